@@ -1,0 +1,2 @@
+// Placeholder until the method codec lands.
+namespace engine { int codecVersion() { return 1; } }

@@ -1,0 +1,7 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+
+namespace host {
+QString dataFolder() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data")); }
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need on a Debian 12 machine (run as root).
+set -euo pipefail
+PKGS=(
+  cmake ninja-build g++ ccache pkg-config
+  qt6-base-dev qt6-websockets-dev qt6-httpserver-dev
+  qcoro-qt6-dev qtkeychain-qt6-dev
+  libsodium-dev libboost-dev rapidjson-dev libqrencode-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-noto-core
+)
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# The fake chat server runs on Node; a machine may carry its own Node outside Debian.
+command -v npm >/dev/null || missing+=(nodejs npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,12 @@
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "app/core/bootstrap/app_entry.h"
+
+TEST(AppEntry, BuildsRootIntoView) {
+    QWidget view;
+    QStringList args{QStringLiteral("window=chat")};
+    ovalo_app_start(&view, &args);
+    EXPECT_FALSE(view.children().isEmpty());
+}
