@@ -1,0 +1,220 @@
+#pragma once
+
+// Providers: named, lazily created values held by a ProviderContainer.
+//
+//   inline const di::Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider{
+//       "authRepositoryProvider", [](di::Ref& ref) { return makeRepo(ref.watch(appConfigProvider)); }};
+//
+// A provider is a definition only; its value lives in a container, so tests get fresh
+// values by making a fresh container (with overrides).
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "app/core/di/async_value.h"
+
+namespace di {
+
+class Ref;
+class ProviderContainer;
+class ProviderBase;
+struct Element;
+template <class T>
+class Provider;
+
+using ErasedFactory = std::function<std::shared_ptr<void>(Ref&)>;
+
+// Replaces a provider's factory in one container (start-up values, tests).
+struct Override {
+    const void* target = nullptr;  // a ProviderBase or a family
+    bool isFamily = false;
+    std::function<std::shared_ptr<void>(Ref&, const ProviderBase&)> factory;
+};
+
+class ProviderBase {
+public:
+    ProviderBase(QString name, bool autoDispose) : name_(std::move(name)), autoDispose_(autoDispose) {}
+    virtual ~ProviderBase() = default;
+    ProviderBase(const ProviderBase&) = delete;
+    ProviderBase& operator=(const ProviderBase&) = delete;
+
+    const QString& name() const { return name_; }
+    bool autoDispose() const { return autoDispose_; }
+    const void* family() const { return family_; }
+
+    virtual std::shared_ptr<void> create(Ref& ref) const = 0;
+
+protected:
+    const void* family_ = nullptr;
+
+private:
+    QString name_;
+    bool autoDispose_;
+};
+
+// The handle a provider's factory gets: watch other providers, register clean-up.
+class Ref {
+public:
+    template <class T>
+    const T& watch(const Provider<T>& p);
+    template <class T>
+    const T& read(const Provider<T>& p);
+    void onDispose(std::function<void()> fn);
+    // Rebuilds this provider (and its dependents) as if a watched value changed.
+    void invalidateSelf();
+    ProviderContainer& container() { return *container_; }
+
+    // Used by asynchronous providers: replaces this provider's value if the build that
+    // made this Ref is still current. Returns false when it was superseded or disposed.
+    template <class T>
+    bool setSelf(T value) const;
+    // The value from before the current rebuild, if any (typed by the caller).
+    template <class T>
+    const T* previous() const {
+        return static_cast<const T*>(previous_.get());
+    }
+    // Expires when this build is superseded or disposed.
+    std::weak_ptr<void> buildToken() const { return buildToken_; }
+
+private:
+    friend class ProviderContainer;
+    Ref(ProviderContainer* c, std::weak_ptr<Element> e, std::shared_ptr<void> prev,
+        std::weak_ptr<void> token)
+        : container_(c), element_(std::move(e)), previous_(std::move(prev)), buildToken_(std::move(token)) {}
+    bool setSelfErased(std::shared_ptr<void> v) const;
+
+    ProviderContainer* container_;
+    std::weak_ptr<Element> element_;
+    std::shared_ptr<void> previous_;
+    std::weak_ptr<void> buildToken_;
+};
+
+template <class T>
+class Provider : public ProviderBase {
+public:
+    using Value = T;
+    using Factory = std::function<T(Ref&)>;
+
+    Provider(QString name, Factory f, bool autoDispose = false)
+        : ProviderBase(std::move(name), autoDispose), factory_(std::move(f)) {}
+
+    std::shared_ptr<void> create(Ref& ref) const override { return std::make_shared<T>(factory_(ref)); }
+
+    Override overrideWithValue(T value) const {
+        return Override{this, false, [value](Ref&, const ProviderBase&) { return std::make_shared<T>(value); }};
+    }
+    Override overrideWith(Factory f) const {
+        return Override{this, false, [f](Ref& r, const ProviderBase&) { return std::make_shared<T>(f(r)); }};
+    }
+
+private:
+    Factory factory_;
+};
+
+template <class T>
+class AutoDisposeProvider : public Provider<T> {
+public:
+    AutoDisposeProvider(QString name, typename Provider<T>::Factory f) : Provider<T>(std::move(name), std::move(f), true) {}
+};
+
+namespace detail {
+// A free coroutine (no captures) that publishes the result if the build is still current.
+template <class T>
+QCoro::Task<> publishWhenDone(QCoro::Task<T> task, Ref ref) {
+    try {
+        T v = co_await std::move(task);
+        ref.setSelf(AsyncValue<T>::data(std::move(v)));
+    } catch (const std::exception& e) {
+        ref.setSelf(AsyncValue<T>::error(std::current_exception(), QString::fromUtf8(e.what())));
+    } catch (...) {
+        ref.setSelf(AsyncValue<T>::error(std::current_exception(), QStringLiteral("unknown error")));
+    }
+}
+}  // namespace detail
+
+// Starts `task` for the provider being built and returns its first value: loading,
+// with the previous data when this is a rebuild.
+template <class T>
+AsyncValue<T> startAsync(Ref& ref, QCoro::Task<T> task) {
+    std::optional<T> prev;
+    if (const auto* p = ref.previous<AsyncValue<T>>(); p && p->hasData()) prev = *p->data();
+    detail::publishWhenDone<T>(std::move(task), ref);
+    return AsyncValue<T>::loading(std::move(prev));
+}
+
+// A value made by a coroutine. The provider's value is an AsyncValue<T> that starts
+// loading (keeping the previous data on a rebuild) and becomes data or error.
+template <class T>
+class FutureProvider : public Provider<AsyncValue<T>> {
+public:
+    using TaskFactory = std::function<QCoro::Task<T>(Ref&)>;
+    FutureProvider(QString name, TaskFactory f, bool autoDispose = false)
+        : Provider<AsyncValue<T>>(std::move(name), makeFactory(std::move(f)), autoDispose) {}
+
+    static typename Provider<AsyncValue<T>>::Factory makeFactory(TaskFactory f) {
+        return [f = std::move(f)](Ref& ref) { return startAsync<T>(ref, f(ref)); };
+    }
+};
+
+// A FutureProvider per argument.
+template <class T, class Arg>
+class FutureProviderFamily;
+
+// Providers keyed by an argument: `family(arg)` is one provider per distinct arg.
+template <class T, class Arg>
+class ProviderFamily {
+public:
+    using Factory = std::function<T(Ref&, const Arg&)>;
+
+    class Member : public Provider<T> {
+    public:
+        Member(const ProviderFamily* fam, Arg arg)
+            : Provider<T>(fam->name_, [fam, a = arg](Ref& r) { return fam->factory_(r, a); }, fam->autoDispose_),
+              arg_(std::move(arg)) {
+            this->family_ = fam;
+        }
+        const Arg& arg() const { return arg_; }
+
+    private:
+        Arg arg_;
+    };
+
+    ProviderFamily(QString name, Factory f, bool autoDispose = false)
+        : name_(std::move(name)), factory_(std::move(f)), autoDispose_(autoDispose) {}
+
+    const Provider<T>& operator()(const Arg& arg) const {
+        auto it = members_.find(arg);
+        if (it == members_.end()) it = members_.emplace(arg, std::make_unique<Member>(this, arg)).first;
+        return *it->second;
+    }
+
+    Override overrideWith(Factory f) const {
+        return Override{this, true, [f](Ref& r, const ProviderBase& p) {
+                            return std::make_shared<T>(f(r, static_cast<const Member&>(p).arg()));
+                        }};
+    }
+
+private:
+    QString name_;
+    Factory factory_;
+    bool autoDispose_;
+    mutable std::map<Arg, std::unique_ptr<Member>> members_;
+};
+
+template <class T, class Arg>
+class FutureProviderFamily : public ProviderFamily<AsyncValue<T>, Arg> {
+public:
+    using TaskFactory = std::function<QCoro::Task<T>(Ref&, const Arg&)>;
+    FutureProviderFamily(QString name, TaskFactory f, bool autoDispose = false)
+        : ProviderFamily<AsyncValue<T>, Arg>(
+              std::move(name), [f = std::move(f)](Ref& ref, const Arg& a) { return startAsync<T>(ref, f(ref, a)); },
+              autoDispose) {}
+};
+
+}  // namespace di

@@ -1,0 +1,187 @@
+#include "app/core/json/json_value.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <cmath>
+#include <limits>
+
+namespace json {
+
+namespace {
+const Value kNull;
+const QString kEmptyString;
+const Array kEmptyArray;
+const Object kEmptyObject;
+
+Number numberFromDouble(double d) {
+    if (!std::isfinite(d)) return Number{"0", true};
+    if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0)
+        return Number{QByteArray::number(static_cast<qint64>(d)), true};
+    return Number{QByteArray::number(d, 'g', 17), false};
+}
+}  // namespace
+
+Value::Value(int n) : data_(Number{QByteArray::number(n), true}) {}
+Value::Value(qint64 n) : data_(Number{QByteArray::number(n), true}) {}
+Value::Value(double d) : data_(numberFromDouble(d)) {}
+Value::Value(Array a) : data_(std::make_shared<const Array>(std::move(a))) {}
+Value::Value(Object o) : data_(std::make_shared<const Object>(std::move(o))) {}
+
+Value::Type Value::type() const {
+    switch (data_.index()) {
+    case 1: return Type::Bool;
+    case 2: return Type::Number;
+    case 3: return Type::String;
+    case 4: return Type::Array;
+    case 5: return Type::Object;
+    default: return Type::Null;
+    }
+}
+
+bool Value::isInteger() const {
+    const auto* n = std::get_if<Number>(&data_);
+    return n && n->integer;
+}
+
+bool Value::toBool(bool fallback) const {
+    const auto* b = std::get_if<bool>(&data_);
+    return b ? *b : fallback;
+}
+
+QByteArray Value::numberText() const {
+    const auto* n = std::get_if<Number>(&data_);
+    return n ? n->text : QByteArray();
+}
+
+std::optional<qint64> Value::toInt64() const {
+    const auto* n = std::get_if<Number>(&data_);
+    if (!n || !n->integer) return std::nullopt;
+    bool ok = false;
+    const qint64 v = n->text.toLongLong(&ok, 10);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+std::optional<double> Value::toDouble() const {
+    const auto* n = std::get_if<Number>(&data_);
+    if (!n) return std::nullopt;
+    bool ok = false;
+    const double d = n->text.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return d;
+}
+
+const QString& Value::toString() const {
+    const auto* s = std::get_if<QString>(&data_);
+    return s ? *s : kEmptyString;
+}
+
+const Array& Value::toArray() const {
+    const auto* a = std::get_if<std::shared_ptr<const Array>>(&data_);
+    return a ? **a : kEmptyArray;
+}
+
+const Object& Value::toObject() const {
+    const auto* o = std::get_if<std::shared_ptr<const Object>>(&data_);
+    return o ? **o : kEmptyObject;
+}
+
+const Value& Value::operator[](QStringView key) const { return toObject().value(key); }
+
+bool Value::operator==(const Value& other) const {
+    if (type() != other.type()) return false;
+    switch (type()) {
+    case Type::Null: return true;
+    case Type::Bool: return toBool() == other.toBool();
+    case Type::Number: return numberText() == other.numberText();
+    case Type::String: return toString() == other.toString();
+    case Type::Array: return toArray() == other.toArray();
+    case Type::Object: return toObject() == other.toObject();
+    }
+    return false;
+}
+
+QJsonValue Value::toQJson() const {
+    switch (type()) {
+    case Type::Null: return QJsonValue(QJsonValue::Null);
+    case Type::Bool: return QJsonValue(toBool());
+    case Type::Number: {
+        if (auto i = toInt64()) return QJsonValue(*i);
+        return QJsonValue(toDouble().value_or(0.0));
+    }
+    case Type::String: return QJsonValue(toString());
+    case Type::Array: {
+        QJsonArray a;
+        for (const auto& e : toArray()) a.append(e.toQJson());
+        return a;
+    }
+    case Type::Object: {
+        QJsonObject o;
+        for (const auto& [k, v] : toObject()) o.insert(k, v.toQJson());
+        return o;
+    }
+    }
+    return {};
+}
+
+Value Value::fromQJson(const QJsonValue& v) {
+    switch (v.type()) {
+    case QJsonValue::Bool: return Value(v.toBool());
+    case QJsonValue::Double: return Value(v.toDouble());
+    case QJsonValue::String: return Value(v.toString());
+    case QJsonValue::Array: {
+        Array a;
+        for (const auto& e : v.toArray()) a.push_back(fromQJson(e));
+        return Value(std::move(a));
+    }
+    case QJsonValue::Object: {
+        Object o;
+        const QJsonObject qo = v.toObject();
+        for (auto it = qo.begin(); it != qo.end(); ++it) o.insert(it.key(), fromQJson(it.value()));
+        return Value(std::move(o));
+    }
+    default: return Value();
+    }
+}
+
+Object::Object(std::initializer_list<Member> members) {
+    for (const auto& m : members) insert(m.first, m.second);
+}
+
+const Value* Object::find(QStringView key) const {
+    for (const auto& m : members_)
+        if (m.first == key) return &m.second;
+    return nullptr;
+}
+
+const Value& Object::value(QStringView key) const {
+    const Value* v = find(key);
+    return v ? *v : kNull;
+}
+
+Object& Object::insert(QString key, Value v) {
+    for (auto& m : members_) {
+        if (m.first == key) {
+            m.second = std::move(v);
+            return *this;
+        }
+    }
+    members_.emplace_back(std::move(key), std::move(v));
+    return *this;
+}
+
+Object& Object::remove(QStringView key) {
+    std::erase_if(members_, [&](const Member& m) { return m.first == key; });
+    return *this;
+}
+
+QStringList Object::keys() const {
+    QStringList out;
+    out.reserve(qsizetype(members_.size()));
+    for (const auto& m : members_) out << m.first;
+    return out;
+}
+
+}  // namespace json

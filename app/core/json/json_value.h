@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+class QJsonValue;
+
+namespace json {
+
+class Value;
+class Object;
+using Array = std::vector<Value>;
+
+// A JSON number as its exact text, so integers beyond 64 bits and the integer/real
+// distinction survive (a Qt JSON number silently becomes a double).
+struct Number {
+    QByteArray text;
+    bool integer = true;  // no fraction part and no exponent in the text
+};
+
+// An immutable JSON value; copies share their data.
+class Value {
+public:
+    enum class Type { Null, Bool, Number, String, Array, Object };
+
+    Value() = default;
+    Value(std::nullptr_t) {}
+    Value(bool b) : data_(b) {}
+    Value(int n);
+    Value(qint64 n);
+    Value(double d);
+    Value(Number n) : data_(std::move(n)) {}
+    Value(const char* s) : data_(QString::fromUtf8(s)) {}
+    Value(QString s) : data_(std::move(s)) {}
+    Value(Array a);
+    Value(Object o);
+
+    Type type() const;
+    bool isNull() const { return type() == Type::Null; }
+    bool isBool() const { return type() == Type::Bool; }
+    bool isNumber() const { return type() == Type::Number; }
+    bool isInteger() const;  // a number written without fraction or exponent
+    bool isString() const { return type() == Type::String; }
+    bool isArray() const { return type() == Type::Array; }
+    bool isObject() const { return type() == Type::Object; }
+
+    bool toBool(bool fallback = false) const;
+    // The exact number text ("12", "-3.5e2"); empty when not a number.
+    QByteArray numberText() const;
+    // Exact when the number is an integer that fits; nothing otherwise.
+    std::optional<qint64> toInt64() const;
+    std::optional<double> toDouble() const;
+    // Strings only; empty otherwise.
+    const QString& toString() const;
+    const Array& toArray() const;
+    const Object& toObject() const;
+
+    // Member lookup on objects; a null value when absent or not an object.
+    const Value& operator[](QStringView key) const;
+    const Value& operator[](const char* key) const { return (*this)[QString::fromUtf8(key)]; }
+
+    bool operator==(const Value& other) const;
+
+    QJsonValue toQJson() const;  // lossy for big numbers
+    static Value fromQJson(const QJsonValue& v);
+
+private:
+    std::variant<std::monostate, bool, Number, QString, std::shared_ptr<const Array>,
+                 std::shared_ptr<const Object>>
+        data_;
+};
+
+// An object keeps its members in insertion order; lookups are linear, which is
+// fastest for the small records replies carry.
+class Object {
+public:
+    using Member = std::pair<QString, Value>;
+    Object() = default;
+    Object(std::initializer_list<Member> members);
+
+    bool contains(QStringView key) const { return find(key) != nullptr; }
+    const Value* find(QStringView key) const;
+    const Value& value(QStringView key) const;
+    const Value& operator[](QStringView key) const { return value(key); }
+    // Replaces an existing member or appends a new one.
+    Object& insert(QString key, Value v);
+    Object& remove(QStringView key);
+    QStringList keys() const;
+    qsizetype size() const { return qsizetype(members_.size()); }
+    bool isEmpty() const { return members_.empty(); }
+    auto begin() const { return members_.begin(); }
+    auto end() const { return members_.end(); }
+    bool operator==(const Object& other) const { return members_ == other.members_; }
+
+    // Appends without looking for an existing key (the parser's fast path).
+    void appendUnchecked(QString key, Value v) { members_.emplace_back(std::move(key), std::move(v)); }
+    void reserve(std::size_t n) { members_.reserve(n); }
+
+private:
+    std::vector<Member> members_;
+};
+
+inline bool operator==(const Number& a, const Number& b) { return a.text == b.text; }
+
+struct ParseResult {
+    Value value;
+    QString error;  // empty on success
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Strict RFC 8259 parsing; a malformed text gives an error and a null value.
+ParseResult parse(QByteArrayView text);
+// Compact UTF-8 text; numbers are written exactly as they were read or made.
+QByteArray serialize(const Value& v);
+
+}  // namespace json
