@@ -4,76 +4,13 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include <qcoro/qcorosignal.h>
-#include <qt6keychain/keychain.h>
-
 #include <sodium.h>
 
 #include "app/core/storage/protected_store.h"
+#include "app/core/storage/qt_keychain_secret_service.h"
 #include "app/core/storage/storage_log.h"
 
 namespace {
-
-struct SecretReply {
-    enum Kind {
-        Ok,
-        NotFound,
-        NoService,  // this desktop has no secret service at all
-        Failed,     // it did not answer in time, refused, or failed otherwise
-    };
-    Kind kind = Failed;
-    QString text;
-    QString message;
-};
-
-SecretReply replyOf(QKeychain::Job* job) {
-    SecretReply r;
-    switch (job->error()) {
-    case QKeychain::NoError: r.kind = SecretReply::Ok; break;
-    case QKeychain::EntryNotFound: r.kind = SecretReply::NotFound; break;
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented: r.kind = SecretReply::NoService; break;
-    default: r.kind = SecretReply::Failed; break;
-    }
-    r.message = job->errorString();
-    return r;
-}
-
-SecretReply timedOut(std::chrono::milliseconds timeout) {
-    SecretReply r;
-    r.kind = SecretReply::Failed;
-    r.message = QStringLiteral("no answer within %1 ms").arg(timeout.count());
-    return r;
-}
-
-// The job deletes itself once it finished, also when we stopped waiting for it.
-QCoro::Task<SecretReply> readSecret(QString service, QString account, std::chrono::milliseconds timeout) {
-    auto* job = new QKeychain::ReadPasswordJob(service);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(account);
-    auto finished = qCoro(job, &QKeychain::Job::finished, timeout);  // listens from here on
-    job->start();
-    const auto done = co_await std::move(finished);
-    if (!done) co_return timedOut(timeout);
-    SecretReply r = replyOf(job);
-    if (r.kind == SecretReply::Ok) r.text = job->textData();
-    co_return r;
-}
-
-QCoro::Task<SecretReply> writeSecret(QString service, QString account, QString text,
-                                     std::chrono::milliseconds timeout) {
-    auto* job = new QKeychain::WritePasswordJob(service);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(account);
-    job->setTextData(text);
-    auto finished = qCoro(job, &QKeychain::Job::finished, timeout);
-    job->start();
-    const auto done = co_await std::move(finished);
-    if (!done) co_return timedOut(timeout);
-    co_return replyOf(job);
-}
 
 QByteArray newKey() {
     if (sodium_init() < 0) throw ProtectedStoreError("the crypto library could not be initialised");
@@ -94,8 +31,11 @@ KeychainKeySource::Options KeychainKeySource::Options::forStore(const QString& s
     return o;
 }
 
-KeychainKeySource::KeychainKeySource(Options options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), file_(options_.keyFilePath) {}
+KeychainKeySource::KeychainKeySource(Options options, std::shared_ptr<SecretService> secrets, QObject* parent)
+    : QObject(parent),
+      options_(std::move(options)),
+      secrets_(secrets ? std::move(secrets) : std::make_shared<QtKeychainSecretService>(options_.timeout)),
+      file_(options_.keyFilePath) {}
 
 KeychainKeySource::~KeychainKeySource() {
     if (!key_.isEmpty()) sodium_memzero(key_.data(), size_t(key_.size()));
@@ -124,7 +64,8 @@ QCoro::Task<QByteArray> KeychainKeySource::storeKey() {
 
     QPointer<KeychainKeySource> self(this);
     const Options o = options_;
-    const SecretReply found = co_await readSecret(o.service, o.account, o.timeout);
+    auto secrets = secrets_;  // alive while we wait
+    const SecretReply found = co_await secrets->read(o.service, o.account);
     if (!self) failClosed();
 
     switch (found.kind) {
@@ -148,8 +89,7 @@ QCoro::Task<QByteArray> KeychainKeySource::storeKey() {
     }
 
     QByteArray key = newKey();
-    const SecretReply saved =
-        co_await writeSecret(o.service, o.account, QString::fromLatin1(key.toBase64()), o.timeout);
+    const SecretReply saved = co_await secrets->write(o.service, o.account, QString::fromLatin1(key.toBase64()));
     if (!self) failClosed();
     if (saved.kind == SecretReply::Ok) co_return remember(std::move(key), Location::SecretService);
     co_return useFile(QStringLiteral("the secret service could not keep the key: %1").arg(saved.message));

@@ -4,9 +4,11 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 
 #include "app/core/storage/file_key_source.h"
 #include "app/core/storage/key_source.h"
+#include "app/core/storage/secret_service.h"
 
 // Keeps the store key in the desktop's secret service (through QtKeychain). Where none
 // answers, the key goes to an owner-only file beside the store, with one warning in the
@@ -23,13 +25,15 @@ public:
         QString account = QStringLiteral("protected_store_key");
         QString storeFilePath;  // the store this key opens
         QString keyFilePath;    // the fallback key file
-        std::chrono::milliseconds timeout{3000};  // for each secret service request
+        std::chrono::milliseconds timeout{3000};  // for each request to the default secret service
 
         // Options for the store at `storeFilePath`, the key file beside it.
         static Options forStore(const QString& storeFilePath);
     };
 
-    explicit KeychainKeySource(Options options, QObject* parent = nullptr);
+    // Without `secrets`, the desktop's secret service through QtKeychain.
+    explicit KeychainKeySource(Options options, std::shared_ptr<SecretService> secrets = nullptr,
+                               QObject* parent = nullptr);
     ~KeychainKeySource() override;
 
     QCoro::Task<QByteArray> storeKey() override;
@@ -43,6 +47,7 @@ private:
     QByteArray remember(QByteArray key, Location where);
 
     Options options_;
+    std::shared_ptr<SecretService> secrets_;
     FileKeySource file_;
     QByteArray key_;
     Location location_ = Location::Unknown;

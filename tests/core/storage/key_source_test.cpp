@@ -6,6 +6,7 @@
 
 #include "app/core/storage/file_key_source.h"
 #include "app/core/storage/keychain_key_source.h"
+#include "app/core/storage/protected_store.h"
 #include "tests/core/storage/log_capture.h"
 #include "tests/core/storage/run_task.h"
 
@@ -13,6 +14,26 @@ using storage_test::LogCapture;
 using storage_test::run;
 
 namespace {
+
+// Answers as told and records what it was asked.
+class FakeSecretService : public SecretService {
+public:
+    QCoro::Task<SecretReply> read(QString service, QString account) override {
+        calls.append("read:" + service + "/" + account);
+        co_return readReply;
+    }
+    QCoro::Task<SecretReply> write(QString service, QString account, QString secret) override {
+        calls.append("write:" + service + "/" + account);
+        written = secret;
+        co_return writeReply;
+    }
+    SecretReply readReply;
+    SecretReply writeReply{SecretReply::Ok, {}, {}};
+    QStringList calls;
+    QString written;
+};
+
+SecretReply reply(SecretReply::Kind kind, QString text = {}) { return SecretReply{kind, std::move(text), "because"}; }
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -62,17 +83,93 @@ TEST(FileKeySource, SetsAsideAKeyFileOfTheWrongSize) {
     EXPECT_TRUE(log.all().contains("holds no valid key"));
 }
 
-TEST(KeychainKeySource, AnExistingKeyFileIsUsedWithoutTheSecretService) {
+TEST(KeychainKeySource, ChoosesWhereTheKeyLives) {
+    const QByteArray stored(32, 's');
+    const QString storedText = QString::fromLatin1(stored.toBase64());
+    enum Expect { Stored, Written, InFile, Throws };
+    const struct {
+        const char* name;
+        SecretReply read;
+        SecretReply write;
+        bool storeExists;
+        Expect expect;
+    } cases[] = {
+        {"found", reply(SecretReply::Ok, storedText), reply(SecretReply::Ok), true, Stored},
+        {"not found, saved", reply(SecretReply::NotFound), reply(SecretReply::Ok), false, Written},
+        {"not found, not saved", reply(SecretReply::NotFound), reply(SecretReply::Failed), false, InFile},
+        {"not found, no answer to the save", reply(SecretReply::NotFound), reply(SecretReply::Failed), true, InFile},
+        {"malformed entry is replaced", reply(SecretReply::Ok, "bm90IGEga2V5"), reply(SecretReply::Ok), true, Written},
+        {"no service", reply(SecretReply::NoService), reply(SecretReply::Ok), false, InFile},
+        {"no service, store exists", reply(SecretReply::NoService), reply(SecretReply::Ok), true, InFile},
+        {"failed, fresh install", reply(SecretReply::Failed), reply(SecretReply::Ok), false, InFile},
+        // The store's key is in the service: a new key would make the store unreadable.
+        {"failed, store exists", reply(SecretReply::Failed), reply(SecretReply::Ok), true, Throws},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        auto options = KeychainKeySource::Options::forStore(dir.filePath("protected_store.bin"));
+        if (c.storeExists) {
+            QFile f(options.storeFilePath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("CVPS...");
+        }
+        auto secrets = std::make_shared<FakeSecretService>();
+        secrets->readReply = c.read;
+        secrets->writeReply = c.write;
+        LogCapture log;
+        KeychainKeySource source(options, secrets);
+
+        if (c.expect == Throws) {
+            EXPECT_THROW(run(source.storeKey()), ProtectedStoreError);
+            EXPECT_FALSE(QFile::exists(options.keyFilePath));
+            EXPECT_EQ(secrets->calls, QStringList{"read:corvelpay/protected_store_key"});
+            secrets->readReply = reply(SecretReply::Ok, storedText);  // answers on the next try
+            EXPECT_EQ(run(source.storeKey()), stored);
+            continue;
+        }
+        const QByteArray key = run(source.storeKey());
+        ASSERT_EQ(key.size(), 32);
+        EXPECT_EQ(run(source.storeKey()), key);
+        EXPECT_EQ(secrets->calls.count(QStringLiteral("read:corvelpay/protected_store_key")), 1);
+        switch (c.expect) {
+        case Stored:
+            EXPECT_EQ(key, stored);
+            EXPECT_EQ(secrets->calls.size(), 1);
+            break;
+        case Written:
+            EXPECT_EQ(QByteArray::fromBase64(secrets->written.toLatin1()), key);
+            EXPECT_NE(key, stored);
+            break;
+        case InFile:
+            EXPECT_EQ(FileKeySource(options.keyFilePath).loadOrCreate(), key);
+            EXPECT_EQ(modeOf(options.keyFilePath), kOwnerOnly);
+            EXPECT_EQ(log.count(QtWarningMsg), 1);
+            break;
+        case Throws: break;
+        }
+        EXPECT_EQ(source.location(), c.expect == InFile ? KeychainKeySource::Location::File
+                                                         : KeychainKeySource::Location::SecretService);
+        if (c.expect != InFile) {
+            EXPECT_FALSE(QFile::exists(options.keyFilePath));
+        }
+        EXPECT_FALSE(log.all().contains(QString::fromLatin1(key.toBase64())));
+    }
+}
+
+TEST(KeychainKeySource, AKeyFileFromAnEarlierRunWinsOverTheSecretService) {
     QTemporaryDir dir;
     auto options = KeychainKeySource::Options::forStore(dir.filePath("protected_store.bin"));
-    EXPECT_EQ(options.keyFilePath, dir.filePath("protected_store.key"));
     const QByteArray fileKey = FileKeySource(options.keyFilePath).loadOrCreate();
+    auto secrets = std::make_shared<FakeSecretService>();
+    secrets->readReply = reply(SecretReply::Ok, QString::fromLatin1(QByteArray(32, 's').toBase64()));
     LogCapture log;
-    KeychainKeySource source(options);
+    KeychainKeySource source(options, secrets);
+    EXPECT_EQ(run(source.storeKey()), fileKey);
     EXPECT_EQ(run(source.storeKey()), fileKey);
     EXPECT_EQ(source.location(), KeychainKeySource::Location::File);
-    EXPECT_EQ(run(source.storeKey()), fileKey);  // cached: one warning only
-    EXPECT_EQ(log.count(QtWarningMsg), 1);
+    EXPECT_TRUE(secrets->calls.isEmpty());
+    EXPECT_EQ(log.count(QtWarningMsg), 1);  // said once, not on every use
     EXPECT_TRUE(log.all().contains(options.keyFilePath));
 }
 
