@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
+class QWidget;
+
 // The supported language codes, Arabic first.
 namespace AppLanguage {
 inline constexpr const char* kArabic = "ar";
@@ -30,6 +32,10 @@ public:
     virtual QString tradeCountdownDays(int days, const QString& clock) const = 0;
     // Key "m1" to "m12"; any other key gives "".
     virtual QString chatMonthName(QStringView key) const = 0;
+
+    // The texts for a widget: those of a locale set on it or an ancestor when that
+    // language is supported, otherwise the active language's (the root applies it).
+    static const AppLocalizations& of(const QWidget* context);
 };
 
 class AppLocalizationsAr final : public AppLocalizations {
