@@ -19,5 +19,7 @@ Qt::Alignment MirroredGeometry::horizontal(Qt::Alignment logical) const {
     else if (h & Qt::AlignLeft) out |= Qt::AlignLeft;
     else if (h & Qt::AlignRight) out |= Qt::AlignRight;
     else out |= h;
+    // Absolute, so the text engine does not flip it again for right-to-left text.
+    if (out & (Qt::AlignLeft | Qt::AlignRight)) out |= Qt::AlignAbsolute;
     return out;
 }

@@ -19,7 +19,7 @@ public:
     QPointF point(const QPointF& logical) const { return {x(logical.x()), logical.y()}; }
     // An alignment in (-1..1, -1..1) where -1 on x means the start edge, as a visual point.
     QPointF alignment(qreal startToEnd, qreal topToBottom) const;
-    // Qt::AlignLeading / AlignTrailing resolved to left or right.
+    // Qt::AlignLeading / AlignTrailing resolved to an absolute left or right.
     Qt::Alignment horizontal(Qt::Alignment logical) const;
 
 private:

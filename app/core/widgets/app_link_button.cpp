@@ -44,7 +44,7 @@ void AppLinkButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor color = style_.colorOr(QColor::fromRgba(BrandColors::gold));
-    if (isDown() || underMouse() || hasFocus()) {
+    if (isDown() || underMouse()) {
         QPainterPath bg;
         bg.addRoundedRect(QRectF(rect()), 8, 8);
         p.fillPath(bg, withOpacity(color, isDown() ? 0.16 : 0.08));

@@ -10,6 +10,7 @@
 #include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/theme/mirrored_geometry.h"
 
 namespace {
 AppTextStyle textStyle() {
@@ -75,7 +76,7 @@ void AppNameLineEdit::paintEvent(QPaintEvent* event) {
         hs.weight = 500;
         p.setFont(hs.font(hint_));
         p.setPen(QColor::fromRgba(AppTheme::of(this).palette.textMuted));
-        QTextOption opt(Qt::AlignVCenter | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+        QTextOption opt(Qt::AlignVCenter | MirroredGeometry(layoutDirection(), rect()).horizontal(Qt::AlignLeading));
         opt.setTextDirection(layoutDirection());
         p.drawText(QRectF(rect()).adjusted(2, 0, -2, 0), hint_, opt);
     }

@@ -72,7 +72,7 @@ void StatePill::paintEvent(QPaintEvent*) {
     const QRectF lr = labelRect();
     p.setFont(f);
     p.setPen(color_);
-    QTextOption opt(Qt::AlignVCenter | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    QTextOption opt(Qt::AlignVCenter | MirroredGeometry(layoutDirection(), rect()).horizontal(Qt::AlignLeading));
     opt.setTextDirection(layoutDirection());
     opt.setWrapMode(QTextOption::NoWrap);
     p.drawText(lr, fm.elidedText(text, Qt::ElideRight, lr.width()), opt);

@@ -1,0 +1,3 @@
+#include "tools/screens/gallery_money.h"
+
+std::vector<GalleryShot> moneyGallery() { return {}; }
