@@ -5,7 +5,10 @@
 #include <QVBoxLayout>
 
 NotificationPermissionGate::NotificationPermissionGate(QWidget* child, QWidget* parent)
-    : QWidget(parent), child_(child), lastState_(QGuiApplication::applicationState()) {
+    : QWidget(parent),
+      child_(child),
+      lastState_(QGuiApplication::applicationState()),
+      seenActive_(lastState_ == Qt::ApplicationActive) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
@@ -23,8 +26,10 @@ void NotificationPermissionGate::showEvent(QShowEvent* event) {
 }
 
 void NotificationPermissionGate::handleApplicationState(Qt::ApplicationState state) {
-    const bool resumed = state == Qt::ApplicationActive && lastState_ != Qt::ApplicationActive;
+    // The first activation is the start itself, which the first-frame check covers.
+    const bool resumed = state == Qt::ApplicationActive && lastState_ != Qt::ApplicationActive && seenActive_;
     lastState_ = state;
+    if (state == Qt::ApplicationActive) seenActive_ = true;
     if (resumed) refresh(false);
 }
 

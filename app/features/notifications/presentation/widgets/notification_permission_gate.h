@@ -29,4 +29,5 @@ private:
     QWidget* child_;
     bool firstFrameScheduled_ = false;
     Qt::ApplicationState lastState_;
+    bool seenActive_;
 };
