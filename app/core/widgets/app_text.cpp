@@ -119,24 +119,26 @@ int AppText::heightForWidth(int width) const {
 void AppText::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
+    // Shrinking scales the drawing, not the font, so the text fits exactly.
     const qreal scale = fitScale();
-    const QFont f = style_.font(text_, scale);
+    const qreal w = width() / scale, hgt = height() / scale;
+    p.scale(scale, scale);
+    const QFont f = style_.font(text_);
     const QFontMetricsF fm(f);
     p.setFont(f);
     p.setPen(effectiveColor());
-    const QStringList lines = linesFor(width(), f);
+    const QStringList lines = linesFor(w, f);
     const qreal lh = lineHeightPx(f);
     const qreal total = lh * lines.size();
     qreal y = 0;
-    if (alignment_ & Qt::AlignVCenter) y = (height() - total) / 2.0;
-    else if (alignment_ & Qt::AlignBottom) y = height() - total;
-    const MirroredGeometry geo(layoutDirection(), rect());
+    if (alignment_ & Qt::AlignVCenter) y = (hgt - total) / 2.0;
+    else if (alignment_ & Qt::AlignBottom) y = hgt - total;
+    const MirroredGeometry geo(layoutDirection(), QRectF(0, 0, w, hgt));
     const Qt::Alignment h = geo.horizontal(alignment_ & Qt::AlignHorizontal_Mask);
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
-        if (fm.horizontalAdvance(line) > width() + 0.5)
-            line = fm.elidedText(line, Qt::ElideRight, width());
-        const QRectF box(0, y + i * lh, width(), lh);
+        if (fm.horizontalAdvance(line) > w + 0.5) line = fm.elidedText(line, Qt::ElideRight, w);
+        const QRectF box(0, y + i * lh, w, lh);
         QTextOption opt(h | Qt::AlignVCenter);
         opt.setTextDirection(layoutDirection());
         opt.setWrapMode(QTextOption::NoWrap);
