@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "app/core/config/app_config.h"
 #include "app/core/router/location_uri.h"
 
 PageRequest AppRoute::request(const RouterState& state, const RouteTable& table) const {
@@ -103,4 +104,9 @@ std::optional<QString> wellFormedAccount(const std::optional<QString>& text) {
     const QString v = text.value_or(QString()).trimmed().toUpper();
     if (pattern.match(v).hasMatch()) return v;
     return std::nullopt;
+}
+
+RouteGroups routeGroupsFor(const AppConfig& config) {
+    return RouteGroups{config.env() != QStringLiteral("prod"), config.additionalEsimLineEnabled(),
+                       config.chatCallsEnabled()};
 }

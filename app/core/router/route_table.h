@@ -20,6 +20,10 @@ struct RouteGroups {
     bool chatCalls = true;
 };
 
+class AppConfig;
+// The groups of this configuration: non-production routes, the additional eSIM line, calls.
+RouteGroups routeGroupsFor(const AppConfig& config);
+
 enum class RouteGroup { always, nonProduction, additionalEsimLine, chatCalls };
 
 class RouteTable;

@@ -1,10 +1,8 @@
 #pragma once
 
-// What the router reads from other areas, reduced to plain values so the router can be
-// built and tested on its own. The provider wiring (router_provider.h) fills them in.
+// What the router reads from other areas.
+#include "app/features/auth/domain/auth_state.h"
 
-// Where the user stands in sign-in, in its declared order.
-enum class AuthStatus { restoring, restoreFailed, unauthenticated, otpRequired, loginPinRequired, authenticated };
-
-// The window kind taken from the start arguments.
+// The window kind taken from the start arguments. Stand-in until the window module
+// provides it; the router only needs the four kinds.
 enum class AppWindow { main, zenvar, chat, dravel };
