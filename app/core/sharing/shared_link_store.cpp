@@ -24,19 +24,23 @@ QCoro::Task<std::optional<QString>> SecureSharedLinkStore::read() {
     const qint64 writtenAt = raw->left(bar).toLongLong(&ok);
     if (!ok) co_return std::nullopt;  // left in place, as it came
     if (now_() - writtenAt <= maxAgeMs) co_return raw->mid(bar + 1);
-    try {
-        co_await enqueue([this] { return doRemove(); });
-    } catch (...) {
-    }
+    QCoro::Task<> removing = enqueue([this] { return doRemove(); });
+    co_await std::move(removing);
     co_return std::nullopt;
 }
 
 QCoro::Task<> SecureSharedLinkStore::write(QString location) {
     const QString value = QString::number(now_()) + QLatin1Char('|') + location;
-    co_await enqueue([this, value] { return doWrite(value); });
+    // Tasks are made before they are awaited: GCC 12 may destroy temporaries of a
+    // co_await expression twice.
+    QCoro::Task<> writing = enqueue([this, value] { return doWrite(value); });
+    co_await std::move(writing);
 }
 
-QCoro::Task<> SecureSharedLinkStore::clear() { co_await enqueue([this] { return doRemove(); }); }
+QCoro::Task<> SecureSharedLinkStore::clear() {
+    QCoro::Task<> removing = enqueue([this] { return doRemove(); });
+    co_await std::move(removing);
+}
 
 QCoro::Task<bool> SecureSharedLinkStore::clipboardChecked() {
     try {
@@ -49,14 +53,32 @@ QCoro::Task<bool> SecureSharedLinkStore::clipboardChecked() {
 }
 
 QCoro::Task<> SecureSharedLinkStore::markClipboardChecked() {
-    co_await enqueue([this] { return doMark(); });
+    QCoro::Task<> marking = enqueue([this] { return doMark(); });
+    co_await std::move(marking);
 }
 
-QCoro::Task<> SecureSharedLinkStore::doMark() { co_await store_->write(clipboardKey, QStringLiteral("true")); }
+QCoro::Task<> SecureSharedLinkStore::doMark() {
+    try {
+        QCoro::Task<> writing = store_->write(clipboardKey, QStringLiteral("true"));
+        co_await std::move(writing);
+    } catch (...) {
+    }
+}
 
-QCoro::Task<> SecureSharedLinkStore::doWrite(QString value) { co_await store_->write(pendingKey, value); }
+// Storage errors are swallowed here: the link is only a convenience.
+QCoro::Task<> SecureSharedLinkStore::doWrite(QString value) {
+    try {
+        co_await store_->write(pendingKey, value);
+    } catch (...) {
+    }
+}
 
-QCoro::Task<> SecureSharedLinkStore::doRemove() { co_await store_->remove(pendingKey); }
+QCoro::Task<> SecureSharedLinkStore::doRemove() {
+    try {
+        co_await store_->remove(pendingKey);
+    } catch (...) {
+    }
+}
 
 QCoro::Task<> SecureSharedLinkStore::enqueue(Op op) {
     queue_.push_back(std::move(op));
@@ -69,11 +91,8 @@ QCoro::Task<> SecureSharedLinkStore::drain() {
     while (!queue_.empty()) {
         Op op = std::move(queue_.front());
         queue_.pop_front();
-        try {
-            co_await op();
-        } catch (...) {
-            // Storage errors are swallowed: the link is only a convenience.
-        }
+        QCoro::Task<> running = op();
+        co_await std::move(running);  // never throws
         if (alive.expired()) co_return;
     }
     draining_ = false;
