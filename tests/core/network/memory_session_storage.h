@@ -17,20 +17,20 @@ public:
     bool failReads = false;
     QStringList calls;
 
-    QCoro::Task<std::optional<QString>> readToken() override { co_await pause("readToken"); co_return token; }
+    QCoro::Task<std::optional<QString>> readToken() override { co_await pause("readToken"); co_return copyOf(token); }
     QCoro::Task<> writeToken(QString t) override {
         co_await pause("writeToken");
         token = t;
     }
     QCoro::Task<std::optional<QString>> readRefreshToken() override {
         co_await pause("readRefreshToken");
-        co_return refreshToken;
+        co_return copyOf(refreshToken);
     }
     QCoro::Task<> writeRefreshToken(QString t) override {
         co_await pause("writeRefreshToken");
         refreshToken = t;
     }
-    QCoro::Task<std::optional<QString>> readUser() override { co_await pause("readUser"); co_return user; }
+    QCoro::Task<std::optional<QString>> readUser() override { co_await pause("readUser"); co_return copyOf(user); }
     QCoro::Task<> writeUser(QString u) override {
         co_await pause("writeUser");
         user = u;
@@ -50,6 +50,8 @@ public:
     bool hasSession() const { return token && refreshToken && user; }
 
 private:
+    // GCC 12 moves from a data member named in co_return; hand out a copy.
+    static std::optional<QString> copyOf(const std::optional<QString>& v) { return v; }
     QCoro::Task<> pause(const char* op) {
         calls.append(QString::fromLatin1(op));
         if (delayMs > 0) co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
