@@ -3,9 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "app/core/theme/box_shadow.h"
-
 #include "app/core/money/money_amount.h"
+#include "app/core/theme/box_shadow.h"
 
 namespace {
 constexpr qreal kCurrencyGap = 6;
