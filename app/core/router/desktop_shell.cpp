@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/router/app_router.h"
+#include "app/core/widgets/named_route_pusher.h"
 
 PickAConversation::PickAConversation(QWidget* brandMark, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pickAConversation"));
@@ -84,6 +85,11 @@ void OvaloDesktopShell::setRouter(AppRouter* router) {
     if (routerConnection_) disconnect(routerConnection_);
     router_ = router;
     if (router) routerConnection_ = connect(router, &AppRouter::changed, this, &OvaloDesktopShell::relayout);
+    // Shared widgets open pages by name through the nearest pusher: this one.
+    QPointer<AppRouter> target = router;
+    NamedRoutePusher::install(this, [target](const QString& name) {
+        if (target) target->pushNamed(name);
+    });
     relayout();
 }
 

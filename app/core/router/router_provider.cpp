@@ -1,5 +1,6 @@
 #include "app/core/router/router_provider.h"
 
+#include "app/core/observability/client_error_reporter.h"
 #include "app/core/router/pending_links.h"
 #include "app/features/auth/domain/user_context.h"
 
@@ -46,7 +47,7 @@ std::shared_ptr<AppRouter> buildGoRouter(di::Ref& ref) {
 
     RouterSetup setup;
     setup.config = config;
-    setup.window = ref.read(routerWindowProvider);
+    setup.window = ref.read(appWindowProvider);
     setup.status = [container] { return container->read(currentAuthStateProvider).status; };
     // The "chat.clubs" feature flag follows this switch.
     const bool clubs = config.dealChatEnabled();
@@ -54,6 +55,7 @@ std::shared_ptr<AppRouter> buildGoRouter(di::Ref& ref) {
     setup.sharedLinks = ref.read(sharedLinkStoreProvider);
     setup.pendingReel = ref.read(pendingReelLinkProvider);
     setup.pendingChat = ref.read(pendingChatLinkProvider);
+    setup.reportScreen = [](const QString& path) { ClientErrorReporter::setScreen(path); };
     auto router = makeAppRouter(setup);
     QObject::connect(refresh.get(), &AuthRefreshNotifier::changed, router.get(), &AppRouter::refresh);
     return router;

@@ -47,9 +47,6 @@ private:
     di::Subscription subscription_;
 };
 
-// The window kind the router chooses home by; the start-up code overrides it.
-inline const di::Provider<AppWindow> routerWindowProvider{"routerWindowProvider",
-                                                          [](di::Ref&) { return AppWindow::main; }};
 // The store of pending shared links; none until the root provides the protected store.
 inline const di::Provider<std::shared_ptr<SharedLinkStore>> sharedLinkStoreProvider{
     "sharedLinkStoreProvider", [](di::Ref&) { return std::shared_ptr<SharedLinkStore>(); }};

@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include "app/core/observability/client_error_reporter.h"
 #include "app/core/router/router_provider.h"
 #include "app/features/auth/domain/user_context.h"
 
@@ -27,7 +28,7 @@ TEST(AuthRefresh, OnlyStatusChangesRefresh) {
 TEST(GoRouterProvider, FollowsTheSignInStateAndTheWindow) {
     AuthStatus status = AuthStatus::restoring;
     di::ProviderContainer c({
-        routerWindowProvider.overrideWithValue(AppWindow::chat),
+        appWindowProvider.overrideWithValue(AppWindow(AppWindow::chat)),
         currentAuthStateProvider.overrideWith([&status](di::Ref&) {
             AuthState s;
             s.status = status;
@@ -44,6 +45,9 @@ TEST(GoRouterProvider, FollowsTheSignInStateAndTheWindow) {
     c.invalidate(currentAuthStateProvider);
     c.read(currentAuthStateProvider);
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/chat"));  // the chat window's home
+    // Error reports name the screen the router shows.
+    router->go(QStringLiteral("/trades/t1?x=1"));
+    EXPECT_EQ(ClientErrorReporter::currentScreen(), ClientErrorReporter::screenKey(QStringLiteral("/trades/t1")));
     // The development configuration has every route group but calls.
     EXPECT_TRUE(router->table().match(QStringLiteral("/custody")));
 }
