@@ -9,7 +9,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/core/di/provider_scope.h"
 #include "app/core/router/app_router.h"
+#include "app/core/router/screen_registry.h"
+#include "app/features/auth/domain/user_context.h"
 #include "app/core/widgets/named_route_pusher.h"
 
 PickAConversation::PickAConversation(QWidget* brandMark, QWidget* parent) : QWidget(parent) {
@@ -77,6 +80,25 @@ OvaloDesktopShell::OvaloDesktopShell(AppRouter* router, QWidget* child, Parts pa
 
     qApp->installEventFilter(this);
     setRouter(router);
+}
+
+OvaloDesktopShell::Parts OvaloDesktopShell::partsFrom(std::shared_ptr<const ScreenRegistry> screens,
+                                                      std::function<QWidget*()> brandMark) {
+    Parts p;
+    p.listPage = [screens] {
+        PageRequest r;
+        r.routeName = QStringLiteral("chat");
+        r.page = QStringLiteral("ChatConversationsScreen");
+        r.wrappers = {QStringLiteral("ChatLook")};
+        return screens->build(r);
+    };
+    p.brandMark = std::move(brandMark);
+    return p;
+}
+
+void OvaloDesktopShell::followSignIn(di::ProviderContainer& container) {
+    di::bindTo<AuthState>(this, container, currentAuthStateProvider,
+                          [this](const AuthState& s) { setSignedIn(s.status == AuthStatus::authenticated); });
 }
 
 OvaloDesktopShell::~OvaloDesktopShell() { qApp->removeEventFilter(this); }
