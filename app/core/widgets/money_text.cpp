@@ -3,20 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "app/core/theme/box_shadow.h"
-
-#if __has_include("app/core/money/money_amount.h")
 #include "app/core/money/money_amount.h"
-#else
-// Until the shared money helpers are in this tree: the same split at the last ".".
-namespace {
-std::pair<QString, QString> splitMoneyParts(const QString& formatted) {
-    const qsizetype dot = formatted.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0) return {formatted, QString()};
-    return {formatted.left(dot), formatted.mid(dot)};
-}
-}  // namespace
-#endif
+#include "app/core/theme/box_shadow.h"
 
 namespace {
 constexpr qreal kCurrencyGap = 6;
