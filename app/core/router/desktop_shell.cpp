@@ -9,7 +9,11 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/core/di/provider_scope.h"
 #include "app/core/router/app_router.h"
+#include "app/core/router/screen_registry.h"
+#include "app/features/auth/domain/user_context.h"
+#include "app/core/widgets/named_route_pusher.h"
 
 PickAConversation::PickAConversation(QWidget* brandMark, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pickAConversation"));
@@ -78,12 +82,36 @@ OvaloDesktopShell::OvaloDesktopShell(AppRouter* router, QWidget* child, Parts pa
     setRouter(router);
 }
 
+OvaloDesktopShell::Parts OvaloDesktopShell::partsFrom(std::shared_ptr<const ScreenRegistry> screens,
+                                                      std::function<QWidget*()> brandMark) {
+    Parts p;
+    p.listPage = [screens] {
+        PageRequest r;
+        r.routeName = QStringLiteral("chat");
+        r.page = QStringLiteral("ChatConversationsScreen");
+        r.wrappers = {QStringLiteral("ChatLook")};
+        return screens->build(r);
+    };
+    p.brandMark = std::move(brandMark);
+    return p;
+}
+
+void OvaloDesktopShell::followSignIn(di::ProviderContainer& container) {
+    di::bindTo<AuthState>(this, container, currentAuthStateProvider,
+                          [this](const AuthState& s) { setSignedIn(s.status == AuthStatus::authenticated); });
+}
+
 OvaloDesktopShell::~OvaloDesktopShell() { qApp->removeEventFilter(this); }
 
 void OvaloDesktopShell::setRouter(AppRouter* router) {
     if (routerConnection_) disconnect(routerConnection_);
     router_ = router;
     if (router) routerConnection_ = connect(router, &AppRouter::changed, this, &OvaloDesktopShell::relayout);
+    // Shared widgets open pages by name through the nearest pusher: this one.
+    QPointer<AppRouter> target = router;
+    NamedRoutePusher::install(this, [target](const QString& name) {
+        if (target) target->pushNamed(name);
+    });
     relayout();
 }
 

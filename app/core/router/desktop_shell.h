@@ -6,6 +6,10 @@
 #include <functional>
 
 class AppRouter;
+class ScreenRegistry;
+namespace di {
+class ProviderContainer;
+}
 class QFrame;
 class QHBoxLayout;
 class QStackedWidget;
@@ -34,11 +38,16 @@ public:
         std::function<QWidget*()> brandMark;  // the window's mark at 72
     };
 
+    // The conversation list page of the registry, under the chat look.
+    static Parts partsFrom(std::shared_ptr<const ScreenRegistry> screens, std::function<QWidget*()> brandMark = {});
+
     OvaloDesktopShell(AppRouter* router, QWidget* child, Parts parts, QWidget* parent = nullptr);
     ~OvaloDesktopShell() override;
 
     void setRouter(AppRouter* router);
     void setSignedIn(bool signedIn);
+    // Follows the sign-in status of the container for the shell's lifetime.
+    void followSignIn(di::ProviderContainer& container);
     bool signedIn() const { return signedIn_; }
 
     // Pops the router when it can, otherwise a page opened inside the list pane.

@@ -1,8 +1,5 @@
 #pragma once
 
-// What the router reads from other areas.
+// What the router reads from other areas: the sign-in status and the window kind.
+#include "app/core/window/app_window.h"
 #include "app/features/auth/domain/auth_state.h"
-
-// The window kind taken from the start arguments. Stand-in until the window module
-// provides it; the router only needs the four kinds.
-enum class AppWindow { main, zenvar, chat, dravel };

@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QTest>
 
+#include "app/core/di/provider_container.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/desktop_shell.h"
 #include "app/core/router/router_view.h"
 #include "app/core/router/screen_registry.h"
+#include "app/features/auth/domain/user_context.h"
 
 namespace {
 
@@ -101,6 +103,25 @@ TEST(DesktopShell, EscapeWhileSignedOutDoesNothing) {
     EXPECT_EQ(f.router.currentLocation(), QStringLiteral("/login"));
     f.press(Qt::BackButton);  // the mouse button works signed out too
     EXPECT_EQ(f.router.currentLocation(), QStringLiteral("/chat"));
+}
+
+TEST(DesktopShell, FollowsSignInAndShowsTheRegisteredList) {
+    bool signedIn = false;
+    di::ProviderContainer c({currentAuthStateProvider.overrideWith([&signedIn](di::Ref&) {
+        AuthState s;
+        s.status = signedIn ? AuthStatus::authenticated : AuthStatus::unauthenticated;
+        return s;
+    })});
+    auto table = std::make_shared<const RouteTable>(appRouteList(RouteGroups{}));
+    AppRouter router(table, {}, QStringLiteral("/chat"));
+    auto screens = std::make_shared<ScreenRegistry>();
+    OvaloDesktopShell shell(&router, new QWidget, OvaloDesktopShell::partsFrom(screens));
+    shell.followSignIn(c);
+    EXPECT_FALSE(shell.signedIn());
+    signedIn = true;
+    c.invalidate(currentAuthStateProvider);
+    EXPECT_TRUE(shell.signedIn());
+    EXPECT_TRUE(shell.listPane()->findChild<QWidget*>(QStringLiteral("placeholder_ChatConversationsScreen")));
 }
 
 }  // namespace

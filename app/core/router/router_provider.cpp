@@ -1,0 +1,62 @@
+#include "app/core/router/router_provider.h"
+
+#include "app/core/observability/client_error_reporter.h"
+#include "app/core/router/pending_links.h"
+#include "app/features/auth/domain/user_context.h"
+
+std::shared_ptr<AppRouter> makeAppRouter(const RouterSetup& setup) {
+    auto table = std::make_shared<const RouteTable>(appRouteList(routeGroupsFor(setup.config)));
+    AppRedirect::Inputs in;
+    in.window = setup.window;
+    in.status = setup.status;
+    in.canShowChatClubs = setup.canShowChatClubs;
+    in.resolvePush = setup.resolvePush;
+    in.markSharedReel = setup.markSharedReel;
+    in.sharedLinks = setup.sharedLinks;
+    in.pendingReel = setup.pendingReel;
+    in.pendingChat = setup.pendingChat;
+    in.table = table;
+    auto redirect = std::make_shared<AppRedirect>(std::move(in));
+    const QString start = setup.platformStartRoute.isEmpty() || setup.platformStartRoute == QStringLiteral("/")
+                              ? QStringLiteral("/splash")
+                              : setup.platformStartRoute;
+    auto router = std::make_shared<AppRouter>(
+        table, [redirect](const QUrl& uri) { return (*redirect)(uri); }, start);
+    if (setup.reportScreen) router->setLocationListener(setup.reportScreen);
+    return router;
+}
+
+void AuthRefreshNotifier::onAuthState(const AuthState* previous, const AuthState& next) {
+    if (!previous || previous->status != next.status) Q_EMIT changed();
+}
+
+std::shared_ptr<AuthRefreshNotifier> buildAuthRefreshNotifier(di::Ref& ref) {
+    auto notifier = std::make_shared<AuthRefreshNotifier>();
+    std::weak_ptr<AuthRefreshNotifier> weak = notifier;
+    notifier->keep(ref.container().listen<AuthState>(currentAuthStateProvider,
+                                                     [weak](const AuthState* previous, const AuthState& next) {
+                                                         if (auto n = weak.lock()) n->onAuthState(previous, next);
+                                                     }));
+    return notifier;
+}
+
+std::shared_ptr<AppRouter> buildGoRouter(di::Ref& ref) {
+    const auto& refresh = ref.watch(authRefreshProvider);
+    const AppConfig& config = ref.watch(appConfigProvider);
+    di::ProviderContainer* container = &ref.container();
+
+    RouterSetup setup;
+    setup.config = config;
+    setup.window = ref.read(appWindowProvider);
+    setup.status = [container] { return container->read(currentAuthStateProvider).status; };
+    // The "chat.clubs" feature flag follows this switch.
+    const bool clubs = config.dealChatEnabled();
+    setup.canShowChatClubs = [clubs] { return clubs; };
+    setup.sharedLinks = ref.read(sharedLinkStoreProvider);
+    setup.pendingReel = ref.read(pendingReelLinkProvider);
+    setup.pendingChat = ref.read(pendingChatLinkProvider);
+    setup.reportScreen = [](const QString& path) { ClientErrorReporter::setScreen(path); };
+    auto router = makeAppRouter(setup);
+    QObject::connect(refresh.get(), &AuthRefreshNotifier::changed, router.get(), &AppRouter::refresh);
+    return router;
+}
