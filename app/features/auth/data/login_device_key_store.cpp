@@ -16,14 +16,14 @@ QString loginDeviceIdOf(const QString& key) {
 
 QCoro::Task<QString> SecureLoginDeviceKeyStore::readOrCreate() {
     auto self = shared_from_this();
-    if (held_) co_return *held_;
+    if (held_) co_return QString(*held_);
     static const QRegularExpression valid(QStringLiteral("^[0-9a-f]{64}$"));
     try {
         const std::optional<QString> stored = co_await store_->read(QString::fromLatin1(kKey));
-        if (held_) co_return *held_;
+        if (held_) co_return QString(*held_);
         if (stored && valid.match(*stored).hasMatch()) {
             held_ = *stored;
-            co_return *held_;
+            co_return QString(*held_);
         }
         const QString fresh = newLoginDeviceKey();
         co_await store_->write(QString::fromLatin1(kKey), fresh);
@@ -32,7 +32,7 @@ QCoro::Task<QString> SecureLoginDeviceKeyStore::readOrCreate() {
     } catch (...) {
     }
     if (!held_) held_ = newLoginDeviceKey();
-    co_return *held_;
+    co_return QString(*held_);
 }
 
 std::optional<QString> readLoginDeviceLabel() { return std::nullopt; }

@@ -253,6 +253,7 @@ TEST(LoginDeviceKey, AnUpperCaseStoredKeyIsReplacedAndTheIdIsStable) {
     const QString key = runTask(keys->readOrCreate());
     EXPECT_NE(key, QString(64, QLatin1Char('A')));
     EXPECT_EQ(runTask(keys->readOrCreate()), key);
+    EXPECT_EQ(runTask(keys->readOrCreate()), key);  // the held key is handed out, never moved out
     EXPECT_EQ(store->value(QString::fromLatin1(SecureLoginDeviceKeyStore::kKey)), key);
     EXPECT_EQ(loginDeviceIdOf(key), loginDeviceIdOf(key));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(loginDeviceIdOf(key)).hasMatch());
