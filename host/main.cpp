@@ -1,25 +1,62 @@
 #include <QApplication>
-#include <QDir>
-#include <QLibrary>
-#include <QWidget>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <cstdio>
 
-namespace host { QString dataFolder(); }
+#include "host/command_line.h"
+#include "host/host_window.h"
+#include "host/single_instance.h"
+#include "host/window_placement.h"
+
+namespace host {
+QString dataFolder();
+}
 
 int main(int argc, char** argv) {
+    // Arguments are read before Qt takes its own (-platform and the like) out of argv.
+    const QStringList commandLine = host::commandLineArgumentsUtf8(argc, argv);
     QApplication app(argc, argv);
-    QLibrary lib(QDir(host::dataFolder()).filePath(QStringLiteral("app.so")));
-    using StartFn = void (*)(QWidget*, const QStringList*);
-    auto start = reinterpret_cast<StartFn>(lib.resolve("ovalo_app_start"));
-    if (!start) {
-        std::fprintf(stderr, "cannot load the application library: %s\n", qPrintable(lib.errorString()));
-        return 1;
+    QApplication::setOrganizationName(QStringLiteral("CorvelPay"));
+    QApplication::setApplicationName(QStringLiteral("OvaloBrendix"));
+    QApplication::setApplicationVersion(QStringLiteral("1.5.102+252"));
+    // Closing hides to the tray; the process ends only through the window's own quit.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    host::SingleInstance instance;
+    if (!instance.claim()) {
+        instance.notifyRunning();
+        return 0;
     }
-    QWidget window;
-    window.resize(1180, 780);
-    QStringList args = QCoreApplication::arguments().mid(1);
-    args << QStringLiteral("window=chat") << QStringLiteral("brand=ovalo");
-    start(&window, &args);
-    window.show();
-    return app.exec();
+
+    engine::Project project{host::dataFolder(), host::startArguments(commandLine)};
+
+    QRect workArea(0, 0, 1366, 728);
+    double scale = 1;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        scale = screen->devicePixelRatio();
+        const QRect logical = screen->availableGeometry();
+        workArea = QRect(int(logical.x() * scale), int(logical.y() * scale), int(logical.width() * scale),
+                         int(logical.height() * scale));
+    }
+    const host::InitialPlacement p = host::initialPlacement(workArea, scale);
+
+    host::HostWindow window(project, host::HostSettings());
+    // Asked for by the start-up benchmark and the single-instance test.
+    if (qEnvironmentVariableIsSet("OVALO_HOST_TRACE")) {
+        QObject::connect(&window, &host::HostWindow::firstFrameShown, [] {
+            std::printf("first-frame-epoch-ms=%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+            std::fflush(stdout);
+        });
+        QObject::connect(&instance, &host::SingleInstance::showRequested, [] {
+            std::printf("show-requested\n");
+            std::fflush(stdout);
+        });
+    }
+    QObject::connect(&instance, &host::SingleInstance::showRequested, &window, &host::HostWindow::showAndFocus);
+    if (!window.open(QStringLiteral("Ovalo Brendix"), QPoint(p.x, p.y), QSize(p.width, p.height))) return 1;
+    window.setQuitWhenClosed(true);
+    app.exec();
+    return 0;
 }

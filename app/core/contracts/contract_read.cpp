@@ -5,6 +5,7 @@
 #include <QTime>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -79,6 +80,7 @@ std::optional<qint64> truncateRealText(const QByteArray& text) {
     for (QChar c : digits)
         if (!isAsciiDigit(c)) return std::nullopt;
 
+    if (std::all_of(digits.begin(), digits.end(), [](QChar c) { return c == u'0'; })) return 0;
     const qint64 point = qint64(whole.size()) + exponent;  // digits before the decimal point
     if (point <= 0) return 0;
     qsizetype lead = 0;
@@ -119,7 +121,9 @@ bool isUnderflow(std::string_view t) {
     if (e != std::string_view::npos) {
         std::string_view ex = t.substr(e + 1);
         if (!ex.empty() && ex.front() == '+') ex.remove_prefix(1);
-        std::from_chars(ex.data(), ex.data() + ex.size(), exponent);  // clamps nothing; huge stays huge
+        const bool negativeExp = !ex.empty() && ex.front() == '-';
+        if (std::from_chars(ex.data(), ex.data() + ex.size(), exponent).ec == std::errc::result_out_of_range)
+            exponent = negativeExp ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     }
     const std::string_view mantissa = t.substr(0, e);
     // Position of the first significant digit relative to the decimal point.

@@ -1,17 +1,14 @@
 #include "app/core/storage/secure_locale_preferences_store.h"
 
+#include "app/core/l10n/app_localizations.h"
 #include "app/core/storage/storage_log.h"
 
 namespace {
 
-bool isSupportedLanguage(const QString& code) {
-    return code == QLatin1String("ar") || code == QLatin1String("en");
-}
-
 QCoro::Task<std::optional<QString>> readCode(std::shared_ptr<ProtectedStore> store) {
     try {
         auto value = co_await store->read(SecureLocalePreferencesStore::kKey);
-        if (value && isSupportedLanguage(*value)) co_return value;
+        if (value && AppLanguage::isSupported(*value)) co_return value;
     } catch (const std::exception& e) {
         qCWarning(lcStorage) << "The language choice could not be read:" << e.what();
     } catch (...) {
@@ -21,7 +18,7 @@ QCoro::Task<std::optional<QString>> readCode(std::shared_ptr<ProtectedStore> sto
 }
 
 QCoro::Task<> writeCode(std::shared_ptr<ProtectedStore> store, QString code) {
-    if (!isSupportedLanguage(code)) co_return;
+    if (!AppLanguage::isSupported(code)) co_return;
     try {
         co_await store->write(SecureLocalePreferencesStore::kKey, code);
     } catch (const std::exception& e) {

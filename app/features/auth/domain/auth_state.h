@@ -26,14 +26,14 @@ enum class AuthMode { login, register_ };
 // The sign-in controller's state; replaced whole on every change.
 struct AuthState {
     AuthStatus status = AuthStatus::restoring;
-    std::optional<AuthUser> user;               // only while authenticated
-    std::optional<QString> pendingPhone;        // as typed, for the requested code
-    std::optional<CountryCode> pendingCountry;
-    std::optional<AuthMode> pendingMode;
-    std::optional<RegistrationDraft> pendingDraft;
-    std::optional<QString> devOtp;              // code a non-production backend echoed
-    std::optional<QString> pendingChallenge;    // login challenge while the PIN is required
-    std::optional<QString> errorKey;            // client code of the last failed step
+    std::optional<AuthUser> user{};  // only while authenticated
+    std::optional<QString> pendingPhone{};  // as typed, for the requested code
+    std::optional<CountryCode> pendingCountry{};
+    std::optional<AuthMode> pendingMode{};
+    std::optional<RegistrationDraft> pendingDraft{};
+    std::optional<QString> devOtp{};  // code a non-production backend echoed
+    std::optional<QString> pendingChallenge{};  // login challenge while the PIN is required
+    std::optional<QString> errorKey{};  // client code of the last failed step
     bool isSubmitting = false;
     bool suggestPin = false;
 
@@ -42,17 +42,17 @@ struct AuthState {
     // Unset fields keep their value, so this never clears a field back to none, except
     // errorKey when clearError is set. To drop the pending fields, build a fresh state.
     struct Changes {
-        std::optional<AuthStatus> status;
-        std::optional<AuthUser> user;
-        std::optional<QString> pendingPhone;
-        std::optional<CountryCode> pendingCountry;
-        std::optional<AuthMode> pendingMode;
-        std::optional<RegistrationDraft> pendingDraft;
-        std::optional<QString> devOtp;
-        std::optional<QString> pendingChallenge;
-        std::optional<QString> errorKey;
-        std::optional<bool> isSubmitting;
-        std::optional<bool> suggestPin;
+        std::optional<AuthStatus> status{};
+        std::optional<AuthUser> user{};
+        std::optional<QString> pendingPhone{};
+        std::optional<CountryCode> pendingCountry{};
+        std::optional<AuthMode> pendingMode{};
+        std::optional<RegistrationDraft> pendingDraft{};
+        std::optional<QString> devOtp{};
+        std::optional<QString> pendingChallenge{};
+        std::optional<QString> errorKey{};
+        std::optional<bool> isSubmitting{};
+        std::optional<bool> suggestPin{};
         bool clearError = false;
     };
     AuthState copyWith(const Changes& c) const {

@@ -19,12 +19,12 @@ constexpr std::array<std::pair<KycStatus, const char*>, 4> kKycStatuses{{
     {KycStatus::rejected, "rejected"},
 }};
 
-[[noreturn]] void fail(const char* key, const char* why) {
-    throw AuthUserReadError(std::string("stored user: \"") + key + "\" " + why);
+[[noreturn]] void fail(QStringView key, const char* why) {
+    throw AuthUserReadError("stored user: \"" + key.toString().toStdString() + "\" " + why);
 }
 
-const QString& requiredText(const json::Object& json, const char* key) {
-    const json::Value* v = json.find(QString::fromLatin1(key));
+const QString& requiredText(const json::Object& json, QStringView key) {
+    const json::Value* v = json.find(key);
     if (!v) fail(key, "is missing");
     if (!v->isString()) fail(key, "is not a text");
     return v->toString();
@@ -58,26 +58,26 @@ std::optional<KycStatus> kycStatusFromName(QStringView name) {
 
 AuthUser AuthUser::fromJson(const json::Object& json) {
     AuthUser u;
-    u.userId = requiredText(json, "userId");
-    u.phoneNumber = requiredText(json, "phoneNumber");
-    u.displayName = requiredText(json, "displayName");
+    u.userId = requiredText(json, u"userId");
+    u.phoneNumber = requiredText(json, u"phoneNumber");
+    u.displayName = requiredText(json, u"displayName");
 
-    const auto type = userTypeFromName(requiredText(json, "userType"));
-    if (!type) fail("userType", "names no account kind");
+    const auto type = userTypeFromName(requiredText(json, u"userType"));
+    if (!type) fail(u"userType", "names no account kind");
     u.userType = *type;
 
-    u.countryCode = CountryCode::fromIso(requiredText(json, "countryCode")).value_or(CountryCode::eg);
+    u.countryCode = CountryCode::fromIso(requiredText(json, u"countryCode")).value_or(CountryCode::eg);
 
-    const auto kyc = kycStatusFromName(requiredText(json, "kycStatus"));
-    if (!kyc) fail("kycStatus", "names no identity-check status");
+    const auto kyc = kycStatusFromName(requiredText(json, u"kycStatus"));
+    if (!kyc) fail(u"kycStatus", "names no identity-check status");
     u.kycStatus = *kyc;
 
     const json::Value& caps = json.value(u"capabilities");
     if (!caps.isNull()) {
-        if (!caps.isArray()) fail("capabilities", "is not a list");
+        if (!caps.isArray()) fail(u"capabilities", "is not a list");
         for (const json::Value& e : caps.toArray()) {
             const auto c = e.isString() ? capabilityFromName(e.toString()) : std::nullopt;
-            if (!c) fail("capabilities", "holds an unknown capability");
+            if (!c) fail(u"capabilities", "holds an unknown capability");
             u.capabilities.insert(*c);
         }
     }

@@ -42,9 +42,9 @@ struct AuthUser {
     json::Object toJson() const;
 
     struct Changes {
-        std::optional<QString> userId;
-        std::optional<QString> phoneNumber;
-        std::optional<KycStatus> kycStatus;
+        std::optional<QString> userId{};
+        std::optional<QString> phoneNumber{};
+        std::optional<KycStatus> kycStatus{};
     };
     // Only the id, the phone number and the identity-check status can change.
     AuthUser copyWith(const Changes& changes) const;

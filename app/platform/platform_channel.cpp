@@ -1,0 +1,31 @@
+#include "app/platform/platform_channel.h"
+
+#include <QPointer>
+
+namespace platform {
+
+namespace {
+QPointer<engine::BinaryMessenger>& messengerSlot() {
+    static QPointer<engine::BinaryMessenger> m;
+    return m;
+}
+}  // namespace
+
+void setChannelMessenger(engine::BinaryMessenger* messenger) { messengerSlot() = messenger; }
+engine::BinaryMessenger* channelMessenger() { return messengerSlot(); }
+
+MethodCallAwaiter::MethodCallAwaiter(QString channel, QString method, engine::EncodableValue arguments)
+    : channel_(std::move(channel)), method_(std::move(method)), arguments_(std::move(arguments)) {}
+
+void MethodCallAwaiter::await_suspend(std::coroutine_handle<> h) {
+    // The channel object only frames the call; the reply is delivered on a later turn and the
+    // messenger answers every call exactly once, so the coroutine always resumes.
+    engine::MethodChannel channel(channelMessenger(), channel_);
+    auto state = state_;
+    channel.invokeMethod(method_, arguments_, [state, h](const engine::MethodResponse& r) {
+        state->response = r;
+        h.resume();
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#include "host/host_plugins.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QNetworkInformation>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include "engine/engine.h"
+
+namespace host {
+
+namespace {
+
+// Each plugin says whether this machine can serve it and with what. The application's
+// platform layer holds the Qt implementations; the host only vouches for the backend.
+void registerConnectivity(engine::PluginRegistrar& r) {
+    const bool loaded = QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend();
+    r.publish(loaded, loaded ? QStringLiteral("QNetworkInformation:") + QNetworkInformation::instance()->backendName()
+                             : QStringLiteral("no network information backend"));
+}
+void registerFileDrop(engine::PluginRegistrar& r) {
+    if (r.view()) r.view()->setAcceptDrops(true);
+    r.publish(r.view() != nullptr, QStringLiteral("Qt drag and drop on the view"));
+}
+void registerFileSelector(engine::PluginRegistrar& r) { r.publish(true, QStringLiteral("QFileDialog")); }
+void registerProtectedStorage(engine::PluginRegistrar& r) {
+    r.publish(true, QStringLiteral("encrypted file with its key in the secret service (QtKeychain)"));
+}
+void registerWebRtc(engine::PluginRegistrar& r) { r.publish(false, QStringLiteral("no WebRTC engine in this build")); }
+void registerGallery(engine::PluginRegistrar& r) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    r.publish(!pictures.isEmpty(), QStringLiteral("pictures folder ") + pictures);
+}
+void registerGeolocation(engine::PluginRegistrar& r) {
+    r.publish(false, QStringLiteral("Qt Positioning is not part of this build"));
+}
+void registerLiveKit(engine::PluginRegistrar& r) { r.publish(false, QStringLiteral("no LiveKit client in this build")); }
+void registerDeviceAuth(engine::PluginRegistrar& r) {
+    r.publish(false, QStringLiteral("no device authentication on this desktop"));
+}
+void registerPermissions(engine::PluginRegistrar& r) {
+    r.publish(true, QStringLiteral("desktop: no run-time permission prompts"));
+}
+void registerPrinting(engine::PluginRegistrar& r) { r.publish(true, QStringLiteral("Qt Print Support")); }
+void registerAudioRecording(engine::PluginRegistrar& r) {
+    r.publish(false, QStringLiteral("Qt Multimedia is not part of this build"));
+}
+void registerSharing(engine::PluginRegistrar& r) { r.publish(true, QStringLiteral("QDesktopServices and the clipboard")); }
+void registerUrlLauncher(engine::PluginRegistrar& r) { r.publish(true, QStringLiteral("QDesktopServices::openUrl")); }
+
+struct Entry {
+    const char* name;
+    void (*registerFn)(engine::PluginRegistrar&);
+};
+const Entry kPlugins[] = {
+    {"connectivity", registerConnectivity},
+    {"file_drop", registerFileDrop},
+    {"file_selector", registerFileSelector},
+    {"protected_storage", registerProtectedStorage},
+    {"webrtc", registerWebRtc},
+    {"gallery_saver", registerGallery},
+    {"geolocation", registerGeolocation},
+    {"livekit_room", registerLiveKit},
+    {"device_auth", registerDeviceAuth},
+    {"permissions", registerPermissions},
+    {"printing", registerPrinting},
+    {"audio_recording", registerAudioRecording},
+    {"share", registerSharing},
+    {"url_launcher", registerUrlLauncher},
+};
+
+}  // namespace
+
+QStringList pluginNames() {
+    QStringList out;
+    for (const auto& e : kPlugins) out << QString::fromLatin1(e.name);
+    return out;
+}
+
+void registerPlugins(engine::Engine& engine) {
+    for (const auto& e : kPlugins) {
+        auto registrar = engine.registrarForPlugin(QString::fromLatin1(e.name));
+        e.registerFn(*registrar);
+    }
+}
+
+}  // namespace host
