@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
+#include <QTcpSocket>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/core/network/dio_client.h"
 #include "app/core/network/http_client.h"
@@ -96,6 +102,38 @@ TEST_F(HttpClientTest, FailureKindsTellTimeoutConnectionAndReplyApart) {
     const HttpFailure f = expectFailure(refused->get(QStringLiteral("/x")));
     EXPECT_EQ(f.kind(), HttpFailure::Kind::ConnectionError);
     EXPECT_FALSE(f.isTimeout());
+}
+
+// A listening socket whose accept queue is full drops further connection attempts, so
+// a connect never completes.
+TEST(HttpClientConnect, AConnectionThatNeverOpensIsAConnectTimeout) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(fd, 0), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    const quint16 port = ntohs(addr.sin_port);
+    std::vector<std::unique_ptr<QTcpSocket>> fillers;
+    for (int i = 0; i < 3; ++i) {
+        fillers.push_back(std::make_unique<QTcpSocket>());
+        fillers.back()->connectToHost(QHostAddress::LocalHost, port);
+    }
+    test_support::spinUntil([] { return false; }, 100);
+
+    HttpOptions o = apiClientOptions(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    o.connectTimeoutMs = 300;
+    try {
+        runTask(buildPlainClient(o)->get(QStringLiteral("/x")));
+        ADD_FAILURE() << "expected a failure";
+    } catch (const HttpFailure& f) {
+        EXPECT_EQ(f.kind(), HttpFailure::Kind::ConnectTimeout);
+        EXPECT_FALSE(f.response());
+    }
+    ::close(fd);
 }
 
 TEST_F(HttpClientTest, ThePlainClientSendsNoAuthorization) {

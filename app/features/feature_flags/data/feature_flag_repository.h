@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/core/config/app_config.h"
-#include "app/core/di/provider.h"
+#include "app/core/di/provider_container.h"
 #include "app/features/feature_flags/domain/feature_flag.h"
 
 // The table of flags by key.

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/core/di/provider.h"
+#include "app/core/di/provider_container.h"
 #include "app/features/auth/domain/user_context.h"
 #include "app/features/feature_flags/data/feature_flag_repository.h"
 

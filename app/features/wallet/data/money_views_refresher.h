@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/core/di/provider.h"
+#include "app/core/di/provider_container.h"
 
 // Refreshes the wallet, merchant and showroom views and the deal list after a money
 // write. Synchronous, never fails. The wallet provides the real one.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "app/core/network/network_providers.h"
+#include "app/features/auth/data/http_auth_repository.h"
+#include "app/features/auth/data/login_device_key_store.h"
+#include "app/features/auth/data/mock_auth_repository.h"
+
+enum class AuthBackendMode { mock, staging, production };
+
+inline AuthBackendMode authBackendModeFor(const QString& env) {
+    if (env == QStringLiteral("prod")) return AuthBackendMode::production;
+    if (env == QStringLiteral("staging")) return AuthBackendMode::staging;
+    return AuthBackendMode::mock;
+}
+
+inline const di::Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider{
+    "authRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<AuthRepository> {
+        const AuthBackendMode mode = authBackendModeFor(ref.watch(appConfigProvider).env());
+        if (mode == AuthBackendMode::mock) return std::make_shared<MockAuthRepository>(ref.watch(sessionStorageProvider));
+        return std::make_shared<HttpAuthRepository>(ref.watch(dioProvider), ref.watch(sessionStorageProvider),
+                                                    ref.watch(loginDeviceKeyStoreProvider),
+                                                    ref.watch(sessionRefreshGateProvider));
+    }};

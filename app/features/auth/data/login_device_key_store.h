@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/storage/protected_store.h"
+
+// The per-install key (64 lower-case hex digits) that tells the backend this device.
+class LoginDeviceKeyStore {
+public:
+    virtual ~LoginDeviceKeyStore() = default;
+    // Never fails.
+    virtual QCoro::Task<QString> readOrCreate() = 0;
+};
+
+QString newLoginDeviceKey();
+// The id shown for a key: the lower-case hex SHA-256 of its UTF-8 bytes.
+QString loginDeviceIdOf(const QString& key);
+
+class SecureLoginDeviceKeyStore : public LoginDeviceKeyStore, public std::enable_shared_from_this<SecureLoginDeviceKeyStore> {
+public:
+    static constexpr const char* kKey = "corvelpay.login.device_key";
+    explicit SecureLoginDeviceKeyStore(std::shared_ptr<ProtectedStore> store) : store_(std::move(store)) {}
+    QCoro::Task<QString> readOrCreate() override;
+
+private:
+    std::shared_ptr<ProtectedStore> store_;
+    std::optional<QString> held_;
+};
+
+class InMemoryLoginDeviceKeyStore : public LoginDeviceKeyStore {
+public:
+    InMemoryLoginDeviceKeyStore() : key_(newLoginDeviceKey()) {}
+    QCoro::Task<QString> readOrCreate() override { co_return QString(key_); }
+
+private:
+    QString key_;
+};
+
+inline const di::Provider<std::shared_ptr<LoginDeviceKeyStore>> loginDeviceKeyStoreProvider{
+    "loginDeviceKeyStoreProvider", [](di::Ref& ref) -> std::shared_ptr<LoginDeviceKeyStore> {
+        return std::make_shared<SecureLoginDeviceKeyStore>(ref.watch(protectedStoreProvider));
+    }};
+
+// The login device id of this installation.
+inline const di::FutureProvider<QString> thisLoginDeviceIdProvider{
+    "thisLoginDeviceIdProvider", [](di::Ref& ref) -> QCoro::Task<QString> {
+        return [](std::shared_ptr<LoginDeviceKeyStore> store) -> QCoro::Task<QString> {
+            co_return loginDeviceIdOf(co_await store->readOrCreate());
+        }(ref.watch(loginDeviceKeyStoreProvider));
+    }};
+
+// This edition sends no device label.
+std::optional<QString> readLoginDeviceLabel();
