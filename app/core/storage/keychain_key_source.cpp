@@ -57,7 +57,8 @@ QByteArray KeychainKeySource::useFile(const QString& why) {
 }
 
 QCoro::Task<QByteArray> KeychainKeySource::storeKey() {
-    if (!key_.isEmpty()) co_return key_;
+    // A copy: GCC 12 moves from a member named alone in co_return.
+    if (!key_.isEmpty()) co_return QByteArray(key_);
     // Once a run had to keep the key in the file, the file stays the key's home: the
     // store was made with it.
     if (file_.exists()) co_return useFile(QStringLiteral("no secret service answered when the key was made"));

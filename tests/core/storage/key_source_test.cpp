@@ -165,8 +165,7 @@ TEST(KeychainKeySource, AKeyFileFromAnEarlierRunWinsOverTheSecretService) {
     secrets->readReply = reply(SecretReply::Ok, QString::fromLatin1(QByteArray(32, 's').toBase64()));
     LogCapture log;
     KeychainKeySource source(options, secrets);
-    EXPECT_EQ(run(source.storeKey()), fileKey);
-    EXPECT_EQ(run(source.storeKey()), fileKey);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(run(source.storeKey()), fileKey) << i;
     EXPECT_EQ(source.location(), KeychainKeySource::Location::File);
     EXPECT_TRUE(secrets->calls.isEmpty());
     EXPECT_EQ(log.count(QtWarningMsg), 1);  // said once, not on every use
