@@ -137,3 +137,29 @@ TEST(WindowChannel, UnreadableIdentityReplyPropagates) {
     EXPECT_TRUE(QCoro::waitFor(isWindowIconAdded(AppWindow::chat))) << "this one turns every error into its fallback";
     platform::setChannelMessenger(nullptr);
 }
+
+#include <QImage>
+#include <QPainter>
+
+#include "app/core/window/window_brand_mark.h"
+
+TEST(WindowBrandMark, KeysSizesAndTheChatBubble) {
+    WindowBrandMark chat(AppWindow::chat, 56);
+    EXPECT_EQ(chat.objectName(), "windowBrandChat");
+    EXPECT_EQ(chat.size(), QSize(66, 56));
+    EXPECT_EQ(WindowBrandMark(AppWindow::dravel, 72).objectName(), "windowBrandDravel");
+    EXPECT_EQ(WindowBrandMark(AppWindow::zenvar, 72).objectName(), "windowBrandZenvar");
+    EXPECT_TRUE(WindowBrandMark(AppWindow::main, 72).objectName().isEmpty());
+
+    // The bubble is centred: its outline reaches both sides equally and the dots sit in the middle row.
+    QImage img(QSize(143, 123), QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    paintChatBubbleMark(p, QRectF(0, 0, 143, 123));
+    p.end();
+    auto painted = [&](int x, int y) { return qAlpha(img.pixel(x, y)) > 128; };
+    EXPECT_TRUE(painted(71, 49)) << "middle dot";  // (56, 47) of the design lands at the centre line
+    EXPECT_FALSE(painted(71, 70)) << "inside the bubble is empty";
+    EXPECT_TRUE(painted(3, 50)) << "left outline";
+    EXPECT_TRUE(painted(135, 50)) << "right outline";
+}
