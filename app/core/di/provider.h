@@ -218,3 +218,6 @@ public:
 };
 
 }  // namespace di
+
+// Ref::watch and Ref::read are defined with the container; every factory needs them.
+#include "app/core/di/provider_container.h"

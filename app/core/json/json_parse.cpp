@@ -7,6 +7,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 namespace json {
 
 namespace {
@@ -18,6 +23,20 @@ bool textIsInteger(const char* s, rapidjson::SizeType n) {
         if (s[i] == '.' || s[i] == 'e' || s[i] == 'E') return false;
     return true;
 }
+
+// An escape of a lone UTF-16 surrogate reaches us as its 3-byte encoding (ED A0..BF xx),
+// which is no valid UTF-8; refuse it rather than let it become U+FFFD.
+bool hasEncodedSurrogate(const char* s, rapidjson::SizeType n) {
+    const char* end = s + n;
+    for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '\xED', size_t(end - p)))); ++p)
+        if (p + 1 < end && static_cast<unsigned char>(p[1]) >= 0xA0) return true;
+    return false;
+}
+
+struct StringViewHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+};
 
 // Builds values bottom-up on explicit stacks so deep input never recurses.
 struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
@@ -49,10 +68,21 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
         return put(Value(Number{QByteArray(s, qsizetype(n)), textIsInteger(s, n)}));
     }
     bool String(const char* s, rapidjson::SizeType n, bool) {
+        if (hasEncodedSurrogate(s, n)) return false;
         return put(Value(QString::fromUtf8(s, qsizetype(n))));
     }
+    // Replies repeat the same keys in every record: share one QString per key text.
+    std::unordered_map<std::string, QString, StringViewHash, std::equal_to<>> keys;
     bool Key(const char* s, rapidjson::SizeType n, bool) {
-        stack.back().pendingKey = QString::fromUtf8(s, qsizetype(n));
+        if (hasEncodedSurrogate(s, n)) return false;
+        const std::string_view k(s, n);
+        if (n > 64) {
+            stack.back().pendingKey = QString::fromUtf8(s, qsizetype(n));
+            return true;
+        }
+        auto it = keys.find(k);
+        if (it == keys.end()) it = keys.emplace(std::string(k), QString::fromUtf8(s, qsizetype(n))).first;
+        stack.back().pendingKey = it->second;
         return true;
     }
     bool open(bool isObject) {
@@ -117,9 +147,21 @@ ParseResult parse(QByteArrayView text) {
     rapidjson::MemoryStream ms(text.data(), size_t(text.size()));
     Builder b;
     rapidjson::Reader reader;
+    // Stop after the root value and check the rest ourselves: the reader would take a NUL
+    // byte for the end of the input and ignore whatever follows it.
     constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag |
-                                rapidjson::kParseValidateEncodingFlag;
+                                rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag;
     const rapidjson::ParseResult r = reader.Parse<kFlags>(ms, b);
+    if (!r.IsError()) {
+        for (qsizetype i = qsizetype(ms.Tell()); i < text.size(); ++i) {
+            const char c = text[i];
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+                ParseResult out;
+                out.error = QStringLiteral("unexpected text after the value at offset %1").arg(i);
+                return out;
+            }
+        }
+    }
     if (r.IsError()) {
         ParseResult out;
         out.error = b.depthExceeded ? QStringLiteral("nesting too deep")

@@ -1,5 +1,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 
+#include "app/core/l10n/app_localizations.h"
+
 namespace {
 QString& currentCode() {
     static QString code = QStringLiteral("ar");
@@ -10,12 +12,17 @@ QString& currentCode() {
 QString RuntimeLocalizations::localeCode() { return currentCode(); }
 
 void RuntimeLocalizations::use(const QString& code) {
-    const QString lang = code.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0).toLower();
-    if (lang != QStringLiteral("ar") && lang != QStringLiteral("en")) return;
+    const QString lang = AppLanguage::languageOf(code);
+    if (!AppLanguage::isSupported(lang)) return;
     if (lang == currentCode()) return;
     currentCode() = lang;
     Q_EMIT LanguageSignal::instance().changed(lang);
 }
+
+// The tables are stateless, so "made on first use and kept" is just a lookup.
+const AppLocalizations& RuntimeLocalizations::current() { return lookupAppLocalizations(currentCode()); }
+
+const AppLocalizations& RuntimeLocalizations::arabic() { return lookupAppLocalizations(u"ar"); }
 
 LanguageSignal& LanguageSignal::instance() {
     static LanguageSignal s;

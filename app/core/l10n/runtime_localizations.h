@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class AppLocalizations;
+
 // The language in use for code that runs outside a screen, and the one signal that
 // tells widgets to retranslate. Arabic is the default.
 class RuntimeLocalizations {
@@ -10,8 +12,13 @@ public:
     // "ar" or "en".
     static QString localeCode();
     static bool isEnglish() { return localeCode() == QStringLiteral("en"); }
-    // Switches the runtime language; unsupported codes are ignored.
+    // Switches the runtime language to the locale's language ("en_US" gives "en");
+    // unsupported languages are ignored.
     static void use(const QString& code);
+    // The texts of the runtime language.
+    static const AppLocalizations& current();
+    // The Arabic texts, for texts that must be Arabic whatever the language.
+    static const AppLocalizations& arabic();
 };
 
 // Emits `changed` after every switch of the runtime language.

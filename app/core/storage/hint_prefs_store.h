@@ -4,6 +4,11 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/storage/protected_store.h"
+
 // One-time hint flags; failures are absorbed.
 class HintPrefsStore {
 public:
@@ -11,3 +16,7 @@ public:
     virtual QCoro::Task<bool> isDismissed(QString hintId) = 0;
     virtual QCoro::Task<> dismiss(QString hintId) = 0;
 };
+
+std::shared_ptr<HintPrefsStore> createHintPrefsStore(std::shared_ptr<ProtectedStore> store);
+inline const di::Provider<std::shared_ptr<HintPrefsStore>> hintPrefsStoreProvider{
+    "hintPrefsStoreProvider", [](di::Ref& ref) { return createHintPrefsStore(ref.watch(protectedStoreProvider)); }};

@@ -4,7 +4,11 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/storage/protected_store.h"
 
 // The chosen application language ("ar" or "en"); failures are absorbed.
 class LocalePreferencesStore {
@@ -13,3 +17,8 @@ public:
     virtual QCoro::Task<std::optional<QString>> readLanguageCode() = 0;
     virtual QCoro::Task<> writeLanguageCode(QString code) = 0;
 };
+
+std::shared_ptr<LocalePreferencesStore> createLocalePreferencesStore(std::shared_ptr<ProtectedStore> store);
+inline const di::Provider<std::shared_ptr<LocalePreferencesStore>> localePreferencesStoreProvider{
+    "localePreferencesStoreProvider",
+    [](di::Ref& ref) { return createLocalePreferencesStore(ref.watch(protectedStoreProvider)); }};

@@ -4,8 +4,11 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
+
+#include "app/core/di/provider.h"
 
 // The protected key-value store of texts that all features share (tokens, preferences,
 // drafts). Failures are thrown as ProtectedStoreError.
@@ -21,3 +24,9 @@ class ProtectedStoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The application's one protected store (an encrypted file in the application data
+// folder, its key in the secret service), for the whole run.
+std::shared_ptr<ProtectedStore> createProtectedStore();
+inline const di::Provider<std::shared_ptr<ProtectedStore>> protectedStoreProvider{
+    "protectedStoreProvider", [](di::Ref&) { return createProtectedStore(); }};

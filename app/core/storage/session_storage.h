@@ -4,7 +4,11 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/storage/protected_store.h"
 
 // The session tokens and the signed-in user (as JSON text). Failures reach the caller.
 class SessionStorage {
@@ -18,3 +22,7 @@ public:
     virtual QCoro::Task<> writeUser(QString userJson) = 0;
     virtual QCoro::Task<> clear() = 0;
 };
+
+std::shared_ptr<SessionStorage> createSessionStorage(std::shared_ptr<ProtectedStore> store);
+inline const di::Provider<std::shared_ptr<SessionStorage>> sessionStorageProvider{
+    "sessionStorageProvider", [](di::Ref& ref) { return createSessionStorage(ref.watch(protectedStoreProvider)); }};

@@ -1,0 +1,274 @@
+#include "app/core/contracts/contract_read.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QTime>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <limits>
+
+namespace {
+
+// Decimal digits with an optional sign into 64 bits; nothing on overflow.
+std::optional<qint64> digitsToInt64(QStringView digits, bool negative) {
+    // Accumulate as a negative number: its range is one larger.
+    qint64 acc = 0;
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    for (QChar c : digits) {
+        const int d = c.unicode() - u'0';
+        if (acc < kMin / 10) return std::nullopt;
+        acc *= 10;
+        if (acc < kMin + d) return std::nullopt;
+        acc -= d;
+    }
+    if (negative) return acc;
+    if (acc == kMin) return std::nullopt;
+    return -acc;
+}
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+std::optional<qint64> parseIntegerText(QStringView text) {
+    QStringView t = text.trimmed();
+    bool negative = false;
+    if (!t.isEmpty() && (t.front() == u'+' || t.front() == u'-')) {
+        negative = t.front() == u'-';
+        t = t.mid(1);
+    }
+    if (t.isEmpty()) return std::nullopt;
+    for (QChar c : t)
+        if (!isAsciiDigit(c)) return std::nullopt;
+    return digitsToInt64(t, negative);
+}
+
+// Truncates a JSON real ("12.9", "-1.5e3") toward zero on its decimal digits, so no
+// precision is lost on the way through a double.
+std::optional<qint64> truncateRealText(const QByteArray& text) {
+    const QString s = QString::fromLatin1(text);
+    QStringView t(s);
+    bool negative = false;
+    if (!t.isEmpty() && t.front() == u'-') {
+        negative = true;
+        t = t.mid(1);
+    }
+    qsizetype e = t.indexOf(u'e', 0, Qt::CaseInsensitive);
+    QStringView mantissa = e < 0 ? t : t.left(e);
+    qint64 exponent = 0;
+    if (e >= 0) {
+        QStringView ex = t.mid(e + 1);
+        bool expNegative = false;
+        if (!ex.isEmpty() && (ex.front() == u'+' || ex.front() == u'-')) {
+            expNegative = ex.front() == u'-';
+            ex = ex.mid(1);
+        }
+        if (ex.isEmpty()) return std::nullopt;
+        for (QChar c : ex) {
+            if (!isAsciiDigit(c)) return std::nullopt;
+            exponent = std::min<qint64>(exponent * 10 + (c.unicode() - u'0'), 1'000'000);
+        }
+        if (expNegative) exponent = -exponent;
+    }
+    const qsizetype dot = mantissa.indexOf(u'.');
+    const QStringView whole = dot < 0 ? mantissa : mantissa.left(dot);
+    const QStringView fraction = dot < 0 ? QStringView() : mantissa.mid(dot + 1);
+    QString digits = whole.toString() + fraction.toString();
+    if (digits.isEmpty()) return std::nullopt;
+    for (QChar c : digits)
+        if (!isAsciiDigit(c)) return std::nullopt;
+
+    if (std::all_of(digits.begin(), digits.end(), [](QChar c) { return c == u'0'; })) return 0;
+    const qint64 point = qint64(whole.size()) + exponent;  // digits before the decimal point
+    if (point <= 0) return 0;
+    qsizetype lead = 0;
+    while (lead < digits.size() && lead < point && digits[lead] == u'0') ++lead;
+    if (point - lead > 19) return std::nullopt;  // more than 64 bits can hold
+    QString intDigits = digits.left(qsizetype(std::min<qint64>(point, digits.size()))).mid(lead);
+    if (point > digits.size()) intDigits.append(QString(qsizetype(point - digits.size()), u'0'));
+    if (intDigits.isEmpty()) return 0;
+    return digitsToInt64(intDigits, negative);
+}
+
+// [+-] then digits with an optional point, or a point and digits; an optional exponent.
+bool isDecimalRealText(QStringView t) {
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+    qsizetype digits = 0;
+    while (i < n && isAsciiDigit(t[i])) ++i, ++digits;
+    if (i < n && t[i] == u'.') {
+        ++i;
+        while (i < n && isAsciiDigit(t[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+        qsizetype expDigits = 0;
+        while (i < n && isAsciiDigit(t[i])) ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == n;
+}
+
+// True when a decimal real text that a double cannot hold is tiny rather than huge.
+bool isUnderflow(std::string_view t) {
+    const auto e = t.find_first_of("eE");
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view ex = t.substr(e + 1);
+        if (!ex.empty() && ex.front() == '+') ex.remove_prefix(1);
+        const bool negativeExp = !ex.empty() && ex.front() == '-';
+        if (std::from_chars(ex.data(), ex.data() + ex.size(), exponent).ec == std::errc::result_out_of_range)
+            exponent = negativeExp ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    }
+    const std::string_view mantissa = t.substr(0, e);
+    // Position of the first significant digit relative to the decimal point.
+    long long magnitude = 0;
+    bool afterPoint = false, seen = false;
+    for (char c : mantissa) {
+        if (c == '.') { afterPoint = true; continue; }
+        if (c < '0' || c > '9') continue;
+        if (!seen && c == '0') { if (afterPoint) --magnitude; continue; }
+        seen = true;
+        if (!afterPoint) ++magnitude;
+    }
+    return magnitude + exponent <= 0;
+}
+
+// A decimal real text into a finite double (locale-independent); an underflow is 0.
+std::optional<double> finiteReal(std::string_view t) {
+    bool negative = false;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    double d = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
+    if (r.ec == std::errc::result_out_of_range) {
+        if (!isUnderflow(t)) return std::nullopt;
+        d = 0.0;
+    } else if (r.ec != std::errc() || r.ptr != t.data() + t.size()) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(d)) return std::nullopt;
+    return negative ? -d : d;
+}
+
+// Date, then an optional time after "T" or a blank, then an optional "Z" or offset.
+const QRegularExpression& isoPattern() {
+    static const QRegularExpression re(QStringLiteral(
+        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
+    return re;
+}
+
+std::optional<QDateTime> parseIso(QStringView text) {
+    const QRegularExpressionMatch m = isoPattern().match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    auto num = [&](int group) { return m.capturedView(group).toInt(); };
+    const QDate date(num(1), num(2), num(3));
+    if (!date.isValid()) return std::nullopt;
+    int msec = 0;
+    if (m.hasCaptured(7)) msec = m.capturedView(7).left(3).toString().leftJustified(3, u'0').toInt();
+    const QTime time(m.hasCaptured(4) ? num(4) : 0, m.hasCaptured(5) ? num(5) : 0, m.hasCaptured(6) ? num(6) : 0, msec);
+    if (!time.isValid()) return std::nullopt;
+    if (!m.hasCaptured(8)) return QDateTime(date, time, Qt::LocalTime);
+
+    int offsetSeconds = 0;
+    if (m.hasCaptured(9)) {
+        const int hours = num(10);
+        const int minutes = m.hasCaptured(11) ? num(11) : 0;
+        if (minutes > 59) return std::nullopt;
+        offsetSeconds = (hours * 3600 + minutes * 60) * (m.capturedView(9) == u"-" ? -1 : 1);
+    }
+    QDateTime utc(date, time, Qt::UTC);
+    return utc.addSecs(-offsetSeconds);
+}
+
+}  // namespace
+
+std::optional<QString> ContractRead::strOrNull(const json::Object& json, QStringView key) {
+    const json::Value& v = json.value(key);
+    switch (v.type()) {
+    case json::Value::Type::String: return v.toString();
+    case json::Value::Type::Number: return QString::fromLatin1(v.numberText());
+    case json::Value::Type::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default: return std::nullopt;
+    }
+}
+
+QString ContractRead::str(const json::Object& json, QStringView key) { return strOrNull(json, key).value_or(QString()); }
+
+std::optional<qint64> ContractRead::intOrNull(const json::Object& json, QStringView key) {
+    const json::Value& v = json.value(key);
+    if (v.isNumber()) return v.isInteger() ? v.toInt64() : truncateRealText(v.numberText());
+    if (v.isString()) return parseIntegerText(v.toString());
+    return std::nullopt;
+}
+
+qint64 ContractRead::integer(const json::Object& json, QStringView key) { return intOrNull(json, key).value_or(0); }
+
+std::optional<bool> ContractRead::boolOrNull(const json::Object& json, QStringView key) {
+    const json::Value& v = json.value(key);
+    if (v.isBool()) return v.toBool();
+    if (v.isString()) {
+        if (v.toString() == u"true") return true;
+        if (v.toString() == u"false") return false;
+    }
+    return std::nullopt;
+}
+
+bool ContractRead::boolean(const json::Object& json, QStringView key) { return boolOrNull(json, key).value_or(false); }
+
+std::optional<double> ContractRead::numberOrNull(const json::Object& json, QStringView key) {
+    const json::Value& v = json.value(key);
+    if (v.isNumber()) {
+        const QByteArray t = v.numberText();
+        return finiteReal(std::string_view(t.constData(), size_t(t.size())));
+    }
+    if (v.isString()) {
+        const QStringView t = QStringView(v.toString()).trimmed();
+        if (!isDecimalRealText(t)) return std::nullopt;
+        const QByteArray latin1 = t.toLatin1();
+        return finiteReal(std::string_view(latin1.constData(), size_t(latin1.size())));
+    }
+    return std::nullopt;
+}
+
+std::optional<QDateTime> ContractRead::dateTime(const json::Object& json, QStringView key) {
+    const json::Value& v = json.value(key);
+    if (!v.isString()) return std::nullopt;
+    return parseIso(v.toString());
+}
+
+QStringList ContractRead::strings(const json::Object& json, QStringView key) {
+    QStringList out;
+    const json::Value& v = json.value(key);
+    if (!v.isArray()) return out;
+    for (const json::Value& e : v.toArray()) {
+        switch (e.type()) {
+        case json::Value::Type::Null: break;
+        case json::Value::Type::String: out << e.toString(); break;
+        case json::Value::Type::Number: out << QString::fromLatin1(e.numberText()); break;
+        case json::Value::Type::Bool: out << (e.toBool() ? QStringLiteral("true") : QStringLiteral("false")); break;
+        // A nested list or object becomes its JSON text.
+        default: out << QString::fromUtf8(json::serialize(e)); break;
+        }
+    }
+    return out;
+}
+
+std::optional<json::Object> ContractRead::map(const json::Object& json) {
+    const json::Value& v = json.value(u"amendment_proposed_changes");
+    if (!v.isObject()) return std::nullopt;
+    return v.toObject();
+}
+
+json::Array ContractRead::raws(const json::Object& json) {
+    const json::Value& v = json.value(u"attachments");
+    if (!v.isArray()) return {};
+    return v.toArray();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "app/core/json/json_value.h"
+
+// Tolerant readers for reply objects: the server is loose about types (a number as a
+// text, "true" for a boolean, a missing list). Each reader takes a fixed set of forms
+// and gives nothing or a fixed default for anything else; none throws. A missing key
+// reads like null. json::Value is immutable, so what a reader gives never shares
+// mutable data with the reply.
+class ContractRead {
+public:
+    // A text unchanged; a number as its exact JSON text ("5", "5.5", a 30-digit id
+    // without loss); a boolean as "true" or "false".
+    static std::optional<QString> strOrNull(const json::Object& json, QStringView key);
+    static QString str(const json::Object& json, QStringView key);
+
+    // An integer number; a real truncated toward zero; a text of optional blanks,
+    // optional sign and decimal digits only (no "0x"). Anything that does not fit in
+    // 64 bits gives nothing rather than a clipped or wrapped value.
+    static std::optional<qint64> intOrNull(const json::Object& json, QStringView key);
+    static qint64 integer(const json::Object& json, QStringView key);
+
+    // A boolean, or exactly "true" / "false".
+    static std::optional<bool> boolOrNull(const json::Object& json, QStringView key);
+    static bool boolean(const json::Object& json, QStringView key);
+
+    // Any number as a real; a text in decimal real notation (blanks around allowed).
+    // Values beyond the range of a double, NaN and infinities give nothing.
+    static std::optional<double> numberOrNull(const json::Object& json, QStringView key);
+
+    // An ISO 8601 date or date-time text. With "Z" or an offset the moment is in UTC;
+    // without, it is local time. Numbers give nothing.
+    static std::optional<QDateTime> dateTime(const json::Object& json, QStringView key);
+
+    // fromJson of the object under key; nothing when it is not an object.
+    template <class F>
+    static auto object(const json::Object& json, QStringView key, F fromJson)
+        -> std::optional<std::invoke_result_t<F, const json::Object&>> {
+        const json::Value& v = json.value(key);
+        if (!v.isObject()) return std::nullopt;
+        return fromJson(v.toObject());
+    }
+
+    // fromJson of each object element in order; other elements are skipped.
+    template <class F>
+    static auto list(const json::Object& json, QStringView key, F fromJson)
+        -> std::vector<std::invoke_result_t<F, const json::Object&>> {
+        std::vector<std::invoke_result_t<F, const json::Object&>> out;
+        const json::Value& v = json.value(key);
+        if (!v.isArray()) return out;
+        out.reserve(v.toArray().size());
+        for (const json::Value& e : v.toArray())
+            if (e.isObject()) out.push_back(fromJson(e.toObject()));
+        return out;
+    }
+
+    // The text form (as strOrNull) of every non-null element, in order.
+    static QStringList strings(const json::Object& json, QStringView key);
+
+    // "amendment_proposed_changes" when it is an object.
+    static std::optional<json::Object> map(const json::Object& json);
+    // "attachments" when it is a list, elements untouched.
+    static json::Array raws(const json::Object& json);
+
+    // The same readers over a value; a value that is not an object reads as empty.
+    static std::optional<QString> strOrNull(const json::Value& json, QStringView key) { return strOrNull(json.toObject(), key); }
+    static QString str(const json::Value& json, QStringView key) { return str(json.toObject(), key); }
+    static std::optional<qint64> intOrNull(const json::Value& json, QStringView key) { return intOrNull(json.toObject(), key); }
+    static qint64 integer(const json::Value& json, QStringView key) { return integer(json.toObject(), key); }
+    static std::optional<bool> boolOrNull(const json::Value& json, QStringView key) { return boolOrNull(json.toObject(), key); }
+    static bool boolean(const json::Value& json, QStringView key) { return boolean(json.toObject(), key); }
+    static std::optional<double> numberOrNull(const json::Value& json, QStringView key) { return numberOrNull(json.toObject(), key); }
+    static std::optional<QDateTime> dateTime(const json::Value& json, QStringView key) { return dateTime(json.toObject(), key); }
+    template <class F>
+    static auto object(const json::Value& json, QStringView key, F fromJson) { return object(json.toObject(), key, fromJson); }
+    template <class F>
+    static auto list(const json::Value& json, QStringView key, F fromJson) { return list(json.toObject(), key, fromJson); }
+    static QStringList strings(const json::Value& json, QStringView key) { return strings(json.toObject(), key); }
+    static std::optional<json::Object> map(const json::Value& json) { return map(json.toObject()); }
+    static json::Array raws(const json::Value& json) { return raws(json.toObject()); }
+
+};

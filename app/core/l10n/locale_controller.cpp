@@ -1,0 +1,80 @@
+#include "app/core/l10n/locale_controller.h"
+
+#include <QApplication>
+
+#include "app/core/di/provider_scope.h"
+#include "app/core/l10n/app_localizations.h"
+#include "app/core/l10n/runtime_localizations.h"
+
+QCoro::Task<QString> initializeRuntimeLocale(std::shared_ptr<LocalePreferencesStore> store) {
+    QString code = QStringLiteral("ar");
+    try {
+        // The store absorbs its own failures; a throwing one still gives Arabic.
+        const std::optional<QString> stored = store ? co_await store->readLanguageCode() : std::nullopt;
+        if (stored && AppLanguage::isSupported(*stored)) code = *stored;
+    } catch (...) {
+    }
+    RuntimeLocalizations::use(code);
+    co_return code;
+}
+
+LocaleController::LocaleController(std::shared_ptr<LocalePreferencesStore> store)
+    : di::StateNotifier<di::AsyncValue<QString>>(di::AsyncValue<QString>::loading()), store_(std::move(store)) {}
+
+void LocaleController::build() { load(store_, aliveToken(), this); }
+
+QCoro::Task<> LocaleController::load(std::shared_ptr<LocalePreferencesStore> store, std::weak_ptr<void> alive,
+                                     LocaleController* self) {
+    QString code;
+    try {
+        code = co_await initializeRuntimeLocale(std::move(store));
+    } catch (...) {
+        code = QStringLiteral("ar");
+    }
+    if (alive.expired()) co_return;
+    if (self->chosen_) {
+        // The user chose while the stored value was read: keep the choice.
+        RuntimeLocalizations::use(*self->state().data());
+        co_return;
+    }
+    self->setState(di::AsyncValue<QString>::data(code));
+}
+
+QCoro::Task<> LocaleController::setLanguage(QString code) {
+    if (!AppLanguage::isSupported(code)) co_return;
+    chosen_ = true;
+    if (!(state().hasData() && !state().isLoading() && *state().data() == code))
+        setState(di::AsyncValue<QString>::data(code));
+    // Keeps the store alive for the write even if the controller goes meanwhile.
+    co_await store(store_, code);
+}
+
+QCoro::Task<> LocaleController::store(std::shared_ptr<LocalePreferencesStore> store, QString code) {
+    if (!store) co_return;
+    try {
+        co_await store->writeLanguageCode(std::move(code));
+    } catch (...) {
+        // The language has already changed for this run.
+    }
+}
+
+QString activeLocaleOf(const di::AsyncValue<QString>& chosen) {
+    QString code = QStringLiteral("ar");
+    if (chosen.hasData() && !chosen.isLoading() && !chosen.hasError()) code = *chosen.data();
+    RuntimeLocalizations::use(code);
+    return code;
+}
+
+Qt::LayoutDirection layoutDirectionFor(const QString& code) {
+    return AppLanguage::languageOf(code) == QLatin1String(AppLanguage::kEnglish) ? Qt::LeftToRight
+                                                                                 : Qt::RightToLeft;
+}
+
+void applyAppLanguage(const QString& code) {
+    RuntimeLocalizations::use(code);
+    QApplication::setLayoutDirection(layoutDirectionFor(RuntimeLocalizations::localeCode()));
+}
+
+void followActiveLocale(QObject* owner, di::ProviderContainer& container) {
+    di::bindTo<QString>(owner, container, activeLocaleProvider, [](const QString& code) { applyAppLanguage(code); });
+}

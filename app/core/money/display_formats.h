@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Display helpers shared by every screen; all follow the runtime language.
+
+// "EGP" (or an empty code) as the currency's name: "جنيه" / "EGP"; any other code
+// comes back trimmed. Case-sensitive: "egp" stays "egp".
+QString displayCurrency(const QString& code);
+
+// An Egyptian mobile wallet number in its local form "01xxxxxxxxx" where it can be
+// recognised; other numbers keep a leading "+" and lose their separators.
+QString formatWalletNumber(const QString& text);
+
+// "5 March · 3:07 PM", "5 March 2024 · 12:30 AM", "5 مارس · 3:07 م": local time, the
+// year only when it is not the current one, ASCII digits in both languages.
+QString displayDateTime(const QDateTime& time);
+// The same against a given "now" (whose local year counts as the current year).
+QString displayDateTime(const QDateTime& time, const QDateTime& now);
+
+// An ISO 8601 text shown with displayDateTime; nothing for a null or unreadable text.
+// A time with "Z" or an offset is converted to local time; one without is local.
+std::optional<QString> displayDateTimeOf(const QString& text);

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/core/json/json_value.h"
+#include "app/core/network/http_headers.h"
+
+// Base options of a client.
+struct HttpOptions {
+    QString baseUrl;
+    int connectTimeoutMs = 15000;
+    int receiveTimeoutMs = 30000;
+    int sendTimeoutMs = 0;  // 0: none
+    HttpHeaders headers{{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+};
+
+// One request as the caller describes it. `path` is kept as the caller gave it (it is
+// what the session rules look at); an absolute URL is used as it stands.
+struct HttpRequest {
+    QByteArray method = "GET";
+    QString path;
+    std::vector<std::pair<QString, QString>> query;
+    HttpHeaders headers;
+    std::optional<json::Value> body;     // sent as JSON text
+    std::optional<QByteArray> rawBody;   // sent as is (uploads); wins over `body`
+    QVariantMap extras;                  // per-request values that hooks read and set
+    // Per-request time-outs in milliseconds; negative keeps the client's own.
+    int connectTimeoutMs = -1;
+    int receiveTimeoutMs = -1;
+    int sendTimeoutMs = -1;
+
+    // The full address against a base URL.
+    QUrl uri(const QString& baseUrl) const;
+};
+
+struct HttpResponse {
+    int status = 0;
+    HttpHeaders headers;
+    QByteArray rawBody;
+    json::Value body;     // the parsed body; null when empty or not JSON
+    HttpRequest request;  // the request as it was sent
+    QUrl uri;
+};
+
+// The client's own failure. It never carries header values, so no token reaches a log
+// or an exception text through it.
+class HttpFailure : public std::exception {
+public:
+    enum class Kind { ConnectTimeout, SendTimeout, ReceiveTimeout, BadResponse, Cancelled, ConnectionError, Unknown };
+
+    HttpFailure(Kind kind, HttpRequest request, std::optional<HttpResponse> response, QString message);
+
+    Kind kind() const { return kind_; }
+    const HttpRequest& request() const { return request_; }
+    HttpRequest& request() { return request_; }
+    const std::optional<HttpResponse>& response() const { return response_; }
+    // The reply's status, 0 when there is no reply.
+    int status() const { return response_ ? response_->status : 0; }
+    bool isTimeout() const {
+        return kind_ == Kind::ConnectTimeout || kind_ == Kind::SendTimeout || kind_ == Kind::ReceiveTimeout;
+    }
+    const QString& message() const { return message_; }
+    const char* what() const noexcept override { return what_.c_str(); }
+
+    static const char* kindName(Kind kind);
+
+private:
+    Kind kind_;
+    HttpRequest request_;
+    std::optional<HttpResponse> response_;
+    QString message_;
+    std::string what_;
+};

@@ -1,0 +1,154 @@
+#include "app/core/router/desktop_shell.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/core/router/app_router.h"
+
+PickAConversation::PickAConversation(QWidget* brandMark, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pickAConversation"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch();
+    if (!brandMark) {
+        brandMark = new QWidget;
+        brandMark->setFixedSize(72, 72);
+    }
+    layout->addWidget(brandMark, 0, Qt::AlignHCenter);
+    layout->addSpacing(18);
+    // The same Arabic words in every language.
+    auto* text = new QLabel(QStringLiteral("اختر محادثة لتبدأ"), this);
+    text->setObjectName(QStringLiteral("pickAConversationText"));
+    text->setAlignment(Qt::AlignCenter);
+    QFont f = text->font();
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    f.setWeight(QFont::Medium);
+    text->setFont(f);
+    text->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(text);
+    layout->addStretch();
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+}
+
+OvaloDesktopShell::OvaloDesktopShell(AppRouter* router, QWidget* child, Parts parts, QWidget* parent)
+    : QWidget(parent), child_(child ? child : new QWidget), parts_(std::move(parts)) {
+    setObjectName(QStringLiteral("ovaloDesktopShell"));
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+
+    auto* row = new QHBoxLayout(this);  // mirrors with the layout direction
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    listNavigator_ = new QStackedWidget(this);
+    listNavigator_->setObjectName(QStringLiteral("shellListPane"));
+    listNavigator_->setFixedWidth(listPaneWidth);
+    listNavigator_->addWidget(parts_.listPage ? parts_.listPage() : new QWidget);
+
+    divider_ = new QFrame(this);
+    divider_->setObjectName(QStringLiteral("shellDivider"));
+    divider_->setFrameShape(QFrame::VLine);
+    divider_->setLineWidth(1);
+    divider_->setFixedWidth(1);
+
+    detail_ = new QStackedWidget(this);
+    detail_->setObjectName(QStringLiteral("shellDetailPane"));
+    childHolder_ = new QWidget(detail_);
+    auto* centre = new QHBoxLayout(childHolder_);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->setSpacing(0);
+    centre->addStretch(0);
+    centre->addWidget(child_, 1);
+    centre->addStretch(0);
+    pick_ = new PickAConversation(parts_.brandMark ? parts_.brandMark() : nullptr, detail_);
+    detail_->addWidget(childHolder_);
+    detail_->addWidget(pick_);
+
+    row->addWidget(listNavigator_);
+    row->addWidget(divider_);
+    row->addWidget(detail_, 1);
+
+    qApp->installEventFilter(this);
+    setRouter(router);
+}
+
+OvaloDesktopShell::~OvaloDesktopShell() { qApp->removeEventFilter(this); }
+
+void OvaloDesktopShell::setRouter(AppRouter* router) {
+    if (routerConnection_) disconnect(routerConnection_);
+    router_ = router;
+    if (router) routerConnection_ = connect(router, &AppRouter::changed, this, &OvaloDesktopShell::relayout);
+    relayout();
+}
+
+void OvaloDesktopShell::setSignedIn(bool signedIn) {
+    if (signedIn_ == signedIn) return;
+    signedIn_ = signedIn;
+    relayout();
+}
+
+QWidget* OvaloDesktopShell::listPane() const { return listNavigator_; }
+QWidget* OvaloDesktopShell::pickAConversation() const { return pick_; }
+
+QString OvaloDesktopShell::location() const { return router_ ? router_->currentPath() : QString(); }
+
+void OvaloDesktopShell::relayout() {
+    const bool wide = width() >= wideFrom;
+    mode_ = !wide ? Mode::single : signedIn_ ? Mode::twoPane : Mode::centred;
+    listNavigator_->setVisible(mode_ == Mode::twoPane);
+    divider_->setVisible(mode_ == Mode::twoPane);
+    if (child_) child_->setMaximumWidth(mode_ == Mode::centred ? signedOutMaxWidth : QWIDGETSIZE_MAX);
+    setBackgroundRole(mode_ == Mode::centred ? QPalette::Window : QPalette::NoRole);
+    const QString loc = location();
+    const bool picking = mode_ == Mode::twoPane && (loc == QStringLiteral("/chat") || loc == QStringLiteral("/") || loc.isEmpty());
+    // The page stays built while the placeholder shows; hidden widgets do not animate.
+    detail_->setCurrentWidget(picking ? static_cast<QWidget*>(pick_) : childHolder_);
+}
+
+void OvaloDesktopShell::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    relayout();
+}
+
+bool OvaloDesktopShell::back() {
+    if (router_ && router_->canPop()) {
+        router_->pop();
+        return true;
+    }
+    if (listNavigator_->count() > 1) {
+        QWidget* top = listNavigator_->widget(listNavigator_->count() - 1);
+        listNavigator_->removeWidget(top);
+        top->deleteLater();
+        return true;
+    }
+    return false;
+}
+
+void OvaloDesktopShell::pushListPage(QWidget* page) {
+    listNavigator_->addWidget(page);
+    listNavigator_->setCurrentWidget(page);
+}
+
+void OvaloDesktopShell::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && signedIn_ && back()) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+}
+
+bool OvaloDesktopShell::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::MouseButtonPress) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || (w != this && !isAncestorOf(w))) return false;
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (!(me->buttons() & Qt::BackButton) && me->button() != Qt::BackButton) return false;
+    back();
+    return true;  // handled once, not again for each parent it would reach
+}

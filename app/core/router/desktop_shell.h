@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class AppRouter;
+class QFrame;
+class QHBoxLayout;
+class QStackedWidget;
+
+// "Pick a conversation": fills the detail pane while the chat list is the page.
+class PickAConversation : public QWidget {
+    Q_OBJECT
+public:
+    explicit PickAConversation(QWidget* brandMark, QWidget* parent = nullptr);
+};
+
+// The frame around every routed page. On a wide window of a signed-in user the
+// conversation list stays on the start side with the routed page beside it; signed out,
+// the page is centred at most 520 wide. The mouse's back button and Escape go back.
+class OvaloDesktopShell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int wideFrom = 820;
+    static constexpr int listPaneWidth = 380;
+    static constexpr int signedOutMaxWidth = 520;
+
+    enum class Mode { single, twoPane, centred };
+
+    struct Parts {
+        std::function<QWidget*()> listPage;   // the conversation list screen, under the chat look
+        std::function<QWidget*()> brandMark;  // the window's mark at 72
+    };
+
+    OvaloDesktopShell(AppRouter* router, QWidget* child, Parts parts, QWidget* parent = nullptr);
+    ~OvaloDesktopShell() override;
+
+    void setRouter(AppRouter* router);
+    void setSignedIn(bool signedIn);
+    bool signedIn() const { return signedIn_; }
+
+    // Pops the router when it can, otherwise a page opened inside the list pane.
+    bool back();
+    // Opens a page inside the list pane, above the conversation list.
+    void pushListPage(QWidget* page);
+
+    Mode mode() const { return mode_; }
+    QWidget* child() const { return child_; }
+    QWidget* listPane() const;
+    QWidget* pickAConversation() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void relayout();
+    QString location() const;
+
+    QPointer<AppRouter> router_;
+    QMetaObject::Connection routerConnection_;
+    QPointer<QWidget> child_;
+    Parts parts_;
+    bool signedIn_ = false;
+    Mode mode_ = Mode::single;
+    QStackedWidget* listNavigator_ = nullptr;
+    QFrame* divider_ = nullptr;
+    QStackedWidget* detail_ = nullptr;
+    QWidget* childHolder_ = nullptr;
+    PickAConversation* pick_ = nullptr;
+};

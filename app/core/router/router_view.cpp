@@ -1,0 +1,36 @@
+#include "app/core/router/router_view.h"
+
+#include "app/core/router/app_router.h"
+#include "app/core/router/screen_registry.h"
+
+RouterView::RouterView(AppRouter* router, std::shared_ptr<const ScreenRegistry> screens, QWidget* parent)
+    : QStackedWidget(parent), router_(router), screens_(std::move(screens)) {
+    setObjectName(QStringLiteral("routerView"));
+    connect(router, &AppRouter::changed, this, &RouterView::sync);
+    sync();
+}
+
+void RouterView::sync() {
+    if (!router_) return;
+    const auto& stack = router_->stack();
+    std::vector<Page> next;
+    next.reserve(stack.size());
+    for (const RouterEntry& e : stack) {
+        auto it = std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.id == e.id; });
+        if (it != pages_.end() && it->widget) {
+            next.push_back(*it);
+            it->widget = nullptr;  // kept
+        } else {
+            QWidget* w = screens_->build(e);
+            addWidget(w);
+            next.push_back({e.id, w});
+        }
+    }
+    for (Page& old : pages_)
+        if (old.widget) {
+            removeWidget(old.widget);
+            old.widget->deleteLater();
+        }
+    pages_ = std::move(next);
+    if (!pages_.empty() && pages_.back().widget) setCurrentWidget(pages_.back().widget);
+}

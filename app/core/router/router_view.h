@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPointer>
+#include <QStackedWidget>
+
+#include <memory>
+#include <vector>
+
+class AppRouter;
+class ScreenRegistry;
+
+// Shows the router's top page. Pages below it stay built, so a pop returns to a page
+// as it was left; pages that leave the stack are destroyed.
+class RouterView : public QStackedWidget {
+    Q_OBJECT
+public:
+    RouterView(AppRouter* router, std::shared_ptr<const ScreenRegistry> screens, QWidget* parent = nullptr);
+
+    AppRouter* router() const { return router_; }
+    QWidget* currentPage() const { return currentWidget(); }
+
+private:
+    void sync();
+
+    QPointer<AppRouter> router_;
+    std::shared_ptr<const ScreenRegistry> screens_;
+    struct Page {
+        quint64 id;
+        QPointer<QWidget> widget;
+    };
+    std::vector<Page> pages_;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <chrono>
+
+#include "app/core/storage/secret_service.h"
+
+// The secret service through QtKeychain (Secret Service / KWallet on Linux, the
+// platform keychain elsewhere), each request bounded by `timeout`. QtKeychain's
+// plain-text fallback stays off.
+class QtKeychainSecretService : public SecretService {
+public:
+    explicit QtKeychainSecretService(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000))
+        : timeout_(timeout) {}
+
+    QCoro::Task<SecretReply> read(QString service, QString account) override;
+    QCoro::Task<SecretReply> write(QString service, QString account, QString secret) override;
+
+private:
+    std::chrono::milliseconds timeout_;
+};

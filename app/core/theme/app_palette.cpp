@@ -1,0 +1,33 @@
+#include "app/core/theme/app_palette.h"
+
+AppThemeMode AppThemeMode::fromName(const QString& name) {
+    return name == QStringLiteral("dark") ? AppThemeMode(dark) : AppThemeMode(light);
+}
+
+QString AppThemeMode::name() const { return v_ == dark ? QStringLiteral("dark") : QStringLiteral("light"); }
+
+const AppPalette& AppPalette::dark() {
+    static const AppPalette p{
+        0xFF08090F, 0xFF15131A, 0xFF1D1A24, 0xFF25222C, 0xFF2E2B36, 0xFF45404F, 0xFF1F1C26, 0xFFF5F7FA,
+        0xFFA8B0C0, 0xFF6B7689, 0xFFD4B074, 0xFF8E6E2F, 0xFF2D2515, 0xFF4DD2B5, 0xFFE59B47, 0xFFE26B6B,
+        0xFF6FA8E0, 0xFF9B7BD4, 0xFF15332C, 0xFF3A2812, 0xFF3A1F22, 0xFF152638, 0xCC000000,
+    };
+    return p;
+}
+
+const AppPalette& AppPalette::light() {
+    static const AppPalette p{
+        0xFFFFFFFF, 0xFFF4F5F7, 0xFFECEEF2, 0xFFE4E7EC, 0xFFDDE0E6, 0xFFC3C8D1, 0xFFECEEF1, 0xFF15171C,
+        0xFF4E5666, 0xFF7A8394, 0xFF8E6E2F, 0xFF7A5E26, 0xFFF5ECD7, 0xFF1C9A7E, 0xFFC07418, 0xFFD14545,
+        0xFF2F78BF, 0xFF7B5CB8, 0xFFE1F4EF, 0xFFFBEEDC, 0xFFFBE4E4, 0xFFE2EDF8, 0x24000000,
+    };
+    return p;
+}
+
+QColor withOpacity(QRgb c, qreal opacity) { return withOpacity(QColor::fromRgba(c), opacity); }
+
+QColor withOpacity(const QColor& c, qreal opacity) {
+    QColor out = c;
+    out.setAlpha(qBound(0, qRound(opacity * 255.0), 255));
+    return out;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// Light or dark look, used like an enumeration (AppThemeMode::dark).
+class AppThemeMode {
+public:
+    enum Value : quint8 { dark, light };
+    constexpr AppThemeMode(Value v = dark) : v_(v) {}
+    constexpr operator Value() const { return v_; }
+
+    // Only the exact text "dark" reads as dark; anything else, nothing included, is light.
+    static AppThemeMode fromName(const QString& name);
+    static AppThemeMode fromName(const QString* name) { return name ? fromName(*name) : AppThemeMode(light); }
+    QString name() const;
+
+private:
+    Value v_;
+};
+
+// The 23 colours every look is drawn from, as 32-bit ARGB values.
+struct AppPalette {
+    QRgb background;
+    QRgb surface;
+    QRgb surfaceElevated;
+    QRgb surfaceMuted;
+    QRgb border;
+    QRgb borderStrong;
+    QRgb divider;
+    QRgb textPrimary;
+    QRgb textSecondary;
+    QRgb textMuted;
+    QRgb accentSoft;
+    QRgb accentDeep;
+    QRgb accentMuted;
+    QRgb positive;
+    QRgb warning;
+    QRgb negative;
+    QRgb info;
+    QRgb violet;
+    QRgb positiveMuted;
+    QRgb warningMuted;
+    QRgb negativeMuted;
+    QRgb infoMuted;
+    QRgb scrim;
+
+    static const AppPalette& dark();
+    static const AppPalette& light();
+    static const AppPalette& forMode(AppThemeMode mode) { return mode == AppThemeMode::dark ? dark() : light(); }
+
+    bool operator==(const AppPalette&) const = default;
+};
+
+// Colours that are the same in every look.
+namespace BrandColors {
+inline constexpr QRgb gold = 0xFFAF8B3A;
+inline constexpr QRgb onGold = 0xFF1B1206;  // dark ink on gold
+}  // namespace BrandColors
+
+// `c` with its alpha replaced by `opacity` (0..1), like a tint "at 18%".
+QColor withOpacity(QRgb c, qreal opacity);
+QColor withOpacity(const QColor& c, qreal opacity);

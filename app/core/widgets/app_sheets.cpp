@@ -1,0 +1,147 @@
+#include "app/core/widgets/app_sheets.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "app/core/theme/app_theme.h"
+#include "app/core/widgets/app_icon_view.h"
+#include "app/core/widgets/app_link_button.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/modal_overlay.h"
+
+AppSheetPanel::AppSheetPanel(QWidget* content, const QColor& background, qreal topRadius, QWidget* parent)
+    : QWidget(parent), background_(background), radius_(topRadius) {
+    setObjectName(QStringLiteral("appBottomSheet"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    if (content) l->addWidget(content);
+}
+
+bool AppSheetPanel::hasHeightForWidth() const { return layout()->hasHeightForWidth(); }
+
+int AppSheetPanel::heightForWidth(int width) const {
+    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalSizeHint().height();
+}
+
+void AppSheetPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(rect());
+    QPainterPath shape;
+    // Rounded at the top only: extend the rounded rect below the bottom edge.
+    shape.addRoundedRect(r.adjusted(0, 0, 0, radius_), radius_, radius_);
+    p.setClipRect(r);
+    p.fillPath(shape, background_);
+}
+
+ModalOverlay* openAppBottomSheet(QWidget* context, const AppSheetBuilder& builder, std::optional<QColor> backgroundColor,
+                                 std::optional<QColor> barrierColor) {
+    auto* overlay = new ModalOverlay(context, ModalOverlay::Placement::bottom,
+                                     barrierColor.value_or(QColor::fromRgba(kDefaultBarrierColor)));
+    const AppTheme theme = AppTheme::of(context);
+    const QColor bg = backgroundColor.value_or(theme.bottomSheetBackground.value_or(QColor::fromRgba(theme.palette.surface)));
+    QWidget* content = builder ? builder(overlay) : nullptr;
+    overlay->setPanel(new AppSheetPanel(content, bg, 24), 1.0);
+    overlay->open();
+    return overlay;
+}
+
+QCoro::Task<std::optional<QVariant>> showAppBottomSheet(QWidget* context, AppSheetBuilder builder,
+                                                        std::optional<QColor> backgroundColor,
+                                                        std::optional<QColor> barrierColor) {
+    ModalOverlay* overlay = openAppBottomSheet(context, builder, backgroundColor, barrierColor);
+    co_return co_await ModalOverlay::result(overlay);
+}
+
+namespace {
+class ConfirmPanel : public QWidget {
+public:
+    ConfirmPanel(const AppConfirmDialogOptions& o, ModalOverlay* overlay) : QWidget(overlay) {
+        setObjectName(QStringLiteral("appConfirmDialog"));
+        accent_ = o.accentColor;
+        auto* col = new QVBoxLayout(this);
+        col->setContentsMargins(24, 22, 16, 12);
+        col->setSpacing(0);
+
+        auto* titleRow = new QHBoxLayout;
+        titleRow->setSpacing(8);
+        if (!o.icon.isNull()) {
+            const QColor ic = o.iconColor.value_or(o.accentColor);
+            titleRow->addWidget(new AppIconView(o.icon, 22, ic, this), 0, Qt::AlignTop);
+        }
+        AppTextStyle ts;
+        ts.size = 17;
+        ts.weight = 800;
+        auto* title = new AppText(o.title, ts, this);
+        title->setObjectName(QStringLiteral("appConfirmTitle"));
+        title->setMaxLines(3);
+        titleRow->addWidget(title, 1);
+        col->addLayout(titleRow);
+        col->addSpacing(12);
+
+        AppTextStyle ms;
+        ms.size = 13;
+        ms.lineHeight = o.messageHeight.value_or(1.4);
+        auto* message = new AppText(o.message, ms, this);
+        message->setObjectName(QStringLiteral("appConfirmMessage"));
+        message->setFallbackColor(AppText::ColorRole::textSecondary);
+        message->setMaxLines(20);
+        col->addWidget(message);
+        col->addSpacing(16);
+
+        auto* actions = new QHBoxLayout;
+        actions->setSpacing(8);
+        actions->addStretch(1);
+        AppTextStyle cs;
+        cs.size = 14;
+        cs.weight = o.cancelWeight.value_or(600);
+        cs.color = QColor::fromRgba(AppTheme::of(overlay).palette.textSecondary);
+        auto* cancel = new AppLinkButton(o.cancelLabel, cs, this);
+        cancel->setObjectName(QStringLiteral("appConfirmCancel"));
+        AppTextStyle ks;
+        ks.size = 14;
+        ks.weight = 800;
+        ks.color = o.confirmColor;
+        auto* confirm = new AppLinkButton(o.confirmLabel, ks, this);
+        confirm->setObjectName(QStringLiteral("appConfirmConfirm"));
+        actions->addWidget(cancel);
+        actions->addWidget(confirm);
+        col->addLayout(actions);
+        QObject::connect(cancel, &AppLinkButton::clicked, overlay, [overlay] { overlay->close(false); });
+        QObject::connect(confirm, &AppLinkButton::clicked, overlay, [overlay] { overlay->close(true); });
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override { return layout()->totalHeightForWidth(w); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
+        p.fillPath(shape, QColor::fromRgba(AppTheme::of(this).palette.surfaceElevated));
+        QPen pen(withOpacity(accent_, 0.35));
+        pen.setWidthF(1.0);
+        p.setPen(pen);
+        p.drawPath(shape);
+    }
+
+private:
+    QColor accent_;
+};
+}  // namespace
+
+ModalOverlay* openAppConfirmDialog(QWidget* context, const AppConfirmDialogOptions& options) {
+    auto* overlay = new ModalOverlay(context, ModalOverlay::Placement::center, QColor::fromRgba(kDefaultBarrierColor));
+    overlay->setPanel(new ConfirmPanel(options, overlay));
+    overlay->open();
+    return overlay;
+}
+
+QCoro::Task<bool> showAppConfirmDialog(QWidget* context, AppConfirmDialogOptions options) {
+    ModalOverlay* overlay = openAppConfirmDialog(context, options);
+    const std::optional<QVariant> v = co_await ModalOverlay::result(overlay);
+    co_return v && v->toBool();
+}

@@ -1,0 +1,111 @@
+#include "app/core/widgets/app_snack.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/theme/app_theme.h"
+#include "app/core/widgets/app_text.h"
+
+namespace {
+constexpr int kEdge = 16, kPadX = 16, kPadY = 14;
+}
+
+AppSnackBar::AppSnackBar(const QString& message, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("appSnackBar"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(kPadX, kPadY, kPadX, kPadY);
+    AppTextStyle s;
+    s.size = 13;
+    s.weight = 600;
+    text_ = new AppText(message, s, this);
+    text_->setMaxLines(4);
+    l->addWidget(text_);
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+}
+
+QString AppSnackBar::message() const { return text_->text(); }
+
+int AppSnackBar::heightForWidth(int width) const { return text_->heightForWidth(width - 2 * kPadX) + 2 * kPadY; }
+
+QSize AppSnackBar::sizeHint() const { return {text_->sizeHint().width() + 2 * kPadX, text_->sizeHint().height() + 2 * kPadY}; }
+
+void AppSnackBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const AppPalette& pal = AppTheme::of(this).palette;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    p.fillPath(shape, QColor::fromRgba(pal.surfaceElevated));
+    QPen pen(QColor::fromRgba(pal.border));
+    pen.setWidthF(1.0);
+    p.setPen(pen);
+    p.drawPath(shape);
+}
+
+QWidget* buildAppSnack(const QString& message) { return new AppSnackBar(message); }
+
+AppSnackHost::AppSnackHost(QWidget* window) : QObject(window), window_(window) {
+    setObjectName(QStringLiteral("appSnackHost"));
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    timer_->setInterval(AppSnackBar::kShowMs);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        if (current_) leave(current_);
+        current_ = nullptr;
+    });
+    window_->installEventFilter(this);
+}
+
+AppSnackHost* AppSnackHost::of(QWidget* context) {
+    if (!context) return nullptr;
+    QWidget* window = context->window();
+    if (auto* host = window->findChild<AppSnackHost*>(QStringLiteral("appSnackHost"), Qt::FindDirectChildrenOnly)) return host;
+    return new AppSnackHost(window);
+}
+
+void AppSnackHost::show(const QString& message) {
+    if (current_) leave(current_);
+    auto* bar = static_cast<AppSnackBar*>(buildAppSnack(message));
+    bar->setParent(window_);
+    current_ = bar;
+    place();
+    bar->show();
+    bar->raise();
+    timer_->start();
+}
+
+void AppSnackHost::place() {
+    if (!current_) return;
+    const int w = qMax(0, window_->width() - 2 * kEdge);
+    const int h = current_->heightForWidth(w);
+    current_->setGeometry(kEdge, window_->height() - kEdge - h, w, h);
+}
+
+void AppSnackHost::leave(AppSnackBar* bar) {
+    auto* fade = new QGraphicsOpacityEffect(bar);
+    bar->setGraphicsEffect(fade);
+    auto* anim = new QPropertyAnimation(fade, "opacity", bar);
+    anim->setDuration(150);
+    anim->setStartValue(1.0);
+    anim->setEndValue(0.0);
+    connect(anim, &QPropertyAnimation::finished, bar, &QObject::deleteLater);
+    bar->setObjectName(QStringLiteral("appSnackBarLeaving"));
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool AppSnackHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Resize) place();
+    return QObject::eventFilter(watched, event);
+}
+
+void showAppSnack(QWidget* context, const QString& message) {
+    if (AppSnackHost* host = AppSnackHost::of(context)) host->show(message);
+}
+
+void showComingSoonNotice(QWidget* context) { showAppSnack(context, tr2(QStringLiteral("قريباً"), QStringLiteral("Coming soon"))); }

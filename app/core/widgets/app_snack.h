@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class AppText;
+class QTimer;
+
+// The application's message bar: primary text on the elevated surface, hairline border,
+// radius 14, flat, no action.
+class AppSnackBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kShowMs = 2000;
+    explicit AppSnackBar(const QString& message, QWidget* parent = nullptr);
+    QString message() const;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    AppText* text_;
+};
+
+QWidget* buildAppSnack(const QString& message);
+
+// The one message bar of a window: a new message takes the place of the one showing,
+// which leaves with a short fade; each bar shows for 2 s, 16 from the window's edges.
+class AppSnackHost : public QObject {
+    Q_OBJECT
+public:
+    static AppSnackHost* of(QWidget* context);
+    void show(const QString& message);
+    // The bar showing now (not one that is leaving), or null.
+    AppSnackBar* current() const { return current_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit AppSnackHost(QWidget* window);
+    void place();
+    void leave(AppSnackBar* bar);
+
+    QWidget* window_;
+    QPointer<AppSnackBar> current_;
+    QTimer* timer_;
+};
+
+void showAppSnack(QWidget* context, const QString& message);
+void showComingSoonNotice(QWidget* context);

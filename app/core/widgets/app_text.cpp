@@ -1,0 +1,152 @@
+#include "app/core/widgets/app_text.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+
+#include "app/core/theme/app_theme.h"
+#include "app/core/theme/mirrored_geometry.h"
+
+AppText::AppText(const QString& text, const AppTextStyle& style, QWidget* parent) : QWidget(parent), text_(text), style_(style) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void AppText::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
+void AppText::setStyle(const AppTextStyle& style) {
+    style_ = style;
+    updateGeometry();
+    update();
+}
+
+void AppText::setMaxLines(int lines) {
+    maxLines_ = qMax(1, lines);
+    QSizePolicy sp = sizePolicy();
+    sp.setHeightForWidth(maxLines_ > 1);
+    setSizePolicy(sp);
+    updateGeometry();
+    update();
+}
+
+void AppText::setOverflow(Overflow overflow) {
+    overflow_ = overflow;
+    updateGeometry();
+    update();
+}
+
+void AppText::setAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+void AppText::setFallbackColor(ColorRole role) {
+    fallback_ = role;
+    update();
+}
+
+QColor AppText::effectiveColor() const {
+    if (style_.color) return *style_.color;
+    const AppPalette& p = AppTheme::of(this).palette;
+    switch (fallback_) {
+        case ColorRole::textSecondary: return QColor::fromRgba(p.textSecondary);
+        case ColorRole::textMuted: return QColor::fromRgba(p.textMuted);
+        case ColorRole::textPrimary: break;
+    }
+    return QColor::fromRgba(p.textPrimary);
+}
+
+qreal AppText::naturalWidth() const { return QFontMetricsF(style_.font(text_)).horizontalAdvance(text_); }
+
+qreal AppText::fitScale() const {
+    if (overflow_ != Overflow::scaleDown) return 1.0;
+    const qreal natural = naturalWidth();
+    if (natural <= width() || natural <= 0) return 1.0;
+    return qMax<qreal>(0.05, width() / natural);
+}
+
+qreal AppText::lineHeightPx(const QFont& font) const {
+    const QFontMetricsF fm(font);
+    if (style_.lineHeight) return *style_.lineHeight * QFontInfo(font).pixelSize();
+    return fm.height();
+}
+
+QStringList AppText::linesFor(qreal width, const QFont& font) const {
+    if (maxLines_ == 1 || width <= 0) return {text_};
+    QTextLayout layout(text_, font);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    opt.setTextDirection(layoutDirection());
+    layout.setTextOption(opt);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == maxLines_ - 1) {
+            lines.append(text_.mid(line.textStart()));  // the rest, elided when painted
+            break;
+        }
+        lines.append(text_.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines.isEmpty() ? QStringList{QString()} : lines;
+}
+
+int AppText::lineCount() const { return int(linesFor(width(), style_.font(text_)).size()); }
+
+QSize AppText::sizeHint() const {
+    const QFont f = style_.font(text_);
+    const int w = qCeil(naturalWidth()) + 1;
+    return {w, qCeil(lineHeightPx(f))};
+}
+
+QSize AppText::minimumSizeHint() const {
+    const QFont f = style_.font(text_);
+    return {qMin(sizeHint().width(), qCeil(QFontMetricsF(f).horizontalAdvance(QStringLiteral("…")))), qCeil(lineHeightPx(f))};
+}
+
+int AppText::heightForWidth(int width) const {
+    const QFont f = style_.font(text_);
+    return qCeil(lineHeightPx(f) * linesFor(width, f).size());
+}
+
+void AppText::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    // Shrinking scales the drawing, not the font, so the text fits exactly.
+    const qreal scale = fitScale();
+    const qreal w = width() / scale, hgt = height() / scale;
+    p.scale(scale, scale);
+    const QFont f = style_.font(text_);
+    const QFontMetricsF fm(f);
+    p.setFont(f);
+    p.setPen(effectiveColor());
+    const QStringList lines = linesFor(w, f);
+    const qreal lh = lineHeightPx(f);
+    const qreal total = lh * lines.size();
+    qreal y = 0;
+    if (alignment_ & Qt::AlignVCenter) y = (hgt - total) / 2.0;
+    else if (alignment_ & Qt::AlignBottom) y = hgt - total;
+    const MirroredGeometry geo(layoutDirection(), QRectF(0, 0, w, hgt));
+    const Qt::Alignment h = geo.horizontal(alignment_ & Qt::AlignHorizontal_Mask);
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (fm.horizontalAdvance(line) > w + 0.5) line = fm.elidedText(line, Qt::ElideRight, w);
+        const QRectF box(0, y + i * lh, w, lh);
+        QTextOption opt(h | Qt::AlignVCenter);
+        opt.setTextDirection(layoutDirection());
+        opt.setWrapMode(QTextOption::NoWrap);
+        p.drawText(box, line, opt);
+    }
+}
+
+void AppText::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::PaletteChange) update();
+    QWidget::changeEvent(event);
+}

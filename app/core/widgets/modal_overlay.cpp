@@ -1,0 +1,116 @@
+#include "app/core/widgets/modal_overlay.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/core/theme/app_theme.h"
+
+ModalOverlay::ModalOverlay(QWidget* context, Placement placement, const QColor& barrier)
+    : QWidget(context ? context->window() : nullptr), placement_(placement), barrier_(barrier) {
+    setObjectName(QStringLiteral("modalOverlay"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    // The surface takes the look of the page that opened it (a chat page may be light).
+    applyAppTheme(this, AppTheme::modeOf(context));
+    setAutoFillBackground(false);
+    if (parentWidget()) parentWidget()->installEventFilter(this);
+}
+
+ModalOverlay::~ModalOverlay() {
+    if (!finished_) {
+        finished_ = true;
+        Q_EMIT finished(false, QVariant());
+    }
+}
+
+void ModalOverlay::setPanel(QWidget* panel, qreal maxHeightFraction) {
+    if (panel_) panel_->deleteLater();
+    panel_ = panel;
+    maxHeightFraction_ = maxHeightFraction;
+    if (panel_) panel_->setParent(this);
+    layoutPanel();
+}
+
+void ModalOverlay::open() {
+    if (parentWidget()) setGeometry(parentWidget()->rect());
+    layoutPanel();
+    show();
+    raise();
+    if (panel_) panel_->show();
+    setFocus(Qt::PopupFocusReason);
+}
+
+void ModalOverlay::layoutPanel() {
+    if (!panel_) return;
+    const int w = width(), h = height();
+    if (placement_ == Placement::bottom) {
+        const int pw = qMin(w, 640);
+        const int want = panel_->hasHeightForWidth() ? panel_->heightForWidth(pw) : panel_->sizeHint().height();
+        const int ph = qMin(qMax(want, panel_->minimumSizeHint().height()), int(h * maxHeightFraction_));
+        panel_->setGeometry((w - pw) / 2, h - ph, pw, ph);
+    } else {
+        const int pw = qMin(qMax(280, panel_->sizeHint().width()), qMin(w - 80, 560));
+        const int want = panel_->hasHeightForWidth() ? panel_->heightForWidth(pw) : panel_->sizeHint().height();
+        const int ph = qMin(want, h - 48);
+        panel_->setGeometry((w - pw) / 2, (h - ph) / 2, pw, ph);
+    }
+}
+
+void ModalOverlay::close(const QVariant& value) { finish(true, value); }
+void ModalOverlay::dismiss() { finish(false, QVariant()); }
+
+void ModalOverlay::finish(bool hasValue, const QVariant& value) {
+    if (finished_) return;
+    finished_ = true;
+    hide();
+    deleteLater();
+    Q_EMIT finished(hasValue, value);
+}
+
+ModalOverlay* ModalOverlay::topmostOver(const QWidget* w) {
+    if (!w || !w->window()) return nullptr;
+    ModalOverlay* top = nullptr;
+    for (ModalOverlay* o : w->window()->findChildren<ModalOverlay*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!o->isFinished()) top = o;
+    return top;
+}
+
+void ModalOverlay::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), barrier_);
+}
+
+void ModalOverlay::mousePressEvent(QMouseEvent* event) {
+    if (!panel_ || !panel_->geometry().contains(event->position().toPoint())) {
+        dismiss();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ModalOverlay::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        layoutPanel();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ModalOverlay::Result::await_suspend(std::coroutine_handle<> h) {
+    QObject::connect(
+        overlay.data(), &ModalOverlay::finished, overlay.data(),
+        [this, h](bool hasValue, const QVariant& v) {
+            if (hasValue) value = v;
+            h.resume();
+        },
+        Qt::SingleShotConnection);
+}

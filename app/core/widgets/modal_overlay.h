@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <coroutine>
+#include <optional>
+
+// A modal surface inside the window: a barrier over everything and one panel, at the bottom
+// (a sheet) or in the centre (a dialog). It ends once, with a value (`close`) or without one
+// (`dismiss`: a tap on the barrier, Escape, or the overlay going away), then deletes itself.
+class ModalOverlay : public QWidget {
+    Q_OBJECT
+public:
+    enum class Placement { bottom, center };
+
+    ModalOverlay(QWidget* context, Placement placement, const QColor& barrier);
+    ~ModalOverlay() override;
+
+    // The panel is owned by the overlay. At the bottom it may take up to `maxHeightFraction`
+    // of the window.
+    void setPanel(QWidget* panel, qreal maxHeightFraction = 1.0);
+    QWidget* panel() const { return panel_; }
+    QColor barrierColor() const { return barrier_; }
+    void open();
+
+    void close(const QVariant& value);
+    void dismiss();
+    bool isFinished() const { return finished_; }
+
+    // Awaits the end of `overlay`: the value it was closed with, nothing when dismissed.
+    struct Result {
+        QPointer<ModalOverlay> overlay;
+        std::optional<QVariant> value;
+        bool await_ready() const noexcept { return !overlay || overlay->isFinished(); }
+        void await_suspend(std::coroutine_handle<> h);
+        std::optional<QVariant> await_resume() { return value; }
+    };
+    static Result result(ModalOverlay* overlay) { return Result{overlay, std::nullopt}; }
+
+    // The overlay open over `w`'s window, if any.
+    static ModalOverlay* topmostOver(const QWidget* w);
+
+Q_SIGNALS:
+    void finished(bool hasValue, const QVariant& value);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void finish(bool hasValue, const QVariant& value);
+    void layoutPanel();
+
+    Placement placement_;
+    QColor barrier_;
+    QPointer<QWidget> panel_;
+    qreal maxHeightFraction_ = 1.0;
+    bool finished_ = false;
+};

@@ -1,0 +1,143 @@
+#include "app/core/widgets/money_text.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "app/core/money/money_amount.h"
+#include "app/core/theme/box_shadow.h"
+
+namespace {
+constexpr qreal kCurrencyGap = 6;
+}
+
+MoneyText::MoneyText(const QString& amountText, const AppTextStyle& baseStyle, const Options& options, QWidget* parent)
+    : QWidget(parent), amount_(amountText), base_(baseStyle), options_(options) {
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+void MoneyText::setAmountText(const QString& text) {
+    amount_ = text;
+    updateGeometry();
+    update();
+}
+
+void MoneyText::setOptions(const Options& options) {
+    options_ = options;
+    updateGeometry();
+    update();
+}
+
+QList<MoneyText::Piece> MoneyText::pieces() const {
+    const qreal size = base_.sizeOr(16);
+    const QColor color = base_.colorOr(QColor(Qt::white));
+    QList<Piece> out;
+    if (options_.visible) {
+        const auto [whole, fraction] = splitMoneyParts(amount_);
+        out.append({Piece::Kind::whole, whole, size, base_.weight, color, 0});
+        if (!fraction.isEmpty()) {
+            QColor faded = color;
+            faded.setAlphaF(color.alphaF() * 0.62);
+            out.append({Piece::Kind::fraction, fraction, size * options_.fractionScale, 600, faded, 1});
+        }
+    } else {
+        out.append({Piece::Kind::masked, options_.maskedText, size, base_.weight, color, 0});
+    }
+    if (!options_.currencyLabel.isEmpty()) {
+        const Piece currency{Piece::Kind::currency, options_.currencyLabel, size * 0.42, 700, color, 0};
+        if (options_.currencyFirst) out.prepend(currency);
+        else out.append(currency);
+    }
+    return out;
+}
+
+QFont MoneyText::fontOf(const Piece& p) const {
+    AppTextStyle s = base_;
+    s.size = p.size;
+    s.weight = p.weight;
+    if (p.kind == Piece::Kind::currency) s.letterSpacing = 0.4;
+    else if (p.kind == Piece::Kind::fraction) s.letterSpacing = base_.letterSpacing * options_.fractionScale;
+    return s.font(p.text);
+}
+
+QList<qreal> MoneyText::pieceLefts() const {
+    QList<qreal> lefts;
+    qreal x = 0;
+    const QList<Piece> list = pieces();
+    for (int i = 0; i < list.size(); ++i) {
+        const bool gapBefore = list[i].kind == Piece::Kind::currency && i > 0;
+        const bool gapAfterPrev = i > 0 && list[i - 1].kind == Piece::Kind::currency;
+        if (gapBefore || gapAfterPrev) x += kCurrencyGap;
+        lefts.append(x);
+        x += QFontMetricsF(fontOf(list[i])).horizontalAdvance(list[i].text);
+    }
+    return lefts;
+}
+
+QSizeF MoneyText::naturalSize() const {
+    const QList<Piece> list = pieces();
+    const QList<qreal> lefts = pieceLefts();
+    qreal h = 0;
+    for (const Piece& p : list) h = qMax(h, QFontMetricsF(fontOf(p)).height() + p.raise);
+    const qreal w = list.isEmpty() ? 0 : lefts.last() + QFontMetricsF(fontOf(list.last())).horizontalAdvance(list.last().text);
+    return {w, h};
+}
+
+qreal MoneyText::fitScale() const {
+    if (!options_.scaleDownToFit) return 1.0;
+    const qreal w = naturalSize().width();
+    return (w <= width() || w <= 0) ? 1.0 : qMax<qreal>(0.05, width() / w);
+}
+
+QSize MoneyText::sizeHint() const {
+    const QSizeF s = naturalSize();
+    return {qCeil(s.width()) + 1, qCeil(s.height())};
+}
+
+QSize MoneyText::minimumSizeHint() const {
+    return options_.scaleDownToFit ? QSize(qMin(sizeHint().width(), 24), sizeHint().height()) : sizeHint();
+}
+
+void MoneyText::paintEvent(QPaintEvent*) {
+    const QList<Piece> list = pieces();
+    const QList<qreal> lefts = pieceLefts();
+    const QSizeF natural = naturalSize();
+    const qreal scale = fitScale();
+    auto drawRow = [&](QPainter& p, std::optional<QColor> ink) {
+        for (int i = 0; i < list.size(); ++i) {
+            const QFont f = fontOf(list[i]);
+            const QFontMetricsF fm(f);
+            qreal top = natural.height() - fm.height();  // bottom line
+            if (options_.crossAlignment & Qt::AlignTop) top = 0;
+            else if (options_.crossAlignment & Qt::AlignVCenter) top = (natural.height() - fm.height()) / 2;
+            p.setFont(f);
+            p.setLayoutDirection(Qt::LeftToRight);  // amounts read left to right in both languages
+            p.setPen(ink.value_or(list[i].color));
+            p.drawText(QPointF(lefts[i], top + fm.ascent() - list[i].raise), list[i].text);
+        }
+    };
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const qreal dy = (height() - natural.height() * scale) / 2;
+    // The row keeps its left-to-right order; only its place in a wider box follows the direction.
+    const qreal spare = qMax<qreal>(0, width() - natural.width() * scale);
+    p.translate(layoutDirection() == Qt::RightToLeft ? spare : 0, qMax<qreal>(0, dy));
+    p.scale(scale, scale);
+    if (base_.shadow && base_.shadow->color.alpha() > 0) {
+        const qreal dpr = devicePixelRatioF();
+        const int pad = qCeil(base_.shadow->blur) + 2;
+        QImage glow(QSize(qCeil((natural.width() + 2 * pad) * dpr), qCeil((natural.height() + 2 * pad) * dpr)),
+                    QImage::Format_ARGB32_Premultiplied);
+        glow.fill(Qt::transparent);
+        {
+            QPainter g(&glow);
+            g.scale(dpr, dpr);
+            g.translate(pad, pad);
+            drawRow(g, base_.shadow->color);
+        }
+        blurImage(glow, sigmaForBlur(base_.shadow->blur) * dpr);
+        p.drawImage(QRectF(-pad + base_.shadow->offset.x(), -pad + base_.shadow->offset.y(), glow.width() / dpr,
+                           glow.height() / dpr),
+                    glow);
+    }
+    drawRow(p, std::nullopt);
+}

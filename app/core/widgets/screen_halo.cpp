@@ -1,0 +1,41 @@
+#include "app/core/widgets/screen_halo.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QRadialGradient>
+
+#include "app/core/theme/app_palette.h"
+#include "app/core/theme/mirrored_geometry.h"
+
+ScreenHalo::ScreenHalo(QWidget* page, const Geometry& geometry) : QWidget(page), geometry_(geometry) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    if (page) page->installEventFilter(this);
+    follow();
+    lower();
+}
+
+QColor ScreenHalo::centreColor() const { return withOpacity(BrandColors::gold, geometry_.opacity); }
+
+void ScreenHalo::follow() {
+    if (!parentWidget()) return;
+    setGeometry(0, qRound(geometry_.top), parentWidget()->width(), qRound(geometry_.height));
+}
+
+bool ScreenHalo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) follow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ScreenHalo::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRectF box(rect());
+    const MirroredGeometry geo(layoutDirection(), box);
+    const QPointF centre = geo.alignment(geometry_.center.x(), geometry_.center.y());
+    const qreal radius = geometry_.radius * qMin(box.width(), box.height());
+    QRadialGradient g(centre, radius);
+    g.setColorAt(0, centreColor());
+    g.setColorAt(1, withOpacity(BrandColors::gold, 0));
+    p.fillRect(box, g);
+}

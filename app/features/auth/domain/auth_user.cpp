@@ -1,0 +1,118 @@
+#include "app/features/auth/domain/auth_user.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<UserType, const char*>, 4> kUserTypes{{
+    {UserType::individual, "individual"},
+    {UserType::merchant, "merchant"},
+    {UserType::business, "business"},
+    {UserType::operator_, "operator"},
+}};
+
+constexpr std::array<std::pair<KycStatus, const char*>, 4> kKycStatuses{{
+    {KycStatus::notStarted, "notStarted"},
+    {KycStatus::pending, "pending"},
+    {KycStatus::verified, "verified"},
+    {KycStatus::rejected, "rejected"},
+}};
+
+[[noreturn]] void fail(QStringView key, const char* why) {
+    throw AuthUserReadError("stored user: \"" + key.toString().toStdString() + "\" " + why);
+}
+
+const QString& requiredText(const json::Object& json, QStringView key) {
+    const json::Value* v = json.find(key);
+    if (!v) fail(key, "is missing");
+    if (!v->isString()) fail(key, "is not a text");
+    return v->toString();
+}
+
+}  // namespace
+
+QString userTypeName(UserType t) {
+    for (const auto& [v, n] : kUserTypes)
+        if (v == t) return QString::fromLatin1(n);
+    return {};
+}
+
+std::optional<UserType> userTypeFromName(QStringView name) {
+    for (const auto& [v, n] : kUserTypes)
+        if (name == QLatin1StringView(n)) return v;
+    return std::nullopt;
+}
+
+QString kycStatusName(KycStatus s) {
+    for (const auto& [v, n] : kKycStatuses)
+        if (v == s) return QString::fromLatin1(n);
+    return {};
+}
+
+std::optional<KycStatus> kycStatusFromName(QStringView name) {
+    for (const auto& [v, n] : kKycStatuses)
+        if (name == QLatin1StringView(n)) return v;
+    return std::nullopt;
+}
+
+AuthUser AuthUser::fromJson(const json::Object& json) {
+    AuthUser u;
+    u.userId = requiredText(json, u"userId");
+    u.phoneNumber = requiredText(json, u"phoneNumber");
+    u.displayName = requiredText(json, u"displayName");
+
+    const auto type = userTypeFromName(requiredText(json, u"userType"));
+    if (!type) fail(u"userType", "names no account kind");
+    u.userType = *type;
+
+    u.countryCode = CountryCode::fromIso(requiredText(json, u"countryCode")).value_or(CountryCode::eg);
+
+    const auto kyc = kycStatusFromName(requiredText(json, u"kycStatus"));
+    if (!kyc) fail(u"kycStatus", "names no identity-check status");
+    u.kycStatus = *kyc;
+
+    const json::Value& caps = json.value(u"capabilities");
+    if (!caps.isNull()) {
+        if (!caps.isArray()) fail(u"capabilities", "is not a list");
+        for (const json::Value& e : caps.toArray()) {
+            const auto c = e.isString() ? capabilityFromName(e.toString()) : std::nullopt;
+            if (!c) fail(u"capabilities", "holds an unknown capability");
+            u.capabilities.insert(*c);
+        }
+    }
+    return u;
+}
+
+AuthUser AuthUser::fromJson(const json::Value& json) {
+    if (!json.isObject()) throw AuthUserReadError("stored user: not an object");
+    return fromJson(json.toObject());
+}
+
+json::Object AuthUser::toJson() const {
+    json::Array caps;
+    caps.reserve(capabilities.size());
+    for (Capability c : capabilities) caps.emplace_back(capabilityName(c));
+    json::Object o;
+    o.insert(QStringLiteral("userId"), userId);
+    o.insert(QStringLiteral("phoneNumber"), phoneNumber);
+    o.insert(QStringLiteral("displayName"), displayName);
+    o.insert(QStringLiteral("userType"), userTypeName(userType));
+    o.insert(QStringLiteral("countryCode"), countryCode.iso());
+    o.insert(QStringLiteral("kycStatus"), kycStatusName(kycStatus));
+    o.insert(QStringLiteral("capabilities"), json::Value(std::move(caps)));
+    return o;
+}
+
+AuthUser AuthUser::copyWith(const Changes& c) const {
+    AuthUser u = *this;
+    if (c.userId) u.userId = *c.userId;
+    if (c.phoneNumber) u.phoneNumber = *c.phoneNumber;
+    if (c.kycStatus) u.kycStatus = *c.kycStatus;
+    return u;
+}
+
+bool isGenericDisplayName(const std::optional<QString>& name) {
+    const QString t = name.value_or(QString()).trimmed();
+    return t.isEmpty() || t == QStringLiteral("مستخدم Corvel") || t == kPlaceholderDisplayName;
+}

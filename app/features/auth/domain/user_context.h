@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+
+#include "app/core/di/provider.h"
+#include "app/features/auth/domain/auth_state.h"
+
+// The signed-in user as feature flags see it.
+struct UserContext {
+    AuthUser user;
+
+    bool hasCapability(Capability c) const { return user.capabilities.contains(c); }
+    bool operator==(const UserContext&) const = default;
+};
+
+// The sign-in state as the sign-in controller publishes it. The controller is built
+// elsewhere; it is wired in by overriding this provider with the controller's state.
+// Until then nobody is signed in.
+inline const di::Provider<AuthState> currentAuthStateProvider{
+    "currentAuthStateProvider", [](di::Ref&) { return AuthState::initial(); }};
+
+// The current user's context, or none when signed out; follows every sign-in change.
+inline const di::Provider<std::optional<UserContext>> userContextProvider{
+    "userContextProvider", [](di::Ref& ref) -> std::optional<UserContext> {
+        const AuthState& s = ref.watch(currentAuthStateProvider);
+        if (!s.user) return std::nullopt;
+        return UserContext{*s.user};
+    }};

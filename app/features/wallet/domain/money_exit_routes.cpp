@@ -1,0 +1,25 @@
+#include "app/features/wallet/domain/money_exit_routes.h"
+
+#include <QUrl>
+
+const std::vector<MoneyExitRoute>& moneyExitRoutes() {
+    static const std::vector<MoneyExitRoute> routes;
+    return routes;
+}
+
+std::optional<MoneyExit> moneyExitFor(const QByteArray& method, const QString& path) {
+    return moneyExitFor(method, path, moneyExitRoutes());
+}
+
+std::optional<MoneyExit> moneyExitFor(const QByteArray& method, const QString& path,
+                                      const std::vector<MoneyExitRoute>& routes) {
+    const QByteArray upper = method.toUpper();
+    for (const auto& route : routes) {
+        if (route.method != upper) continue;
+        const QRegularExpressionMatch m = route.pattern.match(path);
+        if (!m.hasMatch()) continue;
+        if (route.pattern.captureCount() < 1) return MoneyExit{route.action, QStringLiteral("self")};
+        return MoneyExit{route.action, QUrl::fromPercentEncoding(m.captured(1).toUtf8())};
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// A request that moves money out of the account and needs the user's action
+// authorization first.
+struct MoneyExit {
+    QString action;
+    QString targetId;  // the route's id, URI-decoded, or "self" when the route has none
+    bool operator==(const MoneyExit&) const = default;
+};
+
+struct MoneyExitRoute {
+    QByteArray method;           // upper case
+    QRegularExpression pattern;  // matched against the URI path; group 1, when present, is the id
+    QString action;
+};
+
+// The money-exit routes in the order they are tried. The wallet fills this table.
+const std::vector<MoneyExitRoute>& moneyExitRoutes();
+
+// The first route whose method equals the upper-cased method and whose pattern matches
+// the path. Never fails.
+std::optional<MoneyExit> moneyExitFor(const QByteArray& method, const QString& path);
+std::optional<MoneyExit> moneyExitFor(const QByteArray& method, const QString& path,
+                                      const std::vector<MoneyExitRoute>& routes);

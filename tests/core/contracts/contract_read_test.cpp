@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QTimeZone>
+
+#include "app/core/contracts/contract_read.h"
+
+namespace {
+
+json::Object obj(const char* text) {
+    const json::ParseResult r = json::parse(QByteArrayView(text));
+    EXPECT_TRUE(r.ok()) << text << ": " << r.error.toStdString();
+    return r.value.toObject();
+}
+
+struct IntCase {
+    const char* json;
+    std::optional<qint64> expected;
+};
+
+class IntOrNullTest : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(IntOrNullTest, ReadsTheAcceptedForms) {
+    const IntCase& c = GetParam();
+    const json::Object o = obj(c.json);
+    EXPECT_EQ(ContractRead::intOrNull(o, u"n"), c.expected) << c.json;
+    EXPECT_EQ(ContractRead::integer(o, u"n"), c.expected.value_or(0)) << c.json;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IntOrNullTest,
+    ::testing::Values(
+        IntCase{R"({"n": 12})", 12}, IntCase{R"({"n": -7})", -7}, IntCase{R"({"n": "12"})", 12},
+        IntCase{R"({"n": "  -12 "})", -12}, IntCase{R"({"n": "+5"})", 5}, IntCase{R"({"n": "007"})", 7},
+        IntCase{R"({"n": 12.9})", 12}, IntCase{R"({"n": -12.9})", -12}, IntCase{R"({"n": 0.5})", 0},
+        IntCase{R"({"n": 1.5e3})", 1500}, IntCase{R"({"n": 15e-1})", 1}, IntCase{R"({"n": 0e30})", 0},
+        IntCase{R"({"n": -0.0e5})", 0}, IntCase{R"({"n": 0.00012e3})", 0}, IntCase{R"({"n": 12e17})", 1200000000000000000LL}, IntCase{R"({"n": 1E2})", 100},
+        // Truncated on the decimal digits, not through a double (which would give ...680).
+        IntCase{R"({"n": 123456789012345678.9})", 123456789012345678LL},
+        IntCase{R"({"n": 9223372036854775807})", std::numeric_limits<qint64>::max()},
+        IntCase{R"({"n": -9223372036854775808})", std::numeric_limits<qint64>::min()},
+        IntCase{R"({"n": "-9223372036854775808"})", std::numeric_limits<qint64>::min()},
+        // Beyond 64 bits: nothing, never a clipped or wrapped value.
+        IntCase{R"({"n": 9223372036854775808})", std::nullopt},
+        IntCase{R"({"n": "9223372036854775808"})", std::nullopt},
+        IntCase{R"({"n": 123456789012345678901234567890})", std::nullopt},
+        IntCase{R"({"n": 1e19})", std::nullopt}, IntCase{R"({"n": -9.3e18})", std::nullopt},
+        IntCase{R"({"n": "12.9"})", std::nullopt}, IntCase{R"({"n": "0x1A"})", std::nullopt},
+        IntCase{R"({"n": "1e3"})", std::nullopt}, IntCase{R"({"n": ""})", std::nullopt},
+        IntCase{R"({"n": "-"})", std::nullopt}, IntCase{R"({"n": "1 2"})", std::nullopt},
+        IntCase{R"({"n": "١٢"})", std::nullopt}, IntCase{R"({"n": true})", std::nullopt},
+        IntCase{R"({"n": null})", std::nullopt}, IntCase{R"({"n": [1]})", std::nullopt},
+        IntCase{R"({"m": 1})", std::nullopt}));
+
+struct StrCase {
+    const char* json;
+    std::optional<QString> expected;
+};
+
+class StrOrNullTest : public ::testing::TestWithParam<StrCase> {};
+
+TEST_P(StrOrNullTest, GivesTextForms) {
+    const StrCase& c = GetParam();
+    const json::Object o = obj(c.json);
+    EXPECT_EQ(ContractRead::strOrNull(o, u"s"), c.expected) << c.json;
+    EXPECT_EQ(ContractRead::str(o, u"s"), c.expected.value_or(QString())) << c.json;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StrOrNullTest,
+    ::testing::Values(StrCase{R"({"s": "abc"})", QStringLiteral("abc")}, StrCase{R"({"s": ""})", QString()},
+                      StrCase{R"({"s": " x "})", QStringLiteral(" x ")}, StrCase{R"({"s": 5})", QStringLiteral("5")},
+                      StrCase{R"({"s": 5.5})", QStringLiteral("5.5")},
+                      // A large minor-unit amount keeps every digit.
+                      StrCase{R"({"s": 123456789012345678901234567890})",
+                              QStringLiteral("123456789012345678901234567890")},
+                      StrCase{R"({"s": true})", QStringLiteral("true")},
+                      StrCase{R"({"s": false})", QStringLiteral("false")},
+                      StrCase{R"({"s": "مرحبا"})", QStringLiteral("مرحبا")}, StrCase{R"({"s": [1]})", std::nullopt},
+                      StrCase{R"({"s": {}})", std::nullopt}, StrCase{R"({"s": null})", std::nullopt},
+                      StrCase{R"({})", std::nullopt}));
+
+TEST(ContractReadTest, StrOfEmptyTextIsPresent) {
+    EXPECT_TRUE(ContractRead::strOrNull(obj(R"({"s": ""})"), u"s").has_value());
+}
+
+struct BoolCase {
+    const char* json;
+    std::optional<bool> expected;
+};
+
+class BoolOrNullTest : public ::testing::TestWithParam<BoolCase> {};
+
+TEST_P(BoolOrNullTest, AcceptsOnlyBooleansAndExactWords) {
+    const BoolCase& c = GetParam();
+    const json::Object o = obj(c.json);
+    EXPECT_EQ(ContractRead::boolOrNull(o, u"b"), c.expected) << c.json;
+    EXPECT_EQ(ContractRead::boolean(o, u"b"), c.expected.value_or(false)) << c.json;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BoolOrNullTest,
+                         ::testing::Values(BoolCase{R"({"b": true})", true}, BoolCase{R"({"b": false})", false},
+                                           BoolCase{R"({"b": "true"})", true}, BoolCase{R"({"b": "false"})", false},
+                                           BoolCase{R"({"b": "TRUE"})", std::nullopt},
+                                           BoolCase{R"({"b": "True"})", std::nullopt},
+                                           BoolCase{R"({"b": " true"})", std::nullopt},
+                                           BoolCase{R"({"b": "yes"})", std::nullopt},
+                                           BoolCase{R"({"b": 1})", std::nullopt}, BoolCase{R"({"b": 0})", std::nullopt},
+                                           BoolCase{R"({"b": null})", std::nullopt}, BoolCase{R"({})", std::nullopt}));
+
+struct RealCase {
+    const char* json;
+    std::optional<double> expected;
+};
+
+class NumberOrNullTest : public ::testing::TestWithParam<RealCase> {};
+
+TEST_P(NumberOrNullTest, ReadsReals) {
+    const RealCase& c = GetParam();
+    EXPECT_EQ(ContractRead::numberOrNull(obj(c.json), u"x"), c.expected) << c.json;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NumberOrNullTest,
+                         ::testing::Values(RealCase{R"({"x": 4})", 4.0}, RealCase{R"({"x": 4.75})", 4.75},
+                                           RealCase{R"({"x": -1e3})", -1000.0}, RealCase{R"({"x": "4.5"})", 4.5},
+                                           RealCase{R"({"x": " 4.5 "})", 4.5}, RealCase{R"({"x": ".5"})", 0.5},
+                                           RealCase{R"({"x": "5."})", 5.0}, RealCase{R"({"x": "+2e2"})", 200.0},
+                                           RealCase{R"({"x": 1e-320})", 1e-320}, RealCase{R"({"x": 1e-400})", 0.0},
+                                           RealCase{R"({"x": "1e-99999999999999999999"})", 0.0},
+                                           RealCase{R"({"x": "1e99999999999999999999"})", std::nullopt},
+                                           RealCase{R"({"x": "0.000001e-400"})", 0.0},
+                                           RealCase{R"({"x": "1e400"})", std::nullopt},
+                                           RealCase{R"({"x": "NaN"})", std::nullopt},
+                                           RealCase{R"({"x": "Infinity"})", std::nullopt},
+                                           RealCase{R"({"x": "0x10"})", std::nullopt},
+                                           RealCase{R"({"x": "4,5"})", std::nullopt},
+                                           RealCase{R"({"x": "abc"})", std::nullopt},
+                                           RealCase{R"({"x": ""})", std::nullopt},
+                                           RealCase{R"({"x": true})", std::nullopt},
+                                           RealCase{R"({"x": [4]})", std::nullopt}));
+
+TEST(ContractReadTest, DateTimeWithZoneIsThatMomentInUtc) {
+    const auto d = ContractRead::dateTime(obj(R"({"t": "2024-03-05T10:20:30Z"})"), u"t");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->timeSpec(), Qt::UTC);
+    EXPECT_EQ(*d, QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30), Qt::UTC));
+
+    const auto off = ContractRead::dateTime(obj(R"({"t": "2024-03-05T12:20:30.250+02:00"})"), u"t");
+    ASSERT_TRUE(off);
+    EXPECT_EQ(off->timeSpec(), Qt::UTC);
+    EXPECT_EQ(*off, QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30, 250), Qt::UTC));
+
+    // Microseconds (as servers often send) are cut to milliseconds.
+    const auto micro = ContractRead::dateTime(obj(R"({"t": "2024-03-05T10:20:30.123456Z"})"), u"t");
+    ASSERT_TRUE(micro);
+    EXPECT_EQ(micro->time().msec(), 123);
+}
+
+TEST(ContractReadTest, DateTimeWithoutZoneIsLocalAndDateAloneIsMidnight) {
+    const auto local = ContractRead::dateTime(obj(R"({"t": "2024-03-05 10:20"})"), u"t");
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(local->time(), QTime(10, 20));
+    const auto date = ContractRead::dateTime(obj(R"({"t": "2024-03-05"})"), u"t");
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(date->time(), QTime(0, 0));
+}
+
+TEST(ContractReadTest, DateTimeRefusesWhatIsNoDate) {
+    for (const char* t : {R"({"t": "tomorrow"})", R"({"t": ""})", R"({"t": "2024-02-30"})", R"({"t": "2024-13-01"})",
+                          R"({"t": "2024-03-05T25:00:00Z"})", R"({"t": "2024-03-05T10:00:00+02:99"})",
+                          R"({"t": " 2024-03-05"})", R"({"t": 1709634030})", R"({"t": null})", R"({})"})
+        EXPECT_FALSE(ContractRead::dateTime(obj(t), u"t")) << t;
+}
+
+struct Item {
+    QString id;
+    static Item fromJson(const json::Object& o) { return {ContractRead::str(o, u"id")}; }
+    bool operator==(const Item&) const = default;
+};
+
+TEST(ContractReadTest, ObjectGivesFromJsonOfAnObjectOnly) {
+    EXPECT_EQ(ContractRead::object(obj(R"({"o": {"id": "a"}})"), u"o", &Item::fromJson), Item{"a"});
+    for (const char* t : {R"({"o": "a"})", R"({"o": [{"id": "a"}]})", R"({"o": null})", R"({})"})
+        EXPECT_FALSE(ContractRead::object(obj(t), u"o", &Item::fromJson)) << t;
+}
+
+TEST(ContractReadTest, ListKeepsObjectElementsInOrderAndSkipsTheRest) {
+    const auto items = ContractRead::list(obj(R"({"l": [{"id": "a"}, 3, null, "x", [], {"id": "b"}]})"), u"l", &Item::fromJson);
+    EXPECT_EQ(items, (std::vector<Item>{{"a"}, {"b"}}));
+    EXPECT_TRUE(ContractRead::list(obj(R"({"l": {"id": "a"}})"), u"l", &Item::fromJson).empty());
+    EXPECT_TRUE(ContractRead::list(obj(R"({})"), u"l", &Item::fromJson).empty());
+}
+
+TEST(ContractReadTest, StringsGivesTextFormsOfNonNullElements) {
+    EXPECT_EQ(ContractRead::strings(obj(R"({"l": [1, null, "a", true, 2.5]})"), u"l"),
+              (QStringList{"1", "a", "true", "2.5"}));
+    EXPECT_EQ(ContractRead::strings(obj(R"({"l": [[1,2], {"k":"v"}]})"), u"l"), (QStringList{"[1,2]", R"({"k":"v"})"}));
+    EXPECT_TRUE(ContractRead::strings(obj(R"({"l": "a"})"), u"l").isEmpty());
+}
+
+TEST(ContractReadTest, MapAndRawsReadTheirFixedKeys) {
+    const json::Object o = obj(R"({"amendment_proposed_changes": {"title": "t", "n": 1}, "attachments": [1, {"a": null}, "x"]})");
+    const auto m = ContractRead::map(o);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->keys(), (QStringList{"title", "n"}));
+    const json::Array raws = ContractRead::raws(o);
+    ASSERT_EQ(raws.size(), 3u);
+    EXPECT_EQ(json::serialize(json::Value(raws)), R"([1,{"a":null},"x"])");
+
+    const json::Object wrong = obj(R"({"amendment_proposed_changes": [1], "attachments": {"a": 1}})");
+    EXPECT_FALSE(ContractRead::map(wrong));
+    EXPECT_TRUE(ContractRead::raws(wrong).empty());
+}
+
+TEST(ContractReadTest, ValueOverloadsReadNonObjectsAsEmpty) {
+    const json::Value v = json::parse(R"({"n": "3"})").value;
+    EXPECT_EQ(ContractRead::integer(v, u"n"), 3);
+    const json::Value list = json::parse("[1]").value;
+    EXPECT_EQ(ContractRead::integer(list, u"n"), 0);
+    EXPECT_EQ(ContractRead::str(json::Value(), u"n"), QString());
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
+
+namespace {
+
+// Runs a test body in one language and restores Arabic, the process default.
+class InLanguage {
+public:
+    explicit InLanguage(const char* code) { RuntimeLocalizations::use(QString::fromLatin1(code)); }
+    ~InLanguage() { RuntimeLocalizations::use(QStringLiteral("ar")); }
+};
+
+QDateTime local(int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi)); }
+
+TEST(DisplayCurrency, EgpIsNamedInTheRuntimeLanguage) {
+    struct Case {
+        const char* code;
+        const char* ar;
+        const char* en;
+    };
+    const Case cases[] = {
+        {"EGP", "جنيه", "EGP"}, {" EGP ", "جنيه", "EGP"}, {"", "جنيه", "EGP"},
+        {"egp", "egp", "egp"},   {" USD ", "USD", "USD"},  {"SAR", "SAR", "SAR"},
+    };
+    for (const Case& c : cases) {
+        {
+            InLanguage ar("ar");
+            EXPECT_EQ(displayCurrency(QString::fromUtf8(c.code)), QString::fromUtf8(c.ar)) << c.code;
+        }
+        InLanguage en("en");
+        EXPECT_EQ(displayCurrency(QString::fromUtf8(c.code)), QString::fromUtf8(c.en)) << c.code;
+    }
+}
+
+TEST(FormatWalletNumber, Table) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"+20 101 234 5678", "01012345678"},
+        {"201012345678", "01012345678"},
+        {"01012345678", "01012345678"},
+        {"010-1234-5678", "01012345678"},
+        {"1012345678", "01012345678"},
+        {"+966 50 123 4567", "+966501234567"},
+        {"966501234567", "966501234567"},  // no "+": unchanged
+        {"  wallet  ", "wallet"},
+        {"", ""},
+        {"   ", ""},
+        {"12345", "12345"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatWalletNumber(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown)) << c.text;
+    EXPECT_EQ(formatWalletNumber(QString()), QString());
+}
+
+TEST(DisplayDateTime, BothLanguages) {
+    const QDateTime now = local(2026, 6, 1, 10, 0);
+    struct Case {
+        QDateTime time;
+        const char* en;
+        const char* ar;
+    };
+    const Case cases[] = {
+        {local(2026, 3, 5, 15, 7), "5 March · 3:07 PM", "5 مارس · 3:07 م"},
+        {local(2024, 3, 5, 0, 30), "5 March 2024 · 12:30 AM", "5 مارس 2024 · 12:30 ص"},
+        {local(2026, 1, 1, 0, 5), "1 January · 12:05 AM", "1 يناير · 12:05 ص"},
+        {local(2026, 12, 31, 12, 0), "31 December · 12:00 PM", "31 ديسمبر · 12:00 م"},
+        {local(2026, 8, 9, 11, 59), "9 August · 11:59 AM", "9 أغسطس · 11:59 ص"},
+        {local(2027, 5, 20, 23, 1), "20 May 2027 · 11:01 PM", "20 مايو 2027 · 11:01 م"},
+    };
+    for (const Case& c : cases) {
+        {
+            InLanguage en("en");
+            EXPECT_EQ(displayDateTime(c.time, now), QString::fromUtf8(c.en));
+        }
+        InLanguage ar("ar");
+        EXPECT_EQ(displayDateTime(c.time, now), QString::fromUtf8(c.ar));
+    }
+}
+
+TEST(DisplayDateTime, CurrentYearIsTheClocksOwn) {
+    InLanguage en("en");
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime thisYear(QDate(now.date().year(), 2, 3), QTime(9, 4));
+    EXPECT_EQ(displayDateTime(thisYear), QStringLiteral("3 February · 9:04 AM"));
+}
+
+TEST(DisplayDateTimeOf, ParsesIsoTexts) {
+    InLanguage en("en");
+    // Without an offset the text is local time.
+    EXPECT_EQ(displayDateTimeOf(QStringLiteral("2024-03-05T15:07:00")), QStringLiteral("5 March 2024 · 3:07 PM"));
+    EXPECT_EQ(displayDateTimeOf(QStringLiteral("2024-03-05T15:07:00.123456")),
+              QStringLiteral("5 March 2024 · 3:07 PM"));
+    // With "Z" or an offset it is converted to local time.
+    const QDateTime utc(QDate(2024, 3, 5), QTime(15, 7), Qt::UTC);
+    EXPECT_EQ(displayDateTimeOf(QStringLiteral("2024-03-05T15:07:00Z")), displayDateTime(utc));
+    EXPECT_EQ(displayDateTimeOf(QStringLiteral("2024-03-05T17:07:00+02:00")), displayDateTime(utc));
+    for (const char* bad : {"", "garbage", "2024-13-05T00:00:00Z", "05/03/2024"})
+        EXPECT_EQ(displayDateTimeOf(QString::fromUtf8(bad)), std::nullopt) << bad;
+    EXPECT_EQ(displayDateTimeOf(QString()), std::nullopt);
+}
+
+}  // namespace

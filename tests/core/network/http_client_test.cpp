@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+
+#include "app/core/network/dio_client.h"
+#include "app/core/network/http_client.h"
+#include "app/core/network/path_segment.h"
+#include "tests/support/fake_backend.h"
+
+using test_support::runTask;
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { backend = test_support::startFakeBackend(); }
+    std::shared_ptr<HttpClient> client(int receiveMs = 30000) {
+        HttpOptions o = apiClientOptions(backend->baseUrl());
+        o.receiveTimeoutMs = receiveMs;
+        return buildPlainClient(o);
+    }
+    HttpFailure expectFailure(QCoro::Task<HttpResponse> task) {
+        try {
+            runTask(std::move(task));
+        } catch (const HttpFailure& f) {
+            return f;
+        }
+        ADD_FAILURE() << "expected a failure";
+        return HttpFailure(HttpFailure::Kind::Unknown, {}, std::nullopt, {});
+    }
+    std::unique_ptr<FakeBackend> backend;
+};
+
+TEST_F(HttpClientTest, SendsJsonHeadersAndBodyAndKeepsBigNumbersExact) {
+    backend->on("POST", "/api/v1/wallet/send",
+                FakeReply::json(201, R"({"success":true,"data":{"amount_minor":123456789012345678901234567890}})"));
+    auto c = client();
+    HttpRequest req;
+    req.method = "POST";
+    req.path = QStringLiteral("/api/v1/wallet/send");
+    req.query = {{QStringLiteral("q"), QStringLiteral("a b&c")}};
+    req.headers.set("Idempotency-Key", "k-1");
+    req.body = json::Object{{QStringLiteral("amount_minor"), json::Number{"98765432109876543210", true}}};
+    const HttpResponse r = runTask(c->send(req));
+
+    EXPECT_EQ(r.status, 201);
+    EXPECT_EQ(r.body["data"]["amount_minor"].numberText(), "123456789012345678901234567890");
+    ASSERT_EQ(backend->log().size(), 1);
+    const FakeRequest& got = backend->log().first();
+    EXPECT_EQ(got.header("Content-Type").value_or(""), "application/json");
+    EXPECT_EQ(got.header("Accept").value_or(""), "application/json");
+    EXPECT_EQ(got.header("Idempotency-Key").value_or(""), "k-1");
+    EXPECT_EQ(got.query, "q=a%20b%26c");
+    EXPECT_EQ(got.body, R"({"amount_minor":98765432109876543210})");
+}
+
+TEST_F(HttpClientTest, ErrorStatusIsBadResponseCarryingTheReply) {
+    backend->on("GET", "/api/v1/x", FakeReply::json(409, R"({"success":false,"error":{"code":"AMOUNT_MISMATCH_TRADE"}})"));
+    const HttpFailure f = expectFailure(client()->get(QStringLiteral("/api/v1/x")));
+    EXPECT_EQ(f.kind(), HttpFailure::Kind::BadResponse);
+    ASSERT_TRUE(f.response());
+    EXPECT_EQ(f.status(), 409);
+    EXPECT_EQ(f.response()->body["error"]["code"].toString(), QStringLiteral("AMOUNT_MISMATCH_TRADE"));
+}
+
+TEST_F(HttpClientTest, MalformedBodyIsAReplyWithoutJson) {
+    backend->on("GET", "/api/v1/x", FakeReply::json(200, R"({"success":tru)"));
+    const HttpResponse r = runTask(client()->get(QStringLiteral("/api/v1/x")));
+    EXPECT_EQ(r.status, 200);
+    EXPECT_TRUE(r.body.isNull());
+    EXPECT_EQ(r.rawBody, R"({"success":tru)");
+}
+
+TEST_F(HttpClientTest, FailureKindsTellTimeoutConnectionAndReplyApart) {
+    backend->on("GET", "/slow", FakeReply::json(200, "{}").after(1500));
+    backend->on("GET", "/dropped", FakeReply::drop());
+    backend->on("GET", "/garbage", FakeReply::garbage("this is not HTTP\r\n\r\n"));
+    backend->on("GET", "/down", FakeReply::json(503, R"({"success":false})"));
+
+    auto c = client(300);
+    EXPECT_EQ(expectFailure(c->get(QStringLiteral("/slow"))).kind(), HttpFailure::Kind::ReceiveTimeout);
+    const HttpFailure dropped = expectFailure(c->get(QStringLiteral("/dropped")));
+    EXPECT_EQ(dropped.kind(), HttpFailure::Kind::ConnectionError);
+    EXPECT_FALSE(dropped.response());
+    EXPECT_EQ(expectFailure(c->get(QStringLiteral("/garbage"))).kind(), HttpFailure::Kind::ConnectionError);
+    const HttpFailure down = expectFailure(c->get(QStringLiteral("/down")));
+    EXPECT_EQ(down.kind(), HttpFailure::Kind::BadResponse);
+    EXPECT_EQ(down.status(), 503);
+
+    // Nothing listens on a port that was just released.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 closedPort = probe.serverPort();
+    probe.close();
+    auto refused = buildPlainClient(apiClientOptions(QStringLiteral("http://127.0.0.1:%1").arg(closedPort)));
+    const HttpFailure f = expectFailure(refused->get(QStringLiteral("/x")));
+    EXPECT_EQ(f.kind(), HttpFailure::Kind::ConnectionError);
+    EXPECT_FALSE(f.isTimeout());
+}
+
+TEST_F(HttpClientTest, ThePlainClientSendsNoAuthorization) {
+    backend->on("PUT", "/upload/obj-1", FakeReply::json(200, ""));
+    HttpRequest req;
+    req.method = "PUT";
+    req.path = backend->baseUrl() + QStringLiteral("/upload/obj-1?sig=abc");
+    req.rawBody = QByteArray(1000, 'x');
+    req.headers.set("Content-Type", "image/png");
+    runTask(client()->send(req));
+    const FakeRequest& got = backend->log().first();
+    EXPECT_FALSE(got.header("Authorization"));
+    EXPECT_EQ(got.header("Content-Length").value_or(""), "1000");
+    EXPECT_EQ(got.header("Content-Type").value_or(""), "image/png");
+}
+
+// Hooks that record their calls and decide as told.
+struct ScriptedInterceptor : HttpInterceptor {
+    QString name;
+    QStringList* trace;
+    std::function<std::optional<RequestStep>(HttpRequest&)> request;
+    std::function<std::optional<ErrorStep>(HttpFailure&)> error;
+
+    ScriptedInterceptor(QString n, QStringList* t) : name(std::move(n)), trace(t) {}
+    bool hasRequestHook() const override { return true; }
+    bool hasResponseHook() const override { return true; }
+    bool hasErrorHook() const override { return true; }
+    QCoro::Task<RequestStep> onRequest(HttpRequest r) override {
+        trace->append(name + QStringLiteral(".request"));
+        if (request)
+            if (auto s = request(r)) co_return *s;
+        co_return RequestStep::next(std::move(r));
+    }
+    QCoro::Task<ResponseStep> onResponse(HttpResponse r) override {
+        trace->append(name + QStringLiteral(".response"));
+        co_return ResponseStep::next(std::move(r));
+    }
+    QCoro::Task<ErrorStep> onError(HttpFailure f) override {
+        trace->append(name + QStringLiteral(".error"));
+        if (error)
+            if (auto s = error(f)) co_return *s;
+        co_return ErrorStep::next(std::move(f));
+    }
+};
+
+TEST_F(HttpClientTest, HooksRunInOrderAndEachCanPassResolveOrReject) {
+    backend->on("GET", "/ok", FakeReply::json(200, R"({"v":1})"));
+    backend->on("GET", "/bad", FakeReply::json(500, "{}"));
+    QStringList trace;
+    auto c = client();
+    auto a = std::make_shared<ScriptedInterceptor>(QStringLiteral("a"), &trace);
+    auto b = std::make_shared<ScriptedInterceptor>(QStringLiteral("b"), &trace);
+    c->addInterceptor(a);
+    c->addInterceptor(b);
+
+    runTask(c->get(QStringLiteral("/ok")));
+    EXPECT_EQ(trace, (QStringList{"a.request", "b.request", "a.response", "b.response"}));
+
+    trace.clear();
+    EXPECT_THROW(runTask(c->get(QStringLiteral("/bad"))), HttpFailure);
+    EXPECT_EQ(trace, (QStringList{"a.request", "b.request", "a.error", "b.error"}));
+
+    // A request hook that resolves: nothing is sent, no later hook runs.
+    trace.clear();
+    backend->clearLog();
+    a->request = [](HttpRequest& r) -> std::optional<RequestStep> {
+        HttpResponse local;
+        local.status = 200;
+        local.request = r;
+        return RequestStep::resolve(local);
+    };
+    EXPECT_EQ(runTask(c->get(QStringLiteral("/ok"))).status, 200);
+    EXPECT_EQ(trace, (QStringList{"a.request"}));
+    EXPECT_TRUE(backend->log().isEmpty());
+
+    // A request hook that rejects: nothing is sent, the error hooks are skipped.
+    trace.clear();
+    a->request = [](HttpRequest& r) -> std::optional<RequestStep> {
+        return RequestStep::reject(HttpFailure(HttpFailure::Kind::Unknown, r, std::nullopt, QStringLiteral("no")));
+    };
+    EXPECT_THROW(runTask(c->get(QStringLiteral("/ok"))), HttpFailure);
+    EXPECT_EQ(trace, (QStringList{"a.request"}));
+    EXPECT_TRUE(backend->log().isEmpty());
+
+    // An error hook that resolves: later error hooks are skipped.
+    trace.clear();
+    a->request = nullptr;
+    a->error = [](HttpFailure& f) -> std::optional<ErrorStep> {
+        HttpResponse fixed;
+        fixed.status = 299;
+        fixed.request = f.request();
+        return ErrorStep::resolve(fixed);
+    };
+    EXPECT_EQ(runTask(c->get(QStringLiteral("/bad"))).status, 299);
+    EXPECT_EQ(trace, (QStringList{"a.request", "b.request", "a.error"}));
+}
+
+TEST_F(HttpClientTest, AThrowingHookFailsTheRequestInsteadOfHanging) {
+    backend->on("GET", "/ok", FakeReply::json(200, "{}"));
+    QStringList trace;
+    auto c = client();
+    auto a = std::make_shared<ScriptedInterceptor>(QStringLiteral("a"), &trace);
+    a->request = [](HttpRequest&) -> std::optional<RequestStep> { throw std::runtime_error("boom"); };
+    c->addInterceptor(a);
+    try {
+        runTask(c->get(QStringLiteral("/ok")));
+        ADD_FAILURE() << "expected a failure";
+    } catch (const HttpFailure& f) {
+        EXPECT_EQ(f.kind(), HttpFailure::Kind::Unknown);
+    }
+}
+
+TEST(PathSegment, EncodesEverythingThatCouldChangeTheRoute) {
+    EXPECT_EQ(pathSegment(QStringLiteral("abc-123_x.y~z")), QStringLiteral("abc-123_x.y~z"));
+    EXPECT_EQ(pathSegment(QStringLiteral("a/b")), QStringLiteral("a%2Fb"));
+    EXPECT_EQ(pathSegment(QStringLiteral("../admin")), QStringLiteral("..%2Fadmin"));
+    EXPECT_EQ(pathSegment(QStringLiteral("..")), QStringLiteral("%2E%2E"));
+    EXPECT_EQ(pathSegment(QStringLiteral("x?y#z%")), QStringLiteral("x%3Fy%23z%25"));
+    EXPECT_EQ(pathSegment(QStringLiteral("محمد")), QStringLiteral("%D9%85%D8%AD%D9%85%D8%AF"));
+}
+
+}  // namespace

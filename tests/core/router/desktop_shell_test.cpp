@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include "app/core/router/app_router.h"
+#include "app/core/router/desktop_shell.h"
+#include "app/core/router/router_view.h"
+#include "app/core/router/screen_registry.h"
+
+namespace {
+
+struct ShellFixture {
+    std::shared_ptr<const RouteTable> table = std::make_shared<RouteTable>(appRouteList(RouteGroups{}));
+    AppRouter router{table, {}, QStringLiteral("/chat")};
+    std::shared_ptr<ScreenRegistry> screens = std::make_shared<ScreenRegistry>();
+    OvaloDesktopShell* shell = nullptr;
+    QWidget window;
+
+    explicit ShellFixture(int width, bool signedIn, Qt::LayoutDirection dir = Qt::LeftToRight) {
+        window.setLayoutDirection(dir);
+        auto* view = new RouterView(&router, screens);
+        OvaloDesktopShell::Parts parts;
+        parts.listPage = [] {
+            auto* list = new QLabel(QStringLiteral("conversations"));
+            list->setObjectName(QStringLiteral("conversationList"));
+            return list;
+        };
+        shell = new OvaloDesktopShell(&router, view, parts, &window);
+        shell->setSignedIn(signedIn);
+        resize(width);
+        window.show();
+        QApplication::processEvents();
+    }
+    void resize(int width) {
+        window.resize(width, 700);
+        shell->resize(width, 700);
+        QApplication::processEvents();
+    }
+    void press(Qt::MouseButton b) { QTest::mousePress(shell->child(), b, Qt::NoModifier, QPoint(5, 5)); }
+};
+
+TEST(DesktopShell, BreakpointAt820) {
+    ShellFixture f(819, true);
+    EXPECT_EQ(f.shell->mode(), OvaloDesktopShell::Mode::single);
+    EXPECT_FALSE(f.shell->listPane()->isVisible());
+    f.resize(820);
+    EXPECT_EQ(f.shell->mode(), OvaloDesktopShell::Mode::twoPane);
+    EXPECT_TRUE(f.shell->listPane()->isVisible());
+    EXPECT_EQ(f.shell->listPane()->width(), 380);
+}
+
+TEST(DesktopShell, PlaceholderStandsInForTheChatListPage) {
+    ShellFixture f(1180, true);
+    EXPECT_TRUE(f.shell->pickAConversation()->isVisible());
+    EXPECT_EQ(f.shell->pickAConversation()->findChild<QLabel*>(QStringLiteral("pickAConversationText"))->text(),
+              QStringLiteral("اختر محادثة لتبدأ"));
+    f.router.push(QStringLiteral("/chat/c1"));
+    EXPECT_FALSE(f.shell->pickAConversation()->isVisible());
+    EXPECT_TRUE(f.shell->child()->isVisible());
+    f.press(Qt::BackButton);  // the mouse's back button pops the detail page
+    EXPECT_EQ(f.router.currentLocation(), QStringLiteral("/chat"));
+    EXPECT_TRUE(f.shell->pickAConversation()->isVisible());
+}
+
+TEST(DesktopShell, ListPaneStandsOnTheStartSide) {
+    ShellFixture ltr(1180, true, Qt::LeftToRight);
+    ShellFixture rtl(1180, true, Qt::RightToLeft);
+    EXPECT_EQ(ltr.shell->listPane()->x(), 0);
+    EXPECT_EQ(rtl.shell->listPane()->x(), 1180 - 380);
+}
+
+TEST(DesktopShell, SignedOutPagesAreCentredAtMost520Wide) {
+    ShellFixture f(1180, false);
+    f.router.go(QStringLiteral("/auth-entry"));
+    QApplication::processEvents();
+    EXPECT_EQ(f.shell->mode(), OvaloDesktopShell::Mode::centred);
+    EXPECT_FALSE(f.shell->listPane()->isVisible());
+    const QRect r = f.shell->child()->geometry();
+    EXPECT_EQ(r.width(), 520);
+    EXPECT_NEAR(r.center().x(), 1180 / 2, 1);
+}
+
+TEST(DesktopShell, BackPopsTheRouterThenTheListPane) {
+    ShellFixture f(1180, true);
+    auto* opened = new QLabel(QStringLiteral("club"));
+    f.shell->pushListPage(opened);
+    f.router.push(QStringLiteral("/wallet"));
+    QTest::keyClick(f.shell->child(), Qt::Key_Escape);
+    EXPECT_EQ(f.router.currentLocation(), QStringLiteral("/chat"));
+    f.press(Qt::BackButton);  // router cannot pop: the list pane's page goes
+    EXPECT_EQ(static_cast<QStackedWidget*>(f.shell->listPane())->count(), 1);
+    EXPECT_FALSE(f.shell->back());
+}
+
+TEST(DesktopShell, EscapeWhileSignedOutDoesNothing) {
+    ShellFixture f(1180, false);
+    f.router.push(QStringLiteral("/login"));
+    QTest::keyClick(f.shell->child(), Qt::Key_Escape);
+    EXPECT_EQ(f.router.currentLocation(), QStringLiteral("/login"));
+    f.press(Qt::BackButton);  // the mouse button works signed out too
+    EXPECT_EQ(f.router.currentLocation(), QStringLiteral("/chat"));
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "app/core/storage/memory_protected_store.h"
+#include "app/core/storage/secure_hint_prefs_store.h"
+#include "app/core/storage/secure_locale_preferences_store.h"
+#include "app/core/storage/secure_session_storage.h"
+#include "tests/core/storage/run_task.h"
+
+using storage_test::run;
+using Op = MemoryProtectedStore::Op;
+
+namespace {
+
+const QString kToken = "corvelpay.auth.token";
+const QString kRefresh = "corvelpay.auth.refresh_token";
+const QString kUser = "corvelpay.auth.user";
+const QString kHint = "corvelpay.hints.dismissed.expert_report_video";
+const QString kLanguage = "corvelpay.app.language_code";
+
+}  // namespace
+
+TEST(SecureSessionStorage, KeepsEachValueUnderItsKey) {
+    auto mem = std::make_shared<MemoryProtectedStore>();
+    SecureSessionStorage session(mem);
+    EXPECT_EQ(run(session.readToken()), std::nullopt);
+    run(session.writeToken("access"));
+    run(session.writeRefreshToken("refresh"));
+    run(session.writeUser(R"({"id":"u1"})"));
+    EXPECT_EQ(mem->values(), (QMap<QString, QString>{{kToken, "access"}, {kRefresh, "refresh"}, {kUser, R"({"id":"u1"})"}}));
+    EXPECT_EQ(run(session.readToken()), QString("access"));
+    EXPECT_EQ(run(session.readRefreshToken()), QString("refresh"));
+    EXPECT_EQ(run(session.readUser()), QString(R"({"id":"u1"})"));
+}
+
+TEST(SecureSessionStorage, PassesStoreFailuresOn) {
+    auto mem = std::make_shared<MemoryProtectedStore>();
+    mem->failAll();
+    SecureSessionStorage session(mem);
+    EXPECT_THROW(run(session.readToken()), ProtectedStoreError);
+    EXPECT_THROW(run(session.writeRefreshToken("r")), ProtectedStoreError);
+    EXPECT_THROW(run(session.readUser()), ProtectedStoreError);
+    EXPECT_THROW(run(session.clear()), ProtectedStoreError);
+}
+
+TEST(SecureSessionStorage, ClearDeletesInOrderAndStopsAtTheFirstFailure) {
+    const struct {
+        const char* name;
+        std::optional<QString> failingKey;
+        QStringList calls;
+        QStringList left;
+    } cases[] = {
+        {"no failure", std::nullopt, {"remove:" + kToken, "remove:" + kRefresh, "remove:" + kUser}, {}},
+        {"token fails", kToken, {"remove:" + kToken}, {kRefresh, kToken, kUser}},
+        {"refresh fails", kRefresh, {"remove:" + kToken, "remove:" + kRefresh}, {kRefresh, kUser}},
+        {"user fails", kUser, {"remove:" + kToken, "remove:" + kRefresh, "remove:" + kUser}, {kUser}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mem = std::make_shared<MemoryProtectedStore>(
+            QMap<QString, QString>{{kToken, "a"}, {kRefresh, "r"}, {kUser, "{}"}, {kLanguage, "en"}});
+        mem->setDelay(std::chrono::milliseconds(2));  // each deletion really waits
+        if (c.failingKey) mem->failOn(Op::Remove, *c.failingKey);
+        SecureSessionStorage session(mem);
+        if (c.failingKey) {
+            EXPECT_THROW(run(session.clear()), ProtectedStoreError);
+        } else {
+            EXPECT_NO_THROW(run(session.clear()));
+        }
+        EXPECT_EQ(mem->calls(), c.calls);
+        QStringList left = mem->values().keys();
+        left.removeAll(kLanguage);  // other stores' keys are never touched
+        EXPECT_EQ(left, c.left);
+        EXPECT_TRUE(mem->contains(kLanguage));
+    }
+}
+
+TEST(SecureSessionStorage, ClearWithNothingStoredSucceeds) {
+    auto mem = std::make_shared<MemoryProtectedStore>();
+    SecureSessionStorage session(mem);
+    EXPECT_NO_THROW(run(session.clear()));
+    EXPECT_TRUE(mem->values().isEmpty());
+}
+
+TEST(SecureSessionStorage, AnOperationOutlivesTheStorageObject) {
+    auto mem = std::make_shared<MemoryProtectedStore>(QMap<QString, QString>{{kToken, "a"}, {kUser, "{}"}});
+    mem->setDelay(std::chrono::milliseconds(5));
+    auto session = std::make_unique<SecureSessionStorage>(mem);
+    auto clearing = session->clear();
+    session.reset();
+    EXPECT_NO_THROW(run(std::move(clearing)));
+    EXPECT_TRUE(mem->values().isEmpty());
+}
+
+TEST(SecureHintPrefsStore, OnlyTheTextTrueMeansDismissed) {
+    const struct {
+        std::optional<QString> stored;
+        bool dismissed;
+    } cases[] = {{std::nullopt, false}, {"true", true}, {"TRUE", false}, {"True", false}, {"1", false},
+                 {"", false},           {"yes", false}, {" true", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("<absent>").toStdString());
+        auto mem = std::make_shared<MemoryProtectedStore>();
+        if (c.stored) mem->seed(kHint, *c.stored);
+        SecureHintPrefsStore hints(mem);
+        EXPECT_EQ(run(hints.isDismissed("expert_report_video")), c.dismissed);
+    }
+}
+
+TEST(SecureHintPrefsStore, DismissWritesTrueAndFailuresAreAbsorbed) {
+    auto mem = std::make_shared<MemoryProtectedStore>();
+    SecureHintPrefsStore hints(mem);
+    run(hints.dismiss("expert_report_video"));
+    EXPECT_EQ(mem->value(kHint), QString("true"));
+    EXPECT_TRUE(run(hints.isDismissed("expert_report_video")));
+    EXPECT_FALSE(run(hints.isDismissed("another_hint")));
+
+    mem->failAll();
+    EXPECT_FALSE(run(hints.isDismissed("expert_report_video")));
+    EXPECT_NO_THROW(run(hints.dismiss("another_hint")));
+}
+
+TEST(SecureLocalePreferencesStore, ReadsOnlySupportedCodes) {
+    const struct {
+        std::optional<QString> stored;
+        std::optional<QString> read;
+    } cases[] = {{std::nullopt, std::nullopt}, {"ar", "ar"}, {"en", "en"}, {"fr", std::nullopt},
+                 {"EN", std::nullopt},         {"", std::nullopt}, {"en-US", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("<absent>").toStdString());
+        auto mem = std::make_shared<MemoryProtectedStore>();
+        if (c.stored) mem->seed(kLanguage, *c.stored);
+        SecureLocalePreferencesStore locale(mem);
+        EXPECT_EQ(run(locale.readLanguageCode()), c.read);
+    }
+}
+
+TEST(SecureLocalePreferencesStore, WritesOnlySupportedCodesAndAbsorbsFailures) {
+    auto mem = std::make_shared<MemoryProtectedStore>();
+    SecureLocalePreferencesStore locale(mem);
+    run(locale.writeLanguageCode("en"));
+    EXPECT_EQ(mem->value(kLanguage), QString("en"));
+    run(locale.writeLanguageCode("de"));
+    run(locale.writeLanguageCode(""));
+    EXPECT_EQ(mem->value(kLanguage), QString("en"));
+    run(locale.writeLanguageCode("ar"));
+    EXPECT_EQ(mem->value(kLanguage), QString("ar"));
+
+    mem->failAll();
+    EXPECT_EQ(run(locale.readLanguageCode()), std::nullopt);
+    EXPECT_NO_THROW(run(locale.writeLanguageCode("en")));
+    mem->clearFailures();
+    EXPECT_EQ(mem->value(kLanguage), QString("ar"));
+}
+
+TEST(StorageProviders, AllStoresShareTheOneProtectedStore) {
+    auto mem = std::make_shared<MemoryProtectedStore>();
+    di::ProviderContainer container({protectedStoreProvider.overrideWithValue(mem)});
+    auto session = container.read(sessionStorageProvider);
+    auto hints = container.read(hintPrefsStoreProvider);
+    auto locale = container.read(localePreferencesStoreProvider);
+    ASSERT_TRUE(session && hints && locale);
+    EXPECT_EQ(container.read(sessionStorageProvider), session);  // one for the whole run
+    EXPECT_NE(dynamic_cast<SecureSessionStorage*>(session.get()), nullptr);
+
+    run(session->writeToken("t"));
+    run(hints->dismiss("expert_report_video"));
+    run(locale->writeLanguageCode("en"));
+    EXPECT_EQ(mem->values().keys(), (QStringList{kLanguage, kToken, kHint}));
+}

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTask>
+#include <QTest>
+
+#include "app/core/widgets/app_filled_button.h"
+#include "app/core/widgets/app_link_button.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/identity_prompts.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/named_route_pusher.h"
+#include "tests/core/widgets/widget_test_support.h"
+
+namespace {
+AppConfirmDialogOptions question() {
+    AppConfirmDialogOptions o;
+    o.accentColor = Qt::red;
+    o.confirmColor = Qt::red;
+    o.title = QStringLiteral("Sign out?");
+    o.message = QStringLiteral("You will need a code to come back.");
+    o.cancelLabel = QStringLiteral("Cancel");
+    o.confirmLabel = QStringLiteral("Sign out");
+    return o;
+}
+
+template <typename T>
+T resultOf(QCoro::Task<T>& task) {
+    EXPECT_TRUE(task.isReady());
+    return QCoro::waitFor(std::move(task));
+}
+}  // namespace
+
+TEST(AppConfirmDialogTest, EveryWayOutGivesItsAnswer) {
+    enum class Way { confirm, cancel, outside, escape };
+    for (auto [way, expected] : {std::pair{Way::confirm, true}, {Way::cancel, false}, {Way::outside, false}, {Way::escape, false}}) {
+        LanguagePage page(QStringLiteral("en"), QSize(480, 600));
+        page.show();
+        auto task = showAppConfirmDialog(page.get(), question());
+        ModalOverlay* overlay = ModalOverlay::topmostOver(page.get());
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_FALSE(task.isReady());
+        switch (way) {
+            case Way::confirm: QTest::mouseClick(overlay->findChild<AppLinkButton*>(QStringLiteral("appConfirmConfirm")), Qt::LeftButton); break;
+            case Way::cancel: QTest::mouseClick(overlay->findChild<AppLinkButton*>(QStringLiteral("appConfirmCancel")), Qt::LeftButton); break;
+            case Way::outside: QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5)); break;
+            case Way::escape: QTest::keyClick(overlay, Qt::Key_Escape); break;
+        }
+        EXPECT_EQ(resultOf(task), expected) << int(way);
+        EXPECT_EQ(ModalOverlay::topmostOver(page.get()), nullptr);
+    }
+}
+
+TEST(AppConfirmDialogTest, CancelWeightDefaultsTo600AndTheConfirmIsBold) {
+    LanguagePage page(QStringLiteral("en"), QSize(480, 600));
+    ModalOverlay* overlay = openAppConfirmDialog(page.get(), question());
+    EXPECT_EQ(overlay->findChild<AppLinkButton*>(QStringLiteral("appConfirmCancel"))->textStyle().weight, 600);
+    auto* confirm = overlay->findChild<AppLinkButton*>(QStringLiteral("appConfirmConfirm"));
+    EXPECT_EQ(confirm->textStyle().weight, 800);
+    EXPECT_EQ(*confirm->textStyle().color, QColor(Qt::red));
+    overlay->dismiss();
+
+    AppConfirmDialogOptions o = question();
+    o.cancelWeight = 400;
+    overlay = openAppConfirmDialog(page.get(), o);
+    EXPECT_EQ(overlay->findChild<AppLinkButton*>(QStringLiteral("appConfirmCancel"))->textStyle().weight, 400);
+}
+
+TEST(AppConfirmDialogTest, PageGoingAwayEndsTheQuestionWithNo) {
+    auto* page = new QWidget;
+    page->resize(400, 400);
+    auto task = showAppConfirmDialog(page, question());
+    delete page;
+    EXPECT_FALSE(resultOf(task));
+}
+
+TEST(AppBottomSheetTest, CompletesWithTheValueItWasClosedWithOrNothing) {
+    LanguagePage page(QStringLiteral("en"), QSize(480, 600));
+    page.show();
+    ModalOverlay* sheet = nullptr;
+    auto builder = [&](ModalOverlay* s) {
+        sheet = s;
+        auto* w = new QWidget;
+        w->setMinimumHeight(120);
+        return w;
+    };
+    auto closed = showAppBottomSheet(page.get(), builder);
+    ASSERT_NE(sheet, nullptr);
+    sheet->close(QStringLiteral("picked"));
+    const std::optional<QVariant> value = resultOf(closed);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->toString(), QStringLiteral("picked"));
+
+    auto dismissed = showAppBottomSheet(page.get(), builder);
+    QTest::mouseClick(ModalOverlay::topmostOver(page.get()), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(resultOf(dismissed).has_value());
+}
+
+TEST(AppBottomSheetTest, BackgroundAndBarrierFallBackInOrder) {
+    LanguagePage page(QStringLiteral("en"), QSize(480, 600));
+    auto empty = [](ModalOverlay*) { return new QWidget; };
+    auto panelOf = [](ModalOverlay* o) { return static_cast<AppSheetPanel*>(o->panel()); };
+
+    ModalOverlay* dark = openAppBottomSheet(page.get(), empty, std::nullopt, std::nullopt);
+    EXPECT_EQ(panelOf(dark)->background().rgba(), 0xFF15131Au);  // no sheet colour: the surface
+    EXPECT_EQ(dark->barrierColor().rgba(), kDefaultBarrierColor);
+    EXPECT_DOUBLE_EQ(panelOf(dark)->topRadius(), 24);
+    dark->dismiss();
+
+    auto* chat = new QWidget(page.get());
+    applyAppTheme(chat, AppThemeMode::light);
+    ModalOverlay* light = openAppBottomSheet(chat, empty, std::nullopt, QColor(0, 0, 0, 10));
+    EXPECT_EQ(panelOf(light)->background().rgba(), 0xFFF4F5F7u);  // the light theme's sheet colour
+    EXPECT_EQ(light->barrierColor(), QColor(0, 0, 0, 10));
+    light->dismiss();
+
+    ModalOverlay* given = openAppBottomSheet(chat, empty, QColor(Qt::blue), std::nullopt);
+    EXPECT_EQ(panelOf(given)->background(), QColor(Qt::blue));
+}
+
+TEST(AppSnackTest, ANewMessageTakesThePlaceOfTheOneShowingAndLeavesAfterTwoSeconds) {
+    LanguagePage page(QStringLiteral("en"), QSize(480, 400));
+    page.show();
+    showAppSnack(page.get(), QStringLiteral("first"));
+    AppSnackHost* host = AppSnackHost::of(page.get());
+    QPointer<AppSnackBar> first = host->current();
+    ASSERT_TRUE(first);
+    showAppSnack(page.get(), QStringLiteral("second"));
+    ASSERT_TRUE(host->current());
+    EXPECT_EQ(host->current()->message(), QStringLiteral("second"));
+    EXPECT_NE(host->current(), first.data());
+    const QRect g = host->current()->geometry();
+    EXPECT_EQ(g.left(), 16);
+    EXPECT_EQ(g.right(), 480 - 16 - 1);
+    EXPECT_EQ(g.bottom(), 400 - 16 - 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 1000));  // the first has left
+    QTest::qWait(1500);
+    EXPECT_TRUE(host->current());  // still within its 2 s
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !host->current(); }, 1500));
+
+    showComingSoonNotice(page.get());
+    EXPECT_EQ(host->current()->message(), QStringLiteral("Coming soon"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    showComingSoonNotice(page.get());
+    EXPECT_EQ(host->current()->message(), QString::fromUtf8("قريباً"));
+}
+
+TEST(IdentityPromptsTest, SheetActionClosesTheSheetBeforeOpeningTheCapture) {
+    LanguagePage page(QStringLiteral("en"), QSize(480, 600));
+    auto* screen = new QWidget(page.get());
+    QStringList pushed;
+    bool sheetGoneWhenPushed = false;
+    NamedRoutePusher::install(page.get(), [&](const QString& route) {
+        pushed << route;
+        sheetGoneWhenPushed = ModalOverlay::topmostOver(screen) == nullptr;
+    });
+    page.show();
+    auto task = showVerifyIdentitySheet(screen, QStringLiteral("Verify to withdraw."));
+    ModalOverlay* sheet = ModalOverlay::topmostOver(screen);
+    ASSERT_NE(sheet, nullptr);
+    auto* card = sheet->findChild<VerifyIdentityCard*>(QStringLiteral("verifyIdentityCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->actionButton(), nullptr);  // the sheet has its own button
+    auto* action = sheet->findChild<AppFilledButton*>(QStringLiteral("verifyIdentitySheetAction"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QStringLiteral("Verify your identity"));
+    QTest::mouseClick(action, Qt::LeftButton);
+    EXPECT_EQ(pushed, QStringList{QStringLiteral("kycDocuments")});
+    EXPECT_TRUE(sheetGoneWhenPushed);
+    resultOf(task);
+}
+
+TEST(IdentityPromptsTest, CardActionOpensTheCaptureAndNoPusherIsNoCrash) {
+    LanguagePage page(QStringLiteral("ar"), QSize(480, 600));
+    auto* card = new VerifyIdentityCard(QStringLiteral("x"), true, page.get());
+    ASSERT_NE(card->actionButton(), nullptr);
+    EXPECT_EQ(card->actionButton()->objectName(), QStringLiteral("verifyIdentityAction"));
+    EXPECT_EQ(card->actionButton()->text(), QString::fromUtf8("وثّق هويّتك"));
+    page.show();
+    EXPECT_FALSE(pushNamedRoute(card, kIdentityVerificationRoute));
+    QTest::mouseClick(card->actionButton(), Qt::LeftButton);  // nothing to push through: a warning only
+
+    QStringList pushed;
+    NamedRoutePusher::install(page.get(), [&](const QString& r) { pushed << r; });
+    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+    EXPECT_EQ(pushed, QStringList{QStringLiteral("kycDocuments")});
+}

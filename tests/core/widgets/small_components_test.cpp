@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "app/core/theme/box_shadow.h"
+#include "app/core/widgets/app_icon_badge.h"
+#include "app/core/widgets/app_icon_view.h"
+#include "app/core/widgets/app_icons.h"
+#include "app/core/widgets/app_link_button.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/app_text_field.h"
+#include "app/core/widgets/screen_halo.h"
+#include "app/core/widgets/state_message.h"
+#include "app/core/widgets/verified_badge.h"
+#include "tests/core/widgets/widget_test_support.h"
+
+TEST(StateMessageTest, RetryLinkInBothLanguagesCallsTheAction) {
+    int retries = 0;
+    {
+        LanguagePage page(QStringLiteral("ar"));
+        auto* m = new StateMessage(appIcon(AppIcon::errorOutline), QStringLiteral("x"), [&] { ++retries; },
+                                   StateMessage::Alignment::start, page.get());
+        EXPECT_EQ(m->retryButton()->text(), QString::fromUtf8("إعادة المحاولة"));
+        RuntimeLocalizations::use(QStringLiteral("en"));
+        EXPECT_EQ(m->retryButton()->text(), QStringLiteral("Retry"));
+        m->resize(300, 400);
+        page.show();
+        QTest::mouseClick(m->retryButton(), Qt::LeftButton);
+        EXPECT_EQ(retries, 1);
+        EXPECT_LT(m->iconView()->y(), 5);  // a start-aligned column begins at the top
+        EXPECT_EQ(m->iconView()->color().rgba(), AppPalette::dark().textMuted);
+        EXPECT_EQ(m->messageText()->effectiveColor().rgba(), AppPalette::dark().textSecondary);
+        EXPECT_DOUBLE_EQ(*m->messageText()->style().size, 14);
+    }
+    LanguagePage page(QStringLiteral("en"));
+    auto* centred = new StateMessage(appIcon(AppIcon::inbox), QStringLiteral("x"), {}, StateMessage::Alignment::center, page.get());
+    centred->resize(300, 400);
+    page.show();
+    EXPECT_GT(centred->iconView()->y(), 100);
+    QTest::mouseClick(centred->retryButton(), Qt::LeftButton);  // no action: nothing happens
+}
+
+TEST(ScreenHaloTest, SpansThePageWidthFromItsTopAndLetsClicksThrough) {
+    LanguagePage page(QStringLiteral("en"), QSize(400, 700));
+    auto* button = new AppLinkButton(QStringLiteral("under"), AppTextStyle{}, page.get());
+    button->setGeometry(10, 10, 100, 30);
+    auto* halo = new ScreenHalo(page.get());
+    page.show();
+    EXPECT_EQ(halo->geometry(), QRect(0, -160, 400, 380));
+    page->resize(520, 700);
+    EXPECT_EQ(halo->width(), 520);
+    EXPECT_TRUE(halo->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(page->childAt(QPoint(20, 20)), button);
+    EXPECT_EQ(halo->centreColor(), withOpacity(0xFFAF8B3A, 0.10));
+    const QImage img = page->grab().toImage();
+    // Gold glow near the centre line, none at the bottom of the halo's box.
+    EXPECT_GT(qRed(img.pixel(260, 40)), qRed(AppPalette::dark().background));
+    EXPECT_EQ(img.pixel(260, 500), AppPalette::dark().background);
+}
+
+TEST(AppIconBadgeTest, GoldLookWithoutColourTintedLookWithOne) {
+    LanguagePage page(QStringLiteral("ar"));
+    AppIconBadge gold(appIcon(AppIcon::wallet), 48);
+    EXPECT_EQ(gold.size(), QSize(48, 48));
+    EXPECT_EQ(gold.iconColor().rgba(), 0xFFD4B074u);
+    EXPECT_EQ(gold.borderColor(), withOpacity(0xFFAF8B3A, 0.55));
+    EXPECT_EQ(gold.fill().stops().first().second.rgba(), 0xFF3A2D14u);
+    auto* glow = qobject_cast<BoxShadowEffect*>(gold.graphicsEffect());
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->shadows().first(), (BoxShadow{withOpacity(0xFFAF8B3A, 0.22), QPointF(0, 0), 14, -4}));
+
+    const QColor blue(0x22, 0x66, 0xEE);
+    auto* tinted = new AppIconBadge(appIcon(AppIcon::lock), 40, blue, page.get());
+    EXPECT_EQ(tinted->iconColor(), blue);
+    EXPECT_EQ(tinted->fill().stops().first().second, withOpacity(blue, 0.28));
+    EXPECT_EQ(tinted->fill().stops().last().second, withOpacity(blue, 0.10));
+    // Top-start to bottom-end: in Arabic the gradient starts at the top right.
+    EXPECT_EQ(tinted->fill().start(), QPointF(40, 0));
+}
+
+TEST(AppTextFieldTest, NameFieldInAFaintGoldCard) {
+    LanguagePage page(QStringLiteral("en"));
+    auto* field = new AppTextField(QStringLiteral("Full name"), page.get());
+    EXPECT_EQ(field->options().padding, QMargins(12, 12, 12, 12));
+    EXPECT_EQ(*field->options().borderColor, withOpacity(0xFFAF8B3A, 0.22));
+    EXPECT_FALSE(field->options().elevated);
+    EXPECT_EQ(field->editor()->hint(), QStringLiteral("Full name"));
+    EXPECT_EQ(field->editor()->cursorColor().rgba(), 0xFFAF8B3Au);
+    EXPECT_FALSE(field->editor()->hasFrame());
+    field->resize(300, 60);
+    page.show();
+    QTest::keyClicks(field->editor(), QStringLiteral("Sara"));
+    EXPECT_EQ(field->editor()->text(), QStringLiteral("Sara"));
+    EXPECT_EQ(field->editor()->palette().color(QPalette::Text).rgba(), AppPalette::dark().textPrimary);
+}
+
+TEST(VerifiedBadgeTest, KeyAndLabelFollowTheLanguage) {
+    LanguagePage page(QStringLiteral("ar"));
+    VerifiedBadge badge;
+    EXPECT_EQ(badge.objectName(), QStringLiteral("verifiedBadge"));
+    EXPECT_EQ(badge.label(), QString::fromUtf8("موثّق"));
+    const int arWidth = badge.sizeHint().width();
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    EXPECT_EQ(badge.label(), QStringLiteral("Verified"));
+    EXPECT_NE(badge.sizeHint().width(), arWidth);
+    EXPECT_LT(VerifiedBadge(true).sizeHint().width(), badge.sizeHint().width());
+}
