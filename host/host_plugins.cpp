@@ -1,10 +1,7 @@
 #include "host/host_plugins.h"
 
-#include <QDesktopServices>
-#include <QDir>
 #include <QNetworkInformation>
 #include <QStandardPaths>
-#include <QSysInfo>
 
 #include "engine/engine.h"
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/core/window/app_window.h"
+#include "app/core/window/window_brand_mark.h"
 #include "app/core/window/window_title.h"
 #include "app/platform/platform_channel.h"
 #include "engine/engine.h"
@@ -18,8 +19,11 @@ void ovalo_app_start(QWidget* view, const QStringList* args) {
     const AppWindow window = AppWindow::fromArgs(arguments);
     const AppBrand brand = AppBrand::fromArgs(arguments);
     auto* layout = new QVBoxLayout(view);
+    layout->addStretch();
+    layout->addWidget(new WindowBrandMark(window, 120, view), 0, Qt::AlignCenter);
     auto* label = new QLabel(windowTitle(window, brand), view);
     label->setObjectName(QStringLiteral("appStartTitle"));
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
+    layout->addStretch();
 }
