@@ -3,9 +3,9 @@
 set -euo pipefail
 PKGS=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev qt6-websockets-dev qt6-httpserver-dev
+  qt6-base-dev qt6-websockets-dev
   qcoro-qt6-dev qtkeychain-qt6-dev
-  libsodium-dev libboost-dev rapidjson-dev libqrencode-dev
+  libsodium-dev libboost-dev rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core
 )
@@ -13,8 +13,6 @@ missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-# The fake chat server runs on Node; a machine may carry its own Node outside Debian.
-command -v npm >/dev/null || missing+=(nodejs npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
