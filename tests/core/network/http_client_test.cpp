@@ -10,6 +10,7 @@
 
 #include "app/core/network/dio_client.h"
 #include "app/core/network/http_client.h"
+#include "tests/core/network/expect_failure.h"
 #include "app/core/network/path_segment.h"
 #include "tests/support/fake_backend.h"
 
@@ -24,15 +25,6 @@ protected:
         HttpOptions o = apiClientOptions(backend->baseUrl());
         o.receiveTimeoutMs = receiveMs;
         return buildPlainClient(o);
-    }
-    HttpFailure expectFailure(QCoro::Task<HttpResponse> task) {
-        try {
-            runTask(std::move(task));
-        } catch (const HttpFailure& f) {
-            return f;
-        }
-        ADD_FAILURE() << "expected a failure";
-        return HttpFailure(HttpFailure::Kind::Unknown, {}, std::nullopt, {});
     }
     std::unique_ptr<FakeBackend> backend;
 };
@@ -62,7 +54,7 @@ TEST_F(HttpClientTest, SendsJsonHeadersAndBodyAndKeepsBigNumbersExact) {
 
 TEST_F(HttpClientTest, ErrorStatusIsBadResponseCarryingTheReply) {
     backend->on("GET", "/api/v1/x", FakeReply::json(409, R"({"success":false,"error":{"code":"AMOUNT_MISMATCH_TRADE"}})"));
-    const HttpFailure f = expectFailure(client()->get(QStringLiteral("/api/v1/x")));
+    const HttpFailure f = failureOf(client()->get(QStringLiteral("/api/v1/x")));
     EXPECT_EQ(f.kind(), HttpFailure::Kind::BadResponse);
     ASSERT_TRUE(f.response());
     EXPECT_EQ(f.status(), 409);
@@ -84,12 +76,12 @@ TEST_F(HttpClientTest, FailureKindsTellTimeoutConnectionAndReplyApart) {
     backend->on("GET", "/down", FakeReply::json(503, R"({"success":false})"));
 
     auto c = client(300);
-    EXPECT_EQ(expectFailure(c->get(QStringLiteral("/slow"))).kind(), HttpFailure::Kind::ReceiveTimeout);
-    const HttpFailure dropped = expectFailure(c->get(QStringLiteral("/dropped")));
+    EXPECT_EQ(failureOf(c->get(QStringLiteral("/slow"))).kind(), HttpFailure::Kind::ReceiveTimeout);
+    const HttpFailure dropped = failureOf(c->get(QStringLiteral("/dropped")));
     EXPECT_EQ(dropped.kind(), HttpFailure::Kind::ConnectionError);
     EXPECT_FALSE(dropped.response());
-    EXPECT_EQ(expectFailure(c->get(QStringLiteral("/garbage"))).kind(), HttpFailure::Kind::ConnectionError);
-    const HttpFailure down = expectFailure(c->get(QStringLiteral("/down")));
+    EXPECT_EQ(failureOf(c->get(QStringLiteral("/garbage"))).kind(), HttpFailure::Kind::ConnectionError);
+    const HttpFailure down = failureOf(c->get(QStringLiteral("/down")));
     EXPECT_EQ(down.kind(), HttpFailure::Kind::BadResponse);
     EXPECT_EQ(down.status(), 503);
 
@@ -99,7 +91,7 @@ TEST_F(HttpClientTest, FailureKindsTellTimeoutConnectionAndReplyApart) {
     const quint16 closedPort = probe.serverPort();
     probe.close();
     auto refused = buildPlainClient(apiClientOptions(QStringLiteral("http://127.0.0.1:%1").arg(closedPort)));
-    const HttpFailure f = expectFailure(refused->get(QStringLiteral("/x")));
+    const HttpFailure f = failureOf(refused->get(QStringLiteral("/x")));
     EXPECT_EQ(f.kind(), HttpFailure::Kind::ConnectionError);
     EXPECT_FALSE(f.isTimeout());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/core/network/expect_failure.h"
+
 #include <QRegularExpression>
 
 #include "app/core/network/dio_client.h"
@@ -51,15 +53,6 @@ protected:
             apiClientOptions(backend->baseUrl()), std::make_shared<ForcedLogoutSignal>(), [this] { ++moneyWrites; },
             storage, refresher, [] { return MoneyExitAuthorizer(&Prompt::authorize); },
             [](const QByteArray& m, const QString& p) { return moneyExitFor(m, p, testRoutes()); });
-    }
-    HttpFailure failureOf(QCoro::Task<HttpResponse> task) {
-        try {
-            runTask(std::move(task));
-        } catch (const HttpFailure& f) {
-            return f;
-        }
-        ADD_FAILURE() << "expected a failure";
-        return HttpFailure(HttpFailure::Kind::Unknown, {}, std::nullopt, {});
     }
 
     std::unique_ptr<FakeBackend> backend;
