@@ -6,6 +6,19 @@
 #include <QtMath>
 
 namespace {
+
+// A shape with a round-stroked check mark cut out of it.
+QPainterPath cutCheck(const QPainterPath& shape, QPointF a, QPointF b, QPointF c, qreal width) {
+    QPainterPath check;
+    check.moveTo(a);
+    check.lineTo(b);
+    check.lineTo(c);
+    QPainterPathStroker s;
+    s.setWidth(width);
+    s.setCapStyle(Qt::RoundCap);
+    s.setJoinStyle(Qt::RoundJoin);
+    return shape.subtracted(s.createStroke(check));
+}
 // Glyphs on a 24-unit grid, like the usual icon sets.
 QPainterPath glyph(AppIcon kind) {
     QPainterPath p;
@@ -18,15 +31,7 @@ QPainterPath glyph(AppIcon kind) {
                 i == 0 ? p.moveTo(pt) : p.lineTo(pt);
             }
             p.closeSubpath();
-            QPainterPath check;
-            check.moveTo(7.6, 12.2);
-            check.lineTo(10.6, 15.2);
-            check.lineTo(16.4, 9.2);
-            QPainterPathStroker s;
-            s.setWidth(2.2);
-            s.setCapStyle(Qt::RoundCap);
-            s.setJoinStyle(Qt::RoundJoin);
-            p = p.subtracted(s.createStroke(check));
+            p = cutCheck(p, {7.6, 12.2}, {10.6, 15.2}, {16.4, 9.2}, 2.2);
             break;
         }
         case AppIcon::verifiedUser: {
@@ -37,15 +42,7 @@ QPainterPath glyph(AppIcon kind) {
             p.cubicTo(7.4, 20.6, 4, 16.5, 4, 11);
             p.lineTo(4, 5.5);
             p.closeSubpath();
-            QPainterPath check;
-            check.moveTo(8.2, 12.2);
-            check.lineTo(10.8, 14.8);
-            check.lineTo(15.8, 9.6);
-            QPainterPathStroker s;
-            s.setWidth(2.1);
-            s.setCapStyle(Qt::RoundCap);
-            s.setJoinStyle(Qt::RoundJoin);
-            p = p.subtracted(s.createStroke(check));
+            p = cutCheck(p, {8.2, 12.2}, {10.8, 14.8}, {15.8, 9.6}, 2.1);
             break;
         }
         case AppIcon::badge: {
