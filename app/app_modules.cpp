@@ -1,0 +1,8 @@
+#include "app/app_modules.h"
+
+#include "app/core/bootstrap/feature_module.h"
+
+const std::vector<const FeatureModule*>& appModules() {
+    static const std::vector<const FeatureModule*> modules{};
+    return modules;
+}
