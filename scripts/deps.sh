@@ -4,6 +4,8 @@ set -euo pipefail
 PKGS=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-websockets-dev
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  qt6-positioning-dev libqt6positioning6-plugins
   qcoro-qt6-dev qtkeychain-qt6-dev
   libsodium-dev libboost-dev rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev

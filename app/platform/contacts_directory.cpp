@@ -1,0 +1,87 @@
+#include "app/platform/contacts_directory.h"
+
+#include <algorithm>
+
+#include "app/features/auth/domain/phone_normalizer.h"
+#include "app/platform/platform_error.h"
+#include "app/platform/platform_providers.h"
+
+namespace platform {
+
+ContactsDirectory::ContactsDirectory(std::shared_ptr<AddressBook> book, Normalizer normalize)
+    : book_(std::move(book)), normalize_(std::move(normalize)) {}
+
+QMap<QString, QString> ContactsDirectory::directoryOf(const QList<DeviceContact>& contacts, const Normalizer& normalize) {
+    QMap<QString, QString> out;
+    for (const DeviceContact& c : contacts) {
+        const QString name = c.displayName.trimmed();
+        if (name.isEmpty()) continue;
+        for (const QString& phone : c.phones) {
+            const QString key = normalize(phone);
+            if (!out.contains(key)) out.insert(key, name);
+        }
+    }
+    return out;
+}
+
+QList<ContactPhoneEntry> ContactsDirectory::phonesOf(const QList<DeviceContact>& contacts, const Normalizer& normalize) {
+    QList<ContactPhoneEntry> out;
+    for (const DeviceContact& c : contacts) {
+        const QString name = c.displayName.trimmed();
+        for (const QString& phone : c.phones) {
+            const QString raw = phone.trimmed();
+            const QString normalized = normalize(raw);
+            if (normalized.isEmpty()) continue;
+            out.append(ContactPhoneEntry{name.isEmpty() ? raw : name, normalized, raw});
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const ContactPhoneEntry& a, const ContactPhoneEntry& b) {
+        return a.label.toLower() < b.label.toLower();
+    });
+    return out;
+}
+
+QCoro::Task<QMap<QString, QString>> ContactsDirectory::loadDirectory() {
+    auto book = book_;
+    const ContactsAccess access = co_await book->requestReadAccess();
+    if (access != ContactsAccess::granted) co_return QMap<QString, QString>();
+    const QList<DeviceContact> contacts = co_await book->contacts();
+    co_return directoryOf(contacts, normalize_);
+}
+
+QCoro::Task<QList<ContactPhoneEntry>> ContactsDirectory::listContactPhones() {
+    auto book = book_;
+    const ContactsAccess access = co_await book->requestReadAccess();
+    if (access != ContactsAccess::granted) co_return QList<ContactPhoneEntry>();
+    const QList<DeviceContact> contacts = co_await book->contacts();
+    co_return phonesOf(contacts, normalize_);
+}
+
+namespace {
+
+class DesktopAddressBook : public AddressBook {
+public:
+    QCoro::Task<ContactsAccess> requestReadAccess() override {
+        throw PlatformError(QString::fromLatin1(codes::kNotAvailable), QStringLiteral("no address book on this desktop"));
+        co_return ContactsAccess::denied;
+    }
+    QCoro::Task<QList<DeviceContact>> contacts() override {
+        throw PlatformError(QString::fromLatin1(codes::kNotAvailable), QStringLiteral("no address book on this desktop"));
+        co_return QList<DeviceContact>();
+    }
+};
+
+QString normalizeContactPhone(const QString& number) {
+    const QString n = PhoneNormalizer::normalizeEgyptian(number);
+    return n.isEmpty() ? number.trimmed() : n;
+}
+
+}  // namespace
+
+std::shared_ptr<AddressBook> createDesktopAddressBook() { return std::make_shared<DesktopAddressBook>(); }
+
+std::shared_ptr<ContactsDirectory> createContactsDirectory(std::shared_ptr<AddressBook> book) {
+    return std::make_shared<ContactsDirectory>(std::move(book), normalizeContactPhone);
+}
+
+}  // namespace platform
