@@ -16,6 +16,7 @@
 #include "app/platform/file_picker.h"
 #include "app/platform/haptics.h"
 #include "app/platform/image_encoder.h"
+#include "app/platform/platform_error.h"
 #include "app/platform/private_files.h"
 #include "app/platform/screen_wake_lock.h"
 #include "app/platform/share_service.h"

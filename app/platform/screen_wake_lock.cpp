@@ -13,8 +13,7 @@ const QString kService = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString kPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 const QString kInterface = QStringLiteral("org.freedesktop.ScreenSaver");
 
-void sendUninhibit(unsigned cookie) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+void sendUninhibit(QDBusConnection bus, unsigned cookie) {
     if (!bus.isConnected()) return;
     auto msg = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("UnInhibit"));
     msg << cookie;
@@ -26,7 +25,7 @@ DBusScreenWakeLock::~DBusScreenWakeLock() { uninhibit(); }
 
 void DBusScreenWakeLock::acquire(const QString& reason) {
     if (holds_++ > 0) return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = bus_;
     if (!bus.isConnected()) return;
     auto msg = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Inhibit"));
     const QString app = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Ovalo Brendix")
@@ -36,12 +35,12 @@ void DBusScreenWakeLock::acquire(const QString& reason) {
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(msg));
     // The lock may be gone by the time the reply comes: the watcher then only undoes it.
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [this, generation, token = std::weak_ptr<int>(aliveToken_)](QDBusPendingCallWatcher* w) {
+                     [this, bus, generation, token = std::weak_ptr<int>(aliveToken_)](QDBusPendingCallWatcher* w) {
                          w->deleteLater();
                          QDBusPendingReply<unsigned> reply = *w;
                          if (reply.isError()) return;
                          if (token.expired() || generation != generation_ || holds_ == 0) {
-                             sendUninhibit(reply.value());
+                             sendUninhibit(bus, reply.value());
                              return;
                          }
                          cookie_ = reply.value();
@@ -57,7 +56,7 @@ void DBusScreenWakeLock::release() {
 
 void DBusScreenWakeLock::uninhibit() {
     if (!cookie_) return;
-    sendUninhibit(*cookie_);
+    sendUninhibit(bus_, *cookie_);
     cookie_.reset();
 }
 

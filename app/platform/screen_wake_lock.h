@@ -4,6 +4,7 @@
 // desktop's screensaver inhibit service on the session bus. Failures are ignored: the
 // screen may then dim as usual. Holds are counted; the last release lifts the inhibit.
 
+#include <QDBusConnection>
 #include <QString>
 
 #include <memory>
@@ -21,6 +22,7 @@ public:
 
 class DBusScreenWakeLock : public ScreenWakeLock {
 public:
+    explicit DBusScreenWakeLock(QDBusConnection bus = QDBusConnection::sessionBus()) : bus_(std::move(bus)) {}
     ~DBusScreenWakeLock() override;
     void acquire(const QString& reason) override;
     void release() override;
@@ -28,6 +30,7 @@ public:
 
 private:
     void uninhibit();
+    QDBusConnection bus_;
     int holds_ = 0;
     int generation_ = 0;  // a reply for an older hold period is undone at once
     std::optional<unsigned> cookie_;
