@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-ConnectivityStatus statusOf(QNetworkInformation::Reachability r) {
+ConnectivityStatus connectivityOf(QNetworkInformation::Reachability r) {
     switch (r) {
     case QNetworkInformation::Reachability::Online: return ConnectivityStatus::online;
     case QNetworkInformation::Reachability::Disconnected:
@@ -21,12 +21,12 @@ QtConnectivity::QtConnectivity(QObject* parent) : Connectivity(parent) {
     if (!QNetworkInformation::instance()) QNetworkInformation::loadDefaultBackend();
     if (auto* info = QNetworkInformation::instance())
         connect(info, &QNetworkInformation::reachabilityChanged, this,
-                [this](QNetworkInformation::Reachability r) { Q_EMIT statusChanged(statusOf(r)); });
+                [this](QNetworkInformation::Reachability r) { Q_EMIT statusChanged(connectivityOf(r)); });
 }
 
 ConnectivityStatus QtConnectivity::status() const {
     auto* info = QNetworkInformation::instance();
-    return info ? statusOf(info->reachability()) : ConnectivityStatus::unknown;
+    return info ? connectivityOf(info->reachability()) : ConnectivityStatus::unknown;
 }
 
 }  // namespace platform

@@ -23,7 +23,7 @@ QImage decodeScaled(const QByteArray& encoded, QSize target) {
     return image;
 }
 
-QByteArray write(const QImage& image, const char* format, int quality) {
+QByteArray writeImage(const QImage& image, const char* format, int quality) {
     if (image.isNull()) return {};
     QByteArray out;
     QBuffer buffer(&out);
@@ -59,11 +59,11 @@ QByteArray QtImageEncoder::encodeJpeg(const QByteArray& encoded, QSize target, i
         painter.end();
         image = flat;
     }
-    return write(image, "jpeg", quality);
+    return writeImage(image, "jpeg", quality);
 }
 
 QByteArray QtImageEncoder::encodePng(const QByteArray& encoded, QSize target) const {
-    return write(decodeScaled(encoded, target), "png", -1);
+    return writeImage(decodeScaled(encoded, target), "png", -1);
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/desktop/desktop_file_drag_source.h"
 #include "app/core/di/provider_container.h"
+#include "app/platform/contact_picker_sheet.h"
+#include "app/platform/fakes/platform_fakes.h"
 #include "app/platform/platform_providers.h"
 
 namespace platform {
@@ -27,6 +29,22 @@ public:
     QString name() const override { return QStringLiteral("platform"); }
     void addSignOutSteps(std::vector<SignOutStep>& steps) const override {
         steps.push_back(SignOutStep{QStringLiteral("privateFiles"), &removePrivateFilesAtSignOut});
+    }
+    void addScenes(std::vector<ScreenScene>& scenes) const override {
+        scenes.push_back(ScreenScene{QStringLiteral("contact_picker_no_contacts"), 420, 520, [](di::ProviderContainer&) {
+                                         return static_cast<QWidget*>(new ContactPickerSheet(
+                                             createContactsDirectory(createDesktopAddressBook()), nullptr));
+                                     }});
+        scenes.push_back(ScreenScene{QStringLiteral("contact_picker_list"), 420, 520, [](di::ProviderContainer&) {
+                                         auto book = std::make_shared<fakes::FakeAddressBook>();
+                                         book->entries = {
+                                             {QStringLiteral("Omar Hassan"), {QStringLiteral("01001234567")}},
+                                             {QStringLiteral("منى السيد"), {QStringLiteral("01112223334")}},
+                                             {QStringLiteral("Amal"), {QStringLiteral("+20 122 555 0101")}},
+                                         };
+                                         return static_cast<QWidget*>(
+                                             new ContactPickerSheet(createContactsDirectory(book), nullptr));
+                                     }});
     }
 };
 

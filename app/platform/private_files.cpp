@@ -27,10 +27,10 @@ QString defaultRoot() {
     return QDir(base).filePath(QStringLiteral("private"));
 }
 
-[[noreturn]] void fail(const QString& what) { throw PlatformError(QString::fromLatin1(codes::kFailed), what); }
+[[noreturn]] void failPrivate(const QString& what) { throw PlatformError(QString::fromLatin1(codes::kFailed), what); }
 
 // The resolved form of a path, also for one that does not exist yet.
-QString resolved(const QString& path) {
+QString resolvedPath(const QString& path) {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     if (!canonical.isEmpty()) return canonical;
@@ -72,15 +72,15 @@ QString PrivateFiles::root() const {
 #ifdef Q_OS_UNIX
     QDir().mkpath(QFileInfo(root_).absolutePath());
     const QByteArray native = QFile::encodeName(root_);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) fail(QStringLiteral("cannot create %1").arg(root_));
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) failPrivate(QStringLiteral("cannot create %1").arg(root_));
     struct stat st {};
     // A link or someone else's folder in our place is not ours to write into.
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        fail(QStringLiteral("%1 is not an owner-only folder").arg(root_));
+        failPrivate(QStringLiteral("%1 is not an owner-only folder").arg(root_));
     if ((st.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0)
-        fail(QStringLiteral("cannot restrict %1").arg(root_));
+        failPrivate(QStringLiteral("cannot restrict %1").arg(root_));
 #else
-    if (!QDir().mkpath(root_)) fail(QStringLiteral("cannot create %1").arg(root_));
+    if (!QDir().mkpath(root_)) failPrivate(QStringLiteral("cannot create %1").arg(root_));
     QFile::setPermissions(root_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 #endif
     return root_;
@@ -91,7 +91,7 @@ QString PrivateFiles::makeFolder(const QString& prefix) const {
     const QString stem = safeNameOr(prefix, QStringLiteral("f"));
     // QTemporaryDir makes the folder with mode 0700 and a name no one else picked.
     QTemporaryDir dir(QDir(r).filePath(stem + QStringLiteral("XXXXXX")));
-    if (!dir.isValid()) fail(QStringLiteral("cannot create a folder in %1").arg(r));
+    if (!dir.isValid()) failPrivate(QStringLiteral("cannot create a folder in %1").arg(r));
     dir.setAutoRemove(false);
     return dir.path();
 }
@@ -99,8 +99,8 @@ QString PrivateFiles::makeFolder(const QString& prefix) const {
 QString PrivateFiles::writeFile(const QString& folder, const QString& name, const QByteArray& bytes) const {
     const auto safe = safeName(name);
     if (!safe) throw PlatformError(QString::fromLatin1(codes::kRefused), QStringLiteral("bad file name"));
-    const QString r = resolved(root());
-    const QString f = resolved(folder);
+    const QString r = resolvedPath(root());
+    const QString f = resolvedPath(folder);
     if (f != r && !f.startsWith(r + QLatin1Char('/')))
         throw PlatformError(QString::fromLatin1(codes::kRefused), QStringLiteral("folder outside the private folder"));
     return writeExclusiveFile(f, *safe, bytes, 0600);
@@ -118,15 +118,15 @@ QString PrivateFiles::write(const QString& prefix, const QString& name, const QB
 
 bool PrivateFiles::contains(const QString& path) const {
     if (path.isEmpty()) return false;
-    const QString r = resolved(root_);
-    const QString p = resolved(path);
+    const QString r = resolvedPath(root_);
+    const QString p = resolvedPath(path);
     return p.startsWith(r + QLatin1Char('/'));
 }
 
 bool PrivateFiles::remove(const QString& path) const {
     if (!contains(path)) return false;
-    const QString r = resolved(root_);
-    const QString p = resolved(path);
+    const QString r = resolvedPath(root_);
+    const QString p = resolvedPath(path);
     const QFileInfo info(p);
     bool removed = false;
     if (info.isDir() && !info.isSymLink())
