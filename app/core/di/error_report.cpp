@@ -7,12 +7,12 @@
 namespace di {
 
 namespace {
-ErrorReportHook& hook() {
+ErrorReportHook& reportHook() {
     static ErrorReportHook h;
     return h;
 }
 
-QString describe(const std::exception_ptr& error) {
+QString describeError(const std::exception_ptr& error) {
     try {
         if (error) std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -23,12 +23,12 @@ QString describe(const std::exception_ptr& error) {
 }
 }  // namespace
 
-void setErrorReportHook(ErrorReportHook h) { hook() = std::move(h); }
+void setErrorReportHook(ErrorReportHook h) { reportHook() = std::move(h); }
 
 void reportError(std::exception_ptr error, const QString& context) noexcept {
     try {
-        qWarning().noquote() << "providers:" << context << "threw:" << describe(error);
-        if (const ErrorReportHook& h = hook()) h(error, context);
+        qWarning().noquote() << "providers:" << context << "threw:" << describeError(error);
+        if (const ErrorReportHook& h = reportHook()) h(error, context);
     } catch (...) {
         // A failing report must not take its caller down.
     }
