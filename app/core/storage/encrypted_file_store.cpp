@@ -15,44 +15,42 @@
 #include "app/core/storage/set_aside_file.h"
 #include "app/core/storage/storage_log.h"
 
-using protected_store_file::Values;
-
 struct EncryptedFileStore::Disk {
     QString path;
     StoreKey key;
-    Values values;
+    protected_store_file::Values values;
     quint64 generation = 0;  // counts the jobs run
 };
 
 namespace {
 
-[[noreturn]] void fail(const QString& message) { throw ProtectedStoreError(message.toStdString()); }
+[[noreturn]] void storeFail(const QString& message) { throw ProtectedStoreError(message.toStdString()); }
 
-[[noreturn]] void failClosed() { throw ProtectedStoreError("the protected store was closed"); }
+[[noreturn]] void storeFailClosed() { throw ProtectedStoreError("the protected store was closed"); }
 
-using Disk = EncryptedFileStore::Disk;
+using StoreDisk = EncryptedFileStore::Disk;
 
 // What a job hands back to the UI thread; errors travel as text, never as exceptions
 // across threads.
 // The map as saved once the job ran (the UI thread's own copy) and the job's place in
 // the order.
-struct JobResult {
+struct StoreJobResult {
     QString error;
-    std::shared_ptr<Values> values;
+    std::shared_ptr<protected_store_file::Values> values;
     quint64 generation = 0;
 };
 
-void finish(Disk& disk, JobResult& r) {
+void finishStoreJob(StoreDisk& disk, StoreJobResult& r) {
     r.generation = ++disk.generation;
-    r.values = std::make_shared<Values>(protected_store_file::cloneValues(disk.values));
+    r.values = std::make_shared<protected_store_file::Values>(protected_store_file::cloneValues(disk.values));
 }
 
-void readFile(Disk& disk) {
+void readStoreFile(StoreDisk& disk) {
     disk.values.clear();
     QFile file(disk.path);
     if (!file.exists()) return;
     if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot read %1: %2").arg(disk.path, file.errorString()));
+        storeFail(QStringLiteral("cannot read %1: %2").arg(disk.path, file.errorString()));
     const QByteArray bytes = file.readAll();
     file.close();
 
@@ -65,7 +63,7 @@ void readFile(Disk& disk) {
     const auto aside = setAsideFile(disk.path);
     if (!aside) {
         // Never overwrite what might still be recovered.
-        fail(QStringLiteral("the protected store file %1 cannot be opened (%2) and cannot be moved aside")
+        storeFail(QStringLiteral("the protected store file %1 cannot be opened (%2) and cannot be moved aside")
                  .arg(disk.path, reason));
     }
     qCCritical(lcStorage).noquote() << QStringLiteral(
@@ -74,8 +72,8 @@ void readFile(Disk& disk) {
                                            .arg(disk.path, reason, *aside);
 }
 
-JobResult loadJob(std::shared_ptr<Disk> disk, StoreKey key) {
-    JobResult r;
+StoreJobResult loadStoreJob(std::shared_ptr<StoreDisk> disk, StoreKey key) {
+    StoreJobResult r;
     try {
         disk->key = std::move(key);
         const QString folder = QFileInfo(disk->path).absolutePath();
@@ -83,8 +81,8 @@ JobResult loadJob(std::shared_ptr<Disk> disk, StoreKey key) {
             ensureOwnerOnlyFolder(folder, "protected store file");
             removeStaleTemporaryFiles(disk->path, kStaleTemporaryAgeSeconds);
         }
-        readFile(*disk);
-        finish(*disk, r);
+        readStoreFile(*disk);
+        finishStoreJob(*disk, r);
     } catch (const std::exception& e) {
         r.error = QString::fromUtf8(e.what());
     }
@@ -92,10 +90,10 @@ JobResult loadJob(std::shared_ptr<Disk> disk, StoreKey key) {
 }
 
 // Applies the batch to a copy of what is saved; on disk only when something changed.
-JobResult saveJob(std::shared_ptr<Disk> disk, StoreBatch batch) {
-    JobResult r;
+StoreJobResult saveStoreJob(std::shared_ptr<StoreDisk> disk, StoreBatch batch) {
+    StoreJobResult r;
     try {
-        Values next = protected_store_file::cloneValues(disk->values);
+        protected_store_file::Values next = protected_store_file::cloneValues(disk->values);
         bool changed = false;
         for (const StoreBatch::Change& c : batch.changes()) {
             auto it = next.find(c.key);
@@ -118,7 +116,7 @@ JobResult saveJob(std::shared_ptr<Disk> disk, StoreBatch batch) {
     } catch (const std::exception& e) {
         r.error = QString::fromUtf8(e.what());
     }
-    finish(*disk, r);
+    finishStoreJob(*disk, r);
     return r;
 }
 
@@ -144,8 +142,8 @@ QCoro::Task<> EncryptedFileStore::ensureLoaded() {
     if (loading_) {
         // Another operation is fetching the key; share its outcome.
         co_await qCoro(this, &EncryptedFileStore::loadAttemptEnded);
-        if (!self) failClosed();
-        if (!loaded_) fail(lastLoadError_);
+        if (!self) storeFailClosed();
+        if (!loaded_) storeFail(lastLoadError_);
         co_return;
     }
 
@@ -158,13 +156,13 @@ QCoro::Task<> EncryptedFileStore::ensureLoaded() {
     } catch (const std::exception& e) {
         error = QStringLiteral("the protected store key is unavailable: %1").arg(QString::fromUtf8(e.what()));
     }
-    if (!self) failClosed();
+    if (!self) storeFailClosed();
     if (error.isEmpty() && (!key || key->size() != qsizetype(KeySource::kKeySize)))
         error = QStringLiteral("the protected store key has the wrong size");
     if (error.isEmpty()) {
-        QFuture<JobResult> job = QtConcurrent::run(&worker_, loadJob, disk_, key);
-        const JobResult loaded = co_await job;
-        if (!self) failClosed();
+        QFuture<StoreJobResult> job = QtConcurrent::run(&worker_, loadStoreJob, disk_, key);
+        const StoreJobResult loaded = co_await job;
+        if (!self) storeFailClosed();
         error = loaded.error;
         if (error.isEmpty()) {
             adopt(loaded.values, loaded.generation);
@@ -175,11 +173,11 @@ QCoro::Task<> EncryptedFileStore::ensureLoaded() {
     lastLoadError_ = error;
     if (!error.isEmpty()) qCWarning(lcStorage).noquote() << "Protected store not loaded:" << error;
     Q_EMIT loadAttemptEnded();
-    if (!self) failClosed();
-    if (!error.isEmpty()) fail(error);
+    if (!self) storeFailClosed();
+    if (!error.isEmpty()) storeFail(error);
 }
 
-void EncryptedFileStore::adopt(const std::shared_ptr<Values>& values, quint64 generation) {
+void EncryptedFileStore::adopt(const std::shared_ptr<protected_store_file::Values>& values, quint64 generation) {
     // Jobs may be seen out of order (one that finished at once is not waited for); the
     // latest picture of the disk wins.
     if (!values || generation <= adoptedGeneration_) return;
@@ -203,11 +201,11 @@ QCoro::Task<> EncryptedFileStore::remove(QString key) { return writeBatch(StoreB
 QCoro::Task<> EncryptedFileStore::writeBatch(StoreBatch batch) {
     co_await ensureLoaded();
     QPointer<EncryptedFileStore> self(this);
-    QFuture<JobResult> job = QtConcurrent::run(&worker_, saveJob, disk_, std::move(batch));
-    const JobResult saved = co_await job;
-    if (!self) failClosed();
+    QFuture<StoreJobResult> job = QtConcurrent::run(&worker_, saveStoreJob, disk_, std::move(batch));
+    const StoreJobResult saved = co_await job;
+    if (!self) storeFailClosed();
     adopt(saved.values, saved.generation);  // after a failure, what is still on disk
-    if (!saved.error.isEmpty()) fail(saved.error);
+    if (!saved.error.isEmpty()) storeFail(saved.error);
 }
 
 std::shared_ptr<ProtectedStore> createProtectedStore() {

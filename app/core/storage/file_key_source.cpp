@@ -22,7 +22,7 @@ constexpr QFileDevice::Permissions kOthersMayEnter = QFileDevice::ReadGroup | QF
                                                      QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                      QFileDevice::WriteOther | QFileDevice::ExeOther;
 
-[[noreturn]] void fail(const QString& message) { throw ProtectedStoreError(message.toStdString()); }
+[[noreturn]] void keyFileFail(const QString& message) { throw ProtectedStoreError(message.toStdString()); }
 
 }  // namespace
 
@@ -36,26 +36,26 @@ void ensureOwnerOnlyFolder(const QString& dir, const char* what) {
     }
     const QString parent = info.absolutePath();
     if (!QDir().mkpath(parent) || !QDir().mkdir(dir, kOwnerOnlyFolder))
-        fail(QStringLiteral("cannot create the folder of the %1: %2").arg(QLatin1String(what), dir));
+        keyFileFail(QStringLiteral("cannot create the folder of the %1: %2").arg(QLatin1String(what), dir));
 }
 
 void writeOwnerOnlyFile(const QString& path, QByteArrayView data, const char* what) {
     ensureOwnerOnlyFolder(QFileInfo(path).absolutePath(), what);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("cannot write the %1 %2: %3").arg(QLatin1String(what), path, file.errorString()));
+        keyFileFail(QStringLiteral("cannot write the %1 %2: %3").arg(QLatin1String(what), path, file.errorString()));
     // Before any byte is written, so the temporary file is never readable by others.
     if (!file.setPermissions(kOwnerOnly)) {
         file.cancelWriting();
-        fail(QStringLiteral("cannot make the %1 %2 owner-only").arg(QLatin1String(what), path));
+        keyFileFail(QStringLiteral("cannot make the %1 %2 owner-only").arg(QLatin1String(what), path));
     }
     if (file.write(data.data(), data.size()) != data.size()) {
         const QString err = file.errorString();
         file.cancelWriting();
-        fail(QStringLiteral("cannot write the %1 %2: %3").arg(QLatin1String(what), path, err));
+        keyFileFail(QStringLiteral("cannot write the %1 %2: %3").arg(QLatin1String(what), path, err));
     }
     if (!file.commit())
-        fail(QStringLiteral("cannot save the %1 %2: %3").arg(QLatin1String(what), path, file.errorString()));
+        keyFileFail(QStringLiteral("cannot save the %1 %2: %3").arg(QLatin1String(what), path, file.errorString()));
 }
 
 int removeStaleTemporaryFiles(const QString& path, int minAgeSeconds) {
@@ -86,7 +86,7 @@ StoreKey FileKeySource::loadOrCreate() {
     QFile file(path_);
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly))
-            fail(QStringLiteral("cannot read the store key file %1: %2").arg(path_, file.errorString()));
+            keyFileFail(QStringLiteral("cannot read the store key file %1: %2").arg(path_, file.errorString()));
         // Read straight into the locked buffer: no other copy of the key is made.
         SecretBytes key(KeySource::kKeySize + 1, SecretBytes::Memory::locked);
         const qint64 got = file.read(reinterpret_cast<char*>(key.data()), key.size());
@@ -104,11 +104,11 @@ StoreKey FileKeySource::loadOrCreate() {
                                                     SecretBytes::Memory::locked));
         }
         const auto aside = setAsideFile(path_);
-        if (!aside) fail(QStringLiteral("the store key file %1 holds no valid key and cannot be moved aside").arg(path_));
+        if (!aside) keyFileFail(QStringLiteral("the store key file %1 holds no valid key and cannot be moved aside").arg(path_));
         qCCritical(lcStorage) << "The store key file" << path_ << "holds no valid key; it was kept aside as" << *aside
                               << "and a new key was made. A store made with the old key will not open.";
     }
-    if (sodium_init() < 0) fail(QStringLiteral("the crypto library could not be initialised"));
+    if (sodium_init() < 0) keyFileFail(QStringLiteral("the crypto library could not be initialised"));
     SecretBytes key = SecretBytes::random(KeySource::kKeySize, SecretBytes::Memory::locked);
     removeStaleTemporaryFiles(path_, kStaleTemporaryAgeSeconds);
     writeOwnerOnlyFile(path_, key.view(), "store key file");

@@ -14,13 +14,13 @@
 
 namespace {
 
-StoreKey newKey() {
+StoreKey newStoreKey() {
     if (sodium_init() < 0) throw ProtectedStoreError("the crypto library could not be initialised");
     return makeStoreKey(SecretBytes::random(KeySource::kKeySize, SecretBytes::Memory::locked));
 }
 
 // The secret service keeps texts: the key as Base64, decoded straight into a locked buffer.
-StoreKey decodeKey(const QString& text) {
+StoreKey decodeStoreKey(const QString& text) {
     QByteArray latin1 = text.toLatin1();
     SecretBytes decoded(KeySource::kKeySize, SecretBytes::Memory::locked);
     auto r = QByteArray::fromBase64Encoding(std::move(latin1), QByteArray::AbortOnBase64DecodingErrors);
@@ -32,11 +32,11 @@ StoreKey decodeKey(const QString& text) {
     return makeStoreKey(std::move(decoded));
 }
 
-QString encodeKey(const SecretBytes& key) {
+QString encodeStoreKey(const SecretBytes& key) {
     return QString::fromLatin1(QByteArray::fromRawData(key.view().data(), key.size()).toBase64());
 }
 
-[[noreturn]] void failClosed() { throw ProtectedStoreError("the key source was closed"); }
+[[noreturn]] void keychainFailClosed() { throw ProtectedStoreError("the key source was closed"); }
 
 }  // namespace
 
@@ -80,11 +80,11 @@ QCoro::Task<StoreKey> KeychainKeySource::storeKey() {
     const Options o = options_;
     auto secrets = secrets_;  // alive while we wait
     const SecretReply found = co_await secrets->read(o.service, o.account);
-    if (!self) failClosed();
+    if (!self) keychainFailClosed();
 
     switch (found.kind) {
     case SecretReply::Ok: {
-        StoreKey key = decodeKey(found.text);
+        StoreKey key = decodeStoreKey(found.text);
         if (key) co_return remember(std::move(key), Location::SecretService);
         qCCritical(lcStorage) << "The protected store's key in the secret service is malformed; a new key replaces"
                                  " it, and a store made with the old one will not open.";
@@ -102,9 +102,9 @@ QCoro::Task<StoreKey> KeychainKeySource::storeKey() {
         co_return useFile(QStringLiteral("the secret service failed: %1").arg(found.message));
     }
 
-    StoreKey key = newKey();
-    const SecretReply saved = co_await secrets->write(o.service, o.account, encodeKey(*key));
-    if (!self) failClosed();
+    StoreKey key = newStoreKey();
+    const SecretReply saved = co_await secrets->write(o.service, o.account, encodeStoreKey(*key));
+    if (!self) keychainFailClosed();
     if (saved.kind == SecretReply::Ok) co_return remember(std::move(key), Location::SecretService);
     co_return useFile(QStringLiteral("the secret service could not keep the key: %1").arg(saved.message));
 }

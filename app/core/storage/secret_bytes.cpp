@@ -8,7 +8,7 @@
 
 namespace {
 
-unsigned char* allocate(qsizetype size, SecretBytes::Memory memory) {
+unsigned char* allocateSecret(qsizetype size, SecretBytes::Memory memory) {
     if (size <= 0) return nullptr;
     if (memory == SecretBytes::Memory::locked) {
         if (sodium_init() < 0) throw std::bad_alloc();
@@ -23,7 +23,7 @@ unsigned char* allocate(qsizetype size, SecretBytes::Memory memory) {
 }  // namespace
 
 SecretBytes::SecretBytes(qsizetype size, Memory memory)
-    : data_(allocate(size, memory)), size_(size > 0 ? size : 0), memory_(memory) {
+    : data_(allocateSecret(size, memory)), size_(size > 0 ? size : 0), memory_(memory) {
     if (data_) std::memset(data_, 0, size_t(size_));
 }
 
