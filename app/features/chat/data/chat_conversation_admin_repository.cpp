@@ -9,16 +9,16 @@ namespace {
 
 ChatAdminException adminError(const char* code) { return ChatAdminException(QString::fromLatin1(code)); }
 
-QString conversationPath(const QString& id) {
+QString adminConversationPath(const QString& id) {
     return QStringLiteral("/api/v1/chat/conversations/") + chatnet::segment<ChatAdminException>(id, "admin_rejected");
 }
 
-QString userPath(const QString& publicAccountId) {
+QString adminUserPath(const QString& publicAccountId) {
     return QStringLiteral("/api/v1/chat/users/") + chatnet::segment<ChatAdminException>(publicAccountId, "admin_rejected") +
            QStringLiteral("/block");
 }
 
-HttpRequest request(QByteArray method, QString path, std::optional<json::Value> body = std::nullopt) {
+HttpRequest adminRequest(QByteArray method, QString path, std::optional<json::Value> body = std::nullopt) {
     HttpRequest r;
     r.method = method;
     r.path = std::move(path);
@@ -38,11 +38,11 @@ QCoro::Task<HttpResponse> sendAdmin(std::shared_ptr<HttpClient> client, HttpRequ
 }
 
 // An empty body is a success for these; a refusal gets the operation's code.
-void refusedAs(const json::Value& body, const char* code) {
+void adminRefusedAs(const json::Value& body, const char* code) {
     if (!body.isNull() && chatnet::isRefusal(body)) throw adminError(code);
 }
 
-ChatParticipant demoParticipant() {
+ChatParticipant adminDemoParticipant() {
     ChatParticipant p;
     p.publicAccountId = QStringLiteral("KX-DEV001");
     p.displayName = p.safeName = tr2(QStringLiteral("حساب تجريبي"), QStringLiteral("Demo account"));
@@ -53,7 +53,7 @@ ChatParticipant demoParticipant() {
 
 QCoro::Task<std::vector<ChatParticipant>> HttpChatConversationAdminRepository::fetchParticipants(QString conversationId) {
     auto self = shared_from_this();
-    HttpRequest req = request("GET", conversationPath(conversationId));
+    HttpRequest req = adminRequest("GET", adminConversationPath(conversationId));
     const HttpResponse r = co_await sendAdmin(client_, std::move(req));
     if (r.body.isNull() || chatnet::isRefusal(r.body)) throw adminError("admin_unavailable");
     const json::Value& list = chatread::objectBodyOf(r.body)["participants"];
@@ -71,7 +71,7 @@ QCoro::Task<std::vector<ChatParticipant>> HttpChatConversationAdminRepository::f
 
 QCoro::Task<std::vector<BlockedUser>> HttpChatConversationAdminRepository::fetchBlockedUsers() {
     auto self = shared_from_this();
-    HttpRequest req = request("GET", QStringLiteral("/api/v1/chat/users/blocked"));
+    HttpRequest req = adminRequest("GET", QStringLiteral("/api/v1/chat/users/blocked"));
     const HttpResponse r = co_await sendAdmin(client_, std::move(req));
     if (r.body.isNull() || chatnet::isRefusal(r.body)) throw adminError("admin_unavailable");
     co_return BlockedUsersPage::fromJson(r.body).users;
@@ -79,16 +79,16 @@ QCoro::Task<std::vector<BlockedUser>> HttpChatConversationAdminRepository::fetch
 
 QCoro::Task<> HttpChatConversationAdminRepository::blockUser(QString publicAccountId) {
     auto self = shared_from_this();
-    HttpRequest req = request("POST", userPath(publicAccountId), json::Object{});
+    HttpRequest req = adminRequest("POST", adminUserPath(publicAccountId), json::Object{});
     const HttpResponse r = co_await sendAdmin(client_, std::move(req));
-    refusedAs(r.body, "admin_rejected");
+    adminRefusedAs(r.body, "admin_rejected");
 }
 
 QCoro::Task<> HttpChatConversationAdminRepository::unblockUser(QString publicAccountId) {
     auto self = shared_from_this();
-    HttpRequest req = request("DELETE", userPath(publicAccountId));
+    HttpRequest req = adminRequest("DELETE", adminUserPath(publicAccountId));
     const HttpResponse r = co_await sendAdmin(client_, std::move(req));
-    refusedAs(r.body, "admin_rejected");
+    adminRefusedAs(r.body, "admin_rejected");
 }
 
 QCoro::Task<> HttpChatConversationAdminRepository::reportConversation(QString conversationId, ConversationReportCategory category,
@@ -96,38 +96,38 @@ QCoro::Task<> HttpChatConversationAdminRepository::reportConversation(QString co
     auto self = shared_from_this();
     json::Object body{{QStringLiteral("category"), conversationReportCategoryWire(category)}};
     if (reason && !reason->trimmed().isEmpty()) body.insert(QStringLiteral("reason"), reason->trimmed());
-    HttpRequest req = request("POST", conversationPath(conversationId) + QStringLiteral("/report"), body);
+    HttpRequest req = adminRequest("POST", adminConversationPath(conversationId) + QStringLiteral("/report"), body);
     const HttpResponse r = co_await sendAdmin(client_, std::move(req));
-    refusedAs(r.body, "admin_rejected");
+    adminRefusedAs(r.body, "admin_rejected");
 }
 
 QCoro::Task<> HttpChatConversationAdminRepository::deleteConversationForMe(QString conversationId) {
     auto self = shared_from_this();
-    HttpRequest req = request("DELETE", conversationPath(conversationId));
+    HttpRequest req = adminRequest("DELETE", adminConversationPath(conversationId));
     const HttpResponse r = co_await sendAdmin(client_, std::move(req));
-    refusedAs(r.body, "admin_failed");
+    adminRefusedAs(r.body, "admin_failed");
 }
 
 QCoro::Task<> HttpChatConversationAdminRepository::setConversationPinned(QString conversationId, bool pinned) {
     auto self = shared_from_this();
-    HttpRequest req = request("POST", conversationPath(conversationId) + QStringLiteral("/pin"),
+    HttpRequest req = adminRequest("POST", adminConversationPath(conversationId) + QStringLiteral("/pin"),
                                                                json::Object{{QStringLiteral("pinned"), pinned}});
     const HttpResponse r = co_await sendAdmin(client_, std::move(req));
-    refusedAs(r.body, "admin_failed");
+    adminRefusedAs(r.body, "admin_failed");
 }
 
 QCoro::Task<> HttpChatConversationAdminRepository::setConversationMarkedUnread(QString conversationId, bool unread) {
     auto self = shared_from_this();
-    HttpRequest req = request("POST", conversationPath(conversationId) + QStringLiteral("/unread"),
+    HttpRequest req = adminRequest("POST", adminConversationPath(conversationId) + QStringLiteral("/unread"),
                                                                json::Object{{QStringLiteral("unread"), unread}});
     const HttpResponse r = co_await sendAdmin(client_, std::move(req));
-    refusedAs(r.body, "admin_failed");
+    adminRefusedAs(r.body, "admin_failed");
 }
 
 QCoro::Task<bool> HttpChatConversationAdminRepository::setConversationMuted(QString conversationId, bool muted) {
     auto self = shared_from_this();
     const json::Object body = muted ? json::Object{} : json::Object{{QStringLiteral("unmute"), true}};
-    HttpRequest req = request("POST", conversationPath(conversationId) + QStringLiteral("/mute"), body);
+    HttpRequest req = adminRequest("POST", adminConversationPath(conversationId) + QStringLiteral("/mute"), body);
     const HttpResponse r = co_await sendAdmin(client_, std::move(req));
     if (r.body.isNull() || chatnet::isRefusal(r.body)) throw adminError("admin_failed");
     const json::Value& flag = r.body["data"]["muted"];
@@ -136,21 +136,21 @@ QCoro::Task<bool> HttpChatConversationAdminRepository::setConversationMuted(QStr
 
 QCoro::Task<> HttpChatConversationAdminRepository::archiveConversation(QString conversationId) {
     auto self = shared_from_this();
-    HttpRequest req = request("POST", conversationPath(conversationId) + QStringLiteral("/archive"));
+    HttpRequest req = adminRequest("POST", adminConversationPath(conversationId) + QStringLiteral("/archive"));
     const HttpResponse r = co_await sendAdmin(client_, std::move(req));
-    refusedAs(r.body, "admin_failed");
+    adminRefusedAs(r.body, "admin_failed");
 }
 
 QCoro::Task<> HttpChatConversationAdminRepository::unarchiveConversation(QString conversationId) {
     auto self = shared_from_this();
-    HttpRequest req = request("POST", conversationPath(conversationId) + QStringLiteral("/archive"),
+    HttpRequest req = adminRequest("POST", adminConversationPath(conversationId) + QStringLiteral("/archive"),
                                                                json::Object{{QStringLiteral("unarchive"), true}});
     const HttpResponse r = co_await sendAdmin(client_, std::move(req));
-    refusedAs(r.body, "admin_failed");
+    adminRefusedAs(r.body, "admin_failed");
 }
 
 QCoro::Task<std::vector<ChatParticipant>> MockChatConversationAdminRepository::fetchParticipants(QString) {
-    co_return std::vector<ChatParticipant>{demoParticipant()};
+    co_return std::vector<ChatParticipant>{adminDemoParticipant()};
 }
 
 QCoro::Task<std::vector<BlockedUser>> MockChatConversationAdminRepository::fetchBlockedUsers() {
@@ -162,7 +162,7 @@ QCoro::Task<> MockChatConversationAdminRepository::blockUser(QString publicAccou
         if (u.publicAccountId == publicAccountId) co_return;
     BlockedUser u;
     u.publicAccountId = publicAccountId;
-    if (publicAccountId == u"KX-DEV001") u.displayName = demoParticipant().displayName;
+    if (publicAccountId == u"KX-DEV001") u.displayName = adminDemoParticipant().displayName;
     blocked_.push_back(u);
 }
 

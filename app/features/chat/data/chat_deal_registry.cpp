@@ -2,11 +2,11 @@
 
 namespace {
 
-json::Object emptyRegistry() {
+json::Object emptyDealRegistry() {
     return json::Object{{QStringLiteral("deals"), json::Object{}}, {QStringLiteral("items"), json::Object{}}};
 }
 
-QStringList textEntries(const json::Value& v) {
+QStringList textEntriesOf(const json::Value& v) {
     QStringList out;
     if (!v.isArray()) return out;
     for (const json::Value& e : v.toArray())
@@ -14,13 +14,13 @@ QStringList textEntries(const json::Value& v) {
     return out;
 }
 
-bool given(const std::optional<QString>& s) { return s && !s->isEmpty(); }
+bool isGivenId(const std::optional<QString>& s) { return s && !s->isEmpty(); }
 
 }  // namespace
 
 QCoro::Task<> SecureChatDealRegistry::load() {
     if (cache_) co_return;
-    json::Object loaded = emptyRegistry();
+    json::Object loaded = emptyDealRegistry();
     try {
         auto store = store_;
         const std::optional<QString> text = co_await store->read(QString::fromLatin1(kKey));
@@ -56,8 +56,8 @@ QCoro::Task<> SecureChatDealRegistry::registerDeal(std::optional<QString> conver
     if (dealChatId.isEmpty()) co_return;
     co_await load();
     json::Object deals = section("deals");
-    if (given(conversationId)) deals.insert(*conversationId, dealChatId);
-    if (given(originConversationId)) deals.insert(*originConversationId, dealChatId);
+    if (isGivenId(conversationId)) deals.insert(*conversationId, dealChatId);
+    if (isGivenId(originConversationId)) deals.insert(*originConversationId, dealChatId);
     cache_->insert(QStringLiteral("deals"), deals);
     co_await save();
 }
@@ -66,7 +66,7 @@ QCoro::Task<> SecureChatDealRegistry::registerDocumentedItem(QString dealChatId,
     if (dealChatId.isEmpty() || itemId.isEmpty()) co_return;
     co_await load();
     json::Object items = section("items");
-    QStringList list = textEntries(items.value(dealChatId));
+    QStringList list = textEntriesOf(items.value(dealChatId));
     if (!list.contains(itemId)) list.append(itemId);
     json::Array arr;
     for (const QString& id : list) arr.push_back(id);
@@ -86,7 +86,7 @@ QCoro::Task<std::optional<QString>> SecureChatDealRegistry::dealChatIdForConvers
 QCoro::Task<QStringList> SecureChatDealRegistry::documentedItemIdsFor(QString dealChatId) {
     co_await load();
     const json::Object items = section("items");
-    co_return textEntries(items.value(dealChatId));
+    co_return textEntriesOf(items.value(dealChatId));
 }
 
 QCoro::Task<> SecureChatDealRegistry::unregisterConversation(QString conversationId) {
@@ -98,7 +98,7 @@ QCoro::Task<> SecureChatDealRegistry::unregisterConversation(QString conversatio
 }
 
 QCoro::Task<> SecureChatDealRegistry::clear() {
-    cache_ = emptyRegistry();
+    cache_ = emptyDealRegistry();
     try {
         auto store = store_;
         co_await store->remove(QString::fromLatin1(kKey));
@@ -109,8 +109,8 @@ QCoro::Task<> SecureChatDealRegistry::clear() {
 QCoro::Task<> InMemoryChatDealRegistry::registerDeal(std::optional<QString> conversationId, QString dealChatId,
                                                      std::optional<QString> originConversationId) {
     if (dealChatId.isEmpty()) co_return;
-    if (given(conversationId)) deals_.insert(*conversationId, dealChatId);
-    if (given(originConversationId)) deals_.insert(*originConversationId, dealChatId);
+    if (isGivenId(conversationId)) deals_.insert(*conversationId, dealChatId);
+    if (isGivenId(originConversationId)) deals_.insert(*originConversationId, dealChatId);
 }
 
 QCoro::Task<> InMemoryChatDealRegistry::registerDocumentedItem(QString dealChatId, QString itemId) {

@@ -11,9 +11,9 @@ namespace {
 
 ChatDealException dealError(const char* code) { return ChatDealException(QString::fromLatin1(code)); }
 
-QString seg(const QString& id) { return chatnet::segment<ChatDealException>(id, "deal_not_found"); }
+QString dealSegment(const QString& id) { return chatnet::segment<ChatDealException>(id, "deal_not_found"); }
 
-HttpRequest request(QByteArray method, QString path, std::optional<json::Value> body = std::nullopt) {
+HttpRequest dealRequest(QByteArray method, QString path, std::optional<json::Value> body = std::nullopt) {
     HttpRequest r;
     r.method = method;
     r.path = std::move(path);
@@ -36,7 +36,7 @@ DealChat readDealChat(const json::Value& body) {
     return *d;
 }
 
-DocumentedItem readItem(const json::Value& body) {
+DocumentedItem readDocumentedItem(const json::Value& body) {
     if (body.isNull() || chatnet::isRefusal(body)) throw dealError("deal_failed");
     try {
         return DocumentedItem::fromEnvelope(body);
@@ -45,7 +45,7 @@ DocumentedItem readItem(const json::Value& body) {
     }
 }
 
-std::optional<QString> bodyErrorCode(const json::Value& body) {
+std::optional<QString> dealBodyErrorCode(const json::Value& body) {
     if (!body.isObject()) return std::nullopt;
     const json::Value& error = body["error"];
     if (error.isObject())
@@ -54,9 +54,9 @@ std::optional<QString> bodyErrorCode(const json::Value& body) {
     return chatread::textOf(body["code"]);
 }
 
-QDateTime day(int d) { return QDateTime(QDate(2026, 6, d), QTime(0, 0), QTimeZone::utc()); }
+QDateTime mockDealDay(int d) { return QDateTime(QDate(2026, 6, d), QTime(0, 0), QTimeZone::utc()); }
 
-std::vector<DealChatLink> allLinks() {
+std::vector<DealChatLink> allDealLinks() {
     return {DealChatLink{DealLinkKind::payment, {}, {}}, DealChatLink{DealLinkKind::dispute, {}, {}},
             DealChatLink{DealLinkKind::rating, {}, {}}};
 }
@@ -75,7 +75,7 @@ ChatDealException mapDealFailure(const HttpFailure& f) {
         {"CHAT_REVIEW_FORBIDDEN", "deal_review_forbidden"},
         {"CHAT_DEAL_INVALID_TRANSITION", "deal_invalid_transition"},
     };
-    if (auto code = bodyErrorCode(chatnet::failureBody(f)))
+    if (auto code = dealBodyErrorCode(chatnet::failureBody(f)))
         for (const auto& [server, client] : codes)
             if (*code == QLatin1String(server)) return dealError(client);
     if (f.status() == 402) return dealError("deal_active_limit");
@@ -90,31 +90,31 @@ QCoro::Task<DealChat> HttpChatDealRepository::createDealChat(QString conversatio
     const QString path = QStringLiteral("/api/v1/chat/conversations/") +
                          chatnet::segment<ChatDealException>(conversationId, "deal_conversation_not_found") +
                          QStringLiteral("/deal-chats");
-    HttpRequest req = request("POST", path, json::Object{});
+    HttpRequest req = dealRequest("POST", path, json::Object{});
     const HttpResponse r = co_await sendDeal(client_, std::move(req));
     co_return readDealChat(r.body);
 }
 
 QCoro::Task<DealChat> HttpChatDealRepository::fetchDealChat(QString dealChatId) {
     auto self = shared_from_this();
-    HttpRequest req = request("GET", QStringLiteral("/api/v1/chat/deal-chats/") + seg(dealChatId));
+    HttpRequest req = dealRequest("GET", QStringLiteral("/api/v1/chat/deal-chats/") + dealSegment(dealChatId));
     const HttpResponse r = co_await sendDeal(client_, std::move(req));
     co_return readDealChat(r.body);
 }
 
 QCoro::Task<DocumentedItem> HttpChatDealRepository::documentMessage(QString dealChatId, QString sourceMessageId) {
     auto self = shared_from_this();
-    HttpRequest req = request("POST", QStringLiteral("/api/v1/chat/deal-chats/") + seg(dealChatId) + QStringLiteral("/documented-items"),
+    HttpRequest req = dealRequest("POST", QStringLiteral("/api/v1/chat/deal-chats/") + dealSegment(dealChatId) + QStringLiteral("/documented-items"),
                          json::Object{{QStringLiteral("source_message_id"), sourceMessageId}});
     const HttpResponse r = co_await sendDeal(client_, std::move(req));
-    co_return readItem(r.body);
+    co_return readDocumentedItem(r.body);
 }
 
 QCoro::Task<DocumentedItem> HttpChatDealRepository::fetchDocumentedItem(QString itemId) {
     auto self = shared_from_this();
-    HttpRequest req = request("GET", QStringLiteral("/api/v1/chat/documented-items/") + seg(itemId));
+    HttpRequest req = dealRequest("GET", QStringLiteral("/api/v1/chat/documented-items/") + dealSegment(itemId));
     const HttpResponse r = co_await sendDeal(client_, std::move(req));
-    co_return readItem(r.body);
+    co_return readDocumentedItem(r.body);
 }
 
 QCoro::Task<DocumentedItem> HttpChatDealRepository::reviewDocumentedItem(QString itemId, DocumentedItemReviewDecision decision,
@@ -123,14 +123,14 @@ QCoro::Task<DocumentedItem> HttpChatDealRepository::reviewDocumentedItem(QString
     const bool approve = decision == DocumentedItemReviewDecision::approve;
     json::Object body{{QStringLiteral("decision"), approve ? QStringLiteral("APPROVE") : QStringLiteral("REJECT")}};
     if (!approve && reason && !reason->trimmed().isEmpty()) body.insert(QStringLiteral("reason"), reason->trimmed());
-    HttpRequest req = request("POST", QStringLiteral("/api/v1/chat/documented-items/") + seg(itemId) + QStringLiteral("/review"), body);
+    HttpRequest req = dealRequest("POST", QStringLiteral("/api/v1/chat/documented-items/") + dealSegment(itemId) + QStringLiteral("/review"), body);
     const HttpResponse r = co_await sendDeal(client_, std::move(req));
-    co_return readItem(r.body);
+    co_return readDocumentedItem(r.body);
 }
 
 QCoro::Task<DealChat> HttpChatDealRepository::lifecycle(QString dealChatId, QString action) {
     auto self = shared_from_this();
-    HttpRequest req = request("POST", QStringLiteral("/api/v1/chat/deal-chats/") + seg(dealChatId) + QLatin1Char('/') + action);
+    HttpRequest req = dealRequest("POST", QStringLiteral("/api/v1/chat/deal-chats/") + dealSegment(dealChatId) + QLatin1Char('/') + action);
     const HttpResponse r = co_await sendDeal(client_, std::move(req));
     co_return readDealChat(r.body);
 }
@@ -148,8 +148,8 @@ void MockChatDealRepository::seed() {
     d.tradeId = QStringLiteral("trade-2031");
     d.title = tr2(QStringLiteral("صفقة #A-2031"), QStringLiteral("Deal #A-2031"));
     d.status = DealChatStatus::awaitingDocumentation;
-    d.links = allLinks();
-    d.createdAt = d.updatedAt = day(2);
+    d.links = allDealLinks();
+    d.createdAt = d.updatedAt = mockDealDay(2);
     deals_.insert(d.id, d);
     DocumentedItem it;
     it.id = QStringLiteral("item-1");
@@ -163,7 +163,7 @@ void MockChatDealRepository::seed() {
     it.versionNo = 1;
     it.status = DocumentedItemStatus::awaitingReview;
     it.approval = DocumentedItemApproval::pending;
-    it.addedAt = day(2);
+    it.addedAt = mockDealDay(2);
     items_.insert(it.id, it);
 }
 
@@ -178,8 +178,8 @@ QCoro::Task<DealChat> MockChatDealRepository::createDealChat(QString conversatio
     d.conversationId = nextId("conv_deal");
     d.originConversationId = conversationId;
     d.status = DealChatStatus::open;
-    d.links = allLinks();
-    d.createdAt = d.updatedAt = day(11);
+    d.links = allDealLinks();
+    d.createdAt = d.updatedAt = mockDealDay(11);
     deals_.insert(d.id, d);
     co_return d;
 }
@@ -204,7 +204,7 @@ QCoro::Task<DocumentedItem> MockChatDealRepository::documentMessage(QString deal
     it.versionNo = 1;
     it.status = DocumentedItemStatus::awaitingReview;
     it.approval = DocumentedItemApproval::pending;
-    it.addedAt = day(11);
+    it.addedAt = mockDealDay(11);
     items_.insert(it.id, it);
     co_return it;
 }
@@ -247,7 +247,7 @@ DealChat MockChatDealRepository::transition(const QString& id, std::initializer_
     if (std::find(allowed.begin(), allowed.end(), found->status) == allowed.end()) throw dealError("deal_invalid_transition");
     DealChat::Changes change;
     change.status = to;
-    change.updatedAt = day(12);
+    change.updatedAt = mockDealDay(12);
     *found = found->copyWith(change);
     return *found;
 }

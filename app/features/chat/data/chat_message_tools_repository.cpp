@@ -11,13 +11,13 @@ namespace {
 
 ChatMessageToolsException toolsError(const char* code) { return ChatMessageToolsException(QString::fromLatin1(code)); }
 
-QString messagePath(const QString& conversationId, const QString& messageId) {
+QString toolsMessagePath(const QString& conversationId, const QString& messageId) {
     return QStringLiteral("/api/v1/chat/conversations/") +
            chatnet::segment<ChatMessageToolsException>(conversationId, "message_tools_rejected") + QStringLiteral("/messages/") +
            chatnet::segment<ChatMessageToolsException>(messageId, "message_tools_rejected");
 }
 
-HttpRequest request(QByteArray method, QString path, std::optional<json::Value> body = std::nullopt) {
+HttpRequest toolsRequest(QByteArray method, QString path, std::optional<json::Value> body = std::nullopt) {
     HttpRequest r;
     r.method = method;
     r.path = std::move(path);
@@ -45,7 +45,7 @@ ChatMessage readMessageReply(const json::Value& body) {
     }
 }
 
-void checkAck(const json::Value& body) {
+void checkToolsAck(const json::Value& body) {
     if (body.isNull() || chatnet::isRefusal(body)) throw toolsError("message_tools_failed");
 }
 
@@ -71,7 +71,7 @@ ChatMessageToolsException mapMessageToolsFailure(const HttpFailure& f) {
 
 QCoro::Task<ChatMessage> HttpChatMessageToolsRepository::editMessage(QString conversationId, QString messageId, QString body) {
     auto self = shared_from_this();
-    HttpRequest req = request("PATCH", messagePath(conversationId, messageId), json::Object{{QStringLiteral("body"), body}});
+    HttpRequest req = toolsRequest("PATCH", toolsMessagePath(conversationId, messageId), json::Object{{QStringLiteral("body"), body}});
     const HttpResponse r = co_await sendTool(client_, std::move(req));
     co_return readMessageReply(r.body);
 }
@@ -79,36 +79,36 @@ QCoro::Task<ChatMessage> HttpChatMessageToolsRepository::editMessage(QString con
 QCoro::Task<ChatMessageDeleteResult> HttpChatMessageToolsRepository::deleteMessage(QString conversationId, QString messageId,
                                                                                    ChatMessageDeleteScope scope) {
     auto self = shared_from_this();
-    HttpRequest req = request("DELETE", messagePath(conversationId, messageId));
+    HttpRequest req = toolsRequest("DELETE", toolsMessagePath(conversationId, messageId));
     req.query.emplace_back(QStringLiteral("scope"),
                            scope == ChatMessageDeleteScope::me ? QStringLiteral("me") : QStringLiteral("everyone"));
     const HttpResponse r = co_await sendTool(client_, std::move(req));
-    checkAck(r.body);
+    checkToolsAck(r.body);
     co_return ChatMessageDeleteResult{};
 }
 
 QCoro::Task<ChatMessageReactionResult> HttpChatMessageToolsRepository::setReaction(QString conversationId, QString messageId,
                                                                                    QString emoji) {
     auto self = shared_from_this();
-    HttpRequest req = request("PUT", messagePath(conversationId, messageId) + QStringLiteral("/reaction"),
+    HttpRequest req = toolsRequest("PUT", toolsMessagePath(conversationId, messageId) + QStringLiteral("/reaction"),
                                            json::Object{{QStringLiteral("emoji"), emoji}});
     const HttpResponse r = co_await sendTool(client_, std::move(req));
-    checkAck(r.body);
+    checkToolsAck(r.body);
     co_return ChatMessageReactionResult{};
 }
 
 QCoro::Task<ChatMessageReactionResult> HttpChatMessageToolsRepository::clearReaction(QString conversationId, QString messageId) {
     auto self = shared_from_this();
-    HttpRequest req = request("DELETE", messagePath(conversationId, messageId) + QStringLiteral("/reaction"));
+    HttpRequest req = toolsRequest("DELETE", toolsMessagePath(conversationId, messageId) + QStringLiteral("/reaction"));
     const HttpResponse r = co_await sendTool(client_, std::move(req));
-    checkAck(r.body);
+    checkToolsAck(r.body);
     co_return ChatMessageReactionResult{};
 }
 
 QCoro::Task<ChatMessage> HttpChatMessageToolsRepository::forwardMessage(QString sourceConversationId, QString messageId,
                                                                         QString targetConversationId) {
     auto self = shared_from_this();
-    HttpRequest req = request("POST", messagePath(sourceConversationId, messageId) + QStringLiteral("/forward"),
+    HttpRequest req = toolsRequest("POST", toolsMessagePath(sourceConversationId, messageId) + QStringLiteral("/forward"),
                          json::Object{{QStringLiteral("to_conversation_id"), targetConversationId}});
     const HttpResponse r = co_await sendTool(client_, std::move(req));
     co_return readMessageReply(r.body);

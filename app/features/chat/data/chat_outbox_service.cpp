@@ -3,9 +3,9 @@
 #include <algorithm>
 
 namespace {
-const QString kQueued = QStringLiteral("queued");
-const QString kSending = QStringLiteral("sending");
-const QString kFailed = QStringLiteral("failed");
+const QString kOutboxQueued = QStringLiteral("queued");
+const QString kOutboxSending = QStringLiteral("sending");
+const QString kOutboxFailed = QStringLiteral("failed");
 }  // namespace
 
 ChatOutboxService::ChatOutboxService(ObservableValue<ChatRealtimeConnection>* connection,
@@ -30,7 +30,7 @@ QCoro::Task<> ChatOutboxService::hydrate(QPointer<ChatOutboxService> self) {
     if (!self->disposed_) {
         for (const ChatOutboxRecord& r : stored) {
             // A record stored as "sending" was interrupted: it goes again, with its key.
-            const ChatOutboxRecord rec = r.state == kFailed ? r : r.copyWith(kQueued);
+            const ChatOutboxRecord rec = r.state == kOutboxFailed ? r : r.copyWith(kOutboxQueued);
             if (!self->queues_.count(rec.conversationId)) self->queueOrder_.push_back(rec.conversationId);
             self->queues_[rec.conversationId].push_back(rec);
         }
@@ -53,7 +53,7 @@ QCoro::Task<ChatOutboxRecord> ChatOutboxService::enqueueText(QString conversatio
     r.body = body;
     r.replyToMessageId = replyToMessageId;
     r.createdAt = now;
-    r.state = kQueued;
+    r.state = kOutboxQueued;
     if (!queues_.count(conversationId)) queueOrder_.push_back(conversationId);
     queues_[conversationId].push_back(r);
     auto store = store_;
@@ -72,7 +72,7 @@ void ChatOutboxService::startPump(const QString& conversationId) { pump(QPointer
 bool ChatOutboxService::hasQueued(const QString& conversationId) const {
     auto it = queues_.find(conversationId);
     if (it == queues_.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(), [](const ChatOutboxRecord& r) { return r.state == kQueued; });
+    return std::any_of(it->second.begin(), it->second.end(), [](const ChatOutboxRecord& r) { return r.state == kOutboxQueued; });
 }
 
 QCoro::Task<> ChatOutboxService::pump(QPointer<ChatOutboxService> self, QString conv) {
@@ -95,9 +95,9 @@ QCoro::Task<> ChatOutboxService::pump(QPointer<ChatOutboxService> self, QString 
         auto qit = self->queues_.find(conv);
         if (qit == self->queues_.end()) break;
         auto& queue = qit->second;
-        auto rit = std::find_if(queue.begin(), queue.end(), [](const ChatOutboxRecord& r) { return r.state == kQueued; });
+        auto rit = std::find_if(queue.begin(), queue.end(), [](const ChatOutboxRecord& r) { return r.state == kOutboxQueued; });
         if (rit == queue.end()) break;
-        *rit = rit->copyWith(kSending);
+        *rit = rit->copyWith(kOutboxSending);
         const ChatOutboxRecord sending = *rit;
         self->inFlight_.insert(conv);
         self->store_->upsertOutbox(sending);
@@ -121,7 +121,7 @@ QCoro::Task<> ChatOutboxService::pump(QPointer<ChatOutboxService> self, QString 
         }
         if (!result) {
             if (ChatOutboxRecord* r = self->find(sending.clientId)) {
-                *r = r->copyWith(kFailed);
+                *r = r->copyWith(kOutboxFailed);
                 const ChatOutboxRecord failed = *r;
                 self->store_->upsertOutbox(failed);
                 self->emitEvent(ChatOutboxEvent::Kind::failed, failed);
@@ -156,8 +156,8 @@ QCoro::Task<> ChatOutboxService::retry(QString clientId) {
     ChatOutboxRecord* r = find(clientId);
     if (!r) co_return;
     const QString conv = r->conversationId;
-    if (r->state != kQueued) {
-        *r = r->copyWith(kQueued);
+    if (r->state != kOutboxQueued) {
+        *r = r->copyWith(kOutboxQueued);
         const ChatOutboxRecord queued = *r;
         auto store = store_;
         try {
@@ -173,7 +173,7 @@ QCoro::Task<> ChatOutboxService::retry(QString clientId) {
 QCoro::Task<> ChatOutboxService::remove(QString clientId) {
     QPointer<ChatOutboxService> self(this);
     ChatOutboxRecord* r = find(clientId);
-    if (!r || r->state == kSending) co_return;
+    if (!r || r->state == kOutboxSending) co_return;
     const ChatOutboxRecord removed = *r;
     std::erase_if(queues_[removed.conversationId], [&](const ChatOutboxRecord& x) { return x.clientId == clientId; });
     auto store = store_;
@@ -189,8 +189,8 @@ void ChatOutboxService::requeueFailed(const QString& conversationId) {
     auto it = queues_.find(conversationId);
     if (it == queues_.end()) return;
     for (auto& r : it->second) {
-        if (r.state != kFailed) continue;
-        r = r.copyWith(kQueued);
+        if (r.state != kOutboxFailed) continue;
+        r = r.copyWith(kOutboxQueued);
         const ChatOutboxRecord queued = r;
         store_->upsertOutbox(queued);
         emitEvent(ChatOutboxEvent::Kind::queued, queued);

@@ -8,9 +8,9 @@
 namespace {
 
 // The payload readers of realtime events: the chat record readers' rules.
-QString textOf(const json::Value& p, chatread::Keys keys) { return chatread::string(p, keys); }
+QString payloadText(const json::Value& p, chatread::Keys keys) { return chatread::string(p, keys); }
 
-bool isTokenRefusal(const QString& message) {
+bool isTokenRefusalMessage(const QString& message) {
     return message == u"ACCESS_TOKEN_INVALID" || message == u"ACCESS_TOKEN_REQUIRED";
 }
 
@@ -126,7 +126,7 @@ void ChatRealtimeService::onConnectError(const json::Value& data) {
     QString message;
     if (data.isObject() && data["message"].isString()) message = data["message"].toString().trimmed();
     else if (data.isString()) message = data.toString().trimmed();
-    if (isTokenRefusal(message)) {
+    if (isTokenRefusalMessage(message)) {
         refreshTokenThenRetry(QPointer<ChatRealtimeService>(this));
         return;
     }
@@ -295,31 +295,31 @@ void ChatRealtimeService::dispose() {
 
 void ChatRealtimeService::onEvent(const QString& event, const json::Value& p) {
     if (disposed_ || !p.isObject()) return;
-    const QString conv = textOf(p, {"conversation_id", "conversationId"});
+    const QString conv = payloadText(p, {"conversation_id", "conversationId"});
     try {
         if (event == u"chat:message:new" || event == u"chat:message:edited") {
             if (conv.isEmpty() || !p["message"].isObject()) return;
             ChatRealtimeMessage m{conv, ChatMessage::fromJson(p["message"])};
             (event == u"chat:message:new" ? messageNew : messageEdited).add(m);
         } else if (event == u"chat:message:deleted") {
-            const QString id = textOf(p, {"message_id", "messageId", "id"});
+            const QString id = payloadText(p, {"message_id", "messageId", "id"});
             if (conv.isEmpty() || id.isEmpty()) return;
             messageDeleted.add({conv, id});
         } else if (event == u"chat:message:reaction") {
-            const QString id = textOf(p, {"message_id", "messageId"});
-            const QString user = textOf(p, {"user_id", "userId"});
+            const QString id = payloadText(p, {"message_id", "messageId"});
+            const QString user = payloadText(p, {"user_id", "userId"});
             if (conv.isEmpty() || id.isEmpty() || user.isEmpty()) return;
             reactionEvents.add({conv, id, user, chatread::textOf(p["emoji"])});
         } else if (event == u"chat:read") {
-            const QString user = textOf(p, {"user_id", "userId"});
+            const QString user = payloadText(p, {"user_id", "userId"});
             if (conv.isEmpty() || user.isEmpty()) return;
             readEvents.add({conv, user, chatread::integer(p, {"read_through_seq", "readThroughSeq"})});
         } else if (event == u"chat:typing") {
-            const QString user = textOf(p, {"user_id", "userId"});
+            const QString user = payloadText(p, {"user_id", "userId"});
             if (conv.isEmpty() || user.isEmpty()) return;
             typingEvents.add({conv, user, chatread::boolean(p, {"is_typing", "isTyping"})});
         } else if (event == u"chat:presence") {
-            const QString user = textOf(p, {"user_id", "userId"});
+            const QString user = payloadText(p, {"user_id", "userId"});
             if (user.isEmpty()) return;
             presenceEvents.add({user, chatread::boolean(p, {"online", "is_online", "isOnline"}),
                                 chatread::dateTime(p, {"last_seen_at", "lastSeenAt"})});

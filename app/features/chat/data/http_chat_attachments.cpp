@@ -16,7 +16,7 @@ QString attachmentsPath(const QString& conversationId) {
 // Presigned transfers: only the plain client's failures are mapped.
 // A refused address fails like any other transfer that went wrong without a network cause.
 QCoro::Task<> putMapped(std::shared_ptr<PresignedTransferClient> transfer, QString url, QByteArray bytes, QString type,
-                        TransferProgress progress, qint64 chunk, Mapper map, const char* refusedCode) {
+                        TransferProgress progress, qint64 chunk, ChatFailureMapper map, const char* refusedCode) {
     try {
         co_await transfer->put(std::move(url), std::move(bytes), std::move(type), std::move(progress), chunk);
     } catch (const HttpFailure& f) {
@@ -28,9 +28,9 @@ QCoro::Task<> putMapped(std::shared_ptr<PresignedTransferClient> transfer, QStri
     }
 }
 
-const QString kAvatarPath = QStringLiteral("/api/v1/chat/profile/avatar");
+const QString kChatAvatarPath = QStringLiteral("/api/v1/chat/profile/avatar");
 
-ChatProfileAvatar readAvatar(const HttpResponse& r, const char* refusedCode) {
+ChatProfileAvatar readChatAvatar(const HttpResponse& r, const char* refusedCode) {
     if (r.body.isNull() || isRefusal(r.body)) throw ChatProfileAvatarException(QString::fromLatin1(refusedCode));
     return ChatProfileAvatar::fromEnvelope(r.body);
 }
@@ -45,7 +45,7 @@ QCoro::Task<ChatAttachmentUploadIntent> HttpChatRepository::createUploadIntent(Q
                             {QStringLiteral("mime"), mime},
                             {QStringLiteral("byte_size"), byteSize},
                             {QStringLiteral("filename"), ChatAttachmentPolicy::safeFileName(filename)}};
-    HttpRequest req = request("POST", attachmentsPath(conversationId) + QStringLiteral("/upload-intent"), body);
+    HttpRequest req = chatRequest("POST", attachmentsPath(conversationId) + QStringLiteral("/upload-intent"), body);
     const HttpResponse r = co_await sendMapped(client_, std::move(req), attachmentFailure);
     if (r.body.isNull() || isRefusal(r.body)) throw ChatAttachmentException(QStringLiteral("attachment_unavailable"));
     try {
@@ -81,7 +81,7 @@ QCoro::Task<ChatMessage> HttpChatRepository::sendAttachmentMessage(QString conve
     const QString path = QStringLiteral("/api/v1/chat/conversations/") +
                          chatnet::segment<ChatAttachmentException>(conversationId, "attachment_unavailable") +
                          QStringLiteral("/messages");
-    HttpRequest req = request("POST", path, body);
+    HttpRequest req = chatRequest("POST", path, body);
     const HttpResponse r = co_await sendMapped(client_, std::move(req), attachmentFailure);
     if (r.body.isNull()) throw ChatAttachmentException(QStringLiteral("attachment_failed"));
     if (isRefusal(r.body)) throw ChatAttachmentException(QStringLiteral("attachment_rejected"));
@@ -99,7 +99,7 @@ QCoro::Task<ChatAttachmentDownloadUrl> HttpChatRepository::createDownloadUrl(QSt
     const QString path = attachmentsPath(conversationId) + QLatin1Char('/') +
                          chatnet::segment<ChatAttachmentException>(attachmentId, "attachment_not_found") +
                          QStringLiteral("/download-url");
-    HttpRequest req = request("POST", path, json::Object{});
+    HttpRequest req = chatRequest("POST", path, json::Object{});
     const HttpResponse r = co_await sendMapped(client_, std::move(req), downloadUrlFailure);
     if (r.body.isNull() || isRefusal(r.body)) throw ChatAttachmentException(QStringLiteral("attachment_not_found"));
     try {
@@ -122,9 +122,9 @@ QCoro::Task<QByteArray> HttpChatRepository::downloadAttachmentBytes(QString down
 
 QCoro::Task<ChatProfileAvatar> HttpChatRepository::fetchProfileAvatar() {
     auto self = shared_from_this();
-    HttpRequest req = request("GET", kAvatarPath);
+    HttpRequest req = chatRequest("GET", kChatAvatarPath);
     const HttpResponse r = co_await sendMapped(client_, std::move(req), avatarFailure);
-    co_return readAvatar(r, "chat_avatar_unavailable");
+    co_return readChatAvatar(r, "chat_avatar_unavailable");
 }
 
 QCoro::Task<ChatAvatarUploadIntent> HttpChatRepository::createProfileAvatarUploadIntent(qint64 sizeBytes, QString filename,
@@ -133,7 +133,7 @@ QCoro::Task<ChatAvatarUploadIntent> HttpChatRepository::createProfileAvatarUploa
     const json::Object body{{QStringLiteral("contentType"), contentType},
                             {QStringLiteral("sizeBytes"), sizeBytes},
                             {QStringLiteral("filename"), ChatAttachmentPolicy::safeFileName(filename)}};
-    HttpRequest req = request("POST", kAvatarPath + QStringLiteral("/upload-intent"), body);
+    HttpRequest req = chatRequest("POST", kChatAvatarPath + QStringLiteral("/upload-intent"), body);
     const HttpResponse r = co_await sendMapped(client_, std::move(req), avatarFailure);
     if (r.body.isNull() || isRefusal(r.body)) throw ChatProfileAvatarException(QStringLiteral("chat_avatar_rejected"));
     try {
@@ -155,15 +155,15 @@ QCoro::Task<> HttpChatRepository::uploadProfileAvatarBytes(QString uploadUrl, QB
 QCoro::Task<ChatProfileAvatar> HttpChatRepository::useCustomAvatar(QString objectKey) {
     auto self = shared_from_this();
     const json::Object body{{QStringLiteral("mode"), QStringLiteral("CUSTOM_AVATAR")}, {QStringLiteral("objectKey"), objectKey}};
-    HttpRequest req = request("PATCH", kAvatarPath, body);
+    HttpRequest req = chatRequest("PATCH", kChatAvatarPath, body);
     const HttpResponse r = co_await sendMapped(client_, std::move(req), avatarFailure);
-    co_return readAvatar(r, "chat_avatar_rejected");
+    co_return readChatAvatar(r, "chat_avatar_rejected");
 }
 
 QCoro::Task<ChatProfileAvatar> HttpChatRepository::useAccountAvatar() {
     auto self = shared_from_this();
     const json::Object body{{QStringLiteral("mode"), QStringLiteral("ACCOUNT_AVATAR")}};
-    HttpRequest req = request("PATCH", kAvatarPath, body);
+    HttpRequest req = chatRequest("PATCH", kChatAvatarPath, body);
     const HttpResponse r = co_await sendMapped(client_, std::move(req), avatarFailure);
-    co_return readAvatar(r, "chat_avatar_rejected");
+    co_return readChatAvatar(r, "chat_avatar_rejected");
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Failure mappers and request helpers shared by the chat repository's two halves.
+// Failure mappers and chatRequest helpers shared by the chat repository's two halves.
 
 #include <QDateTime>
 
@@ -15,7 +15,7 @@ using chatnet::isRefusal;
 
 namespace chat_http_detail {
 
-using Mapper = void (*)(const HttpFailure&);
+using ChatFailureMapper = void (*)(const HttpFailure&);
 
 [[noreturn]] inline void readFailure(const HttpFailure& f) {
     if (f.status() == 403 || f.status() == 404) throw ChatReadException(QStringLiteral("chat_unavailable"));
@@ -89,16 +89,16 @@ using Mapper = void (*)(const HttpFailure&);
 }
 
 // Sends and maps a transport failure; other errors pass unchanged.
-inline QCoro::Task<HttpResponse> sendMapped(std::shared_ptr<HttpClient> client, HttpRequest request, Mapper map) {
+inline QCoro::Task<HttpResponse> sendMapped(std::shared_ptr<HttpClient> client, HttpRequest chatRequest, ChatFailureMapper map) {
     try {
-        co_return co_await client->send(std::move(request));
+        co_return co_await client->send(std::move(chatRequest));
     } catch (const HttpFailure& f) {
         map(f);
         throw;
     }
 }
 
-inline HttpRequest request(QByteArray method, QString path, std::optional<json::Value> body = std::nullopt) {
+inline HttpRequest chatRequest(QByteArray method, QString path, std::optional<json::Value> body = std::nullopt) {
     HttpRequest r;
     r.method = method;
     r.path = std::move(path);

@@ -38,7 +38,7 @@ HttpChatRepository::HttpChatRepository(std::shared_ptr<HttpClient> client, std::
 
 QCoro::Task<std::vector<ChatConversation>> HttpChatRepository::fetchConversations() {
     auto self = shared_from_this();
-    HttpRequest req = request("GET", QStringLiteral("/api/v1/chat/conversations"));
+    HttpRequest req = chatRequest("GET", QStringLiteral("/api/v1/chat/conversations"));
     const HttpResponse r = co_await sendMapped(client_, std::move(req), readFailure);
     if (r.body.isNull()) throw ChatReadException(QStringLiteral("chat_malformed"));
     if (isRefusal(r.body)) throw ChatReadException(QStringLiteral("chat_unavailable"));
@@ -48,7 +48,7 @@ QCoro::Task<std::vector<ChatConversation>> HttpChatRepository::fetchConversation
 QCoro::Task<ChatConversation> HttpChatRepository::fetchConversation(QString conversationId) {
     auto self = shared_from_this();
     const QString path = conversationPath(conversationId, "chat_unavailable");
-    HttpRequest req = request("GET", path);
+    HttpRequest req = chatRequest("GET", path);
     const HttpResponse r = co_await sendMapped(client_, std::move(req), readFailure);
     if (r.body.isNull()) throw ChatReadException(QStringLiteral("chat_malformed"));
     if (isRefusal(r.body)) throw ChatReadException(QStringLiteral("chat_unavailable"));
@@ -65,7 +65,7 @@ QCoro::Task<ChatConversation> HttpChatRepository::createConversationWithPublicAc
     for (const QString& id : ids) list.push_back(id);
     const json::Object body{{QStringLiteral("type"), QStringLiteral("NORMAL_DIRECT")},
                             {QStringLiteral("participant_public_account_ids"), list}};
-    HttpRequest req = request("POST", QStringLiteral("/api/v1/chat/conversations"), body);
+    HttpRequest req = chatRequest("POST", QStringLiteral("/api/v1/chat/conversations"), body);
     const HttpResponse r = co_await sendMapped(client_, std::move(req), startFailure);
     if (r.body.isNull()) throw ChatStartConversationException(QStringLiteral("create_failed"));
     if (isRefusal(r.body)) throw ChatStartConversationException(QStringLiteral("create_rejected"));
@@ -81,7 +81,7 @@ QCoro::Task<ChatConversation> HttpChatRepository::createConversationWithPublicAc
 
 QCoro::Task<ChatMessagesPage> HttpChatRepository::fetchMessages(QString conversationId, std::optional<qint64> since) {
     auto self = shared_from_this();
-    HttpRequest req = request("GET", conversationPath(conversationId, "chat_unavailable") + QStringLiteral("/messages"));
+    HttpRequest req = chatRequest("GET", conversationPath(conversationId, "chat_unavailable") + QStringLiteral("/messages"));
     if (since) req.query.emplace_back(QStringLiteral("since"), QString::number(*since));
     const HttpResponse r = co_await sendMapped(client_, std::move(req), readFailure);
     if (r.body.isNull()) throw ChatReadException(QStringLiteral("chat_malformed"));
@@ -91,7 +91,7 @@ QCoro::Task<ChatMessagesPage> HttpChatRepository::fetchMessages(QString conversa
 
 QCoro::Task<ChatMessagesPage> HttpChatRepository::fetchOlderMessages(QString conversationId, qint64 beforeSeq) {
     auto self = shared_from_this();
-    HttpRequest req = request("GET", conversationPath(conversationId, "chat_unavailable") + QStringLiteral("/messages"));
+    HttpRequest req = chatRequest("GET", conversationPath(conversationId, "chat_unavailable") + QStringLiteral("/messages"));
     req.query.emplace_back(QStringLiteral("before"), QString::number(beforeSeq));
     req.query.emplace_back(QStringLiteral("limit"), QStringLiteral("50"));
     const HttpResponse r = co_await sendMapped(client_, std::move(req), readFailure);
@@ -109,7 +109,7 @@ QCoro::Task<ChatMessage> HttpChatRepository::sendTextMessage(QString conversatio
                          QStringLiteral("/messages");
     json::Object payload{{QStringLiteral("type"), QStringLiteral("TEXT")}, {QStringLiteral("body"), body}};
     if (hasReplyId(replyToMessageId)) payload.insert(QStringLiteral("reply_to_message_id"), *replyToMessageId);
-    HttpRequest req = request("POST", path, payload);
+    HttpRequest req = chatRequest("POST", path, payload);
     // Every attempt of one queued text carries the same key, so a re-send after a lost
     // reply is not stored twice.
     if (clientKey && !clientKey->isEmpty()) req.headers.set("Idempotency-Key", clientKey->toUtf8());
@@ -137,7 +137,7 @@ QCoro::Task<ChatMessage> HttpChatRepository::sendSpecialMessage(QString conversa
     if (!meta.isEmpty())
         payload.insert(QStringLiteral("attachment"), json::Object{{QStringLiteral("kind"), wire}, {QStringLiteral("meta"), meta}});
     if (hasReplyId(replyToMessageId)) payload.insert(QStringLiteral("reply_to_message_id"), *replyToMessageId);
-    HttpRequest req = request("POST", path, payload);
+    HttpRequest req = chatRequest("POST", path, payload);
     const HttpResponse r = co_await sendMapped(client_, std::move(req), writeFailure);
     if (!r.body.isNull() && isRefusal(r.body)) throw ChatWriteException(QStringLiteral("chat_send_rejected"));
     const json::Value& node = messageNode(r.body);
@@ -157,7 +157,7 @@ QCoro::Task<ChatMarkReadResult> HttpChatRepository::markConversationRead(QString
                          chatnet::segment<ChatReadStateException>(conversationId, "read_state_invalid") + QStringLiteral("/read");
     json::Object payload;
     if (throughSeq) payload.insert(QStringLiteral("through_seq"), *throughSeq);
-    HttpRequest req = request("POST", path, payload);
+    HttpRequest req = chatRequest("POST", path, payload);
     const HttpResponse r = co_await sendMapped(client_, std::move(req), readStateFailure);
     if (r.body.isNull() || isRefusal(r.body) || !r.body["data"].isObject())
         throw ChatReadStateException(QStringLiteral("read_state_failed"));
@@ -166,7 +166,7 @@ QCoro::Task<ChatMarkReadResult> HttpChatRepository::markConversationRead(QString
 
 QCoro::Task<std::vector<ChatParticipant>> HttpChatRepository::searchParticipants(QString query, int) {
     auto self = shared_from_this();
-    HttpRequest req = request("GET", QStringLiteral("/api/v1/chat/participants/search"));
+    HttpRequest req = chatRequest("GET", QStringLiteral("/api/v1/chat/participants/search"));
     req.query.emplace_back(QStringLiteral("q"), query);
     req.query.emplace_back(QStringLiteral("limit"), QStringLiteral("10"));
     const HttpResponse r = co_await sendMapped(client_, std::move(req), searchFailure);

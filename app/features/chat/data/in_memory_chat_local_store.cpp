@@ -16,7 +16,7 @@ json::Object ChatLocalStore::cachedForm(const ChatMessage& m) {
 ChatMessage ChatLocalStore::cachedCopy(const ChatMessage& m) { return ChatMessage::fromJson(cachedForm(m)); }
 
 namespace {
-void sortBySeq(std::vector<ChatMessage>& list) {
+void sortCachedBySeq(std::vector<ChatMessage>& list) {
     std::stable_sort(list.begin(), list.end(), [](const ChatMessage& a, const ChatMessage& b) { return a.seq < b.seq; });
 }
 }  // namespace
@@ -36,7 +36,7 @@ QCoro::Task<std::vector<ChatMessage>> InMemoryChatLocalStore::readMessages(QStri
     std::vector<ChatMessage> out;
     auto it = messages_.constFind(conversationId);
     if (it != messages_.cend()) out.assign(it->begin(), it->end());
-    sortBySeq(out);
+    sortCachedBySeq(out);
     co_return out;
 }
 

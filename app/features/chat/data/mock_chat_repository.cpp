@@ -9,10 +9,10 @@
 
 namespace {
 
-bool english() { return RuntimeLocalizations::isEnglish(); }
-QString pick(const char* en, const char* ar) { return english() ? QString::fromUtf8(en) : QString::fromUtf8(ar); }
+bool mockEnglish() { return RuntimeLocalizations::isEnglish(); }
+QString mockText(const char* en, const char* ar) { return mockEnglish() ? QString::fromUtf8(en) : QString::fromUtf8(ar); }
 
-ChatMessage textMessage(const char* id, const char* conv, const QString& sender, qint64 seq, qint64 agoSeconds, QString body) {
+ChatMessage mockTextMessage(const char* id, const char* conv, const QString& sender, qint64 seq, qint64 agoSeconds, QString body) {
     ChatMessage m;
     m.id = QString::fromLatin1(id);
     m.conversationId = QString::fromLatin1(conv);
@@ -24,13 +24,13 @@ ChatMessage textMessage(const char* id, const char* conv, const QString& sender,
     return m;
 }
 
-qint64 highestSeq(const std::vector<ChatMessage>& list) {
+qint64 highestSeqOf(const std::vector<ChatMessage>& list) {
     qint64 s = 0;
     for (const auto& m : list) s = std::max(s, m.seq);
     return s;
 }
 
-ChatMessagesPage pageOf(std::vector<ChatMessage> list, bool hasMoreOlder) {
+ChatMessagesPage mockPageOf(std::vector<ChatMessage> list, bool hasMoreOlder) {
     ChatMessagesPage p;
     std::stable_sort(list.begin(), list.end(), [](const ChatMessage& a, const ChatMessage& b) { return a.seq < b.seq; });
     p.mayHaveOlder = list.size() >= 200;
@@ -39,7 +39,7 @@ ChatMessagesPage pageOf(std::vector<ChatMessage> list, bool hasMoreOlder) {
     return p;
 }
 
-QString suffixForMime(const QString& mime) {
+QString mockSuffixForMime(const QString& mime) {
     return ChatAttachmentPolicy::extensionForMime(mime).value_or(QStringLiteral("bin"));
 }
 
@@ -59,7 +59,7 @@ void MockChatRepository::seed() {
     c2.id = QStringLiteral("conv-2");
     c2.type = ChatConversationType::dealChat;
     c2.state = ChatConversationState::awaitingPayment;
-    c2.title = pick("Deal #A-2031", "صفقة #A-2031");
+    c2.title = mockText("Deal #A-2031", "صفقة #A-2031");
     c2.tradeId = QStringLiteral("trade-2031");
     c2.createdAt = now.addSecs(-6 * 3600);
     c2.updatedAt = now.addSecs(-2 * 3600);
@@ -68,17 +68,17 @@ void MockChatRepository::seed() {
     const QString me = QString::fromLatin1(kMyUserId);
     const QString p1 = QString::fromLatin1(kPeerOneId);
     const QString p2 = QString::fromLatin1(kPeerTwoId);
-    ChatMessage m2 = textMessage("m-2", "conv-1", me, 2, 10500, pick("Hello, yes, the item is available.", "أهلاً، نعم المنتج متوفر."));
-    ChatMessage m3 = textMessage("m-3", "conv-1", p1, 3, 10200, pick("Great, what is the final price?", "ممتاز، ما السعر النهائي؟"));
+    ChatMessage m2 = mockTextMessage("m-2", "conv-1", me, 2, 10500, mockText("Hello, yes, the item is available.", "أهلاً، نعم المنتج متوفر."));
+    ChatMessage m3 = mockTextMessage("m-3", "conv-1", p1, 3, 10200, mockText("Great, what is the final price?", "ممتاز، ما السعر النهائي؟"));
     m3.replyToMessageId = m2.id;
     m3.replyTo = MessageReplyPreview{m2.id, m2.senderId, m2.body, ChatMessageType::text};
     messages_[QStringLiteral("conv-1")] = {
-        textMessage("m-1", "conv-1", p1, 1, 10800, pick("Hello, is the item still available?", "مرحباً، هل المنتج ما زال متوفراً؟")),
+        mockTextMessage("m-1", "conv-1", p1, 1, 10800, mockText("Hello, is the item still available?", "مرحباً، هل المنتج ما زال متوفراً؟")),
         m2, m3};
     messages_[QStringLiteral("conv-2")] = {
-        textMessage("m-4", "conv-2", me, 1, 7500,
-                    pick("The deal was created and is awaiting payment.", "تم إنشاء الصفقة وهي بانتظار الدفع.")),
-        textMessage("m-5", "conv-2", p2, 2, 7200, pick("I will make the transfer now.", "سأقوم بالتحويل الآن."))};
+        mockTextMessage("m-4", "conv-2", me, 1, 7500,
+                    mockText("The deal was created and is awaiting payment.", "تم إنشاء الصفقة وهي بانتظار الدفع.")),
+        mockTextMessage("m-5", "conv-2", p2, 2, 7200, mockText("I will make the transfer now.", "سأقوم بالتحويل الآن."))};
 }
 
 QString MockChatRepository::nextId(const char* prefix) {
@@ -88,7 +88,7 @@ QString MockChatRepository::nextId(const char* prefix) {
 ChatMessage MockChatRepository::append(const QString& conversationId, ChatMessage m, const std::optional<QString>& replyTo) {
     seed();
     auto& list = messages_[conversationId];
-    m.seq = highestSeq(list) + 1;
+    m.seq = highestSeqOf(list) + 1;
     m.id = nextId("m");
     m.conversationId = conversationId;
     m.senderId = QString::fromLatin1(kMyUserId);
@@ -139,7 +139,7 @@ QCoro::Task<ChatMessagesPage> MockChatRepository::fetchMessages(QString conversa
     std::vector<ChatMessage> out;
     for (const auto& m : messages_.value(conversationId))
         if (!since || m.seq > *since) out.push_back(m);
-    co_return pageOf(std::move(out), false);
+    co_return mockPageOf(std::move(out), false);
 }
 
 QCoro::Task<ChatMessagesPage> MockChatRepository::fetchOlderMessages(QString conversationId, qint64 beforeSeq) {
@@ -150,7 +150,7 @@ QCoro::Task<ChatMessagesPage> MockChatRepository::fetchOlderMessages(QString con
     std::stable_sort(below.begin(), below.end(), [](const ChatMessage& a, const ChatMessage& b) { return a.seq < b.seq; });
     const bool more = below.size() > 50;
     if (more) below.erase(below.begin(), below.end() - 50);
-    co_return pageOf(std::move(below), more);
+    co_return mockPageOf(std::move(below), more);
 }
 
 QCoro::Task<ChatMessage> MockChatRepository::sendTextMessage(QString conversationId, QString body,
@@ -173,7 +173,7 @@ QCoro::Task<ChatMessage> MockChatRepository::sendSpecialMessage(QString conversa
 QCoro::Task<ChatMarkReadResult> MockChatRepository::markConversationRead(QString conversationId,
                                                                          std::optional<qint64> throughSeq) {
     seed();
-    const qint64 target = throughSeq.value_or(highestSeq(messages_.value(conversationId)));
+    const qint64 target = throughSeq.value_or(highestSeqOf(messages_.value(conversationId)));
     const qint64 mark = std::max(readMarks_.value(conversationId, 0), target);
     readMarks_[conversationId] = mark;
     co_return ChatMarkReadResult{conversationId, mark, 0};
@@ -183,7 +183,7 @@ QCoro::Task<std::vector<ChatParticipant>> MockChatRepository::searchParticipants
     if (query != u"KX-DEV001" && query != u"+201000000678") co_return std::vector<ChatParticipant>{};
     ChatParticipant p;
     p.publicAccountId = QStringLiteral("KX-DEV001");
-    p.safeName = p.displayName = pick("Corvel user", "مستخدم CorvelPay");
+    p.safeName = p.displayName = mockText("Corvel user", "مستخدم CorvelPay");
     p.country = QStringLiteral("EG");
     p.accountType = QStringLiteral("PREMIUM");
     p.phoneMasked = QStringLiteral("+20 10•• ••• 678");
@@ -193,7 +193,7 @@ QCoro::Task<std::vector<ChatParticipant>> MockChatRepository::searchParticipants
 QCoro::Task<ChatAttachmentUploadIntent> MockChatRepository::createUploadIntent(QString conversationId, qint64, QString,
                                                                                ChatMessageType, QString mime) {
     const QString key = QStringLiteral("chat/") + conversationId + QLatin1Char('/') + QString::fromLatin1(kMyUserId) +
-                        QLatin1Char('/') + nextId("obj") + QLatin1Char('.') + suffixForMime(mime);
+                        QLatin1Char('/') + nextId("obj") + QLatin1Char('.') + mockSuffixForMime(mime);
     co_return ChatAttachmentUploadIntent{key, QStringLiteral("mock://upload/") + key};
 }
 

@@ -45,21 +45,21 @@ struct PresignedTransferClient::Core {
 
 namespace {
 
-constexpr int kTransferTimeoutMs = 30000;
+constexpr int kPresignedTimeoutMs = 30000;
 
-HttpRequest describe(const QByteArray& method, const QString& url) {
+HttpRequest describeTransfer(const QByteArray& method, const QString& url) {
     HttpRequest r;
     r.method = method;
     r.path = url;
     return r;
 }
 
-void checkAddress(const QStringList& schemes, const QUrl& url) {
+void checkTransferAddress(const QStringList& schemes, const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty() || !schemes.contains(url.scheme().toLower())) throw RefusedTransferAddress();
 }
 
 // Turns a finished reply into bytes or an HttpFailure.
-QByteArray settle(QNetworkReply* reply, const HttpRequest& req) {
+QByteArray settleTransfer(QNetworkReply* reply, const HttpRequest& req) {
     std::optional<HttpResponse> response;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     QByteArray body = reply->readAll();
@@ -94,11 +94,11 @@ PresignedTransferClient::~PresignedTransferClient() = default;
 QCoro::Task<> PresignedTransferClient::put(QString url, QByteArray bytes, QString contentType,
                                            std::function<void(qint64, qint64)> progress, qint64 chunkBytes) {
     auto core = core_;
-    const HttpRequest req = describe("PUT", url);
+    const HttpRequest req = describeTransfer("PUT", url);
     const QUrl address(url);
-    checkAddress(core->schemes, address);
+    checkTransferAddress(core->schemes, address);
     QNetworkRequest nr(address);
-    nr.setTransferTimeout(kTransferTimeoutMs);
+    nr.setTransferTimeout(kPresignedTimeoutMs);
     nr.setHeader(QNetworkRequest::ContentLengthHeader, qint64(bytes.size()));
     if (!contentType.isEmpty()) nr.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     auto* device = new ChunkedBodyDevice(bytes, chunkBytes, std::move(progress));
@@ -107,18 +107,18 @@ QCoro::Task<> PresignedTransferClient::put(QString url, QByteArray bytes, QStrin
     device->setParent(reply);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
     co_await reply;
-    settle(reply, req);
+    settleTransfer(reply, req);
 }
 
 QCoro::Task<QByteArray> PresignedTransferClient::get(QString url) {
     auto core = core_;
-    const HttpRequest req = describe("GET", url);
+    const HttpRequest req = describeTransfer("GET", url);
     const QUrl address(url);
-    checkAddress(core->schemes, address);
+    checkTransferAddress(core->schemes, address);
     QNetworkRequest nr(address);
-    nr.setTransferTimeout(kTransferTimeoutMs);
+    nr.setTransferTimeout(kPresignedTimeoutMs);
     QNetworkReply* reply = core->nam.get(nr);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
     co_await reply;
-    co_return settle(reply, req);
+    co_return settleTransfer(reply, req);
 }

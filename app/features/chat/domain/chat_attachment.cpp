@@ -4,11 +4,10 @@
 
 #include "app/features/chat/domain/chat_key_readers.h"
 
-using namespace chatread;
 
 namespace {
 
-const std::pair<const char*, ChatMessageType> kWire[] = {
+const std::pair<const char*, ChatMessageType> kMessageTypeWire[] = {
     {"TEXT", ChatMessageType::text},
     {"IMAGE", ChatMessageType::image},
     {"FILE", ChatMessageType::file},
@@ -20,22 +19,22 @@ const std::pair<const char*, ChatMessageType> kWire[] = {
     {"EXCERPT", ChatMessageType::excerpt},
 };
 
-std::optional<QString> filenameFromMeta(const json::Value& o) {
+std::optional<QString> attachmentFilenameFromMeta(const json::Value& o) {
     const json::Value& meta = o["meta"];
     if (meta.isObject()) {
         // Only the meta is consulted when present; its blank names fall back below.
-        if (auto n = stringOrNull(meta, {"filename", "name", "file_name", "fileName"})) return n;
+        if (auto n = chatread::stringOrNull(meta, {"filename", "name", "file_name", "fileName"})) return n;
     }
-    return stringOrNull(o, {"filename", "name", "file_name"});
+    return chatread::stringOrNull(o, {"filename", "name", "file_name"});
 }
 
-std::optional<qint64> durationFromMeta(const json::Value& o) {
+std::optional<qint64> attachmentDurationFromMeta(const json::Value& o) {
     const json::Value& meta = o["meta"];
     if (meta.isObject()) {
-        const auto d = intOrNull(meta, {"duration_ms", "durationMs", "duration"});
+        const auto d = chatread::intOrNull(meta, {"duration_ms", "durationMs", "duration"});
         if (d && *d > 0) return d;
     }
-    const auto own = intOrNull(o, {"duration_ms", "durationMs"});
+    const auto own = chatread::intOrNull(o, {"duration_ms", "durationMs"});
     if (own && *own >= 1) return own;
     return std::nullopt;
 }
@@ -45,28 +44,28 @@ std::optional<qint64> durationFromMeta(const json::Value& o) {
 ChatMessageType chatMessageTypeFromWire(const json::Value& v) {
     if (!v.isString()) return ChatMessageType::unknown;
     const QString w = v.toString().trimmed().toUpper();
-    for (const auto& [wire, t] : kWire)
+    for (const auto& [wire, t] : kMessageTypeWire)
         if (w == QLatin1String(wire)) return t;
     return ChatMessageType::unknown;
 }
 
 QString chatMessageTypeWire(ChatMessageType t) {
-    for (const auto& [wire, k] : kWire)
+    for (const auto& [wire, k] : kMessageTypeWire)
         if (k == t) return QString::fromLatin1(wire);
     return QStringLiteral("UNKNOWN");
 }
 
 ChatAttachment ChatAttachment::fromJson(const json::Value& o) {
     ChatAttachment a;
-    a.id = string(o, {"id", "attachmentId", "attachment_id"});
+    a.id = chatread::string(o, {"id", "attachmentId", "attachment_id"});
     if (a.id.isEmpty()) throw ChatFormatError(QStringLiteral("ChatAttachment.id must be a non-empty string"));
-    a.kind = chatMessageTypeFromWire(raw(o, {"kind", "type", "messageType", "message_type"}));
-    a.mime = stringOrNull(o, {"mime", "content_type", "contentType"});
-    a.byteSize = intOrNull(o, {"byte_size", "byteSize", "size"});
-    a.contentHash = stringOrNull(o, {"content_hash", "contentHash"});
-    a.filename = filenameFromMeta(o);
-    a.durationMs = durationFromMeta(o);
-    a.createdAt = dateTime(o, {"created_at", "createdAt"});
+    a.kind = chatMessageTypeFromWire(chatread::raw(o, {"kind", "type", "messageType", "message_type"}));
+    a.mime = chatread::stringOrNull(o, {"mime", "content_type", "contentType"});
+    a.byteSize = chatread::intOrNull(o, {"byte_size", "byteSize", "size"});
+    a.contentHash = chatread::stringOrNull(o, {"content_hash", "contentHash"});
+    a.filename = attachmentFilenameFromMeta(o);
+    a.durationMs = attachmentDurationFromMeta(o);
+    a.createdAt = chatread::dateTime(o, {"created_at", "createdAt"});
     return a;
 }
 
@@ -89,24 +88,24 @@ json::Object ChatAttachment::toJson() const {
     if (durationMs) meta.insert(QStringLiteral("duration_ms"), *durationMs);
     return json::Object{{QStringLiteral("id"), id},
                         {QStringLiteral("kind"), chatMessageTypeWire(kind)},
-                        {QStringLiteral("mime"), textOrNull(mime)},
+                        {QStringLiteral("mime"), chatread::textOrNull(mime)},
                         {QStringLiteral("byte_size"), byteSize ? json::Value(*byteSize) : json::Value()},
-                        {QStringLiteral("content_hash"), textOrNull(contentHash)},
+                        {QStringLiteral("content_hash"), chatread::textOrNull(contentHash)},
                         {QStringLiteral("meta"), meta},
-                        {QStringLiteral("created_at"), isoOrNull(createdAt)}};
+                        {QStringLiteral("created_at"), chatread::isoOrNull(createdAt)}};
 }
 
 ChatAttachmentUploadIntent ChatAttachmentUploadIntent::fromEnvelope(const json::Value& envelope) {
-    const json::Value& body = objectBodyOf(envelope);
-    ChatAttachmentUploadIntent i{string(body, {"objectKey", "object_key", "s3_key"}),
-                                 string(body, {"uploadUrl", "upload_url", "url"})};
+    const json::Value& body = chatread::objectBodyOf(envelope);
+    ChatAttachmentUploadIntent i{chatread::string(body, {"objectKey", "object_key", "s3_key"}),
+                                 chatread::string(body, {"uploadUrl", "upload_url", "url"})};
     if (i.objectKey.isEmpty() || i.uploadUrl.isEmpty())
         throw ChatFormatError(QStringLiteral("upload intent requires objectKey + uploadUrl"));
     return i;
 }
 
 ChatAttachmentDownloadUrl ChatAttachmentDownloadUrl::fromEnvelope(const json::Value& envelope) {
-    ChatAttachmentDownloadUrl d{string(objectBodyOf(envelope), {"url", "downloadUrl", "download_url"})};
+    ChatAttachmentDownloadUrl d{chatread::string(chatread::objectBodyOf(envelope), {"url", "downloadUrl", "download_url"})};
     if (d.url.isEmpty()) throw ChatFormatError(QStringLiteral("download url required"));
     return d;
 }

@@ -2,16 +2,15 @@
 
 #include "app/features/chat/domain/chat_key_readers.h"
 
-using namespace chatread;
 
 namespace {
 
-QString wireText(const json::Value& v) { return v.isString() ? v.toString().trimmed().toUpper() : QString(); }
+QString conversationWireText(const json::Value& v) { return v.isString() ? v.toString().trimmed().toUpper() : QString(); }
 
 }  // namespace
 
 ChatConversationType chatConversationTypeFromWire(const json::Value& v) {
-    const QString w = wireText(v);
+    const QString w = conversationWireText(v);
     if (w == u"NORMAL_DIRECT") return ChatConversationType::normalDirect;
     if (w == u"NORMAL_GROUP") return ChatConversationType::normalGroup;
     if (w == u"DEAL_CHAT") return ChatConversationType::dealChat;
@@ -29,7 +28,7 @@ ChatConversationState chatConversationStateFromWire(const json::Value& v) {
         {"DISPUTE_OPEN", ChatConversationState::disputeOpen},
         {"DEAL_COMPLETED", ChatConversationState::dealCompleted},
     };
-    const QString w = wireText(v);
+    const QString w = conversationWireText(v);
     for (const auto& [wire, s] : table)
         if (w == QLatin1String(wire)) return s;
     return ChatConversationState::unknown;
@@ -63,30 +62,30 @@ QString chatConversationStateName(ChatConversationState s) {
 std::optional<ChatLastMessage> ChatLastMessage::fromJsonOrNull(const json::Value& v) {
     if (!v.isObject()) return std::nullopt;
     ChatLastMessage m;
-    m.seq = integer(v, {"seq", "sequence"});
-    m.messageId = string(v, {"message_id", "messageId", "id"});
-    m.senderPublicAccountId = stringOrNull(v, {"sender_public_account_id", "senderPublicAccountId"});
-    m.senderDisplayName = stringOrNull(v, {"sender_display_name", "senderDisplayName"});
-    m.senderAvatarUrl = stringOrNull(v, {"sender_avatar_url", "senderAvatarUrl"});
-    m.senderIsMe = boolean(v, {"sender_is_me", "senderIsMe"});
-    m.previewText = stringOrNull(v, {"preview_text", "previewText"});
-    m.hasAttachments = boolean(v, {"has_attachments", "hasAttachments"});
-    m.attachmentCount = integer(v, {"attachment_count", "attachmentCount"});
-    m.createdAt = dateTime(v, {"created_at", "createdAt"});
+    m.seq = chatread::integer(v, {"seq", "sequence"});
+    m.messageId = chatread::string(v, {"message_id", "messageId", "id"});
+    m.senderPublicAccountId = chatread::stringOrNull(v, {"sender_public_account_id", "senderPublicAccountId"});
+    m.senderDisplayName = chatread::stringOrNull(v, {"sender_display_name", "senderDisplayName"});
+    m.senderAvatarUrl = chatread::stringOrNull(v, {"sender_avatar_url", "senderAvatarUrl"});
+    m.senderIsMe = chatread::boolean(v, {"sender_is_me", "senderIsMe"});
+    m.previewText = chatread::stringOrNull(v, {"preview_text", "previewText"});
+    m.hasAttachments = chatread::boolean(v, {"has_attachments", "hasAttachments"});
+    m.attachmentCount = chatread::integer(v, {"attachment_count", "attachmentCount"});
+    m.createdAt = chatread::dateTime(v, {"created_at", "createdAt"});
     return m;
 }
 
 json::Object ChatLastMessage::toJson() const {
     return json::Object{{QStringLiteral("seq"), seq},
                         {QStringLiteral("messageId"), messageId},
-                        {QStringLiteral("senderPublicAccountId"), textOrNull(senderPublicAccountId)},
-                        {QStringLiteral("senderDisplayName"), textOrNull(senderDisplayName)},
-                        {QStringLiteral("senderAvatarUrl"), textOrNull(senderAvatarUrl)},
+                        {QStringLiteral("senderPublicAccountId"), chatread::textOrNull(senderPublicAccountId)},
+                        {QStringLiteral("senderDisplayName"), chatread::textOrNull(senderDisplayName)},
+                        {QStringLiteral("senderAvatarUrl"), chatread::textOrNull(senderAvatarUrl)},
                         {QStringLiteral("senderIsMe"), senderIsMe},
-                        {QStringLiteral("previewText"), textOrNull(previewText)},
+                        {QStringLiteral("previewText"), chatread::textOrNull(previewText)},
                         {QStringLiteral("hasAttachments"), hasAttachments},
                         {QStringLiteral("attachmentCount"), attachmentCount},
-                        {QStringLiteral("createdAt"), isoOrNull(createdAt)}};
+                        {QStringLiteral("createdAt"), chatread::isoOrNull(createdAt)}};
 }
 
 std::vector<ChatConversationParticipant> ChatConversationParticipant::listFromJson(const json::Value& v) {
@@ -95,9 +94,9 @@ std::vector<ChatConversationParticipant> ChatConversationParticipant::listFromJs
     for (const json::Value& e : v.toArray()) {
         if (!e.isObject()) continue;
         ChatConversationParticipant p;
-        p.userId = string(e, {"user_id", "userId"});
+        p.userId = chatread::string(e, {"user_id", "userId"});
         if (p.userId.isEmpty()) continue;
-        p.readThroughSeq = nonNegativeInt(e, {"read_through_seq", "readThroughSeq"});
+        p.readThroughSeq = chatread::nonNegativeInt(e, {"read_through_seq", "readThroughSeq"});
         out.push_back(std::move(p));
     }
     return out;
@@ -109,46 +108,46 @@ json::Object ChatConversationParticipant::toJson() const {
 
 ChatConversation ChatConversation::fromJson(const json::Value& o) {
     ChatConversation c;
-    c.id = string(o, {"id", "conversationId", "conversation_id"});
+    c.id = chatread::string(o, {"id", "conversationId", "conversation_id"});
     if (c.id.isEmpty()) throw ChatFormatError(QStringLiteral("ChatConversation.id must be a non-empty string"));
     const json::Value& peerRaw = o["peer"].isNull() ? o["other_participant"] : o["peer"];
     const json::Value peer = peerRaw.isObject() ? peerRaw : json::Value(json::Object{});
-    c.displayName = stringOrNull(peer, {"display_name", "displayName"});
-    c.avatarUrl = stringOrNull(peer, {"avatar_url", "avatarUrl"});
-    c.publicAccountId = stringOrNull(peer, {"public_account_id", "publicAccountId"});
-    c.phone = stringOrNull(peer, {"phone", "phone_masked"});
-    c.type = chatConversationTypeFromWire(raw(o, {"type", "conversationType", "conversation_type"}));
-    c.state = chatConversationStateFromWire(raw(o, {"state", "status"}));
-    c.title = stringOrNull(o, {"title", "name"});
-    c.tradeId = stringOrNull(o, {"trade_id", "tradeId"});
-    c.parentConversationId = stringOrNull(o, {"parent_conversation_id", "parentConversationId"});
-    c.isArchived = boolean(o, {"is_archived", "isArchived", "archived"});
+    c.displayName = chatread::stringOrNull(peer, {"display_name", "displayName"});
+    c.avatarUrl = chatread::stringOrNull(peer, {"avatar_url", "avatarUrl"});
+    c.publicAccountId = chatread::stringOrNull(peer, {"public_account_id", "publicAccountId"});
+    c.phone = chatread::stringOrNull(peer, {"phone", "phone_masked"});
+    c.type = chatConversationTypeFromWire(chatread::raw(o, {"type", "conversationType", "conversation_type"}));
+    c.state = chatConversationStateFromWire(chatread::raw(o, {"state", "status"}));
+    c.title = chatread::stringOrNull(o, {"title", "name"});
+    c.tradeId = chatread::stringOrNull(o, {"trade_id", "tradeId"});
+    c.parentConversationId = chatread::stringOrNull(o, {"parent_conversation_id", "parentConversationId"});
+    c.isArchived = chatread::boolean(o, {"is_archived", "isArchived", "archived"});
     c.lastMessage = ChatLastMessage::fromJsonOrNull(o["last_message"].isNull() ? o["lastMessage"] : o["last_message"]);
-    c.unreadCount = nonNegativeInt(o, {"unread_count", "unreadCount"});
+    c.unreadCount = chatread::nonNegativeInt(o, {"unread_count", "unreadCount"});
     c.participants = ChatConversationParticipant::listFromJson(o["participants"]);
-    c.createdAt = dateTime(o, {"created_at", "createdAt"});
-    c.updatedAt = dateTime(o, {"updated_at", "updatedAt"});
+    c.createdAt = chatread::dateTime(o, {"created_at", "createdAt"});
+    c.updatedAt = chatread::dateTime(o, {"updated_at", "updatedAt"});
     // The role is matched exactly: only these two spellings are the server's.
-    const json::Value& role = raw(o, {"deal_role", "dealRole"});
+    const json::Value& role = chatread::raw(o, {"deal_role", "dealRole"});
     if (role.isString()) {
         const QString r = role.toString();
         if (r == u"BUYER" || r == u"buyer") c.dealRole = ChatDealRole::buyer;
         else if (r == u"SELLER" || r == u"seller") c.dealRole = ChatDealRole::seller;
     }
-    c.isPinned = boolean(o, {"pinned", "isPinned"});
-    c.isMuted = boolean(o, {"muted", "isMuted"});
-    c.isMarkedUnread = boolean(o, {"marked_unread", "isMarkedUnread"});
-    c.isArchivedForMe = boolean(o, {"archived_for_me", "isArchivedForMe"});
+    c.isPinned = chatread::boolean(o, {"pinned", "isPinned"});
+    c.isMuted = chatread::boolean(o, {"muted", "isMuted"});
+    c.isMarkedUnread = chatread::boolean(o, {"marked_unread", "isMarkedUnread"});
+    c.isArchivedForMe = chatread::boolean(o, {"archived_for_me", "isArchivedForMe"});
     return c;
 }
 
 json::Object ChatConversation::toJson() const {
     json::Value peer = nullptr;
     if (displayName || avatarUrl || publicAccountId || phone)
-        peer = json::Object{{QStringLiteral("display_name"), textOrNull(displayName)},
-                            {QStringLiteral("avatar_url"), textOrNull(avatarUrl)},
-                            {QStringLiteral("public_account_id"), textOrNull(publicAccountId)},
-                            {QStringLiteral("phone"), textOrNull(phone)}};
+        peer = json::Object{{QStringLiteral("display_name"), chatread::textOrNull(displayName)},
+                            {QStringLiteral("avatar_url"), chatread::textOrNull(avatarUrl)},
+                            {QStringLiteral("public_account_id"), chatread::textOrNull(publicAccountId)},
+                            {QStringLiteral("phone"), chatread::textOrNull(phone)}};
     json::Array parts;
     for (const auto& p : participants) parts.push_back(p.toJson());
     json::Value role = nullptr;
@@ -157,16 +156,16 @@ json::Object ChatConversation::toJson() const {
     return json::Object{{QStringLiteral("id"), id},
                         {QStringLiteral("type"), chatConversationTypeName(type)},
                         {QStringLiteral("state"), chatConversationStateName(state)},
-                        {QStringLiteral("title"), textOrNull(title)},
-                        {QStringLiteral("tradeId"), textOrNull(tradeId)},
-                        {QStringLiteral("parentConversationId"), textOrNull(parentConversationId)},
+                        {QStringLiteral("title"), chatread::textOrNull(title)},
+                        {QStringLiteral("tradeId"), chatread::textOrNull(tradeId)},
+                        {QStringLiteral("parentConversationId"), chatread::textOrNull(parentConversationId)},
                         {QStringLiteral("isArchived"), isArchived},
                         {QStringLiteral("lastMessage"), lastMessage ? json::Value(lastMessage->toJson()) : json::Value()},
                         {QStringLiteral("unreadCount"), unreadCount},
                         {QStringLiteral("peer"), peer},
                         {QStringLiteral("participants"), parts},
-                        {QStringLiteral("createdAt"), isoOrNull(createdAt)},
-                        {QStringLiteral("updatedAt"), isoOrNull(updatedAt)},
+                        {QStringLiteral("createdAt"), chatread::isoOrNull(createdAt)},
+                        {QStringLiteral("updatedAt"), chatread::isoOrNull(updatedAt)},
                         {QStringLiteral("dealRole"), role},
                         {QStringLiteral("isPinned"), isPinned},
                         {QStringLiteral("isMuted"), isMuted},
@@ -196,7 +195,7 @@ std::optional<ChatDealAction> ChatConversation::actionForMe() const {
 
 ChatConversationsPage ChatConversationsPage::fromJson(const json::Value& envelope) {
     ChatConversationsPage page;
-    for (const json::Value& e : extractList(bodyOf(envelope))) {
+    for (const json::Value& e : chatread::extractList(chatread::bodyOf(envelope))) {
         if (!e.isObject()) continue;
         try {
             page.conversations.push_back(ChatConversation::fromJson(e));

@@ -10,15 +10,15 @@ namespace chatread {
 
 namespace {
 
-const json::Value& nullValue() {
+const json::Value& chatNullValue() {
     static const json::Value v;
     return v;
 }
 
 // The widest instant a date-time of the original platform holds: 8.64e15 ms either side.
-constexpr qint64 kMaxEpochMs = 8'640'000'000'000'000LL;
+constexpr qint64 kChatMaxEpochMs = 8'640'000'000'000'000LL;
 
-qint64 truncateFinite(double d) {
+qint64 truncateFiniteNumber(double d) {
     if (!std::isfinite(d)) throw ChatFormatError(QStringLiteral("non-finite number where an integer is wanted"));
     const double t = std::trunc(d);
     if (t >= 9.2e18) return std::numeric_limits<qint64>::max();
@@ -26,7 +26,7 @@ qint64 truncateFinite(double d) {
     return qint64(t);
 }
 
-std::optional<qint64> parseIntText(const QString& text) {
+std::optional<qint64> parseChatIntText(const QString& text) {
     static const QRegularExpression intRe(QStringLiteral("^([+-]?)(?:0[xX]([0-9a-fA-F]+)|([0-9]+))$"));
     const QRegularExpressionMatch m = intRe.match(text);
     if (m.hasMatch()) {
@@ -43,14 +43,14 @@ std::optional<qint64> parseIntText(const QString& text) {
             throw ChatFormatError(QStringLiteral("non-finite number where an integer is wanted"));
         return std::nullopt;
     }
-    return truncateFinite(d);
+    return truncateFiniteNumber(d);
 }
 
-QDateTime fromEpochNumber(double d) {
+QDateTime chatFromEpochNumber(double d) {
     if (!std::isfinite(d)) throw ChatFormatError(QStringLiteral("non-finite epoch time"));
     const double t = std::trunc(d);
     const double ms = t <= 1e12 ? t * 1000.0 : t;
-    if (std::fabs(ms) > double(kMaxEpochMs)) throw ChatFormatError(QStringLiteral("epoch time out of range"));
+    if (std::fabs(ms) > double(kChatMaxEpochMs)) throw ChatFormatError(QStringLiteral("epoch time out of range"));
     return QDateTime::fromMSecsSinceEpoch(qint64(ms), QTimeZone::utc());
 }
 
@@ -61,7 +61,7 @@ const json::Value& raw(const json::Value& obj, Keys keys) {
         const json::Value& v = obj[k];
         if (!v.isNull()) return v;
     }
-    return nullValue();
+    return chatNullValue();
 }
 
 std::optional<QString> textOf(const json::Value& v) {
@@ -96,9 +96,9 @@ bool boolean(const json::Value& obj, Keys keys) {
 std::optional<qint64> intOf(const json::Value& v) {
     if (v.isNumber()) {
         if (auto i = v.toInt64()) return *i;
-        return truncateFinite(v.toDouble().value_or(std::numeric_limits<double>::quiet_NaN()));
+        return truncateFiniteNumber(v.toDouble().value_or(std::numeric_limits<double>::quiet_NaN()));
     }
-    if (v.isString()) return parseIntText(v.toString().trimmed());
+    if (v.isString()) return parseChatIntText(v.toString().trimmed());
     return std::nullopt;
 }
 
@@ -140,8 +140,8 @@ std::optional<QDateTime> parseIsoDateTime(const QString& input) {
 std::optional<QDateTime> dateTimeOf(const json::Value& v) {
     if (v.isString()) return parseIsoDateTime(v.toString().trimmed());
     if (v.isNumber()) {
-        if (auto i = v.toInt64()) return fromEpochNumber(double(*i));
-        return fromEpochNumber(v.toDouble().value_or(std::numeric_limits<double>::quiet_NaN()));
+        if (auto i = v.toInt64()) return chatFromEpochNumber(double(*i));
+        return chatFromEpochNumber(v.toDouble().value_or(std::numeric_limits<double>::quiet_NaN()));
     }
     return std::nullopt;
 }

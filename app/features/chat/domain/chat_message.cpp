@@ -6,18 +6,17 @@
 
 #include "app/features/chat/domain/chat_key_readers.h"
 
-using namespace chatread;
 
 namespace {
 
-std::optional<json::Object> readMeta(const json::Value& o) {
-    const json::Value& given = raw(o, {"meta", "payload", "data"});
+std::optional<json::Object> readMessageMeta(const json::Value& o) {
+    const json::Value& given = chatread::raw(o, {"meta", "payload", "data"});
     if (given.isObject()) return given.toObject();
     const json::Value& atts = o["attachments"];
     if (!atts.isArray()) return std::nullopt;
     for (const json::Value& a : atts.toArray()) {
         if (!a.isObject()) continue;
-        const ChatMessageType k = chatMessageTypeFromWire(raw(a, {"kind", "type", "messageType"}));
+        const ChatMessageType k = chatMessageTypeFromWire(chatread::raw(a, {"kind", "type", "messageType"}));
         if (k != ChatMessageType::location && k != ChatMessageType::contact && k != ChatMessageType::phoneNumber) continue;
         const json::Value& meta = a["meta"];
         if (meta.isObject() && !meta.toObject().isEmpty()) return meta.toObject();
@@ -25,11 +24,11 @@ std::optional<json::Object> readMeta(const json::Value& o) {
     return std::nullopt;
 }
 
-std::optional<QString> metaString(const std::optional<json::Object>& meta, std::initializer_list<const char*> keys) {
+std::optional<QString> messageMetaString(const std::optional<json::Object>& meta, std::initializer_list<const char*> keys) {
     if (!meta) return std::nullopt;
     for (const char* k : keys) {
         const json::Value& v = meta->value(QString::fromLatin1(k));
-        if (auto t = textOf(v)) return t;
+        if (auto t = chatread::textOf(v)) return t;
         if (v.isNumber()) {
             if (auto i = v.toInt64()) return QString::number(*i);
             return QString::number(v.toDouble().value_or(0), 'g', QLocale::FloatingPointShortest);
@@ -38,7 +37,7 @@ std::optional<QString> metaString(const std::optional<json::Object>& meta, std::
     return std::nullopt;
 }
 
-std::optional<double> metaDouble(const std::optional<json::Object>& meta, std::initializer_list<const char*> keys) {
+std::optional<double> messageMetaDouble(const std::optional<json::Object>& meta, std::initializer_list<const char*> keys) {
     if (!meta) return std::nullopt;
     for (const char* k : keys) {
         const json::Value& v = meta->value(QString::fromLatin1(k));
@@ -57,18 +56,18 @@ std::optional<double> metaDouble(const std::optional<json::Object>& meta, std::i
 std::optional<MessageReplyPreview> MessageReplyPreview::fromJsonOrNull(const json::Value& v) {
     if (!v.isObject()) return std::nullopt;
     MessageReplyPreview p;
-    p.id = string(v, {"id", "messageId", "message_id"});
+    p.id = chatread::string(v, {"id", "messageId", "message_id"});
     if (p.id.isEmpty()) return std::nullopt;
-    p.senderId = string(v, {"senderId", "sender_id", "userId", "user_id"});
-    p.bodyPreview = stringOrNull(v, {"bodyPreview", "body_preview", "preview", "body"});
-    p.messageType = chatMessageTypeFromWire(raw(v, {"messageType", "message_type", "type"}));
+    p.senderId = chatread::string(v, {"senderId", "sender_id", "userId", "user_id"});
+    p.bodyPreview = chatread::stringOrNull(v, {"bodyPreview", "body_preview", "preview", "body"});
+    p.messageType = chatMessageTypeFromWire(chatread::raw(v, {"messageType", "message_type", "type"}));
     return p;
 }
 
 json::Object MessageReplyPreview::toJson() const {
     return json::Object{{QStringLiteral("id"), id},
                         {QStringLiteral("senderId"), senderId},
-                        {QStringLiteral("bodyPreview"), textOrNull(bodyPreview)},
+                        {QStringLiteral("bodyPreview"), chatread::textOrNull(bodyPreview)},
                         {QStringLiteral("messageType"), chatMessageTypeWire(messageType)}};
 }
 
@@ -78,10 +77,10 @@ std::vector<ChatMessageReaction> ChatMessageReaction::listFromJson(const json::V
     for (const json::Value& e : v.toArray()) {
         if (!e.isObject()) continue;
         ChatMessageReaction r;
-        r.emoji = string(e, {"emoji", "reaction"});
+        r.emoji = chatread::string(e, {"emoji", "reaction"});
         if (r.emoji.isEmpty()) continue;
-        r.count = integer(e, {"count", "total"});
-        r.mine = boolean(e, {"mine", "is_mine", "isMine"});
+        r.count = chatread::integer(e, {"count", "total"});
+        r.mine = chatread::boolean(e, {"mine", "is_mine", "isMine"});
         out.push_back(std::move(r));
     }
     return out;
@@ -93,20 +92,20 @@ json::Object ChatMessageReaction::toJson() const {
 
 ChatMessage ChatMessage::fromJson(const json::Value& o) {
     ChatMessage m;
-    m.id = string(o, {"id", "messageId", "message_id", "_id"});
+    m.id = chatread::string(o, {"id", "messageId", "message_id", "_id"});
     if (m.id.isEmpty()) throw ChatFormatError(QStringLiteral("ChatMessage.id must be a non-empty string"));
-    m.conversationId = string(o, {"conversationId", "conversation_id"});
-    m.senderId = string(o, {"senderId", "sender_id", "userId", "user_id"});
-    m.type = chatMessageTypeFromWire(raw(o, {"type", "messageType", "message_type"}));
-    m.body = stringOrNull(o, {"body", "text", "content", "message"});
-    m.replyToMessageId = stringOrNull(o, {"reply_to_message_id", "replyToMessageId"});
-    m.replyTo = MessageReplyPreview::fromJsonOrNull(raw(o, {"replyTo", "reply_to", "reply"}));
-    m.seq = integer(o, {"seq", "sequence"});
-    m.sentAt = dateTime(o, {"sent_at", "sentAt", "created_at", "createdAt", "timestamp"});
-    m.editedAt = dateTime(o, {"edited_at", "editedAt", "updated_at", "updatedAt"});
+    m.conversationId = chatread::string(o, {"conversationId", "conversation_id"});
+    m.senderId = chatread::string(o, {"senderId", "sender_id", "userId", "user_id"});
+    m.type = chatMessageTypeFromWire(chatread::raw(o, {"type", "messageType", "message_type"}));
+    m.body = chatread::stringOrNull(o, {"body", "text", "content", "message"});
+    m.replyToMessageId = chatread::stringOrNull(o, {"reply_to_message_id", "replyToMessageId"});
+    m.replyTo = MessageReplyPreview::fromJsonOrNull(chatread::raw(o, {"replyTo", "reply_to", "reply"}));
+    m.seq = chatread::integer(o, {"seq", "sequence"});
+    m.sentAt = chatread::dateTime(o, {"sent_at", "sentAt", "created_at", "createdAt", "timestamp"});
+    m.editedAt = chatread::dateTime(o, {"edited_at", "editedAt", "updated_at", "updatedAt"});
     m.attachments = ChatAttachment::listFromJson(o["attachments"]);
-    m.meta = readMeta(o);
-    m.forwarded = boolean(o, {"forwarded", "is_forwarded"});
+    m.meta = readMessageMeta(o);
+    m.forwarded = chatread::boolean(o, {"forwarded", "is_forwarded"});
     m.reactions = ChatMessageReaction::listFromJson(o["reactions"]);
     if (o["excerpt"].isObject()) m.excerpt = o["excerpt"].toObject();
     return m;
@@ -120,12 +119,12 @@ json::Object ChatMessage::toJson() const {
                    {QStringLiteral("conversationId"), conversationId},
                    {QStringLiteral("senderId"), senderId},
                    {QStringLiteral("type"), chatMessageTypeWire(type)},
-                   {QStringLiteral("body"), textOrNull(body)},
-                   {QStringLiteral("replyToMessageId"), textOrNull(replyToMessageId)},
+                   {QStringLiteral("body"), chatread::textOrNull(body)},
+                   {QStringLiteral("replyToMessageId"), chatread::textOrNull(replyToMessageId)},
                    {QStringLiteral("replyTo"), replyTo ? json::Value(replyTo->toJson()) : json::Value()},
                    {QStringLiteral("seq"), seq},
-                   {QStringLiteral("sentAt"), isoOrNull(sentAt)},
-                   {QStringLiteral("editedAt"), isoOrNull(editedAt)},
+                   {QStringLiteral("sentAt"), chatread::isoOrNull(sentAt)},
+                   {QStringLiteral("editedAt"), chatread::isoOrNull(editedAt)},
                    {QStringLiteral("attachments"), atts},
                    {QStringLiteral("forwarded"), forwarded},
                    {QStringLiteral("reactions"), reacts}};
@@ -149,7 +148,7 @@ ChatMessage ChatMessage::copyWith(const Changes& c) const {
 }
 
 namespace {
-std::optional<QString> trimmedBody(const std::optional<QString>& body) {
+std::optional<QString> trimmedMessageBody(const std::optional<QString>& body) {
     if (!body) return std::nullopt;
     const QString t = body->trimmed();
     if (t.isEmpty()) return std::nullopt;
@@ -158,25 +157,25 @@ std::optional<QString> trimmedBody(const std::optional<QString>& body) {
 }  // namespace
 
 std::optional<QString> ChatMessage::contactName() const {
-    return metaString(meta, {"name", "display_name", "contact_name", "full_name"});
+    return messageMetaString(meta, {"name", "display_name", "contact_name", "full_name"});
 }
 std::optional<QString> ChatMessage::contactPhone() const {
-    return metaString(meta, {"phone", "phone_number", "number", "msisdn"});
+    return messageMetaString(meta, {"phone", "phone_number", "number", "msisdn"});
 }
 std::optional<QString> ChatMessage::phoneNumber() const {
     if (auto p = contactPhone()) return p;
-    return trimmedBody(body);
+    return trimmedMessageBody(body);
 }
-std::optional<double> ChatMessage::locationLat() const { return metaDouble(meta, {"lat", "latitude"}); }
-std::optional<double> ChatMessage::locationLng() const { return metaDouble(meta, {"lng", "lon", "longitude"}); }
+std::optional<double> ChatMessage::locationLat() const { return messageMetaDouble(meta, {"lat", "latitude"}); }
+std::optional<double> ChatMessage::locationLng() const { return messageMetaDouble(meta, {"lng", "lon", "longitude"}); }
 std::optional<QString> ChatMessage::locationLabel() const {
-    if (auto l = metaString(meta, {"label", "name", "address", "place", "title"})) return l;
-    return trimmedBody(body);
+    if (auto l = messageMetaString(meta, {"label", "name", "address", "place", "title"})) return l;
+    return trimmedMessageBody(body);
 }
 
 ChatMessagesPage ChatMessagesPage::fromJson(const json::Value& envelope) {
     ChatMessagesPage page;
-    const json::Value& body = bodyOf(envelope);
+    const json::Value& body = chatread::bodyOf(envelope);
     json::Array list;
     if (body.isArray()) {
         list = body.toArray();
@@ -200,7 +199,7 @@ ChatMessagesPage ChatMessagesPage::fromJson(const json::Value& envelope) {
     const json::Value* pageObj = nullptr;
     if (body.isObject() && body["page"].isObject()) pageObj = &body["page"];
     else if (envelope["page"].isObject()) pageObj = &envelope["page"];
-    page.hasMoreOlder = pageObj && boolean(*pageObj, {"has_more_older", "hasMoreOlder"});
+    page.hasMoreOlder = pageObj && chatread::boolean(*pageObj, {"has_more_older", "hasMoreOlder"});
     return page;
 }
 

@@ -4,26 +4,25 @@
 
 #include "app/features/chat/domain/chat_key_readers.h"
 
-using namespace chatread;
 
 namespace {
 
-std::optional<QString> upperOrNull(const json::Value& o, Keys keys) {
-    const QString s = string(o, keys).toUpper();
+std::optional<QString> participantUpperOrNull(const json::Value& o, chatread::Keys keys) {
+    const QString s = chatread::string(o, keys).toUpper();
     if (s.isEmpty()) return std::nullopt;
     return s;
 }
 
-QString bestNameOf(const std::optional<QString>& safe, const std::optional<QString>& display, const QString& id) {
+QString participantBestName(const std::optional<QString>& safe, const std::optional<QString>& display, const QString& id) {
     if (safe && !safe->trimmed().isEmpty()) return safe->trimmed();
     if (display && !display->trimmed().isEmpty()) return display->trimmed();
     return id;
 }
 
-QString show(const std::optional<QString>& v) { return v ? *v : QStringLiteral("null"); }
+QString showOptional(const std::optional<QString>& v) { return v ? *v : QStringLiteral("null"); }
 
 template <class T, class Reader>
-std::vector<T> readAll(const json::Array& list, Reader read) {
+std::vector<T> readParticipantEntries(const json::Array& list, Reader read) {
     std::vector<T> out;
     for (const json::Value& e : list) {
         if (!e.isObject()) continue;
@@ -37,31 +36,31 @@ std::vector<T> readAll(const json::Array& list, Reader read) {
 
 }  // namespace
 
-QString ChatParticipant::bestName() const { return bestNameOf(safeName, displayName, publicAccountId); }
+QString ChatParticipant::bestName() const { return participantBestName(safeName, displayName, publicAccountId); }
 
 QString ChatParticipant::toString() const {
-    return QStringLiteral("ChatParticipant(publicAccountId: ") + publicAccountId + QStringLiteral(", safeName: ") + show(safeName) +
-           QStringLiteral(", displayName: ") + show(displayName) + QStringLiteral(", avatarUrl: ") + show(avatarUrl) +
-           QStringLiteral(", country: ") + show(country) + QStringLiteral(", accountType: ") + show(accountType) +
-           QStringLiteral(", phoneMasked: ") + show(phoneMasked) + QLatin1Char(')');
+    return QStringLiteral("ChatParticipant(publicAccountId: ") + publicAccountId + QStringLiteral(", safeName: ") + showOptional(safeName) +
+           QStringLiteral(", displayName: ") + showOptional(displayName) + QStringLiteral(", avatarUrl: ") + showOptional(avatarUrl) +
+           QStringLiteral(", country: ") + showOptional(country) + QStringLiteral(", accountType: ") + showOptional(accountType) +
+           QStringLiteral(", phoneMasked: ") + showOptional(phoneMasked) + QLatin1Char(')');
 }
 
 ChatParticipant ChatParticipant::fromJson(const json::Value& o) {
     ChatParticipant p;
-    p.publicAccountId = string(o, {"public_account_id", "publicAccountId"});
+    p.publicAccountId = chatread::string(o, {"public_account_id", "publicAccountId"});
     if (p.publicAccountId.isEmpty())
         throw ChatFormatError(QStringLiteral("ChatParticipant.public_account_id must be a non-empty string"));
-    p.displayName = stringOrNull(o, {"display_name", "displayName"});
-    p.safeName = stringOrNull(o, {"safe_name", "safeName"});
-    p.avatarUrl = stringOrNull(o, {"avatar_url", "avatarUrl"});
-    p.phoneMasked = stringOrNull(o, {"phone_masked", "phoneMasked"});
-    p.country = upperOrNull(o, {"country"});
-    p.accountType = upperOrNull(o, {"account_type", "accountType"});
+    p.displayName = chatread::stringOrNull(o, {"display_name", "displayName"});
+    p.safeName = chatread::stringOrNull(o, {"safe_name", "safeName"});
+    p.avatarUrl = chatread::stringOrNull(o, {"avatar_url", "avatarUrl"});
+    p.phoneMasked = chatread::stringOrNull(o, {"phone_masked", "phoneMasked"});
+    p.country = participantUpperOrNull(o, {"country"});
+    p.accountType = participantUpperOrNull(o, {"account_type", "accountType"});
     return p;
 }
 
 ChatParticipantSearchPage ChatParticipantSearchPage::fromJson(const json::Value& envelope) {
-    const json::Value& body = bodyOf(envelope);
+    const json::Value& body = chatread::bodyOf(envelope);
     json::Array list;
     if (body.isArray()) {
         list = body.toArray();
@@ -85,32 +84,32 @@ ChatParticipantSearchPage ChatParticipantSearchPage::fromJson(const json::Value&
             else if (!body["public_account_id"].isNull() || !body["publicAccountId"].isNull()) list = {body};
         }
     }
-    return {readAll<ChatParticipant>(list, [](const json::Value& e) { return ChatParticipant::fromJson(e); })};
+    return {readParticipantEntries<ChatParticipant>(list, [](const json::Value& e) { return ChatParticipant::fromJson(e); })};
 }
 
-QString BlockedUser::bestName() const { return bestNameOf(safeName, displayName, publicAccountId); }
+QString BlockedUser::bestName() const { return participantBestName(safeName, displayName, publicAccountId); }
 
 QString BlockedUser::toString() const {
-    return QStringLiteral("BlockedUser(publicAccountId: ") + publicAccountId + QStringLiteral(", safeName: ") + show(safeName) +
-           QStringLiteral(", displayName: ") + show(displayName) + QStringLiteral(", avatarUrl: ") + show(avatarUrl) +
+    return QStringLiteral("BlockedUser(publicAccountId: ") + publicAccountId + QStringLiteral(", safeName: ") + showOptional(safeName) +
+           QStringLiteral(", displayName: ") + showOptional(displayName) + QStringLiteral(", avatarUrl: ") + showOptional(avatarUrl) +
            QStringLiteral(", blockedAt: ") + (blockedAt ? blockedAt->toString(Qt::ISODateWithMs) : QStringLiteral("null")) +
            QLatin1Char(')');
 }
 
 BlockedUser BlockedUser::fromJson(const json::Value& o) {
     BlockedUser u;
-    u.publicAccountId = string(o, {"public_account_id", "publicAccountId", "blocked_public_account_id", "blockedPublicAccountId"});
+    u.publicAccountId = chatread::string(o, {"public_account_id", "publicAccountId", "blocked_public_account_id", "blockedPublicAccountId"});
     if (u.publicAccountId.isEmpty())
         throw ChatFormatError(QStringLiteral("BlockedUser.public_account_id must be a non-empty string"));
-    u.displayName = stringOrNull(o, {"display_name", "displayName"});
-    u.safeName = stringOrNull(o, {"safe_name", "safeName"});
-    u.avatarUrl = stringOrNull(o, {"avatar_url", "avatarUrl"});
-    u.blockedAt = dateTime(o, {"blocked_at", "blockedAt", "created_at", "createdAt"});
+    u.displayName = chatread::stringOrNull(o, {"display_name", "displayName"});
+    u.safeName = chatread::stringOrNull(o, {"safe_name", "safeName"});
+    u.avatarUrl = chatread::stringOrNull(o, {"avatar_url", "avatarUrl"});
+    u.blockedAt = chatread::dateTime(o, {"blocked_at", "blockedAt", "created_at", "createdAt"});
     return u;
 }
 
 BlockedUsersPage BlockedUsersPage::fromJson(const json::Value& envelope) {
-    const json::Value& body = bodyOf(envelope);
+    const json::Value& body = chatread::bodyOf(envelope);
     json::Array list;
     if (body.isArray()) {
         list = body.toArray();
@@ -121,7 +120,7 @@ BlockedUsersPage BlockedUsersPage::fromJson(const json::Value& envelope) {
                 break;
             }
     }
-    return {readAll<BlockedUser>(list, [](const json::Value& e) { return BlockedUser::fromJson(e); })};
+    return {readParticipantEntries<BlockedUser>(list, [](const json::Value& e) { return BlockedUser::fromJson(e); })};
 }
 
 ChatAvatarMode chatAvatarModeFromWire(const json::Value& v) {
@@ -133,12 +132,12 @@ ChatAvatarMode chatAvatarModeFromWire(const json::Value& v) {
 }
 
 ChatProfileAvatar ChatProfileAvatar::fromEnvelope(const json::Value& envelope) {
-    const json::Value& body = objectBodyOf(envelope);
+    const json::Value& body = chatread::objectBodyOf(envelope);
     ChatProfileAvatar a;
     a.mode = chatAvatarModeFromWire(body["avatar_mode"].isNull() ? body["avatarMode"] : body["avatar_mode"]);
-    a.avatarUrl = stringOrNull(body, {"avatar_url", "avatarUrl"});
-    a.accountAvatarUrl = stringOrNull(body, {"account_avatar_url", "accountAvatarUrl"});
-    a.customAvatarUrl = stringOrNull(body, {"custom_avatar_url", "customAvatarUrl"});
+    a.avatarUrl = chatread::stringOrNull(body, {"avatar_url", "avatarUrl"});
+    a.accountAvatarUrl = chatread::stringOrNull(body, {"account_avatar_url", "accountAvatarUrl"});
+    a.customAvatarUrl = chatread::stringOrNull(body, {"custom_avatar_url", "customAvatarUrl"});
     return a;
 }
 

@@ -2,26 +2,25 @@
 
 #include "app/features/chat/domain/chat_key_readers.h"
 
-using namespace chatread;
 
 namespace {
 
-QString wire(const json::Value& v) { return v.isString() ? v.toString().trimmed().toUpper() : QString(); }
+QString dealWire(const json::Value& v) { return v.isString() ? v.toString().trimmed().toUpper() : QString(); }
 
 template <class E, std::size_t N>
-E lookup(const json::Value& v, const std::pair<const char*, E> (&table)[N], E fallback) {
-    const QString w = wire(v);
+E dealLookup(const json::Value& v, const std::pair<const char*, E> (&table)[N], E fallback) {
+    const QString w = dealWire(v);
     for (const auto& [k, e] : table)
         if (w == QLatin1String(k)) return e;
     return fallback;
 }
 
 // A number truncated, or text read like an integer, taken when above 0; 1 otherwise.
-qint64 positiveInt(const json::Value& o, Keys keys) {
+qint64 dealPositiveInt(const json::Value& o, chatread::Keys keys) {
     for (const char* k : keys) {
         const json::Value& v = o[k];
         if (!v.isNumber() && !v.isString()) continue;
-        if (auto i = intOf(v); i && *i > 0) return *i;
+        if (auto i = chatread::intOf(v); i && *i > 0) return *i;
     }
     return 1;
 }
@@ -35,14 +34,14 @@ DealChatStatus dealChatStatusFromWire(const json::Value& v) {
                                                                {"COMPLETED", DealChatStatus::completed},
                                                                {"CLOSED", DealChatStatus::closed},
                                                                {"ARCHIVED", DealChatStatus::archived}};
-    return lookup(v, t, DealChatStatus::unknown);
+    return dealLookup(v, t, DealChatStatus::unknown);
 }
 
 DealLinkKind dealLinkKindFromWire(const json::Value& v) {
     static const std::pair<const char*, DealLinkKind> t[] = {
         {"PAYMENT", DealLinkKind::payment}, {"TRANSFER", DealLinkKind::payment}, {"PAY", DealLinkKind::payment},
         {"DISPUTE", DealLinkKind::dispute}, {"RATING", DealLinkKind::rating},    {"RATE", DealLinkKind::rating}};
-    return lookup(v, t, DealLinkKind::unknown);
+    return dealLookup(v, t, DealLinkKind::unknown);
 }
 
 DocumentedItemStatus documentedItemStatusFromWire(const json::Value& v) {
@@ -56,13 +55,13 @@ DocumentedItemStatus documentedItemStatusFromWire(const json::Value& v) {
                                                   {"REJECTED", S::rejected},
                                                   {"CANCELLED", S::cancelled},
                                                   {"CANCELED", S::cancelled}};
-    return lookup(v, t, S::unknown);
+    return dealLookup(v, t, S::unknown);
 }
 
 DocumentedItemApproval documentedItemApprovalFromWire(const json::Value& v) {
     using A = DocumentedItemApproval;
     static const std::pair<const char*, A> t[] = {{"PENDING", A::pending}, {"APPROVED", A::approved}, {"REJECTED", A::rejected}};
-    return lookup(v, t, A::unknown);
+    return dealLookup(v, t, A::unknown);
 }
 
 QString documentedItemStatusName(DocumentedItemStatus s) {
@@ -77,10 +76,10 @@ QString documentedItemApprovalName(DocumentedItemApproval a) {
 
 std::optional<DealChatLink> DealChatLink::fromJsonOrNull(const json::Value& v) {
     if (!v.isObject()) return std::nullopt;
-    const DealLinkKind kind = dealLinkKindFromWire(raw(v, {"target", "kind", "type"}));
+    const DealLinkKind kind = dealLinkKindFromWire(chatread::raw(v, {"target", "kind", "type"}));
     if (kind == DealLinkKind::unknown) return std::nullopt;
-    return DealChatLink{kind, stringOrNull(v, {"label", "title", "text"}),
-                        stringOrNull(v, {"deeplink", "deep_link", "deepLink", "url", "href", "link"})};
+    return DealChatLink{kind, chatread::stringOrNull(v, {"label", "title", "text"}),
+                        chatread::stringOrNull(v, {"deeplink", "deep_link", "deepLink", "url", "href", "link"})};
 }
 
 std::vector<DealChatLink> DealChatLink::listFromJson(const json::Value& v) {
@@ -112,27 +111,27 @@ std::optional<DealChatLink> DealChat::linkFor(DealLinkKind kind) const {
 
 DealChat DealChat::fromJson(const json::Value& o) {
     DealChat d;
-    d.id = string(o, {"id", "deal_chat_id", "dealChatId"});
+    d.id = chatread::string(o, {"id", "deal_chat_id", "dealChatId"});
     if (d.id.isEmpty()) throw ChatFormatError(QStringLiteral("DealChat.id must be a non-empty string"));
-    d.links = DealChatLink::listFromJson(raw(o, {"corvelpay_actions", "corvelpayActions", "links", "deep_links", "actions"}));
+    d.links = DealChatLink::listFromJson(chatread::raw(o, {"corvelpay_actions", "corvelpayActions", "links", "deep_links", "actions"}));
     for (const auto& extra : DealChatLink::listFromJson(o["rating"]))
         if (!d.linkFor(extra.kind)) d.links.push_back(extra);
-    d.conversationId = string(o, {"conversation_id", "conversationId"});
+    d.conversationId = chatread::string(o, {"conversation_id", "conversationId"});
     d.originConversationId =
-        stringOrNull(o, {"origin_conversation_id", "originConversationId", "parent_conversation_id", "parentConversationId"});
-    d.tradeId = stringOrNull(o, {"trade_id", "tradeId"});
-    d.title = stringOrNull(o, {"title"});
-    d.status = dealChatStatusFromWire(raw(o, {"state", "status"}));
-    d.sealedAt = dateTime(o, {"sealed_at", "sealedAt"});
-    d.createdAt = dateTime(o, {"created_at", "createdAt"});
-    d.updatedAt = dateTime(o, {"updated_at", "updatedAt"});
+        chatread::stringOrNull(o, {"origin_conversation_id", "originConversationId", "parent_conversation_id", "parentConversationId"});
+    d.tradeId = chatread::stringOrNull(o, {"trade_id", "tradeId"});
+    d.title = chatread::stringOrNull(o, {"title"});
+    d.status = dealChatStatusFromWire(chatread::raw(o, {"state", "status"}));
+    d.sealedAt = chatread::dateTime(o, {"sealed_at", "sealedAt"});
+    d.createdAt = chatread::dateTime(o, {"created_at", "createdAt"});
+    d.updatedAt = chatread::dateTime(o, {"updated_at", "updatedAt"});
     return d;
 }
 
 std::optional<DealChat> DealChat::fromEnvelopeOrNull(const json::Value& envelope) {
-    const json::Value& body = bodyOf(envelope);
+    const json::Value& body = chatread::bodyOf(envelope);
     if (!body.isObject()) return std::nullopt;
-    const json::Value& nested = raw(body, {"deal_chat", "dealChat", "deal"});
+    const json::Value& nested = chatread::raw(body, {"deal_chat", "dealChat", "deal"});
     const json::Value& obj = nested.isNull() ? body : nested;
     if (!obj.isObject()) return std::nullopt;
     if (obj["id"].isNull() && obj["deal_chat_id"].isNull() && obj["dealChatId"].isNull()) return std::nullopt;
@@ -144,7 +143,7 @@ std::optional<DealChat> DealChat::fromEnvelopeOrNull(const json::Value& envelope
     }
     const json::Value& conv = body["conversation"];
     if (conv.isObject()) {
-        if (auto t = textOf(conv["title"])) d.title = t;
+        if (auto t = chatread::textOf(conv["title"])) d.title = t;
         if (d.conversationId.isEmpty() && conv["id"].isString()) d.conversationId = conv["id"].toString().trimmed();
     }
     return d;
@@ -168,40 +167,40 @@ std::optional<QString> DocumentedItem::shortFingerprint() const {
 
 DocumentedItem DocumentedItem::fromJson(const json::Value& o) {
     DocumentedItem it;
-    it.id = string(o, {"id", "documented_item_id", "documentedItemId"});
+    it.id = chatread::string(o, {"id", "documented_item_id", "documentedItemId"});
     if (it.id.isEmpty()) throw ChatFormatError(QStringLiteral("DocumentedItem.id must be a non-empty string"));
-    const json::Value& frozenRaw = raw(o, {"frozen_payload", "frozenPayload"});
+    const json::Value& frozenRaw = chatread::raw(o, {"frozen_payload", "frozenPayload"});
     const json::Value frozen = frozenRaw.isObject() ? frozenRaw : json::Value(json::Object{});
-    it.approval = documentedItemApprovalFromWire(raw(o, {"counterparty_approval_state", "counterpartyApprovalState"}));
-    it.dealChatId = stringOrNull(o, {"deal_chat_id", "dealChatId"});
-    it.sourceMessageId = stringOrNull(o, {"source_message_id", "sourceMessageId"});
-    it.originalConversationId = stringOrNull(o, {"original_conversation_id", "originalConversationId"});
-    it.originalMessageType = stringOrNull(o, {"original_message_type", "originalMessageType", "message_type"});
-    it.title = stringOrNull(o, {"title", "label"});
-    it.snapshotText = stringOrNull(frozen, {"body"});
-    if (!it.snapshotText) it.snapshotText = stringOrNull(o, {"snapshot_text", "snippet", "body"});
-    it.snapshotSentAt = dateTime(frozen, {"sentAt", "sent_at"});
-    it.contentHash = stringOrNull(o, {"digital_fingerprint", "digitalFingerprint", "content_hash", "fingerprint"});
-    it.addedBy = stringOrNull(o, {"added_by", "addedBy"});
-    it.reviewedBy = stringOrNull(o, {"reviewed_by", "reviewedBy"});
-    it.versionNo = positiveInt(o, {"version_no", "versionNo"});
-    const json::Value& itemState = raw(o, {"item_state", "itemState"});
+    it.approval = documentedItemApprovalFromWire(chatread::raw(o, {"counterparty_approval_state", "counterpartyApprovalState"}));
+    it.dealChatId = chatread::stringOrNull(o, {"deal_chat_id", "dealChatId"});
+    it.sourceMessageId = chatread::stringOrNull(o, {"source_message_id", "sourceMessageId"});
+    it.originalConversationId = chatread::stringOrNull(o, {"original_conversation_id", "originalConversationId"});
+    it.originalMessageType = chatread::stringOrNull(o, {"original_message_type", "originalMessageType", "message_type"});
+    it.title = chatread::stringOrNull(o, {"title", "label"});
+    it.snapshotText = chatread::stringOrNull(frozen, {"body"});
+    if (!it.snapshotText) it.snapshotText = chatread::stringOrNull(o, {"snapshot_text", "snippet", "body"});
+    it.snapshotSentAt = chatread::dateTime(frozen, {"sentAt", "sent_at"});
+    it.contentHash = chatread::stringOrNull(o, {"digital_fingerprint", "digitalFingerprint", "content_hash", "fingerprint"});
+    it.addedBy = chatread::stringOrNull(o, {"added_by", "addedBy"});
+    it.reviewedBy = chatread::stringOrNull(o, {"reviewed_by", "reviewedBy"});
+    it.versionNo = dealPositiveInt(o, {"version_no", "versionNo"});
+    const json::Value& itemState = chatread::raw(o, {"item_state", "itemState"});
     if (itemState.isString()) {
         it.status = documentedItemStatusFromWire(itemState);
         if (it.status == DocumentedItemStatus::candidate && it.approval == DocumentedItemApproval::pending)
             it.status = DocumentedItemStatus::awaitingReview;
     } else {
-        it.status = documentedItemStatusFromWire(raw(o, {"status", "state"}));
+        it.status = documentedItemStatusFromWire(chatread::raw(o, {"status", "state"}));
     }
-    it.rejectionReason = stringOrNull(o, {"rejection_reason", "rejectionReason"});
-    it.addedAt = dateTime(o, {"added_at", "addedAt", "created_at"});
+    it.rejectionReason = chatread::stringOrNull(o, {"rejection_reason", "rejectionReason"});
+    it.addedAt = chatread::dateTime(o, {"added_at", "addedAt", "created_at"});
     return it;
 }
 
 DocumentedItem DocumentedItem::fromEnvelope(const json::Value& envelope) {
-    const json::Value* body = &bodyOf(envelope);
+    const json::Value* body = &chatread::bodyOf(envelope);
     if (body->isObject()) {
-        const json::Value& nested = raw(*body, {"item", "documented_item", "documentedItem"});
+        const json::Value& nested = chatread::raw(*body, {"item", "documented_item", "documentedItem"});
         if (!nested.isNull()) body = &nested;
     }
     if (!body->isObject()) throw ChatFormatError(QStringLiteral("documented item object required"));
@@ -210,22 +209,22 @@ DocumentedItem DocumentedItem::fromEnvelope(const json::Value& envelope) {
 
 json::Object DocumentedItem::toJson() const {
     return json::Object{{QStringLiteral("id"), id},
-                        {QStringLiteral("dealChatId"), textOrNull(dealChatId)},
-                        {QStringLiteral("sourceMessageId"), textOrNull(sourceMessageId)},
-                        {QStringLiteral("originalConversationId"), textOrNull(originalConversationId)},
-                        {QStringLiteral("originalMessageType"), textOrNull(originalMessageType)},
-                        {QStringLiteral("title"), textOrNull(title)},
-                        {QStringLiteral("snapshotText"), textOrNull(snapshotText)},
-                        {QStringLiteral("snapshotSentAt"), isoOrNull(snapshotSentAt)},
-                        {QStringLiteral("contentHash"), textOrNull(contentHash)},
-                        {QStringLiteral("addedBy"), textOrNull(addedBy)},
-                        {QStringLiteral("reviewedBy"), textOrNull(reviewedBy)},
+                        {QStringLiteral("dealChatId"), chatread::textOrNull(dealChatId)},
+                        {QStringLiteral("sourceMessageId"), chatread::textOrNull(sourceMessageId)},
+                        {QStringLiteral("originalConversationId"), chatread::textOrNull(originalConversationId)},
+                        {QStringLiteral("originalMessageType"), chatread::textOrNull(originalMessageType)},
+                        {QStringLiteral("title"), chatread::textOrNull(title)},
+                        {QStringLiteral("snapshotText"), chatread::textOrNull(snapshotText)},
+                        {QStringLiteral("snapshotSentAt"), chatread::isoOrNull(snapshotSentAt)},
+                        {QStringLiteral("contentHash"), chatread::textOrNull(contentHash)},
+                        {QStringLiteral("addedBy"), chatread::textOrNull(addedBy)},
+                        {QStringLiteral("reviewedBy"), chatread::textOrNull(reviewedBy)},
                         {QStringLiteral("versionNo"), versionNo},
                         {QStringLiteral("status"), documentedItemStatusName(status)},
                         {QStringLiteral("approval"), documentedItemApprovalName(approval)},
                         {QStringLiteral("createdByIsMe"), createdByIsMe},
-                        {QStringLiteral("rejectionReason"), textOrNull(rejectionReason)},
-                        {QStringLiteral("addedAt"), isoOrNull(addedAt)}};
+                        {QStringLiteral("rejectionReason"), chatread::textOrNull(rejectionReason)},
+                        {QStringLiteral("addedAt"), chatread::isoOrNull(addedAt)}};
 }
 
 DocumentedItem DocumentedItem::copyWith(const Changes& c) const {

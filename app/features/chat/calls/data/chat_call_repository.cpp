@@ -15,7 +15,7 @@ QString callPath(const QString& id) {
     return QStringLiteral("/api/v1/chat/calls/") + chatnet::segment<ChatCallException>(id, "call_unavailable");
 }
 
-HttpRequest request(QByteArray method, QString path, std::optional<json::Value> body = std::nullopt) {
+HttpRequest callRequest(QByteArray method, QString path, std::optional<json::Value> body = std::nullopt) {
     HttpRequest r;
     r.method = method;
     r.path = std::move(path);
@@ -31,12 +31,12 @@ QCoro::Task<HttpResponse> sendCall(std::shared_ptr<HttpClient> client, HttpReque
     }
 }
 
-const json::Value& dataNode(const json::Value& body) {
+const json::Value& callDataNode(const json::Value& body) {
     if (body.isNull() || chatnet::isRefusal(body)) throw callError("call_failed");
     return chatread::objectBodyOf(body);
 }
 
-ChatCall readCall(const json::Value& node) {
+ChatCall readCallNode(const json::Value& node) {
     const json::Value& call = node["call"].isObject() ? node["call"] : node;
     if (!call.isObject()) throw callError("call_failed");
     try {
@@ -46,12 +46,12 @@ ChatCall readCall(const json::Value& node) {
     }
 }
 
-ChatCallSession readSession(const json::Value& body) {
-    const json::Value& node = dataNode(body);
-    return ChatCallSession{readCall(node), ChatCallLivekit::fromJsonOrNull(node["livekit"])};
+ChatCallSession readCallSession(const json::Value& body) {
+    const json::Value& node = callDataNode(body);
+    return ChatCallSession{readCallNode(node), ChatCallLivekit::fromJsonOrNull(node["livekit"])};
 }
 
-ChatCallLivekit mockCredentials(const QString& callId) {
+ChatCallLivekit mockCallCredentials(const QString& callId) {
     return {QStringLiteral("wss://livekit.invalid"), QStringLiteral("mock-livekit-token-") + callId};
 }
 
@@ -84,23 +84,23 @@ QCoro::Task<ChatCallSession> HttpChatCallRepository::startCall(QString conversat
     auto self = shared_from_this();
     const QString path = QStringLiteral("/api/v1/chat/conversations/") +
                          chatnet::segment<ChatCallException>(conversationId, "call_unavailable") + QStringLiteral("/calls");
-    HttpRequest req = request("POST", path, json::Object{{QStringLiteral("media"), chatCallMediaWire(media)}});
+    HttpRequest req = callRequest("POST", path, json::Object{{QStringLiteral("media"), chatCallMediaWire(media)}});
     const HttpResponse r = co_await sendCall(client_, std::move(req));
-    co_return readSession(r.body);
+    co_return readCallSession(r.body);
 }
 
 QCoro::Task<ChatCallSession> HttpChatCallRepository::answerCall(QString callId) {
     auto self = shared_from_this();
-    HttpRequest req = request("POST", callPath(callId) + QStringLiteral("/answer"));
+    HttpRequest req = callRequest("POST", callPath(callId) + QStringLiteral("/answer"));
     const HttpResponse r = co_await sendCall(client_, std::move(req));
-    co_return readSession(r.body);
+    co_return readCallSession(r.body);
 }
 
 QCoro::Task<ChatCall> HttpChatCallRepository::callAction(QString callId, QString action) {
     auto self = shared_from_this();
-    HttpRequest req = request("POST", callPath(callId) + QLatin1Char('/') + action);
+    HttpRequest req = callRequest("POST", callPath(callId) + QLatin1Char('/') + action);
     const HttpResponse r = co_await sendCall(client_, std::move(req));
-    co_return readCall(dataNode(r.body));
+    co_return readCallNode(callDataNode(r.body));
 }
 
 QCoro::Task<ChatCall> HttpChatCallRepository::declineCall(QString callId) { return callAction(callId, QStringLiteral("decline")); }
@@ -108,14 +108,14 @@ QCoro::Task<ChatCall> HttpChatCallRepository::hangupCall(QString callId) { retur
 
 QCoro::Task<ChatCall> HttpChatCallRepository::fetchCall(QString callId) {
     auto self = shared_from_this();
-    HttpRequest req = request("GET", callPath(callId));
+    HttpRequest req = callRequest("GET", callPath(callId));
     const HttpResponse r = co_await sendCall(client_, std::move(req));
-    co_return readCall(dataNode(r.body));
+    co_return readCallNode(callDataNode(r.body));
 }
 
 QCoro::Task<std::vector<ChatCallLogEntry>> HttpChatCallRepository::listLog() {
     auto self = shared_from_this();
-    HttpRequest req = request("GET", QStringLiteral("/api/v1/chat/calls"));
+    HttpRequest req = callRequest("GET", QStringLiteral("/api/v1/chat/calls"));
     const HttpResponse r = co_await sendCall(client_, std::move(req));
     if (r.body.isNull() || chatnet::isRefusal(r.body)) throw callError("call_failed");
     co_return ChatCallLogEntry::listFromJson(chatread::bodyOf(r.body));
@@ -137,7 +137,7 @@ QCoro::Task<ChatCallSession> MockChatCallRepository::startCall(QString conversat
     c.state = ChatCallState::ringing;
     c.startedAt = QDateTime::currentDateTime();
     current_ = c;
-    co_return ChatCallSession{c, mockCredentials(c.id)};
+    co_return ChatCallSession{c, mockCallCredentials(c.id)};
 }
 
 QCoro::Task<ChatCallSession> MockChatCallRepository::answerCall(QString callId) {
@@ -145,7 +145,7 @@ QCoro::Task<ChatCallSession> MockChatCallRepository::answerCall(QString callId) 
     if (c.state != ChatCallState::ringing) throw callError("call_rejected");
     c.state = ChatCallState::ongoing;
     c.answeredAt = QDateTime::currentDateTime();
-    co_return ChatCallSession{c, mockCredentials(c.id)};
+    co_return ChatCallSession{c, mockCallCredentials(c.id)};
 }
 
 QCoro::Task<ChatCall> MockChatCallRepository::declineCall(QString callId) {

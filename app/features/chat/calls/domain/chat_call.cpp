@@ -2,25 +2,24 @@
 
 #include "app/features/chat/domain/chat_key_readers.h"
 
-using namespace chatread;
 
 namespace {
 
-QString wire(const json::Value& v) { return v.isString() ? v.toString().trimmed().toUpper() : QString(); }
+QString callWire(const json::Value& v) { return v.isString() ? v.toString().trimmed().toUpper() : QString(); }
 
 // Non-negative: a negative reading gives 0 at once.
-qint64 nonNegative(const json::Value& o, Keys keys) {
+qint64 callNonNegative(const json::Value& o, chatread::Keys keys) {
     for (const char* k : keys)
-        if (auto i = intOf(o[k])) return std::max<qint64>(0, *i);
+        if (auto i = chatread::intOf(o[k])) return std::max<qint64>(0, *i);
     return 0;
 }
 
-const json::Value& stateValue(const json::Value& o) { return o["state"].isNull() ? o["status"] : o["state"]; }
+const json::Value& callStateValue(const json::Value& o) { return o["state"].isNull() ? o["status"] : o["state"]; }
 
 }  // namespace
 
 ChatCallState chatCallStateFromWire(const json::Value& v) {
-    const QString w = wire(v);
+    const QString w = callWire(v);
     if (w == u"RINGING") return ChatCallState::ringing;
     if (w == u"ONGOING") return ChatCallState::ongoing;
     if (w == u"ENDED") return ChatCallState::ended;
@@ -31,14 +30,14 @@ ChatCallState chatCallStateFromWire(const json::Value& v) {
 }
 
 ChatCallMedia chatCallMediaFromWire(const json::Value& v) {
-    const QString w = wire(v);
+    const QString w = callWire(v);
     if (w == u"AUDIO") return ChatCallMedia::audio;
     if (w == u"VIDEO") return ChatCallMedia::video;
     return ChatCallMedia::unknown;
 }
 
 ChatCallLogDirection chatCallLogDirectionFromWire(const json::Value& v) {
-    const QString w = wire(v);
+    const QString w = callWire(v);
     if (w == u"INCOMING") return ChatCallLogDirection::incoming;
     if (w == u"OUTGOING") return ChatCallLogDirection::outgoing;
     return ChatCallLogDirection::unknown;
@@ -58,18 +57,18 @@ QString chatCallStateName(ChatCallState s) {
 
 ChatCall ChatCall::fromJson(const json::Value& o) {
     ChatCall c;
-    c.id = string(o, {"id", "call_id", "callId"});
+    c.id = chatread::string(o, {"id", "call_id", "callId"});
     if (c.id.isEmpty()) throw ChatFormatError(QStringLiteral("ChatCall.id must be a non-empty string"));
-    c.conversationId = string(o, {"conversation_id", "conversationId"});
-    c.callerId = string(o, {"caller_id", "callerId"});
-    c.calleeId = string(o, {"callee_id", "calleeId"});
+    c.conversationId = chatread::string(o, {"conversation_id", "conversationId"});
+    c.callerId = chatread::string(o, {"caller_id", "callerId"});
+    c.calleeId = chatread::string(o, {"callee_id", "calleeId"});
     c.media = chatCallMediaFromWire(o["media"]);
-    c.state = chatCallStateFromWire(stateValue(o));
-    c.startedAt = dateTime(o, {"started_at", "startedAt"});
-    c.answeredAt = dateTime(o, {"answered_at", "answeredAt"});
-    c.endedAt = dateTime(o, {"ended_at", "endedAt"});
-    c.endReason = stringOrNull(o, {"end_reason", "endReason"});
-    c.durationSeconds = nonNegative(o, {"duration_seconds", "durationSeconds"});
+    c.state = chatCallStateFromWire(callStateValue(o));
+    c.startedAt = chatread::dateTime(o, {"started_at", "startedAt"});
+    c.answeredAt = chatread::dateTime(o, {"answered_at", "answeredAt"});
+    c.endedAt = chatread::dateTime(o, {"ended_at", "endedAt"});
+    c.endReason = chatread::stringOrNull(o, {"end_reason", "endReason"});
+    c.durationSeconds = callNonNegative(o, {"duration_seconds", "durationSeconds"});
     return c;
 }
 
@@ -80,36 +79,36 @@ json::Object ChatCall::toJson() const {
                         {QStringLiteral("callee_id"), calleeId},
                         {QStringLiteral("media"), chatCallMediaWire(media)},
                         {QStringLiteral("state"), chatCallStateName(state)},
-                        {QStringLiteral("started_at"), isoOrNull(startedAt)},
-                        {QStringLiteral("answered_at"), isoOrNull(answeredAt)},
-                        {QStringLiteral("ended_at"), isoOrNull(endedAt)},
-                        {QStringLiteral("end_reason"), textOrNull(endReason)},
+                        {QStringLiteral("started_at"), chatread::isoOrNull(startedAt)},
+                        {QStringLiteral("answered_at"), chatread::isoOrNull(answeredAt)},
+                        {QStringLiteral("ended_at"), chatread::isoOrNull(endedAt)},
+                        {QStringLiteral("end_reason"), chatread::textOrNull(endReason)},
                         {QStringLiteral("duration_seconds"), durationSeconds}};
 }
 
 std::optional<ChatCallLivekit> ChatCallLivekit::fromJsonOrNull(const json::Value& v) {
     if (!v.isObject()) return std::nullopt;
-    ChatCallLivekit l{string(v, {"url", "ws_url", "wsUrl"}), string(v, {"token", "access_token"})};
+    ChatCallLivekit l{chatread::string(v, {"url", "ws_url", "wsUrl"}), chatread::string(v, {"token", "access_token"})};
     if (l.url.isEmpty() || l.token.isEmpty()) return std::nullopt;
     return l;
 }
 
 ChatCallLogPeer ChatCallLogPeer::fromJson(const json::Value& v) {
     if (!v.isObject()) return {};
-    return {string(v, {"user_id", "userId"}), string(v, {"safe_name", "safeName", "display_name", "displayName"}),
-            stringOrNull(v, {"avatar_url", "avatarUrl"})};
+    return {chatread::string(v, {"user_id", "userId"}), chatread::string(v, {"safe_name", "safeName", "display_name", "displayName"}),
+            chatread::stringOrNull(v, {"avatar_url", "avatarUrl"})};
 }
 
 ChatCallLogEntry ChatCallLogEntry::fromJson(const json::Value& o) {
     ChatCallLogEntry e;
-    e.id = string(o, {"id", "call_id", "callId"});
+    e.id = chatread::string(o, {"id", "call_id", "callId"});
     if (e.id.isEmpty()) throw ChatFormatError(QStringLiteral("ChatCallLogEntry.id must be a non-empty string"));
-    e.conversationId = string(o, {"conversation_id", "conversationId"});
+    e.conversationId = chatread::string(o, {"conversation_id", "conversationId"});
     e.media = chatCallMediaFromWire(o["media"]);
-    e.state = chatCallStateFromWire(stateValue(o));
+    e.state = chatCallStateFromWire(callStateValue(o));
     e.direction = chatCallLogDirectionFromWire(o["direction"]);
-    e.startedAt = dateTime(o, {"started_at", "startedAt"});
-    e.durationSeconds = nonNegative(o, {"duration_seconds", "durationSeconds"});
+    e.startedAt = chatread::dateTime(o, {"started_at", "startedAt"});
+    e.durationSeconds = callNonNegative(o, {"duration_seconds", "durationSeconds"});
     e.peer = ChatCallLogPeer::fromJson(o["peer"]);
     return e;
 }
