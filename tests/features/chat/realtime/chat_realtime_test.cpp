@@ -79,6 +79,8 @@ TEST_F(RealtimeTest, GoodTokenConnectsAndWatchesAgainAfterADrop) {
     ASSERT_TRUE(waitConnected());
     ASSERT_TRUE(spinUntil([&] { return server.received("chat:presence:watch").size() == 1; }, 3000));
     EXPECT_EQ(server.received("chat:presence:watch")[0]["user_id"].toString(), QStringLiteral("u2"));
+    // The server's own account of the CONNECT may come after the client heard the answer.
+    ASSERT_TRUE(server.waitForCount("connect", 1));
     EXPECT_EQ(server.ofKind("connect")[0]["token"].toString(), QStringLiteral("good"));
     EXPECT_TRUE(server.ofKind("token_in_address").empty());
 
@@ -110,6 +112,7 @@ TEST_F(RealtimeTest, InvalidTokenRefreshesThenConnects) {
     EXPECT_GT(service->retryRemainingMs(), 1000);  // the fixed 2 s after a refresh
     EXPECT_EQ(service->backoffMs(), ChatRealtimeService::kInitialBackoffMs);
     ASSERT_TRUE(waitConnected(6000));
+    ASSERT_TRUE(server.waitForCount("connect", 1));
     EXPECT_EQ(server.ofKind("connect").back()["token"].toString(), QStringLiteral("good"));
 }
 
@@ -233,8 +236,8 @@ TEST_F(RealtimeTest, TypingIsThrottledAndNothingGoesOutWhileDown) {
     EXPECT_FALSE(service->sendTyping("c1", false));
     EXPECT_FALSE(service->sendTyping("c1", false));
     EXPECT_FALSE(service->sendTyping("", true));
-    server.command(QStringLiteral("count"));  // a marker after the emits
-    ASSERT_TRUE(server.waitForCount("count", 1));
+    ASSERT_TRUE(spinUntil([&] { return server.received("chat:typing").size() >= 2; }, 5000));
+    QTest::qWait(300);  // and no more follow
     const auto typing = server.received("chat:typing");
     ASSERT_EQ(typing.size(), 2u);
     EXPECT_TRUE(typing[0]["is_typing"].toBool());

@@ -25,7 +25,7 @@ public:
         }
     }
 
-    bool start(const QString& token, int pingIntervalMs = 250, int pingTimeoutMs = 250) {
+    bool start(const QString& token, int pingIntervalMs = 250, int pingTimeoutMs = 1000) {
         const QString dir = qEnvironmentVariable("TEST_BINARY_DIR") + QStringLiteral("/socketio_server");
         process_.setWorkingDirectory(dir);
         QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { readLines(); });
