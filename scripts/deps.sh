@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev qt6-websockets-dev
+  qt6-base-dev qt6-websockets-dev libqt6sql6-sqlite
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   qt6-positioning-dev libqt6positioning6-plugins
   qcoro-qt6-dev qtkeychain-qt6-dev
@@ -11,6 +11,10 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core
 )
+# The socket.io server the realtime tests run against. A Node.js that did not come from
+# Debian (one that carries its own npm) is used as it is.
+command -v node >/dev/null || PKGS+=(nodejs)
+command -v npm >/dev/null || PKGS+=(npm)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
