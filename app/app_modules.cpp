@@ -1,8 +1,11 @@
 #include "app/app_modules.h"
 
 #include "app/core/bootstrap/feature_module.h"
+#include "app/features/auth/auth_module.h"
 
 const std::vector<const FeatureModule*>& appModules() {
-    static const std::vector<const FeatureModule*> modules{};
+    static const std::vector<const FeatureModule*> modules{
+        &authModule(),
+    };
     return modules;
 }
