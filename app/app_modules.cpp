@@ -1,8 +1,9 @@
 #include "app/app_modules.h"
 
 #include "app/core/bootstrap/feature_module.h"
+#include "app/features/trades/trades_module.h"
 
 const std::vector<const FeatureModule*>& appModules() {
-    static const std::vector<const FeatureModule*> modules{};
+    static const std::vector<const FeatureModule*> modules{&tradesModule()};
     return modules;
 }
