@@ -189,7 +189,12 @@ QPushButton* TradeDetailScreen::addAction(const QString& key, const QString& lab
 
 void TradeDetailScreen::rebuildContent(const Trade& t) {
     while (QLayoutItem* item = contentLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        // Out of the tree at once (a button may be the one whose click got us here), gone later.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
         delete item;
     }
     const auto line = [this](const QString& text, bool bold = false) {
