@@ -1,9 +1,13 @@
 #include "app/app_modules.h"
 
 #include "app/core/bootstrap/feature_module.h"
+#include "app/features/auth/auth_module.h"
 #include "app/features/trades/trades_module.h"
 
 const std::vector<const FeatureModule*>& appModules() {
-    static const std::vector<const FeatureModule*> modules{&tradesModule()};
+    static const std::vector<const FeatureModule*> modules{
+        &authModule(),
+        &tradesModule(),
+    };
     return modules;
 }

@@ -1,13 +1,41 @@
-// Renders every shared component to PNG, in Arabic and in English, with the offscreen
-// platform: screens [output-folder] [name-filter]
+// Renders every shared component and every feature module's screens to PNG, in Arabic and
+// in English, with the offscreen platform: screens [output-folder] [name-filter]
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QTextStream>
+#include <QVBoxLayout>
 #include <QWidget>
 
+#include "app/app_modules.h"
+#include "app/core/bootstrap/app_composition.h"
+#include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "tools/screens/component_gallery.h"
+
+namespace {
+// Feature screens in a "dev" container (mock repositories), one container per language so
+// no state of one run shows in the other.
+std::vector<GalleryShot> moduleShots(std::shared_ptr<di::ProviderContainer> container) {
+    std::vector<GalleryShot> shots;
+    for (const ScreenScene& scene : moduleScenes(appModules())) {
+        auto build = scene.build;
+        shots.push_back({scene.name, scene.width, scene.height,
+                         [build, container] {
+                             auto* host = new QWidget;
+                             di::ProviderScope::attach(host, container.get());
+                             QWidget* page = build(*container);
+                             page->setParent(host);
+                             auto* layout = new QVBoxLayout(host);
+                             layout->setContentsMargins(0, 0, 0, 0);
+                             layout->addWidget(page);
+                             return host;
+                         },
+                         {}});
+    }
+    return shots;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -23,7 +51,11 @@ int main(int argc, char** argv) {
     for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
         RuntimeLocalizations::use(lang);
         QApplication::setLayoutDirection(lang == QStringLiteral("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-        for (const GalleryShot& shot : componentGallery()) {
+        const AppConfig config = AppConfig::developmentDefault();
+        auto container = std::make_shared<di::ProviderContainer>(composeModules(config, appModules()).overrides);
+        std::vector<GalleryShot> shots = componentGallery();
+        for (GalleryShot& shot : moduleShots(container)) shots.push_back(std::move(shot));
+        for (const GalleryShot& shot : shots) {
             if (!filter.isEmpty() && !shot.name.contains(filter)) continue;
             QWidget* w = shot.build();
             w->setLayoutDirection(QApplication::layoutDirection());

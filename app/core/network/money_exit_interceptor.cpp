@@ -15,7 +15,8 @@ void MoneyExitAuthorizerSlot::clear() { slot() = nullptr; }
 
 MoneyExitInterceptor::MoneyExitInterceptor(ReadAuthorizer readAuthorizer, RouteLookup lookup)
     : readAuthorizer_(std::move(readAuthorizer)), lookup_(std::move(lookup)) {
-    if (!lookup_) lookup_ = [](const QByteArray& m, const QString& p) { return moneyExitFor(m, p); };
+    // Without a table nothing counts as a money exit (the root passes the modules' rows).
+    if (!lookup_) lookup_ = [](const QByteArray&, const QString&) { return std::optional<MoneyExit>(); };
 }
 
 QCoro::Task<RequestStep> MoneyExitInterceptor::onRequest(HttpRequest request) {

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/core/network/http_interceptor.h"
-#include "app/features/wallet/domain/money_exit_routes.h"
+#include "app/core/network/money_exit_routes.h"
 
 // Asks the user to authorize a money exit (action, target id); gives the authorization
 // text, or nothing when the user cancels.

@@ -8,9 +8,14 @@
 #include "app/core/network/dio_client.h"
 #include "app/core/network/forced_logout_signal.h"
 #include "app/core/network/http_client.h"
+#include "app/core/network/money_exit_routes.h"
 #include "app/core/network/token_refresher.h"
 #include "app/core/storage/session_storage.h"
-#include "app/features/wallet/data/money_views_refresher.h"
+#include "app/core/network/money_views_refresher.h"
+
+// The money-exit table; the composition root overrides it with the feature modules' rows.
+inline const di::Provider<std::shared_ptr<const MoneyExitRoutes>> moneyExitRoutesProvider{
+    "moneyExitRoutesProvider", [](di::Ref&) { return std::make_shared<const MoneyExitRoutes>(); }};
 
 // The plain client used only for token refresh: the same base options, no interceptors.
 inline const di::Provider<std::shared_ptr<HttpClient>> refreshDioProvider{
@@ -42,7 +47,12 @@ inline const di::Provider<std::shared_ptr<HttpClient>> dioProvider{
             if (alive.expired()) return;
             if (const auto& refresher = container->read(moneyViewsRefresherProvider)) refresher->refresh();
         };
+        std::shared_ptr<const MoneyExitRoutes> routes = ref.watch(moneyExitRoutesProvider);
+        auto lookup = [routes](const QByteArray& method, const QString& path) {
+            return moneyExitFor(method, path, *routes);
+        };
         return buildDioClient(apiClientOptions(ref.watch(appConfigProvider).apiBaseUrl()),
                               ref.watch(forcedLogoutSignalProvider.notifier), onMoneyWrite,
-                              ref.watch(sessionStorageProvider), ref.watch(tokenRefresherProvider));
+                              ref.watch(sessionStorageProvider), ref.watch(tokenRefresherProvider),
+                              &MoneyExitAuthorizerSlot::current, lookup);
     }};

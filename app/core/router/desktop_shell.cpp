@@ -12,7 +12,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/screen_registry.h"
-#include "app/features/auth/domain/user_context.h"
+#include "app/core/session/sign_in_status.h"
 #include "app/core/widgets/named_route_pusher.h"
 
 PickAConversation::PickAConversation(QWidget* brandMark, QWidget* parent) : QWidget(parent) {
@@ -97,8 +97,8 @@ OvaloDesktopShell::Parts OvaloDesktopShell::partsFrom(std::shared_ptr<const Scre
 }
 
 void OvaloDesktopShell::followSignIn(di::ProviderContainer& container) {
-    di::bindTo<AuthState>(this, container, currentAuthStateProvider,
-                          [this](const AuthState& s) { setSignedIn(s.status == AuthStatus::authenticated); });
+    di::bindTo<AuthStatus>(this, container, signInStatusProvider,
+                           [this](const AuthStatus& s) { setSignedIn(s == AuthStatus::authenticated); });
 }
 
 OvaloDesktopShell::~OvaloDesktopShell() { qApp->removeEventFilter(this); }

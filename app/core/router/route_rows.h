@@ -6,6 +6,8 @@
 
 namespace route_rows {
 
+inline constexpr auto notProd = RouteGroup::nonProduction;
+
 // A route whose page takes nothing from the location.
 AppRoute row(int number, const char* path, const char* name, const char* page,
              RouteGroup group = RouteGroup::always);

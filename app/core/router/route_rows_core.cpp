@@ -4,7 +4,6 @@
 namespace route_rows {
 
 namespace {
-constexpr auto notProd = RouteGroup::nonProduction;
 const QString walletLock = QStringLiteral("WalletLockGate");
 }  // namespace
 

@@ -3,10 +3,6 @@
 
 namespace route_rows {
 
-namespace {
-constexpr auto notProd = RouteGroup::nonProduction;
-}
-
 void addWorkspaceRows(std::vector<AppRoute>& out) {
     // Business domains.
     out.push_back(row(20, "/domains", "my-domains", "MyDomainsScreen", notProd));

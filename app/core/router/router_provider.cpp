@@ -2,7 +2,7 @@
 
 #include "app/core/observability/client_error_reporter.h"
 #include "app/core/router/pending_links.h"
-#include "app/features/auth/domain/user_context.h"
+#include "app/core/session/sign_in_status.h"
 
 std::shared_ptr<AppRouter> makeAppRouter(const RouterSetup& setup) {
     auto table = std::make_shared<const RouteTable>(appRouteList(routeGroupsFor(setup.config)));
@@ -26,17 +26,17 @@ std::shared_ptr<AppRouter> makeAppRouter(const RouterSetup& setup) {
     return router;
 }
 
-void AuthRefreshNotifier::onAuthState(const AuthState* previous, const AuthState& next) {
-    if (!previous || previous->status != next.status) Q_EMIT changed();
+void AuthRefreshNotifier::onStatus(const AuthStatus* previous, AuthStatus next) {
+    if (!previous || *previous != next) Q_EMIT changed();
 }
 
 std::shared_ptr<AuthRefreshNotifier> buildAuthRefreshNotifier(di::Ref& ref) {
     auto notifier = std::make_shared<AuthRefreshNotifier>();
     std::weak_ptr<AuthRefreshNotifier> weak = notifier;
-    notifier->keep(ref.container().listen<AuthState>(currentAuthStateProvider,
-                                                     [weak](const AuthState* previous, const AuthState& next) {
-                                                         if (auto n = weak.lock()) n->onAuthState(previous, next);
-                                                     }));
+    notifier->keep(ref.container().listen<AuthStatus>(signInStatusProvider,
+                                                      [weak](const AuthStatus* previous, const AuthStatus& next) {
+                                                          if (auto n = weak.lock()) n->onStatus(previous, next);
+                                                      }));
     return notifier;
 }
 
@@ -48,7 +48,7 @@ std::shared_ptr<AppRouter> buildGoRouter(di::Ref& ref) {
     RouterSetup setup;
     setup.config = config;
     setup.window = ref.read(appWindowProvider);
-    setup.status = [container] { return container->read(currentAuthStateProvider).status; };
+    setup.status = [container] { return container->read(signInStatusProvider); };
     // The "chat.clubs" feature flag follows this switch.
     const bool clubs = config.dealChatEnabled();
     setup.canShowChatClubs = [clubs] { return clubs; };

@@ -37,7 +37,7 @@ std::shared_ptr<AppRouter> makeAppRouter(const RouterSetup& setup);
 class AuthRefreshNotifier : public QObject {
     Q_OBJECT
 public:
-    void onAuthState(const AuthState* previous, const AuthState& next);
+    void onStatus(const AuthStatus* previous, AuthStatus next);
     void keep(di::Subscription s) { subscription_ = std::move(s); }
 
 Q_SIGNALS:

@@ -19,7 +19,7 @@ QByteArray newKey() {
     return key;
 }
 
-[[noreturn]] void failClosed() { throw ProtectedStoreError("the key source was closed"); }
+[[noreturn]] void keychainFailClosed() { throw ProtectedStoreError("the key source was closed"); }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ QCoro::Task<QByteArray> KeychainKeySource::storeKey() {
     const Options o = options_;
     auto secrets = secrets_;  // alive while we wait
     const SecretReply found = co_await secrets->read(o.service, o.account);
-    if (!self) failClosed();
+    if (!self) keychainFailClosed();
 
     switch (found.kind) {
     case SecretReply::Ok: {
@@ -91,7 +91,7 @@ QCoro::Task<QByteArray> KeychainKeySource::storeKey() {
 
     QByteArray key = newKey();
     const SecretReply saved = co_await secrets->write(o.service, o.account, QString::fromLatin1(key.toBase64()));
-    if (!self) failClosed();
+    if (!self) keychainFailClosed();
     if (saved.kind == SecretReply::Ok) co_return remember(std::move(key), Location::SecretService);
     co_return useFile(QStringLiteral("the secret service could not keep the key: %1").arg(saved.message));
 }

@@ -10,7 +10,7 @@
 #include "app/core/widgets/app_icons.h"
 
 namespace {
-constexpr qreal kPadStart = 16, kPadEnd = 24, kIcon = 18, kGap = 8, kHeight = 40;
+constexpr qreal kFilledPadStart = 16, kFilledPadEnd = 24, kFilledIcon = 18, kFilledGap = 8, kFilledHeight = 40;
 QFont labelFont(const QString& text) {
     AppTextStyle s;
     s.size = 14;
@@ -28,15 +28,15 @@ AppFilledButton::AppFilledButton(const QIcon& icon, const QString& label, QWidge
 }
 
 QSize AppFilledButton::sizeHint() const {
-    const qreal lead = icon().isNull() ? kPadEnd : kPadStart + kIcon + kGap;
-    return {qCeil(lead + QFontMetricsF(labelFont(text())).horizontalAdvance(text()) + kPadEnd), qCeil(kHeight)};
+    const qreal lead = icon().isNull() ? kFilledPadEnd : kFilledPadStart + kFilledIcon + kFilledGap;
+    return {qCeil(lead + QFontMetricsF(labelFont(text())).horizontalAdvance(text()) + kFilledPadEnd), qCeil(kFilledHeight)};
 }
 
 QRectF AppFilledButton::iconRect() const {
     if (icon().isNull()) return {};
     const qreal contentW = sizeHint().width();
     const qreal start = qMax<qreal>(0, (width() - contentW) / 2);
-    return MirroredGeometry(layoutDirection(), rect()).rect(QRectF(start + kPadStart, (height() - kIcon) / 2, kIcon, kIcon));
+    return MirroredGeometry(layoutDirection(), rect()).rect(QRectF(start + kFilledPadStart, (height() - kFilledIcon) / 2, kFilledIcon, kFilledIcon));
 }
 
 void AppFilledButton::paintEvent(QPaintEvent*) {
@@ -50,14 +50,14 @@ void AppFilledButton::paintEvent(QPaintEvent*) {
     const MirroredGeometry geo(layoutDirection(), rect());
     const qreal contentW = sizeHint().width();
     const qreal start = qMax<qreal>(0, (width() - contentW) / 2);
-    qreal x = start + kPadEnd;
+    qreal x = start + kFilledPadEnd;
     if (!icon().isNull()) {
         paintTintedIcon(p, icon(), iconRect(), ink);
-        x = start + kPadStart + kIcon + kGap;
+        x = start + kFilledPadStart + kFilledIcon + kFilledGap;
     }
     p.setFont(labelFont(text()));
     p.setPen(ink);
     QTextOption opt(Qt::AlignCenter);
     opt.setTextDirection(layoutDirection());
-    p.drawText(geo.rect(QRectF(x, 0, width() - x - kPadEnd + 1, height())), text(), opt);
+    p.drawText(geo.rect(QRectF(x, 0, width() - x - kFilledPadEnd + 1, height())), text(), opt);
 }

@@ -9,7 +9,7 @@
 #include "app/core/widgets/app_icons.h"
 
 namespace {
-constexpr qreal kPadX = 8, kPadY = 4, kIcon = 18, kIconGap = 4;
+constexpr qreal kLinkPadX = 8, kLinkPadY = 4, kLinkIcon = 18, kLinkIconGap = 4;
 }
 
 AppLinkButton::AppLinkButton(const QString& text, const AppTextStyle& style, QWidget* parent)
@@ -34,9 +34,9 @@ void AppLinkButton::setTrailingIcon(const QIcon& icon) {
 
 QSize AppLinkButton::sizeHint() const {
     const QFontMetricsF fm(style_.font(text()));
-    qreal w = fm.horizontalAdvance(text()) + 2 * kPadX;
-    if (!trailing_.isNull()) w += kIconGap + kIcon;
-    const qreal h = qMax(fm.height(), trailing_.isNull() ? 0.0 : kIcon) + 2 * kPadY;
+    qreal w = fm.horizontalAdvance(text()) + 2 * kLinkPadX;
+    if (!trailing_.isNull()) w += kLinkIconGap + kLinkIcon;
+    const qreal h = qMax(fm.height(), trailing_.isNull() ? 0.0 : kLinkIcon) + 2 * kLinkPadY;
     return {qCeil(w), qCeil(h)};
 }
 
@@ -55,12 +55,12 @@ void AppLinkButton::paintEvent(QPaintEvent*) {
     const MirroredGeometry geo(layoutDirection(), rect());
     p.setFont(f);
     p.setPen(color);
-    const QRectF textBox = geo.rect(QRectF(kPadX, 0, textW + 1, height()));
+    const QRectF textBox = geo.rect(QRectF(kLinkPadX, 0, textW + 1, height()));
     QTextOption opt(Qt::AlignCenter);
     opt.setTextDirection(layoutDirection());
     p.drawText(textBox, text(), opt);
     if (!trailing_.isNull()) {
-        const QRectF iconBox = geo.rect(QRectF(kPadX + textW + kIconGap, (height() - kIcon) / 2.0, kIcon, kIcon));
+        const QRectF iconBox = geo.rect(QRectF(kLinkPadX + textW + kLinkIconGap, (height() - kLinkIcon) / 2.0, kLinkIcon, kLinkIcon));
         paintTintedIcon(p, trailing_, iconBox, color);
     }
 }

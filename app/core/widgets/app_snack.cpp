@@ -13,13 +13,13 @@
 #include "app/core/widgets/app_text.h"
 
 namespace {
-constexpr int kEdge = 16, kPadX = 16, kPadY = 14;
+constexpr int kSnackEdge = 16, kSnackPadX = 16, kSnackPadY = 14;
 }
 
 AppSnackBar::AppSnackBar(const QString& message, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("appSnackBar"));
     auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(kPadX, kPadY, kPadX, kPadY);
+    l->setContentsMargins(kSnackPadX, kSnackPadY, kSnackPadX, kSnackPadY);
     AppTextStyle s;
     s.size = 13;
     s.weight = 600;
@@ -31,9 +31,9 @@ AppSnackBar::AppSnackBar(const QString& message, QWidget* parent) : QWidget(pare
 
 QString AppSnackBar::message() const { return text_->text(); }
 
-int AppSnackBar::heightForWidth(int width) const { return text_->heightForWidth(width - 2 * kPadX) + 2 * kPadY; }
+int AppSnackBar::heightForWidth(int width) const { return text_->heightForWidth(width - 2 * kSnackPadX) + 2 * kSnackPadY; }
 
-QSize AppSnackBar::sizeHint() const { return {text_->sizeHint().width() + 2 * kPadX, text_->sizeHint().height() + 2 * kPadY}; }
+QSize AppSnackBar::sizeHint() const { return {text_->sizeHint().width() + 2 * kSnackPadX, text_->sizeHint().height() + 2 * kSnackPadY}; }
 
 void AppSnackBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -82,9 +82,9 @@ void AppSnackHost::show(const QString& message) {
 
 void AppSnackHost::place() {
     if (!current_) return;
-    const int w = qMax(0, window_->width() - 2 * kEdge);
+    const int w = qMax(0, window_->width() - 2 * kSnackEdge);
     const int h = current_->heightForWidth(w);
-    current_->setGeometry(kEdge, window_->height() - kEdge - h, w, h);
+    current_->setGeometry(kSnackEdge, window_->height() - kSnackEdge - h, w, h);
 }
 
 void AppSnackHost::leave(AppSnackBar* bar) {

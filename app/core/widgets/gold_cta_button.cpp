@@ -12,7 +12,7 @@
 #include "app/core/theme/box_shadow.h"
 
 namespace {
-constexpr qreal kRadius = 20, kPadY = 18, kPadX = 20, kSpinner = 16;
+constexpr qreal kCtaRadius = 20, kCtaPadY = 18, kCtaPadX = 20, kCtaSpinner = 16;
 
 AppTextStyle labelStyle() {
     AppTextStyle s;
@@ -63,7 +63,7 @@ void GoldCtaButton::refresh() {
     const bool light = AppTheme::modeOf(this) == AppThemeMode::light;
     effect_->setShadows({{withOpacity(BrandColors::gold, 0.30), QPointF(0, 8), 20, -3},
                          {QColor::fromRgba(light ? 0x1A000000 : 0x66000000), QPointF(0, 5), 14, -4}},
-                        kRadius);
+                        kCtaRadius);
     effect_->setOpacity(drawOpacity());
     setCursor(action_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(action_ ? Qt::StrongFocus : Qt::NoFocus);
@@ -74,23 +74,23 @@ void GoldCtaButton::refresh() {
 
 qreal GoldCtaButton::labelScale() const {
     const qreal natural = QFontMetricsF(labelStyle().font(text())).horizontalAdvance(text());
-    const qreal room = width() - 2 * kPadX;
+    const qreal room = width() - 2 * kCtaPadX;
     return (natural <= room || natural <= 0 || room <= 0) ? 1.0 : qMax<qreal>(0.05, room / natural);
 }
 
 QSize GoldCtaButton::sizeHint() const {
     const QFontMetricsF fm(labelStyle().font(text()));
-    return {qCeil(fm.horizontalAdvance(text()) + 2 * kPadX), qCeil(fm.height() + 2 * kPadY)};
+    return {qCeil(fm.horizontalAdvance(text()) + 2 * kCtaPadX), qCeil(fm.height() + 2 * kCtaPadY)};
 }
 
-QSize GoldCtaButton::minimumSizeHint() const { return {qCeil(2 * kPadX + kSpinner), sizeHint().height()}; }
+QSize GoldCtaButton::minimumSizeHint() const { return {qCeil(2 * kCtaPadX + kCtaSpinner), sizeHint().height()}; }
 
 void GoldCtaButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(box, kRadius, kRadius);
+    shape.addRoundedRect(box, kCtaRadius, kCtaRadius);
     QLinearGradient g(box.topLeft(), box.bottomLeft());
     g.setColorAt(0, QColor::fromRgba(0xFFD4B074));
     g.setColorAt(0.45, QColor::fromRgba(BrandColors::gold));
@@ -106,7 +106,7 @@ void GoldCtaButton::paintEvent(QPaintEvent*) {
     if (loading_) {
         QPen pen(ink, 2, Qt::SolidLine, Qt::RoundCap);
         p.setPen(pen);
-        const QRectF spin(width() / 2.0 - kSpinner / 2 + 1, height() / 2.0 - kSpinner / 2 + 1, kSpinner - 2, kSpinner - 2);
+        const QRectF spin(width() / 2.0 - kCtaSpinner / 2 + 1, height() / 2.0 - kCtaSpinner / 2 + 1, kCtaSpinner - 2, kCtaSpinner - 2);
         p.drawArc(spin, -angle_ * 16, 270 * 16);
         return;
     }

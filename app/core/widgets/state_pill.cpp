@@ -10,7 +10,7 @@
 #include "app/core/widgets/app_icons.h"
 
 namespace {
-constexpr qreal kPadX = 12, kPadY = 6, kIcon = 12, kGap = 4;
+constexpr qreal kPillPadX = 12, kPillPadY = 6, kPillIcon = 12, kPillGap = 4;
 
 AppTextStyle pillStyle() {
     AppTextStyle s;
@@ -34,24 +34,24 @@ void StatePill::setLabel(const QString& label) {
 
 QSize StatePill::sizeHint() const {
     const QFontMetricsF fm(pillStyle().font(shownLabel()));
-    const qreal lead = icon_.isNull() ? 0 : kIcon + kGap;
-    return {qCeil(2 * kPadX + lead + fm.horizontalAdvance(shownLabel())), qCeil(2 * kPadY + qMax(fm.height(), kIcon))};
+    const qreal lead = icon_.isNull() ? 0 : kPillIcon + kPillGap;
+    return {qCeil(2 * kPillPadX + lead + fm.horizontalAdvance(shownLabel())), qCeil(2 * kPillPadY + qMax(fm.height(), kPillIcon))};
 }
 
 QSize StatePill::minimumSizeHint() const {
-    return {qCeil(2 * kPadX + (icon_.isNull() ? 0 : kIcon + kGap) + 12), sizeHint().height()};
+    return {qCeil(2 * kPillPadX + (icon_.isNull() ? 0 : kPillIcon + kPillGap) + 12), sizeHint().height()};
 }
 
 QRectF StatePill::iconRect() const {
     if (icon_.isNull()) return {};
     const MirroredGeometry geo(layoutDirection(), rect());
-    return geo.rect(QRectF(kPadX, (height() - kIcon) / 2.0, kIcon, kIcon));
+    return geo.rect(QRectF(kPillPadX, (height() - kPillIcon) / 2.0, kPillIcon, kPillIcon));
 }
 
 QRectF StatePill::labelRect() const {
-    const qreal lead = icon_.isNull() ? 0 : kIcon + kGap;
+    const qreal lead = icon_.isNull() ? 0 : kPillIcon + kPillGap;
     const MirroredGeometry geo(layoutDirection(), rect());
-    return geo.rect(QRectF(kPadX + lead, kPadY, qMax<qreal>(0, width() - 2 * kPadX - lead), height() - 2 * kPadY));
+    return geo.rect(QRectF(kPillPadX + lead, kPillPadY, qMax<qreal>(0, width() - 2 * kPillPadX - lead), height() - 2 * kPillPadY));
 }
 
 void StatePill::paintEvent(QPaintEvent*) {

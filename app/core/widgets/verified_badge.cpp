@@ -11,7 +11,7 @@
 #include "app/core/widgets/app_icons.h"
 
 namespace {
-constexpr qreal kPadX = 6, kPadY = 1, kIcon = 13, kGap = 3;
+constexpr qreal kBadgePadX = 6, kBadgePadY = 1, kBadgeIcon = 13, kBadgeGap = 3;
 
 AppTextStyle badgeStyle() {
     AppTextStyle s;
@@ -35,12 +35,12 @@ QString VerifiedBadge::label() const { return iconOnly_ ? QString() : tr2(QStrin
 
 QSize VerifiedBadge::sizeHint() const {
     const QFontMetricsF fm(badgeStyle().font(label()));
-    const qreal textW = iconOnly_ ? 0 : kGap + fm.horizontalAdvance(label());
-    return {qCeil(2 * kPadX + kIcon + textW), qCeil(2 * kPadY + qMax(fm.height(), kIcon))};
+    const qreal textW = iconOnly_ ? 0 : kBadgeGap + fm.horizontalAdvance(label());
+    return {qCeil(2 * kBadgePadX + kBadgeIcon + textW), qCeil(2 * kBadgePadY + qMax(fm.height(), kBadgeIcon))};
 }
 
 QRectF VerifiedBadge::iconRect() const {
-    return MirroredGeometry(layoutDirection(), rect()).rect(QRectF(kPadX, (height() - kIcon) / 2, kIcon, kIcon));
+    return MirroredGeometry(layoutDirection(), rect()).rect(QRectF(kBadgePadX, (height() - kBadgeIcon) / 2, kBadgeIcon, kBadgeIcon));
 }
 
 void VerifiedBadge::paintEvent(QPaintEvent*) {
@@ -58,6 +58,6 @@ void VerifiedBadge::paintEvent(QPaintEvent*) {
     p.setPen(gold);
     QTextOption opt(Qt::AlignCenter);
     opt.setTextDirection(layoutDirection());
-    const qreal x = kPadX + kIcon + kGap;
-    p.drawText(geo.rect(QRectF(x, 0, width() - x - kPadX + 1, height())), label(), opt);
+    const qreal x = kBadgePadX + kBadgeIcon + kBadgeGap;
+    p.drawText(geo.rect(QRectF(x, 0, width() - x - kBadgePadX + 1, height())), label(), opt);
 }

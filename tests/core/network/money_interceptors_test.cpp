@@ -9,7 +9,7 @@
 #include "app/core/network/money_write_interceptor.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/network/token_refresher.h"
-#include "app/features/wallet/domain/money_exit_routes.h"
+#include "app/core/network/money_exit_routes.h"
 #include "memory_session_storage.h"
 #include "tests/support/fake_backend.h"
 

@@ -9,7 +9,7 @@
 #include "app/core/router/desktop_shell.h"
 #include "app/core/router/router_view.h"
 #include "app/core/router/screen_registry.h"
-#include "app/features/auth/domain/user_context.h"
+#include "app/core/session/sign_in_status.h"
 
 namespace {
 
@@ -107,11 +107,8 @@ TEST(DesktopShell, EscapeWhileSignedOutDoesNothing) {
 
 TEST(DesktopShell, FollowsSignInAndShowsTheRegisteredList) {
     bool signedIn = false;
-    di::ProviderContainer c({currentAuthStateProvider.overrideWith([&signedIn](di::Ref&) {
-        AuthState s;
-        s.status = signedIn ? AuthStatus::authenticated : AuthStatus::unauthenticated;
-        return s;
-    })});
+    di::ProviderContainer c({signInStatusProvider.overrideWith(
+        [&signedIn](di::Ref&) { return signedIn ? AuthStatus::authenticated : AuthStatus::unauthenticated; })});
     auto table = std::make_shared<const RouteTable>(appRouteList(RouteGroups{}));
     AppRouter router(table, {}, QStringLiteral("/chat"));
     auto screens = std::make_shared<ScreenRegistry>();
@@ -119,7 +116,7 @@ TEST(DesktopShell, FollowsSignInAndShowsTheRegisteredList) {
     shell.followSignIn(c);
     EXPECT_FALSE(shell.signedIn());
     signedIn = true;
-    c.invalidate(currentAuthStateProvider);
+    c.invalidate(signInStatusProvider);
     EXPECT_TRUE(shell.signedIn());
     EXPECT_TRUE(shell.listPane()->findChild<QWidget*>(QStringLiteral("placeholder_ChatConversationsScreen")));
 }

@@ -4,24 +4,20 @@
 
 #include "app/core/observability/client_error_reporter.h"
 #include "app/core/router/router_provider.h"
-#include "app/features/auth/domain/user_context.h"
+#include "app/core/session/sign_in_status.h"
 
 namespace {
 
 TEST(AuthRefresh, OnlyStatusChangesRefresh) {
     AuthRefreshNotifier n;
     QSignalSpy spy(&n, &AuthRefreshNotifier::changed);
-    AuthState a = AuthState::initial();
-    n.onAuthState(nullptr, a);
+    const AuthStatus a = AuthStatus::restoring;
+    n.onStatus(nullptr, a);
     EXPECT_EQ(spy.count(), 1);
-    AuthState b = a;
-    b.errorKey = QStringLiteral("network_error");
-    b.isSubmitting = true;
-    n.onAuthState(&a, b);
+    n.onStatus(&a, a);
     EXPECT_EQ(spy.count(), 1);
-    AuthState c = b;
-    c.status = AuthStatus::unauthenticated;
-    n.onAuthState(&b, c);
+    const AuthStatus c = AuthStatus::unauthenticated;
+    n.onStatus(&a, c);
     EXPECT_EQ(spy.count(), 2);
 }
 
@@ -29,21 +25,17 @@ TEST(GoRouterProvider, FollowsTheSignInStateAndTheWindow) {
     AuthStatus status = AuthStatus::restoring;
     di::ProviderContainer c({
         appWindowProvider.overrideWithValue(AppWindow(AppWindow::chat)),
-        currentAuthStateProvider.overrideWith([&status](di::Ref&) {
-            AuthState s;
-            s.status = status;
-            return s;
-        }),
+        signInStatusProvider.overrideWith([&status](di::Ref&) { return status; }),
     });
-    c.read(currentAuthStateProvider);
+    c.read(signInStatusProvider);
     auto router = c.read(goRouterProvider);
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/splash"));
     router->go(QStringLiteral("/home"));
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/splash"));
 
     status = AuthStatus::authenticated;
-    c.invalidate(currentAuthStateProvider);
-    c.read(currentAuthStateProvider);
+    c.invalidate(signInStatusProvider);
+    c.read(signInStatusProvider);
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/chat"));  // the chat window's home
     // Error reports name the screen the router shows.
     router->go(QStringLiteral("/trades/t1?x=1"));

@@ -4,21 +4,9 @@
 
 #include <optional>
 
+#include "app/core/session/sign_in_status.h"
 #include "app/features/auth/domain/auth_user.h"
 #include "app/features/auth/domain/registration_draft.h"
-
-// Where the user stands in sign-in. The order matters: routing compares positions, and
-// restoring and restoreFailed are treated alike (both stay on the splash page).
-enum class AuthStatus {
-    restoring = 0,
-    restoreFailed = 1,
-    unauthenticated = 2,
-    otpRequired = 3,
-    loginPinRequired = 4,
-    authenticated = 5,
-};
-
-inline constexpr int authStatusPosition(AuthStatus s) { return static_cast<int>(s); }
 
 // Which flow asked for the pending one-time code.
 enum class AuthMode { login, register_ };

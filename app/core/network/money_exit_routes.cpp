@@ -1,15 +1,6 @@
-#include "app/features/wallet/domain/money_exit_routes.h"
+#include "app/core/network/money_exit_routes.h"
 
 #include <QUrl>
-
-const std::vector<MoneyExitRoute>& moneyExitRoutes() {
-    static const std::vector<MoneyExitRoute> routes;
-    return routes;
-}
-
-std::optional<MoneyExit> moneyExitFor(const QByteArray& method, const QString& path) {
-    return moneyExitFor(method, path, moneyExitRoutes());
-}
 
 std::optional<MoneyExit> moneyExitFor(const QByteArray& method, const QString& path,
                                       const std::vector<MoneyExitRoute>& routes) {

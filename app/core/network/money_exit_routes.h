@@ -21,11 +21,11 @@ struct MoneyExitRoute {
     QString action;
 };
 
-// The money-exit routes in the order they are tried. The wallet fills this table.
-const std::vector<MoneyExitRoute>& moneyExitRoutes();
+// The money-exit table is filled by the feature modules (FeatureModule::addMoneyExitRoutes)
+// and reaches the shared client through moneyExitRoutesProvider.
+using MoneyExitRoutes = std::vector<MoneyExitRoute>;
 
 // The first route whose method equals the upper-cased method and whose pattern matches
 // the path. Never fails.
-std::optional<MoneyExit> moneyExitFor(const QByteArray& method, const QString& path);
 std::optional<MoneyExit> moneyExitFor(const QByteArray& method, const QString& path,
                                       const std::vector<MoneyExitRoute>& routes);

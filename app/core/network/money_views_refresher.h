@@ -12,7 +12,7 @@ public:
     virtual void refresh() = 0;
 };
 
-// Counts refreshes only, until the wallet views exist.
+// Counts refreshes only: the default where no module provides one (tests, early start).
 class CountingMoneyViewsRefresher : public MoneyViewsRefresher {
 public:
     void refresh() override { ++count_; }
