@@ -275,6 +275,11 @@ void TradeDetailScreen::rebuildContent(const Trade& t) {
                   tr2(QStringLiteral("(تطوير) اعرض الصفقة من الطرف الآخر"), QStringLiteral("(dev) View as the other side")),
                   [s] { s->switchSideForDevelopment(); });
     contentLayout_->addStretch();
+    // Shown now rather than on the layout's next turn, so a page grabbed at once is whole;
+    // sections that hid themselves stay hidden.
+    for (int i = 0; i < contentLayout_->count(); ++i)
+        if (QWidget* w = contentLayout_->itemAt(i)->widget(); w && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            w->show();
 }
 
 void TradeDetailScreen::showSnack(const QString& text) { showAppSnack(this, text); }
