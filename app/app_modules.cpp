@@ -2,10 +2,12 @@
 
 #include "app/core/bootstrap/feature_module.h"
 #include "app/features/auth/auth_module.h"
+#include "app/features/wallet/wallet_module.h"
 
 const std::vector<const FeatureModule*>& appModules() {
     static const std::vector<const FeatureModule*> modules{
         &authModule(),
+        &walletModule(),
     };
     return modules;
 }
