@@ -26,7 +26,10 @@ std::pair<QString, std::optional<QString>> failureOf(QCoro::Task<T> task) {
     try {
         runTask(std::move(task));
     } catch (const E& e) {
-        return {e.code(), e.message()};
+        if constexpr (requires { e.message(); })
+            return {e.code(), e.message()};
+        else
+            return {e.code(), std::nullopt};
     }
     return {QStringLiteral("(none)"), std::nullopt};
 }
