@@ -5,6 +5,10 @@
 
 #include <QStringList>
 
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
 #include <deque>
 #include <optional>
 
@@ -21,10 +25,12 @@ public:
     bool answer = true;
     QStringList errorCodes;  // one per check, in order; "" lets `answer` through
     QList<WalletDeviceCheckPrompt> prompts;
+    int delayMs = 0;  // how long the user takes
 
     QCoro::Task<bool> isSupported() override { co_return supported; }
     QCoro::Task<bool> authenticate(WalletDeviceCheckPrompt prompt) override {
         prompts.append(prompt);
+        if (delayMs > 0) co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
         const QString code = errorCodes.isEmpty() ? QString() : errorCodes.takeFirst();
         if (!code.isEmpty()) throw WalletDeviceCheckError(code);
         co_return answer;

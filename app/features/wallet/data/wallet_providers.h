@@ -12,9 +12,8 @@
 #include "app/features/wallet/data/wallet_repository.h"
 #include "app/features/wallet/data/wallet_send_repository.h"
 
-// Mock data only in "dev" (and where tests override); every other environment, an
-// unknown one included, talks to the backend.
-inline bool walletUsesMocks(const AppConfig& config) { return config.env() == QStringLiteral("dev"); }
+// Mock data only in "dev" (and where tests override); staging and prod talk to the backend.
+inline bool walletUsesMocks(const AppConfig& config) { return config.env() == AppEnv::dev; }
 
 inline const di::Provider<std::shared_ptr<WalletRepository>> walletRepositoryProvider{
     "walletRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<WalletRepository> {

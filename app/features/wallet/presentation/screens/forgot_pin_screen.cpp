@@ -260,7 +260,7 @@ QCoro::Task<> ForgotPinScreen::resetPin() {
 ModalOverlay* openForgotPinScreen(QWidget* context) {
     di::ProviderContainer* container = di::ProviderScope::of(context);
     if (!container) return nullptr;
-    auto* screen = new ForgotPinScreen(container->read(dioProvider), container->read(appConfigProvider).env() == QStringLiteral("dev"));
+    auto* screen = new ForgotPinScreen(container->read(dioProvider), container->read(appConfigProvider).env() == AppEnv::dev);
     auto* overlay = new ModalOverlay(context, ModalOverlay::Placement::bottom, QColor(Qt::transparent));
     overlay->setPanel(new ForgotPinPagePanel(screen), 1.0);
     QObject::connect(screen, &ForgotPinScreen::done, overlay, [overlay] { overlay->close(true); });
