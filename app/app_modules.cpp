@@ -3,12 +3,16 @@
 #include "app/core/bootstrap/feature_module.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/chat/chat_module.h"
+#include "app/features/trades/trades_module.h"
+#include "app/features/wallet/wallet_module.h"
 #include "app/platform/platform_module.h"
 
 const std::vector<const FeatureModule*>& appModules() {
     static const std::vector<const FeatureModule*> modules{
         &authModule(),
+        &tradesModule(),
         &chatModule(),
+        &walletModule(),
         &platform::platformModule(),
     };
     return modules;

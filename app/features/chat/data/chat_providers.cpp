@@ -6,7 +6,7 @@
 #include "app/features/chat/data/sqlite_chat_local_store.h"
 
 bool chatUsesBackend(const AppConfig& config) {
-    return config.env() == QLatin1String("staging") || config.env() == QLatin1String("prod");
+    return config.env() != AppEnv::dev;  // mocks only in dev
 }
 
 std::shared_ptr<ChatRepository> buildChatRepository(di::Ref& ref) {

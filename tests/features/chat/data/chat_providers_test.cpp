@@ -14,7 +14,7 @@ using test_support::runTask;
 namespace {
 
 std::vector<di::Override> environment(const char* env) {
-    return {appConfigProvider.overrideWithValue(AppConfig(QStringLiteral("https://api.example"), QString::fromLatin1(env), false, false, false)),
+    return {appConfigProvider.overrideWithValue(AppConfig(QStringLiteral("https://api.example"), *appEnvFromName(QString::fromLatin1(env)), false, false, false)),
             protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>())};
 }
 
