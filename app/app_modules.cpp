@@ -1,11 +1,15 @@
 #include "app/app_modules.h"
 
 #include "app/core/bootstrap/feature_module.h"
+#include "app/features/app_update/app_update_module.h"
 #include "app/features/auth/auth_module.h"
+#include "app/features/terms/terms_module.h"
 
 const std::vector<const FeatureModule*>& appModules() {
     static const std::vector<const FeatureModule*> modules{
         &authModule(),
+        &termsModule(),
+        &appUpdateModule(),
     };
     return modules;
 }
