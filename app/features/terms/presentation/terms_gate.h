@@ -23,6 +23,7 @@ public:
     TermsScreen(QString doc, AccountTermsDto terms, QWidget* parent = nullptr);
 
     const QString& doc() const { return doc_; }
+    const AccountTermsDto& terms() const { return terms_; }
     void setTerms(AccountTermsDto terms);
     void accept();
     bool isBusy() const { return busy_; }
