@@ -23,6 +23,8 @@ public:
     std::function<void()> logoutAnswer = [] {};
     // When set, restoreSession waits for it before answering.
     std::optional<net::SharedCompletion<bool>> restoreGate;
+    // When set, submitLoginPin waits for it before answering.
+    std::optional<net::SharedCompletion<bool>> pinGate;
 
     QCoro::Task<std::optional<QString>> requestOtp(CountryCode, QString phone) override {
         calls << QStringLiteral("requestOtp:") + phone;
@@ -36,6 +38,7 @@ public:
     }
     QCoro::Task<AuthSession> submitLoginPin(QString challenge, CountryCode, QString pin) override {
         calls << QStringLiteral("submitLoginPin:") + challenge + QLatin1Char(':') + pin;
+        if (pinGate) co_await pinGate->wait();
         co_return next(pinAnswers)();
     }
     QCoro::Task<std::optional<AuthSession>> restoreSession() override {
