@@ -27,6 +27,7 @@
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/notifications/presentation/widgets/notification_permission_gate.h"
 #include "app/features/terms/presentation/terms_gate.h"
+#include "app/features/wallet/presentation/money_exit_prompt/money_exit_prompt.h"
 
 StartArguments StartArguments::parse(const QStringList& arguments) {
     return StartArguments{AppWindow::fromArgs(arguments), AppBrand::fromArgs(arguments)};
@@ -87,6 +88,9 @@ CorvelPayApp::CorvelPayApp(std::unique_ptr<di::ProviderContainer> container, QWi
     kept_.push_back(keepRootService(*container_, ovaloDesktopNotifierProvider));
     if (container_->read(appConfigProvider).chatCallsEnabled())
         kept_.push_back(keepRootService(*container_, chatCallControllerSlotProvider));
+
+    // The one money-exit authorizer of the process, for the root's lifetime.
+    installWalletMoneyExitAuthorizer(*container_, this);
 
     retitle();
     connect(&LanguageSignal::instance(), &LanguageSignal::changed, this, [this] { retitle(); });

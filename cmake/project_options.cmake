@@ -12,9 +12,8 @@ endfunction()
 # "Check" is the build type of the test run: light optimisation (close to what ships, so
 # optimiser-dependent faults still show), no debug information, assertions kept. It
 # compiles about a third faster than RelWithDebInfo.
-set(CMAKE_CXX_FLAGS_CHECK "-O1 -g0" CACHE STRING "C++ flags of the Check build type")
-set(CMAKE_EXE_LINKER_FLAGS_CHECK "" CACHE STRING "")
-set(CMAKE_SHARED_LINKER_FLAGS_CHECK "" CACHE STRING "")
+# (CMake creates an empty cache entry for the chosen type first; a plain variable wins.)
+set(CMAKE_CXX_FLAGS_CHECK "-O1 -g0")
 set(CMAKE_MAP_IMPORTED_CONFIG_CHECK Release RelWithDebInfo "")
 
 # Unity builds parse the heavy Qt, QCoro and Boost headers once per batch of sources instead

@@ -84,7 +84,7 @@ void HostWindow::restorePlacement() {
     auto bytes = settings_.readWindowPlacement();
     if (!bytes) return;
     QList<QRect> screens;
-    for (QScreen* s : QGuiApplication::screens()) screens << s->geometry();
+    for (QScreen* s : QGuiApplication::screens()) screens << s->availableGeometry();
     auto record = usablePlacement(*bytes, screens);
     if (!record) return;
     reopenMaximized_ = record->showCmd == WindowPlacementRecord::maximized;

@@ -37,14 +37,18 @@ struct WindowPlacementRecord {
     // Restored rectangle, right and bottom exclusive.
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 
-    QRect normalRect() const { return QRect(left, top, right - left, bottom - top); }
+    // From the corners, so no width is computed in 32 bits; meaningful for a record that
+    // usablePlacement() gave.
+    QRect normalRect() const { return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)); }
     QByteArray toBytes() const;
     // Any 44 bytes; the length field is not checked here.
     static std::optional<WindowPlacementRecord> fromBytes(const QByteArray& bytes);
 };
 
 // The saved record, when it may be used: exactly 44 bytes, length field 44, and a restored
-// rectangle that touches at least one of the screens.
-std::optional<WindowPlacementRecord> usablePlacement(const QByteArray& bytes, const QList<QRect>& screens);
+// rectangle that is not empty and touches at least one screen's available area. Its
+// rectangle comes back fitted to the area it overlaps most: no larger than that area and
+// moved inside it, so a damaged or foreign record never asks for a huge window.
+std::optional<WindowPlacementRecord> usablePlacement(const QByteArray& bytes, const QList<QRect>& availableAreas);
 
 }  // namespace host

@@ -3,12 +3,16 @@
 set -euo pipefail
 PKGS=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev qt6-websockets-dev
+  qt6-base-dev qt6-websockets-dev libqt6sql6-sqlite
   qcoro-qt6-dev qtkeychain-qt6-dev
   libsodium-dev libboost-dev rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core
 )
+# The socket.io server the realtime tests run against. A Node.js that did not come from
+# Debian (one that carries its own npm) is used as it is.
+command -v node >/dev/null || PKGS+=(nodejs)
+command -v npm >/dev/null || PKGS+=(npm)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -105,8 +105,8 @@ TEST(HostWindow, SavedPlacementIsRestoredAndMaximizedAfterwards) {
     r.showCmd = host::WindowPlacementRecord::maximized;
     r.left = 30;
     r.top = 40;
-    r.right = 30 + 900;
-    r.bottom = 40 + 700;
+    r.right = 30 + 700;  // inside the test screen's 800 by 600
+    r.bottom = 40 + 560;
     HostFixture f(true, r.toBytes());
     ASSERT_TRUE(f.openAndWaitForFirstFrame());
     EXPECT_TRUE(f.window->reopenMaximized());
@@ -117,7 +117,7 @@ TEST(HostWindow, SavedPlacementIsRestoredAndMaximizedAfterwards) {
     HostFixture g(true, minimized.toBytes());
     ASSERT_TRUE(g.openAndWaitForFirstFrame());
     EXPECT_FALSE(g.window->isMinimized()) << "a saved minimized window shows restored";
-    EXPECT_EQ(g.window->geometry(), QRect(30, 40, 900, 700));
+    EXPECT_EQ(g.window->geometry(), QRect(30, 40, 700, 560));
 
     host::WindowPlacementRecord nowhere = r;
     nowhere.left = 50000;

@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <limits>
+
 #include "host/command_line.h"
 #include "host/window_placement.h"
 
@@ -72,6 +74,48 @@ TEST(WindowPlacementRecord, OnlyAUsableRecordIsApplied) {
     offScreen.right = 3600;
     EXPECT_FALSE(host::usablePlacement(offScreen.toBytes(), screens));
     EXPECT_TRUE(host::usablePlacement(offScreen.toBytes(), screens + QList<QRect>{QRect(1920, 0, 1920, 1080)}));
+}
+
+TEST(WindowPlacementRecord, ARestoredRectangleIsFittedToTheScreens) {
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const QList<QRect> one{QRect(0, 0, 1920, 1040)};
+    const QList<QRect> two{QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 984)};
+    struct Case {
+        const char* name;
+        std::int32_t left, top, right, bottom;
+        QList<QRect> areas;
+        std::optional<QRect> expected;
+    } cases[] = {
+        {"inside stays", 100, 100, 1280, 880, one, QRect(100, 100, 1180, 780)},
+        {"exactly the area", 0, 0, 1920, 1040, one, QRect(0, 0, 1920, 1040)},
+        {"huge", 0, 0, 100000, 100000, one, QRect(0, 0, 1920, 1040)},
+        {"whole 32-bit range", kMin, kMin, kMax, kMax, one, QRect(0, 0, 1920, 1040)},
+        {"past the right edge moves in", 1500, 900, 2500, 1500, one, QRect(920, 440, 1000, 600)},
+        {"above and left moves in", -300, -200, 500, 400, one, QRect(0, 0, 800, 600)},
+        {"mostly on the second screen", 1800, 100, 2900, 900, two, QRect(1920, 100, 1100, 800)},
+        {"too big for the second", 2000, 0, 4000, 2000, two, QRect(1920, 0, 1280, 984)},
+        {"no screen", 50000, 0, 51000, 700, one, std::nullopt},
+        {"no screens at all", 100, 100, 1280, 880, {}, std::nullopt},
+        {"inverted", 1280, 880, 100, 100, one, std::nullopt},
+        {"inverted across the range", kMax, kMax, kMin, kMin, one, std::nullopt},
+        {"empty", 100, 100, 100, 880, one, std::nullopt},
+        {"touches only an edge", 1920, 0, 2500, 600, one, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowPlacementRecord r;
+        r.left = c.left;
+        r.top = c.top;
+        r.right = c.right;
+        r.bottom = c.bottom;
+        const auto used = host::usablePlacement(r.toBytes(), c.areas);
+        ASSERT_EQ(used.has_value(), c.expected.has_value());
+        if (!used) continue;
+        EXPECT_EQ(used->normalRect(), *c.expected);
+        EXPECT_EQ(std::int64_t(used->right) - used->left, c.expected->width());
+        EXPECT_EQ(std::int64_t(used->bottom) - used->top, c.expected->height());
+    }
 }
 
 TEST(CommandLine, ArgumentsComeFirstAndInvalidTextBecomesEmpty) {

@@ -3,11 +3,14 @@
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_scope.h"
+#include "app/core/theme/app_theme.h"
 
 ScenePage::ScenePage(std::vector<di::Override> overrides, const std::function<QWidget*(di::ProviderContainer&)>& build,
                      QWidget* parent)
     : QWidget(parent), container_(std::make_unique<di::ProviderContainer>(std::move(overrides))) {
     di::ProviderScope::attach(this, container_.get());
+    // The root gives every page the application's look; a scene stands in for the root.
+    applyAppTheme(this, AppThemeMode::dark);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QWidget* page = build(*container_);

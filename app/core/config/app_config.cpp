@@ -25,12 +25,28 @@
 #endif
 
 namespace {
-const QString kDev = QStringLiteral("dev");
-const QString kStaging = QStringLiteral("staging");
-const QString kProd = QStringLiteral("prod");
+constexpr AppEnv kDev = AppEnv::dev;
+constexpr AppEnv kStaging = AppEnv::staging;
+constexpr AppEnv kProd = AppEnv::prod;
 
 QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 }  // namespace
+
+std::optional<AppEnv> appEnvFromName(QStringView name) {
+    if (name == u"dev") return AppEnv::dev;
+    if (name == u"staging") return AppEnv::staging;
+    if (name == u"prod") return AppEnv::prod;
+    return std::nullopt;
+}
+
+QString appEnvName(AppEnv env) {
+    switch (env) {
+    case AppEnv::dev: return QStringLiteral("dev");
+    case AppEnv::staging: return QStringLiteral("staging");
+    case AppEnv::prod: return QStringLiteral("prod");
+    }
+    return {};
+}
 
 AppConfigBuildInputs AppConfigBuildInputs::fromBuild() {
     return AppConfigBuildInputs{QStringLiteral(APP_ENV_DEFAULT), QStringLiteral(API_BASE_URL_DEFAULT),
@@ -58,15 +74,22 @@ QString AppConfig::developmentOrigin() { return QStringLiteral(API_DEV_ORIGIN_DE
 
 AppConfig AppConfig::developmentDefault() { return AppConfig(developmentOrigin(), kDev, false, false, false); }
 
-QString AppConfig::resolveEnv(const QString& buildEnv) {
+AppEnv AppConfig::resolveEnv(const QString& buildEnv) {
     if (buildEnv.isEmpty())
         throw AppConfigError(
             AppConfigError::Kind::MissingEnv,
             QStringLiteral("Missing APP_ENV: a release build must pass -DAPP_ENV=staging (or prod). "
                            "Refusing to default to ") +
-                quoted(kDev) +
+                quoted(appEnvName(kDev)) +
                 QStringLiteral(" in release — that would ship mock auth/chat and an open chat.deal surface."));
-    return buildEnv;
+    const std::optional<AppEnv> env = appEnvFromName(buildEnv);
+    // A name outside the three has no rules of its own; start no build with one.
+    if (!env)
+        throw AppConfigError(AppConfigError::Kind::UnknownEnv,
+                             QStringLiteral("Unknown APP_ENV ") + quoted(buildEnv) +
+                                 QStringLiteral(": a build must pass -DAPP_ENV=dev, -DAPP_ENV=staging or "
+                                                "-DAPP_ENV=prod."));
+    return *env;
 }
 
 void AppConfig::assertProductionSafe(const AppConfig& config) {
@@ -91,10 +114,10 @@ void AppConfig::assertProductionSafe(const AppConfig& config) {
 }
 
 AppConfig AppConfig::resolveFrom(const AppConfigBuildInputs& inputs) {
-    const QString env = resolveEnv(inputs.env);
+    const AppEnv env = resolveEnv(inputs.env);
     if (env != kDev && inputs.apiBaseUrl.isEmpty())
         throw AppConfigError(AppConfigError::Kind::MissingOrigin,
-                             QStringLiteral("Missing API_BASE_URL: a ") + quoted(env) +
+                             QStringLiteral("Missing API_BASE_URL: a ") + quoted(appEnvName(env)) +
                                  QStringLiteral(" build must pass -DAPI_BASE_URL=https://... — the bundled dev "
                                                 "default origin is never used for a staging / prod build."));
     AppConfig config(inputs.apiBaseUrl.isEmpty() ? developmentOrigin() : inputs.apiBaseUrl, env,

@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "app/core/di/provider.h"
@@ -12,7 +13,7 @@
 // by main, so start-up stops before any window content exists.
 class AppConfigError : public std::logic_error {
 public:
-    enum class Kind { MissingEnv, MissingOrigin, InsecureScheme, IpLiteral };
+    enum class Kind { MissingEnv, UnknownEnv, MissingOrigin, InsecureScheme, IpLiteral };
     AppConfigError(Kind kind, const QString& message)
         : std::logic_error(message.toStdString()), kind_(kind), message_(message) {}
     Kind kind() const { return kind_; }
@@ -22,6 +23,13 @@ private:
     Kind kind_;
     QString message_;
 };
+
+// The environments this application knows. Mock repositories exist only in dev.
+enum class AppEnv { dev, staging, prod };
+
+// "dev", "staging" or "prod"; nothing for any other text.
+std::optional<AppEnv> appEnvFromName(QStringView name);
+QString appEnvName(AppEnv env);
 
 // The build-time inputs of a configuration; AppConfigBuildInputs::fromBuild() gives this build's.
 struct AppConfigBuildInputs {
@@ -37,15 +45,16 @@ struct AppConfigBuildInputs {
 // The one configuration record, fixed at build time and resolved once at start-up.
 class AppConfig {
 public:
-    AppConfig(QString apiBaseUrl, QString env, bool enableChatTools, bool enableChatTempId, bool enableChatCalls)
+    AppConfig(QString apiBaseUrl, AppEnv env, bool enableChatTools, bool enableChatTempId, bool enableChatCalls)
         : apiBaseUrl_(std::move(apiBaseUrl)),
-          env_(std::move(env)),
+          env_(env),
           enableChatTools_(enableChatTools),
           enableChatTempId_(enableChatTempId),
           enableChatCalls_(enableChatCalls) {}
 
     const QString& apiBaseUrl() const { return apiBaseUrl_; }
-    const QString& env() const { return env_; }
+    AppEnv env() const { return env_; }
+    QString envName() const { return appEnvName(env_); }
     bool enableChatTools() const { return enableChatTools_; }
     bool enableChatTempId() const { return enableChatTempId_; }
     bool enableChatCalls() const { return enableChatCalls_; }
@@ -72,11 +81,11 @@ public:
     bool operator==(const AppConfig&) const = default;
 
 private:
-    static QString resolveEnv(const QString& buildEnv);
+    static AppEnv resolveEnv(const QString& buildEnv);
     static void assertProductionSafe(const AppConfig& config);
 
     QString apiBaseUrl_;
-    QString env_;
+    AppEnv env_;
     bool enableChatTools_;
     bool enableChatTempId_;
     bool enableChatCalls_;

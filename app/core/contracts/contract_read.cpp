@@ -45,6 +45,10 @@ std::optional<qint64> parseIntegerText(QStringView text) {
     return digitsToInt64(t, negative);
 }
 
+// Exponents are saturated here: far beyond any text's length, and far from the ends
+// of 64 bits, so adding a digit count to one cannot overflow.
+constexpr qint64 kExponentCap = qint64(1) << 53;
+
 // Truncates a JSON real ("12.9", "-1.5e3") toward zero on its decimal digits, so no
 // precision is lost on the way through a double.
 std::optional<qint64> truncateRealText(const QByteArray& text) {
@@ -68,7 +72,7 @@ std::optional<qint64> truncateRealText(const QByteArray& text) {
         if (ex.isEmpty()) return std::nullopt;
         for (QChar c : ex) {
             if (!isAsciiDigit(c)) return std::nullopt;
-            exponent = std::min<qint64>(exponent * 10 + (c.unicode() - u'0'), 1'000'000);
+            exponent = std::min<qint64>(exponent * 10 + (c.unicode() - u'0'), kExponentCap);
         }
         if (expNegative) exponent = -exponent;
     }
@@ -117,17 +121,23 @@ bool isDecimalRealText(QStringView t) {
 // True when a decimal real text that a double cannot hold is tiny rather than huge.
 bool isUnderflow(std::string_view t) {
     const auto e = t.find_first_of("eE");
-    long long exponent = 0;
+    qint64 exponent = 0;
     if (e != std::string_view::npos) {
         std::string_view ex = t.substr(e + 1);
-        if (!ex.empty() && ex.front() == '+') ex.remove_prefix(1);
-        const bool negativeExp = !ex.empty() && ex.front() == '-';
-        if (std::from_chars(ex.data(), ex.data() + ex.size(), exponent).ec == std::errc::result_out_of_range)
-            exponent = negativeExp ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+        bool negativeExp = false;
+        if (!ex.empty() && (ex.front() == '+' || ex.front() == '-')) {
+            negativeExp = ex.front() == '-';
+            ex.remove_prefix(1);
+        }
+        for (char c : ex) {
+            if (c < '0' || c > '9') break;
+            exponent = std::min<qint64>(exponent * 10 + (c - '0'), kExponentCap);
+        }
+        if (negativeExp) exponent = -exponent;
     }
     const std::string_view mantissa = t.substr(0, e);
     // Position of the first significant digit relative to the decimal point.
-    long long magnitude = 0;
+    qint64 magnitude = 0;
     bool afterPoint = false, seen = false;
     for (char c : mantissa) {
         if (c == '.') { afterPoint = true; continue; }
@@ -136,6 +146,7 @@ bool isUnderflow(std::string_view t) {
         seen = true;
         if (!afterPoint) ++magnitude;
     }
+    if (!seen) return true;  // zero, whatever the exponent
     return magnitude + exponent <= 0;
 }
 

@@ -27,6 +27,8 @@ class ProviderBase;
 struct Element;
 template <class T>
 class Provider;
+template <class T, class Arg>
+struct FamilyMember;
 
 using ErasedFactory = std::function<std::shared_ptr<void>(Ref&)>;
 
@@ -65,6 +67,10 @@ public:
     const T& watch(const Provider<T>& p);
     template <class T>
     const T& read(const Provider<T>& p);
+    template <class T, class Arg>
+    const T& watch(const FamilyMember<T, Arg>& m);
+    template <class T, class Arg>
+    const T& read(const FamilyMember<T, Arg>& m);
     void onDispose(std::function<void()> fn);
     // Rebuilds this provider (and its dependents) as if a watched value changed.
     void invalidateSelf();
@@ -72,6 +78,8 @@ public:
 
     // Used by asynchronous providers: replaces this provider's value if the build that
     // made this Ref is still current. Returns false when it was superseded or disposed.
+    // Called while the build is still running (a task that finished at once), the value
+    // becomes the build's result.
     template <class T>
     bool setSelf(T value) const;
     // The value from before the current rebuild, if any (typed by the caller).
@@ -183,13 +191,27 @@ public:
 // A FutureProvider per argument.
 template <class T, class Arg>
 class FutureProviderFamily;
+template <class T, class Arg>
+class ProviderFamily;
 
-// Providers keyed by an argument: `family(arg)` is one provider per distinct arg.
+// Names one member of a family: the family and the argument. The container that reads it
+// makes the member's provider, keeps it while the value lives and drops it when the value
+// is disposed, so a family of chats or deals does not grow for ever.
+template <class T, class Arg>
+struct FamilyMember {
+    using Value = T;
+    const ProviderFamily<T, Arg>* family = nullptr;
+    Arg arg;
+};
+
+// Providers keyed by an argument: `family(arg)` names one provider per distinct arg
+// (compared with <).
 template <class T, class Arg>
 class ProviderFamily {
 public:
     using Factory = std::function<T(Ref&, const Arg&)>;
 
+    // The provider of one argument; made and owned by a container.
     class Member : public Provider<T> {
     public:
         Member(const ProviderFamily* fam, Arg arg)
@@ -205,12 +227,12 @@ public:
 
     ProviderFamily(QString name, Factory f, bool autoDispose = false)
         : name_(std::move(name)), factory_(std::move(f)), autoDispose_(autoDispose) {}
+    ProviderFamily(const ProviderFamily&) = delete;
+    ProviderFamily& operator=(const ProviderFamily&) = delete;
 
-    const Provider<T>& operator()(const Arg& arg) const {
-        auto it = members_.find(arg);
-        if (it == members_.end()) it = members_.emplace(arg, std::make_unique<Member>(this, arg)).first;
-        return *it->second;
-    }
+    FamilyMember<T, Arg> operator()(Arg arg) const { return FamilyMember<T, Arg>{this, std::move(arg)}; }
+
+    const QString& name() const { return name_; }
 
     Override overrideWith(Factory f) const {
         return Override{this, true, [f](Ref& r, const ProviderBase& p) {
@@ -222,7 +244,6 @@ private:
     QString name_;
     Factory factory_;
     bool autoDispose_;
-    mutable std::map<Arg, std::unique_ptr<Member>> members_;
 };
 
 template <class T, class Arg>

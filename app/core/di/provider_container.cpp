@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/core/di/error_report.h"
+
 namespace di {
 
 namespace {
@@ -27,8 +29,7 @@ ProviderContainer::~ProviderContainer() {
     for (Element* e : all) {
         e->dependents.clear();
         e->listeners.clear();
-        auto disposers = std::move(e->disposers);
-        for (auto it = disposers.rbegin(); it != disposers.rend(); ++it) (*it)();
+        runDisposers(e);
         e->value.reset();
         e->buildToken.reset();
     }
@@ -55,38 +56,64 @@ bool ProviderContainer::exists(const ProviderBase& p) const {
     return it != elements_.end() && it->second->value != nullptr;
 }
 
+ProviderContainer::Stats ProviderContainer::stats() const {
+    Stats s;
+    s.entries = elements_.size();
+    s.families = families_.size();
+    for (const auto& [f, index] : families_) s.familyMembers += index->size();
+    return s;
+}
+
 Element* ProviderContainer::ensure(const ProviderBase& p) {
     Element* e = elementFor(p);
     if (!e->value) {
         if (e->building)
             throw std::logic_error("provider cycle through " + p.name().toStdString());
-        build(e, nullptr);
+        try {
+            build(e, nullptr);
+        } catch (...) {
+            forgetIfIdle(e);
+            throw;
+        }
     }
     return e;
 }
 
 void ProviderContainer::build(Element* e, std::shared_ptr<void> previous) {
+    Batch batch(*this);
     e->building = true;
+    e->valueDuringBuild.reset();
     e->buildToken = std::make_shared<int>(0);
     Ref ref(this, sharedElement(e), std::move(previous), e->buildToken);
-    ++batchDepth_;
     try {
         const ProviderBase& p = *e->provider;
         auto ov = overrides_.find(&p);
         if (ov == overrides_.end() && p.family()) ov = overrides_.find(p.family());
         std::shared_ptr<void> v = ov != overrides_.end() ? ov->second.factory(ref, p) : p.create(ref);
-        e->value = std::move(v);
+        // A task that finished before the build returned has already published its result.
+        e->value = e->valueDuringBuild ? std::move(e->valueDuringBuild) : std::move(v);
+        e->valueDuringBuild.reset();
         e->building = false;
     } catch (...) {
         e->building = false;
+        e->valueDuringBuild.reset();
         e->buildToken.reset();
-        auto disposers = std::move(e->disposers);
-        for (auto it = disposers.rbegin(); it != disposers.rend(); ++it) (*it)();
+        runDisposers(e);
         detachDependencies(e);
-        endBatch();
         throw;
     }
-    endBatch();
+}
+
+void ProviderContainer::runDisposers(Element* e) {
+    auto disposers = std::move(e->disposers);
+    e->disposers.clear();
+    for (auto it = disposers.rbegin(); it != disposers.rend(); ++it) {
+        try {
+            (*it)();
+        } catch (...) {
+            reportError(std::current_exception(), QStringLiteral("a clean-up step of ") + e->provider->name());
+        }
+    }
 }
 
 void ProviderContainer::detachDependencies(Element* e) {
@@ -100,15 +127,41 @@ void ProviderContainer::detachDependencies(Element* e) {
 
 void ProviderContainer::dispose(Element* e) {
     e->buildToken.reset();
-    auto disposers = std::move(e->disposers);
-    e->disposers.clear();
-    for (auto it = disposers.rbegin(); it != disposers.rend(); ++it) (*it)();
+    runDisposers(e);
     e->value.reset();
     detachDependencies(e);
 }
 
+void ProviderContainer::forget(const ProviderBase* key) {
+    auto it = elements_.find(key);
+    if (it == elements_.end()) return;
+    // Keeps the element (and the provider it may own) alive until the index lets go of it.
+    std::shared_ptr<Element> element = std::move(it->second);
+    elements_.erase(it);
+    if (const void* family = element->provider->family()) {
+        auto f = families_.find(family);
+        if (f != families_.end()) {
+            f->second->erase(*element->provider);
+            if (f->second->size() == 0) families_.erase(f);
+        }
+    }
+}
+
+void ProviderContainer::forgetIfIdle(Element* e) {
+    if (!e->provider->family() || e->value || e->building || !e->listeners.empty() || !e->dependents.empty()) return;
+    if (batchDepth_ > 0) {
+        idleCandidates_.push_back(sharedElement(e));
+        return;
+    }
+    forget(e->provider);
+}
+
 void ProviderContainer::maybeAutoDispose(Element* e) {
-    if (!e->provider->autoDispose() || e->building || !e->value) return;
+    if (!e->value) {
+        forgetIfIdle(e);
+        return;
+    }
+    if (!e->provider->autoDispose() || e->building) return;
     if (!e->listeners.empty() || !e->dependents.empty()) return;
     if (batchDepth_ > 0) {
         pendingDisposal_.push_back(e->provider);
@@ -120,7 +173,7 @@ void ProviderContainer::maybeAutoDispose(Element* e) {
     auto it = elements_.find(p);
     if (it != elements_.end() && !it->second->value && it->second->listeners.empty() &&
         it->second->dependents.empty())
-        elements_.erase(it);
+        forget(p);
 }
 
 void ProviderContainer::endBatch() {
@@ -130,6 +183,12 @@ void ProviderContainer::endBatch() {
     for (const ProviderBase* p : pending) {
         auto it = elements_.find(p);
         if (it != elements_.end()) maybeAutoDispose(it->second.get());
+    }
+    auto idle = std::move(idleCandidates_);
+    idleCandidates_.clear();
+    for (const auto& weak : idle) {
+        auto e = weak.lock();
+        if (e && sharedElement(e.get()) == e) forgetIfIdle(e.get());
     }
 }
 
@@ -155,47 +214,61 @@ void ProviderContainer::notify(Element* e, const void* previous) {
     auto snapshot = e->listeners;
     for (auto& [id, l] : snapshot) {
         if (!e->value) return;  // a listener disposed it
-        if (e->listeners.count(id)) l(previous, e->value.get());
+        if (!e->listeners.count(id)) continue;
+        try {
+            l(previous, e->value.get());
+        } catch (...) {
+            reportError(std::current_exception(), QStringLiteral("a listener of ") + e->provider->name());
+        }
     }
 }
 
-void ProviderContainer::invalidateElement(Element* e, std::vector<std::pair<Element*, std::shared_ptr<void>>>& rebuild) {
+void ProviderContainer::invalidateElement(Element* e, RebuildList& rebuild) {
     if (!e->value || e->building) return;
     std::shared_ptr<void> previous = e->value;
     auto dependents = e->dependents;
     dispose(e);
-    if (!e->listeners.empty()) rebuild.emplace_back(e, std::move(previous));
+    if (!e->listeners.empty())
+        rebuild.emplace_back(sharedElement(e), std::move(previous));
+    else if (e->provider->family())
+        idleCandidates_.push_back(sharedElement(e));
     for (Element* d : dependents) invalidateElement(d, rebuild);
 }
 
-void ProviderContainer::rebuildAndNotify(std::vector<std::pair<Element*, std::shared_ptr<void>>>& rebuild) {
+void ProviderContainer::rebuildAndNotify(RebuildList& rebuild) {
     for (auto& [e, previous] : rebuild) {
-        if (!sharedElement(e)) continue;
-        if (!e->value) build(e, previous);
-        notify(e, previous.get());
+        if (sharedElement(e.get()) != e) continue;
+        if (!e->value) {
+            try {
+                build(e.get(), previous);
+            } catch (...) {
+                // Nobody is reading now; the next reader rebuilds it and gets the failure.
+                reportError(std::current_exception(), QStringLiteral("rebuilding ") + e->provider->name());
+                continue;
+            }
+        }
+        notify(e.get(), previous.get());
     }
 }
 
 void ProviderContainer::invalidate(const ProviderBase& p) {
     auto it = elements_.find(&p);
     if (it == elements_.end()) return;
-    std::vector<std::pair<Element*, std::shared_ptr<void>>> rebuild;
-    ++batchDepth_;
+    Batch batch(*this);
+    RebuildList rebuild;
     invalidateElement(it->second.get(), rebuild);
     rebuildAndNotify(rebuild);
-    endBatch();
 }
 
 bool ProviderContainer::replaceValue(Element* e, std::shared_ptr<void> v) {
     if (!e->value || e->building) return false;
+    Batch batch(*this);
     std::shared_ptr<void> previous = std::exchange(e->value, std::move(v));
-    ++batchDepth_;
-    std::vector<std::pair<Element*, std::shared_ptr<void>>> rebuild;
+    RebuildList rebuild;
     auto dependents = e->dependents;
     for (Element* d : dependents) invalidateElement(d, rebuild);
     notify(e, previous.get());
     rebuildAndNotify(rebuild);
-    endBatch();
     return true;
 }
 
@@ -203,15 +276,21 @@ Subscription ProviderContainer::listenErased(const ProviderBase& p, ErasedListen
     Element* e = ensure(p);
     const int id = ++nextListenerId_;
     e->listeners.emplace(id, l);
-    if (fireImmediately) l(nullptr, e->value.get());
+    if (fireImmediately) {
+        try {
+            l(nullptr, e->value.get());
+        } catch (...) {
+            reportError(std::current_exception(), QStringLiteral("a listener of ") + p.name());
+        }
+    }
     std::weak_ptr<bool> alive = alive_;
-    const ProviderBase* key = &p;
-    return Subscription([this, alive, key, id] {
+    std::weak_ptr<Element> weak = sharedElement(e);
+    return Subscription([this, alive, weak, id] {
         if (alive.expired()) return;
-        auto it = elements_.find(key);
-        if (it == elements_.end()) return;
-        it->second->listeners.erase(id);
-        maybeAutoDispose(it->second.get());
+        auto element = weak.lock();
+        if (!element || sharedElement(element.get()) != element) return;
+        element->listeners.erase(id);
+        maybeAutoDispose(element.get());
     });
 }
 
@@ -227,6 +306,10 @@ bool Ref::setSelfErased(std::shared_ptr<void> v) const {
     auto e = element_.lock();
     auto token = buildToken_.lock();
     if (!e || !token || token != e->buildToken) return false;
+    if (e->building) {
+        e->valueDuringBuild = std::move(v);
+        return true;
+    }
     return container_->replaceValue(e.get(), std::move(v));
 }
 

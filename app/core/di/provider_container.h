@@ -50,7 +50,31 @@ struct Element {
     std::map<int, ErasedListener> listeners;
     std::vector<std::function<void()>> disposers;
     quint64 sequence = 0;
+    // A value the build's own task published before the build returned.
+    std::shared_ptr<void> valueDuringBuild;
+    // A family member's provider, made for this element and dropped with it.
+    std::unique_ptr<const ProviderBase> ownedProvider;
 };
+
+namespace detail {
+// The members of one family that a container holds, by argument.
+struct FamilyIndexBase {
+    virtual ~FamilyIndexBase() = default;
+    virtual void erase(const ProviderBase& member) = 0;
+    virtual std::size_t size() const = 0;
+};
+
+template <class T, class Arg>
+struct FamilyIndex final : FamilyIndexBase {
+    using Member = typename ProviderFamily<T, Arg>::Member;
+    std::map<Arg, const Member*> members;
+    void erase(const ProviderBase& member) override {
+        auto it = members.find(static_cast<const Member&>(member).arg());
+        if (it != members.end() && it->second == &member) members.erase(it);
+    }
+    std::size_t size() const override { return members.size(); }
+};
+}  // namespace detail
 
 class ProviderContainer {
 public:
@@ -65,6 +89,10 @@ public:
         scheduleDisposeCheck(p);
         return v;
     }
+    template <class T, class Arg>
+    const T& read(const FamilyMember<T, Arg>& m) {
+        return read(memberOf(m));
+    }
 
     // Calls `l(previous, next)` on every new value; `previous` is null for the first.
     template <class T>
@@ -77,22 +105,87 @@ public:
             },
             fireImmediately);
     }
+    template <class T, class Arg>
+    [[nodiscard]] Subscription listen(const FamilyMember<T, Arg>& m,
+                                      std::function<void(const T* previous, const T& next)> l,
+                                      bool fireImmediately = false) {
+        return listen<T>(memberOf(m), std::move(l), fireImmediately);
+    }
 
     // Throws the value away; dependents are invalidated too. Listened ones rebuild now,
-    // the rest on their next read.
+    // the rest on their next read. A listener or rebuild that throws is reported
+    // (di::reportError) and the others still run; a failed rebuild throws to its next reader.
     void invalidate(const ProviderBase& p);
+    template <class T, class Arg>
+    void invalidate(const FamilyMember<T, Arg>& m) {
+        if (const ProviderBase* p = findMember(m)) invalidate(*p);
+    }
     bool exists(const ProviderBase& p) const;
+    template <class T, class Arg>
+    bool exists(const FamilyMember<T, Arg>& m) const {
+        const ProviderBase* p = findMember(m);
+        return p && exists(*p);
+    }
     // Disposes auto-dispose providers that nothing listens to (also done on its own
     // after a plain read, once the event loop turns).
     void flushDisposals();
 
+    // What the container holds: entries (providers with state), families with members,
+    // and family members.
+    struct Stats {
+        std::size_t entries = 0;
+        std::size_t families = 0;
+        std::size_t familyMembers = 0;
+    };
+    Stats stats() const;
+
 private:
     friend class Ref;
+    // Holds disposals back while values change; they run when the outermost batch ends,
+    // whichever way it ends.
+    class Batch {
+    public:
+        explicit Batch(ProviderContainer& c) : c_(c) { ++c_.batchDepth_; }
+        ~Batch() { c_.endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        ProviderContainer& c_;
+    };
+
+    template <class T, class Arg>
+    const Provider<T>& memberOf(const FamilyMember<T, Arg>& m) {
+        using Index = detail::FamilyIndex<T, Arg>;
+        auto& slot = families_[m.family];
+        if (!slot) slot = std::make_unique<Index>();
+        auto& members = static_cast<Index&>(*slot).members;
+        auto it = members.find(m.arg);
+        if (it != members.end()) return *it->second;
+        auto owned = std::make_unique<typename Index::Member>(m.family, m.arg);
+        const auto* raw = owned.get();
+        elementFor(*raw)->ownedProvider = std::move(owned);
+        members.emplace(m.arg, raw);
+        return *raw;
+    }
+    template <class T, class Arg>
+    const ProviderBase* findMember(const FamilyMember<T, Arg>& m) const {
+        auto slot = families_.find(m.family);
+        if (slot == families_.end()) return nullptr;
+        const auto& members = static_cast<const detail::FamilyIndex<T, Arg>&>(*slot->second).members;
+        auto it = members.find(m.arg);
+        return it == members.end() ? nullptr : it->second;
+    }
+
     Element* ensure(const ProviderBase& p);
     Element* elementFor(const ProviderBase& p);
     void build(Element* e, std::shared_ptr<void> previous);
     void dispose(Element* e);
-    using RebuildList = std::vector<std::pair<Element*, std::shared_ptr<void>>>;
+    void runDisposers(Element* e);
+    // Drops a family member's entry that has no value and nobody needing it.
+    void forgetIfIdle(Element* e);
+    void forget(const ProviderBase* key);
+    using RebuildList = std::vector<std::pair<std::shared_ptr<Element>, std::shared_ptr<void>>>;
     void invalidateElement(Element* e, RebuildList& rebuild);
     void rebuildAndNotify(RebuildList& rebuild);
     void endBatch();
@@ -106,7 +199,8 @@ private:
 
     std::unordered_map<const ProviderBase*, std::shared_ptr<Element>> elements_;
     std::unordered_map<const void*, Override> overrides_;
-    std::vector<Element*> buildStack_;
+    std::unordered_map<const void*, std::unique_ptr<detail::FamilyIndexBase>> families_;
+    std::vector<std::weak_ptr<Element>> idleCandidates_;
     int nextListenerId_ = 0;
     std::unique_ptr<QObject> timerContext_;
     bool disposalScheduled_ = false;
@@ -131,7 +225,19 @@ const T& Ref::watch(const Provider<T>& p) {
 
 template <class T>
 const T& Ref::read(const Provider<T>& p) {
-    return *static_cast<const T*>(container_->ensure(p)->value.get());
+    const T& v = *static_cast<const T*>(container_->ensure(p)->value.get());
+    container_->scheduleDisposeCheck(p);
+    return v;
+}
+
+template <class T, class Arg>
+const T& Ref::watch(const FamilyMember<T, Arg>& m) {
+    return watch(container_->memberOf(m));
+}
+
+template <class T, class Arg>
+const T& Ref::read(const FamilyMember<T, Arg>& m) {
+    return read(container_->memberOf(m));
 }
 
 template <class T>

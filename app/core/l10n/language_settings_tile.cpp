@@ -165,7 +165,7 @@ LanguageSettingsTile::LanguageSettingsTile(di::ProviderContainer& container, QWi
     }
     column->addLayout(row);
 
-    di::bindTo<QString>(this, container_, activeLocaleProvider, [this](const QString& code) { rebuild(code); });
+    di::bindTo<QString>(bindings_, container_, activeLocaleProvider, [this](const QString& code) { rebuild(code); });
     for (LanguageChoice* c : choices_) c->finishAnimation();
 }
 

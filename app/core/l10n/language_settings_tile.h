@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/di/provider_scope.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -21,4 +23,5 @@ private:
     di::ProviderContainer& container_;
     QLabel* title_ = nullptr;
     QList<LanguageChoice*> choices_;
+    di::Bindings bindings_{this};  // last: subscriptions end before the members go
 };

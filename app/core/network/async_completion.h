@@ -22,6 +22,11 @@ namespace net {
 template <class T>
 class SharedCompletion {
 public:
+    struct State {
+        std::optional<T> value;
+        std::vector<std::coroutine_handle<>> waiters;
+    };
+
     bool isDone() const { return state_->value.has_value(); }
     void complete(T value) {
         if (state_->value) return;
@@ -31,18 +36,13 @@ public:
     }
 
     struct Awaiter {
-        std::shared_ptr<typename SharedCompletion::State> s;
+        std::shared_ptr<State> s;
         bool await_ready() const noexcept { return s->value.has_value(); }
         void await_suspend(std::coroutine_handle<> h) { s->waiters.push_back(h); }
         T await_resume() const { return *s->value; }
     };
     Awaiter wait() const { return Awaiter{state_}; }
     bool sameAs(const SharedCompletion& other) const { return state_ == other.state_; }
-
-    struct State {
-        std::optional<T> value;
-        std::vector<std::coroutine_handle<>> waiters;
-    };
 
 private:
     std::shared_ptr<State> state_ = std::make_shared<State>();

@@ -19,11 +19,6 @@ QCoro::Task<QString> storedToken(std::shared_ptr<SessionStorage> storage) {
     }
 }
 
-bool sameOrigin(const QUrl& a, const QUrl& b) {
-    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
-}
-
 }  // namespace
 
 AuthInterceptor::AuthInterceptor(std::shared_ptr<SessionStorage> storage, std::shared_ptr<TokenRefresher> refresher,
@@ -43,7 +38,7 @@ QCoro::Task<RequestStep> AuthInterceptor::addToken(std::shared_ptr<SessionStorag
     // elsewhere that a reply handed out.
     if (auto c = client.lock()) {
         const QString base = c->options().baseUrl;
-        if (!sameOrigin(request.uri(base), QUrl(base))) co_return RequestStep::next(std::move(request));
+        if (!isSameOrigin(request.uri(base), QUrl(base))) co_return RequestStep::next(std::move(request));
     }
     const QString token = co_await storedToken(storage);
     if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());

@@ -44,6 +44,11 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
     QNetworkRequest nr(url);
     HttpHeaders headers = core->options.headers;
     headers.merge(req.headers);
+    // The session travels only to the API's own origin, whoever set the header.
+    if (!isSameOrigin(url, QUrl(core->options.baseUrl))) {
+        removeSessionHeaders(headers);
+        removeSessionHeaders(req.headers);
+    }
     for (const auto& [name, value] : headers.fields()) nr.setRawHeader(name, value);
 
     QNetworkReply* reply = nullptr;
@@ -117,6 +122,10 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
     const QString message = reply->errorString();
 
     if (*timedOut) throw HttpFailure(**timedOut, std::move(req), std::move(response), message);
+    // A redirect to another origin is not followed (it would carry the session headers
+    // there): the caller gets the redirect itself as a reply outside 2xx.
+    if (error == QNetworkReply::InsecureRedirectError && response)
+        throw HttpFailure(HttpFailure::Kind::BadResponse, std::move(req), std::move(response), message);
     if (error == QNetworkReply::OperationCanceledError)
         throw HttpFailure(HttpFailure::Kind::Cancelled, std::move(req), std::move(response), message);
     // Network-layer and proxy errors (Qt's codes below 200): the connection failed,
@@ -230,6 +239,9 @@ QCoro::Task<HttpResponse> runChain(std::shared_ptr<HttpClient::Core> core, HttpR
         }
     }
     if (!failure) failure = unknownFailure(req, "request ended without a result");
+    // The hooks above needed the headers as sent (token comparison, a retry that reuses
+    // the authorization); the caller never gets them.
+    failure->removeSessionHeaders();
     throw std::move(*failure);
 }
 
@@ -246,8 +258,10 @@ HttpRequest makeRequest(QByteArray method, QString path, std::optional<json::Val
 HttpClient::HttpClient(HttpOptions options) : core_(std::make_shared<Core>()) {
     core_->options = std::move(options);
     core_->nam = std::make_unique<QNetworkAccessManager>();
-    // Time-outs are ours; redirects follow Qt's safe policy.
+    // Time-outs are ours. Redirects are followed only within the origin the request went
+    // to: Qt re-sends every header on a redirect, the session headers included.
     core_->nam->setTransferTimeout(0);
+    core_->nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 HttpClient::~HttpClient() = default;

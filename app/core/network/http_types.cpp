@@ -1,5 +1,14 @@
 #include "app/core/network/http_types.h"
 
+void removeSessionHeaders(HttpHeaders& headers) {
+    for (const char* name : kSessionHeaderNames) headers.remove(name);
+}
+
+bool isSameOrigin(const QUrl& a, const QUrl& b) {
+    const auto port = [](const QUrl& u) { return u.port(u.scheme() == QLatin1String("https") ? 443 : 80); };
+    return !a.scheme().isEmpty() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           !a.host().isEmpty() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+}
 
 QUrl HttpRequest::uri(const QString& baseUrl) const {
     QUrl url;
@@ -44,4 +53,9 @@ const char* HttpFailure::kindName(Kind kind) {
     case Kind::Unknown: return "unknown";
     }
     return "unknown";
+}
+
+void HttpFailure::removeSessionHeaders() {
+    ::removeSessionHeaders(request_.headers);
+    if (response_) ::removeSessionHeaders(response_->request.headers);
 }

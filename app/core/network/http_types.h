@@ -14,6 +14,14 @@
 #include "app/core/json/json_value.h"
 #include "app/core/network/http_headers.h"
 
+// Headers that carry the session: the bearer token and a money-exit authorization. They
+// go only to the API's own origin and never leave the client inside a failure.
+inline constexpr const char* kSessionHeaderNames[] = {"Authorization", "X-Action-Authorization"};
+void removeSessionHeaders(HttpHeaders& headers);
+
+// Same scheme, host and port (the scheme's default port when none is given).
+bool isSameOrigin(const QUrl& a, const QUrl& b);
+
 // Base options of a client.
 struct HttpOptions {
     QString baseUrl;
@@ -51,8 +59,9 @@ struct HttpResponse {
     QUrl uri;
 };
 
-// The client's own failure. It never carries header values, so no token reaches a log
-// or an exception text through it.
+// The client's own failure. Its texts never carry header values, and the client removes
+// the session headers from its request (and its reply's request) before the caller sees
+// it, so no token reaches a log, an error report or an exception text through it.
 class HttpFailure : public std::exception {
 public:
     enum class Kind { ConnectTimeout, SendTimeout, ReceiveTimeout, BadResponse, Cancelled, ConnectionError, Unknown };
@@ -72,6 +81,9 @@ public:
     const char* what() const noexcept override { return what_.c_str(); }
 
     static const char* kindName(Kind kind);
+
+    // Removes the session headers from the request and from the reply's request.
+    void removeSessionHeaders();
 
 private:
     Kind kind_;

@@ -111,8 +111,7 @@ QCoro::Task<RefreshOutcome> TokenRefresher::refreshLocked(std::shared_ptr<TokenR
             co_return RefreshOutcome::rejected;
         }
         try {
-            co_await self->storage_->writeToken(data["access_token"].toString());
-            co_await self->storage_->writeRefreshToken(data["refresh_token"].toString());
+            co_await self->storage_->writeTokens(data["access_token"].toString(), data["refresh_token"].toString());
         } catch (...) {
             co_return RefreshOutcome::transient;
         }

@@ -97,7 +97,7 @@ OvaloDesktopShell::Parts OvaloDesktopShell::partsFrom(std::shared_ptr<const Scre
 }
 
 void OvaloDesktopShell::followSignIn(di::ProviderContainer& container) {
-    di::bindTo<AuthStatus>(this, container, signInStatusProvider,
+    di::bindTo<AuthStatus>(bindings_, container, signInStatusProvider,
                            [this](const AuthStatus& s) { setSignedIn(s == AuthStatus::authenticated); });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/di/provider_scope.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -80,4 +82,5 @@ private:
     QStackedWidget* detail_ = nullptr;
     QWidget* childHolder_ = nullptr;
     PickAConversation* pick_ = nullptr;
+    di::Bindings bindings_{this};  // last: subscriptions end before the members go
 };

@@ -107,6 +107,6 @@ std::optional<QString> wellFormedAccount(const std::optional<QString>& text) {
 }
 
 RouteGroups routeGroupsFor(const AppConfig& config) {
-    return RouteGroups{config.env() != QStringLiteral("prod"), config.additionalEsimLineEnabled(),
+    return RouteGroups{config.env() != AppEnv::prod, config.additionalEsimLineEnabled(),
                        config.chatCallsEnabled()};
 }

@@ -8,8 +8,6 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include <qcoro/qcorosignal.h>
-
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/location_uri.h"
 #include "app/core/router/route_table.h"
@@ -26,7 +24,7 @@ QCoro::Task<bool> confirmWithDialog(QPointer<QWidget> page, QString description)
     auto* dialog = new SharedLinkResumeDialog(description, page->window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-    const bool yes = co_await qCoro(dialog, &SharedLinkResumeDialog::answered);
+    const bool yes = co_await SharedLinkResumeDialog::answerOf(dialog);
     co_return yes;
 }
 
@@ -118,16 +116,14 @@ SharedLinkResumeDialog::SharedLinkResumeDialog(const QString& description, QWidg
 }
 
 SharedLinkResumeDialog::~SharedLinkResumeDialog() {
-    // Closed with its window: counts as "no", so a waiting resume never hangs.
-    if (!answered_) {
-        answered_ = true;
-        Q_EMIT answered(false);
-    }
+    // Closed with its window: counts as "no", so a waiting resume never hangs; it goes on
+    // from the event loop once the window is gone.
+    answer_.set(false);
 }
 
 void SharedLinkResumeDialog::answer(bool yes) {
-    if (answered_) return;
-    answered_ = true;
+    if (answer_.isSet()) return;
+    answer_.set(yes);
     Q_EMIT answered(yes);
     close();
 }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/di/queued_result.h"
+
 class RouteTable;
 class SharedLinkStore;
 
@@ -40,12 +42,20 @@ public:
     SharedLinkResumeDialog(const QString& description, QWidget* parent);
     ~SharedLinkResumeDialog() override;
 
+    // Awaits the answer; false when the dialog goes with its window unanswered. The
+    // awaiting code resumes from the event loop, never inside the dialog's destruction.
+    using Answer = di::QueuedResult<bool>::Awaiter;
+    static Answer answerOf(SharedLinkResumeDialog* dialog) {
+        return dialog ? dialog->answer_.wait() : di::QueuedResult<bool>::none();
+    }
+
 Q_SIGNALS:
+    // Not emitted when the dialog is destroyed unanswered.
     void answered(bool yes);
 
 private:
     void answer(bool yes);
-    bool answered_ = false;
+    di::QueuedResult<bool> answer_;
 };
 
 struct SharedLinkResumeDeps {

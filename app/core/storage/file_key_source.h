@@ -10,11 +10,11 @@ class FileKeySource : public KeySource {
 public:
     explicit FileKeySource(QString path) : path_(std::move(path)) {}
 
-    QCoro::Task<QByteArray> storeKey() override;
+    QCoro::Task<StoreKey> storeKey() override;
 
     // Reads the key, or creates the file with a new random key. A file that holds no
     // valid key is set aside and replaced. Throws ProtectedStoreError.
-    QByteArray loadOrCreate();
+    StoreKey loadOrCreate();
     bool exists() const;
     const QString& path() const { return path_; }
 
@@ -22,6 +22,19 @@ private:
     QString path_;
 };
 
-// Writes `data` to `path` atomically with owner-only permissions. Throws
-// ProtectedStoreError naming `what` on failure.
-void writeOwnerOnlyFile(const QString& path, const QByteArray& data, const char* what);
+// Writes `data` to `path` atomically with owner-only permissions, making its folder
+// owner-only (0700) when it has to create it. Throws ProtectedStoreError naming `what`
+// on failure.
+void writeOwnerOnlyFile(const QString& path, QByteArrayView data, const char* what);
+
+// Creates `dir` (and missing parents) with the last level owner-only; an existing
+// folder that others may enter is tightened where the system lets us. Throws
+// ProtectedStoreError when the folder cannot be made.
+void ensureOwnerOnlyFolder(const QString& dir, const char* what);
+
+// Removes what a save killed half-way left beside `path` ("<name>.XXXXXX" temporary
+// files) once it is older than `minAgeSeconds`, so a save under way elsewhere is left
+// alone. Gives how many were removed.
+int removeStaleTemporaryFiles(const QString& path, int minAgeSeconds);
+// Older than this, a temporary file beside the store is taken for a crash's leftover.
+constexpr int kStaleTemporaryAgeSeconds = 60;

@@ -6,17 +6,34 @@
 
 #include <sodium.h>
 
+#include <cstring>
+
 #include "app/core/storage/protected_store.h"
 #include "app/core/storage/qt_keychain_secret_service.h"
 #include "app/core/storage/storage_log.h"
 
 namespace {
 
-QByteArray newKey() {
+StoreKey newStoreKey() {
     if (sodium_init() < 0) throw ProtectedStoreError("the crypto library could not be initialised");
-    QByteArray key(int(KeySource::kKeySize), Qt::Uninitialized);
-    randombytes_buf(key.data(), size_t(key.size()));
-    return key;
+    return makeStoreKey(SecretBytes::random(KeySource::kKeySize, SecretBytes::Memory::locked));
+}
+
+// The secret service keeps texts: the key as Base64, decoded straight into a locked buffer.
+StoreKey decodeStoreKey(const QString& text) {
+    QByteArray latin1 = text.toLatin1();
+    SecretBytes decoded(KeySource::kKeySize, SecretBytes::Memory::locked);
+    auto r = QByteArray::fromBase64Encoding(std::move(latin1), QByteArray::AbortOnBase64DecodingErrors);
+    QByteArray bytes = std::move(r.decoded);
+    const bool ok = r.decodingStatus == QByteArray::Base64DecodingStatus::Ok && bytes.size() == decoded.size();
+    if (ok) std::memcpy(decoded.data(), bytes.constData(), size_t(bytes.size()));
+    wipeUnshared(bytes);
+    if (!ok) return nullptr;
+    return makeStoreKey(std::move(decoded));
+}
+
+QString encodeStoreKey(const SecretBytes& key) {
+    return QString::fromLatin1(QByteArray::fromRawData(key.view().data(), key.size()).toBase64());
 }
 
 [[noreturn]] void keychainFailClosed() { throw ProtectedStoreError("the key source was closed"); }
@@ -37,18 +54,14 @@ KeychainKeySource::KeychainKeySource(Options options, std::shared_ptr<SecretServ
       secrets_(secrets ? std::move(secrets) : std::make_shared<QtKeychainSecretService>(options_.timeout)),
       file_(options_.keyFilePath) {}
 
-KeychainKeySource::~KeychainKeySource() {
-    if (!key_.isEmpty()) sodium_memzero(key_.data(), size_t(key_.size()));
-}
-
-QByteArray KeychainKeySource::remember(QByteArray key, Location where) {
+StoreKey KeychainKeySource::remember(StoreKey key, Location where) {
     key_ = std::move(key);
     location_ = where;
     return key_;
 }
 
-QByteArray KeychainKeySource::useFile(const QString& why) {
-    QByteArray key = file_.loadOrCreate();
+StoreKey KeychainKeySource::useFile(const QString& why) {
+    StoreKey key = file_.loadOrCreate();
     qCWarning(lcStorage).noquote()
         << QStringLiteral("The protected store's key is kept in the owner-only file %1, not in a secret service "
                           "(%2), so it is only as safe as this user account.")
@@ -56,9 +69,9 @@ QByteArray KeychainKeySource::useFile(const QString& why) {
     return remember(std::move(key), Location::File);
 }
 
-QCoro::Task<QByteArray> KeychainKeySource::storeKey() {
-    // A copy: GCC 12 moves from a member named alone in co_return.
-    if (!key_.isEmpty()) co_return QByteArray(key_);
+QCoro::Task<StoreKey> KeychainKeySource::storeKey() {
+    // A copy of the handle: GCC 12 moves from a member named alone in co_return.
+    if (key_) co_return StoreKey(key_);
     // Once a run had to keep the key in the file, the file stays the key's home: the
     // store was made with it.
     if (file_.exists()) co_return useFile(QStringLiteral("no secret service answered when the key was made"));
@@ -71,8 +84,8 @@ QCoro::Task<QByteArray> KeychainKeySource::storeKey() {
 
     switch (found.kind) {
     case SecretReply::Ok: {
-        QByteArray key = QByteArray::fromBase64(found.text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (key.size() == int(KeySource::kKeySize)) co_return remember(std::move(key), Location::SecretService);
+        StoreKey key = decodeStoreKey(found.text);
+        if (key) co_return remember(std::move(key), Location::SecretService);
         qCCritical(lcStorage) << "The protected store's key in the secret service is malformed; a new key replaces"
                                  " it, and a store made with the old one will not open.";
         break;
@@ -89,8 +102,8 @@ QCoro::Task<QByteArray> KeychainKeySource::storeKey() {
         co_return useFile(QStringLiteral("the secret service failed: %1").arg(found.message));
     }
 
-    QByteArray key = newKey();
-    const SecretReply saved = co_await secrets->write(o.service, o.account, QString::fromLatin1(key.toBase64()));
+    StoreKey key = newStoreKey();
+    const SecretReply saved = co_await secrets->write(o.service, o.account, encodeStoreKey(*key));
     if (!self) keychainFailClosed();
     if (saved.kind == SecretReply::Ok) co_return remember(std::move(key), Location::SecretService);
     co_return useFile(QStringLiteral("the secret service could not keep the key: %1").arg(saved.message));

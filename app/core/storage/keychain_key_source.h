@@ -34,21 +34,19 @@ public:
     // Without `secrets`, the desktop's secret service through QtKeychain.
     explicit KeychainKeySource(Options options, std::shared_ptr<SecretService> secrets = nullptr,
                                QObject* parent = nullptr);
-    ~KeychainKeySource() override;
-
-    QCoro::Task<QByteArray> storeKey() override;
+    QCoro::Task<StoreKey> storeKey() override;
 
     // Where the key ended up; Unknown until storeKey() succeeded.
     enum class Location { Unknown, SecretService, File };
     Location location() const { return location_; }
 
 private:
-    QByteArray useFile(const QString& why);
-    QByteArray remember(QByteArray key, Location where);
+    StoreKey useFile(const QString& why);
+    StoreKey remember(StoreKey key, Location where);
 
     Options options_;
     std::shared_ptr<SecretService> secrets_;
     FileKeySource file_;
-    QByteArray key_;
+    StoreKey key_;
     Location location_ = Location::Unknown;
 };

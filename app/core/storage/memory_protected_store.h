@@ -52,6 +52,23 @@ public:
         s->values.remove(key);
     }
 
+    // Recorded as one "batch:<key>,<key>,..." call; any change that a failure rule
+    // matches fails the whole batch and changes nothing.
+    QCoro::Task<> writeBatch(StoreBatch batch) override {
+        auto s = state_;
+        QStringList keys;
+        for (const auto& c : batch.changes()) keys << c.key;
+        s->calls.append(QStringLiteral("batch:") + keys.join(QLatin1Char(',')));
+        if (s->delay.count() > 0) co_await QCoro::sleepFor(s->delay);
+        for (const auto& c : batch.changes()) throwIfFailing(*s, c.value ? Op::Write : Op::Remove, c.key);
+        for (const auto& c : batch.changes()) {
+            if (c.value)
+                s->values.insert(c.key, *c.value);
+            else
+                s->values.remove(c.key);
+        }
+    }
+
     // --- for tests ---
 
     void seed(const QString& key, const QString& value) { state_->values.insert(key, value); }
@@ -76,8 +93,8 @@ public:
     // before it acts; zero completes at once.
     void setDelay(std::chrono::milliseconds delay) { state_->delay = delay; }
 
-    // Every operation asked for, in order, as "read:<key>", "write:<key>", "remove:<key>"
-    // (failed ones included).
+    // Every operation asked for, in order, as "read:<key>", "write:<key>", "remove:<key>",
+    // "batch:<keys>" (failed ones included).
     const QStringList& calls() const { return state_->calls; }
     void clearCalls() { state_->calls.clear(); }
 
@@ -102,13 +119,17 @@ private:
         return {};
     }
 
-    static QCoro::Task<> begin(std::shared_ptr<State> s, Op op, QString key) {
-        s->calls.append(opName(op) + QLatin1Char(':') + key);
-        if (s->delay.count() > 0) co_await QCoro::sleepFor(s->delay);
-        for (const auto& f : s->failures) {
+    static void throwIfFailing(const State& s, Op op, const QString& key) {
+        for (const auto& f : s.failures) {
             if (f.op == op && (f.key.isEmpty() || f.key == key))
                 throw ProtectedStoreError("memory store: injected " + opName(op).toStdString() + " failure");
         }
+    }
+
+    static QCoro::Task<> begin(std::shared_ptr<State> s, Op op, QString key) {
+        s->calls.append(opName(op) + QLatin1Char(':') + key);
+        if (s->delay.count() > 0) co_await QCoro::sleepFor(s->delay);
+        throwIfFailing(*s, op, key);
     }
 
     std::shared_ptr<State> state_ = std::make_shared<State>();

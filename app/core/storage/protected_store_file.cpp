@@ -1,12 +1,10 @@
 #include "app/core/storage/protected_store_file.h"
 
-#include <QCborMap>
-#include <QCborValue>
-
 #include <sodium.h>
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "app/core/storage/key_source.h"
 #include "app/core/storage/protected_store.h"
@@ -28,36 +26,149 @@ void ensureSodium() {
     if (sodium_init() < 0) throw ProtectedStoreError("the crypto library could not be initialised");
 }
 
-void requireKey(const QByteArray& key) {
+void requireKey(QByteArrayView key) {
     if (key.size() != int(KeySource::kKeySize)) throw ProtectedStoreError("the store key has the wrong size");
 }
 
-std::array<unsigned char, kKeyCheckSize> keyCheck(const QByteArray& key) {
+std::array<unsigned char, kKeyCheckSize> keyCheck(QByteArrayView key) {
     static constexpr char kContext[] = "corvelpay protected store key check";
     unsigned char full[crypto_generichash_BYTES_MIN];
     crypto_generichash(full, sizeof full, reinterpret_cast<const unsigned char*>(kContext), sizeof kContext - 1,
-                       reinterpret_cast<const unsigned char*>(key.constData()), size_t(key.size()));
+                       reinterpret_cast<const unsigned char*>(key.data()), size_t(key.size()));
     std::array<unsigned char, kKeyCheckSize> out{};
     std::memcpy(out.data(), full, out.size());
     return out;
 }
 
-const unsigned char* bytes(const QByteArray& a) { return reinterpret_cast<const unsigned char*>(a.constData()); }
+const unsigned char* bytes(QByteArrayView a) { return reinterpret_cast<const unsigned char*>(a.data()); }
 
-void wipe(QByteArray& a) {
-    if (!a.isEmpty()) sodium_memzero(a.data(), size_t(a.size()));
-    a.clear();
+// CBOR major types used here.
+constexpr unsigned char kTextString = 3;
+constexpr unsigned char kMap = 5;
+
+qsizetype headSize(quint64 n) {
+    if (n < 24) return 1;
+    if (n <= 0xff) return 2;
+    if (n <= 0xffff) return 3;
+    if (n <= 0xffffffffULL) return 5;
+    return 9;
+}
+
+// The shortest head, as CBOR's canonical form (and Qt's writer) has it.
+unsigned char* writeHead(unsigned char* p, unsigned char major, quint64 n) {
+    const unsigned char type = static_cast<unsigned char>(major << 5);
+    const qsizetype size = headSize(n);
+    if (size == 1) {
+        *p++ = static_cast<unsigned char>(type | n);
+        return p;
+    }
+    const int bytesOfN = int(size - 1);
+    *p++ = static_cast<unsigned char>(type | (bytesOfN == 1 ? 24 : bytesOfN == 2 ? 25 : bytesOfN == 4 ? 26 : 27));
+    for (int i = bytesOfN - 1; i >= 0; --i) *p++ = static_cast<unsigned char>(n >> (8 * i));
+    return p;
+}
+
+struct Reader {
+    const unsigned char* p;
+    const unsigned char* end;
+
+    // A head of the given major type with a definite length; nothing otherwise.
+    std::optional<quint64> head(unsigned char major) {
+        if (p == end || (*p >> 5) != major) return std::nullopt;
+        const unsigned char info = *p++ & 0x1f;
+        if (info < 24) return info;
+        if (info > 27) return std::nullopt;  // indefinite or reserved
+        const int n = 1 << (info - 24);
+        if (end - p < n) return std::nullopt;
+        quint64 v = 0;
+        for (int i = 0; i < n; ++i) v = (v << 8) | *p++;
+        return v;
+    }
+
+    std::optional<QByteArrayView> text() {
+        const auto n = head(kTextString);
+        if (!n || *n > quint64(end - p)) return std::nullopt;
+        const QByteArrayView v(reinterpret_cast<const char*>(p), qsizetype(*n));
+        p += *n;
+        return v;
+    }
+};
+
+bool isUtf8(QByteArrayView v) {
+    const auto* p = bytes(v);
+    const auto* end = p + v.size();
+    while (p < end) {
+        const unsigned char c = *p++;
+        if (c < 0x80) continue;
+        int more;
+        char32_t cp, min;
+        if ((c & 0xe0) == 0xc0) more = 1, cp = c & 0x1f, min = 0x80;
+        else if ((c & 0xf0) == 0xe0) more = 2, cp = c & 0x0f, min = 0x800;
+        else if ((c & 0xf8) == 0xf0) more = 3, cp = c & 0x07, min = 0x10000;
+        else return false;
+        if (end - p < more) return false;
+        for (int i = 0; i < more; ++i) {
+            if ((*p & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (*p++ & 0x3f);
+        }
+        if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-QByteArray seal(const Values& values, const QByteArray& key) {
+Values cloneValues(const Values& values) {
+    Values out;
+    for (const auto& [key, value] : values) out.emplace(key, value.clone());
+    return out;
+}
+
+SecretBytes encodeValues(const Values& values) {
+    std::vector<QByteArray> keys;
+    keys.reserve(values.size());
+    qsizetype size = headSize(values.size());
+    for (const auto& [key, value] : values) {
+        keys.push_back(key.toUtf8());
+        size += headSize(quint64(keys.back().size())) + keys.back().size();
+        size += headSize(quint64(value.size())) + value.size();
+    }
+    SecretBytes out(size);
+    unsigned char* p = writeHead(out.data(), kMap, values.size());
+    size_t i = 0;
+    for (const auto& [key, value] : values) {
+        const QByteArray& k = keys[i++];
+        p = writeHead(p, kTextString, quint64(k.size()));
+        if (!k.isEmpty()) std::memcpy(p, k.constData(), size_t(k.size()));
+        p += k.size();
+        p = writeHead(p, kTextString, quint64(value.size()));
+        if (!value.isEmpty()) std::memcpy(p, value.data(), size_t(value.size()));
+        p += value.size();
+    }
+    return out;
+}
+
+std::optional<Values> decodeValues(QByteArrayView cbor) {
+    Reader r{bytes(cbor), bytes(cbor) + cbor.size()};
+    const auto count = r.head(kMap);
+    if (!count) return std::nullopt;
+    Values out;
+    for (quint64 i = 0; i < *count; ++i) {
+        const auto key = r.text();
+        if (!key || !isUtf8(*key)) return std::nullopt;
+        const auto value = r.text();
+        if (!value || !isUtf8(*value)) return std::nullopt;
+        out.insert_or_assign(QString::fromUtf8(*key), SecretBytes::copyOf(*value));
+    }
+    if (r.p != r.end) return std::nullopt;
+    return out;
+}
+
+QByteArray seal(const Values& values, QByteArrayView key) {
     ensureSodium();
     requireKey(key);
 
-    QCborMap map;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) map.insert(it.key(), it.value());
-    QByteArray plain = map.toCborValue().toCbor();
+    const SecretBytes plain = encodeValues(values);
 
     QByteArray out(kHeaderSize + plain.size() + kTagSize, Qt::Uninitialized);
     auto* p = reinterpret_cast<unsigned char*>(out.data());
@@ -69,18 +180,21 @@ QByteArray seal(const Values& values, const QByteArray& key) {
     randombytes_buf(nonce, kNonceSize);
 
     unsigned long long cipherLen = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(p + kHeaderSize, &cipherLen, bytes(plain), size_t(plain.size()), p,
+    crypto_aead_xchacha20poly1305_ietf_encrypt(p + kHeaderSize, &cipherLen, plain.data(), size_t(plain.size()), p,
                                                kAdSize, nullptr, nonce, bytes(key));
-    wipe(plain);
-    out.resize(kHeaderSize + int(cipherLen));
+    out.resize(kHeaderSize + qsizetype(cipherLen));
     return out;
 }
 
-OpenResult open(const QByteArray& data, const QByteArray& key) {
+OpenResult open(QByteArrayView data, QByteArrayView key) {
     OpenResult r;
-    const int n = data.size();
-    const int magicLen = int(sizeof kMagic);
-    if (std::memcmp(data.constData(), kMagic, size_t(qMin(n, magicLen))) != 0) {
+    const qsizetype n = data.size();
+    const qsizetype magicLen = qsizetype(sizeof kMagic);
+    if (n == 0) {
+        r.error = OpenError::Truncated;
+        return r;
+    }
+    if (std::memcmp(data.data(), kMagic, size_t(qMin(n, magicLen))) != 0) {
         r.error = OpenError::BadMagic;
         return r;
     }
@@ -99,38 +213,26 @@ OpenResult open(const QByteArray& data, const QByteArray& key) {
     ensureSodium();
     requireKey(key);
     const auto check = keyCheck(key);
-    if (std::memcmp(data.constData() + magicLen + 1, check.data(), check.size()) != 0) {
+    if (std::memcmp(data.data() + magicLen + 1, check.data(), check.size()) != 0) {
         r.error = OpenError::WrongKey;
         return r;
     }
 
     const unsigned char* p = bytes(data);
-    QByteArray plain(n - kHeaderSize - kTagSize, Qt::Uninitialized);
+    SecretBytes plain(n - kHeaderSize - kTagSize);
     unsigned long long plainLen = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &plainLen, nullptr,
-                                                   p + kHeaderSize, size_t(n - kHeaderSize), p, kAdSize,
-                                                   p + kAdSize, bytes(key)) != 0) {
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &plainLen, nullptr, p + kHeaderSize,
+                                                   size_t(n - kHeaderSize), p, kAdSize, p + kAdSize,
+                                                   bytes(key)) != 0) {
         r.error = OpenError::AuthenticationFailed;
         return r;
     }
-    plain.resize(int(plainLen));
-
-    QCborParserError parseError;
-    const QCborValue root = QCborValue::fromCbor(plain, &parseError);
-    wipe(plain);
-    if (parseError.error != QCborError::NoError || !root.isMap()) {
+    auto values = decodeValues(plain.view().first(qsizetype(plainLen)));
+    if (!values) {
         r.error = OpenError::BadContent;
         return r;
     }
-    const QCborMap map = root.toMap();
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        if (!it.key().isString() || !it.value().isString()) {
-            r.error = OpenError::BadContent;
-            r.values.clear();
-            return r;
-        }
-        r.values.insert(it.key().toString(), it.value().toString());
-    }
+    r.values = std::move(*values);
     return r;
 }
 

@@ -9,12 +9,18 @@
 // hash of the key) tells a file made with another key from a damaged one.
 
 #include <QByteArray>
-#include <QMap>
 #include <QString>
+
+#include <map>
+#include <optional>
+
+#include "app/core/storage/secret_bytes.h"
 
 namespace protected_store_file {
 
-using Values = QMap<QString, QString>;
+// Keys in the clear (they name what is stored), values as UTF-8 in secret buffers.
+using Values = std::map<QString, SecretBytes>;
+Values cloneValues(const Values& values);
 
 enum class OpenError {
     None,
@@ -33,10 +39,16 @@ struct OpenResult {
 
 // Encrypts `values` with `key` (32 bytes) and a fresh random nonce. Throws
 // ProtectedStoreError if the crypto library cannot be used.
-QByteArray seal(const Values& values, const QByteArray& key);
+QByteArray seal(const Values& values, QByteArrayView key);
 
 // Decrypts a file's bytes; never throws for bad input.
-OpenResult open(const QByteArray& bytes, const QByteArray& key);
+OpenResult open(QByteArrayView bytes, QByteArrayView key);
+
+// The plaintext: a definite-length CBOR map of text strings, encoded and decoded here
+// straight from and into secret buffers so no other copy of a value is left behind.
+SecretBytes encodeValues(const Values& values);
+// Nothing when the bytes are not exactly one such map.
+std::optional<Values> decodeValues(QByteArrayView cbor);
 
 // A short English reason for the log.
 QString describe(OpenError error);

@@ -24,6 +24,18 @@ QCoro::Task<> SecureSessionStorage::writeUser(QString userJson) {
     return store_->write(kUserKey, std::move(userJson));
 }
 
+QCoro::Task<> SecureSessionStorage::writeSession(QString token, QString refreshToken, QString userJson) {
+    return store_->writeBatch(StoreBatch()
+                                  .set(kTokenKey, std::move(token))
+                                  .set(kRefreshTokenKey, std::move(refreshToken))
+                                  .set(kUserKey, std::move(userJson)));
+}
+
+QCoro::Task<> SecureSessionStorage::writeTokens(QString token, QString refreshToken) {
+    return store_->writeBatch(
+        StoreBatch().set(kTokenKey, std::move(token)).set(kRefreshTokenKey, std::move(refreshToken)));
+}
+
 QCoro::Task<> SecureSessionStorage::clear() {
     return removeInOrder(store_, {kTokenKey, kRefreshTokenKey, kUserKey});
 }

@@ -21,6 +21,8 @@ public:
     QCoro::Task<> writeRefreshToken(QString token) override;
     QCoro::Task<std::optional<QString>> readUser() override;
     QCoro::Task<> writeUser(QString userJson) override;
+    QCoro::Task<> writeSession(QString token, QString refreshToken, QString userJson) override;
+    QCoro::Task<> writeTokens(QString token, QString refreshToken) override;
     // Deletes the access token, the refresh token and the user, in this order; the first
     // failure stops the rest and is thrown.
     QCoro::Task<> clear() override;

@@ -20,6 +20,10 @@ public:
     virtual QCoro::Task<> writeRefreshToken(QString token) = 0;
     virtual QCoro::Task<std::optional<QString>> readUser() = 0;
     virtual QCoro::Task<> writeUser(QString userJson) = 0;
+    // A signed-in session, and a rotation of its tokens: each one store write, so a crash
+    // or a failure never keeps a new access token with a spent refresh token.
+    virtual QCoro::Task<> writeSession(QString token, QString refreshToken, QString userJson) = 0;
+    virtual QCoro::Task<> writeTokens(QString token, QString refreshToken) = 0;
     virtual QCoro::Task<> clear() = 0;
 };
 

@@ -18,10 +18,9 @@ ModalOverlay::ModalOverlay(QWidget* context, Placement placement, const QColor& 
 }
 
 ModalOverlay::~ModalOverlay() {
-    if (!finished_) {
-        finished_ = true;
-        Q_EMIT finished(false, QVariant());
-    }
+    // Gone with its window: waiters hear "dismissed" from the event loop, not from here.
+    finished_ = true;
+    result_.set(std::nullopt);
 }
 
 void ModalOverlay::setPanel(QWidget* panel, qreal maxHeightFraction) {
@@ -65,6 +64,7 @@ void ModalOverlay::finish(bool hasValue, const QVariant& value) {
     finished_ = true;
     hide();
     deleteLater();
+    result_.set(hasValue ? std::optional<QVariant>(value) : std::nullopt);
     Q_EMIT finished(hasValue, value);
 }
 
@@ -103,14 +103,4 @@ bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
         layoutPanel();
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void ModalOverlay::Result::await_suspend(std::coroutine_handle<> h) {
-    QObject::connect(
-        overlay.data(), &ModalOverlay::finished, overlay.data(),
-        [this, h](bool hasValue, const QVariant& v) {
-            if (hasValue) value = v;
-            h.resume();
-        },
-        Qt::SingleShotConnection);
 }

@@ -4,12 +4,15 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
-#include <coroutine>
 #include <optional>
+
+#include "app/core/di/queued_result.h"
 
 // A modal surface inside the window: a barrier over everything and one panel, at the bottom
 // (a sheet) or in the centre (a dialog). It ends once, with a value (`close`) or without one
-// (`dismiss`: a tap on the barrier, Escape, or the overlay going away), then deletes itself.
+// (`dismiss`: a tap on the barrier, Escape, or the overlay going away with its window), then
+// deletes itself. Code awaiting `result` resumes from the event loop, after the overlay (and,
+// when its window closed, the window) is gone.
 class ModalOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -30,19 +33,16 @@ public:
     bool isFinished() const { return finished_; }
 
     // Awaits the end of `overlay`: the value it was closed with, nothing when dismissed.
-    struct Result {
-        QPointer<ModalOverlay> overlay;
-        std::optional<QVariant> value;
-        bool await_ready() const noexcept { return !overlay || overlay->isFinished(); }
-        void await_suspend(std::coroutine_handle<> h);
-        std::optional<QVariant> await_resume() { return value; }
-    };
-    static Result result(ModalOverlay* overlay) { return Result{overlay, std::nullopt}; }
+    using Result = di::QueuedResult<std::optional<QVariant>>::Awaiter;
+    static Result result(ModalOverlay* overlay) {
+        return overlay ? overlay->result_.wait() : di::QueuedResult<std::optional<QVariant>>::none();
+    }
 
     // The overlay open over `w`'s window, if any.
     static ModalOverlay* topmostOver(const QWidget* w);
 
 Q_SIGNALS:
+    // On `close` and `dismiss`; not when the overlay is destroyed unfinished.
     void finished(bool hasValue, const QVariant& value);
 
 protected:
@@ -60,4 +60,5 @@ private:
     QPointer<QWidget> panel_;
     qreal maxHeightFraction_ = 1.0;
     bool finished_ = false;
+    di::QueuedResult<std::optional<QVariant>> result_;
 };

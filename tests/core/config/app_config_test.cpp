@@ -45,9 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"prod", "", AppConfigError::Kind::MissingOrigin,
                   "Missing API_BASE_URL: a \"prod\" build must pass -DAPI_BASE_URL=https://... — the bundled dev "
                   "default origin is never used for a staging / prod build."},
-        ErrorCase{"qa", "", AppConfigError::Kind::MissingOrigin,
-                  "Missing API_BASE_URL: a \"qa\" build must pass -DAPI_BASE_URL=https://... — the bundled dev "
-                  "default origin is never used for a staging / prod build."},
+        // An unknown name never reaches the mocks, whatever origin comes with it.
+        ErrorCase{"production", "https://api.example.com", AppConfigError::Kind::UnknownEnv,
+                  "Unknown APP_ENV \"production\": a build must pass -DAPP_ENV=dev, -DAPP_ENV=staging or "
+                  "-DAPP_ENV=prod."},
+        ErrorCase{"qa", "", AppConfigError::Kind::UnknownEnv,
+                  "Unknown APP_ENV \"qa\": a build must pass -DAPP_ENV=dev, -DAPP_ENV=staging or -DAPP_ENV=prod."},
+        ErrorCase{"Dev", "", AppConfigError::Kind::UnknownEnv,
+                  "Unknown APP_ENV \"Dev\": a build must pass -DAPP_ENV=dev, -DAPP_ENV=staging or -DAPP_ENV=prod."},
+        ErrorCase{" staging", "https://api.example.com", AppConfigError::Kind::UnknownEnv,
+                  "Unknown APP_ENV \" staging\": a build must pass -DAPP_ENV=dev, -DAPP_ENV=staging or "
+                  "-DAPP_ENV=prod."},
         ErrorCase{"prod", "http://api.example.com", AppConfigError::Kind::InsecureScheme,
                   "Insecure production configuration: API_BASE_URL must be https:// for a prod build, but was "
                   "\"http://api.example.com\". Pass a secure origin via -DAPI_BASE_URL=https://..."},
@@ -75,12 +83,11 @@ TEST(AppConfigResolve, AcceptedOrigins) {
         {"prod", "https://api.example.com", QStringLiteral("https://api.example.com")},
         {"prod", "https://[::1]:8443", QStringLiteral("https://[::1]:8443")},  // IPv6 is not an IPv4 literal
         {"prod", "https://[not a uri", QStringLiteral("https://[not a uri")},  // unparsable: no host
-        {"qa", "https://qa.example.com", QStringLiteral("https://qa.example.com")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.env) + " " + c.url);
         const AppConfig config = AppConfig::resolveFrom(inputs(c.env, c.url));
-        EXPECT_EQ(config.env(), QString::fromUtf8(c.env));
+        EXPECT_EQ(config.envName(), QString::fromUtf8(c.env));
         EXPECT_EQ(config.apiBaseUrl(), c.expectedUrl);
     }
 }
@@ -94,25 +101,22 @@ TEST(AppConfigResolve, SwitchesTakeBuildValues) {
 
 TEST(AppConfigDerived, FollowEnvironmentAndSwitches) {
     struct Case {
-        const char* env;
+        AppEnv env;
         bool tools, tempId, calls;
         bool chatCalls, chatTools, messageTools, tempIdOn, dealChat, esim;
     };
     const Case cases[] = {
         // env        switches            calls  tools  msg    tempId deal   esim
-        {"dev", false, false, false, false, true, true, false, true, true},
-        {"dev", true, true, true, true, true, true, true, true, true},
-        {"staging", true, true, true, true, true, true, true, false, true},
-        {"staging", false, false, false, true, false, true, false, false, true},
-        {"prod", true, true, false, true, false, false, false, false, false},
-        {"qa", true, true, false, false, false, false, false, false, false},
-        {"qa", false, false, true, true, false, false, false, false, false},
+        {AppEnv::dev, false, false, false, false, true, true, false, true, true},
+        {AppEnv::dev, true, true, true, true, true, true, true, true, true},
+        {AppEnv::staging, true, true, true, true, true, true, true, false, true},
+        {AppEnv::staging, false, false, false, true, false, true, false, false, true},
+        {AppEnv::prod, true, true, false, true, false, false, false, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.env) + " tools=" + std::to_string(c.tools) + " tempId=" +
+        SCOPED_TRACE(appEnvName(c.env).toStdString() + " tools=" + std::to_string(c.tools) + " tempId=" +
                      std::to_string(c.tempId) + " calls=" + std::to_string(c.calls));
-        const AppConfig config(QStringLiteral("https://x.example.com"), QString::fromUtf8(c.env), c.tools, c.tempId,
-                               c.calls);
+        const AppConfig config(QStringLiteral("https://x.example.com"), c.env, c.tools, c.tempId, c.calls);
         EXPECT_EQ(config.chatCallsEnabled(), c.chatCalls);
         EXPECT_EQ(config.chatToolsEnabled(), c.chatTools);
         EXPECT_EQ(config.chatMessageToolsEnabled(), c.messageTools);
@@ -126,7 +130,7 @@ TEST(AppConfigProvider, DefaultIsDevelopmentAndOverridable) {
     {
         di::ProviderContainer container;
         const AppConfig& config = container.read(appConfigProvider);
-        EXPECT_EQ(config.env(), QStringLiteral("dev"));
+        EXPECT_EQ(config.env(), AppEnv::dev);
         EXPECT_EQ(config.apiBaseUrl(), AppConfig::developmentOrigin());
         EXPECT_FALSE(config.chatCallsEnabled());
         EXPECT_TRUE(config.dealChatEnabled());
@@ -134,7 +138,7 @@ TEST(AppConfigProvider, DefaultIsDevelopmentAndOverridable) {
         EXPECT_FALSE(config.chatTempIdEnabled());
         EXPECT_TRUE(config.apiBaseUrl().startsWith(QStringLiteral("https://")));
     }
-    const AppConfig staging(QStringLiteral("https://s.example.com"), QStringLiteral("staging"), true, true, true);
+    const AppConfig staging(QStringLiteral("https://s.example.com"), AppEnv::staging, true, true, true);
     di::ProviderContainer container({appConfigProvider.overrideWithValue(staging)});
     EXPECT_EQ(container.read(appConfigProvider), staging);
 }

@@ -138,6 +138,53 @@ INSTANTIATE_TEST_SUITE_P(Table, NumberOrNullTest,
                                            RealCase{R"({"x": true})", std::nullopt},
                                            RealCase{R"({"x": [4]})", std::nullopt}));
 
+// Exponents at and past the ends of 64 bits, as numbers and as texts: a huge one is no
+// number, a tiny one reads as zero, and none wraps around. The numbers are made directly:
+// the reply parser itself refuses exponents past a double's range.
+struct ExponentCase {
+    const char* text;
+    bool asText;
+    std::optional<double> number;
+    std::optional<qint64> integer;
+};
+
+class ExtremeExponentTest : public ::testing::TestWithParam<ExponentCase> {};
+
+TEST_P(ExtremeExponentTest, NeitherOverflowsNorWraps) {
+    const ExponentCase& c = GetParam();
+    const json::Value v = c.asText ? json::Value(QString::fromLatin1(c.text))
+                                   : json::Value(json::Number{QByteArray(c.text), false});
+    const json::Object o{{QStringLiteral("x"), v}};
+    EXPECT_EQ(ContractRead::numberOrNull(o, u"x"), c.number) << c.text;
+    EXPECT_EQ(ContractRead::intOrNull(o, u"x"), c.integer) << c.text;
+}
+
+constexpr bool kNumber = false, kText = true;
+constexpr std::optional<qint64> kNoText = std::nullopt;  // intOrNull reads no exponent in a text
+constexpr qint64 kMax = std::numeric_limits<qint64>::max(), kMin = std::numeric_limits<qint64>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExtremeExponentTest,
+    ::testing::Values(
+        ExponentCase{"1e9223372036854775807", kNumber, std::nullopt, std::nullopt},
+        ExponentCase{"1e9223372036854775807", kText, std::nullopt, kNoText},
+        ExponentCase{"123.45e9223372036854775807", kNumber, std::nullopt, std::nullopt},
+        ExponentCase{"1e9223372036854775808", kNumber, std::nullopt, std::nullopt},
+        ExponentCase{"1e+99999999999999999999999", kText, std::nullopt, kNoText},
+        ExponentCase{"-1e9223372036854775807", kNumber, std::nullopt, std::nullopt},
+        ExponentCase{"0.01e-9223372036854775808", kNumber, 0.0, 0},
+        ExponentCase{"0.01e-9223372036854775808", kText, 0.0, kNoText},
+        ExponentCase{"1e-9223372036854775808", kNumber, 0.0, 0},
+        ExponentCase{"1e-9223372036854775809", kText, 0.0, kNoText},
+        ExponentCase{"0.000e9223372036854775807", kNumber, 0.0, 0},
+        ExponentCase{"-5e-9223372036854775807", kNumber, -0.0, 0},
+        ExponentCase{"1e308", kNumber, 1e308, std::nullopt},
+        ExponentCase{"1e309", kNumber, std::nullopt, std::nullopt},
+        ExponentCase{"9.223372036854775807e18", kNumber, 9.223372036854775807e18, kMax},
+        ExponentCase{"-9.223372036854775808e18", kNumber, -9.223372036854775808e18, kMin},
+        ExponentCase{"9.223372036854775808e18", kNumber, 9.223372036854775808e18, std::nullopt},
+        ExponentCase{"92233720368547758070e-1", kNumber, 9.223372036854775807e18, kMax}));
+
 TEST(ContractReadTest, DateTimeWithZoneIsThatMomentInUtc) {
     const auto d = ContractRead::dateTime(obj(R"({"t": "2024-03-05T10:20:30Z"})"), u"t");
     ASSERT_TRUE(d);

@@ -118,11 +118,16 @@ TEST(ProviderContainer, AutoDisposeKeptWhileAWatcherLives) {
 }
 
 TEST(ProviderContainer, FamiliesKeyByArgumentAndOverrideWhole) {
-    const di::ProviderFamily<QString, int> label{"label", [](Ref&, const int& n) { return QString::number(n); }};
+    int builds = 0;
+    const di::ProviderFamily<QString, int> label{"label", [&builds](Ref&, const int& n) {
+                                                     ++builds;
+                                                     return QString::number(n);
+                                                 }};
     ProviderContainer c;
     EXPECT_EQ(c.read(label(3)), QStringLiteral("3"));
-    EXPECT_EQ(&label(3), &label(3));
-    EXPECT_NE(&label(3), &label(4));
+    EXPECT_EQ(c.read(label(3)), QStringLiteral("3"));
+    EXPECT_EQ(c.read(label(4)), QStringLiteral("4"));
+    EXPECT_EQ(builds, 2);
     ProviderContainer o({label.overrideWith([](Ref&, const int& n) { return QStringLiteral("#%1").arg(n); })});
     EXPECT_EQ(o.read(label(4)), QStringLiteral("#4"));
 }

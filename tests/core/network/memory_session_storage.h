@@ -35,6 +35,17 @@ public:
         co_await pause("writeUser");
         user = u;
     }
+    QCoro::Task<> writeSession(QString t, QString r, QString u) override {
+        co_await pause("writeSession");
+        token = t;
+        refreshToken = r;
+        user = u;
+    }
+    QCoro::Task<> writeTokens(QString t, QString r) override {
+        co_await pause("writeTokens");
+        token = t;
+        refreshToken = r;
+    }
     QCoro::Task<> clear() override {
         co_await pause("clear");
         token.reset();

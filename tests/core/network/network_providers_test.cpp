@@ -12,7 +12,7 @@ TEST(NetworkProviders, TheSharedClientRefreshesMoneyViewsAndSharesOneRefresher) 
     storage->seed(QStringLiteral("a1"), QStringLiteral("r1"));
     auto views = std::make_shared<CountingMoneyViewsRefresher>();
     di::ProviderContainer container({
-        appConfigProvider.overrideWithValue(AppConfig(backend->baseUrl(), QStringLiteral("staging"), false, false, true)),
+        appConfigProvider.overrideWithValue(AppConfig(backend->baseUrl(), AppEnv::staging, false, false, true)),
         sessionStorageProvider.overrideWithValue(storage),
         moneyViewsRefresherProvider.overrideWithValue(views),
     });

@@ -5,6 +5,7 @@
 #include "app/core/network/forced_logout_signal.h"
 #include "app/core/network/token_refresher.h"
 #include "memory_session_storage.h"
+#include "tests/core/network/expect_failure.h"
 #include "tests/support/fake_backend.h"
 
 using test_support::runTask;
@@ -251,6 +252,101 @@ TEST_F(SessionTest, NoTokenMeansNoAuthorizationAndForeignHostsNeverGetIt) {
     auto elsewhere = QStringLiteral("http://localhost:%1/api/v1/public").arg(backend->port());
     runTask(client->get(elsewhere));
     EXPECT_FALSE(backend->log().last().header("Authorization"));
+}
+
+
+// The session headers a request carries on the way out: the token from storage and an
+// action authorization the caller already had.
+HttpRequest withSession(QByteArray method, QString path) {
+    HttpRequest r;
+    r.method = std::move(method);
+    r.path = std::move(path);
+    if (r.method != "GET") r.body = json::Object{};
+    r.headers.set("X-Action-Authorization", "act-secret");
+    r.headers.set("Idempotency-Key", "k-1");
+    return r;
+}
+
+void expectNoSessionHeaders(const FakeRequest& r) {
+    EXPECT_FALSE(r.header("Authorization")) << r.method.constData() << ' ' << r.path.toStdString();
+    EXPECT_FALSE(r.header("X-Action-Authorization")) << r.method.constData() << ' ' << r.path.toStdString();
+}
+
+TEST_F(SessionTest, RedirectsToAnotherOriginAreNotFollowedSoItNeverSeesTheSession) {
+    auto other = test_support::startFakeBackend();
+    // The two servers send every request to each other.
+    const struct {
+        int status;
+        QByteArray method;
+    } cases[] = {{301, "GET"}, {302, "GET"}, {302, "POST"}, {303, "POST"}, {307, "POST"}, {308, "PUT"}};
+    other->fallback([&](const FakeRequest& r) {
+        return FakeReply::json(307, "{}").withHeader("Location", (backend->baseUrl() + r.path).toUtf8());
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        const QString path = QStringLiteral("/api/v1/files/f%1").arg(c.status);
+        backend->on(c.method, path, FakeReply::json(c.status, "{}").withHeader("Location", (other->baseUrl() + path).toUtf8()));
+        const HttpFailure f = failureOf(client->send(withSession(c.method, path)));
+        EXPECT_EQ(f.kind(), HttpFailure::Kind::BadResponse);
+        EXPECT_EQ(f.status(), c.status);
+        ASSERT_TRUE(f.response());
+        EXPECT_EQ(f.response()->headers.value("Location").value_or(""), (other->baseUrl() + path).toUtf8());
+        // The API itself got both headers.
+        EXPECT_EQ(backend->log().last().header("Authorization").value_or(""), "Bearer old-access");
+        EXPECT_EQ(backend->log().last().header("X-Action-Authorization").value_or(""), "act-secret");
+    }
+    for (const FakeRequest& r : other->log()) expectNoSessionHeaders(r);
+    EXPECT_TRUE(other->log().isEmpty());
+
+    // A redirect within the API's origin is still followed, with the session.
+    backend->on("GET", "/api/v1/old", FakeReply::json(302, "{}").withHeader("Location", "/api/v1/new"));
+    backend->on("GET", "/api/v1/new", FakeReply::json(200, R"({"success":true})"));
+    EXPECT_EQ(runTask(client->send(withSession("GET", QStringLiteral("/api/v1/old")))).status, 200);
+    EXPECT_EQ(backend->log().last().path, QStringLiteral("/api/v1/new"));
+    EXPECT_EQ(backend->log().last().header("Authorization").value_or(""), "Bearer old-access");
+}
+
+TEST_F(SessionTest, SessionHeadersSetByTheCallerNeverGoToAnotherOrigin) {
+    auto other = test_support::startFakeBackend();
+    other->fallback([](const FakeRequest&) { return FakeReply::json(200, "{}"); });
+    HttpRequest r = withSession("POST", other->baseUrl() + QStringLiteral("/api/v1/user-domains/pay"));
+    r.headers.set("Authorization", "Bearer old-access");
+    runTask(client->send(r));
+    ASSERT_EQ(other->log().size(), 1);
+    expectNoSessionHeaders(other->log().first());
+    EXPECT_EQ(other->log().first().header("Idempotency-Key").value_or(""), "k-1");
+}
+
+TEST_F(SessionTest, AFailureReachesTheCallerWithoutSessionHeaders) {
+    storage->seed(QStringLiteral("secret-access-token"), QStringLiteral("secret-refresh"));
+    backend->on("GET", "/api/v1/broken", FakeReply::json(500, "{}"));
+    backend->on("GET", "/api/v1/locked", FakeReply::json(401, "{}"));
+    // 500: passed straight on. 401 with a transient refresh: the first failure. 401 after a
+    // successful refresh: the failure of the request sent again.
+    const struct {
+        const char* path;
+        FakeReply refresh;
+    } cases[] = {
+        {"/api/v1/broken", FakeReply::json(503, "{}")},
+        {"/api/v1/locked", FakeReply::json(503, "{}")},
+        {"/api/v1/locked", FakeReply::json(200, tokensBody("secret-access-2", "secret-refresh-2"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        backend->on("POST", kRefresh, c.refresh);
+        const HttpFailure f = failureOf(client->send(withSession("GET", QString::fromLatin1(c.path))));
+        // What went out carried the session; what comes back does not.
+        const auto sent = std::find_if(backend->log().rbegin(), backend->log().rend(),
+                                       [&](const FakeRequest& r) { return r.path == QLatin1String(c.path); });
+        ASSERT_NE(sent, backend->log().rend());
+        EXPECT_TRUE(sent->header("Authorization").value_or("").startsWith("Bearer secret-access"));
+        ASSERT_TRUE(f.response());
+        for (const HttpHeaders* h : {&f.request().headers, &f.response()->request.headers}) {
+            EXPECT_FALSE(h->contains("Authorization"));
+            EXPECT_FALSE(h->contains("X-Action-Authorization"));
+            EXPECT_EQ(h->value("Idempotency-Key").value_or(""), "k-1");
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/core/json/json_value.h"
+#include "app/core/network/dio_client.h"
+#include "app/core/network/forced_logout_signal.h"
+#include "app/core/network/token_refresher.h"
+#include "tests/core/network/expect_failure.h"
+#include "tests/core/network/memory_session_storage.h"
 #include "app/core/observability/client_error_reporter.h"
 #include "app/core/observability/client_platform.h"
 #include "tests/support/fake_backend.h"
@@ -94,6 +99,35 @@ TEST_F(ReporterTest, LongTypeNamesAreCutAndAStackWithoutOurFramesGivesNone) {
     EXPECT_EQ(r["error_class"].toString(), longName.left(80));
     EXPECT_EQ(r["frame"].toString(), QString());
     EXPECT_EQ(r["fingerprint"].toString(), ClientErrorReporter::fingerprint(longName.left(80), QString()));
+}
+
+TEST_F(ReporterTest, AReportedRequestFailureCarriesNoSession) {
+    auto storage = std::make_shared<MemorySessionStorage>();
+    storage->seed(QStringLiteral("secret-access"), QStringLiteral("secret-refresh"));
+    const HttpOptions options = apiClientOptions(backend->baseUrl());
+    auto client = buildDioClient(options, std::make_shared<ForcedLogoutSignal>(), [] {}, storage,
+                                 std::make_shared<TokenRefresher>(buildPlainClient(options), storage),
+                                 [] { return MoneyExitAuthorizer(); });
+    backend->on("POST", "/api/v1/wallet/send", FakeReply::json(500, "{}"));
+    HttpRequest req;
+    req.method = "POST";
+    req.path = QStringLiteral("/api/v1/wallet/send");
+    req.body = json::Object{};
+    req.headers.set("X-Action-Authorization", "secret-action");
+    const HttpFailure failure = failureOf(client->send(req));
+    ASSERT_EQ(backend->log().last().header("Authorization").value_or(""), "Bearer secret-access");
+
+    runTask(ClientErrorReporter::init(backend->baseUrl(), true));
+    ClientErrorReporter::report(std::make_exception_ptr(failure), kStack, ClientErrorReporter::Kind::Platform);
+    settle();
+    ASSERT_EQ(posted().size(), 1);
+    EXPECT_EQ(posted().first()["error_class"].toString(), QStringLiteral("HttpFailure"));
+    for (const auto& r : backend->log()) {
+        if (r.path != QStringLiteral("/api/v1/client-errors")) continue;
+        EXPECT_FALSE(r.body.contains("secret"));
+        EXPECT_FALSE(r.header("Authorization"));
+        EXPECT_FALSE(r.header("X-Action-Authorization"));
+    }
 }
 
 TEST(ClientErrorReporterRules, FingerprintIsFnv1aOverUtf16Units) {

@@ -39,14 +39,14 @@ TEST(RouteTable, EveryRouteRegisteredInOrderWithUniqueNames) {
 }
 
 TEST(RouteTable, ConditionalGroupsFollowTheConfiguration) {
-    const RouteTable prod(appRouteList(routeGroupsFor(AppConfig("https://api.example", "prod", false, false, false))));
+    const RouteTable prod(appRouteList(routeGroupsFor(AppConfig("https://api.example", AppEnv::prod, false, false, false))));
     EXPECT_EQ(prod.routes().size(), 156u - 17u - 2u);  // calls stay: prod enables them
     for (const char* p : {"/custody", "/earnings", "/domains", "/agents", "/tasks", "/field-agent/free-line/tasks",
                           "/my-lines"})
         EXPECT_FALSE(prod.match(QString::fromLatin1(p))) << p;
     EXPECT_TRUE(prod.match(QStringLiteral("/chat/call")));
 
-    const RouteTable dev(appRouteList(routeGroupsFor(AppConfig("https://dev.example", "dev", false, false, false))));
+    const RouteTable dev(appRouteList(routeGroupsFor(AppConfig("https://dev.example", AppEnv::dev, false, false, false))));
     // Without calls, "/chat/call" is only a conversation id for the thread route.
     EXPECT_EQ(dev.match(QStringLiteral("/chat/call"))->route->name, QStringLiteral("chat-thread"));
     EXPECT_TRUE(dev.match(QStringLiteral("/my-lines")));

@@ -135,6 +135,21 @@ TEST(SharedLinkResume, DescriptionsFollowTheFirstSegment) {
     EXPECT_EQ(describe("https://corvelpay.com/contract/t", {}), QStringLiteral("دعوة إلى عقد"));
 }
 
+TEST(SharedLinkResume, AWindowClosedUnderTheDialogCountsAsNoOnceItIsGone) {
+    Fixture f;
+    f.clipboard = QStringLiteral("https://corvelpay.com/u/kx-abc?start=deal");
+    f.deps.confirm = nullptr;  // the real dialog
+    auto* window = new QWidget;
+    auto* page = new QWidget(window);
+    auto outcome = test_support::startTask<void>(maybeResumeSharedLink(page, f.deps));
+    ASSERT_TRUE(test_support::spinUntil([&] { return window->findChild<SharedLinkResumeDialog*>() != nullptr; }, 2000));
+    delete window;
+    EXPECT_FALSE(outcome->done);  // not resumed inside the window's destruction
+    EXPECT_TRUE(test_support::spinUntil([&] { return outcome->done; }, 2000));
+    EXPECT_FALSE(outcome->error);
+    EXPECT_TRUE(f.navigated.isEmpty());
+}
+
 TEST(SharedLinkResumeDialog, ClosingCountsAsNo) {
     QWidget window;
     bool heard = false, answer = true;

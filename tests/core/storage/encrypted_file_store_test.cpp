@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QCborMap>
+#include <QCborValue>
 #include <QTemporaryDir>
 
 #include <qcoro/qcorotimer.h>
@@ -24,11 +27,11 @@ namespace {
 class FakeKeySource : public KeySource {
 public:
     explicit FakeKeySource(char fill = 'k') : key_(32, fill) {}
-    QCoro::Task<QByteArray> storeKey() override {
+    QCoro::Task<StoreKey> storeKey() override {
         ++calls;
         if (delayMs > 0) co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
         if (fail) throw ProtectedStoreError("no key today");
-        co_return key_;
+        co_return makeStoreKey(SecretBytes::copyOf(key_));
     }
     int calls = 0;
     int delayMs = 0;
@@ -97,14 +100,62 @@ TEST_F(EncryptedFileStoreTest, ValuesSurviveAFreshInstanceAndNeverReachTheDiskIn
     EXPECT_EQ(allFiles(), QStringList{"protected_store.bin"});  // no temporary left behind
 }
 
+protected_store_file::Values valuesOf(const QMap<QString, QString>& texts) {
+    protected_store_file::Values out;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) out.emplace(it.key(), SecretBytes::fromUtf8(it.value()));
+    return out;
+}
+
+QMap<QString, QString> textsOf(const protected_store_file::Values& values) {
+    QMap<QString, QString> out;
+    for (const auto& [key, value] : values) out.insert(key, value.toUtf8String());
+    return out;
+}
+
 TEST(ProtectedStoreFile, EachSealUsesAFreshNonce) {
     const QByteArray key(32, 'k');
-    const protected_store_file::Values values{{"a", "1"}};
-    const QByteArray one = protected_store_file::seal(values, key);
-    const QByteArray two = protected_store_file::seal(values, key);
+    const QMap<QString, QString> texts{{"a", "1"}};
+    const QByteArray one = protected_store_file::seal(valuesOf(texts), key);
+    const QByteArray two = protected_store_file::seal(valuesOf(texts), key);
     EXPECT_NE(one, two);
-    EXPECT_EQ(protected_store_file::open(one, key).values, values);
-    EXPECT_EQ(protected_store_file::open(two, key).values, values);
+    EXPECT_EQ(textsOf(protected_store_file::open(one, key).values), texts);
+    EXPECT_EQ(textsOf(protected_store_file::open(two, key).values), texts);
+}
+
+// The plaintext is written by hand; it must stay byte for byte what Qt's CBOR writer made
+// for files of earlier versions, and read those back.
+TEST(ProtectedStoreFile, ThePlaintextIsTheCborMapEarlierVersionsWrote) {
+    const QMap<QString, QString> cases[] = {
+        {},
+        {{"a", "1"}},
+        {{"corvelpay.auth.user", QStringLiteral(R"({"name":"منى"})")}, {"empty", ""}, {"é", "😀"}},
+        {{"23 bytes long key.....", QString(23, 'x')}, {"24", QString(24, 'y')}},
+        {{"long", QString(300, 'z')}, {"longer", QString(70000, 'w')}},
+    };
+    for (const auto& texts : cases) {
+        SCOPED_TRACE(texts.size());
+        QCborMap map;
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it) map.insert(it.key(), it.value());
+        const QByteArray qtCbor = map.toCborValue().toCbor();
+        EXPECT_EQ(protected_store_file::encodeValues(valuesOf(texts)).view().toByteArray(), qtCbor);
+        const auto back = protected_store_file::decodeValues(qtCbor);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(textsOf(*back), texts);
+    }
+    // Not exactly one map of texts: refused.
+    const QByteArray bad[] = {
+        QByteArray(),
+        QByteArray("\xa1\x61\x61\x01"),              // a value that is a number
+        QByteArray("\xa1\x61\x61"),                  // no value
+        QByteArray("\xa1\x61\x61\x61\x62\x62"),      // one byte too many
+        QByteArray("\xa0\x00", 2),                   // something after the map
+        QByteArray("\xbf\xff"),                      // a map of unstated length
+        QByteArray("\xa1\x61\x61\x61\xff"),          // not UTF-8
+        QByteArray("\xa1\x61\x61\x63\xed\xa0\x80"),  // an encoded surrogate
+        QByteArray("\x81\x61\x61"),                  // a list
+        QByteArray("\xa1\x61\x61\x7b\xff\xff\xff\xff\xff\xff\xff\xff"),  // a length past the end
+    };
+    for (const QByteArray& b : bad) EXPECT_FALSE(protected_store_file::decodeValues(b)) << b.toHex().toStdString();
 }
 
 TEST_F(EncryptedFileStoreTest, AWriteReplacesTheFileWholeAndAFailedOneLeavesTheOldFile) {
@@ -141,14 +192,106 @@ TEST_F(EncryptedFileStoreTest, AWriteReplacesTheFileWholeAndAFailedOneLeavesTheO
     EXPECT_EQ(run(open()->read("a")), QString("new"));
 }
 
-TEST_F(EncryptedFileStoreTest, AStaleTemporaryFileDoesNotDisturbTheStore) {
+TEST_F(EncryptedFileStoreTest, OpeningRemovesWhatAnInterruptedSaveLeftBehind) {
     run(open()->write("a", "1"));
-    writeAll(dir_.filePath("data/protected_store.bin.Xq12ab"), "half a write from a crash");
+    const QString folder = dir_.filePath("data");
+    auto age = [&](const QString& name, int seconds) {
+        QFile f(folder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
+    };
+    const QStringList leftovers{"protected_store.bin.Xq12ab", "protected_store.bin.QWErty"};
+    for (const QString& name : leftovers) {
+        writeAll(folder + "/" + name, "half a write from a crash");
+        age(name, 3600);
+    }
+    writeAll(folder + "/protected_store.bin.Fresh1", "a save under way");  // too young to be a leftover
+    const QStringList others{"protected_store.bin.corrupt-20240101T000000Z", "protected_store.bin.toolong7",
+                             "protected_store.binXq12ab", "other.bin.Xq12ab"};
+    for (const QString& name : others) {
+        writeAll(folder + "/" + name, "not ours to remove");
+        age(name, 3600);
+    }
+
+    LogCapture log;
     auto store = open();
     EXPECT_EQ(run(store->read("a")), QString("1"));
+    for (const QString& name : leftovers) EXPECT_FALSE(QFile::exists(folder + "/" + name)) << name.toStdString();
+    EXPECT_TRUE(QFile::exists(folder + "/protected_store.bin.Fresh1"));
+    for (const QString& name : others) EXPECT_TRUE(QFile::exists(folder + "/" + name)) << name.toStdString();
+    EXPECT_TRUE(log.all().contains("interrupted save"));
     run(store->write("b", "2"));
     EXPECT_EQ(run(open()->read("b")), QString("2"));
-    EXPECT_TRUE(asideFiles().isEmpty());
+}
+
+TEST_F(EncryptedFileStoreTest, TheFolderIsOwnerOnly) {
+    constexpr auto kOwnerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    constexpr auto kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QString folder = dir_.filePath("data");
+    run(open()->write("a", "1"));
+    EXPECT_EQ(QFile::permissions(folder) & (kOwnerOnlyFolder | kOthers), kOwnerOnlyFolder);
+
+    // A folder made by an earlier version with the default mode is tightened on opening.
+    ASSERT_TRUE(QFile::setPermissions(folder, kOwnerOnlyFolder | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                  QFileDevice::ReadOther | QFileDevice::ExeOther));
+    EXPECT_EQ(run(open()->read("a")), QString("1"));
+    EXPECT_EQ(QFile::permissions(folder) & kOthers, 0);
+}
+
+TEST_F(EncryptedFileStoreTest, ABatchIsSavedWholeOrNotAtAll) {
+    auto store = open();
+    run(store->writeBatch(StoreBatch().set("token", "t1").set("refresh", "r1").set("gone", "x")));
+    run(store->writeBatch(StoreBatch().set("token", "t2").set("refresh", "r2").remove("gone").set("token", "t3")));
+    for (auto reopened = open(); auto* s : {store.get(), reopened.get()}) {
+        EXPECT_EQ(run(s->read("token")), QString("t3"));  // the later change of a key wins
+        EXPECT_EQ(run(s->read("refresh")), QString("r2"));
+        EXPECT_EQ(run(s->read("gone")), std::nullopt);
+    }
+
+    // A save that fails half-way (the process may not write past 4 KiB) keeps none of
+    // the batch: not the new token either.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        run(store->writeBatch(StoreBatch().set("token", "t4").set("user", QString(20000, QLatin1Char('u')))));
+    } catch (const ProtectedStoreError&) {
+        threw = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_TRUE(threw);
+    for (auto reopened = open(); auto* s : {store.get(), reopened.get()}) {
+        EXPECT_EQ(run(s->read("token")), QString("t3"));
+        EXPECT_EQ(run(s->read("user")), std::nullopt);
+    }
+}
+
+// The caller gets its answer on the event loop while the save runs elsewhere; reads in
+// the meantime answer from what is saved, and saves land in the order asked for.
+TEST_F(EncryptedFileStoreTest, SavesRunOffTheCallersThreadInOrder) {
+    auto store = open();
+    run(store->write("k", "old"));
+    auto writing = store->write("k", "new");
+    auto during = store->read("k");
+    EXPECT_EQ(run(std::move(during)), QString("old"));
+    run(std::move(writing));
+    EXPECT_EQ(run(store->read("k")), QString("new"));
+
+    std::vector<QCoro::Task<>> writes;
+    for (int i = 0; i < 40; ++i) writes.push_back(store->write(i % 2 ? "odd" : "even", QString::number(i)));
+    writes.push_back(store->remove("k"));
+    for (auto& w : writes) run(std::move(w));
+    for (auto reopened = open(); auto* s : {store.get(), reopened.get()}) {
+        EXPECT_EQ(run(s->read("even")), QString("38"));
+        EXPECT_EQ(run(s->read("odd")), QString("39"));
+        EXPECT_EQ(run(s->read("k")), std::nullopt);
+    }
 }
 
 TEST_F(EncryptedFileStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
@@ -236,10 +379,11 @@ TEST_F(EncryptedFileStoreTest, OperationsStartedTogetherShareOneKeyRequest) {
     EncryptedFileStore store(path(), keys);
     auto first = store.read("a");
     auto second = store.write("b", "2");
-    auto third = store.read("b");
+    auto third = store.read("a");
     EXPECT_EQ(run(std::move(first)), QString("1"));
     run(std::move(second));
-    EXPECT_EQ(run(std::move(third)), QString("2"));
+    EXPECT_EQ(run(std::move(third)), QString("1"));
+    EXPECT_EQ(run(store.read("b")), QString("2"));
     EXPECT_EQ(keys->calls, 1);
     EXPECT_EQ(run(open()->read("b")), QString("2"));
 }

@@ -35,6 +35,8 @@ public:
 
 SecretReply reply(SecretReply::Kind kind, QString text = {}) { return SecretReply{kind, std::move(text), "because"}; }
 
+QByteArray bytesOf(const StoreKey& key) { return key ? key->view().toByteArray() : QByteArray(); }
+
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QFileDevice::Permissions modeOf(const QString& path) {
@@ -47,19 +49,19 @@ QFileDevice::Permissions modeOf(const QString& path) {
 TEST(FileKeySource, CreatesOwnerOnlyKeyAndKeepsIt) {
     QTemporaryDir dir;
     const QString path = dir.filePath("sub/store.key");  // the folder is made too
-    const QByteArray key = run(FileKeySource(path).storeKey());
+    const QByteArray key = bytesOf(run(FileKeySource(path).storeKey()));
     ASSERT_EQ(key.size(), 32);
     EXPECT_EQ(modeOf(path), kOwnerOnly);
-    EXPECT_EQ(run(FileKeySource(path).storeKey()), key);
-    EXPECT_NE(run(FileKeySource(dir.filePath("other.key")).storeKey()), key);
+    EXPECT_EQ(bytesOf(run(FileKeySource(path).storeKey())), key);
+    EXPECT_NE(bytesOf(run(FileKeySource(dir.filePath("other.key")).storeKey())), key);
 }
 
 TEST(FileKeySource, TightensAWideKeyFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("store.key");
-    const QByteArray key = FileKeySource(path).loadOrCreate();
+    const QByteArray key = bytesOf(FileKeySource(path).loadOrCreate());
     QFile::setPermissions(path, kOwnerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    EXPECT_EQ(FileKeySource(path).loadOrCreate(), key);
+    EXPECT_EQ(bytesOf(FileKeySource(path).loadOrCreate()), key);
     EXPECT_EQ(modeOf(path), kOwnerOnly);
 }
 
@@ -72,7 +74,7 @@ TEST(FileKeySource, SetsAsideAKeyFileOfTheWrongSize) {
         f.write("short");
     }
     LogCapture log;
-    const QByteArray key = FileKeySource(path).loadOrCreate();
+    const QByteArray key = bytesOf(FileKeySource(path).loadOrCreate());
     EXPECT_EQ(key.size(), 32);
     EXPECT_EQ(modeOf(path), kOwnerOnly);
     const QStringList aside = QDir(dir.path()).entryList({"store.key.corrupt-*"});
@@ -121,16 +123,16 @@ TEST(KeychainKeySource, ChoosesWhereTheKeyLives) {
         KeychainKeySource source(options, secrets);
 
         if (c.expect == Throws) {
-            EXPECT_THROW(run(source.storeKey()), ProtectedStoreError);
+            EXPECT_THROW(bytesOf(run(source.storeKey())), ProtectedStoreError);
             EXPECT_FALSE(QFile::exists(options.keyFilePath));
             EXPECT_EQ(secrets->calls, QStringList{"read:corvelpay/protected_store_key"});
             secrets->readReply = reply(SecretReply::Ok, storedText);  // answers on the next try
-            EXPECT_EQ(run(source.storeKey()), stored);
+            EXPECT_EQ(bytesOf(run(source.storeKey())), stored);
             continue;
         }
-        const QByteArray key = run(source.storeKey());
+        const QByteArray key = bytesOf(run(source.storeKey()));
         ASSERT_EQ(key.size(), 32);
-        EXPECT_EQ(run(source.storeKey()), key);
+        EXPECT_EQ(bytesOf(run(source.storeKey())), key);
         EXPECT_EQ(secrets->calls.count(QStringLiteral("read:corvelpay/protected_store_key")), 1);
         switch (c.expect) {
         case Stored:
@@ -142,7 +144,7 @@ TEST(KeychainKeySource, ChoosesWhereTheKeyLives) {
             EXPECT_NE(key, stored);
             break;
         case InFile:
-            EXPECT_EQ(FileKeySource(options.keyFilePath).loadOrCreate(), key);
+            EXPECT_EQ(bytesOf(FileKeySource(options.keyFilePath).loadOrCreate()), key);
             EXPECT_EQ(modeOf(options.keyFilePath), kOwnerOnly);
             EXPECT_EQ(log.count(QtWarningMsg), 1);
             break;
@@ -160,12 +162,12 @@ TEST(KeychainKeySource, ChoosesWhereTheKeyLives) {
 TEST(KeychainKeySource, AKeyFileFromAnEarlierRunWinsOverTheSecretService) {
     QTemporaryDir dir;
     auto options = KeychainKeySource::Options::forStore(dir.filePath("protected_store.bin"));
-    const QByteArray fileKey = FileKeySource(options.keyFilePath).loadOrCreate();
+    const QByteArray fileKey = bytesOf(FileKeySource(options.keyFilePath).loadOrCreate());
     auto secrets = std::make_shared<FakeSecretService>();
     secrets->readReply = reply(SecretReply::Ok, QString::fromLatin1(QByteArray(32, 's').toBase64()));
     LogCapture log;
     KeychainKeySource source(options, secrets);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(run(source.storeKey()), fileKey) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(bytesOf(run(source.storeKey())), fileKey) << i;
     EXPECT_EQ(source.location(), KeychainKeySource::Location::File);
     EXPECT_TRUE(secrets->calls.isEmpty());
     EXPECT_EQ(log.count(QtWarningMsg), 1);  // said once, not on every use
@@ -184,12 +186,12 @@ TEST(KeychainKeySource, GivesAStableKeyOnThisMachine) {
     QElapsedTimer t;
     t.start();
     KeychainKeySource first(options);
-    const QByteArray key = run(first.storeKey(), 10000);
+    const QByteArray key = bytesOf(run(first.storeKey(), 10000));
     const qint64 elapsed = t.elapsed();
     ASSERT_EQ(key.size(), 32);
     EXPECT_LT(elapsed, 7000);  // two bounded requests at most
     KeychainKeySource second(options);
-    EXPECT_EQ(run(second.storeKey(), 10000), key);
+    EXPECT_EQ(bytesOf(run(second.storeKey(), 10000)), key);
 
     const bool inFile = first.location() == KeychainKeySource::Location::File;
     std::cout << "[ keychain ] key kept in " << (inFile ? "the fallback file" : "the secret service") << " after "

@@ -32,6 +32,29 @@ TEST(SecureSessionStorage, KeepsEachValueUnderItsKey) {
     EXPECT_EQ(run(session.readUser()), QString(R"({"id":"u1"})"));
 }
 
+// A sign-in and a token rotation are one store write each: a failure (or a crash) never
+// leaves a new access token beside a spent refresh token.
+TEST(SecureSessionStorage, ASessionIsOneStoreWrite) {
+    auto mem = std::make_shared<MemoryProtectedStore>();
+    SecureSessionStorage session(mem);
+    run(session.writeSession("a1", "r1", R"({"id":"u1"})"));
+    run(session.writeTokens("a2", "r2"));
+    EXPECT_EQ(mem->calls(), (QStringList{"batch:" + kToken + "," + kRefresh + "," + kUser,
+                                         "batch:" + kToken + "," + kRefresh}));
+    EXPECT_EQ(mem->values(), (QMap<QString, QString>{{kToken, "a2"}, {kRefresh, "r2"}, {kUser, R"({"id":"u1"})"}}));
+
+    for (const QString& failing : {kToken, kRefresh}) {
+        SCOPED_TRACE(failing.toStdString());
+        mem->clearFailures();
+        mem->failOn(Op::Write, failing);
+        EXPECT_THROW(run(session.writeTokens("a3", "r3")), ProtectedStoreError);
+        EXPECT_THROW(run(session.writeSession("a3", "r3", "{}")), ProtectedStoreError);
+        EXPECT_EQ(mem->value(kToken), QString("a2"));
+        EXPECT_EQ(mem->value(kRefresh), QString("r2"));
+        EXPECT_EQ(mem->value(kUser), QString(R"({"id":"u1"})"));
+    }
+}
+
 TEST(SecureSessionStorage, PassesStoreFailuresOn) {
     auto mem = std::make_shared<MemoryProtectedStore>();
     mem->failAll();

@@ -10,6 +10,7 @@
 #include "app/core/widgets/identity_prompts.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/named_route_pusher.h"
+#include "support/run_task.h"
 #include "tests/core/widgets/widget_test_support.h"
 
 namespace {
@@ -24,9 +25,10 @@ AppConfirmDialogOptions question() {
     return o;
 }
 
+// Awaiting code resumes from the event loop; turn it briefly, then take the result.
 template <typename T>
 T resultOf(QCoro::Task<T>& task) {
-    EXPECT_TRUE(task.isReady());
+    EXPECT_TRUE(test_support::spinUntil([&] { return task.isReady(); }, 2000));
     return QCoro::waitFor(std::move(task));
 }
 }  // namespace

@@ -6,7 +6,8 @@
 namespace {
 
 AppConfig config(const char* env, bool tools = false, bool tempId = false, bool calls = false) {
-    return AppConfig(QStringLiteral("https://api.example.com"), QString::fromLatin1(env), tools, tempId, calls);
+    return AppConfig(QStringLiteral("https://api.example.com"), *appEnvFromName(QString::fromLatin1(env)), tools,
+                     tempId, calls);
 }
 
 UserContext user(CapabilitySet caps) {
@@ -29,7 +30,7 @@ TEST(FeatureFlags, ChatFlagsFollowTheEnvironmentSwitches) {
         {config("prod", true, true, true), false, false, false, false, false, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.cfg.env().toStdString());
+        SCOPED_TRACE(c.cfg.envName().toStdString());
         FeatureFlagsController flags(std::make_shared<LocalFeatureFlagRepository>(c.cfg), std::nullopt, nullptr);
         EXPECT_EQ(flags.canShowChatDeal(), c.deal);
         EXPECT_EQ(flags.canShowChatTools(), c.tools);

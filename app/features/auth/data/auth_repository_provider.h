@@ -9,10 +9,14 @@
 
 enum class AuthBackendMode { mock, staging, production };
 
-inline AuthBackendMode authBackendModeFor(const QString& env) {
-    if (env == QStringLiteral("prod")) return AuthBackendMode::production;
-    if (env == QStringLiteral("staging")) return AuthBackendMode::staging;
-    return AuthBackendMode::mock;
+// The mock exists only in dev (and in tests, which run with the dev default).
+inline AuthBackendMode authBackendModeFor(AppEnv env) {
+    switch (env) {
+    case AppEnv::dev: return AuthBackendMode::mock;
+    case AppEnv::staging: return AuthBackendMode::staging;
+    case AppEnv::prod: return AuthBackendMode::production;
+    }
+    return AuthBackendMode::production;
 }
 
 inline const di::Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider{

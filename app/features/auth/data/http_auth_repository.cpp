@@ -58,9 +58,8 @@ QCoro::Task<AuthSession> HttpAuthRepository::signIn(json::Value data, AuthUser u
     user.phoneNumber = u["phone"].toString();
     user.kycStatus = kycOf(u);
     user.capabilities = signInCapabilities();
-    co_await storage_->writeToken(data["access_token"].toString());
-    co_await storage_->writeRefreshToken(data["refresh_token"].toString());
-    co_await storage_->writeUser(QString::fromUtf8(json::serialize(user.toJson())));
+    co_await storage_->writeSession(data["access_token"].toString(), data["refresh_token"].toString(),
+                                    QString::fromUtf8(json::serialize(user.toJson())));
     const bool pinSet = !pinFromReply || !(data["pin_set"].isBool() && !data["pin_set"].toBool());
     co_return AuthSession{user, pinSet};
 }
@@ -188,8 +187,7 @@ QCoro::Task<std::optional<AuthSession>> HttpAuthRepository::restoreSession() {
             bool expired = false;
             try {
                 const Tokens tokens = co_await refreshSession(*stored->refreshToken);
-                co_await storage_->writeToken(tokens.accessToken);
-                co_await storage_->writeRefreshToken(tokens.refreshToken);
+                co_await storage_->writeTokens(tokens.accessToken, tokens.refreshToken);
             } catch (const AuthException& e) {
                 if (e.code() != QStringLiteral("session_expired")) throw;
                 expired = true;

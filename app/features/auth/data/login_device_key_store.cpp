@@ -1,13 +1,17 @@
 #include "app/features/auth/data/login_device_key_store.h"
 
 #include <QCryptographicHash>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
-QString newLoginDeviceKey() {
-    QByteArray bytes(32, '\0');
-    for (char& b : bytes) b = char(QRandomGenerator::system()->bounded(256));
-    return QString::fromLatin1(bytes.toHex());
+SecretBytes newLoginDeviceKey() {
+    const SecretBytes raw = SecretBytes::random(32);
+    SecretBytes hex(raw.size() * 2, SecretBytes::Memory::locked);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        hex.data()[2 * i] = static_cast<unsigned char>(kDigits[raw.data()[i] >> 4]);
+        hex.data()[2 * i + 1] = static_cast<unsigned char>(kDigits[raw.data()[i] & 0xf]);
+    }
+    return hex;
 }
 
 QString loginDeviceIdOf(const QString& key) {
@@ -16,23 +20,23 @@ QString loginDeviceIdOf(const QString& key) {
 
 QCoro::Task<QString> SecureLoginDeviceKeyStore::readOrCreate() {
     auto self = shared_from_this();
-    if (held_) co_return QString(*held_);
+    if (!held_.isEmpty()) co_return held_.toLatin1String();
     static const QRegularExpression valid(QStringLiteral("^[0-9a-f]{64}$"));
     try {
-        const std::optional<QString> stored = co_await store_->read(QString::fromLatin1(kKey));
-        if (held_) co_return QString(*held_);
+        std::optional<QString> stored = co_await store_->read(QString::fromLatin1(kKey));
+        if (!held_.isEmpty()) co_return held_.toLatin1String();
         if (stored && valid.match(*stored).hasMatch()) {
-            held_ = *stored;
-            co_return QString(*held_);
+            held_ = SecretBytes::fromUtf8(*stored, SecretBytes::Memory::locked);
+            co_return held_.toLatin1String();
         }
-        const QString fresh = newLoginDeviceKey();
-        co_await store_->write(QString::fromLatin1(kKey), fresh);
-        held_ = fresh;
-        co_return fresh;
+        SecretBytes fresh = newLoginDeviceKey();
+        co_await store_->write(QString::fromLatin1(kKey), fresh.toLatin1String());
+        if (held_.isEmpty()) held_ = std::move(fresh);
+        co_return held_.toLatin1String();
     } catch (...) {
     }
-    if (!held_) held_ = newLoginDeviceKey();
-    co_return QString(*held_);
+    if (held_.isEmpty()) held_ = newLoginDeviceKey();
+    co_return held_.toLatin1String();
 }
 
 std::optional<QString> readLoginDeviceLabel() { return std::nullopt; }

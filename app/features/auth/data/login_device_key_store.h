@@ -9,6 +9,7 @@
 
 #include "app/core/di/provider_container.h"
 #include "app/core/storage/protected_store.h"
+#include "app/core/storage/secret_bytes.h"
 
 // The per-install key (64 lower-case hex digits) that tells the backend this device.
 class LoginDeviceKeyStore {
@@ -18,7 +19,8 @@ public:
     virtual QCoro::Task<QString> readOrCreate() = 0;
 };
 
-QString newLoginDeviceKey();
+// 32 random bytes as 64 lower-case hex digits, in a locked buffer.
+SecretBytes newLoginDeviceKey();
 // The id shown for a key: the lower-case hex SHA-256 of its UTF-8 bytes.
 QString loginDeviceIdOf(const QString& key);
 
@@ -30,16 +32,16 @@ public:
 
 private:
     std::shared_ptr<ProtectedStore> store_;
-    std::optional<QString> held_;
+    SecretBytes held_;  // the hex digits; empty until read or made
 };
 
 class InMemoryLoginDeviceKeyStore : public LoginDeviceKeyStore {
 public:
     InMemoryLoginDeviceKeyStore() : key_(newLoginDeviceKey()) {}
-    QCoro::Task<QString> readOrCreate() override { co_return QString(key_); }
+    QCoro::Task<QString> readOrCreate() override { co_return key_.toLatin1String(); }
 
 private:
-    QString key_;
+    SecretBytes key_;
 };
 
 inline const di::Provider<std::shared_ptr<LoginDeviceKeyStore>> loginDeviceKeyStoreProvider{

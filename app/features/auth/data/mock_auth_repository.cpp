@@ -30,9 +30,8 @@ QCoro::Task<AuthSession> MockAuthRepository::verifyOtp(QString code, CountryCode
     user.kycStatus = KycStatus::notStarted;
     user.capabilities = signInCapabilities();
     const QString now = QString::number(QDateTime::currentMSecsSinceEpoch());
-    co_await storage_->writeToken(QStringLiteral("mock-access-") + now);
-    co_await storage_->writeRefreshToken(QStringLiteral("mock-refresh-") + now);
-    co_await storage_->writeUser(QString::fromUtf8(json::serialize(user.toJson())));
+    co_await storage_->writeSession(QStringLiteral("mock-access-") + now, QStringLiteral("mock-refresh-") + now,
+                                    QString::fromUtf8(json::serialize(user.toJson())));
     co_return AuthSession{user, true};
 }
 

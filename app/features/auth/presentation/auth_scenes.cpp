@@ -1,6 +1,8 @@
 #include "app/features/auth/presentation/auth_scenes.h"
 
 #include "app/core/bootstrap/scene_page.h"
+#include "app/core/l10n/locale_controller.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/auth/presentation/screens/auth_entry_screen.h"
@@ -14,6 +16,8 @@ std::vector<di::Override> authSceneOverrides(const AuthState& state) {
     std::vector<di::Override> o;
     authModule().addOverrides(AppConfig::developmentDefault(), o);
     o.push_back(protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()));
+    // The tool picks the language of each picture; the stored choice must not win.
+    o.push_back(activeLocaleProvider.overrideWithValue(RuntimeLocalizations::localeCode()));
     o.push_back(authControllerProvider.overrideWithNotifier(
         [state](di::Ref&) -> std::shared_ptr<AuthController> { return std::make_shared<SeededAuthController>(state); }));
     return o;

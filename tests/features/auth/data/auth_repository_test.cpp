@@ -7,6 +7,7 @@
 #include "app/core/network/token_refresher.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/features/auth/data/auth_error_mapper.h"
+#include "app/features/auth/data/auth_repository_provider.h"
 #include "app/features/auth/data/auth_exceptions.h"
 #include "app/features/auth/data/http_auth_repository.h"
 #include "app/features/auth/data/mock_auth_repository.h"
@@ -95,7 +96,7 @@ protected:
     std::shared_ptr<HttpAuthRepository> repo;
 };
 
-TEST_F(HttpAuthTest, VerifyOtpStoresTheSessionInOrderAndSendsTheDeviceKey) {
+TEST_F(HttpAuthTest, VerifyOtpStoresTheSessionInOneWriteAndSendsTheDeviceKey) {
     backend->on("POST", "/api/v1/auth/verify-otp", FakeReply::json(200, kSignedIn));
     RegistrationDraft draft{QStringLiteral("Mona Adel"), UserType::merchant, QStringLiteral("01001234567"), CountryCode::eg};
     const AuthSession s = runTask(repo->verifyOtp(QStringLiteral("123456"), CountryCode::eg, draft, QStringLiteral("01001234567")));
@@ -104,7 +105,7 @@ TEST_F(HttpAuthTest, VerifyOtpStoresTheSessionInOrderAndSendsTheDeviceKey) {
     EXPECT_EQ(s.user.displayName, QStringLiteral("Mona Adel"));
     EXPECT_EQ(s.user.userType, UserType::merchant);
     EXPECT_EQ(s.user.kycStatus, KycStatus::verified);
-    EXPECT_EQ(storage->calls.mid(storage->calls.size() - 3), (QStringList{"writeToken", "writeRefreshToken", "writeUser"}));
+    EXPECT_EQ(storage->calls.last(), QStringLiteral("writeSession"));
     EXPECT_EQ(storage->token, QStringLiteral("a1"));
 
     const json::Value sent = json::parse(backend->log().last().body).value;
@@ -261,6 +262,20 @@ TEST(LoginDeviceKey, AnUpperCaseStoredKeyIsReplacedAndTheIdIsStable) {
     auto broken = std::make_shared<MemoryProtectedStore>();
     broken->failAll();
     EXPECT_EQ(runTask(std::make_shared<SecureLoginDeviceKeyStore>(broken)->readOrCreate()).size(), 64);
+}
+
+TEST(AuthRepositoryProvider, TheMockIsChosenOnlyInDev) {
+    for (AppEnv env : {AppEnv::dev, AppEnv::staging, AppEnv::prod}) {
+        SCOPED_TRACE(appEnvName(env).toStdString());
+        di::ProviderContainer container(
+            {appConfigProvider.overrideWithValue(AppConfig(QStringLiteral("https://api.example.com"), env, false,
+                                                           false, false)),
+             protectedStoreProvider.overrideWithValue(
+                 std::shared_ptr<ProtectedStore>(std::make_shared<MemoryProtectedStore>()))});
+        const auto repo = container.read(authRepositoryProvider);
+        EXPECT_EQ(dynamic_cast<MockAuthRepository*>(repo.get()) != nullptr, env == AppEnv::dev);
+        EXPECT_EQ(dynamic_cast<HttpAuthRepository*>(repo.get()) != nullptr, env != AppEnv::dev);
+    }
 }
 
 TEST(MockAuth, CodesAreSingleUseAndBoundToThePhone) {

@@ -73,6 +73,7 @@ LoginPinScreen::LoginPinScreen(QWidget* parent) : QWidget(parent) {
     field_->setAlignment(Qt::AlignCenter);
     field_->setFont(AppTextStyle{24, 800}.font(QStringLiteral("1")));
     field_->setMinimumHeight(56);
+    styleAuthInput(field_);
     connect(field_, &QLineEdit::textChanged, this, [this] { refreshButton(); });
     connect(field_, &QLineEdit::returnPressed, this, &LoginPinScreen::submit);
 
@@ -125,8 +126,8 @@ void LoginPinScreen::retranslate() {
                                       "new phone.")));
     field_->setPlaceholderText(tr2(QStringLiteral("الرمز السرّي"), QStringLiteral("PIN")));
     submit_->setText(tr2(QStringLiteral("دخول"), QStringLiteral("Sign in")));
-    forgot_->setText(tr2(QStringLiteral("نسيت الرمز؟"), QStringLiteral("Forgot your PIN?")));
-    cancel_->setText(tr2(QStringLiteral("تعديل رقم الهاتف"), QStringLiteral("Change phone number")));
+    forgot_->setLabel(tr2(QStringLiteral("نسيت الرمز؟"), QStringLiteral("Forgot your PIN?")));
+    cancel_->setLabel(tr2(QStringLiteral("تعديل رقم الهاتف"), QStringLiteral("Change phone number")));
 }
 
 void LoginPinScreen::apply(const AuthState& state) {

@@ -58,6 +58,7 @@ OtpScreen::OtpScreen(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)
     sentNumber_->setLayoutDirection(Qt::LeftToRight);
     sentNumber_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     sentNumber_->setFont(AppTextStyle{15, 700}.withTabularFigures().font(QStringLiteral("1")));
+    sentNumber_->setStyleSheet(QStringLiteral("color: #F4F1EA;"));
 
     field_ = new DigitsLineEdit(6, frame);
     field_->setObjectName(QStringLiteral("otpField"));
@@ -65,6 +66,7 @@ OtpScreen::OtpScreen(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)
     field_->setPlaceholderText(QStringLiteral("••••••"));
     field_->setFont(AppTextStyle{24, 800}.font(QStringLiteral("1")));
     field_->setMinimumHeight(56);
+    styleAuthInput(field_);
     connect(field_, &QLineEdit::returnPressed, this, &OtpScreen::verify);
 
     error_ = makeAuthErrorLine(frame);
@@ -84,6 +86,7 @@ OtpScreen::OtpScreen(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)
     devCode_->setLayoutDirection(Qt::LeftToRight);
     devCode_->setAlignment(Qt::AlignCenter);
     devCode_->setFont(AppTextStyle{20, 800}.withLetterSpacing(6).font(QStringLiteral("1")));
+    devCode_->setStyleSheet(QStringLiteral("color: #F4F1EA;"));
     devRow->addWidget(devLabel_);
     devRow->addWidget(devCode_);
     devBox_ = new OtpDevCodeBox(devContent, [this] { fillDevCode(); }, frame);
@@ -147,8 +150,8 @@ void OtpScreen::retranslate() {
         tr2(QStringLiteral("كود الدخول · اضغط ليُكتب وحده"), QStringLiteral("Your sign-in code · tap to fill it in")));
     devBox_->setAccessibleName(devLabel_->text());
     verify_->setText(tr2(QStringLiteral("تأكيد"), QStringLiteral("Verify")));
-    resendLink_->setText(tr2(QStringLiteral("إعادة إرسال الرمز"), QStringLiteral("Resend code")));
-    changeLink_->setText(tr2(QStringLiteral("تعديل رقم الهاتف"), QStringLiteral("Change phone number")));
+    resendLink_->setLabel(tr2(QStringLiteral("إعادة إرسال الرمز"), QStringLiteral("Resend code")));
+    changeLink_->setLabel(tr2(QStringLiteral("تعديل رقم الهاتف"), QStringLiteral("Change phone number")));
 }
 
 void OtpScreen::apply(const AuthState& state) {

@@ -127,7 +127,7 @@ void PhoneFormScreen::retranslate() {
                          : tr2(QStringLiteral("إرسال رمز التحقق"), QStringLiteral("Send verification code")));
     otherPrompt_->setText(reg ? tr2(QStringLiteral("لديك حساب؟"), QStringLiteral("Already have an account?"))
                               : tr2(QStringLiteral("ليس لديك حساب؟"), QStringLiteral("Don't have an account?")));
-    otherLink_->setText(reg ? tr2(QStringLiteral("تسجيل الدخول"), QStringLiteral("Log in"))
+    otherLink_->setLabel(reg ? tr2(QStringLiteral("تسجيل الدخول"), QStringLiteral("Log in"))
                             : tr2(QStringLiteral("سجّل الآن"), QStringLiteral("Register now")));
     otherLink_->updateGeometry();
 }

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QTimer>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_scope.h"
@@ -64,6 +65,7 @@ AuthPageFrame::AuthPageFrame(int top, QWidget* parent) : QWidget(parent) {
     column_->setContentsMargins(20, top, 20, 20);
     column_->setSpacing(0);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget turns it on; the frame paints the page
     outer->addWidget(scroll);
     new ScreenHalo(this);
 }
@@ -132,6 +134,12 @@ void setAuthErrorLine(AppText* line, const std::optional<QString>& text) {
     line->setVisible(text.has_value());
 }
 
+void styleAuthInput(QLineEdit* editor) {
+    editor->setStyleSheet(QStringLiteral(
+        "QLineEdit { background: #14151C; color: #F4F1EA; border: 1px solid rgba(175,139,58,90); border-radius: 14px;"
+        " padding: 6px 12px; } QLineEdit:focus { border-color: rgba(175,139,58,200); }"));
+}
+
 PhoneField::PhoneField(QWidget* parent)
     : AppCard(nullptr,
               [] {
@@ -162,7 +170,7 @@ PhoneField::PhoneField(QWidget* parent)
     editor_->setFont(AppTextStyle{16, 600}.font(QStringLiteral("1")));
     editor_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     editor_->setMinimumHeight(44);
-    editor_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    editor_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: #F4F1EA; }"));
     layout->addWidget(prefix_);
     layout->addWidget(divider);
     layout->addWidget(editor_, 1);
@@ -306,11 +314,17 @@ void LanguageToggleButton::paintEvent(QPaintEvent*) {
 
 AuthLinkButton::AuthLinkButton(const QString& label, std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent) {
-    setText(label);
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    setLabel(label);
     setAction(std::move(action));
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_) action_();
     });
+}
+
+void AuthLinkButton::setLabel(const QString& label) {
+    setText(label);
+    updateGeometry();
 }
 
 void AuthLinkButton::setAction(std::function<void()> action) {
@@ -321,7 +335,8 @@ void AuthLinkButton::setAction(std::function<void()> action) {
 
 QSize AuthLinkButton::sizeHint() const {
     const QFont f = AppTextStyle{13, 600}.font(text());
-    return {QFontMetrics(f).horizontalAdvance(text()) + 16, 34};
+    // Two pixels of slack: an advance that rounds up must not be elided.
+    return {qCeil(QFontMetricsF(f).horizontalAdvance(text())) + 18, 34};
 }
 
 void AuthLinkButton::paintEvent(QPaintEvent*) {
@@ -335,8 +350,7 @@ void AuthLinkButton::paintEvent(QPaintEvent*) {
     p.setFont(AppTextStyle{13, 600}.font(text()));
     p.setPen(action_ ? authGold() : QColor::fromRgba(AppPalette::dark().textMuted));
     const QFontMetrics fm(p.font());
-    p.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextWordWrap,
-               fm.elidedText(text(), Qt::ElideRight, (width() - 16) * 2));
+    p.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignCenter, fm.elidedText(text(), Qt::ElideRight, width() - 14));
 }
 
 OutlinedAuthButton::OutlinedAuthButton(const QString& label, std::function<void()> action, QWidget* parent)

@@ -26,6 +26,9 @@ private:
     int maxDigits_;
 };
 
+// The dark rounded look of the code and PIN inputs.
+void styleAuthInput(QLineEdit* editor);
+
 // The frame of the sign-in pages: dark page, gold halo, a scrolling column that stretches
 // its children, padded 20 at the sides and bottom and `top` at the top.
 class AuthPageFrame : public QWidget {
@@ -105,6 +108,8 @@ class AuthLinkButton : public QAbstractButton {
 public:
     AuthLinkButton(const QString& label, std::function<void()> action = {}, QWidget* parent = nullptr);
     void setAction(std::function<void()> action);
+    // The text, laid out again for its new width.
+    void setLabel(const QString& label);
     bool hasAction() const { return bool(action_); }
     QSize sizeHint() const override;
 

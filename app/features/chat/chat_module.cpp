@@ -1,0 +1,31 @@
+#include "app/features/chat/chat_module.h"
+
+#include "app/features/chat/data/chat_providers.h"
+
+namespace {
+
+QCoro::Task<void> clearDealRegistry(std::shared_ptr<ChatDealRegistry> registry) { co_await registry->clear(); }
+QCoro::Task<void> clearOutbox(std::shared_ptr<ChatOutboxService> outbox) { co_await outbox->clearAll(); }
+QCoro::Task<void> wipeLocalStore(std::shared_ptr<ChatLocalStore> store) { co_await store->wipe(); }
+
+class ChatModule : public FeatureModule {
+public:
+    QString name() const override { return QStringLiteral("chat"); }
+
+    // In this order: the outbox drops its texts before the cache that holds them goes.
+    void addSignOutSteps(std::vector<SignOutStep>& steps) const override {
+        steps.push_back({QStringLiteral("chat deal registry"),
+                         [](di::ProviderContainer& c) { return clearDealRegistry(c.read(chatDealRegistryProvider)); }});
+        steps.push_back({QStringLiteral("chat outbox"),
+                         [](di::ProviderContainer& c) { return clearOutbox(c.read(chatOutboxServiceProvider)); }});
+        steps.push_back({QStringLiteral("chat local cache"),
+                         [](di::ProviderContainer& c) { return wipeLocalStore(c.read(chatLocalStoreProvider)); }});
+    }
+};
+
+}  // namespace
+
+const FeatureModule& chatModule() {
+    static const ChatModule module;
+    return module;
+}

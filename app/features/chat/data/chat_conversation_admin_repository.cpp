@@ -1,0 +1,192 @@
+#include "app/features/chat/data/chat_conversation_admin_repository.h"
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/features/chat/data/chat_exceptions.h"
+#include "app/features/chat/data/chat_http_support.h"
+#include "app/features/chat/domain/chat_key_readers.h"
+
+namespace {
+
+ChatAdminException adminError(const char* code) { return ChatAdminException(QString::fromLatin1(code)); }
+
+QString adminConversationPath(const QString& id) {
+    return QStringLiteral("/api/v1/chat/conversations/") + chatnet::segment<ChatAdminException>(id, "admin_rejected");
+}
+
+QString adminUserPath(const QString& publicAccountId) {
+    return QStringLiteral("/api/v1/chat/users/") + chatnet::segment<ChatAdminException>(publicAccountId, "admin_rejected") +
+           QStringLiteral("/block");
+}
+
+HttpRequest adminRequest(QByteArray method, QString path, std::optional<json::Value> body = std::nullopt) {
+    HttpRequest r;
+    r.method = method;
+    r.path = std::move(path);
+    r.body = std::move(body);
+    return r;
+}
+
+QCoro::Task<HttpResponse> sendAdmin(std::shared_ptr<HttpClient> client, HttpRequest req) {
+    try {
+        co_return co_await client->send(std::move(req));
+    } catch (const HttpFailure& f) {
+        if (f.status() == 403 || f.status() == 404) throw adminError("admin_unavailable");
+        if (chatnet::is4xx(f.status())) throw adminError("admin_rejected");
+        if (chatnet::isNetworkKind(f)) throw adminError("admin_network_error");
+        throw adminError("admin_failed");
+    }
+}
+
+// An empty body is a success for these; a refusal gets the operation's code.
+void adminRefusedAs(const json::Value& body, const char* code) {
+    if (!body.isNull() && chatnet::isRefusal(body)) throw adminError(code);
+}
+
+ChatParticipant adminDemoParticipant() {
+    ChatParticipant p;
+    p.publicAccountId = QStringLiteral("KX-DEV001");
+    p.displayName = p.safeName = tr2(QStringLiteral("حساب تجريبي"), QStringLiteral("Demo account"));
+    return p;
+}
+
+}  // namespace
+
+QCoro::Task<std::vector<ChatParticipant>> HttpChatConversationAdminRepository::fetchParticipants(QString conversationId) {
+    auto self = shared_from_this();
+    HttpRequest req = adminRequest("GET", adminConversationPath(conversationId));
+    const HttpResponse r = co_await sendAdmin(client_, std::move(req));
+    if (r.body.isNull() || chatnet::isRefusal(r.body)) throw adminError("admin_unavailable");
+    const json::Value& list = chatread::objectBodyOf(r.body)["participants"];
+    std::vector<ChatParticipant> out;
+    if (!list.isArray()) co_return out;
+    for (const json::Value& e : list.toArray()) {
+        if (!e.isObject()) continue;
+        try {
+            out.push_back(ChatParticipant::fromJson(e));
+        } catch (const std::exception&) {
+        }
+    }
+    co_return out;
+}
+
+QCoro::Task<std::vector<BlockedUser>> HttpChatConversationAdminRepository::fetchBlockedUsers() {
+    auto self = shared_from_this();
+    HttpRequest req = adminRequest("GET", QStringLiteral("/api/v1/chat/users/blocked"));
+    const HttpResponse r = co_await sendAdmin(client_, std::move(req));
+    if (r.body.isNull() || chatnet::isRefusal(r.body)) throw adminError("admin_unavailable");
+    co_return BlockedUsersPage::fromJson(r.body).users;
+}
+
+QCoro::Task<> HttpChatConversationAdminRepository::blockUser(QString publicAccountId) {
+    auto self = shared_from_this();
+    HttpRequest req = adminRequest("POST", adminUserPath(publicAccountId), json::Object{});
+    const HttpResponse r = co_await sendAdmin(client_, std::move(req));
+    adminRefusedAs(r.body, "admin_rejected");
+}
+
+QCoro::Task<> HttpChatConversationAdminRepository::unblockUser(QString publicAccountId) {
+    auto self = shared_from_this();
+    HttpRequest req = adminRequest("DELETE", adminUserPath(publicAccountId));
+    const HttpResponse r = co_await sendAdmin(client_, std::move(req));
+    adminRefusedAs(r.body, "admin_rejected");
+}
+
+QCoro::Task<> HttpChatConversationAdminRepository::reportConversation(QString conversationId, ConversationReportCategory category,
+                                                                      std::optional<QString> reason) {
+    auto self = shared_from_this();
+    json::Object body{{QStringLiteral("category"), conversationReportCategoryWire(category)}};
+    if (reason && !reason->trimmed().isEmpty()) body.insert(QStringLiteral("reason"), reason->trimmed());
+    HttpRequest req = adminRequest("POST", adminConversationPath(conversationId) + QStringLiteral("/report"), body);
+    const HttpResponse r = co_await sendAdmin(client_, std::move(req));
+    adminRefusedAs(r.body, "admin_rejected");
+}
+
+QCoro::Task<> HttpChatConversationAdminRepository::deleteConversationForMe(QString conversationId) {
+    auto self = shared_from_this();
+    HttpRequest req = adminRequest("DELETE", adminConversationPath(conversationId));
+    const HttpResponse r = co_await sendAdmin(client_, std::move(req));
+    adminRefusedAs(r.body, "admin_failed");
+}
+
+QCoro::Task<> HttpChatConversationAdminRepository::setConversationPinned(QString conversationId, bool pinned) {
+    auto self = shared_from_this();
+    HttpRequest req = adminRequest("POST", adminConversationPath(conversationId) + QStringLiteral("/pin"),
+                                                               json::Object{{QStringLiteral("pinned"), pinned}});
+    const HttpResponse r = co_await sendAdmin(client_, std::move(req));
+    adminRefusedAs(r.body, "admin_failed");
+}
+
+QCoro::Task<> HttpChatConversationAdminRepository::setConversationMarkedUnread(QString conversationId, bool unread) {
+    auto self = shared_from_this();
+    HttpRequest req = adminRequest("POST", adminConversationPath(conversationId) + QStringLiteral("/unread"),
+                                                               json::Object{{QStringLiteral("unread"), unread}});
+    const HttpResponse r = co_await sendAdmin(client_, std::move(req));
+    adminRefusedAs(r.body, "admin_failed");
+}
+
+QCoro::Task<bool> HttpChatConversationAdminRepository::setConversationMuted(QString conversationId, bool muted) {
+    auto self = shared_from_this();
+    const json::Object body = muted ? json::Object{} : json::Object{{QStringLiteral("unmute"), true}};
+    HttpRequest req = adminRequest("POST", adminConversationPath(conversationId) + QStringLiteral("/mute"), body);
+    const HttpResponse r = co_await sendAdmin(client_, std::move(req));
+    if (r.body.isNull() || chatnet::isRefusal(r.body)) throw adminError("admin_failed");
+    const json::Value& flag = r.body["data"]["muted"];
+    co_return flag.isBool() ? flag.toBool() : muted;
+}
+
+QCoro::Task<> HttpChatConversationAdminRepository::archiveConversation(QString conversationId) {
+    auto self = shared_from_this();
+    HttpRequest req = adminRequest("POST", adminConversationPath(conversationId) + QStringLiteral("/archive"));
+    const HttpResponse r = co_await sendAdmin(client_, std::move(req));
+    adminRefusedAs(r.body, "admin_failed");
+}
+
+QCoro::Task<> HttpChatConversationAdminRepository::unarchiveConversation(QString conversationId) {
+    auto self = shared_from_this();
+    HttpRequest req = adminRequest("POST", adminConversationPath(conversationId) + QStringLiteral("/archive"),
+                                                               json::Object{{QStringLiteral("unarchive"), true}});
+    const HttpResponse r = co_await sendAdmin(client_, std::move(req));
+    adminRefusedAs(r.body, "admin_failed");
+}
+
+QCoro::Task<std::vector<ChatParticipant>> MockChatConversationAdminRepository::fetchParticipants(QString) {
+    co_return std::vector<ChatParticipant>{adminDemoParticipant()};
+}
+
+QCoro::Task<std::vector<BlockedUser>> MockChatConversationAdminRepository::fetchBlockedUsers() {
+    co_return std::vector<BlockedUser>(blocked_);
+}
+
+QCoro::Task<> MockChatConversationAdminRepository::blockUser(QString publicAccountId) {
+    for (const auto& u : blocked_)
+        if (u.publicAccountId == publicAccountId) co_return;
+    BlockedUser u;
+    u.publicAccountId = publicAccountId;
+    if (publicAccountId == u"KX-DEV001") u.displayName = adminDemoParticipant().displayName;
+    blocked_.push_back(u);
+}
+
+QCoro::Task<> MockChatConversationAdminRepository::unblockUser(QString publicAccountId) {
+    std::erase_if(blocked_, [&](const BlockedUser& u) { return u.publicAccountId == publicAccountId; });
+    co_return;
+}
+
+QCoro::Task<> MockChatConversationAdminRepository::deleteConversationForMe(QString conversationId) {
+    deleted_.insert(conversationId);
+    co_return;
+}
+
+QCoro::Task<bool> MockChatConversationAdminRepository::setConversationMuted(QString conversationId, bool muted) {
+    muted_[conversationId] = muted;
+    co_return muted;
+}
+
+QCoro::Task<> MockChatConversationAdminRepository::archiveConversation(QString conversationId) {
+    archived_.insert(conversationId);
+    co_return;
+}
+
+QCoro::Task<> MockChatConversationAdminRepository::unarchiveConversation(QString conversationId) {
+    archived_.remove(conversationId);
+    co_return;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/features/chat/domain/chat_coded_exception.h"
+
+CHAT_CODED_EXCEPTION(ChatReadException)
+CHAT_CODED_EXCEPTION(ChatWriteException)
+CHAT_CODED_EXCEPTION(ChatReadStateException)
+CHAT_CODED_EXCEPTION(ChatStartConversationException)
+CHAT_CODED_EXCEPTION(ChatAdminException)
+CHAT_CODED_EXCEPTION(ChatDealException)

@@ -1,0 +1,84 @@
+#include "app/features/chat/data/chat_providers.h"
+
+#include "app/features/auth/domain/user_context.h"
+#include "app/features/chat/data/http_chat_repository.h"
+#include "app/features/chat/data/mock_chat_repository.h"
+#include "app/features/chat/data/sqlite_chat_local_store.h"
+
+bool chatUsesBackend(const AppConfig& config) {
+    return config.env() != AppEnv::dev;  // mocks only in dev
+}
+
+std::shared_ptr<ChatRepository> buildChatRepository(di::Ref& ref) {
+    if (!chatUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<MockChatRepository>();
+    return std::make_shared<HttpChatRepository>(ref.watch(dioProvider), std::make_shared<PresignedTransferClient>());
+}
+
+std::shared_ptr<ChatMessageToolsRepository> buildChatMessageToolsRepository(di::Ref& ref) {
+    if (!chatUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<MockChatMessageToolsRepository>();
+    return std::make_shared<HttpChatMessageToolsRepository>(ref.watch(dioProvider));
+}
+
+std::shared_ptr<ChatConversationAdminRepository> buildChatConversationAdminRepository(di::Ref& ref) {
+    if (!chatUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<MockChatConversationAdminRepository>();
+    return std::make_shared<HttpChatConversationAdminRepository>(ref.watch(dioProvider));
+}
+
+std::shared_ptr<ChatDealRepository> buildChatDealRepository(di::Ref& ref) {
+    if (!chatUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<MockChatDealRepository>();
+    return std::make_shared<HttpChatDealRepository>(ref.watch(dioProvider));
+}
+
+std::shared_ptr<ChatCallRepository> buildChatCallRepository(di::Ref& ref) {
+    if (!chatUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<MockChatCallRepository>();
+    return std::make_shared<HttpChatCallRepository>(ref.watch(dioProvider));
+}
+
+std::shared_ptr<ChatLocalStore> buildChatLocalStore(di::Ref& ref) {
+    if (!chatUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<InMemoryChatLocalStore>();
+    // One database per signed-in user, chosen when the store opens it.
+    di::ProviderContainer* container = &ref.container();
+    std::weak_ptr<void> alive = ref.buildToken();
+    return std::make_shared<SqliteChatLocalStore>([container, alive]() -> std::optional<QString> {
+        if (alive.expired()) return std::nullopt;
+        const AuthState& state = container->read(currentAuthStateProvider);
+        if (state.status != AuthStatus::authenticated || !state.user || state.user->userId.isEmpty()) return std::nullopt;
+        return SqliteChatLocalStore::defaultPathForUser(state.user->userId);
+    });
+}
+
+std::shared_ptr<ChatDealRegistry> buildChatDealRegistry(di::Ref& ref) {
+    if (!chatUsesBackend(ref.watch(appConfigProvider)))
+        return std::make_shared<InMemoryChatDealRegistry>(
+            QHash<QString, QString>{{QStringLiteral("conv-2"), QStringLiteral("deal-2")}},
+            QHash<QString, QStringList>{{QStringLiteral("deal-2"), QStringList{QStringLiteral("item-1")}}});
+    return std::make_shared<SecureChatDealRegistry>(ref.watch(protectedStoreProvider));
+}
+
+std::shared_ptr<ChatRealtimeService> buildChatRealtimeService(di::Ref& ref) {
+    const AppConfig& config = ref.watch(appConfigProvider);
+    auto service = std::make_shared<ChatRealtimeService>(config.apiBaseUrl(), chatUsesBackend(config),
+                                                         ref.watch(sessionStorageProvider), ref.watch(tokenRefresherProvider));
+    service->onAuthChanged(nullptr, ref.read(currentAuthStateProvider));
+    std::weak_ptr<ChatRealtimeService> weak = service;
+    auto subscription = std::make_shared<di::Subscription>(ref.container().listen<AuthState>(
+        currentAuthStateProvider, [weak](const AuthState* previous, const AuthState& next) {
+            if (auto s = weak.lock()) s->onAuthChanged(previous, next);
+        }));
+    ref.onDispose([weak, subscription] {
+        subscription->close();
+        if (auto s = weak.lock()) s->dispose();
+    });
+    return service;
+}
+
+std::shared_ptr<ChatOutboxService> buildChatOutboxService(di::Ref& ref) {
+    const auto& realtime = ref.watch(chatRealtimeServiceProvider);
+    auto outbox = std::make_shared<ChatOutboxService>(realtime ? &realtime->connection : nullptr,
+                                                      ref.watch(chatRepositoryProvider), ref.watch(chatLocalStoreProvider));
+    std::weak_ptr<ChatOutboxService> weak = outbox;
+    ref.onDispose([weak] {
+        if (auto o = weak.lock()) o->dispose();
+    });
+    return outbox;
+}

@@ -1,0 +1,267 @@
+#include "app/features/chat/data/mock_chat_repository.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/features/chat/domain/chat_attachment_policy.h"
+
+namespace {
+
+bool mockEnglish() { return RuntimeLocalizations::isEnglish(); }
+QString mockText(const char* en, const char* ar) { return mockEnglish() ? QString::fromUtf8(en) : QString::fromUtf8(ar); }
+
+ChatMessage mockTextMessage(const char* id, const char* conv, const QString& sender, qint64 seq, qint64 agoSeconds, QString body) {
+    ChatMessage m;
+    m.id = QString::fromLatin1(id);
+    m.conversationId = QString::fromLatin1(conv);
+    m.senderId = sender;
+    m.type = ChatMessageType::text;
+    m.body = std::move(body);
+    m.seq = seq;
+    m.sentAt = QDateTime::currentDateTime().addSecs(-agoSeconds);
+    return m;
+}
+
+qint64 highestSeqOf(const std::vector<ChatMessage>& list) {
+    qint64 s = 0;
+    for (const auto& m : list) s = std::max(s, m.seq);
+    return s;
+}
+
+ChatMessagesPage mockPageOf(std::vector<ChatMessage> list, bool hasMoreOlder) {
+    ChatMessagesPage p;
+    std::stable_sort(list.begin(), list.end(), [](const ChatMessage& a, const ChatMessage& b) { return a.seq < b.seq; });
+    p.mayHaveOlder = list.size() >= 200;
+    p.hasMoreOlder = hasMoreOlder;
+    p.messages = std::move(list);
+    return p;
+}
+
+QString mockSuffixForMime(const QString& mime) {
+    return ChatAttachmentPolicy::extensionForMime(mime).value_or(QStringLiteral("bin"));
+}
+
+}  // namespace
+
+void MockChatRepository::seed() {
+    if (seeded_) return;
+    seeded_ = true;
+    const QDateTime now = QDateTime::currentDateTime();
+    ChatConversation c1;
+    c1.id = QStringLiteral("conv-1");
+    c1.type = ChatConversationType::normalDirect;
+    c1.state = ChatConversationState::normal;
+    c1.createdAt = now.addSecs(-3 * 3600);
+    c1.updatedAt = now.addSecs(-5 * 60);
+    ChatConversation c2;
+    c2.id = QStringLiteral("conv-2");
+    c2.type = ChatConversationType::dealChat;
+    c2.state = ChatConversationState::awaitingPayment;
+    c2.title = mockText("Deal #A-2031", "صفقة #A-2031");
+    c2.tradeId = QStringLiteral("trade-2031");
+    c2.createdAt = now.addSecs(-6 * 3600);
+    c2.updatedAt = now.addSecs(-2 * 3600);
+    conversations_ = {c1, c2};
+
+    const QString me = QString::fromLatin1(kMyUserId);
+    const QString p1 = QString::fromLatin1(kPeerOneId);
+    const QString p2 = QString::fromLatin1(kPeerTwoId);
+    ChatMessage m2 = mockTextMessage("m-2", "conv-1", me, 2, 10500, mockText("Hello, yes, the item is available.", "أهلاً، نعم المنتج متوفر."));
+    ChatMessage m3 = mockTextMessage("m-3", "conv-1", p1, 3, 10200, mockText("Great, what is the final price?", "ممتاز، ما السعر النهائي؟"));
+    m3.replyToMessageId = m2.id;
+    m3.replyTo = MessageReplyPreview{m2.id, m2.senderId, m2.body, ChatMessageType::text};
+    messages_[QStringLiteral("conv-1")] = {
+        mockTextMessage("m-1", "conv-1", p1, 1, 10800, mockText("Hello, is the item still available?", "مرحباً، هل المنتج ما زال متوفراً؟")),
+        m2, m3};
+    messages_[QStringLiteral("conv-2")] = {
+        mockTextMessage("m-4", "conv-2", me, 1, 7500,
+                    mockText("The deal was created and is awaiting payment.", "تم إنشاء الصفقة وهي بانتظار الدفع.")),
+        mockTextMessage("m-5", "conv-2", p2, 2, 7200, mockText("I will make the transfer now.", "سأقوم بالتحويل الآن."))};
+}
+
+QString MockChatRepository::nextId(const char* prefix) {
+    return QString::fromLatin1(prefix) + QStringLiteral("_mock_") + QString::number(++counter_);
+}
+
+ChatMessage MockChatRepository::append(const QString& conversationId, ChatMessage m, const std::optional<QString>& replyTo) {
+    seed();
+    auto& list = messages_[conversationId];
+    m.seq = highestSeqOf(list) + 1;
+    m.id = nextId("m");
+    m.conversationId = conversationId;
+    m.senderId = QString::fromLatin1(kMyUserId);
+    m.sentAt = QDateTime::currentDateTime();
+    if (replyTo && !replyTo->isEmpty()) {
+        m.replyToMessageId = replyTo;
+        for (const auto& other : list) {
+            if (other.id != *replyTo) continue;
+            std::optional<QString> preview;
+            if (other.body) preview = other.body->trimmed().left(120);
+            m.replyTo = MessageReplyPreview{other.id, other.senderId, preview, other.type};
+            break;
+        }
+    }
+    list.push_back(m);
+    return m;
+}
+
+QCoro::Task<std::vector<ChatConversation>> MockChatRepository::fetchConversations() {
+    seed();
+    co_return std::vector<ChatConversation>(conversations_);
+}
+
+QCoro::Task<ChatConversation> MockChatRepository::fetchConversation(QString conversationId) {
+    seed();
+    for (const auto& c : conversations_)
+        if (c.id == conversationId) co_return ChatConversation(c);
+    ChatConversation blank;
+    blank.id = conversationId;
+    blank.type = ChatConversationType::normalDirect;
+    blank.state = ChatConversationState::normal;
+    co_return blank;
+}
+
+QCoro::Task<ChatConversation> MockChatRepository::createConversationWithPublicAccountIds(QStringList) {
+    seed();
+    ChatConversation c;
+    c.id = nextId("conv");
+    c.type = ChatConversationType::normalDirect;
+    c.state = ChatConversationState::normal;
+    c.createdAt = c.updatedAt = QDateTime::currentDateTime();
+    conversations_.insert(conversations_.begin(), c);
+    co_return c;
+}
+
+QCoro::Task<ChatMessagesPage> MockChatRepository::fetchMessages(QString conversationId, std::optional<qint64> since) {
+    seed();
+    std::vector<ChatMessage> out;
+    for (const auto& m : messages_.value(conversationId))
+        if (!since || m.seq > *since) out.push_back(m);
+    co_return mockPageOf(std::move(out), false);
+}
+
+QCoro::Task<ChatMessagesPage> MockChatRepository::fetchOlderMessages(QString conversationId, qint64 beforeSeq) {
+    seed();
+    std::vector<ChatMessage> below;
+    for (const auto& m : messages_.value(conversationId))
+        if (m.seq < beforeSeq) below.push_back(m);
+    std::stable_sort(below.begin(), below.end(), [](const ChatMessage& a, const ChatMessage& b) { return a.seq < b.seq; });
+    const bool more = below.size() > 50;
+    if (more) below.erase(below.begin(), below.end() - 50);
+    co_return mockPageOf(std::move(below), more);
+}
+
+QCoro::Task<ChatMessage> MockChatRepository::sendTextMessage(QString conversationId, QString body,
+                                                             std::optional<QString> replyToMessageId, std::optional<QString>) {
+    ChatMessage m;
+    m.type = ChatMessageType::text;
+    m.body = body;
+    co_return append(conversationId, std::move(m), replyToMessageId);
+}
+
+QCoro::Task<ChatMessage> MockChatRepository::sendSpecialMessage(QString conversationId, QString body, json::Object meta,
+                                                                std::optional<QString> replyToMessageId, ChatMessageType type) {
+    ChatMessage m;
+    m.type = type;
+    m.body = body;
+    m.meta = meta;
+    co_return append(conversationId, std::move(m), replyToMessageId);
+}
+
+QCoro::Task<ChatMarkReadResult> MockChatRepository::markConversationRead(QString conversationId,
+                                                                         std::optional<qint64> throughSeq) {
+    seed();
+    const qint64 target = throughSeq.value_or(highestSeqOf(messages_.value(conversationId)));
+    const qint64 mark = std::max(readMarks_.value(conversationId, 0), target);
+    readMarks_[conversationId] = mark;
+    co_return ChatMarkReadResult{conversationId, mark, 0};
+}
+
+QCoro::Task<std::vector<ChatParticipant>> MockChatRepository::searchParticipants(QString query, int) {
+    if (query != u"KX-DEV001" && query != u"+201000000678") co_return std::vector<ChatParticipant>{};
+    ChatParticipant p;
+    p.publicAccountId = QStringLiteral("KX-DEV001");
+    p.safeName = p.displayName = mockText("Corvel user", "مستخدم CorvelPay");
+    p.country = QStringLiteral("EG");
+    p.accountType = QStringLiteral("PREMIUM");
+    p.phoneMasked = QStringLiteral("+20 10•• ••• 678");
+    co_return std::vector<ChatParticipant>{p};
+}
+
+QCoro::Task<ChatAttachmentUploadIntent> MockChatRepository::createUploadIntent(QString conversationId, qint64, QString,
+                                                                               ChatMessageType, QString mime) {
+    const QString key = QStringLiteral("chat/") + conversationId + QLatin1Char('/') + QString::fromLatin1(kMyUserId) +
+                        QLatin1Char('/') + nextId("obj") + QLatin1Char('.') + mockSuffixForMime(mime);
+    co_return ChatAttachmentUploadIntent{key, QStringLiteral("mock://upload/") + key};
+}
+
+QCoro::Task<> MockChatRepository::uploadAttachmentBytes(QString uploadUrl, QByteArray bytes, QString, TransferProgress progress) {
+    const QString prefix = QStringLiteral("mock://upload/");
+    QString key = uploadUrl;
+    if (const qsizetype at = key.indexOf(prefix); at >= 0) key.remove(at, prefix.size());
+    uploads_[key] = bytes;
+    if (progress) progress(bytes.size(), bytes.size());
+    co_return;
+}
+
+QCoro::Task<ChatMessage> MockChatRepository::sendAttachmentMessage(QString conversationId, qint64 byteSize,
+                                                                   std::optional<qint64> durationMs, QString filename,
+                                                                   ChatMessageType kind, QString mime, QString objectKey,
+                                                                   std::optional<QString> replyToMessageId) {
+    ChatAttachment a;
+    a.id = nextId("att");
+    a.kind = kind;
+    a.mime = mime;
+    a.byteSize = byteSize;
+    a.filename = filename;
+    a.durationMs = durationMs;
+    a.createdAt = QDateTime::currentDateTime();
+    attachmentBytes_[a.id] = uploads_.take(objectKey);
+    ChatMessage m;
+    m.type = kind;
+    m.attachments = {a};
+    co_return append(conversationId, std::move(m), replyToMessageId);
+}
+
+QCoro::Task<ChatAttachmentDownloadUrl> MockChatRepository::createDownloadUrl(QString, QString attachmentId) {
+    co_return ChatAttachmentDownloadUrl{QStringLiteral("mock://download/") + attachmentId};
+}
+
+QCoro::Task<QByteArray> MockChatRepository::downloadAttachmentBytes(QString downloadUrl) {
+    const QString prefix = QStringLiteral("mock://download/");
+    const QString id = downloadUrl.startsWith(prefix) ? downloadUrl.mid(prefix.size()) : downloadUrl;
+    auto it = attachmentBytes_.constFind(id);
+    if (it == attachmentBytes_.cend()) co_return QByteArray(1, '\0');
+    co_return QByteArray(*it);
+}
+
+QCoro::Task<ChatProfileAvatar> MockChatRepository::fetchProfileAvatar() { co_return ChatProfileAvatar(avatar_); }
+
+QCoro::Task<ChatAvatarUploadIntent> MockChatRepository::createProfileAvatarUploadIntent(qint64, QString, QString contentType) {
+    const QString type = contentType.toLower();
+    QString ext = QStringLiteral("bin");
+    if (type == u"image/jpeg") ext = QStringLiteral("jpg");
+    else if (type == u"image/png") ext = QStringLiteral("png");
+    else if (type == u"image/webp") ext = QStringLiteral("webp");
+    const QString key = QStringLiteral("chat/avatars/") + QString::fromLatin1(kMyUserId) + QLatin1Char('/') + nextId("avatar") +
+                        QLatin1Char('.') + ext;
+    co_return ChatAvatarUploadIntent{key, QStringLiteral("mock://upload/") + key};
+}
+
+QCoro::Task<> MockChatRepository::uploadProfileAvatarBytes(QString uploadUrl, QByteArray bytes, QString contentType) {
+    co_await uploadAttachmentBytes(std::move(uploadUrl), std::move(bytes), std::move(contentType), {});
+}
+
+QCoro::Task<ChatProfileAvatar> MockChatRepository::useCustomAvatar(QString objectKey) {
+    avatar_.mode = ChatAvatarMode::customAvatar;
+    avatar_.avatarUrl = avatar_.customAvatarUrl = QStringLiteral("mock://media/") + objectKey;
+    co_return ChatProfileAvatar(avatar_);
+}
+
+QCoro::Task<ChatProfileAvatar> MockChatRepository::useAccountAvatar() {
+    avatar_.mode = ChatAvatarMode::accountAvatar;
+    avatar_.avatarUrl = avatar_.accountAvatarUrl;
+    co_return ChatProfileAvatar(avatar_);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QMap>
+
+#include <memory>
+
+#include "app/features/chat/data/chat_repository.h"
+
+// The in-memory chat API of the "dev" environment: sample conversations, and whatever the
+// user sends during the run. Never fails; nothing is kept after the run.
+class MockChatRepository : public ChatRepository {
+public:
+    static constexpr const char* kMyUserId = "mock-user-1";
+    static constexpr const char* kPeerOneId = "mock-peer-1";
+    static constexpr const char* kPeerTwoId = "mock-peer-2";
+
+    QCoro::Task<std::vector<ChatConversation>> fetchConversations() override;
+    QCoro::Task<ChatConversation> fetchConversation(QString conversationId) override;
+    QCoro::Task<ChatConversation> createConversationWithPublicAccountIds(QStringList publicAccountIds) override;
+    QCoro::Task<ChatMessagesPage> fetchMessages(QString conversationId, std::optional<qint64> since) override;
+    QCoro::Task<ChatMessagesPage> fetchOlderMessages(QString conversationId, qint64 beforeSeq) override;
+    QCoro::Task<ChatMessage> sendTextMessage(QString conversationId, QString body, std::optional<QString> replyToMessageId,
+                                             std::optional<QString> clientKey) override;
+    QCoro::Task<ChatMessage> sendSpecialMessage(QString conversationId, QString body, json::Object meta,
+                                                std::optional<QString> replyToMessageId, ChatMessageType type) override;
+    QCoro::Task<ChatMarkReadResult> markConversationRead(QString conversationId, std::optional<qint64> throughSeq) override;
+    QCoro::Task<std::vector<ChatParticipant>> searchParticipants(QString query, int limit) override;
+    QCoro::Task<ChatAttachmentUploadIntent> createUploadIntent(QString conversationId, qint64 byteSize, QString filename,
+                                                               ChatMessageType kind, QString mime) override;
+    QCoro::Task<> uploadAttachmentBytes(QString uploadUrl, QByteArray bytes, QString contentType,
+                                        TransferProgress progress) override;
+    QCoro::Task<ChatMessage> sendAttachmentMessage(QString conversationId, qint64 byteSize, std::optional<qint64> durationMs,
+                                                   QString filename, ChatMessageType kind, QString mime, QString objectKey,
+                                                   std::optional<QString> replyToMessageId) override;
+    QCoro::Task<ChatAttachmentDownloadUrl> createDownloadUrl(QString conversationId, QString attachmentId) override;
+    QCoro::Task<QByteArray> downloadAttachmentBytes(QString downloadUrl) override;
+    QCoro::Task<ChatProfileAvatar> fetchProfileAvatar() override;
+    QCoro::Task<ChatAvatarUploadIntent> createProfileAvatarUploadIntent(qint64 sizeBytes, QString filename,
+                                                                        QString contentType) override;
+    QCoro::Task<> uploadProfileAvatarBytes(QString uploadUrl, QByteArray bytes, QString contentType) override;
+    QCoro::Task<ChatProfileAvatar> useCustomAvatar(QString objectKey) override;
+    QCoro::Task<ChatProfileAvatar> useAccountAvatar() override;
+
+private:
+    struct State;
+    void seed();
+    QString nextId(const char* prefix);
+    ChatMessage append(const QString& conversationId, ChatMessage draft, const std::optional<QString>& replyTo);
+
+    std::vector<ChatConversation> conversations_;
+    QHash<QString, std::vector<ChatMessage>> messages_;
+    QHash<QString, QByteArray> uploads_;
+    QHash<QString, QByteArray> attachmentBytes_;
+    QHash<QString, qint64> readMarks_;
+    ChatProfileAvatar avatar_;
+    int counter_ = 0;
+    bool seeded_ = false;
+};

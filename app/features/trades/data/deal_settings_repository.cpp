@@ -1,0 +1,100 @@
+#include "app/features/trades/data/deal_settings_repository.h"
+
+#include "app/features/trades/data/reply_data.h"
+
+DealSettingsException HttpDealSettingsRepository::mapError(const HttpFailure& failure) {
+    if (failure.status() == 404) return DealSettingsException(QStringLiteral("DEAL_SETTINGS_UNAVAILABLE"));
+    const json::Value& body = trade_reply::failureBody(failure);
+    std::optional<QString> code;
+    std::optional<QString> field;
+    if (body.isObject()) {
+        code = trade_reply::errorCode(body);
+        if (auto top = trade_reply::topLevelCode(body)) code = top;
+        const json::Value& safe = body["error"]["safe"];
+        if (safe.isObject()) {
+            if (safe["reason"].isString()) code = safe["reason"].toString();
+            if (safe["field"].isString()) field = safe["field"].toString();
+        }
+    }
+    return DealSettingsException(code.value_or(QStringLiteral("deal_settings_failed")), field);
+}
+
+QCoro::Task<json::Object> HttpDealSettingsRepository::send(HttpRequest request) {
+    std::shared_ptr<HttpClient> client = client_;
+    try {
+        auto task = client->send(std::move(request));
+        const HttpResponse reply = co_await std::move(task);
+        co_return trade_reply::dataMap(reply.body);
+    } catch (const HttpFailure& f) {
+        throw mapError(f);
+    }
+}
+
+QCoro::Task<DealSettingsBundle> HttpDealSettingsRepository::fetch() {
+    HttpRequest r;
+    r.path = QStringLiteral("/api/v1/me/deal-settings");
+    auto task = send(std::move(r));
+    const json::Object data = co_await std::move(task);
+    co_return DealSettingsBundle::fromJson(data);
+}
+
+QCoro::Task<DealSettings> HttpDealSettingsRepository::save(DealSettings settings) {
+    HttpRequest r;
+    r.method = "PUT";
+    r.path = QStringLiteral("/api/v1/me/deal-settings");
+    r.body = json::Value(settings.toJson());
+    auto task = send(std::move(r));
+    const json::Object data = co_await std::move(task);
+    const json::Value& saved = data.value(u"settings");
+    co_return DealSettings::fromJson(saved.isObject() ? saved.toObject() : data);
+}
+
+QCoro::Task<PayoutAccount> HttpDealSettingsRepository::savePayoutAccount(PayoutAccount account) {
+    HttpRequest r;
+    r.method = "PUT";
+    r.path = QStringLiteral("/api/v1/me/deal-settings/payout-account");
+    r.body = json::Value(account.toJson());
+    auto task = send(std::move(r));
+    const json::Object data = co_await std::move(task);
+    const json::Value& saved = data.value(u"payout_account");
+    if (saved.isObject()) co_return PayoutAccount::fromJson(saved.toObject());
+    co_return account;
+}
+
+QCoro::Task<DealSettingsBundle> MockDealSettingsRepository::fetch() {
+    DealSettingsBundle b;
+    b.settings = settings_;
+    b.payoutAccount = account_;
+    co_return b;
+}
+
+QCoro::Task<DealSettings> MockDealSettingsRepository::save(DealSettings settings) {
+    settings_ = settings.withCompleted(true);
+    co_return DealSettings(settings_);
+}
+
+QCoro::Task<PayoutAccount> MockDealSettingsRepository::savePayoutAccount(PayoutAccount account) {
+    account_ = account;
+    co_return account;
+}
+
+QCoro::Task<bool> SecureDealPrefsStore::isFeeNoticeDismissed(QString code) {
+    std::shared_ptr<ProtectedStore> store = store_;
+    try {
+        auto task = store->read(kKeyPrefix + code);
+        const std::optional<QString> v = co_await std::move(task);
+        co_return v && *v == QStringLiteral("true");
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<void> SecureDealPrefsStore::dismissFeeNotice(QString code) {
+    std::shared_ptr<ProtectedStore> store = store_;
+    try {
+        auto task = store->write(kKeyPrefix + code, QStringLiteral("true"));
+        co_await std::move(task);
+    } catch (...) {
+        // A lost dismissal shows the notice once more; nothing else depends on it.
+    }
+}

@@ -1,0 +1,191 @@
+#include "app/features/trades/data/mock_trade_repository.h"
+
+#include <QDate>
+#include <QTime>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_amount.h"
+
+namespace {
+
+Trade seed(QString id, QString number, TradeStatus status, QString description, QString amountMinor) {
+    Trade t;
+    t.tradeId = std::move(id);
+    t.publicTradeNumber = std::move(number);
+    t.status = status;
+    t.tradeType = TradeType::directSale;
+    t.deliveryType = TradeDeliveryType::physical;
+    t.currency = QStringLiteral("EGP");
+    t.description = std::move(description);
+    t.amountMinor = std::move(amountMinor);
+    t.buyerPhone = QStringLiteral("+201000000111");
+    t.sellerPhone = QStringLiteral("+201000000222");
+    t.buyerName = tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel"));
+    t.sellerAccount = QStringLiteral("KX-482913");
+    t.myRole = QStringLiteral("buyer");
+    t.dealChatId = QStringLiteral("deal-2");
+    t.dealChatConversationId = QStringLiteral("conv-2");
+    return t;
+}
+
+QDateTime localAt(int hour, int minute) { return QDateTime(QDate(2026, 7, 2), QTime(hour, minute)); }
+
+}  // namespace
+
+MockTradeRepository::MockTradeRepository(QString webHost, Now now)
+    : webHost_(std::move(webHost)), now_(now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); })) {
+    const QString ready = QStringLiteral("Delivered demo item ready for buyer acceptance");
+    Trade first = seed(QStringLiteral("trade-demo-ready"), QStringLiteral("KX-20260702-READY"), TradeStatus::inDelivery,
+                       ready, QStringLiteral("87500"));
+    first.deliveredAt = localAt(16, 0);
+    first.inspectionStartedAt = localAt(16, 5);
+    first.createdAt = localAt(0, 0);
+    Trade second = seed(QStringLiteral("trade-demo-1"), QStringLiteral("KX-20260702-DEMO"), TradeStatus::pendingAcceptance,
+                        tr2(QStringLiteral("هاتف مستعمل بحالة ممتازة مع ضمان الفحص"),
+                            QStringLiteral("A used phone in excellent condition with inspection protection")),
+                        QStringLiteral("125000"));
+    second.createdAt = localAt(0, 0);
+    trades_ = {std::move(first), std::move(second)};
+}
+
+const Trade& MockTradeRepository::find(const QString& id) const {
+    for (const Trade& t : trades_)
+        if (t.tradeId == id) return t;
+    throw TradeException(QStringLiteral("trade_not_found"));
+}
+
+Trade MockTradeRepository::change(const QString& id, const Trade::Changes& changes) {
+    for (Trade& t : trades_) {
+        if (t.tradeId != id) continue;
+        t = t.copyWith(changes);
+        return t;
+    }
+    throw TradeException(QStringLiteral("trade_not_found"));
+}
+
+QString MockTradeRepository::shareLink(const QString& tail) const {
+    return QStringLiteral("https://") + webHost_ + QStringLiteral("/deal/ribs-wheel-") + tail;
+}
+
+QCoro::Task<Trade> MockTradeRepository::fetchTrade(QString id) { co_return Trade(find(id)); }
+
+QCoro::Task<TradeListResult> MockTradeRepository::fetchTrades(std::optional<QString> search) {
+    const QString q = search.value_or(QString()).trimmed().toLower();
+    TradeListResult out;
+    for (const Trade& t : trades_)
+        if (q.isEmpty() || t.publicTradeNumber.value_or(QString()).toLower().contains(q)) out.trades.push_back(t);
+    co_return out;
+}
+
+QCoro::Task<TradeCreateResult> MockTradeRepository::createTrade(TradeCreateDraft draft) {
+    const int n = ++counter_;
+    TradeCreateResult r;
+    r.tradeId = QStringLiteral("trade-demo-") + QString::number(n);
+    r.status = TradeStatus::pendingAcceptance;
+    r.publicTradeNumber = QStringLiteral("KX-20260702-D") + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    r.shareLink = shareLink(QString::number(n));
+    r.fundingSource = TradeFundingSource::meeza;
+    r.dealChatId = QStringLiteral("deal-2");
+    r.dealChatConversationId = QStringLiteral("conv-2");
+    trades_.insert(trades_.begin(), r.toTrade(draft));
+    co_return r;
+}
+
+QCoro::Task<Trade> MockTradeRepository::acceptTrade(QString id) { co_return change(id, {.status = TradeStatus::awaitingFunding}); }
+QCoro::Task<Trade> MockTradeRepository::rejectTrade(QString id) { co_return change(id, {.status = TradeStatus::cancelled}); }
+QCoro::Task<Trade> MockTradeRepository::amendTrade(QString id, json::Object) { co_return Trade(find(id)); }
+QCoro::Task<Trade> MockTradeRepository::approveAmendment(QString id) { co_return Trade(find(id)); }
+QCoro::Task<Trade> MockTradeRepository::rejectAmendment(QString id, QString) { co_return Trade(find(id)); }
+QCoro::Task<Trade> MockTradeRepository::fundTrade(QString id, QString, QString, TradeFundingSource) {
+    co_return change(id, {.status = TradeStatus::fundedAwaitingCommitment});
+}
+QCoro::Task<Trade> MockTradeRepository::acknowledgeSellerCommitment(QString id) {
+    co_return change(id, {.status = TradeStatus::active});
+}
+QCoro::Task<Trade> MockTradeRepository::markDelivered(QString id, std::optional<QString>) {
+    co_return change(id, {.status = TradeStatus::inDelivery, .deliveredAt = now_()});
+}
+QCoro::Task<Trade> MockTradeRepository::confirmProduct(QString id) {
+    co_return change(id, {.status = TradeStatus::completed, .buyerConfirmedAt = now_()});
+}
+QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString, QString) {
+    co_return change(id, {.status = TradeStatus::disputed});
+}
+
+QCoro::Task<DisputeFile> MockTradeRepository::fetchDisputeFile(QString disputeId) {
+    DisputeFile f;
+    f.id = disputeId;
+    f.status = disputeStatus_;
+    f.openedByRole = DisputePartyRole::buyer;
+    f.disputeType = QStringLiteral("QUALITY");
+    f.disputeReason = tr2(QStringLiteral("غير مطابق للوصف — الشاشة بها خدوش واضحة"),
+                          QStringLiteral("Not as described — the screen has visible scratches"));
+    f.amountMinor = QStringLiteral("87500");
+    const QDateTime now = now_();
+    f.openedAt = now.addSecs(-3 * 3600);
+    f.sellerDeadline = now.addSecs(21 * 3600);
+    f.messages = disputeMessages_;
+    co_return f;
+}
+
+QCoro::Task<void> MockTradeRepository::sendDisputeMessage(QString, QString message, QString senderRole) {
+    disputeMessages_.push_back({disputePartyRoleFromWire(senderRole), message, now_()});
+    if (senderRole == QStringLiteral("SELLER") && disputeStatus_ == DisputeFileStatus::open)
+        disputeStatus_ = DisputeFileStatus::sellerResponded;
+    co_return;
+}
+
+QCoro::Task<void> MockTradeRepository::requestDisputeAppeal(QString, QString) { co_return; }
+
+QCoro::Task<BuyerCancelPreview> MockTradeRepository::buyerCancelPreview(QString id) {
+    const Trade& t = find(id);
+    const QString amount =
+        t.amountMinor ? parseDecimalInteger(*t.amountMinor).value_or(0).str().c_str() : QStringLiteral("0");
+    BuyerCancelPreview p;
+    p.cancellable = t.status == TradeStatus::fundedAwaitingCommitment || t.status == TradeStatus::active;
+    p.amountMinor = amount;
+    p.refundMinor = amount;
+    co_return p;
+}
+
+QCoro::Task<Trade> MockTradeRepository::buyerCancel(QString id) { co_return change(id, {.status = TradeStatus::cancelled}); }
+QCoro::Task<Trade> MockTradeRepository::cancelUnpaid(QString id) { co_return change(id, {.status = TradeStatus::cancelled}); }
+
+QCoro::Task<QString> MockTradeRepository::fetchShareLink(QString id) {
+    find(id);
+    co_return shareLink(id);
+}
+
+QCoro::Task<BuyerReturnPreview> MockTradeRepository::buyerReturnPreview(QString id) {
+    const Trade& t = find(id);
+    const QString amount =
+        t.amountMinor ? parseDecimalInteger(*t.amountMinor).value_or(0).str().c_str() : QStringLiteral("0");
+    BuyerReturnPreview p;
+    p.returnable = t.status == TradeStatus::inDelivery;
+    p.amountMinor = amount;
+    p.refundMinor = amount;
+    co_return p;
+}
+
+// The return legs only note what happened; the deal record of the mock has no return fields.
+QCoro::Task<void> MockTradeRepository::buyerReturn(QString id) {
+    find(id);
+    returnDeclared_ = true;
+    co_return;
+}
+QCoro::Task<Trade> MockTradeRepository::returnReceived(QString id) { co_return change(id, {.status = TradeStatus::refunded}); }
+QCoro::Task<Trade> MockTradeRepository::returnRefuse(QString id, QString) { co_return change(id, {.status = TradeStatus::disputed}); }
+QCoro::Task<Trade> MockTradeRepository::inspectionReturnReceived(QString id) {
+    co_return change(id, {.status = TradeStatus::refunded});
+}
+QCoro::Task<Trade> MockTradeRepository::remindCounterparty(QString id) { co_return Trade(find(id)); }
+QCoro::Task<Trade> MockTradeRepository::extendExpiry(QString id, int) { co_return Trade(find(id)); }
+QCoro::Task<QString> MockTradeRepository::renewTrade(QString id) {
+    find(id);
+    co_return id;
+}
+QCoro::Task<QString> MockTradeRepository::reorderTrade(QString id) {
+    find(id);
+    co_return id;
+}
+QCoro::Task<std::vector<TradePartnerDto>> MockTradeRepository::fetchPartners(bool) { co_return {}; }

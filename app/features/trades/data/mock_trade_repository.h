@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "app/features/trades/data/trade_repository.h"
+
+// The deal API in memory, for the "dev" environment and tests: two seed deals, changes
+// kept for the instance's lifetime, answers without delay.
+class MockTradeRepository : public TradeRepository {
+public:
+    using Now = std::function<QDateTime()>;
+    // `webHost`: the public web host of the share links.
+    explicit MockTradeRepository(QString webHost = QStringLiteral("corvelpay.com"), Now now = nullptr);
+
+    QCoro::Task<Trade> fetchTrade(QString id) override;
+    QCoro::Task<TradeListResult> fetchTrades(std::optional<QString> search) override;
+    QCoro::Task<TradeCreateResult> createTrade(TradeCreateDraft draft) override;
+    QCoro::Task<Trade> acceptTrade(QString id) override;
+    QCoro::Task<Trade> rejectTrade(QString id) override;
+    QCoro::Task<Trade> amendTrade(QString id, json::Object changes) override;
+    QCoro::Task<Trade> approveAmendment(QString id) override;
+    QCoro::Task<Trade> rejectAmendment(QString id, QString reason) override;
+    QCoro::Task<Trade> fundTrade(QString id, QString idempotencyKey, QString paymentAuthorizationToken,
+                                 TradeFundingSource fundingSource) override;
+    QCoro::Task<Trade> acknowledgeSellerCommitment(QString id) override;
+    QCoro::Task<Trade> markDelivered(QString id, std::optional<QString> deliveryProof) override;
+    QCoro::Task<Trade> confirmProduct(QString id) override;
+    QCoro::Task<Trade> openDispute(QString id, QString disputeType, QString reason) override;
+    QCoro::Task<DisputeFile> fetchDisputeFile(QString disputeId) override;
+    QCoro::Task<void> sendDisputeMessage(QString disputeId, QString message, QString senderRole) override;
+    QCoro::Task<void> requestDisputeAppeal(QString disputeId, QString reason) override;
+    QCoro::Task<BuyerCancelPreview> buyerCancelPreview(QString id) override;
+    QCoro::Task<Trade> buyerCancel(QString id) override;
+    QCoro::Task<Trade> cancelUnpaid(QString id) override;
+    QCoro::Task<QString> fetchShareLink(QString id) override;
+    QCoro::Task<BuyerReturnPreview> buyerReturnPreview(QString id) override;
+    QCoro::Task<void> buyerReturn(QString id) override;
+    QCoro::Task<Trade> returnReceived(QString id) override;
+    QCoro::Task<Trade> returnRefuse(QString id, QString reason) override;
+    QCoro::Task<Trade> inspectionReturnReceived(QString id) override;
+    QCoro::Task<Trade> remindCounterparty(QString id) override;
+    QCoro::Task<Trade> extendExpiry(QString id, int hours) override;
+    QCoro::Task<QString> renewTrade(QString id) override;
+    QCoro::Task<QString> reorderTrade(QString id) override;
+    QCoro::Task<std::vector<TradePartnerDto>> fetchPartners(bool lapsed) override;
+
+    const std::vector<Trade>& trades() const { return trades_; }
+
+private:
+    const Trade& find(const QString& id) const;  // throws "trade_not_found"
+    Trade change(const QString& id, const Trade::Changes& changes);
+    QString shareLink(const QString& tail) const;
+
+    QString webHost_;
+    Now now_;
+    std::vector<Trade> trades_;
+    int counter_ = 1;
+    std::vector<DisputeMessageItem> disputeMessages_;
+    DisputeFileStatus disputeStatus_ = DisputeFileStatus::open;
+    bool returnDeclared_ = false;
+};

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/features/trades/data/deal_v2_repository.h"
+#include "app/features/trades/data/trade_inspection_repository.h"
+#include "app/features/trades/data/trade_media_picker.h"
+#include "app/features/trades/data/trade_repository.h"
+
+class DealSettingsController;
+class TradeCenterController;
+
+// A yes-or-no dialog of the deal page, with the optional warning box and preview rows.
+struct TradeDetailDialog {
+    enum class Tone { neutral, danger, success };
+    QString title;
+    QString message;
+    QString cancelLabel;
+    QString confirmLabel;
+    Tone tone = Tone::neutral;
+    QString confirmKey;  // objectName of the confirm button
+    QString warning;
+    QString warningKey;
+    std::vector<std::pair<QString, QString>> rows;
+    QString note;
+};
+
+// A dialog with one text field; closes with the trimmed text once it is long enough.
+struct TradeDetailTextPrompt {
+    QString title;
+    QString message;
+    QString label;
+    QString confirmLabel;
+    int minLength = 0;
+    int maxLength = 500;
+    QString fieldKey;
+    QString confirmKey;
+};
+
+// What the page's flows ask of the screen around them.
+class TradeDetailUi {
+public:
+    virtual ~TradeDetailUi() = default;
+    virtual void showSnack(const QString& text) = 0;
+    virtual QCoro::Task<bool> confirm(TradeDetailDialog dialog) = 0;
+    virtual QCoro::Task<std::optional<QString>> promptText(TradeDetailTextPrompt prompt) = 0;
+    // Pushes the deal settings page and resolves when the user has left it.
+    virtual QCoro::Task<void> openDealSettings() = 0;
+    virtual void pushLocation(const QString& location) = 0;
+    virtual void replaceLocation(const QString& location) = 0;
+    virtual void openDealChat(const QString& dealChatId) = 0;
+    virtual QCoro::Task<void> share(QString text) = 0;
+    // True when an invitation was sent.
+    virtual QCoro::Task<bool> inviteCounterparty(QString tradeId) = 0;
+    // The seller's one-time card notice, not awaited.
+    virtual void showSellerCardNotice() = 0;
+};
+
+// The signed-in user as the page reads it.
+struct TradeDetailUser {
+    QString userId = QStringLiteral("__none__");
+    QString phoneNumber;
+};
+
+struct TradeDetailDeps {
+    std::shared_ptr<TradeRepository> trades;
+    std::shared_ptr<TradeCenterController> center;  // may be null: the page then writes directly
+    std::shared_ptr<TradeInspectionRepository> inspection;
+    std::shared_ptr<TradeInspectionMediaPicker> picker;
+    std::shared_ptr<TradeMediaSource> gallery;
+    std::shared_ptr<DealV2Repository> dealV2;
+    std::shared_ptr<DealSettingsController> settings;
+    std::function<TradeDetailUser()> user;
+};
+
+enum class TradePrimaryAction {
+    conditionProof,
+    accept,
+    fund,
+    commit,
+    markDelivered,
+    confirmProduct,
+    startInspection,
+};
+
+struct TradePrimaryActionView {
+    TradePrimaryAction action;
+    QString label;
+    enum class Icon { checklist, check, lock, assignmentDone, truck, handshake, checkCircle, verified, play } icon;
+};
+
+// The deal page's state: the shown deal, its flags, its loading and every flow the page
+// runs itself. Destroying it (the page went away) ends every flow silently.
+class TradeDetailScreenState : public QObject {
+    Q_OBJECT
+public:
+    using TradeAction = std::function<QCoro::Task<Trade>()>;
+
+    TradeDetailScreenState(QString tradeId, std::optional<Trade> initial, TradeDetailDeps deps, TradeDetailUi* ui,
+                           QObject* parent = nullptr);
+
+    const QString& tradeId() const { return tradeId_; }
+    const std::optional<Trade>& trade() const { return trade_; }
+    bool loading() const { return loading_; }
+    bool busy() const { return busy_; }
+    bool inspectionBusy() const { return inspectionBusy_; }
+    bool inspectionStarted() const;
+    const std::optional<QString>& loadError() const { return loadError_; }
+    bool isCreator() const;
+    bool amendmentProposedByMe() const;
+    std::optional<TradePrimaryActionView> primaryAction() const;
+
+    // Fills an empty role from the last ten digits of the signed-in user's phone.
+    static Trade withEffectiveRole(Trade trade, const QString& userPhone);
+
+    QCoro::Task<void> load();
+    QCoro::Task<void> runAction(TradeAction action, QString successText, bool retriedAfterSettings = false);
+    QCoro::Task<void> runPrimaryAction();
+
+    // Actions of the content.
+    QCoro::Task<void> accept();
+    QCoro::Task<void> reject();
+    QCoro::Task<void> fund();
+    QCoro::Task<void> acknowledgeSellerCommitment();
+    QCoro::Task<void> markDelivered();
+    QCoro::Task<void> confirmProduct();
+    QCoro::Task<void> inviteCounterparty();
+    QCoro::Task<void> shareInviteLink();
+    QCoro::Task<void> remindCounterparty();
+    QCoro::Task<void> extendExpiry(int hours);
+    QCoro::Task<void> renewTrade();
+    QCoro::Task<void> reorderTrade();
+    QCoro::Task<void> inspectionReturnReceived();
+    QCoro::Task<void> returnRefuse();
+    QCoro::Task<void> returnReceived();
+    QCoro::Task<void> buyerReturn();
+    QCoro::Task<void> cancelUnpaid();
+    QCoro::Task<void> buyerCancel();
+    QCoro::Task<void> startInspection();
+    QCoro::Task<void> recordInspectionMedia(TradeInspectionMediaKind kind, TradeInspectionMediaType type);
+    QCoro::Task<void> skipInspectionMedia();
+    QCoro::Task<void> conditionProofFlow();
+    void openDealChat(const Trade& trade);
+    // A dev-only aid: shows the deal as the other side sees it.
+    void switchSideForDevelopment();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void store(Trade trade);
+    QString userPhone() const;
+    TradeDetailUser user() const;
+    QCoro::Task<Trade> buyerReturnThenFetch(QString id);
+    QCoro::Task<void> newDealFlow(bool renew);
+    void setBusy(bool busy);
+    void setInspectionBusy(bool busy);
+
+    QString tradeId_;
+    TradeDetailDeps deps_;
+    TradeDetailUi* ui_;
+    std::optional<Trade> trade_;
+    bool loading_ = false;
+    bool busy_ = false;
+    bool inspectionBusy_ = false;
+    bool inspectionStarted_ = false;
+    std::optional<QString> loadError_;
+    // Every load and every stored action result takes the next number; a load applies
+    // only when nothing newer started or was stored meanwhile.
+    quint64 sequence_ = 0;
+};

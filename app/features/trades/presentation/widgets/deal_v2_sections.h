@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/features/trades/data/deal_v2_repository.h"
+#include "app/features/trades/domain/trade.h"
+
+// The deal page's sections that load their own data once when created. A failed load
+// shows the empty form, never a message.
+
+class ProductImagesSection : public QWidget {
+    Q_OBJECT
+public:
+    ProductImagesSection(QString tradeId, bool canAdd, std::shared_ptr<DealV2Repository> repository, QWidget* parent = nullptr);
+    bool loading() const { return loading_; }
+    const std::vector<TradeProductImage>& images() const { return images_; }
+    QCoro::Task<void> load();
+
+private:
+    void render();
+    QString tradeId_;
+    bool canAdd_;
+    std::shared_ptr<DealV2Repository> repository_;
+    std::vector<TradeProductImage> images_;
+    bool loading_ = true;
+    bool adding_ = false;
+    QLabel* label_;
+};
+
+class DealTimelineSection : public QWidget {
+    Q_OBJECT
+public:
+    DealTimelineSection(QString tradeId, std::shared_ptr<DealV2Repository> repository, QWidget* parent = nullptr);
+    bool loading() const { return loading_; }
+    const std::vector<TradeTimelineEvent>& events() const { return events_; }
+    QCoro::Task<void> load();
+
+private:
+    void render();
+    QString tradeId_;
+    std::shared_ptr<DealV2Repository> repository_;
+    std::vector<TradeTimelineEvent> events_;
+    bool loading_ = true;
+    QLabel* label_;
+};
+
+class StagedMilestonesSection : public QWidget {
+    Q_OBJECT
+public:
+    StagedMilestonesSection(QString tradeId, QString currency, bool isSeller, bool isBuyer,
+                            std::shared_ptr<DealV2Repository> repository, QWidget* parent = nullptr);
+    bool loading() const { return loading_; }
+    const std::optional<std::vector<TradeMilestone>>& milestones() const { return milestones_; }
+    QCoro::Task<void> load();
+
+private:
+    void render();
+    QString tradeId_;
+    QString currency_;
+    bool isSeller_;
+    bool isBuyer_;
+    std::shared_ptr<DealV2Repository> repository_;
+    std::optional<std::vector<TradeMilestone>> milestones_;
+    bool loading_ = true;
+    QLabel* label_;
+};
+
+class FundingLimitHint : public QWidget {
+    Q_OBJECT
+public:
+    FundingLimitHint(QString amountMinor, QString currency, QString tradeType, std::shared_ptr<DealV2Repository> repository,
+                     QWidget* parent = nullptr);
+    bool loading() const { return loading_; }
+    const std::optional<TradeFundingLimit>& limit() const { return limit_; }
+    QCoro::Task<void> load();
+    // 150000 minor units are sent as "1500.00"; nothing for 0, less, or unreadable text.
+    static std::optional<QString> poundsText(const QString& amountMinor);
+
+private:
+    void render();
+    QString amountMinor_;
+    QString currency_;
+    QString tradeType_;
+    std::shared_ptr<DealV2Repository> repository_;
+    std::optional<TradeFundingLimit> limit_;
+    bool loading_ = true;
+    QLabel* label_;
+};
+
+// The next deadline of a deal that matters now.
+struct DealDeadline {
+    QString kind;
+    QString label;
+    QDateTime at;
+    qint64 remainingFromMs(const QDateTime& now) const { return now.msecsTo(at); }
+};
+
+// Ticks every second while shown; a moved deadline takes effect at once.
+class DealCountdown : public QWidget {
+    Q_OBJECT
+public:
+    using Builder = std::function<QString(qint64 remainingMs)>;
+    using Now = std::function<QDateTime()>;
+    DealCountdown(DealDeadline deadline, Builder builder, Now now = nullptr, QWidget* parent = nullptr);
+    void setDeadline(DealDeadline deadline);
+    qint64 remainingMs() const { return remaining_; }
+    void tick();
+
+private:
+    DealDeadline deadline_;
+    Builder builder_;
+    Now now_;
+    qint64 remaining_ = 0;
+    QTimer timer_;
+    QLabel* label_;
+};
+
+// The amendment sheet's inputs as they start from the deal's terms.
+struct AmendStartValues {
+    QString amount;
+    QString description;
+    QString condition;
+    QString cancellationFee;
+    TradeDeliveryType deliveryType = TradeDeliveryType::physical;
+    QString reason;
+    static AmendStartValues of(const Trade& trade);
+};

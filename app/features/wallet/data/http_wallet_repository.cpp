@@ -1,0 +1,204 @@
+#include "app/core/contracts/contract_read.h"
+#include "app/core/contracts/wallet_summary_dto.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/http_client.h"
+#include "app/core/network/reply_envelope.h"
+#include "app/features/wallet/data/wallet_repository.h"
+
+using WalletRead = ContractRead;
+
+WalletTransactionDto WalletTransactionDto::fromJson(const json::Object& j) {
+    WalletTransactionDto d;
+    d.id = WalletRead::str(j, u"id");
+    d.entryType = WalletRead::str(j, u"entry_type");
+    d.side = WalletRead::str(j, u"side");
+    d.amountEgp = WalletRead::str(j, u"amount_egp");
+    d.createdAt = WalletRead::dateTime(j, u"created_at");
+    d.tradeId = WalletRead::strOrNull(j, u"trade_id");
+    d.tradeDescription = WalletRead::strOrNull(j, u"trade_description");
+    d.dealName = WalletRead::strOrNull(j, u"deal_name");
+    d.counterpartyPhone = WalletRead::strOrNull(j, u"counterparty_phone");
+    d.counterpartyName = WalletRead::strOrNull(j, u"counterparty_name");
+    d.counterpartyAccount = WalletRead::strOrNull(j, u"counterparty_account");
+    d.walletType = WalletRead::strOrNull(j, u"wallet_type");
+    return d;
+}
+
+namespace {
+std::optional<QString> walletNonEmpty(const QString& s) {
+    if (s.isEmpty()) return std::nullopt;
+    return s;
+}
+}  // namespace
+
+std::optional<TxItem> mapWalletTransaction(const WalletTransactionDto& row) {
+    if (row.id.isEmpty()) return std::nullopt;
+    TxItem item;
+    item.id = row.id;
+    item.direction = row.side.trimmed().toUpper() == QStringLiteral("CREDIT") ? TxDirection::inbound : TxDirection::outbound;
+    const QString tradeId = row.tradeId.value_or(QString()).trimmed();
+    // A present deal_name wins even when empty; the description stands in only without one.
+    const QString dealText = (row.dealName ? *row.dealName : row.tradeDescription.value_or(QString())).trimmed();
+    const QString phone = row.counterpartyPhone.value_or(QString()).trimmed();
+    if (!tradeId.isEmpty() && !dealText.isEmpty()) {
+        item.title = dealText;
+    } else if (!phone.isEmpty()) {
+        item.title = item.direction == TxDirection::outbound ? tr2(QStringLiteral("إلى: "), QStringLiteral("To: ")) + phone
+                                                             : tr2(QStringLiteral("من: "), QStringLiteral("From: ")) + phone;
+    } else if (!dealText.isEmpty()) {
+        item.title = dealText;
+    } else {
+        item.title = walletEntryLabel(row.entryType);
+    }
+    item.subtitle = row.createdAt ? row.createdAt->toUTC().toString(Qt::ISODate).left(10) : QString();
+    item.amountText = row.amountEgp.isEmpty() ? QStringLiteral("0.00") : row.amountEgp;
+    item.rail = TxRail::internal;
+    item.counterpartyPhone = walletNonEmpty(phone);
+    item.tradeId = walletNonEmpty(tradeId);
+    if (!tradeId.isEmpty() && !dealText.isEmpty()) item.dealName = dealText;
+    item.counterpartyName = row.counterpartyName;
+    item.counterpartyAccount = row.counterpartyAccount;
+    item.walletType = row.walletType;
+    return item;
+}
+
+QCoro::Task<WalletSnapshot> HttpWalletRepository::fetchSnapshot() { return fetch(client_); }
+
+QCoro::Task<WalletSnapshot> HttpWalletRepository::fetch(std::shared_ptr<HttpClient> client) {
+    HttpResponse reply;
+    try {
+        auto t = client->get(QStringLiteral("/api/v1/wallet/summary"));
+        reply = co_await std::move(t);
+    } catch (const HttpFailure& f) {
+        throw WalletException(f.status() == 401 ? QStringLiteral("session_expired") : QStringLiteral("network_error"));
+    }
+    if (!envelope::isSuccessful(reply.body)) throw WalletException(QStringLiteral("malformed_response"));
+    try {
+        const WalletSummaryDto summary = WalletSummaryDto::fromJson(reply.body["data"].toObject());
+        const std::optional<WalletMeezaGroupDto> group =
+            summary.wallets ? summary.wallets->meeza : std::optional<WalletMeezaGroupDto>();
+        if (!group || group->count < 1) co_return WalletSnapshot::notProvisioned();
+
+        const json::Value& data = reply.body["data"];
+        const auto available = tryParseMinorUnits(data["total_available_minor"]);
+        const auto locked = tryParseMinorUnits(data["total_locked_minor"]);
+        const auto pending = tryParseMinorUnits(data["total_pending_minor"]);
+        if (!available || !locked || !pending) throw WalletException(QStringLiteral("malformed_response"));
+
+        const WalletMeezaItemDto* defaultItem = nullptr;
+        for (const auto& item : group->items)
+            if (item.isDefault) {
+                defaultItem = &item;
+                break;
+            }
+        MinorUnits spendable = *available;
+        if (defaultItem)
+            if (const auto own = tryParseMinorUnits(json::Value(defaultItem->availableMinor))) spendable = *own;
+        const MinorUnits dealWallet = *available > spendable ? MinorUnits(*available - spendable) : MinorUnits(0);
+
+        std::optional<QString> msisdn;
+        for (const auto& item : group->items) {
+            const QString n = item.msisdn.value_or(QString()).trimmed();
+            if (item.isDefault && !n.isEmpty()) {
+                msisdn = n;
+                break;
+            }
+        }
+        if (!msisdn)
+            for (const auto& item : group->items) {
+                const QString n = item.msisdn.value_or(QString()).trimmed();
+                if (!n.isEmpty()) {
+                    msisdn = n;
+                    break;
+                }
+            }
+
+        auto txTask = fetchTransactions(client);
+        std::vector<TxItem> transactions = co_await std::move(txTask);
+
+        WalletSnapshot s;
+        s.totalText = formatMinorUnits(*available + *locked + *pending);
+        s.spendableText = formatMinorUnits(spendable);
+        s.lockedText = formatMinorUnits(*locked);
+        s.pendingText = formatMinorUnits(*pending);
+        s.inboundTodayText = formatMinorUnits(0);
+        if (dealWallet > 0) s.dealWalletText = formatMinorUnits(dealWallet);
+        s.transactions = std::move(transactions);
+        s.frozen = defaultItem ? defaultItem->isFrozen : false;
+        s.provisioned = true;
+        s.spendableMinor = spendable;
+        s.walletMsisdn = msisdn;
+        co_return s;
+    } catch (const WalletException&) {
+        throw;
+    } catch (...) {
+        throw WalletException(QStringLiteral("malformed_response"));
+    }
+}
+
+QCoro::Task<std::vector<TxItem>> HttpWalletRepository::fetchTransactions(std::shared_ptr<HttpClient> client) {
+    std::vector<TxItem> out;
+    try {
+        HttpRequest request;
+        request.method = "GET";
+        request.path = QStringLiteral("/api/v1/wallet/transactions");
+        request.query = {{QStringLiteral("limit"), QStringLiteral("20")}};
+        auto t = client->send(std::move(request));
+        const HttpResponse reply = co_await std::move(t);
+        const json::Value& list = reply.body["data"]["transactions"];
+        if (!reply.body["data"].isObject() || !list.isArray()) co_return out;
+        for (const json::Value& e : list.toArray()) {
+            if (!e.isObject()) continue;
+            if (auto item = mapWalletTransaction(WalletTransactionDto::fromJson(e.toObject()))) out.push_back(*item);
+        }
+    } catch (...) {
+        out.clear();  // the balances still show without the activity
+    }
+    co_return out;
+}
+
+WalletSnapshot MockWalletRepository::sample() {
+    WalletSnapshot s;
+    s.totalText = QStringLiteral("24,580");
+    s.spendableText = QStringLiteral("21,340.00");
+    s.dealWalletText = QStringLiteral("1,500.00");
+    s.lockedText = QStringLiteral("1,200");
+    s.pendingText = QStringLiteral("540");
+    s.inboundTodayText = QStringLiteral("1,500");
+    s.vibanText = QStringLiteral("EG88 0010 0100 0000 0042 5810");
+    s.frozen = false;
+    s.provisioned = true;
+    s.spendableMinor = MinorUnits(2134000);
+    const auto row = [](const char* id, QString title, QString subtitle, const char* amount, TxDirection d, TxRail rail,
+                        std::optional<TxMetadata> meta) {
+        TxItem t;
+        t.id = QString::fromLatin1(id);
+        t.title = std::move(title);
+        t.subtitle = std::move(subtitle);
+        t.amountText = QString::fromLatin1(amount);
+        t.direction = d;
+        t.rail = rail;
+        t.metadata = std::move(meta);
+        return t;
+    };
+    s.transactions = {
+        row("tx_001", tr2(QStringLiteral("مريم حسن"), QStringLiteral("Mariam Hassan")),
+            tr2(QStringLiteral("مرسَل · اليوم، 10:42"), QStringLiteral("Sent · today, 10:42")), "350.00",
+            TxDirection::outbound, TxRail::internal, std::nullopt),
+        row("tx_002", tr2(QStringLiteral("شحن الحساب الافتراضي"), QStringLiteral("Virtual account top-up")),
+            tr2(QStringLiteral("أمس، 18:14"), QStringLiteral("Yesterday, 18:14")), "1,500.00", TxDirection::inbound,
+            TxRail::viban, TxMetadata{std::nullopt, std::nullopt, TxSource::vibanTransfer}),
+        row("tx_003", tr2(QStringLiteral("طلب #4821"), QStringLiteral("Order #4821")),
+            tr2(QStringLiteral("اليوم، 09:05"), QStringLiteral("Today, 09:05")), "1,200.00", TxDirection::outbound,
+            TxRail::internal, TxMetadata{TxHoldReason::tradeEscrow, std::nullopt, std::nullopt}),
+        row("tx_004", tr2(QStringLiteral("متجر النور"), QStringLiteral("Al Nour Market")),
+            tr2(QStringLiteral("12 مايو، 16:28"), QStringLiteral("May 12, 16:28")), "218.75", TxDirection::outbound,
+            TxRail::qr, TxMetadata{std::nullopt, std::nullopt, TxSource::qrCollection}),
+        row("tx_005", tr2(QStringLiteral("تسوية الراتب"), QStringLiteral("Salary settlement")),
+            tr2(QStringLiteral("11 مايو، 12:00"), QStringLiteral("May 11, 12:00")), "540.00", TxDirection::inbound,
+            TxRail::bank, TxMetadata{std::nullopt, TxSettlement::bankPending, std::nullopt}),
+    };
+    return s;
+}
+
+QCoro::Task<WalletSnapshot> MockWalletRepository::fetchSnapshot() { co_return sample(); }

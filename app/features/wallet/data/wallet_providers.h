@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "app/core/network/network_providers.h"
+#include "app/core/observability/client_platform.h"
+#include "app/core/storage/protected_store.h"
+#include "app/features/wallet/data/deposit_repository.h"
+#include "app/features/wallet/data/wallet_auth_repository.h"
+#include "app/features/wallet/data/wallet_device_check.h"
+#include "app/features/wallet/data/wallet_device_stores.h"
+#include "app/features/wallet/data/wallet_repository.h"
+#include "app/features/wallet/data/wallet_send_repository.h"
+
+// Mock data only in "dev" (and where tests override); staging and prod talk to the backend.
+inline bool walletUsesMocks(const AppConfig& config) { return config.env() == AppEnv::dev; }
+
+inline const di::Provider<std::shared_ptr<WalletRepository>> walletRepositoryProvider{
+    "walletRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<WalletRepository> {
+        if (walletUsesMocks(ref.watch(appConfigProvider))) return std::make_shared<MockWalletRepository>();
+        return std::make_shared<HttpWalletRepository>(ref.watch(dioProvider));
+    }};
+
+inline const di::Provider<std::shared_ptr<WalletSendRepository>> walletSendRepositoryProvider{
+    "walletSendRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<WalletSendRepository> {
+        if (walletUsesMocks(ref.watch(appConfigProvider))) return std::make_shared<MockWalletSendRepository>();
+        return std::make_shared<HttpWalletSendRepository>(ref.watch(dioProvider));
+    }};
+
+inline const di::Provider<std::shared_ptr<WalletAuthRepository>> walletAuthRepositoryProvider{
+    "walletAuthRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<WalletAuthRepository> {
+        if (walletUsesMocks(ref.watch(appConfigProvider))) return std::make_shared<MockWalletAuthRepository>();
+        return std::make_shared<HttpWalletAuthRepository>(ref.watch(dioProvider), clientPlatformName());
+    }};
+
+inline const di::Provider<std::shared_ptr<DepositRepository>> depositRepositoryProvider{
+    "depositRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DepositRepository> {
+        if (walletUsesMocks(ref.watch(appConfigProvider))) return std::make_shared<MockDepositRepository>();
+        return std::make_shared<HttpDepositRepository>(ref.watch(dioProvider));
+    }};
+
+inline const di::Provider<std::shared_ptr<MoneyExitKeyStore>> moneyExitKeyStoreProvider{
+    "moneyExitKeyStoreProvider", [](di::Ref& ref) -> std::shared_ptr<MoneyExitKeyStore> {
+        return std::make_shared<SecureMoneyExitKeyStore>(ref.watch(protectedStoreProvider));
+    }};
+
+inline const di::Provider<std::shared_ptr<WalletPreferencesStore>> walletPreferencesStoreProvider{
+    "walletPreferencesStoreProvider", [](di::Ref& ref) -> std::shared_ptr<WalletPreferencesStore> {
+        return std::make_shared<SecureWalletPreferencesStore>(ref.watch(protectedStoreProvider));
+    }};
+
+inline const di::Provider<std::shared_ptr<WalletDeviceCheck>> walletDeviceCheckProvider{
+    "walletDeviceCheckProvider",
+    [](di::Ref&) -> std::shared_ptr<WalletDeviceCheck> { return std::make_shared<DesktopWalletDeviceCheck>(); }};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+#include "app/core/json/json_value.h"
+#include "app/features/wallet/domain/wallet_records.h"
+
+class HttpClient;
+
+// The read side of the wallet: balances and recent activity as one snapshot.
+class WalletRepository {
+public:
+    virtual ~WalletRepository() = default;
+    // Fails with WalletException.
+    virtual QCoro::Task<WalletSnapshot> fetchSnapshot() = 0;
+};
+
+// One row of GET /api/v1/wallet/transactions.
+struct WalletTransactionDto {
+    QString id;
+    QString entryType;
+    QString side;
+    QString amountEgp;
+    std::optional<QDateTime> createdAt;
+    std::optional<QString> tradeId;
+    std::optional<QString> tradeDescription;
+    std::optional<QString> dealName;
+    std::optional<QString> counterpartyPhone;
+    std::optional<QString> counterpartyName;
+    std::optional<QString> counterpartyAccount;
+    std::optional<QString> walletType;
+
+    static WalletTransactionDto fromJson(const json::Object& json);
+};
+
+// The display row of a transaction; nothing for a row without an id. Texts in the
+// runtime language.
+std::optional<TxItem> mapWalletTransaction(const WalletTransactionDto& row);
+
+class HttpWalletRepository : public WalletRepository {
+public:
+    explicit HttpWalletRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    QCoro::Task<WalletSnapshot> fetchSnapshot() override;
+
+private:
+    static QCoro::Task<WalletSnapshot> fetch(std::shared_ptr<HttpClient> client);
+    static QCoro::Task<std::vector<TxItem>> fetchTransactions(std::shared_ptr<HttpClient> client);
+    std::shared_ptr<HttpClient> client_;
+};
+
+// Fixed sample data for the "dev" environment and tests.
+class MockWalletRepository : public WalletRepository {
+public:
+    QCoro::Task<WalletSnapshot> fetchSnapshot() override;
+    static WalletSnapshot sample();
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "app/core/network/http_types.h"
+#include "app/core/network/server_refusals.h"
+
+class HttpClient;
+
+// The receipt of a transfer; amounts in minor units as the server wrote them.
+struct WalletSendResult {
+    QString serialCode;
+    QString amountMinor;
+    QString feeMinor;
+    QString netAmountMinor;
+    QString senderDebitMinor;
+    QString currency;
+    bool operator==(const WalletSendResult&) const = default;
+};
+
+// A refused or failed transfer. `message` is the server's own, only for "validation".
+class WalletSendException : public std::runtime_error, public CodedError {
+public:
+    explicit WalletSendException(QString code, std::optional<QString> message = std::nullopt)
+        : std::runtime_error(("WalletSendException(" + code + ")").toStdString()),
+          code_(std::move(code)),
+          message_(std::move(message)) {}
+    QString code() const override { return code_; }
+    const std::optional<QString>& message() const { return message_; }
+
+private:
+    QString code_;
+    std::optional<QString> message_;
+};
+
+struct WalletSendRequest {
+    QString amount;  // major units as typed, normalized ("150.5")
+    QString idempotencyKey;
+    QString note;
+    QString paymentAuthorizationToken;
+    QString toPhone;
+};
+
+class WalletSendRepository {
+public:
+    virtual ~WalletSendRepository() = default;
+    // Fails with WalletSendException; never retries (the caller repeats with the same key).
+    virtual QCoro::Task<WalletSendResult> send(WalletSendRequest request) = 0;
+};
+
+// The note as sent: trimmed, at most 200 UTF-16 units, never ending inside a surrogate pair.
+QString clampWalletNote(const QString& note);
+// A transport failure of the transfer as a client code.
+WalletSendException mapWalletSendFailure(const HttpFailure& failure);
+
+class HttpWalletSendRepository : public WalletSendRepository {
+public:
+    explicit HttpWalletSendRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    QCoro::Task<WalletSendResult> send(WalletSendRequest request) override;
+
+private:
+    static QCoro::Task<WalletSendResult> post(std::shared_ptr<HttpClient> client, WalletSendRequest request);
+    std::shared_ptr<HttpClient> client_;
+};
+
+class MockWalletSendRepository : public WalletSendRepository {
+public:
+    QCoro::Task<WalletSendResult> send(WalletSendRequest request) override;
+};

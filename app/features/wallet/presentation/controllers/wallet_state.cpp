@@ -1,0 +1,77 @@
+#include "app/features/wallet/presentation/controllers/wallet_state.h"
+
+#include "app/features/auth/domain/phone_normalizer.h"
+
+namespace {
+std::optional<QString> walletUserIdOf(const AuthState& s) {
+    if (!s.user) return std::nullopt;
+    return s.user->userId;
+}
+}  // namespace
+
+std::shared_ptr<WalletUserIdNotifier> buildWalletUserIdNotifier(di::Ref& ref) {
+    di::ProviderContainer& c = ref.container();
+    auto notifier = std::make_shared<WalletUserIdNotifier>(walletUserIdOf(c.read(currentAuthStateProvider)));
+    std::weak_ptr<WalletUserIdNotifier> weak = notifier;
+    auto sub = std::make_shared<di::Subscription>(c.listen<AuthState>(currentAuthStateProvider, [weak](const AuthState*, const AuthState& next) {
+        if (auto n = weak.lock()) n->follow(walletUserIdOf(next));
+    }));
+    ref.onDispose([sub] { sub->close(); });
+    return notifier;
+}
+
+QCoro::Task<QMap<QString, QString>> DesktopWalletContactsDirectory::loadDirectory() {
+    throw std::runtime_error("no address book on this desktop");
+    co_return QMap<QString, QString>();
+}
+
+QCoro::Task<> ContactNamesController::ensureLoaded() {
+    if (attempted_) co_return;
+    attempted_ = true;  // before the load, so a second caller never loads twice
+    auto t = load(this, aliveToken(), directory_);
+    co_await std::move(t);
+}
+
+QCoro::Task<> ContactNamesController::load(ContactNamesController* self, std::weak_ptr<void> alive,
+                                           std::shared_ptr<WalletContactsDirectory> directory) {
+    try {
+        auto t = directory->loadDirectory();
+        QMap<QString, QString> names = co_await std::move(t);
+        if (alive.expired()) co_return;
+        self->setState(std::move(names));
+    } catch (...) {
+        // no permission or no address book: no names, no message
+    }
+}
+
+std::vector<TxItem> overlayContactNames(const std::vector<TxItem>& transactions, const QMap<QString, QString>& names) {
+    if (names.isEmpty()) return transactions;
+    std::vector<TxItem> out;
+    out.reserve(transactions.size());
+    for (const TxItem& row : transactions) {
+        if (!row.counterpartyPhone || row.counterpartyPhone->isEmpty()) {
+            out.push_back(row);
+            continue;
+        }
+        const QString& phone = *row.counterpartyPhone;
+        QString normalized = PhoneNormalizer::normalizeEgyptian(phone);
+        if (normalized.isEmpty()) normalized = phone;
+        auto it = names.constFind(normalized);
+        if (it == names.cend()) it = names.constFind(phone);
+        out.push_back(it == names.cend() ? row : row.withContactName(*it));
+    }
+    return out;
+}
+
+void WalletMoneyViewsRefresher::refresh() {
+    if (alive_.expired()) return;
+    try {
+        container_->invalidate(walletControllerProvider);
+        for (const auto* step : {&merchantBooksRefreshProvider, &merchantShowroomRefreshProvider, &dealListRefreshProvider}) {
+            const MoneyViewStep& run = container_->read(*step);
+            if (run) run(*container_);
+        }
+    } catch (...) {
+        // never fails: the reloads' own errors reach the screens that watch them
+    }
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/core/di/provider_container.h"
+
+class GoldCtaButton;
+class QStackedLayout;
+
+enum class WalletLifecycleState { resumed, inactive, hidden, paused };
+
+// The application's lifecycle as the wallet lock sees it; the default follows Qt's
+// application state.
+class WalletAppLifecycle : public QObject {
+    Q_OBJECT
+public:
+    void publish(WalletLifecycleState state) {
+        if (state == state_) return;
+        state_ = state;
+        Q_EMIT stateChanged(state);
+    }
+    WalletLifecycleState state() const { return state_; }
+Q_SIGNALS:
+    void stateChanged(WalletLifecycleState state);
+
+private:
+    WalletLifecycleState state_ = WalletLifecycleState::resumed;
+};
+
+std::shared_ptr<WalletAppLifecycle> createQtWalletAppLifecycle();
+
+inline const di::Provider<std::shared_ptr<WalletAppLifecycle>> walletAppLifecycleProvider{
+    "walletAppLifecycleProvider", [](di::Ref&) { return createQtWalletAppLifecycle(); }};
+
+// Where the gate sends the user when leaving a money page.
+struct WalletGateNavigator {
+    std::function<bool()> canPop;
+    std::function<void()> pop;
+    std::function<void()> goHome;
+};
+
+// The default goes through the application's router.
+WalletGateNavigator routerWalletGateNavigator(di::ProviderContainer& container);
+
+inline const di::Provider<std::function<WalletGateNavigator(di::ProviderContainer&)>> walletGateNavigatorProvider{
+    "walletGateNavigatorProvider",
+    [](di::Ref&) { return std::function<WalletGateNavigator(di::ProviderContainer&)>(routerWalletGateNavigator); }};
+
+// Keeps a wallet page behind the device check while the lock is enabled and the wallet is
+// locked; locks it when the application goes to the background while shown.
+class WalletLockGate : public QWidget {
+    Q_OBJECT
+public:
+    WalletLockGate(di::ProviderContainer& container, QWidget* child, QWidget* parent = nullptr);
+    // Finds its container when first shown (a routed page is built before it has a parent);
+    // until then nothing of the child is drawn.
+    explicit WalletLockGate(QWidget* child, QWidget* parent = nullptr);
+    ~WalletLockGate() override;
+    void attach(di::ProviderContainer& container);
+
+    enum class Showing { child, lockCard, blank };
+    Showing showing() const { return showing_; }
+    QWidget* child() const { return child_; }
+    GoldCtaButton* unlockButton() const { return unlockButton_; }
+
+    QCoro::Task<> unlock();
+    // The platform's back action: never pops the page directly.
+    void leaveMoneySurface();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild();
+    void onLifecycle(WalletLifecycleState state);
+    void showAuthError(const QString& code);
+
+    di::ProviderContainer* container_ = nullptr;
+    QPointer<QWidget> child_;
+    QStackedLayout* stack_;
+    QWidget* lockCard_;
+    QWidget* blank_;
+    GoldCtaButton* unlockButton_;
+    Showing showing_ = Showing::blank;
+    bool lockEnabled_ = false;
+    bool unlocked_ = false;
+    bool authenticating_ = false;
+    bool autoPrompted_ = false;
+    bool left_ = false;
+};
+
+// The text for a device-check error code (an empty code reads as unknown).
+QString walletAuthErrorMessage(const QString& code);

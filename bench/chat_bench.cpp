@@ -1,0 +1,146 @@
+// Realtime events handled per second, from the npm socket.io server through the realtime
+// service into the SQLite chat cache; and reading one conversation's 300 cached messages
+// from a cache that holds 1,000 conversations.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "app/features/chat/data/chat_realtime_service.h"
+#include "app/features/chat/data/sqlite_chat_local_store.h"
+
+namespace {
+
+class FixedToken : public SessionStorage {
+public:
+    QCoro::Task<std::optional<QString>> readToken() override { co_return std::optional<QString>(QStringLiteral("good")); }
+    QCoro::Task<> writeToken(QString) override { co_return; }
+    QCoro::Task<std::optional<QString>> readRefreshToken() override { co_return std::nullopt; }
+    QCoro::Task<> writeRefreshToken(QString) override { co_return; }
+    QCoro::Task<std::optional<QString>> readUser() override { co_return std::nullopt; }
+    QCoro::Task<> writeUser(QString) override { co_return; }
+    QCoro::Task<> clear() override { co_return; }
+};
+
+bool spin(const std::function<bool()>& done, int ms) {
+    QDeadlineTimer d(ms);
+    while (!done()) {
+        if (d.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+template <class T>
+T run(QCoro::Task<T> task) {
+    std::optional<T> out;
+    auto drive = [](QCoro::Task<T> t, std::optional<T>* o) -> QCoro::Task<> { o->emplace(co_await std::move(t)); };
+    auto d = drive(std::move(task), &out);
+    spin([&] { return out.has_value(); }, 60000);
+    return std::move(*out);
+}
+void run(QCoro::Task<> task) {
+    bool done = false;
+    auto drive = [](QCoro::Task<> t, bool* flag) -> QCoro::Task<> {
+        co_await std::move(t);
+        *flag = true;
+    };
+    auto d = drive(std::move(task), &done);
+    spin([&] { return done; }, 60000);
+}
+
+QString serverDir() {
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/socketio_server");
+    QProcess::execute(QStringLiteral(SOURCE_DIR "/tools/socketio_server/install.sh"), {dir});
+    return dir;
+}
+
+void BM_RealtimeEventsIntoStore(benchmark::State& state) {
+    const int kEvents = 5000;
+    const QString dir = serverDir();
+    QProcess node;
+    node.start(QStringLiteral("node"), {dir + QStringLiteral("/server.js"), QStringLiteral("--token"), QStringLiteral("good"),
+                                        QStringLiteral("--ping-interval"), QStringLiteral("5000")});
+    quint16 port = 0;
+    spin([&] {
+        while (node.canReadLine()) {
+            const QByteArray l = node.readLine();
+            if (l.startsWith("LISTENING ")) port = quint16(l.mid(10).trimmed().toUInt());
+        }
+        return port > 0;
+    }, 20000);
+    if (!port) {
+        state.SkipWithError("socket.io server did not start");
+        return;
+    }
+    QTemporaryDir tmp;
+    const QString db = tmp.filePath(QStringLiteral("bench.db"));
+    SqliteChatLocalStore store([db]() -> std::optional<QString> { return db; });
+    ChatRealtimeService service(QStringLiteral("http://127.0.0.1:") + QString::number(port), true,
+                                std::make_shared<FixedToken>(), nullptr);
+    int handled = 0;
+    auto sub = service.messageNew.listen([&](const ChatRealtimeMessage& m) {
+        run(store.upsertMessages(m.conversationId, {m.message}));
+        ++handled;
+    });
+    AuthState s;
+    s.status = AuthStatus::authenticated;
+    s.user = AuthUser{};
+    s.user->userId = QStringLiteral("bench");
+    service.onAuthChanged(nullptr, s);
+    spin([&] { return service.connection.value() == ChatRealtimeConnection::connected; }, 10000);
+    double best = 0;
+    for (auto _ : state) {
+        handled = 0;
+        QElapsedTimer t;
+        t.start();
+        node.write(QByteArray("burst ") + QByteArray::number(kEvents) +
+                   R"( chat:message:new {"conversation_id":"c1","message":{"id":"m$i","seq":$i,"body":"hello $i","sent_at":1700000000}})" +
+                   "\n");
+        spin([&] { return handled >= kEvents; }, 120000);
+        best = std::max(best, handled / (double(t.nsecsElapsed()) / 1e9));
+    }
+    state.counters["events_per_s"] = best;
+    service.dispose();
+    node.closeWriteChannel();
+    node.waitForFinished(3000);
+}
+BENCHMARK(BM_RealtimeEventsIntoStore)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCachedConversation(benchmark::State& state) {
+    QTemporaryDir tmp;
+    const QString db = tmp.filePath(QStringLiteral("bench.db"));
+    SqliteChatLocalStore store([db]() -> std::optional<QString> { return db; });
+    for (int c = 0; c < 1000; ++c) {
+        std::vector<ChatMessage> list;
+        for (int i = 1; i <= 300; ++i) {
+            ChatMessage m;
+            m.id = QStringLiteral("m%1_%2").arg(c).arg(i);
+            m.conversationId = QStringLiteral("c%1").arg(c);
+            m.senderId = QStringLiteral("u1");
+            m.seq = i;
+            m.body = QStringLiteral("message body number %1 with some words in it").arg(i);
+            m.sentAt = QDateTime::currentDateTimeUtc();
+            list.push_back(m);
+        }
+        run(store.replaceMessages(QStringLiteral("c%1").arg(c), list));
+    }
+    std::size_t n = 0;
+    for (auto _ : state) n = run(store.readMessages(QStringLiteral("c500"))).size();
+    state.counters["messages"] = double(n);
+}
+BENCHMARK(BM_ReadCachedConversation)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "app/core/widgets/modal_overlay.h"
+#include "support/run_task.h"
+
+namespace {
+
+struct Watch {
+    bool destroying = false;
+    bool resumed = false;
+    bool resumedWhileDestroying = false;
+    std::optional<QVariant> value;
+};
+
+QCoro::Task<> awaitOverlay(QPointer<ModalOverlay> overlay, Watch* watch) {
+    const std::optional<QVariant> v = co_await ModalOverlay::result(overlay);
+    watch->resumed = true;
+    watch->resumedWhileDestroying = watch->destroying;
+    watch->value = v;
+}
+
+// Every way an overlay ends: the awaiting code gets the right value, and only once the
+// event loop turns, never inside the call that ended it (a window's destruction above all).
+TEST(ModalOverlay, AwaitingCodeResumesFromTheEventLoopWithItsValue) {
+    enum class End { closed, dismissed, windowClosed, closedBeforeAwaiting };
+    for (End end : {End::closed, End::dismissed, End::windowClosed, End::closedBeforeAwaiting}) {
+        SCOPED_TRACE(int(end));
+        auto* window = new QWidget;
+        window->resize(400, 300);
+        auto* overlay = new ModalOverlay(window, ModalOverlay::Placement::center, Qt::black);
+        overlay->setPanel(new QWidget);
+        overlay->open();
+        Watch watch;
+        if (end == End::closedBeforeAwaiting) overlay->close(7);
+        awaitOverlay(overlay, &watch);
+        watch.destroying = true;
+        switch (end) {
+            case End::closed: overlay->close(42); break;
+            case End::dismissed: overlay->dismiss(); break;
+            case End::windowClosed: delete window; window = nullptr; break;
+            case End::closedBeforeAwaiting: break;
+        }
+        watch.destroying = false;
+        if (end != End::closedBeforeAwaiting) {
+            EXPECT_FALSE(watch.resumed);
+        }
+        EXPECT_TRUE(test_support::spinUntil([&] { return watch.resumed; }, 2000));
+        EXPECT_FALSE(watch.resumedWhileDestroying);
+        const std::optional<QVariant> expected = end == End::closed                 ? std::optional<QVariant>(42)
+                                                 : end == End::closedBeforeAwaiting ? std::optional<QVariant>(7)
+                                                                                    : std::nullopt;
+        EXPECT_EQ(watch.value, expected);
+        delete window;
+    }
+}
+
+TEST(ModalOverlay, AwaitingAnOverlayThatIsGoneGivesNothingAtOnce) {
+    Watch watch;
+    awaitOverlay(nullptr, &watch);
+    EXPECT_TRUE(watch.resumed);
+    EXPECT_FALSE(watch.value.has_value());
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/core/storage/memory_protected_store.h"
+#include "app/features/chat/data/chat_deal_registry.h"
+#include "app/features/chat/data/sqlite_chat_local_store.h"
+#include "support/run_task.h"
+
+using test_support::runTask;
+
+namespace {
+
+ChatMessage message(const QString& id, qint64 seq) {
+    ChatMessage m;
+    m.id = id;
+    m.conversationId = QStringLiteral("c1");
+    m.seq = seq;
+    m.body = QStringLiteral("body ") + id;
+    return m;
+}
+
+ChatOutboxRecord record(const QString& id, const QString& conv, qint64 createdMs) {
+    return {id, conv, QStringLiteral("TEXT"), QStringLiteral("t"), std::nullopt, QDateTime::fromMSecsSinceEpoch(createdMs),
+            QStringLiteral("queued")};
+}
+
+QStringList ids(const std::vector<ChatMessage>& list) {
+    QStringList out;
+    for (const auto& m : list) out << m.id;
+    return out;
+}
+
+// One suite for both stores: they must answer alike.
+struct MemoryStoreMaker {
+    std::shared_ptr<ChatLocalStore> make() { return std::make_shared<InMemoryChatLocalStore>(); }
+};
+struct SqliteStoreMaker {
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("u1/corvel_chat_cache.db")); }
+    std::shared_ptr<ChatLocalStore> make() {
+        const QString p = path();
+        return std::make_shared<SqliteChatLocalStore>([p]() -> std::optional<QString> { return p; });
+    }
+};
+
+template <class Maker>
+class LocalStoreSuite : public ::testing::Test {
+protected:
+    Maker maker;
+    std::shared_ptr<ChatLocalStore> store = maker.make();
+};
+using Makers = ::testing::Types<MemoryStoreMaker, SqliteStoreMaker>;
+TYPED_TEST_SUITE(LocalStoreSuite, Makers);
+
+TYPED_TEST(LocalStoreSuite, KeepsTheNewest300ConfirmedMessages) {
+    auto& s = *this->store;
+    std::vector<ChatMessage> many;
+    for (int i = 350; i >= 1; --i) many.push_back(message(QStringLiteral("m") + QString::number(i), i));
+    runTask(s.upsertMessages("c1", many));
+    const auto kept = runTask(s.readMessages("c1"));
+    ASSERT_EQ(kept.size(), 300u);
+    EXPECT_EQ(kept.front().seq, 51);
+    EXPECT_EQ(kept.back().seq, 350);
+
+    ChatMessage pending = message("p", 400), failed = message("f", 401), noId = message("", 402), local = message("local_1_2", 403);
+    pending.pending = true;
+    failed.failed = true;
+    runTask(s.upsertMessages("c1", {pending, failed, noId, local}));
+    EXPECT_EQ(runTask(s.readMessages("c1")).size(), 300u);
+    runTask(s.upsertMessages("", {message("x", 1)}));
+    EXPECT_TRUE(runTask(s.readMessages("")).empty());
+}
+
+TYPED_TEST(LocalStoreSuite, UpsertReplaceAndRemove) {
+    auto& s = *this->store;
+    ChatMessage withMeta = message("a", 2);
+    withMeta.meta = json::Object{{QStringLiteral("lat"), 30.5}};
+    withMeta.pending = false;
+    runTask(s.upsertMessages("c1", {message("b", 3), withMeta}));
+    ChatMessage edited = message("b", 3);
+    edited.body = QStringLiteral("edited");
+    runTask(s.upsertMessages("c1", {edited}));
+    const auto list = runTask(s.readMessages("c1"));
+    EXPECT_EQ(ids(list), (QStringList{"a", "b"}));
+    EXPECT_EQ(list[1].body, QStringLiteral("edited"));
+    EXPECT_DOUBLE_EQ(*list[0].locationLat(), 30.5);  // the cached copy keeps the meta
+    runTask(s.removeMessage("c1", "a"));
+    EXPECT_EQ(ids(runTask(s.readMessages("c1"))), (QStringList{"b"}));
+    runTask(s.replaceMessages("c1", {message("z", 9)}));
+    EXPECT_EQ(ids(runTask(s.readMessages("c1"))), (QStringList{"z"}));
+    runTask(s.replaceMessages("c1", {}));
+    EXPECT_TRUE(runTask(s.readMessages("c1")).empty());
+}
+
+TYPED_TEST(LocalStoreSuite, OutboxDraftsAndSequenceNumbers) {
+    auto& s = *this->store;
+    runTask(s.upsertOutbox(record("late", "c2", 3000)));
+    runTask(s.upsertOutbox(record("early", "c1", 1000)));
+    ChatOutboxRecord updated = record("late", "c2", 2000);
+    updated.state = QStringLiteral("sending");
+    updated.replyToMessageId = QStringLiteral("m1");
+    runTask(s.upsertOutbox(updated));
+    auto box = runTask(s.readOutbox());
+    ASSERT_EQ(box.size(), 2u);
+    EXPECT_EQ(box[0].clientId, QStringLiteral("early"));
+    EXPECT_EQ(box[1].state, QStringLiteral("sending"));
+    EXPECT_EQ(box[1].replyToMessageId, QStringLiteral("m1"));
+    EXPECT_EQ(box[1].createdAt.toMSecsSinceEpoch(), 2000);
+    runTask(s.removeOutbox("early"));
+    EXPECT_EQ(runTask(s.readOutbox()).size(), 1u);
+
+    runTask(s.writeDraft("c1", ChatDraft{QStringLiteral("half"), QStringLiteral("m2")}));
+    runTask(s.writeDraft("", ChatDraft{QStringLiteral("lost"), std::nullopt}));
+    EXPECT_EQ(runTask(s.readDraft("c1")), (ChatDraft{QStringLiteral("half"), QStringLiteral("m2")}));
+    EXPECT_FALSE(runTask(s.readDraft("")));
+    runTask(s.clearDraft("c1"));
+    EXPECT_FALSE(runTask(s.readDraft("c1")));
+
+    runTask(s.writeLastSyncedSeq("c1", 10));
+    runTask(s.writeLastSyncedSeq("c1", 7));
+    runTask(s.writeLastSyncedSeq("c2", 0));
+    runTask(s.writeLastSyncedSeq("c3", -4));
+    EXPECT_EQ(runTask(s.readLastSyncedSeq("c1")), 10);
+    EXPECT_FALSE(runTask(s.readLastSyncedSeq("c2")));
+    EXPECT_FALSE(runTask(s.readLastSyncedSeq("c3")));
+
+    runTask(s.wipe());
+    EXPECT_TRUE(runTask(s.readOutbox()).empty());
+    EXPECT_FALSE(runTask(s.readLastSyncedSeq("c1")));
+}
+
+TEST(SqliteChatLocalStore, SurvivesARestartIsOwnerOnlyAndWipeRemovesTheFile) {
+    SqliteStoreMaker maker;
+    {
+        auto first = maker.make();
+        runTask(first->writeDraft("c1", ChatDraft{QStringLiteral("kept"), std::nullopt}));
+    }
+    auto second = maker.make();
+    EXPECT_EQ(runTask(second->readDraft("c1"))->text, QStringLiteral("kept"));
+    const auto perms = QFile::permissions(maker.path());
+    EXPECT_TRUE(perms & QFileDevice::ReadOwner);
+    EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    // Values are bound, never spliced into the statement.
+    const QString hostile = QStringLiteral("c'); DROP TABLE drafts; --");
+    runTask(second->writeDraft(hostile, ChatDraft{QStringLiteral("x"), std::nullopt}));
+    EXPECT_EQ(runTask(second->readDraft(hostile))->text, QStringLiteral("x"));
+    EXPECT_EQ(runTask(second->readDraft("c1"))->text, QStringLiteral("kept"));
+    runTask(second->wipe());
+    EXPECT_FALSE(QFile::exists(maker.path()));
+    EXPECT_FALSE(runTask(maker.make()->readDraft("c1")));
+}
+
+TEST(SqliteChatLocalStore, NoUserOrNoDatabaseGivesEmptyResults) {
+    std::optional<QString> path;
+    SqliteChatLocalStore store([&path] { return path; });
+    runTask(store.writeDraft("c1", ChatDraft{QStringLiteral("x"), std::nullopt}));
+    EXPECT_FALSE(runTask(store.readDraft("c1")));
+    path = QStringLiteral("/proc/nope/chat.db");
+    EXPECT_TRUE(runTask(store.readOutbox()).empty());
+    QTemporaryDir dir;
+    path = dir.filePath(QStringLiteral("chat.db"));  // the next operation tries again
+    runTask(store.writeDraft("c1", ChatDraft{QStringLiteral("x"), std::nullopt}));
+    EXPECT_TRUE(runTask(store.readDraft("c1")));
+    EXPECT_NE(SqliteChatLocalStore::defaultPathForUser("../../x"), SqliteChatLocalStore::defaultPathForUser("other"));
+    EXPECT_FALSE(SqliteChatLocalStore::defaultPathForUser("../../x").contains(QStringLiteral("..")));
+}
+
+TEST(ChatDealRegistryTest, SecureRegistryStoredFormAndRepairs) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    store->seed(SecureChatDealRegistry::kKey, R"({"deals":[1,2],"items":{"d1":["i0",5]}})");
+    SecureChatDealRegistry reg(store);
+    runTask(reg.registerDeal(std::nullopt, "d1", QStringLiteral("c0")));
+    runTask(reg.registerDeal(QStringLiteral("c1"), "d1", std::nullopt));
+    runTask(reg.registerDocumentedItem("d1", "i1"));
+    runTask(reg.registerDocumentedItem("d1", "i1"));
+    EXPECT_EQ(*store->value(SecureChatDealRegistry::kKey), QStringLiteral(R"({"deals":{"c0":"d1","c1":"d1"},"items":{"d1":["i0","i1"]}})"));
+    EXPECT_EQ(runTask(reg.dealChatIdForConversation("c0")), QStringLiteral("d1"));
+    EXPECT_EQ(runTask(reg.documentedItemIdsFor("d1")), (QStringList{"i0", "i1"}));
+
+    store->clearCalls();
+    runTask(reg.registerDeal(QStringLiteral("c9"), "", QStringLiteral("c8")));
+    EXPECT_TRUE(store->calls().isEmpty());  // nothing written
+    runTask(reg.unregisterConversation("c1"));
+    EXPECT_FALSE(runTask(reg.dealChatIdForConversation("c1")));
+    EXPECT_EQ(runTask(reg.documentedItemIdsFor("d1")).size(), 2);
+    runTask(reg.clear());
+    EXPECT_FALSE(runTask(reg.dealChatIdForConversation("c0")));
+    EXPECT_FALSE(store->contains(SecureChatDealRegistry::kKey));
+
+    auto broken = std::make_shared<MemoryProtectedStore>();
+    broken->seed(SecureChatDealRegistry::kKey, R"({"deals":{"c1":""}})");
+    SecureChatDealRegistry reg2(broken);
+    EXPECT_FALSE(runTask(reg2.dealChatIdForConversation("c1")));
+    broken->failAll();
+    runTask(reg2.registerDeal(QStringLiteral("c2"), "d2", std::nullopt));  // the write fails; memory answers
+    EXPECT_EQ(runTask(reg2.dealChatIdForConversation("c2")), QStringLiteral("d2"));
+}
+
+TEST(ChatDealRegistryTest, InMemoryRegistry) {
+    InMemoryChatDealRegistry reg({{"conv-2", "deal-2"}}, {{"deal-2", {"item-1"}}});
+    runTask(reg.registerDocumentedItem("deal-2", "item-1"));
+    EXPECT_EQ(runTask(reg.documentedItemIdsFor("deal-2")), QStringList{"item-1"});
+    EXPECT_EQ(runTask(reg.dealChatIdForConversation("conv-2")), QStringLiteral("deal-2"));
+    runTask(reg.clear());
+    EXPECT_TRUE(runTask(reg.documentedItemIdsFor("deal-2")).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include "app/features/chat/data/chat_exceptions.h"
+#include "app/features/chat/data/http_chat_repository.h"
+#include "app/features/chat/data/mock_chat_repository.h"
+#include "tests/features/chat/data/chat_test_support.h"
+
+using namespace chat_test;
+using test_support::runTask;
+
+namespace {
+
+class HttpChatRepositoryTest : public BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        // Loopback is plain http; production accepts https only.
+        transfer = std::make_shared<PresignedTransferClient>(QStringList{QStringLiteral("https"), QStringLiteral("http")});
+        repo = std::make_shared<HttpChatRepository>(client, transfer);
+    }
+    std::shared_ptr<PresignedTransferClient> transfer;
+    std::shared_ptr<HttpChatRepository> repo;
+};
+
+const char* kRefused = R"({"success":false,"error":{"code":"X"}})";
+
+TEST_F(HttpChatRepositoryTest, ReadAndWriteFailureTables) {
+    const ReplyCase reads[] = {{403, "{}", "chat_unavailable"}, {404, "{}", "chat_unavailable"},
+                               {409, "{}", "chat_unavailable"}, {502, "{}", "chat_network_error"},
+                               {0, "", "chat_network_error"},   {200, "", "chat_malformed"},
+                               {200, kRefused, "chat_unavailable"}};
+    for (const auto& c : reads) {
+        answer(replyFor(c));
+        EXPECT_EQ(codeOf<ChatReadException>(repo->fetchMessages("c1", std::nullopt)), c.code) << c.status << c.body;
+    }
+    answer(FakeReply::json(200, R"({"success":true,"data":{"id":""}})"));
+    EXPECT_EQ(codeOf<ChatReadException>(repo->fetchConversation("c1")), QStringLiteral("chat_malformed"));
+
+    const ReplyCase writes[] = {{404, "{}", "chat_send_unavailable"}, {422, "{}", "chat_send_failed"},
+                                {0, "", "chat_send_failed"},          {200, kRefused, "chat_send_rejected"}};
+    for (const auto& c : writes) {
+        answer(replyFor(c));
+        EXPECT_EQ(codeOf<ChatWriteException>(repo->sendTextMessage("c1", "hi", std::nullopt, std::nullopt)), c.code) << c.status;
+    }
+
+    const ReplyCase readStates[] = {{404, "{}", "read_state_unavailable"}, {422, "{}", "read_state_invalid"},
+                                    {500, "{}", "read_state_network_error"}, {400, "{}", "read_state_failed"},
+                                    {200, R"({"success":true,"data":[1]})", "read_state_failed"}};
+    for (const auto& c : readStates) {
+        answer(replyFor(c));
+        EXPECT_EQ(codeOf<ChatReadStateException>(repo->markConversationRead("c1", std::nullopt)), c.code) << c.status;
+    }
+
+    const ReplyCase creates[] = {{503, "{}", "create_network_error"}, {404, "{}", "create_unavailable"},
+                                 {409, "{}", "create_rejected"},      {302, "{}", "create_failed"},
+                                 {200, R"({"success":true})", "create_failed"}, {200, kRefused, "create_rejected"}};
+    for (const auto& c : creates) {
+        answer(replyFor(c));
+        EXPECT_EQ(codeOf<ChatStartConversationException>(repo->createConversationWithPublicAccountIds({"KX-1"})), c.code)
+            << c.status;
+    }
+
+    const ReplyCase searches[] = {{503, "{}", "search_network_error"}, {403, "{}", "search_unavailable"},
+                                  {422, "{}", "search_invalid"},       {429, "{}", "search_rate_limited"},
+                                  {400, "{}", "search_failed"},        {200, kRefused, "search_unavailable"}};
+    for (const auto& c : searches) {
+        answer(replyFor(c));
+        EXPECT_EQ(codeOf<ChatParticipantSearchException>(repo->searchParticipants("KX-1", 3)), c.code) << c.status;
+    }
+}
+
+TEST_F(HttpChatRepositoryTest, RequestShapes) {
+    answer(FakeReply::json(200, R"({"success":true,"data":{"messages":[]}})"));
+    runTask(repo->fetchMessages("c1", std::nullopt));
+    EXPECT_EQ(last().target, QByteArray("/api/v1/chat/conversations/c1/messages"));
+    runTask(repo->fetchMessages("c1", 0));
+    EXPECT_EQ(last().query, QByteArray("since=0"));
+    runTask(repo->fetchOlderMessages("c1", 40));
+    EXPECT_EQ(last().query, QByteArray("before=40&limit=50"));
+
+    answer(FakeReply::json(200, R"({"success":true,"data":{"message":{"id":"m1","seq":3}}})"));
+    const ChatMessage sent = runTask(repo->sendTextMessage("c1", "hi", QString(), QStringLiteral("out_1_1")));
+    EXPECT_EQ(sent.id, QStringLiteral("m1"));
+    EXPECT_FALSE(lastBody().toObject().contains(u"reply_to_message_id"));
+    EXPECT_EQ(last().header("Idempotency-Key"), QByteArray("out_1_1"));
+    runTask(repo->sendTextMessage("c1", "hi", QStringLiteral("m0"), std::nullopt));
+    EXPECT_EQ(lastBody()["reply_to_message_id"].toString(), QStringLiteral("m0"));
+    EXPECT_FALSE(last().header("Idempotency-Key"));
+
+    runTask(repo->sendSpecialMessage("c1", "loc", json::Object{}, std::nullopt, ChatMessageType::location));
+    EXPECT_EQ(lastBody()["type"].toString(), QStringLiteral("LOCATION"));
+    EXPECT_FALSE(lastBody().toObject().contains(u"attachment"));
+    runTask(repo->sendSpecialMessage("c1", "loc", json::Object{{"lat", 30.0}}, std::nullopt, ChatMessageType::location));
+    EXPECT_EQ(lastBody()["attachment"]["kind"].toString(), QStringLiteral("LOCATION"));
+
+    answer(FakeReply::json(200, R"({"success":true,"data":{"conversation_id":"c1","read_through_seq":"9","unread_count":-1}})"));
+    const ChatMarkReadResult read = runTask(repo->markConversationRead("c1", std::nullopt));
+    EXPECT_EQ(last().body, QByteArray("{}"));
+    EXPECT_EQ(read.readThroughSeq, 9);
+    EXPECT_EQ(read.unreadCount, 0);
+
+    answer(FakeReply::json(200, R"({"success":true,"data":{"participants":[{"public_account_id":"KX-1"}]}})"));
+    runTask(repo->searchParticipants("+20 1", 50));
+    EXPECT_TRUE(last().query.endsWith("&limit=10"));
+}
+
+TEST_F(HttpChatRepositoryTest, IdsTravelAsOneSegmentAndDotIdsAreRefused) {
+    answer(FakeReply::json(200, R"({"success":true,"data":{"id":"x"}})"));
+    runTask(repo->fetchConversation(QStringLiteral("a/b?c")));
+    EXPECT_EQ(last().target, QByteArray("/api/v1/chat/conversations/a%2Fb%3Fc"));
+    const int before = backend->log().size();
+    for (const char* id : {"", ".", ".."})
+        EXPECT_EQ(codeOf<ChatReadException>(repo->fetchConversation(QString::fromLatin1(id))), QStringLiteral("chat_unavailable"));
+    EXPECT_EQ(backend->log().size(), before);
+}
+
+TEST_F(HttpChatRepositoryTest, UnreadableSendReplyGivesAPendingLocalPlaceholder) {
+    answer(FakeReply::json(200, R"({"success":true})"));
+    const ChatMessage m = runTask(repo->sendTextMessage("c1", "hello", std::nullopt, std::nullopt));
+    EXPECT_TRUE(isLocalPlaceholderId(m.id));
+    EXPECT_EQ(m.seq, 0);
+    EXPECT_TRUE(m.senderId.isEmpty());
+    EXPECT_EQ(m.body, QStringLiteral("hello"));
+    EXPECT_TRUE(m.pending);  // never taken for the stored message
+}
+
+TEST_F(HttpChatRepositoryTest, UploadsInChunksWithContentLength) {
+    backend->on("PUT", "/upload/a", FakeReply::text(200, ""));
+    for (const qint64 size : {qint64(65537), qint64(0)}) {
+        std::vector<std::pair<qint64, qint64>> reports;
+        const QByteArray bytes(size, 'z');
+        runTask(repo->uploadAttachmentBytes(backend->baseUrl() + "/upload/a", bytes, "image/png",
+                                            [&reports](qint64 sent, qint64 total) { reports.emplace_back(sent, total); }));
+        EXPECT_EQ(last().header("content-length"), QByteArray::number(size));
+        EXPECT_EQ(last().header("content-type"), QByteArray("image/png"));
+        EXPECT_EQ(last().body.size(), size);
+        EXPECT_FALSE(last().header("authorization"));
+        if (size == 0) {
+            EXPECT_EQ(reports, (std::vector<std::pair<qint64, qint64>>{{0, 0}}));
+        } else {
+            EXPECT_EQ(reports, (std::vector<std::pair<qint64, qint64>>{{65536, 65537}, {65537, 65537}}));
+        }
+    }
+}
+
+TEST_F(HttpChatRepositoryTest, TransferFailures) {
+    backend->on("PUT", "/u403", FakeReply::text(403, "no"));
+    backend->on("PUT", "/u404", FakeReply::text(404, "no"));
+    backend->on("GET", "/d403", FakeReply::text(403, "expired"));
+    backend->on("GET", "/d404", FakeReply::text(404, "gone"));
+    backend->on("GET", "/d200", FakeReply::text(200, "bytes", "application/octet-stream"));
+    const QString base = backend->baseUrl();
+    EXPECT_EQ(codeOf<ChatAttachmentException>(repo->uploadAttachmentBytes(base + "/u403", "x", "text/plain", {})),
+              QStringLiteral("attachment_upload_denied"));
+    EXPECT_EQ(codeOf<ChatAttachmentException>(repo->uploadAttachmentBytes(base + "/u404", "x", "text/plain", {})),
+              QStringLiteral("attachment_upload_failed"));
+    EXPECT_THROW(runTask(repo->downloadAttachmentBytes(base + "/d403")), AttachmentUrlExpired);
+    EXPECT_EQ(codeOf<ChatAttachmentException>(repo->downloadAttachmentBytes(base + "/d404")), QStringLiteral("attachment_not_found"));
+    EXPECT_EQ(runTask(repo->downloadAttachmentBytes(base + "/d200")), QByteArray("bytes"));
+    // The production transfer client refuses anything but https, before any request.
+    auto strict = std::make_shared<HttpChatRepository>(client, std::make_shared<PresignedTransferClient>());
+    const int before = backend->log().size();
+    EXPECT_EQ(codeOf<ChatAttachmentException>(strict->downloadAttachmentBytes(base + "/d200")), QStringLiteral("attachment_failed"));
+    EXPECT_EQ(codeOf<ChatAttachmentException>(strict->uploadAttachmentBytes(base + "/u403", "x", "text/plain", {})),
+              QStringLiteral("attachment_upload_failed"));
+    EXPECT_EQ(backend->log().size(), before);
+}
+
+TEST_F(HttpChatRepositoryTest, AttachmentBackendCalls) {
+    const ReplyCase intents[] = {{404, "{}", "attachment_unavailable"}, {403, "{}", "attachment_unavailable"},
+                                 {413, "{}", "attachment_rejected"},    {500, "{}", "attachment_network_error"},
+                                 {200, "", "attachment_unavailable"},   {200, kRefused, "attachment_unavailable"},
+                                 {200, R"({"data":{"objectKey":"k"}})", "attachment_failed"}};
+    for (const auto& c : intents) {
+        answer(replyFor(c));
+        EXPECT_EQ(codeOf<ChatAttachmentException>(repo->createUploadIntent("c1", 3, "a.png", ChatMessageType::image, "image/png")),
+                  c.code)
+            << c.status << c.body;
+    }
+    answer(FakeReply::json(404, "{}"));
+    EXPECT_EQ(codeOf<ChatAttachmentException>(repo->createDownloadUrl("c1", "a1")), QStringLiteral("attachment_not_found"));
+
+    answer(FakeReply::json(200, R"({"data":{"s3_key":"k1","url":"https://up"}})"));
+    const ChatAttachmentUploadIntent intent =
+        runTask(repo->createUploadIntent("c1", 3, "..\\evil:name.png", ChatMessageType::image, "image/png"));
+    EXPECT_EQ(intent.objectKey, QStringLiteral("k1"));
+    EXPECT_EQ(lastBody()["filename"].toString(), QStringLiteral(".._evil_name.png"));
+    EXPECT_EQ(lastBody()["kind"].toString(), QStringLiteral("IMAGE"));
+
+    answer(FakeReply::json(200, R"({"success":true,"data":{}})"));
+    EXPECT_EQ(codeOf<ChatAttachmentException>(
+                  repo->sendAttachmentMessage("c1", 3, 0, "v.m4a", ChatMessageType::audio, "audio/mp4", "k1", std::nullopt)),
+              QStringLiteral("attachment_failed"));
+    const json::Value sent = lastBody();
+    EXPECT_EQ(sent["attachment"]["s3_key"].toString(), QStringLiteral("k1"));
+    EXPECT_EQ(sent["attachment"]["meta"]["filename"].toString(), QStringLiteral("v.m4a"));
+    EXPECT_FALSE(sent["attachment"]["meta"].toObject().contains(u"duration_ms"));
+    EXPECT_FALSE(sent.toObject().contains(u"reply_to_message_id"));
+
+    answer(FakeReply::json(200, R"({"data":{"objectKey":"k"}})"));
+    EXPECT_EQ(codeOf<ChatProfileAvatarException>(repo->createProfileAvatarUploadIntent(3, "a.png", "image/png")),
+              QStringLiteral("chat_avatar_failed"));
+    answer(FakeReply::json(404, "{}"));
+    EXPECT_EQ(codeOf<ChatProfileAvatarException>(repo->fetchProfileAvatar()), QStringLiteral("chat_avatar_unavailable"));
+    answer(FakeReply::json(200, kRefused));
+    EXPECT_EQ(codeOf<ChatProfileAvatarException>(repo->useAccountAvatar()), QStringLiteral("chat_avatar_rejected"));
+}
+
+TEST(MockChatRepositoryTest, SendsRepliesReadMarksAndTransfers) {
+    MockChatRepository mock;
+    const ChatMessage next = runTask(mock.sendTextMessage("conv-1", "x", std::nullopt, std::nullopt));
+    EXPECT_EQ(next.seq, 4);
+    EXPECT_EQ(next.senderId, QStringLiteral("mock-user-1"));
+    const ChatMessage fresh = runTask(mock.sendTextMessage("nowhere", "x", std::nullopt, std::nullopt));
+    EXPECT_EQ(fresh.seq, 1);
+
+    const QString longBody = QString(130, QLatin1Char('b'));
+    const ChatMessage target = runTask(mock.sendTextMessage("conv-1", longBody, std::nullopt, std::nullopt));
+    const ChatMessage reply = runTask(mock.sendTextMessage("conv-1", "r", target.id, std::nullopt));
+    ASSERT_TRUE(reply.replyTo);
+    EXPECT_EQ(reply.replyTo->bodyPreview->size(), 120);
+    const ChatMessage orphan = runTask(mock.sendTextMessage("conv-1", "r", QStringLiteral("missing"), std::nullopt));
+    EXPECT_FALSE(orphan.replyTo);
+    EXPECT_EQ(orphan.replyToMessageId, QStringLiteral("missing"));
+
+    EXPECT_EQ(runTask(mock.markConversationRead("conv-1", 3)).readThroughSeq, 3);
+    EXPECT_EQ(runTask(mock.markConversationRead("conv-1", 2)).readThroughSeq, 3);
+
+    const ChatMessagesPage older = runTask(mock.fetchOlderMessages("conv-1", 4));
+    ASSERT_EQ(older.messages.size(), 3u);
+    EXPECT_EQ(older.messages.front().id, QStringLiteral("m-1"));
+    EXPECT_FALSE(older.hasMoreOlder);
+
+    EXPECT_EQ(runTask(mock.downloadAttachmentBytes("mock://download/never")), QByteArray(1, '\0'));
+    const ChatAttachmentUploadIntent intent = runTask(mock.createUploadIntent("conv-1", 3, "a.png", ChatMessageType::image, "image/png"));
+    EXPECT_TRUE(intent.objectKey.endsWith(QStringLiteral(".png")));
+    runTask(mock.uploadAttachmentBytes(intent.uploadUrl, "abc", "image/png", {}));
+    const ChatMessage withFile = runTask(
+        mock.sendAttachmentMessage("conv-1", 3, std::nullopt, "a.png", ChatMessageType::image, "image/png", intent.objectKey, {}));
+    const ChatAttachmentDownloadUrl url = runTask(mock.createDownloadUrl("conv-1", withFile.attachments.at(0).id));
+    EXPECT_EQ(runTask(mock.downloadAttachmentBytes(url.url)), QByteArray("abc"));
+}
+
+TEST(MockChatRepositoryTest, IdsShareOneCounter) {
+    MockChatRepository mock;
+    EXPECT_EQ(runTask(mock.sendTextMessage("conv-1", "x", std::nullopt, std::nullopt)).id, QStringLiteral("m_mock_1"));
+    const ChatMessage att =
+        runTask(mock.sendAttachmentMessage("conv-1", 1, std::nullopt, "f", ChatMessageType::file, "text/plain", "k", {}));
+    EXPECT_EQ(att.attachments.at(0).id, QStringLiteral("att_mock_2"));
+    EXPECT_EQ(att.id, QStringLiteral("m_mock_3"));
+    EXPECT_EQ(runTask(mock.createConversationWithPublicAccountIds({})).id, QStringLiteral("conv_mock_4"));
+    EXPECT_EQ(runTask(mock.fetchConversations()).front().id, QStringLiteral("conv_mock_4"));
+}
+
+}  // namespace
