@@ -229,9 +229,8 @@ bool startApplication(QWidget* view, const QStringList& arguments) {
         qCritical("configuration error: %s", qPrintable(e.message()));
         return false;
     }
-    const QString env = config->env();
-    auto reporting = ClientErrorReporter::init(config->apiBaseUrl(),
-                                               env == QStringLiteral("staging") || env == QStringLiteral("prod"));
+    const AppEnv env = config->env();
+    auto reporting = ClientErrorReporter::init(config->apiBaseUrl(), env == AppEnv::staging || env == AppEnv::prod);
     Q_UNUSED(reporting);
     // The app's look from the very first frame, the start frame included.
     applyAppTheme(view, AppThemeMode::dark);

@@ -44,7 +44,7 @@ protected:
     void start() {
         app.reset();
         // Staging over loopback: the real sign-in repository, the terms check, no mocks.
-        const AppConfig config(backend->baseUrl(), QStringLiteral("staging"), false, false, false);
+        const AppConfig config(backend->baseUrl(), AppEnv::staging, false, false, false);
         std::vector<di::Override> extra{
             protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store)),
             appUpdateRepositoryProvider.overrideWithValue(
@@ -166,7 +166,7 @@ TEST_F(SignInJourney, UnreachableBackendOffersRetryThenRestores) {
 
 TEST_F(SignInJourney, DevelopmentBuildSignsInWithTheShownMockCode) {
     // What scripts/run does: "dev", mock repositories, no backend at all.
-    const AppConfig config(QStringLiteral("https://api.invalid"), QStringLiteral("dev"), false, false, false);
+    const AppConfig config(QStringLiteral("https://api.invalid"), AppEnv::dev, false, false, false);
     app = std::make_unique<CorvelPayApp>(std::make_unique<di::ProviderContainer>(rootOverrides(
         config, StartArguments{},
         {protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store))})));
@@ -210,7 +210,7 @@ TEST(StartArguments, Rules) {
 
 TEST(ApplicationRoot, RestoresOnceAcrossRepaints) {
     auto store = std::make_shared<MemoryProtectedStore>();
-    const AppConfig config(QStringLiteral("https://api.invalid"), QStringLiteral("dev"), false, false, false);
+    const AppConfig config(QStringLiteral("https://api.invalid"), AppEnv::dev, false, false, false);
     CorvelPayApp app(std::make_unique<di::ProviderContainer>(rootOverrides(
         config, StartArguments{},
         {protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store))})));

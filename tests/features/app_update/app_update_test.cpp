@@ -177,7 +177,7 @@ TEST(UpdateRepository, OnlyStagingAndProdOfTheCorvelBrandReadTheManifest) {
                           {"prod", AppBrand::ovalo, false},
                           {"dev", AppBrand::corvel, false}};
     for (const Case& c : cases) {
-        const AppConfig config(QStringLiteral("https://api.example"), QString::fromLatin1(c.env), false, false, false);
+        const AppConfig config(QStringLiteral("https://api.example"), *appEnvFromName(QString::fromLatin1(c.env)), false, false, false);
         di::ProviderContainer container(rootOverrides(config, StartArguments{AppWindow::chat, c.brand}));
         const auto repo = container.read(appUpdateRepositoryProvider);
         EXPECT_EQ(dynamic_cast<HttpAppUpdateRepository*>(repo.get()) != nullptr, c.http) << c.env << ' ' << int(c.brand);

@@ -45,7 +45,7 @@ public:
 
     std::vector<di::Override> overrides(const char* env, AuthStatus status) const {
         auto repo = std::make_shared<TermsRepository>(buildPlainClient(apiClientOptions(backend->baseUrl())));
-        return {appConfigProvider.overrideWithValue(AppConfig(backend->baseUrl(), QString::fromLatin1(env), false, false, false)),
+        return {appConfigProvider.overrideWithValue(AppConfig(backend->baseUrl(), *appEnvFromName(QString::fromLatin1(env)), false, false, false)),
                 signInStatusProvider.overrideWithValue(status),
                 termsRepositoryProvider.overrideWithValue(repo),
                 protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(std::make_shared<MemoryProtectedStore>()))};

@@ -42,8 +42,8 @@ public:
 
 inline const di::Provider<std::shared_ptr<AppUpdateRepository>> appUpdateRepositoryProvider{
     "appUpdateRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<AppUpdateRepository> {
-        const QString env = ref.watch(appConfigProvider).env();
-        if (env == QStringLiteral("staging") || env == QStringLiteral("prod"))
+        const AppEnv env = ref.watch(appConfigProvider).env();
+        if (env == AppEnv::staging || env == AppEnv::prod)
             return std::make_shared<HttpAppUpdateRepository>();
         return std::make_shared<NoopAppUpdateRepository>();
     }};

@@ -24,11 +24,11 @@ QCoro::Task<std::optional<PendingTerms>> pendingTermsNothing() { co_return std::
 }  // namespace
 
 QCoro::Task<std::optional<PendingTerms>> buildPendingTerms(di::Ref& ref) {
-    const QString env = ref.watch(appConfigProvider).env();
+    const AppEnv env = ref.watch(appConfigProvider).env();
     const AuthStatus status = ref.watch(signInStatusProvider);
     const QString locale = ref.watch(activeLocaleProvider);
     auto repository = ref.watch(termsRepositoryProvider);
-    if (env != QStringLiteral("staging") && env != QStringLiteral("prod")) return pendingTermsNothing();
+    if (env != AppEnv::staging && env != AppEnv::prod) return pendingTermsNothing();
     if (status != AuthStatus::authenticated) return pendingTermsNothing();
     return findPendingTerms(repository, locale == QStringLiteral("en") ? QStringLiteral("en") : QStringLiteral("ar"));
 }

@@ -32,7 +32,7 @@ protected:
         std::vector<di::Override> o;
         authModule().addOverrides(AppConfig::developmentDefault(), o);
         o.push_back(appConfigProvider.overrideWithValue(
-            AppConfig(QStringLiteral("https://api.invalid"), QString::fromLatin1(env), false, false, false)));
+            AppConfig(QStringLiteral("https://api.invalid"), *appEnvFromName(QString::fromLatin1(env)), false, false, false)));
         o.push_back(appWindowProvider.overrideWithValue(window));
         o.push_back(protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(std::make_shared<MemoryProtectedStore>())));
         if (pendingDeal) {

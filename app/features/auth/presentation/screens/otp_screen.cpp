@@ -139,7 +139,7 @@ OtpScreen::OtpScreen(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)
 void OtpScreen::attach(di::ProviderContainer& container) {
     container_ = &container;
     // Only the development environment shows the code a backend echoed.
-    showDevBox_ = container.read(appConfigProvider).env() == QStringLiteral("dev");
+    showDevBox_ = container.read(appConfigProvider).env() == AppEnv::dev;
     di::bindTo<AuthState>(this, container, authControllerProvider, [this](const AuthState& s) { apply(s); });
 }
 
