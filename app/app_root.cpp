@@ -125,6 +125,29 @@ void CorvelPayApp::retitle() {
 void CorvelPayApp::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor::fromRgba(AppTheme::of(this).palette.background));
+    firstFrameDrawn();
+}
+
+void CorvelPayApp::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // The pages cover the root, so its own paint may never come: the window's first
+    // repaint is the first frame.
+    if (!painted_ && !watchedWindow_) {
+        watchedWindow_ = window();
+        watchedWindow_->installEventFilter(this);
+    }
+}
+
+bool CorvelPayApp::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == watchedWindow_ && (e->type() == QEvent::UpdateRequest || e->type() == QEvent::Paint)) {
+        watchedWindow_->removeEventFilter(this);
+        // Runs once the frame this request draws is done.
+        QTimer::singleShot(0, this, &CorvelPayApp::firstFrameDrawn);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void CorvelPayApp::firstFrameDrawn() {
     if (painted_) return;
     painted_ = true;
     retitle();

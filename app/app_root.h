@@ -48,8 +48,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void firstFrameDrawn();
     void startBootstrap();
     void retitle();
 
@@ -57,6 +60,7 @@ private:
     std::vector<di::Subscription> kept_;
     bool bootstrapped_ = false;
     bool painted_ = false;
+    QPointer<QWidget> watchedWindow_;
     QTimer* firstFrameLimit_;
 };
 
