@@ -216,6 +216,8 @@ TEST(ApplicationRoot, RestoresOnceAcrossRepaints) {
         {protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store))})));
     app.resize(800, 600);
     app.show();
+    // The restore follows the first frame, long before the 2 s limit would start it.
+    ASSERT_TRUE(spinUntil([&] { return app.bootstrapped(); }, 800));
     ASSERT_TRUE(spinUntil([&] { return app.router()->currentPath() == QStringLiteral("/auth-entry"); }));
     const auto* controller = app.container().read(authControllerProvider.notifier).get();
     int restores = 0;
