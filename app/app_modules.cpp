@@ -1,8 +1,10 @@
 #include "app/app_modules.h"
 
 #include "app/core/bootstrap/feature_module.h"
+#include "app/features/app_update/app_update_module.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/chat/chat_module.h"
+#include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
 #include "app/features/wallet/wallet_module.h"
 #include "app/platform/platform_module.h"
@@ -10,6 +12,8 @@
 const std::vector<const FeatureModule*>& appModules() {
     static const std::vector<const FeatureModule*> modules{
         &authModule(),
+        &termsModule(),
+        &appUpdateModule(),
         &tradesModule(),
         &chatModule(),
         &walletModule(),

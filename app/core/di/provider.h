@@ -132,27 +132,45 @@ public:
 };
 
 namespace detail {
+// Where a task that finished before startAsync returned leaves its value: the provider is
+// still being built then, so it cannot be published and is returned as the first value.
+template <class T>
+struct SyncResult {
+    bool starting = true;
+    std::optional<AsyncValue<T>> value;
+};
+
 // A free coroutine (no captures) that publishes the result if the build is still current.
 template <class T>
-QCoro::Task<> publishWhenDone(QCoro::Task<T> task, Ref ref) {
+QCoro::Task<> publishWhenDone(QCoro::Task<T> task, Ref ref, std::shared_ptr<SyncResult<T>> sync) {
+    std::optional<AsyncValue<T>> result;
     try {
         T v = co_await std::move(task);
-        ref.setSelf(AsyncValue<T>::data(std::move(v)));
+        result.emplace(AsyncValue<T>::data(std::move(v)));
     } catch (const std::exception& e) {
-        ref.setSelf(AsyncValue<T>::error(std::current_exception(), QString::fromUtf8(e.what())));
+        result.emplace(AsyncValue<T>::error(std::current_exception(), QString::fromUtf8(e.what())));
     } catch (...) {
-        ref.setSelf(AsyncValue<T>::error(std::current_exception(), QStringLiteral("unknown error")));
+        result.emplace(AsyncValue<T>::error(std::current_exception(), QStringLiteral("unknown error")));
     }
+    if (sync->starting) {
+        sync->value = std::move(result);
+        co_return;
+    }
+    ref.setSelf(std::move(*result));
 }
 }  // namespace detail
 
 // Starts `task` for the provider being built and returns its first value: loading,
-// with the previous data when this is a rebuild.
+// with the previous data when this is a rebuild, or the result itself when the task
+// finished without waiting.
 template <class T>
 AsyncValue<T> startAsync(Ref& ref, QCoro::Task<T> task) {
     std::optional<T> prev;
     if (const auto* p = ref.previous<AsyncValue<T>>(); p && p->hasData()) prev = *p->data();
-    detail::publishWhenDone<T>(std::move(task), ref);
+    auto sync = std::make_shared<detail::SyncResult<T>>();
+    detail::publishWhenDone<T>(std::move(task), ref, sync);
+    sync->starting = false;
+    if (sync->value) return std::move(*sync->value);
     return AsyncValue<T>::loading(std::move(prev));
 }
 

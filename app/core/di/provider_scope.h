@@ -19,6 +19,9 @@ public:
     static void attach(QWidget* root, ProviderContainer* container);
     // The nearest container up the parent chain; null when none was attached.
     static ProviderContainer* of(const QWidget* w);
+    // Calls `ready` once with the widget's container: now when it already has one, else as
+    // soon as it is put under a scope or shown. Screens are built before they are placed.
+    static void whenAttached(QWidget* w, std::function<void(ProviderContainer&)> ready);
 };
 
 // The subscriptions of one widget whose rebuilds touch its members or children:

@@ -2,5 +2,5 @@
 
 #include "app/core/bootstrap/feature_module.h"
 
-// Sign-in: publishes the sign-in controller's status to core.
+// Sign-in: the controller as the source of the sign-in state, the sign-in pages and their scenes.
 const FeatureModule& authModule();

@@ -219,3 +219,19 @@ TEST(FutureProvider, DisposedContainerIgnoresLateResult) {
 }
 
 }  // namespace
+
+QCoro::Task<int> answeredAtOnce(int value) {
+    if (value < 0) throw std::runtime_error("refused at once");
+    co_return value;
+}
+
+TEST(FutureProvider, TaskThatNeverWaitsGivesItsResultAsTheFirstValue) {
+    // Such a task ends while the provider is still being built; it must not stay loading.
+    di::FutureProvider<int> ready{"futureReady", [](Ref&) { return answeredAtOnce(7); }};
+    di::FutureProvider<int> refused{"futureRefused", [](Ref&) { return answeredAtOnce(-1); }};
+    ProviderContainer c;
+    ASSERT_TRUE(c.read(ready).hasData());
+    EXPECT_EQ(*c.read(ready).data(), 7);
+    EXPECT_TRUE(c.read(refused).hasError());
+    EXPECT_FALSE(c.read(refused).isLoading());
+}

@@ -1,0 +1,268 @@
+#include "app/app_root.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/app_modules.h"
+#include "app/core/bootstrap/app_composition.h"
+#include "app/core/bootstrap/long_lived_services.h"
+#include "app/core/desktop/ovalo_desktop_notifier.h"
+#include "app/core/di/provider_scope.h"
+#include "app/core/l10n/locale_controller.h"
+#include "app/core/network/async_completion.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/observability/client_error_reporter.h"
+#include "app/core/router/desktop_shell.h"
+#include "app/core/router/router_provider.h"
+#include "app/core/router/router_view.h"
+#include "app/core/sharing/shared_link_store.h"
+#include "app/core/theme/app_palette.h"
+#include "app/core/theme/app_theme.h"
+#include "app/core/window/window_brand_mark.h"
+#include "app/core/window/window_title.h"
+#include "app/features/app_update/data/app_update_repository.h"
+#include "app/features/app_update/presentation/app_update_views.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/notifications/presentation/widgets/notification_permission_gate.h"
+#include "app/features/terms/presentation/terms_gate.h"
+#include "app/features/wallet/presentation/money_exit_prompt/money_exit_prompt.h"
+
+StartArguments StartArguments::parse(const QStringList& arguments) {
+    return StartArguments{AppWindow::fromArgs(arguments), AppBrand::fromArgs(arguments)};
+}
+
+std::vector<di::Override> rootOverrides(const AppConfig& config, const StartArguments& start,
+                                        std::vector<di::Override> extra) {
+    std::vector<di::Override> out = composeModules(config, appModules()).overrides;
+    out.push_back(appConfigProvider.overrideWithValue(config));
+    out.push_back(appWindowProvider.overrideWithValue(start.window));
+    out.push_back(appBrandProvider.overrideWithValue(start.brand));
+    // The root hands the protected store to the pending shared links.
+    out.push_back(sharedLinkStoreProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<SharedLinkStore> {
+        return std::make_shared<SecureSharedLinkStore>(ref.watch(protectedStoreProvider));
+    }));
+    if (start.brand == AppBrand::ovalo)
+        out.push_back(appUpdateRepositoryProvider.overrideWith(
+            [](di::Ref&) -> std::shared_ptr<AppUpdateRepository> { return std::make_shared<NoopAppUpdateRepository>(); }));
+    for (di::Override& o : extra) out.push_back(std::move(o));
+    return out;
+}
+
+namespace {
+template <class T>
+di::Subscription keepRootService(di::ProviderContainer& c, const di::Provider<T>& p) {
+    return c.listen<T>(p, [](const T*, const T&) {}, false);
+}
+}  // namespace
+
+CorvelPayApp::CorvelPayApp(std::unique_ptr<di::ProviderContainer> container, QWidget* parent)
+    : QWidget(parent), container_(std::move(container)), firstFrameLimit_(new QTimer(this)) {
+    setObjectName(QStringLiteral("corvelPayApp"));
+    di::ProviderScope::attach(this, container_.get());
+    applyAppTheme(this, AppThemeMode::dark);
+    followActiveLocale(this, *container_);
+
+    std::shared_ptr<AppRouter> router = container_->read(goRouterProvider);
+    std::shared_ptr<ScreenRegistry> screens = container_->read(screenRegistryProvider);
+    const AppWindow window = container_->read(appWindowProvider);
+    auto* pages = new RouterView(router.get(), screens);
+    auto* shell = new OvaloDesktopShell(router.get(), pages,
+                                        OvaloDesktopShell::partsFrom(screens, [window] {
+                                            return static_cast<QWidget*>(new WindowBrandMark(window, 72));
+                                        }));
+    shell->followSignIn(*container_);
+    auto* permission = new NotificationPermissionGate(shell);
+    auto* terms = new TermsGate(permission);
+    auto* update = new ForcedUpdateGate(terms);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(update);
+
+    // Kept for the whole run, in this order; calls only while they are enabled.
+    kept_.push_back(keepRootService(*container_, freePlanPrefetchSlotProvider));
+    kept_.push_back(keepRootService(*container_, pushTokenRegistrationSlotProvider));
+    kept_.push_back(keepRootService(*container_, chatPushReceiverSlotProvider));
+    kept_.push_back(keepRootService(*container_, chatRealtimeSlotProvider));
+    kept_.push_back(keepRootService(*container_, ovaloDesktopNotifierProvider));
+    if (container_->read(appConfigProvider).chatCallsEnabled())
+        kept_.push_back(keepRootService(*container_, chatCallControllerSlotProvider));
+
+    // The one money-exit authorizer of the process, for the root's lifetime.
+    installWalletMoneyExitAuthorizer(*container_, this);
+
+    retitle();
+    connect(&LanguageSignal::instance(), &LanguageSignal::changed, this, [this] { retitle(); });
+
+    // The restore waits for the first frame, at most 2 s.
+    firstFrameLimit_->setSingleShot(true);
+    firstFrameLimit_->setInterval(kFirstFrameLimitMs);
+    connect(firstFrameLimit_, &QTimer::timeout, this, &CorvelPayApp::startBootstrap);
+    firstFrameLimit_->start();
+}
+
+CorvelPayApp::~CorvelPayApp() {
+    kept_.clear();
+    // Pages hold subscriptions into the container: they go before it.
+    const auto kids = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(kids);
+}
+
+AppRouter* CorvelPayApp::router() const { return container_->read(goRouterProvider).get(); }
+
+QString CorvelPayApp::title() const {
+    const AppWindow window = container_->read(appWindowProvider);
+    if (window == AppWindow::main) return QStringLiteral("Corvel Pay");
+    return ::windowTitle(window, container_->read(appBrandProvider));
+}
+
+void CorvelPayApp::retitle() {
+    if (QWidget* top = window(); top && top != this) top->setWindowTitle(title());
+    else setWindowTitle(title());
+}
+
+void CorvelPayApp::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(AppTheme::of(this).palette.background));
+    firstFrameDrawn();
+}
+
+void CorvelPayApp::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // The pages cover the root, so its own paint may never come: the window's first
+    // repaint is the first frame.
+    if (!painted_ && !watchedWindow_) {
+        watchedWindow_ = window();
+        watchedWindow_->installEventFilter(this);
+    }
+}
+
+bool CorvelPayApp::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == watchedWindow_ && (e->type() == QEvent::UpdateRequest || e->type() == QEvent::Paint)) {
+        watchedWindow_->removeEventFilter(this);
+        // Runs once the frame this request draws is done.
+        QTimer::singleShot(0, this, &CorvelPayApp::firstFrameDrawn);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void CorvelPayApp::firstFrameDrawn() {
+    if (painted_) return;
+    painted_ = true;
+    retitle();
+    QTimer::singleShot(0, this, &CorvelPayApp::startBootstrap);
+}
+
+void CorvelPayApp::startBootstrap() {
+    if (bootstrapped_) return;
+    bootstrapped_ = true;
+    firstFrameLimit_->stop();
+    auto controller = container_->read(authControllerProvider.notifier);
+    startAuthStep(controller->bootstrap());
+}
+
+StartupFrame::StartupFrame(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("startupFrame"));
+    setLayoutDirection(Qt::LeftToRight);
+}
+
+void StartupFrame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), QColor(0x08, 0x09, 0x0F));
+    const QColor gold(0xD9, 0xA4, 0x41);
+    const qreal total = 68 + 20 + 32 + 20 + 18 + 28 + 14 + 20 + 18;
+    qreal y = (height() - total) / 2.0;
+    const qreal cx = width() / 2.0;
+    // Shield outline with a tick.
+    QPainterPath shield;
+    const QRectF s(cx - 26, y + 4, 52, 60);
+    shield.moveTo(s.center().x(), s.top());
+    shield.lineTo(s.right(), s.top() + 12);
+    shield.cubicTo(s.right(), s.top() + 40, s.center().x() + 12, s.bottom() - 6, s.center().x(), s.bottom());
+    shield.cubicTo(s.center().x() - 12, s.bottom() - 6, s.left(), s.top() + 40, s.left(), s.top() + 12);
+    shield.closeSubpath();
+    p.setPen(QPen(gold, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(shield);
+    p.drawPolyline(QPolygonF{QPointF(cx - 11, y + 34), QPointF(cx - 3, y + 42), QPointF(cx + 12, y + 26)});
+    y += 68 + 20;
+    auto line = [&](const QString& text, qreal px, int weight, const QColor& color, Qt::LayoutDirection dir) {
+        QFont f = AppTextStyle{px, weight}.font(text);
+        p.setFont(f);
+        p.setPen(color);
+        p.setLayoutDirection(dir);
+        const qreal h = QFontMetricsF(f).height();
+        p.drawText(QRectF(0, y, width(), h), Qt::AlignHCenter | Qt::AlignVCenter, text);
+        y += h;
+    };
+    line(QStringLiteral("كورفل باي"), 24, 700, Qt::white, Qt::RightToLeft);
+    line(QStringLiteral("CorvelPay"), 14, 400, QColor(0xB7, 0xBA, 0xC5), Qt::LeftToRight);
+    y += 18;
+    p.setPen(QPen(gold, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(cx - 14, y, 28, 28), 90 * 16, -270 * 16);
+    y += 28 + 14;
+    line(QStringLiteral("جارٍ تهيئة التطبيق…"), 14, 400, QColor(0xB7, 0xBA, 0xC5), Qt::RightToLeft);
+    line(QStringLiteral("Starting…"), 12, 400, QColor(0x8E, 0x91, 0x9C), Qt::LeftToRight);
+}
+
+AppBootstrap::AppBootstrap(std::function<QCoro::Task<>()> initialise, std::function<QWidget*()> child, QWidget* parent)
+    : QWidget(parent), makeChild_(std::move(child)) {
+    setObjectName(QStringLiteral("appBootstrap"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    frame_ = new StartupFrame(this);
+    layout->addWidget(frame_);
+    auto task = run(QPointer<AppBootstrap>(this), std::move(initialise));
+    Q_UNUSED(task);
+}
+
+QCoro::Task<> AppBootstrap::run(QPointer<AppBootstrap> self, std::function<QCoro::Task<>()> initialise) {
+    try {
+        auto step = initialise();
+        auto limited = net::awaitWithin(std::move(step), kTimeLimitMs);
+        co_await std::move(limited);
+    } catch (...) {
+        // A failing step never holds the application back.
+    }
+    if (self) self->becomeReady();
+}
+
+void AppBootstrap::becomeReady() {
+    if (ready_) return;
+    ready_ = true;
+    child_ = makeChild_();
+    layout()->addWidget(child_);
+    frame_->hide();
+    frame_->deleteLater();
+    frame_ = nullptr;
+}
+
+namespace {
+// Push has no desktop implementation: the start-up step has nothing to do.
+QCoro::Task<> startPushServices() { co_return; }
+}  // namespace
+
+bool startApplication(QWidget* view, const QStringList& arguments) {
+    const StartArguments start = StartArguments::parse(arguments);
+    std::optional<AppConfig> config;
+    try {
+        config = AppConfig::resolve();
+    } catch (const AppConfigError& e) {
+        qCritical("configuration error: %s", qPrintable(e.message()));
+        return false;
+    }
+    const AppEnv env = config->env();
+    auto reporting = ClientErrorReporter::init(config->apiBaseUrl(), env == AppEnv::staging || env == AppEnv::prod);
+    Q_UNUSED(reporting);
+    // The app's look from the very first frame, the start frame included.
+    applyAppTheme(view, AppThemeMode::dark);
+    view->setAutoFillBackground(true);
+    auto* layout = view->layout() ? view->layout() : new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const AppConfig resolved = *config;
+    layout->addWidget(new AppBootstrap(&startPushServices, [resolved, start]() -> QWidget* {
+        return new CorvelPayApp(std::make_unique<di::ProviderContainer>(rootOverrides(resolved, start)));
+    }));
+    return true;
+}

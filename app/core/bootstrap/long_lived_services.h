@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+#include "app/core/di/provider.h"
+
+// A service the application root keeps alive for the whole run. Until its own feature
+// builds it, each slot holds an idle stand-in; the feature's module overrides the slot.
+class LongLivedService {
+public:
+    virtual ~LongLivedService() = default;
+    virtual QString name() const = 0;
+};
+
+class IdleLongLivedService : public LongLivedService {
+public:
+    explicit IdleLongLivedService(QString name) : name_(std::move(name)) {}
+    QString name() const override { return name_; }
+
+private:
+    QString name_;
+};
+
+inline std::shared_ptr<LongLivedService> idleLongLivedService(const char* name) {
+    return std::make_shared<IdleLongLivedService>(QString::fromLatin1(name));
+}
+
+// The slots, in the order the root starts them.
+inline const di::Provider<std::shared_ptr<LongLivedService>> freePlanPrefetchSlotProvider{
+    "freePlanPrefetchSlotProvider", [](di::Ref&) { return idleLongLivedService("freePlanPrefetch"); }};
+inline const di::Provider<std::shared_ptr<LongLivedService>> pushTokenRegistrationSlotProvider{
+    "pushTokenRegistrationSlotProvider", [](di::Ref&) { return idleLongLivedService("pushTokenRegistration"); }};
+inline const di::Provider<std::shared_ptr<LongLivedService>> chatPushReceiverSlotProvider{
+    "chatPushReceiverSlotProvider", [](di::Ref&) { return idleLongLivedService("chatPushReceiver"); }};
+inline const di::Provider<std::shared_ptr<LongLivedService>> chatRealtimeSlotProvider{
+    "chatRealtimeSlotProvider", [](di::Ref&) { return idleLongLivedService("chatRealtime"); }};
+// Kept only while calls are enabled.
+inline const di::Provider<std::shared_ptr<LongLivedService>> chatCallControllerSlotProvider{
+    "chatCallControllerSlotProvider", [](di::Ref&) { return idleLongLivedService("chatCallController"); }};

@@ -1,0 +1,24 @@
+#include "app/core/bootstrap/scene_page.h"
+
+#include <QVBoxLayout>
+
+#include "app/core/di/provider_scope.h"
+#include "app/core/theme/app_theme.h"
+
+ScenePage::ScenePage(std::vector<di::Override> overrides, const std::function<QWidget*(di::ProviderContainer&)>& build,
+                     QWidget* parent)
+    : QWidget(parent), container_(std::make_unique<di::ProviderContainer>(std::move(overrides))) {
+    di::ProviderScope::attach(this, container_.get());
+    // The root gives every page the application's look; a scene stands in for the root.
+    applyAppTheme(this, AppThemeMode::dark);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QWidget* page = build(*container_);
+    layout->addWidget(page);
+}
+
+ScenePage::~ScenePage() {
+    // Pages hold subscriptions into the container: they go first.
+    const auto kids = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(kids);
+}

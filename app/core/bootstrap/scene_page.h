@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/core/di/provider_container.h"
+
+// A screenshot scene's page that needs a state of its own (a filled form, a pending
+// document): it owns a container of its own, attached to itself, and deletes its page
+// before the container.
+class ScenePage : public QWidget {
+    Q_OBJECT
+public:
+    ScenePage(std::vector<di::Override> overrides, const std::function<QWidget*(di::ProviderContainer&)>& build,
+              QWidget* parent = nullptr);
+    ~ScenePage() override;
+    di::ProviderContainer& container() { return *container_; }
+
+private:
+    std::unique_ptr<di::ProviderContainer> container_;
+};

@@ -1,0 +1,236 @@
+// The sign-in road through the real root and pages against the loopback fake backend:
+// start, sign in with phone and code, restart and restore, sign out.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/app_root.h"
+#include "app/core/router/app_router.h"
+#include "app/core/storage/memory_protected_store.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/features/app_update/data/app_update_repository.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/auth/presentation/session_prompts.h"
+#include "support/fake_backend.h"
+#include "support/run_task.h"
+
+using test_support::runTask;
+using test_support::spinUntil;
+
+namespace {
+
+const QByteArray kJourneySignedIn = R"({"success":true,"data":{"is_new":true,"access_token":"a1","refresh_token":"r1",
+    "expires_in":900,"pin_set":true,"user":{"id":"u-42","phone":"+201001234567","role":"user","kyc_level":0}}})";
+
+class SignInJourney : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = test_support::startFakeBackend();
+        backend->on("POST", QStringLiteral("/api/v1/auth/send-otp"),
+                    FakeReply::json(200, R"({"success":true,"data":{"message":"sent","phone":"+201001234567","dev_otp":"135790"}})")
+                        .after(30));
+        backend->on("POST", QStringLiteral("/api/v1/auth/verify-otp"), FakeReply::json(200, kJourneySignedIn));
+        backend->on("POST", QStringLiteral("/api/v1/auth/refresh"),
+                    FakeReply::json(200, R"({"success":true,"data":{"access_token":"a2","refresh_token":"r2","expires_in":900}})"));
+        backend->on("GET", QStringLiteral("/api/v1/auth/me"),
+                    FakeReply::json(200, R"({"success":true,"data":{"id":"u-42","phone":"+201001234567","role":"user","kyc_level":0}})"));
+        backend->on("POST", QStringLiteral("/api/v1/auth/logout"), FakeReply::json(200, R"({"success":true})"));
+        backend->on("GET", QStringLiteral("/api/v1/account/terms"),
+                    FakeReply::json(200, R"({"success":true,"data":{"required":false,"version":"1"}})"));
+    }
+
+    void start() {
+        app.reset();
+        // Staging over loopback: the real sign-in repository, the terms check, no mocks.
+        const AppConfig config(backend->baseUrl(), AppEnv::staging, false, false, false);
+        std::vector<di::Override> extra{
+            protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store)),
+            appUpdateRepositoryProvider.overrideWithValue(
+                std::shared_ptr<AppUpdateRepository>(std::make_shared<NoopAppUpdateRepository>())),
+        };
+        app = std::make_unique<CorvelPayApp>(std::make_unique<di::ProviderContainer>(
+            rootOverrides(config, StartArguments{AppWindow::chat, AppBrand::ovalo}, std::move(extra))));
+        app->resize(1000, 720);
+        app->show();
+    }
+
+    bool reaches(const QString& path, int ms = 8000) {
+        const bool ok = spinUntil([&] { return app->router()->currentPath() == path; }, ms);
+        if (!ok) ADD_FAILURE() << "stuck at " << app->router()->currentPath().toStdString();
+        QCoreApplication::processEvents();
+        return ok;
+    }
+
+    template <class W>
+    W* find(const char* name) {
+        W* w = nullptr;
+        spinUntil([&] {
+            for (W* c : app->findChildren<W*>(QString::fromLatin1(name)))
+                if (c->isVisible()) w = c;
+            return w != nullptr;
+        }, 3000);
+        if (!w) ADD_FAILURE() << "no visible " << name;
+        return w;
+    }
+
+    QLineEdit* editorIn(const char* name) {
+        QWidget* holder = find<QWidget>(name);
+        return holder ? holder->findChild<QLineEdit*>() : nullptr;
+    }
+
+    std::unique_ptr<FakeBackend> backend;
+    std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
+    std::unique_ptr<CorvelPayApp> app;
+};
+
+TEST_F(SignInJourney, SignInRestoreAndSignOut) {
+    start();
+    ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
+    EXPECT_EQ(backend->count("POST", QStringLiteral("/api/v1/auth/refresh")), 0);  // nothing stored yet
+
+    find<GoldCtaButton>("authEntrySignIn")->click();
+    ASSERT_TRUE(reaches(QStringLiteral("/login")));
+    QLineEdit* phone = editorIn("loginPhoneField");
+    ASSERT_TRUE(phone);
+    QTest::keyClicks(phone, QStringLiteral("01001234567"));
+    auto* send = find<GoldCtaButton>("loginSubmit");
+    send->click();
+    send->click();  // a double press sends one request
+    ASSERT_TRUE(reaches(QStringLiteral("/otp")));
+    EXPECT_EQ(backend->count("POST", QStringLiteral("/api/v1/auth/send-otp")), 1);
+    // Outside "dev" the echoed code is never shown.
+    EXPECT_FALSE(app->findChild<QWidget*>(QStringLiteral("otpDevHelper"))->isVisible());
+
+    QTest::keyClicks(find<QLineEdit>("otpField"), QStringLiteral("135790"));
+    find<GoldCtaButton>("otpVerify")->click();
+    ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+    FakeRequest verify;
+    for (const FakeRequest& r : backend->log())
+        if (r.path == QStringLiteral("/api/v1/auth/verify-otp")) verify = r;
+    EXPECT_EQ(json::parse(verify.body).value[QStringLiteral("phone")].toString(), QStringLiteral("+201001234567"));
+    EXPECT_EQ(runTask(store->read(QStringLiteral("corvelpay.auth.refresh_token"))), QStringLiteral("r1"));
+
+    // Restart: a new root on the same protected store restores the session.
+    start();
+    ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+    EXPECT_EQ(backend->count("POST", QStringLiteral("/api/v1/auth/refresh")), 1);
+    EXPECT_EQ(app->container().read(currentUserProvider)->userId, QStringLiteral("u-42"));
+
+    // Sign out through the confirmation dialog.
+    auto outcome = test_support::startTask(showLogoutConfirmation(app->router() ? app.get() : nullptr));
+    find<QAbstractButton>("appConfirmConfirm")->click();
+    ASSERT_TRUE(spinUntil([&] { return outcome->done; }));
+    ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
+    EXPECT_EQ(backend->count("POST", QStringLiteral("/api/v1/auth/logout")), 1);
+    EXPECT_FALSE(runTask(store->read(QStringLiteral("corvelpay.auth.refresh_token"))));
+    EXPECT_FALSE(runTask(store->read(QStringLiteral("corvelpay.auth.user"))));
+}
+
+TEST_F(SignInJourney, MalformedReplyKeepsTheUserOnTheCodePage) {
+    backend->on("POST", QStringLiteral("/api/v1/auth/verify-otp"), FakeReply::json(200, R"({"success":true,"data":{}})"));
+    start();
+    ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
+    app->router()->go(QStringLiteral("/login"));
+    ASSERT_TRUE(reaches(QStringLiteral("/login")));
+    QTest::keyClicks(editorIn("loginPhoneField"), QStringLiteral("1001234567"));
+    find<GoldCtaButton>("loginSubmit")->click();
+    ASSERT_TRUE(reaches(QStringLiteral("/otp")));
+    QTest::keyClicks(find<QLineEdit>("otpField"), QStringLiteral("135790"));
+    find<GoldCtaButton>("otpVerify")->click();
+    auto* error = find<AppText>("otpError");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text(), QStringLiteral("حدث خطأ غير متوقع. حاول مجدداً."));
+    EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/otp"));
+    EXPECT_FALSE(runTask(store->read(QStringLiteral("corvelpay.auth.token"))));
+}
+
+TEST_F(SignInJourney, UnreachableBackendOffersRetryThenRestores) {
+    store->seed(QStringLiteral("corvelpay.auth.refresh_token"), QStringLiteral("r1"));
+    store->seed(QStringLiteral("corvelpay.auth.token"), QStringLiteral("a1"));
+    store->seed(QStringLiteral("corvelpay.auth.user"),
+                QStringLiteral(R"({"userId":"u-42","phoneNumber":"+201001234567","displayName":"Mona","userType":"individual",)"
+                               R"("countryCode":"EG","kycStatus":"notStarted","capabilities":["wallet"]})"));
+    backend->queue("POST", QStringLiteral("/api/v1/auth/refresh"), FakeReply::json(503, R"({"success":false})"));
+    start();
+    auto* retry = find<GoldCtaButton>("splashRetry");
+    ASSERT_TRUE(retry) << int(app->container().read(authControllerProvider).status) << ' '
+                       << app->router()->currentPath().toStdString() << ' ' << backend->log().size();
+    EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/splash"));
+    retry->click();
+    retry->click();  // ignored while the restore runs
+    ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+    EXPECT_EQ(backend->count("POST", QStringLiteral("/api/v1/auth/refresh")), 2);
+}
+
+TEST_F(SignInJourney, DevelopmentBuildSignsInWithTheShownMockCode) {
+    // What scripts/run does: "dev", mock repositories, no backend at all.
+    const AppConfig config(QStringLiteral("https://api.invalid"), AppEnv::dev, false, false, false);
+    app = std::make_unique<CorvelPayApp>(std::make_unique<di::ProviderContainer>(rootOverrides(
+        config, StartArguments{},
+        {protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store))})));
+    app->resize(1000, 720);
+    app->show();
+    ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
+    find<GoldCtaButton>("authEntrySignIn")->click();
+    ASSERT_TRUE(reaches(QStringLiteral("/login")));
+    QTest::keyClicks(editorIn("loginPhoneField"), QStringLiteral("1001234567"));
+    find<GoldCtaButton>("loginSubmit")->click();
+    ASSERT_TRUE(reaches(QStringLiteral("/otp")));
+    QWidget* devBox = find<QWidget>("otpDevHelper");
+    ASSERT_TRUE(devBox);
+    QTest::mouseClick(devBox, Qt::LeftButton);
+    EXPECT_EQ(find<QLineEdit>("otpField")->text().size(), 6);
+    EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/otp"));  // filled, not sent
+    find<GoldCtaButton>("otpVerify")->click();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    EXPECT_TRUE(backend->log().isEmpty());
+}
+
+TEST(StartArguments, Rules) {
+    struct Case {
+        QStringList args;
+        AppWindow window;
+        AppBrand brand;
+    };
+    const Case cases[] = {
+        {{"window=reels", "window=zenvar", "brand=ovalo"}, AppWindow::zenvar, AppBrand::ovalo},
+        {{"window=chat", "window=dravel"}, AppWindow::chat, AppBrand::corvel},
+        {{}, AppWindow::main, AppBrand::corvel},
+        {{"window=main", "brand=corvel", "brand=Ovalo"}, AppWindow::main, AppBrand::corvel},
+        {{"--flag", "window=dravel", "brand=ovalo", "window=chat"}, AppWindow::dravel, AppBrand::ovalo},
+    };
+    for (const Case& c : cases) {
+        const StartArguments s = StartArguments::parse(c.args);
+        EXPECT_EQ(s.window, c.window) << c.args.join(' ').toStdString();
+        EXPECT_EQ(s.brand, c.brand) << c.args.join(' ').toStdString();
+    }
+}
+
+TEST(ApplicationRoot, RestoresOnceAcrossRepaints) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    const AppConfig config(QStringLiteral("https://api.invalid"), AppEnv::dev, false, false, false);
+    CorvelPayApp app(std::make_unique<di::ProviderContainer>(rootOverrides(
+        config, StartArguments{},
+        {protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store))})));
+    app.resize(800, 600);
+    app.show();
+    // The restore follows the first frame, long before the 2 s limit would start it.
+    ASSERT_TRUE(spinUntil([&] { return app.bootstrapped(); }, 800));
+    ASSERT_TRUE(spinUntil([&] { return app.router()->currentPath() == QStringLiteral("/auth-entry"); }));
+    const auto* controller = app.container().read(authControllerProvider.notifier).get();
+    int restores = 0;
+    auto sub = app.container().listen<AuthState>(authControllerProvider, [&](const AuthState*, const AuthState& s) {
+        if (s.status == AuthStatus::restoring) ++restores;
+    });
+    app.update();
+    app.resize(900, 650);
+    QTest::qWait(50);
+    EXPECT_EQ(restores, 0);
+    EXPECT_TRUE(app.bootstrapped());
+    EXPECT_EQ(app.title(), QStringLiteral("Corvel Pay"));
+    Q_UNUSED(controller);
+}
+
+}  // namespace
