@@ -80,7 +80,7 @@ TradeDetailScreen::TradeDetailScreen(di::ProviderContainer& container, QString t
                                      QWidget* parent)
     : QWidget(parent), container_(container) {
     setObjectName(QStringLiteral("TradeDetailScreen"));
-    dev_ = container.read(appConfigProvider).env() == QStringLiteral("dev");
+    dev_ = container.read(appConfigProvider).env() == AppEnv::dev;
     TradeDetailDeps deps;
     deps.trades = container.read(tradeRepositoryProvider);
     deps.center = container.read(tradeCenterControllerProvider.notifier);
@@ -387,7 +387,7 @@ QCoro::Task<bool> TradeDetailScreen::inviteCounterparty(QString) {
 }
 
 void TradeDetailScreen::showSellerCardNotice() {
-    seller_card_notice::showOnce(QPointer<QWidget>(this), container_.read(appConfigProvider).env(), container_.read(dioProvider));
+    seller_card_notice::showOnce(QPointer<QWidget>(this), container_.read(appConfigProvider).envName(), container_.read(dioProvider));
 }
 
 QWidget* buildTradeDetailScreen(di::ProviderContainer& container, const QString& tradeId, std::optional<Trade> initial) {
