@@ -26,7 +26,7 @@ QString statusText(QWidget* page) {
 TEST(TradeDetailScreenTest, AMockDealMovesThroughItsStagesFromThePage) {
     RuntimeLocalizations::use(QStringLiteral("en"));
     di::ProviderContainer c({appConfigProvider.overrideWithValue(
-        AppConfig(AppConfig::developmentOrigin(), QStringLiteral("dev"), false, false, false))});
+        AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false))});
     ScreenRegistry registry;
     tradesModule().registerScreens(registry);
     PageRequest request;
@@ -65,7 +65,7 @@ TEST(TradeDetailScreenTest, ScenesRenderInBothLanguages) {
         RuntimeLocalizations::use(QString::fromLatin1(lang));
         for (const ScreenScene& s : scenes) {
             auto c = std::make_unique<di::ProviderContainer>(std::vector<di::Override>{appConfigProvider.overrideWithValue(
-                AppConfig(AppConfig::developmentOrigin(), QStringLiteral("dev"), false, false, false))});
+                AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false))});
             std::unique_ptr<QWidget> w(s.build(*c));
             di::ProviderScope::attach(w.get(), c.get());
             w->resize(s.width, s.height);
