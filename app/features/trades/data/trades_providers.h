@@ -14,7 +14,7 @@
 namespace trades_env {
 // The deal extensions talk to the server in these two environments only.
 inline bool usesServer(const AppConfig& config) {
-    return config.env() == AppEnv::staging || config.env() == AppEnv::prod;
+    return config.env() != AppEnv::dev;
 }
 // A client with default options and no interceptors, for presigned uploads.
 inline std::shared_ptr<HttpClient> bareUploadClient() { return buildPlainClient(HttpOptions{}); }

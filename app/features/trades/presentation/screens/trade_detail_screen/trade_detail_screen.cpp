@@ -387,7 +387,7 @@ QCoro::Task<bool> TradeDetailScreen::inviteCounterparty(QString) {
 }
 
 void TradeDetailScreen::showSellerCardNotice() {
-    seller_card_notice::showOnce(QPointer<QWidget>(this), container_.read(appConfigProvider).envName(), container_.read(dioProvider));
+    seller_card_notice::showOnce(QPointer<QWidget>(this), appEnvName(container_.read(appConfigProvider).env()), container_.read(dioProvider));
 }
 
 QWidget* buildTradeDetailScreen(di::ProviderContainer& container, const QString& tradeId, std::optional<Trade> initial) {
