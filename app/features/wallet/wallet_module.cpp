@@ -13,6 +13,17 @@
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 
 namespace {
+// Scenes draw on the page background of the application's look.
+QWidget* walletScenePage(QWidget* content) {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(content);
+    applyAppTheme(page, AppThemeMode::dark);
+    page->setAutoFillBackground(true);
+    return page;
+}
+
 QWidget* walletPinScene(WalletPinMode mode) {
     auto* sheet = new WalletPinSheet(mode, std::nullopt, std::nullopt, nullptr);
     const AppTheme theme = AppTheme::current();
@@ -47,10 +58,10 @@ public:
         out.push_back({QStringLiteral("wallet_lock_card"), 420, 560, [](di::ProviderContainer& c) -> QWidget* {
                            // The lock on with the wallet locked: the card instead of the page.
                            c.read(walletLockEnabledProvider.notifier)->set(true);
-                           return new WalletLockGate(c, new QWidget);
+                           return walletScenePage(new WalletLockGate(c, new QWidget));
                        }});
         out.push_back({QStringLiteral("wallet_forgot_pin"), 420, 520, [](di::ProviderContainer& c) -> QWidget* {
-                           return new ForgotPinScreen(c.read(dioProvider), true);
+                           return walletScenePage(new ForgotPinScreen(c.read(dioProvider), true));
                        }});
     }
 };

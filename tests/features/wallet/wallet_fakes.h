@@ -62,7 +62,11 @@ public:
         correctPin = pin;
         co_return;
     }
-    QCoro::Task<QString> issueTransferAuthorization(MinorUnits, QString) override { co_return QStringLiteral("transfer"); }
+    QCoro::Task<QString> issueTransferAuthorization(MinorUnits amount, QString pin) override {
+        calls << QStringLiteral("transfer:") + QString::fromStdString(amount.str()) + QLatin1Char(':') + pin;
+        if (pin != correctPin) throw WalletAuthException(QStringLiteral("PIN_INCORRECT"));
+        co_return QStringLiteral("transfer");
+    }
     QCoro::Task<QString> issueTradePayAuthorization(MinorUnits, QString, QString) override { co_return QStringLiteral("pay"); }
     QCoro::Task<QString> issueActionAuthorization(QString action, QString targetId, std::optional<QString> pin,
                                                   std::optional<QString> deviceKey) override {

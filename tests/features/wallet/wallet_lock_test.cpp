@@ -8,6 +8,7 @@
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/features/wallet/presentation/widgets/wallet_lock_gate.h"
+#include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 #include "tests/support/run_task.h"
 #include "wallet_fakes.h"
 
@@ -144,6 +145,7 @@ protected:
             walletDeviceCheckProvider.overrideWithValue(device),
             walletClockProvider.overrideWithValue(std::static_pointer_cast<WalletClock>(clock)),
             walletAppLifecycleProvider.overrideWithValue(lifecycle),
+            walletAuthRepositoryProvider.overrideWithValue(std::static_pointer_cast<WalletAuthRepository>(auth)),
             walletGateNavigatorProvider.overrideWithValue([this](di::ProviderContainer&) {
                 return WalletGateNavigator{[this] { return canPop; }, [this] { navigation << "pop"; },
                                            [this] { navigation << "home"; }};
@@ -168,6 +170,7 @@ protected:
     std::shared_ptr<FakeDeviceCheck> device = std::make_shared<FakeDeviceCheck>();
     std::shared_ptr<FakeWalletClock> clock = std::make_shared<FakeWalletClock>();
     std::shared_ptr<WalletAppLifecycle> lifecycle = std::make_shared<WalletAppLifecycle>();
+    std::shared_ptr<FakeWalletAuth> auth = std::make_shared<FakeWalletAuth>();
     std::unique_ptr<di::ProviderContainer> container;
     QWidget* child = nullptr;
     bool canPop = true;
@@ -246,6 +249,35 @@ TEST_F(WalletLockGateTest, WithTheLockOffNothingLocks) {
     QApplication::processEvents();
     EXPECT_EQ(gate->showing(), WalletLockGate::Showing::child);
     EXPECT_TRUE(navigation.isEmpty());
+}
+
+TEST_F(WalletLockGateTest, WithoutADeviceCheckThePinUnlocks) {
+    device->supported = false;
+    std::unique_ptr<WalletLockGate> gate(makeGate());
+    QApplication::processEvents();
+    EXPECT_FALSE(gate->findChild<WalletPinSheet*>());  // no sheet pops up by itself
+    const auto typePin = [&](const char* pin) {
+        gate->unlockButton()->click();
+        ASSERT_TRUE(spinUntil([&] {
+            for (auto* s : gate->window()->findChildren<WalletPinSheet*>())
+                if (s->isVisible()) return true;
+            return false;
+        }));
+        for (auto* s : gate->window()->findChildren<WalletPinSheet*>())
+            if (s->isVisible()) {
+                s->pinField()->setText(QString::fromLatin1(pin));
+                s->submit();
+            }
+    };
+    typePin("000000");
+    spinUntil([&] { return auth->calls.size() == 1; });
+    QApplication::processEvents();
+    EXPECT_FALSE(unlocked());
+    EXPECT_EQ(gate->showing(), WalletLockGate::Showing::lockCard);
+    typePin("482913");
+    spinUntil([&] { return unlocked(); });
+    EXPECT_EQ(gate->showing(), WalletLockGate::Showing::child);
+    EXPECT_TRUE(device->prompts.isEmpty());
 }
 
 TEST_F(WalletLockGateTest, BackLeavesTheMoneyPage) {

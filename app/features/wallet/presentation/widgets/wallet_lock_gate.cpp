@@ -16,6 +16,8 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/features/wallet/presentation/controllers/wallet_lock.h"
+#include "app/features/wallet/presentation/money_exit_prompt/money_exit_prompt.h"
+#include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 
 namespace {
 class QtWalletLifecycleFeed : public QObject {
@@ -164,8 +166,9 @@ void WalletLockGate::rebuild() {
         if (!autoPrompted_) {
             autoPrompted_ = true;
             QPointer<WalletLockGate> self(this);
+            // Without a device check the user starts the PIN entry: no sheet pops up by itself.
             QTimer::singleShot(0, this, [self] {
-                if (self && self->lockEnabled_ && !self->unlocked_) self->unlock();
+                if (self && self->lockEnabled_ && !self->unlocked_) self->unlock(true);
             });
         }
         showing_ = Showing::lockCard;
@@ -177,11 +180,24 @@ void WalletLockGate::rebuild() {
     if (child_) stack_->setCurrentWidget(child_);
 }
 
-QCoro::Task<> WalletLockGate::unlock() {
+QCoro::Task<> WalletLockGate::unlock(bool automatic) {
     if (authenticating_ || !container_) co_return;
     authenticating_ = true;
     QPointer<WalletLockGate> self(this);
     std::shared_ptr<WalletLockService> service = container_->read(walletLockServiceProvider);
+    auto supported = service->isSupported();
+    const bool canCheck = co_await std::move(supported);
+    if (!self) co_return;
+    if (!canCheck) {
+        if (automatic) {
+            authenticating_ = false;
+            co_return;
+        }
+        auto t = unlockWithPin();
+        co_await std::move(t);
+        if (self) authenticating_ = false;
+        co_return;
+    }
     auto check = service->authenticateDetailed(
         tr2(QStringLiteral("افتح محفظتك للاطّلاع على رصيدك ومعاملاتك"),
             QStringLiteral("Open your wallet to view your balance and transactions")),
@@ -194,6 +210,33 @@ QCoro::Task<> WalletLockGate::unlock() {
     case WalletAuthOutcome::error: showAuthError(result.errorCode); break;
     case WalletAuthOutcome::failed: break;
     }
+}
+
+QCoro::Task<> WalletLockGate::unlockWithPin() {
+    QPointer<WalletLockGate> self(this);
+    auto ask = showWalletPinSheet(this, WalletPinMode::enter, std::nullopt,
+                                  tr2(QStringLiteral("افتح محفظتك للاطّلاع على رصيدك ومعاملاتك"),
+                                      QStringLiteral("Open your wallet to view your balance and transactions")));
+    std::optional<QString> pin = co_await std::move(ask);
+    if (!pin || !self) co_return;
+    // The backend checks the PIN by issuing a one-use transfer authorization of one piastre
+    // that is never spent: nothing moves, and wrong attempts count towards the PIN lock.
+    std::optional<QString> refused;
+    bool failed = false;
+    try {
+        auto t = container_->read(walletAuthRepositoryProvider)->issueTransferAuthorization(MinorUnits(1), std::move(*pin));
+        co_await std::move(t);
+    } catch (const WalletAuthException& e) {
+        refused = e.code();
+    } catch (...) {
+        failed = true;
+    }
+    if (!self) co_return;
+    if (refused || failed) {
+        showAppSnack(this, walletAuthMessageFor(refused.value_or(QString())));
+        co_return;
+    }
+    container_->read(walletUnlockedProvider.notifier)->unlock();
 }
 
 void WalletLockGate::showAuthError(const QString& code) { showAppSnack(this, walletAuthErrorMessage(code)); }

@@ -70,7 +70,9 @@ public:
     QWidget* child() const { return child_; }
     GoldCtaButton* unlockButton() const { return unlockButton_; }
 
-    QCoro::Task<> unlock();
+    // `automatic`: the gate's own check of a new locked period, which never opens the PIN
+    // sheet by itself.
+    QCoro::Task<> unlock(bool automatic = false);
     // The platform's back action: never pops the page directly.
     void leaveMoneySurface();
 
@@ -83,6 +85,7 @@ private:
     void rebuild();
     void onLifecycle(WalletLifecycleState state);
     void showAuthError(const QString& code);
+    QCoro::Task<> unlockWithPin();
 
     di::ProviderContainer* container_ = nullptr;
     QPointer<QWidget> child_;
