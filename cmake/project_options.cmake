@@ -1,6 +1,8 @@
 # Warnings shared by every target of ours.
 function(project_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter
+    # Unity batches put coroutine frames next to anonymous-namespace types; harmless.
+    -Wno-subobject-linkage)
 endfunction()
 
 # Every .cpp under a folder, so adding a file needs no edit here.
