@@ -266,11 +266,29 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
 
 // Deal steps. With the deal list alive they go through it, so the list marks them busy.
 
-QCoro::Task<void> TradeDetailScreenState::accept() {
+template <class... Args>
+TradeDetailScreenState::TradeAction TradeDetailScreenState::throughList(
+    QCoro::Task<Trade> (TradeCenterController::*onList)(QString, Args...),
+    QCoro::Task<Trade> (TradeRepository::*onRepository)(QString, Args...), Args... args) {
     std::shared_ptr<TradeCenterController> c = deps_.center;
     std::shared_ptr<TradeRepository> r = deps_.trades;
     const QString id = tradeId_;
-    TradeAction a = [c, r, id] { return c ? c->acceptTrade(id) : r->acceptTrade(id); };
+    return [c, r, id, onList, onRepository, args...] {
+        return c ? (c.get()->*onList)(id, args...) : (r.get()->*onRepository)(id, args...);
+    };
+}
+
+template <class... Args>
+TradeDetailScreenState::TradeAction TradeDetailScreenState::direct(
+    QCoro::Task<Trade> (TradeRepository::*write)(QString, Args...), Args... args) {
+    std::shared_ptr<TradeRepository> r = deps_.trades;
+    const QString id = tradeId_;
+    return [r, id, write, args...] { return (r.get()->*write)(id, args...); };
+}
+
+
+QCoro::Task<void> TradeDetailScreenState::accept() {
+    TradeAction a = throughList(&TradeCenterController::acceptTrade, &TradeRepository::acceptTrade);
     return runAction(std::move(a), tr2(QStringLiteral("تم قبول الصفقة"), QStringLiteral("Deal accepted")));
 }
 
@@ -287,10 +305,7 @@ QCoro::Task<void> TradeDetailScreenState::reject() {
     auto ask = ui_->confirm(std::move(d));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    std::shared_ptr<TradeCenterController> c = deps_.center;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [c, r, id] { return c ? c->rejectTrade(id) : r->rejectTrade(id); };
+    TradeAction a = throughList(&TradeCenterController::rejectTrade, &TradeRepository::rejectTrade);
     auto run = runAction(std::move(a), tr2(QStringLiteral("تم رفض الصفقة"), QStringLiteral("Deal rejected")));
     co_await std::move(run);
 }
@@ -309,10 +324,7 @@ QCoro::Task<void> TradeDetailScreenState::fund() {
 }
 
 QCoro::Task<void> TradeDetailScreenState::acknowledgeSellerCommitment() {
-    std::shared_ptr<TradeCenterController> c = deps_.center;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [c, r, id] { return c ? c->acknowledgeSellerCommitment(id) : r->acknowledgeSellerCommitment(id); };
+    TradeAction a = throughList(&TradeCenterController::acknowledgeSellerCommitment, &TradeRepository::acknowledgeSellerCommitment);
     return runAction(std::move(a),
                      tr2(QStringLiteral("تم تأكيد التزام البائع"), QStringLiteral("The seller's commitment is confirmed")));
 }
@@ -329,10 +341,8 @@ QCoro::Task<void> TradeDetailScreenState::markDelivered() {
     auto ask = ui_->confirm(std::move(d));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    std::shared_ptr<TradeCenterController> c = deps_.center;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [c, r, id] { return c ? c->markDelivered(id) : r->markDelivered(id); };
+    TradeAction a = throughList(&TradeCenterController::markDelivered, &TradeRepository::markDelivered,
+                                std::optional<QString>());
     auto run = runAction(std::move(a), tr2(QStringLiteral("تم تسجيل التسليم وبدأت مرحلة الفحص"),
                                            QStringLiteral("Delivery recorded — the inspection stage has begun")));
     co_await std::move(run);
@@ -351,10 +361,7 @@ QCoro::Task<void> TradeDetailScreenState::confirmProduct() {
     auto ask = ui_->confirm(std::move(d));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    std::shared_ptr<TradeCenterController> c = deps_.center;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [c, r, id] { return c ? c->confirmProduct(id) : r->confirmProduct(id); };
+    TradeAction a = throughList(&TradeCenterController::confirmProduct, &TradeRepository::confirmProduct);
     auto run = runAction(std::move(a), tr2(QStringLiteral("تم قبول المنتج وتحويل المستحق للبائع"),
                                            QStringLiteral("Product accepted and the funds transferred to the seller")));
     co_await std::move(run);
@@ -406,16 +413,12 @@ QCoro::Task<void> TradeDetailScreenState::shareInviteLink() {
 }
 
 QCoro::Task<void> TradeDetailScreenState::remindCounterparty() {
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [r, id] { return r->remindCounterparty(id); };
+    TradeAction a = direct(&TradeRepository::remindCounterparty);
     return runAction(std::move(a), tr2(QStringLiteral("وصله تذكيرك"), QStringLiteral("Your reminder was sent")));
 }
 
 QCoro::Task<void> TradeDetailScreenState::extendExpiry(int hours) {
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [r, id, hours] { return r->extendExpiry(id, hours); };
+    TradeAction a = direct(&TradeRepository::extendExpiry, hours);
     return runAction(std::move(a), tr2(QStringLiteral("مُدّدت مهلة الصفقة"), QStringLiteral("The deal was extended")));
 }
 
@@ -455,9 +458,7 @@ QCoro::Task<void> TradeDetailScreenState::newDealFlow(bool renew) {
 }
 
 QCoro::Task<void> TradeDetailScreenState::inspectionReturnReceived() {
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [r, id] { return r->inspectionReturnReceived(id); };
+    TradeAction a = direct(&TradeRepository::inspectionReturnReceived);
     return runAction(std::move(a), tr2(QStringLiteral("رُدّ للمشتري ثمن الصفقة وأُغلقت الصفقة."),
                                        QStringLiteral("The buyer was refunded and the deal closed.")));
 }
@@ -478,10 +479,7 @@ QCoro::Task<void> TradeDetailScreenState::returnRefuse() {
     auto ask = ui_->promptText(std::move(p));
     const std::optional<QString> reason = co_await std::move(ask);
     if (!self || !reason) co_return;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    const QString why = *reason;
-    TradeAction a = [r, id, why] { return r->returnRefuse(id, why); };
+    TradeAction a = direct(&TradeRepository::returnRefuse, *reason);
     auto run = runAction(std::move(a), tr2(QStringLiteral("فُتح نزاع على الإرجاع."), QStringLiteral("A dispute was opened on the return.")));
     co_await std::move(run);
 }
@@ -498,9 +496,7 @@ QCoro::Task<void> TradeDetailScreenState::returnReceived() {
     auto ask = ui_->confirm(std::move(d));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [r, id] { return r->returnReceived(id); };
+    TradeAction a = direct(&TradeRepository::returnReceived);
     auto run = runAction(std::move(a), tr2(QStringLiteral("رُدّ للمشتري ما له، وأُغلقت الصفقة."),
                                            QStringLiteral("The buyer has been refunded and the deal is closed.")));
     co_await std::move(run);
@@ -606,9 +602,7 @@ QCoro::Task<void> TradeDetailScreenState::cancelUnpaid() {
     auto ask = ui_->confirm(std::move(d));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [r, id] { return r->cancelUnpaid(id); };
+    TradeAction a = direct(&TradeRepository::cancelUnpaid);
     auto run = runAction(std::move(a), tr2(QStringLiteral("أُلغيت الصفقة."), QStringLiteral("The deal was cancelled.")));
     co_await std::move(run);
 }
@@ -673,9 +667,7 @@ QCoro::Task<void> TradeDetailScreenState::buyerCancel() {
     auto ask = ui_->confirm(std::move(d));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [r, id] { return r->buyerCancel(id); };
+    TradeAction a = direct(&TradeRepository::buyerCancel);
     auto run = runAction(std::move(a), toCard ? tr2(QStringLiteral("أُلغيت الصفقة ورُدّ المبلغ إلى بطاقتك"),
                                                     QStringLiteral("The deal was cancelled and the amount refunded to your card"))
                                               : tr2(QStringLiteral("أُلغيت الصفقة ورُدّ المبلغ إلى محفظتك"),
@@ -685,17 +677,17 @@ QCoro::Task<void> TradeDetailScreenState::buyerCancel() {
 
 // Inspection and condition proof.
 
-QCoro::Task<void> TradeDetailScreenState::startInspection() {
+QCoro::Task<void> TradeDetailScreenState::runInspectionStep(InspectionStep step, QString successText) {
     if (inspectionBusy_) co_return;
     QPointer<TradeDetailScreenState> self(this);
     setInspectionBusy(true);
     FlagGuard guard(self, &TradeDetailScreenState::setInspectionBusy);
-    std::shared_ptr<TradeInspectionRepository> inspection = deps_.inspection;
     std::optional<QString> code;
     bool other = false;
+    bool done = false;
     try {
-        auto task = inspection->startInspection(tradeId_);
-        co_await std::move(task);
+        auto task = step();
+        done = co_await std::move(task);
     } catch (const TradeInspectionException& e) {
         code = e.code();
     } catch (...) {
@@ -710,86 +702,80 @@ QCoro::Task<void> TradeDetailScreenState::startInspection() {
         ui_->showSnack(failedText());
         co_return;
     }
-    inspectionStarted_ = true;
-    Q_EMIT changed();
-    ui_->showSnack(tr2(QStringLiteral("بدأ الفحص"), QStringLiteral("Inspection started")));
+    if (!done) co_return;
+    ui_->showSnack(successText);
     auto l = load();
     co_await std::move(l);
+}
+
+namespace {
+
+QCoro::Task<bool> inspectionStart(std::shared_ptr<TradeInspectionRepository> inspection, QString id) {
+    auto task = inspection->startInspection(id);
+    co_await std::move(task);
+    co_return true;
+}
+
+QCoro::Task<bool> inspectionRecord(std::shared_ptr<TradeInspectionRepository> inspection,
+                                   std::shared_ptr<TradeInspectionMediaPicker> picker, QString id,
+                                   TradeInspectionMediaKind kind, TradeInspectionMediaType type) {
+    auto capture = picker->capture(type);
+    std::optional<PickedTradeInspectionMedia> media = co_await std::move(capture);
+    if (!media) co_return false;
+    auto intentTask = inspection->createUploadIntent(id, media->sizeBytes, media->filename, kind, media->contentType, type);
+    const TradeInspectionUploadIntent intent = co_await std::move(intentTask);
+    auto put = inspection->uploadInspectionMediaBytes(intent.uploadUrl, media->bytes, media->contentType);
+    co_await std::move(put);
+    auto attach = inspection->addInspectionMedia(id, kind, intent.objectKey, type);
+    co_await std::move(attach);
+    co_return true;
+}
+
+QCoro::Task<bool> inspectionSkip(std::shared_ptr<TradeInspectionRepository> inspection, QString id) {
+    auto task = inspection->skipInspectionMedia(id, TradeInspectionMediaKind::productInspection);
+    co_await std::move(task);
+    co_return true;
+}
+
+}  // namespace
+
+QCoro::Task<void> TradeDetailScreenState::startInspection() {
+    QPointer<TradeDetailScreenState> self(this);
+    std::shared_ptr<TradeInspectionRepository> inspection = deps_.inspection;
+    const QString id = tradeId_;
+    // The flag is sticky: set before the reload so the reloaded page keeps it.
+    InspectionStep step = [inspection, id, self]() -> QCoro::Task<bool> {
+        auto start = inspectionStart(inspection, id);
+        return markStartedAfter(std::move(start), self);
+    };
+    auto run = runInspectionStep(std::move(step), tr2(QStringLiteral("بدأ الفحص"), QStringLiteral("Inspection started")));
+    co_await std::move(run);
+}
+
+QCoro::Task<bool> TradeDetailScreenState::markStartedAfter(QCoro::Task<bool> start, QPointer<TradeDetailScreenState> page) {
+    const bool done = co_await std::move(start);
+    if (done && page) {
+        page->inspectionStarted_ = true;
+        Q_EMIT page->changed();
+    }
+    co_return done;
 }
 
 QCoro::Task<void> TradeDetailScreenState::recordInspectionMedia(TradeInspectionMediaKind kind, TradeInspectionMediaType type) {
-    if (inspectionBusy_) co_return;
-    QPointer<TradeDetailScreenState> self(this);
-    setInspectionBusy(true);
-    FlagGuard guard(self, &TradeDetailScreenState::setInspectionBusy);
     std::shared_ptr<TradeInspectionRepository> inspection = deps_.inspection;
     std::shared_ptr<TradeInspectionMediaPicker> picker = deps_.picker;
     const QString id = tradeId_;
-    std::optional<QString> code;
-    bool other = false;
-    bool captured = false;
-    try {
-        auto capture = picker->capture(type);
-        std::optional<PickedTradeInspectionMedia> media = co_await std::move(capture);
-        if (media) {
-            captured = true;
-            auto intentTask = inspection->createUploadIntent(id, media->sizeBytes, media->filename, kind, media->contentType, type);
-            const TradeInspectionUploadIntent intent = co_await std::move(intentTask);
-            auto put = inspection->uploadInspectionMediaBytes(intent.uploadUrl, media->bytes, media->contentType);
-            co_await std::move(put);
-            auto attach = inspection->addInspectionMedia(id, kind, intent.objectKey, type);
-            co_await std::move(attach);
-        }
-    } catch (const TradeInspectionException& e) {
-        code = e.code();
-    } catch (...) {
-        other = true;
-    }
-    if (!self) co_return;
-    if (code) {
-        ui_->showSnack(inspectionErrorMessage(*code));
-        co_return;
-    }
-    if (other) {
-        ui_->showSnack(failedText());
-        co_return;
-    }
-    if (!captured) co_return;
-    ui_->showSnack(type == TradeInspectionMediaType::video
-                       ? tr2(QStringLiteral("تم تسجيل فيديو الفحص"), QStringLiteral("Inspection video recorded"))
-                       : tr2(QStringLiteral("تم تسجيل صورة الفحص"), QStringLiteral("Inspection photo recorded")));
-    auto l = load();
-    co_await std::move(l);
+    InspectionStep step = [inspection, picker, id, kind, type] { return inspectionRecord(inspection, picker, id, kind, type); };
+    return runInspectionStep(std::move(step), type == TradeInspectionMediaType::video
+                                                  ? tr2(QStringLiteral("تم تسجيل فيديو الفحص"), QStringLiteral("Inspection video recorded"))
+                                                  : tr2(QStringLiteral("تم تسجيل صورة الفحص"), QStringLiteral("Inspection photo recorded")));
 }
 
 QCoro::Task<void> TradeDetailScreenState::skipInspectionMedia() {
-    if (inspectionBusy_) co_return;
-    QPointer<TradeDetailScreenState> self(this);
-    setInspectionBusy(true);
-    FlagGuard guard(self, &TradeDetailScreenState::setInspectionBusy);
     std::shared_ptr<TradeInspectionRepository> inspection = deps_.inspection;
-    std::optional<QString> code;
-    bool other = false;
-    try {
-        auto task = inspection->skipInspectionMedia(tradeId_, TradeInspectionMediaKind::productInspection);
-        co_await std::move(task);
-    } catch (const TradeInspectionException& e) {
-        code = e.code();
-    } catch (...) {
-        other = true;
-    }
-    if (!self) co_return;
-    if (code) {
-        ui_->showSnack(inspectionErrorMessage(*code));
-        co_return;
-    }
-    if (other) {
-        ui_->showSnack(failedText());
-        co_return;
-    }
-    ui_->showSnack(tr2(QStringLiteral("تم تخطي التصوير"), QStringLiteral("Recording skipped")));
-    auto l = load();
-    co_await std::move(l);
+    const QString id = tradeId_;
+    InspectionStep step = [inspection, id] { return inspectionSkip(inspection, id); };
+    return runInspectionStep(std::move(step), tr2(QStringLiteral("تم تخطي التصوير"), QStringLiteral("Recording skipped")));
 }
 
 QCoro::Task<void> TradeDetailScreenState::conditionProofFlow() {

@@ -156,6 +156,17 @@ Q_SIGNALS:
 
 private:
     void store(Trade trade);
+    // A write on this deal: through the deal list when it lives, else on the repository.
+    template <class... Args>
+    TradeAction throughList(QCoro::Task<Trade> (TradeCenterController::*onList)(QString, Args...),
+                            QCoro::Task<Trade> (TradeRepository::*onRepository)(QString, Args...), Args... args);
+    template <class... Args>
+    TradeAction direct(QCoro::Task<Trade> (TradeRepository::*write)(QString, Args...), Args... args);
+    // An inspection step: the busy flag, the error texts, the success text and a reload.
+    // The step yields false when the user gave up (nothing to report).
+    using InspectionStep = std::function<QCoro::Task<bool>()>;
+    QCoro::Task<void> runInspectionStep(InspectionStep step, QString successText);
+    static QCoro::Task<bool> markStartedAfter(QCoro::Task<bool> start, QPointer<TradeDetailScreenState> page);
     QString userPhone() const;
     TradeDetailUser user() const;
     QCoro::Task<Trade> buyerReturnThenFetch(QString id);
