@@ -53,11 +53,14 @@ QPushButton* button(const deal_page::Control& c, QWidget* parent) {
         b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: #0B0F16; border-radius: 10px; font-weight: 700; }"
                                         "QPushButton:disabled { background: #3A4150; color: #8A93A5; }")
                              .arg(c.tone == deal_page::Tone::neutral ? deal_page::toneColor(deal_page::Tone::accent).name() : tone.name()));
+    else if (c.style == deal_page::Control::Style::outlined && c.tone == deal_page::Tone::neutral)
+        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid palette(mid); color: palette(text); border-radius: 10px; }"
+                                        "QPushButton:disabled { color: palette(mid); }"));
     else if (c.style == deal_page::Control::Style::outlined)
         b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; color: %1; border-radius: 10px; }"
                                         "QPushButton:disabled { border-color: #3A4150; color: #6B7689; }")
                              .arg(tone.name()));
-    if (c.spinner) b->setText(QStringLiteral("⏳ ") + c.label);
+    if (c.spinner) b->setText(QStringLiteral("… ") + c.label);
     return b;
 }
 
@@ -101,7 +104,6 @@ DealCountdownCard::DealCountdownCard(deal_page::DealDeadline deadline, DealCount
                       .arg(c.blue()));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
-    row->addWidget(text(QStringLiteral("⏱"), this));
     auto* col = new QVBoxLayout;
     auto* line = text(QString(), this, true);
     line->setObjectName(QStringLiteral("tradeDetailCountdownText"));
@@ -128,7 +130,7 @@ QWidget* buildDealCountdownChip(const Trade& trade, QWidget* parent) {
         *deadline,
         [chip, label](qint64 left) {
             const QColor c = deal_page::toneColor(deal_page::chipTone(left));
-            chip->setText(QStringLiteral("⏱ ") + label + QStringLiteral(": ") + deal_page::formatDealRemaining(left));
+            chip->setText(label + QStringLiteral(": ") + deal_page::formatDealRemaining(left));
             chip->setStyleSheet(QStringLiteral("color: %1; border: 1px solid rgba(%2,%3,%4,87); background: rgba(%2,%3,%4,31); "
                                                "border-radius: 9px; padding: 2px 8px;")
                                     .arg(c.name())
@@ -174,7 +176,7 @@ DealFollowUpCard::DealFollowUpCard(const deal_page::FollowUpView& v, Actions act
     }
     if (v.linkOpens) {
         if (v.statusLine || v.renewLine) col->addSpacing(6);
-        QLabel* l = text(QStringLiteral("👁 ") + *v.linkOpens, this);
+        QLabel* l = text(*v.linkOpens, this);
         l->setObjectName(QStringLiteral("dealLinkOpens"));
         col->addWidget(l);
     }
@@ -194,7 +196,7 @@ DealFollowUpCard::DealFollowUpCard(const deal_page::FollowUpView& v, Actions act
     for (const auto& link : v.links) {
         deal_page::Control c;
         c.key = link.key;
-        c.label = QStringLiteral("🔗 ") + link.text + QStringLiteral(" →");
+        c.label = link.text + QStringLiteral(" →");
         c.style = deal_page::Control::Style::text;
         c.tone = deal_page::Tone::accent;
         QPushButton* b = button(c, this);
@@ -218,7 +220,7 @@ QCoro::Task<void> DealFollowUpCard::chooseHours() {
                                                 {48, tr2(QStringLiteral("يومين"), QStringLiteral("Two days"))},
                                                 {72, tr2(QStringLiteral("ثلاثة أيام"), QStringLiteral("Three days"))}};
         for (const auto& [hours, label] : rows) {
-            auto* b = new QPushButton(QStringLiteral("⏲ ") + label, box);
+            auto* b = new QPushButton(label, box);
             b->setObjectName(QStringLiteral("dealFollowUpExtend") + QString::number(hours));
             b->setFlat(true);
             const int h = hours;
@@ -405,7 +407,7 @@ TradeInspectionReturnCard::TradeInspectionReturnCard(const TradeInspectionReturn
                       .arg(c.blue()));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(14, 12, 14, 12);
-    col->addWidget(text(QStringLiteral("↩ ") + tr2(QStringLiteral("رفض تقرير الخبير السلعة"), QStringLiteral("The expert's report refused the item")),
+    col->addWidget(text(tr2(QStringLiteral("رفض تقرير الخبير السلعة"), QStringLiteral("The expert's report refused the item")),
                         this, true, deal_page::Tone::warning));
     QLabel* body = text(r.canConfirm ? tr2(QStringLiteral("السلعة في طريق عودتها إليك. حين تصلك اضغط «وصلتني السلعة»، فيُردّ للمشتري ثمن الصفقة وتُغلق الصفقة."),
                                            QStringLiteral("The item is on its way back to you. When it arrives, press «The item reached "
@@ -502,11 +504,7 @@ PayoutAccountSummary::PayoutAccountSummary(const PayoutAccount& account, const s
     const deal_page::PayoutSummaryView v = deal_page::payoutSummary(account, providers, banks);
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(14, 12, 14, 12);
-    const char* icon = account.type == PayoutAccountType::corvelWallet   ? "👛 "
-                       : account.type == PayoutAccountType::mobileWallet ? "📱 "
-                       : account.type == PayoutAccountType::bankAccount  ? "🏦 "
-                                                                          : "⚡ ";
-    col->addWidget(text(QString::fromUtf8(icon) + v.typeLabel, this, true, deal_page::Tone::accent));
+    col->addWidget(text(v.typeLabel, this, true, deal_page::Tone::accent));
     if (v.walletNote) col->addWidget(text(*v.walletNote, this, false, deal_page::Tone::secondary));
     if (v.institution) col->addWidget(text(*v.institution, this));
     if (v.maskedRef) {

@@ -289,7 +289,7 @@ void TradeDetailScreen::addStatusHeader(const Trade& t) {
     const bool creator = state_->isCreator();
     auto* head = deal_cards::card(QStringLiteral("tradeDetailHeader"), deal_page::Tone::accent);
     const deal_page::HeaderView h = deal_page::header(t);
-    QLabel* title = tdsLabel(QStringLiteral("🤝 ") + h.title, head, true);
+    QLabel* title = tdsLabel(h.title, head, true);
     title->setObjectName(QStringLiteral("tradeDetailTitle"));
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 4);
     head->layout()->addWidget(title);
@@ -332,7 +332,7 @@ void TradeDetailScreen::addActionSection(const Trade& t) {
     if (v.shape == deal_page::ActionSectionView::Shape::amendment) {
         const deal_page::AmendmentBannerView b = deal_page::amendmentBanner(t, in.amendmentRequestedByMe);
         auto* banner = deal_cards::card(QStringLiteral("tradeDetailAmendmentBanner"), deal_page::Tone::accent, section);
-        QLabel* title = deal_cards::text(QStringLiteral("📝 ") + b.title, banner, true, deal_page::Tone::lightAccent);
+        QLabel* title = deal_cards::text(b.title, banner, true, deal_page::Tone::lightAccent);
         title->setObjectName(QStringLiteral("amendmentBannerTitle"));
         banner->layout()->addWidget(title);
         for (const QString& line : b.lines) banner->layout()->addWidget(tdsLabel(line, banner));
@@ -508,7 +508,7 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
         turn->setObjectName(QStringLiteral("tradeDetailTurnLine"));
         turn->setWordWrap(true);
         if (const std::optional<QString> line = deal_page::turnLine(t, state_->isCreator(), state_->inspectionStarted())) {
-            turn->setText(QStringLiteral("🧭 ") + *line);
+            turn->setText(*line);
             turn->setStyleSheet(QStringLiteral("color: %1; background: rgba(175,139,58,28); border-radius: 10px; padding: 8px;")
                                     .arg(deal_page::toneColor(deal_page::Tone::lightAccent).name()));
         } else {
@@ -541,7 +541,7 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
     case C::shipmentProof:
         if (const auto proof = deal_page::shipmentProof(t)) {
             auto* c = deal_cards::card(QStringLiteral("tradeDetailShipmentProof"), deal_page::Tone::information);
-            c->layout()->addWidget(deal_cards::text((proof->shipping ? QStringLiteral("🚚 ") : QStringLiteral("📋 ")) + proof->caption, c, true));
+            c->layout()->addWidget(deal_cards::text((proof->shipping ? QString() : QString()) + proof->caption, c, true));
             QLabel* text = tdsLabel(proof->proof, c);
             text->setTextInteractionFlags(Qt::TextSelectableByMouse);
             text->setObjectName(QStringLiteral("tradeDetailShipmentProofText"));
@@ -559,7 +559,7 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
     case C::mercy:
         if (const auto m = deal_page::mercy(t, deal_page::isBuyer(t), QDateTime::currentDateTime())) {
             auto* c = deal_cards::card(QStringLiteral("tradeDetailMercyCard"), deal_page::Tone::warning);
-            c->layout()->addWidget(deal_cards::text(QStringLiteral("⌛ ") + tr2(QStringLiteral("انقضى موعد التسليم — القرار لك"),
+            c->layout()->addWidget(deal_cards::text(tr2(QStringLiteral("انقضى موعد التسليم — القرار لك"),
                                                                                QStringLiteral("The delivery date has passed — the decision is yours")),
                                                     c, true, deal_page::Tone::warning));
             QLabel* body = tdsLabel(m->body, c);
@@ -609,7 +609,7 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
     case C::inspectByExpert:
         if (deal_page::inspectByExpertShown(t)) {
             auto* c = deal_cards::card(QStringLiteral("tradeDetailInspectByExpertCard"), deal_page::Tone::accent);
-            c->layout()->addWidget(deal_cards::text(QStringLiteral("☑ ") + tr2(QStringLiteral("افحص الصفقة عند خبير"), QStringLiteral("Have this deal inspected")), c, true));
+            c->layout()->addWidget(deal_cards::text(tr2(QStringLiteral("افحص الصفقة عند خبير"), QStringLiteral("Have this deal inspected")), c, true));
             c->layout()->addWidget(tdsLabel(tr2(QStringLiteral("خبيرٌ مستقلّ يعاين السلعة أو الخدمة ويكتب تقريرًا يراه الطرفان. تختار خبيرًا بسعره، أو تنشر طلبك ليتقدّم إليك الخبراء بأسعارهم."),
                                                 QStringLiteral("An independent expert examines the goods or service and writes a report both sides "
                                                                "can read. Pick an expert at their price, or publish your request and let experts bid.")),
