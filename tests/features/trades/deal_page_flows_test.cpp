@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -16,6 +18,7 @@
 #include "app/features/wallet/data/wallet_auth_repository.h"
 #include "app/features/wallet/domain/money_exit_table.h"
 #include "tests/features/trades/trades_test_support.h"
+#include "app/platform/fakes/platform_fakes.h"
 #include "tests/support/fake_backend.h"
 
 using test_support::runTask;
@@ -341,6 +344,89 @@ TEST_F(DealPageFlows, APageGoneBeforeTheReplyEndsSilently) {
     p.reset();
     ASSERT_TRUE(spinUntil([&] { return flow->done; }));
     EXPECT_EQ(ui.snacks.size(), snacks);
+}
+
+// What the seller is asked before the deal counts as delivered, by how and what is delivered.
+TEST(DealPageDelivery, TheQuestionFollowsTheMethodAndTheType) {
+    FlowsInEnglish english;
+    struct Case {
+        std::optional<TradeDeliveryMethod> method;
+        TradeType type;
+        const char* title;
+        const char* confirm;
+    };
+    const Case cases[] = {
+        {TradeDeliveryMethod::inPerson, TradeType::directSale, "Confirm hand-to-hand delivery", "Yes, I handed it over in person"},
+        {TradeDeliveryMethod::inPerson, TradeType::service, "Confirm hand-to-hand delivery", "Yes, I handed it over in person"},
+        {TradeDeliveryMethod::digital, TradeType::service, "Confirm the service was performed", "Yes, I delivered it"},
+        {std::nullopt, TradeType::directSale, "Confirm delivery", "Yes, I delivered it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto repo = std::make_shared<ScriptedTradeRepository>();
+        TradeDetailDeps deps;
+        deps.trades = repo;
+        FlowUi ui;
+        Trade t = runTask(repo->fetchTrade(QStringLiteral("trade-demo-1")));
+        t.deliveryMethod = c.method;
+        t.tradeType = c.type;
+        TradeDetailScreenState page(t.tradeId, t, deps, &ui);
+        ui.confirmAnswers = {false};
+        runTask(page.markDelivered());
+        ASSERT_EQ(ui.dialogs.size(), 1u);
+        EXPECT_EQ(ui.dialogs[0].title, QString::fromUtf8(c.title));
+        EXPECT_EQ(ui.dialogs[0].confirmLabel, QString::fromUtf8(c.confirm));
+        EXPECT_EQ(page.trade()->status, TradeStatus::pendingAcceptance);  // a no sends nothing
+    }
+}
+
+// The condition proof's picture: picked, re-encoded, named by its base name alone.
+TEST(DealPageConditionProof, PickedImageIsReencodedAndNamedSafely) {
+    FlowsInEnglish english;
+    struct Proofs : MockDealV2Repository {
+        QString name, type;
+        QByteArray bytes;
+        QString description;
+        QCoro::Task<QString> uploadConditionProofImage(QString, QByteArray b, QString n, QString t) override {
+            bytes = b;
+            name = n;
+            type = t;
+            co_return QStringLiteral("k/1");
+        }
+        QCoro::Task<void> submitConditionProof(QString, QString d, QString) override {
+            description = d;
+            co_return;
+        }
+    };
+    auto proofs = std::make_shared<Proofs>();
+    auto files = std::make_shared<platform::fakes::FakeFilePicker>();
+    auto repo = std::make_shared<ScriptedTradeRepository>();
+    TradeDetailDeps deps;
+    deps.trades = repo;
+    deps.dealV2 = proofs;
+    deps.files = files;
+    deps.encoder = std::make_shared<platform::QtImageEncoder>();
+    FlowUi ui;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    platform::PickedFile picked;
+    picked.path = QStringLiteral("C:\\Users\\mona\\proof.png");
+    picked.mimeType = QStringLiteral("image/png");
+    picked.bytes = png;
+    files->picks = {{picked}};
+    TradeDetailScreenState page(QStringLiteral("trade-demo-1"), runTask(repo->fetchTrade(QStringLiteral("trade-demo-1"))), deps, &ui);
+    ui.textAnswers = {QStringLiteral("The condition was met on time")};
+    runTask(page.conditionProofFlow());
+    EXPECT_EQ(proofs->name, QStringLiteral("proof.jpg"));
+    EXPECT_EQ(proofs->type, QStringLiteral("image/jpeg"));
+    EXPECT_TRUE(proofs->bytes.startsWith("\xFF\xD8"));  // JPEG now
+    EXPECT_EQ(proofs->description, QStringLiteral("The condition was met on time"));
+    EXPECT_EQ(ui.snacks.last(), QStringLiteral("Proof uploaded — waiting for the buyer's inspection"));
+    EXPECT_FALSE(page.busy());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/screen_registry.h"
+#include "app/features/trades/data/mock_trade_repository.h"
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
 #include "app/features/trades/trades_module.h"
@@ -95,6 +96,30 @@ TEST(TradeDetailScreenTest, BuyerAndSellerCarryAMockDealFromFundingToRelease) {
     ASSERT_TRUE(spinUntil([&] { return statusText(&root) == QStringLiteral("Completed"); }));
     EXPECT_NE(visibleChild<QWidget>(root, "tradeDetailClosingCard"), nullptr);
     RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// Sections that load their own data are kept across the page's rebuilds while they show the same thing.
+TEST(TradeDetailScreenTest, SelfLoadingSectionsLoadOncePerDealAndSide) {
+    struct Counting : MockDealV2Repository {
+        int milestoneLoads = 0;
+        QCoro::Task<std::vector<TradeMilestone>> fetchMilestones(QString) override {
+            ++milestoneLoads;
+            co_return std::vector<TradeMilestone>{};
+        }
+    };
+    auto v2 = std::make_shared<Counting>();
+    di::ProviderContainer c({appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false)),
+                             dealV2RepositoryProvider.overrideWithValue(std::shared_ptr<DealV2Repository>(v2))});
+    MockTradeRepository seeds;
+    const Trade trade = seeds.trades().at(1);
+    std::unique_ptr<QWidget> w(buildTradeDetailScreen(c, trade.tradeId, trade, false));
+    auto* screen = qobject_cast<TradeDetailScreen*>(w.get());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(v2->milestoneLoads, 1);
+    test_support::runTask(screen->state()->load());  // the same deal again: the page rebuilds twice
+    EXPECT_EQ(v2->milestoneLoads, 1);
+    screen->state()->switchSideForDevelopment();  // another side: its own section
+    EXPECT_EQ(v2->milestoneLoads, 2);
 }
 
 TEST(TradeDetailScreenTest, ScenesRenderInBothLanguages) {

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -550,7 +551,7 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
         }
         break;
     case C::expertDispatch:
-        contentLayout_->addWidget(new ExpertDispatchCard(container_, t.tradeId, [s] { s->load(); }));
+        addKept(QStringLiteral("dispatch|") + t.tradeId, [&] { return new ExpertDispatchCard(container_, t.tradeId, [s] { s->load(); }); });
         break;
     case C::shipments: contentLayout_->addWidget(buildNeighbourCard(QStringLiteral("tradeShipmentsCard"))); break;
     case C::inspectionReturn:
@@ -590,19 +591,28 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
         break;
     case C::sellerRating: contentLayout_->addWidget(buildNeighbourCard(QStringLiteral("sellerRatingPromptCard"))); break;
     case C::facts: addFacts(t); break;
-    case C::productImages: contentLayout_->addWidget(new ProductImagesSection(t.tradeId, deal_page::productImagesEditable(t), v2)); break;
+    case C::productImages: {
+        const bool editable = deal_page::productImagesEditable(t);
+        addKept(QStringLiteral("images|%1|%2").arg(t.tradeId).arg(editable), [&] { return new ProductImagesSection(t.tradeId, editable, v2); });
+        break;
+    }
     case C::milestones: {
         QPointer<TradeDetailScreen> self(this);
-        contentLayout_->addWidget(new StagedMilestonesSection(t.tradeId, t.currency, deal_page::isSeller(t), deal_page::isBuyer(t), v2,
-                                                              [self](const QString& text) {
-                                                                  if (self) self->showSnack(text);
-                                                              }));
+        const bool seller = deal_page::isSeller(t);
+        const bool buyer = deal_page::isBuyer(t);
+        addKept(QStringLiteral("milestones|%1|%2|%3|%4").arg(t.tradeId, t.currency).arg(seller).arg(buyer), [&] {
+            return new StagedMilestonesSection(t.tradeId, t.currency, seller, buyer, v2, [self](const QString& text) {
+                if (self) self->showSnack(text);
+            });
+        });
         break;
     }
     case C::inspection: addInspectionSection(t); break;
     case C::fundingLimit:
-        contentLayout_->addWidget(new FundingLimitHint(t.amountMinor.value_or(QStringLiteral("0")), t.currency,
-                                                       trade_wire::typeToWire(t.tradeType), v2));
+        addKept(QStringLiteral("limit|%1|%2|%3").arg(t.amountMinor.value_or(QStringLiteral("0")), t.currency, trade_wire::typeToWire(t.tradeType)),
+                [&] {
+                    return new FundingLimitHint(t.amountMinor.value_or(QStringLiteral("0")), t.currency, trade_wire::typeToWire(t.tradeType), v2);
+                });
         break;
     case C::visitConsent: contentLayout_->addWidget(buildNeighbourCard(QStringLiteral("visitConsentCard"))); break;
     case C::inspectionPublish: contentLayout_->addWidget(buildNeighbourCard(QStringLiteral("inspectionPublishCard"))); break;
@@ -634,7 +644,7 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
         }
         break;
     case C::actions: addActionSection(t); break;
-    case C::timeline: contentLayout_->addWidget(new DealTimelineSection(t.tradeId, v2)); break;
+    case C::timeline: addKept(QStringLiteral("timeline|") + t.tradeId, [&] { return new DealTimelineSection(t.tradeId, v2); }); break;
     case C::sealEntry: {
         auto* c = deal_cards::card(QStringLiteral("dealSealEntry"), deal_page::Tone::accent);
         c->layout()->addWidget(deal_cards::text(QStringLiteral("✔ ") + tr2(QStringLiteral("الأرشيف والختم"), QStringLiteral("Archive & seal")), c, true,
@@ -656,17 +666,42 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
     }
 }
 
+void TradeDetailScreen::addKept(const QString& signature, const std::function<QWidget*()>& make) {
+    // Sections that load their own data live as long as what they were made for stays the
+    // same, so a rebuild (an action starting or ending) does not load them again.
+    QPointer<QWidget>& slot = kept_[signature];
+    if (!slot) slot = make();
+    seen_.insert(signature);
+    contentLayout_->addWidget(slot);
+}
+
 void TradeDetailScreen::rebuildContent(const Trade& t) {
+    QSet<QWidget*> keep;
+    for (const QPointer<QWidget>& w : kept_)
+        if (w) keep.insert(w.data());
     while (QLayoutItem* item = contentLayout_->takeAt(0)) {
         // Out of the tree at once (a button may be the one whose click got us here), gone later.
-        if (QWidget* w = item->widget()) {
+        if (QWidget* w = item->widget(); w && !keep.contains(w)) {
             w->hide();
             w->setParent(nullptr);
             w->deleteLater();
         }
         delete item;
     }
+    seen_.clear();
     for (deal_page::Card card : deal_page::cards(t)) addCard(card, t);
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if (!seen_.contains(it.key())) {
+            if (QWidget* w = it.value()) {
+                w->hide();
+                w->setParent(nullptr);
+                w->deleteLater();
+            }
+            it = kept_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (dev_) {
         auto* b = new QPushButton(tr2(QStringLiteral("(تطوير) اعرض الصفقة من الطرف الآخر"), QStringLiteral("(dev) View as the other side")));
         b->setObjectName(QStringLiteral("tradeDetailDevSwitchSide"));

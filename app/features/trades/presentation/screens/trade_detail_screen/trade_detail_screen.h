@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHash>
+#include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -55,6 +58,7 @@ private:
     void addClosingCard(const Trade& trade);
     void addFacts(const Trade& trade);
     void runHandler(deal_page::Handler handler);
+    void addKept(const QString& signature, const std::function<QWidget*()>& make);
     AppRouter* router() const;
 
     di::ProviderContainer& container_;
@@ -66,6 +70,8 @@ private:
     QVBoxLayout* contentLayout_ = nullptr;
     QPushButton* primary_;
     bool dev_ = false;
+    QHash<QString, QPointer<QWidget>> kept_;
+    QSet<QString> seen_;
 };
 
 // The deal page of a route: the path's "tradeId" and a Trade handed as the extra.
