@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QPushButton>
 
@@ -120,6 +121,40 @@ TEST(TradeDetailScreenTest, SelfLoadingSectionsLoadOncePerDealAndSide) {
     EXPECT_EQ(v2->milestoneLoads, 1);
     screen->state()->switchSideForDevelopment();  // another side: its own section
     EXPECT_EQ(v2->milestoneLoads, 2);
+}
+
+// The reason prompt of an amendment's rejection: a reason under five characters becomes the fixed text.
+TEST(TradeDetailScreenTest, RejectionReasonPromptFallsBackForShortReasons) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    di::ProviderContainer c({appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false))});
+    MockTradeRepository seeds;
+    const Trade trade = seeds.trades().at(1);
+    QWidget root;
+    auto* layout = new QVBoxLayout(&root);
+    auto* screen = static_cast<TradeDetailScreen*>(buildTradeDetailScreen(c, trade.tradeId, trade, false));
+    layout->addWidget(screen);
+    root.resize(420, 760);
+    root.show();
+    const auto answer = [&](const QString& typed) -> std::optional<QString> {
+        TradeDetailTextPrompt p;
+        p.title = QStringLiteral("Reject the amendment");
+        p.confirmLabel = p.title;
+        p.shortFallback = p.title;
+        p.fieldKey = QStringLiteral("rejectAmendmentReason");
+        p.confirmKey = QStringLiteral("confirmRejectAmendment");
+        auto run = test_support::startTask(screen->promptText(p));
+        QPlainTextEdit* field = nullptr;
+        if (!spinUntil([&] { return (field = visibleChild<QPlainTextEdit>(root, "rejectAmendmentReason")) != nullptr; }))
+            return QStringLiteral("no field");
+        field->setPlainText(typed);
+        visibleChild<QPushButton>(root, "confirmRejectAmendment")->click();
+        if (!spinUntil([&] { return run->done; })) return QStringLiteral("not closed");
+        return run->value ? *run->value : std::optional<QString>(QStringLiteral("no value"));
+    };
+    EXPECT_EQ(answer(QStringLiteral(" ab ")), QStringLiteral("Reject the amendment"));
+    ASSERT_TRUE(spinUntil([&] { return visibleChild<QPlainTextEdit>(root, "rejectAmendmentReason") == nullptr; }));
+    EXPECT_EQ(answer(QStringLiteral("  the price is wrong  ")), QStringLiteral("the price is wrong"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 
 TEST(TradeDetailScreenTest, ScenesRenderInBothLanguages) {
