@@ -13,12 +13,16 @@
 #include "app/features/wallet/domain/money_exit_table.h"
 #include "app/features/wallet/presentation/controllers/wallet_lock.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
+#include "app/features/wallet/presentation/screens/bills_screen.h"
 #include "app/features/wallet/presentation/screens/deal_wallet_screen.h"
+#include "app/features/wallet/presentation/screens/earnings_screens.h"
+#include "app/features/wallet/presentation/screens/loyalty_screen.h"
 #include "app/features/wallet/presentation/screens/forgot_pin_screen.h"
 #include "app/features/wallet/presentation/screens/send_money_screen.h"
 #include "app/features/wallet/presentation/screens/wallet_dialogs.h"
 #include "app/features/wallet/presentation/screens/transactions_screens.h"
 #include "app/features/wallet/presentation/screens/wallet_home_screen.h"
+#include "app/features/wallet/presentation/screens/wallet_scene_samples.h"
 #include "app/features/wallet/presentation/widgets/wallet_receive_sheet.h"
 #include "app/features/wallet/presentation/widgets/wallet_lock_gate.h"
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
@@ -97,6 +101,15 @@ public:
         });
         walletAddScreen(screens, "DealWalletScreen",
                         [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new DealWalletScreen(c); });
+        walletAddScreen(screens, "BillsScreen",
+                        [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new BillsScreen(c); });
+        walletAddScreen(screens, "LoyaltyScreen",
+                        [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new LoyaltyScreen(c); });
+        walletAddScreen(screens, "EarningsScreen",
+                        [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new EarningsScreen(c); });
+        walletAddScreen(screens, "EarningDetailScreen", [](di::ProviderContainer& c, const PageRequest& r) -> QWidget* {
+            return new EarningDetailScreen(c, r.arg(QStringLiteral("id")).toString());
+        });
         walletAddScreen(screens, "AllTransactionsScreen",
                         [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new AllTransactionsScreen(c); });
         walletAddScreen(screens, "TransactionDetailScreen", [](di::ProviderContainer& c, const PageRequest& r) -> QWidget* {
@@ -157,6 +170,19 @@ public:
                            auto* sheet = new DealWalletSendSheet(c, q, nullptr);
                            const AppTheme theme = AppTheme::current();
                            return new AppSheetPanel(sheet, theme.bottomSheetBackground.value_or(QColor::fromRgba(theme.palette.surface)), 24);
+                       }});
+        out.push_back({QStringLiteral("wallet_earnings"), 420, 1000,
+                       page([](di::ProviderContainer& c) -> QWidget* { return new EarningsScreen(c); })});
+        out.push_back({QStringLiteral("wallet_earning_detail"), 420, 900, page([](di::ProviderContainer& c) -> QWidget* {
+                           return new EarningDetailScreen(c, QStringLiteral("mock-earning-rejected"));
+                       })});
+        out.push_back({QStringLiteral("wallet_bills"), 420, 700, [](di::ProviderContainer&) -> QWidget* {
+                           return new ScenePage({billsRepositoryProvider.overrideWithValue(walletSceneBills())},
+                                                [](di::ProviderContainer& c) { return walletScenePage(new BillsScreen(c)); });
+                       }});
+        out.push_back({QStringLiteral("wallet_loyalty"), 420, 1700, [](di::ProviderContainer&) -> QWidget* {
+                           return new ScenePage({loyaltyRepositoryProvider.overrideWithValue(walletSceneLoyalty())},
+                                                [](di::ProviderContainer& c) { return walletScenePage(new LoyaltyScreen(c)); });
                        }});
         out.push_back({QStringLiteral("wallet_receive_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
                            auto* sheet = new WalletReceiveSheet(c);

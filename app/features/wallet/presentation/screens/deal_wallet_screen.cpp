@@ -193,11 +193,11 @@ DealWalletScreen::DealWalletScreen(di::ProviderContainer& container, QWidget* pa
     di::ProviderContainer* c = &container;
     root_->addWidget(wallet_ui::pageHeader(tr2(QStringLiteral("محفظة الصفقات"), QStringLiteral("Deal wallet")),
                                            [c] { wallet_ui::popOr(*c, QStringLiteral("wallet")); }));
-    di::bindTo(bindings_, container, walletControllerProvider, [this](const di::AsyncValue<WalletSnapshot>& v) {
+    di::bindTo<di::AsyncValue<WalletSnapshot>>(bindings_, container, walletControllerProvider, [this](const di::AsyncValue<WalletSnapshot>& v) {
         wallet_ = v;
         rebuild();
     });
-    di::bindTo(bindings_, container, dealWalletSendQuoteProvider, [this](const di::AsyncValue<DealWalletSendQuote>& v) {
+    di::bindTo<di::AsyncValue<DealWalletSendQuote>>(bindings_, container, dealWalletSendQuoteProvider, [this](const di::AsyncValue<DealWalletSendQuote>& v) {
         quote_ = v;
         rebuild();
     });

@@ -178,7 +178,7 @@ SendMoneyScreen::SendMoneyScreen(di::ProviderContainer& container, std::optional
     root->addWidget(holder, 1);
 
     if (initialPhone && !initialPhone->trimmed().isEmpty()) recipient_->setText(initialPhone->trimmed());
-    di::bindTo(bindings_, container, walletControllerProvider,
+    di::bindTo<di::AsyncValue<WalletSnapshot>>(bindings_, container, walletControllerProvider,
                [this](const di::AsyncValue<WalletSnapshot>& v) { applyWallet(v); });
     QTimer::singleShot(0, amount_, [f = QPointer<QLineEdit>(amount_)] {
         if (f) f->setFocus();

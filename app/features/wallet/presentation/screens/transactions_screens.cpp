@@ -151,7 +151,7 @@ TransactionDetailScreen::TransactionDetailScreen(di::ProviderContainer& containe
     di::ProviderContainer* c = &container;
     root_->addWidget(wallet_ui::pageHeader(tr2(QStringLiteral("تفاصيل العملية"), QStringLiteral("Transaction details")),
                                            [c] { wallet_ui::popOr(*c, QStringLiteral("wallet")); }));
-    di::bindTo(bindings_, container, walletControllerProvider,
+    di::bindTo<di::AsyncValue<WalletSnapshot>>(bindings_, container, walletControllerProvider,
                [this](const di::AsyncValue<WalletSnapshot>& v) { rebuild(v); });
 }
 
@@ -186,11 +186,11 @@ AllTransactionsScreen::AllTransactionsScreen(di::ProviderContainer& container, Q
     di::ProviderContainer* c = &container;
     root_->addWidget(wallet_ui::pageHeader(tr2(QStringLiteral("كل العمليات"), QStringLiteral("All transactions")),
                                            [c] { wallet_ui::popOr(*c, QStringLiteral("wallet")); }));
-    di::bindTo(bindings_, container, walletControllerProvider, [this](const di::AsyncValue<WalletSnapshot>& v) {
+    di::bindTo<di::AsyncValue<WalletSnapshot>>(bindings_, container, walletControllerProvider, [this](const di::AsyncValue<WalletSnapshot>& v) {
         wallet_ = v;
         rebuild();
     });
-    di::bindTo(bindings_, container, contactNamesProvider, [this](const QMap<QString, QString>& v) {
+    di::bindTo<QMap<QString, QString>>(bindings_, container, contactNamesProvider, [this](const QMap<QString, QString>& v) {
         names_ = v;
         rebuild();
     });

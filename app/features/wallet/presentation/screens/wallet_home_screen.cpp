@@ -63,20 +63,20 @@ WalletHomeScreen::WalletHomeScreen(di::ProviderContainer& container, QWidget* pa
     new ScreenHalo(this);
     root_ = new QVBoxLayout(this);
     root_->setContentsMargins(0, 0, 0, 0);
-    di::bindTo(bindings_, container, walletControllerProvider, [this](const di::AsyncValue<WalletSnapshot>& v) {
+    di::bindTo<di::AsyncValue<WalletSnapshot>>(bindings_, container, walletControllerProvider, [this](const di::AsyncValue<WalletSnapshot>& v) {
         wallet_ = v;
         rebuild();
     });
-    di::bindTo(bindings_, container, balanceVisibilityProvider, [this](const bool& v) {
+    di::bindTo<bool>(bindings_, container, balanceVisibilityProvider, [this](const bool& v) {
         visible_ = v;
         rebuild();
     });
-    di::bindTo(bindings_, container, walletLockEnabledProvider, [this](const bool& v) {
+    di::bindTo<bool>(bindings_, container, walletLockEnabledProvider, [this](const bool& v) {
         lockEnabled_ = v;
         rebuild();
     });
-    di::bindTo(bindings_, container, walletUnlockedProvider, [this](const bool& v) { unlocked_ = v; });
-    di::bindTo(bindings_, container, contactNamesProvider, [this](const QMap<QString, QString>& v) {
+    di::bindTo<bool>(bindings_, container, walletUnlockedProvider, [this](const bool& v) { unlocked_ = v; });
+    di::bindTo<QMap<QString, QString>>(bindings_, container, contactNamesProvider, [this](const QMap<QString, QString>& v) {
         names_ = v;
         rebuild();
     });
