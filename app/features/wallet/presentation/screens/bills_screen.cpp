@@ -377,6 +377,7 @@ void BillsScreen::rebuild() {
     col->addStretch();
     if (body_) {
         body_->hide();
+        body_->setParent(nullptr);  // out of the tree at once; deleted from the event loop
         body_->deleteLater();
     }
     body_ = next;

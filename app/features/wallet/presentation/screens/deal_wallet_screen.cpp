@@ -305,6 +305,7 @@ void DealWalletScreen::rebuild() {
     }
     if (body_) {
         body_->hide();
+        body_->setParent(nullptr);  // out of the tree at once; deleted from the event loop
         body_->deleteLater();
     }
     body_ = next;

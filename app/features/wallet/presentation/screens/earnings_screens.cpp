@@ -61,6 +61,7 @@ QWidget* earningsDetailRow(const QString& label, const QString& value) {
 void earningsReplace(QVBoxLayout* root, QWidget*& body, QWidget* next) {
     if (body) {
         body->hide();
+        body->setParent(nullptr);  // out of the tree at once; deleted from the event loop
         body->deleteLater();
     }
     body = next;

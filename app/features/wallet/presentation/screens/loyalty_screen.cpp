@@ -140,6 +140,7 @@ void LoyaltyScreen::rebuild() {
     else next = wallet_ui::centredProgress();
     if (body_) {
         body_->hide();
+        body_->setParent(nullptr);  // out of the tree at once; deleted from the event loop
         body_->deleteLater();
     }
     body_ = next;

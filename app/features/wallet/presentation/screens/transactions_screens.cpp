@@ -172,6 +172,7 @@ void TransactionDetailScreen::rebuild(const di::AsyncValue<WalletSnapshot>& v) {
     }
     if (body_) {
         body_->hide();
+        body_->setParent(nullptr);  // out of the tree at once; deleted from the event loop
         body_->deleteLater();
     }
     body_ = next;
@@ -243,6 +244,7 @@ void AllTransactionsScreen::rebuild() {
     }
     if (body_) {
         body_->hide();
+        body_->setParent(nullptr);  // out of the tree at once; deleted from the event loop
         body_->deleteLater();
     }
     body_ = next;

@@ -99,6 +99,7 @@ void WalletHomeScreen::rebuild() {
     if (body_) {
         root_->removeWidget(body_);
         body_->hide();
+        body_->setParent(nullptr);  // out of the tree at once; deleted from the event loop
         body_->deleteLater();
     }
     lockToggle_ = next->findChild<QPushButton*>(QStringLiteral("walletLockToggle"));
