@@ -382,4 +382,5 @@ void BillsScreen::rebuild() {
     }
     body_ = next;
     root_->insertWidget(1, body_, 1);
+    body_->show();  // at once: a layout shows a new child of a shown page only later
 }

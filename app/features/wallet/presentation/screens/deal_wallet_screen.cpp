@@ -180,8 +180,8 @@ void DealWalletSendSheet::refresh() {
     error_->setText(state_->error().value_or(QString()));
     error_->setVisible(state_->error().has_value());
     to_->setText((q.maskedRef.value_or(QString()) + QStringLiteral("  ") + q.accountName.value_or(QString())).trimmed());
-    fee_->setText(dealEgp() + QLatin1Char(' ') + dealMoney(q.feeMinor));
-    net_->setText(dealEgp() + QLatin1Char(' ') + dealMoney(q.netMinor));
+    fee_->setText(walletLtr(dealEgp() + QLatin1Char(' ') + dealMoney(q.feeMinor)));
+    net_->setText(walletLtr(dealEgp() + QLatin1Char(' ') + dealMoney(q.netMinor)));
     confirm_->setLoading(state_->busy());
     confirm_->setEnabled(state_->canConfirm());
 }
@@ -256,7 +256,7 @@ void DealWalletScreen::rebuild() {
         AppText* cap = wallet_ui::text(tr2(QStringLiteral("في محفظة الصفقات الآن"), QStringLiteral("In your deals wallet now")), 13);
         cap->setFallbackColor(AppText::ColorRole::textSecondary);
         bl->addWidget(cap);
-        auto* amount = new QLabel(dealEgp() + QLatin1Char(' ') + s->dealWalletText.value_or(QStringLiteral("0.00")));
+        auto* amount = new QLabel(walletLtr(dealEgp() + QLatin1Char(' ') + s->dealWalletText.value_or(QStringLiteral("0.00"))));
         amount->setObjectName(QStringLiteral("dealWalletBalanceAmount"));
         amount->setLayoutDirection(Qt::LeftToRight);
         amount->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 30px; font-weight: 800; }").arg(QColor::fromRgba(BrandColors::gold).name()));
@@ -310,4 +310,5 @@ void DealWalletScreen::rebuild() {
     }
     body_ = next;
     root_->addWidget(body_, 1);
+    body_->show();  // at once: a layout shows a new child of a shown page only later
 }

@@ -9,6 +9,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_icons.h"
 #include "app/core/widgets/app_text.h"
@@ -38,7 +39,8 @@ QWidget* earningsUnavailableCard() {
 QWidget* earningsStatusChip(EarningStatus s) {
     auto* chip = new QLabel(EarningsL10n::status(s));
     chip->setObjectName(QStringLiteral("earningStatusChip"));
-    chip->setStyleSheet(QStringLiteral("QLabel { border: 1px solid palette(mid); border-radius: 9px; padding: 2px 8px; font-size: 11px; }"));
+    const QColor c = QColor::fromRgba(AppTheme::current().palette.textSecondary);
+    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: 9px; padding: 2px 8px; font-size: 11px; }").arg(c.name()));
     return chip;
 }
 
@@ -66,6 +68,7 @@ void earningsReplace(QVBoxLayout* root, QWidget*& body, QWidget* next) {
     }
     body = next;
     root->addWidget(body, 1);
+    body->show();
 }
 }  // namespace
 

@@ -177,6 +177,7 @@ void TransactionDetailScreen::rebuild(const di::AsyncValue<WalletSnapshot>& v) {
     }
     body_ = next;
     root_->addWidget(body_, 1);
+    body_->show();  // at once: a layout shows a new child of a shown page only later
 }
 
 AllTransactionsScreen::AllTransactionsScreen(di::ProviderContainer& container, QWidget* parent)
@@ -249,4 +250,5 @@ void AllTransactionsScreen::rebuild() {
     }
     body_ = next;
     root_->addWidget(body_, 1);
+    body_->show();  // at once: a layout shows a new child of a shown page only later
 }
