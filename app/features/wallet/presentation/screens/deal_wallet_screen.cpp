@@ -273,7 +273,7 @@ void DealWalletScreen::rebuild() {
                                         QStringLiteral("You pay your next deals from it, or it reaches your own bank account or mobile wallet once you choose it in «Where your money is paid»; the transfer fee is deducted from the amount. It is never sent to another knight.")),
                                     "dealWalletRuleOut"));
         if (QWidget* send = buildSendSection()) col->addWidget(send);
-        auto* account = new QPushButton(QStringLiteral("🏦  ") + tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Where your money is paid")));
+        auto* account = new QPushButton(QStringLiteral("▦  ") + tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Where your money is paid")));
         account->setObjectName(QStringLiteral("dealWalletToMyAccount"));
         di::ProviderContainer* c = &container_;
         connect(account, &QPushButton::clicked, account, [c] { wallet_ui::pushNamed(*c, QStringLiteral("payout-account")); });

@@ -156,7 +156,7 @@ void EarningsScreen::rebuild(const EarningsListState& s) {
         if (s.isEmpty()) {
             auto* e = new QWidget;
             auto* el = new QVBoxLayout(e);
-            el->addWidget(wallet_ui::text(QStringLiteral("📥 ") + tr2(QStringLiteral("لا توجد أرباح بعد"), QStringLiteral("No earnings yet")), 15, 700));
+            el->addWidget(wallet_ui::text(QStringLiteral("▤ ") + tr2(QStringLiteral("لا توجد أرباح بعد"), QStringLiteral("No earnings yet")), 15, 700));
             AppText* l = wallet_ui::text(tr2(QStringLiteral("ستظهر عمولاتك هنا عند توفّرها."), QStringLiteral("Your commission earnings will appear here.")), 13);
             l->setFallbackColor(AppText::ColorRole::textSecondary);
             el->addWidget(l);
@@ -264,7 +264,7 @@ void EarningDetailScreen::rebuild(const EarningDetailState& s) {
                 auto* top2 = new QHBoxLayout;
                 const QString title = step.fromStatus ? EarningsL10n::status(*step.fromStatus) + QStringLiteral(" → ") + EarningsL10n::status(step.toStatus)
                                                       : EarningsL10n::status(step.toStatus);
-                top2->addWidget(wallet_ui::text(QStringLiteral("🕘 ") + title, 13, 700), 1);
+                top2->addWidget(wallet_ui::text(QStringLiteral("◷ ") + title, 13, 700), 1);
                 if (step.changedAt) {
                     AppText* at = wallet_ui::text(*step.changedAt, 11);
                     at->setFallbackColor(AppText::ColorRole::textMuted);

@@ -121,7 +121,7 @@ TransactionDetailContent::TransactionDetailContent(di::ProviderContainer& contai
     }
     col->addWidget(box);
     if (tx_.tradeId && !tx_.tradeId->isEmpty()) {
-        auto* open = new QPushButton(QStringLiteral("🤝  ") + tr2(QStringLiteral("افتح الصفقة"), QStringLiteral("Open the deal")));
+        auto* open = new QPushButton(QStringLiteral("⇆  ") + tr2(QStringLiteral("افتح الصفقة"), QStringLiteral("Open the deal")));
         open->setObjectName(QStringLiteral("txOpenDeal"));
         connect(open, &QPushButton::clicked, this, &TransactionDetailContent::openDeal);
         col->addWidget(open);

@@ -336,7 +336,7 @@ QWidget* WalletHomeScreen::buildDealWallet(const QString& amount) {
     auto* top = new QHBoxLayout;
     AppText* title = wallet_ui::text(tr2(QStringLiteral("محفظة الصفقات"), QStringLiteral("Deal wallet")), 15, 700);
     title->setObjectName(QStringLiteral("walletDealWalletTitle"));
-    top->addWidget(new QLabel(QStringLiteral("🤝")));
+    top->addWidget(new QLabel(QStringLiteral("⇆")));
     top->addWidget(title, 1);
     auto* value = new QLabel(visible_ ? walletLtr(walletHomeEgp() + QLatin1Char(' ') + amount) : kWalletMask);
     value->setObjectName(QStringLiteral("walletDealWalletAmount"));
