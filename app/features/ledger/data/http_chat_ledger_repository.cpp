@@ -80,24 +80,28 @@ QCoro::Task<json::Object> HttpChatLedgerRepository::send(QByteArray method, QStr
 
 QCoro::Task<ChatLedgerDto> HttpChatLedgerRepository::overview(QString conversationId) {
     auto t = send("GET", ledgerConversationPath(conversationId) + QStringLiteral("/ledger"), std::nullopt);
-    co_return ChatLedgerDto::fromJson(co_await std::move(t));
+    const json::Object data = co_await std::move(t);
+    co_return ChatLedgerDto::fromJson(data);
 }
 
 QCoro::Task<ChatLedgerPageDto> HttpChatLedgerRepository::page(QString pageId) {
     auto t = send("GET", ledgerPagePath(pageId), std::nullopt);
-    co_return ChatLedgerPageDto::fromJson(co_await std::move(t));
+    const json::Object data = co_await std::move(t);
+    co_return ChatLedgerPageDto::fromJson(data);
 }
 
 QCoro::Task<ChatLedgerRequestDto> HttpChatLedgerRepository::request(QString requestId) {
     auto t = send("GET", ledgerRequestPath(requestId), std::nullopt);
-    co_return ChatLedgerRequestDto::fromJson(co_await std::move(t));
+    const json::Object data = co_await std::move(t);
+    co_return ChatLedgerRequestDto::fromJson(data);
 }
 
 QCoro::Task<ChatLedgerPageSummaryDto> HttpChatLedgerRepository::createPage(QString conversationId, QString currency,
                                                                            QString title) {
     json::Object body{{QStringLiteral("title"), title.trimmed()}, {QStringLiteral("currency"), currency}};
     auto t = send("POST", ledgerConversationPath(conversationId) + QStringLiteral("/ledger/pages"), json::Value(body));
-    co_return ChatLedgerPageSummaryDto::fromJson(co_await std::move(t));
+    const json::Object data = co_await std::move(t);
+    co_return ChatLedgerPageSummaryDto::fromJson(data);
 }
 
 QCoro::Task<void> HttpChatLedgerRepository::setDefault(QString conversationId, QString pageId) {
@@ -114,7 +118,8 @@ QCoro::Task<void> HttpChatLedgerRepository::deletePage(QString pageId) {
 QCoro::Task<ChatLedgerLineDto> HttpChatLedgerRepository::record(RecordInput input) {
     const json::Object body = recordBody(input);
     auto t = send("POST", ledgerPagePath(input.pageId) + QStringLiteral("/record"), json::Value(body));
-    co_return ChatLedgerLineDto::fromJson(co_await std::move(t));
+    const json::Object data = co_await std::move(t);
+    co_return ChatLedgerLineDto::fromJson(data);
 }
 
 QCoro::Task<void> HttpChatLedgerRepository::deleteLine(QString pageId, QString lineId) {
@@ -133,49 +138,58 @@ QCoro::Task<ChatLedgerLineDto> HttpChatLedgerRepository::approveLine(QString lin
                                                                      std::optional<QString> confirmMessageId) {
     const json::Object body = approveLineBody(confirmMessageId);
     auto t = send("POST", ledgerLinePath(lineId) + QStringLiteral("/approve"), json::Value(body));
-    co_return ChatLedgerLineDto::fromJson(co_await std::move(t));
+    const json::Object data = co_await std::move(t);
+    co_return ChatLedgerLineDto::fromJson(data);
 }
 
 QCoro::Task<ChatLedgerLineDto> HttpChatLedgerRepository::rejectLine(QString lineId, QString reason) {
     const json::Object body = rejectLineBody(reason);
     auto t = send("POST", ledgerLinePath(lineId) + QStringLiteral("/reject"), json::Value(body));
-    co_return ChatLedgerLineDto::fromJson(co_await std::move(t));
+    const json::Object data = co_await std::move(t);
+    co_return ChatLedgerLineDto::fromJson(data);
 }
 
 QCoro::Task<ChatLedgerRequestDto> HttpChatLedgerRepository::approve(QString requestId) {
     auto t = send("POST", ledgerRequestPath(requestId) + QStringLiteral("/approve"), std::nullopt);
-    co_return ChatLedgerRequestDto::fromJson(co_await std::move(t));
+    const json::Object data = co_await std::move(t);
+    co_return ChatLedgerRequestDto::fromJson(data);
 }
 
 QCoro::Task<ChatLedgerRequestDto> HttpChatLedgerRepository::reject(QString requestId, QString lineId, QString reason) {
     const json::Object body = rejectBody(lineId, reason);
     auto t = send("POST", ledgerRequestPath(requestId) + QStringLiteral("/reject"), json::Value(body));
-    co_return ChatLedgerRequestDto::fromJson(co_await std::move(t));
+    const json::Object data = co_await std::move(t);
+    co_return ChatLedgerRequestDto::fromJson(data);
 }
 
 QCoro::Task<ChatLedgerRequestDto> HttpChatLedgerRepository::cancel(QString requestId) {
     auto t = send("POST", ledgerRequestPath(requestId) + QStringLiteral("/cancel"), std::nullopt);
-    co_return ChatLedgerRequestDto::fromJson(co_await std::move(t));
+    const json::Object data = co_await std::move(t);
+    co_return ChatLedgerRequestDto::fromJson(data);
 }
 
 QCoro::Task<ChatLedgerPageSummaryDto> HttpChatLedgerRepository::settle(QString pageId) {
     auto t = send("POST", ledgerPagePath(pageId) + QStringLiteral("/settle"), std::nullopt);
-    co_return ChatLedgerPageSummaryDto::fromJson(co_await std::move(t));
+    const json::Object data = co_await std::move(t);
+    co_return ChatLedgerPageSummaryDto::fromJson(data);
 }
 
 QCoro::Task<ChatLedgerPageSummaryDto> HttpChatLedgerRepository::cancelSettle(QString pageId) {
     auto t = send("POST", ledgerPagePath(pageId) + QStringLiteral("/settle/cancel"), std::nullopt);
-    co_return ChatLedgerPageSummaryDto::fromJson(co_await std::move(t));
+    const json::Object data = co_await std::move(t);
+    co_return ChatLedgerPageSummaryDto::fromJson(data);
 }
 
 QCoro::Task<ChatLedgerProofFilesDto> HttpChatLedgerRepository::proofFiles(QString pageId) {
     auto t = send("GET", ledgerPagePath(pageId) + QStringLiteral("/proof-files"), std::nullopt);
-    co_return ChatLedgerProofFilesDto::fromJson(co_await std::move(t));
+    const json::Object data = co_await std::move(t);
+    co_return ChatLedgerProofFilesDto::fromJson(data);
 }
 
 QCoro::Task<ChatLedgerProofFileDto> HttpChatLedgerRepository::issueProof(QString pageId) {
     auto t = send("POST", ledgerPagePath(pageId) + QStringLiteral("/proof-files"), std::nullopt);
-    co_return ChatLedgerProofFileDto::fromJson(co_await std::move(t));
+    const json::Object data = co_await std::move(t);
+    co_return ChatLedgerProofFileDto::fromJson(data);
 }
 
 QCoro::Task<QString> HttpChatLedgerRepository::proofHtml(QString pageId, QString proofId) {
@@ -206,7 +220,8 @@ QCoro::Task<json::Object> HttpChatLedgerRepository::addExcerpt(QString dealChatI
                       {QStringLiteral("to_message_id"), toMessageId}};
     auto t = send("POST", kLedgerApiBase + QStringLiteral("/deal-chats/") + pathSegment(dealChatId) + QStringLiteral("/excerpts"),
                   json::Value(body));
-    co_return co_await std::move(t);
+    const json::Object data = co_await std::move(t);
+    co_return data;
 }
 
 namespace {

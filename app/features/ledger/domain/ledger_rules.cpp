@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "app/features/ledger/domain/ledger_words.h"
 
 bool ledgerPageOpen(const ChatLedgerPageSummaryDto& page) { return !page.settledAt.has_value(); }

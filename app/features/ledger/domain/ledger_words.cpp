@@ -1,6 +1,8 @@
 #include "app/features/ledger/domain/ledger_words.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 #include <QSet>
 
 #include <exception>
@@ -162,7 +164,7 @@ const QSet<QString>& ledgerAccountWords() {
 
 std::vector<LedgerTok> ledgerTokens(QStringView text) {
     std::vector<LedgerTok> out;
-    auto it = ledgerTokenRe().globalMatchView(text);
+    auto it = ledgerTokenRe().globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         QString raw = m.captured(0);

@@ -236,6 +236,7 @@ QCoro::Task<bool> recordLedgerWord(std::shared_ptr<LedgerRecordingUi> ui, std::s
                                    QString conversationId, QString messageId, std::optional<QString> text,
                                    std::function<void()> onUndone, ChatLedgerDto ledger, bool sentByMe, LedgerWord word) {
     if (ledger.recordedMessageIds.contains(messageId)) co_return false;
+    std::exception_ptr failed;
     try {
         std::optional<ChatLedgerPageSummaryDto> page = ledgerNotebookPage(ledger, word.currency, word.pageName);
         if (!page && ledgerAnyOpen(ledger)) co_return false;
@@ -260,12 +261,11 @@ QCoro::Task<bool> recordLedgerWord(std::shared_ptr<LedgerRecordingUi> ui, std::s
                       ledgerUndoAction(ui, repo, page->id, line.id, onUndone));
         co_return true;
     } catch (...) {
-        const std::exception_ptr e = std::current_exception();
-        const QString code = ledgerCode(e);
-        if (code == QLatin1String("CHAT_LEDGER_SIMILAR_LINE") || code == QLatin1String("CHAT_LEDGER_ALREADY_RECORDED"))
-            co_return false;
-        if (ui->isOpen()) ui->showError(e);
+        failed = std::current_exception();
     }
+    const QString code = ledgerCode(failed);
+    const bool quiet = code == QLatin1String("CHAT_LEDGER_SIMILAR_LINE") || code == QLatin1String("CHAT_LEDGER_ALREADY_RECORDED");
+    if (!quiet && ui->isOpen()) ui->showError(failed);
     co_return false;
 }
 

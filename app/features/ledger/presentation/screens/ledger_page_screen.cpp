@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QMenu>

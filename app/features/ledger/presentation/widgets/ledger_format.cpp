@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "app/core/theme/app_colors.h"
 #include "app/features/ledger/domain/ledger_words.h"
 
@@ -93,7 +95,8 @@ bool ledgerTextShowsAmount(const QString& text, const std::optional<QString>& am
     const MinorUnits amount = ledgerMinor(amountMinor);
     if (amount <= 0) return true;
     const MinorUnits whole = amount / 100;
-    const int cents = int(amount % 100);
+    const MinorUnits centsBig = amount % 100;
+    const int cents = centsBig.convert_to<int>();
     QString norm = ledgerNorm(text);
     norm.remove(u',');
     norm.remove(QChar(0x066C));
