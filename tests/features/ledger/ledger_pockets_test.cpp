@@ -121,7 +121,8 @@ TEST_F(LedgerPocketsSessionTest, ReleaseOverAPocketAndDismiss) {
     ASSERT_FALSE(session->isOpen());
     EXPECT_EQ(session->result()->pocket, LedgerPocket::mine);
     EXPECT_FALSE(session->result()->action.has_value());
-    ASSERT_TRUE(test_support::spinUntil([&] { return session->overlay() == nullptr; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(session->overlay(), nullptr);
 }
 
 TEST_F(LedgerPocketsSessionTest, ActionsAndBackgroundTaps) {

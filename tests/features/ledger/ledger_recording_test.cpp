@@ -109,7 +109,6 @@ TEST_F(LedgerRecordingTest, WrittenAlreadyAndFailed) {
 
 TEST_F(LedgerRecordingTest, SimilarLineOutcomeMatrix) {
     const char* approvePath = "/api/v1/chat/ledger/lines/s1/approve";
-    backend->on("POST", approvePath, FakeReply::json(200, R"({"success":true,"data":{"id":"s1"}})"));
     struct Case {
         const char* what;
         bool needsMe;
@@ -130,6 +129,7 @@ TEST_F(LedgerRecordingTest, SimilarLineOutcomeMatrix) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         backend->clearLog();
+        backend->on("POST", approvePath, FakeReply::json(200, R"({"success":true,"data":{"id":"s1"}})"));
         ui = std::make_shared<RecordingUi>();
         ui->answer = c.answer;
         ui->closeWhileAsking = c.closeWhileAsking;

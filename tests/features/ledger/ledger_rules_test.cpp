@@ -108,12 +108,12 @@ ChatLedgerLineDto line(const char* id, const char* status, const char* minor, st
     l.status = QString::fromLatin1(status);
     l.amountMinor = QString::fromLatin1(minor);
     l.direction = QString::fromLatin1(direction);
-    if (agoDays) l.createdAt = QDateTime(QDate(2025, 1, 29), QTime(12, 0), QTimeZone::UTC).addDays(-*agoDays);
+    if (agoDays) l.createdAt = QDateTime(QDate(2025, 1, 29), QTime(12, 0), Qt::UTC).addDays(-*agoDays);
     return l;
 }
 
 TEST(LedgerSimilarLine, NewestRecentMatchingEntry) {
-    const QDateTime now(QDate(2025, 1, 29), QTime(12, 0), QTimeZone::UTC);
+    const QDateTime now(QDate(2025, 1, 29), QTime(12, 0), Qt::UTC);
     const auto similar = [&](std::vector<ChatLedgerLineDto> lines) {
         const auto l = ledgerSimilarLine(lines, 50000, QStringLiteral("OWES_ME"), now);
         return l ? l->id : QStringLiteral("none");
