@@ -3,6 +3,8 @@
 #include "app/features/ledger/presentation/controllers/ledger_pockets_state.h"
 #include "app/features/ledger/presentation/widgets/ledger_pockets_overlay.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/features/chat/domain/chat_message.h"
+#include "app/features/ledger/domain/ledger_words.h"
 #include "tests/support/run_task.h"
 
 namespace {
@@ -143,6 +145,81 @@ TEST_F(LedgerPocketsSessionTest, ActionsAndBackgroundTaps) {
     third->dismiss();
     EXPECT_FALSE(third->isOpen());
     EXPECT_FALSE(third->result().has_value());
+}
+
+}  // namespace
+
+namespace {
+
+ChatMessage threadMessage(ChatMessageType type, const QString& body) {
+    ChatMessage m;
+    m.id = QStringLiteral("m1");
+    m.type = type;
+    m.body = body;
+    m.sentAt = QDateTime(QDate(2025, 1, 29), QTime(12, 0), Qt::UTC);
+    return m;
+}
+
+TEST(LedgerThreadSide, WhichRowsLiftAndInWhichMode) {
+    ChatMessage text = threadMessage(ChatMessageType::text, QStringLiteral("hello"));
+    EXPECT_FALSE(ledgerPocketable(text, false));
+    EXPECT_TRUE(ledgerPocketable(text, true));
+    for (ChatMessageType t : {ChatMessageType::phoneNumber, ChatMessageType::contact, ChatMessageType::location})
+        EXPECT_FALSE(ledgerPocketable(threadMessage(t, QString()), true));
+    ChatMessage pending = text;
+    pending.pending = true;
+    EXPECT_FALSE(ledgerPocketable(pending, true));
+    ChatMessage excerpt = threadMessage(ChatMessageType::excerpt, QString());
+    EXPECT_TRUE(ledgerPocketable(excerpt, true));
+    excerpt.excerpt = json::Object{};
+    EXPECT_FALSE(ledgerPocketable(excerpt, true));
+
+    const QStringList recorded{QStringLiteral("m1")};
+    ChatMessage amount = threadMessage(ChatMessageType::text, QStringLiteral("500 for the cable"));
+    EXPECT_EQ(ledgerPocketsModeFor(amount, recorded, false, false), LedgerPocketsMode::recorded);
+    EXPECT_EQ(ledgerPocketsModeFor(amount, {}, false, false), LedgerPocketsMode::pockets);
+    EXPECT_EQ(ledgerPocketsModeFor(text, {}, false, false), LedgerPocketsMode::none);
+    EXPECT_EQ(ledgerPocketsModeFor(text, {}, true, false), LedgerPocketsMode::pockets);
+    ChatMessage withImage = text;
+    ChatAttachment a;
+    a.id = QStringLiteral("a");
+    a.kind = ChatMessageType::file;
+    a.mime = QStringLiteral("image/jpeg");
+    withImage.attachments = {a};
+    EXPECT_TRUE(ledgerIsImageMessage(withImage));
+    EXPECT_EQ(ledgerPocketsModeFor(withImage, {}, false, false), LedgerPocketsMode::pockets);
+}
+
+TEST(LedgerThreadSide, WordsDropsAutoRecordingAndTheNotebook) {
+    const LedgerWord owes = findLedgerWords(QStringLiteral(u"ليك 500"))[0];  // senderOwes
+    EXPECT_EQ(ledgerPocketForWord(owes, false), LedgerPocket::mine);
+    EXPECT_EQ(ledgerPocketForWord(owes, true), LedgerPocket::theirs);
+
+    ChatMessage m = threadMessage(ChatMessageType::text, QStringLiteral(u"عليك 5 دولار لحساب الرحلة"));
+    const LedgerWord w = findLedgerWords(*m.body)[0];
+    const LedgerDrop d = ledgerDropFor(m, LedgerPocket::mine, w);
+    EXPECT_EQ(d.direction, QStringLiteral("OWES_ME"));
+    EXPECT_EQ(d.amountMinor, MinorUnits(500));
+    EXPECT_EQ(d.currency, QStringLiteral("USD"));
+    EXPECT_EQ(d.pageName, QStringLiteral(u"الرحلة"));
+    EXPECT_FALSE(ledgerDropFor(m, LedgerPocket::theirs, std::nullopt).amountMinor.has_value());
+
+    const QDateTime sent = *m.sentAt;
+    EXPECT_TRUE(ledgerShouldAutoRecord(m, false, sent.addSecs(60), {}));
+    EXPECT_FALSE(ledgerShouldAutoRecord(m, false, sent.addSecs(61), {}));
+    EXPECT_FALSE(ledgerShouldAutoRecord(m, true, sent, {}));
+    EXPECT_FALSE(ledgerShouldAutoRecord(m, false, sent, {QStringLiteral("m1")}));
+    m.failed = true;
+    EXPECT_FALSE(ledgerShouldAutoRecord(m, false, sent, {}));
+
+    EXPECT_EQ(ledgerNotebookLocation(QStringLiteral("c1"), std::nullopt), QStringLiteral("/chat/c1/ledger"));
+    ChatLedgerDto ledger;
+    ChatLedgerPageSummaryDto p;
+    p.id = QStringLiteral("p/1");
+    ledger.pages = {p};
+    EXPECT_EQ(ledgerNotebookLocation(QStringLiteral("c1"), ledger), QStringLiteral("/chat/ledger/pages/p%2F1"));
+    ledger.pages[0].settledAt = QDateTime::currentDateTimeUtc();
+    EXPECT_EQ(ledgerNotebookLocation(QStringLiteral("c1"), ledger), QStringLiteral("/chat/c1/ledger"));
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "app/features/ledger/presentation/controllers/ledger_pockets_state.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/core/router/app_routes.h"
+#include "app/features/chat/domain/chat_message.h"
+#include "app/features/ledger/domain/ledger_rules.h"
 
 QStringList ledgerPocketActions(bool copyOffered, bool forwardOffered) {
     QStringList out{QStringLiteral("reply")};
@@ -73,4 +79,55 @@ void LedgerPocketsState::dispose() {
     disposed_ = true;
     changed = nullptr;
     selectTick = nullptr;
+}
+
+bool ledgerPocketable(const ChatMessage& m, bool ledgerOn) {
+    if (!ledgerOn || m.pending || m.failed) return false;
+    if (m.type == ChatMessageType::excerpt && m.excerpt) return false;
+    return m.type != ChatMessageType::phoneNumber && m.type != ChatMessageType::contact &&
+           m.type != ChatMessageType::location;
+}
+
+bool ledgerIsImageMessage(const ChatMessage& m) {
+    if (m.type == ChatMessageType::image) return true;
+    for (const ChatAttachment& a : m.attachments)
+        if (a.kind == ChatMessageType::image || (a.mime && a.mime->startsWith(QLatin1String("image/")))) return true;
+    return false;
+}
+
+LedgerPocketsMode ledgerPocketsModeFor(const ChatMessage& m, const QStringList& recorded, bool force, bool fromWord) {
+    if (recorded.contains(m.id)) return LedgerPocketsMode::recorded;
+    if (force || fromWord || ledgerIsImageMessage(m)) return LedgerPocketsMode::pockets;
+    if (firstLedgerAmount(m.body.value_or(QString()))) return LedgerPocketsMode::pockets;
+    return LedgerPocketsMode::none;
+}
+
+LedgerPocket ledgerPocketForWord(const LedgerWord& word, bool ownMessage) {
+    return ledgerDirectionOf(word.side, ownMessage) == ledger_wire::owesMe ? LedgerPocket::mine : LedgerPocket::theirs;
+}
+
+LedgerDrop ledgerDropFor(const ChatMessage& m, LedgerPocket pocket, const std::optional<LedgerWord>& word) {
+    LedgerDrop d;
+    d.direction = ledgerPocketDirection(pocket);
+    d.messageId = m.id;
+    d.body = m.body;
+    d.isImage = ledgerIsImageMessage(m);
+    if (word) {
+        d.amountMinor = word->amountMinor;
+        d.currency = word->currency;
+        d.pageName = word->pageName;
+    }
+    return d;
+}
+
+bool ledgerShouldAutoRecord(const ChatMessage& m, bool seenBefore, const QDateTime& now, const QStringList& recorded) {
+    if (seenBefore || m.pending || m.failed || recorded.contains(m.id)) return false;
+    if (!m.sentAt || !m.sentAt->isValid()) return false;
+    return std::abs(m.sentAt->secsTo(now)) <= 60;
+}
+
+QString ledgerNotebookLocation(const QString& conversationId, const std::optional<ChatLedgerDto>& ledger) {
+    if (ledger)
+        if (const auto page = ledgerNotebookPage(*ledger, std::nullopt, std::nullopt)) return AppRoutes::chatLedgerPagePath(page->id);
+    return AppRoutes::chatLedgerPath(conversationId);
 }

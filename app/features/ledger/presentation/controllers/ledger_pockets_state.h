@@ -71,3 +71,27 @@ private:
     std::optional<LedgerPocket> hovered_;
     bool disposed_ = false;
 };
+
+// --- the chat thread's side: which messages lift, what the overlay is told, what is
+// recorded. The thread calls these through its ledger hooks. ---
+
+struct ChatMessage;
+
+// A row lifts over the pockets: the ledger is on, the message is neither pending nor
+// failed, is no excerpt carrying excerpt data, and is no phone number, contact or location.
+bool ledgerPocketable(const ChatMessage& message, bool ledgerOn);
+// An image message, or one with an image attachment.
+bool ledgerIsImageMessage(const ChatMessage& message);
+// recorded, else pockets (forced, from a word, an image, or an amount in the text), else none.
+LedgerPocketsMode ledgerPocketsModeFor(const ChatMessage& message, const QStringList& recordedMessageIds, bool force,
+                                       bool fromWord);
+// The pocket a tapped ledger word suggests: "Mine" when the other person owes.
+LedgerPocket ledgerPocketForWord(const LedgerWord& word, bool ownMessage);
+// What a drop hands to the recorder.
+LedgerDrop ledgerDropFor(const ChatMessage& message, LedgerPocket pocket, const std::optional<LedgerWord>& word);
+// The automatic recorder takes a message seen for the first time, neither pending nor
+// failed, sent within 60 seconds of `now`, and not yet in the ledger.
+bool ledgerShouldAutoRecord(const ChatMessage& message, bool seenBefore, const QDateTime& now,
+                            const QStringList& recordedMessageIds);
+// Where the notebook opens: the current page, else the conversation's ledger.
+QString ledgerNotebookLocation(const QString& conversationId, const std::optional<ChatLedgerDto>& ledger);

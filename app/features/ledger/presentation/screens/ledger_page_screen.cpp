@@ -191,7 +191,7 @@ LedgerBubbleContent ledgerBubbleContent(const ChatLedgerPageDto& page, const Cha
                          ? tr2(QStringLiteral(u"مرفوض: "), QStringLiteral("Rejected: ")) + *l.rejectReason
                          : tr2(QStringLiteral(u"مرفوض"), QStringLiteral("Rejected"));
     QStringList footer;
-    if (l.dueOn) footer << QStringLiteral("📅 ") + ledgerDueLabel(l.dueOn, en);
+    if (l.dueOn) footer << QStringLiteral("◷ ") + ledgerDueLabel(l.dueOn, en);
     if (!l.authorIsMe) footer << (page.peer ? page.peer->displayName.value_or(QString()) : QString());
     footer << ledgerClock(l);
     const QString tick = ledgerTick(l);
@@ -329,7 +329,7 @@ void LedgerLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
             p->drawRoundedRect(box, 10, 10);
             p->setPen(ChatAppColors::textSecondary());
             p->setFont(ledgerPageFont(12, 500));
-            p->drawText(box, Qt::AlignCenter, QStringLiteral("🖼 ") + tr2(QStringLiteral(u"صورة التحويل"), QStringLiteral("Transfer screenshot")));
+            p->drawText(box, Qt::AlignCenter, QStringLiteral("▣ ") + tr2(QStringLiteral(u"صورة التحويل"), QStringLiteral("Transfer screenshot")));
             p->setPen(Qt::NoPen);
             y += 66;
         }
@@ -520,6 +520,7 @@ ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QSt
     lines_->setUniformItemSizes(false);
     lines_->setResizeMode(QListView::Adjust);
     lines_->setContextMenuPolicy(Qt::CustomContextMenu);
+    lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lines_->viewport()->setAutoFillBackground(false);
     connect(lines_, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex i = lines_->indexAt(at);
@@ -546,7 +547,7 @@ ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QSt
     sl->setContentsMargins(0, 0, 0, 0);
     settleButton_ = new LedgerButton(tr2(QStringLiteral(u"خالصين"), QStringLiteral("Settled")));
     settleButton_->setObjectName(QStringLiteral("ledgerSettleButton"));
-    settleButton_->setGlyph(QStringLiteral("🤝"));
+    settleButton_->setGlyph(QStringLiteral("✓"));
     settleButton_->setAction([this] {
         if (!page_) return;
         run(ledgerIgnoreResult(repo()->settle(page_->id)), tr2(QStringLiteral(u"أُرسل طلب «خالصين»"), QStringLiteral("Settle request sent")));
@@ -607,9 +608,7 @@ ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QSt
     stack_->addWidget(content);
     ledgerScreenPage(this, bar_, stack_);
     rebuild();
-    QTimer::singleShot(0, this, [self] {
-        if (self) self->load(true);
-    });
+    load(true);
 }
 
 std::shared_ptr<ChatLedgerRepository> ChatLedgerPageScreen::repo() const { return container_.read(chatLedgerRepositoryProvider); }
@@ -749,7 +748,7 @@ void ChatLedgerPageScreen::rebuildBanners() {
     };
     switch (ledgerSettleBannerOf(p)) {
     case LedgerSettleBanner::settled:
-        banners_->addWidget(ledgerBanner(QStringLiteral("🤝"), ChatAppColors::positive(),
+        banners_->addWidget(ledgerBanner(QStringLiteral("✓"), ChatAppColors::positive(),
                                          tr2(QStringLiteral(u"خالصين منذ "), QStringLiteral("Settled since ")) + ledgerTime(p.settledAt),
                                          QStringLiteral("ledgerSettledBanner"), {}));
         break;
@@ -764,7 +763,7 @@ void ChatLedgerPageScreen::rebuildBanners() {
                     tr2(QStringLiteral(u"خالصين. حُفظت الصفحة في «دفاتر سابقة»"),
                         QStringLiteral("Settled. The page is kept under «Past notebooks»")));
         });
-        banners_->addWidget(ledgerBanner(QStringLiteral("🤝"), ChatAppColors::positive(),
+        banners_->addWidget(ledgerBanner(QStringLiteral("✓"), ChatAppColors::positive(),
                                          tr2(peer + QStringLiteral(u" يقول: خالصين. أكّد أنت أيضًا"),
                                              peer + QStringLiteral(" says: settled. Confirm too")),
                                          QStringLiteral("ledgerSettleAskedByPeer"), {confirm, cancelSettleButton()}));
@@ -790,7 +789,7 @@ void ChatLedgerPageScreen::rebuildBanners() {
                     if (self) self->load();
                 });
             });
-            banners_->addWidget(ledgerBanner(QStringLiteral("🧾"), ChatAppColors::warning(),
+            banners_->addWidget(ledgerBanner(QStringLiteral("!"), ChatAppColors::warning(),
                                              tr2(QStringLiteral(u"أرسل لك الطرف الآخر سطورًا في هذه الصفحة. راجعها واعتمدها."),
                                                  QStringLiteral("The other person sent you lines on this page. Review and approve them.")),
                                              QString(), {review}));
@@ -800,7 +799,7 @@ void ChatLedgerPageScreen::rebuildBanners() {
             withdraw->setOutlined(true);
             withdraw->setBusy(busy_);
             withdraw->setAction([this, requestId] { run(ledgerIgnoreResult(repo()->cancel(requestId))); });
-            banners_->addWidget(ledgerBanner(QStringLiteral("🧾"), ChatAppColors::warning(),
+            banners_->addWidget(ledgerBanner(QStringLiteral("!"), ChatAppColors::warning(),
                                              tr2(QStringLiteral(u"أرسلتها، وتنتظر اعتماد الطرف الآخر."),
                                                  QStringLiteral("You sent it; it awaits the other person’s approval.")),
                                              QString(), {withdraw}));
@@ -910,7 +909,7 @@ QCoro::Task<void> ChatLedgerPageScreen::lineActions(ChatLedgerLineDto line) {
                                                tr2(QStringLiteral(u"اسحبها"), QStringLiteral("Take it back")), QString(),
                                                QStringLiteral("delete")));
             if (offered.source)
-                rows.push_back(ledgerActionRow(o, QStringLiteral("ledgerSourceAction"), QStringLiteral("💬"), ChatAppColors::textSecondary(),
+                rows.push_back(ledgerActionRow(o, QStringLiteral("ledgerSourceAction"), QStringLiteral("✉"), ChatAppColors::textSecondary(),
                                                tr2(QStringLiteral(u"الرسالة الأصليّة"), QStringLiteral("Original message")), QString(),
                                                QStringLiteral("source")));
             return ledgerSheetFrame(QString(), rows);
@@ -987,7 +986,7 @@ QCoro::Task<void> ChatLedgerPageScreen::proofSheet() {
             auto* issue = new LedgerButton(tr2(QStringLiteral(u"أصدر ملفّ الإثبات"), QStringLiteral("Issue the proof file")));
             issue->setObjectName(QStringLiteral("ledgerIssueProofButton"));
             issue->setOutlined(true);
-            issue->setGlyph(QStringLiteral("📄"));
+            issue->setGlyph(QStringLiteral("▤"));
             QPointer<ModalOverlay> ov(o);
             issue->setAction([ov] {
                 if (ov) ov->close(QStringLiteral("issue"));

@@ -59,7 +59,7 @@ QWidget* ledgerKycNote(const QString& text, const QString& button, std::function
                                 ledgerScreensCss(ledgerScreensAlpha(ChatAppColors::warning(), 0.4))));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
-    row->addWidget(ledgerLabel(QStringLiteral("🛡"), 16, 400, ChatAppColors::warning(), false), 0, Qt::AlignTop);
+    row->addWidget(ledgerLabel(QStringLiteral("⚠"), 16, 400, ChatAppColors::warning(), false), 0, Qt::AlignTop);
     row->addWidget(ledgerLabel(text, 13, 400, ChatAppColors::textPrimary()), 1);
     if (!button.isEmpty()) {
         auto* b = new QPushButton(button);
@@ -145,15 +145,12 @@ ChatLedgerScreen::ChatLedgerScreen(di::ProviderContainer& container, QString con
     bl->setContentsMargins(16, 8, 16, 12);
     newPage_ = new LedgerButton(tr2(QStringLiteral(u"صفحة جديدة"), QStringLiteral("New page")));
     newPage_->setObjectName(QStringLiteral("ledgerNewPageButton"));
-    newPage_->setGlyph(QStringLiteral("＋"));
+    newPage_->setGlyph(QStringLiteral("+"));
     newPage_->setAction([this] { openNewPage(); });
     bl->addWidget(newPage_);
     ledgerScreenPage(this, bar_, body, bottom);
     rebuild();
-    QPointer<ChatLedgerScreen> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self) self->load();
-    });
+    load();
 }
 
 QCoro::Task<void> ChatLedgerScreen::load() {
@@ -239,7 +236,7 @@ void ChatLedgerScreen::rebuild() {
     if (ledger_->pages.empty()) {
         content_->addWidget(ledgerCentred(tr2(QStringLiteral(u"لا صفحات حساب بعد. اكتب أوّل صفحة، مثل «حساب قطعة الأرض»."),
                                               QStringLiteral("No account pages yet. Start one, like \"The land plot\".")),
-                                          QStringLiteral("📒")));
+                                          QStringLiteral("☰")));
     } else {
         bool anySettled = false;
         for (const ChatLedgerPageSummaryDto& p : ledger_->pages) {
@@ -293,10 +290,7 @@ ChatLedgerReviewScreen::ChatLedgerReviewScreen(di::ProviderContainer& container,
     dl->addWidget(rejectButton_);
     ledgerScreenPage(this, bar, body, decisionBar_);
     rebuild();
-    QPointer<ChatLedgerReviewScreen> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self) self->load();
-    });
+    load();
 }
 
 QCoro::Task<void> ChatLedgerReviewScreen::load() {
@@ -603,14 +597,11 @@ ChatExcerptPreviewScreen::ChatExcerptPreviewScreen(di::ProviderContainer& contai
     bl->setContentsMargins(16, 8, 16, 12);
     addButton_ = new LedgerButton(tr2(QStringLiteral(u"أدخله في شات الصفقة"), QStringLiteral("Add to the deal chat")));
     addButton_->setObjectName(QStringLiteral("excerptAddButton"));
-    addButton_->setGlyph(QStringLiteral("📥"));
+    addButton_->setGlyph(QStringLiteral("⇩"));
     bl->addWidget(addButton_);
     ledgerScreenPage(this, bar, body, bottom_);
     rebuild();
-    QPointer<ChatExcerptPreviewScreen> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self) self->load();
-    });
+    load();
 }
 
 QCoro::Task<void> ChatExcerptPreviewScreen::load() {
@@ -707,7 +698,7 @@ void ChatExcerptPreviewScreen::rebuild() {
         rl->addWidget(ledgerLabel(on ? QStringLiteral("◉") : QStringLiteral("○"), 16, 700, on ? gold : ChatAppColors::textMuted(), false));
         const QString label = d.title && !d.title->isEmpty() ? *d.title : ledgerTime(d.createdAt);
         rl->addWidget(ledgerLabel(label, 14, 700, ChatAppColors::textPrimary()), 1);
-        rl->addWidget(ledgerLabel(QStringLiteral("🤝"), 16, 400, ChatAppColors::textSecondary(), false));
+        rl->addWidget(ledgerLabel(QStringLiteral("✓"), 16, 400, ChatAppColors::textSecondary(), false));
         content_->addWidget(row);
     }
     content_->addStretch(1);

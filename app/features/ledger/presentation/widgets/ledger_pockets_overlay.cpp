@@ -178,7 +178,7 @@ void LedgerPocketsOverlay::paintEvent(QPaintEvent*) {
         f.setPixelSize(15);
         f.setBold(true);
         p.setFont(f);
-        const QString label = QStringLiteral("📖  ") + tr2(QStringLiteral(u"في الدفتر · افتحه"), QStringLiteral("In the notebook · open it"));
+        const QString label = QStringLiteral("☰  ") + tr2(QStringLiteral(u"في الدفتر · افتحه"), QStringLiteral("In the notebook · open it"));
         const qreal w = QFontMetricsF(f).horizontalAdvance(label) + 32;
         const bool endSide = request_.isOwn;
         const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -194,7 +194,7 @@ void LedgerPocketsOverlay::paintEvent(QPaintEvent*) {
     QRectF bubble = layout_.bubble;
     QFont tf = font();
     tf.setPixelSize(15);
-    const QString text = (request_.isImage ? QStringLiteral("🖼 ") : QString()) + liftedText();
+    const QString text = (request_.isImage ? QStringLiteral("▣ ") : QString()) + liftedText();
     const QRectF textBox = QFontMetricsF(tf).boundingRect(QRectF(0, 0, bubble.width() - 24, 1e4), Qt::TextWordWrap, text);
     bubble.setHeight(std::min(bubble.height(), textBox.height() + 24));
     if (!request_.anchor) {

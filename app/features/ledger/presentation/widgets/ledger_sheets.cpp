@@ -245,7 +245,7 @@ QWidget* buildAddLedgerLineSheet(ModalOverlay* overlay, LedgerAddLineRequest req
     auto showDue = [dueChip, due, en] {
         dueChip->setVisible(due->has_value());
         if (*due)
-            dueChip->setText(QStringLiteral("📅 ") + tr2(QStringLiteral(u"موعدها: "), QStringLiteral("Due: ")) +
+            dueChip->setText(QStringLiteral("◷ ") + tr2(QStringLiteral(u"موعدها: "), QStringLiteral("Due: ")) +
                              ledgerDueLabel(**due, en) + QStringLiteral("  ✕"));
     };
     QObject::connect(dueChip, &QPushButton::clicked, dueChip, [due, showDue] {
