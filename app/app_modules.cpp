@@ -4,6 +4,7 @@
 #include "app/features/app_update/app_update_module.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/chat/chat_module.h"
+#include "app/features/ledger/ledger_module.h"
 #include "app/features/notifications/notifications_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
@@ -17,6 +18,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &appUpdateModule(),
         &tradesModule(),
         &chatModule(),
+        &ledgerModule(),
         &walletModule(),
         &notificationsModule(),
         &platform::platformModule(),
