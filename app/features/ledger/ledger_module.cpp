@@ -119,6 +119,7 @@ public:
                            auto state = std::make_shared<LedgerPocketsState>(r.suggested);
                            auto* overlay = new LedgerPocketsOverlay(nullptr, r, state);
                            overlay->resize(420, 700);
+                           overlay->showAtOnce();
                            return overlay;
                        }});
         out.push_back({QStringLiteral("ledger_pockets_recorded"), 420, 700, [](di::ProviderContainer&) -> QWidget* {
@@ -128,6 +129,7 @@ public:
                            auto state = std::make_shared<LedgerPocketsState>(std::nullopt);
                            auto* overlay = new LedgerPocketsOverlay(nullptr, r, state);
                            overlay->resize(420, 700);
+                           overlay->showAtOnce();
                            return overlay;
                        }});
     }

@@ -212,3 +212,42 @@ TEST(LedgerExcerpts, BoxChoiceAndLabels) {
 }
 
 }  // namespace
+
+#include "app/app_modules.h"
+#include "app/core/bootstrap/app_composition.h"
+#include "app/core/config/app_config.h"
+
+namespace {
+
+// The "dev" run: the sample conversation's notebook takes a hand-written line, the other
+// person's request is approved, and the page is settled.
+TEST(LedgerDevRun, RecordApproveAndSettleOnTheSampleLedger) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    di::ProviderContainer container(composeModules(AppConfig::developmentDefault(), appModules()).overrides);
+    QWidget window;
+    window.resize(420, 800);
+    auto* page = new ChatLedgerPageScreen(container, QStringLiteral("lp-1"));
+    page->setParent(&window);
+    window.show();
+    ASSERT_TRUE(spinUntil([&] { return page->page().has_value(); }));
+    const qint64 before = page->page()->lines.size();
+
+    page->composerField()->setPlainText(QStringLiteral("300 for the charger"));
+    page->writeByHand(QStringLiteral("OWES_ME"));
+    ASSERT_TRUE(spinUntil([&] { return page->page()->lines.size() == size_t(before + 1) && !page->busy(); }));
+
+    auto* review = new ChatLedgerReviewScreen(container, page->page()->pendingRequest->id);
+    review->setParent(&window);
+    ASSERT_TRUE(spinUntil([&] { return review->request().has_value(); }));
+    review->approve();
+    ASSERT_TRUE(spinUntil([&] { return review->request()->status == QLatin1String("APPROVED"); }));
+
+    page->load();
+    ASSERT_TRUE(spinUntil([&] { return page->page()->waitingMyApproval == 0; }));
+    EXPECT_EQ(page->page()->openBalanceMinor, QStringLiteral("68000"));  // 500 + 300 - 120
+    page->menuAction(1);  // "Settled"; the other person confirms
+    ASSERT_TRUE(spinUntil([&] { return page->page()->settledAt.has_value() && !page->busy(); }));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+}  // namespace
