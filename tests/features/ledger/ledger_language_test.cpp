@@ -14,14 +14,14 @@ struct WordCase {
     // the first word, when count > 0
     int start;
     int end;
-    LedgerWordSide side;
+    ledger::LedgerWordSide side;
     const char* minor;
     const char* currency;     // nullptr: none
     const char16_t* page;     // nullptr: none
 };
 
-constexpr auto kOwed = LedgerWordSide::senderIsOwed;
-constexpr auto kOwes = LedgerWordSide::senderOwes;
+constexpr auto kOwed = ledger::LedgerWordSide::senderIsOwed;
+constexpr auto kOwes = ledger::LedgerWordSide::senderOwes;
 
 TEST(LedgerWordFinder, ReadsTheTableOfPhrases) {
     const WordCase cases[] = {
@@ -60,10 +60,10 @@ TEST(LedgerWordFinder, ReadsTheTableOfPhrases) {
     };
     for (const WordCase& c : cases) {
         SCOPED_TRACE(u(c.text).toStdString());
-        const std::vector<LedgerWord> words = findLedgerWords(u(c.text));
+        const std::vector<ledger::LedgerWord> words = findLedgerWords(u(c.text));
         ASSERT_EQ(int(words.size()), c.count);
         if (c.count == 0) continue;
-        const LedgerWord& w = words.front();
+        const ledger::LedgerWord& w = words.front();
         EXPECT_EQ(w.start, c.start);
         EXPECT_EQ(w.end, c.end);
         EXPECT_EQ(w.side, c.side);
@@ -74,14 +74,14 @@ TEST(LedgerWordFinder, ReadsTheTableOfPhrases) {
 }
 
 TEST(LedgerWordFinder, AmountBetweenTwoSideWordsServesBothAndOffsetsCountUtf16Units) {
-    const std::vector<LedgerWord> both = findLedgerWords(u(u"عليك 200 ليا"));
+    const std::vector<ledger::LedgerWord> both = findLedgerWords(u(u"عليك 200 ليا"));
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(both[1].start, 5);  // the phrase starts at the amount before ليا
     EXPECT_EQ(both[1].end, 12);
     EXPECT_EQ(both[1].side, kOwed);
 
     // A character outside the BMP before the phrase shifts it by two units.
-    const std::vector<LedgerWord> emoji = findLedgerWords(u(u"😀 عليك 500"));
+    const std::vector<ledger::LedgerWord> emoji = findLedgerWords(u(u"😀 عليك 500"));
     ASSERT_EQ(emoji.size(), 1u);
     EXPECT_EQ(emoji[0].start, 3);
     EXPECT_EQ(emoji[0].end, 11);

@@ -251,3 +251,23 @@ TEST(LedgerDevRun, RecordApproveAndSettleOnTheSampleLedger) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LedgerExcerptPreview, OneDealChatIsChosenAtOnce) {
+    di::ProviderContainer container(composeModules(AppConfig::developmentDefault(), appModules()).overrides);
+    QWidget window;
+    auto* one = new ChatExcerptPreviewScreen(container, QStringLiteral("conv-2"), QStringLiteral("m-4"), QStringLiteral("m-5"));
+    one->setParent(&window);
+    ASSERT_TRUE(spinUntil([&] { return one->chosen().has_value(); }));
+    EXPECT_EQ(one->chosen(), QStringLiteral("dc-2031"));
+    EXPECT_TRUE(one->findChild<LedgerButton*>(QStringLiteral("excerptAddButton"))->isEnabled());
+
+    auto* none = new ChatExcerptPreviewScreen(container, QStringLiteral("conv-1"), QString(), QString());
+    none->setParent(&window);
+    QApplication::processEvents();
+    EXPECT_FALSE(none->chosen().has_value());
+    EXPECT_FALSE(none->findChild<LedgerButton*>(QStringLiteral("excerptAddButton"))->isVisibleTo(none));
+}
+
+}  // namespace
