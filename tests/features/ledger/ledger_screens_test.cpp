@@ -271,3 +271,60 @@ TEST(LedgerExcerptPreview, OneDealChatIsChosenAtOnce) {
 }
 
 }  // namespace
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/platform/fakes/platform_fakes.h"
+#include "app/platform/platform_providers.h"
+#include "app/platform/private_files.h"
+
+namespace {
+
+// The proof page carries both national ID numbers: it is laid out in-app as a PDF in the
+// private folder, and the copy handed to a share is removed once the share has its own.
+TEST(LedgerProofFiles, RenderedAsPdfInThePrivateFolder) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto backend = test_support::startFakeBackend();
+    backend->on("GET", kPagePath, FakeReply::json(200, pageReply()));
+    backend->on("GET", QString::fromLatin1(kPagePath) + QStringLiteral("/proof-files/f1"),
+                FakeReply::text(200, "<html><body><h1>Proof</h1><p>29801011234567</p><script>alert(1)</script></body></html>",
+                                "text/html"));
+    QTemporaryDir root;
+    auto files = std::make_shared<platform::PrivateFiles>(root.path() + QStringLiteral("/private"));
+    auto opener = std::make_shared<platform::fakes::FakeSystemOpener>(files);
+    auto share = std::make_shared<platform::fakes::FakeShareService>();
+    auto repo = std::make_shared<HttpChatLedgerRepository>(buildPlainClient(apiClientOptions(backend->baseUrl())));
+    di::ProviderContainer container(std::vector<di::Override>{
+        chatLedgerRepositoryProvider.overrideWith([repo](di::Ref&) -> std::shared_ptr<ChatLedgerRepository> { return repo; }),
+        platform::privateFilesProvider.overrideWithValue(files),
+        platform::systemOpenerProvider.overrideWith([opener](di::Ref&) -> std::shared_ptr<platform::SystemOpener> { return opener; }),
+        platform::shareServiceProvider.overrideWith([share](di::Ref&) -> std::shared_ptr<platform::ShareService> { return share; })});
+    QWidget window;
+    auto* s = new ChatLedgerPageScreen(container, QStringLiteral("p1"));
+    s->setParent(&window);
+    ASSERT_TRUE(spinUntil([&] { return s->page().has_value(); }));
+
+    ChatLedgerProofFileDto f;
+    f.id = QStringLiteral("f1");
+    f.proofNumber = QStringLiteral("../LP-0001");
+    test_support::runTask(s->openProof(f, false));
+    ASSERT_EQ(opener->openedFiles.size(), 1);
+    const QString opened = opener->openedFiles[0];
+    EXPECT_TRUE(files->contains(opened));
+    EXPECT_TRUE(opened.endsWith(QStringLiteral(".pdf")));
+    // The proof number "../LP-0001" cannot step out of the private folder.
+    EXPECT_TRUE(QFileInfo(opened).absolutePath().startsWith(files->root()));
+    QFile pdf(opened);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+
+    test_support::runTask(s->openProof(f, true));
+    ASSERT_EQ(share->fileShares.size(), 1);
+    EXPECT_EQ(share->fileShares[0][0].mimeType, QStringLiteral("application/pdf"));
+    EXPECT_FALSE(QFile::exists(share->fileShares[0][0].path));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+}  // namespace
