@@ -73,7 +73,6 @@ TEST_F(BillsBackendTest, RequestsShapesAndCodes) {
     runTask(bills->save(SaveBillRequest{QStringLiteral("GAS"), QStringLiteral("998"), QStringLiteral("Home"), 5}));
     EXPECT_EQ(backend->log().last().body, QByteArray(R"({"billType":"GAS","accountNumber":"998","nickname":"Home","reminderDay":5})"));
 
-    backend->on("DELETE", QStringLiteral("/api/v1/bills/a/b"), FakeReply::json(200, "{}"));
     backend->fallback([](const FakeRequest&) { return FakeReply::json(404, "{}"); });
     EXPECT_EQ(billsFailureCode<BillsException>(bills->remove(QStringLiteral("a/b"))), QStringLiteral("not_found"));
     EXPECT_EQ(backend->log().last().target, QByteArray("/api/v1/bills/a%2Fb"));

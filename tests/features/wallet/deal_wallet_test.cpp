@@ -2,6 +2,8 @@
 
 #include <deque>
 
+#include <qcoro/qcorotimer.h>
+
 #include "app/core/json/json_value.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"

@@ -179,6 +179,7 @@ TEST_F(SendMoneyFlowTest, InputErrorsStopBeforeAnyRequest) {
 
 TEST_F(SendMoneyFlowTest, ArabicDigitsAndCommaAreReadAsDecimals) {
     submit(input("١٥٫٥"));
+    ui = std::make_shared<FakeSendUi>();
     submit(input("1,5"));
     ASSERT_EQ(send->requests.size(), 2);
     EXPECT_EQ(send->requests[0].amount, QStringLiteral("15.5"));

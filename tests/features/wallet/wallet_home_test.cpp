@@ -67,7 +67,7 @@ TEST(TransactionTile, LineRules) {
     in.direction = TxDirection::inbound;
     EXPECT_EQ(transactionSignedAmount(in), homeLtr("+ EGP 1,500.00"));
     in.direction = TxDirection::outbound;
-    EXPECT_EQ(transactionSignedAmount(in), kLtrStart + QChar(0x2212) + QStringLiteral(" EGP 1,500.00") + kLtrEnd);
+    EXPECT_EQ(transactionSignedAmount(in), QString(kLtrStart) + QChar(0x2212) + QStringLiteral(" EGP 1,500.00") + kLtrEnd);
 
     // Detail rows: a deal has no phone row; the phone shows in its local form.
     TxItem person = homeTx({{"contact", "Mona"}, {"phone", "+201001234567"}});
@@ -93,12 +93,13 @@ class WalletHomeScreenTest : public ::testing::Test {
 protected:
     void SetUp() override { RuntimeLocalizations::use(QStringLiteral("en")); }
     void TearDown() override { RuntimeLocalizations::use(QStringLiteral("ar")); }
+    std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
     std::unique_ptr<di::ProviderContainer> container(WalletSnapshot s) {
         auto repo = std::make_shared<FixedWallet>();
         repo->snapshot = std::move(s);
         return std::make_unique<di::ProviderContainer>(std::vector<di::Override>{
             walletRepositoryProvider.overrideWithValue(std::shared_ptr<WalletRepository>(repo)),
-            protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(std::make_shared<MemoryProtectedStore>())),
+            protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store)),
         });
     }
     static QStringList texts(QWidget* w) {
@@ -112,16 +113,22 @@ protected:
 };
 
 TEST_F(WalletHomeScreenTest, HiddenBalancesMaskOnlyTheWalletAmounts) {
+    store->seed(QString::fromLatin1(SecureWalletPreferencesStore::kBalanceVisibleKey), QStringLiteral("false"));
     auto c = container(MockWalletRepository::sample());
-    c->read(balanceVisibilityProvider.notifier)->toggle();
     WalletHomeScreen screen(*c);
     screen.resize(420, 1500);
     screen.show();
-    ASSERT_TRUE(spinUntil([&] { return screen.findChild<QWidget*>(QStringLiteral("walletBalanceHero")) != nullptr; }));
+    ASSERT_TRUE(spinUntil([&] {
+        auto* whole = screen.findChild<AppText*>(QStringLiteral("walletBalanceWhole"));
+        return whole && whole->text() == QStringLiteral("••••••");
+    }));
     QCoreApplication::processEvents();
     EXPECT_EQ(screen.findChild<AppText*>(QStringLiteral("walletBalanceWhole"))->text(), QStringLiteral("••••••"));
     EXPECT_FALSE(screen.findChild<AppText*>(QStringLiteral("walletBalanceFraction")));
-    EXPECT_FALSE(screen.findChild<MoneyText*>(QStringLiteral("walletAvailableAmount"))->options().visible);
+    bool masked = false;
+    for (const MoneyText::Piece& p : screen.findChild<MoneyText*>(QStringLiteral("walletAvailableAmount"))->pieces())
+        masked = masked || p.kind == MoneyText::Piece::Kind::masked;
+    EXPECT_TRUE(masked);
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("walletDealWalletAmount"))->text(), QStringLiteral("••••••"));
     // State tiles and transactions keep their amounts; all three tiles are non-zero.
     EXPECT_TRUE(screen.findChild<QWidget*>(QStringLiteral("walletStateLocked")));

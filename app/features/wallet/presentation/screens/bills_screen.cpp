@@ -56,11 +56,11 @@ QString billsDeleteFailedText() {
 
 QString billIcon(const QString& code) {
     static const QHash<QString, QString> icons{
-        {QStringLiteral("ELECTRICITY_CARD"), QStringLiteral("💳")}, {QStringLiteral("ELECTRICITY_METER"), QStringLiteral("⚡")},
-        {QStringLiteral("WATER"), QStringLiteral("💧")},           {QStringLiteral("GAS"), QStringLiteral("🔥")},
-        {QStringLiteral("LANDLINE"), QStringLiteral("📞")},        {QStringLiteral("INTERNET"), QStringLiteral("📶")},
-        {QStringLiteral("MOBILE_TOPUP"), QStringLiteral("📱")},    {QStringLiteral("SCHOOL"), QStringLiteral("🏫")}};
-    return icons.value(code, QStringLiteral("🧾"));
+        {QStringLiteral("ELECTRICITY_CARD"), QStringLiteral("▭")}, {QStringLiteral("ELECTRICITY_METER"), QStringLiteral("⚡")},
+        {QStringLiteral("WATER"), QStringLiteral("≈")},           {QStringLiteral("GAS"), QStringLiteral("♨")},
+        {QStringLiteral("LANDLINE"), QStringLiteral("☎")},        {QStringLiteral("INTERNET"), QStringLiteral("⊚")},
+        {QStringLiteral("MOBILE_TOPUP"), QStringLiteral("▯")},    {QStringLiteral("SCHOOL"), QStringLiteral("✎")}};
+    return icons.value(code, QStringLiteral("≣"));
 }
 
 QString billNumberTyping(const QString& text) {
@@ -230,7 +230,7 @@ BillDetailSheet::BillDetailSheet(di::ProviderContainer& container, SavedBill bil
     payBox_ = new QVBoxLayout(pay);
     payBox_->setContentsMargins(0, 0, 0, 0);
     col->addWidget(pay);
-    auto* del = new QPushButton(QStringLiteral("🗑  ") + tr2(QStringLiteral("احذف الفاتورة"), QStringLiteral("Delete bill")));
+    auto* del = new QPushButton(QStringLiteral("✕  ") + tr2(QStringLiteral("احذف الفاتورة"), QStringLiteral("Delete bill")));
     del->setObjectName(QStringLiteral("billsDelete"));
     del->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 12px; padding: 10px; }")
                            .arg(QColor::fromRgba(AppTheme::of(this).palette.negative).name()));
@@ -289,7 +289,7 @@ BillsScreen::BillsScreen(di::ProviderContainer& container, QWidget* parent) : QW
     });
     root_->addWidget(wallet_ui::pageHeader(tr2(QStringLiteral("فواتيري"), QStringLiteral("My bills")),
                                            [c] { wallet_ui::popOr(*c, QStringLiteral("home")); }, reload));
-    auto* add = new GoldCtaButton(QStringLiteral("＋ ") + tr2(QStringLiteral("أضف فاتورة"), QStringLiteral("Add a bill")),
+    auto* add = new GoldCtaButton(QStringLiteral("+ ") + tr2(QStringLiteral("أضف فاتورة"), QStringLiteral("Add a bill")),
                                   [self = QPointer<BillsScreen>(this)] {
                                       if (self) billsRun(self->add(), "bills add");
                                   });
@@ -377,8 +377,10 @@ void BillsScreen::rebuild() {
     col->addStretch();
     if (body_) {
         body_->hide();
+        body_->setParent(nullptr);  // out of the tree at once; deleted from the event loop
         body_->deleteLater();
     }
     body_ = next;
     root_->insertWidget(1, body_, 1);
+    body_->show();  // at once: a layout shows a new child of a shown page only later
 }

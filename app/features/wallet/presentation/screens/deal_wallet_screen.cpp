@@ -180,8 +180,8 @@ void DealWalletSendSheet::refresh() {
     error_->setText(state_->error().value_or(QString()));
     error_->setVisible(state_->error().has_value());
     to_->setText((q.maskedRef.value_or(QString()) + QStringLiteral("  ") + q.accountName.value_or(QString())).trimmed());
-    fee_->setText(dealEgp() + QLatin1Char(' ') + dealMoney(q.feeMinor));
-    net_->setText(dealEgp() + QLatin1Char(' ') + dealMoney(q.netMinor));
+    fee_->setText(walletLtr(dealEgp() + QLatin1Char(' ') + dealMoney(q.feeMinor)));
+    net_->setText(walletLtr(dealEgp() + QLatin1Char(' ') + dealMoney(q.netMinor)));
     confirm_->setLoading(state_->busy());
     confirm_->setEnabled(state_->canConfirm());
 }
@@ -256,7 +256,7 @@ void DealWalletScreen::rebuild() {
         AppText* cap = wallet_ui::text(tr2(QStringLiteral("في محفظة الصفقات الآن"), QStringLiteral("In your deals wallet now")), 13);
         cap->setFallbackColor(AppText::ColorRole::textSecondary);
         bl->addWidget(cap);
-        auto* amount = new QLabel(dealEgp() + QLatin1Char(' ') + s->dealWalletText.value_or(QStringLiteral("0.00")));
+        auto* amount = new QLabel(walletLtr(dealEgp() + QLatin1Char(' ') + s->dealWalletText.value_or(QStringLiteral("0.00"))));
         amount->setObjectName(QStringLiteral("dealWalletBalanceAmount"));
         amount->setLayoutDirection(Qt::LeftToRight);
         amount->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 30px; font-weight: 800; }").arg(QColor::fromRgba(BrandColors::gold).name()));
@@ -273,7 +273,7 @@ void DealWalletScreen::rebuild() {
                                         QStringLiteral("You pay your next deals from it, or it reaches your own bank account or mobile wallet once you choose it in «Where your money is paid»; the transfer fee is deducted from the amount. It is never sent to another knight.")),
                                     "dealWalletRuleOut"));
         if (QWidget* send = buildSendSection()) col->addWidget(send);
-        auto* account = new QPushButton(QStringLiteral("🏦  ") + tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Where your money is paid")));
+        auto* account = new QPushButton(QStringLiteral("▦  ") + tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Where your money is paid")));
         account->setObjectName(QStringLiteral("dealWalletToMyAccount"));
         di::ProviderContainer* c = &container_;
         connect(account, &QPushButton::clicked, account, [c] { wallet_ui::pushNamed(*c, QStringLiteral("payout-account")); });
@@ -305,8 +305,10 @@ void DealWalletScreen::rebuild() {
     }
     if (body_) {
         body_->hide();
+        body_->setParent(nullptr);  // out of the tree at once; deleted from the event loop
         body_->deleteLater();
     }
     body_ = next;
     root_->addWidget(body_, 1);
+    body_->show();  // at once: a layout shows a new child of a shown page only later
 }

@@ -9,6 +9,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_icons.h"
 #include "app/core/widgets/app_text.h"
@@ -38,7 +39,8 @@ QWidget* earningsUnavailableCard() {
 QWidget* earningsStatusChip(EarningStatus s) {
     auto* chip = new QLabel(EarningsL10n::status(s));
     chip->setObjectName(QStringLiteral("earningStatusChip"));
-    chip->setStyleSheet(QStringLiteral("QLabel { border: 1px solid palette(mid); border-radius: 9px; padding: 2px 8px; font-size: 11px; }"));
+    const QColor c = QColor::fromRgba(AppTheme::current().palette.textSecondary);
+    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: 9px; padding: 2px 8px; font-size: 11px; }").arg(c.name()));
     return chip;
 }
 
@@ -61,10 +63,12 @@ QWidget* earningsDetailRow(const QString& label, const QString& value) {
 void earningsReplace(QVBoxLayout* root, QWidget*& body, QWidget* next) {
     if (body) {
         body->hide();
+        body->setParent(nullptr);  // out of the tree at once; deleted from the event loop
         body->deleteLater();
     }
     body = next;
     root->addWidget(body, 1);
+    body->show();
 }
 }  // namespace
 
@@ -152,7 +156,7 @@ void EarningsScreen::rebuild(const EarningsListState& s) {
         if (s.isEmpty()) {
             auto* e = new QWidget;
             auto* el = new QVBoxLayout(e);
-            el->addWidget(wallet_ui::text(QStringLiteral("📥 ") + tr2(QStringLiteral("لا توجد أرباح بعد"), QStringLiteral("No earnings yet")), 15, 700));
+            el->addWidget(wallet_ui::text(QStringLiteral("▤ ") + tr2(QStringLiteral("لا توجد أرباح بعد"), QStringLiteral("No earnings yet")), 15, 700));
             AppText* l = wallet_ui::text(tr2(QStringLiteral("ستظهر عمولاتك هنا عند توفّرها."), QStringLiteral("Your commission earnings will appear here.")), 13);
             l->setFallbackColor(AppText::ColorRole::textSecondary);
             el->addWidget(l);
@@ -260,7 +264,7 @@ void EarningDetailScreen::rebuild(const EarningDetailState& s) {
                 auto* top2 = new QHBoxLayout;
                 const QString title = step.fromStatus ? EarningsL10n::status(*step.fromStatus) + QStringLiteral(" → ") + EarningsL10n::status(step.toStatus)
                                                       : EarningsL10n::status(step.toStatus);
-                top2->addWidget(wallet_ui::text(QStringLiteral("🕘 ") + title, 13, 700), 1);
+                top2->addWidget(wallet_ui::text(QStringLiteral("◷ ") + title, 13, 700), 1);
                 if (step.changedAt) {
                     AppText* at = wallet_ui::text(*step.changedAt, 11);
                     at->setFallbackColor(AppText::ColorRole::textMuted);

@@ -140,10 +140,12 @@ void LoyaltyScreen::rebuild() {
     else next = wallet_ui::centredProgress();
     if (body_) {
         body_->hide();
+        body_->setParent(nullptr);  // out of the tree at once; deleted from the event loop
         body_->deleteLater();
     }
     body_ = next;
     root_->addWidget(body_, 1);
+    body_->show();  // at once: a layout shows a new child of a shown page only later
     refreshButtons();
 }
 
@@ -162,6 +164,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
     // Points card.
     const QString level = h.account.labelAr.value_or(h.account.tier);
     auto* levelText = new QLabel(tr2(QStringLiteral("مستواك: "), QStringLiteral("Your level: ")) + level);
+    levelText->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(QColor::fromRgba(BrandColors::gold).name()));
     auto* points = new wallet_ui::DomainPanel(tr2(QStringLiteral("رصيد نقاطك"), QStringLiteral("Your points")), levelText);
     AppText* balance = wallet_ui::text(loyaltyFmt(h.account.pointsBalance) + tr2(QStringLiteral(" نقطة"), QStringLiteral(" points")), 28, 800);
     balance->setObjectName(QStringLiteral("loyaltyBalance"));
@@ -203,7 +206,8 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
     code->setObjectName(QStringLiteral("loyaltyCode"));
     code->setLayoutDirection(Qt::LeftToRight);
     code->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    code->setStyleSheet(QStringLiteral("QLabel { font-size: 22px; font-weight: 800; letter-spacing: 3px; }"));
+    code->setStyleSheet(QStringLiteral("QLabel { font-size: 22px; font-weight: 800; letter-spacing: 3px; color: %1; }")
+                            .arg(QColor::fromRgba(AppTheme::of(this).palette.textPrimary).name()));
     codeRow->addWidget(code, 1);
     auto* copy = new QPushButton(QStringLiteral("⧉ ") + tr2(QStringLiteral("انسخ"), QStringLiteral("Copy")));
     copy->setObjectName(QStringLiteral("loyaltyCopy"));

@@ -216,7 +216,8 @@ QWidget* SendMoneyScreen::buildForm() {
     amount_->setFrame(false);
     amount_->setLayoutDirection(Qt::LeftToRight);
     amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    amount_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 30px; font-weight: 800; background: transparent; }"));
+    amount_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 30px; font-weight: 800; background: transparent; color: %1; }")
+                               .arg(QColor::fromRgba(pal.textPrimary).name()));
     connect(amount_, &QLineEdit::textEdited, this, [this](const QString& t) {
         const QString kept = filterAmountTyping(t);
         if (kept != t) amount_->setText(kept);
@@ -242,7 +243,7 @@ QWidget* SendMoneyScreen::buildForm() {
     auto* rec = new QWidget;
     auto* rl = new QHBoxLayout(rec);
     rl->setContentsMargins(0, 0, 0, 0);
-    auto* contacts = new QPushButton(QStringLiteral("👤"));
+    auto* contacts = new QPushButton(QStringLiteral("☎"));
     contacts->setObjectName(QStringLiteral("sendMoneyPickContact"));
     contacts->setToolTip(tr2(QStringLiteral("اختر من جهات الاتصال"), QStringLiteral("Pick from contacts")));
     contacts->setFixedSize(40, 40);
@@ -267,7 +268,7 @@ QWidget* SendMoneyScreen::buildForm() {
         const char* key;
     };
     for (const RailPill& r : {RailPill{TxRail::internal, "⇄", "sendMoneyRailInternal"}, RailPill{TxRail::viban, "🏛", "sendMoneyRailViban"},
-                              RailPill{TxRail::bank, "🏦", "sendMoneyRailBank"}}) {
+                              RailPill{TxRail::bank, "▦", "sendMoneyRailBank"}}) {
         auto* pillButton = new QPushButton(QString::fromUtf8(r.glyph) + QLatin1Char('\n') + txRailLabel(r.rail));
         pillButton->setObjectName(QString::fromLatin1(r.key));
         pillButton->setCheckable(true);

@@ -121,7 +121,7 @@ TransactionDetailContent::TransactionDetailContent(di::ProviderContainer& contai
     }
     col->addWidget(box);
     if (tx_.tradeId && !tx_.tradeId->isEmpty()) {
-        auto* open = new QPushButton(QStringLiteral("🤝  ") + tr2(QStringLiteral("افتح الصفقة"), QStringLiteral("Open the deal")));
+        auto* open = new QPushButton(QStringLiteral("⇆  ") + tr2(QStringLiteral("افتح الصفقة"), QStringLiteral("Open the deal")));
         open->setObjectName(QStringLiteral("txOpenDeal"));
         connect(open, &QPushButton::clicked, this, &TransactionDetailContent::openDeal);
         col->addWidget(open);
@@ -172,10 +172,12 @@ void TransactionDetailScreen::rebuild(const di::AsyncValue<WalletSnapshot>& v) {
     }
     if (body_) {
         body_->hide();
+        body_->setParent(nullptr);  // out of the tree at once; deleted from the event loop
         body_->deleteLater();
     }
     body_ = next;
     root_->addWidget(body_, 1);
+    body_->show();  // at once: a layout shows a new child of a shown page only later
 }
 
 AllTransactionsScreen::AllTransactionsScreen(di::ProviderContainer& container, QWidget* parent)
@@ -243,8 +245,10 @@ void AllTransactionsScreen::rebuild() {
     }
     if (body_) {
         body_->hide();
+        body_->setParent(nullptr);  // out of the tree at once; deleted from the event loop
         body_->deleteLater();
     }
     body_ = next;
     root_->addWidget(body_, 1);
+    body_->show();  // at once: a layout shows a new child of a shown page only later
 }

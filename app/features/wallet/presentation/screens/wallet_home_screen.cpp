@@ -99,11 +99,13 @@ void WalletHomeScreen::rebuild() {
     if (body_) {
         root_->removeWidget(body_);
         body_->hide();
+        body_->setParent(nullptr);  // out of the tree at once; deleted from the event loop
         body_->deleteLater();
     }
     lockToggle_ = next->findChild<QPushButton*>(QStringLiteral("walletLockToggle"));
     body_ = next;
     root_->addWidget(body_);
+    body_->show();  // at once: a layout shows a new child of a shown page only later
 }
 
 QWidget* WalletHomeScreen::buildBody(const WalletSnapshot& s) {
@@ -177,7 +179,7 @@ QWidget* WalletHomeScreen::buildHeader(const std::optional<QString>& msisdn) {
         QStringLiteral("walletLockToggle"));
     connect(lock, &QPushButton::clicked, this, [this] { toggleLock(); });
     row->addWidget(lock);
-    QPushButton* bell = walletHomeIconButton(QStringLiteral("🔔"), QString(), QStringLiteral("walletNotifications"));
+    QPushButton* bell = walletHomeIconButton(QStringLiteral("◉"), QString(), QStringLiteral("walletNotifications"));
     connect(bell, &QPushButton::clicked, this, [this] { showComingSoonNotice(this); });
     row->addWidget(bell);
     QPushButton* gear = walletHomeIconButton(QStringLiteral("⚙"), tr2(QStringLiteral("تسجيل الخروج"), QStringLiteral("Log out")),
@@ -253,7 +255,7 @@ QWidget* WalletHomeScreen::buildBalanceHero(const QString& total) {
     whole->setOverflow(AppText::Overflow::scaleDown);
     al->addWidget(whole, 0, Qt::AlignBottom);
     if (!parts.second.isEmpty()) {
-        AppText* frac = wallet_ui::text(parts.second, 20, 700);
+        AppText* frac = wallet_ui::text(walletLtr(parts.second), 20, 700);
         frac->setObjectName(QStringLiteral("walletBalanceFraction"));
         frac->setFallbackColor(AppText::ColorRole::textSecondary);
         al->addWidget(frac, 0, Qt::AlignBottom);
@@ -334,7 +336,7 @@ QWidget* WalletHomeScreen::buildDealWallet(const QString& amount) {
     auto* top = new QHBoxLayout;
     AppText* title = wallet_ui::text(tr2(QStringLiteral("محفظة الصفقات"), QStringLiteral("Deal wallet")), 15, 700);
     title->setObjectName(QStringLiteral("walletDealWalletTitle"));
-    top->addWidget(new QLabel(QStringLiteral("🤝")));
+    top->addWidget(new QLabel(QStringLiteral("⇆")));
     top->addWidget(title, 1);
     auto* value = new QLabel(visible_ ? walletLtr(walletHomeEgp() + QLatin1Char(' ') + amount) : kWalletMask);
     value->setObjectName(QStringLiteral("walletDealWalletAmount"));

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -10,6 +11,22 @@
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_text.h"
+
+namespace {
+// Wrapped text inside scrolling pages: the scroll area sizes its page by size hints, so the
+// text keeps a minimum height that fits its lines at the width it was given.
+class WalletWrapText : public AppText {
+public:
+    using AppText::AppText;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        AppText::resizeEvent(event);
+        const int h = heightForWidth(width());
+        if (h > 0 && h != minimumHeight()) setMinimumHeight(h);
+    }
+};
+}  // namespace
 
 namespace wallet_ui {
 
@@ -40,13 +57,13 @@ QWidget* scrollPage(QVBoxLayout** column) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
     auto* l = new QVBoxLayout(content);
     l->setContentsMargins(16, 8, 16, 24);
     l->setSpacing(14);
     scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    content->setObjectName(QStringLiteral("walletScrollContent"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#walletScrollContent { background: transparent; }"));
     *column = l;
     return scroll;
 }
@@ -83,7 +100,7 @@ AppText* text(const QString& value, qreal size, int weight, int maxLines) {
     s.size = size;
     s.weight = weight;
     if (maxLines > 1) s.lineHeight = 1.4;
-    auto* t = new AppText(value, s);
+    auto* t = maxLines > 1 ? new WalletWrapText(value, s) : new AppText(value, s);
     t->setMaxLines(maxLines);
     return t;
 }
