@@ -328,3 +328,65 @@ TEST(LedgerProofFiles, RenderedAsPdfInThePrivateFolder) {
 }
 
 }  // namespace
+
+#include <QLineEdit>
+
+#include "app/features/ledger/presentation/widgets/ledger_sheets.h"
+
+namespace {
+
+QCoro::Task<bool> ledgerTestSave(std::shared_ptr<std::vector<QString>> calls, QString direction, MinorUnits amount, QString note,
+                                 std::optional<QString> due) {
+    calls->push_back(direction + u' ' + QString::fromStdString(amount.str()) + u' ' + note + u' ' + due.value_or(QStringLiteral("-")));
+    co_return true;
+}
+
+TEST(LedgerAddLineSheet, CalculatorKeysNetAfterAndValidation) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto calls = std::make_shared<std::vector<QString>>();
+    LedgerAddLineRequest r;
+    r.currency = QStringLiteral("EGP");
+    r.direction = QStringLiteral("OWES_ME");
+    r.dueOn = QStringLiteral("2025-03-07");
+    r.openBalanceMinor = QStringLiteral("-5000");
+    r.saveLabel = QStringLiteral("Save");
+    r.save = [calls](QString d, MinorUnits a, QString n, std::optional<QString> due) { return ledgerTestSave(calls, d, a, n, due); };
+    std::unique_ptr<QWidget> sheet(buildAddLedgerLineSheet(nullptr, r));
+    auto* amount = sheet->findChild<QLineEdit*>(QStringLiteral("ledgerLineAmount"));
+    auto* net = sheet->findChild<QLabel*>(QStringLiteral("ledgerNetAfter"));
+    auto* result = sheet->findChild<QLabel*>(QStringLiteral("ledgerCalcResult"));
+    auto* error = sheet->findChild<QLabel*>(QStringLiteral("ledgerLineAmountError"));
+    auto* save = sheet->findChild<LedgerButton*>(QStringLiteral("ledgerSaveLine"));
+    ASSERT_TRUE(amount && net && result && error && save);
+    EXPECT_EQ(net->text(), QStringLiteral("Net after this line: You owe them 50.00 EGP"));
+    amount->setText(QStringLiteral("50"));
+    EXPECT_EQ(net->text(), QStringLiteral("Net after this line: Nothing between you"));
+
+    // A sign goes in at the cursor, and the cursor follows it.
+    amount->setText(QStringLiteral("12"));
+    amount->setCursorPosition(1);
+    for (QPushButton* k : sheet->findChild<QWidget*>(QStringLiteral("ledgerCalcKeys"))->findChildren<QPushButton*>())
+        if (k->text() == QString(QChar(0x00D7))) k->click();
+    EXPECT_EQ(amount->text(), QStringLiteral("1×2"));
+    EXPECT_EQ(amount->cursorPosition(), 2);
+    EXPECT_FALSE(result->isHidden());
+    EXPECT_EQ(result->text(), QStringLiteral("= 2.00 EGP"));
+
+    for (const char* bad : {"0", "abc", "5-10"}) {
+        amount->setText(QString::fromLatin1(bad));
+        save->click();
+        EXPECT_FALSE(error->isHidden()) << bad;
+    }
+    EXPECT_TRUE(calls->empty());
+
+    // Dropping the due chip saves without a due day.
+    sheet->findChild<QPushButton*>(QStringLiteral("ledgerDueChip"))->click();
+    amount->setText(QStringLiteral("2000+350"));
+    EXPECT_EQ(result->text(), QStringLiteral("= 2,350.00 EGP"));
+    save->click();
+    ASSERT_TRUE(spinUntil([&] { return !calls->empty(); }));
+    EXPECT_EQ(calls->front(), QStringLiteral("OWES_ME 235000  -"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+}  // namespace
