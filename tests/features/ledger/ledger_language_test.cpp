@@ -57,6 +57,13 @@ TEST(LedgerWordFinder, ReadsTheTableOfPhrases) {
         {u"عليك 50 ريال سعودي", 1, 0, 18, kOwed, "5000", "SAR", nullptr},
         {u"عليك 5000 مليون", 1, 0, 15, kOwed, "500000000000", nullptr, nullptr},
         {u"عليك 1.000.50", 0, 0, 0, kOwed, "", nullptr, nullptr},
+        // plural multipliers and currency words
+        {u"ليك 3 الاف جنيهات", 1, 0, 17, kOwes, "300000", "EGP", nullptr},
+        {u"عليك 2 ملايين", 1, 0, 13, kOwed, "200000000", nullptr, nullptr},
+        {u"عليك 10 دولارات", 1, 0, 15, kOwed, "1000", "USD", nullptr},
+        // "%" is a unit word; the Arabic percent sign is not among them, so it reads as money
+        {u"عليك 20 %", 0, 0, 0, kOwed, "", nullptr, nullptr},
+        {u"عليك 20 ٪", 1, 0, 7, kOwed, "2000", nullptr, nullptr},
     };
     for (const WordCase& c : cases) {
         SCOPED_TRACE(u(c.text).toStdString());
