@@ -54,3 +54,4 @@ void BM_FirstLedgerAmount_10kMessages(benchmark::State& state) {
 BENCHMARK(BM_FirstLedgerAmount_10kMessages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QStringList currencies{QStringLiteral("EGP"), QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP"),
                                         QStringLiteral("SAR"), QStringLiteral("QAR"), QStringLiteral("AED")};
     int lastStart = -1;
-    for (const LedgerWord& w : findLedgerWords(text)) {
+    for (const ledger::LedgerWord& w : findLedgerWords(text)) {
         if (text.size() > kLedgerTextLimit) std::abort();
         if (w.start < 0 || w.start >= w.end || w.end > text.size()) std::abort();
         if (w.start < lastStart) std::abort();

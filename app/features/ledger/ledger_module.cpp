@@ -1,12 +1,17 @@
 #include "app/features/ledger/ledger_module.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_scope.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/features/chat/presentation/thread/thread_ledger_hooks.h"
 #include "app/features/ledger/data/chat_ledger_repository.h"
+#include "app/features/ledger/domain/ledger_rules.h"
+#include "app/features/ledger/domain/ledger_words.h"
+#include "app/features/ledger/presentation/controllers/ledger_recording.h"
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
 #include "app/features/ledger/presentation/screens/ledger_screens.h"
 #include "app/features/ledger/presentation/widgets/ledger_pockets_overlay.h"
@@ -55,9 +60,97 @@ LedgerAddLineRequest ledgerSceneAddLine() {
     return r;
 }
 
+// The thread's view of the notebook, filled from the ledger's own records and rules.
+ChatLedgerSummary ledgerThreadSummary(const ChatLedgerDto& d) {
+    ChatLedgerSummary s;
+    s.ledgerEnabled = d.ledgerEnabled;
+    s.peerDisplayName = d.peer ? d.peer->displayName.value_or(QString()) : QString();
+    for (const ChatLedgerPageSummaryDto& p : d.pages) {
+        ChatLedgerPageSummary t;
+        t.id = p.id;
+        t.currency = p.currency;
+        t.approvedCount = p.approvedCount;
+        t.draftCount = p.draftCount;
+        t.waitingMyApproval = p.waitingMyApproval;
+        t.waitingTheirApproval = p.waitingTheirApproval;
+        t.openBalanceMinor = ledgerMinor(p.openBalanceMinor).convert_to<qint64>();
+        t.open = ledgerPageOpen(p);
+        s.pages.push_back(t);
+    }
+    s.defaultPageId = d.defaultPageId;
+    for (const QString& id : d.recordedMessageIds) s.recordedMessageIds.push_back(id);
+    return s;
+}
+
+::LedgerWord ledgerThreadWord(const ledger::LedgerWord& w) {
+    ::LedgerWord t;
+    t.start = w.start;
+    t.end = w.end;
+    t.side = w.side == ledger::LedgerWordSide::senderIsOwed ? ::LedgerWordSide::senderIsOwed : ::LedgerWordSide::senderOwes;
+    t.amountMinor = w.amountMinor.convert_to<qint64>();
+    t.currency = w.currency;
+    t.pageName = w.pageName;
+    return t;
+}
+
+ledger::LedgerWord ledgerWordFromThread(const ::LedgerWord& w) {
+    ledger::LedgerWord t;
+    t.start = w.start;
+    t.end = w.end;
+    t.side = w.side == ::LedgerWordSide::senderIsOwed ? ledger::LedgerWordSide::senderIsOwed : ledger::LedgerWordSide::senderOwes;
+    t.amountMinor = MinorUnits(w.amountMinor);
+    t.currency = w.currency;
+    t.pageName = w.pageName;
+    return t;
+}
+
+class LedgerThreadHooks : public ChatThreadLedgerHooks {
+public:
+    explicit LedgerThreadHooks(std::shared_ptr<ChatLedgerRepository> repo) : repo_(std::move(repo)) {}
+
+    QCoro::Task<std::optional<ChatLedgerSummary>> overview(QString conversationId) override {
+        std::shared_ptr<ChatLedgerRepository> repo = repo_;
+        auto t = repo->overview(conversationId);
+        const ChatLedgerDto d = co_await std::move(t);
+        co_return ledgerThreadSummary(d);
+    }
+
+    std::vector<::LedgerWord> findLedgerWords(const QString& text) const override {
+        std::vector<::LedgerWord> out;
+        for (const ledger::LedgerWord& w : ::findLedgerWords(text)) out.push_back(ledgerThreadWord(w));
+        return out;
+    }
+
+    QCoro::Task<bool> recordLedgerWord(QString conversationId, QString messageId, QString body, bool sentByMe,
+                                       ::LedgerWord word) override {
+        std::shared_ptr<ChatLedgerRepository> repo = repo_;
+        std::optional<ChatLedgerDto> ledgerNow;
+        try {
+            auto t = repo->overview(conversationId);
+            ledgerNow = co_await std::move(t);
+        } catch (...) {
+            ledgerNow.reset();  // no notebook to write into
+        }
+        if (!ledgerNow) co_return false;
+        auto ui = std::make_shared<LedgerWidgetUi>(QApplication::activeWindow());
+        auto t = ::recordLedgerWord(ui, repo, conversationId, messageId, body, {}, *ledgerNow, sentByMe,
+                                    ledgerWordFromThread(word));
+        co_return co_await std::move(t);
+    }
+
+private:
+    std::shared_ptr<ChatLedgerRepository> repo_;
+};
+
 class LedgerModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("ledger"); }
+
+    void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
+        out.push_back(chatThreadLedgerHooksProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<ChatThreadLedgerHooks> {
+            return std::make_shared<LedgerThreadHooks>(ref.watch(chatLedgerRepositoryProvider));
+        }));
+    }
 
     void registerScreens(ScreenRegistry& screens) const override {
         screens.setScreen(QStringLiteral("ChatLedgerScreen"), [](const PageRequest& r) -> QWidget* {
@@ -119,6 +212,7 @@ public:
                            auto state = std::make_shared<LedgerPocketsState>(r.suggested);
                            auto* overlay = new LedgerPocketsOverlay(nullptr, r, state);
                            overlay->resize(420, 700);
+                           overlay->showAtOnce();
                            return overlay;
                        }});
         out.push_back({QStringLiteral("ledger_pockets_recorded"), 420, 700, [](di::ProviderContainer&) -> QWidget* {
@@ -128,6 +222,7 @@ public:
                            auto state = std::make_shared<LedgerPocketsState>(std::nullopt);
                            auto* overlay = new LedgerPocketsOverlay(nullptr, r, state);
                            overlay->resize(420, 700);
+                           overlay->showAtOnce();
                            return overlay;
                        }});
     }

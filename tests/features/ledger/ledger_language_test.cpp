@@ -14,14 +14,14 @@ struct WordCase {
     // the first word, when count > 0
     int start;
     int end;
-    LedgerWordSide side;
+    ledger::LedgerWordSide side;
     const char* minor;
     const char* currency;     // nullptr: none
     const char16_t* page;     // nullptr: none
 };
 
-constexpr auto kOwed = LedgerWordSide::senderIsOwed;
-constexpr auto kOwes = LedgerWordSide::senderOwes;
+constexpr auto kOwed = ledger::LedgerWordSide::senderIsOwed;
+constexpr auto kOwes = ledger::LedgerWordSide::senderOwes;
 
 TEST(LedgerWordFinder, ReadsTheTableOfPhrases) {
     const WordCase cases[] = {
@@ -57,13 +57,20 @@ TEST(LedgerWordFinder, ReadsTheTableOfPhrases) {
         {u"عليك 50 ريال سعودي", 1, 0, 18, kOwed, "5000", "SAR", nullptr},
         {u"عليك 5000 مليون", 1, 0, 15, kOwed, "500000000000", nullptr, nullptr},
         {u"عليك 1.000.50", 0, 0, 0, kOwed, "", nullptr, nullptr},
+        // plural multipliers and currency words
+        {u"ليك 3 الاف جنيهات", 1, 0, 17, kOwes, "300000", "EGP", nullptr},
+        {u"عليك 2 ملايين", 1, 0, 13, kOwed, "200000000", nullptr, nullptr},
+        {u"عليك 10 دولارات", 1, 0, 15, kOwed, "1000", "USD", nullptr},
+        // "%" is a unit word; the Arabic percent sign is not among them, so it reads as money
+        {u"عليك 20 %", 0, 0, 0, kOwed, "", nullptr, nullptr},
+        {u"عليك 20 ٪", 1, 0, 7, kOwed, "2000", nullptr, nullptr},
     };
     for (const WordCase& c : cases) {
         SCOPED_TRACE(u(c.text).toStdString());
-        const std::vector<LedgerWord> words = findLedgerWords(u(c.text));
+        const std::vector<ledger::LedgerWord> words = findLedgerWords(u(c.text));
         ASSERT_EQ(int(words.size()), c.count);
         if (c.count == 0) continue;
-        const LedgerWord& w = words.front();
+        const ledger::LedgerWord& w = words.front();
         EXPECT_EQ(w.start, c.start);
         EXPECT_EQ(w.end, c.end);
         EXPECT_EQ(w.side, c.side);
@@ -74,14 +81,14 @@ TEST(LedgerWordFinder, ReadsTheTableOfPhrases) {
 }
 
 TEST(LedgerWordFinder, AmountBetweenTwoSideWordsServesBothAndOffsetsCountUtf16Units) {
-    const std::vector<LedgerWord> both = findLedgerWords(u(u"عليك 200 ليا"));
+    const std::vector<ledger::LedgerWord> both = findLedgerWords(u(u"عليك 200 ليا"));
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(both[1].start, 5);  // the phrase starts at the amount before ليا
     EXPECT_EQ(both[1].end, 12);
     EXPECT_EQ(both[1].side, kOwed);
 
     // A character outside the BMP before the phrase shifts it by two units.
-    const std::vector<LedgerWord> emoji = findLedgerWords(u(u"😀 عليك 500"));
+    const std::vector<ledger::LedgerWord> emoji = findLedgerWords(u(u"😀 عليك 500"));
     ASSERT_EQ(emoji.size(), 1u);
     EXPECT_EQ(emoji[0].start, 3);
     EXPECT_EQ(emoji[0].end, 11);

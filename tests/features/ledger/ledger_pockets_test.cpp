@@ -191,12 +191,12 @@ TEST(LedgerThreadSide, WhichRowsLiftAndInWhichMode) {
 }
 
 TEST(LedgerThreadSide, WordsDropsAutoRecordingAndTheNotebook) {
-    const LedgerWord owes = findLedgerWords(QStringLiteral(u"ليك 500"))[0];  // senderOwes
+    const ledger::LedgerWord owes = findLedgerWords(QStringLiteral(u"ليك 500"))[0];  // senderOwes
     EXPECT_EQ(ledgerPocketForWord(owes, false), LedgerPocket::mine);
     EXPECT_EQ(ledgerPocketForWord(owes, true), LedgerPocket::theirs);
 
     ChatMessage m = threadMessage(ChatMessageType::text, QStringLiteral(u"عليك 5 دولار لحساب الرحلة"));
-    const LedgerWord w = findLedgerWords(*m.body)[0];
+    const ledger::LedgerWord w = findLedgerWords(*m.body)[0];
     const LedgerDrop d = ledgerDropFor(m, LedgerPocket::mine, w);
     EXPECT_EQ(d.direction, QStringLiteral("OWES_ME"));
     EXPECT_EQ(d.amountMinor, MinorUnits(500));
@@ -220,6 +220,41 @@ TEST(LedgerThreadSide, WordsDropsAutoRecordingAndTheNotebook) {
     EXPECT_EQ(ledgerNotebookLocation(QStringLiteral("c1"), ledger), QStringLiteral("/chat/ledger/pages/p%2F1"));
     ledger.pages[0].settledAt = QDateTime::currentDateTimeUtc();
     EXPECT_EQ(ledgerNotebookLocation(QStringLiteral("c1"), ledger), QStringLiteral("/chat/c1/ledger"));
+}
+
+}  // namespace
+
+#include "app/features/chat/presentation/thread/thread_ledger_hooks.h"
+#include "app/features/ledger/data/chat_ledger_repository.h"
+#include "app/features/ledger/ledger_module.h"
+#include "app/core/bootstrap/app_composition.h"
+#include "app/core/config/app_config.h"
+
+namespace {
+
+TEST(LedgerThreadHooks, TheModuleFillsTheThreadsHooks) {
+    std::vector<const FeatureModule*> modules{&ledgerModule()};
+    di::ProviderContainer c(composeModules(AppConfig::developmentDefault(), modules).overrides);
+    const std::shared_ptr<ChatThreadLedgerHooks> hooks = c.read(chatThreadLedgerHooksProvider);
+    const std::vector<::LedgerWord> words = hooks->findLedgerWords(QStringLiteral(u"ليك 2 الف جنيه"));
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0].side, ::LedgerWordSide::senderOwes);
+    EXPECT_EQ(words[0].amountMinor, 200000);
+    EXPECT_EQ(words[0].end, 14);
+
+    const std::optional<ChatLedgerSummary> s = test_support::runTask(hooks->overview(QStringLiteral("conv-1")));
+    ASSERT_TRUE(s.has_value());
+    EXPECT_TRUE(s->ledgerEnabled);
+    EXPECT_TRUE(s->isRecorded(QStringLiteral("m-2")));
+    ASSERT_FALSE(s->pages.empty());
+    EXPECT_EQ(s->pages[0].openBalanceMinor, 50000);
+
+    // A word recorded by itself lands in the conversation's default page.
+    const ::LedgerWord w = hooks->findLedgerWords(QStringLiteral(u"عليك 75"))[0];
+    EXPECT_TRUE(test_support::runTask(hooks->recordLedgerWord(QStringLiteral("conv-1"), QStringLiteral("m-new"),
+                                                              QStringLiteral(u"عليك 75"), true, w)));
+    const std::optional<ChatLedgerSummary> after = test_support::runTask(hooks->overview(QStringLiteral("conv-1")));
+    EXPECT_TRUE(after->isRecorded(QStringLiteral("m-new")));
 }
 
 }  // namespace

@@ -292,7 +292,7 @@ TEST_F(LedgerRecordingTest, WordRecordingDirectionsAndQuietRefusals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(u(c.text).toStdString());
         backend->queue("POST", kRecord, FakeReply::json(200, kLine));
-        const std::vector<LedgerWord> words = findLedgerWords(u(c.text));
+        const std::vector<ledger::LedgerWord> words = findLedgerWords(u(c.text));
         ASSERT_EQ(words.size(), 1u);
         EXPECT_TRUE(runTask(recordLedgerWord(ui, repo, QStringLiteral("c1"), QStringLiteral("m1"), u(c.text), {},
                                              ledgerWith({summary("p1", "EGP")}), c.sentByMe, words[0])));
@@ -303,14 +303,14 @@ TEST_F(LedgerRecordingTest, WordRecordingDirectionsAndQuietRefusals) {
 
     // A word in another currency than the open page's writes nothing and says nothing.
     backend->clearLog();
-    const LedgerWord usd = findLedgerWords(u(u"عليك 5 دولار"))[0];
+    const ledger::LedgerWord usd = findLedgerWords(u(u"عليك 5 دولار"))[0];
     EXPECT_FALSE(runTask(recordLedgerWord(ui, repo, QStringLiteral("c1"), QStringLiteral("m2"), QString(), {},
                                           ledgerWith({summary("p1", "EGP")}), true, usd)));
     EXPECT_TRUE(backend->log().isEmpty());
 
     for (const char* code : {"CHAT_LEDGER_SIMILAR_LINE", "CHAT_LEDGER_ALREADY_RECORDED"}) {
         backend->queue("POST", kRecord, FakeReply::json(409, refusal(code)));
-        const LedgerWord w = findLedgerWords(u(u"عليك 500"))[0];
+        const ledger::LedgerWord w = findLedgerWords(u(u"عليك 500"))[0];
         const int errorsBefore = ui->errors;
         EXPECT_FALSE(runTask(recordLedgerWord(ui, repo, QStringLiteral("c1"), QStringLiteral("m3"), QString(), {},
                                               ledgerWith({summary("p1", "EGP")}), true, w)));

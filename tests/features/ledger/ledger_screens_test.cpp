@@ -212,3 +212,181 @@ TEST(LedgerExcerpts, BoxChoiceAndLabels) {
 }
 
 }  // namespace
+
+#include "app/app_modules.h"
+#include "app/core/bootstrap/app_composition.h"
+#include "app/core/config/app_config.h"
+
+namespace {
+
+// The "dev" run: the sample conversation's notebook takes a hand-written line, the other
+// person's request is approved, and the page is settled.
+TEST(LedgerDevRun, RecordApproveAndSettleOnTheSampleLedger) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    di::ProviderContainer container(composeModules(AppConfig::developmentDefault(), appModules()).overrides);
+    QWidget window;
+    window.resize(420, 800);
+    auto* page = new ChatLedgerPageScreen(container, QStringLiteral("lp-1"));
+    page->setParent(&window);
+    window.show();
+    ASSERT_TRUE(spinUntil([&] { return page->page().has_value(); }));
+    const qint64 before = page->page()->lines.size();
+
+    page->composerField()->setPlainText(QStringLiteral("300 for the charger"));
+    page->writeByHand(QStringLiteral("OWES_ME"));
+    ASSERT_TRUE(spinUntil([&] { return page->page()->lines.size() == size_t(before + 1) && !page->busy(); }));
+
+    auto* review = new ChatLedgerReviewScreen(container, page->page()->pendingRequest->id);
+    review->setParent(&window);
+    ASSERT_TRUE(spinUntil([&] { return review->request().has_value(); }));
+    review->approve();
+    ASSERT_TRUE(spinUntil([&] { return review->request()->status == QLatin1String("APPROVED"); }));
+
+    page->load();
+    ASSERT_TRUE(spinUntil([&] { return page->page()->waitingMyApproval == 0; }));
+    EXPECT_EQ(page->page()->openBalanceMinor, QStringLiteral("68000"));  // 500 + 300 - 120
+    page->menuAction(1);  // "Settled"; the other person confirms
+    ASSERT_TRUE(spinUntil([&] { return page->page()->settledAt.has_value() && !page->busy(); }));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LedgerExcerptPreview, OneDealChatIsChosenAtOnce) {
+    di::ProviderContainer container(composeModules(AppConfig::developmentDefault(), appModules()).overrides);
+    QWidget window;
+    auto* one = new ChatExcerptPreviewScreen(container, QStringLiteral("conv-2"), QStringLiteral("m-4"), QStringLiteral("m-5"));
+    one->setParent(&window);
+    ASSERT_TRUE(spinUntil([&] { return one->chosen().has_value(); }));
+    EXPECT_EQ(one->chosen(), QStringLiteral("dc-2031"));
+    EXPECT_TRUE(one->findChild<LedgerButton*>(QStringLiteral("excerptAddButton"))->isEnabled());
+
+    auto* none = new ChatExcerptPreviewScreen(container, QStringLiteral("conv-1"), QString(), QString());
+    none->setParent(&window);
+    QApplication::processEvents();
+    EXPECT_FALSE(none->chosen().has_value());
+    EXPECT_FALSE(none->findChild<LedgerButton*>(QStringLiteral("excerptAddButton"))->isVisibleTo(none));
+}
+
+}  // namespace
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/platform/fakes/platform_fakes.h"
+#include "app/platform/platform_providers.h"
+#include "app/platform/private_files.h"
+
+namespace {
+
+// The proof page carries both national ID numbers: it is laid out in-app as a PDF in the
+// private folder, and the copy handed to a share is removed once the share has its own.
+TEST(LedgerProofFiles, RenderedAsPdfInThePrivateFolder) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto backend = test_support::startFakeBackend();
+    backend->on("GET", kPagePath, FakeReply::json(200, pageReply()));
+    backend->on("GET", QString::fromLatin1(kPagePath) + QStringLiteral("/proof-files/f1"),
+                FakeReply::text(200, "<html><body><h1>Proof</h1><p>29801011234567</p><script>alert(1)</script></body></html>",
+                                "text/html"));
+    QTemporaryDir root;
+    auto files = std::make_shared<platform::PrivateFiles>(root.path() + QStringLiteral("/private"));
+    auto opener = std::make_shared<platform::fakes::FakeSystemOpener>(files);
+    auto share = std::make_shared<platform::fakes::FakeShareService>();
+    auto repo = std::make_shared<HttpChatLedgerRepository>(buildPlainClient(apiClientOptions(backend->baseUrl())));
+    di::ProviderContainer container(std::vector<di::Override>{
+        chatLedgerRepositoryProvider.overrideWith([repo](di::Ref&) -> std::shared_ptr<ChatLedgerRepository> { return repo; }),
+        platform::privateFilesProvider.overrideWithValue(files),
+        platform::systemOpenerProvider.overrideWith([opener](di::Ref&) -> std::shared_ptr<platform::SystemOpener> { return opener; }),
+        platform::shareServiceProvider.overrideWith([share](di::Ref&) -> std::shared_ptr<platform::ShareService> { return share; })});
+    QWidget window;
+    auto* s = new ChatLedgerPageScreen(container, QStringLiteral("p1"));
+    s->setParent(&window);
+    ASSERT_TRUE(spinUntil([&] { return s->page().has_value(); }));
+
+    ChatLedgerProofFileDto f;
+    f.id = QStringLiteral("f1");
+    f.proofNumber = QStringLiteral("../LP-0001");
+    test_support::runTask(s->openProof(f, false));
+    ASSERT_EQ(opener->openedFiles.size(), 1);
+    const QString opened = opener->openedFiles[0];
+    EXPECT_TRUE(files->contains(opened));
+    EXPECT_TRUE(opened.endsWith(QStringLiteral(".pdf")));
+    // The proof number "../LP-0001" cannot step out of the private folder.
+    EXPECT_TRUE(QFileInfo(opened).absolutePath().startsWith(files->root()));
+    QFile pdf(opened);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+
+    test_support::runTask(s->openProof(f, true));
+    ASSERT_EQ(share->fileShares.size(), 1);
+    EXPECT_EQ(share->fileShares[0][0].mimeType, QStringLiteral("application/pdf"));
+    EXPECT_FALSE(QFile::exists(share->fileShares[0][0].path));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+}  // namespace
+
+#include <QLineEdit>
+
+#include "app/features/ledger/presentation/widgets/ledger_sheets.h"
+
+namespace {
+
+QCoro::Task<bool> ledgerTestSave(std::shared_ptr<std::vector<QString>> calls, QString direction, MinorUnits amount, QString note,
+                                 std::optional<QString> due) {
+    calls->push_back(direction + u' ' + QString::fromStdString(amount.str()) + u' ' + note + u' ' + due.value_or(QStringLiteral("-")));
+    co_return true;
+}
+
+TEST(LedgerAddLineSheet, CalculatorKeysNetAfterAndValidation) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto calls = std::make_shared<std::vector<QString>>();
+    LedgerAddLineRequest r;
+    r.currency = QStringLiteral("EGP");
+    r.direction = QStringLiteral("OWES_ME");
+    r.dueOn = QStringLiteral("2025-03-07");
+    r.openBalanceMinor = QStringLiteral("-5000");
+    r.saveLabel = QStringLiteral("Save");
+    r.save = [calls](QString d, MinorUnits a, QString n, std::optional<QString> due) { return ledgerTestSave(calls, d, a, n, due); };
+    std::unique_ptr<QWidget> sheet(buildAddLedgerLineSheet(nullptr, r));
+    auto* amount = sheet->findChild<QLineEdit*>(QStringLiteral("ledgerLineAmount"));
+    auto* net = sheet->findChild<QLabel*>(QStringLiteral("ledgerNetAfter"));
+    auto* result = sheet->findChild<QLabel*>(QStringLiteral("ledgerCalcResult"));
+    auto* error = sheet->findChild<QLabel*>(QStringLiteral("ledgerLineAmountError"));
+    auto* save = sheet->findChild<LedgerButton*>(QStringLiteral("ledgerSaveLine"));
+    ASSERT_TRUE(amount && net && result && error && save);
+    EXPECT_EQ(net->text(), QStringLiteral("Net after this line: You owe them 50.00 EGP"));
+    amount->setText(QStringLiteral("50"));
+    EXPECT_EQ(net->text(), QStringLiteral("Net after this line: Nothing between you"));
+
+    // A sign goes in at the cursor, and the cursor follows it.
+    amount->setText(QStringLiteral("12"));
+    amount->setCursorPosition(1);
+    for (QPushButton* k : sheet->findChild<QWidget*>(QStringLiteral("ledgerCalcKeys"))->findChildren<QPushButton*>())
+        if (k->text() == QString(QChar(0x00D7))) k->click();
+    EXPECT_EQ(amount->text(), QStringLiteral("1×2"));
+    EXPECT_EQ(amount->cursorPosition(), 2);
+    EXPECT_FALSE(result->isHidden());
+    EXPECT_EQ(result->text(), QStringLiteral("= 2.00 EGP"));
+
+    for (const char* bad : {"0", "abc", "5-10"}) {
+        amount->setText(QString::fromLatin1(bad));
+        save->click();
+        EXPECT_FALSE(error->isHidden()) << bad;
+    }
+    EXPECT_TRUE(calls->empty());
+
+    // Dropping the due chip saves without a due day.
+    sheet->findChild<QPushButton*>(QStringLiteral("ledgerDueChip"))->click();
+    amount->setText(QStringLiteral("2000+350"));
+    EXPECT_EQ(result->text(), QStringLiteral("= 2,350.00 EGP"));
+    save->click();
+    ASSERT_TRUE(spinUntil([&] { return !calls->empty(); }));
+    EXPECT_EQ(calls->front(), QStringLiteral("OWES_ME 235000  -"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+}  // namespace

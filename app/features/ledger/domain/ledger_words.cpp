@@ -190,10 +190,10 @@ QString ledgerStripPrefix(const QString& word) {
     return word;
 }
 
-std::optional<LedgerWordSide> ledgerSideOf(const std::vector<LedgerTok>& tokens, int i) {
+std::optional<ledger::LedgerWordSide> ledgerSideOf(const std::vector<LedgerTok>& tokens, int i) {
     const QString w = ledgerStripPrefix(tokens[size_t(i)].norm);
-    if (ledgerSideOwes().contains(w)) return LedgerWordSide::senderOwes;
-    if (ledgerSideIsOwed().contains(w)) return LedgerWordSide::senderIsOwed;
+    if (ledgerSideOwes().contains(w)) return ledger::LedgerWordSide::senderOwes;
+    if (ledgerSideIsOwed().contains(w)) return ledger::LedgerWordSide::senderIsOwed;
     return std::nullopt;
 }
 
@@ -327,14 +327,14 @@ std::optional<QString> ledgerPageNameAfter(const std::vector<LedgerTok>& tokens,
     return std::nullopt;
 }
 
-std::vector<LedgerWord> ledgerFind(QStringView text) {
-    std::vector<LedgerWord> out;
+std::vector<ledger::LedgerWord> ledgerFind(QStringView text) {
+    std::vector<ledger::LedgerWord> out;
     if (text.size() > kLedgerTextLimit) return out;
     const std::vector<LedgerTok> tokens = ledgerTokens(text);
     const int n = int(tokens.size());
     int j = 0;
     while (j < n) {
-        const std::optional<LedgerWordSide> side = ledgerSideOf(tokens, j);
+        const std::optional<ledger::LedgerWordSide> side = ledgerSideOf(tokens, j);
         if (!side) {
             ++j;
             continue;
@@ -359,7 +359,7 @@ std::vector<LedgerWord> ledgerFind(QStringView text) {
                              (j > 0 && ledgerPaymentVerbs().contains(tokens[size_t(j - 1)].norm));
         const int phraseEnd = std::max(j, last);
         if (!refused) {
-            LedgerWord w;
+            ledger::LedgerWord w;
             w.start = tokens[size_t(first)].start;
             w.end = tokens[size_t(phraseEnd)].end;
             w.side = *side;
@@ -426,7 +426,7 @@ QString ledgerFold(QStringView text) {
     return ledgerWordsNorm(text).replace(spaces, QStringLiteral(" ")).trimmed();
 }
 
-std::vector<LedgerWord> findLedgerWords(QStringView text) {
+std::vector<ledger::LedgerWord> findLedgerWords(QStringView text) {
     try {
         return ledgerFind(text);
     } catch (...) {
@@ -442,7 +442,7 @@ std::optional<LedgerAmountGuess> firstLedgerAmount(QStringView text) {
     }
 }
 
-QString ledgerDirectionOf(LedgerWordSide side, bool sentByMe) {
-    const bool owesMe = sentByMe ? side == LedgerWordSide::senderIsOwed : side == LedgerWordSide::senderOwes;
+QString ledgerDirectionOf(ledger::LedgerWordSide side, bool sentByMe) {
+    const bool owesMe = sentByMe ? side == ledger::LedgerWordSide::senderIsOwed : side == ledger::LedgerWordSide::senderOwes;
     return owesMe ? ledger_wire::owesMe : ledger_wire::iOwe;
 }

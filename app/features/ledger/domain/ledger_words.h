@@ -13,6 +13,10 @@
 // (who owes whom, from the sender's view) next to an amount, an optional currency word and
 // an optional page name after "حساب". Pure functions; they never throw.
 
+// In a namespace of their own: the chat thread's hooks carry a plain copy of these under the
+// same names, and both meet in one translation unit where the hooks are filled.
+namespace ledger {
+
 enum class LedgerWordSide {
     senderIsOwed,  // عليك 500 from me: the other person owes me
     senderOwes,    // ليك 500 from me: I owe the other person
@@ -27,6 +31,8 @@ struct LedgerWord {
     std::optional<QString> pageName;
 };
 
+}  // namespace ledger
+
 struct LedgerAmountGuess {
     MinorUnits amountMinor;  // > 0
     std::optional<QString> currency;
@@ -35,7 +41,7 @@ struct LedgerAmountGuess {
 // Texts longer than this are not read at all.
 inline constexpr int kLedgerTextLimit = 2000;
 
-std::vector<LedgerWord> findLedgerWords(QStringView text);
+std::vector<ledger::LedgerWord> findLedgerWords(QStringView text);
 std::optional<LedgerAmountGuess> firstLedgerAmount(QStringView text);
 // Marks removed, letter variants unified, lower case, digits folded to 0-9.
 QString ledgerNorm(QStringView text);
@@ -45,4 +51,4 @@ QString ledgerFold(QStringView text);
 QString ledgerLatinDigits(QStringView text);
 
 // The ledger direction a word gives for the reader: "OWES_ME" when the other person owes.
-QString ledgerDirectionOf(LedgerWordSide side, bool sentByMe);
+QString ledgerDirectionOf(ledger::LedgerWordSide side, bool sentByMe);

@@ -102,11 +102,11 @@ LedgerPocketsMode ledgerPocketsModeFor(const ChatMessage& m, const QStringList& 
     return LedgerPocketsMode::none;
 }
 
-LedgerPocket ledgerPocketForWord(const LedgerWord& word, bool ownMessage) {
+LedgerPocket ledgerPocketForWord(const ledger::LedgerWord& word, bool ownMessage) {
     return ledgerDirectionOf(word.side, ownMessage) == ledger_wire::owesMe ? LedgerPocket::mine : LedgerPocket::theirs;
 }
 
-LedgerDrop ledgerDropFor(const ChatMessage& m, LedgerPocket pocket, const std::optional<LedgerWord>& word) {
+LedgerDrop ledgerDropFor(const ChatMessage& m, LedgerPocket pocket, const std::optional<ledger::LedgerWord>& word) {
     LedgerDrop d;
     d.direction = ledgerPocketDirection(pocket);
     d.messageId = m.id;

@@ -86,9 +86,9 @@ bool ledgerIsImageMessage(const ChatMessage& message);
 LedgerPocketsMode ledgerPocketsModeFor(const ChatMessage& message, const QStringList& recordedMessageIds, bool force,
                                        bool fromWord);
 // The pocket a tapped ledger word suggests: "Mine" when the other person owes.
-LedgerPocket ledgerPocketForWord(const LedgerWord& word, bool ownMessage);
+LedgerPocket ledgerPocketForWord(const ledger::LedgerWord& word, bool ownMessage);
 // What a drop hands to the recorder.
-LedgerDrop ledgerDropFor(const ChatMessage& message, LedgerPocket pocket, const std::optional<LedgerWord>& word);
+LedgerDrop ledgerDropFor(const ChatMessage& message, LedgerPocket pocket, const std::optional<ledger::LedgerWord>& word);
 // The automatic recorder takes a message seen for the first time, neither pending nor
 // failed, sent within 60 seconds of `now`, and not yet in the ledger.
 bool ledgerShouldAutoRecord(const ChatMessage& message, bool seenBefore, const QDateTime& now,

@@ -170,7 +170,7 @@ QCoro::Task<bool> recordLedgerDrop(std::shared_ptr<LedgerRecordingUi> ui, std::s
     const QString text = ledgerSquash(drop.body.value_or(QString()));
     std::optional<LedgerAmountGuess> guess;
     if (!drop.amountMinor && !drop.isImage) guess = firstLedgerAmount(text);
-    const std::vector<LedgerWord> words = findLedgerWords(text);
+    const std::vector<ledger::LedgerWord> words = findLedgerWords(text);
     std::optional<QString> currency = drop.currency;
     if (!currency && guess) currency = guess->currency;
     if (!currency && !words.empty()) currency = words.front().currency;
@@ -234,7 +234,7 @@ QCoro::Task<bool> recordLedgerDrop(std::shared_ptr<LedgerRecordingUi> ui, std::s
 
 QCoro::Task<bool> recordLedgerWord(std::shared_ptr<LedgerRecordingUi> ui, std::shared_ptr<ChatLedgerRepository> repo,
                                    QString conversationId, QString messageId, std::optional<QString> text,
-                                   std::function<void()> onUndone, ChatLedgerDto ledger, bool sentByMe, LedgerWord word) {
+                                   std::function<void()> onUndone, ChatLedgerDto ledger, bool sentByMe, ledger::LedgerWord word) {
     if (ledger.recordedMessageIds.contains(messageId)) co_return false;
     std::exception_ptr failed;
     try {

@@ -79,7 +79,7 @@ QCoro::Task<bool> recordLedgerDrop(std::shared_ptr<LedgerRecordingUi> ui, std::s
 // One ledger word of one message, recorded without asking: true when a line was written.
 QCoro::Task<bool> recordLedgerWord(std::shared_ptr<LedgerRecordingUi> ui, std::shared_ptr<ChatLedgerRepository> repo,
                                    QString conversationId, QString messageId, std::optional<QString> text,
-                                   std::function<void()> onUndone, ChatLedgerDto ledger, bool sentByMe, LedgerWord word);
+                                   std::function<void()> onUndone, ChatLedgerDto ledger, bool sentByMe, ledger::LedgerWord word);
 
 // --- the word mode ---
 

@@ -116,10 +116,16 @@ QWidget* ledgerScrollColumn(QVBoxLayout** content) {
 
 void ledgerClearLayout(QVBoxLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         if (QLayout* l = item->layout()) {
             while (QLayoutItem* sub = l->takeAt(0)) {
-                if (sub->widget()) sub->widget()->deleteLater();
+                if (QWidget* w = sub->widget()) {
+                    w->hide();
+                    w->deleteLater();
+                }
                 delete sub;
             }
         }

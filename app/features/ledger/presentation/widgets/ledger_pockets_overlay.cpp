@@ -103,6 +103,12 @@ void LedgerPocketsOverlay::setInsets(qreal top, qreal bottom) {
 
 void LedgerPocketsOverlay::resizeEvent(QResizeEvent*) { relayout(); }
 
+void LedgerPocketsOverlay::showAtOnce() {
+    for (QVariantAnimation* a : findChildren<QVariantAnimation*>()) a->stop();
+    opacity_ = 1;
+    update();
+}
+
 void LedgerPocketsOverlay::relayout() {
     std::optional<QRectF> anchor;
     if (request_.anchor) anchor = QRectF(mapFromGlobal(request_.anchor->topLeft().toPoint()), request_.anchor->size());

@@ -62,6 +62,8 @@ public:
     QRectF theirsBox() const;
     void tapAt(const QPointF& local);
     void setInsets(qreal top, qreal bottom);
+    // Skips the fade (the screenshot tool).
+    void showAtOnce();
 
 protected:
     void paintEvent(QPaintEvent*) override;

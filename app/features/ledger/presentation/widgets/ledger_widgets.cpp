@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
@@ -139,13 +141,42 @@ void LedgerTag::paintEvent(QPaintEvent*) {
     p.drawText(rect(), Qt::AlignCenter, label_);
 }
 
+namespace {
+// Tags side by side, wrapping onto further runs when the width runs out.
+class LedgerTagFlow : public QWidget {
+public:
+    explicit LedgerTagFlow(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(width, false); }
+    QSize sizeHint() const override { return {120, place(width() > 0 ? width() : 320, false)}; }
+    QSize minimumSizeHint() const override { return {40, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(width(), true); }
+
+private:
+    int place(int width, bool move) const {
+        int x = 0, y = 0, rowHeight = 0;
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QSize s = w->sizeHint();
+            if (x > 0 && x + s.width() > width) {
+                x = 0;
+                y += rowHeight + 4;
+                rowHeight = 0;
+            }
+            if (move) w->setGeometry(rtl ? width - x - s.width() : x, y, s.width(), s.height());
+            x += s.width() + 6;
+            rowHeight = std::max(rowHeight, s.height());
+        }
+        return y + rowHeight;
+    }
+};
+}  // namespace
+
 QWidget* ledgerTagRow(const std::vector<LedgerTagSpec>& tags, QWidget* parent) {
-    auto* w = new QWidget(parent);
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    for (const LedgerTagSpec& t : tags) row->addWidget(new LedgerTag(t.label, t.color));
-    row->addStretch(1);
+    auto* w = new LedgerTagFlow(parent);
+    for (const LedgerTagSpec& t : tags) new LedgerTag(t.label, t.color, w);
     return w;
 }
 
