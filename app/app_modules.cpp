@@ -4,6 +4,7 @@
 #include "app/features/app_update/app_update_module.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/chat/chat_module.h"
+#include "app/features/contracts/contracts_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
 #include "app/features/wallet/wallet_module.h"
@@ -17,6 +18,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &tradesModule(),
         &chatModule(),
         &walletModule(),
+        &contractsModule(),
         &platform::platformModule(),
     };
     return modules;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+#include <QString>
+
+#include <functional>
+
+class AppText;
+class QWidget;
+
+// Small builders the contract screens share, so each screen reads as its layout.
+namespace contract_ui {
+
+AppText* text(const QString& value, qreal size, int weight = 400, QWidget* parent = nullptr, int maxLines = 6);
+AppText* mutedText(const QString& value, qreal size, QWidget* parent = nullptr, int maxLines = 6);
+AppText* colouredText(const QString& value, qreal size, const QColor& colour, int weight = 400, QWidget* parent = nullptr,
+                      int maxLines = 6);
+// A flat outlined button; `onClick` runs on click.
+QPushButton* outlinedButton(const QString& label, std::function<void()> onClick, QWidget* parent = nullptr);
+// A text button in gold.
+QPushButton* textButton(const QString& label, std::function<void()> onClick, QWidget* parent = nullptr);
+// A checkable chip; `selected` draws it highlighted.
+QPushButton* chip(const QString& label, bool selected, std::function<void()> onClick, QWidget* parent = nullptr);
+// Removes and deletes every item of a layout (and the widgets in it).
+void clearLayout(class QLayout* layout);
+
+}  // namespace contract_ui
