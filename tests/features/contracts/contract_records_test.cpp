@@ -143,7 +143,9 @@ TEST(ContractQuestions, SignedPartyAndPartySigned) {
     EXPECT_FALSE(d.partySigned(d.parties[0]));
     EXPECT_TRUE(d.partySigned(d.parties[1]));
     EXPECT_FALSE(d.partySigned(d.parties[2]));
-    EXPECT_TRUE(d.partySigned(ContractParty{ContractPartyRole::partyA}));
+    ContractParty partyA;
+    partyA.role = ContractPartyRole::partyA;
+    EXPECT_TRUE(d.partySigned(partyA));
     // A witness matched by phone when either id is missing.
     d.signatures.push_back(ContractSignature{ContractPartyRole::witness, QStringLiteral("w-9"), QStringLiteral("+20444")});
     EXPECT_TRUE(d.partySigned(d.parties[2]));
