@@ -243,7 +243,7 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(10);
     auto* strip = new QHBoxLayout;
-    const auto tile = [this](const QString& icon, const QString& label, QColor tone, AppText** count) {
+    const auto tile = [this](const QString& icon, const QString& label, QColor tone, QLabel** count) {
         auto* content = new QWidget;
         auto* v = new QVBoxLayout(content);
         v->setContentsMargins(0, 0, 0, 0);
@@ -263,6 +263,13 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
     page->addLayout(strip);
     filterBar_ = new QHBoxLayout;
     filterBar_->setSpacing(6);
+    for (ContractFilter f : kContractHomeFilters) {
+        QPushButton* c = contract_ui::chip(contractFilterLabel(f), f == filter_, [this, f] { setFilter(f); }, listPage_);
+        c->setObjectName(QStringLiteral("contractsHomeFilter_") + QString::number(int(f)));
+        filterBar_->addWidget(c);
+        filterChips_.push_back(c);
+    }
+    filterBar_->addStretch();
     page->addLayout(filterBar_);
     listArea_ = new QStackedWidget;
     emptyBlock_ = new QWidget;
@@ -328,13 +335,7 @@ void ContractsHomeScreen::rebuild(const ContractCenterState& s) {
     body_->setCurrentWidget(listPage_);
     pendingCount_->setText(QString::number(s.pendingCount()));
     activeCount_->setText(QString::number(s.activeCount()));
-    contract_ui::clearLayout(filterBar_);
-    for (ContractFilter f : kContractHomeFilters) {
-        QPushButton* c = contract_ui::chip(contractFilterLabel(f), f == filter_, [this, f] { setFilter(f); }, listPage_);
-        c->setObjectName(QStringLiteral("contractsHomeFilter_") + QString::number(int(f)));
-        filterBar_->addWidget(c);
-    }
-    filterBar_->addStretch();
+    for (std::size_t i = 0; i < filterChips_.size(); ++i) filterChips_[i]->setChecked(kContractHomeFilters[i] == filter_);
     const std::optional<AuthUser> user = container_.read(currentUserProvider);
     std::vector<Contract> shown = contractsForFilter(filter_, s.contracts);
     if (s.contracts.empty()) {

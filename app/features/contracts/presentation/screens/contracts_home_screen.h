@@ -14,7 +14,7 @@ class QListView;
 class QStackedWidget;
 class QVBoxLayout;
 class QHBoxLayout;
-class AppText;
+class QLabel;
 class AppRouter;
 struct ContractCenterState;
 
@@ -80,13 +80,14 @@ private:
     QWidget* loadingPage_;
     QWidget* errorPage_;
     QWidget* listPage_;
-    AppText* pendingCount_;
-    AppText* activeCount_;
+    QLabel* pendingCount_;
+    QLabel* activeCount_;
     QHBoxLayout* filterBar_;
+    std::vector<class QPushButton*> filterChips_;
     QStackedWidget* listArea_;
     QWidget* emptyBlock_;
-    AppText* emptyTitle_;
-    AppText* emptyBody_;
+    QLabel* emptyTitle_;
+    QLabel* emptyBody_;
     QListView* list_;
     ContractListModel* model_;
     GoldCtaButton* createBar_;

@@ -223,7 +223,7 @@ QWidget* CreateContractScreen::ensureFieldEditor(const QString& key) {
     auto* v = new QVBoxLayout(row);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
-    AppText* label = contract_ui::text(QString(), 13, 600, row, 2);
+    QLabel* label = contract_ui::text(QString(), 13, 600, row, 2);
     v->addWidget(label);
     QWidget* editor = nullptr;
     if (contractFieldIsMultiline(key)) {
@@ -284,7 +284,7 @@ void CreateContractScreen::rebuildFrame() {
                                : tr2(QStringLiteral("عقد جديد"), QStringLiteral("New contract")));
     appBarBack_->setVisible(!done);
     counter_->setVisible(!done);
-    counter_->setText(QString::number(step + 1) + QStringLiteral(" / 4"));
+    counter_->setText(QChar(0x200E) + QString::number(step + 1) + QStringLiteral(" / 4"));
     stepsBar_->setVisible(!done);
     bottomBar_->setVisible(!done);
     if (done) {

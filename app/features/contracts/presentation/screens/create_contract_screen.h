@@ -10,7 +10,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/features/contracts/presentation/controllers/contract_wizard_state.h"
 
-class AppText;
+class QLabel;
 class GoldCtaButton;
 class QLineEdit;
 class QPlainTextEdit;
@@ -61,8 +61,8 @@ private:
     di::ProviderContainer& container_;
     std::unique_ptr<ContractWizardState> state_;
     bool syncing_ = false;
-    AppText* appBarTitle_ = nullptr;
-    AppText* counter_ = nullptr;
+    QLabel* appBarTitle_ = nullptr;
+    QLabel* counter_ = nullptr;
     QPushButton* appBarBack_ = nullptr;
     QWidget* stepsBar_ = nullptr;
     QHBoxLayout* stepsRow_ = nullptr;
@@ -77,13 +77,13 @@ private:
     QVBoxLayout* roleBox_ = nullptr;
     QLineEdit* title_ = nullptr;
     QLineEdit* amount_ = nullptr;
-    AppText* amountNote_ = nullptr;
+    QLabel* amountNote_ = nullptr;
     // Terms step.
     QVBoxLayout* termsBox_ = nullptr;
     QLineEdit* location_ = nullptr;
     QMap<QString, QWidget*> fieldRows_;
     QMap<QString, QWidget*> fieldEditors_;
-    QMap<QString, AppText*> fieldLabels_;
+    QMap<QString, QLabel*> fieldLabels_;
     // Review step and done page.
     QVBoxLayout* reviewBox_ = nullptr;
     QVBoxLayout* doneBox_ = nullptr;

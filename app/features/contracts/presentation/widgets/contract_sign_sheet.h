@@ -11,7 +11,7 @@
 
 #include "app/features/contracts/domain/contract.h"
 
-class AppText;
+class QLabel;
 class ContractCenterController;
 class GoldCtaButton;
 class ModalOverlay;
@@ -51,7 +51,7 @@ private:
     QLineEdit* code_ = nullptr;
     QPushButton* resend_ = nullptr;
     GoldCtaButton* signButton_ = nullptr;
-    AppText* errorLabel_ = nullptr;
+    QLabel* errorLabel_ = nullptr;
 };
 
 // The outcome once the signature is recorded; nothing when the sheet was dismissed.

@@ -3,34 +3,27 @@
 #include <QLayout>
 #include <QWidget>
 
-#include "app/core/theme/app_palette.h"
-#include "app/core/theme/app_text_style.h"
-#include "app/core/widgets/app_text.h"
 
 namespace contract_ui {
 
-AppText* text(const QString& value, qreal size, int weight, QWidget* parent, int maxLines) {
-    AppTextStyle style;
-    style.size = size;
-    style.weight = weight;
-    style.lineHeight = 1.4;
-    auto* t = new AppText(value, style, parent);
-    t->setMaxLines(maxLines);
-    return t;
+QLabel* colouredText(const QString& value, qreal size, const QColor& colour, int weight, QWidget* parent, int maxLines) {
+    auto* l = new QLabel(value, parent);
+    QFont f = l->font();
+    f.setPixelSize(int(size));
+    f.setWeight(QFont::Weight(weight));
+    l->setFont(f);
+    l->setWordWrap(maxLines > 1);
+    l->setTextFormat(Qt::PlainText);
+    if (colour.isValid()) l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)));
+    return l;
 }
 
-AppText* mutedText(const QString& value, qreal size, QWidget* parent, int maxLines) {
-    AppText* t = text(value, size, 400, parent, maxLines);
-    t->setFallbackColor(AppText::ColorRole::textSecondary);
-    return t;
+QLabel* text(const QString& value, qreal size, int weight, QWidget* parent, int maxLines) {
+    return colouredText(value, size, QColor(), weight, parent, maxLines);
 }
 
-AppText* colouredText(const QString& value, qreal size, const QColor& colour, int weight, QWidget* parent, int maxLines) {
-    AppText* t = text(value, size, weight, parent, maxLines);
-    AppTextStyle style = t->style();
-    style.color = colour;
-    t->setStyle(style);
-    return t;
+QLabel* mutedText(const QString& value, qreal size, QWidget* parent, int maxLines) {
+    return colouredText(value, size, QColor::fromRgba(0xFF9AA3B2), 400, parent, maxLines);
 }
 
 QPushButton* outlinedButton(const QString& label, std::function<void()> onClick, QWidget* parent) {
@@ -63,7 +56,7 @@ QPushButton* chip(const QString& label, bool selected, std::function<void()> onC
     b->setCheckable(true);
     b->setChecked(selected);
     b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid rgba(255,255,255,40); border-radius: 16px; padding: 6px 12px;"
-                                    " background: transparent; }"
+                                    " background: transparent; color: #E6E8EE; }"
                                     "QPushButton:checked { background: rgba(175,139,58,70); border-color: #AF8B3A; color: #F3E6C8; }"));
     QObject::connect(b, &QPushButton::clicked, b, [b, selected, onClick = std::move(onClick)] {
         b->setChecked(selected);  // the owner rebuilds with the new choice
