@@ -5,6 +5,8 @@
 #include "app/features/auth/auth_module.h"
 #include "app/features/chat/chat_module.h"
 #include "app/features/contracts/contracts_module.h"
+#include "app/features/ledger/ledger_module.h"
+#include "app/features/notifications/notifications_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
 #include "app/features/wallet/wallet_module.h"
@@ -17,8 +19,10 @@ const std::vector<const FeatureModule*>& appModules() {
         &appUpdateModule(),
         &tradesModule(),
         &chatModule(),
+        &ledgerModule(),
         &walletModule(),
         &contractsModule(),
+        &notificationsModule(),
         &platform::platformModule(),
     };
     return modules;
