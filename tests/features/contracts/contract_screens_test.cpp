@@ -4,7 +4,11 @@
 #include <QLineEdit>
 #include <QListView>
 
+#include <QApplication>
+
 #include "app/core/config/app_config.h"
+#include "app/core/router/screen_registry.h"
+#include "app/features/contracts/contracts_module.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/network_providers.h"
@@ -298,4 +302,21 @@ TEST(ContractsHome, ScreenShowsCountsFiltersAndEmptyBlocks) {
     runTask(rig.center()->refresh());
     EXPECT_EQ(screen->filter(), ContractFilter::draft);
     EXPECT_TRUE(screen->findChild<GoldCtaButton*>(QStringLiteral("contractsHomeCreateBar"))->isVisible());
+}
+
+TEST(ContractsModuleTest, RegistersItsPagesByTheRouteTablesNames) {
+    ScreenRig rig;
+    ScreenRegistry registry;
+    contractsModule().registerScreens(registry);
+    for (const char* page : {"ContractsHomeScreen", "CreateContractScreen", "ContractLinkScreen"}) {
+        SCOPED_TRACE(page);
+        PageRequest request;
+        request.page = QString::fromLatin1(page);
+        request.args = {{QStringLiteral("token"), QStringLiteral("mock-share-contract-demo-1")}};
+        QWidget* built = registry.build(request);
+        ASSERT_TRUE(built);
+        rig.place(built);
+        QApplication::processEvents();
+        EXPECT_TRUE(built->findChild<QWidget*>(QString::fromLatin1(page))) << "screen not built in its scope";
+    }
 }
