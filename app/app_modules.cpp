@@ -4,6 +4,7 @@
 #include "app/features/app_update/app_update_module.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/chat/chat_module.h"
+#include "app/features/contracts/contracts_module.h"
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/notifications/notifications_module.h"
 #include "app/features/terms/terms_module.h"
@@ -20,6 +21,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &chatModule(),
         &ledgerModule(),
         &walletModule(),
+        &contractsModule(),
         &notificationsModule(),
         &platform::platformModule(),
     };

@@ -1,0 +1,245 @@
+#include "app/features/contracts/data/mock_contract_repository.h"
+
+#include <QTimeZone>
+
+#include "app/features/contracts/domain/contracts_copy.h"
+
+namespace {
+
+const QString kMockUserId = QStringLiteral("mock-user");
+const QString kMockOtherId = QStringLiteral("mock-other");
+const QString kMockPartyAPhone = QStringLiteral("+201000000111");
+
+ContractTemplate mockContractTemplate(const char* code, const QString& name, const QString& description, QStringList required,
+                                      QStringList optional) {
+    return ContractTemplate{QString::fromLatin1(code), name, description, std::move(required), std::move(optional)};
+}
+
+}  // namespace
+
+MockContractRepository::MockContractRepository() {
+    templates_ = {
+        mockContractTemplate("SERVICE", tr2(QStringLiteral("عقد خدمات"), QStringLiteral("Service contract")),
+                             tr2(QStringLiteral("عقد تقديم خدمة مقابل مبلغ محدد مع تحديد المخرجات والمواعيد"),
+                                 QStringLiteral("A service contract for an agreed amount with defined deliverables and deadlines")),
+                             {QStringLiteral("service_description")}, {QStringLiteral("custom_terms"), QStringLiteral("location")}),
+        mockContractTemplate("SUPPLY", tr2(QStringLiteral("عقد توريد"), QStringLiteral("Supply contract")),
+                             tr2(QStringLiteral("عقد توريد بضاعة أو منتجات مع تحديد الكميات ومواصفات التسليم"),
+                                 QStringLiteral("A contract to supply goods or products with defined quantities and delivery specifications")),
+                             {QStringLiteral("goods_description"), QStringLiteral("quantity")},
+                             {QStringLiteral("quality_terms"), QStringLiteral("location")}),
+        mockContractTemplate("RENT", tr2(QStringLiteral("عقد إيجار"), QStringLiteral("Lease contract")),
+                             tr2(QStringLiteral("عقد إيجار عقار أو منقول مع تحديد مدة الإيجار والقيمة"),
+                                 QStringLiteral("A contract to lease real estate or movable property with a defined term and value")),
+                             {QStringLiteral("property_description"), QStringLiteral("location")}, {QStringLiteral("custom_terms")}),
+        mockContractTemplate("CUSTOM", tr2(QStringLiteral("عقد مخصَّص"), QStringLiteral("Custom contract")),
+                             tr2(QStringLiteral("عقد بنص حر — اكتب شروطك بالكامل"), QStringLiteral("A free-form contract — write all your terms")),
+                             {QStringLiteral("custom_body")}, {}),
+    };
+
+    Contract sample;
+    sample.id = QStringLiteral("contract-demo-1");
+    sample.contractNumber = QStringLiteral("KC-2026-000101");
+    sample.title = tr2(QStringLiteral("تصميم هوية بصرية لمتجر إلكتروني"), QStringLiteral("Visual identity design for an online store"));
+    sample.status = ContractStatus::pending;
+    sample.templateCode = QStringLiteral("SERVICE");
+    sample.templateName = templates_.front().nameAr;
+    sample.amountMinor = QStringLiteral("450000");
+    sample.signaturesCount = 1;
+    sample.signaturesRequired = 2;
+    sample.partyAId = kMockUserId;
+    sample.partyAPhone = kMockPartyAPhone;
+    sample.partyAName = QStringLiteral("أحمد محمود");
+    sample.partyBId = kMockOtherId;
+    sample.partyBPhone = QStringLiteral("+201000000222");
+    sample.partyBName = QStringLiteral("KX-482913");
+    sample.createdAt = QDateTime(QDate(2026, 7, 10), QTime(0, 0), Qt::LocalTime);
+    Record r{sample,
+             tr2(QStringLiteral("عقد تقديم خدمات\n\nنص تجريبي للمعاينة في بيئة التطوير."),
+                 QStringLiteral("Service contract\n\nSample text for preview in the development environment.")),
+             {ContractSignature{ContractPartyRole::partyA, std::nullopt, kMockPartyAPhone}}};
+    records_.push_back(std::move(r));
+}
+
+MockContractRepository::Record& MockContractRepository::record(const QString& id) {
+    for (Record& r : records_)
+        if (r.contract.id == id) return r;
+    throw ContractException(QStringLiteral("CONTRACT_NOT_FOUND"));
+}
+
+QString MockContractRepository::stripPrefix(QString token) {
+    const int at = token.indexOf(QLatin1String(kShareTokenPrefix));
+    if (at >= 0) token.remove(at, int(qstrlen(kShareTokenPrefix)));
+    return token;
+}
+
+QCoro::Task<std::vector<ContractTemplate>> MockContractRepository::fetchTemplates() { co_return std::vector<ContractTemplate>(templates_); }
+
+QCoro::Task<std::vector<Contract>> MockContractRepository::fetchContracts() {
+    std::vector<Contract> out;
+    for (const Record& r : records_) out.push_back(r.contract);
+    co_return out;
+}
+
+QCoro::Task<ContractDetail> MockContractRepository::fetchContract(QString id) {
+    const Record& r = record(id);
+    ContractDetail d;
+    d.contract = r.contract;
+    d.creatorId = kMockUserId;
+    d.body = r.body;
+    d.signatures = r.signatures;
+    ContractParty a;
+    a.role = ContractPartyRole::partyA;
+    a.displayName = ContractCopy::mockMe();
+    a.phone = r.contract.partyAPhone;
+    ContractParty b;
+    b.role = ContractPartyRole::partyB;
+    b.displayName = ContractCopy::mockOtherParty();
+    b.phone = r.contract.partyBPhone;
+    d.parties = {a, b};
+    co_return d;
+}
+
+QCoro::Task<QString> MockContractRepository::fetchPrintDocument(QString id) {
+    const Record& r = record(id);
+    // Unlike a plain sample, every value is escaped: the page may be shown.
+    co_return QStringLiteral("<html dir=\"rtl\"><body><h1>") + r.contract.contractNumber.toHtmlEscaped() + QStringLiteral("</h1><pre>") +
+        r.body.toHtmlEscaped() + QStringLiteral("</pre></body></html>");
+}
+
+QCoro::Task<QString> MockContractRepository::previewContractText(ContractCreateDraft) { co_return ContractCopy::mockBody(); }
+
+QCoro::Task<ContractCreateResult> MockContractRepository::createContract(ContractCreateDraft draft) {
+    const int n = ++counter_;
+    Contract c;
+    c.id = QStringLiteral("contract-demo-") + QString::number(n);
+    c.contractNumber = QStringLiteral("KC-2026-") + QStringLiteral("%1").arg(n + 100, 6, 10, QLatin1Char('0'));
+    c.title = draft.title;
+    c.status = ContractStatus::draft;
+    c.templateCode = draft.templateCode;
+    for (const ContractTemplate& t : templates_)
+        if (t.code == draft.templateCode) c.templateName = t.nameAr;
+    c.signaturesCount = 0;
+    c.signaturesRequired = 2;
+    if (draft.myRole == ContractPartyRole::partyB) c.partyBId = kMockUserId;
+    else c.partyAId = kMockUserId;
+    c.partyAPhone = kMockPartyAPhone;
+    c.createdAt = QDateTime::currentDateTime();
+    records_.insert(records_.begin(), Record{c, ContractCopy::mockBody(), {}});
+    co_return ContractCreateResult{c.id, c.contractNumber, QString::fromLatin1(kShareTokenPrefix) + c.id};
+}
+
+QCoro::Task<void> MockContractRepository::sendContract(QString id) {
+    record(id).contract.status = ContractStatus::pending;
+    co_return;
+}
+
+QCoro::Task<void> MockContractRepository::cancelContract(QString id) {
+    record(id).contract.status = ContractStatus::cancelled;
+    co_return;
+}
+
+QCoro::Task<void> MockContractRepository::inviteParty(QString id, std::optional<QString> accountNumber, std::optional<QString> phone) {
+    Record& r = record(id);
+    const Contract& old = r.contract;
+    Contract c;
+    c.id = old.id;
+    c.contractNumber = old.contractNumber;
+    c.title = old.title;
+    c.templateCode = old.templateCode;
+    c.templateName = old.templateName;
+    c.amountMinor = old.amountMinor;
+    c.partyAName = old.partyAName;
+    c.partyAPhone = old.partyAPhone;
+    c.createdAt = old.createdAt;
+    c.status = ContractStatus::pending;
+    c.partyAId = old.partyAId ? old.partyAId : kMockOtherId;
+    c.partyBId = old.partyBId ? old.partyBId : kMockOtherId;
+    c.partyBPhone = phone ? phone : old.partyBPhone;
+    c.partyBName = old.partyBName ? old.partyBName : (accountNumber ? accountNumber : phone);
+    r.contract = c;
+    co_return;
+}
+
+QCoro::Task<ContractInvite> MockContractRepository::fetchInvite(QString shareToken) {
+    const Record& r = record(stripPrefix(shareToken));
+    ContractInvite i;
+    i.state = QStringLiteral("MINE");
+    i.contractId = r.contract.id;
+    i.contractNumber = r.contract.contractNumber;
+    i.title = r.contract.title;
+    i.templateCode = r.contract.templateCode;
+    i.templateName = r.contract.templateName;
+    co_return i;
+}
+
+QCoro::Task<QString> MockContractRepository::joinByShareToken(QString shareToken) { co_return stripPrefix(shareToken); }
+
+QCoro::Task<std::optional<QString>> MockContractRepository::requestSignOtp(QString id) {
+    record(id);
+    co_return QString::fromLatin1(kSignCode);
+}
+
+QCoro::Task<ContractSignOutcome> MockContractRepository::signContract(QString id, QString code) {
+    if (code != QLatin1String(kSignCode)) throw ContractException(QStringLiteral("OTP_INVALID_OR_EXPIRED"));
+    Record& r = record(id);
+    const int n = r.contract.signaturesCount + 1;
+    const bool complete = n >= r.contract.signaturesRequired;
+    r.signatures.push_back(ContractSignature{ContractPartyRole::partyA, std::nullopt, r.contract.partyAPhone});
+    r.contract.signaturesCount = n;
+    if (complete) r.contract.status = ContractStatus::active;
+    co_return ContractSignOutcome{complete};
+}
+
+QCoro::Task<void> MockContractRepository::addWitness(QString id, QString) {
+    record(id);
+    co_return;
+}
+
+QCoro::Task<WitnessServiceInfo> MockContractRepository::fetchWitnessService() {
+    co_return WitnessServiceInfo{true, QStringLiteral("9900"), ContractCopy::mockAccreditedWitness()};
+}
+
+QCoro::Task<CertifiedWitnessRequest> MockContractRepository::requestCertifiedWitness(QString id) {
+    record(id);
+    co_return CertifiedWitnessRequest{QStringLiteral("trade-demo-witness-fee"), QStringLiteral("9900"), ContractCopy::mockAccreditedWitness()};
+}
+
+QCoro::Task<QString> MockContractRepository::proposeAmendment(QString id, QString, QString) {
+    co_return QString(record(id).contract.id);
+}
+
+QCoro::Task<void> MockContractRepository::updateMilestone(QString id, QString, QString) {
+    record(id);
+    co_return;
+}
+
+QCoro::Task<void> MockContractRepository::requestTermination(QString id, QString) {
+    record(id);
+    co_return;
+}
+
+QCoro::Task<void> MockContractRepository::withdrawTermination(QString id) {
+    record(id);
+    co_return;
+}
+
+QCoro::Task<void> MockContractRepository::declineTermination(QString id) {
+    record(id);
+    co_return;
+}
+
+QCoro::Task<void> MockContractRepository::acceptTermination(QString id) {
+    record(id).contract.status = ContractStatus::terminated;
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> MockContractRepository::ensureEscrow(QString id) {
+    Record& r = record(id);
+    if (r.contract.tradeId) co_return std::optional<QString>(r.contract.tradeId);
+    if (r.contract.status == ContractStatus::active && r.contract.amountMinor && !r.contract.amountMinor->isEmpty()) {
+        r.contract.tradeId = QStringLiteral("trade-demo-escrow-") + r.contract.id;
+        co_return std::optional<QString>(r.contract.tradeId);
+    }
+    co_return std::nullopt;
+}

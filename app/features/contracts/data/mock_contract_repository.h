@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "app/features/contracts/data/contract_repository.h"
+
+// Sample templates and contracts in memory, for the development environment only.
+class MockContractRepository : public ContractRepository {
+public:
+    static constexpr const char* kSignCode = "907315";
+    static constexpr const char* kShareTokenPrefix = "mock-share-";
+
+    MockContractRepository();
+
+    QCoro::Task<std::vector<ContractTemplate>> fetchTemplates() override;
+    QCoro::Task<std::vector<Contract>> fetchContracts() override;
+    QCoro::Task<ContractDetail> fetchContract(QString id) override;
+    QCoro::Task<QString> fetchPrintDocument(QString id) override;
+    QCoro::Task<QString> previewContractText(ContractCreateDraft draft) override;
+    QCoro::Task<ContractCreateResult> createContract(ContractCreateDraft draft) override;
+    QCoro::Task<void> sendContract(QString id) override;
+    QCoro::Task<void> cancelContract(QString id) override;
+    QCoro::Task<void> inviteParty(QString id, std::optional<QString> accountNumber, std::optional<QString> phone) override;
+    QCoro::Task<ContractInvite> fetchInvite(QString shareToken) override;
+    QCoro::Task<QString> joinByShareToken(QString shareToken) override;
+    QCoro::Task<std::optional<QString>> requestSignOtp(QString id) override;
+    QCoro::Task<ContractSignOutcome> signContract(QString id, QString code) override;
+    QCoro::Task<void> addWitness(QString id, QString witnessPhone) override;
+    QCoro::Task<WitnessServiceInfo> fetchWitnessService() override;
+    QCoro::Task<CertifiedWitnessRequest> requestCertifiedWitness(QString id) override;
+    QCoro::Task<QString> proposeAmendment(QString id, QString body, QString changeDescription) override;
+    QCoro::Task<void> updateMilestone(QString id, QString milestoneId, QString status) override;
+    QCoro::Task<void> requestTermination(QString id, QString reason) override;
+    QCoro::Task<void> withdrawTermination(QString id) override;
+    QCoro::Task<void> declineTermination(QString id) override;
+    QCoro::Task<void> acceptTermination(QString id) override;
+    QCoro::Task<std::optional<QString>> ensureEscrow(QString id) override;
+
+private:
+    struct Record {
+        Contract contract;
+        QString body;
+        std::vector<ContractSignature> signatures;
+    };
+    // Throws CONTRACT_NOT_FOUND.
+    Record& record(const QString& id);
+    static QString stripPrefix(QString token);
+
+    std::vector<ContractTemplate> templates_;
+    std::vector<Record> records_;  // newest first
+    int counter_ = 1;
+};

@@ -1,0 +1,559 @@
+#include "app/features/contracts/domain/contract.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <cmath>
+#include <initializer_list>
+
+#include "app/features/contracts/domain/contracts_copy.h"
+
+namespace {
+
+using ContractKeys = std::initializer_list<const char*>;
+
+const json::Value* contractReadPresent(const json::Object& o, const char* key) {
+    const json::Value* v = o.find(QString::fromLatin1(key));
+    if (!v || v->isNull()) return nullptr;
+    return v;
+}
+
+// A scalar's text form: a number as written, a boolean as true/false.
+std::optional<QString> contractScalarText(const json::Value& v) {
+    if (v.isString()) return v.toString();
+    if (v.isNumber()) return QString::fromLatin1(v.numberText());
+    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return std::nullopt;
+}
+
+std::optional<QString> contractReadStringOrNull(const json::Object& o, ContractKeys keys) {
+    for (const char* key : keys) {
+        const json::Value* v = contractReadPresent(o, key);
+        if (!v) continue;
+        std::optional<QString> text = contractScalarText(*v);
+        if (!text) continue;
+        const QString trimmed = text->trimmed();
+        if (!trimmed.isEmpty()) return trimmed;
+    }
+    return std::nullopt;
+}
+
+QString contractReadString(const json::Object& o, ContractKeys keys) {
+    return contractReadStringOrNull(o, keys).value_or(QString());
+}
+
+std::optional<qint64> contractParseIntText(const QString& raw) {
+    QString t = raw.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) {
+        negative = t.startsWith(QLatin1Char('-'));
+        t = t.mid(1);
+    }
+    bool ok = false;
+    qint64 n = 0;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        const QString hex = t.mid(2);
+        static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]+$"));
+        if (!hexDigits.match(hex).hasMatch()) return std::nullopt;
+        n = hex.toLongLong(&ok, 16);
+    } else {
+        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+        if (!digits.match(t).hasMatch()) return std::nullopt;
+        n = t.toLongLong(&ok, 10);
+    }
+    if (!ok) return std::nullopt;
+    return negative ? -n : n;
+}
+
+std::optional<int> contractReadIntOrNull(const json::Object& o, ContractKeys keys) {
+    for (const char* key : keys) {
+        const json::Value* v = contractReadPresent(o, key);
+        if (!v) continue;
+        if (v->isNumber()) {
+            if (auto exact = v->toInt64()) return int(*exact);
+            if (auto d = v->toDouble(); d && std::isfinite(*d)) return int(std::trunc(*d));
+            continue;
+        }
+        if (v->isString()) {
+            if (auto n = contractParseIntText(v->toString())) return int(*n);
+        }
+    }
+    return std::nullopt;
+}
+
+int contractReadInt(const json::Object& o, ContractKeys keys, int fallback = 0) {
+    return contractReadIntOrNull(o, keys).value_or(fallback);
+}
+
+std::optional<QDateTime> contractReadDateTime(const json::Object& o, ContractKeys keys) {
+    for (const char* key : keys) {
+        const json::Value* v = contractReadPresent(o, key);
+        if (!v || !v->isString() || v->toString().isEmpty()) continue;
+        if (auto dt = contractParseDateTime(v->toString())) return dt;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> contractReadAmountMinor(const json::Object& o) {
+    return contractReadStringOrNull(o, {"amount_minor", "amountMinor"});
+}
+
+QStringList contractReadStringList(const json::Object& o, ContractKeys keys) {
+    for (const char* key : keys) {
+        const json::Value* v = contractReadPresent(o, key);
+        if (!v) continue;
+        if (v->isArray()) {
+            QStringList out;
+            for (const json::Value& e : v->toArray()) {
+                std::optional<QString> text = contractScalarText(e);
+                if (!text && e.isNull()) text = QStringLiteral("null");
+                if (text && !text->isEmpty()) out.push_back(*text);
+            }
+            return out;
+        }
+        if (v->isString() && v->toString().startsWith(QLatin1Char('['))) {
+            QString loose = v->toString();
+            loose.remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char('"'));
+            QStringList out;
+            for (const QString& piece : loose.split(QLatin1Char(','))) {
+                const QString t = piece.trimmed();
+                if (!t.isEmpty()) out.push_back(t);
+            }
+            return out;
+        }
+    }
+    return {};
+}
+
+template <class R>
+std::vector<R> contractReadList(const json::Object& o, ContractKeys keys) {
+    for (const char* key : keys) {
+        const json::Value* v = contractReadPresent(o, key);
+        if (!v || !v->isArray()) continue;
+        std::vector<R> out;
+        for (const json::Value& e : v->toArray())
+            if (e.isObject()) out.push_back(R::fromJson(e.toObject()));
+        return out;
+    }
+    return {};
+}
+
+QString contractUpperText(const json::Value& v) {
+    return contractScalarText(v).value_or(QString()).toUpper();
+}
+
+QString contractPriceText(const json::Object& o) {
+    const json::Value* v = contractReadPresent(o, "price_minor");
+    if (!v) v = contractReadPresent(o, "priceMinor");
+    if (!v) return {};
+    return contractScalarText(*v).value_or(QString());
+}
+
+}  // namespace
+
+std::optional<QDateTime> contractParseDateTime(const QString& text) {
+    static const QRegularExpression iso(QStringLiteral(
+        R"(^([+-]?\d{4,6})-(\d\d)-(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?\s?(Z|z|[+-]\d\d(?::?\d\d)?)?)?$)"));
+    const QRegularExpressionMatch m = iso.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid()) return std::nullopt;
+    int ms = 0;
+    if (!m.captured(7).isEmpty()) ms = (m.captured(7) + QStringLiteral("000")).left(3).toInt();
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
+    if (!time.isValid()) return std::nullopt;
+    const QString zone = m.captured(8);
+    if (zone.isEmpty()) return QDateTime(date, time, Qt::LocalTime);
+    QDateTime utc(date, time, Qt::UTC);
+    if (zone.compare(QLatin1String("Z"), Qt::CaseInsensitive) != 0) {
+        QString digits = zone.mid(1);
+        digits.remove(QLatin1Char(':'));
+        const int hours = digits.left(2).toInt();
+        const int minutes = digits.size() > 2 ? digits.mid(2, 2).toInt() : 0;
+        const int offset = (hours * 60 + minutes) * 60;
+        utc = utc.addSecs(zone.startsWith(QLatin1Char('-')) ? offset : -offset);
+    }
+    return utc;
+}
+
+ContractStatus contractStatusFromWire(const QString& value) {
+    const QString v = value.toUpper();
+    if (v == QLatin1String("DRAFT")) return ContractStatus::draft;
+    if (v == QLatin1String("PENDING")) return ContractStatus::pending;
+    if (v == QLatin1String("ACTIVE")) return ContractStatus::active;
+    if (v == QLatin1String("COMPLETED")) return ContractStatus::completed;
+    if (v == QLatin1String("CANCELLED")) return ContractStatus::cancelled;
+    if (v == QLatin1String("EXPIRED")) return ContractStatus::expired;
+    if (v == QLatin1String("DISPUTED")) return ContractStatus::disputed;
+    if (v == QLatin1String("FROZEN")) return ContractStatus::frozen;
+    if (v == QLatin1String("TERMINATED")) return ContractStatus::terminated;
+    return ContractStatus::unknown;
+}
+
+ContractStatus contractStatusFromWire(const json::Value& value) { return contractStatusFromWire(contractUpperText(value)); }
+
+QString labelAr(ContractStatus status) {
+    switch (status) {
+    case ContractStatus::draft: return ContractCopy::statusDraft();
+    case ContractStatus::pending: return ContractCopy::statusPending();
+    case ContractStatus::active: return ContractCopy::statusActive();
+    case ContractStatus::completed: return ContractCopy::statusCompleted();
+    case ContractStatus::cancelled: return ContractCopy::statusCancelled();
+    case ContractStatus::expired: return ContractCopy::statusExpired();
+    case ContractStatus::disputed: return ContractCopy::statusDisputed();
+    case ContractStatus::frozen: return ContractCopy::statusFrozen();
+    case ContractStatus::terminated: return ContractCopy::statusTerminated();
+    case ContractStatus::unknown: break;
+    }
+    return ContractCopy::statusUnknown();
+}
+
+ContractPartyRole contractPartyRoleFromWire(const json::Value& value) {
+    const QString v = contractUpperText(value);
+    if (v == QLatin1String("PARTY_A")) return ContractPartyRole::partyA;
+    if (v == QLatin1String("PARTY_B")) return ContractPartyRole::partyB;
+    if (v == QLatin1String("WITNESS")) return ContractPartyRole::witness;
+    return ContractPartyRole::unknown;
+}
+
+QString contractPartyRoleToWire(ContractPartyRole role) {
+    return role == ContractPartyRole::partyB ? QStringLiteral("PARTY_B") : QStringLiteral("PARTY_A");
+}
+
+Contract Contract::fromJson(const json::Object& o) {
+    Contract c;
+    c.id = contractReadString(o, {"id", "contract_id", "contractId"});
+    c.contractNumber = contractReadString(o, {"contract_number", "contractNumber"});
+    c.title = contractReadString(o, {"title"});
+    c.status = contractStatusFromWire(o.value(u"status"));
+    c.templateCode = contractReadString(o, {"template_code", "templateCode"});
+    c.templateName = contractReadStringOrNull(o, {"template_name", "templateName"});
+    c.tradeId = contractReadStringOrNull(o, {"trade_id", "tradeId"});
+    c.amountMinor = contractReadAmountMinor(o);
+    c.signaturesCount = contractReadInt(o, {"signatures_count", "signaturesCount"});
+    c.signaturesRequired = contractReadInt(o, {"signatures_required", "signaturesRequired"}, 2);
+    c.witnessesCount = contractReadInt(o, {"witnesses_count", "witnessesCount"});
+    c.witnessesRequired = contractReadInt(o, {"witnesses_required", "witnessesRequired"});
+    c.partyAId = contractReadStringOrNull(o, {"party_a_id", "partyAId"});
+    c.partyAPhone = contractReadStringOrNull(o, {"party_a_phone", "partyAPhone"});
+    c.partyBId = contractReadStringOrNull(o, {"party_b_id", "partyBId"});
+    c.partyBPhone = contractReadStringOrNull(o, {"party_b_phone", "partyBPhone"});
+    c.partyAName = contractReadStringOrNull(o, {"party_a_name", "partyAName"});
+    c.partyBName = contractReadStringOrNull(o, {"party_b_name", "partyBName"});
+    c.startDate = contractReadDateTime(o, {"start_date", "startDate"});
+    c.endDate = contractReadDateTime(o, {"end_date", "endDate"});
+    c.createdAt = contractReadDateTime(o, {"created_at", "createdAt"});
+    return c;
+}
+
+std::optional<ContractPartyRole> Contract::myRole(const QString& userId) const {
+    if (userId.isEmpty()) return std::nullopt;
+    if (partyAId && *partyAId == userId) return ContractPartyRole::partyA;
+    if (partyBId && *partyBId == userId) return ContractPartyRole::partyB;
+    return std::nullopt;
+}
+
+std::optional<QString> Contract::otherPartyLabel(const QString& userId) const {
+    const std::optional<ContractPartyRole> role = myRole(userId);
+    if (role == ContractPartyRole::partyA) return partyBName;
+    if (role == ContractPartyRole::partyB) return partyAName;
+    return partyBName ? partyBName : partyAName;
+}
+
+ContractParty ContractParty::fromJson(const json::Object& o) {
+    ContractParty p;
+    p.role = contractPartyRoleFromWire(o.value(u"role"));
+    p.displayName = contractReadString(o, {"display_name", "displayName"});
+    if (const json::Value* v = o.find(u"verified"); v && v->isBool()) p.verified = v->toBool();
+    p.userId = contractReadStringOrNull(o, {"user_id", "userId"});
+    p.phone = contractReadStringOrNull(o, {"phone"});
+    return p;
+}
+
+ContractSignature ContractSignature::fromJson(const json::Object& o) {
+    ContractSignature s;
+    s.role = contractPartyRoleFromWire(o.value(u"role"));
+    s.signerUserId = contractReadStringOrNull(o, {"signer_user_id", "signerUserId"});
+    s.signerPhone = contractReadStringOrNull(o, {"signer_phone", "signerPhone"});
+    return s;
+}
+
+ContractMilestone ContractMilestone::fromJson(const json::Object& o) {
+    ContractMilestone m;
+    m.id = contractReadStringOrNull(o, {"id"});
+    m.seq = contractReadInt(o, {"seq"});
+    m.title = contractReadString(o, {"title"});
+    m.amountMinor = contractReadAmountMinor(o);
+    m.status = contractReadStringOrNull(o, {"status"});
+    return m;
+}
+
+std::optional<ContractLink> ContractLink::fromJson(const json::Value& value) {
+    if (!value.isObject()) return std::nullopt;
+    const json::Object& o = value.toObject();
+    const QString id = contractReadString(o, {"id"});
+    if (id.isEmpty()) return std::nullopt;
+    ContractLink l;
+    l.id = id;
+    l.contractNumber = contractReadString(o, {"contract_number"});
+    l.changeDescription = contractReadStringOrNull(o, {"change_description"});
+    return l;
+}
+
+std::optional<ContractTerminationRequest> ContractTerminationRequest::fromJson(const json::Value& value) {
+    if (!value.isObject()) return std::nullopt;
+    const json::Object& o = value.toObject();
+    if (contractReadString(o, {"id"}).isEmpty()) return std::nullopt;
+    ContractTerminationRequest r;
+    const json::Value& mine = o.value(u"requested_by_me");
+    r.requestedByMe = mine.isBool() && mine.toBool();
+    r.reason = contractReadString(o, {"reason"});
+    return r;
+}
+
+ContractIdentityAnnex ContractIdentityAnnex::fromJson(const json::Object& o) {
+    return ContractIdentityAnnex{contractReadString(o, {"body"}), contractReadString(o, {"body_hash"})};
+}
+
+ContractAuditEvent ContractAuditEvent::fromJson(const json::Object& o) {
+    ContractAuditEvent e;
+    e.eventType = contractReadString(o, {"event_type", "eventType"});
+    e.createdAt = contractReadDateTime(o, {"created_at", "createdAt"});
+    return e;
+}
+
+QString ContractAuditEvent::labelAr() const {
+    const QString t = eventType.toUpper();
+    if (t == QLatin1String("CREATED")) return ContractCopy::auditCreated();
+    if (t == QLatin1String("SENT")) return ContractCopy::auditSent();
+    if (t == QLatin1String("VIEWED")) return ContractCopy::auditViewed();
+    if (t == QLatin1String("SIGNED")) return ContractCopy::auditSigned();
+    if (t == QLatin1String("WITNESS_ADDED")) return ContractCopy::auditWitnessAdded();
+    if (t == QLatin1String("MILESTONE_UPDATED")) return ContractCopy::auditMilestoneUpdated();
+    if (t == QLatin1String("CANCELLED")) return ContractCopy::auditCancelled();
+    if (t == QLatin1String("COMPLETED")) return ContractCopy::auditCompleted();
+    if (t == QLatin1String("DISPUTED")) return ContractCopy::auditDisputed();
+    return eventType;
+}
+
+ContractDetail ContractDetail::fromJson(const json::Object& o) {
+    ContractDetail d;
+    d.contract = Contract::fromJson(o);
+    d.identityAnnexes = contractReadList<ContractIdentityAnnex>(o, {"identity_annexes"});
+    d.shareToken = contractReadStringOrNull(o, {"share_token", "shareToken"});
+    d.amendmentOf = ContractLink::fromJson(o.value(u"amendment_of"));
+    d.supersededBy = ContractLink::fromJson(o.value(u"superseded_by"));
+    d.pendingAmendment = ContractLink::fromJson(o.value(u"pending_amendment"));
+    d.terminationRequest = ContractTerminationRequest::fromJson(o.value(u"termination_request"));
+    d.creatorId = contractReadStringOrNull(o, {"creator_id", "creatorId"});
+    d.body = contractReadStringOrNull(o, {"body"});
+    d.location = contractReadStringOrNull(o, {"location"});
+    d.deliveryType = contractReadStringOrNull(o, {"delivery_type", "deliveryType"});
+    d.governingLaw = contractReadStringOrNull(o, {"governing_law", "governingLaw"});
+    d.arbitrationVenue = contractReadStringOrNull(o, {"arbitration_venue", "arbitrationVenue"});
+    d.disputeWindowDays = contractReadIntOrNull(o, {"dispute_window_days", "disputeWindowDays"});
+    d.parties = contractReadList<ContractParty>(o, {"parties"});
+    d.signatures = contractReadList<ContractSignature>(o, {"signatures"});
+    d.milestones = contractReadList<ContractMilestone>(o, {"milestones"});
+    d.auditLog = contractReadList<ContractAuditEvent>(o, {"audit_log", "auditLog"});
+    return d;
+}
+
+bool ContractDetail::hasSigned(const QString& userId, const QString& phone) const {
+    if (const std::optional<ContractPartyRole> role = contract.myRole(userId)) {
+        for (const ContractSignature& s : signatures)
+            if (s.role == *role) return true;
+        return false;
+    }
+    if (!userId.isEmpty())
+        for (const ContractSignature& s : signatures)
+            if (s.signerUserId && *s.signerUserId == userId) return true;
+    if (phone.isEmpty()) return false;
+    for (const ContractSignature& s : signatures)
+        if (s.signerPhone && *s.signerPhone == phone) return true;
+    return false;
+}
+
+bool ContractDetail::isParty(const QString& userId, const QString& phone) const {
+    if (contract.myRole(userId)) return true;
+    if (!userId.isEmpty())
+        for (const ContractParty& p : parties)
+            if (p.userId && *p.userId == userId) return true;
+    if (phone.isEmpty()) return false;
+    for (const ContractParty& p : parties)
+        if (p.phone && *p.phone == phone) return true;
+    return false;
+}
+
+bool ContractDetail::isCreator(const QString& userId) const {
+    return !userId.isEmpty() && creatorId && *creatorId == userId;
+}
+
+std::optional<ContractParty> ContractDetail::myParty(const QString& userId) const {
+    if (userId.isEmpty()) return std::nullopt;
+    for (const ContractParty& p : parties)
+        if (p.userId && *p.userId == userId && p.role != ContractPartyRole::witness) return p;
+    return std::nullopt;
+}
+
+bool ContractDetail::partySigned(const ContractParty& party) const {
+    for (const ContractSignature& s : signatures) {
+        if (party.role == ContractPartyRole::witness) {
+            if (party.userId && s.signerUserId) {
+                if (*party.userId == *s.signerUserId) return true;
+            } else if (s.signerPhone) {
+                if (party.phone && *party.phone == *s.signerPhone) return true;
+            }
+        } else if (s.role == party.role) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ContractTemplate ContractTemplate::fromJson(const json::Object& o) {
+    ContractTemplate t;
+    t.code = contractReadString(o, {"code"});
+    t.nameAr = contractReadString(o, {"name_ar", "nameAr"});
+    t.descriptionAr = contractReadString(o, {"description_ar", "descriptionAr"});
+    t.requiredFields = contractReadStringList(o, {"required_fields", "requiredFields"});
+    t.optionalFields = contractReadStringList(o, {"optional_fields", "optionalFields"});
+    return t;
+}
+
+ContractCreateResult ContractCreateResult::fromJson(const json::Object& o) {
+    ContractCreateResult r;
+    r.contractId = contractReadString(o, {"contractId", "contract_id", "id"});
+    r.contractNumber = contractReadString(o, {"contractNumber", "contract_number"});
+    r.shareToken = contractReadStringOrNull(o, {"share_token", "shareToken"});
+    return r;
+}
+
+ContractSignOutcome ContractSignOutcome::fromJson(const json::Object& o) {
+    const json::Value& snake = o.value(u"contract_now_active");
+    const json::Value& camel = o.value(u"contractNowActive");
+    return ContractSignOutcome{(snake.isBool() && snake.toBool()) || (camel.isBool() && camel.toBool())};
+}
+
+WitnessServiceInfo WitnessServiceInfo::fromJson(const json::Object& o) {
+    WitnessServiceInfo w;
+    const json::Value& enabled = o.value(u"enabled");
+    w.enabled = enabled.isBool() && enabled.toBool();
+    w.priceMinor = contractPriceText(o);
+    w.witnessDisplayName = contractReadString(o, {"witness_display_name", "witnessDisplayName"});
+    return w;
+}
+
+CertifiedWitnessRequest CertifiedWitnessRequest::fromJson(const json::Object& o) {
+    CertifiedWitnessRequest r;
+    r.feeTradeId = contractReadString(o, {"fee_trade_id", "feeTradeId"});
+    r.priceMinor = contractPriceText(o);
+    r.witnessDisplayName = contractReadString(o, {"witness_display_name", "witnessDisplayName"});
+    return r;
+}
+
+QString contractWireDate(const QDate& date) {
+    return QString::number(date.year()) + QLatin1Char('-') + QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0')) +
+           QLatin1Char('-') + QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+json::Object contractFieldValuesJson(const QMap<QString, QString>& values) {
+    json::Object o;
+    for (auto it = values.begin(); it != values.end(); ++it) o.insert(it.key(), json::Value(it.value()));
+    return o;
+}
+
+void contractPutAmountAndDates(json::Object& o, const ContractCreateDraft& d) {
+    if (d.amountEgp && !d.amountEgp->trimmed().isEmpty()) o.insert(QStringLiteral("amount_egp"), d.amountEgp->trimmed());
+    if (d.startDate) o.insert(QStringLiteral("start_date"), contractWireDate(*d.startDate));
+    if (d.endDate) o.insert(QStringLiteral("end_date"), contractWireDate(*d.endDate));
+}
+
+}  // namespace
+
+json::Object ContractCreateDraft::toJson() const {
+    json::Object o;
+    o.insert(QStringLiteral("template_code"), templateCode);
+    o.insert(QStringLiteral("title"), title.trimmed());
+    o.insert(QStringLiteral("my_role"), contractPartyRoleToWire(myRole));
+    o.insert(QStringLiteral("field_values"), contractFieldValuesJson(fieldValues));
+    contractPutAmountAndDates(o, *this);
+    if (location && !location->trimmed().isEmpty()) o.insert(QStringLiteral("location"), location->trimmed());
+    if (deliveryType && !deliveryType->isEmpty()) o.insert(QStringLiteral("delivery_type"), *deliveryType);
+    if (witnessesRequired > 0) o.insert(QStringLiteral("witnesses_required"), witnessesRequired);
+    return o;
+}
+
+json::Object ContractCreateDraft::toPreviewJson() const {
+    json::Object o;
+    o.insert(QStringLiteral("template_code"), templateCode);
+    o.insert(QStringLiteral("my_role"), contractPartyRoleToWire(myRole));
+    o.insert(QStringLiteral("field_values"), contractFieldValuesJson(fieldValues));
+    contractPutAmountAndDates(o, *this);
+    return o;
+}
+
+ContractInvite ContractInvite::fromJson(const json::Object& o) {
+    ContractInvite i;
+    i.state = contractReadString(o, {"state"});
+    i.contractId = contractReadStringOrNull(o, {"contract_id"});
+    i.contractNumber = contractReadString(o, {"contract_number"});
+    i.title = contractReadString(o, {"title"});
+    i.templateCode = contractReadString(o, {"template_code"});
+    i.templateName = contractReadStringOrNull(o, {"template_name"});
+    i.amountMinor = contractReadStringOrNull(o, {"amount_minor"});
+    i.inviterName = contractReadStringOrNull(o, {"inviter_name"});
+    if (contractReadStringOrNull(o, {"your_role"})) i.yourRole = contractPartyRoleFromWire(o.value(u"your_role"));
+    return i;
+}
+
+ContractRoleLabels ContractRoleLabels::forTemplate(const QString& code) {
+    const QString c = code.toUpper();
+    if (c == QLatin1String("SERVICE")) return {ContractCopy::roleServiceRequester(), ContractCopy::roleServiceProvider()};
+    if (c == QLatin1String("SUPPLY")) return {ContractCopy::roleBuyer(), ContractCopy::roleSupplier()};
+    if (c == QLatin1String("FREELANCE")) return {ContractCopy::roleClient(), ContractCopy::roleFreelancer()};
+    if (c == QLatin1String("RENT")) return {ContractCopy::roleTenant(), ContractCopy::roleLessor()};
+    if (c == QLatin1String("CONTRACTING")) return {ContractCopy::roleProjectOwner(), ContractCopy::roleContractor()};
+    return {ContractCopy::roleFirstParty(), ContractCopy::roleSecondParty()};
+}
+
+QString contractFieldLabelAr(const QString& key) {
+    if (key == QLatin1String("service_description")) return ContractCopy::fieldServiceDescription();
+    if (key == QLatin1String("goods_description")) return ContractCopy::fieldGoodsDescription();
+    if (key == QLatin1String("quantity")) return ContractCopy::fieldQuantity();
+    if (key == QLatin1String("project_description")) return ContractCopy::fieldProjectDescription();
+    if (key == QLatin1String("deliverables")) return ContractCopy::fieldDeliverables();
+    if (key == QLatin1String("property_description")) return ContractCopy::fieldPropertyDescription();
+    if (key == QLatin1String("works_description")) return ContractCopy::fieldWorkDescription();
+    if (key == QLatin1String("custom_body")) return ContractCopy::fieldCustomBody();
+    if (key == QLatin1String("custom_terms")) return ContractCopy::fieldCustomTerms();
+    if (key == QLatin1String("quality_terms")) return ContractCopy::fieldQualityTerms();
+    if (key == QLatin1String("payment_terms")) return ContractCopy::fieldPaymentTerms();
+    if (key == QLatin1String("warranty_period")) return ContractCopy::fieldWarrantyPeriod();
+    if (key == QLatin1String("location")) return ContractCopy::fieldLocation();
+    if (key == QLatin1String("party_a_name")) return ContractCopy::fieldPartyAName();
+    if (key == QLatin1String("party_b_name")) return ContractCopy::fieldPartyBName();
+    return key;
+}
+
+bool contractFieldIsMultiline(const QString& key) {
+    static const QStringList multi{QStringLiteral("service_description"), QStringLiteral("goods_description"),
+                                   QStringLiteral("project_description"), QStringLiteral("deliverables"),
+                                   QStringLiteral("property_description"), QStringLiteral("works_description"),
+                                   QStringLiteral("custom_body"),          QStringLiteral("custom_terms"),
+                                   QStringLiteral("quality_terms"),        QStringLiteral("payment_terms")};
+    return multi.contains(key);
+}
+
+QString contractTemplateEmoji(const QString& code) {
+    const QString c = code.toUpper();
+    if (c == QLatin1String("SERVICE")) return QStringLiteral("💼");
+    if (c == QLatin1String("SUPPLY")) return QStringLiteral("📦");
+    if (c == QLatin1String("FREELANCE")) return QStringLiteral("🧑\u200D💻");
+    if (c == QLatin1String("RENT")) return QStringLiteral("🏠");
+    if (c == QLatin1String("CONTRACTING")) return QStringLiteral("🏗\uFE0F");
+    return QStringLiteral("📄");
+}

@@ -1,0 +1,1 @@
+#include "app/features/contracts/presentation/screens/contract_page_left_watcher.h"

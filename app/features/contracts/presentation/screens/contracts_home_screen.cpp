@@ -1,0 +1,382 @@
+#include "app/features/contracts/presentation/screens/contracts_home_screen.h"
+
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroSignal>
+
+#include "app/core/router/app_router.h"
+#include "app/core/router/router_provider.h"
+#include "app/core/theme/app_palette.h"
+#include "app/core/theme/app_theme.h"
+#include "app/core/theme/mirrored_geometry.h"
+#include "app/core/widgets/app_card.h"
+#include "app/core/widgets/app_icons.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/state_message.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/contracts/domain/contracts_copy.h"
+#include "app/features/contracts/presentation/contract_ui_common.h"
+#include "app/features/contracts/presentation/controllers/contract_center_controller.h"
+#include "app/features/contracts/presentation/screens/contract_page_left_watcher.h"
+#include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
+
+namespace {
+
+constexpr ContractFilter kContractHomeFilters[] = {ContractFilter::all, ContractFilter::pending, ContractFilter::active,
+                                                   ContractFilter::draft, ContractFilter::closed};
+
+bool contractHomeShows(ContractFilter filter, ContractStatus s) {
+    switch (filter) {
+    case ContractFilter::all: return true;
+    case ContractFilter::pending: return s == ContractStatus::pending;
+    case ContractFilter::active: return s == ContractStatus::active || s == ContractStatus::frozen;
+    case ContractFilter::draft: return s == ContractStatus::draft;
+    case ContractFilter::closed:
+        return s == ContractStatus::completed || s == ContractStatus::cancelled || s == ContractStatus::expired ||
+               s == ContractStatus::terminated || s == ContractStatus::disputed;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<Contract> contractsForFilter(ContractFilter filter, const std::vector<Contract>& contracts) {
+    std::vector<Contract> out;
+    for (const Contract& c : contracts)
+        if (contractHomeShows(filter, c.status)) out.push_back(c);
+    return out;
+}
+
+QString contractFilterLabel(ContractFilter filter) {
+    switch (filter) {
+    case ContractFilter::all: return ContractCopy::filterAll();
+    case ContractFilter::pending: return ContractCopy::statusPending();
+    case ContractFilter::active: return ContractCopy::homeActiveSummary();
+    case ContractFilter::draft: return ContractCopy::filterDrafts();
+    case ContractFilter::closed: return ContractCopy::filterClosed();
+    }
+    return {};
+}
+
+ContractCardLines contractCardLines(const Contract& c, const QString& userId) {
+    ContractCardLines lines;
+    if (c.status == ContractStatus::draft && (!c.partyAId || !c.partyBId)) {
+        lines.awaitsParty = true;
+    } else if (const std::optional<QString> name = c.otherPartyLabel(userId); name && !name->isEmpty()) {
+        lines.withLine = ContractCopy::otherPartyPhone(*name);
+    }
+    if (c.status == ContractStatus::draft || c.status == ContractStatus::pending) {
+        QString progress = ContractCopy::signaturesProgress(c.signaturesCount, c.signaturesRequired);
+        if (c.witnessesRequired >= 1) progress += ContractCopy::witnessesProgress(c.witnessesCount, c.witnessesRequired);
+        lines.progress = progress;
+    }
+    lines.amount = contractAmountLabel(c.amountMinor);
+    return lines;
+}
+
+void ContractListModel::setContracts(std::vector<Contract> contracts, QString userId) {
+    beginResetModel();
+    contracts_ = std::move(contracts);
+    userId_ = std::move(userId);
+    endResetModel();
+}
+
+int ContractListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(contracts_.size()); }
+
+QVariant ContractListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const Contract& c = at(index.row());
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return c.title;
+    if (role == contractIdRole) return c.id;
+    return {};
+}
+
+namespace {
+
+constexpr int kContractCardHeight = 132;
+constexpr int kContractCardGap = 10;
+
+void contractCardText(QPainter* p, const MirroredGeometry& g, const QRectF& logical, const QString& text, qreal size, int weight,
+                      const QColor& colour, Qt::Alignment align = Qt::AlignLeading) {
+    QFont f = p->font();
+    f.setPixelSize(int(size));
+    f.setWeight(QFont::Weight(weight));
+    p->setFont(f);
+    p->setPen(colour);
+    const QRectF r = g.rect(logical);
+    const QString elided = QFontMetricsF(f).elidedText(text, Qt::ElideRight, r.width());
+    p->drawText(r, int(g.horizontal(align) | Qt::AlignVCenter), elided);
+}
+
+}  // namespace
+
+QSize ContractCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return {option.rect.width(), kContractCardHeight + kContractCardGap};
+}
+
+void ContractCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const ContractListModel*>(index.model());
+    if (!model) return;
+    const Contract& c = model->at(index.row());
+    const ContractCardLines lines = contractCardLines(c, model->userId());
+    const AppPalette& palette = AppTheme::of(option.widget).palette;
+    const QColor tone = contractStatusTone(c.status);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(option.rect).adjusted(0, 0, 0, -kContractCardGap);
+    QPainterPath path;
+    path.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    p->fillPath(path, QColor::fromRgba(palette.surface));
+    p->setPen(QPen(c.status == ContractStatus::pending ? tone : QColor::fromRgba(palette.border), 1));
+    p->drawPath(path);
+    const MirroredGeometry g(option.direction, card);
+    p->setClipPath(path);
+    p->fillRect(g.rect(QRectF(card.left(), card.top(), 4, card.height())), tone);
+    p->setClipping(false);
+
+    const qreal left = card.left() + 16;
+    const qreal right = card.right() - 14;
+    const QColor primary = QColor::fromRgba(palette.textPrimary);
+    const QColor secondary = QColor::fromRgba(palette.textSecondary);
+    qreal y = card.top() + 12;
+    contractCardText(p, g, QRectF(left, y, 28, 28), contractTemplateEmoji(c.templateCode), 20, 400, primary);
+    // Status pill at the end of the first row.
+    QFont pillFont = p->font();
+    pillFont.setPixelSize(11);
+    pillFont.setWeight(QFont::DemiBold);
+    const QString status = labelAr(c.status);
+    const qreal pillW = QFontMetricsF(pillFont).horizontalAdvance(status) + 18;
+    const QRectF pill = g.rect(QRectF(right - pillW, y + 2, pillW, 22));
+    QPainterPath pillPath;
+    pillPath.addRoundedRect(pill, 11, 11);
+    QColor tint = tone;
+    tint.setAlphaF(0.16);
+    p->fillPath(pillPath, tint);
+    p->setFont(pillFont);
+    p->setPen(tone);
+    p->drawText(pill, Qt::AlignCenter, status);
+
+    const qreal textLeft = left + 36;
+    const qreal textWidth = right - pillW - 8 - textLeft;
+    contractCardText(p, g, QRectF(textLeft, y, textWidth, 20), c.title, 15, 700, primary);
+    y += 22;
+    if (lines.awaitsParty)
+        contractCardText(p, g, QRectF(textLeft, y, textWidth, 18),
+                         tr2(QStringLiteral("بانتظار انضمام الطرف الآخر"), QStringLiteral("Waiting for the other party to join")), 12, 500,
+                         QColor::fromRgba(0xFFE59B47));
+    else if (lines.withLine)
+        contractCardText(p, g, QRectF(textLeft, y, textWidth, 18), *lines.withLine, 12, 400, secondary);
+    y += 18;
+    if (c.templateName && !c.templateName->isEmpty())
+        contractCardText(p, g, QRectF(textLeft, y, textWidth, 18), *c.templateName, 12, 400, secondary);
+    y = card.top() + 76;
+    // The number always reads left to right.
+    const MirroredGeometry ltr(Qt::LeftToRight, card);
+    const QRectF numberRect = g.rect(QRectF(left, y, (right - left) / 2, 20));
+    contractCardText(p, ltr, numberRect, c.contractNumber, 12, 600, secondary, Qt::AlignVCenter | (g.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+    if (lines.amount) contractCardText(p, g, QRectF(left + (right - left) / 2, y, (right - left) / 2, 20), *lines.amount, 13, 700,
+                                       QColor::fromRgba(0xFFD4B074), Qt::AlignTrailing);
+    y += 24;
+    if (lines.progress) {
+        contractCardText(p, g, QRectF(left, y, (right - left) * 0.65, 18), QStringLiteral("✍ ") + *lines.progress, 12, 400, secondary);
+        contractCardText(p, g, QRectF(left + (right - left) * 0.65, y, (right - left) * 0.35, 18), contractDateLabel(c.createdAt), 12,
+                         400, secondary, Qt::AlignTrailing);
+    }
+    p->restore();
+}
+
+ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidget* parent) : QWidget(parent), container_(container) {
+    setObjectName(QStringLiteral("ContractsHomeScreen"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(16, 12, 16, 12);
+    col->setSpacing(10);
+
+    auto* bar = new QHBoxLayout;
+    auto* backButton = contract_ui::textButton(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"),
+                                               [this] { back(); }, this);
+    backButton->setObjectName(QStringLiteral("contractsHomeBackButton"));
+    bar->addWidget(backButton);
+    bar->addWidget(contract_ui::text(ContractCopy::homeTitle(), 20, 800, this), 1);
+    auto* quotes = contract_ui::textButton(QStringLiteral("🧾"), [this] {
+        if (AppRouter* r = router()) r->pushNamed(QStringLiteral("quotes-for-me"));
+    }, this);
+    quotes->setObjectName(QStringLiteral("openQuotesForMe"));
+    quotes->setToolTip(ContractCopy::quotesForMe());
+    bar->addWidget(quotes);
+    auto* refreshButton = contract_ui::textButton(QStringLiteral("⟳"), [this] {
+        container_.read(contractCenterControllerProvider.notifier)->refresh();
+    }, this);
+    refreshButton->setObjectName(QStringLiteral("contractsHomeRefresh"));
+    refreshButton->setToolTip(ContractCopy::refresh());
+    bar->addWidget(refreshButton);
+    col->addLayout(bar);
+
+    body_ = new QStackedWidget(this);
+    loadingPage_ = new QWidget;
+    auto* lp = new QVBoxLayout(loadingPage_);
+    auto* spinner = new QProgressBar(loadingPage_);
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedWidth(120);
+    lp->addWidget(spinner, 0, Qt::AlignCenter);
+    body_->addWidget(loadingPage_);
+
+    errorPage_ = new StateMessage(appIcon(AppIcon::errorOutline), ContractCopy::homeLoadError(), [this] {
+        container_.read(contractCenterControllerProvider.notifier)->load();
+    });
+    errorPage_->setObjectName(QStringLiteral("contractsHomeError"));
+    body_->addWidget(errorPage_);
+
+    listPage_ = new QWidget;
+    auto* page = new QVBoxLayout(listPage_);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(10);
+    auto* strip = new QHBoxLayout;
+    const auto tile = [this](const QString& icon, const QString& label, QColor tone, QLabel** count) {
+        auto* content = new QWidget;
+        auto* v = new QVBoxLayout(content);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(contract_ui::colouredText(icon, 18, tone, 400, content));
+        *count = contract_ui::text(QStringLiteral("0"), 26, 800, content);
+        v->addWidget(*count);
+        v->addWidget(contract_ui::mutedText(label, 12, content));
+        AppCardOptions o;
+        o.padding = QMargins(14, 12, 14, 12);
+        o.radius = 16;
+        return new AppCard(content, o, this);
+    };
+    strip->addWidget(tile(QStringLiteral("⏳"), ContractCopy::statusPending(), contractStatusTone(ContractStatus::pending), &pendingCount_));
+    strip->addWidget(tile(QStringLiteral("✔"), ContractCopy::homeActiveSummary(), contractStatusTone(ContractStatus::active), &activeCount_));
+    pendingCount_->setObjectName(QStringLiteral("contractsHomePendingCount"));
+    activeCount_->setObjectName(QStringLiteral("contractsHomeActiveCount"));
+    page->addLayout(strip);
+    filterBar_ = new QHBoxLayout;
+    filterBar_->setSpacing(6);
+    for (ContractFilter f : kContractHomeFilters) {
+        QPushButton* c = contract_ui::chip(contractFilterLabel(f), f == filter_, [this, f] { setFilter(f); }, listPage_);
+        c->setObjectName(QStringLiteral("contractsHomeFilter_") + QString::number(int(f)));
+        filterBar_->addWidget(c);
+        filterChips_.push_back(c);
+    }
+    filterBar_->addStretch();
+    page->addLayout(filterBar_);
+    listArea_ = new QStackedWidget;
+    emptyBlock_ = new QWidget;
+    auto* eb = new QVBoxLayout(emptyBlock_);
+    eb->addStretch();
+    emptyTitle_ = contract_ui::text(QString(), 16, 700, emptyBlock_, 3);
+    emptyTitle_->setObjectName(QStringLiteral("contractsHomeEmptyTitle"));
+    emptyTitle_->setAlignment(Qt::AlignCenter);
+    emptyBody_ = contract_ui::mutedText(QString(), 13, emptyBlock_, 4);
+    emptyBody_->setAlignment(Qt::AlignCenter);
+    eb->addWidget(emptyTitle_);
+    eb->addWidget(emptyBody_);
+    eb->addStretch();
+    listArea_->addWidget(emptyBlock_);
+    list_ = new QListView;
+    list_->setObjectName(QStringLiteral("contractsHomeList"));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setMouseTracking(true);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    model_ = new ContractListModel(this);
+    list_->setModel(model_);
+    list_->setItemDelegate(new ContractCardDelegate(list_));
+    connect(list_, &QListView::clicked, this, [this](const QModelIndex& i) { openContract(i.row()); });
+    listArea_->addWidget(list_);
+    page->addWidget(listArea_, 1);
+    body_->addWidget(listPage_);
+    col->addWidget(body_, 1);
+
+    createBar_ = new GoldCtaButton(QStringLiteral("＋ ") + ContractCopy::createContract(), [this] { openCreate(); }, false, this);
+    createBar_->setObjectName(QStringLiteral("contractsHomeCreateBar"));
+    col->addWidget(createBar_);
+
+    bindings_.bind<ContractCenterState>(container_, contractCenterControllerProvider, [this](const ContractCenterState& s) { rebuild(s); });
+    QPointer<ContractsHomeScreen> self = this;
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->container_.read(contractCenterControllerProvider.notifier)->load();
+    });
+}
+
+AppRouter* ContractsHomeScreen::router() const {
+    if (!container_.exists(goRouterProvider)) return nullptr;
+    return container_.read(goRouterProvider).get();
+}
+
+void ContractsHomeScreen::setFilter(ContractFilter filter) {
+    filter_ = filter;
+    rebuild(container_.read(contractCenterControllerProvider));
+}
+
+void ContractsHomeScreen::rebuild(const ContractCenterState& s) {
+    const bool busy = s.status == ContractCenterStatus::initial || s.status == ContractCenterStatus::loading;
+    createBar_->setVisible(!busy);
+    if (busy) {
+        body_->setCurrentWidget(loadingPage_);
+        return;
+    }
+    if (s.status == ContractCenterStatus::error) {
+        body_->setCurrentWidget(errorPage_);
+        return;
+    }
+    body_->setCurrentWidget(listPage_);
+    pendingCount_->setText(QString::number(s.pendingCount()));
+    activeCount_->setText(QString::number(s.activeCount()));
+    for (std::size_t i = 0; i < filterChips_.size(); ++i) filterChips_[i]->setChecked(kContractHomeFilters[i] == filter_);
+    const std::optional<AuthUser> user = container_.read(currentUserProvider);
+    std::vector<Contract> shown = contractsForFilter(filter_, s.contracts);
+    if (s.contracts.empty()) {
+        emptyTitle_->setText(QStringLiteral("📄\n") + ContractCopy::homeEmptyTitle());
+        emptyBody_->setText(ContractCopy::homeEmptyBodyFirst() + ContractCopy::homeEmptyBodySecond());
+        emptyBody_->show();
+        listArea_->setCurrentWidget(emptyBlock_);
+    } else if (shown.empty()) {
+        emptyTitle_->setText(ContractCopy::filterEmpty());
+        emptyBody_->hide();
+        listArea_->setCurrentWidget(emptyBlock_);
+    } else {
+        listArea_->setCurrentWidget(list_);
+    }
+    model_->setContracts(std::move(shown), user ? user->userId : QString());
+}
+
+void ContractsHomeScreen::openContract(int row) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    const Contract c = model_->at(row);
+    if (AppRouter* r = router()) r->pushNamed(QStringLiteral("contract-detail"), {{QStringLiteral("contractId"), c.id}}, {}, c);
+}
+
+void ContractsHomeScreen::back() {
+    AppRouter* r = router();
+    if (!r) return;
+    if (r->canPop()) r->pop();
+    else r->goNamed(QStringLiteral("home"));
+}
+
+QCoro::Task<void> ContractsHomeScreen::openCreate() {
+    AppRouter* r = router();
+    if (!r || !r->pushNamed(QStringLiteral("contract-create"))) co_return;
+    QPointer<ContractsHomeScreen> self = this;
+    auto* watcher = new ContractPageLeftWatcher(r, r->current().id);
+    QPointer<ContractPageLeftWatcher> w = watcher;
+    co_await qCoro(watcher, &ContractPageLeftWatcher::left);
+    if (w) w->deleteLater();
+    if (!self) co_return;
+    auto refresh = container_.read(contractCenterControllerProvider.notifier)->refresh();
+    co_await std::move(refresh);
+}
+
+QWidget* buildContractsHomeScreen(di::ProviderContainer& container) { return new ContractsHomeScreen(container); }

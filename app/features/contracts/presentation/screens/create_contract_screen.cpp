@@ -1,0 +1,772 @@
+#include "app/features/contracts/presentation/screens/create_contract_screen.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroSignal>
+
+#include "app/core/router/app_router.h"
+#include "app/core/router/router_provider.h"
+#include "app/core/theme/app_palette.h"
+#include "app/core/widgets/app_card.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/contracts/domain/contracts_copy.h"
+#include "app/features/contracts/presentation/contract_ui_common.h"
+#include "app/features/contracts/presentation/widgets/contract_invite_sheet.h"
+#include "app/features/contracts/presentation/widgets/contract_sign_sheet.h"
+#include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
+#include "app/platform/platform_providers.h"
+
+namespace {
+
+// Emits `done` when the template list is no longer loading.
+class ContractTemplatesWaiter : public QObject {
+    Q_OBJECT
+public:
+    explicit ContractTemplatesWaiter(di::ProviderContainer& c) {
+        sub_ = c.listen<di::AsyncValue<std::vector<ContractTemplate>>>(
+            contractTemplatesProvider, [this](const auto*, const auto& next) {
+                if (!next.isLoading()) Q_EMIT done();
+            });
+    }
+Q_SIGNALS:
+    void done();
+
+private:
+    di::Subscription sub_;
+};
+
+QCoro::Task<std::vector<ContractTemplate>> contractAwaitTemplates(di::ProviderContainer* c) {
+    if (c->read(contractTemplatesProvider).isLoading()) {
+        auto waiter = std::make_unique<ContractTemplatesWaiter>(*c);
+        co_await qCoro(waiter.get(), &ContractTemplatesWaiter::done);
+    }
+    const di::AsyncValue<std::vector<ContractTemplate>>& v = c->read(contractTemplatesProvider);
+    if (v.hasError()) std::rethrow_exception(v.error());
+    if (!v.hasData()) throw ContractException(QStringLiteral("contract_failed"));
+    co_return std::vector<ContractTemplate>(*v.data());
+}
+
+QWidget* contractWizardScrollPage(QVBoxLayout** box) {
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* inner = new QWidget;
+    *box = new QVBoxLayout(inner);
+    (*box)->setContentsMargins(16, 8, 16, 16);
+    (*box)->setSpacing(12);
+    area->setWidget(inner);
+    return area;
+}
+
+QWidget* contractWizardCard(QWidget* content, bool highlighted = false) {
+    AppCardOptions o;
+    o.padding = QMargins(14, 12, 14, 12);
+    o.radius = 16;
+    if (highlighted) o.borderColor = QColor::fromRgba(BrandColors::gold);
+    return new AppCard(content, o);
+}
+
+QString contractDeliveryLabel(const QString& code) {
+    if (code == QLatin1String("PHYSICAL")) return tr2(QStringLiteral("تسليم مادي"), QStringLiteral("Physical delivery"));
+    if (code == QLatin1String("DIGITAL")) return tr2(QStringLiteral("رقمي"), QStringLiteral("Digital"));
+    if (code == QLatin1String("SERVICE")) return tr2(QStringLiteral("خدمة"), QStringLiteral("Service"));
+    return tr2(QStringLiteral("مختلط"), QStringLiteral("Mixed"));
+}
+
+QString contractWitnessLabel(int count) {
+    if (count == 0) return tr2(QStringLiteral("بدون شهود"), QStringLiteral("No witnesses"));
+    if (count == 1) return tr2(QStringLiteral("شاهد واحد"), QStringLiteral("One witness"));
+    return tr2(QStringLiteral("شاهدان"), QStringLiteral("Two witnesses"));
+}
+
+QString contractInitialOf(const QString& name) {
+    const QString t = name.trimmed();
+    return t.isEmpty() ? ContractCopy::questionMark() : t.left(1);
+}
+
+}  // namespace
+
+CreateContractScreen::CreateContractScreen(di::ProviderContainer& container, QWidget* parent) : QWidget(parent), container_(container) {
+    setObjectName(QStringLiteral("CreateContractScreen"));
+    ContractWizardDeps deps;
+    deps.repository = container.read(contractRepositoryProvider);
+    deps.center = container.read(contractCenterControllerProvider.notifier);
+    deps.drafts = container.read(contractDraftStoreProvider);
+    di::ProviderContainer* c = &container;
+    deps.templates = [c] { return contractAwaitTemplates(c); };
+    if (const std::optional<AuthUser> user = container.read(currentUserProvider))
+        deps.user = ContractWizardUser{user->userId, user->displayName, user->phoneNumber};
+    state_ = std::make_unique<ContractWizardState>(std::move(deps), this);
+
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 8, 0, 8);
+    col->setSpacing(8);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(12, 0, 16, 0);
+    appBarBack_ = contract_ui::textButton(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"),
+                                          [this] { state_->back(); }, this);
+    appBarBack_->setObjectName(QStringLiteral("contractWizardBack"));
+    bar->addWidget(appBarBack_);
+    appBarTitle_ = contract_ui::text(tr2(QStringLiteral("عقد جديد"), QStringLiteral("New contract")), 18, 800, this);
+    bar->addWidget(appBarTitle_, 1);
+    counter_ = contract_ui::mutedText(QString(), 13, this, 1);
+    counter_->setObjectName(QStringLiteral("contractWizardCounter"));
+    bar->addWidget(counter_);
+    col->addLayout(bar);
+
+    stepsBar_ = new QWidget(this);
+    stepsRow_ = new QHBoxLayout(stepsBar_);
+    stepsRow_->setContentsMargins(16, 0, 16, 0);
+    col->addWidget(stepsBar_);
+
+    pages_ = new QStackedWidget(this);
+    QVBoxLayout* box = nullptr;
+    QWidget* typePage = contractWizardScrollPage(&typeBox_);
+    pages_->addWidget(typePage);
+    QWidget* rolePage = contractWizardScrollPage(&box);
+    buildRolePage(rolePage);
+    roleBox_ = box;
+    pages_->addWidget(rolePage);
+    QWidget* termsPage = contractWizardScrollPage(&termsBox_);
+    pages_->addWidget(termsPage);
+    QWidget* reviewPage = contractWizardScrollPage(&reviewBox_);
+    pages_->addWidget(reviewPage);
+    donePage_ = contractWizardScrollPage(&doneBox_);
+    donePage_->setObjectName(QStringLiteral("contractDonePage"));
+    pages_->addWidget(donePage_);
+    col->addWidget(pages_, 1);
+
+    bottomBar_ = new QWidget(this);
+    auto* bottom = new QHBoxLayout(bottomBar_);
+    bottom->setContentsMargins(16, 0, 16, 0);
+    backButton_ = contract_ui::outlinedButton(tr2(QStringLiteral("السابق"), QStringLiteral("Back")), [this] { state_->back(); }, bottomBar_);
+    backButton_->setObjectName(QStringLiteral("contractWizardPrevious"));
+    bottom->addWidget(backButton_);
+    primary_ = new GoldCtaButton(QString(), {}, false, bottomBar_);
+    primary_->setObjectName(QStringLiteral("contractWizardPrimary"));
+    bottom->addWidget(primary_, 1);
+    col->addWidget(bottomBar_);
+
+    buildTypePage(typePage);
+    buildTermsPage(termsPage);
+    buildReviewPage(reviewPage);
+
+    bindings_.bind<di::AsyncValue<std::vector<ContractTemplate>>>(container_, contractTemplatesProvider, [this](const di::AsyncValue<std::vector<ContractTemplate>>& t) {
+        templates_ = t;
+        rebuildTypePage(t);
+    });
+    state_->open();
+    wizardChanged();
+}
+
+CreateContractScreen::~CreateContractScreen() {
+    bindings_.clear();
+    // Saves the answers at once unless the contract exists.
+    state_->close();
+}
+
+AppRouter* CreateContractScreen::router() const {
+    if (!container_.exists(goRouterProvider)) return nullptr;
+    return container_.read(goRouterProvider).get();
+}
+
+QWidget* CreateContractScreen::fieldEditor(const QString& key) const { return fieldEditors_.value(key); }
+
+void CreateContractScreen::buildTypePage(QWidget*) {}
+void CreateContractScreen::buildReviewPage(QWidget*) {}
+
+void CreateContractScreen::buildRolePage(QWidget*) {
+    title_ = new QLineEdit;
+    title_->setObjectName(QStringLiteral("contractTitle"));
+    title_->setMaxLength(200);
+    title_->setPlaceholderText(tr2(QStringLiteral("مثال: توريد 20 جهاز كمبيوتر لشركة…"), QStringLiteral("Example: supply 20 computers to a company…")));
+    connect(title_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!syncing_) state_->setTitle(t);
+    });
+    amount_ = new QLineEdit;
+    amount_->setObjectName(QStringLiteral("contractAmount"));
+    amount_->setPlaceholderText(QStringLiteral("0.00"));
+    amount_->setAlignment(Qt::AlignCenter);
+    amount_->setLayoutDirection(Qt::LeftToRight);
+    amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(amount_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!syncing_) state_->setAmount(t);
+    });
+    location_ = new QLineEdit;
+    location_->setObjectName(QStringLiteral("contractStandaloneLocation"));
+    connect(location_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!syncing_) state_->setStandaloneLocation(t);
+    });
+}
+
+void CreateContractScreen::buildTermsPage(QWidget*) {}
+
+QWidget* CreateContractScreen::ensureFieldEditor(const QString& key) {
+    if (QWidget* existing = fieldRows_.value(key)) return existing;
+    auto* row = new QWidget;
+    auto* v = new QVBoxLayout(row);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    QLabel* label = contract_ui::text(QString(), 13, 600, row, 2);
+    v->addWidget(label);
+    QWidget* editor = nullptr;
+    if (contractFieldIsMultiline(key)) {
+        auto* e = new QPlainTextEdit(row);
+        e->setFixedHeight(4 * e->fontMetrics().lineSpacing() + 16);
+        e->setPlainText(state_->fieldText(key));
+        connect(e, &QPlainTextEdit::textChanged, this, [this, e, key] {
+            if (!syncing_) state_->setFieldText(key, e->toPlainText());
+        });
+        editor = e;
+    } else {
+        auto* e = new QLineEdit(row);
+        e->setText(state_->fieldText(key));
+        connect(e, &QLineEdit::textChanged, this, [this, key](const QString& t) {
+            if (!syncing_) state_->setFieldText(key, t);
+        });
+        editor = e;
+    }
+    editor->setObjectName(QStringLiteral("contractField_") + key);
+    v->addWidget(editor);
+    fieldRows_.insert(key, row);
+    fieldEditors_.insert(key, editor);
+    fieldLabels_.insert(key, label);
+    return row;
+}
+
+void CreateContractScreen::syncTexts() {
+    syncing_ = true;
+    if (title_->text() != state_->title()) title_->setText(state_->title());
+    if (amount_->text() != state_->amount()) amount_->setText(state_->amount());
+    if (location_->text() != state_->standaloneLocation()) location_->setText(state_->standaloneLocation());
+    for (const QString& key : state_->templateFieldKeys()) ensureFieldEditor(key);
+    for (auto it = fieldEditors_.begin(); it != fieldEditors_.end(); ++it) {
+        const QString want = state_->fieldText(it.key());
+        if (auto* line = qobject_cast<QLineEdit*>(it.value()); line && line->text() != want) line->setText(want);
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(it.value()); plain && plain->toPlainText() != want) plain->setPlainText(want);
+    }
+    syncing_ = false;
+}
+
+void CreateContractScreen::wizardChanged() {
+    syncTexts();
+    rebuildFrame();
+    if (state_->outcome()) {
+        rebuildDonePage();
+        return;
+    }
+    if (templates_) rebuildTypePage(*templates_);
+    rebuildRolePage();
+    rebuildTermsPage();
+    rebuildReviewPage();
+}
+
+void CreateContractScreen::rebuildFrame() {
+    const bool done = state_->outcome().has_value();
+    const int step = state_->step();
+    appBarTitle_->setText(done ? tr2(QStringLiteral("تم إبرام العقد"), QStringLiteral("Contract concluded"))
+                               : tr2(QStringLiteral("عقد جديد"), QStringLiteral("New contract")));
+    appBarBack_->setVisible(!done);
+    counter_->setVisible(!done);
+    counter_->setText(QChar(0x200E) + QString::number(step + 1) + QStringLiteral(" / 4"));
+    stepsBar_->setVisible(!done);
+    bottomBar_->setVisible(!done);
+    if (done) {
+        pages_->setCurrentWidget(donePage_);
+        return;
+    }
+    pages_->setCurrentIndex(step);
+    contract_ui::clearLayout(stepsRow_);
+    const QString labels[] = {tr2(QStringLiteral("النوع"), QStringLiteral("Type")),
+                              tr2(QStringLiteral("دورك والقيمة"), QStringLiteral("Your role & value")),
+                              tr2(QStringLiteral("الشروط"), QStringLiteral("Terms")), tr2(QStringLiteral("المراجعة"), QStringLiteral("Review"))};
+    for (int i = 0; i < 4; ++i) {
+        const bool isDone = i < step;
+        const bool active = i == step;
+        const QString mark = isDone ? QStringLiteral("✓") : QString::number(i + 1);
+        const QColor colour = isDone || active ? QColor::fromRgba(BrandColors::gold) : QColor::fromRgba(0xFF6B7689);
+        auto* dot = contract_ui::colouredText(mark + QStringLiteral("  ") + labels[i], 12, colour, active ? 700 : 500, stepsBar_, 1);
+        dot->setObjectName(QStringLiteral("contractStepDot_") + QString::number(i));
+        stepsRow_->addWidget(dot, 1);
+    }
+    backButton_->setVisible(step >= 1);
+    backButton_->setEnabled(!state_->submitting());
+    QString label;
+    if (step == 0) label = tr2(QStringLiteral("التالي — دورك والقيمة"), QStringLiteral("Next — your role & value"));
+    else if (step < 3) label = tr2(QStringLiteral("التالي"), QStringLiteral("Next"));
+    else label = tr2(QStringLiteral("أنشئ العقد ثمّ ادعُ الطرف الآخر"), QStringLiteral("Create, then invite the other party"));
+    primary_->setText(label);
+    primary_->setLoading(step == 3 && state_->submitting());
+    if (step < 3) primary_->setAction([this] { state_->next(); });
+    else primary_->setAction(state_->submitting() ? std::function<void()>() : std::function<void()>([this] { state_->submit(); }));
+}
+
+void CreateContractScreen::rebuildTypePage(const di::AsyncValue<std::vector<ContractTemplate>>& templates) {
+    if (state_->outcome()) return;
+    // The search field survives rebuilds so typing keeps its focus.
+    if (search_) {
+        typeBox_->removeWidget(search_);
+        search_->setParent(nullptr);
+    }
+    contract_ui::clearLayout(typeBox_);
+    if (templates.isLoading() && !templates.hasData()) {
+        auto* spinner = new QProgressBar;
+        spinner->setRange(0, 0);
+        spinner->setTextVisible(false);
+        typeBox_->addStretch();
+        typeBox_->addWidget(spinner, 0, Qt::AlignCenter);
+        typeBox_->addStretch();
+        return;
+    }
+    if (templates.hasError() && !templates.hasData()) {
+        QString code = QStringLiteral("contract_network_error");
+        try {
+            std::rethrow_exception(templates.error());
+        } catch (const ContractException& e) {
+            code = e.code();
+        } catch (...) {
+        }
+        typeBox_->addStretch();
+        auto* message = contract_ui::text(QStringLiteral("⚠️\n") + contractErrorMessageOf(AppLocalizations::of(this), code), 14, 500, nullptr, 4);
+        message->setObjectName(QStringLiteral("contractTemplatesError"));
+        message->setAlignment(Qt::AlignCenter);
+        typeBox_->addWidget(message);
+        auto* retry = contract_ui::outlinedButton(tr2(QStringLiteral("أعد المحاولة"), QStringLiteral("Try again")),
+                                                  [this] { container_.invalidate(contractTemplatesProvider); });
+        typeBox_->addWidget(retry, 0, Qt::AlignCenter);
+        typeBox_->addStretch();
+        return;
+    }
+    const std::vector<ContractTemplate>& all = *templates.data();
+    if (state_->offeredDraft()) {
+        auto* content = new QWidget;
+        auto* v = new QVBoxLayout(content);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(contract_ui::text(QStringLiteral("📝 ") + tr2(QStringLiteral("عندك عقد لم تكمله"), QStringLiteral("You have an unfinished contract")), 15, 700));
+        const QString name = state_->offeredDraftName(all);
+        v->addWidget(contract_ui::mutedText(tr2(QStringLiteral("«") + name + QStringLiteral("» محفوظ على هاتفك كما تركته."),
+                                                QStringLiteral("“") + name + QStringLiteral("” is saved on your phone as you left it.")),
+                                            13));
+        auto* buttons = new QHBoxLayout;
+        auto* discard = contract_ui::outlinedButton(tr2(QStringLiteral("احذفه"), QStringLiteral("Delete it")), [this] { state_->discardDraft(); });
+        discard->setObjectName(QStringLiteral("contractSavedDraftDiscard"));
+        auto* resume = new GoldCtaButton(tr2(QStringLiteral("أكمله"), QStringLiteral("Continue it")), [this] { state_->resumeDraft(); });
+        resume->setObjectName(QStringLiteral("contractSavedDraftResume"));
+        buttons->addWidget(discard);
+        buttons->addWidget(resume, 1);
+        v->addLayout(buttons);
+        QWidget* card = contractWizardCard(content, true);
+        card->setObjectName(QStringLiteral("contractSavedDraftCard"));
+        typeBox_->addWidget(card);
+    }
+    typeBox_->addWidget(contract_ui::text(tr2(QStringLiteral("اختر نوع العقد"), QStringLiteral("Choose the contract type")), 18, 800));
+    typeBox_->addWidget(contract_ui::mutedText(tr2(QStringLiteral("اختر الأقرب لاتفاقك، ونكتب لك نص العقد كاملًا"),
+                                                   QStringLiteral("Pick the closest to your agreement, and we write the full contract text for you")),
+                                               13));
+    if (!search_) {
+        search_ = new QLineEdit;
+        search_->setObjectName(QStringLiteral("contractTemplateSearch"));
+        search_->setPlaceholderText(QStringLiteral("🔍 ") + tr2(QStringLiteral("ابحث عن نوع العقد…"), QStringLiteral("Search contract types…")));
+        connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { state_->setSearchText(t); });
+    }
+    typeBox_->addWidget(search_);
+    const std::vector<ContractTemplate> shown = state_->filterTemplates(all);
+    const QString chosen = state_->chosenTemplate() ? state_->chosenTemplate()->code : QString();
+    for (const ContractTemplate& t : shown) {
+        auto* content = new QWidget;
+        auto* h = new QHBoxLayout(content);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(contract_ui::text(contractTemplateEmoji(t.code), 24, 400, content, 1));
+        auto* texts = new QVBoxLayout;
+        texts->addWidget(contract_ui::text(t.nameAr, 15, 700, content, 1));
+        texts->addWidget(contract_ui::mutedText(t.descriptionAr, 12, content, 2));
+        h->addLayout(texts, 1);
+        const bool isChosen = t.code == chosen;
+        h->addWidget(contract_ui::colouredText(isChosen ? QStringLiteral("●") : QStringLiteral("○"), 18,
+                                               isChosen ? QColor::fromRgba(BrandColors::gold) : QColor::fromRgba(0xFF6B7689), 400, content, 1));
+        AppCardOptions o;
+        o.padding = QMargins(14, 12, 14, 12);
+        o.radius = 16;
+        if (isChosen) o.borderColor = QColor::fromRgba(BrandColors::gold);
+        o.onTap = [this, t] { state_->pickTemplate(t); };
+        auto* card = new AppCard(content, o);
+        card->setObjectName(QStringLiteral("contractTemplate_") + t.code);
+        typeBox_->addWidget(card);
+    }
+    if (shown.empty())
+        typeBox_->addWidget(contract_ui::mutedText(tr2(QStringLiteral("لا يوجد نوع عقد بهذا الاسم"), QStringLiteral("No contract type matches this name")), 13));
+    typeBox_->addStretch();
+}
+
+void CreateContractScreen::rebuildRolePage() {
+    for (QWidget* keep : {static_cast<QWidget*>(title_), static_cast<QWidget*>(amount_)}) {
+        roleBox_->removeWidget(keep);
+        keep->setParent(nullptr);
+    }
+    contract_ui::clearLayout(roleBox_);
+    const ContractRoleLabels labels = state_->roleLabels();
+    if (const std::optional<ContractTemplate>& t = state_->chosenTemplate()) {
+        auto* content = new QWidget;
+        auto* h = new QHBoxLayout(content);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(contract_ui::text(contractTemplateEmoji(t->code) + QStringLiteral("  ") + t->nameAr, 15, 700, content, 1), 1);
+        h->addWidget(contract_ui::textButton(tr2(QStringLiteral("تغيير"), QStringLiteral("Change")), [this] { state_->changeTemplate(); }, content));
+        roleBox_->addWidget(contractWizardCard(content));
+    }
+    roleBox_->addWidget(contract_ui::text(tr2(QStringLiteral("أنت"), QStringLiteral("You")), 15, 700));
+    {
+        const ContractWizardUser& user = state_->user();
+        auto* content = new QWidget;
+        auto* h = new QHBoxLayout(content);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* badge = contract_ui::text(contractInitialOf(user.displayName), 18, 800, content, 1);
+        badge->setObjectName(QStringLiteral("contractUserInitial"));
+        h->addWidget(badge);
+        auto* v = new QVBoxLayout;
+        v->addWidget(contract_ui::text(user.displayName.trimmed().isEmpty() ? QStringLiteral("—") : user.displayName, 14, 700, content, 1));
+        if (!user.phone.isEmpty()) v->addWidget(contract_ui::mutedText(user.phone, 12, content, 1));
+        h->addLayout(v, 1);
+        h->addWidget(contract_ui::colouredText(tr2(QStringLiteral("✓ من حسابك"), QStringLiteral("✓ From your account")), 11,
+                                               QColor::fromRgba(0xFF4DD2B5), 600, content, 1));
+        roleBox_->addWidget(contractWizardCard(content));
+    }
+    roleBox_->addWidget(contract_ui::text(tr2(QStringLiteral("دوري في العقد:"), QStringLiteral("My role in the contract:")), 13, 600));
+    auto* roles = new QHBoxLayout;
+    roles->addWidget(contract_ui::chip(labels.partyA, state_->myRole() == ContractPartyRole::partyA,
+                                       [this] { state_->setRole(ContractPartyRole::partyA); }));
+    roles->addWidget(contract_ui::chip(labels.partyB, state_->myRole() == ContractPartyRole::partyB,
+                                       [this] { state_->setRole(ContractPartyRole::partyB); }));
+    roleBox_->addLayout(roles);
+    auto* note = contract_ui::mutedText(
+        tr2(QStringLiteral("لا تحتاج رقم الطرف الآخر الآن: بعد إنشاء العقد تدعوه برابط، أو برقم هاتفه، أو برقم حسابه في CorvelPay."),
+            QStringLiteral("You don't need the other party's number now: once the contract is created you invite them by link, phone "
+                           "number or Corvel Pay account number.")),
+        12);
+    note->setObjectName(QStringLiteral("contractInviteLaterNote"));
+    roleBox_->addWidget(note);
+    roleBox_->addWidget(contract_ui::text(tr2(QStringLiteral("عنوان العقد"), QStringLiteral("Contract title")), 13, 600));
+    roleBox_->addWidget(title_);
+    roleBox_->addWidget(contract_ui::text(tr2(QStringLiteral("قيمة العقد (بالجنيه المصري)"), QStringLiteral("Contract value (Egyptian pounds)")), 13, 600));
+    roleBox_->addWidget(amount_);
+    roleBox_->addWidget(contract_ui::mutedText(
+        tr2(QStringLiteral("بعد توقيع الطرفين يدفعها ") + labels.partyA +
+                QStringLiteral(" بالرقم السري فتُحجز في الضمان حتى تنفيذ الشروط — بنفس رسوم الصفقات."),
+            QStringLiteral("After both parties sign, ") + labels.partyA +
+                QStringLiteral(" pays it with their PIN. It is held in escrow until the terms are fulfilled, with the same fees as deals.")),
+        12, nullptr, 3));
+    roleBox_->addStretch();
+}
+
+void CreateContractScreen::rebuildTermsPage() {
+    for (QWidget* row : fieldRows_) {
+        termsBox_->removeWidget(row);
+        row->setParent(nullptr);
+        row->hide();
+    }
+    termsBox_->removeWidget(location_);
+    location_->setParent(nullptr);
+    contract_ui::clearLayout(termsBox_);
+    const std::optional<ContractTemplate>& t = state_->chosenTemplate();
+    if (!t) {
+        termsBox_->addWidget(contract_ui::mutedText(tr2(QStringLiteral("اختر نوع العقد أولًا."), QStringLiteral("Choose the contract type first.")), 14));
+        termsBox_->addStretch();
+        return;
+    }
+    termsBox_->addWidget(contract_ui::text(tr2(QStringLiteral("بنود العقد"), QStringLiteral("Contract clauses")), 18, 800));
+    termsBox_->addWidget(contract_ui::mutedText(tr2(QStringLiteral("هذه الحقول تُدرج في نص العقد القانوني نفسه"),
+                                                    QStringLiteral("These fields are inserted into the legal contract text itself")),
+                                                13));
+    const auto addField = [this](const QString& key, bool optional) {
+        QWidget* row = ensureFieldEditor(key);
+        fieldLabels_.value(key)->setText(contractFieldLabelAr(key) +
+                                         (optional ? tr2(QStringLiteral(" — اختياري"), QStringLiteral(" — optional")) : QString()));
+        termsBox_->addWidget(row);
+        row->show();
+    };
+    for (const QString& key : t->requiredFields) addField(key, false);
+    for (const QString& key : t->optionalFields) addField(key, true);
+    if (!state_->templateHasLocationField()) {
+        termsBox_->addWidget(contract_ui::text(tr2(QStringLiteral("الموقع / مكان التنفيذ — اختياري"),
+                                                   QStringLiteral("Location / place of performance — optional")),
+                                               13, 600));
+        termsBox_->addWidget(location_);
+        location_->show();
+    }
+    auto* dates = new QHBoxLayout;
+    const auto dateButton = [this](bool isStart) {
+        const std::optional<QDate>& d = isStart ? state_->startDate() : state_->endDate();
+        const QString label = isStart ? tr2(QStringLiteral("تاريخ البداية"), QStringLiteral("Start date"))
+                                      : tr2(QStringLiteral("تاريخ النهاية"), QStringLiteral("End date"));
+        const QString value = d ? contractDateLabel(QDateTime(*d, QTime(0, 0))) : ContractCopy::optional();
+        QPushButton* b = contract_ui::outlinedButton(label + QStringLiteral("  📅  ") + value, [this, isStart] { pickDate(isStart); });
+        b->setObjectName(isStart ? QStringLiteral("contractStartDate") : QStringLiteral("contractEndDate"));
+        return b;
+    };
+    dates->addWidget(dateButton(true));
+    dates->addWidget(dateButton(false));
+    termsBox_->addLayout(dates);
+    termsBox_->addWidget(contract_ui::text(tr2(QStringLiteral("طريقة التسليم / التنفيذ"), QStringLiteral("Delivery / performance method")), 13, 600));
+    auto* delivery = new QHBoxLayout;
+    for (const char* code : {"PHYSICAL", "DIGITAL", "SERVICE", "MIXED"}) {
+        const QString c = QString::fromLatin1(code);
+        delivery->addWidget(contract_ui::chip(contractDeliveryLabel(c), state_->deliveryType() == c, [this, c] { state_->toggleDeliveryType(c); }));
+    }
+    termsBox_->addLayout(delivery);
+    termsBox_->addWidget(contract_ui::text(tr2(QStringLiteral("الشهود"), QStringLiteral("Witnesses")), 13, 600));
+    auto* witnesses = new QHBoxLayout;
+    for (int n = 0; n <= 2; ++n)
+        witnesses->addWidget(contract_ui::chip(contractWitnessLabel(n), state_->witnessesRequired() == n, [this, n] { state_->setWitnessesRequired(n); }));
+    termsBox_->addLayout(witnesses);
+    if (state_->witnessesRequired() > 0)
+        termsBox_->addWidget(contract_ui::colouredText(
+            tr2(QStringLiteral("لن يسري العقد قبل توقيع الشهود أيضًا. تضيف الشهود بأرقام هواتفهم من شاشة العقد بعد الإنشاء."),
+                QStringLiteral("The contract will not take effect until the witnesses sign too. Add their phone numbers from the contract "
+                               "screen after creation.")),
+            12, QColor::fromRgba(0xFFE59B47), 500));
+    termsBox_->addStretch();
+}
+
+void CreateContractScreen::rebuildReviewPage() {
+    contract_ui::clearLayout(reviewBox_);
+    const std::optional<ContractTemplate>& t = state_->chosenTemplate();
+    const ContractWizardUser& user = state_->user();
+    auto* summary = new QWidget;
+    auto* v = new QVBoxLayout(summary);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(contract_ui::text(tr2(QStringLiteral("ملخص العقد — مراجعة أخيرة"), QStringLiteral("Contract summary — final review")), 15, 700));
+    const auto row = [v](const QString& label, const QString& value) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(contract_ui::mutedText(label, 12, nullptr, 2));
+        auto* val = contract_ui::text(value, 13, 600, nullptr, 3);
+        val->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        h->addWidget(val, 1);
+        v->addLayout(h);
+    };
+    row(tr2(QStringLiteral("النوع"), QStringLiteral("Type")), t ? t->nameAr : QStringLiteral("—"));
+    const QString me = !user.displayName.isEmpty() ? user.displayName : (!user.phone.isEmpty() ? user.phone : QStringLiteral("—"));
+    row(tr2(QStringLiteral("أنا (") + state_->myRoleLabel() + QLatin1Char(')'), QStringLiteral("Me (") + state_->myRoleLabel() + QLatin1Char(')')), me);
+    row(tr2(QStringLiteral("الطرف الآخر (") + state_->otherRoleLabel() + QLatin1Char(')'),
+            QStringLiteral("Other party (") + state_->otherRoleLabel() + QLatin1Char(')')),
+        tr2(QStringLiteral("تدعوه بعد إنشاء العقد"), QStringLiteral("Invited after the contract is created")));
+    row(tr2(QStringLiteral("العنوان"), QStringLiteral("Title")), state_->title().trimmed());
+    if (!state_->amountText().isEmpty()) row(tr2(QStringLiteral("القيمة"), QStringLiteral("Value")), ContractCopy::amountEgp(state_->amountText()));
+    if (state_->startDate())
+        row(tr2(QStringLiteral("البداية"), QStringLiteral("Start date")), contractDateLabel(QDateTime(*state_->startDate(), QTime(0, 0))));
+    if (state_->endDate())
+        row(tr2(QStringLiteral("النهاية"), QStringLiteral("End date")), contractDateLabel(QDateTime(*state_->endDate(), QTime(0, 0))));
+    if (state_->witnessesRequired() > 0)
+        row(tr2(QStringLiteral("الشهود المطلوبون"), QStringLiteral("Required witnesses")), QString::number(state_->witnessesRequired()));
+    v->addWidget(contract_ui::textButton(tr2(QStringLiteral("✏️ تعديل البيانات"), QStringLiteral("✏️ Edit details")), [this] { state_->editDetails(); }));
+    reviewBox_->addWidget(contractWizardCard(summary));
+
+    auto* full = new QWidget;
+    auto* f = new QVBoxLayout(full);
+    f->setContentsMargins(0, 0, 0, 0);
+    f->addWidget(contract_ui::text(QStringLiteral("📄 ") + tr2(QStringLiteral("نص العقد الكامل"), QStringLiteral("The full contract text")), 15, 700));
+    f->addWidget(contract_ui::mutedText(tr2(QStringLiteral("هذا هو النص الذي ستوقعانه. يُكتب اسم الطرف الآخر ورقم حسابه عند انضمامه."),
+                                            QStringLiteral("This is the text you will both sign. The other party's name and account number are "
+                                                           "written in when they join.")),
+                                        12));
+    if (state_->previewLoading()) {
+        auto* spinner = new QProgressBar;
+        spinner->setRange(0, 0);
+        spinner->setTextVisible(false);
+        f->addWidget(spinner);
+    } else if (state_->previewFailed() || !state_->previewText()) {
+        f->addWidget(contract_ui::colouredText(tr2(QStringLiteral("تعذّر عرض نصّ العقد الآن"), QStringLiteral("Couldn't show the contract text right now")),
+                                               13, QColor::fromRgba(0xFFE59B47), 500));
+        auto* retry = contract_ui::outlinedButton(tr2(QStringLiteral("أعد المحاولة"), QStringLiteral("Try again")), [this] { state_->loadPreview(); });
+        retry->setObjectName(QStringLiteral("contractFullTextRetry"));
+        f->addWidget(retry, 0, Qt::AlignLeading);
+    } else {
+        const QString& text = *state_->previewText();
+        const bool isLong = text.count(QLatin1Char('\n')) >= 12;
+        auto* view = new QTextEdit;
+        view->setObjectName(QStringLiteral("contractFullText"));
+        view->setReadOnly(true);
+        view->setAcceptRichText(false);
+        const bool collapsed = isLong && !state_->previewExpanded();
+        view->setPlainText(collapsed ? text.section(QLatin1Char('\n'), 0, 11) : text);
+        view->setFixedHeight(collapsed ? 12 * view->fontMetrics().lineSpacing() + 16
+                                       : std::min(600, (int(text.count(QLatin1Char('\n'))) + 2) * view->fontMetrics().lineSpacing() + 16));
+        f->addWidget(view);
+        if (isLong) {
+            auto* toggle = contract_ui::textButton(state_->previewExpanded() ? tr2(QStringLiteral("أخفِ الباقي"), QStringLiteral("Show less"))
+                                                                            : tr2(QStringLiteral("اقرأه كاملًا"), QStringLiteral("Read it all")),
+                                                   [this] { state_->togglePreviewExpanded(); });
+            toggle->setObjectName(QStringLiteral("contractFullTextToggle"));
+            f->addWidget(toggle, 0, Qt::AlignLeading);
+        }
+    }
+    QWidget* fullCard = contractWizardCard(full);
+    fullCard->setObjectName(QStringLiteral("contractFullTextCard"));
+    reviewBox_->addWidget(fullCard);
+    reviewBox_->addWidget(contract_ui::mutedText(
+        tr2(QStringLiteral("بالضغط على «إبرام العقد» يُنشأ العقد برقم رسمي ويُرسل للطرف الآخر للتوقيع، ثم توقّع أنت بكود تحقق يصل هاتفك. يسري "
+                           "العقد قانونيًا باكتمال توقيع الطرفين، ويحفظه CorvelPay بسجل موثّق لا يقبل التعديل. ويمكنك مراجعة نصّه مع محامٍ قبل "
+                           "الإبرام."),
+            QStringLiteral("When you press “Conclude contract”, the contract is created with an official number and sent to the other party "
+                           "for signature. You then sign using a verification code sent to your phone. The contract takes legal effect once "
+                           "both parties sign, and Corvel Pay keeps it in a verified, tamper-resistant record. You can review its text with a "
+                           "lawyer before you conclude it.")),
+        12, nullptr, 10));
+    reviewBox_->addStretch();
+}
+
+void CreateContractScreen::rebuildDonePage() {
+    contract_ui::clearLayout(doneBox_);
+    const ContractCreateFlowOutcome& outcome = *state_->outcome();
+    const bool hasToken = outcome.awaitsInvite();
+    auto* check = contract_ui::colouredText(QStringLiteral("✔"), 48, QColor::fromRgba(0xFF4DD2B5), 700, nullptr, 1);
+    check->setAlignment(Qt::AlignCenter);
+    doneBox_->addWidget(check);
+    auto* headline = contract_ui::text(state_->doneHeadline(), 20, 800, nullptr, 3);
+    headline->setObjectName(QStringLiteral("contractDoneHeadline"));
+    headline->setAlignment(Qt::AlignCenter);
+    doneBox_->addWidget(headline);
+    auto* number = contract_ui::mutedText(outcome.result.contractNumber, 14, nullptr, 1);
+    number->setLayoutDirection(Qt::LeftToRight);
+    number->setAlignment(Qt::AlignCenter);
+    doneBox_->addWidget(number);
+    if (state_->showsSendFailedHint()) {
+        auto* hint = contract_ui::colouredText(ContractCopy::sendFailedHint(), 13, QColor::fromRgba(0xFFE59B47), 500);
+        hint->setObjectName(QStringLiteral("contractDoneSendFailed"));
+        doneBox_->addWidget(hint);
+    }
+    auto* steps = new QWidget;
+    auto* s = new QVBoxLayout(steps);
+    s->setContentsMargins(0, 0, 0, 0);
+    s->addWidget(contract_ui::text(ContractCopy::nextStepsTitle(), 15, 700));
+    const auto rowOf = [s](const QString& title, const QString& line, bool done) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(contract_ui::colouredText(done ? QStringLiteral("●") : QStringLiteral("○"), 16,
+                                               done ? QColor::fromRgba(0xFF4DD2B5) : QColor::fromRgba(0xFF6B7689), 400, nullptr, 1));
+        auto* v = new QVBoxLayout;
+        v->addWidget(done ? contract_ui::colouredText(title, 13, QColor::fromRgba(BrandColors::gold), 700, nullptr, 2)
+                          : contract_ui::text(title, 13, 600, nullptr, 2));
+        v->addWidget(contract_ui::mutedText(line, 12, nullptr, 3));
+        h->addLayout(v, 1);
+        s->addLayout(h);
+    };
+    rowOf(ContractCopy::stepCreatedTitle(), outcome.result.contractNumber, true);
+    if (hasToken)
+        rowOf(tr2(QStringLiteral("انضمام الطرف الآخر"), QStringLiteral("The other party joins")),
+              tr2(QStringLiteral("برابط الدعوة أو برقم هاتفه أو رقم حسابه"), QStringLiteral("By the invitation link, phone or account number")),
+              state_->otherPartyAdded());
+    rowOf(ContractCopy::stepMySignatureTitle(), state_->signedByMe() ? ContractCopy::stepSignatureStored() : ContractCopy::stepSignNowHint(),
+          state_->signedByMe());
+    rowOf(ContractCopy::stepOtherSignatureTitle(), state_->active() ? ContractCopy::stepCompleted() : ContractCopy::stepOtherNotified(),
+          state_->active());
+    rowOf(ContractCopy::stepActivationTitle(), state_->active() ? ContractCopy::stepActiveNow() : ContractCopy::stepActivatesAutomatically(),
+          state_->active());
+    rowOf(ContractCopy::stepEscrowTitle(),
+          state_->active() ? ContractCopy::stepEscrowOpenDetails()
+                           : (state_->myRole() == ContractPartyRole::partyA ? ContractCopy::stepEscrowPaidByMe() : ContractCopy::stepEscrowPaidByOther()),
+          false);
+    rowOf(ContractCopy::stepExecutionTitle(), ContractCopy::stepExecutionBody(), false);
+    doneBox_->addWidget(contractWizardCard(steps));
+    switch (state_->doneMainAction()) {
+    case ContractWizardState::DoneAction::invite: {
+        auto* b = new GoldCtaButton(tr2(QStringLiteral("ادعُ ") + state_->otherRoleLabel(), QStringLiteral("Invite the ") + state_->otherRoleLabel()),
+                                    [this] { state_->invite(); });
+        b->setObjectName(QStringLiteral("contractCreateInvite"));
+        doneBox_->addWidget(b);
+        break;
+    }
+    case ContractWizardState::DoneAction::sign: {
+        auto* b = new GoldCtaButton(ContractCopy::signNowWithCode(), [this] { state_->signNow(); });
+        b->setObjectName(QStringLiteral("contractCreateSignNow"));
+        doneBox_->addWidget(b);
+        break;
+    }
+    case ContractWizardState::DoneAction::none: break;
+    }
+    auto* secondary = new QHBoxLayout;
+    if (!hasToken) {
+        auto* share = contract_ui::outlinedButton(QStringLiteral("⇪ ") + ContractCopy::share(), [this] { state_->shareContract(); });
+        share->setObjectName(QStringLiteral("contractCreateShare"));
+        secondary->addWidget(share);
+    }
+    auto* details = contract_ui::outlinedButton(QStringLiteral("📄 ") + ContractCopy::details(), [this] { state_->openDetails(); });
+    details->setObjectName(QStringLiteral("contractCreateDetails"));
+    secondary->addWidget(details);
+    doneBox_->addLayout(secondary);
+    auto* backToList = contract_ui::textButton(ContractCopy::backToList(), [this] { leave(); });
+    backToList->setObjectName(QStringLiteral("contractCreateBackToList"));
+    doneBox_->addWidget(backToList, 0, Qt::AlignHCenter);
+    doneBox_->addStretch();
+}
+
+QCoro::Task<void> CreateContractScreen::pickDate(bool isStart) {
+    QPointer<CreateContractScreen> self = this;
+    const QDate today = QDate::currentDate();
+    const std::optional<QDate> current = isStart ? state_->startDate() : state_->endDate();
+    const QDate first = today.addDays(-1);
+    const QDate last = today.addDays(1095);
+    // A resumed date outside the range opens on the nearest allowed day.
+    const QDate opening = std::clamp(current.value_or(today), first, last);
+    ModalOverlay* overlay = openAppBottomSheet(
+        this,
+        [first, last, opening](ModalOverlay* sheet) -> QWidget* {
+            auto* calendar = new QCalendarWidget(sheet);
+            calendar->setObjectName(QStringLiteral("contractDatePicker"));
+            calendar->setMinimumDate(first);
+            calendar->setMaximumDate(last);
+            calendar->setSelectedDate(opening);
+            QObject::connect(calendar, &QCalendarWidget::activated, sheet, [sheet](const QDate& d) { sheet->close(QVariant(d)); });
+            QObject::connect(calendar, &QCalendarWidget::clicked, sheet, [sheet](const QDate& d) { sheet->close(QVariant(d)); });
+            return calendar;
+        },
+        std::nullopt, std::nullopt);
+    const std::optional<QVariant> picked = co_await ModalOverlay::result(overlay);
+    if (!self) co_return;
+    state_->datePicked(isStart, picked ? std::optional<QDate>(picked->toDate()) : std::nullopt);
+}
+
+void CreateContractScreen::showSnack(const QString& message) { showAppSnack(this, message); }
+
+void CreateContractScreen::leave() {
+    if (AppRouter* r = router(); r && r->canPop()) r->pop();
+}
+
+QCoro::Task<bool> CreateContractScreen::openInviteSheet(QString contractId, QString title, QString otherRoleLabel,
+                                                        std::optional<QString> shareToken) {
+    auto task = showContractInviteSheet(this, container_, std::move(contractId), std::move(title), std::move(otherRoleLabel), std::move(shareToken));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<std::optional<ContractSignOutcome>> CreateContractScreen::openSignSheet(QString contractId, QString contractNumber) {
+    auto task = showContractSignSheet(this, container_.read(contractCenterControllerProvider.notifier), std::move(contractId),
+                                      std::move(contractNumber));
+    co_return co_await std::move(task);
+}
+
+void CreateContractScreen::shareText(const QString& text) { container_.read(platform::shareServiceProvider)->shareText(this, text); }
+
+void CreateContractScreen::openDetail(const QString& contractId) {
+    AppRouter* r = router();
+    if (!r) return;
+    // Replaces the wizard, so leaving the contract page returns to where it was opened.
+    if (r->canPop()) r->pop();
+    r->pushNamed(QStringLiteral("contract-detail"), {{QStringLiteral("contractId"), contractId}});
+}
+
+QWidget* buildCreateContractScreen(di::ProviderContainer& container) { return new CreateContractScreen(container); }
+
+#include "create_contract_screen.moc"

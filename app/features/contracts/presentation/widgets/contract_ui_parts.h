@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+#include <functional>
+
+class QLayout;
+class QWidget;
+
+// Small builders the contract screens share, so each screen reads as its layout.
+namespace contract_ui {
+
+// A label that wraps (when more than one line is allowed) at the given pixel size.
+QLabel* text(const QString& value, qreal size, int weight = 400, QWidget* parent = nullptr, int maxLines = 6);
+QLabel* mutedText(const QString& value, qreal size, QWidget* parent = nullptr, int maxLines = 6);
+QLabel* colouredText(const QString& value, qreal size, const QColor& colour, int weight = 400, QWidget* parent = nullptr,
+                     int maxLines = 6);
+// A flat outlined button; `onClick` runs on click.
+QPushButton* outlinedButton(const QString& label, std::function<void()> onClick, QWidget* parent = nullptr);
+// A text button in gold.
+QPushButton* textButton(const QString& label, std::function<void()> onClick, QWidget* parent = nullptr);
+// A chip; `selected` draws it highlighted (the owner rebuilds with the new choice).
+QPushButton* chip(const QString& label, bool selected, std::function<void()> onClick, QWidget* parent = nullptr);
+// Removes and deletes every item of a layout (and the widgets in it).
+void clearLayout(QLayout* layout);
+
+}  // namespace contract_ui
