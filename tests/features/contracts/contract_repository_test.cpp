@@ -179,10 +179,13 @@ TEST_F(ContractHttpTest, CreatingSigningAndJoining) {
     EXPECT_EQ(contractCodeOf(repo->previewContractText(draft)), QStringLiteral("contract_malformed"));
     EXPECT_FALSE(lastBody().toObject().contains(u"title"));
 
+    // A development code reaches the sheet only where dev codes are accepted.
     backend->on("POST", "/api/v1/contracts/c9/sign/otp", FakeReply::json(200, R"({"data":{"dev_otp":"123456"}})"));
-    EXPECT_EQ(runTask(repo->requestSignOtp(QStringLiteral("c9"))), QStringLiteral("123456"));
-    backend->on("POST", "/api/v1/contracts/c9/sign/otp", FakeReply::json(200, R"({"data":{"dev_otp":""}})"));
     EXPECT_FALSE(runTask(repo->requestSignOtp(QStringLiteral("c9"))));
+    const auto devRepo = std::make_shared<HttpContractRepository>(contractClientFor(backend->baseUrl()), true);
+    EXPECT_EQ(runTask(devRepo->requestSignOtp(QStringLiteral("c9"))), QStringLiteral("123456"));
+    backend->on("POST", "/api/v1/contracts/c9/sign/otp", FakeReply::json(200, R"({"data":{"dev_otp":""}})"));
+    EXPECT_FALSE(runTask(devRepo->requestSignOtp(QStringLiteral("c9"))));
     backend->on("POST", "/api/v1/contracts/c9/sign", FakeReply::json(200, R"({"data":{"contract_now_active":true}})"));
     EXPECT_TRUE(runTask(repo->signContract(QStringLiteral("c9"), QStringLiteral(" 12345 "))).contractNowActive);
     EXPECT_EQ(lastBody()[u"otp_token"].toString(), QStringLiteral(" 12345 "));

@@ -9,6 +9,7 @@
 // The in-memory samples only in "dev"; the contract API everywhere else.
 inline const di::Provider<std::shared_ptr<ContractRepository>> contractRepositoryProvider{
     "contractRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ContractRepository> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockContractRepository>();
-        return std::make_shared<HttpContractRepository>(ref.watch(dioProvider));
+        const bool dev = ref.watch(appConfigProvider).env() == AppEnv::dev;
+        if (dev) return std::make_shared<MockContractRepository>();
+        return std::make_shared<HttpContractRepository>(ref.watch(dioProvider), dev);
     }};

@@ -172,6 +172,7 @@ QCoro::Task<QString> HttpContractRepository::joinByShareToken(QString shareToken
 QCoro::Task<std::optional<QString>> HttpContractRepository::requestSignOtp(QString id) {
     auto task = postOn(id, QStringLiteral("/sign/otp"), std::nullopt);
     const HttpResponse reply = co_await std::move(task);
+    if (!acceptDevCodes_) co_return std::nullopt;
     co_return contractNonEmptyText(contractDataMap(reply.body).value(u"dev_otp"));
 }
 

@@ -8,7 +8,10 @@
 // The contract API over the shared client (token, refresh, money-exit prompt, refusal texts).
 class HttpContractRepository : public ContractRepository {
 public:
-    explicit HttpContractRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    // A development sign code in a reply is passed on only when `acceptDevCodes` (the "dev"
+    // environment); elsewhere the user must read the code from the message.
+    explicit HttpContractRepository(std::shared_ptr<HttpClient> client, bool acceptDevCodes = false)
+        : client_(std::move(client)), acceptDevCodes_(acceptDevCodes) {}
 
     // The failure's code: the body's top-level "code" over "error.code", by status.
     static QString mapError(const HttpFailure& failure);
@@ -45,4 +48,5 @@ private:
     QCoro::Task<HttpResponse> postOn(QString id, QString tail, std::optional<json::Value> body);
 
     std::shared_ptr<HttpClient> client_;
+    bool acceptDevCodes_ = false;
 };
