@@ -4,7 +4,9 @@
 #include "app/features/app_update/app_update_module.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/chat/chat_module.h"
+#include "app/features/home/home_module.h"
 #include "app/features/notifications/notifications_module.h"
+#include "app/features/support/support_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
 #include "app/features/wallet/wallet_module.h"
@@ -19,6 +21,8 @@ const std::vector<const FeatureModule*>& appModules() {
         &chatModule(),
         &walletModule(),
         &notificationsModule(),
+        &supportModule(),
+        &homeModule(),
         &platform::platformModule(),
     };
     return modules;
