@@ -5,6 +5,7 @@
 #include "app/features/auth/auth_module.h"
 #include "app/features/chat/chat_module.h"
 #include "app/features/home/home_module.h"
+#include "app/features/ledger/ledger_module.h"
 #include "app/features/notifications/notifications_module.h"
 #include "app/features/support/support_module.h"
 #include "app/features/terms/terms_module.h"
@@ -19,6 +20,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &appUpdateModule(),
         &tradesModule(),
         &chatModule(),
+        &ledgerModule(),
         &walletModule(),
         &notificationsModule(),
         &supportModule(),
