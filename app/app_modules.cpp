@@ -5,8 +5,10 @@
 #include "app/features/auth/auth_module.h"
 #include "app/features/chat/chat_module.h"
 #include "app/features/contracts/contracts_module.h"
+#include "app/features/home/home_module.h"
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/notifications/notifications_module.h"
+#include "app/features/support/support_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
 #include "app/features/wallet/wallet_module.h"
@@ -23,6 +25,8 @@ const std::vector<const FeatureModule*>& appModules() {
         &walletModule(),
         &contractsModule(),
         &notificationsModule(),
+        &supportModule(),
+        &homeModule(),
         &platform::platformModule(),
     };
     return modules;

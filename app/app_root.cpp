@@ -28,7 +28,12 @@
 #include "app/features/app_update/data/app_update_repository.h"
 #include "app/features/app_update/presentation/app_update_views.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/notifications/data/incoming_share.h"
+#include "app/features/notifications/data/notification_services.h"
 #include "app/features/notifications/presentation/widgets/notification_permission_gate.h"
+#include "app/core/session/sign_in_status.h"
+#include "app/platform/app_lifecycle.h"
+#include "app/platform/platform_providers.h"
 #include "app/features/terms/presentation/terms_gate.h"
 #include "app/features/wallet/presentation/money_exit_prompt/money_exit_prompt.h"
 
@@ -92,6 +97,27 @@ CorvelPayApp::CorvelPayApp(std::unique_ptr<di::ProviderContainer> container, QWi
     if (container_->read(appConfigProvider).chatCallsEnabled())
         kept_.push_back(keepRootService(*container_, chatCallControllerSlotProvider));
 
+    // The push token is registered again on every return to the foreground.
+    connect(container_->read(platform::appLifecycleProvider).get(), &platform::AppLifecycle::stateChanged, this,
+            [this](platform::AppLifecycleState state) {
+                if (state != platform::AppLifecycleState::resumed) return;
+                if (auto service = container_->read(pushTokenRegistrationControllerProvider)) {
+                    auto t = service->controller->registerCurrentDevice();
+                    Q_UNUSED(t);
+                }
+            });
+
+    // A pending share opens the chat once the user is signed in.
+    kept_.push_back(container_->listen<std::optional<IncomingSharePayload>>(
+        incomingShareProvider,
+        [this](const std::optional<IncomingSharePayload>* previous, const std::optional<IncomingSharePayload>& next) {
+            if (next && !next->isEmpty() && (!previous || *previous != next)) openChatForShare();
+        },
+        true));
+    kept_.push_back(container_->listen<AuthStatus>(signInStatusProvider, [this](const AuthStatus*, const AuthStatus& status) {
+        if (status == AuthStatus::authenticated) openChatForShare();
+    }));
+
     // The one money-exit authorizer of the process, for the root's lifetime.
     installWalletMoneyExitAuthorizer(*container_, this);
 
@@ -110,6 +136,18 @@ CorvelPayApp::~CorvelPayApp() {
     // Pages hold subscriptions into the container: they go before it.
     const auto kids = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(kids);
+}
+
+void CorvelPayApp::openChatForShare() {
+    QPointer<CorvelPayApp> self = this;
+    QTimer::singleShot(0, this, [self] {
+        if (!self) return;
+        const auto& share = self->container_->read(incomingShareProvider);
+        if (!share || share->isEmpty()) return;
+        if (self->container_->read(signInStatusProvider) != AuthStatus::authenticated) return;
+        AppRouter* router = self->router();
+        if (router->currentPath() != QLatin1String("/chat")) router->goNamed(QStringLiteral("chat"));
+    });
 }
 
 AppRouter* CorvelPayApp::router() const { return container_->read(goRouterProvider).get(); }

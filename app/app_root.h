@@ -55,6 +55,8 @@ private:
     void firstFrameDrawn();
     void startBootstrap();
     void retitle();
+    // After the next frame: the chat, when a share is pending and the user is signed in.
+    void openChatForShare();
 
     std::unique_ptr<di::ProviderContainer> container_;
     std::vector<di::Subscription> kept_;

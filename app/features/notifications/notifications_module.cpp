@@ -62,7 +62,7 @@ std::vector<AppNotification> notificationsSceneItems() {
     return {
         make("n1", "SELLER_SHIPPED", tr2(QStringLiteral("تم شحن طلبك"), QStringLiteral("Your order shipped")),
              tr2(QStringLiteral("البائع شحن صفقة الهاتف."), QStringLiteral("The seller shipped the phone deal.")), deal, 3, false),
-        make("n2", "SELLER_COMMITTED", tr2(QStringLiteral("البائع التزم"), QStringLiteral("Seller committed")), QString(), deal,
+        make("n2", "SELLER_SHIPPED", tr2(QStringLiteral("البائع التزم"), QStringLiteral("Seller committed")), QString(), deal,
              50, true),
         make("n3", "DEPOSIT_RECEIVED", tr2(QStringLiteral("وصل إيداع"), QStringLiteral("Deposit received")),
              tr2(QStringLiteral("أُضيف ٢٥٠ جنيه إلى محفظتك."), QStringLiteral("EGP 250 was added to your wallet.")), {}, 95, false),

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -24,6 +25,23 @@
 #include "app/platform/platform_providers.h"
 
 namespace {
+
+// A horizontal strip of fixed-size cards that scrolls sideways instead of widening the page.
+QWidget* homeStrip(QHBoxLayout* row, int height) {
+    auto* inner = new QWidget;
+    inner->setLayout(row);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* strip = new QScrollArea;
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setWidgetResizable(true);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setFixedHeight(height);
+    strip->setMinimumWidth(0);
+    strip->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+    strip->setWidget(inner);
+    return strip;
+}
 
 const QColor kHomeGold(0xAF, 0x8B, 0x3A);
 const QColor kHomeTeal(0x4D, 0xD2, 0xB5);
@@ -107,7 +125,9 @@ QWidget* homeSectionCard(di::ProviderContainer* c, const HomeSection* section, Q
     auto* tl = new QVBoxLayout(titleBox);
     tl->setContentsMargins(10, 10, 10, 10);
     if (section) {
-        tl->addWidget(homeCardText(section->title, 12.5, 600, 2, titleBox));
+        auto* sectionTitle = homeCardText(section->title, 12.5, 600, 2, titleBox);
+        sectionTitle->setMinimumHeight(38);
+        tl->addWidget(sectionTitle);
     } else {
         auto* block = new QWidget(titleBox);
         block->setFixedHeight(14);
@@ -285,6 +305,7 @@ void HomeOverviewCard::rebuild() {
     caption->setObjectName(QStringLiteral("homeOverviewCaption"));
     caption->setMaxLines(3);
     caption->setFallbackColor(AppText::ColorRole::textSecondary);
+    caption->setMinimumHeight(int(std::min<qsizetype>(3, texts.caption.size()) * 23 + 4));
     hc->addWidget(caption);
     hr->addLayout(hc, 1);
     AppCardOptions ho;
@@ -367,7 +388,9 @@ HomeSuggestedSteps::HomeSuggestedSteps(di::ProviderContainer& c, bool verified, 
         bl->setContentsMargins(0, 0, 0, 0);
         bl->setSpacing(8);
         bl->addWidget(new AppIconBadge(homeIcon(icons[i]), 40, QColor::fromRgba(s.color), body), 0, Qt::AlignLeading);
-        bl->addWidget(homeCardText(s.title, 12.5, 600, 2, body));
+        auto* stepTitle = homeCardText(s.title, 12.5, 600, 2, body);
+        stepTitle->setMinimumHeight(38);
+        bl->addWidget(stepTitle);
         bl->addStretch();
         AppCardOptions o;
         o.padding = QMargins(12, 12, 12, 12);
@@ -383,7 +406,7 @@ HomeSuggestedSteps::HomeSuggestedSteps(di::ProviderContainer& c, bool verified, 
         row->addWidget(card);
     }
     row->addStretch();
-    col->addLayout(row);
+    col->addWidget(homeStrip(row, 126));
 }
 
 HomeReelSections::HomeReelSections(di::ProviderContainer& c, QWidget* parent) : HomeBlock(parent), container_(&c) {
@@ -416,7 +439,7 @@ HomeReelSections::HomeReelSections(di::ProviderContainer& c, QWidget* parent) : 
             }
         }
         row->addStretch();
-        col->addLayout(row);
+        col->addWidget(homeStrip(row, 170));
         cards_ = n;
         setContent(body);
     });

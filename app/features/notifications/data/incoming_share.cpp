@@ -65,7 +65,9 @@ void IncomingShareController::consumeText() {
     else setState(next);
 }
 
-void IncomingShareController::consumeFile(const IncomingShareFile& file) {
+void IncomingShareController::consumeFile(const IncomingShareFile& consumed) {
+    // A copy: the caller's file may live in the state replaced below.
+    const IncomingShareFile file = consumed;
     if (state()) {
         IncomingSharePayload next{state()->text, {}};
         for (const IncomingShareFile& f : state()->files)

@@ -114,13 +114,17 @@ std::optional<QString> notificationAggregationKey(const AppNotification& n) {
     else kind = n.eventType.trimmed();
     if (kind.isEmpty()) return std::nullopt;
     const QString lo = kind.toLower();
-    std::initializer_list<const char*> keys = {"conversationId", "conversation_id", "dealChatId", "deal_chat_id", "clubId",
-                                               "club_id", "tradeId", "trade_id", "knightId", "knight_id", "profileId",
-                                               "profile_id", "ratingId", "rating_id", "callId", "call_id", "deep_link"};
-    if (lo.contains(QLatin1String("comment_liked")))
-        keys = {"commentId", "comment_id"};
-    else if (lo.startsWith(QLatin1String("reel.")) || lo.startsWith(QLatin1String("reel_")))
-        keys = {"reelId", "reel_id", "parentCommentId", "parent_comment_id", "commentId", "comment_id"};
+    static const std::vector<const char*> commentKeys{"commentId", "comment_id"};
+    static const std::vector<const char*> reelKeys{"reelId", "reel_id", "parentCommentId", "parent_comment_id", "commentId",
+                                                   "comment_id"};
+    static const std::vector<const char*> targetKeys{"conversationId", "conversation_id", "dealChatId", "deal_chat_id",
+                                                     "clubId", "club_id", "tradeId", "trade_id", "knightId", "knight_id",
+                                                     "profileId", "profile_id", "ratingId", "rating_id", "callId", "call_id",
+                                                     "deep_link"};
+    const std::vector<const char*>& keys = lo.contains(QLatin1String("comment_liked")) ? commentKeys
+                                           : (lo.startsWith(QLatin1String("reel.")) || lo.startsWith(QLatin1String("reel_")))
+                                               ? reelKeys
+                                               : targetKeys;
     for (const char* key : keys)
         if (auto v = push_payload::str(n.data, QString::fromLatin1(key)))
             return lo + QLatin1Char('|') + QString::fromLatin1(key) + QLatin1Char(':') + *v;
