@@ -9,6 +9,7 @@
 #include "app/core/router/screen_registry.h"
 #include "app/features/trades/data/mock_trade_repository.h"
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
+#include "app/features/trades/presentation/deals_home/deal_flows_screens.h"
 
 namespace {
 
@@ -51,9 +52,11 @@ public:
                 return buildTradeDetailScreen(c, tradeId, initial);
             });
         });
+        registerDealFlowScreens(registry);
     }
 
     void addScenes(std::vector<ScreenScene>& scenes) const override {
+        addDealFlowScenes(scenes);
         // The mock's seed deals as the deal page shows them at once.
         const auto scene = [](const char* name, int index) {
             return ScreenScene{QString::fromLatin1(name), 420, 760, [index](di::ProviderContainer& c) -> QWidget* {
