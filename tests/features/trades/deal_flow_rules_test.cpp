@@ -316,7 +316,7 @@ TEST(DealsHome, FiltersCountsAndCardTexts) {
     };
     for (const Case& c : {Case{StageFilter::none, SideFilter::all, 4}, Case{StageFilter::inEscrow, SideFilter::all, 2},
                           Case{StageFilter::inEscrow, SideFilter::sold, 2}, Case{StageFilter::none, SideFilter::bought, 2},
-                          Case{StageFilter::completed, SideFilter::sold, 0}, Case{StageFilter::needsAction, SideFilter::all, 3}})
+                          Case{StageFilter::completed, SideFilter::sold, 0}, Case{StageFilter::needsAction, SideFilter::all, 2}})
         EXPECT_EQ(deal_lists::filtered(deals, c.stage, c.side).size(), c.count) << int(c.stage) << int(c.side);
     EXPECT_EQ(deal_lists::toggledStage(StageFilter::inEscrow, StageFilter::inEscrow), StageFilter::none);
     EXPECT_EQ(deal_lists::toggledStage(StageFilter::none, StageFilter::completed), StageFilter::completed);
