@@ -10,6 +10,8 @@
 #include "app/features/trades/data/mock_trade_repository.h"
 #include "app/features/trades/presentation/deal_create/create_trade_screen.h"
 #include "app/features/trades/presentation/disputes/dispute_file_screen.h"
+#include "app/features/trades/presentation/deals_home/deal_link_resolver_screen.h"
+#include "app/features/trades/presentation/deals_home/trades_home_screen.h"
 
 namespace {
 
@@ -52,6 +54,13 @@ void registerDealFlowScreens(ScreenRegistry& registry) {
         CreateTradeArgs args{dealFlowText(request, "fromConversation"), dealFlowText(request, "with"), dealFlowText(request, "withAccount")};
         return new DealFlowPage(QStringLiteral("CreateTradePage"), [args](di::ProviderContainer& c) { return buildCreateTradeScreen(c, args); });
     });
+    registry.setScreen(QStringLiteral("TradesHomeScreen"), [](const PageRequest&) -> QWidget* {
+        return new DealFlowPage(QStringLiteral("TradesHomePage"), [](di::ProviderContainer& c) { return buildTradesHomeScreen(c); });
+    });
+    registry.setScreen(QStringLiteral("DealLinkResolverScreen"), [](const PageRequest& request) -> QWidget* {
+        const QString token = request.arg(QStringLiteral("token")).toString();
+        return new DealFlowPage(QStringLiteral("DealLinkPage"), [token](di::ProviderContainer& c) { return buildDealLinkResolverScreen(c, token); });
+    });
     registry.setScreen(QStringLiteral("DisputeFileScreen"), [](const PageRequest& request) -> QWidget* {
         const QString tradeId = request.arg(QStringLiteral("tradeId")).toString();
         const std::optional<Trade> initial = request.extraAs<Trade>();
@@ -59,6 +68,12 @@ void registerDealFlowScreens(ScreenRegistry& registry) {
             return buildDisputeFileScreen(c, tradeId, initial);
         });
     });
+}
+
+void addDealFlowScenesMore(std::vector<ScreenScene>& scenes) {
+    scenes.push_back({QStringLiteral("trades_home"), 420, 760, [](di::ProviderContainer& c) -> QWidget* { return buildTradesHomeScreen(c); }});
+    scenes.push_back({QStringLiteral("deal_link_invalid"), 420, 600,
+                      [](di::ProviderContainer& c) -> QWidget* { return buildDealLinkResolverScreen(c, QStringLiteral("../x")); }});
 }
 
 void addDealFlowScenes(std::vector<ScreenScene>& scenes) {
@@ -74,4 +89,5 @@ void addDealFlowScenes(std::vector<ScreenScene>& scenes) {
                           t.myRole = QStringLiteral("buyer");
                           return buildDisputeFileScreen(c, t.tradeId, t);
                       }});
+    addDealFlowScenesMore(scenes);
 }
