@@ -3,6 +3,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/trades/data/http_trade_repository.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
+#include "app/features/trades/presentation/deal_account/deal_seal_flow.h"
 #include "app/features/trades/presentation/deal_create/create_trade_flow.h"
 #include "app/features/trades/presentation/deal_create/deal_invite_sheet.h"
 #include "app/features/trades/presentation/disputes/dispute_file_state.h"
@@ -373,6 +374,53 @@ TEST(DisputeFileState, AppealIsGuardedAndEvidenceKeepsBareNames) {
     EXPECT_EQ(v2->evidence.size(), 5);
     EXPECT_EQ(v2->evidence.first(), QStringLiteral("d-2|p0.jpg|image/jpeg"));
     EXPECT_TRUE(ui.snacks.contains(QStringLiteral("2 of the images could not be uploaded — please try again")));
+}
+
+TEST(DealSealFlow, OneKeyPerPanelAndEveryFailureCaught) {
+    English en;
+    QStringList keys, snacks;
+    std::deque<std::function<void()>> issueOutcomes{[] { throw DealSealException(QStringLiteral("INSUFFICIENT_FUNDS")); },
+                                                   [] { throw DealSealException(QStringLiteral("ACTION_AUTHORIZATION_CANCELLED")); },
+                                                   [] { throw std::logic_error("broken reply"); }, [] {}};
+    std::deque<bool> answers{false, true, true, true, true};
+    int quotes = 0, reloads = 0, minted = 0;
+    DealSealFlow::Steps steps;
+    steps.quote = [&quotes](QString) -> QCoro::Task<SealQuote> {
+        ++quotes;
+        co_return SealQuote{QStringLiteral("150000"), QStringLiteral("EGP")};
+    };
+    steps.issue = [&keys, &issueOutcomes](QString, QString key) -> QCoro::Task<DealSeal> {
+        keys << key;
+        const auto outcome = issueOutcomes.front();
+        issueOutcomes.pop_front();
+        outcome();
+        DealSeal s;
+        s.sealNumber = QStringLiteral("S-1");
+        co_return s;
+    };
+    QStringList fees;
+    steps.confirm = [&answers, &fees](QString fee) -> QCoro::Task<bool> {
+        fees << fee;
+        const bool yes = answers.front();
+        answers.pop_front();
+        co_return yes;
+    };
+    steps.snack = [&snacks](const QString& t) { snacks << t; };
+    steps.reload = [&reloads] { ++reloads; };
+    steps.newKey = [&minted] { return QStringLiteral("seal-") + QString::number(++minted); };
+    DealSealFlow flow(QStringLiteral("t1"), steps);
+
+    runTask(flow.seal());  // declined: nothing is sent
+    EXPECT_TRUE(keys.isEmpty());
+    EXPECT_EQ(fees.first(), QStringLiteral("1,500.00 EGP"));
+    for (int i = 0; i < 4; ++i) runTask(flow.seal());
+    EXPECT_EQ(quotes, 5);
+    EXPECT_EQ(keys, QStringList(4, QStringLiteral("seal-1")));
+    EXPECT_EQ(snacks, (QStringList{QStringLiteral("Your wallet balance does not cover the seal fee."),
+                                   QStringLiteral("Sealing cancelled; nothing was taken."), QStringLiteral("Could not complete it. Try again."),
+                                   QStringLiteral("Sealed. Seal number: S-1")}));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_FALSE(flow.busy());
 }
 
 }  // namespace
