@@ -12,6 +12,7 @@
 #include "app/features/trades/presentation/disputes/dispute_file_screen.h"
 #include "app/features/trades/presentation/deals_home/deal_link_resolver_screen.h"
 #include "app/features/trades/presentation/deals_home/trades_home_screen.h"
+#include "app/features/trades/presentation/deal_account/deal_settings_screens.h"
 
 namespace {
 
@@ -54,6 +55,18 @@ void registerDealFlowScreens(ScreenRegistry& registry) {
         CreateTradeArgs args{dealFlowText(request, "fromConversation"), dealFlowText(request, "with"), dealFlowText(request, "withAccount")};
         return new DealFlowPage(QStringLiteral("CreateTradePage"), [args](di::ProviderContainer& c) { return buildCreateTradeScreen(c, args); });
     });
+    registry.setScreen(QStringLiteral("DealSettingsScreen"), [](const PageRequest& request) -> QWidget* {
+        const std::optional<QString> returnTo = dealFlowText(request, "returnTo");
+        return new DealFlowPage(QStringLiteral("DealSettingsPage"), [returnTo](di::ProviderContainer& c) { return new DealSettingsScreen(c, returnTo); });
+    });
+    registry.setScreen(QStringLiteral("PayoutAccountScreen"), [](const PageRequest&) -> QWidget* {
+        return new DealFlowPage(QStringLiteral("PayoutAccountPage"), [](di::ProviderContainer& c) { return new PayoutAccountScreen(c); });
+    });
+    registry.setScreen(QStringLiteral("DealSealScreen"), [](const PageRequest& request) -> QWidget* {
+        const QString tradeId = request.arg(QStringLiteral("tradeId")).toString();
+        const bool buyer = request.arg(QStringLiteral("buyer")).toBool();
+        return new DealFlowPage(QStringLiteral("DealSealPage"), [tradeId, buyer](di::ProviderContainer& c) { return new DealSealScreen(c, tradeId, buyer); });
+    });
     registry.setScreen(QStringLiteral("TradesHomeScreen"), [](const PageRequest&) -> QWidget* {
         return new DealFlowPage(QStringLiteral("TradesHomePage"), [](di::ProviderContainer& c) { return buildTradesHomeScreen(c); });
     });
@@ -72,6 +85,8 @@ void registerDealFlowScreens(ScreenRegistry& registry) {
 
 void addDealFlowScenesMore(std::vector<ScreenScene>& scenes) {
     scenes.push_back({QStringLiteral("trades_home"), 420, 760, [](di::ProviderContainer& c) -> QWidget* { return buildTradesHomeScreen(c); }});
+    scenes.push_back({QStringLiteral("deal_settings"), 420, 900, [](di::ProviderContainer& c) -> QWidget* { return new DealSettingsScreen(c, std::nullopt); }});
+    scenes.push_back({QStringLiteral("payout_account"), 420, 760, [](di::ProviderContainer& c) -> QWidget* { return new PayoutAccountScreen(c); }});
     scenes.push_back({QStringLiteral("deal_link_invalid"), 420, 600,
                       [](di::ProviderContainer& c) -> QWidget* { return buildDealLinkResolverScreen(c, QStringLiteral("../x")); }});
 }
