@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include "app/core/config/app_config.h"
+#include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/features/trades/presentation/deals_home/deal_flows_screens.h"
 #include "app/features/trades/data/http_trade_repository.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
 #include "app/features/trades/presentation/deal_account/deal_seal_flow.h"
@@ -421,6 +426,25 @@ TEST(DealSealFlow, OneKeyPerPanelAndEveryFailureCaught) {
                                    QStringLiteral("Sealed. Seal number: S-1")}));
     EXPECT_EQ(reloads, 1);
     EXPECT_FALSE(flow.busy());
+}
+
+TEST(DealFlowScenes, RenderInBothLanguages) {
+    std::vector<ScreenScene> scenes;
+    addDealFlowScenes(scenes);
+    ASSERT_FALSE(scenes.empty());
+    for (const char* lang : {"ar", "en"}) {
+        RuntimeLocalizations::use(QString::fromLatin1(lang));
+        for (const ScreenScene& s : scenes) {
+            auto c = std::make_unique<di::ProviderContainer>(std::vector<di::Override>{appConfigProvider.overrideWithValue(
+                AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false))});
+            std::unique_ptr<QWidget> w(s.build(*c));
+            di::ProviderScope::attach(w.get(), c.get());
+            w->resize(s.width, s.height);
+            spinUntil([] { return false; }, 30);  // the first loads land
+            EXPECT_FALSE(w->grab().toImage().isNull()) << s.name.toStdString();
+        }
+    }
+    RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 
 }  // namespace
