@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QPushButton>
 
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/screen_registry.h"
+#include "app/features/trades/data/mock_trade_repository.h"
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
 #include "app/features/trades/trades_module.h"
@@ -22,8 +26,24 @@ QString statusText(QWidget* page) {
     return l ? l->text() : QString();
 }
 
-// In "dev" the mock deal moves through its main stages from the page's primary action.
-TEST(TradeDetailScreenTest, AMockDealMovesThroughItsStagesFromThePage) {
+template <class W>
+W* visibleChild(QWidget& root, const char* key) {
+    for (W* w : root.findChildren<W*>(QString::fromLatin1(key)))
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
+// Clicks the visible control with this key once it shows.
+bool clickWhenShown(QWidget& root, const char* key) {
+    QAbstractButton* b = nullptr;
+    if (!spinUntil([&] { return (b = visibleChild<QAbstractButton>(root, key)) != nullptr && b->isEnabled(); })) return false;
+    b->click();
+    return true;
+}
+
+// In "dev" the buyer and the seller of a mock deal carry it from acceptance through funding
+// to the release, from the page's own controls and sheets.
+TEST(TradeDetailScreenTest, BuyerAndSellerCarryAMockDealFromFundingToRelease) {
     RuntimeLocalizations::use(QStringLiteral("en"));
     di::ProviderContainer c({appConfigProvider.overrideWithValue(
         AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false))});
@@ -35,32 +55,112 @@ TEST(TradeDetailScreenTest, AMockDealMovesThroughItsStagesFromThePage) {
     QWidget root;
     di::ProviderScope::attach(&root, &c);
     QWidget* page = registry.build(request);
-    page->setParent(&root);
-    root.resize(420, 760);
+    auto* layout = new QVBoxLayout(&root);
+    layout->addWidget(page);
+    root.resize(420, 900);
     root.show();
     auto* primary = root.findChild<QPushButton*>(QStringLiteral("tradeDetailPrimaryActionButton"));
-    ASSERT_TRUE(spinUntil([&] { return primary && primary->isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] { return (primary = root.findChild<QPushButton*>(QStringLiteral("tradeDetailPrimaryActionButton"))) &&
+                                       primary->isVisible(); }));
     EXPECT_EQ(primary->text(), QStringLiteral("Accept deal"));
+    auto* screen = root.findChild<TradeDetailScreen*>();
+    ASSERT_TRUE(screen);
 
     primary->click();
     ASSERT_TRUE(spinUntil([&] { return statusText(&root) == QStringLiteral("Awaiting payment"); }));
+    // Pay from the deal wallet: the source sheet, the confirmation and the wallet PIN.
     primary->click();
-    ASSERT_TRUE(spinUntil([&] { return statusText(&root).startsWith(QStringLiteral("Paid")); }));
+    ASSERT_TRUE(clickWhenShown(root, "fundChoiceEscrow"));
+    ASSERT_TRUE(clickWhenShown(root, "appConfirmConfirm"));
+    QLineEdit* pin = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (pin = visibleChild<QLineEdit>(root, "walletPinField")) != nullptr; }));
+    pin->setText(QStringLiteral("123456"));
+    ASSERT_TRUE(clickWhenShown(root, "walletPinSubmit"));
+    ASSERT_TRUE(spinUntil([&] { return statusText(&root) == QStringLiteral("Funds held — waiting for the seller to commit"); }));
     EXPECT_FALSE(primary->isVisible());  // the seller's turn now
 
-    auto* screen = root.findChild<TradeDetailScreen*>();
-    ASSERT_TRUE(screen);
     screen->state()->switchSideForDevelopment();  // the dev aid: act as the seller
     ASSERT_TRUE(spinUntil([&] { return primary->isVisible(); }));
     primary->click();
-    ASSERT_TRUE(spinUntil([&] { return statusText(&root) == QStringLiteral("In progress"); }));
+    ASSERT_TRUE(spinUntil([&] { return statusText(&root) == QStringLiteral("Active"); }));
+    ASSERT_TRUE(spinUntil([&] { return primary->isVisible() && primary->text() == QStringLiteral("Delivered"); }));
+    primary->click();
+    ASSERT_TRUE(clickWhenShown(root, "appConfirmConfirm"));
+    ASSERT_TRUE(spinUntil([&] { return statusText(&root) == QStringLiteral("Delivered — inspection under way"); }));
+
+    screen->state()->switchSideForDevelopment();  // the buyer inspects and releases
+    ASSERT_TRUE(spinUntil([&] { return primary->isVisible() && primary->text() == QStringLiteral("Start inspection"); }));
+    primary->click();
+    ASSERT_TRUE(spinUntil([&] { return primary->isVisible() && primary->text().startsWith(QStringLiteral("Accept product")); }));
+    primary->click();
+    ASSERT_TRUE(clickWhenShown(root, "appConfirmConfirm"));
+    ASSERT_TRUE(spinUntil([&] { return statusText(&root) == QStringLiteral("Completed"); }));
+    EXPECT_NE(visibleChild<QWidget>(root, "tradeDetailClosingCard"), nullptr);
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// Sections that load their own data are kept across the page's rebuilds while they show the same thing.
+TEST(TradeDetailScreenTest, SelfLoadingSectionsLoadOncePerDealAndSide) {
+    struct Counting : MockDealV2Repository {
+        int milestoneLoads = 0;
+        QCoro::Task<std::vector<TradeMilestone>> fetchMilestones(QString) override {
+            ++milestoneLoads;
+            co_return std::vector<TradeMilestone>{};
+        }
+    };
+    auto v2 = std::make_shared<Counting>();
+    di::ProviderContainer c({appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false)),
+                             dealV2RepositoryProvider.overrideWithValue(std::shared_ptr<DealV2Repository>(v2))});
+    MockTradeRepository seeds;
+    const Trade trade = seeds.trades().at(1);
+    std::unique_ptr<QWidget> w(buildTradeDetailScreen(c, trade.tradeId, trade, false));
+    auto* screen = qobject_cast<TradeDetailScreen*>(w.get());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(v2->milestoneLoads, 1);
+    test_support::runTask(screen->state()->load());  // the same deal again: the page rebuilds twice
+    EXPECT_EQ(v2->milestoneLoads, 1);
+    screen->state()->switchSideForDevelopment();  // another side: its own section
+    EXPECT_EQ(v2->milestoneLoads, 2);
+}
+
+// The reason prompt of an amendment's rejection: a reason under five characters becomes the fixed text.
+TEST(TradeDetailScreenTest, RejectionReasonPromptFallsBackForShortReasons) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    di::ProviderContainer c({appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false))});
+    MockTradeRepository seeds;
+    const Trade trade = seeds.trades().at(1);
+    QWidget root;
+    auto* layout = new QVBoxLayout(&root);
+    auto* screen = static_cast<TradeDetailScreen*>(buildTradeDetailScreen(c, trade.tradeId, trade, false));
+    layout->addWidget(screen);
+    root.resize(420, 760);
+    root.show();
+    const auto answer = [&](const QString& typed) -> std::optional<QString> {
+        TradeDetailTextPrompt p;
+        p.title = QStringLiteral("Reject the amendment");
+        p.confirmLabel = p.title;
+        p.shortFallback = p.title;
+        p.fieldKey = QStringLiteral("rejectAmendmentReason");
+        p.confirmKey = QStringLiteral("confirmRejectAmendment");
+        auto run = test_support::startTask(screen->promptText(p));
+        QPlainTextEdit* field = nullptr;
+        if (!spinUntil([&] { return (field = visibleChild<QPlainTextEdit>(root, "rejectAmendmentReason")) != nullptr; }))
+            return QStringLiteral("no field");
+        field->setPlainText(typed);
+        visibleChild<QPushButton>(root, "confirmRejectAmendment")->click();
+        if (!spinUntil([&] { return run->done; })) return QStringLiteral("not closed");
+        return run->value ? *run->value : std::optional<QString>(QStringLiteral("no value"));
+    };
+    EXPECT_EQ(answer(QStringLiteral(" ab ")), QStringLiteral("Reject the amendment"));
+    ASSERT_TRUE(spinUntil([&] { return visibleChild<QPlainTextEdit>(root, "rejectAmendmentReason") == nullptr; }));
+    EXPECT_EQ(answer(QStringLiteral("  the price is wrong  ")), QStringLiteral("the price is wrong"));
     RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 
 TEST(TradeDetailScreenTest, ScenesRenderInBothLanguages) {
     std::vector<ScreenScene> scenes;
     tradesModule().addScenes(scenes);
-    ASSERT_EQ(scenes.size(), 2u);
+    ASSERT_GE(scenes.size(), 10u);
     for (const char* lang : {"ar", "en"}) {
         RuntimeLocalizations::use(QString::fromLatin1(lang));
         for (const ScreenScene& s : scenes) {
