@@ -12,6 +12,7 @@
 #include "app/features/trades/data/mock_trade_repository.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
+#include "app/features/trades/presentation/deals_home/deal_flows_screens.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 
 namespace {
@@ -64,9 +65,11 @@ public:
                 return buildTradeDetailScreen(c, tradeId, initial);
             });
         });
+        registerDealFlowScreens(registry);
     }
 
     void addScenes(std::vector<ScreenScene>& scenes) const override {
+        addDealFlowScenes(scenes);
         // The deal page for a table of stages and sides, shown as given (no reload).
         struct DealScene {
             const char* name;

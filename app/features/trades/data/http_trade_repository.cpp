@@ -90,7 +90,10 @@ QCoro::Task<TradeListResult> HttpTradeRepository::fetchTrades(std::optional<QStr
 }
 
 QCoro::Task<TradeCreateResult> HttpTradeRepository::createTrade(TradeCreateDraft draft) {
-    auto task = call(post(QStringLiteral("/api/v1/trades"), json::Value(draft.toJson())));
+    HttpRequest request = post(QStringLiteral("/api/v1/trades"), json::Value(draft.toJson()));
+    if (draft.idempotencyKey && !draft.idempotencyKey->isEmpty())
+        request.headers.set("Idempotency-Key", draft.idempotencyKey->toUtf8());
+    auto task = call(std::move(request));
     const HttpResponse reply = co_await std::move(task);
     TradeCreateResult r = TradeCreateResult::fromJson(trade_reply::dataMap(reply.body));
     if (r.tradeId.isEmpty()) throw TradeException(QStringLiteral("trade_malformed"));

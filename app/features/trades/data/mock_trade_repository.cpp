@@ -108,8 +108,18 @@ QCoro::Task<Trade> MockTradeRepository::markDelivered(QString id, std::optional<
 QCoro::Task<Trade> MockTradeRepository::confirmProduct(QString id) {
     co_return change(id, {.status = TradeStatus::completed, .buyerConfirmedAt = now_()});
 }
-QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString, QString) {
-    co_return change(id, {.status = TradeStatus::disputed});
+QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString disputeType, QString) {
+    change(id, {.status = TradeStatus::disputed});
+    // The opened dispute has its own id, as the server's deal record carries it.
+    for (Trade& t : trades_) {
+        if (t.tradeId != id) continue;
+        t.disputeId = QStringLiteral("dispute-") + id;
+        t.disputeStatus = QStringLiteral("OPEN");
+        t.disputeType = disputeType;
+        t.disputeSellerDeadline = now_().addSecs(48 * 3600);
+        co_return Trade(t);
+    }
+    throw TradeException(QStringLiteral("trade_not_found"));
 }
 
 QCoro::Task<DisputeFile> MockTradeRepository::fetchDisputeFile(QString disputeId) {

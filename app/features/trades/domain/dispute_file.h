@@ -98,6 +98,8 @@ struct DisputeFileDto {
 struct DisputeAppealInfo {
     QString status;
     DisputePartyRole byRole = DisputePartyRole::unknown;
+    bool isAccepted() const;
+    bool isPending() const;
 };
 struct DisputeEvidenceItem {
     DisputePartyRole uploadedByRole = DisputePartyRole::unknown;
@@ -142,4 +144,6 @@ struct DisputeFile {
     bool canRequestAppeal() const { return canRequestAppealAt(QDateTime::currentDateTime()); }
     bool canRequestAppealAt(const QDateTime& now) const;
     bool canRateArbitrator() const;
+    // The stated resolution, else the one a pending ruling's amounts imply.
+    std::optional<QString> effectiveResolutionType() const;
 };

@@ -38,6 +38,9 @@ struct TradeCreateDraft {
     std::optional<TradeDeliveryMethod> deliveryMethod;
     std::optional<QString> additionalTerms;
     std::optional<std::vector<TradeInstallmentDraft>> installments;
+    // Sent as the "Idempotency-Key" header, not in the body: one per submission, so a
+    // retried creation is recognised by the server.
+    std::optional<QString> idempotencyKey;
 
     json::Object toJson() const;
 };

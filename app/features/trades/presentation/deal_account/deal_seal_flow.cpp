@@ -1,0 +1,64 @@
+#include "app/features/trades/presentation/deal_account/deal_seal_flow.h"
+
+#include <QPointer>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/idempotency_key.h"
+#include "app/core/money/money_amount.h"
+#include "app/core/observability/client_error_reporter.h"
+#include "app/features/trades/domain/deal_account_rules.h"
+
+namespace {
+// "1,500.00 EGP"; "—" for text that is not a whole number.
+QString sealMoney(const QString& minor, const QString& currency) {
+    const std::optional<MinorUnits> v = parseDecimalInteger(minor);
+    if (minor.trimmed().isEmpty() || !v) return QStringLiteral("—");
+    return formatMinorUnits(*v) + QLatin1Char(' ') + (currency == QStringLiteral("EGP") ? tr2(QStringLiteral("جنيه"), QStringLiteral("EGP")) : currency);
+}
+}  // namespace
+
+DealSealFlow::DealSealFlow(QString tradeId, Steps steps, QObject* parent)
+    : QObject(parent), tradeId_(std::move(tradeId)), steps_(std::move(steps)) {
+    if (!steps_.newKey) steps_.newKey = [] { return uuidV4(); };
+}
+
+DealSealFlow::Steps DealSealFlow::over(std::shared_ptr<DealSealRepository> repository, Steps steps) {
+    steps.quote = [repository](QString id) { return repository->quote(std::move(id)); };
+    steps.issue = [repository](QString id, QString key) { return repository->issue(std::move(id), std::move(key)); };
+    return steps;
+}
+
+void DealSealFlow::setBusy(bool busy) {
+    busy_ = busy;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> DealSealFlow::seal() {
+    if (busy_) co_return;
+    QPointer<DealSealFlow> self(this);
+    setBusy(true);
+    try {
+        auto quoting = steps_.quote(tradeId_);
+        const SealQuote quote = co_await std::move(quoting);
+        if (!self) co_return;
+        const QString fee = sealMoney(quote.feeMinor, quote.currency);
+        auto asking = steps_.confirm(fee);
+        const bool yes = co_await std::move(asking);
+        if (!self) co_return;
+        if (yes) {
+            if (key_.isEmpty()) key_ = steps_.newKey();
+            auto issuing = steps_.issue(tradeId_, key_);
+            const DealSeal sealed = co_await std::move(issuing);
+            if (!self) co_return;
+            steps_.snack(tr2(QStringLiteral("خُتم العقد. رقم الختم: "), QStringLiteral("Sealed. Seal number: ")) + sealed.sealNumber);
+            if (steps_.reload) steps_.reload();
+        }
+    } catch (const DealSealException& e) {
+        if (self) steps_.snack(deal_account::sealErrorText(e.code()));
+    } catch (...) {
+        // Not a refusal: reported, and the user sees the generic text.
+        ClientErrorReporter::report(std::current_exception(), QString(), ClientErrorReporter::Kind::Framework);
+        if (self) steps_.snack(tr2(QStringLiteral("تعذّر التنفيذ. حاول مرة أخرى."), QStringLiteral("Could not complete it. Try again.")));
+    }
+    if (self) setBusy(false);
+}

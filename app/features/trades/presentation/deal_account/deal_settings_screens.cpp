@@ -1,0 +1,630 @@
+#include "app/features/trades/presentation/deal_account/deal_settings_screens.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_amount.h"
+#include "app/core/observability/client_error_reporter.h"
+#include "app/core/router/app_router.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/features/trades/data/trades_providers.h"
+#include "app/features/trades/presentation/controllers/deal_settings_controller.h"
+#include "app/features/trades/presentation/deal_account/deal_seal_flow.h"
+#include "app/features/trades/presentation/deals_home/deal_page_nav.h"
+#include "app/platform/platform_providers.h"
+
+namespace {
+
+QLabel* accountLabel(const QString& text, bool bold = false, const char* color = nullptr) {
+    auto* l = new QLabel(text);
+    l->setWordWrap(true);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    if (color) l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
+    return l;
+}
+
+void accountClear(QVBoxLayout* l) {
+    while (QLayoutItem* item = l->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QVBoxLayout* accountFrame(QWidget* self, const QString& title) {
+    auto* root = new QVBoxLayout(self);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto* head = accountLabel(title, true);
+    head->setContentsMargins(16, 12, 16, 8);
+    root->addWidget(head);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    auto* body = new QVBoxLayout(content);
+    body->setContentsMargins(16, 4, 16, 16);
+    scroll->setWidget(content);
+    root->addWidget(scroll, 1);
+    return body;
+}
+
+// The load states both settings pages share; false when the form should show.
+bool accountStatusBody(QVBoxLayout* body, const DealSettingsState& s, std::function<void()> retry) {
+    switch (s.status) {
+    case DealSettingsStatus::initial:
+    case DealSettingsStatus::loading: {
+        auto* spinner = new QProgressBar;
+        spinner->setRange(0, 0);
+        body->addWidget(spinner);
+        return true;
+    }
+    case DealSettingsStatus::unavailable:
+        body->addWidget(accountLabel(QStringLiteral("☁ ") + tr2(QStringLiteral("إعدادات الصفقات غير متاحة حاليًّا. يمكنك إنشاء صفقاتك كالمعتاد."),
+                                                                QStringLiteral("Deal settings are currently unavailable. You can create deals as usual."))));
+        return true;
+    case DealSettingsStatus::failed: {
+        body->addWidget(accountLabel(tr2(QStringLiteral("تعذّر تحميل الإعدادات."), QStringLiteral("The settings could not be loaded."))));
+        auto* b = new QPushButton(QStringLiteral("⟳ ") + tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Try again")));
+        QObject::connect(b, &QPushButton::clicked, b, std::move(retry));
+        body->addWidget(b);
+        return true;
+    }
+    case DealSettingsStatus::loaded: break;
+    }
+    return false;
+}
+
+QString payoutNote(bool direct) {
+    return direct ? tr2(QStringLiteral("ثمن صفقاتك المكتملة، وما في محفظة الصفقات، يُحوَّل إلى هذا الحساب مباشرةً، وتُخصم رسوم التحويل من المبلغ."),
+                        QStringLiteral("Your completed deals, and what is in your deals wallet, are paid straight into this account; the transfer fee is deducted from the amount."))
+                  : tr2(QStringLiteral("ثمن صفقاتك يصل الآن إلى محفظة الصفقات، ويُحوَّل إلى هذا الحساب مع ما فيها فور تفعيل التحويل، وتُخصم رسوم التحويل من المبلغ."),
+                        QStringLiteral("For now your deals are paid into your deals wallet; they and what is in it go to this account once transfer is switched on, and the transfer fee is deducted from the amount."));
+}
+
+}  // namespace
+
+// ---- Deal settings ----
+
+DealSettingsScreen::DealSettingsScreen(di::ProviderContainer& container, std::optional<QString> returnTo, QWidget* parent)
+    : QWidget(parent), container_(container), returnTo_(std::move(returnTo)) {
+    setObjectName(QStringLiteral("DealSettingsScreen"));
+    body_ = accountFrame(this, tr2(QStringLiteral("إعدادات صفقاتي"), QStringLiteral("My deal settings")));
+    sub_ = container.listen<DealSettingsState>(dealSettingsControllerProvider, [this](const DealSettingsState*, const DealSettingsState&) {
+        QTimer::singleShot(0, this, &DealSettingsScreen::rebuild);
+    });
+    rebuild();
+    std::shared_ptr<DealSettingsController> c = container.read(dealSettingsControllerProvider.notifier);
+    QTimer::singleShot(0, this, [c] { c->load(); });
+}
+
+void DealSettingsScreen::seed(const DealSettingsBundle& b) {
+    seeded_ = true;
+    currency_ = b.settings.defaultCurrency;
+    receive_ = b.settings.sellerReceiveMethods;
+    pay_ = b.settings.buyerPayMethods;
+    hours_ = b.settings.defaultExpiresHours ? QString::number(*b.settings.defaultExpiresHours) : QString();
+}
+
+void DealSettingsScreen::rebuild() {
+    accountClear(body_);
+    const DealSettingsState s = container_.read(dealSettingsControllerProvider);
+    std::shared_ptr<DealSettingsController> c = container_.read(dealSettingsControllerProvider.notifier);
+    if (accountStatusBody(body_, s, [c] { c->load(); })) return;
+    if (!seeded_) seed(s.bundle);
+    const DealSettingsBundle& b = s.bundle;
+    // The drop-down and the save agree: a saved code the server no longer offers gives
+    // way to the first offered one.
+    bool offered = false;
+    for (const DealCurrency& cur : b.currencies) offered = offered || cur.code == currency_;
+    if (!offered && !b.currencies.empty()) currency_ = b.currencies.front().code;
+
+    if (!b.settings.completed) {
+        body_->addWidget(accountLabel(tr2(QStringLiteral("اضبط إعداداتك مرة واحدة"), QStringLiteral("Set your preferences once")), true));
+        body_->addWidget(accountLabel(tr2(QStringLiteral("حدّد كيف تستقبل مالك وبأيّ عملة، ولن نسألك عنها في كل صفقة بعد ذلك."),
+                                          QStringLiteral("Choose how you receive your money and in which currency, and we won’t ask again for every deal."))));
+        auto* defaults = new QPushButton(QStringLiteral("⚡ ") + tr2(QStringLiteral("استخدم الإعدادات الافتراضية"), QStringLiteral("Use default settings")));
+        defaults->setObjectName(QStringLiteral("dealSettingsUseDefaults"));
+        defaults->setEnabled(!saving_);
+        connect(defaults, &QPushButton::clicked, this, [this] { useDefaults(); });
+        body_->addWidget(defaults);
+    }
+    body_->addWidget(accountLabel(tr2(QStringLiteral("عملتك الافتراضية"), QStringLiteral("Your default currency")), true));
+    auto* currency = new QComboBox;
+    currency->setObjectName(QStringLiteral("dealSettingsCurrency"));
+    for (const DealCurrency& cur : b.currencies) currency->addItem(cur.localizedName(), cur.code);
+    currency->setCurrentIndex(qMax(0, currency->findData(currency_)));
+    connect(currency, qOverload<int>(&QComboBox::activated), this, [this, currency](int i) { currency_ = currency->itemData(i).toString(); });
+    body_->addWidget(currency);
+
+    const auto methods = [this, &b](bool receiving) {
+        const QStringList& set = receiving ? receive_ : pay_;
+        for (const DealPaymentMethodInfo& m : b.fees.methods) {
+            const bool on = set.contains(m.code);
+            QString text = m.localizedName() + (on ? QStringLiteral("  ●") : QStringLiteral("  ○"));
+            if (const auto pct = m.pspFeePercent())
+                text += QLatin1Char('\n') + tr2(QStringLiteral("بوابة الدفع تخصم ") + deal_account::percentText(*pct) + QStringLiteral("٪"),
+                                                QStringLiteral("Payment gateway deducts ") + deal_account::percentText(*pct) + QStringLiteral("%"));
+            else if (!m.movesMoneyInApp)
+                text += QLatin1Char('\n') + tr2(QStringLiteral("خارج التطبيق — بلا حماية الضمان"), QStringLiteral("Outside the app — no escrow protection"));
+            auto* tile = new QPushButton(text);
+            tile->setObjectName((receiving ? QStringLiteral("dealSettingsReceive_") : QStringLiteral("dealSettingsPay_")) + m.code);
+            tile->setCheckable(true);
+            tile->setChecked(on);
+            const DealPaymentMethodInfo method = m;
+            connect(tile, &QPushButton::clicked, this, [this, receiving, method] { toggle(receiving, method); });
+            body_->addWidget(tile);
+        }
+    };
+    body_->addWidget(accountLabel(tr2(QStringLiteral("كيف تستقبل المال من العميل؟"), QStringLiteral("How do you receive money from customers?")), true));
+    methods(true);
+    if (b.payoutAccount) {
+        body_->addWidget(accountLabel(tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Your payout account")), true));
+        body_->addWidget(accountLabel(payoutNote(b.payoutDirect), false, "#A8B0C0"));
+        auto* change = new QPushButton(b.payoutAccount->maskedReference().value_or(payoutAccountTypeWire(b.payoutAccount->type)) +
+                                       QStringLiteral("  ›"));
+        change->setObjectName(QStringLiteral("dealSettingsPayoutAccount"));
+        connect(change, &QPushButton::clicked, this, [this] {
+            if (AppRouter* r = deal_nav::routerOf(container_)) r->push(QStringLiteral("/trades/settings/payout-account"));
+        });
+        body_->addWidget(change);
+    }
+    body_->addWidget(accountLabel(tr2(QStringLiteral("كيف تدفع للبائع؟"), QStringLiteral("How do you pay the seller?")), true));
+    methods(false);
+    body_->addWidget(accountLabel(tr2(QStringLiteral("مهلة القبول أو الدفع"), QStringLiteral("Acceptance or payment deadline")), true));
+    auto* hours = new QLineEdit(hours_);
+    hours->setObjectName(QStringLiteral("dealSettingsExpiresHours"));
+    hours->setPlaceholderText(tr2(QStringLiteral("حتى ") + QString::number(b.maxExpiresHours) + QStringLiteral(" ساعة"),
+                                  QStringLiteral("Up to ") + QString::number(b.maxExpiresHours) + QStringLiteral(" hours")));
+    connect(hours, &QLineEdit::textEdited, this, [this, hours](const QString& t) {
+        QString digits;
+        for (QChar ch : t)
+            if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) digits += ch;
+        if (digits != t) hours->setText(digits);
+        hours_ = digits;
+    });
+    body_->addWidget(hours);
+    auto* save = new QPushButton(saving_ ? tr2(QStringLiteral("جاري الحفظ"), QStringLiteral("Saving")) : QStringLiteral("✓ ") + tr2(QStringLiteral("حفظ الإعدادات"), QStringLiteral("Save settings")));
+    save->setObjectName(QStringLiteral("dealSettingsSave"));
+    save->setEnabled(!saving_);
+    connect(save, &QPushButton::clicked, this, [this] { this->save(); });
+    body_->addWidget(save);
+    body_->addStretch();
+}
+
+QCoro::Task<void> DealSettingsScreen::toggle(bool receiving, DealPaymentMethodInfo method) {
+    QStringList& set = receiving ? receive_ : pay_;
+    const bool on = !set.contains(method.code);
+    if (on) set << method.code;
+    else set.removeAll(method.code);
+    QTimer::singleShot(0, this, &DealSettingsScreen::rebuild);
+    if (!on) co_return;
+    auto notice = feeNotice(method);
+    co_await std::move(notice);
+}
+
+QCoro::Task<void> DealSettingsScreen::feeNotice(DealPaymentMethodInfo method) {
+    QPointer<DealSettingsScreen> self(this);
+    std::shared_ptr<DealPrefsStore> prefs = container_.read(dealPrefsStoreProvider);
+    auto read = prefs->isFeeNoticeDismissed(method.code);
+    const bool dismissed = co_await std::move(read);
+    if (!self || dismissed) co_return;
+    const std::optional<double> gateway = method.pspFeePercent();
+    const std::optional<double> platform = container_.read(dealSettingsControllerProvider).bundle.fees.platformFeePercent();
+    if (!gateway && !platform && method.movesMoneyInApp) co_return;
+    AppSheetBuilder build = [method, gateway, platform](ModalOverlay* sheet) -> QWidget* {
+        auto* box = new QWidget;
+        box->setObjectName(QStringLiteral("dealFeeNotice"));
+        auto* l = new QVBoxLayout(box);
+        l->setContentsMargins(24, 16, 24, 24);
+        l->addWidget(accountLabel(QStringLiteral("🧾 ") + method.localizedName(), true));
+        if (gateway)
+            l->addWidget(accountLabel(tr2(QStringLiteral("بوابة الدفع تخصم ") + deal_account::percentText(*gateway) + QStringLiteral("٪ من المبلغ الذي تستلمه."),
+                                          QStringLiteral("The payment gateway deducts ") + deal_account::percentText(*gateway) + QStringLiteral("% from the amount you receive.")),
+                                      false, "#E59B47"));
+        if (platform)
+            l->addWidget(accountLabel(tr2(QStringLiteral("عمولة CorvelPay ") + deal_account::percentText(*platform) + QStringLiteral("٪."),
+                                          QStringLiteral("Corvel Pay commission: ") + deal_account::percentText(*platform) + QStringLiteral("%.")),
+                                      false, "#AF8B3A"));
+        if (!method.localizedNote().isEmpty()) l->addWidget(accountLabel(method.localizedNote()));
+        l->addWidget(accountLabel(tr2(QStringLiteral("ستظهر لك هذه الأرقام مفصّلة عند كل صفقة قبل تأكيدها."),
+                                      QStringLiteral("These amounts will be itemised for every deal before you confirm it."))));
+        auto* check = new QCheckBox(tr2(QStringLiteral("فهمت، لا تُظهرها مرة أخرى"), QStringLiteral("Got it, don’t show this again")));
+        check->setObjectName(QStringLiteral("dealFeeNoticeDontShowAgain"));
+        l->addWidget(check);
+        auto* ok = new QPushButton(tr2(QStringLiteral("حسنًا"), QStringLiteral("OK")));
+        QObject::connect(ok, &QPushButton::clicked, sheet, [sheet, check] { sheet->close(check->isChecked()); });
+        l->addWidget(ok);
+        return box;
+    };
+    auto dialog = showAppBottomSheet(this, std::move(build));
+    const std::optional<QVariant> value = co_await std::move(dialog);
+    if (value && value->toBool()) {
+        auto store = prefs->dismissFeeNotice(method.code);
+        co_await std::move(store);
+    }
+}
+
+QCoro::Task<void> DealSettingsScreen::save() {
+    if (saving_) co_return;
+    if (receive_.isEmpty() || pay_.isEmpty()) {
+        showAppSnack(this, tr2(QStringLiteral("اختر طريقة واحدة على الأقل في كل قسم"), QStringLiteral("Choose at least one method in each section")));
+        co_return;
+    }
+    std::shared_ptr<DealSettingsController> c = container_.read(dealSettingsControllerProvider.notifier);
+    const deal_account::HoursCheck hours = deal_account::checkHours(hours_, c->state().bundle.maxExpiresHours);
+    if (!hours.error.isEmpty()) {
+        showAppSnack(this, hours.error);
+        co_return;
+    }
+    QPointer<DealSettingsScreen> self(this);
+    saving_ = true;
+    rebuild();
+    DealSettings settings;
+    settings.defaultCurrency = currency_;
+    settings.sellerReceiveMethods = receive_;
+    settings.buyerPayMethods = pay_;
+    settings.defaultExpiresHours = hours.hours;
+    settings.completed = true;
+    auto task = c->save(settings);
+    const bool ok = co_await std::move(task);
+    if (!self) co_return;
+    saving_ = false;
+    rebuild();
+    if (!ok) {
+        showAppSnack(this, tr2(QStringLiteral("تعذّر حفظ الإعدادات. حاول مرة أخرى."), QStringLiteral("Could not save settings. Please try again.")));
+        co_return;
+    }
+    showAppSnack(this, tr2(QStringLiteral("تمّ حفظ إعداداتك"), QStringLiteral("Your settings have been saved")));
+    AppRouter* r = deal_nav::routerOf(container_);
+    // The route only hands over a returnTo its table accepts.
+    if (returnTo_ && !returnTo_->isEmpty()) deal_nav::replaceLocation(r, *returnTo_);
+    else if (r && r->canPop()) r->pop();
+}
+
+QCoro::Task<void> DealSettingsScreen::useDefaults() {
+    const DealSettingsBundle b = container_.read(dealSettingsControllerProvider).bundle;
+    currency_ = b.currencies.empty() ? QStringLiteral("EGP") : b.currencies.front().code;
+    receive_ = QStringList{QStringLiteral("CORVEL_WALLET")};
+    pay_ = QStringList{QStringLiteral("CORVEL_WALLET")};
+    hours_.clear();
+    rebuild();
+    auto task = save();
+    co_await std::move(task);
+}
+
+// ---- Payout account ----
+
+PayoutAccountScreen::PayoutAccountScreen(di::ProviderContainer& container, QWidget* parent) : QWidget(parent), container_(container) {
+    setObjectName(QStringLiteral("PayoutAccountScreen"));
+    body_ = accountFrame(this, tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Payout account")));
+    sub_ = container.listen<DealSettingsState>(dealSettingsControllerProvider, [this](const DealSettingsState*, const DealSettingsState&) {
+        QTimer::singleShot(0, this, &PayoutAccountScreen::rebuild);
+    });
+    rebuild();
+    std::shared_ptr<DealSettingsController> c = container.read(dealSettingsControllerProvider.notifier);
+    if (c->state().status != DealSettingsStatus::loaded) QTimer::singleShot(0, this, [c] { c->load(); });
+}
+
+void PayoutAccountScreen::rebuild() {
+    accountClear(body_);
+    const DealSettingsState s = container_.read(dealSettingsControllerProvider);
+    std::shared_ptr<DealSettingsController> c = container_.read(dealSettingsControllerProvider.notifier);
+    if (accountStatusBody(body_, s, [c] { c->load(); })) return;
+    if (!s.bundle.payoutAccount) {
+        body_->addWidget(accountLabel(QStringLiteral("☁ ") + tr2(QStringLiteral("إعدادات الصفقات غير متاحة حاليًّا. يمكنك إنشاء صفقاتك كالمعتاد."),
+                                                                 QStringLiteral("Deal settings are currently unavailable. You can create deals as usual."))));
+        return;
+    }
+    if (!seeded_) {
+        seeded_ = true;
+        const PayoutAccount& a = *s.bundle.payoutAccount;
+        form_.type = a.type == PayoutAccountType::instapay ? PayoutAccountType::corvelWallet : a.type;
+        form_.provider = a.provider;
+        form_.bankCode = a.bankCode;
+        form_.mobile = a.mobileNumber.value_or(QString());
+        form_.iban = a.iban.value_or(QString());
+        form_.name = a.accountName.value_or(QString());
+    }
+    body_->addWidget(accountLabel(tr2(QStringLiteral("أين تريد استلام أموالك؟"), QStringLiteral("Where do you want to receive your money?")), true));
+    const std::pair<PayoutAccountType, QString> types[] = {
+        {PayoutAccountType::corvelWallet, tr2(QStringLiteral("محفظة الصفقات"), QStringLiteral("Deals wallet"))},
+        {PayoutAccountType::mobileWallet, tr2(QStringLiteral("محفظة موبايل"), QStringLiteral("Mobile wallet"))},
+        {PayoutAccountType::bankAccount, tr2(QStringLiteral("حساب بنكي"), QStringLiteral("Bank account"))}};
+    for (const auto& [type, label] : types) {
+        auto* option = new QPushButton(label + (form_.type == type ? QStringLiteral("  ●") : QStringLiteral("  ○")));
+        option->setObjectName(QStringLiteral("payoutType_") + payoutAccountTypeWire(type));
+        const PayoutAccountType t = type;
+        connect(option, &QPushButton::clicked, this, [this, t] {
+            form_.type = t;
+            errors_.clear();
+            QTimer::singleShot(0, this, &PayoutAccountScreen::rebuild);
+        });
+        body_->addWidget(option);
+    }
+    const auto error = [this](const char* key) {
+        if (errors_.contains(QLatin1String(key))) body_->addWidget(accountLabel(errors_.value(QLatin1String(key)), false, "#E26B6B"));
+    };
+    const auto field = [this](const char* key, const QString& label, QString* target, bool ltr) {
+        auto* f = new QLineEdit(*target);
+        f->setObjectName(QLatin1String(key));
+        f->setPlaceholderText(label);
+        if (ltr) f->setLayoutDirection(Qt::LeftToRight);
+        connect(f, &QLineEdit::textEdited, this, [target](const QString& t) { *target = t; });
+        body_->addWidget(f);
+    };
+    const auto picker = [this](const char* key, const QString& label, const std::vector<std::pair<QString, QString>>& entries,
+                               std::optional<QString>* target, const char* errorKey) {
+        auto* combo = new QComboBox;
+        combo->setObjectName(QLatin1String(key));
+        combo->setPlaceholderText(label);
+        for (const auto& [code, name] : entries) combo->addItem(name, code);
+        combo->setCurrentIndex(*target ? combo->findData(**target) : -1);
+        const QString ek = QLatin1String(errorKey);
+        connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, target, ek](int i) {
+            *target = combo->itemData(i).toString();
+            errors_.remove(ek);
+            QTimer::singleShot(0, this, &PayoutAccountScreen::rebuild);
+        });
+        body_->addWidget(combo);
+    };
+    if (form_.type == PayoutAccountType::corvelWallet) {
+        body_->addWidget(accountLabel(tr2(QStringLiteral("يبقى ثمن مبيعاتك في «محفظة الصفقات» داخل التطبيق، وتدفع منه صفقاتك القادمة."),
+                                          QStringLiteral("The price of what you sell stays in your «deals wallet» in the app, and you pay your next deals from it."))));
+    } else if (form_.type == PayoutAccountType::mobileWallet) {
+        std::vector<std::pair<QString, QString>> entries;
+        for (const PayoutWalletProvider& p : s.bundle.walletProviders) entries.emplace_back(p.code, p.localizedName());
+        picker("payoutProvider", tr2(QStringLiteral("المحفظة"), QStringLiteral("Wallet")), entries, &form_.provider, "provider");
+        error("provider");
+        field("payoutMobile", tr2(QStringLiteral("رقم المحفظة — مثال: 01012345678"), QStringLiteral("Wallet number — e.g. 01012345678")), &form_.mobile, true);
+        error("mobile_number");
+    } else {
+        std::vector<std::pair<QString, QString>> entries;
+        for (const PayoutBank& b : s.bundle.banks) entries.emplace_back(b.code, b.localizedName());
+        picker("payoutBank", tr2(QStringLiteral("البنك"), QStringLiteral("Bank")), entries, &form_.bankCode, "bank_code");
+        error("bank_code");
+        field("payoutIban", tr2(QStringLiteral("يبدأ بـ EG ويتكوّن من ٢٩ خانة"), QStringLiteral("Starts with EG, 29 characters")), &form_.iban, true);
+        error("iban");
+    }
+    if (form_.type != PayoutAccountType::corvelWallet) {
+        field("payoutAccountName", tr2(QStringLiteral("اسم صاحب الحساب"), QStringLiteral("Account holder name")), &form_.name, false);
+        error("account_name");
+        body_->addWidget(accountLabel(QStringLiteral("✈ ") + payoutNote(s.bundle.payoutDirect), false, "#A8B0C0"));
+    }
+    for (const char* other : {"instapay_address", "bank_name"}) error(other);
+    body_->addWidget(accountLabel(QStringLiteral("🔒 ") + tr2(QStringLiteral("نستخدم هذه البيانات لتحويل أموالك إليك فقط، ولا يراها الطرف الآخر في صفقاتك."),
+                                                             QStringLiteral("We use these details only to transfer your money to you. The other party in your deals never sees them.")),
+                                  false, "#A8B0C0"));
+    body_->addWidget(accountLabel(QStringLiteral("🔔 ") + tr2(QStringLiteral("تغييره يحتاج رمزك السرّيّ، ويصلك إشعار ورسالة على بريدك الموثّق عند كلّ تغيير."),
+                                                             QStringLiteral("Changing it needs your PIN, and you get a notification and an email to your verified address every time it changes.")),
+                                  false, "#A8B0C0"));
+    auto* save = new QPushButton(saving_ ? tr2(QStringLiteral("جاري الحفظ"), QStringLiteral("Saving")) : QStringLiteral("✓ ") + tr2(QStringLiteral("حفظ الحساب"), QStringLiteral("Save account")));
+    save->setObjectName(QStringLiteral("payoutSave"));
+    save->setEnabled(!saving_);
+    connect(save, &QPushButton::clicked, this, [this] { this->save(); });
+    body_->addWidget(save);
+    body_->addStretch();
+}
+
+QCoro::Task<void> PayoutAccountScreen::save() {
+    if (saving_) co_return;
+    const deal_account::PayoutValidation v = deal_account::validatePayout(form_);
+    errors_ = v.errors;
+    if (!v.account) {
+        rebuild();
+        co_return;
+    }
+    QPointer<PayoutAccountScreen> self(this);
+    saving_ = true;
+    rebuild();
+    std::shared_ptr<DealSettingsController> c = container_.read(dealSettingsControllerProvider.notifier);
+    auto task = c->savePayoutAccount(*v.account);
+    const std::optional<DealSettingsException> refusal = co_await std::move(task);
+    if (!self) co_return;
+    saving_ = false;
+    if (!refusal) {
+        showAppSnack(this, tr2(QStringLiteral("تم حفظ حساب استلام أموالك"), QStringLiteral("Payout account saved")));
+        deal_nav::back(deal_nav::routerOf(container_), QStringLiteral("deal-settings"));
+        rebuild();
+        co_return;
+    }
+    if (refusal->field()) errors_.insert(*refusal->field(), deal_account::payoutFieldMessage(*refusal->field()));
+    else showAppSnack(this, tr2(QStringLiteral("تعذّر حفظ الحساب. حاول مرة أخرى."), QStringLiteral("Couldn't save the account. Try again.")));
+    rebuild();
+}
+
+// ---- Seal ----
+
+DealSealScreen::DealSealScreen(di::ProviderContainer& container, QString tradeId, bool buyer, QWidget* parent)
+    : QWidget(parent), container_(container), tradeId_(std::move(tradeId)), buyer_(buyer) {
+    setObjectName(QStringLiteral("DealSealScreen"));
+    body_ = accountFrame(this, tr2(QStringLiteral("الأرشيف والختم"), QStringLiteral("Archive & seal")));
+    DealSealFlow::Steps steps;
+    QPointer<DealSealScreen> self(this);
+    steps.confirm = [self](QString fee) -> QCoro::Task<bool> {
+        if (!self) co_return false;
+        AppConfirmDialogOptions o;
+        o.title = tr2(QStringLiteral("ختم العقد"), QStringLiteral("Seal the contract"));
+        o.message = tr2(QStringLiteral("سيُخصم ") + fee + QStringLiteral(" من محفظتك مرّة واحدة، ولا يُسترد. هل تتابع؟"),
+                        fee + QStringLiteral(" will be taken from your wallet once and is not refundable. Continue?"));
+        o.cancelLabel = tr2(QStringLiteral("تراجع"), QStringLiteral("Cancel"));
+        o.confirmLabel = tr2(QStringLiteral("اختم"), QStringLiteral("Seal"));
+        auto ask = showAppConfirmDialog(self, o);
+        co_return co_await std::move(ask);
+    };
+    steps.snack = [self](const QString& t) {
+        if (self) showAppSnack(self, t);
+    };
+    steps.reload = [self] {
+        if (self) self->load();
+    };
+    flow_ = new DealSealFlow(tradeId_, DealSealFlow::over(container.read(dealSealRepositoryProvider), steps), this);
+    connect(flow_, &DealSealFlow::changed, this, &DealSealScreen::render);
+    render();
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->load();
+    });
+}
+
+QCoro::Task<void> DealSealScreen::load() {
+    QPointer<DealSealScreen> self(this);
+    std::shared_ptr<DealSealRepository> repo = container_.read(dealSealRepositoryProvider);
+    try {
+        auto task = repo->load(tradeId_);
+        DealSealHome home = co_await std::move(task);
+        if (!self) co_return;
+        home_ = std::move(home);
+        failed_ = false;
+    } catch (const DealSealException&) {
+        if (!self) co_return;
+        failed_ = true;
+    } catch (...) {
+        ClientErrorReporter::report(std::current_exception(), QString(), ClientErrorReporter::Kind::Framework);
+        if (!self) co_return;
+        failed_ = true;
+    }
+    loading_ = false;
+    render();
+}
+
+void DealSealScreen::render() {
+    accountClear(body_);
+    if (loading_ && !home_) {
+        auto* spinner = new QProgressBar;
+        spinner->setRange(0, 0);
+        body_->addWidget(spinner);
+        return;
+    }
+    if (failed_ || !home_) {
+        body_->addWidget(accountLabel(tr2(QStringLiteral("تعذّر التحميل. اسحب للأسفل لإعادة المحاولة."), QStringLiteral("Could not load. Pull down to retry."))));
+        auto* retry = new QPushButton(QStringLiteral("⟳"));
+        connect(retry, &QPushButton::clicked, this, [this] { load(); });
+        body_->addWidget(retry);
+        return;
+    }
+    const DealSealHome& h = *home_;
+    const auto date = [](const std::optional<QDateTime>& t) {
+        return t ? QLocale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic).toString(t->toLocalTime().date(), QStringLiteral("ddd, MMM d"))
+                 : QStringLiteral("—");
+    };
+    body_->addWidget(accountLabel(tr2(QStringLiteral("أرشيف العقد"), QStringLiteral("Contract archive")), true));
+    if (!h.archive) {
+        body_->addWidget(accountLabel(tr2(QStringLiteral("لم يُؤرشف عقد هذه الصفقة بعد. يُؤرشف خلال دقيقة من إنشائها."),
+                                          QStringLiteral("This deal's contract is not archived yet. It is archived within a minute of creation.")),
+                                      false, "#A8B0C0"));
+    } else {
+        body_->addWidget(h.archive->intact ? accountLabel(tr2(QStringLiteral("العقد سليم: بصمته لم تتغيّر"), QStringLiteral("The contract is intact: its fingerprint has not changed")), true, "#AF8B3A")
+                                           : accountLabel(tr2(QStringLiteral("تنبيه: بصمة العقد تغيّرت — تواصل مع CorvelPay فورًا"), QStringLiteral("Warning: the contract's fingerprint changed — contact Corvel now")), true, "#E26B6B"));
+        body_->addWidget(accountLabel(tr2(QStringLiteral("النسخة: "), QStringLiteral("Version: ")) + QString::number(h.archive->version)));
+        body_->addWidget(accountLabel(tr2(QStringLiteral("حُفظت: "), QStringLiteral("Saved: ")) + date(h.archive->archivedAt)));
+        QLabel* hash = accountLabel(h.archive->contentHash);
+        hash->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        hash->setLayoutDirection(Qt::LeftToRight);
+        body_->addWidget(hash);
+        if (h.versions.size() > 1) {
+            body_->addWidget(accountLabel(tr2(QStringLiteral("تاريخ العقد (") + QString::number(h.versions.size()) + QStringLiteral(" نسخ)"),
+                                              QStringLiteral("Contract history (") + QString::number(h.versions.size()) + QStringLiteral(" versions)"))));
+            for (const ArchiveVersion& v : h.versions)
+                body_->addWidget(accountLabel(QStringLiteral("• ") + tr2(QStringLiteral("النسخة"), QStringLiteral("Version")) + QLatin1Char(' ') +
+                                              QString::number(v.version) + QStringLiteral(" · ") + date(v.archivedAt) + (v.tampered ? QStringLiteral(" ⚠") : QString())));
+        }
+    }
+    if (!h.seal) {
+        body_->addWidget(accountLabel(tr2(QStringLiteral("ختم CorvelPay الرسمي"), QStringLiteral("Corvel's official seal")), true));
+        body_->addWidget(accountLabel(tr2(QStringLiteral("اختم العقد فيصير له رقم ختم يستطيع أيّ أحد التحقّق منه على موقع CorvelPay، ليعرف أنّ العقد أصليّ وأنّ المال محجوز. يُدفع الرسم من محفظتك مرّة واحدة ولا يُسترد."),
+                                          QStringLiteral("Seal the contract and it gets a seal number anyone can verify on Corvel's site — that the contract is genuine and the money is held. The fee is paid once from your wallet and is not refundable.")),
+                                      false, "#A8B0C0"));
+        auto* seal = new QPushButton(tr2(QStringLiteral("اختم العقد"), QStringLiteral("Seal the contract")));
+        seal->setObjectName(QStringLiteral("sealIssue"));
+        seal->setEnabled(!flow_->busy() && h.archive.has_value());
+        connect(seal, &QPushButton::clicked, this, [this] { flow_->seal(); });
+        body_->addWidget(seal);
+    } else {
+        const DealSeal& s = *h.seal;
+        body_->addWidget(accountLabel(tr2(QStringLiteral("العقد مختوم"), QStringLiteral("The contract is sealed")), true));
+        QLabel* number = accountLabel(s.sealNumber, true);
+        number->setObjectName(QStringLiteral("sealNumber"));
+        number->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        body_->addWidget(number);
+        body_->addWidget(accountLabel(tr2(QStringLiteral("الحالة: "), QStringLiteral("Status: ")) + deal_account::sealStatusLabel(s.status)));
+        body_->addWidget(accountLabel(tr2(QStringLiteral("خُتم: "), QStringLiteral("Sealed: ")) + date(s.issuedAt)));
+        if (s.feeCharged) {
+            const auto fee = parseDecimalInteger(*s.feeCharged);
+            body_->addWidget(accountLabel(tr2(QStringLiteral("الرسم: "), QStringLiteral("Fee: ")) +
+                                          (fee ? formatMinorUnits(*fee) + tr2(QStringLiteral(" جنيه"), QStringLiteral(" EGP")) : QStringLiteral("—"))));
+        }
+        if (s.legalStatement) body_->addWidget(accountLabel(*s.legalStatement));
+        if (s.chainHash) body_->addWidget(accountLabel(*s.chainHash, false, "#6B7689"));
+        auto* row = new QHBoxLayout;
+        auto* copy = new QPushButton(tr2(QStringLiteral("انسخ رابط التحقّق"), QStringLiteral("Copy verification link")));
+        const QString url = s.verificationUrl, number2 = s.sealNumber;
+        std::shared_ptr<platform::ClipboardService> clipboard = container_.read(platform::clipboardServiceProvider);
+        std::shared_ptr<platform::ShareService> share = container_.read(platform::shareServiceProvider);
+        connect(copy, &QPushButton::clicked, this, [this, clipboard, url] {
+            clipboard->setText(url);
+            showAppSnack(this, tr2(QStringLiteral("نُسخ الرابط"), QStringLiteral("Link copied")));
+        });
+        auto* shareButton = new QPushButton(tr2(QStringLiteral("شارك"), QStringLiteral("Share")));
+        connect(shareButton, &QPushButton::clicked, this, [this, share, url, number2] {
+            share->shareText(this, tr2(QStringLiteral("صفقتي على CorvelPay مختومة برقم ") + number2 + QStringLiteral(". تحقّق منها هنا: ") + url,
+                                       QStringLiteral("My deal on Corvel Pay is sealed with number ") + number2 + QStringLiteral(". Verify it here: ") + url));
+        });
+        row->addWidget(copy);
+        row->addWidget(shareButton);
+        auto* rowBox = new QWidget;
+        rowBox->setLayout(row);
+        body_->addWidget(rowBox);
+    }
+    if (!h.obligations.empty()) {
+        body_->addWidget(accountLabel(tr2(QStringLiteral("التزامات العقد"), QStringLiteral("Contract obligations")), true));
+        for (const DealObligation& o : h.obligations) {
+            const bool mine = buyer_ ? o.confirmedByPayer : o.confirmedByBeneficiary;
+            body_->addWidget(accountLabel(o.title + QStringLiteral(" — ") + date(o.dueAt)));
+            if (mine) {
+                body_->addWidget(accountLabel(tr2(QStringLiteral("أكّدتَه"), QStringLiteral("Confirmed")), false, "#4DD2B5"));
+            } else {
+                auto* b = new QPushButton(tr2(QStringLiteral("أكّد التنفيذ"), QStringLiteral("Confirm done")));
+                b->setObjectName(QStringLiteral("sealConfirm_") + o.id);
+                const QString id = o.id;
+                connect(b, &QPushButton::clicked, this, [this, id] { confirmObligation(id); });
+                body_->addWidget(b);
+            }
+        }
+    }
+    body_->addStretch();
+}
+
+QCoro::Task<void> DealSealScreen::confirmObligation(QString id) {
+    QPointer<DealSealScreen> self(this);
+    std::shared_ptr<DealSealRepository> repo = container_.read(dealSealRepositoryProvider);
+    try {
+        auto task = repo->confirmObligation(id, buyer_);
+        co_await std::move(task);
+        if (self) load();
+    } catch (const DealSealException&) {
+        if (self) showAppSnack(this, tr2(QStringLiteral("تعذّر التنفيذ. حاول مرة أخرى."), QStringLiteral("Could not complete it. Try again.")));
+    } catch (...) {
+        ClientErrorReporter::report(std::current_exception(), QString(), ClientErrorReporter::Kind::Framework);
+        if (self) showAppSnack(this, tr2(QStringLiteral("تعذّر التنفيذ. حاول مرة أخرى."), QStringLiteral("Could not complete it. Try again.")));
+    }
+}

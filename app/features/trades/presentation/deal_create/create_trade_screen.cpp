@@ -1,0 +1,819 @@
+#include "app/features/trades/presentation/deal_create/create_trade_screen.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/server_refusals.h"
+#include "app/core/router/app_router.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/features/trades/domain/trade_enums.h"
+#include "app/features/trades/data/trades_providers.h"
+#include "app/features/trades/presentation/controllers/deal_settings_controller.h"
+#include "app/features/trades/presentation/controllers/trade_center_controller.h"
+#include "app/features/trades/presentation/deal_create/deal_invite_sheet.h"
+#include "app/features/trades/presentation/deals_home/deal_page_nav.h"
+#include "app/platform/file_picker.h"
+#include "app/platform/platform_providers.h"
+#include "app/platform/share_service.h"
+
+namespace {
+
+QLabel* createLabel(const QString& text, bool bold = false, const char* color = nullptr) {
+    auto* l = new QLabel(text);
+    l->setWordWrap(true);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    if (color) l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
+    return l;
+}
+
+// A step card: title (with "Optional"), subtitle and content.
+QWidget* createStep(QVBoxLayout* outer, QLabel* title, bool optional, QLabel* subtitle = nullptr) {
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("createTradeStep"));
+    auto* l = new QVBoxLayout(card);
+    l->setContentsMargins(12, 10, 12, 10);
+    auto* head = new QHBoxLayout;
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    head->addWidget(title, 1);
+    if (optional) head->addWidget(createLabel(tr2(QStringLiteral("اختياري"), QStringLiteral("Optional")), false, "#6B7689"));
+    l->addLayout(head);
+    if (subtitle) {
+        subtitle->setStyleSheet(QStringLiteral("color: #A8B0C0;"));
+        l->addWidget(subtitle);
+    }
+    outer->addWidget(card);
+    return card;
+}
+
+QPushButton* createSegment(const QString& text, const char* key) {
+    auto* b = new QPushButton(text);
+    b->setCheckable(true);
+    if (key) b->setObjectName(QLatin1String(key));
+    return b;
+}
+
+}  // namespace
+
+CreateTradeScreen::CreateTradeScreen(di::ProviderContainer& container, CreateTradeArgs args, QWidget* parent)
+    : QWidget(parent), container_(container), args_(std::move(args)) {
+    setObjectName(QStringLiteral("CreateTradeScreen"));
+    if (args_.withAccount && !args_.withAccount->isEmpty()) role_ = TradePartyRole::buyer;
+    CreateTradeDeps deps;
+    deps.center = container.read(tradeCenterControllerProvider.notifier);
+    deps.dealV2 = container.read(dealV2RepositoryProvider);
+    deps.settings = container.read(dealSettingsControllerProvider.notifier);
+    flow_ = new CreateTradeFlow(deps, this, args_.fromConversation, args_.withAccount, this);
+    CreateTradeFees::Inputs inputs;
+    inputs.amount = [this] { return create_deal::amountText(price_->text(), quantity_); };
+    inputs.currency = [this] { return currencyCode(); };
+    inputs.tradeType = [this] { return trade_wire::typeToWire(type_); };
+    fees_ = new CreateTradeFees(deps.dealV2, inputs, 450, this);
+    connect(fees_, &CreateTradeFees::changed, this, &CreateTradeScreen::render);
+    connect(flow_, &CreateTradeFlow::changed, this, &CreateTradeScreen::render);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 12, 16, 8);
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(createLabel(tr2(QStringLiteral("إنشاء صفقة"), QStringLiteral("Create a deal")), true));
+    if (args_.with && !args_.with->isEmpty()) {
+        QLabel* with = createLabel(tr2(QStringLiteral("الصفقة مع "), QStringLiteral("Deal with ")) + *args_.with, false, "#A8B0C0");
+        with->setObjectName(QStringLiteral("createTradeWith"));
+        titles->addWidget(with);
+    }
+    bar->addLayout(titles, 1);
+    settingsButton_ = new QPushButton(QStringLiteral("⚙"));
+    settingsButton_->setObjectName(QStringLiteral("createTradeSettings"));
+    settingsButton_->setToolTip(tr2(QStringLiteral("إعدادات صفقاتي"), QStringLiteral("My deal settings")));
+    connect(settingsButton_, &QPushButton::clicked, this, [this] { openDealSettings(); });
+    bar->addWidget(settingsButton_);
+    root->addLayout(bar);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(16, 4, 16, 16);
+    layout->setSpacing(10);
+    buildForm(layout);
+    scroll->setWidget(body);
+    root->addWidget(scroll, 1);
+
+    settingsSub_ = container.listen<DealSettingsState>(dealSettingsControllerProvider,
+                                    [this](const DealSettingsState*, const DealSettingsState&) { render(); });
+    render();
+    // Fresh currencies and defaults on every opening; the form does not wait for them.
+    std::shared_ptr<DealSettingsController> settings = deps.settings;
+    QTimer::singleShot(0, this, [settings] { settings->load(); });
+}
+
+QString CreateTradeScreen::currencyCode() const {
+    if (chosenCurrency_) return *chosenCurrency_;
+    return container_.read(dealSettingsControllerProvider).bundle.settings.defaultCurrency;
+}
+
+QString CreateTradeScreen::currencyUnit() const {
+    return container_.read(dealSettingsControllerProvider).bundle.currencyFor(currencyCode()).localizedUnit();
+}
+
+void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
+    // 1. Role.
+    auto* roleCard = createStep(layout, createLabel(tr2(QStringLiteral("من أنت في هذه الصفقة؟"), QStringLiteral("Who are you in this deal?"))), false);
+    auto* roleRow = new QHBoxLayout;
+    roleRow->setObjectName(QStringLiteral("createTradeRoleSelector"));
+    sellerButton_ = createSegment(tr2(QStringLiteral("أنا البائع"), QStringLiteral("I am the seller")), "createTradeRoleSeller");
+    buyerButton_ = createSegment(tr2(QStringLiteral("أنا المشتري"), QStringLiteral("I am the buyer")), "createTradeRoleBuyer");
+    roleRow->addWidget(sellerButton_);
+    roleRow->addWidget(buyerButton_);
+    roleCard->layout()->addItem(roleRow);
+    blurb_ = createLabel(QString());
+    blurb_->setObjectName(QStringLiteral("createTradeRoleBlurb"));
+    roleCard->layout()->addWidget(blurb_);
+    connect(sellerButton_, &QPushButton::clicked, this, [this] { role_ = TradePartyRole::seller; render(); });
+    connect(buyerButton_, &QPushButton::clicked, this, [this] { role_ = TradePartyRole::buyer; render(); });
+
+    // 2. Type.
+    auto* typeCard = createStep(layout, createLabel(tr2(QStringLiteral("نوع الصفقة"), QStringLiteral("Deal type"))), false);
+    auto* typeRow = new QHBoxLayout;
+    productButton_ = createSegment(tr2(QStringLiteral("منتج فعلي"), QStringLiteral("Physical product")), "createTradeTypeProduct");
+    serviceButton_ = createSegment(tr2(QStringLiteral("خدمة"), QStringLiteral("Service")), "createTradeTypeService");
+    typeRow->addWidget(productButton_);
+    typeRow->addWidget(serviceButton_);
+    typeCard->layout()->addItem(typeRow);
+    connect(productButton_, &QPushButton::clicked, this, [this] { type_ = TradeType::directSale; rebuildRows(); render(); });
+    connect(serviceButton_, &QPushButton::clicked, this, [this] {
+        type_ = TradeType::service;
+        if (method_ == TradeDeliveryMethod::shipping) method_.reset();
+        render();
+    });
+
+    // 3. Name.
+    nameTitle_ = createLabel(QString());
+    auto* nameCard = createStep(layout, nameTitle_, false);
+    name_ = new QLineEdit;
+    name_->setObjectName(QStringLiteral("createTradeTitle"));
+    name_->setMaxLength(80);
+    nameExample_ = createLabel(QString(), false, "#6B7689");
+    nameError_ = createLabel(QString(), false, "#E26B6B");
+    for (QWidget* w : std::initializer_list<QWidget*>{name_, nameExample_, nameError_}) nameCard->layout()->addWidget(w);
+
+    // 4. Price.
+    priceTitle_ = createLabel(QString());
+    auto* priceCard = createStep(layout, priceTitle_, false);
+    auto* priceRow = new QHBoxLayout;
+    price_ = new QLineEdit;
+    price_->setObjectName(QStringLiteral("createTradeAmount"));
+    price_->setPlaceholderText(QStringLiteral("0.00"));
+    price_->setLayoutDirection(Qt::LeftToRight);
+    connect(price_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString kept = create_deal::keepMoneyCharacters(t);
+        if (kept != t) price_->setText(kept);
+    });
+    connect(price_, &QLineEdit::textChanged, this, [this] {
+        fees_->amountChanged();
+        render();
+    });
+    priceRow->addWidget(price_, 1);
+    auto* qty = new QWidget;
+    qty->setObjectName(QStringLiteral("createTradeQuantity"));
+    auto* qtyLayout = new QVBoxLayout(qty);
+    qtyLayout->setContentsMargins(0, 0, 0, 0);
+    qtyLayout->addWidget(createLabel(tr2(QStringLiteral("الكمّية"), QStringLiteral("Quantity")), false, "#A8B0C0"));
+    auto* stepper = new QHBoxLayout;
+    minus_ = new QPushButton(QStringLiteral("−"));
+    minus_->setObjectName(QStringLiteral("createTradeQuantityMinus"));
+    quantityValue_ = new QLabel;
+    plus_ = new QPushButton(QStringLiteral("+"));
+    plus_->setObjectName(QStringLiteral("createTradeQuantityPlus"));
+    stepper->addWidget(minus_);
+    stepper->addWidget(quantityValue_);
+    stepper->addWidget(plus_);
+    qtyLayout->addLayout(stepper);
+    connect(minus_, &QPushButton::clicked, this, [this] {
+        if (quantity_ > 1) --quantity_;
+        render();
+        fees_->amountChanged();
+    });
+    connect(plus_, &QPushButton::clicked, this, [this] {
+        if (quantity_ < 99) ++quantity_;
+        render();
+        fees_->amountChanged();
+    });
+    priceRow->addWidget(qty);
+    currency_ = new QComboBox;
+    currency_->setObjectName(QStringLiteral("createTradeCurrency"));
+    connect(currency_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        chosenCurrency_ = currency_->itemData(i).toString();
+        fees_->clear();
+        fees_->amountChanged();
+        render();
+    });
+    priceRow->addWidget(currency_);
+    priceCard->layout()->addItem(priceRow);
+    priceError_ = createLabel(QString(), false, "#E26B6B");
+    total_ = createLabel(QString(), true, "#D4B074");
+    total_->setObjectName(QStringLiteral("createTradeTotal"));
+    feeHint_ = createLabel(QString(), false, "#A8B0C0");
+    feeHint_->setObjectName(QStringLiteral("createTradeFeesPreviewHint"));
+    for (QWidget* w : std::initializer_list<QWidget*>{priceError_, total_, feeHint_}) priceCard->layout()->addWidget(w);
+
+    // 5. Description.
+    descriptionTitle_ = createLabel(QString());
+    auto* descCard = createStep(layout, descriptionTitle_, true);
+    description_ = new QPlainTextEdit;
+    description_->setObjectName(QStringLiteral("createTradeDescription"));
+    description_->setMaximumHeight(100);
+    connect(description_, &QPlainTextEdit::textChanged, this, [this] {
+        if (description_->toPlainText().size() > 500) description_->setPlainText(description_->toPlainText().left(500));
+    });
+    descriptionExample_ = createLabel(QString(), false, "#6B7689");
+    descriptionError_ = createLabel(QString(), false, "#E26B6B");
+    for (QWidget* w : std::initializer_list<QWidget*>{description_, descriptionExample_, descriptionError_}) descCard->layout()->addWidget(w);
+
+    // 6. Photos.
+    photosTitle_ = createLabel(QString());
+    photosSubtitle_ = createLabel(QString());
+    auto* photoCard = createStep(layout, photosTitle_, true, photosSubtitle_);
+    photoStrip_ = new QWidget;
+    new QHBoxLayout(photoStrip_);
+    photoStrip_->layout()->setContentsMargins(0, 0, 0, 0);
+    addPhoto_ = new QPushButton;
+    addPhoto_->setObjectName(QStringLiteral("createTradeAddPhoto"));
+    connect(addPhoto_, &QPushButton::clicked, this, [this] { pickProductImages(); });
+    photoCard->layout()->addWidget(photoStrip_);
+    photoCard->layout()->addWidget(addPhoto_);
+
+    // 7. Payment schedule (sellers).
+    scheduleStep_ = createStep(layout, createLabel(tr2(QStringLiteral("جدولة الدفع"), QStringLiteral("Payment schedule"))), false);
+    auto* scheduleRow = new QHBoxLayout;
+    singleButton_ = createSegment(tr2(QStringLiteral("دفعة واحدة"), QStringLiteral("One instalment")), "createTradeSingle");
+    splitButton_ = createSegment(tr2(QStringLiteral("دفعات"), QStringLiteral("Instalments")), "createTradeInstalments");
+    scheduleRow->addWidget(singleButton_);
+    scheduleRow->addWidget(splitButton_);
+    scheduleStep_->layout()->addItem(scheduleRow);
+    rowsBox_ = new QWidget;
+    new QVBoxLayout(rowsBox_);
+    rowsBox_->layout()->setContentsMargins(0, 0, 0, 0);
+    scheduleStep_->layout()->addWidget(rowsBox_);
+    sumHint_ = createLabel(QString());
+    sumHint_->setObjectName(QStringLiteral("createTradeInstallmentsSum"));
+    scheduleStep_->layout()->addWidget(sumHint_);
+    connect(singleButton_, &QPushButton::clicked, this, [this] { instalments_ = false; render(); });
+    connect(splitButton_, &QPushButton::clicked, this, [this] {
+        instalments_ = true;
+        if (rows_.empty()) {
+            rows_.resize(2);
+            rebuildRows();
+        }
+        render();
+    });
+
+    // 8. Delivery method.
+    methodSubtitle_ = createLabel(QString());
+    auto* methodCard = createStep(layout, createLabel(tr2(QStringLiteral("طريقة التسليم"), QStringLiteral("Delivery method"))), false, methodSubtitle_);
+    methodBox_ = new QWidget;
+    new QVBoxLayout(methodBox_);
+    methodBox_->layout()->setContentsMargins(0, 0, 0, 0);
+    methodCard->layout()->addWidget(methodBox_);
+
+    // 9. Delivery date.
+    dateSubtitle_ = createLabel(QString());
+    auto* dateCard = createStep(layout, createLabel(tr2(QStringLiteral("موعد التسليم"), QStringLiteral("Delivery date"))), false, dateSubtitle_);
+    date_ = new QPushButton;
+    date_->setObjectName(QStringLiteral("createTradeDeliveryDate"));
+    connect(date_, &QPushButton::clicked, this, [this] { pickDeliveryDeadline(); });
+    dateError_ = createLabel(QString(), false, "#E26B6B");
+    dateError_->setObjectName(QStringLiteral("createTradeDeliveryDateError"));
+    duration_ = createLabel(QString(), true, "#D4B074");
+    for (QWidget* w : std::initializer_list<QWidget*>{date_, dateError_, duration_}) dateCard->layout()->addWidget(w);
+
+    // 10. Additional terms.
+    termsSubtitle_ = createLabel(QString());
+    auto* termsCard = createStep(layout, createLabel(tr2(QStringLiteral("شروط إضافية"), QStringLiteral("Additional terms"))), true, termsSubtitle_);
+    terms_ = new QPlainTextEdit;
+    terms_->setObjectName(QStringLiteral("createTradeAdditionalTerms"));
+    terms_->setMaximumHeight(80);
+    connect(terms_, &QPlainTextEdit::textChanged, this, [this] {
+        if (terms_->toPlainText().size() > 1000) terms_->setPlainText(terms_->toPlainText().left(1000));
+    });
+    termsCard->layout()->addWidget(terms_);
+    termsCard->layout()->addWidget(createLabel(tr2(QStringLiteral("مثال: الضمان سنة، التركيب على البائع، الاسترجاع خلال ٣ أيام"),
+                                                   QStringLiteral("Example: one-year warranty, installation by the seller, returns within 3 days")),
+                                               false, "#6B7689"));
+
+    // 11. Cancellation fee (sellers).
+    feeStep_ = createStep(layout,
+                          createLabel(tr2(QStringLiteral("رسوم الإلغاء ومصاريف الشحن"), QStringLiteral("Cancellation fees and shipping costs"))), true,
+                          createLabel(tr2(QStringLiteral("مبلغ يُخصم من المشتري ويُصرف لك — أنت البائع — إن ألغى بعد الدفع وقبل التسليم، مقابل مصاريف الشحن وما تكبّدته. سيُعرض على المشتري بوضوح قبل قبول الصفقة، ومرة أخرى قبل أن يلغيها."),
+                                          QStringLiteral("An amount deducted from the buyer and paid to you — the seller — if they cancel after paying and before delivery, to cover shipping and what you have spent. It is shown clearly to the buyer before they accept the deal, and again before they cancel it."))));
+    fee_ = new QLineEdit;
+    fee_->setObjectName(QStringLiteral("createTradeCancellationFee"));
+    fee_->setLayoutDirection(Qt::LeftToRight);
+    connect(fee_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString kept = create_deal::keepMoneyCharacters(t);
+        if (kept != t) fee_->setText(kept);
+    });
+    feeError_ = createLabel(QString(), false, "#E26B6B");
+    feeStep_->layout()->addWidget(fee_);
+    feeStep_->layout()->addWidget(createLabel(tr2(QStringLiteral("اتركها فارغة إن لم تكن هناك رسوم"), QStringLiteral("Leave it empty if there are no fees")), false, "#6B7689"));
+    feeStep_->layout()->addWidget(feeError_);
+
+    // 12. Create.
+    create_ = new QPushButton;
+    create_->setObjectName(QStringLiteral("createTradeSubmit"));
+    create_->setMinimumHeight(44);
+    connect(create_, &QPushButton::clicked, this, [this] { submit(); });
+    layout->addWidget(create_);
+    layout->addStretch();
+}
+
+void CreateTradeScreen::rebuildRows() {
+    auto* l = static_cast<QVBoxLayout*>(rowsBox_->layout());
+    while (QLayoutItem* item = l->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    l->addWidget(createLabel(QStringLiteral("ⓘ ") + tr2(QStringLiteral("جدول الدفعات اتفاقٌ يظهر في شروط الصفقة. المبلغ يُحجز كاملًا مرة واحدة في الضمان لحماية الطرفين."),
+                                                         QStringLiteral("The instalment schedule is an agreement shown in the deal terms. The full amount is held in escrow once, to protect both parties.")),
+                             false, "#A8B0C0"));
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* label = new QLineEdit(rows_[i].label);
+        label->setObjectName(QStringLiteral("createTradeInstallmentLabel_") + QString::number(i + 1));
+        label->setToolTip(tr2(QStringLiteral("الدفعة ") + QString::number(i + 1) + QStringLiteral(" (وصف)"),
+                              QStringLiteral("Instalment ") + QString::number(i + 1) + QStringLiteral(" (description)")));
+        label->setPlaceholderText(i == 0 ? tr2(QStringLiteral("مثال: عند الاتفاق"), QStringLiteral("Example: on agreement"))
+                                         : tr2(QStringLiteral("مثال: عند الاستلام"), QStringLiteral("Example: on receipt")));
+        auto* amount = new QLineEdit(rows_[i].amount);
+        amount->setObjectName(QStringLiteral("createTradeInstallmentAmount_") + QString::number(i + 1));
+        amount->setPlaceholderText(tr2(QStringLiteral("المبلغ"), QStringLiteral("Amount")));
+        connect(label, &QLineEdit::textChanged, this, [this, i](const QString& t) {
+            if (i < int(rows_.size())) rows_[i].label = t;
+        });
+        connect(amount, &QLineEdit::textEdited, this, [this, i, amount](const QString& t) {
+            const QString kept = create_deal::keepMoneyCharacters(t);
+            if (kept != t) amount->setText(kept);
+            if (i < int(rows_.size())) rows_[i].amount = kept;
+            render();
+        });
+        h->addWidget(label, 3);
+        h->addWidget(amount, 2);
+        if (rows_.size() >= 2) {
+            auto* del = new QPushButton(QStringLiteral("✕"));
+            del->setToolTip(tr2(QStringLiteral("حذف"), QStringLiteral("Delete")));
+            connect(del, &QPushButton::clicked, this, [this, i] {
+                if (i < int(rows_.size())) rows_.erase(rows_.begin() + i);
+                QTimer::singleShot(0, this, [this] {
+                    rebuildRows();
+                    render();
+                });
+            });
+            h->addWidget(del);
+        }
+        l->addWidget(row);
+    }
+    if (rows_.size() < 12) {
+        auto* add = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("أضف دفعة"), QStringLiteral("Add an instalment")));
+        add->setObjectName(QStringLiteral("createTradeAddInstallment"));
+        add->setFlat(true);
+        connect(add, &QPushButton::clicked, this, [this] {
+            rows_.push_back({});
+            QTimer::singleShot(0, this, [this] {
+                rebuildRows();
+                render();
+            });
+        });
+        l->addWidget(add);
+    }
+}
+
+void CreateTradeScreen::rebuildPhotos() {
+    QLayout* l = photoStrip_->layout();
+    while (QLayoutItem* item = l->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    for (int i = 0; i < int(flow_->images.size()); ++i) {
+        auto* thumb = new QPushButton;
+        thumb->setObjectName(QStringLiteral("createTradePhoto_") + QString::number(i));
+        QPixmap pm;
+        pm.loadFromData(flow_->images[i].bytes);
+        if (!pm.isNull()) {
+            thumb->setIcon(QIcon(pm.scaled(96, 96, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
+            thumb->setIconSize(QSize(88, 88));
+        }
+        thumb->setFixedSize(96, 96);
+        thumb->setText(QStringLiteral("✕"));
+        thumb->setToolTip(flow_->images[i].fileName);
+        connect(thumb, &QPushButton::clicked, this, [this, i] {
+            if (i < int(flow_->images.size())) flow_->images.erase(flow_->images.begin() + i);
+            QTimer::singleShot(0, this, [this] {
+                rebuildPhotos();
+                render();
+            });
+        });
+        l->addWidget(thumb);
+    }
+    static_cast<QHBoxLayout*>(l)->addStretch();
+}
+
+void CreateTradeScreen::render() {
+    const bool seller = role_ == TradePartyRole::seller;
+    const bool service = type_ == TradeType::service;
+    const bool busy = flow_->busy();
+    const DealSettingsState settings = container_.read(dealSettingsControllerProvider);
+    const QString unit = currencyUnit();
+    sellerButton_->setChecked(seller);
+    buyerButton_->setChecked(!seller);
+    blurb_->setText(seller ? tr2(QStringLiteral("أنت البائع، والطرف الآخر هو المشتري. بعد قبوله ينتقل هو إلى الدفع، ويُحجز المبلغ في الضمان حتى تُسلّم."),
+                                 QStringLiteral("You are the seller, and the other party is the buyer. Once they accept, they move on to paying, and the amount is held in escrow until you deliver."))
+                           : tr2(QStringLiteral("أنت المشتري، والطرف الآخر هو البائع. بعد قبوله تنتقل أنت إلى الدفع، ويُحجز مالك في الضمان حتى تستلم."),
+                                 QStringLiteral("You are the buyer, and the other party is the seller. Once they accept, you move on to paying, and your money is held in escrow until you receive.")));
+    blurb_->setStyleSheet(seller ? QStringLiteral("color: #4DD2B5;") : QStringLiteral("color: #6FA8E0;"));
+    productButton_->setChecked(!service);
+    serviceButton_->setChecked(service);
+    const QString noun = create_deal::noun(service);
+    nameTitle_->setText(tr2(QStringLiteral("اسم ") + noun, noun + QStringLiteral(" name")));
+    nameExample_->setText(service ? tr2(QStringLiteral("مثال: تصميم شعار"), QStringLiteral("Example: logo design"))
+                                  : tr2(QStringLiteral("مثال: لابتوب"), QStringLiteral("Example: laptop")));
+    priceTitle_->setText(quantity_ > 1 ? tr2(QStringLiteral("سعر القطعة الواحدة بال") + unit, QStringLiteral("Price of one piece in ") + unit)
+                                       : tr2(QStringLiteral("سعر ") + noun + QStringLiteral(" بال") + unit, noun + QStringLiteral(" price in ") + unit));
+    quantityValue_->setText(QString::number(quantity_));
+    minus_->setEnabled(quantity_ >= 2);
+    plus_->setEnabled(quantity_ < 99);
+    const auto& currencies = settings.bundle.currencies;
+    currency_->setVisible(currencies.size() >= 2);
+    price_->setToolTip(currencies.size() < 2 ? unit : QString());
+    currency_->clear();
+    int selected = 0;
+    for (int i = 0; i < int(currencies.size()); ++i) {
+        currency_->addItem(currencies[i].localizedUnit(), currencies[i].code);
+        if (currencies[i].code == currencyCode()) selected = i;
+    }
+    currency_->setCurrentIndex(selected);
+    const std::optional<QString> total = create_deal::totalAmount(price_->text(), quantity_);
+    total_->setVisible(quantity_ > 1 && total);
+    if (total)
+        total_->setText(tr2(QStringLiteral("الإجمالي لعدد ") + QString::number(quantity_) + QStringLiteral(": ") + *total + QLatin1Char(' ') + unit,
+                            QStringLiteral("Total for ") + QString::number(quantity_) + QStringLiteral(": ") + *total + QLatin1Char(' ') + unit));
+    const std::optional<create_deal::FeeHint> hint = fees_->preview() ? create_deal::feeHint(*fees_->preview(), unit, seller) : std::nullopt;
+    feeHint_->setVisible(hint.has_value());
+    if (hint) feeHint_->setText(QStringLiteral("🧾 ") + hint->main + (hint->card ? QStringLiteral("\n💳 ") + *hint->card : QString()));
+    descriptionTitle_->setText(tr2(QStringLiteral("وصف ") + noun, noun + QStringLiteral(" description")));
+    descriptionExample_->setText(
+        service ? (seller ? tr2(QStringLiteral("مثال: تصميم شعار احترافي مع ثلاثة تعديلات وملفات المصدر"), QStringLiteral("Example: professional logo design with three revisions and the source files"))
+                          : tr2(QStringLiteral("مثال: شعار لمتجري بثلاثة اقتراحات، وأريد ملفات المصدر"), QStringLiteral("Example: a logo for my shop with three proposals, and I want the source files")))
+                : (seller ? tr2(QStringLiteral("مثال: لابتوب مستعمل، رام ١٦، حالته ممتازة، ومعه الشاحن"), QStringLiteral("Example: used laptop, 16 GB RAM, excellent condition, charger included"))
+                          : tr2(QStringLiteral("مثال: أريده جديدًا بضمانه، اللون الأسود، مع الشاحن والعلبة"), QStringLiteral("Example: new with its warranty, black, with the charger and the box"))));
+    photosTitle_->setText(tr2(QStringLiteral("صور ") + noun, noun + QStringLiteral(" photos")));
+    photosSubtitle_->setText(seller ? tr2(QStringLiteral("أضف حتى خمس صور حقيقية لما تبيعه، يراها المشتري قبل قبول الصفقة."),
+                                          QStringLiteral("Add up to five real photos of what you sell; the buyer sees them before accepting."))
+                                    : tr2(QStringLiteral("صورة لما تريد شراءه بالضبط، يراها البائع قبل قبول الصفقة."),
+                                          QStringLiteral("A picture of exactly what you want to buy; the seller sees it before accepting.")));
+    const int held = int(flow_->images.size());
+    photoStrip_->setVisible(held > 0);
+    addPhoto_->setVisible(held < 5);
+    addPhoto_->setEnabled(!busy);
+    addPhoto_->setText(held == 0 ? tr2(QStringLiteral("أضف صور ") + create_deal::nounLower(service), QStringLiteral("Add ") + create_deal::nounLower(service) + QStringLiteral(" photos"))
+                                 : tr2(QStringLiteral("أضف صورة (") + QString::number(held) + QStringLiteral("/5)"),
+                                       QStringLiteral("Add a photo (") + QString::number(held) + QStringLiteral("/5)")));
+    scheduleStep_->setVisible(seller);
+    singleButton_->setChecked(!instalments_);
+    splitButton_->setChecked(instalments_);
+    rowsBox_->setVisible(instalments_);
+    std::optional<double> dealAmount;
+    bool ok = false;
+    const double amount = create_deal::amountText(price_->text(), quantity_).toDouble(&ok);
+    if (ok) dealAmount = amount;
+    const std::optional<create_deal::SumHint> sum = create_deal::installmentsSumHint(create_deal::installmentsSum(rows_), dealAmount);
+    sumHint_->setVisible(instalments_ && sum);
+    if (sum) {
+        sumHint_->setText((sum->equal ? QStringLiteral("✓ ") : QStringLiteral("ⓘ ")) + sum->text);
+        sumHint_->setStyleSheet(sum->equal ? QStringLiteral("color: #AF8B3A;") : QStringLiteral("color: #E59B47;"));
+    }
+    methodSubtitle_->setText(service ? tr2(QStringLiteral("الخدمة تُنفَّذ حضورًا أو عن بُعد — لا تُشحن."), QStringLiteral("A service is carried out in person or remotely — it is not shipped."))
+                                     : seller ? tr2(QStringLiteral("كيف ستوصل المنتج إلى المشتري؟"), QStringLiteral("How will you get the product to the buyer?"))
+                                              : tr2(QStringLiteral("كيف تريد أن يصلك المنتج؟"), QStringLiteral("How do you want the product to reach you?")));
+    auto* ml = methodBox_->layout();
+    while (QLayoutItem* item = ml->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    struct Tile {
+        TradeDeliveryMethod method;
+        QString label;
+        const char* key;
+    };
+    std::vector<Tile> tiles;
+    if (!service) {
+        tiles = {{TradeDeliveryMethod::shipping, tr2(QStringLiteral("شحن وتوصيل"), QStringLiteral("Shipping and delivery")), "createTradeMethodShipping"},
+                 {TradeDeliveryMethod::inPerson, tr2(QStringLiteral("تسليم شخصي (باليد)"), QStringLiteral("In-person handover")), "createTradeMethodInPerson"},
+                 {TradeDeliveryMethod::digital, tr2(QStringLiteral("تسليم رقمي"), QStringLiteral("Digital delivery")), "createTradeMethodDigital"}};
+    } else {
+        tiles = {{TradeDeliveryMethod::inPerson, tr2(QStringLiteral("تنفيذ حضوريّ (وجهًا لوجه)"), QStringLiteral("Carried out in person (face to face)")), "createTradeMethodInPerson"},
+                 {TradeDeliveryMethod::digital, tr2(QStringLiteral("تنفيذ عن بُعد (تسليم رقمي)"), QStringLiteral("Carried out remotely (digital delivery)")), "createTradeMethodDigital"}};
+    }
+    for (const Tile& t : tiles) {
+        const bool on = method_ == t.method;
+        auto* b = new QPushButton(t.label + (on ? QStringLiteral("  ●") : QStringLiteral("  ○")));
+        b->setObjectName(QLatin1String(t.key));
+        b->setCheckable(true);
+        b->setChecked(on);
+        if (on) b->setStyleSheet(QStringLiteral("border: 1px solid #AF8B3A; font-weight: bold;"));
+        const TradeDeliveryMethod m = t.method;
+        connect(b, &QPushButton::clicked, this, [this, m] {
+            method_ = m;
+            QTimer::singleShot(0, this, &CreateTradeScreen::render);
+        });
+        ml->addWidget(b);
+    }
+    dateSubtitle_->setText(seller ? tr2(QStringLiteral("متى ستسلّم؟ إن تأخّرتَ بعد هذا الموعد ومهلة سماح قصيرة، يختار المشتري: إمهالك أو استرداد ماله."),
+                                        QStringLiteral("When will you deliver? If you are late past this date and a short grace period, the buyer chooses: give you more time or get their money back."))
+                                  : tr2(QStringLiteral("متى تريد أن يصلك؟ إن تأخّر البائع بعد هذا الموعد ومهلة سماح قصيرة، تختار أنت: إمهاله أو استرداد مالك."),
+                                        QStringLiteral("When do you want it? If the seller is late past this date and a short grace period, you choose: give him more time or get your money back.")));
+    date_->setText(QStringLiteral("📅 ") + tr2(QStringLiteral("موعد التسليم (مطلوب)"), QStringLiteral("Delivery date (required)")) + QStringLiteral(": ") +
+                   (deadline_ ? create_deal::deadlineText(*deadline_) : tr2(QStringLiteral("اختر التاريخ والوقت"), QStringLiteral("Pick the date and time"))));
+    dateError_->setVisible(deadlineError_.has_value());
+    dateError_->setText(deadlineError_.value_or(QString()));
+    duration_->setVisible(deadline_.has_value());
+    if (deadline_) duration_->setText(QStringLiteral("🕒 ") + create_deal::deliveryDurationText(*deadline_, QDateTime::currentDateTime()));
+    termsSubtitle_->setText(seller ? tr2(QStringLiteral("أي شروط إضافية يراها المشتري قبل قبول الصفقة."), QStringLiteral("Any extra terms the buyer sees before accepting the deal."))
+                                   : tr2(QStringLiteral("أي شروط تريدها، يراها البائع قبل قبول الصفقة."), QStringLiteral("Any terms you want; the seller sees them before accepting the deal.")));
+    feeStep_->setVisible(seller);
+    fee_->setToolTip(unit);
+    settingsButton_->setEnabled(!busy);
+    create_->setEnabled(!busy);
+    create_->setText(busy ? tr2(QStringLiteral("جاري إنشاء الصفقة"), QStringLiteral("Creating the deal"))
+                          : QStringLiteral("🤝 ") + tr2(QStringLiteral("إنشاء الصفقة"), QStringLiteral("Create the deal")));
+}
+
+create_deal::CreateDealForm CreateTradeScreen::form() const {
+    create_deal::CreateDealForm f;
+    f.role = role_;
+    f.type = type_;
+    f.title = name_->text();
+    f.price = price_->text();
+    f.quantity = quantity_;
+    f.currency = currencyCode();
+    f.description = description_->toPlainText();
+    f.deliveryMethod = method_;
+    f.deadline = deadline_;
+    f.additionalTerms = terms_->toPlainText();
+    f.cancellationFee = fee_->text();
+    f.instalments = instalments_;
+    f.rows = rows_;
+    f.fromConversation = args_.fromConversation;
+    return f;
+}
+
+bool CreateTradeScreen::validate() {
+    const bool service = type_ == TradeType::service;
+    const auto show = [](QLabel* l, const std::optional<QString>& e) {
+        l->setVisible(e.has_value());
+        l->setText(e.value_or(QString()));
+        return !e.has_value();
+    };
+    bool valid = show(nameError_, create_deal::validateName(name_->text(), service));
+    valid = show(priceError_, create_deal::validatePrice(price_->text())) && valid;
+    valid = show(descriptionError_, create_deal::validateDescription(description_->toPlainText())) && valid;
+    if (role_ == TradePartyRole::seller)
+        valid = show(feeError_, create_deal::validateCancellationFee(fee_->text(), create_deal::amountText(price_->text(), quantity_))) && valid;
+    else
+        show(feeError_, std::nullopt);
+    deadlineError_ = create_deal::deadlineError(deadline_, QDateTime::currentDateTime());
+    render();
+    return valid && !deadlineError_;
+}
+
+QCoro::Task<void> CreateTradeScreen::submit() {
+    if (flow_->busy() || !validate()) co_return;
+    auto task = flow_->submit(form());
+    co_await std::move(task);
+}
+
+void CreateTradeScreen::setDeadline(QDateTime deadline) {
+    deadline_ = deadline;
+    render();
+}
+
+QCoro::Task<void> CreateTradeScreen::pickDeliveryDeadline() {
+    QPointer<CreateTradeScreen> self(this);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime proposed = deadline_.value_or(now.addDays(3));
+    AppSheetBuilder build = [now, proposed](ModalOverlay* sheet) -> QWidget* {
+        auto* box = new QWidget;
+        auto* l = new QVBoxLayout(box);
+        l->setContentsMargins(24, 16, 24, 24);
+        auto* cal = new QCalendarWidget;
+        cal->setObjectName(QStringLiteral("createTradeDatePicker"));
+        cal->setMinimumDate(now.date());
+        cal->setMaximumDate(now.addDays(365).date());
+        cal->setSelectedDate(proposed.date());
+        auto* time = new QTimeEdit(proposed.time());
+        time->setDisplayFormat(QStringLiteral("HH:mm"));
+        auto* ok = new QPushButton(tr2(QStringLiteral("تم"), QStringLiteral("OK")));
+        ok->setObjectName(QStringLiteral("createTradeDateOk"));
+        QObject::connect(ok, &QPushButton::clicked, sheet, [sheet, cal, time] {
+            sheet->close(QDateTime(cal->selectedDate(), QTime(time->time().hour(), time->time().minute())));
+        });
+        l->addWidget(cal);
+        l->addWidget(time);
+        l->addWidget(ok);
+        return box;
+    };
+    auto task = showAppBottomSheet(this, std::move(build));
+    const std::optional<QVariant> value = co_await std::move(task);
+    if (!self || !value) co_return;
+    setDeadline(value->toDateTime());
+}
+
+QCoro::Task<void> CreateTradeScreen::pickProductImages() {
+    QPointer<CreateTradeScreen> self(this);
+    if (flow_->images.size() >= 5) {
+        showSnack(tr2(QStringLiteral("الحدّ الأقصى خمس صور"), QStringLiteral("Five photos maximum")));
+        co_return;
+    }
+    std::shared_ptr<platform::FilePicker> picker = container_.read(platform::filePickerProvider);
+    try {
+        auto pick = picker->pickImages(this, 20);
+        const QList<platform::PickedFile> files = co_await std::move(pick);
+        if (!self || files.isEmpty()) co_return;
+        const int room = 5 - int(flow_->images.size());
+        std::vector<PickedImage> kept;
+        for (int i = 0; i < files.size() && i < room; ++i) {
+            const platform::PickedFile& f = files[i];
+            const QByteArray bytes = f.bytes.value_or(QByteArray());
+            if (bytes.isEmpty()) continue;
+            const QString name = f.name.isEmpty() ? f.path : f.name;
+            const std::optional<QString> mime = create_deal::imageMime(f.mimeType, name);
+            if (!mime) continue;
+            kept.push_back({bytes, *mime, create_deal::safeImageName(name)});
+        }
+        if (kept.empty()) {
+            showSnack(tr2(QStringLiteral("اختر صورًا بصيغة JPG أو PNG أو WebP"), QStringLiteral("Pick photos in JPG, PNG or WebP format")));
+            co_return;
+        }
+        for (PickedImage& k : kept) flow_->images.push_back(std::move(k));
+        rebuildPhotos();
+        render();
+        if (files.size() > room) {
+            const QString k = QString::number(kept.size());
+            showSnack(tr2(QStringLiteral("أُضيفت ") + k + QStringLiteral(" صور فقط (الحدّ الأقصى خمس)"),
+                          QStringLiteral("Only ") + k + QStringLiteral(" photos were added (five maximum)")));
+        }
+    } catch (const std::exception& e) {
+        if (self)
+            showSnack(ServerRefusals::forError(e, RuntimeLocalizations::localeCode())
+                          .value_or(tr2(QStringLiteral("تعذّر اختيار الصور"), QStringLiteral("The photos could not be selected"))));
+    }
+}
+
+QCoro::Task<void> CreateTradeScreen::openDealSettings() {
+    QPointer<CreateTradeScreen> self(this);
+    auto open = openSettings();
+    co_await std::move(open);
+    if (!self) co_return;
+    std::shared_ptr<DealSettingsController> settings = container_.read(dealSettingsControllerProvider.notifier);
+    auto load = settings->load();
+    co_await std::move(load);
+    if (!self) co_return;
+    if (chosenCurrency_) {
+        bool listed = false;
+        for (const DealCurrency& c : settings->state().bundle.currencies) listed = listed || c.code == *chosenCurrency_;
+        if (!listed) chosenCurrency_.reset();
+    }
+    render();
+    fees_->amountChanged();
+}
+
+void CreateTradeScreen::showSnack(const QString& text) { showAppSnack(this, text); }
+
+QCoro::Task<std::optional<InviteAction>> CreateTradeScreen::chooseInvite(QString shareLink) {
+    const bool hasLink = !shareLink.isEmpty();
+    AppSheetBuilder build = [hasLink](ModalOverlay* sheet) -> QWidget* {
+        auto* box = new QWidget;
+        box->setObjectName(QStringLiteral("createTradeInviteChoice"));
+        auto* l = new QVBoxLayout(box);
+        l->setContentsMargins(24, 16, 24, 24);
+        l->addWidget(createLabel(tr2(QStringLiteral("ادعُ الطرف الآخر"), QStringLiteral("Invite the other party")), true));
+        l->addWidget(createLabel(tr2(QStringLiteral("اختر طريقة الدعوة. يكفي واحدة منهما — ويمكنك دائمًا الدعوة لاحقًا من صفحة الصفقة."),
+                                     QStringLiteral("Choose how to invite them. One way is enough — and you can always invite later from the deal page."))));
+        const auto add = [&](const QString& text, const char* key, int value, bool flat) {
+            auto* b = new QPushButton(text);
+            b->setObjectName(QLatin1String(key));
+            b->setFlat(flat);
+            QObject::connect(b, &QPushButton::clicked, sheet, [sheet, value] { sheet->close(value); });
+            l->addWidget(b);
+        };
+        if (hasLink) add(QStringLiteral("🔗 ") + tr2(QStringLiteral("مشاركة بالرابط"), QStringLiteral("Share a link")), "createTradeInviteLink", int(InviteAction::link), false);
+        add(tr2(QStringLiteral("دعوة برقم الهاتف أو رقم الحساب"), QStringLiteral("Invite by phone number or account number")), "createTradeInvitePhone",
+            int(InviteAction::phone), false);
+        add(tr2(QStringLiteral("لاحقًا"), QStringLiteral("Later")), "createTradeInviteLater", int(InviteAction::later), true);
+        return box;
+    };
+    auto task = showAppBottomSheet(this, std::move(build), QColor(0xFF141821));
+    const std::optional<QVariant> value = co_await std::move(task);
+    if (!value) co_return std::nullopt;
+    co_return InviteAction(value->toInt());
+}
+
+QCoro::Task<void> CreateTradeScreen::showInviteLink(QString shareLink) {
+    QPointer<CreateTradeScreen> self(this);
+    std::shared_ptr<platform::ShareService> share = container_.read(platform::shareServiceProvider);
+    std::shared_ptr<platform::ClipboardService> clipboard = container_.read(platform::clipboardServiceProvider);
+    const QString link = shareLink;
+    AppSheetBuilder build = [link, share, clipboard](ModalOverlay* sheet) -> QWidget* {
+        auto* box = new QWidget;
+        box->setObjectName(QStringLiteral("createTradeInviteLinkSheet"));
+        auto* l = new QVBoxLayout(box);
+        l->setContentsMargins(24, 16, 24, 24);
+        l->addWidget(createLabel(tr2(QStringLiteral("شارك رابط الدعوة"), QStringLiteral("Share the invitation link")), true));
+        l->addWidget(createLabel(tr2(QStringLiteral("أرسل هذا الرابط للطرف الآخر ليفتح الصفقة وينضمّ إليها."),
+                                     QStringLiteral("Send this link to the other party so they can open the deal and join it."))));
+        QLabel* linkLabel = createLabel(link);
+        linkLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        linkLabel->setStyleSheet(QStringLiteral("border: 1px solid #6B7689; padding: 6px;"));
+        l->addWidget(linkLabel);
+        auto* row = new QHBoxLayout;
+        auto* copy = new QPushButton(tr2(QStringLiteral("نسخ الرابط"), QStringLiteral("Copy link")));
+        copy->setObjectName(QStringLiteral("createTradeCopyLink"));
+        QPointer<QWidget> boxGuard(box);
+        QObject::connect(copy, &QPushButton::clicked, box, [clipboard, link, boxGuard] {
+            clipboard->setText(link);
+            if (boxGuard) showAppSnack(boxGuard, tr2(QStringLiteral("تمّ نسخ الرابط"), QStringLiteral("Link copied")));
+        });
+        auto* shareButton = new QPushButton(tr2(QStringLiteral("مشاركة"), QStringLiteral("Share")));
+        QObject::connect(shareButton, &QPushButton::clicked, box, [share, link, box] {
+            share->shareText(box, tr2(QStringLiteral("ادخل على صفقتنا في CorvelPay: "), QStringLiteral("Join our deal on Corvel Pay: ")) + link);
+        });
+        row->addWidget(copy);
+        row->addWidget(shareButton);
+        l->addLayout(row);
+        auto* done = new QPushButton(tr2(QStringLiteral("تمّ"), QStringLiteral("Done")));
+        done->setFlat(true);
+        QObject::connect(done, &QPushButton::clicked, sheet, [sheet] { sheet->close(true); });
+        l->addWidget(done);
+        return box;
+    };
+    auto task = showAppBottomSheet(this, std::move(build), QColor(0xFF141821));
+    co_await std::move(task);
+}
+
+QCoro::Task<bool> CreateTradeScreen::invitePhone(QString tradeId) {
+    auto task = showDealInviteSheet(this, container_, tradeId);
+    co_return co_await std::move(task);
+}
+
+void CreateTradeScreen::openDeal(QString tradeId, Trade provisional) {
+    deal_nav::replaceNamed(deal_nav::routerOf(container_), QStringLiteral("trade-detail"), {{QStringLiteral("tradeId"), tradeId}}, {},
+                           std::any(provisional));
+}
+
+void CreateTradeScreen::openSettingsForCreate() {
+    if (AppRouter* r = deal_nav::routerOf(container_))
+        r->pushNamed(QStringLiteral("deal-settings"), {}, {{QStringLiteral("returnTo"), QStringLiteral("/trades/create")}});
+}
+
+QCoro::Task<void> CreateTradeScreen::openSettings() {
+    auto task = deal_nav::pushNamedAndWait(deal_nav::routerOf(container_), QStringLiteral("deal-settings"));
+    co_await std::move(task);
+}
+
+QWidget* buildCreateTradeScreen(di::ProviderContainer& container, CreateTradeArgs args) {
+    return new CreateTradeScreen(container, std::move(args));
+}
