@@ -35,12 +35,15 @@ TEST_F(ThreadTest, LoadShowsCacheAndOutboxAtOnceThenMergesThePageWithoutDuplicat
     repo->releaseFetches();
     ASSERT_TRUE(spinUntil([&] { return loading->done; }));
     turn();
-    ASSERT_GE(s().messages.size(), 3u);
+    // The load queued the failed text again and the outbox sent it: its server copy took the
+    // bubble's place, after the page.
+    ASSERT_TRUE(spinUntil([&] { return s().messages.size() == 3 && !s().messages[2].pending; }));
     EXPECT_EQ(s().messages[0].id, "m1");
     EXPECT_EQ(s().messages[1].id, "m2");
-    EXPECT_EQ(s().messages[2].id, "out_1_1");
-    EXPECT_EQ(s().messages[2].seq, 3);  // after the page's highest seq
+    EXPECT_EQ(s().messages[2].body.value_or(QString()), "queued before");
+    EXPECT_FALSE(s().messages[2].failed);
     EXPECT_EQ(ids().count("m1"), 1);
+    EXPECT_EQ(repo->sentTexts, std::vector<QString>{"queued before"});
 }
 
 TEST_F(ThreadTest, FirstLoadFailureDependsOnWhatWasShown) {
@@ -522,10 +525,15 @@ TEST_F(ThreadTest, LoadOlderFailureShowsTheRetryStateAndLocalOnlyThreadsDoNothin
     repo->onFetch = [](std::optional<qint64>) { return pageOf({}, true); };
     make(QStringLiteral("c3"));
     runTask(controller->load());
-    runTask(controller->send(QStringLiteral("local")));
+    repo->holdUploads = true;  // the only message stays a local bubble
+    PickedAttachment file{ChatMessageType::file, QStringLiteral("application/pdf"), 4, QStringLiteral("a.pdf"), "abcd", {}};
+    auto sending = test_support::startTask(controller->sendAttachment(file));
+    ASSERT_TRUE(spinUntil([&] { return !repo->heldUploads.empty(); }));
     repo->olderBefores.clear();
     runTask(controller->loadOlder());
     EXPECT_TRUE(repo->olderBefores.empty());
+    repo->heldUploads[0].complete(true);
+    ASSERT_TRUE(spinUntil([&] { return sending->done; }));
 }
 
 TEST_F(ThreadTest, DisposalMidRequestEndsQuietly) {

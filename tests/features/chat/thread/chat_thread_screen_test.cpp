@@ -116,6 +116,7 @@ TEST_P(ThreadScreenTest, EditReplacesTheTextAndGivesBackWhatWasTyped) {
     server[1].sentAt = clock->now();
     open();
     screen->composer()->setText(QStringLiteral("half typed"));
+    ASSERT_TRUE(screen->controller()->canEditMessage(screen->controller()->state().messages[1]));
     screen->startEdit(screen->controller()->state().messages[1]);
     EXPECT_TRUE(screen->composer()->editing());
     EXPECT_EQ(screen->composer()->text(), QStringLiteral("mine"));

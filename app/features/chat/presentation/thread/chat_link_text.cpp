@@ -56,7 +56,10 @@ ChatLinkTarget chatLinkTarget(const QString& linkText, const RouteTable& routes)
     ChatLinkTarget invalid;
     if (!url.isValid() || url.scheme().isEmpty()) return invalid;
     const QString scheme = url.scheme().toLower();
-    const QStringList segments = url.path(QUrl::FullyDecoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // Split before decoding: an encoded "/" stays inside its segment (and fails the token check).
+    QStringList segments;
+    for (const QString& raw : url.path(QUrl::FullyEncoded).split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        segments << QUrl::fromPercentEncoding(raw.toUtf8());
     std::optional<QString> location;
     bool dealLink = false;
     if (scheme == QLatin1String("corvelpay") && url.host().compare(QLatin1String("deal"), Qt::CaseInsensitive) == 0) {

@@ -420,7 +420,17 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& mode
     place(L.meta);
     place(L.failure);
     if (L.text) {
-        for (int i = 0; i < L.text->lineCount(); ++i) L.text->lineAt(i).setLineWidth(contentW);
+        // Lay the lines out again at the bubble's width, so alignment follows its edges.
+        L.text->beginLayout();
+        qreal ty = 0;
+        for (;;) {
+            QTextLine line = L.text->createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(contentW);
+            line.setPosition(QPointF(0, ty));
+            ty += line.height();
+        }
+        L.text->endLayout();
         L.textOrigin = QPointF(cx, L.textOrigin.y());
     }
     const int gap = item->continuesGroup ? kGroupGap : kRowGap;

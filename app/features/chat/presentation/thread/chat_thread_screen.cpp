@@ -317,12 +317,12 @@ QCoro::Task<> ChatThreadScreen::submit(QString text) {
     if (self && failure) snack(chatFailureText(failure, chatToolFallback(ChatToolAction::edit), ChatToolAction::edit));
 }
 
-void ChatThreadScreen::startReply(const ChatMessage& message) {
+void ChatThreadScreen::startReply(ChatMessage message) {
     controller_->selectReply(message);
     composer_->field()->setFocus();
 }
 
-void ChatThreadScreen::startEdit(const ChatMessage& message) {
+void ChatThreadScreen::startEdit(ChatMessage message) {
     textBeforeEdit_ = composer_->text();
     controller_->startEdit(message);
     if (!controller_->state().editTarget) return;

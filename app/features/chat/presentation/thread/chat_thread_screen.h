@@ -38,8 +38,8 @@ public:
     QCoro::Task<> toggleReaction(ChatMessage message, QString emoji);
     QCoro::Task<> sendDroppedFiles(QList<DesktopDroppedFile> files);
     QCoro::Task<> openLink(QString link);
-    void startEdit(const ChatMessage& message);
-    void startReply(const ChatMessage& message);
+    void startEdit(ChatMessage message);
+    void startReply(ChatMessage message);
     QString lastSnack() const { return lastSnack_; }
 
 private:
