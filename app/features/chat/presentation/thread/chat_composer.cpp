@@ -73,7 +73,8 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent) {
     row->setSpacing(6);
     attach_ = new QToolButton(this);
     attach_->setObjectName(QStringLiteral("chatComposerAttach"));
-    attach_->setText(QStringLiteral("＋"));
+    attach_->setText(QStringLiteral("+"));
+    attach_->setStyleSheet(QStringLiteral("QToolButton { font-size: 22px; color: %1; }").arg(ChatAppColors::textSecondary().name()));
     attach_->setAutoRaise(true);
     attach_->setToolTip(tr2(QStringLiteral("إرفاق"), QStringLiteral("Attach")));
     attach_->setFixedSize(36, 36);
@@ -84,7 +85,7 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent) {
     field_->setPlaceholderText(tr2(QStringLiteral("اكتب رسالة…"), QStringLiteral("Type a message…")));
     field_->setTabChangesFocus(true);
     field_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    field_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    field_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: none; border-radius: 18px; padding: 6px 10px; font-size: 14px; }")
                               .arg(composerFieldColor(), ChatAppColors::textPrimary().name()));
     field_->installEventFilter(this);

@@ -22,9 +22,8 @@ QPushButton* contactSheetRow(QWidget* parent, const QString& key, const QString&
     b->setFlat(true);
     b->setMinimumHeight(44);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; padding: 0 18px; font-size: 14px; color: %2; border: none; }")
-                         .arg(RuntimeLocalizations::isEnglish() ? QStringLiteral("left") : QStringLiteral("right"),
-                              ChatAppColors::textPrimary().name()));
+    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 18px; font-size: 14px; color: %1; border: none; }")
+                         .arg(ChatAppColors::textPrimary().name()));
     return b;
 }
 

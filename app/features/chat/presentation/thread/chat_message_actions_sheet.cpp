@@ -18,10 +18,9 @@ QPushButton* actionsSheetRow(QWidget* parent, const QString& key, const QString&
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(44);
-    b->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; padding: 0 18px; font-size: 14px; color: %2; border: none; }"
-                                    "QPushButton:hover { background: %3; }")
-                         .arg(b->layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left"),
-                              (negative ? ChatAppColors::negative() : ChatAppColors::textPrimary()).name(),
+    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 18px; font-size: 14px; color: %1; border: none; }"
+                                    "QPushButton:hover { background: %2; }")
+                         .arg((negative ? ChatAppColors::negative() : ChatAppColors::textPrimary()).name(),
                               ChatAppColors::surfaceMuted().name()));
     return b;
 }

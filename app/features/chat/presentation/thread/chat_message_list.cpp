@@ -263,7 +263,7 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& mode
         const ListSpecialText t = listSpecialTextOf(m);
         const qreal iconW = 28;
         const qreal labelW = fmSmall.horizontalAdvance(t.label);
-        const qreal valueW = std::min(innerMax - iconW - 20, fmBody.horizontalAdvance(t.value));
+        const qreal valueW = std::min(innerMax - iconW - 20, QFontMetricsF(listFont(font, 14, QFont::DemiBold)).horizontalAdvance(t.value) + 2);
         const qreal w = std::max(labelW, valueW);
         L.specialIcon = QRectF(0, y, iconW, 34);
         L.specialLabel = QRectF(iconW, y, w, fmSmall.height());

@@ -138,6 +138,7 @@ public:
                                   {QStringLiteral("label"), scenesText("ميدان التحرير", "Tahrir Square")}};
         add(peer, 120, ChatMessageType::text, scenesText("تمام، سأحوّل الآن", "OK, transferring now"));
         add(peer, 60, ChatMessageType::text, scenesText("وصلك؟", "Did you get it?"));
+        add(me, 20, ChatMessageType::text, scenesText("وصل، شكراً 🙏", "Got it, thanks 🙏"));
         ChatMessagesPage page;
         page.messages = std::move(list);
         page.mayHaveOlder = true;
