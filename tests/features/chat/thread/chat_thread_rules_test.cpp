@@ -131,8 +131,12 @@ TEST(ChatLinkText, LinksLeaveSentencePunctuationOut) {
 
 TEST(ChatLinkText, LedgerPhrasesInsideLinksAreNotMarked) {
     const QString text = QStringLiteral("https://x.example/100 and 50 on me");
-    LedgerWord inLink{18, 21, LedgerWordSide::senderOwes, 10000, std::nullopt, std::nullopt};
-    LedgerWord outside{26, 34, LedgerWordSide::senderOwes, 5000, std::nullopt, std::nullopt};
+    LedgerWord inLink;
+    inLink.start = 18;
+    inLink.end = 21;
+    LedgerWord outside;
+    outside.start = 26;
+    outside.end = 34;
     const auto pieces = chatTextPieces(text, {inLink, outside});
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_TRUE(pieces[0].isLink());
