@@ -1,6 +1,7 @@
 #include "app/features/chat/chat_module.h"
 
 #include "app/features/chat/data/chat_providers.h"
+#include "app/features/chat/presentation/thread/chat_thread_pages.h"
 
 namespace {
 
@@ -11,6 +12,10 @@ QCoro::Task<void> wipeLocalStore(std::shared_ptr<ChatLocalStore> store) { co_awa
 class ChatModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("chat"); }
+
+    // The thread page.
+    void registerScreens(ScreenRegistry& registry) const override { registerChatThreadScreens(registry); }
+    void addScenes(std::vector<ScreenScene>& scenes) const override { addChatThreadScenes(scenes); }
 
     // In this order: the outbox drops its texts before the cache that holds them goes.
     void addSignOutSteps(std::vector<SignOutStep>& steps) const override {

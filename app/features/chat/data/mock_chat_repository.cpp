@@ -136,6 +136,7 @@ QCoro::Task<ChatConversation> MockChatRepository::createConversationWithPublicAc
 
 QCoro::Task<ChatMessagesPage> MockChatRepository::fetchMessages(QString conversationId, std::optional<qint64> since) {
     seed();
+    deliverDueReplies(conversationId);
     std::vector<ChatMessage> out;
     for (const auto& m : messages_.value(conversationId))
         if (!since || m.seq > *since) out.push_back(m);
@@ -158,7 +159,28 @@ QCoro::Task<ChatMessage> MockChatRepository::sendTextMessage(QString conversatio
     ChatMessage m;
     m.type = ChatMessageType::text;
     m.body = body;
-    co_return append(conversationId, std::move(m), replyToMessageId);
+    ChatMessage sent = append(conversationId, std::move(m), replyToMessageId);
+    for (const auto& c : conversations_)
+        if (c.id == conversationId && c.type == ChatConversationType::normalDirect)
+            pendingReplies_.push_back({conversationId, QDateTime::currentDateTime().addMSecs(1500),
+                                       mockText("Got it, thanks!", "تمام، وصلتني. شكراً!")});
+    co_return sent;
+}
+
+void MockChatRepository::deliverDueReplies(const QString& conversationId) {
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto it = pendingReplies_.begin(); it != pendingReplies_.end();) {
+        if (it->conversationId != conversationId || it->due > now) {
+            ++it;
+            continue;
+        }
+        auto& list = messages_[conversationId];
+        ChatMessage r = mockTextMessage("", "", QString::fromLatin1(kPeerOneId), highestSeqOf(list) + 1, 0, it->text);
+        r.id = nextId("m");
+        r.conversationId = conversationId;
+        list.push_back(r);
+        it = pendingReplies_.erase(it);
+    }
 }
 
 QCoro::Task<ChatMessage> MockChatRepository::sendSpecialMessage(QString conversationId, QString body, json::Object meta,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QMap>
 
@@ -47,6 +48,15 @@ private:
     void seed();
     QString nextId(const char* prefix);
     ChatMessage append(const QString& conversationId, ChatMessage draft, const std::optional<QString>& replyTo);
+    // The peer of a direct conversation answers each text a moment later; the answer shows
+    // up in the first fetch after it is due.
+    void deliverDueReplies(const QString& conversationId);
+    struct PendingReply {
+        QString conversationId;
+        QDateTime due;
+        QString text;
+    };
+    std::vector<PendingReply> pendingReplies_;
 
     std::vector<ChatConversation> conversations_;
     QHash<QString, std::vector<ChatMessage>> messages_;

@@ -13,18 +13,7 @@
 #include <vector>
 
 #include "app/core/di/provider_container.h"
-
-enum class LedgerWordSide { senderIsOwed, senderOwes };
-
-// One amount phrase in a message text (offsets in UTF-16 units, end exclusive).
-struct LedgerWord {
-    int start = 0;
-    int end = 0;
-    LedgerWordSide side = LedgerWordSide::senderOwes;
-    qint64 amountMinor = 0;
-    std::optional<QString> currency;
-    std::optional<QString> pageName;
-};
+#include "app/features/ledger/domain/ledger_words.h"
 
 struct ChatLedgerPageSummary {
     QString id;

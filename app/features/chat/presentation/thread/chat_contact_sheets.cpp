@@ -1,0 +1,202 @@
+#include "app/features/chat/presentation/thread/chat_contact_sheets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/features/chat/data/chat_repository.h"
+#include "app/features/chat/presentation/common/chat_detach.h"
+#include "app/features/chat/presentation/thread/chat_link_text.h"
+
+namespace {
+
+QPushButton* contactSheetRow(QWidget* parent, const QString& key, const QString& glyph, const QString& title) {
+    auto* b = new QPushButton(glyph + QStringLiteral("   ") + title, parent);
+    if (!key.isEmpty()) b->setObjectName(key);
+    b->setFlat(true);
+    b->setMinimumHeight(44);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 18px; font-size: 14px; color: %1; border: none; }")
+                         .arg(ChatAppColors::textPrimary().name()));
+    return b;
+}
+
+QCoro::Task<> forwardPickerLoad(QPointer<QVBoxLayout> list, QPointer<QLabel> status, QPointer<ModalOverlay> sheet,
+                                std::shared_ptr<ChatRepository> repository,
+                                std::shared_ptr<std::vector<ChatConversation>> shown) {
+    std::optional<std::vector<ChatConversation>> all;
+    try {
+        auto t = repository->fetchConversations();
+        all = co_await std::move(t);
+    } catch (...) {
+        all.reset();
+    }
+    if (!list || !status || !sheet) co_return;
+    if (!all) {
+        status->setText(tr2(QStringLiteral("تعذّر تحميل المحادثات."), QStringLiteral("Couldn't load conversations.")));
+        co_return;
+    }
+    *shown = chatForwardTargets(*all);
+    const std::vector<ChatConversation>& targets = *shown;
+    if (targets.empty()) {
+        status->setText(tr2(QStringLiteral("لا توجد محادثات."), QStringLiteral("No conversations.")));
+        co_return;
+    }
+    status->hide();
+    QWidget* parent = list->parentWidget();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        auto* b = contactSheetRow(parent, QStringLiteral("chatForwardTarget_") + targets[i].id, QStringLiteral("◌"),
+                                  chatConversationTitle(targets[i]));
+        const int index = int(i);
+        QObject::connect(b, &QPushButton::clicked, sheet, [sheet, index] { sheet->close(QVariant(index)); });
+        list->addWidget(b);
+    }
+}
+
+}  // namespace
+
+QString chatConversationTitle(const ChatConversation& c) {
+    for (const auto& v : {c.title, c.displayName, c.phone})
+        if (v && !v->trimmed().isEmpty()) return v->trimmed();
+    return tr2(QStringLiteral("محادثة"), QStringLiteral("Conversation"));
+}
+
+std::vector<ChatContactSheetAction> chatContactSheetActions(const std::optional<QString>& name) {
+    std::vector<ChatContactSheetAction> out = {ChatContactSheetAction::copy};
+    if (name && !name->trimmed().isEmpty()) out.push_back(ChatContactSheetAction::copyNameAndNumber);
+    out.push_back(ChatContactSheetAction::saveToContacts);
+    out.push_back(ChatContactSheetAction::openChat);
+    out.push_back(ChatContactSheetAction::transfer);
+    return out;
+}
+
+QCoro::Task<std::optional<ChatContactSheetAction>> showChatContactActionsSheet(QWidget* context, std::optional<QString> name,
+                                                                               QString phone) {
+    AppSheetBuilder builder = [name, phone](ModalOverlay* sheet) -> QWidget* {
+        auto* panel = new QWidget;
+        auto* column = new QVBoxLayout(panel);
+        column->setContentsMargins(0, 16, 0, 18);
+        column->setSpacing(0);
+        const bool named = name && !name->trimmed().isEmpty();
+        auto* head = new QLabel(panel);
+        head->setObjectName(QStringLiteral("chatContactSheetHeader"));
+        head->setTextFormat(Qt::PlainText);
+        head->setText(named ? name->trimmed() + QLatin1Char('\n') + chatIsolated(phone) : chatIsolated(phone));
+        head->setStyleSheet(QStringLiteral("padding: 0 18px 10px 18px; font-weight: 700; font-size: 15px; color: %1;")
+                                .arg(ChatAppColors::textPrimary().name()));
+        column->addWidget(head);
+        for (const ChatContactSheetAction a : chatContactSheetActions(name)) {
+            QString title, key, glyph;
+            switch (a) {
+            case ChatContactSheetAction::copy:
+                title = tr2(QStringLiteral("نسخ الرقم فقط"), QStringLiteral("Copy number only"));
+                glyph = QStringLiteral("⧉");
+                key = QStringLiteral("chatContactCopyAction");
+                break;
+            case ChatContactSheetAction::copyNameAndNumber:
+                title = tr2(QStringLiteral("نسخ الاسم والرقم"), QStringLiteral("Copy name and number"));
+                glyph = QStringLiteral("⧉");
+                key = QStringLiteral("chatContactCopyNameAction");
+                break;
+            case ChatContactSheetAction::saveToContacts:
+                title = tr2(QStringLiteral("حفظ في جهات الاتصال"), QStringLiteral("Save to contacts"));
+                glyph = QStringLiteral("☺");
+                key = QStringLiteral("chatContactSaveToContactsAction");
+                break;
+            case ChatContactSheetAction::openChat:
+                title = tr2(QStringLiteral("فتح محادثة CorvelPay"), QStringLiteral("Open CorvelPay chat"));
+                glyph = QStringLiteral("✉");
+                key = QStringLiteral("chatContactOpenChatAction");
+                break;
+            case ChatContactSheetAction::transfer:
+                title = tr2(QStringLiteral("تحويل في CorvelPay"), QStringLiteral("Transfer in CorvelPay"));
+                glyph = QStringLiteral("⇄");
+                key = QStringLiteral("chatContactTransferAction");
+                break;
+            }
+            auto* b = contactSheetRow(panel, key, glyph, title);
+            const int value = int(a);
+            QObject::connect(b, &QPushButton::clicked, sheet, [sheet, value] { sheet->close(QVariant(value)); });
+            column->addWidget(b);
+        }
+        return panel;
+    };
+    auto t = showAppBottomSheet(context, builder, ChatAppColors::surface());
+    const std::optional<QVariant> v = co_await std::move(t);
+    if (!v) co_return std::nullopt;
+    co_return ChatContactSheetAction(v->toInt());
+}
+
+QCoro::Task<bool> showChatContactSendConfirmSheet(QWidget* context, QString displayName, QString phone) {
+    AppSheetBuilder builder = [displayName, phone](ModalOverlay* sheet) -> QWidget* {
+        auto* panel = new QWidget;
+        auto* column = new QVBoxLayout(panel);
+        column->setContentsMargins(18, 18, 18, 22);
+        column->setSpacing(12);
+        auto* title = new QLabel(tr2(QStringLiteral("إرسال جهة الاتصال؟"), QStringLiteral("Send this contact?")), panel);
+        title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px; color: %1;").arg(ChatAppColors::textPrimary().name()));
+        auto* who = new QLabel(panel);
+        who->setTextFormat(Qt::PlainText);
+        who->setText(displayName + QLatin1Char('\n') + chatIsolated(phone));
+        who->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(ChatAppColors::textPrimary().name()));
+        auto* buttons = new QHBoxLayout;
+        auto* cancel = new QPushButton(tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel")), panel);
+        cancel->setObjectName(QStringLiteral("chatContactSendCancelButton"));
+        auto* send = new QPushButton(tr2(QStringLiteral("إرسال"), QStringLiteral("Send")), panel);
+        send->setObjectName(QStringLiteral("chatContactSendConfirmButton"));
+        send->setStyleSheet(QStringLiteral("QPushButton { background: #AF8B3A; color: white; border-radius: 10px; padding: 8px; }"));
+        QObject::connect(cancel, &QPushButton::clicked, sheet, [sheet] { sheet->close(QVariant(false)); });
+        QObject::connect(send, &QPushButton::clicked, sheet, [sheet] { sheet->close(QVariant(true)); });
+        buttons->addWidget(cancel, 1);
+        buttons->addWidget(send, 1);
+        column->addWidget(title);
+        column->addWidget(who);
+        column->addLayout(buttons);
+        return panel;
+    };
+    auto t = showAppBottomSheet(context, builder, ChatAppColors::surface());
+    const std::optional<QVariant> v = co_await std::move(t);
+    co_return v && v->toBool();
+}
+
+std::vector<ChatConversation> chatForwardTargets(const std::vector<ChatConversation>& all) {
+    std::vector<ChatConversation> out;
+    for (const auto& c : all)
+        if (c.type != ChatConversationType::dealChat) out.push_back(c);
+    return out;
+}
+
+QCoro::Task<std::optional<ChatConversation>> showChatForwardPicker(QWidget* context, std::shared_ptr<ChatRepository> repository) {
+    // The sheet asks once; its rows close it with their index in `shown`.
+    auto shown = std::make_shared<std::vector<ChatConversation>>();
+    AppSheetBuilder builder = [repository, shown](ModalOverlay* sheet) -> QWidget* {
+        auto* panel = new QWidget;
+        auto* column = new QVBoxLayout(panel);
+        column->setContentsMargins(0, 16, 0, 18);
+        column->setSpacing(0);
+        auto* title = new QLabel(tr2(QStringLiteral("إعادة توجيه إلى"), QStringLiteral("Forward to")), panel);
+        title->setStyleSheet(QStringLiteral("padding: 0 18px 8px 18px; font-weight: 700; font-size: 16px; color: %1;")
+                                 .arg(ChatAppColors::textPrimary().name()));
+        auto* status = new QLabel(QStringLiteral("…"), panel);
+        status->setStyleSheet(QStringLiteral("padding: 8px 18px; color: %1;").arg(ChatAppColors::textMuted().name()));
+        auto* list = new QVBoxLayout;
+        column->addWidget(title);
+        column->addWidget(status);
+        column->addLayout(list);
+        chatDetach(forwardPickerLoad(QPointer<QVBoxLayout>(list), QPointer<QLabel>(status), QPointer<ModalOverlay>(sheet),
+                                     repository, shown));
+        return panel;
+    };
+    auto t = showAppBottomSheet(context, builder, ChatAppColors::surface());
+    const std::optional<QVariant> v = co_await std::move(t);
+    if (!v) co_return std::nullopt;
+    const int index = v->toInt();
+    if (index < 0 || index >= int(shown->size())) co_return std::nullopt;
+    co_return (*shown)[std::size_t(index)];
+}

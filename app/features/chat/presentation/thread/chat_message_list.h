@@ -1,0 +1,186 @@
+#pragma once
+
+// The message list of a thread: one model row per day separator or message (and a first row
+// for older messages while they may exist), drawn by one painted delegate, so a long
+// conversation costs one row layout per visible message rather than one widget each.
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QListView>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/features/chat/presentation/thread/chat_link_text.h"
+#include "app/features/chat/presentation/thread/chat_thread_items.h"
+#include "app/features/chat/presentation/thread/chat_thread_state.h"
+
+class ChatMessageListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum class RowKind { loadOlder, dateSeparator, message };
+
+    explicit ChatMessageListModel(QObject* parent = nullptr);
+
+    // Takes the thread's state; rows are inserted, changed or reset as the list moved.
+    void setState(const ChatThreadState& state);
+    void setOwnTest(std::function<bool(const ChatMessage&)> isOwn) { isOwn_ = std::move(isOwn); }
+    void setReactionsEnabled(bool on) { reactionsEnabled_ = on; }
+    void setLedgerWords(std::function<std::vector<LedgerWord>(const QString&)> f) { ledgerWords_ = std::move(f); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    RowKind kindAt(int row) const;
+    const ChatThreadItem* itemAt(int row) const;
+    const ChatMessage* messageAt(int row) const;
+    int rowOfMessage(const QString& id) const;
+    const ChatThreadState& state() const { return *state_; }
+    bool hasHeader() const { return header_; }
+    bool isOwn(const ChatMessage& m) const { return isOwn_ && isOwn_(m); }
+    bool reactionsEnabled() const { return reactionsEnabled_; }
+    std::vector<LedgerWord> ledgerWordsOf(const QString& text) const { return ledgerWords_ ? ledgerWords_(text) : std::vector<LedgerWord>{}; }
+
+private:
+    std::shared_ptr<const ChatThreadState> state_ = std::make_shared<ChatThreadState>();
+    std::vector<ChatThreadItem> items_;
+    bool header_ = false;
+    std::function<bool(const ChatMessage&)> isOwn_;
+    std::function<std::vector<LedgerWord>(const QString&)> ledgerWords_;
+    bool reactionsEnabled_ = true;
+};
+
+// What a point of a row is.
+struct ChatRowHit {
+    enum class Kind { none, bubble, link, ledgerWord, reaction, attachment, special, loadOlder };
+    Kind kind = Kind::none;
+    QString link;
+    QString emoji;
+    int attachmentIndex = -1;
+    std::optional<LedgerWord> word;
+};
+
+// The geometry of one message row, in row coordinates.
+struct ChatBubbleLayout {
+    struct Chip {
+        QRectF rect;
+        QString emoji;
+        qint64 count = 0;
+        bool mine = false;
+    };
+    struct AttachmentRow {
+        QRectF rect;
+        int index = 0;
+        QRectF image;  // the picture, when one is drawn
+    };
+    bool special = false;
+    bool own = false;
+    QRectF bubble;
+    QRectF forwarded;
+    QRectF quote;
+    QString quoteText;
+    std::shared_ptr<QTextLayout> text;
+    QPointF textOrigin;
+    std::vector<ChatTextPiece> pieces;
+    QString shownText;
+    QRectF specialIcon, specialLabel, specialValue;
+    std::vector<AttachmentRow> attachments;
+    std::vector<Chip> chips;
+    QRectF meta;
+    QString metaText;
+    QRectF failure;
+    int height = 0;
+};
+
+class ChatMessageDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kSwipeMax = 72;
+    static constexpr int kSwipeFire = 48;
+
+    explicit ChatMessageDelegate(QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    ChatBubbleLayout layoutFor(const ChatMessageListModel& model, int row, int width, Qt::LayoutDirection dir,
+                               const QFont& font) const;
+    ChatRowHit hitTest(const ChatMessageListModel& model, int row, const QRect& rowRect, const QPoint& pos,
+                       Qt::LayoutDirection dir, const QFont& font) const;
+    // The row being swiped and how far (drawn shifted toward the end side).
+    void setSwipe(int row, int offset) {
+        swipeRow_ = row;
+        swipeOffset_ = offset;
+    }
+    void clearCaches() {
+        heights_.clear();
+        thumbs_.clear();
+    }
+
+private:
+    void paintMessage(QPainter& p, const QRect& rect, const ChatMessageListModel& model, int row, const QStyleOptionViewItem& o) const;
+    void paintSeparator(QPainter& p, const QRect& rect, const QDate& day, const QStyleOptionViewItem& o) const;
+    void paintHeader(QPainter& p, const QRect& rect, const ChatThreadState& s, const QStyleOptionViewItem& o) const;
+    QString heightKey(const ChatMessageListModel& model, int row, int width) const;
+    QPixmap thumbFor(const ChatMessage& m, const ChatAttachment& a) const;
+
+    mutable QHash<QString, int> heights_;
+    mutable QHash<QString, QPixmap> thumbs_;
+    int swipeRow_ = -1;
+    int swipeOffset_ = 0;
+};
+
+// The list view with the row gestures: tap, right click, long press and swipe to reply.
+class ChatMessageListView : public QListView {
+    Q_OBJECT
+public:
+    static constexpr int kNearBottomPx = 96;
+    static constexpr int kLongPressMs = 500;
+
+    explicit ChatMessageListView(QWidget* parent = nullptr);
+    ChatMessageListModel* chatModel() const { return model_; }
+    ChatMessageDelegate* chatDelegate() const { return delegate_; }
+
+    // Within 96 pixels of the end (or not scrollable at all).
+    bool isNearBottom() const;
+    void scrollToBottomSoon();
+    ChatRowHit hitAt(const QPoint& viewportPos, int* row = nullptr) const;
+
+Q_SIGNALS:
+    void loadOlderRequested();
+    void linkActivated(const QString& link);
+    void ledgerWordActivated(int row, const LedgerWord& word);
+    void reactionActivated(int row, const QString& emoji);
+    void attachmentActivated(int row, int attachmentIndex);
+    void specialActivated(int row);
+    void failedBubbleActivated(int row);
+    void actionsRequested(int row);
+    void replyRequested(int row);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void endSwipe(bool fire);
+
+    ChatMessageListModel* model_;
+    ChatMessageDelegate* delegate_;
+    QTimer longPress_;
+    QPoint pressPos_;
+    int pressRow_ = -1;
+    bool pressMoved_ = false;
+    bool longPressed_ = false;
+    bool swiping_ = false;
+    int swipeOffset_ = 0;
+    int lastWidth_ = -1;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include "app/core/desktop/desktop_file_drop_area.h"
+#include "app/core/di/provider_container.h"
+#include "app/features/chat/presentation/thread/chat_message_actions_sheet.h"
+#include "app/features/chat/presentation/thread/chat_thread_controller.h"
+
+class QLabel;
+class QStackedWidget;
+class ChatComposer;
+class ChatMessageListView;
+class FeatureFlagsController;
+
+// The page of one conversation: the header slot, the message list, and the composer.
+class ChatThreadScreen : public QWidget {
+    Q_OBJECT
+public:
+    ChatThreadScreen(di::ProviderContainer& container, QString conversationId, std::optional<ChatConversation> conversation,
+                     QWidget* parent = nullptr);
+    ~ChatThreadScreen() override;
+
+    const std::shared_ptr<ChatThreadController>& controller() const { return controller_; }
+    ChatMessageListView* list() const { return list_; }
+    ChatComposer* composer() const { return composer_; }
+    // Starts the controller as the page does after its first frame (tests call it directly).
+    void start();
+
+    // The page's steps, public for tests: each reports its own failures.
+    QCoro::Task<> submit(QString text);
+    QCoro::Task<> showMessageActions(ChatMessage message);
+    QCoro::Task<> actOnSheetResult(ChatMessage message, ChatMessageSheetResult result);
+    QCoro::Task<> toggleReaction(ChatMessage message, QString emoji);
+    QCoro::Task<> sendDroppedFiles(QList<DesktopDroppedFile> files);
+    QCoro::Task<> openLink(QString link);
+    void startEdit(ChatMessage message);
+    void startReply(ChatMessage message);
+    QString lastSnack() const { return lastSnack_; }
+
+private:
+    void onState(const ChatThreadState* previous, const ChatThreadState& next);
+    void snack(const QString& text);
+    QCoro::Task<> confirmAndDelete(ChatMessage message);
+    QCoro::Task<> forwardMessage(ChatMessage message);
+    QCoro::Task<> showFailedActions(ChatMessage message);
+    QCoro::Task<> onFailedTap(ChatMessage message);
+    QCoro::Task<> openAttachment(ChatMessage message, ChatAttachment attachment);
+    QCoro::Task<> handleSpecialTap(ChatMessage message);
+    QCoro::Task<> pickAndSend(ChatAttachmentSource source);
+    QCoro::Task<> pickContactAndSend();
+    QCoro::Task<> shareCurrentLocation();
+    QCoro::Task<> openLocation(ChatMessage message);
+    void onAttach(int action);
+    bool messageToolsOn() const;
+    const ChatMessage* messageAtRow(int row) const;
+
+    di::ProviderContainer& container_;
+    QString conversationId_;
+    std::optional<ChatConversation> initial_;
+    std::shared_ptr<ChatThreadController> controller_;
+    di::Subscription keepAlive_;
+    int listenerId_ = 0;
+    QWidget* header_ = nullptr;
+    QStackedWidget* body_ = nullptr;
+    QLabel* stateLabel_ = nullptr;
+    ChatMessageListView* list_ = nullptr;
+    QWidget* quoteBanner_ = nullptr;
+    ChatComposer* composer_ = nullptr;
+    QString textBeforeEdit_;
+    std::optional<ChatMessage> excerptStart_;
+    QString lastSnack_;
+    bool started_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+// The thread page for the route "/chat/:conversationId".
+QWidget* buildChatThreadScreen(di::ProviderContainer& container, const QString& conversationId,
+                               const std::optional<ChatConversation>& conversation);
