@@ -1,6 +1,8 @@
 #include "app/features/chat/chat_module.h"
 
 #include "app/features/chat/data/chat_providers.h"
+#include "app/features/chat/presentation/chat_home_screens.h"
+#include "app/features/chat/presentation/home/chat_desktop_alerts.h"
 
 namespace {
 
@@ -11,6 +13,14 @@ QCoro::Task<void> wipeLocalStore(std::shared_ptr<ChatLocalStore> store) { co_awa
 class ChatModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("chat"); }
+
+    // The chat home and the conversation, settings and deal chat pages.
+    void registerScreens(ScreenRegistry& registry) const override { registerChatHomeScreens(registry); }
+    // Desktop alerts hear the realtime connection's new messages.
+    void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
+        out.push_back(ovaloDesktopNotifierProvider.overrideWith(buildChatDesktopNotifier));
+    }
+    void addScenes(std::vector<ScreenScene>& scenes) const override { addChatHomeScenes(scenes); }
 
     // In this order: the outbox drops its texts before the cache that holds them goes.
     void addSignOutSteps(std::vector<SignOutStep>& steps) const override {
