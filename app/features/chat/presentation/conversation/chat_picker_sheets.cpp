@@ -105,7 +105,7 @@ QCoro::Task<> forwardPickerLoad(QPointer<QWidget> box, PickerSheetParts parts, s
     }
     parts.list->clear();
     for (const ChatConversation& c : targets) {
-        auto* item = new QListWidgetItem(QStringLiteral("👤  ") + chatConversationTitle(c), parts.list);
+        auto* item = new QListWidgetItem(QStringLiteral("☺  ") + chatConversationTitle(c), parts.list);
         item->setData(Qt::UserRole, c.id);
         item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("chatForwardTarget_") + c.id);
     }

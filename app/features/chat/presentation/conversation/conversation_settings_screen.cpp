@@ -261,7 +261,7 @@ void ConversationSettingsScreen::render(const ConversationSettingsState& s) {
                             .arg(ChatAppColors::accentSoft().name(), ChatAppColors::accentMuted().name()));
     col->addWidget(chip, 0, Qt::AlignLeading);
     if (conversation_settings::isDealChat(conversation_)) {
-        auto* banner = chat_ui::body(QStringLiteral("🤝  ") + tr2(QStringLiteral("هذه محادثة صفقة. الحظر أو الإبلاغ لا يلغي الصفقة النشطة ولا يحذف العناصر الموثقة."),
+        auto* banner = chat_ui::body(QStringLiteral("⚭  ") + tr2(QStringLiteral("هذه محادثة صفقة. الحظر أو الإبلاغ لا يلغي الصفقة النشطة ولا يحذف العناصر الموثقة."),
                                                                   QStringLiteral("This is a deal chat. Blocking or reporting never cancels the active deal or deletes documented items.")),
                                      host);
         banner->setObjectName(QStringLiteral("chatSettingsDealBanner"));

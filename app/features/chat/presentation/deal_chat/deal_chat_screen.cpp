@@ -123,6 +123,8 @@ QWidget* dealReviewSheetContent(ModalOverlay* sheet, const DocumentedItem& item)
 
 QLabel* dealChip(const QString& text, const QColor& tone, QWidget* parent) {
     auto* chip = new QLabel(text, parent);
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    chip->setMinimumWidth(0);
     QColor bg = tone;
     bg.setAlpha(38);
     chip->setStyleSheet(QStringLiteral("color:%1;background:rgba(%2,%3,%4,%5);border-radius:10px;padding:3px 10px;font-size:12px;font-weight:600")
@@ -226,7 +228,7 @@ void DealChatScreen::render(const DealChatState& s) {
         auto* cl = new QVBoxLayout(card);
         cl->setContentsMargins(14, 12, 14, 12);
         auto* top = new QHBoxLayout();
-        auto* t = new QLabel(QStringLiteral("🏅  ") + tr2(QStringLiteral("شات الصفقة"), QStringLiteral("Deal Chat")), card);
+        auto* t = new QLabel(QStringLiteral("★  ") + tr2(QStringLiteral("شات الصفقة"), QStringLiteral("Deal Chat")), card);
         t->setStyleSheet(QStringLiteral("color:%1;font-size:16px;font-weight:bold").arg(ChatAppColors::textPrimary().name()));
         top->addWidget(t, 1);
         QLabel* chip = dealChip(dealStatusLabel(d.status), dealStatusTone(d.status), card);
@@ -366,7 +368,7 @@ void DealChatScreen::render(const DealChatState& s) {
                                      QStringLiteral("These buttons only open CorvelPay. No financial action is performed inside chat.")),
                                  host, true));
     for (const DealChatLink& link : dealLinkButtons(d)) {
-        const QString glyph = link.kind == DealLinkKind::payment ? QStringLiteral("👛") : link.kind == DealLinkKind::dispute ? QStringLiteral("⚖") : QStringLiteral("☆");
+        const QString glyph = link.kind == DealLinkKind::payment ? QStringLiteral("💳") : link.kind == DealLinkKind::dispute ? QStringLiteral("⚖") : QStringLiteral("☆");
         const QString tail = link.isOpenable() ? QStringLiteral("  ↗") : QStringLiteral("  · ") + tr2(QStringLiteral("قريباً"), QStringLiteral("Coming soon"));
         const DealChatLink l = link;
         col->addWidget(chat_ui::rowButton(QStringLiteral("dealLink_") + QString::number(int(link.kind)), glyph, dealLinkLabel(link.kind) + tail,
@@ -375,7 +377,7 @@ void DealChatScreen::render(const DealChatState& s) {
     }
     if (d.tradeId) {
         const QString tradeId = d.tradeId->trimmed();
-        col->addWidget(chat_ui::rowButton(QStringLiteral("dealChatOpenTradeButton"), QStringLiteral("🧾"),
+        col->addWidget(chat_ui::rowButton(QStringLiteral("dealChatOpenTradeButton"), QStringLiteral("☰"),
                                           tr2(QStringLiteral("تفاصيل الصفقة"), QStringLiteral("Open deal details")),
                                           [this, tradeId] {
                                               if (!tradeId.isEmpty()) push(AppRoutes::tradeDetailPath(tradeId));

@@ -18,10 +18,10 @@ constexpr int kChatListPad = 16;
 constexpr int kChatListAvatar = 48;
 
 QString chatListAvatarLetter(const ChatConversation& c, const QString& title) {
-    if (c.type == ChatConversationType::normalGroup) return QStringLiteral("👥");
-    if (c.type == ChatConversationType::dealChat) return QStringLiteral("🤝");
+    if (c.type == ChatConversationType::normalGroup) return QStringLiteral("⚇");
+    if (c.type == ChatConversationType::dealChat) return QStringLiteral("⚭");
     const QString t = title.trimmed();
-    return t.isEmpty() ? QStringLiteral("💬") : t.left(1).toUpper();
+    return t.isEmpty() ? QStringLiteral("✉") : t.left(1).toUpper();
 }
 
 // Maps a rectangle laid out left to right onto the row's direction.
@@ -162,7 +162,7 @@ void ChatConversationDelegate::paintTile(QPainter* p, const QRect& r, const Chat
         QFont bf = small;
         bf.setPixelSize(11);
         bf.setBold(true);
-        const QString text = QStringLiteral("🤝 ") + *v.dealBadge;
+        const QString text = QStringLiteral("⚭ ") + *v.dealBadge;
         const int w = QFontMetrics(bf).horizontalAdvance(text) + 4;
         p->setFont(bf);
         p->setPen(QColor::fromRgba(kChatListGold));
@@ -206,8 +206,8 @@ void ChatConversationDelegate::paintTile(QPainter* p, const QRect& r, const Chat
         p->drawText(chatListMirror(QRect(end - w, line2, w, lineH), r, rtl), Qt::AlignCenter, glyph);
         end -= w + 4;
     };
-    if (v.pinned) mark(QStringLiteral("📌"));
-    if (v.muted) mark(QStringLiteral("🔕"));
+    if (v.pinned) mark(QStringLiteral("⚲"));
+    if (v.muted) mark(QStringLiteral("⊘"));
     if (v.action) {
         QFont cf = small;
         cf.setPixelSize(11);

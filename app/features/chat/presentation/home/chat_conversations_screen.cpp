@@ -98,7 +98,7 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     auto* vault = chatHomeAction(header_, QStringLiteral("chatVaultButton"), QStringLiteral("🗂"),
                                  tr2(QStringLiteral("الحافظة"), QStringLiteral("Vault")));
     connect(vault, &QToolButton::clicked, this, [this] { router_->push(QStringLiteral("/chat/vault")); });
-    auto* calls = chatHomeAction(header_, QStringLiteral("chatCallsButton"), QStringLiteral("📞"),
+    auto* calls = chatHomeAction(header_, QStringLiteral("chatCallsButton"), QStringLiteral("☎"),
                                  tr2(QStringLiteral("المكالمات"), QStringLiteral("Calls")));
     connect(calls, &QToolButton::clicked, this, [this] { showComingSoonNotice(this); });
     actions_ << vault << calls;
@@ -445,7 +445,7 @@ void ChatConversationsScreen::placeFab() {
     fab_->adjustSize();
     const QSize s(std::max(fab_->sizeHint().width() + 24, 48), 48);
     fab_->resize(s);
-    const int y = height() - (bar_->isVisible() ? ChatSectionsBar::kHeight : 0) - s.height() - 16;
+    const int y = height() - (archived_ ? 0 : ChatSectionsBar::kHeight) - s.height() - 16;
     const int x = layoutDirection() == Qt::RightToLeft ? 16 : width() - s.width() - 16;
     fab_->move(x, y);
     fab_->raise();
@@ -511,8 +511,8 @@ void ChatSectionsBar::paintEvent(QPaintEvent*) {
     if (merged_) {
         tabs.push_back({QStringLiteral("⇄"), tr2(QStringLiteral("الكل"), QStringLiteral("All")), chats_ + deals_, false});
     } else {
-        tabs.push_back({QStringLiteral("💬"), tr2(QStringLiteral("المحادثات"), QStringLiteral("Chats")), chats_, false});
-        tabs.push_back({QStringLiteral("🤝"), tr2(QStringLiteral("الصفقات"), QStringLiteral("Deals")), deals_, false});
+        tabs.push_back({QStringLiteral("✉"), tr2(QStringLiteral("المحادثات"), QStringLiteral("Chats")), chats_, false});
+        tabs.push_back({QStringLiteral("⚭"), tr2(QStringLiteral("الصفقات"), QStringLiteral("Deals")), deals_, false});
     }
     tabs.push_back({QStringLiteral("◎"), tr2(QStringLiteral("الحالات"), QStringLiteral("Statuses")), 0, unseen_});
     for (int i = 0; i < int(tabs.size()); ++i) {

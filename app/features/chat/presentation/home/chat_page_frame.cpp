@@ -40,7 +40,10 @@ ChatPageFrame::ChatPageFrame(const QString& objectName, const QString& title, st
     scroll_ = new QScrollArea(this);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     columnWidget_ = new QWidget(scroll_);
+    // The column follows the page's width; long rows are cut, never scrolled sideways.
+    columnWidget_->setMinimumSize(1, 1);
     columnWidget_->setObjectName(QStringLiteral("chatPageColumn"));
     column_ = new QVBoxLayout(columnWidget_);
     column_->setContentsMargins(16, 8, 16, 24);
@@ -101,6 +104,7 @@ QWidget* rowButton(const QString& key, const QString& glyph, const QString& labe
     QString text = glyph.isEmpty() ? label : glyph + QStringLiteral("   ") + label;
     if (chevron) text += rtl ? QStringLiteral("   ‹") : QStringLiteral("   ›");
     b->setText(text);
+    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const QColor fg = color.isValid() ? color : ChatAppColors::textPrimary();
     b->setStyleSheet(QStringLiteral("QPushButton{color:%1;text-align:%2;padding:12px 8px;border:none;font-size:14px}"
                                     "QPushButton:hover{background:%3}QPushButton:disabled{color:%4}")

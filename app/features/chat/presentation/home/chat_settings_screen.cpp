@@ -111,7 +111,7 @@ QWidget* buildChatSettingsScreen(di::ProviderContainer& container) {
             if (router) router->pushNamed(QString::fromLatin1(name));
         };
     };
-    col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsStoreTile"), QStringLiteral("🏪"),
+    col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsStoreTile"), QStringLiteral("⌂"),
                                                tr2(QStringLiteral("متجر الدردشة"), QStringLiteral("Chat store")),
                                                [host] { showComingSoonNotice(host); }, host, QColor(), true));
     if (flags->canShowChatTools()) {
@@ -123,7 +123,7 @@ QWidget* buildChatSettingsScreen(di::ProviderContainer& container) {
                                                    push("chat-blocked"), host, QColor(), true));
     }
     if (flags->canShowChatTempId())
-        col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsTempIdsTile"), QStringLiteral("🪪"),
+        col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsTempIdsTile"), QStringLiteral("⚿"),
                                                    tr2(QStringLiteral("المعرفات المؤقتة"), QStringLiteral("Temporary IDs")),
                                                    push("chat-temp-ids"), host, QColor(), true));
     return frame;

@@ -38,9 +38,9 @@ private:
 
 // Glyphs the chat blocks use in place of icons.
 namespace chat_glyph {
-inline const QString forum = QStringLiteral("💬");
+inline const QString forum = QStringLiteral("✉");
 inline const QString cloudOff = QStringLiteral("☁");
-inline const QString handshake = QStringLiteral("🤝");
+inline const QString handshake = QStringLiteral("⚭");
 inline const QString archive = QStringLiteral("🗄");
 inline const QString searchOff = QStringLiteral("🔍");
 inline const QString verified = QStringLiteral("✔");
