@@ -4,6 +4,8 @@
 #include "app/features/app_update/app_update_module.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/chat/chat_module.h"
+#include "app/features/ledger/ledger_module.h"
+#include "app/features/notifications/notifications_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
 #include "app/features/wallet/wallet_module.h"
@@ -16,7 +18,9 @@ const std::vector<const FeatureModule*>& appModules() {
         &appUpdateModule(),
         &tradesModule(),
         &chatModule(),
+        &ledgerModule(),
         &walletModule(),
+        &notificationsModule(),
         &platform::platformModule(),
     };
     return modules;

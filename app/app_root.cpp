@@ -1,5 +1,8 @@
 #include "app/app_root.h"
 
+#include "app/core/di/error_report.h"
+#include "app/platform/platform_providers.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -136,6 +139,8 @@ void CorvelPayApp::showEvent(QShowEvent* e) {
     if (!painted_ && !watchedWindow_) {
         watchedWindow_ = window();
         watchedWindow_->installEventFilter(this);
+        // Lifecycle follows the window the user sees, not whichever window was active first.
+        platform::watchLifecycleWindow(*container_->read(platform::appLifecycleProvider), watchedWindow_);
     }
 }
 
@@ -260,6 +265,10 @@ bool startApplication(QWidget* view, const QStringList& arguments) {
     const AppEnv env = config->env();
     auto reporting = ClientErrorReporter::init(config->apiBaseUrl(), env == AppEnv::staging || env == AppEnv::prod);
     Q_UNUSED(reporting);
+    // What the container swallows (a throwing listener or clean-up step) still reaches the reporter.
+    di::setErrorReportHook([](std::exception_ptr error, const QString& context) {
+        ClientErrorReporter::report(error, context, ClientErrorReporter::Kind::Framework);
+    });
     // The app's look from the very first frame, the start frame included.
     applyAppTheme(view, AppThemeMode::dark);
     view->setAutoFillBackground(true);

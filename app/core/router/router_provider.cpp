@@ -55,6 +55,7 @@ std::shared_ptr<AppRouter> buildGoRouter(di::Ref& ref) {
     setup.sharedLinks = ref.read(sharedLinkStoreProvider);
     setup.pendingReel = ref.read(pendingReelLinkProvider);
     setup.pendingChat = ref.read(pendingChatLinkProvider);
+    setup.resolvePush = ref.read(pushDestinationResolverProvider);
     setup.reportScreen = [](const QString& path) { ClientErrorReporter::setScreen(path); };
     auto router = makeAppRouter(setup);
     QObject::connect(refresh.get(), &AuthRefreshNotifier::changed, router.get(), &AppRouter::refresh);

@@ -50,6 +50,11 @@ private:
 // The store of pending shared links; none until the root provides the protected store.
 inline const di::Provider<std::shared_ptr<SharedLinkStore>> sharedLinkStoreProvider{
     "sharedLinkStoreProvider", [](di::Ref&) { return std::shared_ptr<SharedLinkStore>(); }};
+// Where a push link's payload leads; the notifications feature fills it in. Without it a
+// push link opens the window's home.
+using PushDestinationResolver = std::function<std::optional<QString>(const QMap<QString, QString>&)>;
+inline const di::Provider<PushDestinationResolver> pushDestinationResolverProvider{
+    "pushDestinationResolverProvider", [](di::Ref&) { return PushDestinationResolver(); }};
 // The screens features registered; pages without one open a placeholder.
 inline const di::Provider<std::shared_ptr<ScreenRegistry>> screenRegistryProvider{
     "screenRegistryProvider", [](di::Ref&) { return std::make_shared<ScreenRegistry>(); }};

@@ -1,6 +1,11 @@
 #include "app/features/wallet/wallet_module.h"
 
+#include <QEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
+
+#include "app/core/bootstrap/scene_page.h"
+#include "app/core/di/provider_scope.h"
 
 #include "app/core/router/screen_registry.h"
 #include "app/core/theme/app_theme.h"
@@ -8,11 +13,56 @@
 #include "app/features/wallet/domain/money_exit_table.h"
 #include "app/features/wallet/presentation/controllers/wallet_lock.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
+#include "app/features/wallet/presentation/screens/bills_screen.h"
+#include "app/features/wallet/presentation/screens/deal_wallet_screen.h"
+#include "app/features/wallet/presentation/screens/earnings_screens.h"
+#include "app/features/wallet/presentation/screens/loyalty_screen.h"
 #include "app/features/wallet/presentation/screens/forgot_pin_screen.h"
+#include "app/features/wallet/presentation/screens/send_money_screen.h"
+#include "app/features/wallet/presentation/screens/wallet_dialogs.h"
+#include "app/features/wallet/presentation/screens/transactions_screens.h"
+#include "app/features/wallet/presentation/screens/wallet_home_screen.h"
+#include "app/features/wallet/presentation/screens/wallet_scene_samples.h"
+#include "app/features/wallet/presentation/widgets/wallet_receive_sheet.h"
 #include "app/features/wallet/presentation/widgets/wallet_lock_gate.h"
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 
 namespace {
+// The registry builds pages before they join the window; this one builds its screen once
+// it can see the container of the tree it was put into.
+class WalletScopedPage : public QWidget {
+public:
+    using Build = std::function<QWidget*(di::ProviderContainer&)>;
+    WalletScopedPage(QString name, Build build) : build_(std::move(build)) {
+        setObjectName(std::move(name));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (!built_ && (e->type() == QEvent::ParentChange || e->type() == QEvent::Show || e->type() == QEvent::Polish)) {
+            if (di::ProviderContainer* c = di::ProviderScope::of(this)) {
+                built_ = true;
+                layout()->addWidget(build_(*c));
+            }
+        }
+        return QWidget::event(e);
+    }
+
+private:
+    Build build_;
+    bool built_ = false;
+};
+
+void walletAddScreen(ScreenRegistry& screens, const char* page, std::function<QWidget*(di::ProviderContainer&, const PageRequest&)> build) {
+    const QString name = QString::fromLatin1(page);
+    screens.setScreen(name, [name, build](const PageRequest& request) -> QWidget* {
+        return new WalletScopedPage(name + QStringLiteral("Page"),
+                                    [build, request](di::ProviderContainer& c) { return build(c, request); });
+    });
+}
+
 // Scenes draw on the page background of the application's look.
 QWidget* walletScenePage(QWidget* content) {
     auto* page = new QWidget;
@@ -43,6 +93,28 @@ public:
     void registerScreens(ScreenRegistry& screens) const override {
         screens.setWrapper(QStringLiteral("WalletLockGate"),
                            [](QWidget* child, const PageRequest&) -> QWidget* { return new WalletLockGate(child); });
+        walletAddScreen(screens, "WalletHomeScreen",
+                        [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new WalletHomeScreen(c); });
+        walletAddScreen(screens, "SendMoneyScreen", [](di::ProviderContainer& c, const PageRequest& r) -> QWidget* {
+            const QVariant phone = r.arg(QStringLiteral("phone"));
+            return new SendMoneyScreen(c, phone.isValid() ? std::optional<QString>(phone.toString()) : std::nullopt);
+        });
+        walletAddScreen(screens, "DealWalletScreen",
+                        [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new DealWalletScreen(c); });
+        walletAddScreen(screens, "BillsScreen",
+                        [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new BillsScreen(c); });
+        walletAddScreen(screens, "LoyaltyScreen",
+                        [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new LoyaltyScreen(c); });
+        walletAddScreen(screens, "EarningsScreen",
+                        [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new EarningsScreen(c); });
+        walletAddScreen(screens, "EarningDetailScreen", [](di::ProviderContainer& c, const PageRequest& r) -> QWidget* {
+            return new EarningDetailScreen(c, r.arg(QStringLiteral("id")).toString());
+        });
+        walletAddScreen(screens, "AllTransactionsScreen",
+                        [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new AllTransactionsScreen(c); });
+        walletAddScreen(screens, "TransactionDetailScreen", [](di::ProviderContainer& c, const PageRequest& r) -> QWidget* {
+            return new TransactionDetailScreen(c, r.arg(QStringLiteral("id")).toString());
+        });
     }
 
     void addMoneyExitRoutes(std::vector<MoneyExitRoute>& out) const override {
@@ -59,6 +131,63 @@ public:
                            // The lock on with the wallet locked: the card instead of the page.
                            c.read(walletLockEnabledProvider.notifier)->set(true);
                            return walletScenePage(new WalletLockGate(c, new QWidget));
+                       }});
+        const auto page = [](std::function<QWidget*(di::ProviderContainer&)> build) {
+            return [build](di::ProviderContainer& c) -> QWidget* { return walletScenePage(build(c)); };
+        };
+        out.push_back({QStringLiteral("wallet_home"), 420, 1500,
+                       page([](di::ProviderContainer& c) -> QWidget* { return new WalletHomeScreen(c); })});
+        out.push_back({QStringLiteral("wallet_send_money"), 420, 820, page([](di::ProviderContainer& c) -> QWidget* {
+                           auto* s = new SendMoneyScreen(c, QStringLiteral("01001234567"));
+                           s->amountField()->setText(QStringLiteral("150.50"));
+                           return s;
+                       })});
+        out.push_back({QStringLiteral("wallet_send_confirm"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
+                           return walletScenePage(wallet_ui::walletDialogPanel(
+                               sendMoneyConfirmSpec(QStringLiteral("01001234567"), QStringLiteral("150.50"), std::nullopt), nullptr));
+                       }});
+        out.push_back({QStringLiteral("wallet_send_receipt"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
+                           WalletSendResult r{QStringLiteral("TX-2291-0042"), QStringLiteral("15050"), QStringLiteral("150"),
+                                              QStringLiteral("15050"), QStringLiteral("15200"), QStringLiteral("EGP")};
+                           return walletScenePage(wallet_ui::walletDialogPanel(sendMoneyReceiptSpec(r), nullptr));
+                       }});
+        out.push_back({QStringLiteral("wallet_transactions"), 420, 900,
+                       page([](di::ProviderContainer& c) -> QWidget* { return new AllTransactionsScreen(c); })});
+        out.push_back({QStringLiteral("wallet_transaction_detail"), 420, 640, page([](di::ProviderContainer& c) -> QWidget* {
+                           return new TransactionDetailScreen(c, QStringLiteral("tx_003"));
+                       })});
+        out.push_back({QStringLiteral("wallet_deal_wallet"), 420, 1100,
+                       page([](di::ProviderContainer& c) -> QWidget* { return new DealWalletScreen(c); })});
+        out.push_back({QStringLiteral("wallet_deal_wallet_send_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                           DealWalletSendQuote q;
+                           q.available = true;
+                           q.balanceMinor = 150000;
+                           q.minMinor = 5000;
+                           q.feeMinor = 500;
+                           q.netMinor = 149500;
+                           q.maskedRef = QStringLiteral("EG•• 4821");
+                           q.accountName = QStringLiteral("Mona Adel");
+                           auto* sheet = new DealWalletSendSheet(c, q, nullptr);
+                           const AppTheme theme = AppTheme::current();
+                           return new AppSheetPanel(sheet, theme.bottomSheetBackground.value_or(QColor::fromRgba(theme.palette.surface)), 24);
+                       }});
+        out.push_back({QStringLiteral("wallet_earnings"), 420, 1000,
+                       page([](di::ProviderContainer& c) -> QWidget* { return new EarningsScreen(c); })});
+        out.push_back({QStringLiteral("wallet_earning_detail"), 420, 900, page([](di::ProviderContainer& c) -> QWidget* {
+                           return new EarningDetailScreen(c, QStringLiteral("mock-earning-rejected"));
+                       })});
+        out.push_back({QStringLiteral("wallet_bills"), 420, 700, [](di::ProviderContainer&) -> QWidget* {
+                           return new ScenePage({billsRepositoryProvider.overrideWithValue(walletSceneBills())},
+                                                [](di::ProviderContainer& c) { return walletScenePage(new BillsScreen(c)); });
+                       }});
+        out.push_back({QStringLiteral("wallet_loyalty"), 420, 1700, [](di::ProviderContainer&) -> QWidget* {
+                           return new ScenePage({loyaltyRepositoryProvider.overrideWithValue(walletSceneLoyalty())},
+                                                [](di::ProviderContainer& c) { return walletScenePage(new LoyaltyScreen(c)); });
+                       }});
+        out.push_back({QStringLiteral("wallet_receive_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                           auto* sheet = new WalletReceiveSheet(c);
+                           const AppTheme theme = AppTheme::current();
+                           return new AppSheetPanel(sheet, theme.bottomSheetBackground.value_or(QColor::fromRgba(theme.palette.surface)), 24);
                        }});
         out.push_back({QStringLiteral("wallet_forgot_pin"), 420, 520, [](di::ProviderContainer& c) -> QWidget* {
                            return walletScenePage(new ForgotPinScreen(c.read(dioProvider), true));

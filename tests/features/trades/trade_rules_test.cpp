@@ -136,11 +136,11 @@ TEST(InspectionMediaPicker, ReadsChecksAndNamesAFile) {
     f.write("png!");
     f.close();
     const PickedTradeInspectionMedia m =
-        ImagePickerTradeInspectionMediaPicker::fromFile(PickedFile{path, std::nullopt}, TradeInspectionMediaType::photo);
+        ImagePickerTradeInspectionMediaPicker::fromFile(PickedMediaFile{path, std::nullopt}, TradeInspectionMediaType::photo);
     EXPECT_EQ(m.filename, QStringLiteral("box.PNG"));
     EXPECT_EQ(m.contentType, QStringLiteral("image/png"));
     EXPECT_EQ(m.sizeBytes, 4);
-    const auto code = [](const PickedFile& file) {
+    const auto code = [](const PickedMediaFile& file) {
         try {
             ImagePickerTradeInspectionMediaPicker::fromFile(file, TradeInspectionMediaType::photo);
         } catch (const TradeInspectionException& e) {

@@ -13,26 +13,26 @@
 #include <optional>
 
 #include "app/features/wallet/data/wallet_auth_repository.h"
-#include "app/features/wallet/data/wallet_device_check.h"
 #include "app/features/wallet/presentation/controllers/wallet_lock.h"
 #include "app/features/wallet/presentation/money_exit_prompt/money_exit_prompt.h"
 
 namespace wallet_test {
 
-class FakeDeviceCheck : public WalletDeviceCheck {
+// The platform fake plus a user who takes time to answer.
+class FakeDeviceCheck : public platform::DeviceAuthenticator {
 public:
     bool supported = true;
     bool answer = true;
     QStringList errorCodes;  // one per check, in order; "" lets `answer` through
-    QList<WalletDeviceCheckPrompt> prompts;
+    QList<platform::DeviceAuthPrompt> prompts;
     int delayMs = 0;  // how long the user takes
 
     QCoro::Task<bool> isSupported() override { co_return supported; }
-    QCoro::Task<bool> authenticate(WalletDeviceCheckPrompt prompt) override {
+    QCoro::Task<bool> authenticate(platform::DeviceAuthPrompt prompt) override {
         prompts.append(prompt);
         if (delayMs > 0) co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
         const QString code = errorCodes.isEmpty() ? QString() : errorCodes.takeFirst();
-        if (!code.isEmpty()) throw WalletDeviceCheckError(code);
+        if (!code.isEmpty()) throw platform::PlatformError(code);
         co_return answer;
     }
 };

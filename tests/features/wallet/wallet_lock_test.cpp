@@ -75,9 +75,9 @@ TEST(WalletLockService, RetriesWithThePasscodeOnlyForMissingBiometrics) {
     auto device = std::make_shared<FakeDeviceCheck>();
     device->answer = false;
     EXPECT_EQ(runTask(WalletLockService(device).authenticateDetailed("r", "c", "t")).outcome, WalletAuthOutcome::failed);
-    EXPECT_EQ(runTask(WalletLockService(std::make_shared<DesktopWalletDeviceCheck>()).authenticateDetailed("r", "c", "t")),
+    EXPECT_EQ(runTask(WalletLockService(std::make_shared<platform::DesktopDeviceAuthenticator>()).authenticateDetailed("r", "c", "t")),
               (WalletAuthResult{WalletAuthOutcome::error, "NotAvailable"}));
-    EXPECT_FALSE(runTask(WalletLockService(std::make_shared<DesktopWalletDeviceCheck>()).isSupported()));
+    EXPECT_FALSE(runTask(WalletLockService(std::make_shared<platform::DesktopDeviceAuthenticator>()).isSupported()));
 }
 
 TEST(WalletPreferences, DefaultsAndStrictReading) {
@@ -142,9 +142,9 @@ protected:
         store->seed(QString::fromLatin1(SecureWalletPreferencesStore::kLockEnabledKey), QStringLiteral("true"));
         container = std::make_unique<di::ProviderContainer>(std::vector<di::Override>{
             protectedStoreProvider.overrideWithValue(store),
-            walletDeviceCheckProvider.overrideWithValue(device),
+            platform::deviceAuthenticatorProvider.overrideWithValue(std::static_pointer_cast<platform::DeviceAuthenticator>(device)),
             walletClockProvider.overrideWithValue(std::static_pointer_cast<WalletClock>(clock)),
-            walletAppLifecycleProvider.overrideWithValue(lifecycle),
+            platform::appLifecycleProvider.overrideWithValue(lifecycle),
             walletAuthRepositoryProvider.overrideWithValue(std::static_pointer_cast<WalletAuthRepository>(auth)),
             walletGateNavigatorProvider.overrideWithValue([this](di::ProviderContainer&) {
                 return WalletGateNavigator{[this] { return canPop; }, [this] { navigation << "pop"; },
@@ -169,7 +169,7 @@ protected:
     std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
     std::shared_ptr<FakeDeviceCheck> device = std::make_shared<FakeDeviceCheck>();
     std::shared_ptr<FakeWalletClock> clock = std::make_shared<FakeWalletClock>();
-    std::shared_ptr<WalletAppLifecycle> lifecycle = std::make_shared<WalletAppLifecycle>();
+    std::shared_ptr<platform::AppLifecycle> lifecycle = std::make_shared<platform::AppLifecycle>();
     std::shared_ptr<FakeWalletAuth> auth = std::make_shared<FakeWalletAuth>();
     std::unique_ptr<di::ProviderContainer> container;
     QWidget* child = nullptr;
@@ -229,12 +229,12 @@ TEST_F(WalletLockGateTest, BackgroundLocksAndReturnGoesHome) {
     container->read(walletUnlockedProvider.notifier)->unlock();
     std::unique_ptr<WalletLockGate> gate(makeGate());
     EXPECT_EQ(gate->showing(), WalletLockGate::Showing::child);
-    lifecycle->publish(WalletLifecycleState::inactive);
+    lifecycle->publish(platform::AppLifecycleState::inactive);
     EXPECT_TRUE(unlocked());
-    lifecycle->publish(WalletLifecycleState::paused);
+    lifecycle->publish(platform::AppLifecycleState::paused);
     EXPECT_FALSE(unlocked());
     EXPECT_EQ(gate->showing(), WalletLockGate::Showing::blank);  // nothing of the wallet while away
-    lifecycle->publish(WalletLifecycleState::resumed);
+    lifecycle->publish(platform::AppLifecycleState::resumed);
     spinUntil([&] { return !navigation.isEmpty(); });
     EXPECT_EQ(navigation, (QStringList{"home"}));
     EXPECT_TRUE(device->prompts.isEmpty());
@@ -244,8 +244,8 @@ TEST_F(WalletLockGateTest, WithTheLockOffNothingLocks) {
     runTask(container->read(walletLockEnabledProvider.notifier)->set(false));
     std::unique_ptr<WalletLockGate> gate(makeGate());
     EXPECT_EQ(gate->showing(), WalletLockGate::Showing::child);
-    lifecycle->publish(WalletLifecycleState::hidden);
-    lifecycle->publish(WalletLifecycleState::resumed);
+    lifecycle->publish(platform::AppLifecycleState::hidden);
+    lifecycle->publish(platform::AppLifecycleState::resumed);
     QApplication::processEvents();
     EXPECT_EQ(gate->showing(), WalletLockGate::Showing::child);
     EXPECT_TRUE(navigation.isEmpty());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
+#include "app/platform/fakes/platform_fakes.h"
 #include "tests/support/run_task.h"
 
 using test_support::runTask;
@@ -77,29 +78,18 @@ TEST_F(WalletStateTest, SnapshotFollowsTheUserIdOnly) {
     EXPECT_EQ(log.size(), 4);
 }
 
-class FakeContacts : public WalletContactsDirectory {
-public:
-    QMap<QString, QString> names;
-    bool fail = false;
-    int loads = 0;
-    QCoro::Task<QMap<QString, QString>> loadDirectory() override {
-        ++loads;
-        if (fail) throw std::runtime_error("denied");
-        co_return QMap<QString, QString>(names);
-    }
-};
-
 TEST(WalletContactNames, LoadOnceAndOverlay) {
-    auto contacts = std::make_shared<FakeContacts>();
-    contacts->fail = true;
-    ContactNamesController failing(contacts);
+    auto book = std::make_shared<platform::fakes::FakeAddressBook>();
+    book->mode = platform::fakes::FakeAddressBook::Mode::missing;  // this desktop: no address book
+    ContactNamesController failing(platform::createContactsDirectory(book));
     runTask(failing.ensureLoaded());
     runTask(failing.ensureLoaded());
-    EXPECT_EQ(contacts->loads, 1);
+    EXPECT_EQ(book->accessRequests, 1);
     EXPECT_TRUE(failing.state().isEmpty());
 
-    contacts->fail = false;
-    contacts->names = {{QStringLiteral("+201001112223"), QStringLiteral("Mona")}, {QStringLiteral("7788"), QStringLiteral("Shop")}};
+    book->mode = platform::fakes::FakeAddressBook::Mode::granted;
+    book->entries = {{QStringLiteral(" Mona "), {QStringLiteral("+201001112223")}}, {QStringLiteral("Shop"), {QStringLiteral("7788")}}};
+    auto contacts = platform::createContactsDirectory(book);
     ContactNamesController c(contacts);
     runTask(c.ensureLoaded());
     EXPECT_EQ(c.state().size(), 2);

@@ -9,19 +9,15 @@
 
 #include "app/features/trades/domain/trade_inspection_media.h"
 
-// A file the user picked or captured: where it is and the type the picker reports.
-struct PickedFile {
+namespace platform {
+class CameraCapture;
+class FilePicker;
+}  // namespace platform
+
+// A file the camera or a picker produced: where it is and the type it reports.
+struct PickedMediaFile {
     QString path;
     std::optional<QString> mimeType;
-};
-
-// The capture and gallery pickers the deal flows need, until the platform layer offers
-// its own. Nothing when the user closes the picker; a failure of the picker throws.
-class TradeMediaSource {
-public:
-    virtual ~TradeMediaSource() = default;
-    virtual QCoro::Task<std::optional<PickedFile>> capture(TradeInspectionMediaType type) = 0;
-    virtual QCoro::Task<std::optional<PickedFile>> pickGalleryImage() = 0;
 };
 
 // Captures inspection media and checks its name and type.
@@ -31,15 +27,24 @@ public:
     virtual QCoro::Task<std::optional<PickedTradeInspectionMedia>> capture(TradeInspectionMediaType type) = 0;
 };
 
+// The camera of the platform layer (photos at quality 92, videos of at most 120 s); a
+// desktop without a camera lets the user choose a file instead.
 class ImagePickerTradeInspectionMediaPicker : public TradeInspectionMediaPicker {
 public:
-    explicit ImagePickerTradeInspectionMediaPicker(std::shared_ptr<TradeMediaSource> source) : source_(std::move(source)) {}
+    static constexpr int kPhotoQuality = 92;
+    static constexpr int kVideoLimitMs = 120 * 1000;
+
+    ImagePickerTradeInspectionMediaPicker(std::shared_ptr<platform::CameraCapture> camera,
+                                          std::shared_ptr<platform::FilePicker> files)
+        : camera_(std::move(camera)), files_(std::move(files)) {}
     QCoro::Task<std::optional<PickedTradeInspectionMedia>> capture(TradeInspectionMediaType type) override;
 
-    // The checks on a picked file, apart from the picker: bytes read, name made safe, type
-    // allowed. Throws TradeInspectionException.
-    static PickedTradeInspectionMedia fromFile(const PickedFile& file, TradeInspectionMediaType type);
+    // The checks on a captured file, apart from the camera: bytes read, name made safe,
+    // type allowed. Throws TradeInspectionException.
+    static PickedTradeInspectionMedia fromFile(const PickedMediaFile& file, TradeInspectionMediaType type);
 
 private:
-    std::shared_ptr<TradeMediaSource> source_;
+    QCoro::Task<std::optional<PickedMediaFile>> take(TradeInspectionMediaType type);
+    std::shared_ptr<platform::CameraCapture> camera_;
+    std::shared_ptr<platform::FilePicker> files_;
 };

@@ -7,7 +7,6 @@
 #include "app/core/storage/protected_store.h"
 #include "app/features/wallet/data/deposit_repository.h"
 #include "app/features/wallet/data/wallet_auth_repository.h"
-#include "app/features/wallet/data/wallet_device_check.h"
 #include "app/features/wallet/data/wallet_device_stores.h"
 #include "app/features/wallet/data/wallet_repository.h"
 #include "app/features/wallet/data/wallet_send_repository.h"
@@ -48,7 +47,3 @@ inline const di::Provider<std::shared_ptr<WalletPreferencesStore>> walletPrefere
     "walletPreferencesStoreProvider", [](di::Ref& ref) -> std::shared_ptr<WalletPreferencesStore> {
         return std::make_shared<SecureWalletPreferencesStore>(ref.watch(protectedStoreProvider));
     }};
-
-inline const di::Provider<std::shared_ptr<WalletDeviceCheck>> walletDeviceCheckProvider{
-    "walletDeviceCheckProvider",
-    [](di::Ref&) -> std::shared_ptr<WalletDeviceCheck> { return std::make_shared<DesktopWalletDeviceCheck>(); }};

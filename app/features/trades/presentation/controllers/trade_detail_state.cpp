@@ -12,6 +12,10 @@
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
 #include "app/features/trades/presentation/controllers/trade_detail_texts.h"
+#include "app/features/wallet/data/deposit_repository.h"
+#include "app/features/wallet/data/wallet_auth_repository.h"
+#include "app/platform/file_picker.h"
+#include "app/platform/image_encoder.h"
 
 using namespace trade_detail_texts;
 
@@ -40,6 +44,38 @@ qint64 feeOf(const QString& minor) {
 }
 
 QCoro::Task<void> nothingToDo() { co_return; }
+
+struct ConditionProofImage {
+    QByteArray bytes;
+    QString name;
+    QString contentType;
+};
+
+// The picked image at quality 85 as JPEG when the encoder reads it, else as picked. The
+// name is the base name on both separators, so a Windows path cannot leak its folders.
+ConditionProofImage conditionProofImage(const platform::PickedFile& file, const platform::ImageEncoder* encoder) {
+    QByteArray bytes;
+    if (file.bytes) bytes = *file.bytes;
+    else {
+        QFile f(file.path);
+        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("the picked image cannot be read");
+        bytes = f.readAll();
+    }
+    QString name = file.path;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    name = QFileInfo(name).fileName();
+    QString type = file.mimeType.isEmpty() ? QStringLiteral("image/jpeg") : file.mimeType;
+    if (encoder) {
+        QByteArray jpeg = encoder->encodeJpeg(bytes, QSize(), 85);
+        if (!jpeg.isEmpty()) {
+            bytes = std::move(jpeg);
+            type = QStringLiteral("image/jpeg");
+            const int dot = name.lastIndexOf(QLatin1Char('.'));
+            name = (dot > 0 ? name.left(dot) : name) + QStringLiteral(".jpg");
+        }
+    }
+    return ConditionProofImage{std::move(bytes), std::move(name), std::move(type)};
+}
 
 // Clears a page flag on every way out of a flow, while the page lives.
 class FlagGuard {
@@ -91,6 +127,7 @@ Trade TradeDetailScreenState::withEffectiveRole(Trade trade, const QString& user
 }
 
 void TradeDetailScreenState::store(Trade trade) {
+    if (devRole_) trade.myRole = *devRole_;
     inspectionStarted_ = inspectionStarted_ || trade.inspectionStartedAt.has_value();
     trade_ = std::move(trade);
 }
@@ -266,11 +303,29 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
 
 // Deal steps. With the deal list alive they go through it, so the list marks them busy.
 
-QCoro::Task<void> TradeDetailScreenState::accept() {
+template <class... Args>
+TradeDetailScreenState::TradeAction TradeDetailScreenState::throughList(
+    QCoro::Task<Trade> (TradeCenterController::*onList)(QString, Args...),
+    QCoro::Task<Trade> (TradeRepository::*onRepository)(QString, Args...), Args... args) {
     std::shared_ptr<TradeCenterController> c = deps_.center;
     std::shared_ptr<TradeRepository> r = deps_.trades;
     const QString id = tradeId_;
-    TradeAction a = [c, r, id] { return c ? c->acceptTrade(id) : r->acceptTrade(id); };
+    return [c, r, id, onList, onRepository, args...] {
+        return c ? (c.get()->*onList)(id, args...) : (r.get()->*onRepository)(id, args...);
+    };
+}
+
+template <class... Args>
+TradeDetailScreenState::TradeAction TradeDetailScreenState::direct(
+    QCoro::Task<Trade> (TradeRepository::*write)(QString, Args...), Args... args) {
+    std::shared_ptr<TradeRepository> r = deps_.trades;
+    const QString id = tradeId_;
+    return [r, id, write, args...] { return (r.get()->*write)(id, args...); };
+}
+
+
+QCoro::Task<void> TradeDetailScreenState::accept() {
+    TradeAction a = throughList(&TradeCenterController::acceptTrade, &TradeRepository::acceptTrade);
     return runAction(std::move(a), tr2(QStringLiteral("تم قبول الصفقة"), QStringLiteral("Deal accepted")));
 }
 
@@ -287,52 +342,63 @@ QCoro::Task<void> TradeDetailScreenState::reject() {
     auto ask = ui_->confirm(std::move(d));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    std::shared_ptr<TradeCenterController> c = deps_.center;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [c, r, id] { return c ? c->rejectTrade(id) : r->rejectTrade(id); };
-    auto run = runAction(std::move(a), tr2(QStringLiteral("تم رفض الصفقة"), QStringLiteral("Deal rejected")));
+    TradeAction a = throughList(&TradeCenterController::rejectTrade, &TradeRepository::rejectTrade);
+    auto run = runAction(std::move(a), tr2(QStringLiteral("تم رفض الصفقة وإغلاقها"), QStringLiteral("The deal was rejected and closed")));
     co_await std::move(run);
 }
 
-QCoro::Task<void> TradeDetailScreenState::fund() {
-    // Funding from the wallet; the payment authorization comes with the wallet's PIN sheet.
-    std::shared_ptr<TradeCenterController> c = deps_.center;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    const QString key = uuidV4();
-    TradeAction a = [c, r, id, key] {
-        return c ? c->fundTrade(id, key, QString(), TradeFundingSource::escrow)
-                 : r->fundTrade(id, key, QString(), TradeFundingSource::escrow);
-    };
-    return runAction(std::move(a), tr2(QStringLiteral("تم حجز المبلغ في الضمان"), QStringLiteral("The amount is now held in escrow")));
-}
+QCoro::Task<void> TradeDetailScreenState::fund() { return chooseFundingSource(); }
 
 QCoro::Task<void> TradeDetailScreenState::acknowledgeSellerCommitment() {
-    std::shared_ptr<TradeCenterController> c = deps_.center;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [c, r, id] { return c ? c->acknowledgeSellerCommitment(id) : r->acknowledgeSellerCommitment(id); };
+    TradeAction a = throughList(&TradeCenterController::acknowledgeSellerCommitment, &TradeRepository::acknowledgeSellerCommitment);
     return runAction(std::move(a),
                      tr2(QStringLiteral("تم تأكيد التزام البائع"), QStringLiteral("The seller's commitment is confirmed")));
 }
 
 QCoro::Task<void> TradeDetailScreenState::markDelivered() {
     QPointer<TradeDetailScreenState> self(this);
+    if (!trade_) co_return;
+    const Trade t = *trade_;
+    if (t.deliveryMethod == TradeDeliveryMethod::shipping) {
+        auto ask = ui_->promptShipment();
+        const std::optional<QString> proof = co_await std::move(ask);
+        if (!self || !proof) co_return;
+        TradeAction a = throughList(&TradeCenterController::markDelivered, &TradeRepository::markDelivered,
+                                    std::optional<QString>(*proof));
+        auto run = runAction(std::move(a), tr2(QStringLiteral("تم تسجيل الشحن وبدأت مرحلة الفحص"),
+                                               QStringLiteral("Shipment recorded — the inspection stage has begun")));
+        co_await std::move(run);
+        co_return;
+    }
+    const bool inPerson = t.deliveryMethod == TradeDeliveryMethod::inPerson;
+    const bool service = t.tradeType == TradeType::service;
     TradeDetailDialog d;
-    d.title = tr2(QStringLiteral("تأكيد التسليم"), QStringLiteral("Confirm delivery"));
-    d.message = tr2(QStringLiteral("هل سلّمت المنتج للطرف الآخر؟ بعد التأكيد تبدأ مهلة فحصه."),
-                    QStringLiteral("Have you delivered the product to the other party? Once you confirm, their inspection "
-                                   "window starts."));
+    if (inPerson) {
+        d.title = tr2(QStringLiteral("تأكيد التسليم باليد"), QStringLiteral("Confirm hand-to-hand delivery"));
+        d.message = service ? tr2(QStringLiteral("هل سلّمت الخدمة للطرف الآخر يدًا بيد؟ بعد التأكيد تبدأ مهلة فحصه، وينتهي دورك في التسليم."),
+                                  QStringLiteral("Did you deliver the service to the other party in person? Once you confirm, their "
+                                                 "inspection window starts and your delivery duty is done."))
+                            : tr2(QStringLiteral("هل سلّمت المنتج للطرف الآخر يدًا بيد؟ بعد التأكيد تبدأ مهلة فحصه، وينتهي دورك في التسليم."),
+                                  QStringLiteral("Did you hand the product to the other party in person? Once you confirm, their "
+                                                 "inspection window starts and your delivery duty is done."));
+        d.confirmLabel = tr2(QStringLiteral("نعم، سلّمتُه باليد"), QStringLiteral("Yes, I handed it over in person"));
+    } else {
+        d.title = service ? tr2(QStringLiteral("تأكيد تنفيذ الخدمة"), QStringLiteral("Confirm the service was performed"))
+                          : tr2(QStringLiteral("تأكيد التسليم"), QStringLiteral("Confirm delivery"));
+        d.message = service ? tr2(QStringLiteral("هل أنجزت الخدمة وسلّمتها للطرف الآخر؟ بعد التأكيد تبدأ مهلة فحصه."),
+                                  QStringLiteral("Have you completed the service and delivered it to the other party? Once you "
+                                                 "confirm, their inspection window starts."))
+                            : tr2(QStringLiteral("هل سلّمت المنتج للطرف الآخر؟ بعد التأكيد تبدأ مهلة فحصه."),
+                                  QStringLiteral("Have you delivered the product to the other party? Once you confirm, their "
+                                                 "inspection window starts."));
+        d.confirmLabel = tr2(QStringLiteral("نعم، سلّمتُه"), QStringLiteral("Yes, I delivered it"));
+    }
     d.cancelLabel = cancelText();
-    d.confirmLabel = tr2(QStringLiteral("نعم، سلّمتُه"), QStringLiteral("Yes, I delivered it"));
     auto ask = ui_->confirm(std::move(d));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    std::shared_ptr<TradeCenterController> c = deps_.center;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [c, r, id] { return c ? c->markDelivered(id) : r->markDelivered(id); };
+    TradeAction a = throughList(&TradeCenterController::markDelivered, &TradeRepository::markDelivered,
+                                std::optional<QString>());
     auto run = runAction(std::move(a), tr2(QStringLiteral("تم تسجيل التسليم وبدأت مرحلة الفحص"),
                                            QStringLiteral("Delivery recorded — the inspection stage has begun")));
     co_await std::move(run);
@@ -351,10 +417,7 @@ QCoro::Task<void> TradeDetailScreenState::confirmProduct() {
     auto ask = ui_->confirm(std::move(d));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    std::shared_ptr<TradeCenterController> c = deps_.center;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [c, r, id] { return c ? c->confirmProduct(id) : r->confirmProduct(id); };
+    TradeAction a = throughList(&TradeCenterController::confirmProduct, &TradeRepository::confirmProduct);
     auto run = runAction(std::move(a), tr2(QStringLiteral("تم قبول المنتج وتحويل المستحق للبائع"),
                                            QStringLiteral("Product accepted and the funds transferred to the seller")));
     co_await std::move(run);
@@ -406,16 +469,12 @@ QCoro::Task<void> TradeDetailScreenState::shareInviteLink() {
 }
 
 QCoro::Task<void> TradeDetailScreenState::remindCounterparty() {
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [r, id] { return r->remindCounterparty(id); };
+    TradeAction a = direct(&TradeRepository::remindCounterparty);
     return runAction(std::move(a), tr2(QStringLiteral("وصله تذكيرك"), QStringLiteral("Your reminder was sent")));
 }
 
 QCoro::Task<void> TradeDetailScreenState::extendExpiry(int hours) {
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [r, id, hours] { return r->extendExpiry(id, hours); };
+    TradeAction a = direct(&TradeRepository::extendExpiry, hours);
     return runAction(std::move(a), tr2(QStringLiteral("مُدّدت مهلة الصفقة"), QStringLiteral("The deal was extended")));
 }
 
@@ -455,9 +514,7 @@ QCoro::Task<void> TradeDetailScreenState::newDealFlow(bool renew) {
 }
 
 QCoro::Task<void> TradeDetailScreenState::inspectionReturnReceived() {
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [r, id] { return r->inspectionReturnReceived(id); };
+    TradeAction a = direct(&TradeRepository::inspectionReturnReceived);
     return runAction(std::move(a), tr2(QStringLiteral("رُدّ للمشتري ثمن الصفقة وأُغلقت الصفقة."),
                                        QStringLiteral("The buyer was refunded and the deal closed.")));
 }
@@ -478,10 +535,7 @@ QCoro::Task<void> TradeDetailScreenState::returnRefuse() {
     auto ask = ui_->promptText(std::move(p));
     const std::optional<QString> reason = co_await std::move(ask);
     if (!self || !reason) co_return;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    const QString why = *reason;
-    TradeAction a = [r, id, why] { return r->returnRefuse(id, why); };
+    TradeAction a = direct(&TradeRepository::returnRefuse, *reason);
     auto run = runAction(std::move(a), tr2(QStringLiteral("فُتح نزاع على الإرجاع."), QStringLiteral("A dispute was opened on the return.")));
     co_await std::move(run);
 }
@@ -498,9 +552,7 @@ QCoro::Task<void> TradeDetailScreenState::returnReceived() {
     auto ask = ui_->confirm(std::move(d));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [r, id] { return r->returnReceived(id); };
+    TradeAction a = direct(&TradeRepository::returnReceived);
     auto run = runAction(std::move(a), tr2(QStringLiteral("رُدّ للمشتري ما له، وأُغلقت الصفقة."),
                                            QStringLiteral("The buyer has been refunded and the deal is closed.")));
     co_await std::move(run);
@@ -606,9 +658,7 @@ QCoro::Task<void> TradeDetailScreenState::cancelUnpaid() {
     auto ask = ui_->confirm(std::move(d));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [r, id] { return r->cancelUnpaid(id); };
+    TradeAction a = direct(&TradeRepository::cancelUnpaid);
     auto run = runAction(std::move(a), tr2(QStringLiteral("أُلغيت الصفقة."), QStringLiteral("The deal was cancelled.")));
     co_await std::move(run);
 }
@@ -673,9 +723,7 @@ QCoro::Task<void> TradeDetailScreenState::buyerCancel() {
     auto ask = ui_->confirm(std::move(d));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    TradeAction a = [r, id] { return r->buyerCancel(id); };
+    TradeAction a = direct(&TradeRepository::buyerCancel);
     auto run = runAction(std::move(a), toCard ? tr2(QStringLiteral("أُلغيت الصفقة ورُدّ المبلغ إلى بطاقتك"),
                                                     QStringLiteral("The deal was cancelled and the amount refunded to your card"))
                                               : tr2(QStringLiteral("أُلغيت الصفقة ورُدّ المبلغ إلى محفظتك"),
@@ -685,17 +733,17 @@ QCoro::Task<void> TradeDetailScreenState::buyerCancel() {
 
 // Inspection and condition proof.
 
-QCoro::Task<void> TradeDetailScreenState::startInspection() {
+QCoro::Task<void> TradeDetailScreenState::runInspectionStep(InspectionStep step, QString successText) {
     if (inspectionBusy_) co_return;
     QPointer<TradeDetailScreenState> self(this);
     setInspectionBusy(true);
     FlagGuard guard(self, &TradeDetailScreenState::setInspectionBusy);
-    std::shared_ptr<TradeInspectionRepository> inspection = deps_.inspection;
     std::optional<QString> code;
     bool other = false;
+    bool done = false;
     try {
-        auto task = inspection->startInspection(tradeId_);
-        co_await std::move(task);
+        auto task = step();
+        done = co_await std::move(task);
     } catch (const TradeInspectionException& e) {
         code = e.code();
     } catch (...) {
@@ -710,96 +758,94 @@ QCoro::Task<void> TradeDetailScreenState::startInspection() {
         ui_->showSnack(failedText());
         co_return;
     }
-    inspectionStarted_ = true;
-    Q_EMIT changed();
-    ui_->showSnack(tr2(QStringLiteral("بدأ الفحص"), QStringLiteral("Inspection started")));
+    if (!done) co_return;
+    ui_->showSnack(successText);
     auto l = load();
     co_await std::move(l);
+}
+
+namespace {
+
+QCoro::Task<bool> inspectionStart(std::shared_ptr<TradeInspectionRepository> inspection, QString id) {
+    auto task = inspection->startInspection(id);
+    co_await std::move(task);
+    co_return true;
+}
+
+QCoro::Task<bool> inspectionRecord(std::shared_ptr<TradeInspectionRepository> inspection,
+                                   std::shared_ptr<TradeInspectionMediaPicker> picker, QString id,
+                                   TradeInspectionMediaKind kind, TradeInspectionMediaType type) {
+    auto capture = picker->capture(type);
+    std::optional<PickedTradeInspectionMedia> media = co_await std::move(capture);
+    if (!media) co_return false;
+    auto intentTask = inspection->createUploadIntent(id, media->sizeBytes, media->filename, kind, media->contentType, type);
+    const TradeInspectionUploadIntent intent = co_await std::move(intentTask);
+    auto put = inspection->uploadInspectionMediaBytes(intent.uploadUrl, media->bytes, media->contentType);
+    co_await std::move(put);
+    auto attach = inspection->addInspectionMedia(id, kind, intent.objectKey, type);
+    co_await std::move(attach);
+    co_return true;
+}
+
+QCoro::Task<bool> inspectionSkip(std::shared_ptr<TradeInspectionRepository> inspection, QString id) {
+    auto task = inspection->skipInspectionMedia(id, TradeInspectionMediaKind::productInspection);
+    co_await std::move(task);
+    co_return true;
+}
+
+}  // namespace
+
+QCoro::Task<void> TradeDetailScreenState::startInspection() {
+    QPointer<TradeDetailScreenState> self(this);
+    std::shared_ptr<TradeInspectionRepository> inspection = deps_.inspection;
+    const QString id = tradeId_;
+    // The flag is sticky: set before the reload so the reloaded page keeps it.
+    InspectionStep step = [inspection, id, self]() -> QCoro::Task<bool> {
+        auto start = inspectionStart(inspection, id);
+        return markStartedAfter(std::move(start), self);
+    };
+    auto run = runInspectionStep(std::move(step), tr2(QStringLiteral("بدأ الفحص"), QStringLiteral("Inspection started")));
+    co_await std::move(run);
+}
+
+QCoro::Task<bool> TradeDetailScreenState::markStartedAfter(QCoro::Task<bool> start, QPointer<TradeDetailScreenState> page) {
+    const bool done = co_await std::move(start);
+    if (done && page) {
+        page->inspectionStarted_ = true;
+        Q_EMIT page->changed();
+    }
+    co_return done;
 }
 
 QCoro::Task<void> TradeDetailScreenState::recordInspectionMedia(TradeInspectionMediaKind kind, TradeInspectionMediaType type) {
-    if (inspectionBusy_) co_return;
-    QPointer<TradeDetailScreenState> self(this);
-    setInspectionBusy(true);
-    FlagGuard guard(self, &TradeDetailScreenState::setInspectionBusy);
     std::shared_ptr<TradeInspectionRepository> inspection = deps_.inspection;
     std::shared_ptr<TradeInspectionMediaPicker> picker = deps_.picker;
     const QString id = tradeId_;
-    std::optional<QString> code;
-    bool other = false;
-    bool captured = false;
-    try {
-        auto capture = picker->capture(type);
-        std::optional<PickedTradeInspectionMedia> media = co_await std::move(capture);
-        if (media) {
-            captured = true;
-            auto intentTask = inspection->createUploadIntent(id, media->sizeBytes, media->filename, kind, media->contentType, type);
-            const TradeInspectionUploadIntent intent = co_await std::move(intentTask);
-            auto put = inspection->uploadInspectionMediaBytes(intent.uploadUrl, media->bytes, media->contentType);
-            co_await std::move(put);
-            auto attach = inspection->addInspectionMedia(id, kind, intent.objectKey, type);
-            co_await std::move(attach);
-        }
-    } catch (const TradeInspectionException& e) {
-        code = e.code();
-    } catch (...) {
-        other = true;
-    }
-    if (!self) co_return;
-    if (code) {
-        ui_->showSnack(inspectionErrorMessage(*code));
-        co_return;
-    }
-    if (other) {
-        ui_->showSnack(failedText());
-        co_return;
-    }
-    if (!captured) co_return;
-    ui_->showSnack(type == TradeInspectionMediaType::video
-                       ? tr2(QStringLiteral("تم تسجيل فيديو الفحص"), QStringLiteral("Inspection video recorded"))
-                       : tr2(QStringLiteral("تم تسجيل صورة الفحص"), QStringLiteral("Inspection photo recorded")));
-    auto l = load();
-    co_await std::move(l);
+    InspectionStep step = [inspection, picker, id, kind, type] { return inspectionRecord(inspection, picker, id, kind, type); };
+    return runInspectionStep(std::move(step), type == TradeInspectionMediaType::video
+                                                  ? tr2(QStringLiteral("تم تسجيل فيديو الفحص"), QStringLiteral("Inspection video recorded"))
+                                                  : tr2(QStringLiteral("تم تسجيل صورة الفحص"), QStringLiteral("Inspection photo recorded")));
 }
 
 QCoro::Task<void> TradeDetailScreenState::skipInspectionMedia() {
-    if (inspectionBusy_) co_return;
-    QPointer<TradeDetailScreenState> self(this);
-    setInspectionBusy(true);
-    FlagGuard guard(self, &TradeDetailScreenState::setInspectionBusy);
     std::shared_ptr<TradeInspectionRepository> inspection = deps_.inspection;
-    std::optional<QString> code;
-    bool other = false;
-    try {
-        auto task = inspection->skipInspectionMedia(tradeId_, TradeInspectionMediaKind::productInspection);
-        co_await std::move(task);
-    } catch (const TradeInspectionException& e) {
-        code = e.code();
-    } catch (...) {
-        other = true;
-    }
-    if (!self) co_return;
-    if (code) {
-        ui_->showSnack(inspectionErrorMessage(*code));
-        co_return;
-    }
-    if (other) {
-        ui_->showSnack(failedText());
-        co_return;
-    }
-    ui_->showSnack(tr2(QStringLiteral("تم تخطي التصوير"), QStringLiteral("Recording skipped")));
-    auto l = load();
-    co_await std::move(l);
+    const QString id = tradeId_;
+    InspectionStep step = [inspection, id] { return inspectionSkip(inspection, id); };
+    return runInspectionStep(std::move(step), tr2(QStringLiteral("تم تخطي التصوير"), QStringLiteral("Recording skipped")));
 }
 
 QCoro::Task<void> TradeDetailScreenState::conditionProofFlow() {
     QPointer<TradeDetailScreenState> self(this);
-    std::shared_ptr<TradeMediaSource> gallery = deps_.gallery;
-    if (!gallery) co_return;
-    std::optional<PickedFile> file;
+    std::shared_ptr<platform::FilePicker> files = deps_.files;
+    if (!files) co_return;
+    std::optional<platform::PickedFile> file;
     try {
-        auto pick = gallery->pickGalleryImage();
-        file = co_await std::move(pick);
+        platform::PickRequest request;
+        request.kind = platform::PickKind::images;
+        request.maxCount = 1;
+        auto pick = files->pickFiles(nullptr, request);
+        const QList<platform::PickedFile> picked = co_await std::move(pick);
+        if (!picked.isEmpty()) file = picked.front();
     } catch (...) {
         file.reset();
     }
@@ -820,14 +866,10 @@ QCoro::Task<void> TradeDetailScreenState::conditionProofFlow() {
     const QString id = tradeId_;
     std::exception_ptr failure;
     try {
-        QFile f(file->path);
-        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("the picked image cannot be read");
-        QByteArray bytes = f.readAll();
-        // The base name on both separators, so a Windows path cannot leak its folders.
-        QString name = file->path;
-        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        name = QFileInfo(name).fileName();
-        const QString type = file->mimeType.value_or(QString()).isEmpty() ? QStringLiteral("image/jpeg") : *file->mimeType;
+        ConditionProofImage image = conditionProofImage(*file, deps_.encoder.get());
+        QByteArray bytes = std::move(image.bytes);
+        const QString name = image.name;
+        const QString type = image.contentType;
         auto upload = dealV2->uploadConditionProofImage(id, std::move(bytes), name, type);
         const QString key = co_await std::move(upload);
         auto submit = dealV2->submitConditionProof(id, *description, key);
@@ -858,8 +900,345 @@ void TradeDetailScreenState::openDealChat(const Trade& trade) {
 
 void TradeDetailScreenState::switchSideForDevelopment() {
     if (!trade_) return;
-    Trade t = *trade_;
-    t.myRole = role(t) == u"buyer" ? QStringLiteral("seller") : QStringLiteral("buyer");
-    trade_ = std::move(t);
+    // Kept for every later load and action result, so one person can play both sides.
+    devRole_ = role(*trade_) == u"buyer" ? QStringLiteral("seller") : QStringLiteral("buyer");
+    store(*trade_);
     Q_EMIT changed();
+}
+
+// Amendments.
+
+QCoro::Task<void> TradeDetailScreenState::amend() {
+    QPointer<TradeDetailScreenState> self(this);
+    if (!trade_) co_return;
+    auto sheet = ui_->amendSheet(*trade_);
+    const std::optional<json::Object> changes = co_await std::move(sheet);
+    if (!self || !changes || changes->isEmpty()) co_return;
+    TradeAction a = throughList(&TradeCenterController::amendTrade, &TradeRepository::amendTrade, json::Object(*changes));
+    auto run = runAction(std::move(a), tr2(QStringLiteral("أُرسل التعديل — بانتظار موافقة الطرف الآخر"),
+                                           QStringLiteral("Amendment sent — waiting for the other party to approve")));
+    co_await std::move(run);
+}
+
+QCoro::Task<void> TradeDetailScreenState::approveAmendment() {
+    TradeAction a = throughList(&TradeCenterController::approveAmendment, &TradeRepository::approveAmendment);
+    return runAction(std::move(a), tr2(QStringLiteral("تم اعتماد التعديل"), QStringLiteral("The amendment was approved")));
+}
+
+QCoro::Task<void> TradeDetailScreenState::rejectAmendment() {
+    QPointer<TradeDetailScreenState> self(this);
+    TradeDetailTextPrompt p;
+    p.title = tr2(QStringLiteral("رفض التعديل"), QStringLiteral("Reject the amendment"));
+    p.confirmLabel = p.title;
+    p.label = tr2(QStringLiteral("سبب الرفض (اختياري توضيحه للطرف الآخر)"),
+                  QStringLiteral("Reason for rejecting (optional, shown to the other party)"));
+    p.shortFallback = p.title;
+    p.danger = true;
+    p.fieldKey = QStringLiteral("rejectAmendmentReason");
+    p.confirmKey = QStringLiteral("confirmRejectAmendment");
+    auto ask = ui_->promptText(std::move(p));
+    const std::optional<QString> reason = co_await std::move(ask);
+    if (!self || !reason) co_return;
+    TradeAction a = throughList(&TradeCenterController::rejectAmendment, &TradeRepository::rejectAmendment, QString(*reason));
+    auto run = runAction(std::move(a), tr2(QStringLiteral("رُفض التعديل — الشروط الأصلية سارية"),
+                                           QStringLiteral("Amendment rejected — the original terms still apply")));
+    co_await std::move(run);
+}
+
+// Overdue delivery: these two leave the busy flag alone and reload on success.
+
+QCoro::Task<void> TradeDetailScreenState::refundOverdue() {
+    QPointer<TradeDetailScreenState> self(this);
+    TradeDetailDialog d;
+    d.title = tr2(QStringLiteral("استرداد مبلغك؟"), QStringLiteral("Refund your money?"));
+    d.message = tr2(QStringLiteral("انقضى موعد التسليم ومهلة السماح ولم يسلّم البائع. سيُردّ مبلغ الصفقة كاملًا إلى محفظتك وتُغلق الصفقة. لا يمكن التراجع."),
+                    QStringLiteral("The delivery deadline and grace period have passed, and the seller has not delivered. The full "
+                                   "deal amount will be returned to your wallet and the deal will close. This cannot be undone."));
+    d.cancelLabel = cancelText();
+    d.confirmLabel = tr2(QStringLiteral("استرد فلوسي"), QStringLiteral("Refund my money"));
+    d.tone = TradeDetailDialog::Tone::danger;
+    auto ask = ui_->confirm(std::move(d));
+    const bool yes = co_await std::move(ask);
+    if (!self || !yes) co_return;
+    std::shared_ptr<DealV2Repository> dealV2 = deps_.dealV2;
+    std::optional<QString> code;
+    std::exception_ptr other;
+    try {
+        auto task = dealV2->cancelOverdue(tradeId_);
+        co_await std::move(task);
+    } catch (const DealV2Exception& e) {
+        code = e.code();
+        other = std::current_exception();
+    } catch (...) {
+        other = std::current_exception();
+    }
+    if (!self) co_return;
+    if (other) {
+        if (code == QStringLiteral("DELIVERY_NOT_OVERDUE"))
+            ui_->showSnack(tr2(QStringLiteral("مهلة السماح لم تنتهِ بعد — أمهل البائع أو انتظر قليلًا"),
+                               QStringLiteral("The grace period has not ended yet — give the seller more time or wait a little")));
+        else
+            ui_->showSnack(refusalText(other).value_or(tr2(QStringLiteral("تعذر الاسترداد الآن"), QStringLiteral("The refund cannot be completed now"))));
+        co_return;
+    }
+    ui_->showSnack(tr2(QStringLiteral("رُدّ المبلغ إلى محفظتك"), QStringLiteral("The amount was returned to your wallet")));
+    auto l = load();
+    co_await std::move(l);
+}
+
+QCoro::Task<void> TradeDetailScreenState::extendDelivery() {
+    QPointer<TradeDetailScreenState> self(this);
+    const QDate today = (deps_.now ? deps_.now() : QDateTime::currentDateTime()).toLocalTime().date();
+    auto pick = ui_->pickDeliveryDate(today, today.addDays(2), today.addDays(365));
+    const std::optional<QDate> day = co_await std::move(pick);
+    if (!self || !day) co_return;
+    const QDateTime deadline(*day, QTime(23, 59, 0), Qt::LocalTime);
+    std::shared_ptr<DealV2Repository> dealV2 = deps_.dealV2;
+    std::exception_ptr failure;
+    try {
+        auto task = dealV2->extendDelivery(tradeId_, deadline);
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    if (failure) {
+        ui_->showSnack(refusalText(failure).value_or(tr2(QStringLiteral("تعذر تمديد الموعد"), QStringLiteral("The deadline could not be extended"))));
+        co_return;
+    }
+    ui_->showSnack(tr2(QStringLiteral("أُمهل البائع حتى الموعد الجديد"), QStringLiteral("The seller has been given until the new deadline")));
+    auto l = load();
+    co_await std::move(l);
+}
+
+// Funding.
+
+namespace {
+
+QString tdInvalidAmountText() { return tr2(QStringLiteral("مبلغ الصفقة غير صالح"), QStringLiteral("The deal amount is invalid")); }
+
+TradeDetailDialog::Note tdUnverifiedSellerNote() {
+    return {QStringLiteral("fundSellerUnverified"),
+            tr2(QStringLiteral("البائع غير موثّق، ولن يستلم مالك قبل أن يوثّق هويّته."),
+                QStringLiteral("The seller is not verified, and will not receive your money until they verify their identity.")),
+            deal_page::Tone::warning};
+}
+
+// Clears the page's money-flow flag on every way out, while the page lives.
+class MoneyFlowGuard {
+public:
+    MoneyFlowGuard(QPointer<TradeDetailScreenState> page, bool* flag) : page_(std::move(page)), flag_(flag) { *flag_ = true; }
+    ~MoneyFlowGuard() {
+        if (page_) *flag_ = false;
+    }
+
+private:
+    QPointer<TradeDetailScreenState> page_;
+    bool* flag_;
+};
+
+}  // namespace
+
+QCoro::Task<void> TradeDetailScreenState::chooseFundingSource() {
+    if (moneyFlow_ || busy_ || !trade_) co_return;
+    QPointer<TradeDetailScreenState> self(this);
+    MoneyFlowGuard guard(self, &moneyFlow_);
+    const Trade t = *trade_;
+    auto sheet = ui_->chooseFundingSource(deal_page::fundOptions(t.fundingSource, t.sellerReceiveMethods));
+    const std::optional<deal_page::FundChoice> choice = co_await std::move(sheet);
+    if (!self || !choice) co_return;
+    if (*choice == deal_page::FundChoice::card) {
+        auto card = fundByCardSteps();
+        co_await std::move(card);
+        co_return;
+    }
+    const TradeFundingSource source = *choice == deal_page::FundChoice::meeza  ? TradeFundingSource::meeza
+                                      : *choice == deal_page::FundChoice::escrow ? TradeFundingSource::escrow
+                                                                                 : TradeFundingSource::viban;
+    std::optional<FundingBalance> balance;
+    if (source == TradeFundingSource::meeza && deps_.walletBalance) {
+        try {
+            auto read = deps_.walletBalance();
+            balance = co_await std::move(read);
+        } catch (...) {
+            balance.reset();
+        }
+        if (!self) co_return;
+    }
+    auto flow = fundFlow(source, balance);
+    co_await std::move(flow);
+}
+
+QCoro::Task<void> TradeDetailScreenState::fundFromWallet(TradeFundingSource source) {
+    if (moneyFlow_ || busy_) co_return;
+    QPointer<TradeDetailScreenState> self(this);
+    MoneyFlowGuard guard(self, &moneyFlow_);
+    auto flow = fundFlow(source, std::nullopt);
+    co_await std::move(flow);
+}
+
+QCoro::Task<void> TradeDetailScreenState::fundFlow(TradeFundingSource source, std::optional<FundingBalance> balance) {
+    QPointer<TradeDetailScreenState> self(this);
+    if (!trade_) co_return;
+    const Trade t = *trade_;
+    const std::optional<MinorUnits> amount = deal_page::minorOrNull(t.amountMinor);
+    const QString amountText = deal_page::amountLabel(t);
+    const bool shortfall = balance && balance->spendableMinor && amount && *balance->spendableMinor < *amount;
+    TradeDetailDialog d;
+    d.title = tr2(QStringLiteral("تأكيد الدفع"), QStringLiteral("Confirm payment"));
+    const QString sourceLabel = deal_page::fundingSourceLabel(source);
+    d.message = tr2(QStringLiteral("سيُحجز ") + amountText + QStringLiteral(" في الضمان من «") + sourceLabel +
+                        QStringLiteral("».\nلا يصل المبلغ للبائع إلا بعد استلامك وقبولك للمنتج."),
+                    amountText + QStringLiteral(" will be held in escrow from «") + sourceLabel +
+                        QStringLiteral("».\nThe seller receives nothing until you have received and accepted the product."));
+    if (balance && balance->provisioned)
+        d.notes.push_back({QStringLiteral("fundConfirmBalanceRow"),
+                           tr2(QStringLiteral("رصيدك المتاح الآن: ") + balance->spendableText + QStringLiteral(" جنيه"),
+                               QStringLiteral("Your available balance now: ") + balance->spendableText + QStringLiteral(" EGP")),
+                           deal_page::Tone::secondary});
+    if (t.sellerVerified == false) d.notes.push_back(tdUnverifiedSellerNote());
+    if (shortfall)
+        d.notes.push_back({QStringLiteral("fundConfirmInsufficientWarning"),
+                           tr2(QStringLiteral("رصيدك الحالي أقل من مبلغ الصفقة — قد يتعذر الحجز حتى تشحن محفظتك."),
+                               QStringLiteral("Your current balance is below the deal amount — the hold may fail until you top up your wallet.")),
+                           deal_page::Tone::danger});
+    d.cancelLabel = cancelText();
+    d.confirmLabel = tr2(QStringLiteral("تأكيد الدفع"), QStringLiteral("Confirm payment"));
+    d.tone = TradeDetailDialog::Tone::accent;
+    d.confirmKey = QStringLiteral("fundConfirmButton");
+    auto ask = ui_->confirm(std::move(d));
+    const bool yes = co_await std::move(ask);
+    if (!self || !yes) co_return;
+
+    if (!amount || *amount <= 0) {
+        ui_->showSnack(tdInvalidAmountText());
+        co_return;
+    }
+    std::shared_ptr<WalletAuthRepository> auth = deps_.walletAuth;
+    if (!auth) co_return;
+    std::optional<QString> pin;
+    std::optional<QString> failureText;
+    try {
+        auto statusTask = auth->fetchStatus();
+        const WalletAuthStatus status = co_await std::move(statusTask);
+        if (!self) co_return;
+        if (status.locked) {
+            ui_->showSnack(tr2(QStringLiteral("رمز المحفظة موقوف مؤقتًا — حاول لاحقًا"), QStringLiteral("Your wallet PIN is temporarily locked — try again later")));
+            co_return;
+        }
+        auto sheet = ui_->enterWalletPin(!status.hasPin);
+        pin = co_await std::move(sheet);
+        if (!self || !pin) co_return;
+        if (!status.hasPin) {
+            auto set = auth->setPin(*pin);
+            co_await std::move(set);
+        }
+    } catch (const WalletAuthException& e) {
+        failureText = deal_page::walletAuthMessage(e.code(), e.message());
+    } catch (...) {
+        failureText = refusalText(std::current_exception())
+                          .value_or(tr2(QStringLiteral("تعذّر التحقق من رمز المحفظة"), QStringLiteral("Could not verify your wallet PIN")));
+    }
+    if (!self) co_return;
+    if (failureText) {
+        ui_->showSnack(*failureText);
+        co_return;
+    }
+    QString token;
+    try {
+        auto issue = auth->issueTradePayAuthorization(*amount, *pin, tradeId_);
+        token = co_await std::move(issue);
+    } catch (const WalletAuthException& e) {
+        failureText = deal_page::walletAuthMessage(e.code(), e.message());
+    } catch (...) {
+        failureText = refusalText(std::current_exception())
+                          .value_or(tr2(QStringLiteral("تعذّر تأكيد رمز المحفظة"), QStringLiteral("Could not confirm your wallet PIN")));
+    }
+    if (!self) co_return;
+    if (failureText) {
+        ui_->showSnack(*failureText);
+        co_return;
+    }
+    // One key per confirmed payment: the runner's one retry after the deal settings reuses it.
+    TradeAction a = throughList(&TradeCenterController::fundTrade, &TradeRepository::fundTrade, uuidV4(), token.trimmed(),
+                                TradeFundingSource(source));
+    auto run = runAction(std::move(a), tr2(QStringLiteral("تم حجز المبلغ في الضمان"), QStringLiteral("The amount is now held in escrow")));
+    co_await std::move(run);
+}
+
+QCoro::Task<void> TradeDetailScreenState::fundByCard() {
+    if (moneyFlow_ || busy_) co_return;
+    QPointer<TradeDetailScreenState> self(this);
+    MoneyFlowGuard guard(self, &moneyFlow_);
+    auto steps = fundByCardSteps();
+    co_await std::move(steps);
+}
+
+QCoro::Task<void> TradeDetailScreenState::fundByCardSteps() {
+    QPointer<TradeDetailScreenState> self(this);
+    if (!trade_) co_return;
+    const Trade t = *trade_;
+    const std::optional<MinorUnits> amount = deal_page::minorOrNull(t.amountMinor);
+    if (!amount || *amount < 1) {
+        ui_->showSnack(tdInvalidAmountText());
+        co_return;
+    }
+    const QString amountText = deal_page::amountLabel(t);
+    TradeDetailDialog d;
+    d.title = tr2(QStringLiteral("الدفع ببطاقة بنكية"), QStringLiteral("Pay by bank card"));
+    d.message = tr2(QStringLiteral("ستدفع ") + amountText +
+                        QStringLiteral(" باستخدام بطاقتك البنكية عبر صفحة دفع آمنة، ويُحجز المبلغ كاملًا في ضمان CorvelPay لصالح الصفقة. لا يصل المبلغ إلى البائع إلا بعد استلامك وقبولك للمنتج. عُد إلى التطبيق بعد إتمام الدفع."),
+                    QStringLiteral("You will pay ") + amountText +
+                        QStringLiteral(" with your bank card through a secure payment page, and the full amount is held in Corvel Pay "
+                                       "escrow for this deal. The seller receives nothing until you have received and accepted the "
+                                       "product. Return to the app after completing payment."));
+    if (t.sellerVerified == false) d.notes.push_back(tdUnverifiedSellerNote());
+    d.cancelLabel = cancelText();
+    d.confirmLabel = tr2(QStringLiteral("متابعة الدفع"), QStringLiteral("Continue to payment"));
+    d.tone = TradeDetailDialog::Tone::accent;
+    d.confirmKey = QStringLiteral("fundCardContinue");
+    auto ask = ui_->confirm(std::move(d));
+    const bool yes = co_await std::move(ask);
+    if (!self || !yes) co_return;
+
+    setBusy(true);
+    FlagGuard busy(self, &TradeDetailScreenState::setBusy);
+    std::shared_ptr<DepositRepository> deposits = deps_.deposits;
+    std::optional<QString> failureText;
+    bool confirmed = false;
+    try {
+        if (!deposits) throw DepositException(QStringLiteral("card_unavailable"));
+        auto intentTask = deposits->createPaymentIntent(deal_page::cardAmountText(*amount), tradeId_);
+        const DepositIntent intent = co_await std::move(intentTask);
+        if (!self) co_return;
+        // Only a secure checkout address is opened.
+        const QUrl url(intent.iframeUrl);
+        bool opened = false;
+        if (url.isValid() && url.scheme() == u"https" && !url.host().isEmpty()) {
+            auto open = ui_->openCheckout(url);
+            opened = co_await std::move(open);
+            if (!self) co_return;
+        }
+        if (!opened) {
+            failureText = tr2(QStringLiteral("تعذّر فتح صفحة الدفع"), QStringLiteral("Could not open the payment page"));
+        } else {
+            auto wait = ui_->waitForCardCheckout(tradeId_);
+            confirmed = co_await std::move(wait);
+            if (!self) co_return;
+            if (confirmed) {
+                ui_->refreshMoneyViews();
+                auto l = load();
+                co_await std::move(l);
+                if (!self) co_return;
+                ui_->showSnack(tr2(QStringLiteral("تم حجز المبلغ في الضمان"), QStringLiteral("The amount is now held in escrow")));
+            }
+        }
+    } catch (const DepositException& e) {
+        failureText = deal_page::depositErrorMessage(e.code(), e.message());
+    } catch (...) {
+        failureText = refusalText(std::current_exception())
+                          .value_or(tr2(QStringLiteral("تعذر بدء الدفع بالبطاقة البنكية"), QStringLiteral("Could not start the bank card payment")));
+    }
+    if (!self) co_return;
+    if (failureText) ui_->showSnack(*failureText);
 }

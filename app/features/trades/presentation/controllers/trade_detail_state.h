@@ -13,13 +13,23 @@
 #include "app/features/trades/data/trade_inspection_repository.h"
 #include "app/features/trades/data/trade_media_picker.h"
 #include "app/features/trades/data/trade_repository.h"
+#include "app/features/trades/presentation/controllers/deal_page_content.h"
+
+#include <QDate>
+#include <QUrl>
 
 class DealSettingsController;
+class WalletAuthRepository;
+class DepositRepository;
+namespace platform {
+class FilePicker;
+class ImageEncoder;
+}  // namespace platform
 class TradeCenterController;
 
 // A yes-or-no dialog of the deal page, with the optional warning box and preview rows.
 struct TradeDetailDialog {
-    enum class Tone { neutral, danger, success };
+    enum class Tone { neutral, danger, success, accent };
     QString title;
     QString message;
     QString cancelLabel;
@@ -30,6 +40,12 @@ struct TradeDetailDialog {
     QString warningKey;
     std::vector<std::pair<QString, QString>> rows;
     QString note;
+    struct Note {
+        QString key;
+        QString text;
+        deal_page::Tone tone = deal_page::Tone::muted;
+    };
+    std::vector<Note> notes;  // after the rows
 };
 
 // A dialog with one text field; closes with the trimmed text once it is long enough.
@@ -42,6 +58,16 @@ struct TradeDetailTextPrompt {
     int maxLength = 500;
     QString fieldKey;
     QString confirmKey;
+    // When set, a text shorter than 5 characters closes the prompt with this instead.
+    QString shortFallback;
+    bool danger = false;
+};
+
+// The wallet as the funding confirmation shows it.
+struct FundingBalance {
+    bool provisioned = false;
+    QString spendableText;
+    std::optional<MinorUnits> spendableMinor;
 };
 
 // What the page's flows ask of the screen around them.
@@ -61,6 +87,23 @@ public:
     virtual QCoro::Task<bool> inviteCounterparty(QString tradeId) = 0;
     // The seller's one-time card notice, not awaited.
     virtual void showSellerCardNotice() = 0;
+
+    // The funding sheet; nothing when closed.
+    virtual QCoro::Task<std::optional<deal_page::FundChoice>> chooseFundingSource(std::vector<deal_page::FundOption>) {
+        co_return std::nullopt;
+    }
+    // The wallet PIN sheet (create mode for a user without a PIN); nothing when closed.
+    virtual QCoro::Task<std::optional<QString>> enterWalletPin(bool) { co_return std::nullopt; }
+    // Opens the hosted checkout page outside the application; false when it did not open.
+    virtual QCoro::Task<bool> openCheckout(QUrl) { co_return false; }
+    // The wait for the card payment; true once the deal is funded.
+    virtual QCoro::Task<bool> waitForCardCheckout(QString) { co_return false; }
+    virtual void refreshMoneyViews() {}
+    // The amendment sheet; the changes to send, nothing when dismissed.
+    virtual QCoro::Task<std::optional<json::Object>> amendSheet(Trade) { co_return std::nullopt; }
+    // The shipment prompt; the delivery proof, nothing when cancelled.
+    virtual QCoro::Task<std::optional<QString>> promptShipment() { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<QDate>> pickDeliveryDate(QDate, QDate, QDate) { co_return std::nullopt; }
 };
 
 // The signed-in user as the page reads it.
@@ -74,10 +117,17 @@ struct TradeDetailDeps {
     std::shared_ptr<TradeCenterController> center;  // may be null: the page then writes directly
     std::shared_ptr<TradeInspectionRepository> inspection;
     std::shared_ptr<TradeInspectionMediaPicker> picker;
-    std::shared_ptr<TradeMediaSource> gallery;
+    std::shared_ptr<platform::FilePicker> files;      // the condition proof's image
+    std::shared_ptr<platform::ImageEncoder> encoder;  // re-encodes it at quality 85
     std::shared_ptr<DealV2Repository> dealV2;
     std::shared_ptr<DealSettingsController> settings;
     std::function<TradeDetailUser()> user;
+    std::shared_ptr<WalletAuthRepository> walletAuth;
+    std::shared_ptr<DepositRepository> deposits;
+    // A fresh wallet read for the in-app wallet's confirmation; nothing on failure or after 4 s.
+    std::function<QCoro::Task<std::optional<FundingBalance>>()> walletBalance;
+    // The local clock, for the delivery date picker.
+    std::function<QDateTime()> now;
 };
 
 enum class TradePrimaryAction {
@@ -147,6 +197,15 @@ public:
     QCoro::Task<void> recordInspectionMedia(TradeInspectionMediaKind kind, TradeInspectionMediaType type);
     QCoro::Task<void> skipInspectionMedia();
     QCoro::Task<void> conditionProofFlow();
+    QCoro::Task<void> amend();
+    QCoro::Task<void> approveAmendment();
+    QCoro::Task<void> rejectAmendment();
+    QCoro::Task<void> refundOverdue();
+    QCoro::Task<void> extendDelivery();
+    QCoro::Task<void> chooseFundingSource();
+    QCoro::Task<void> fundFromWallet(TradeFundingSource source);
+    QCoro::Task<void> fundByCard();
+    bool moneyFlowRunning() const { return moneyFlow_; }
     void openDealChat(const Trade& trade);
     // A dev-only aid: shows the deal as the other side sees it.
     void switchSideForDevelopment();
@@ -156,12 +215,26 @@ Q_SIGNALS:
 
 private:
     void store(Trade trade);
+    // A write on this deal: through the deal list when it lives, else on the repository.
+    template <class... Args>
+    TradeAction throughList(QCoro::Task<Trade> (TradeCenterController::*onList)(QString, Args...),
+                            QCoro::Task<Trade> (TradeRepository::*onRepository)(QString, Args...), Args... args);
+    template <class... Args>
+    TradeAction direct(QCoro::Task<Trade> (TradeRepository::*write)(QString, Args...), Args... args);
+    // An inspection step: the busy flag, the error texts, the success text and a reload.
+    // The step yields false when the user gave up (nothing to report).
+    using InspectionStep = std::function<QCoro::Task<bool>()>;
+    QCoro::Task<void> runInspectionStep(InspectionStep step, QString successText);
+    static QCoro::Task<bool> markStartedAfter(QCoro::Task<bool> start, QPointer<TradeDetailScreenState> page);
     QString userPhone() const;
     TradeDetailUser user() const;
     QCoro::Task<Trade> buyerReturnThenFetch(QString id);
     QCoro::Task<void> newDealFlow(bool renew);
     void setBusy(bool busy);
     void setInspectionBusy(bool busy);
+    void setMoneyFlow(bool running) { moneyFlow_ = running; }
+    QCoro::Task<void> fundFlow(TradeFundingSource source, std::optional<FundingBalance> balance);
+    QCoro::Task<void> fundByCardSteps();
 
     QString tradeId_;
     TradeDetailDeps deps_;
@@ -172,6 +245,8 @@ private:
     bool inspectionBusy_ = false;
     bool inspectionStarted_ = false;
     std::optional<QString> loadError_;
+    bool moneyFlow_ = false;              // a funding flow is open: a second one does not start
+    std::optional<QString> devRole_;      // dev only: the side the page is shown as
     // Every load and every stored action result takes the next number; a load applies
     // only when nothing newer started or was stored meanwhile.
     quint64 sequence_ = 0;

@@ -53,25 +53,34 @@ private:
     QLabel* label_;
 };
 
+// The deal's milestones with the due one marked; the seller reports its shipment, the buyer
+// releases its money. Only the running milestone's button is disabled.
 class StagedMilestonesSection : public QWidget {
     Q_OBJECT
 public:
+    using Snack = std::function<void(const QString&)>;
     StagedMilestonesSection(QString tradeId, QString currency, bool isSeller, bool isBuyer,
-                            std::shared_ptr<DealV2Repository> repository, QWidget* parent = nullptr);
+                            std::shared_ptr<DealV2Repository> repository, Snack snack = nullptr, QWidget* parent = nullptr);
     bool loading() const { return loading_; }
     const std::optional<std::vector<TradeMilestone>>& milestones() const { return milestones_; }
+    std::optional<qint64> running() const { return running_; }
     QCoro::Task<void> load();
+    QCoro::Task<void> deliver(qint64 milestone);
+    QCoro::Task<void> release(qint64 milestone);
 
 private:
+    QCoro::Task<void> act(qint64 milestone, bool release);
     void render();
     QString tradeId_;
     QString currency_;
     bool isSeller_;
     bool isBuyer_;
     std::shared_ptr<DealV2Repository> repository_;
+    Snack snack_;
     std::optional<std::vector<TradeMilestone>> milestones_;
+    std::optional<qint64> running_;
     bool loading_ = true;
-    QLabel* label_;
+    QWidget* body_ = nullptr;
 };
 
 class FundingLimitHint : public QWidget {
@@ -94,43 +103,4 @@ private:
     std::optional<TradeFundingLimit> limit_;
     bool loading_ = true;
     QLabel* label_;
-};
-
-// The next deadline of a deal that matters now.
-struct DealDeadline {
-    QString kind;
-    QString label;
-    QDateTime at;
-    qint64 remainingFromMs(const QDateTime& now) const { return now.msecsTo(at); }
-};
-
-// Ticks every second while shown; a moved deadline takes effect at once.
-class DealCountdown : public QWidget {
-    Q_OBJECT
-public:
-    using Builder = std::function<QString(qint64 remainingMs)>;
-    using Now = std::function<QDateTime()>;
-    DealCountdown(DealDeadline deadline, Builder builder, Now now = nullptr, QWidget* parent = nullptr);
-    void setDeadline(DealDeadline deadline);
-    qint64 remainingMs() const { return remaining_; }
-    void tick();
-
-private:
-    DealDeadline deadline_;
-    Builder builder_;
-    Now now_;
-    qint64 remaining_ = 0;
-    QTimer timer_;
-    QLabel* label_;
-};
-
-// The amendment sheet's inputs as they start from the deal's terms.
-struct AmendStartValues {
-    QString amount;
-    QString description;
-    QString condition;
-    QString cancellationFee;
-    TradeDeliveryType deliveryType = TradeDeliveryType::physical;
-    QString reason;
-    static AmendStartValues of(const Trade& trade);
 };

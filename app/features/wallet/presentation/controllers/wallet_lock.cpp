@@ -4,7 +4,7 @@
 
 QCoro::Task<bool> WalletLockService::isSupported() { return supported(check_); }
 
-QCoro::Task<bool> WalletLockService::supported(std::shared_ptr<WalletDeviceCheck> check) {
+QCoro::Task<bool> WalletLockService::supported(std::shared_ptr<platform::DeviceAuthenticator> check) {
     try {
         auto t = check->isSupported();
         co_return co_await std::move(t);
@@ -14,21 +14,21 @@ QCoro::Task<bool> WalletLockService::supported(std::shared_ptr<WalletDeviceCheck
 }
 
 QCoro::Task<WalletAuthResult> WalletLockService::authenticateDetailed(QString reason, QString cancelLabel, QString title) {
-    return detailed(check_, WalletDeviceCheckPrompt{std::move(reason), std::move(cancelLabel), std::move(title), true});
+    return detailed(check_, platform::DeviceAuthPrompt{std::move(reason), std::move(cancelLabel), std::move(title), true});
 }
 
 QCoro::Task<bool> WalletLockService::authenticate(QString reason, QString cancelLabel, QString title) {
-    return passed(check_, WalletDeviceCheckPrompt{std::move(reason), std::move(cancelLabel), std::move(title), true});
+    return passed(check_, platform::DeviceAuthPrompt{std::move(reason), std::move(cancelLabel), std::move(title), true});
 }
 
-QCoro::Task<bool> WalletLockService::passed(std::shared_ptr<WalletDeviceCheck> check, WalletDeviceCheckPrompt prompt) {
+QCoro::Task<bool> WalletLockService::passed(std::shared_ptr<platform::DeviceAuthenticator> check, platform::DeviceAuthPrompt prompt) {
     auto t = detailed(std::move(check), std::move(prompt));
     const WalletAuthResult r = co_await std::move(t);
     co_return r.outcome == WalletAuthOutcome::success;
 }
 
-QCoro::Task<WalletAuthResult> WalletLockService::detailed(std::shared_ptr<WalletDeviceCheck> check,
-                                                          WalletDeviceCheckPrompt prompt) {
+QCoro::Task<WalletAuthResult> WalletLockService::detailed(std::shared_ptr<platform::DeviceAuthenticator> check,
+                                                          platform::DeviceAuthPrompt prompt) {
     prompt.biometricOnly = true;
     auto first = attempt(check, prompt);
     const WalletAuthResult r = co_await std::move(first);
@@ -41,13 +41,13 @@ QCoro::Task<WalletAuthResult> WalletLockService::detailed(std::shared_ptr<Wallet
     co_return co_await std::move(second);
 }
 
-QCoro::Task<WalletAuthResult> WalletLockService::attempt(std::shared_ptr<WalletDeviceCheck> check,
-                                                         WalletDeviceCheckPrompt prompt) {
+QCoro::Task<WalletAuthResult> WalletLockService::attempt(std::shared_ptr<platform::DeviceAuthenticator> check,
+                                                         platform::DeviceAuthPrompt prompt) {
     try {
         auto t = check->authenticate(std::move(prompt));
         const bool ok = co_await std::move(t);
         co_return WalletAuthResult{ok ? WalletAuthOutcome::success : WalletAuthOutcome::failed, QString()};
-    } catch (const WalletDeviceCheckError& e) {
+    } catch (const platform::PlatformError& e) {
         co_return WalletAuthResult{WalletAuthOutcome::error, e.code()};
     } catch (...) {
         co_return WalletAuthResult{WalletAuthOutcome::error, QStringLiteral("unknown")};

@@ -11,6 +11,7 @@
 
 #include "app/core/di/provider_container.h"
 #include "app/features/wallet/data/wallet_providers.h"
+#include "app/platform/platform_providers.h"
 
 enum class WalletAuthOutcome { success, failed, error };
 
@@ -23,7 +24,7 @@ struct WalletAuthResult {
 // The device's own check as the wallet, the money-exit prompt and the vault use it.
 class WalletLockService {
 public:
-    explicit WalletLockService(std::shared_ptr<WalletDeviceCheck> check) : check_(std::move(check)) {}
+    explicit WalletLockService(std::shared_ptr<platform::DeviceAuthenticator> check) : check_(std::move(check)) {}
     // False when the device offers no check or asking fails.
     QCoro::Task<bool> isSupported();
     // Biometrics first; when those are missing or locked, once more accepting the device
@@ -32,11 +33,13 @@ public:
     QCoro::Task<bool> authenticate(QString reason, QString cancelLabel, QString title);
 
 private:
-    static QCoro::Task<bool> supported(std::shared_ptr<WalletDeviceCheck> check);
-    static QCoro::Task<WalletAuthResult> detailed(std::shared_ptr<WalletDeviceCheck> check, WalletDeviceCheckPrompt prompt);
-    static QCoro::Task<WalletAuthResult> attempt(std::shared_ptr<WalletDeviceCheck> check, WalletDeviceCheckPrompt prompt);
-    static QCoro::Task<bool> passed(std::shared_ptr<WalletDeviceCheck> check, WalletDeviceCheckPrompt prompt);
-    std::shared_ptr<WalletDeviceCheck> check_;
+    static QCoro::Task<bool> supported(std::shared_ptr<platform::DeviceAuthenticator> check);
+    static QCoro::Task<WalletAuthResult> detailed(std::shared_ptr<platform::DeviceAuthenticator> check,
+                                                  platform::DeviceAuthPrompt prompt);
+    static QCoro::Task<WalletAuthResult> attempt(std::shared_ptr<platform::DeviceAuthenticator> check,
+                                                 platform::DeviceAuthPrompt prompt);
+    static QCoro::Task<bool> passed(std::shared_ptr<platform::DeviceAuthenticator> check, platform::DeviceAuthPrompt prompt);
+    std::shared_ptr<platform::DeviceAuthenticator> check_;
 };
 
 // One-shot timers the re-lock uses; tests give a clock they move by hand.
@@ -108,7 +111,7 @@ inline const di::Provider<std::shared_ptr<WalletClock>> walletClockProvider{
 
 inline const di::Provider<std::shared_ptr<WalletLockService>> walletLockServiceProvider{
     "walletLockServiceProvider",
-    [](di::Ref& ref) { return std::make_shared<WalletLockService>(ref.watch(walletDeviceCheckProvider)); }};
+    [](di::Ref& ref) { return std::make_shared<WalletLockService>(ref.watch(platform::deviceAuthenticatorProvider)); }};
 
 inline const di::StateNotifierProvider<WalletLockEnabledController> walletLockEnabledProvider{
     "walletLockEnabledProvider",

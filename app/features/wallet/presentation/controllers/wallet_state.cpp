@@ -20,11 +20,6 @@ std::shared_ptr<WalletUserIdNotifier> buildWalletUserIdNotifier(di::Ref& ref) {
     return notifier;
 }
 
-QCoro::Task<QMap<QString, QString>> DesktopWalletContactsDirectory::loadDirectory() {
-    throw std::runtime_error("no address book on this desktop");
-    co_return QMap<QString, QString>();
-}
-
 QCoro::Task<> ContactNamesController::ensureLoaded() {
     if (attempted_) co_return;
     attempted_ = true;  // before the load, so a second caller never loads twice
@@ -33,7 +28,7 @@ QCoro::Task<> ContactNamesController::ensureLoaded() {
 }
 
 QCoro::Task<> ContactNamesController::load(ContactNamesController* self, std::weak_ptr<void> alive,
-                                           std::shared_ptr<WalletContactsDirectory> directory) {
+                                           std::shared_ptr<platform::ContactsDirectory> directory) {
     try {
         auto t = directory->loadDirectory();
         QMap<QString, QString> names = co_await std::move(t);

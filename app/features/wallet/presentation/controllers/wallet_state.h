@@ -14,6 +14,7 @@
 #include "app/core/network/money_views_refresher.h"
 #include "app/features/auth/domain/user_context.h"
 #include "app/features/wallet/data/wallet_providers.h"
+#include "app/platform/platform_providers.h"
 
 // The signed-in user's id; its watchers rebuild only when the id itself changes, not on
 // every change of the sign-in state.
@@ -38,27 +39,11 @@ inline const di::FutureProvider<WalletSnapshot> walletControllerProvider{
         return ref.watch(walletRepositoryProvider)->fetchSnapshot();
     }};
 
-// The address book as the wallet reads it: normalized number -> display name. This
-// desktop has none, so loading fails and no names are shown.
-class WalletContactsDirectory {
-public:
-    virtual ~WalletContactsDirectory() = default;
-    virtual QCoro::Task<QMap<QString, QString>> loadDirectory() = 0;
-};
-
-class DesktopWalletContactsDirectory : public WalletContactsDirectory {
-public:
-    QCoro::Task<QMap<QString, QString>> loadDirectory() override;
-};
-
-inline const di::Provider<std::shared_ptr<WalletContactsDirectory>> walletContactsDirectoryProvider{
-    "walletContactsDirectoryProvider",
-    [](di::Ref&) -> std::shared_ptr<WalletContactsDirectory> { return std::make_shared<DesktopWalletContactsDirectory>(); }};
-
-// Names the address book gives to phone numbers; loaded at most once per run.
+// Names the address book gives to phone numbers; loaded at most once per run. This desktop
+// has no address book, so loading fails and no names are shown.
 class ContactNamesController : public di::StateNotifier<QMap<QString, QString>> {
 public:
-    explicit ContactNamesController(std::shared_ptr<WalletContactsDirectory> directory)
+    explicit ContactNamesController(std::shared_ptr<platform::ContactsDirectory> directory)
         : di::StateNotifier<QMap<QString, QString>>({}), directory_(std::move(directory)) {}
     // Never fails; a second call (also after a failed first) does nothing.
     QCoro::Task<> ensureLoaded();
@@ -66,14 +51,14 @@ public:
 
 private:
     static QCoro::Task<> load(ContactNamesController* self, std::weak_ptr<void> alive,
-                              std::shared_ptr<WalletContactsDirectory> directory);
-    std::shared_ptr<WalletContactsDirectory> directory_;
+                              std::shared_ptr<platform::ContactsDirectory> directory);
+    std::shared_ptr<platform::ContactsDirectory> directory_;
     bool attempted_ = false;
 };
 
 inline const di::StateNotifierProvider<ContactNamesController> contactNamesProvider{
     "contactNamesProvider",
-    [](di::Ref& ref) { return std::make_shared<ContactNamesController>(ref.watch(walletContactsDirectoryProvider)); }};
+    [](di::Ref& ref) { return std::make_shared<ContactNamesController>(ref.watch(platform::contactsDirectoryProvider)); }};
 
 // The rows with the address book's names; the very list when the map is empty.
 std::vector<TxItem> overlayContactNames(const std::vector<TxItem>& transactions, const QMap<QString, QString>& names);

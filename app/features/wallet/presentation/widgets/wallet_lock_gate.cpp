@@ -19,29 +19,6 @@
 #include "app/features/wallet/presentation/money_exit_prompt/money_exit_prompt.h"
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 
-namespace {
-class QtWalletLifecycleFeed : public QObject {
-public:
-    explicit QtWalletLifecycleFeed(WalletAppLifecycle* target) : QObject(target) {
-        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            connect(app, &QGuiApplication::applicationStateChanged, this, [target](Qt::ApplicationState s) {
-                switch (s) {
-                case Qt::ApplicationActive: target->publish(WalletLifecycleState::resumed); break;
-                case Qt::ApplicationInactive: target->publish(WalletLifecycleState::inactive); break;
-                case Qt::ApplicationHidden: target->publish(WalletLifecycleState::hidden); break;
-                case Qt::ApplicationSuspended: target->publish(WalletLifecycleState::paused); break;
-                }
-            });
-    }
-};
-}  // namespace
-
-std::shared_ptr<WalletAppLifecycle> createQtWalletAppLifecycle() {
-    auto lifecycle = std::make_shared<WalletAppLifecycle>();
-    new QtWalletLifecycleFeed(lifecycle.get());
-    return lifecycle;
-}
-
 WalletGateNavigator routerWalletGateNavigator(di::ProviderContainer& container) {
     std::shared_ptr<AppRouter> router = container.read(goRouterProvider);
     std::weak_ptr<AppRouter> weak = router;
@@ -142,8 +119,8 @@ void WalletLockGate::attach(di::ProviderContainer& container) {
         unlocked_ = v;
         rebuild();
     });
-    if (auto lifecycle = container.read(walletAppLifecycleProvider))
-        connect(lifecycle.get(), &WalletAppLifecycle::stateChanged, this, &WalletLockGate::onLifecycle);
+    if (auto lifecycle = container.read(platform::appLifecycleProvider))
+        connect(lifecycle.get(), &platform::AppLifecycle::stateChanged, this, &WalletLockGate::onLifecycle);
     qApp->installEventFilter(this);
 }
 
@@ -251,8 +228,8 @@ void WalletLockGate::leaveMoneySurface() {
     }
 }
 
-void WalletLockGate::onLifecycle(WalletLifecycleState state) {
-    if (state == WalletLifecycleState::paused || state == WalletLifecycleState::hidden) {
+void WalletLockGate::onLifecycle(platform::AppLifecycleState state) {
+    if (state == platform::AppLifecycleState::paused || state == platform::AppLifecycleState::hidden) {
         // The gate's own device prompt may pause the application: that does not lock.
         if (authenticating_ || !lockEnabled_) return;
         left_ = true;
@@ -261,7 +238,7 @@ void WalletLockGate::onLifecycle(WalletLifecycleState state) {
         rebuild();
         return;
     }
-    if (state == WalletLifecycleState::resumed) {
+    if (state == platform::AppLifecycleState::resumed) {
         authenticating_ = false;
         if (!left_) return;
         QPointer<WalletLockGate> self(this);

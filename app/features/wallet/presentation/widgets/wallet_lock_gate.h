@@ -10,34 +10,10 @@
 #include <memory>
 
 #include "app/core/di/provider_container.h"
+#include "app/platform/app_lifecycle.h"
 
 class GoldCtaButton;
 class QStackedLayout;
-
-enum class WalletLifecycleState { resumed, inactive, hidden, paused };
-
-// The application's lifecycle as the wallet lock sees it; the default follows Qt's
-// application state.
-class WalletAppLifecycle : public QObject {
-    Q_OBJECT
-public:
-    void publish(WalletLifecycleState state) {
-        if (state == state_) return;
-        state_ = state;
-        Q_EMIT stateChanged(state);
-    }
-    WalletLifecycleState state() const { return state_; }
-Q_SIGNALS:
-    void stateChanged(WalletLifecycleState state);
-
-private:
-    WalletLifecycleState state_ = WalletLifecycleState::resumed;
-};
-
-std::shared_ptr<WalletAppLifecycle> createQtWalletAppLifecycle();
-
-inline const di::Provider<std::shared_ptr<WalletAppLifecycle>> walletAppLifecycleProvider{
-    "walletAppLifecycleProvider", [](di::Ref&) { return createQtWalletAppLifecycle(); }};
 
 // Where the gate sends the user when leaving a money page.
 struct WalletGateNavigator {
@@ -83,7 +59,7 @@ protected:
 
 private:
     void rebuild();
-    void onLifecycle(WalletLifecycleState state);
+    void onLifecycle(platform::AppLifecycleState state);
     void showAuthError(const QString& code);
     QCoro::Task<> unlockWithPin();
 

@@ -14,14 +14,14 @@ class QStackedWidget;
 class QVBoxLayout;
 class AppRouter;
 
-// The deal page: one deal with the actions of the user's side at its stage. The
-// content's cards come later; this frame shows the deal's facts, the primary action and
-// the page's own actions.
+// The deal page: one deal with the actions of the user's side at its stage. The content is
+// laid out again from the state on every change; the primary action sits in the bottom bar.
 class TradeDetailScreen : public QWidget, public TradeDetailUi {
     Q_OBJECT
 public:
+    // `loadOnShow` false shows the given deal as it is (screenshots).
     TradeDetailScreen(di::ProviderContainer& container, QString tradeId, std::optional<Trade> initial,
-                      QWidget* parent = nullptr);
+                      QWidget* parent = nullptr, bool loadOnShow = true);
 
     TradeDetailScreenState* state() const { return state_; }
 
@@ -36,11 +36,25 @@ public:
     QCoro::Task<void> share(QString text) override;
     QCoro::Task<bool> inviteCounterparty(QString tradeId) override;
     void showSellerCardNotice() override;
+    QCoro::Task<std::optional<deal_page::FundChoice>> chooseFundingSource(std::vector<deal_page::FundOption> options) override;
+    QCoro::Task<std::optional<QString>> enterWalletPin(bool create) override;
+    QCoro::Task<bool> openCheckout(QUrl url) override;
+    QCoro::Task<bool> waitForCardCheckout(QString tradeId) override;
+    void refreshMoneyViews() override;
+    QCoro::Task<std::optional<json::Object>> amendSheet(Trade trade) override;
+    QCoro::Task<std::optional<QString>> promptShipment() override;
+    QCoro::Task<std::optional<QDate>> pickDeliveryDate(QDate first, QDate initial, QDate last) override;
 
 private:
     void rebuild();
     void rebuildContent(const Trade& trade);
-    QPushButton* addAction(const QString& key, const QString& label, std::function<void()> run, bool enabled = true);
+    void addCard(deal_page::Card card, const Trade& trade);
+    void addStatusHeader(const Trade& trade);
+    void addActionSection(const Trade& trade);
+    void addInspectionSection(const Trade& trade);
+    void addClosingCard(const Trade& trade);
+    void addFacts(const Trade& trade);
+    void runHandler(deal_page::Handler handler);
     AppRouter* router() const;
 
     di::ProviderContainer& container_;
@@ -55,4 +69,5 @@ private:
 };
 
 // The deal page of a route: the path's "tradeId" and a Trade handed as the extra.
-QWidget* buildTradeDetailScreen(di::ProviderContainer& container, const QString& tradeId, std::optional<Trade> initial);
+QWidget* buildTradeDetailScreen(di::ProviderContainer& container, const QString& tradeId, std::optional<Trade> initial,
+                                bool loadOnShow = true);

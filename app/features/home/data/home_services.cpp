@@ -1,0 +1,87 @@
+#include "app/features/home/data/home_services.h"
+
+#include "app/core/network/async_completion.h"
+#include "app/core/network/http_client.h"
+#include "app/core/widgets/app_snack.h"
+
+namespace {
+std::optional<QString> homeServiceText(const json::Value& o, const char* camel, const char* snake) {
+    for (const char* key : {camel, snake}) {
+        const json::Value& v = o[key];
+        if (v.isString() && !v.toString().trimmed().isEmpty()) return v.toString().trimmed();
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+QCoro::Task<std::vector<HomeSection>> fetchHomeReelSections(std::shared_ptr<HttpClient> client) {
+    const QString path = QStringLiteral("/api/v1/home-reel-sections");
+    HttpResponse reply = co_await client->get(path);
+    const json::Value& body = reply.body;
+    if (!body.isObject() || !(body["success"].isBool() && body["success"].toBool()))
+        throw HomeReelSectionsException(QStringLiteral("sections_unavailable"));
+    json::Value list = body["data"];
+    if (list.isObject()) list = list["sections"];
+    if (!list.isArray()) throw HomeReelSectionsException(QStringLiteral("malformed_sections: data is not a list"));
+    std::vector<HomeSection> out;
+    for (const json::Value& item : list.toArray()) {
+        if (!item.isObject()) continue;
+        HomeSection s;
+        s.slug = homeServiceText(item, "slug", "slug").value_or(QString());
+        if (s.slug.isEmpty()) continue;
+        s.title = homeServiceText(item, "title", "title").value_or(QString());
+        s.description = homeServiceText(item, "description", "description");
+        s.coverImageUrl = homeServiceText(item, "coverImageUrl", "cover_image_url");
+        out.push_back(s);
+    }
+    co_return out;
+}
+
+std::vector<HomeSection> mockHomeReelSections() {
+    return {
+        {QStringLiteral("safe-deals"), QStringLiteral("صفقات آمنة · Safe deals"), std::nullopt, std::nullopt},
+        {QStringLiteral("wallet-tips"), QStringLiteral("نصائح المحفظة · Wallet tips"), std::nullopt, std::nullopt},
+        {QStringLiteral("merchants"), QStringLiteral("تجّار مميّزون · Featured merchants"), std::nullopt, std::nullopt},
+    };
+}
+
+QCoro::Task<> refreshHomeReelSections(di::ProviderContainer& container) {
+    try {
+        container.invalidate(homeReelSectionsControllerProvider);
+        const auto& now = container.read(homeReelSectionsControllerProvider);
+        if (!now.isLoading()) co_return;
+        net::SharedCompletion<bool> done;
+        di::Subscription s = container.listen<di::AsyncValue<std::vector<HomeSection>>>(
+            homeReelSectionsControllerProvider, [done](const auto*, const auto& next) mutable {
+                if (!next.isLoading()) done.complete(true);
+            });
+        auto limited = net::awaitWithin(
+            [](net::SharedCompletion<bool> d) -> QCoro::Task<bool> { co_return co_await d.wait(); }(done), 30000);
+        co_await std::move(limited);
+    } catch (...) {
+    }
+}
+
+bool ResumeRefreshThrottle::allow() {
+    const QDateTime now = clock_();
+    if (last_ && last_->msecsTo(now) < intervalMs_) return false;
+    last_ = now;
+    return true;
+}
+
+QCoro::Task<AccountProfile> fetchAccountProfile(std::shared_ptr<HttpClient> client) {
+    const QString path = QStringLiteral("/api/v1/account/profile");
+    HttpResponse reply = co_await client->get(path);
+    const json::Value& data = reply.body["data"];
+    AccountProfile p;
+    p.displayName = homeServiceText(data, "displayName", "display_name");
+    p.firstName = homeServiceText(data, "firstName", "first_name");
+    p.lastName = homeServiceText(data, "lastName", "last_name");
+    p.publicAccountId = homeServiceText(data, "publicAccountId", "public_account_id");
+    p.avatarUrl = homeServiceText(data, "avatarUrl", "avatar_url");
+    co_return p;
+}
+
+HomeReceiveSheet defaultHomeReceiveSheet() {
+    return [](QWidget* page) { showComingSoonNotice(page); };
+}

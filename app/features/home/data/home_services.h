@@ -1,0 +1,110 @@
+#pragma once
+
+// What the home needs of the reels, profile, wallet and workspace features, at the least
+// those features will provide; their modules override these providers.
+
+#include <QDateTime>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/core/config/app_config.h"
+#include "app/core/di/provider_container.h"
+#include "app/core/network/network_providers.h"
+
+class QWidget;
+
+// A home reel section.
+struct HomeSection {
+    QString slug;
+    QString title;
+    std::optional<QString> description;
+    std::optional<QString> coverImageUrl;
+    bool operator==(const HomeSection&) const = default;
+};
+
+class HomeReelSectionsException : public std::runtime_error {
+public:
+    explicit HomeReelSectionsException(QString code)
+        : std::runtime_error(("HomeReelSectionsException(" + code + ")").toStdString()), code_(std::move(code)) {}
+    const QString& code() const { return code_; }
+
+private:
+    QString code_;
+};
+
+// GET "/api/v1/home-reel-sections"; sample sections in "dev".
+QCoro::Task<std::vector<HomeSection>> fetchHomeReelSections(std::shared_ptr<HttpClient> client);
+std::vector<HomeSection> mockHomeReelSections();
+
+inline const di::FutureProvider<std::vector<HomeSection>> homeReelSectionsControllerProvider{
+    "homeReelSectionsControllerProvider", [](di::Ref& ref) -> QCoro::Task<std::vector<HomeSection>> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) {
+            return []() -> QCoro::Task<std::vector<HomeSection>> { co_return mockHomeReelSections(); }();
+        }
+        return fetchHomeReelSections(ref.watch(dioProvider));
+    }};
+
+// Reloads the sections; every error is swallowed.
+QCoro::Task<> refreshHomeReelSections(di::ProviderContainer& container);
+
+// One throttle for the whole run: allows at most once every 30 s.
+class ResumeRefreshThrottle {
+public:
+    explicit ResumeRefreshThrottle(std::function<QDateTime()> clock = &QDateTime::currentDateTimeUtc, qint64 intervalMs = 30000)
+        : clock_(std::move(clock)), intervalMs_(intervalMs) {}
+    bool allow();
+
+private:
+    std::function<QDateTime()> clock_;
+    qint64 intervalMs_;
+    std::optional<QDateTime> last_;
+};
+
+inline const di::Provider<std::shared_ptr<ResumeRefreshThrottle>> resumeRefreshThrottleProvider{
+    "resumeRefreshThrottleProvider", [](di::Ref&) { return std::make_shared<ResumeRefreshThrottle>(); }};
+
+// The signed-in account's profile as the home header reads it.
+struct AccountProfile {
+    std::optional<QString> displayName;
+    std::optional<QString> firstName;
+    std::optional<QString> lastName;
+    std::optional<QString> publicAccountId;
+    std::optional<QString> avatarUrl;
+    bool operator==(const AccountProfile&) const = default;
+};
+
+QCoro::Task<AccountProfile> fetchAccountProfile(std::shared_ptr<HttpClient> client);
+
+inline const di::FutureProvider<AccountProfile> accountProfileControllerProvider{
+    "accountProfileControllerProvider",
+    [](di::Ref& ref) -> QCoro::Task<AccountProfile> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) {
+            return []() -> QCoro::Task<AccountProfile> {
+                AccountProfile p;
+                p.publicAccountId = QStringLiteral("CP-1001-2002");
+                co_return p;
+            }();
+        }
+        return fetchAccountProfile(ref.watch(dioProvider));
+    },
+    true};
+
+// The wallet's receive-money sheet; until the wallet provides it, a coming-soon notice.
+using HomeReceiveSheet = std::function<void(QWidget* page)>;
+HomeReceiveSheet defaultHomeReceiveSheet();
+inline const di::Provider<HomeReceiveSheet> homeReceiveSheetProvider{"homeReceiveSheetProvider",
+                                                                     [](di::Ref&) { return defaultHomeReceiveSheet(); }};
+
+// The workspace switcher chip of the header; none while the user holds no workspace.
+using HomeWorkspaceChip = std::function<QWidget*()>;
+inline const di::Provider<HomeWorkspaceChip> homeWorkspaceChipProvider{"homeWorkspaceChipProvider",
+                                                                       [](di::Ref&) { return HomeWorkspaceChip(); }};
+// The activation card; none when nothing is to be done.
+inline const di::Provider<HomeWorkspaceChip> homeActivateCardProvider{"homeActivateCardProvider",
+                                                                      [](di::Ref&) { return HomeWorkspaceChip(); }};

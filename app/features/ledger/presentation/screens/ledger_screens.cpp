@@ -1,0 +1,705 @@
+#include "app/features/ledger/presentation/screens/ledger_screens.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/features/ledger/domain/ledger_rules.h"
+#include "app/features/ledger/presentation/widgets/ledger_chrome.h"
+#include "app/features/ledger/presentation/widgets/ledger_sheets.h"
+#include "app/features/ledger/presentation/widgets/ledger_widgets.h"
+
+namespace {
+
+QString ledgerScreensCss(const QColor& c) { return c.name(QColor::HexArgb); }
+QColor ledgerScreensAlpha(QColor c, qreal a) {
+    c.setAlphaF(float(a));
+    return c;
+}
+
+// A rounded card that runs `onTap` when clicked.
+class LedgerCard : public QFrame {
+public:
+    LedgerCard(const QColor& fill, const QColor& border, std::function<void()> onTap)
+        : fill_(fill), border_(border), onTap_(std::move(onTap)) {
+        if (onTap_) setCursor(Qt::PointingHandCursor);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(fill_);
+        p.setPen(QPen(border_, 1));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (onTap_ && rect().contains(e->position().toPoint())) onTap_();
+    }
+
+private:
+    QColor fill_, border_;
+    std::function<void()> onTap_;
+};
+
+QLabel* ledgerSection(const QString& title) { return ledgerLabel(title, 15, 700, ChatAppColors::textPrimary()); }
+
+QWidget* ledgerKycNote(const QString& text, const QString& button, std::function<void()> onPress) {
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("ledgerKycNote"));
+    box->setStyleSheet(QStringLiteral("#ledgerKycNote{background:%1;border:1px solid %2;border-radius:14px;}")
+                           .arg(ledgerScreensCss(ChatAppColors::warningMuted()),
+                                ledgerScreensCss(ledgerScreensAlpha(ChatAppColors::warning(), 0.4))));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->addWidget(ledgerLabel(QStringLiteral("⚠"), 16, 400, ChatAppColors::warning(), false), 0, Qt::AlignTop);
+    row->addWidget(ledgerLabel(text, 13, 400, ChatAppColors::textPrimary()), 1);
+    if (!button.isEmpty()) {
+        auto* b = new QPushButton(button);
+        b->setObjectName(QStringLiteral("ledgerVerifyButton"));
+        b->setFlat(true);
+        QObject::connect(b, &QPushButton::clicked, box, [onPress] {
+            if (onPress) onPress();
+        });
+        row->addWidget(b);
+    }
+    return box;
+}
+
+QWidget* ledgerPageCard(const ChatLedgerPageSummaryDto& page, std::function<void()> onTap) {
+    const bool en = RuntimeLocalizations::isEnglish();
+    auto* card = new LedgerCard(ChatAppColors::surface(), ChatAppColors::border(), std::move(onTap));
+    card->setObjectName(QStringLiteral("ledgerPage-") + page.id);
+    auto* col = new QVBoxLayout(card);
+    col->setContentsMargins(14, 12, 14, 12);
+    col->setSpacing(6);
+    auto* first = new QHBoxLayout;
+    if (page.isDefault) {
+        QLabel* star = ledgerLabel(QStringLiteral("★"), 16, 700, QColor::fromRgba(kLedgerGold), false);
+        star->setObjectName(QStringLiteral("ledgerDefaultMark"));
+        first->addWidget(star);
+    }
+    first->addWidget(ledgerLabel(page.title, 15, 700, ChatAppColors::textPrimary()), 1);
+    const LedgerTagSpec badge =
+        ledgerPageBadgeTag(ledgerPageBadgeOf(page.status, page.pendingRequest.has_value(), page.settledAt.has_value()), en);
+    auto* tag = new LedgerTag(badge.label, badge.color);
+    tag->setObjectName(QStringLiteral("ledgerPageBadge"));
+    first->addWidget(tag);
+    col->addLayout(first);
+    const QString balance = page.settledAt
+                                ? tr2(QStringLiteral(u"خالصين منذ "), QStringLiteral("Settled since ")) + ledgerTime(page.settledAt)
+                                : ledgerBalanceSentence(page.openBalanceMinor, page.currency, en);
+    QLabel* b = ledgerLabel(balance, 14, 600, ledgerBalanceColor(page.openBalanceMinor));
+    b->setObjectName(QStringLiteral("ledgerPageBalance"));
+    col->addWidget(b);
+    QString count = tr2(QStringLiteral(u"عدد السطور: "), QStringLiteral("Lines: ")) + QString::number(page.lineCount());
+    if (page.waitingMyApproval > 0)
+        count += QStringLiteral(" · ") + tr2(QStringLiteral(u"ينتظر اعتمادك: "), QStringLiteral("Waiting for you: ")) +
+                 QString::number(page.waitingMyApproval);
+    QLabel* c = ledgerLabel(count, 12, 400, page.waitingMyApproval > 0 ? ChatAppColors::warning() : ChatAppColors::textMuted());
+    c->setObjectName(QStringLiteral("ledgerPageCount"));
+    col->addWidget(c);
+    return card;
+}
+
+QWidget* ledgerIncomingCard(const ChatLedgerIncomingRequestDto& r, std::function<void()> onTap) {
+    const QColor gold = QColor::fromRgba(kLedgerGold);
+    auto* card = new LedgerCard(ledgerScreensAlpha(gold, 0.12), ledgerScreensAlpha(gold, 0.5), std::move(onTap));
+    card->setObjectName(QStringLiteral("ledgerIncoming-") + r.id);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->addWidget(ledgerLabel(QStringLiteral("☑"), 18, 400, gold, false));
+    auto* col = new QVBoxLayout;
+    col->addWidget(ledgerLabel(r.pageTitle, 14, 700, ChatAppColors::textPrimary()));
+    col->addWidget(ledgerLabel(tr2(QStringLiteral(u"عدد السطور: "), QStringLiteral("Lines: ")) + QString::number(r.lineCount), 12,
+                               400, ChatAppColors::textSecondary()));
+    row->addLayout(col, 1);
+    row->addWidget(ledgerLabel(tr2(QStringLiteral(u"راجع واعتمد"), QStringLiteral("Review and approve")), 13, 700,
+                               ChatAppColors::accentDeep(), false));
+    return card;
+}
+
+}  // namespace
+
+// --- overview ---
+
+ChatLedgerScreen::ChatLedgerScreen(di::ProviderContainer& container, QString conversationId, QWidget* parent)
+    : QWidget(parent), container_(container), conversationId_(std::move(conversationId)) {
+    setObjectName(QStringLiteral("ChatLedgerScreen"));
+    bar_ = new LedgerAppBar(container, tr2(QStringLiteral(u"الحسابات"), QStringLiteral("Accounts")));
+    auto* refresh = new QPushButton(QStringLiteral("↻"));
+    refresh->setObjectName(QStringLiteral("ledgerRefresh"));
+    refresh->setFlat(true);
+    connect(refresh, &QPushButton::clicked, this, [this] { load(); });
+    bar_->trailing()->addWidget(refresh);
+    QWidget* body = ledgerScrollColumn(&content_);
+    auto* bottom = new QWidget;
+    auto* bl = new QHBoxLayout(bottom);
+    bl->setContentsMargins(16, 8, 16, 12);
+    newPage_ = new LedgerButton(tr2(QStringLiteral(u"صفحة جديدة"), QStringLiteral("New page")));
+    newPage_->setObjectName(QStringLiteral("ledgerNewPageButton"));
+    newPage_->setGlyph(QStringLiteral("+"));
+    newPage_->setAction([this] { openNewPage(); });
+    bl->addWidget(newPage_);
+    ledgerScreenPage(this, bar_, body, bottom);
+    rebuild();
+    load();
+}
+
+QCoro::Task<void> ChatLedgerScreen::load() {
+    QPointer<ChatLedgerScreen> self(this);
+    loading_ = true;
+    rebuild();
+    std::shared_ptr<ChatLedgerRepository> repo = container_.read(chatLedgerRepositoryProvider);
+    std::optional<ChatLedgerDto> result;
+    std::exception_ptr failed;
+    try {
+        auto t = repo->overview(conversationId_);
+        result = co_await std::move(t);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (!self) co_return;
+    loading_ = false;
+    if (result) {
+        ledger_ = std::move(result);
+        error_ = nullptr;
+    } else {
+        error_ = failed;
+    }
+    rebuild();
+}
+
+void ChatLedgerScreen::openNewPage() {
+    QPointer<ChatLedgerScreen> self(this);
+    auto t = showNewLedgerPageSheet(this, conversationId_, container_.read(chatLedgerRepositoryProvider));
+    std::move(t).then([self](bool created) {
+        if (self && created) self->load();
+    });
+}
+
+void ChatLedgerScreen::rebuild() {
+    ledgerClearLayout(content_);
+    const bool en = RuntimeLocalizations::isEnglish();
+    const QString peer = ledger_ && ledger_->peer ? ledger_->peer->displayName.value_or(QString()) : QString();
+    bar_->setSubtitle(peer.isEmpty() ? QString()
+                                     : tr2(QStringLiteral(u"ما بينك وبين ") + peer + QStringLiteral(u" من مال"),
+                                           QStringLiteral("Money between you and ") + peer));
+    newPage_->setVisible(ledger_ && ledger_->ledgerEnabled);
+    if (!ledger_) {
+        if (loading_) {
+            content_->addWidget(ledgerCentred(tr2(QStringLiteral(u"جارٍ التحميل…"), QStringLiteral("Loading…")), QStringLiteral("⏳")));
+        } else {
+            content_->addWidget(ledgerCentred(ledgerLoadFailedText(error_), QStringLiteral("☁")));
+        }
+        return;
+    }
+    if (!ledger_->ledgerEnabled) {
+        content_->addWidget(ledgerCentred(tr2(QStringLiteral(u"«الحسابات» موقوفة مؤقّتًا"), QStringLiteral("Accounts are paused for now")),
+                                          QStringLiteral("⏸")));
+        return;
+    }
+    di::ProviderContainer* c = &container_;
+    if (!ledger_->meVerified) {
+        content_->addWidget(ledgerKycNote(
+            tr2(QStringLiteral(u"وثّق هويّتك لتعتمد الحساب مع الطرف الآخر. الصفحة الخاصّة متاحة لك الآن."),
+                QStringLiteral("Verify your identity to approve accounts with the other person. Private pages are open to you now.")),
+            tr2(QStringLiteral(u"وثّق هويّتك"), QStringLiteral("Verify your identity")), [c] {
+                if (AppRouter* r = ledgerRouter(*c)) r->pushNamed(QStringLiteral("kyc"));
+            }));
+    } else if (!ledger_->peerVerified) {
+        content_->addWidget(ledgerKycNote(
+            tr2(QStringLiteral(u"الطرف الآخر لم يوثّق هويّته بعد، فلا يُعتمد الحساب الآن."),
+                QStringLiteral("The other person has not verified their identity yet, so the account cannot be approved now.")),
+            QString(), {}));
+    }
+    QPointer<ChatLedgerScreen> self(this);
+    const auto reloadOnReturn = [self, c](const QString& location) {
+        ledgerPushThen(*c, location, self, [self] {
+            if (self) self->load();
+        });
+    };
+    if (!ledger_->incomingRequests.empty()) {
+        content_->addWidget(ledgerSection(tr2(QStringLiteral(u"ينتظر اعتمادك"), QStringLiteral("Awaiting your approval"))));
+        for (const ChatLedgerIncomingRequestDto& r : ledger_->incomingRequests) {
+            const QString id = r.id;
+            content_->addWidget(ledgerIncomingCard(r, [reloadOnReturn, id] { reloadOnReturn(AppRoutes::chatLedgerRequestPath(id)); }));
+        }
+    }
+    if (ledger_->pages.empty()) {
+        content_->addWidget(ledgerCentred(tr2(QStringLiteral(u"لا صفحات حساب بعد. اكتب أوّل صفحة، مثل «حساب قطعة الأرض»."),
+                                              QStringLiteral("No account pages yet. Start one, like \"The land plot\".")),
+                                          QStringLiteral("☰")));
+    } else {
+        bool anySettled = false;
+        for (const ChatLedgerPageSummaryDto& p : ledger_->pages) {
+            if (p.settledAt) {
+                anySettled = true;
+                continue;
+            }
+            const QString id = p.id;
+            content_->addWidget(ledgerPageCard(p, [reloadOnReturn, id] { reloadOnReturn(AppRoutes::chatLedgerPagePath(id)); }));
+        }
+        if (anySettled) {
+            content_->addWidget(ledgerSection(tr2(QStringLiteral(u"دفاتر سابقة"), QStringLiteral("Past notebooks"))));
+            for (const ChatLedgerPageSummaryDto& p : ledger_->pages) {
+                if (!p.settledAt) continue;
+                const QString id = p.id;
+                content_->addWidget(ledgerPageCard(p, [reloadOnReturn, id] { reloadOnReturn(AppRoutes::chatLedgerPagePath(id)); }));
+            }
+        }
+    }
+    Q_UNUSED(en);
+    content_->addWidget(buildLedgerWordModeCard(container_));
+    content_->addWidget(new LedgerFreeNote);
+    content_->addStretch(1);
+}
+
+// --- review ---
+
+bool ledgerReviewCanDecide(const ChatLedgerRequestDto& request) { return ledgerCanDecide(request); }
+
+ChatLedgerReviewScreen::ChatLedgerReviewScreen(di::ProviderContainer& container, QString requestId, QWidget* parent)
+    : QWidget(parent), container_(container), requestId_(std::move(requestId)) {
+    setObjectName(QStringLiteral("ChatLedgerReviewScreen"));
+    auto* bar = new LedgerAppBar(container, tr2(QStringLiteral(u"مراجعة الحساب"), QStringLiteral("Review the account")));
+    QWidget* body = ledgerScrollColumn(&content_);
+    decisionBar_ = new QWidget;
+    auto* dl = new QVBoxLayout(decisionBar_);
+    dl->setContentsMargins(16, 8, 16, 12);
+    dl->addWidget(ledgerLabel(tr2(QStringLiteral(u"بالرمز أو البصمة. بعد الاعتماد لا يُضاف سطر ولا يُشطب إلّا بموافقتكما."),
+                                  QStringLiteral("With your PIN or fingerprint. After approval no line is added or struck "
+                                                 "without both of you.")),
+                              12, 400, ChatAppColors::textSecondary()));
+    approveButton_ = new LedgerButton(tr2(QStringLiteral(u"اعتمد الكلّ"), QStringLiteral("Approve all")));
+    approveButton_->setObjectName(QStringLiteral("ledgerApproveAllButton"));
+    approveButton_->setGlyph(QStringLiteral("☝"));
+    approveButton_->setAction([this] { approve(); });
+    rejectButton_ = new LedgerButton(tr2(QStringLiteral(u"ارفض سطرًا"), QStringLiteral("Reject a line")));
+    rejectButton_->setObjectName(QStringLiteral("ledgerRejectLineButton"));
+    rejectButton_->setOutlined(true);
+    rejectButton_->setDanger(true);
+    dl->addWidget(approveButton_);
+    dl->addWidget(rejectButton_);
+    ledgerScreenPage(this, bar, body, decisionBar_);
+    rebuild();
+    load();
+}
+
+QCoro::Task<void> ChatLedgerReviewScreen::load() {
+    QPointer<ChatLedgerReviewScreen> self(this);
+    std::shared_ptr<ChatLedgerRepository> repo = container_.read(chatLedgerRepositoryProvider);
+    std::optional<ChatLedgerRequestDto> result;
+    std::exception_ptr failed;
+    try {
+        auto t = repo->request(requestId_);
+        result = co_await std::move(t);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (!self) co_return;
+    if (result) {
+        request_ = std::move(result);
+        error_ = nullptr;
+    } else {
+        error_ = failed;
+    }
+    rebuild();
+}
+
+void ChatLedgerReviewScreen::toggle(const QString& changeId) {
+    if (!request_ || !ledgerCanDecide(*request_) || busy_) return;
+    if (selection_ == changeId)
+        selection_.reset();
+    else
+        selection_ = changeId;
+    rebuild();
+}
+
+QCoro::Task<void> ChatLedgerReviewScreen::approve() {
+    if (busy_ || !request_) co_return;
+    QPointer<ChatLedgerReviewScreen> self(this);
+    busy_ = true;
+    rebuild();
+    std::shared_ptr<ChatLedgerRepository> repo = container_.read(chatLedgerRepositoryProvider);
+    std::optional<ChatLedgerRequestDto> result;
+    std::exception_ptr failed;
+    try {
+        auto t = repo->approve(requestId_);
+        result = co_await std::move(t);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (!self) co_return;
+    if (result) {
+        request_ = std::move(result);
+        showAppSnack(this, tr2(QStringLiteral(u"اعتُمد الحساب"), QStringLiteral("The account is approved")));
+    } else {
+        showLedgerError(this, failed);
+    }
+    busy_ = false;
+    rebuild();
+}
+
+QCoro::Task<void> ChatLedgerReviewScreen::reject() {
+    if (busy_ || !selection_ || !request_) co_return;
+    QPointer<ChatLedgerReviewScreen> self(this);
+    auto sheet = showLedgerTextSheet(this, tr2(QStringLiteral(u"ارفض بهذا السبب"), QStringLiteral("Reject with this reason")),
+                                     tr2(QStringLiteral(u"سبب الرفض"), QStringLiteral("Reason")),
+                                     tr2(QStringLiteral(u"ارفض سطرًا"), QStringLiteral("Reject a line")));
+    const std::optional<QString> reason = co_await std::move(sheet);
+    if (!self || !reason || reason->isEmpty() || !selection_) co_return;
+    busy_ = true;
+    rebuild();
+    std::shared_ptr<ChatLedgerRepository> repo = container_.read(chatLedgerRepositoryProvider);
+    std::optional<ChatLedgerRequestDto> result;
+    std::exception_ptr failed;
+    try {
+        auto t = repo->reject(requestId_, *selection_, *reason);
+        result = co_await std::move(t);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (!self) co_return;
+    if (result) {
+        request_ = std::move(result);
+        selection_.reset();
+        showAppSnack(this, tr2(QStringLiteral(u"رُفض السطر وأُعيد إليه بالسبب"),
+                               QStringLiteral("The line was rejected and sent back with the reason")));
+    } else {
+        showLedgerError(this, failed);
+    }
+    busy_ = false;
+    rebuild();
+}
+
+namespace {
+QWidget* ledgerBalanceBox(const QString& label, const QString& balance, const QString& currency, bool highlighted) {
+    auto* box = new QFrame;
+    box->setObjectName(highlighted ? QStringLiteral("ledgerBalanceAfter") : QStringLiteral("ledgerBalanceBefore"));
+    box->setStyleSheet(QStringLiteral("#%1{background:%2;border:1px solid %3;border-radius:14px;}")
+                           .arg(box->objectName(), ledgerScreensCss(ChatAppColors::surface()),
+                                ledgerScreensCss(highlighted ? QColor::fromRgba(kLedgerGold) : ChatAppColors::border())));
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(10, 8, 10, 8);
+    col->addWidget(ledgerLabel(label, 11, 400, ChatAppColors::textSecondary()));
+    col->addWidget(ledgerLabel(ledgerBalanceSentence(balance, currency, RuntimeLocalizations::isEnglish()), highlighted ? 15 : 14,
+                               700, ledgerBalanceColor(balance)));
+    return box;
+}
+}  // namespace
+
+void ChatLedgerReviewScreen::rebuild() {
+    ledgerClearLayout(content_);
+    const bool en = RuntimeLocalizations::isEnglish();
+    const bool decide = request_ && ledgerCanDecide(*request_);
+    decisionBar_->setVisible(decide);
+    approveButton_->setBusy(busy_);
+    if (selection_ && !busy_)
+        rejectButton_->setAction([this] { reject(); });
+    else
+        rejectButton_->setAction(nullptr);
+    if (!request_) {
+        content_->addWidget(error_ ? ledgerCentred(ledgerLoadFailedText(error_))
+                                   : ledgerCentred(tr2(QStringLiteral(u"جارٍ التحميل…"), QStringLiteral("Loading…"))));
+        return;
+    }
+    const ChatLedgerRequestDto& r = *request_;
+    const QString currency = r.page ? r.page->currency : QStringLiteral("EGP");
+    const QString name = r.requester ? r.requester->displayName.value_or(QString()) : QString();
+    const QString title = r.page ? r.page->title : QString();
+    QLabel* header = ledgerLabel(en ? name + QStringLiteral(" sent it on the page \"") + title + u'"'
+                                    : QStringLiteral(u"أرسلها ") + name + QStringLiteral(u" في صفحة «") + title + QStringLiteral(u"»"),
+                                 15, 700, ChatAppColors::textPrimary());
+    header->setObjectName(QStringLiteral("ledgerReviewHeader"));
+    content_->addWidget(header);
+    auto* balances = new QHBoxLayout;
+    balances->addWidget(ledgerBalanceBox(tr2(QStringLiteral(u"قبل"), QStringLiteral("Before")), r.balanceBeforeMinor, currency, false), 1);
+    balances->addWidget(ledgerLabel(layoutDirection() == Qt::RightToLeft ? QStringLiteral("←") : QStringLiteral("→"), 18, 400,
+                                    ChatAppColors::textMuted(), false));
+    balances->addWidget(
+        ledgerBalanceBox(tr2(QStringLiteral(u"بعد الاعتماد"), QStringLiteral("After approval")), r.balanceAfterMinor, currency, true), 1);
+    content_->addLayout(balances);
+    if (r.status != ledger_wire::pending) {
+        QString outcome;
+        if (r.status == ledger_wire::approved)
+            outcome = tr2(QStringLiteral(u"اعتُمد الحساب"), QStringLiteral("The account is approved"));
+        else if (r.status == ledger_wire::rejected && r.rejectReason && !r.rejectReason->isEmpty())
+            outcome = tr2(QStringLiteral(u"مرفوض: "), QStringLiteral("Rejected: ")) + *r.rejectReason;
+        else
+            outcome = tr2(QStringLiteral(u"حُسم هذا الطلب"), QStringLiteral("This request was decided"));
+        QLabel* o = ledgerLabel(outcome, 14, 700, ChatAppColors::textPrimary());
+        o->setObjectName(QStringLiteral("ledgerReviewOutcome"));
+        content_->addWidget(o);
+    }
+    content_->addWidget(ledgerSection(tr2(QStringLiteral(u"ما يتغيّر"), QStringLiteral("What changes"))));
+    if (decide)
+        content_->addWidget(ledgerLabel(tr2(QStringLiteral(u"اختر السطر الذي ترفضه، واكتب السبب"),
+                                            QStringLiteral("Pick the line you reject and write why")),
+                                        12, 400, ChatAppColors::textSecondary()));
+    for (const ChatLedgerChangeDto& c : r.changes) {
+        std::optional<QString> strikeText;
+        if (c.isStrike()) {
+            MinorUnits struck = 0;
+            for (const ChatLedgerLineDto& l : r.currentLines)
+                if (c.line.strikesLineId && l.id == *c.line.strikesLineId) struck = ledgerMinor(l.amountMinor);
+            strikeText = ledgerAmountOf(struck, currency, en);
+        }
+        std::vector<LedgerTagSpec> tags;
+        tags.push_back(c.isStrike() ? LedgerTagSpec{tr2(QStringLiteral(u"شطب سطر"), QStringLiteral("Strike a line")), ChatAppColors::negative()}
+                                    : LedgerTagSpec{tr2(QStringLiteral(u"سطر جديد"), QStringLiteral("New line")), ChatAppColors::positive()});
+        if (c.match == ledger_wire::match)
+            tags.push_back({tr2(QStringLiteral(u"مطابق لصفحتك"), QStringLiteral("Matches your page")), ChatAppColors::positive()});
+        else if (c.match == ledger_wire::onlyTheirs)
+            tags.push_back({tr2(QStringLiteral(u"ليس في صفحتك"), QStringLiteral("Not on your page")), ChatAppColors::warning()});
+        if (selection_ == c.line.id)
+            tags.push_back({tr2(QStringLiteral(u"ارفض سطرًا"), QStringLiteral("Reject a line")), ChatAppColors::negative()});
+        std::function<void()> tap;
+        if (decide && !busy_) {
+            const QString id = c.line.id;
+            tap = [this, id] { toggle(id); };
+        }
+        ChatLedgerLineDto asLine = c.line;
+        if (asLine.kind.isEmpty() && c.isStrike()) asLine.kind = ledger_wire::strike;
+        auto* tile = new LedgerLineTile(asLine, currency, strikeText,
+                                        c.isStrike() ? ChatAppColors::negative() : ChatAppColors::positive(), tags, tap);
+        tile->setObjectName(QStringLiteral("ledgerChange-") + c.line.id);
+        content_->addWidget(tile);
+    }
+    if (r.comparison) {
+        content_->addWidget(ledgerSection(en ? QStringLiteral("Compared with your page \"") + r.comparison->myPageTitle + u'"'
+                                             : QStringLiteral(u"مقارنةً بصفحتك «") + r.comparison->myPageTitle + QStringLiteral(u"»")));
+        content_->addWidget(ledgerLabel(ledgerBalanceSentence(r.comparison->myBalanceMinor, currency, en), 14, 600,
+                                        ledgerBalanceColor(r.comparison->myBalanceMinor)));
+        for (const ChatLedgerLineDto& l : r.comparison->onlyMine)
+            content_->addWidget(new LedgerLineTile(
+                l, currency, std::nullopt, ChatAppColors::warning(),
+                {{tr2(QStringLiteral(u"في صفحتك وليس عنده"), QStringLiteral("On your page, not on theirs")), ChatAppColors::warning()}}));
+    }
+    if (!r.currentLines.empty()) {
+        content_->addWidget(ledgerSection(tr2(QStringLiteral(u"السطور المعتمدة الآن"), QStringLiteral("Lines approved now"))));
+        for (const ChatLedgerLineDto& l : r.currentLines) content_->addWidget(new LedgerLineTile(l, currency, std::nullopt, std::nullopt, {}));
+    }
+    content_->addWidget(new LedgerFreeNote);
+    content_->addStretch(1);
+}
+
+// --- excerpts ---
+
+QString ChatExcerptBox::kindLabel(const QString& kind) {
+    const QString k = kind.toUpper();
+    if (k == QLatin1String("IMAGE")) return tr2(QStringLiteral(u"صورة"), QStringLiteral("Photo"));
+    if (k == QLatin1String("AUDIO")) return tr2(QStringLiteral(u"رسالة صوتية"), QStringLiteral("Voice message"));
+    if (k == QLatin1String("VIDEO")) return tr2(QStringLiteral(u"فيديو"), QStringLiteral("Video"));
+    return tr2(QStringLiteral(u"ملفّ"), QStringLiteral("File"));
+}
+
+ChatExcerptBox::ChatExcerptBox(std::vector<ChatExcerptItemDto> items, std::optional<QString> addedByName,
+                               std::optional<QDateTime> addedAt, int maxWidth, QWidget* parent)
+    : QWidget(parent) {
+    setMaximumWidth(maxWidth);
+    const QColor gold = QColor::fromRgba(kLedgerGold);
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("ledgerExcerptFrame"));
+    frame->setStyleSheet(QStringLiteral("#ledgerExcerptFrame{background:%1;border:1px solid %2;border-radius:16px;}")
+                             .arg(ledgerScreensCss(ChatAppColors::surface()), ledgerScreensCss(ledgerScreensAlpha(gold, 0.55))));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 4, 0, 4);
+    outer->addWidget(frame);
+    auto* col = new QVBoxLayout(frame);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto* head = new QFrame;
+    head->setObjectName(QStringLiteral("ledgerExcerptHead"));
+    head->setStyleSheet(QStringLiteral("#ledgerExcerptHead{background:%1;border-top-left-radius:15px;border-top-right-radius:15px;}")
+                            .arg(ledgerScreensCss(ledgerScreensAlpha(gold, 0.12))));
+    auto* hr = new QHBoxLayout(head);
+    hr->setContentsMargins(12, 8, 12, 8);
+    hr->addWidget(ledgerLabel(QStringLiteral("❝"), 15, 700, ChatAppColors::accentDeep(), false));
+    hr->addWidget(ledgerLabel(tr2(QStringLiteral(u"مقتبس من المحادثة"), QStringLiteral("Quoted from the chat")), 13.5, 700,
+                              ChatAppColors::textPrimary(), false),
+                  1);
+    QLabel* count = ledgerLabel(QString::number(items.size()) + tr2(QStringLiteral(u" رسالة"), QStringLiteral(" messages")), 11.5, 400,
+                                ChatAppColors::textSecondary(), false);
+    count->setObjectName(QStringLiteral("ledgerExcerptCount"));
+    hr->addWidget(count);
+    col->addWidget(head);
+    bool first = true;
+    for (const ChatExcerptItemDto& item : items) {
+        if (!first) {
+            auto* line = new QFrame;
+            line->setFixedHeight(1);
+            line->setStyleSheet(QStringLiteral("background:%1;").arg(ledgerScreensCss(ChatAppColors::divider())));
+            col->addWidget(line);
+        }
+        first = false;
+        auto* w = new QWidget;
+        auto* ic = new QVBoxLayout(w);
+        ic->setContentsMargins(12, 8, 12, 8);
+        ic->setSpacing(4);
+        auto* top = new QHBoxLayout;
+        top->addWidget(ledgerLabel(item.senderName, 12.5, 700, ChatAppColors::accentDeep(), false), 1);
+        top->addWidget(ledgerLabel(ledgerTime(item.sentAt), 11, 400, ChatAppColors::textMuted(), false));
+        ic->addLayout(top);
+        if (item.deleted) {
+            QLabel* d = ledgerLabel(tr2(QStringLiteral(u"محذوفة"), QStringLiteral("deleted")), 13.5, 400, ChatAppColors::textMuted());
+            QFont f = d->font();
+            f.setItalic(true);
+            d->setFont(f);
+            ic->addWidget(d);
+        } else if (item.body && !item.body->trimmed().isEmpty()) {
+            ic->addWidget(ledgerLabel(item.body->trimmed(), 14, 400, ChatAppColors::textPrimary()));
+        }
+        std::vector<LedgerTagSpec> tags;
+        for (const ChatExcerptAttachmentDto& a : item.attachments) tags.push_back({kindLabel(a.kind), ChatAppColors::info()});
+        if (item.edited && !item.deleted) tags.push_back({tr2(QStringLiteral(u"عُدّلت"), QStringLiteral("edited")), ChatAppColors::warning()});
+        if (!tags.empty()) ic->addWidget(ledgerTagRow(tags));
+        col->addWidget(w);
+    }
+    if (addedByName && !addedByName->isEmpty()) {
+        QLabel* foot = ledgerLabel(tr2(QStringLiteral(u"أدخله "), QStringLiteral("Added by ")) + *addedByName + QStringLiteral(" · ") +
+                                       ledgerTime(addedAt),
+                                   11, 400, ChatAppColors::textMuted());
+        foot->setObjectName(QStringLiteral("ledgerExcerptFooter"));
+        foot->setContentsMargins(12, 6, 12, 8);
+        col->addWidget(foot);
+    }
+}
+
+ChatExcerptBox* ChatExcerptBox::fromMessageExcerpt(const json::Value& excerpt, const QString& key) {
+    if (!excerpt.isObject()) return nullptr;
+    try {
+        const ChatExcerptDto d = ChatExcerptDto::fromJson(excerpt.toObject());
+        auto* box = new ChatExcerptBox(d.items, d.addedByName, d.createdAt, 340);
+        box->setObjectName(key);
+        return box;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+ChatExcerptPreviewScreen::ChatExcerptPreviewScreen(di::ProviderContainer& container, QString conversationId, QString fromId,
+                                                   QString toId, QWidget* parent)
+    : QWidget(parent), container_(container), conversationId_(std::move(conversationId)), from_(std::move(fromId)),
+      to_(std::move(toId)) {
+    setObjectName(QStringLiteral("ChatExcerptPreviewScreen"));
+    auto* bar = new LedgerAppBar(container, tr2(QStringLiteral(u"مقتبس من المحادثة"), QStringLiteral("Quoted from the chat")));
+    QWidget* body = ledgerScrollColumn(&content_);
+    bottom_ = new QWidget;
+    auto* bl = new QHBoxLayout(bottom_);
+    bl->setContentsMargins(16, 8, 16, 12);
+    addButton_ = new LedgerButton(tr2(QStringLiteral(u"أدخله في شات الصفقة"), QStringLiteral("Add to the deal chat")));
+    addButton_->setObjectName(QStringLiteral("excerptAddButton"));
+    addButton_->setGlyph(QStringLiteral("⇩"));
+    bl->addWidget(addButton_);
+    ledgerScreenPage(this, bar, body, bottom_);
+    rebuild();
+    load();
+}
+
+QCoro::Task<void> ChatExcerptPreviewScreen::load() {
+    QPointer<ChatExcerptPreviewScreen> self(this);
+    std::shared_ptr<ChatLedgerRepository> repo = container_.read(chatLedgerRepositoryProvider);
+    std::optional<ChatExcerptPreviewDto> result;
+    std::exception_ptr failed;
+    try {
+        auto t = repo->excerptPreview(conversationId_, from_, to_);
+        result = co_await std::move(t);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (!self) co_return;
+    if (result) {
+        preview_ = std::move(result);
+        if (preview_->dealChats.size() == 1) chosen_ = preview_->dealChats.front().id;
+    } else {
+        error_ = failed;
+    }
+    rebuild();
+}
+
+QCoro::Task<void> ChatExcerptPreviewScreen::add() {
+    if (!chosen_ || busy_) co_return;
+    QPointer<ChatExcerptPreviewScreen> self(this);
+    busy_ = true;
+    rebuild();
+    const QString dealChat = *chosen_;
+    std::shared_ptr<ChatLedgerRepository> repo = container_.read(chatLedgerRepositoryProvider);
+    std::exception_ptr failed;
+    try {
+        auto t = repo->addExcerpt(dealChat, from_, conversationId_, to_);
+        co_await std::move(t);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (!self) co_return;
+    if (!failed) {
+        showAppSnack(this, tr2(QStringLiteral(u"أُدخل في شات الصفقة"), QStringLiteral("Added to the deal chat")));
+        if (AppRouter* r = ledgerRouter(container_)) {
+            // Replace the preview: going back does not return to it.
+            if (r->canPop()) r->pop();
+            r->push(AppRoutes::dealChatPath(dealChat));
+        }
+        co_return;
+    }
+    busy_ = false;
+    rebuild();
+    showLedgerError(this, failed);
+}
+
+void ChatExcerptPreviewScreen::rebuild() {
+    ledgerClearLayout(content_);
+    bottom_->setVisible(preview_ && !preview_->dealChats.empty());
+    addButton_->setBusy(busy_);
+    if (chosen_)
+        addButton_->setAction([this] { add(); });
+    else
+        addButton_->setAction(nullptr);
+    if (!preview_) {
+        content_->addWidget(error_ ? ledgerCentred(ledgerLoadFailedText(error_))
+                                   : ledgerCentred(tr2(QStringLiteral(u"جارٍ التحميل…"), QStringLiteral("Loading…"))));
+        return;
+    }
+    const QString n = QString::number(preview_->count);
+    content_->addWidget(ledgerLabel(tr2(QStringLiteral(u"ستُنسخ ") + n + QStringLiteral(u" رسالة كما هي"),
+                                        n + QStringLiteral(" messages will be copied as they are")),
+                                    15, 700, ChatAppColors::textPrimary()));
+    content_->addWidget(ledgerLabel(tr2(QStringLiteral(u"تُنسخ ولا تُنقل: تبقى في المحادثة، ولا تُحذف من شات الصفقة أبدًا."),
+                                        QStringLiteral("Copied, not moved: they stay in the chat, and are never deleted from the deal chat.")),
+                                    12.5, 400, ChatAppColors::textSecondary()));
+    content_->addWidget(new ChatExcerptBox(preview_->items, std::nullopt, std::nullopt, 520), 0, Qt::AlignHCenter);
+    content_->addWidget(ledgerLabel(tr2(QStringLiteral(u"إلى أيّ شات صفقة؟"), QStringLiteral("Into which deal chat?")), 15, 700,
+                                    ChatAppColors::textPrimary()));
+    if (preview_->dealChats.empty()) {
+        content_->addWidget(ledgerLabel(tr2(QStringLiteral(u"لا شات صفقة مفتوح من هذه المحادثة. ابدأ صفقة أوّلًا."),
+                                            QStringLiteral("No open deal chat came from this chat. Start a deal first.")),
+                                        13, 400, ChatAppColors::textSecondary()));
+    }
+    const QColor gold = QColor::fromRgba(kLedgerGold);
+    for (const ChatExcerptPreviewDealChatDto& d : preview_->dealChats) {
+        const bool on = chosen_ == d.id;
+        const QString id = d.id;
+        auto* row = new LedgerCard(on ? ledgerScreensAlpha(gold, 0.12) : ChatAppColors::surface(), on ? gold : ChatAppColors::border(),
+                                   [this, id] {
+                                       if (busy_) return;
+                                       chosen_ = id;
+                                       rebuild();
+                                   });
+        row->setObjectName(QStringLiteral("excerptDeal-") + d.id);
+        auto* rl = new QHBoxLayout(row);
+        rl->setContentsMargins(12, 12, 12, 12);
+        rl->addWidget(ledgerLabel(on ? QStringLiteral("◉") : QStringLiteral("○"), 16, 700, on ? gold : ChatAppColors::textMuted(), false));
+        const QString label = d.title && !d.title->isEmpty() ? *d.title : ledgerTime(d.createdAt);
+        rl->addWidget(ledgerLabel(label, 14, 700, ChatAppColors::textPrimary()), 1);
+        rl->addWidget(ledgerLabel(QStringLiteral("✓"), 16, 400, ChatAppColors::textSecondary(), false));
+        content_->addWidget(row);
+    }
+    content_->addStretch(1);
+}

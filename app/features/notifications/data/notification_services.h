@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "app/core/bootstrap/long_lived_services.h"
+#include "app/core/di/provider_container.h"
+#include "app/features/notifications/data/chat_notifications.h"
+#include "app/features/notifications/data/push_token_registration.h"
+
+// The conversation notifications over the protected store; this desktop's push path posts
+// nothing (no service), the history still follows threads and sign-out.
+std::shared_ptr<ChatMessageNotifications> buildChatMessageNotifications(di::Ref& ref);
+inline const di::Provider<std::shared_ptr<ChatMessageNotifications>> chatMessageNotificationsProvider{
+    "chatMessageNotificationsProvider", buildChatMessageNotifications};
+
+inline const di::Provider<std::shared_ptr<PushTokenMessaging>> pushTokenMessagingProvider{
+    "pushTokenMessagingProvider",
+    [](di::Ref&) -> std::shared_ptr<PushTokenMessaging> { return std::make_shared<DesktopPushTokenMessaging>(); }};
+
+// The registration controller, following the sign-in state and the language.
+class PushTokenRegistrationService : public LongLivedService {
+public:
+    QString name() const override { return QStringLiteral("pushTokenRegistration"); }
+    std::shared_ptr<PushTokenRegistrationController> controller;
+    std::vector<di::Subscription> subscriptions;
+};
+std::shared_ptr<PushTokenRegistrationService> buildPushTokenRegistrationService(di::Ref& ref);
+inline const di::Provider<std::shared_ptr<PushTokenRegistrationService>> pushTokenRegistrationControllerProvider{
+    "pushTokenRegistrationControllerProvider", buildPushTokenRegistrationService};
+
+// The push receiver: built for the run, never initialised here (no push application).
+class ChatPushReceiverService : public LongLivedService {
+public:
+    QString name() const override { return QStringLiteral("chatPushReceiver"); }
+    std::shared_ptr<ChatPushReceiverController> controller;
+    std::shared_ptr<ChatLocalNotifications> local;
+};
+std::shared_ptr<ChatPushReceiverService> buildChatPushReceiverService(di::Ref& ref);
+inline const di::Provider<std::shared_ptr<ChatPushReceiverService>> chatPushReceiverProvider{
+    "chatPushReceiverProvider", buildChatPushReceiverService};

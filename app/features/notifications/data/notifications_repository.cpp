@@ -1,0 +1,159 @@
+#include "app/features/notifications/data/notifications_repository.h"
+
+#include <algorithm>
+
+#include "app/core/network/http_client.h"
+#include "app/core/network/path_segment.h"
+#include "app/features/notifications/domain/app_family_notifications.h"
+#include "app/features/notifications/domain/push_payload.h"
+
+NotificationsException HttpNotificationsRepository::mapError(const HttpFailure& f) {
+    const int status = f.status();
+    if (status == 404 || status == 403) return NotificationsException(QStringLiteral("notifications_unavailable"));
+    if (f.isTimeout() || f.kind() == HttpFailure::Kind::ConnectionError || status == 0 || status >= 500)
+        return NotificationsException(QStringLiteral("notifications_network_error"));
+    return NotificationsException(QStringLiteral("notifications_failed"));
+}
+
+QString HttpNotificationsRepository::readPath(const QString& id) {
+    return QStringLiteral("/api/v1/notifications/") + pathSegment(id) + QStringLiteral("/read");
+}
+
+QCoro::Task<NotificationsPage> HttpNotificationsRepository::fetch() {
+    HttpRequest request;
+    request.path = QStringLiteral("/api/v1/notifications");
+    request.query.emplace_back(QStringLiteral("limit"), QStringLiteral("30"));
+    HttpResponse reply;
+    try {
+        reply = co_await client_->send(std::move(request));
+    } catch (const HttpFailure& f) {
+        throw mapError(f);
+    }
+    const json::Value& body = reply.body;
+    if (!body.isObject() || (body["success"].isBool() && !body["success"].toBool()))
+        throw NotificationsException(QStringLiteral("notifications_unavailable"));
+    const json::Value& data = body["data"];
+    if (!data.isObject()) throw NotificationsException(QStringLiteral("notifications_failed"));
+    NotificationsPage page;
+    if (const json::Value& list = data["notifications"]; list.isArray())
+        for (const json::Value& item : list.toArray())
+            if (item.isObject()) page.items.push_back(AppNotification::fromJson(item.toObject()));
+    if (const json::Value& count = data["unread_count"]; count.isNumber())
+        page.unreadCount = int(count.toDouble().value_or(0));
+    co_return page;
+}
+
+QCoro::Task<> HttpNotificationsRepository::markRead(QString id) {
+    HttpRequest request;
+    request.method = "POST";
+    request.path = readPath(id);
+    try {
+        co_await client_->send(std::move(request));
+    } catch (const HttpFailure& f) {
+        throw mapError(f);
+    }
+}
+
+QCoro::Task<> HttpNotificationsRepository::markAllRead() {
+    HttpRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("/api/v1/notifications/read-all");
+    try {
+        co_await client_->send(std::move(request));
+    } catch (const HttpFailure& f) {
+        throw mapError(f);
+    }
+}
+
+MockNotificationsRepository::MockNotificationsRepository() {
+    const AppNotificationFamilyConfig chat = familyConfig(AppNotificationFamily::chat);
+    AppNotification n;
+    n.id = QStringLiteral("mock-notification-1");
+    n.eventType = QStringLiteral("CHAT_NEW_MESSAGE");
+    n.title = chat.defaultTitle;
+    n.body = chat.defaultBody;
+    n.data.insert(QStringLiteral("templateKey"), QStringLiteral("chat.new_message"));
+    n.data.insert(QStringLiteral("event"), QStringLiteral("CHAT_NEW_MESSAGE"));
+    n.createdAt = QDateTime::currentDateTime().addSecs(-5 * 60);
+    items_.push_back(n);
+}
+
+QCoro::Task<NotificationsPage> MockNotificationsRepository::fetch() {
+    NotificationsPage page;
+    for (std::size_t i = 0; i < items_.size() && i < 30; ++i) page.items.push_back(items_[i]);
+    page.unreadCount = int(std::count_if(items_.begin(), items_.end(), [](const AppNotification& n) { return !n.isRead; }));
+    co_return page;
+}
+
+QCoro::Task<> MockNotificationsRepository::markRead(QString id) {
+    for (AppNotification& n : items_)
+        if (n.id == id) n = n.copyWith();
+    co_return;
+}
+
+QCoro::Task<> MockNotificationsRepository::markAllRead() {
+    for (AppNotification& n : items_) n = n.copyWith();
+    co_return;
+}
+
+QCoro::Task<NotificationPrefsSnapshot> HttpNotificationPrefsRepository::fetch() {
+    const QString path = QStringLiteral("/api/v1/notifications/preferences");
+    HttpResponse reply;
+    try {
+        reply = co_await client_->get(path);
+    } catch (const HttpFailure&) {
+        throw NotificationPrefsException(QStringLiteral("prefs_network_error"));
+    }
+    const json::Value& body = reply.body;
+    if (!body.isObject() || (body["success"].isBool() && !body["success"].toBool()) || !body["data"].isObject())
+        throw NotificationPrefsException(QStringLiteral("prefs_failed"));
+    const json::Value& data = body["data"];
+    NotificationPrefsSnapshot s;
+    if (const json::Value& list = data["preferences"]; list.isArray()) {
+        for (const json::Value& item : list.toArray()) {
+            if (!item.isObject()) continue;
+            const QString type = push_payload::rawText(item["event_type"]).value_or(QString()).trimmed();
+            if (type.isEmpty()) continue;
+            const auto on = [&](const char* key) { return !(item[key].isBool() && !item[key].toBool()); };
+            s.prefs.insert(type, NotificationChannelPrefs{on("push_enabled"), on("sms_enabled"), on("inapp_enabled")});
+        }
+    }
+    if (const json::Value& list = data["mandatoryEvents"]; list.isArray())
+        for (const json::Value& item : list.toArray())
+            if (auto t = push_payload::textOf(item)) s.mandatoryEvents.insert(*t);
+    co_return s;
+}
+
+QCoro::Task<> HttpNotificationPrefsRepository::updateMany(QStringList eventTypes, std::optional<bool> inApp,
+                                                          std::optional<bool> push, std::optional<bool> sms) {
+    if (eventTypes.isEmpty()) co_return;
+    json::Array types;
+    for (const QString& t : eventTypes) types.push_back(t);
+    json::Object body{{QStringLiteral("eventTypes"), json::Value(types)}};
+    if (push) body.insert(QStringLiteral("pushEnabled"), *push);
+    if (sms) body.insert(QStringLiteral("smsEnabled"), *sms);
+    if (inApp) body.insert(QStringLiteral("inappEnabled"), *inApp);
+    HttpRequest request;
+    request.method = "PATCH";
+    request.path = QStringLiteral("/api/v1/notifications/preferences");
+    request.body = json::Value(body);
+    try {
+        co_await client_->send(std::move(request));
+    } catch (const HttpFailure&) {
+        throw NotificationPrefsException(QStringLiteral("prefs_save_failed"));
+    }
+}
+
+QCoro::Task<NotificationPrefsSnapshot> MockNotificationPrefsRepository::fetch() { co_return NotificationPrefsSnapshot(snapshot_); }
+
+QCoro::Task<> MockNotificationPrefsRepository::updateMany(QStringList eventTypes, std::optional<bool> inApp,
+                                                          std::optional<bool> push, std::optional<bool> sms) {
+    for (const QString& t : eventTypes) {
+        NotificationChannelPrefs p = snapshot_.of(t);
+        if (push) p.push = *push;
+        if (sms) p.sms = *sms;
+        if (inApp) p.inApp = *inApp;
+        snapshot_.prefs.insert(t, p);
+    }
+    co_return;
+}

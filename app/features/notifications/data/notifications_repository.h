@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+#include "app/core/config/app_config.h"
+#include "app/core/network/network_providers.h"
+#include "app/features/notifications/domain/notification_records.h"
+
+class HttpClient;
+class HttpFailure;
+
+// The notification centre's server side. Failures are NotificationsException.
+class NotificationsRepository {
+public:
+    virtual ~NotificationsRepository() = default;
+    virtual QCoro::Task<NotificationsPage> fetch() = 0;
+    virtual QCoro::Task<> markRead(QString id) = 0;
+    virtual QCoro::Task<> markAllRead() = 0;
+};
+
+class HttpNotificationsRepository : public NotificationsRepository {
+public:
+    explicit HttpNotificationsRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    QCoro::Task<NotificationsPage> fetch() override;
+    QCoro::Task<> markRead(QString id) override;
+    QCoro::Task<> markAllRead() override;
+    // The id is percent-encoded as one segment.
+    static QString readPath(const QString& id);
+    static NotificationsException mapError(const HttpFailure& failure);
+
+private:
+    std::shared_ptr<HttpClient> client_;
+};
+
+// The "dev" centre: an in-memory list that starts with one unread chat notification.
+class MockNotificationsRepository : public NotificationsRepository {
+public:
+    MockNotificationsRepository();
+    explicit MockNotificationsRepository(std::vector<AppNotification> items) : items_(std::move(items)) {}
+    QCoro::Task<NotificationsPage> fetch() override;
+    QCoro::Task<> markRead(QString id) override;
+    QCoro::Task<> markAllRead() override;
+
+private:
+    std::vector<AppNotification> items_;
+};
+
+inline bool notificationsUseMocks(const AppConfig& config) { return config.env() == AppEnv::dev; }
+
+inline const di::Provider<std::shared_ptr<NotificationsRepository>> notificationsRepositoryProvider{
+    "notificationsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<NotificationsRepository> {
+        if (notificationsUseMocks(ref.watch(appConfigProvider))) return std::make_shared<MockNotificationsRepository>();
+        return std::make_shared<HttpNotificationsRepository>(ref.watch(dioProvider));
+    }};
+
+// The per-event-type channel switches. Failures are NotificationPrefsException.
+class NotificationPrefsRepository {
+public:
+    virtual ~NotificationPrefsRepository() = default;
+    virtual QCoro::Task<NotificationPrefsSnapshot> fetch() = 0;
+    virtual QCoro::Task<> updateMany(QStringList eventTypes, std::optional<bool> inApp, std::optional<bool> push,
+                                     std::optional<bool> sms) = 0;
+};
+
+class HttpNotificationPrefsRepository : public NotificationPrefsRepository {
+public:
+    explicit HttpNotificationPrefsRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    QCoro::Task<NotificationPrefsSnapshot> fetch() override;
+    QCoro::Task<> updateMany(QStringList eventTypes, std::optional<bool> inApp, std::optional<bool> push,
+                             std::optional<bool> sms) override;
+
+private:
+    std::shared_ptr<HttpClient> client_;
+};
+
+// "dev" only (there is no backend there): every switch on, changes kept in memory.
+class MockNotificationPrefsRepository : public NotificationPrefsRepository {
+public:
+    QCoro::Task<NotificationPrefsSnapshot> fetch() override;
+    QCoro::Task<> updateMany(QStringList eventTypes, std::optional<bool> inApp, std::optional<bool> push,
+                             std::optional<bool> sms) override;
+
+private:
+    NotificationPrefsSnapshot snapshot_;
+};
+
+inline const di::Provider<std::shared_ptr<NotificationPrefsRepository>> notificationPrefsRepositoryProvider{
+    "notificationPrefsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<NotificationPrefsRepository> {
+        if (notificationsUseMocks(ref.watch(appConfigProvider))) return std::make_shared<MockNotificationPrefsRepository>();
+        return std::make_shared<HttpNotificationPrefsRepository>(ref.watch(dioProvider));
+    }};

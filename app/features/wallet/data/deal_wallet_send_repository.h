@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "app/core/di/provider.h"
+#include "app/core/json/json_value.h"
+#include "app/core/network/http_types.h"
+#include "app/core/network/network_providers.h"
+#include "app/core/network/server_refusals.h"
+
+class HttpClient;
+
+// Whether each sale's price goes straight to the payout account.
+struct ProceedsChoice {
+    bool proceedsToAccount = false;
+    bool payoutDirect = false;
+    bool hasPayableAccount = false;
+    static ProceedsChoice fromJson(const json::Object& data);
+    bool operator==(const ProceedsChoice&) const = default;
+};
+
+// What a send from the deal wallet to the payout account would cost; minor units.
+struct DealWalletSendQuote {
+    bool identityVerified = true;
+    bool available = false;
+    qint64 balanceMinor = 0;
+    qint64 minMinor = 0;
+    qint64 amountMinor = 0;
+    qint64 feeMinor = 0;
+    qint64 netMinor = 0;
+    std::optional<QString> maskedRef;
+    std::optional<QString> accountName;
+    bool ibanAccount = false;
+    std::optional<qint64> inFlightMinor;
+    static DealWalletSendQuote fromJson(const json::Object& data);
+    bool operator==(const DealWalletSendQuote&) const = default;
+};
+
+// `outcomeUnknown`: no answer came (time-out, dropped connection, a server failure), so the
+// money may have left; only a refusal of the server itself says nothing was sent.
+class DealWalletSendException : public std::runtime_error, public CodedError {
+public:
+    explicit DealWalletSendException(QString code, bool outcomeUnknown = false)
+        : std::runtime_error(("DealWalletSendException(" + code + ")").toStdString()),
+          code_(std::move(code)),
+          outcomeUnknown_(outcomeUnknown) {}
+    QString code() const override { return code_; }
+    bool outcomeUnknown() const { return outcomeUnknown_; }
+
+private:
+    QString code_;
+    bool outcomeUnknown_;
+};
+
+// The deal wallet's money leaving to the user's own payout account.
+class DealWalletSendRepository {
+public:
+    virtual ~DealWalletSendRepository() = default;
+    virtual QCoro::Task<ProceedsChoice> proceeds() = 0;
+    virtual QCoro::Task<bool> setProceeds(bool toAccount) = 0;
+    virtual QCoro::Task<DealWalletSendQuote> quote(std::optional<qint64> amountMinor = std::nullopt) = 0;
+    // The amount that reaches the account. One confirmed send keeps its idempotency key
+    // for every repeat, so the server moves the money at most once.
+    virtual QCoro::Task<qint64> send(qint64 amountMinor, QString idempotencyKey) = 0;
+};
+
+// A transport failure as the repository's exception.
+DealWalletSendException mapDealWalletSendFailure(const HttpFailure& failure);
+
+class HttpDealWalletSendRepository : public DealWalletSendRepository {
+public:
+    explicit HttpDealWalletSendRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    QCoro::Task<ProceedsChoice> proceeds() override;
+    QCoro::Task<bool> setProceeds(bool toAccount) override;
+    QCoro::Task<DealWalletSendQuote> quote(std::optional<qint64> amountMinor = std::nullopt) override;
+    QCoro::Task<qint64> send(qint64 amountMinor, QString idempotencyKey) override;
+
+private:
+    static QCoro::Task<HttpResponse> call(std::shared_ptr<HttpClient> client, HttpRequest request);
+    std::shared_ptr<HttpClient> client_;
+};
+
+class MockDealWalletSendRepository : public DealWalletSendRepository {
+public:
+    QCoro::Task<ProceedsChoice> proceeds() override { co_return ProceedsChoice{}; }
+    QCoro::Task<bool> setProceeds(bool) override { co_return false; }
+    QCoro::Task<DealWalletSendQuote> quote(std::optional<qint64> = std::nullopt) override { co_return DealWalletSendQuote{}; }
+    QCoro::Task<qint64> send(qint64, QString) override {
+        throw DealWalletSendException(QStringLiteral("PAYOUT_RAIL_UNAVAILABLE"));
+        co_return 0;
+    }
+};
+
+inline const di::Provider<std::shared_ptr<DealWalletSendRepository>> dealWalletSendRepositoryProvider{
+    "dealWalletSendRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DealWalletSendRepository> {
+        const AppEnv env = ref.watch(appConfigProvider).env();
+        if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpDealWalletSendRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockDealWalletSendRepository>();
+    }};
+
+QCoro::Task<DealWalletSendQuote> loadDealWalletSendQuote(std::shared_ptr<DealWalletSendRepository> repository);
+QCoro::Task<ProceedsChoice> loadProceedsChoice(std::shared_ptr<DealWalletSendRepository> repository);
+
+// Never fail: a failure gives the default quote / the empty choice.
+inline const di::FutureProvider<DealWalletSendQuote> dealWalletSendQuoteProvider{
+    "dealWalletSendQuoteProvider",
+    [](di::Ref& ref) { return loadDealWalletSendQuote(ref.watch(dealWalletSendRepositoryProvider)); }, true};
+inline const di::FutureProvider<ProceedsChoice> proceedsChoiceProvider{
+    "proceedsChoiceProvider", [](di::Ref& ref) { return loadProceedsChoice(ref.watch(dealWalletSendRepositoryProvider)); },
+    true};

@@ -1,0 +1,188 @@
+#include "app/features/wallet/presentation/screens/send_money_flow.h"
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_amount.h"
+
+namespace {
+struct SendMoneyText {
+    const char* code;
+    const char* en;
+    const char* ar;
+};
+
+const SendMoneyText kSendMoneyRefusals[] = {
+    {"recipient_not_found", "No Corvel Pay account is registered with this number", "لا يوجد حساب CorvelPay بهذا الرقم"},
+    {"cannot_send_to_self", "You cannot transfer money to yourself", "لا يمكنك التحويل إلى نفسك"},
+    {"recipient_frozen", "The recipient's account cannot receive money right now", "حساب المستلم لا يستطيع الاستقبال حاليًا"},
+    {"account_frozen", "Your account is currently frozen — contact support", "حسابك مجمّد حاليًا — تواصل مع الدعم"},
+    {"amount_exceeds_limit", "The amount is above your current transfer limit", "المبلغ يتجاوز الحد المسموح للتحويل حاليًا"},
+    {"amount_invalid", "Enter a valid amount", "أدخل مبلغًا صحيحًا"},
+    {"insufficient_funds",
+     "Your «Available» balance is not enough for this transfer. Money in your «deals wallet» is never sent to another "
+     "knight — it is for your deals and your own account.",
+     "الرصيد في «متاح» لا يكفي لهذا التحويل. مال «محفظة الصفقات» لا يُحوَّل لفارس آخر، فهو لصفقاتك ولحسابك أنت."},
+    {"aml_blocked", "This transfer was stopped for security reasons — contact support", "أُوقفت العملية لأسباب أمنية — تواصل مع الدعم"},
+    {"kyc_required", "Verify your account first before you can transfer money", "أكمل توثيق حسابك أولًا لتتمكن من التحويل"},
+    {"busy_retry", "The system is busy for a moment — try again now", "النظام مشغول لحظيًّا — أعد المحاولة الآن"},
+    {"rate_limited", "Too many attempts — wait a moment, then try again", "محاولات كثيرة — انتظر قليلًا ثم أعد المحاولة"},
+    {"authorization_failed", "The payment authorization has expired — please try again", "انتهت صلاحية اعتماد الدفع، أعد المحاولة"},
+    {"unavailable", "The transfer service is unavailable right now", "خدمة التحويل غير متاحة حاليًا"},
+    {"session_expired", "Your session has expired — sign in again", "انتهت الجلسة، سجّل الدخول من جديد"},
+    {"server_error", "A server error occurred — check your transaction log before trying again",
+     "حدث خلل في الخادم — تحقّق من سجل العمليات قبل إعادة المحاولة"},
+    {"outcome_unknown",
+     "The connection dropped before we learned the result of this transfer. It may already have gone through — check "
+     "your transaction log before you send again",
+     "انقطع الاتصال ولم تصلنا نتيجة التحويل — تحقّق من سجل العمليات قبل أي محاولة جديدة"},
+};
+
+const SendMoneyText kSendMoneyAuthTexts[] = {
+    {"PIN_INCORRECT", "Incorrect wallet PIN", "الرقم السرّي غير صحيح"},
+    {"LOCKED", "Your wallet is temporarily locked after failed attempts. Try again later.",
+     "المحفظة مقفلة مؤقتًا بعد محاولات خاطئة. حاول لاحقًا."},
+    {"WEAK_PIN", "Choose a stronger wallet PIN", "اختر رقمًا سرّيًّا أقوى"},
+    {"INVALID_PIN_FORMAT", "Your wallet PIN must be 6 digits", "الرقم السرّي يجب أن يكون ٦ أرقام"},
+    {"PIN_NOT_SET", "You have not set a wallet PIN yet", "لم يُضبط الرقم السرّي بعد"},
+    {"session_expired", "Your session has expired — sign in again", "انتهت الجلسة، سجّل الدخول من جديد"},
+    {"network_error", "Connection failed — please try again", "تعذّر الاتصال، حاول مجددًا"},
+};
+
+template <std::size_t N>
+std::optional<QString> sendMoneyLookup(const SendMoneyText (&table)[N], const QString& code) {
+    for (const SendMoneyText& row : table)
+        if (code == QLatin1String(row.code)) return tr2(QString::fromUtf8(row.ar), QString::fromUtf8(row.en));
+    return std::nullopt;
+}
+
+QString sendMoneyLockedText() {
+    return tr2(QStringLiteral("المحفظة مقفلة مؤقتًا بعد محاولات خاطئة. حاول لاحقًا."),
+               QStringLiteral("Your wallet is temporarily locked after failed attempts. Try again later."));
+}
+}  // namespace
+
+QString sendMoneyRefusalText(const QString& code) {
+    if (auto t = sendMoneyLookup(kSendMoneyRefusals, code)) return *t;
+    return tr2(QStringLiteral("تعذّر إتمام التحويل — راجع البيانات وحاول من جديد"),
+               QStringLiteral("The transfer could not be completed — check the details and try again"));
+}
+
+QString sendMoneyAuthText(const WalletAuthException& e) {
+    if (auto t = sendMoneyLookup(kSendMoneyAuthTexts, e.code())) return *t;
+    if (e.message() && !e.message()->trimmed().isEmpty()) return *e.message();
+    return tr2(QStringLiteral("تعذّر اعتماد العملية، حاول من جديد"),
+               QStringLiteral("This transfer could not be authorized — please try again"));
+}
+
+QCoro::Task<WalletSendResult> sendWithRetry(std::shared_ptr<WalletSendRepository> repository, WalletSendRequest request,
+                                            SendMoneySleep sleep) {
+    for (int i = 0;; ++i) {
+        try {
+            auto t = repository->send(request);
+            co_return co_await std::move(t);
+        } catch (const WalletSendException& e) {
+            if (e.code() != QStringLiteral("network_error")) throw;
+            if (i == 2) throw WalletSendException(QStringLiteral("outcome_unknown"));
+        }
+        auto wait = sleep((i + 1) * 400);
+        co_await std::move(wait);
+    }
+}
+
+void SendMoneyFlow::setSending(bool on) {
+    if (sending_ == on) return;
+    sending_ = on;
+    if (onSendingChanged) onSendingChanged();
+}
+
+QCoro::Task<> SendMoneyFlow::submit(SendMoneyInput input) {
+    if (sending_) co_return;
+    auto t = run(shared_from_this(), std::move(input));
+    co_await std::move(t);
+}
+
+QCoro::Task<> SendMoneyFlow::run(std::shared_ptr<SendMoneyFlow> self, SendMoneyInput input) {
+    self->setSending(true);
+    // The flag clears on every way out, an unexpected failure included (which goes on).
+    struct SendingReset {
+        SendMoneyFlow* flow;
+        ~SendingReset() {
+            if (flow->ui_->mounted()) flow->setSending(false);
+            else flow->sending_ = false;
+        }
+    } reset{self.get()};
+    auto t = steps(self, std::move(input));
+    co_await std::move(t);
+}
+
+QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMoneyInput input) {
+    SendMoneyUi* ui = self->ui_.get();
+    const SendMoneyDeps& deps = self->deps_;
+    if (input.rail != TxRail::internal) {
+        ui->showMessage(tr2(QStringLiteral("التحويل الداخلي بين حسابات CorvelPay فقط متاح حاليًا"),
+                            QStringLiteral("Only internal transfers between Corvel Pay accounts are available right now")));
+        co_return;
+    }
+    const QString phone = input.phone.trimmed();
+    if (phone.isEmpty()) {
+        ui->showMessage(tr2(QStringLiteral("أدخل رقم هاتف المستلم"), QStringLiteral("Enter the recipient's phone number")));
+        co_return;
+    }
+    const QString amountText = normalizeAmountInput(input.amount);
+    const std::optional<MinorUnits> amount = parseMajorToMinorUnits(amountText);
+    if (!amount || *amount <= 0) {
+        ui->showMessage(tr2(QStringLiteral("أدخل مبلغًا صحيحًا"), QStringLiteral("Enter a valid amount")));
+        co_return;
+    }
+
+    const std::optional<QString> saved = deps.savedName ? deps.savedName(phone) : std::nullopt;
+    auto confirm = ui->confirmTransfer(phone, amountText, saved);
+    const std::optional<bool> go = co_await std::move(confirm);
+    if (!ui->mounted() || go != std::optional<bool>(true)) co_return;
+
+    QString pin;
+    try {
+        auto st = deps.auth->fetchStatus();
+        const WalletAuthStatus status = co_await std::move(st);
+        if (!ui->mounted()) co_return;
+        if (status.locked) {
+            ui->showMessage(sendMoneyLockedText());
+            co_return;
+        }
+        if (status.hasPin) {
+            auto ask = ui->askPin(WalletPinMode::enter);
+            const std::optional<QString> entered = co_await std::move(ask);
+            if (!entered || !ui->mounted()) co_return;
+            pin = *entered;
+        } else {
+            auto ask = ui->askPin(WalletPinMode::create);
+            const std::optional<QString> created = co_await std::move(ask);
+            if (!created || !ui->mounted()) co_return;
+            pin = *created;
+            auto save = deps.auth->setPin(pin);
+            co_await std::move(save);
+        }
+    } catch (const WalletAuthException& e) {
+        if (ui->mounted()) ui->showMessage(sendMoneyAuthText(e));
+        co_return;
+    }
+
+    try {
+        auto issue = deps.auth->issueTransferAuthorization(*amount, pin);
+        const QString token = co_await std::move(issue);
+        WalletSendRequest request{amountText, deps.mintKey(), input.note, token, phone};
+        auto sent = sendWithRetry(deps.send, std::move(request), deps.sleep);
+        const WalletSendResult result = co_await std::move(sent);
+        if (!ui->mounted()) co_return;
+        ui->invalidateWallet();
+        auto receipt = ui->showReceipt(result);
+        co_await std::move(receipt);
+        if (ui->mounted()) ui->leave();
+    } catch (const WalletAuthException& e) {
+        if (ui->mounted()) ui->showMessage(sendMoneyAuthText(e));
+    } catch (const WalletSendException& e) {
+        if (ui->mounted()) {
+            ui->invalidateWallet();
+            ui->showMessage(sendMoneyRefusalText(e.code()));
+        }
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/features/wallet/data/wallet_auth_repository.h"
+#include "app/features/wallet/data/wallet_send_repository.h"
+#include "app/features/wallet/domain/wallet_records.h"
+#include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
+
+// What the send flow needs of its screen. `mounted()` turns false once the screen is gone;
+// every step that would touch the screen checks it first.
+class SendMoneyUi {
+public:
+    virtual ~SendMoneyUi() = default;
+    virtual bool mounted() const = 0;
+    // true: Continue, false: Cancel, nothing: closed from outside.
+    virtual QCoro::Task<std::optional<bool>> confirmTransfer(QString phone, QString amountText,
+                                                             std::optional<QString> savedName) = 0;
+    virtual QCoro::Task<std::optional<QString>> askPin(WalletPinMode mode) = 0;
+    // Completes when the receipt is closed.
+    virtual QCoro::Task<> showReceipt(WalletSendResult result) = 0;
+    virtual void showMessage(const QString& text) = 0;
+    virtual void invalidateWallet() = 0;
+    // Pops the page when the router can.
+    virtual void leave() = 0;
+};
+
+using SendMoneySleep = std::function<QCoro::Task<>(int ms)>;
+
+struct SendMoneyDeps {
+    std::shared_ptr<WalletAuthRepository> auth;
+    std::shared_ptr<WalletSendRepository> send;
+    SendMoneySleep sleep;                                         // the waits between attempts
+    std::function<QString()> mintKey;                             // the transfer's idempotency key
+    std::function<std::optional<QString>(const QString&)> savedName;  // the address book's name of a number
+};
+
+struct SendMoneyInput {
+    TxRail rail = TxRail::internal;
+    QString phone;
+    QString amount;  // as typed
+    QString note;
+};
+
+// One transfer: up to three attempts with the same key and authorization, on connection
+// failures only (400 ms, then 800 ms apart); the third such failure is "outcome_unknown".
+QCoro::Task<WalletSendResult> sendWithRetry(std::shared_ptr<WalletSendRepository> repository, WalletSendRequest request,
+                                            SendMoneySleep sleep);
+
+// The snack text of a refused transfer / of a refused PIN or authorization.
+QString sendMoneyRefusalText(const QString& code);
+QString sendMoneyAuthText(const WalletAuthException& e);
+
+// Keeps one flow at a time: a second submit while one runs does nothing.
+class SendMoneyFlow : public std::enable_shared_from_this<SendMoneyFlow> {
+public:
+    SendMoneyFlow(SendMoneyDeps deps, std::shared_ptr<SendMoneyUi> ui) : deps_(std::move(deps)), ui_(std::move(ui)) {}
+    bool sending() const { return sending_; }
+    std::function<void()> onSendingChanged;
+    QCoro::Task<> submit(SendMoneyInput input);
+
+private:
+    static QCoro::Task<> run(std::shared_ptr<SendMoneyFlow> self, SendMoneyInput input);
+    static QCoro::Task<> steps(std::shared_ptr<SendMoneyFlow> self, SendMoneyInput input);
+    void setSending(bool on);
+    SendMoneyDeps deps_;
+    std::shared_ptr<SendMoneyUi> ui_;
+    bool sending_ = false;
+};

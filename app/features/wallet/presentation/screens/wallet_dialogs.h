@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class ModalOverlay;
+
+namespace wallet_ui {
+
+struct DialogSpec {
+    QString objectName;
+    QString title;
+    std::vector<std::pair<QString, QString>> rows;  // label, value (end-aligned)
+    QString note;
+    QString noteKey;
+    QString cancelLabel;  // no cancel button when empty
+    QString confirmLabel;
+    bool barrierCloses = true;
+};
+
+// The dialog's panel; its buttons close `overlay` (nothing happens without one).
+QWidget* walletDialogPanel(const DialogSpec& spec, ModalOverlay* overlay);
+// A centred dialog; true for the confirm button, false for cancel, nothing when closed
+// from outside.
+ModalOverlay* openWalletDialog(QWidget* context, const DialogSpec& spec);
+QCoro::Task<std::optional<bool>> showWalletDialog(QWidget* context, DialogSpec spec);
+
+}  // namespace wallet_ui

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include "app/core/json/json_value.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/money_exit_routes.h"
+#include "app/features/trades/data/deal_settings_repository.h"
+#include "app/features/trades/data/deal_v2_repository.h"
+#include "app/features/trades/data/http_trade_repository.h"
+#include "app/features/trades/data/trade_inspection_repository.h"
+#include "app/features/trades/presentation/controllers/deal_settings_controller.h"
+#include "app/features/trades/presentation/controllers/trade_detail_state.h"
+#include "app/features/wallet/data/deposit_repository.h"
+#include "app/features/wallet/data/wallet_auth_repository.h"
+#include "app/features/wallet/domain/money_exit_table.h"
+#include "tests/features/trades/trades_test_support.h"
+#include "tests/support/fake_backend.h"
+
+using test_support::runTask;
+using test_support::spinUntil;
+using test_support::startTask;
+
+namespace {
+
+struct FlowsInEnglish {
+    FlowsInEnglish() { RuntimeLocalizations::use(QStringLiteral("en")); }
+    ~FlowsInEnglish() { RuntimeLocalizations::use(QStringLiteral("ar")); }
+};
+
+// The recording screen, answering the funding, amendment, shipment and date questions too.
+class FlowUi : public RecordingUi {
+public:
+    std::optional<deal_page::FundChoice> fundChoice;
+    std::vector<deal_page::FundOption> offered;
+    std::optional<QString> pin;
+    std::vector<bool> pinCreate;
+    std::optional<json::Object> amendment;
+    std::optional<QString> shipment;
+    std::optional<QDate> date;
+    QList<QUrl> opened;
+    bool openResult = true;
+    bool checkoutResult = false;
+    int checkoutWaits = 0;
+    int moneyRefreshes = 0;
+    std::vector<bool> busyWhileWaiting;
+    std::function<bool()> busyProbe;
+
+    QCoro::Task<std::optional<deal_page::FundChoice>> chooseFundingSource(std::vector<deal_page::FundOption> o) override {
+        offered = o;
+        co_return std::optional<deal_page::FundChoice>(fundChoice);  // a copy: GCC moves from a named member
+    }
+    QCoro::Task<std::optional<QString>> enterWalletPin(bool create) override {
+        pinCreate.push_back(create);
+        co_return std::optional<QString>(pin);
+    }
+    QCoro::Task<bool> openCheckout(QUrl url) override {
+        opened << url;
+        co_return openResult;
+    }
+    QCoro::Task<bool> waitForCardCheckout(QString) override {
+        ++checkoutWaits;
+        if (busyProbe) busyWhileWaiting.push_back(busyProbe());
+        co_return checkoutResult;
+    }
+    void refreshMoneyViews() override { ++moneyRefreshes; }
+    QCoro::Task<std::optional<json::Object>> amendSheet(Trade) override { co_return std::optional<json::Object>(amendment); }
+    QCoro::Task<std::optional<QString>> promptShipment() override { co_return std::optional<QString>(shipment); }
+    QCoro::Task<std::optional<QDate>> pickDeliveryDate(QDate, QDate, QDate) override { co_return std::optional<QDate>(date); }
+};
+
+const char* kFlowDeal = R"({"data":{"id":"t 1","status":"AwaitingFunding","my_role":"buyer","amount_minor":"15000",
+  "currency":"EGP","delivery_method":"SHIPPING","seller_verified":false}})";
+
+// The deal page's writes against the loopback backend, through the real repositories.
+class DealPageFlows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = test_support::startFakeBackend();
+        exits = [](const QByteArray& method, const QString& path) { return moneyExitFor(method, path, walletMoneyExitRoutes()); };
+        client = sharedClientFor(backend->baseUrl(), exits, [this] { return authorizer; });
+        deps.trades = std::make_shared<HttpTradeRepository>(client);
+        deps.dealV2 = std::make_shared<HttpDealV2Repository>(client, buildPlainClient(HttpOptions{}));
+        deps.inspection = std::make_shared<MockTradeInspectionRepository>();
+        deps.walletAuth = std::make_shared<HttpWalletAuthRepository>(client, QStringLiteral("linux"));
+        deps.deposits = std::make_shared<HttpDepositRepository>(client);
+        settingsRepo = std::make_shared<MockDealSettingsRepository>();
+        deps.settings = std::make_shared<DealSettingsController>(settingsRepo);
+        deps.user = [] { return TradeDetailUser{QStringLiteral("u-1"), QStringLiteral("01000000111")}; };
+        backend->on("GET", "/api/v1/trades/t 1", FakeReply::json(200, kFlowDeal));
+        backend->on("GET", "/api/v1/wallet/auth/me", FakeReply::json(200, R"({"data":{"hasPin":true,"locked":false}})"));
+        backend->on("POST", "/api/v1/wallet/auth/payment-authorization", FakeReply::json(200, R"({"data":{"token":" tok-1 "}})"));
+    }
+    std::unique_ptr<TradeDetailScreenState> page() {
+        auto p = std::make_unique<TradeDetailScreenState>(QStringLiteral("t 1"), std::nullopt, deps, &ui);
+        runTask(p->load());
+        return p;
+    }
+    QList<FakeRequest> sent(const QByteArray& method, const QString& path) const {
+        QList<FakeRequest> out;
+        for (const FakeRequest& r : backend->log())
+            if (r.method == method && r.path == path) out << r;
+        return out;
+    }
+    static json::Object bodyOf(const FakeRequest& r) { return json::parse(r.body).value.toObject(); }
+
+    FlowsInEnglish english;
+    std::unique_ptr<FakeBackend> backend;
+    MoneyExitInterceptor::RouteLookup exits;
+    MoneyExitAuthorizer authorizer;  // none: requests go as they are
+    std::shared_ptr<HttpClient> client;
+    std::shared_ptr<MockDealSettingsRepository> settingsRepo;
+    TradeDetailDeps deps;
+    FlowUi ui;
+};
+
+TEST_F(DealPageFlows, WalletFundingSendsOneKeyPerPaymentAndReusesItOnTheSettingsRetry) {
+    auto p = page();
+    ui.fundChoice = deal_page::FundChoice::escrow;
+    ui.confirmAnswers = {true};
+    ui.pin = QStringLiteral("123456");
+    ui.onSettings = [this] { runTask(settingsRepo->save(DealSettings{})); };
+    backend->queue("POST", "/api/v1/trades/t 1/lock", FakeReply::json(422, R"({"error":{"code":"DEAL_SETTINGS_REQUIRED"}})"));
+    backend->on("POST", "/api/v1/trades/t 1/lock", FakeReply::json(200, "{}"));
+    runTask(p->chooseFundingSource());
+
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].message, QStringLiteral("150.00 EGP will be held in escrow from «Deal wallet (escrow balance)».\n"
+                                                    "The seller receives nothing until you have received and accepted the product."));
+    ASSERT_EQ(ui.dialogs[0].notes.size(), 1u);  // no balance read for the deal wallet; the seller is unverified
+    EXPECT_EQ(ui.dialogs[0].notes[0].key, QStringLiteral("fundSellerUnverified"));
+    const QList<FakeRequest> auth = sent("POST", QStringLiteral("/api/v1/wallet/auth/payment-authorization"));
+    ASSERT_EQ(auth.size(), 1);
+    EXPECT_EQ(bodyOf(auth[0])[u"amountMinor"].toString(), QStringLiteral("15000"));
+    EXPECT_EQ(bodyOf(auth[0])[u"intentId"].toString(), QStringLiteral("t 1"));
+    const QList<FakeRequest> locks = sent("POST", QStringLiteral("/api/v1/trades/t 1/lock"));
+    ASSERT_EQ(locks.size(), 2);
+    EXPECT_TRUE(locks[0].target.startsWith("/api/v1/trades/t%201/lock"));  // the id is one encoded segment
+    const json::Object first = bodyOf(locks[0]);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))
+                    .match(first[u"idempotency_key"].toString())
+                    .hasMatch());
+    EXPECT_EQ(first[u"funding_source"].toString(), QStringLiteral("ESCROW"));
+    EXPECT_EQ(first[u"payment_authorization_token"].toString(), QStringLiteral("tok-1"));
+    EXPECT_EQ(bodyOf(locks[1])[u"idempotency_key"].toString(), first[u"idempotency_key"].toString());
+    EXPECT_EQ(ui.snacks.last(), QStringLiteral("The amount is now held in escrow"));
+    EXPECT_FALSE(p->busy());
+    EXPECT_FALSE(p->moneyFlowRunning());
+
+    // A second payment mints a new key.
+    ui.confirmAnswers = {true};
+    runTask(p->chooseFundingSource());
+    const QList<FakeRequest> again = sent("POST", QStringLiteral("/api/v1/trades/t 1/lock"));
+    ASSERT_EQ(again.size(), 3);
+    EXPECT_NE(bodyOf(again[2])[u"idempotency_key"].toString(), first[u"idempotency_key"].toString());
+}
+
+TEST_F(DealPageFlows, WalletFundingStopsBeforeTheLockOnEveryRefusal) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* snack;
+    };
+    auto p = page();
+    const Case cases[] = {
+        {"wrong PIN",
+         [this] {
+             backend->on("POST", "/api/v1/wallet/auth/payment-authorization",
+                         FakeReply::json(422, R"({"error":{"code":"INVALID_PIN"}})"));
+         },
+         "Wrong wallet PIN"},
+        {"locked",
+         [this] { backend->on("GET", "/api/v1/wallet/auth/me", FakeReply::json(200, R"({"data":{"hasPin":true,"locked":true}})")); },
+         "Your wallet PIN is temporarily locked — try again later"},
+        {"status unreachable", [this] { backend->on("GET", "/api/v1/wallet/auth/me", FakeReply::drop()); },
+         "Connection failed — check your network"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        ui.fundChoice = deal_page::FundChoice::viban;
+        ui.confirmAnswers = {true};
+        ui.pin = QStringLiteral("123456");
+        runTask(p->chooseFundingSource());
+        EXPECT_EQ(ui.snacks.last(), QString::fromUtf8(c.snack));
+        EXPECT_EQ(backend->count("POST", QStringLiteral("/api/v1/trades/t 1/lock")), 0);
+        EXPECT_FALSE(p->busy());
+        SetUp();
+        p = page();
+    }
+    // An unreadable amount never reaches the PIN.
+    backend->on("GET", "/api/v1/trades/t 1",
+                FakeReply::json(200, R"({"data":{"id":"t 1","status":"AwaitingFunding","my_role":"buyer","amount_minor":"12.5"}})"));
+    p = page();
+    ui.pinCreate.clear();
+    ui.fundChoice = deal_page::FundChoice::meeza;
+    ui.confirmAnswers = {true};
+    runTask(p->chooseFundingSource());
+    EXPECT_EQ(ui.snacks.last(), QStringLiteral("The deal amount is invalid"));
+    EXPECT_TRUE(ui.pinCreate.empty());
+    ui.fundChoice = deal_page::FundChoice::card;
+    runTask(p->chooseFundingSource());
+    EXPECT_EQ(ui.snacks.last(), QStringLiteral("The deal amount is invalid"));
+    EXPECT_EQ(backend->count("POST", QStringLiteral("/api/v1/deposit/intent")), 0);
+}
+
+TEST_F(DealPageFlows, CardFundingOpensOnlyASecureCheckoutAndClearsBusyOnEveryPath) {
+    backend->on("GET", "/api/v1/trades/t 1",
+                FakeReply::json(200, R"({"data":{"id":"t 1","status":"AwaitingFunding","my_role":"buyer","amount_minor":"505"}})"));
+    auto p = page();
+    TradeDetailScreenState* raw = p.get();
+    ui.busyProbe = [raw] { return raw->busy(); };
+
+    backend->on("POST", "/api/v1/deposit/intent", FakeReply::json(200, R"({"data":{"iframe_url":"http://pay.example/x"}})"));
+    ui.confirmAnswers = {true};
+    runTask(p->fundByCard());
+    const QList<FakeRequest> intents = sent("POST", QStringLiteral("/api/v1/deposit/intent"));
+    ASSERT_EQ(intents.size(), 1);
+    EXPECT_EQ(bodyOf(intents[0])[u"amount_egp"].toString(), QStringLiteral("5.05"));
+    EXPECT_EQ(bodyOf(intents[0])[u"trade_id"].toString(), QStringLiteral("t 1"));
+    EXPECT_TRUE(ui.opened.isEmpty());
+    EXPECT_EQ(ui.snacks.last(), QStringLiteral("Could not open the payment page"));
+    EXPECT_FALSE(p->busy());
+
+    backend->on("POST", "/api/v1/deposit/intent", FakeReply::json(200, R"({"data":{"iframe_url":"https://pay.example/x"}})"));
+    ui.confirmAnswers = {true};
+    ui.checkoutResult = true;
+    runTask(p->fundByCard());
+    ASSERT_EQ(ui.opened.size(), 1);
+    EXPECT_EQ(ui.busyWhileWaiting, std::vector<bool>{true});
+    EXPECT_EQ(ui.moneyRefreshes, 1);
+    EXPECT_EQ(ui.snacks.last(), QStringLiteral("The amount is now held in escrow"));
+    EXPECT_FALSE(p->busy());
+
+    // Closed without confirmation: nothing said; a refused intent: its own text.
+    ui.confirmAnswers = {true};
+    ui.checkoutResult = false;
+    const int snacks = ui.snacks.size();
+    runTask(p->fundByCard());
+    EXPECT_EQ(ui.snacks.size(), snacks);
+    backend->on("POST", "/api/v1/deposit/intent", FakeReply::json(403, R"({"error":{"code":"INSUFFICIENT_ROLE"}})"));
+    ui.confirmAnswers = {true};
+    runTask(p->fundByCard());
+    EXPECT_EQ(ui.snacks.last(), QStringLiteral("Only the buyer can fund the deal"));
+    EXPECT_FALSE(p->busy());
+}
+
+TEST_F(DealPageFlows, ReleasingMoneyAsksForAuthorizationAndADeclineSendsNothing) {
+    authorizer = [](QString, QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+    backend->on("GET", "/api/v1/trades/t 1",
+                FakeReply::json(200, R"({"data":{"id":"t 1","status":"InDelivery","my_role":"buyer","amount_minor":"100",
+                                          "inspection_started_at":"2026-05-10T10:00:00Z"}})"));
+    auto p = page();
+    ui.confirmAnswers = {true};
+    runTask(p->confirmProduct());
+    EXPECT_EQ(ui.snacks.last(), QStringLiteral("Not confirmed, so no money left."));
+    EXPECT_EQ(p->trade()->status, TradeStatus::inDelivery);
+    // A milestone's release is a money exit as well.
+    EXPECT_EQ(runTask([](std::shared_ptr<DealV2Repository> v2) -> QCoro::Task<QString> {
+                  try {
+                      auto t = v2->releaseMilestone(QStringLiteral("t 1"), 2);
+                      co_await std::move(t);
+                  } catch (const CodedError& e) {
+                      co_return e.code();
+                  }
+                  co_return QString();
+              }(deps.dealV2)),
+              QStringLiteral("ACTION_AUTHORIZATION_CANCELLED"));
+    for (const FakeRequest& r : backend->log()) EXPECT_NE(r.method, QByteArray("POST")) << r.target.toStdString();
+
+    // Authorized: the header goes with the request.
+    authorizer = [](QString action, QString target) -> QCoro::Task<std::optional<QString>> {
+        co_return action + QLatin1Char(':') + target;
+    };
+    backend->on("POST", "/api/v1/trades/t 1/milestones/2/release", FakeReply::json(200, "{}"));
+    runTask(deps.dealV2->releaseMilestone(QStringLiteral("t 1"), 2));
+    const QList<FakeRequest> released = sent("POST", QStringLiteral("/api/v1/trades/t 1/milestones/2/release"));
+    ASSERT_EQ(released.size(), 1);
+    EXPECT_EQ(released[0].header("x-action-authorization").value_or(""), QByteArray("TRADE_RELEASE:t 1"));
+    EXPECT_TRUE(released[0].header("idempotency-key").value_or("").startsWith("mobile-ms-t 1-2-"));
+}
+
+TEST_F(DealPageFlows, AmendmentsDeliveryAndOverdueRequests) {
+    auto p = page();
+    backend->on("POST", "/api/v1/trades/t 1/amend", FakeReply::json(200, "{}"));
+    backend->on("POST", "/api/v1/trades/t 1/amend/reject", FakeReply::json(200, "{}"));
+    backend->on("POST", "/api/v1/trades/t 1/deliver", FakeReply::json(200, "{}"));
+    ui.amendment = json::Object{{QStringLiteral("proposed_amount"), json::Value(QStringLiteral("1500"))},
+                                {QStringLiteral("reason"), json::Value(QStringLiteral("a long enough reason"))}};
+    runTask(p->amend());
+    ASSERT_EQ(sent("POST", QStringLiteral("/api/v1/trades/t 1/amend")).size(), 1);
+    EXPECT_EQ(bodyOf(sent("POST", QStringLiteral("/api/v1/trades/t 1/amend"))[0]), *ui.amendment);
+    EXPECT_EQ(ui.snacks.last(), QStringLiteral("Amendment sent — waiting for the other party to approve"));
+
+    ui.textAnswers = {std::nullopt, QStringLiteral("Reject the amendment")};
+    runTask(p->rejectAmendment());  // cancelled: nothing sent
+    EXPECT_EQ(sent("POST", QStringLiteral("/api/v1/trades/t 1/amend/reject")).size(), 0);
+    runTask(p->rejectAmendment());
+    ASSERT_EQ(sent("POST", QStringLiteral("/api/v1/trades/t 1/amend/reject")).size(), 1);
+    EXPECT_EQ(bodyOf(sent("POST", QStringLiteral("/api/v1/trades/t 1/amend/reject"))[0])[u"rejection_reason"].toString(),
+              QStringLiteral("Reject the amendment"));
+
+    // A shipping deal sends the prompt's proof.
+    ui.shipment = QStringLiteral("Carrier: Bosta");
+    runTask(p->markDelivered());
+    ASSERT_EQ(sent("POST", QStringLiteral("/api/v1/trades/t 1/deliver")).size(), 1);
+    EXPECT_EQ(bodyOf(sent("POST", QStringLiteral("/api/v1/trades/t 1/deliver"))[0])[u"delivery_proof"].toString(),
+              QStringLiteral("Carrier: Bosta"));
+    EXPECT_EQ(ui.snacks.last(), QStringLiteral("Shipment recorded — the inspection stage has begun"));
+
+    // Overdue: the refund's own refusal text, then the extension to 23:59 local time, sent in UTC.
+    backend->on("POST", "/api/v1/trades/t 1/delivery/cancel-overdue",
+                FakeReply::json(409, R"({"error":{"code":"DELIVERY_NOT_OVERDUE"}})"));
+    ui.confirmAnswers = {true};
+    runTask(p->refundOverdue());
+    EXPECT_EQ(ui.snacks.last(), QStringLiteral("The grace period has not ended yet — give the seller more time or wait a little"));
+    EXPECT_FALSE(p->busy());
+    backend->on("POST", "/api/v1/trades/t 1/delivery/extend", FakeReply::json(200, "{}"));
+    ui.date = QDate(2026, 5, 10);
+    const int fetches = backend->count("GET", QStringLiteral("/api/v1/trades/t 1"));
+    runTask(p->extendDelivery());
+    const QList<FakeRequest> extend = sent("POST", QStringLiteral("/api/v1/trades/t 1/delivery/extend"));
+    ASSERT_EQ(extend.size(), 1);
+    const QString expected = QDateTime(QDate(2026, 5, 10), QTime(23, 59), Qt::LocalTime).toUTC().toString(Qt::ISODate);
+    EXPECT_EQ(bodyOf(extend[0])[u"delivery_deadline"].toString().left(16), expected.left(16));
+    EXPECT_TRUE(bodyOf(extend[0])[u"delivery_deadline"].toString().endsWith(QLatin1Char('Z')));
+    EXPECT_EQ(ui.snacks.last(), QStringLiteral("The seller has been given until the new deadline"));
+    EXPECT_EQ(backend->count("GET", QStringLiteral("/api/v1/trades/t 1")), fetches + 1);
+}
+
+TEST_F(DealPageFlows, APageGoneBeforeTheReplyEndsSilently) {
+    auto p = page();
+    ui.fundChoice = deal_page::FundChoice::escrow;
+    ui.confirmAnswers = {true};
+    ui.pin = QStringLiteral("123456");
+    backend->on("POST", "/api/v1/trades/t 1/lock", FakeReply::json(200, "{}").after(300));
+    auto flow = startTask(p->chooseFundingSource());
+    ASSERT_TRUE(spinUntil([&] { return backend->count("POST", QStringLiteral("/api/v1/trades/t 1/lock")) == 1; }));
+    const int snacks = ui.snacks.size();
+    p.reset();
+    ASSERT_TRUE(spinUntil([&] { return flow->done; }));
+    EXPECT_EQ(ui.snacks.size(), snacks);
+}
+
+}  // namespace
