@@ -12,6 +12,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/router/app_router.h"
+#include "app/core/router/app_routes.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
@@ -72,7 +73,10 @@ QCoro::Task<> convSettingsDelete(QPointer<ConversationSettingsScreen> screen, di
     const bool deleted = co_await std::move(t);
     if (!deleted || !screen) co_return;
     auto router = container->read(goRouterProvider);
-    if (router && router->canPop()) router->pop();
+    if (!router || !router->canPop()) co_return;
+    router->pop();
+    // The thread of a chat deleted for the user closes too.
+    if (router->canPop() && router->currentPath() == AppRoutes::chatThreadPath(id)) router->pop();
 }
 
 QCoro::Task<> convSettingsBlock(QPointer<ConversationSettingsScreen> screen, std::shared_ptr<ConversationSettingsController> c,
