@@ -206,7 +206,8 @@ void ChatConversationsController::dispose() {
 }
 
 std::shared_ptr<ChatConversationsController> buildChatConversationsController(di::Ref& ref) {
-    const std::optional<AuthUser>& user = ref.read(currentUserProvider);
+    // A new signed-in user gets a list of their own.
+    const std::optional<AuthUser>& user = ref.watch(currentUserProvider);
     std::optional<QString> userId;
     if (user) userId = user->userId;
     return std::make_shared<ChatConversationsController>(ref.read(chatRepositoryProvider),

@@ -202,13 +202,21 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
                                            state_ = s;
                                            unreadTotal_ = chat_home::unreadTotal(s.conversations);
                                            rebuild();
+                                           // A fresh list (first visit, another user) loads after
+                                           // the next frame.
+                                           if (s.status == ChatConversationsStatus::initial) scheduleLoad();
                                        });
     followChatLook(this, [this] { restyle(); });
+}
 
-    // The first load follows the first frame.
+void ChatConversationsScreen::scheduleLoad() {
+    if (loadScheduled_) return;
+    loadScheduled_ = true;
     QPointer<ChatConversationsScreen> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self) return;
+        self->loadScheduled_ = false;
+        if (self->state_.status != ChatConversationsStatus::initial) return;
         auto t = chatHomeLoad(self->container_.read(chatConversationsControllerProvider.notifier));
         Q_UNUSED(t);
     });

@@ -54,6 +54,7 @@ private:
     void chooseTab(int index);
     void onRouterChanged();
     void placeFab();
+    void scheduleLoad();
     QWidget* emptyBlock(ChatListMode mode, bool hasRows);
 
     di::ProviderContainer& container_;
@@ -64,6 +65,7 @@ private:
     std::optional<DealsFilter> pickedFilter_;
     int unreadTotal_ = 0;
     bool archived_ = false;
+    bool loadScheduled_ = false;
     std::optional<QString> openedThreadPath_;
 
     QLabel* titleLabel_ = nullptr;
