@@ -1,5 +1,6 @@
 // The chat home with 1,000 conversations: time to the first frame and the time of one scroll
-// frame, each next to a bare QListView over the same rows (the ratio is what to watch).
+// frame, each next to a bare QListView over the same rows (the ratio is what to watch). The
+// chats tab lists the 857 that are not deal chats.
 
 #include <benchmark/benchmark.h>
 
@@ -68,7 +69,7 @@ void BM_ChatHomeFirstFrame(benchmark::State& state) {
         auto* screen = new ChatConversationsScreen(container);
         screen->resize(420, 760);
         screen->show();
-        while (screen->listView()->model()->rowCount() < 1000) QCoreApplication::processEvents();
+        while (screen->listView()->model()->rowCount() < 800) QCoreApplication::processEvents();
         screen->grab();
         delete screen;
     }
@@ -106,7 +107,7 @@ void BM_ChatHomeScrollFrame(benchmark::State& state) {
     ChatConversationsScreen screen(container);
     screen.resize(420, 760);
     screen.show();
-    while (screen.listView()->model()->rowCount() < 1000) QCoreApplication::processEvents();
+    while (screen.listView()->model()->rowCount() < 800) QCoreApplication::processEvents();
     scrollFrames(state, screen.listView());
 }
 BENCHMARK(BM_ChatHomeScrollFrame)->Unit(benchmark::kMicrosecond);
