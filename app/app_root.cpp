@@ -28,6 +28,7 @@
 #include "app/features/app_update/data/app_update_repository.h"
 #include "app/features/app_update/presentation/app_update_views.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/notifications/data/incoming_share.h"
 #include "app/features/notifications/data/notification_services.h"
 #include "app/features/notifications/presentation/widgets/notification_permission_gate.h"
@@ -282,8 +283,12 @@ void AppBootstrap::becomeReady() {
 }
 
 namespace {
-// Push has no desktop implementation: the start-up step has nothing to do.
-QCoro::Task<> startPushServices() { co_return; }
+// Push has no desktop implementation; the start-up step reads the stored chat look (at most
+// 800 ms), so that the first chat frame already has its colours.
+QCoro::Task<> startPushServicesAndReadChatLook(std::shared_ptr<ProtectedStore> store, std::shared_ptr<AppThemeMode> look) {
+    auto read = initializeChatLook(std::make_shared<SecureChatLookPreferencesStore>(store));
+    *look = co_await std::move(read);
+}
 }  // namespace
 
 bool startApplication(QWidget* view, const QStringList& arguments) {
@@ -308,8 +313,16 @@ bool startApplication(QWidget* view, const QStringList& arguments) {
     auto* layout = view->layout() ? view->layout() : new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     const AppConfig resolved = *config;
-    layout->addWidget(new AppBootstrap(&startPushServices, [resolved, start]() -> QWidget* {
-        return new CorvelPayApp(std::make_unique<di::ProviderContainer>(rootOverrides(resolved, start)));
-    }));
+    // One protected store for the run: the look is read from the store the root then uses.
+    std::shared_ptr<ProtectedStore> store = createProtectedStore();
+    auto look = std::make_shared<AppThemeMode>(AppThemeMode::light);
+    layout->addWidget(new AppBootstrap([store, look] { return startPushServicesAndReadChatLook(store, look); },
+                                       [resolved, start, store, look]() -> QWidget* {
+                                           std::vector<di::Override> extra;
+                                           extra.push_back(protectedStoreProvider.overrideWithValue(store));
+                                           extra.push_back(initialChatLookProvider.overrideWithValue(*look));
+                                           return new CorvelPayApp(std::make_unique<di::ProviderContainer>(
+                                               rootOverrides(resolved, start, std::move(extra))));
+                                       }));
     return true;
 }

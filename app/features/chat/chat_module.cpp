@@ -1,6 +1,8 @@
 #include "app/features/chat/chat_module.h"
 
 #include "app/features/chat/data/chat_providers.h"
+#include "app/features/chat/presentation/chat_home_screens.h"
+#include "app/features/chat/presentation/home/chat_desktop_alerts.h"
 #include "app/features/chat/presentation/thread/chat_thread_pages.h"
 
 namespace {
@@ -13,9 +15,19 @@ class ChatModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("chat"); }
 
-    // The thread page.
-    void registerScreens(ScreenRegistry& registry) const override { registerChatThreadScreens(registry); }
-    void addScenes(std::vector<ScreenScene>& scenes) const override { addChatThreadScenes(scenes); }
+    // The chat home, the conversation, settings and deal chat pages, and the thread page.
+    void registerScreens(ScreenRegistry& registry) const override {
+        registerChatHomeScreens(registry);
+        registerChatThreadScreens(registry);
+    }
+    // Desktop alerts hear the realtime connection's new messages.
+    void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
+        out.push_back(ovaloDesktopNotifierProvider.overrideWith(buildChatDesktopNotifier));
+    }
+    void addScenes(std::vector<ScreenScene>& scenes) const override {
+        addChatHomeScenes(scenes);
+        addChatThreadScenes(scenes);
+    }
 
     // In this order: the outbox drops its texts before the cache that holds them goes.
     void addSignOutSteps(std::vector<SignOutStep>& steps) const override {

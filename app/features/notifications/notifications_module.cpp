@@ -6,6 +6,7 @@
 #include "app/core/bootstrap/long_lived_services.h"
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/di/provider_scope.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/auth/presentation/session_prompts.h"

@@ -63,7 +63,40 @@ void MockChatRepository::seed() {
     c2.tradeId = QStringLiteral("trade-2031");
     c2.createdAt = now.addSecs(-6 * 3600);
     c2.updatedAt = now.addSecs(-2 * 3600);
-    conversations_ = {c1, c2};
+    // The peers and the last lines the chat home shows for them.
+    const auto last = [now](const char* id, qint64 seq, qint64 agoSeconds, QString text, bool mine) {
+        ChatLastMessage m;
+        m.messageId = QString::fromLatin1(id);
+        m.seq = seq;
+        m.previewText = std::move(text);
+        m.senderIsMe = mine;
+        m.createdAt = now.addSecs(-agoSeconds);
+        return m;
+    };
+    c1.displayName = mockText("Mona Adel", "منى عادل");
+    c1.publicAccountId = QStringLiteral("KX-7Q4M2B");
+    c1.lastMessage = last("m-3", 3, 10200, mockText("Great, what is the final price?", "ممتاز، ما السعر النهائي؟"), false);
+    c1.unreadCount = 1;
+    c2.dealRole = ChatDealRole::buyer;
+    c2.lastMessage = last("m-5", 2, 7200, mockText("I will make the transfer now.", "سأقوم بالتحويل الآن."), false);
+    ChatConversation c3;
+    c3.id = QStringLiteral("conv-3");
+    c3.type = ChatConversationType::normalGroup;
+    c3.state = ChatConversationState::normal;
+    c3.title = mockText("Family", "العائلة");
+    c3.isPinned = true;
+    c3.isMuted = true;
+    c3.lastMessage = last("m-g1", 8, 26 * 3600, mockText("See you on Friday", "نلتقي يوم الجمعة"), true);
+    c3.updatedAt = now.addSecs(-26 * 3600);
+    ChatConversation c4;
+    c4.id = QStringLiteral("conv-4");
+    c4.type = ChatConversationType::normalDirect;
+    c4.state = ChatConversationState::normal;
+    c4.displayName = mockText("Karim Nabil", "كريم نبيل");
+    c4.isArchivedForMe = true;
+    c4.isMarkedUnread = true;
+    c4.lastMessage = last("m-k1", 4, 4 * 86400, mockText("Thanks!", "شكراً!"), false);
+    conversations_ = {c3, c1, c2, c4};
 
     const QString me = QString::fromLatin1(kMyUserId);
     const QString p1 = QString::fromLatin1(kPeerOneId);

@@ -1,0 +1,115 @@
+#pragma once
+
+// The chat home's list: one model row per archived row, filter bar or conversation tile, all
+// painted by one delegate, so a long list scrolls without a widget per row.
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QSet>
+#include <QStyledItemDelegate>
+
+#include <optional>
+#include <vector>
+
+#include "app/features/chat/domain/chat_conversation.h"
+#include "app/features/chat/presentation/home/chat_home_model.h"
+
+class QTimer;
+
+enum class ChatHomeRowKind { archived, filterBar, tile };
+
+// What one tile shows, worked out once when the rows change.
+struct ChatTileView {
+    QString title;
+    QString preview;
+    bool typing = false;
+    QString time;
+    std::optional<QString> dealBadge;
+    std::optional<QString> action;
+    bool muted = false;
+    bool pinned = false;
+    QString unreadBadge;  // empty: none
+    bool markedUnreadDot = false;
+    QString avatarLetter;
+    QString spoken;
+};
+ChatTileView chatTileView(const ChatConversation& c, bool typing);
+
+struct ChatHomeRow {
+    ChatHomeRowKind kind = ChatHomeRowKind::tile;
+    ChatConversation conversation;
+    ChatTileView view;
+};
+
+class ChatConversationListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Roles { KindRole = Qt::UserRole + 1, IdRole };
+    explicit ChatConversationListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+
+    // Builds the rows of a mode: archived row, filter bar (deals), then the tiles.
+    void setContent(std::optional<chat_home::ArchivedCount> archived, std::optional<DealsFilter> filterBar, int needsYou,
+                    const std::vector<ChatConversation>& tiles, const QSet<QString>& typing);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    const ChatHomeRow& rowAt(int row) const { return rows_.at(std::size_t(row)); }
+    std::optional<chat_home::ArchivedCount> archived() const { return archived_; }
+    DealsFilter filter() const { return filter_; }
+    int needsYou() const { return needsYou_; }
+
+private:
+    std::vector<ChatHomeRow> rows_;
+    std::optional<chat_home::ArchivedCount> archived_;
+    DealsFilter filter_ = DealsFilter::active;
+    int needsYou_ = 0;
+};
+
+class ChatConversationDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kTileHeight = 76;
+    static constexpr int kHeaderHeight = 52;
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The filter pill under a point of the filter bar row.
+    static std::optional<DealsFilter> pillAt(const QRect& rowRect, const QPoint& pos, int needsYou, Qt::LayoutDirection dir);
+
+private:
+    void paintTile(QPainter* p, const QRect& r, const ChatTileView& v, bool rtl, bool hovered, bool lastRow) const;
+    void paintArchived(QPainter* p, const QRect& r, const chat_home::ArchivedCount& count, bool rtl) const;
+    void paintFilterBar(QPainter* p, const QRect& r, DealsFilter selected, int needsYou, bool rtl) const;
+};
+
+// The list view: a click opens, a long press or a secondary click opens the options.
+class ChatConversationListView : public QListView {
+    Q_OBJECT
+public:
+    static constexpr int kLongPressMs = 500;
+    explicit ChatConversationListView(ChatConversationListModel* model, QWidget* parent = nullptr);
+    ChatConversationListModel* listModel() const { return model_; }
+
+Q_SIGNALS:
+    void conversationOpened(const ChatConversation& conversation);
+    void conversationOptions(const ChatConversation& conversation);
+    void archivedOpened();
+    void filterPicked(DealsFilter filter);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void activateRow(int row, const QPoint& pos);
+    ChatConversationListModel* model_;
+    QTimer* longPress_;
+    int pressedRow_ = -1;
+    QPoint pressPos_;
+    bool longPressed_ = false;
+};
+
+// Strings the filter bar shows, in order.
+QString dealsFilterLabel(DealsFilter f, int needsYou);

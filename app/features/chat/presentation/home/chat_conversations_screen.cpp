@@ -1,0 +1,599 @@
+#include "app/features/chat/presentation/home/chat_conversations_screen.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/router_provider.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/window/window_channel.h"
+#include "app/features/chat/presentation/home/chat_conversation_list.h"
+#include "app/features/chat/presentation/home/chat_conversation_options.h"
+#include "app/features/chat/presentation/home/chat_look.h"
+#include "app/features/chat/presentation/home/chat_state_blocks.h"
+#include "app/features/feature_flags/presentation/feature_flags_controller.h"
+#include "app/platform/platform_providers.h"
+
+namespace {
+constexpr QRgb kHomeGold = 0xFFAF8B3A;
+constexpr QRgb kHomeOnGold = 0xFF1B1206;
+constexpr QRgb kHomeGreen = 0xFF25D366;
+
+QToolButton* chatHomeAction(QWidget* parent, const QString& key, const QString& glyph, const QString& tooltip) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(key);
+    b->setText(glyph);
+    b->setToolTip(tooltip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(36, 36);
+    return b;
+}
+
+QCoro::Task<> chatHomeRefresh(std::shared_ptr<ChatConversationsController> controller) {
+    auto t = controller->refresh();
+    co_await std::move(t);
+}
+QCoro::Task<> chatHomeLoad(std::shared_ptr<ChatConversationsController> controller) {
+    auto t = controller->load();
+    co_await std::move(t);
+}
+QCoro::Task<> chatHomeChoose(std::shared_ptr<ChatSectionController> sections, ChatSection s) {
+    auto t = sections->choose(s);
+    co_await std::move(t);
+}
+QCoro::Task<> chatHomeMerge(QPointer<QWidget> screen, std::shared_ptr<ChatSectionsMergedController> merged, bool merge) {
+    if (merge) {
+        auto t = merged->merge();
+        co_await std::move(t);
+    } else {
+        auto t = merged->split();
+        co_await std::move(t);
+    }
+    if (!screen) co_return;
+    showAppSnack(screen, merge ? tr2(QStringLiteral("صارت المحادثات والصفقات «الكل». اضغط عليها مطوّلًا لتفصلهما."),
+                                     QStringLiteral("Chats and deals are now \"All\". Long-press it to separate them."))
+                               : tr2(QStringLiteral("عادت المحادثات والصفقات منفصلتين."),
+                                     QStringLiteral("Chats and deals are separate again.")));
+}
+QCoro::Task<> chatHomeOptions(QPointer<QWidget> screen, di::ProviderContainer* container, ChatConversation c) {
+    if (!screen) co_return;
+    auto t = showChatConversationOptions(screen, container, c);
+    co_await std::move(t);
+}
+}  // namespace
+
+ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container) {
+    setObjectName(QStringLiteral("ChatConversationsScreen"));
+    router_ = container.read(goRouterProvider);
+    const auto flags = container.read(featureFlagsProvider);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    header_ = new QWidget(this);
+    header_->setObjectName(QStringLiteral("chatHomeAppBar"));
+    header_->setFixedHeight(56);
+    auto* hl = new QHBoxLayout(header_);
+    hl->setContentsMargins(12, 0, 8, 0);
+    backButton_ = chatHomeAction(header_, QStringLiteral("chatArchivedBack"), QStringLiteral("‹"), QString());
+    backButton_->hide();
+    connect(backButton_, &QToolButton::clicked, this, [this] { closeArchived(); });
+    hl->addWidget(backButton_);
+    titleLabel_ = new QLabel(header_);
+    titleLabel_->setObjectName(QStringLiteral("chatHomeTitle"));
+    hl->addWidget(titleLabel_, 1);
+    auto* vault = chatHomeAction(header_, QStringLiteral("chatVaultButton"), QStringLiteral("🗂"),
+                                 tr2(QStringLiteral("الحافظة"), QStringLiteral("Vault")));
+    connect(vault, &QToolButton::clicked, this, [this] { router_->push(QStringLiteral("/chat/vault")); });
+    auto* calls = chatHomeAction(header_, QStringLiteral("chatCallsButton"), QStringLiteral("☎"),
+                                 tr2(QStringLiteral("المكالمات"), QStringLiteral("Calls")));
+    connect(calls, &QToolButton::clicked, this, [this] { showComingSoonNotice(this); });
+    actions_ << vault << calls;
+    hl->addWidget(vault);
+    hl->addWidget(calls);
+    if (flags->canShowChatTools()) {
+        auto* search = chatHomeAction(header_, QStringLiteral("chatSearchButton"), QStringLiteral("🔍"),
+                                      tr2(QStringLiteral("بحث"), QStringLiteral("Search")));
+        connect(search, &QToolButton::clicked, this, [this] { router_->pushNamed(QStringLiteral("chat-search")); });
+        actions_ << search;
+        hl->addWidget(search);
+    }
+    const bool showSettings = flags->canShowChatTools() || flags->canShowChatTempId();
+    const bool showClubs = flags->isEnabled(QStringLiteral("chat.clubs"));
+    if (showSettings || showClubs) {
+        auto* more = chatHomeAction(header_, QStringLiteral("chatMoreMenu"), QStringLiteral("⋮"), QString());
+        auto* menu = new QMenu(more);
+        if (showSettings) {
+            QAction* a = menu->addAction(tr2(QStringLiteral("إعدادات الدردشة"), QStringLiteral("Chat settings")));
+            a->setObjectName(QStringLiteral("chatSettingsHubButton"));
+            connect(a, &QAction::triggered, this, [this] { router_->pushNamed(QStringLiteral("chat-settings-hub")); });
+        }
+        if (showClubs) {
+            QAction* a = menu->addAction(tr2(QStringLiteral("الأندية"), QStringLiteral("Clubs")));
+            a->setObjectName(QStringLiteral("chatClubsMenuItem"));
+            connect(a, &QAction::triggered, this, [this] { router_->pushNamed(QStringLiteral("chat-clubs")); });
+        }
+        more->setMenu(menu);
+        more->setPopupMode(QToolButton::InstantPopup);
+        actions_ << more;
+        hl->addWidget(more);
+    }
+    layout->addWidget(header_);
+
+    body_ = new QStackedWidget(this);
+    loadingPage_ = new QLabel(QStringLiteral("…"), body_);
+    static_cast<QLabel*>(loadingPage_)->setAlignment(Qt::AlignCenter);
+    loadingPage_->setObjectName(QStringLiteral("chatHomeLoading"));
+    body_->addWidget(loadingPage_);
+
+    auto* listPage = new QWidget(body_);
+    auto* lp = new QVBoxLayout(listPage);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->setSpacing(0);
+    model_ = new ChatConversationListModel(this);
+    list_ = new ChatConversationListView(model_, listPage);
+    lp->addWidget(list_, 1);
+    blockPage_ = new QWidget(listPage);
+    blockLayout_ = new QVBoxLayout(blockPage_);
+    blockLayout_->setContentsMargins(0, 0, 0, 0);
+    lp->addWidget(blockPage_, 1);
+    body_->addWidget(listPage);
+    layout->addWidget(body_, 1);
+
+    connect(list_, &ChatConversationListView::conversationOpened, this, [this](const ChatConversation& c) { openThread(c); });
+    connect(list_, &ChatConversationListView::conversationOptions, this, [this](const ChatConversation& c) { openOptions(c); });
+    connect(list_, &ChatConversationListView::archivedOpened, this, [this] { openArchived(); });
+    connect(list_, &ChatConversationListView::filterPicked, this, [this](DealsFilter f) { pickFilter(f); });
+
+    bar_ = new ChatSectionsBar(this);
+    bar_->setObjectName(QStringLiteral("chatSectionsBar"));
+    connect(bar_, &ChatSectionsBar::tabChosen, this, [this](int i) { chooseTab(i); });
+    connect(bar_, &ChatSectionsBar::mergeRequested, this, [this] {
+        auto t = chatHomeMerge(QPointer<QWidget>(this), container_.read(chatSectionsMergedProvider.notifier), true);
+        Q_UNUSED(t);
+    });
+    connect(bar_, &ChatSectionsBar::splitRequested, this, [this] {
+        auto t = chatHomeMerge(QPointer<QWidget>(this), container_.read(chatSectionsMergedProvider.notifier), false);
+        Q_UNUSED(t);
+    });
+    layout->addWidget(bar_);
+
+    fab_ = new QPushButton(this);
+    fab_->setCursor(Qt::PointingHandCursor);
+    connect(fab_, &QPushButton::clicked, this, [this] {
+        if (fab_->objectName() == QStringLiteral("chatNewConversationFab")) router_->pushNamed(QStringLiteral("chat-new"));
+        else showComingSoonNotice(this);
+    });
+
+    if (router_) routerConnection_ = connect(router_.get(), &AppRouter::changed, this, [this] { onRouterChanged(); });
+    // The window badge gets the unread total whenever the window is hidden.
+    if (auto lifecycle = container.read(platform::appLifecycleProvider)) {
+        connect(lifecycle.get(), &platform::AppLifecycle::stateChanged, this, [this](platform::AppLifecycleState s) {
+            if (s == platform::AppLifecycleState::hidden || s == platform::AppLifecycleState::paused) {
+                auto t = setWindowBadge(unreadTotal_);
+                Q_UNUSED(t);
+            }
+        });
+    }
+
+    di::bindTo<ChatSection>(bindings_, container, chatSectionProvider, [this](const ChatSection& s) {
+        selected_ = s;
+        rebuild();
+    });
+    di::bindTo<bool>(bindings_, container, chatSectionsMergedProvider, [this](const bool& m) {
+        merged_ = m;
+        rebuild();
+    });
+    di::bindTo<ChatConversationsState>(bindings_, container, chatConversationsControllerProvider,
+                                       [this](const ChatConversationsState& s) {
+                                           state_ = s;
+                                           unreadTotal_ = chat_home::unreadTotal(s.conversations);
+                                           rebuild();
+                                           // A fresh list (first visit, another user) loads after
+                                           // the next frame.
+                                           if (s.status == ChatConversationsStatus::initial) scheduleLoad();
+                                       });
+    followChatLook(this, [this] { restyle(); });
+}
+
+void ChatConversationsScreen::scheduleLoad() {
+    if (loadScheduled_) return;
+    loadScheduled_ = true;
+    QPointer<ChatConversationsScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self) return;
+        self->loadScheduled_ = false;
+        if (self->state_.status != ChatConversationsStatus::initial) return;
+        auto t = chatHomeLoad(self->container_.read(chatConversationsControllerProvider.notifier));
+        Q_UNUSED(t);
+    });
+}
+
+ChatConversationsScreen::~ChatConversationsScreen() {
+    if (routerConnection_) disconnect(routerConnection_);
+}
+
+ChatSection ChatConversationsScreen::sectionInForce() const { return chat_home::sectionInForce(selected_, merged_, false); }
+ChatListMode ChatConversationsScreen::listMode() const { return chat_home::listModeFor(sectionInForce(), merged_); }
+DealsFilter ChatConversationsScreen::dealsFilter() const {
+    return chat_home::dealsFilterInForce(pickedFilter_, state_.conversations);
+}
+
+QString ChatConversationsScreen::title() const {
+    if (archived_) return tr2(QStringLiteral("المؤرشفة"), QStringLiteral("Archived"));
+    switch (sectionInForce()) {
+    case ChatSection::chats:
+        return merged_ ? tr2(QStringLiteral("الكل"), QStringLiteral("All")) : tr2(QStringLiteral("المحادثات"), QStringLiteral("Chats"));
+    case ChatSection::deals: return tr2(QStringLiteral("الصفقات"), QStringLiteral("Deals"));
+    case ChatSection::statuses: return tr2(QStringLiteral("الحالات"), QStringLiteral("Statuses"));
+    }
+    return QString();
+}
+
+void ChatConversationsScreen::restyle() {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ChatAppColors::background());
+    setPalette(pal);
+    header_->setStyleSheet(QStringLiteral("QWidget#chatHomeAppBar{background:%1}QLabel{color:%2;font-size:20px;font-weight:bold}"
+                                          "QToolButton{color:%3;font-size:18px;border:none}")
+                               .arg(ChatAppColors::background().name(), ChatAppColors::textPrimary().name(),
+                                    ChatAppColors::accentSoft().name()));
+    fab_->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:24px;padding:0 20px;"
+                                       "font-weight:bold;font-size:14px}")
+                            .arg(QColor::fromRgba(kHomeGold).name(), QColor::fromRgba(kHomeOnGold).name()));
+    loadingPage_->setStyleSheet(QStringLiteral("color:%1;font-size:28px").arg(ChatAppColors::accentSoft().name()));
+    bar_->update();
+}
+
+QWidget* ChatConversationsScreen::emptyBlock(ChatListMode mode, bool) {
+    if (archived_)
+        return new ChatEmptyState(tr2(QStringLiteral("لا توجد محادثات مؤرشفة."), QStringLiteral("No archived chats.")), QString(),
+                                  chat_glyph::archive);
+    if (mode == ChatListMode::deals) {
+        if (!chat_home::hasUnarchivedDeal(state_.conversations)) {
+            auto* b = new ChatEmptyState(tr2(QStringLiteral("لا صفقات هنا"), QStringLiteral("No deals here")),
+                                         tr2(QStringLiteral("كلّ صفقة تبدؤها أو تُدعى إليها تظهر هنا مع محادثتها"),
+                                             QStringLiteral("Every deal you start or are invited to shows up here with its chat")),
+                                         chat_glyph::handshake);
+            b->setObjectName(QStringLiteral("chatDealsEmpty"));
+            return b;
+        }
+        return new ChatEmptyState(tr2(QStringLiteral("لا توجد عناصر هنا"), QStringLiteral("Nothing here")), QString(),
+                                  chat_glyph::handshake);
+    }
+    return new ChatEmptyState(tr2(QStringLiteral("لا توجد محادثات بعد"), QStringLiteral("No conversations yet")),
+                              tr2(QStringLiteral("ستظهر محادثاتك هنا."), QStringLiteral("Your conversations will appear here.")),
+                              chat_glyph::forum);
+}
+
+void ChatConversationsScreen::rebuild() {
+    if (!body_) return;
+    const ChatSection inForce = sectionInForce();
+    const ChatListMode mode = listMode();
+    titleLabel_->setText(title());
+    backButton_->setVisible(archived_);
+    for (QToolButton* a : actions_) a->setVisible(!archived_);
+
+    // Tabs.
+    const int selectedTab = merged_ ? (inForce == ChatSection::statuses ? 1 : 0) : int(inForce);
+    bar_->setContent(merged_, selectedTab, chat_home::chatsBadgeCount(state_.conversations),
+                     chat_home::dealsBadgeCount(state_.conversations), false);
+    bar_->setVisible(!archived_);
+
+    // The floating button.
+    const bool chatsFab = inForce == ChatSection::chats && !archived_ &&
+                          (state_.status == ChatConversationsStatus::loaded || state_.status == ChatConversationsStatus::error);
+    const bool statusFab = inForce == ChatSection::statuses && !archived_;
+    fab_->setVisible(chatsFab || statusFab);
+    if (chatsFab) {
+        fab_->setObjectName(QStringLiteral("chatNewConversationFab"));
+        fab_->setText(QStringLiteral("✎  ") + tr2(QStringLiteral("محادثة جديدة"), QStringLiteral("New conversation")));
+    } else if (statusFab) {
+        fab_->setObjectName(QStringLiteral("chatStatusAddFab"));
+        fab_->setText(QStringLiteral("📷  ") + tr2(QStringLiteral("أضف حالة"), QStringLiteral("Add a status")));
+    }
+    placeFab();
+
+    // Body.
+    while (QLayoutItem* item = blockLayout_->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    const auto showBlock = [this](QWidget* block) {
+        model_->setContent(std::nullopt, std::nullopt, 0, {}, {});
+        list_->hide();
+        blockLayout_->addWidget(block);
+        blockPage_->show();
+        body_->setCurrentIndex(1);
+    };
+    if (inForce == ChatSection::statuses && !archived_) {
+        showBlock(new ChatEmptyState(tr2(QStringLiteral("الحالات"), QStringLiteral("Statuses")),
+                                     tr2(QStringLiteral("ستظهر حالات جهات اتصالك هنا."),
+                                         QStringLiteral("Your contacts' statuses will appear here.")),
+                                     QStringLiteral("◎")));
+        return;
+    }
+    switch (state_.status) {
+    case ChatConversationsStatus::initial:
+    case ChatConversationsStatus::loading: body_->setCurrentIndex(0); return;
+    case ChatConversationsStatus::error: {
+        QPointer<ChatConversationsScreen> self(this);
+        showBlock(new ChatErrorState(tr2(QStringLiteral("تعذّر تحميل المحادثات. حاول مرة أخرى."),
+                                         QStringLiteral("Couldn't load your conversations. Please try again.")),
+                                     [self] {
+                                         if (!self) return;
+                                         auto t = chatHomeLoad(self->container_.read(chatConversationsControllerProvider.notifier));
+                                         Q_UNUSED(t);
+                                     }));
+        return;
+    }
+    case ChatConversationsStatus::unavailable:
+        showBlock(new ChatEmptyState(tr2(QStringLiteral("المحادثات غير متاحة حالياً."), QStringLiteral("Chat isn't available right now.")),
+                                     QString(), chat_glyph::forum));
+        return;
+    case ChatConversationsStatus::loaded: break;
+    }
+
+    const std::vector<ChatConversation>& all = state_.conversations;
+    const DealsFilter filter = dealsFilter();
+    if (archived_) {
+        const std::vector<ChatConversation> rows = chat_home::archivedRowsFor(mode, all);
+        model_->setContent(std::nullopt, std::nullopt, 0, rows, {});
+        list_->setObjectName(QStringLiteral("chatArchivedList"));
+        if (rows.empty()) showBlock(emptyBlock(mode, false));
+        else {
+            list_->show();
+            blockPage_->hide();
+            body_->setCurrentIndex(1);
+        }
+        return;
+    }
+    const std::vector<ChatConversation> rows = chat_home::rowsFor(mode, all, filter);
+    const std::vector<ChatConversation> archivedRows = chat_home::archivedRowsFor(mode, all);
+    std::optional<chat_home::ArchivedCount> archivedRow;
+    if (!archivedRows.empty()) archivedRow = chat_home::archivedCount(archivedRows);
+    std::optional<DealsFilter> bar;
+    if (mode == ChatListMode::deals && (!rows.empty() || chat_home::hasUnarchivedDeal(all))) bar = filter;
+    model_->setContent(archivedRow, bar, chat_home::needsYouCount(all), rows, state_.typingConversationIds);
+    list_->setObjectName(mode == ChatListMode::all     ? QStringLiteral("chatAllList")
+                         : mode == ChatListMode::deals ? QStringLiteral("chatDealsList")
+                                                       : QStringLiteral("chatChatsList"));
+    body_->setCurrentIndex(1);
+    list_->show();
+    if (rows.empty()) {
+        const int headers = (archivedRow ? 1 : 0) + (bar ? 1 : 0);
+        list_->setVisible(headers > 0);
+        list_->setFixedHeight(headers * ChatConversationDelegate::kHeaderHeight + 4);
+        blockLayout_->addWidget(emptyBlock(mode, false));
+        blockPage_->show();
+    } else {
+        list_->setMinimumHeight(0);
+        list_->setMaximumHeight(QWIDGETSIZE_MAX);
+        blockPage_->hide();
+    }
+}
+
+void ChatConversationsScreen::openThread(const ChatConversation& c) {
+    if (!router_) return;
+    router_->pushNamed(QStringLiteral("chat-thread"), {{QStringLiteral("conversationId"), c.id}}, {}, c);
+    openedThreadPath_ = router_->currentPath();
+}
+
+void ChatConversationsScreen::onRouterChanged() {
+    if (!openedThreadPath_ || !router_) return;
+    if (router_->currentPath() == *openedThreadPath_) return;
+    // The thread it opened was closed (or left): the list catches up once.
+    openedThreadPath_.reset();
+    auto t = chatHomeRefresh(container_.read(chatConversationsControllerProvider.notifier));
+    Q_UNUSED(t);
+}
+
+void ChatConversationsScreen::openOptions(const ChatConversation& c) {
+    auto t = chatHomeOptions(QPointer<QWidget>(this), &container_, c);
+    Q_UNUSED(t);
+}
+
+void ChatConversationsScreen::openArchived() {
+    archived_ = true;
+    rebuild();
+}
+
+void ChatConversationsScreen::closeArchived() {
+    archived_ = false;
+    rebuild();
+}
+
+void ChatConversationsScreen::pickFilter(DealsFilter f) {
+    pickedFilter_ = f;
+    rebuild();
+}
+
+void ChatConversationsScreen::chooseTab(int index) {
+    ChatSection s = ChatSection::chats;
+    if (merged_) s = index == 0 ? ChatSection::chats : ChatSection::statuses;
+    else s = index == 0 ? ChatSection::chats : index == 1 ? ChatSection::deals : ChatSection::statuses;
+    auto t = chatHomeChoose(container_.read(chatSectionProvider.notifier), s);
+    Q_UNUSED(t);
+}
+
+void ChatConversationsScreen::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    placeFab();
+}
+
+void ChatConversationsScreen::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F5) {
+        auto t = chatHomeRefresh(container_.read(chatConversationsControllerProvider.notifier));
+        Q_UNUSED(t);
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && archived_) {
+        closeArchived();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void ChatConversationsScreen::placeFab() {
+    if (!fab_ || !bar_) return;
+    fab_->adjustSize();
+    const QSize s(std::max(fab_->sizeHint().width() + 24, 48), 48);
+    fab_->resize(s);
+    const int y = height() - (archived_ ? 0 : ChatSectionsBar::kHeight) - s.height() - 16;
+    const int x = layoutDirection() == Qt::RightToLeft ? 16 : width() - s.width() - 16;
+    fab_->move(x, y);
+    fab_->raise();
+}
+
+// --- the tab bar ---
+
+ChatSectionsBar::ChatSectionsBar(QWidget* parent) : QWidget(parent), hold_(new QTimer(this)) {
+    setFixedHeight(kHeight);
+    setMouseTracking(true);
+    hold_->setSingleShot(true);
+    hold_->setInterval(kDragHoldMs);
+    connect(hold_, &QTimer::timeout, this, [this] {
+        if (pressed_ < 0) return;
+        if (merged_) {
+            if (pressed_ == 0) {
+                pressed_ = -1;
+                Q_EMIT splitRequested();
+            }
+            return;
+        }
+        if (pressed_ == 0 || pressed_ == 1) {
+            dragging_ = pressed_;
+            update();
+        }
+    });
+}
+
+void ChatSectionsBar::setContent(bool merged, int selectedIndex, int chatsCount, int dealsCount, bool statusesUnseen) {
+    merged_ = merged;
+    selected_ = selectedIndex;
+    chats_ = chatsCount;
+    deals_ = dealsCount;
+    unseen_ = statusesUnseen;
+    update();
+}
+
+QRect ChatSectionsBar::tabRect(int index) const {
+    const int n = tabCount();
+    const int w = width() / n;
+    const int visual = layoutDirection() == Qt::RightToLeft ? n - 1 - index : index;
+    return QRect(visual * w, 0, w, height());
+}
+
+int ChatSectionsBar::tabAt(const QPoint& p) const {
+    for (int i = 0; i < tabCount(); ++i)
+        if (tabRect(i).contains(p)) return i;
+    return -1;
+}
+
+void ChatSectionsBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), ChatAppColors::background());
+    p.setPen(QPen(ChatAppColors::divider(), 1));
+    p.drawLine(0, 0, width(), 0);
+    struct Tab {
+        QString glyph, label;
+        int count;
+        bool dot;
+    };
+    std::vector<Tab> tabs;
+    if (merged_) {
+        tabs.push_back({QStringLiteral("⇄"), tr2(QStringLiteral("الكل"), QStringLiteral("All")), chats_ + deals_, false});
+    } else {
+        tabs.push_back({QStringLiteral("✉"), tr2(QStringLiteral("المحادثات"), QStringLiteral("Chats")), chats_, false});
+        tabs.push_back({QStringLiteral("⚭"), tr2(QStringLiteral("الصفقات"), QStringLiteral("Deals")), deals_, false});
+    }
+    tabs.push_back({QStringLiteral("◎"), tr2(QStringLiteral("الحالات"), QStringLiteral("Statuses")), 0, unseen_});
+    for (int i = 0; i < int(tabs.size()); ++i) {
+        const QRect r = tabRect(i);
+        const bool on = i == selected_;
+        const bool dragSource = dragging_ == i;
+        const bool dropTarget = dragging_ >= 0 && hover_ == i && i != dragging_ && i <= 1;
+        p.setOpacity(dragSource ? 0.3 : 1.0);
+        QFont f = font();
+        f.setPixelSize(dropTarget ? 27 : 20);
+        p.setFont(f);
+        p.setPen(dropTarget || on ? QColor::fromRgba(kHomeGold) : ChatAppColors::textMuted());
+        const QRect icon(r.center().x() - 20, r.top() + 8, 40, 30);
+        p.drawText(icon, Qt::AlignCenter, tabs[std::size_t(i)].glyph);
+        p.setOpacity(1.0);
+        f.setPixelSize(12);
+        f.setBold(on);
+        p.setFont(f);
+        p.setPen(on ? ChatAppColors::textPrimary() : ChatAppColors::textMuted());
+        p.drawText(QRect(r.left(), r.top() + 40, r.width(), 20), Qt::AlignCenter, tabs[std::size_t(i)].label);
+        const QString badge = chat_home::badgeLabel(tabs[std::size_t(i)].count);
+        if (!badge.isEmpty()) {
+            QFont bf = font();
+            bf.setPixelSize(10);
+            bf.setBold(true);
+            const int w = std::max(18, QFontMetrics(bf).horizontalAdvance(badge) + 10);
+            const QRect b(r.center().x() + 8, r.top() + 6, w, 18);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor::fromRgba(kHomeGold));
+            p.drawRoundedRect(b, 9, 9);
+            p.setFont(bf);
+            p.setPen(QColor::fromRgba(kHomeOnGold));
+            p.drawText(b, Qt::AlignCenter, badge);
+        }
+        if (tabs[std::size_t(i)].dot) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor::fromRgba(kHomeGreen));
+            p.drawEllipse(QRect(r.center().x() + 10, r.top() + 8, 8, 8));
+        }
+    }
+}
+
+void ChatSectionsBar::mousePressEvent(QMouseEvent* e) {
+    pressed_ = tabAt(e->pos());
+    dragging_ = -1;
+    if (e->button() == Qt::LeftButton && pressed_ >= 0) hold_->start();
+}
+
+void ChatSectionsBar::mouseMoveEvent(QMouseEvent* e) {
+    const int h = tabAt(e->pos());
+    if (h != hover_) {
+        hover_ = h;
+        if (dragging_ >= 0) update();
+    }
+}
+
+void ChatSectionsBar::mouseReleaseEvent(QMouseEvent* e) {
+    const bool holding = hold_->isActive();
+    hold_->stop();
+    const int at = tabAt(e->pos());
+    const int dragged = std::exchange(dragging_, -1);
+    const int pressed = std::exchange(pressed_, -1);
+    update();
+    if (dragged >= 0) {
+        // Only the other of Chats and Deals accepts the drop.
+        if (at >= 0 && at <= 1 && at != dragged) Q_EMIT mergeRequested();
+        return;
+    }
+    if (holding && pressed >= 0 && pressed == at) Q_EMIT tabChosen(at);
+}
+
+void ChatSectionsBar::contextMenuEvent(QContextMenuEvent* e) {
+    if (merged_ && tabAt(e->pos()) == 0) Q_EMIT splitRequested();
+}
+
+QWidget* buildChatConversationsScreen(di::ProviderContainer& container) { return new ChatConversationsScreen(container); }

@@ -1,0 +1,130 @@
+// The chat home with 1,000 conversations: time to the first frame and the time of one scroll
+// frame, each next to a bare QListView over the same rows (the ratio is what to watch). The
+// chats tab lists the 857 that are not deal chats.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QListView>
+#include <QScrollBar>
+#include <QStringListModel>
+
+#include "app/core/config/app_config.h"
+#include "app/core/storage/memory_protected_store.h"
+#include "app/features/chat/data/chat_providers.h"
+#include "app/features/chat/data/mock_chat_repository.h"
+#include "app/features/chat/presentation/home/chat_conversation_list.h"
+#include "app/features/chat/presentation/home/chat_conversations_screen.h"
+
+namespace {
+
+std::vector<ChatConversation> benchConversations(int n) {
+    std::vector<ChatConversation> out;
+    out.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        ChatConversation c;
+        c.id = QStringLiteral("c%1").arg(i);
+        c.type = i % 7 == 0 ? ChatConversationType::dealChat : ChatConversationType::normalDirect;
+        c.state = i % 7 == 0 ? ChatConversationState::awaitingShipment : ChatConversationState::normal;
+        c.dealRole = ChatDealRole::seller;
+        c.displayName = QStringLiteral("محادثة رقم %1").arg(i);
+        c.unreadCount = i % 5;
+        c.isPinned = i % 11 == 0;
+        c.isMuted = i % 13 == 0;
+        ChatLastMessage m;
+        m.previewText = QStringLiteral("آخر رسالة في المحادثة %1 مع بعض النص الإضافي").arg(i);
+        m.createdAt = QDateTime::currentDateTime().addSecs(-i * 600);
+        m.senderIsMe = i % 2 == 0;
+        c.lastMessage = m;
+        out.push_back(c);
+    }
+    return out;
+}
+
+class BenchRepository : public MockChatRepository {
+public:
+    std::vector<ChatConversation> list = benchConversations(1000);
+    QCoro::Task<std::vector<ChatConversation>> fetchConversations() override { co_return std::vector<ChatConversation>(list); }
+};
+
+QApplication& benchApp() {
+    static int argc = 1;
+    static char name[] = "chat_home_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+std::vector<di::Override> benchOverrides() {
+    auto repo = std::make_shared<BenchRepository>();
+    return {appConfigProvider.overrideWithValue(AppConfig(QStringLiteral("https://api.example"), AppEnv::dev, true, false, false)),
+            protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()),
+            chatRepositoryProvider.overrideWithValue(std::shared_ptr<ChatRepository>(repo))};
+}
+
+void BM_ChatHomeFirstFrame(benchmark::State& state) {
+    benchApp();
+    for (auto _ : state) {
+        di::ProviderContainer container(benchOverrides());
+        auto* screen = new ChatConversationsScreen(container);
+        screen->resize(420, 760);
+        screen->show();
+        while (screen->listView()->model()->rowCount() < 800) QCoreApplication::processEvents();
+        screen->grab();
+        delete screen;
+    }
+}
+BENCHMARK(BM_ChatHomeFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BareListFirstFrame(benchmark::State& state) {
+    benchApp();
+    QStringList rows;
+    for (const auto& c : benchConversations(1000)) rows << *c.displayName;
+    for (auto _ : state) {
+        auto* view = new QListView();
+        auto* model = new QStringListModel(rows, view);
+        view->setModel(model);
+        view->resize(420, 760);
+        view->show();
+        view->grab();
+        delete view;
+    }
+}
+BENCHMARK(BM_BareListFirstFrame)->Unit(benchmark::kMillisecond);
+
+void scrollFrames(benchmark::State& state, QAbstractScrollArea* view) {
+    QScrollBar* bar = view->verticalScrollBar();
+    int step = 0;
+    for (auto _ : state) {
+        bar->setValue((step += 97) % std::max(1, bar->maximum()));
+        view->viewport()->repaint();
+    }
+}
+
+void BM_ChatHomeScrollFrame(benchmark::State& state) {
+    benchApp();
+    di::ProviderContainer container(benchOverrides());
+    ChatConversationsScreen screen(container);
+    screen.resize(420, 760);
+    screen.show();
+    while (screen.listView()->model()->rowCount() < 800) QCoreApplication::processEvents();
+    scrollFrames(state, screen.listView());
+}
+BENCHMARK(BM_ChatHomeScrollFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BareListScrollFrame(benchmark::State& state) {
+    benchApp();
+    QStringList rows;
+    for (const auto& c : benchConversations(1000)) rows << *c.displayName;
+    QListView view;
+    QStringListModel model(rows);
+    view.setModel(&model);
+    view.resize(420, 760);
+    view.show();
+    scrollFrames(state, &view);
+}
+BENCHMARK(BM_BareListScrollFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "app/core/router/app_router.h"
+#include "app/core/router/router_provider.h"
+#include "app/core/session/sign_in_status.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/features/chat/presentation/home/chat_conversation_list.h"
+#include "app/features/chat/presentation/home/chat_conversations_screen.h"
+#include "chat_presentation_support.h"
+#include "support/run_task.h"
+
+using namespace chat_presentation_test;
+using test_support::runTask;
+using test_support::spinUntil;
+
+namespace {
+
+struct HomeFixture {
+    std::shared_ptr<ScriptedChatRepository> repo = std::make_shared<ScriptedChatRepository>();
+    std::unique_ptr<di::ProviderContainer> container;
+    std::unique_ptr<QWidget> window;
+    ChatConversationsScreen* screen = nullptr;
+
+    HomeFixture() {
+        ChatConversation mona = conversation("c1");
+        mona.displayName = QStringLiteral("Mona");
+        ChatConversation archived = conversation("c2");
+        archived.isArchivedForMe = true;
+        ChatConversation deal = conversation("d1", ChatConversationType::dealChat);
+        repo->list = {mona, archived, deal};
+        auto overrides = devOverrides();
+        overrides.push_back(chatRepositoryProvider.overrideWithValue(std::shared_ptr<ChatRepository>(repo)));
+        overrides.push_back(signInStatusProvider.overrideWithValue(AuthStatus::authenticated));
+        container = std::make_unique<di::ProviderContainer>(overrides);
+        window = std::make_unique<QWidget>();
+        di::ProviderScope::attach(window.get(), container.get());
+        screen = new ChatConversationsScreen(*container, window.get());
+        window->resize(420, 760);
+        screen->resize(420, 760);
+        window->show();
+        spinUntil([&] { return screen->listView()->listModel()->rowCount() > 0; });
+    }
+    ~HomeFixture() {
+        window.reset();
+        container.reset();
+    }
+    QRect rowRect(const QString& id) const {
+        ChatConversationListModel* m = screen->listView()->listModel();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->rowAt(i).kind == ChatHomeRowKind::tile && m->rowAt(i).conversation.id == id)
+                return screen->listView()->visualRect(m->index(i));
+        return {};
+    }
+};
+
+TEST(ChatHomeScreen, ChatsListShowsTheArchivedRowThenUnarchivedChats) {
+    HomeFixture f;
+    ChatConversationListModel* m = f.screen->listView()->listModel();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->rowAt(0).kind, ChatHomeRowKind::archived);
+    EXPECT_EQ(m->rowAt(1).conversation.id, QStringLiteral("c1"));
+    EXPECT_EQ(f.screen->listView()->objectName(), QStringLiteral("chatChatsList"));
+    f.screen->openArchived();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->rowAt(0).conversation.id, QStringLiteral("c2"));
+}
+
+TEST(ChatHomeScreen, OpeningAThreadAndComingBackRefreshesOnce) {
+    HomeFixture f;
+    auto router = f.container->read(goRouterProvider);
+    const int before = f.repo->fetches;
+    const QRect r = f.rowRect(QStringLiteral("c1"));
+    ASSERT_TRUE(r.isValid());
+    QTest::mouseClick(f.screen->listView()->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(router->currentPath(), QStringLiteral("/chat/c1"));
+    ASSERT_TRUE(router->current().state.extra.has_value()) << "the conversation goes along";
+    EXPECT_EQ(f.repo->fetches, before);
+    router->pop();
+    ASSERT_TRUE(spinUntil([&] { return f.repo->fetches == before + 1; }));
+    spinUntil([] { return false; }, 50);
+    EXPECT_EQ(f.repo->fetches, before + 1);
+}
+
+TEST(ChatHomeScreen, ASecondaryClickOpensTheOptionsSheet) {
+    HomeFixture f;
+    const QRect r = f.rowRect(QStringLiteral("c1"));
+    QTest::mouseClick(f.screen->listView()->viewport(), Qt::RightButton, {}, r.center());
+    ASSERT_TRUE(spinUntil([&] { return f.window->findChild<QWidget*>(QStringLiteral("chatConversationOptionsSheet")) != nullptr; }));
+    EXPECT_TRUE(f.window->findChild<QWidget*>(QStringLiteral("chatOptionMarkUnread")));
+    EXPECT_TRUE(f.window->findChild<QWidget*>(QStringLiteral("chatOptionDelete")));
+}
+
+TEST(ChatHomeScreen, MergedSectionsShowOneListWithDeals) {
+    HomeFixture f;
+    runTask(f.container->read(chatSectionProvider.notifier)->choose(ChatSection::deals));
+    EXPECT_EQ(f.screen->listView()->objectName(), QStringLiteral("chatDealsList"));
+    runTask(f.container->read(chatSectionsMergedProvider.notifier)->merge());
+    EXPECT_EQ(f.screen->listMode(), ChatListMode::all);
+    EXPECT_EQ(f.screen->listView()->objectName(), QStringLiteral("chatAllList"));
+    ChatConversationListModel* m = f.screen->listView()->listModel();
+    ASSERT_EQ(m->rowCount(), 3) << "archived row, the chat and the deal chat";
+    EXPECT_EQ(m->rowAt(2).conversation.id, QStringLiteral("d1"));
+}
+
+}  // namespace
