@@ -209,7 +209,7 @@ TEST(ChatSheets, RowsFollowTheirOptions) {
     direct.type = ChatConversationType::normalDirect;
     deal.id = QStringLiteral("b");
     deal.type = ChatConversationType::dealChat;
-    const auto targets = chatForwardTargets({deal, direct, deal});
+    const auto targets = chatThreadForwardTargets({deal, direct, deal});
     ASSERT_EQ(targets.size(), 1u);
     EXPECT_EQ(targets[0].id, "a");
 }

@@ -42,7 +42,7 @@ QCoro::Task<> forwardPickerLoad(QPointer<QVBoxLayout> list, QPointer<QLabel> sta
         status->setText(tr2(QStringLiteral("تعذّر تحميل المحادثات."), QStringLiteral("Couldn't load conversations.")));
         co_return;
     }
-    *shown = chatForwardTargets(*all);
+    *shown = chatThreadForwardTargets(*all);
     const std::vector<ChatConversation>& targets = *shown;
     if (targets.empty()) {
         status->setText(tr2(QStringLiteral("لا توجد محادثات."), QStringLiteral("No conversations.")));
@@ -52,7 +52,7 @@ QCoro::Task<> forwardPickerLoad(QPointer<QVBoxLayout> list, QPointer<QLabel> sta
     QWidget* parent = list->parentWidget();
     for (std::size_t i = 0; i < targets.size(); ++i) {
         auto* b = contactSheetRow(parent, QStringLiteral("chatForwardTarget_") + targets[i].id, QStringLiteral("◌"),
-                                  chatConversationTitle(targets[i]));
+                                  chatThreadConversationTitle(targets[i]));
         const int index = int(i);
         QObject::connect(b, &QPushButton::clicked, sheet, [sheet, index] { sheet->close(QVariant(index)); });
         list->addWidget(b);
@@ -61,7 +61,7 @@ QCoro::Task<> forwardPickerLoad(QPointer<QVBoxLayout> list, QPointer<QLabel> sta
 
 }  // namespace
 
-QString chatConversationTitle(const ChatConversation& c) {
+QString chatThreadConversationTitle(const ChatConversation& c) {
     for (const auto& v : {c.title, c.displayName, c.phone})
         if (v && !v->trimmed().isEmpty()) return v->trimmed();
     return tr2(QStringLiteral("محادثة"), QStringLiteral("Conversation"));
@@ -165,7 +165,7 @@ QCoro::Task<bool> showChatContactSendConfirmSheet(QWidget* context, QString disp
     co_return v && v->toBool();
 }
 
-std::vector<ChatConversation> chatForwardTargets(const std::vector<ChatConversation>& all) {
+std::vector<ChatConversation> chatThreadForwardTargets(const std::vector<ChatConversation>& all) {
     std::vector<ChatConversation> out;
     for (const auto& c : all)
         if (c.type != ChatConversationType::dealChat) out.push_back(c);

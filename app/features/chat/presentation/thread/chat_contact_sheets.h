@@ -23,8 +23,8 @@ QCoro::Task<std::optional<ChatContactSheetAction>> showChatContactActionsSheet(Q
 QCoro::Task<bool> showChatContactSendConfirmSheet(QWidget* context, QString displayName, QString phone);
 
 // Every conversation but deal chats, in the order received.
-std::vector<ChatConversation> chatForwardTargets(const std::vector<ChatConversation>& all);
+std::vector<ChatConversation> chatThreadForwardTargets(const std::vector<ChatConversation>& all);
 QCoro::Task<std::optional<ChatConversation>> showChatForwardPicker(QWidget* context, std::shared_ptr<ChatRepository> repository);
 
 // A title for a conversation row: its title, the peer's name or phone, else a fixed word.
-QString chatConversationTitle(const ChatConversation& c);
+QString chatThreadConversationTitle(const ChatConversation& c);

@@ -54,7 +54,7 @@ public:
 
 private:
     void show(const ChatThreadState& s) {
-        title_->setText(s.conversation ? chatConversationTitle(*s.conversation) : tr2(QStringLiteral("محادثة"), QStringLiteral("Conversation")));
+        title_->setText(s.conversation ? chatThreadConversationTitle(*s.conversation) : tr2(QStringLiteral("محادثة"), QStringLiteral("Conversation")));
         QString line;
         if (s.peerIsTyping) line = tr2(QStringLiteral("يكتب…"), QStringLiteral("typing…"));
         else if (s.peerOnline.value_or(false)) line = tr2(QStringLiteral("متصل الآن"), QStringLiteral("online"));

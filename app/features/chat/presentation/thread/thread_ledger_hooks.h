@@ -13,7 +13,18 @@
 #include <vector>
 
 #include "app/core/di/provider_container.h"
-#include "app/features/ledger/domain/ledger_words.h"
+
+// One amount phrase in a message text (offsets in UTF-16 units, end exclusive). The notebook
+// keeps its own richer record; this is what the thread reads of it.
+enum class LedgerWordSide { senderIsOwed, senderOwes };
+struct LedgerWord {
+    int start = 0;
+    int end = 0;
+    LedgerWordSide side = LedgerWordSide::senderOwes;
+    qint64 amountMinor = 0;
+    std::optional<QString> currency;
+    std::optional<QString> pageName;
+};
 
 struct ChatLedgerPageSummary {
     QString id;
