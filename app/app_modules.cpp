@@ -8,6 +8,7 @@
 #include "app/features/notifications/notifications_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
+#include "app/features/vault/vault_module.h"
 #include "app/features/wallet/wallet_module.h"
 #include "app/platform/platform_module.h"
 
@@ -20,6 +21,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &chatModule(),
         &ledgerModule(),
         &walletModule(),
+        &vaultModule(),
         &notificationsModule(),
         &platform::platformModule(),
     };
