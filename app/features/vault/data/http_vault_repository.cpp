@@ -32,20 +32,18 @@ QCoro::Task<json::Object> vaultCall(std::shared_ptr<HttpClient> client, HttpRequ
 // Sends `ids` in consecutive batches under `key`; gives the number of ids sent.
 QCoro::Task<int> vaultPostBatches(std::shared_ptr<HttpClient> client, QString path, QStringList ids, int size) {
     int sent = 0;
-    for (const QStringList& batch : vaultBatches(ids, size)) {
-        auto task = vaultCall(client, vaultRequest("POST", path, json::Value(json::Object{{"ids", vaultIdArray(batch)}})));
+    // Named, not a temporary of the loop: temporaries across a suspension are not safe with GCC 12.
+    const std::vector<QStringList> batches = vaultBatches(ids, size);
+    for (std::size_t n = 0; n < batches.size(); ++n) {
+        const QStringList batch = batches[n];
+        HttpRequest request = vaultRequest("POST", path, json::Value(json::Object{{"ids", vaultIdArray(batch)}}));
+        auto task = vaultCall(client, std::move(request));
         co_await std::move(task);
         sent += int(batch.size());
     }
     co_return sent;
 }
 }  // namespace
-
-std::vector<QStringList> vaultBatches(const QStringList& ids, int size) {
-    std::vector<QStringList> out;
-    for (qsizetype i = 0; i < ids.size(); i += size) out.push_back(ids.mid(i, size));
-    return out;
-}
 
 QString vaultPathId(const QString& id) {
     static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_.~-]{1,200}$"));
@@ -205,9 +203,11 @@ QCoro::Task<std::optional<VaultItem>> HttpVaultRepository::addThumb(QString id, 
 QCoro::Task<std::vector<VaultDuplicate>> HttpVaultRepository::duplicates(QStringList hashes) {
     auto client = api_;
     std::vector<VaultDuplicate> out;
-    for (const QStringList& batch : vaultBatches(hashes, kVaultDigestBatch)) {
-        auto task = vaultCall(client, vaultRequest("POST", kVaultBase + QStringLiteral("/items/duplicates"),
-                                                   json::Value(json::Object{{"hashes", vaultIdArray(batch)}})));
+    const std::vector<QStringList> batches = vaultBatches(hashes, kVaultDigestBatch);
+    for (std::size_t n = 0; n < batches.size(); ++n) {
+        HttpRequest request = vaultRequest("POST", kVaultBase + QStringLiteral("/items/duplicates"),
+                                           json::Value(json::Object{{"hashes", vaultIdArray(batches[n])}}));
+        auto task = vaultCall(client, std::move(request));
         const json::Object d = co_await std::move(task);
         for (const auto& o : vault_read::objects(d, u"duplicates")) out.push_back(VaultDuplicate::fromJson(o));
     }
