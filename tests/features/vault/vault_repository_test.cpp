@@ -187,7 +187,8 @@ TEST_F(VaultHttpTest, CappedListsGoInBatches) {
         QStringList seen;
         for (int n = 0; n < int(c.batches.size()); ++n) {
             EXPECT_EQ(backend->log().at(n).path, kVaultTestBase + c.path);
-            const json::Array& sent = bodyOf(n)["ids"].toArray();
+            const json::Value body = bodyOf(n);
+            const json::Array& sent = body["ids"].toArray();
             EXPECT_EQ(int(sent.size()), c.batches[n]) << c.path;
             for (const auto& v : sent) seen << v.toString();
         }
