@@ -11,6 +11,7 @@
 #include "app/features/support/support_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
+#include "app/features/vault/vault_module.h"
 #include "app/features/wallet/wallet_module.h"
 #include "app/platform/platform_module.h"
 
@@ -24,6 +25,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &ledgerModule(),
         &walletModule(),
         &contractsModule(),
+        &vaultModule(),
         &notificationsModule(),
         &supportModule(),
         &homeModule(),

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "app/core/network/network_providers.h"
+#include "app/features/vault/data/vault_repository.h"
+
+// The in-memory vault only in "dev" (and where tests override); staging and prod talk to
+// the backend. An unknown environment never gets this far: the configuration refuses it.
+inline bool vaultUsesMock(const AppConfig& config) { return config.env() == AppEnv::dev; }
+
+inline const di::Provider<std::shared_ptr<VaultRepository>> vaultRepositoryProvider{
+    "vaultRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<VaultRepository> {
+        if (vaultUsesMock(ref.watch(appConfigProvider))) return std::make_shared<MockVaultRepository>();
+        return std::make_shared<HttpVaultRepository>(ref.watch(dioProvider));
+    }};
+
+inline const di::Provider<std::shared_ptr<VaultChanged>> vaultChangedProvider{
+    "vaultChangedProvider", [](di::Ref&) { return std::make_shared<VaultChanged>(); }};

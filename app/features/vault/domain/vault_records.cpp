@@ -1,0 +1,481 @@
+#include "app/features/vault/domain/vault_records.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cmath>
+
+namespace vault_read {
+
+QString text(const json::Object& j, QStringView key) {
+    const json::Value& v = j[key];
+    return v.isString() ? v.toString() : QString();
+}
+
+std::optional<QString> textOrNone(const json::Object& j, QStringView key) {
+    const json::Value& v = j[key];
+    if (v.isString() && !v.toString().isEmpty()) return v.toString();
+    return std::nullopt;
+}
+
+qint64 integer(const json::Value& v) {
+    if (v.isNumber()) {
+        if (v.isInteger()) {
+            if (auto n = v.toInt64()) return *n;
+        }
+        const double d = v.toDouble().value_or(0.0);
+        if (!std::isfinite(d)) return 0;
+        return static_cast<qint64>(std::trunc(d));
+    }
+    QString textForm;
+    if (v.isString()) textForm = v.toString();
+    else if (v.isBool()) textForm = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    else return 0;
+    bool ok = false;
+    const qint64 n = textForm.toLongLong(&ok, 10);
+    return ok ? n : 0;
+}
+
+qint64 integer(const json::Object& j, QStringView key) { return integer(j[key]); }
+
+std::optional<qint64> integerOrNone(const json::Object& j, QStringView key) {
+    const json::Value* v = j.find(key);
+    if (!v || v->isNull()) return std::nullopt;
+    return integer(*v);
+}
+
+bool flag(const json::Object& j, QStringView key) {
+    const json::Value& v = j[key];
+    return v.isBool() && v.toBool();
+}
+
+std::optional<QDateTime> timeOrNone(const json::Object& j, QStringView key) {
+    const json::Value& v = j[key];
+    if (!v.isString()) return std::nullopt;
+    QDateTime t = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    if (!t.isValid()) return std::nullopt;
+    return t.toLocalTime();
+}
+
+std::optional<QDate> dayOrNone(const json::Object& j, QStringView key) {
+    const json::Value& v = j[key];
+    if (!v.isString() || v.toString().size() != 10) return std::nullopt;
+    const QStringList parts = v.toString().split(QLatin1Char('-'));
+    if (parts.size() != 3) return std::nullopt;
+    bool okY = false, okM = false, okD = false;
+    const int y = parts[0].toInt(&okY, 10);
+    const int m = parts[1].toInt(&okM, 10);
+    const int d = parts[2].toInt(&okD, 10);
+    if (!okY || !okM || !okD) return std::nullopt;
+    // Out-of-range months and days roll over, as a calendar date built from parts does.
+    const QDate date = QDate(y, 1, 1).addMonths(m - 1).addDays(d - 1);
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
+std::vector<json::Object> objects(const json::Object& j, QStringView key) {
+    std::vector<json::Object> out;
+    const json::Value& v = j[key];
+    if (v.isNull()) return out;
+    if (!v.isArray()) throw VaultTypeError("expected a list under " + key.toString().toStdString());
+    for (const json::Value& e : v.toArray()) {
+        if (e.isObject()) out.push_back(e.toObject());
+    }
+    return out;
+}
+
+json::Object object(const json::Object& j, QStringView key) {
+    const json::Value& v = j[key];
+    if (v.isNull()) return {};
+    if (!v.isObject()) throw VaultTypeError("expected an object under " + key.toString().toStdString());
+    return v.toObject();
+}
+
+}  // namespace vault_read
+
+namespace {
+std::optional<int> vaultRecordsIntOrNone(const json::Object& j, QStringView key) {
+    const auto n = vault_read::integerOrNone(j, key);
+    if (!n) return std::nullopt;
+    return static_cast<int>(*n);
+}
+int vaultRecordsInt(const json::Object& j, QStringView key) { return static_cast<int>(vault_read::integer(j, key)); }
+}  // namespace
+
+using namespace vault_read;
+
+VaultItem VaultItem::fromJson(const json::Object& j) {
+    VaultItem i;
+    i.id = text(j, u"id");
+    i.folderId = textOrNone(j, u"folderId");
+    i.title = text(j, u"title");
+    i.contentType = text(j, u"contentType");
+    i.byteSize = integer(j, u"byteSize");
+    i.source = text(j, u"source");
+    i.pageCount = vaultRecordsIntOrNone(j, u"pageCount");
+    i.thumbUrl = textOrNone(j, u"thumbUrl");
+    i.createdAt = timeOrNone(j, u"createdAt");
+    i.pinned = flag(j, u"pinned");
+    i.openedAt = timeOrNone(j, u"openedAt");
+    i.sentAt = timeOrNone(j, u"sentAt");
+    i.expiresOn = dayOrNone(j, u"expiresOn");
+    i.thumbStale = flag(j, u"thumbStale");
+    i.notePreview = textOrNone(j, u"notePreview");
+    i.note = textOrNone(j, u"note");
+    i.deletedAt = timeOrNone(j, u"deletedAt");
+    i.trashDaysLeft = vaultRecordsIntOrNone(j, u"daysLeft");
+    return i;
+}
+
+std::optional<int> VaultItem::daysLeft(QDate today) const {
+    if (!expiresOn) return std::nullopt;
+    return static_cast<int>(today.daysTo(*expiresOn));
+}
+
+QString vaultNotePreview(const QString& note) { return note.size() <= 300 ? note : note.left(300); }
+
+VaultItem VaultItem::copyWith(std::optional<QString> newTitle, VaultChange<QString> newFolderId,
+                              std::optional<bool> newPinned, std::optional<QString> newThumbUrl,
+                              VaultChange<QDate> newExpiresOn, std::optional<QString> newNote) const {
+    VaultItem c = *this;
+    if (newTitle) c.title = *newTitle;
+    if (newFolderId) c.folderId = *newFolderId;
+    if (newPinned) c.pinned = *newPinned;
+    if (newThumbUrl) c.thumbUrl = *newThumbUrl;
+    if (newExpiresOn) c.expiresOn = *newExpiresOn;
+    if (newNote) {
+        c.note = *newNote;
+        c.notePreview = vaultNotePreview(*newNote);
+    }
+    return c;
+}
+
+VaultFolder VaultFolder::fromJson(const json::Object& j) {
+    VaultFolder f;
+    f.id = text(j, u"id");
+    f.name = text(j, u"name");
+    f.kind = textOrNone(j, u"kind");
+    f.icon = textOrNone(j, u"icon");
+    f.parentId = textOrNone(j, u"parentId");
+    f.pinned = flag(j, u"pinned");
+    f.itemCount = vaultRecordsInt(j, u"itemCount");
+    f.folderCount = vaultRecordsInt(j, u"folderCount");
+    f.coverThumbUrl = textOrNone(j, u"coverThumbUrl");
+    return f;
+}
+
+VaultFolder VaultFolder::copyWith(std::optional<QString> newName, std::optional<QString> newIcon,
+                                  VaultChange<QString> newParentId, std::optional<bool> newPinned) const {
+    VaultFolder c = *this;
+    if (newName) c.name = *newName;
+    if (newIcon) c.icon = *newIcon;
+    if (newParentId) c.parentId = *newParentId;
+    if (newPinned) c.pinned = *newPinned;
+    return c;
+}
+
+// --- the tree ---
+
+namespace {
+const QString kVaultTreeTopKey = QStringLiteral("\x01top");
+}
+
+QString VaultTree::keyOf(const std::optional<QString>& parent) { return parent ? *parent : kVaultTreeTopKey; }
+
+VaultTree::VaultTree(std::vector<VaultFolder> folders) {
+    for (const VaultFolder& f : folders) byId_.insert(f.id, f);
+    for (const VaultFolder& f : folders) {
+        const bool known = f.parentId && byId_.contains(*f.parentId);
+        childrenByParent_[known ? *f.parentId : kVaultTreeTopKey].push_back(f);
+    }
+}
+
+std::vector<VaultFolder> VaultTree::under(const std::optional<QString>& parentId) const {
+    return childrenByParent_.value(keyOf(parentId));
+}
+
+QStringList VaultTree::subtree(const QString& id) const {
+    QStringList result{id};
+    QSet<QString> seen{id};
+    QStringList stack{id};
+    while (!stack.isEmpty()) {
+        const QString current = stack.takeLast();
+        const auto it = childrenByParent_.constFind(current);
+        if (it == childrenByParent_.constEnd()) continue;
+        for (const VaultFolder& child : *it) {
+            if (seen.contains(child.id)) continue;
+            seen.insert(child.id);
+            result.push_back(child.id);
+            stack.push_back(child.id);
+        }
+    }
+    return result;
+}
+
+std::vector<VaultFolder> VaultTree::pathTo(const std::optional<QString>& id) const {
+    std::vector<VaultFolder> path;
+    std::optional<QString> current = id;
+    while (current && path.size() < 20) {
+        const auto it = byId_.constFind(*current);
+        if (it == byId_.constEnd()) break;
+        path.insert(path.begin(), *it);
+        current = it->parentId;
+    }
+    return path;
+}
+
+void VaultTree::walk(const std::optional<QString>& parent, int depth, std::vector<std::pair<VaultFolder, int>>& out,
+                     QSet<QString>& seen) const {
+    for (const VaultFolder& child : under(parent)) {
+        if (seen.contains(child.id)) continue;
+        seen.insert(child.id);
+        out.emplace_back(child, depth);
+        walk(child.id, depth + 1, out, seen);
+    }
+}
+
+std::vector<std::pair<VaultFolder, int>> VaultTree::flat() const {
+    std::vector<std::pair<VaultFolder, int>> out;
+    QSet<QString> seen;
+    walk(std::nullopt, 0, out, seen);
+    return out;
+}
+
+// --- the other records ---
+
+VaultSmartCounts VaultSmartCounts::fromJson(const json::Object& j) {
+    VaultSmartCounts s;
+    s.images = vaultRecordsInt(j, u"images");
+    s.pdf = vaultRecordsInt(j, u"pdf");
+    s.sent = vaultRecordsInt(j, u"sent");
+    s.opened = vaultRecordsInt(j, u"opened");
+    s.expiring = vaultRecordsInt(j, u"expiring");
+    return s;
+}
+
+VaultUsage VaultUsage::fromJson(const json::Object& j) {
+    VaultUsage u;
+    u.usedBytes = integer(j, u"usedBytes");
+    u.quotaBytes = integer(j, u"quotaBytes");
+    return u;
+}
+
+VaultHome VaultHome::fromJson(const json::Object& j) {
+    VaultHome h;
+    for (const auto& o : objects(j, u"folders")) h.folders.push_back(VaultFolder::fromJson(o));
+    for (const auto& o : objects(j, u"recent")) h.recent.push_back(VaultItem::fromJson(o));
+    for (const auto& o : objects(j, u"pinned")) h.pinned.push_back(VaultItem::fromJson(o));
+    h.smart = VaultSmartCounts::fromJson(object(j, u"smart"));
+    h.usage = VaultUsage::fromJson(object(j, u"usage"));
+    return h;
+}
+
+VaultShare VaultShare::fromJson(const json::Object& j) {
+    VaultShare s;
+    s.id = text(j, u"id");
+    s.url = text(j, u"url");
+    s.title = text(j, u"title");
+    s.isFolder = flag(j, u"isFolder");
+    s.locked = flag(j, u"locked");
+    s.expiresAt = timeOrNone(j, u"expiresAt");
+    s.viewCount = vaultRecordsInt(j, u"viewCount");
+    return s;
+}
+
+VaultSharedItem VaultSharedItem::fromJson(const json::Object& j) {
+    VaultSharedItem i;
+    i.title = text(j, u"title");
+    i.contentType = text(j, u"contentType");
+    i.byteSize = integer(j, u"byteSize");
+    i.thumbUrl = textOrNone(j, u"thumbUrl");
+    i.viewUrl = text(j, u"viewUrl");
+    i.downloadUrl = text(j, u"downloadUrl");
+    return i;
+}
+
+VaultSharedPage VaultSharedPage::fromJson(const json::Object& j) {
+    VaultSharedPage p;
+    p.locked = flag(j, u"locked");
+    p.unlocked = flag(j, u"unlocked");
+    const json::Object owner = object(j, u"owner");
+    p.ownerName = text(owner, u"name");
+    p.ownerAccountId = textOrNone(owner, u"accountId");
+    p.ownerAvatarUrl = textOrNone(owner, u"avatarUrl");
+    p.title = textOrNone(j, u"title");
+    for (const auto& o : objects(j, u"items")) p.items.push_back(VaultSharedItem::fromJson(o));
+    return p;
+}
+
+VaultExportEntry VaultExportEntry::fromJson(const json::Object& j) {
+    VaultExportEntry e;
+    e.title = text(j, u"title");
+    e.folder = textOrNone(j, u"folder");
+    e.contentType = text(j, u"contentType");
+    e.downloadUrl = text(j, u"downloadUrl");
+    return e;
+}
+
+VaultDuplicate VaultDuplicate::fromJson(const json::Object& j) {
+    VaultDuplicate d;
+    d.sha256 = text(j, u"sha256");
+    d.itemId = text(j, u"itemId");
+    d.folderName = textOrNone(j, u"folderName");
+    return d;
+}
+
+VaultLock VaultLock::fromJson(const json::Object& j) {
+    VaultLock l;
+    l.enabled = flag(j, u"enabled");
+    const json::Value& m = j[u"method"];
+    l.method = m.isString() && m.toString() == QLatin1String("OWN_PIN") ? QStringLiteral("OWN_PIN")
+                                                                         : QStringLiteral("WALLET_PIN");
+    l.hasOwnPin = flag(j, u"hasOwnPin");
+    return l;
+}
+
+// --- enumerations and helpers ---
+
+QString vaultKindWire(VaultKind kind) {
+    switch (kind) {
+        case VaultKind::pinned: return QStringLiteral("pinned");
+        case VaultKind::expiring: return QStringLiteral("expiring");
+        case VaultKind::images: return QStringLiteral("images");
+        case VaultKind::pdf: return QStringLiteral("pdf");
+        case VaultKind::sent: return QStringLiteral("sent");
+        case VaultKind::opened: return QStringLiteral("opened");
+    }
+    return {};
+}
+
+QString VaultSortWire::wire(VaultSort sort) {
+    switch (sort) {
+        case VaultSort::newest: return QStringLiteral("new");
+        case VaultSort::oldest: return QStringLiteral("old");
+        case VaultSort::name: return QStringLiteral("name");
+        case VaultSort::size: return QStringLiteral("size");
+        case VaultSort::type: return QStringLiteral("type");
+        case VaultSort::mine: return QStringLiteral("mine");
+    }
+    return {};
+}
+
+VaultSort VaultSortWire::parse(const QString& text) {
+    for (VaultSort s : {VaultSort::newest, VaultSort::oldest, VaultSort::name, VaultSort::size, VaultSort::type,
+                        VaultSort::mine}) {
+        if (wire(s) == text) return s;
+    }
+    return VaultSort::newest;
+}
+
+const std::vector<std::pair<QString, QString>>& vaultFileTypes() {
+    static const std::vector<std::pair<QString, QString>> table{
+        {QStringLiteral("image/jpeg"), QStringLiteral("jpg")},
+        {QStringLiteral("image/png"), QStringLiteral("png")},
+        {QStringLiteral("image/webp"), QStringLiteral("webp")},
+        {QStringLiteral("image/heic"), QStringLiteral("heic")},
+        {QStringLiteral("application/pdf"), QStringLiteral("pdf")},
+        {QStringLiteral("video/mp4"), QStringLiteral("mp4")},
+        {QStringLiteral("audio/mpeg"), QStringLiteral("mp3")},
+        {QStringLiteral("audio/mp4"), QStringLiteral("m4a")},
+        {QStringLiteral("audio/aac"), QStringLiteral("aac")},
+        {QStringLiteral("text/plain"), QStringLiteral("txt")},
+        {QStringLiteral("application/msword"), QStringLiteral("doc")},
+        {QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document"),
+         QStringLiteral("docx")},
+        {QStringLiteral("application/vnd.ms-excel"), QStringLiteral("xls")},
+        {QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"), QStringLiteral("xlsx")},
+        {QStringLiteral("application/vnd.ms-powerpoint"), QStringLiteral("ppt")},
+        {QStringLiteral("application/vnd.openxmlformats-officedocument.presentationml.presentation"),
+         QStringLiteral("pptx")},
+    };
+    return table;
+}
+
+namespace {
+QStringList vaultNaturalTokens(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("([0-9]+)|([^0-9]+)"));
+    QStringList out;
+    auto it = re.globalMatch(s);
+    while (it.hasNext()) out.push_back(it.next().captured(0));
+    return out;
+}
+bool vaultNaturalIsDigits(const QString& t) { return !t.isEmpty() && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9'); }
+int vaultNaturalNumberCompare(QString a, QString b) {
+    while (a.size() > 1 && a[0] == QLatin1Char('0')) a.remove(0, 1);
+    while (b.size() > 1 && b[0] == QLatin1Char('0')) b.remove(0, 1);
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    const int c = QString::compare(a, b, Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+}  // namespace
+
+int vaultNaturalCompare(const QString& a, const QString& b) {
+    const QStringList ta = vaultNaturalTokens(a);
+    const QStringList tb = vaultNaturalTokens(b);
+    const qsizetype n = std::min(ta.size(), tb.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        int c;
+        if (vaultNaturalIsDigits(ta[i]) && vaultNaturalIsDigits(tb[i])) {
+            c = vaultNaturalNumberCompare(ta[i], tb[i]);
+        } else {
+            const int raw = QString::compare(ta[i], tb[i], Qt::CaseSensitive);
+            c = raw < 0 ? -1 : (raw > 0 ? 1 : 0);
+        }
+        if (c != 0) return c;
+    }
+    if (ta.size() == tb.size()) return 0;
+    return ta.size() < tb.size() ? -1 : 1;
+}
+
+QString vaultDigits(const QString& decimalText, bool arabic) {
+    if (!arabic) return decimalText;
+    QString out;
+    out.reserve(decimalText.size());
+    for (QChar c : decimalText) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) out.append(QChar(0x0660 + (c.unicode() - '0')));
+        else if (c == QLatin1Char('.')) out.append(QChar(0x066B));
+        else out.append(c);
+    }
+    return out;
+}
+
+QString vaultDigits(qint64 n, bool arabic) { return vaultDigits(QString::number(n), arabic); }
+
+QString vaultSizeLabel(qint64 bytes, bool arabic) {
+    double value = 0;
+    QString unit;
+    if (bytes >= 1073741824LL) {
+        value = double(bytes) / 1073741824.0;
+        unit = arabic ? QStringLiteral("جيجا") : QStringLiteral("GB");
+    } else if (bytes >= 1048576LL) {
+        value = double(bytes) / 1048576.0;
+        unit = arabic ? QStringLiteral("ميجا") : QStringLiteral("MB");
+    } else if (bytes < 1024) {
+        return vaultDigits(bytes, arabic) + QLatin1Char(' ') + (arabic ? QStringLiteral("بايت") : QStringLiteral("B"));
+    } else {
+        value = double(bytes) / 1024.0;
+        unit = arabic ? QStringLiteral("كيلو") : QStringLiteral("KB");
+    }
+    QString number;
+    if (value >= 10 || value == std::floor(value)) number = QString::number(static_cast<qint64>(std::round(value)));
+    else number = QString::number(value, 'f', 1);
+    return vaultDigits(number, arabic) + QLatin1Char(' ') + unit;
+}
+
+QString vaultDayWire(QDate date) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+std::optional<QString> vaultTypeFromName(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return std::nullopt;
+    const QString ext = fileName.mid(dot + 1).toLower();
+    if (ext == QLatin1String("jpeg")) return QStringLiteral("image/jpeg");
+    for (const auto& [mime, e] : vaultFileTypes()) {
+        if (e == ext) return mime;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "app/core/bootstrap/feature_module.h"
+
+// The private document vault.
+const FeatureModule& vaultModule();
