@@ -23,6 +23,7 @@
 #include "app/features/wallet/presentation/controllers/wallet_lock.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 #include "app/platform/platform_providers.h"
+#include "app/features/home/presentation/home_text.h"
 
 namespace {
 
@@ -45,17 +46,6 @@ QWidget* homeStrip(QHBoxLayout* row, int height) {
 
 const QColor kHomeGold(0xAF, 0x8B, 0x3A);
 const QColor kHomeTeal(0x4D, 0xD2, 0xB5);
-
-AppText* homeCardText(const QString& text, qreal size, int weight, int lines, QWidget* parent,
-                      std::optional<QColor> color = std::nullopt) {
-    AppTextStyle s;
-    s.size = size;
-    s.weight = weight;
-    s.color = color;
-    auto* t = new AppText(text, s, parent);
-    t->setMaxLines(lines);
-    return t;
-}
 
 // A round button painting one icon; its tooltip and accessible name are the label.
 class HomeRoundIconButton : public QPushButton {
@@ -125,7 +115,7 @@ QWidget* homeSectionCard(di::ProviderContainer* c, const HomeSection* section, Q
     auto* tl = new QVBoxLayout(titleBox);
     tl->setContentsMargins(10, 10, 10, 10);
     if (section) {
-        auto* sectionTitle = homeCardText(section->title, 12.5, 600, 2, titleBox);
+        auto* sectionTitle = homeText(section->title, 12.5, 600, 2, titleBox);
         sectionTitle->setMinimumHeight(38);
         tl->addWidget(sectionTitle);
     } else {
@@ -176,7 +166,7 @@ HomeSectionHeader::HomeSectionHeader(const QString& title, std::function<void()>
     bar->setFixedSize(4, 18);
     bar->setStyleSheet(QStringLiteral("background:#AF8B3A;border-radius:2px;"));
     row->addWidget(bar);
-    row->addWidget(homeCardText(title, 15.5, 800, 1, this), 1);
+    row->addWidget(homeText(title, 15.5, 800, 1, this), 1);
     if (seeAll) {
         auto* button = new QPushButton(tr2(QStringLiteral("عرض الكل"), QStringLiteral("See all")), this);
         button->setObjectName(QStringLiteral("homeSeeAll"));
@@ -220,12 +210,12 @@ HomeCountryBanner::HomeCountryBanner(di::ProviderContainer& c, QWidget* parent) 
         texts->setSpacing(6);
         auto* titleRow = new QHBoxLayout;
         titleRow->setSpacing(8);
-        titleRow->addWidget(homeCardText(tr2(QStringLiteral("CorvelPay الآن في مصر"), QStringLiteral("CorvelPay is now in Egypt")),
+        titleRow->addWidget(homeText(tr2(QStringLiteral("CorvelPay الآن في مصر"), QStringLiteral("CorvelPay is now in Egypt")),
                                          14, 700, 2, body),
                             1);
         titleRow->addWidget(new StatePill(tr2(QStringLiteral("تجريبي"), QStringLiteral("Beta")), kHomeTeal, QIcon(), body));
         texts->addLayout(titleRow);
-        auto* sub = homeCardText(tr2(QStringLiteral("قريبًا في السعودية والإمارات"),
+        auto* sub = homeText(tr2(QStringLiteral("قريبًا في السعودية والإمارات"),
                                      QStringLiteral("Coming soon to Saudi Arabia and the UAE")),
                                  12.5, 400, 2, body);
         sub->setFallbackColor(AppText::ColorRole::textSecondary);
@@ -294,7 +284,7 @@ void HomeOverviewCard::rebuild() {
         money->setObjectName(QStringLiteral("homeOverviewHeadline"));
         hc->addWidget(money);
     } else {
-        auto* h = homeCardText(texts.headline, 18, 900, 2, headerBody);
+        auto* h = homeText(texts.headline, 18, 900, 2, headerBody);
         h->setObjectName(QStringLiteral("homeOverviewHeadline"));
         hc->addWidget(h);
     }
@@ -351,7 +341,7 @@ void HomeOverviewCard::rebuild() {
         auto tap = a.tap;
         connect(button, &QPushButton::clicked, cell, [tap] { tap(); });
         cl->addWidget(button, 0, Qt::AlignHCenter);
-        auto* label = homeCardText(a.label, 11, 500, 1, cell);
+        auto* label = homeText(a.label, 11, 500, 1, cell);
         label->setOverflow(AppText::Overflow::scaleDown);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         cl->addWidget(label);
@@ -388,7 +378,7 @@ HomeSuggestedSteps::HomeSuggestedSteps(di::ProviderContainer& c, bool verified, 
         bl->setContentsMargins(0, 0, 0, 0);
         bl->setSpacing(8);
         bl->addWidget(new AppIconBadge(homeIcon(icons[i]), 40, QColor::fromRgba(s.color), body), 0, Qt::AlignLeading);
-        auto* stepTitle = homeCardText(s.title, 12.5, 600, 2, body);
+        auto* stepTitle = homeText(s.title, 12.5, 600, 2, body);
         stepTitle->setMinimumHeight(38);
         bl->addWidget(stepTitle);
         bl->addStretch();

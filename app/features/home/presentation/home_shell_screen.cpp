@@ -31,22 +31,12 @@
 #include "app/features/notifications/presentation/controllers/notifications_controller.h"
 #include "app/platform/app_lifecycle.h"
 #include "app/platform/platform_providers.h"
+#include "app/features/home/presentation/home_text.h"
 
 namespace {
 
 const QColor kShellGrey(0x6B, 0x76, 0x89);
 const QColor kShellTeal(0x4D, 0xD2, 0xB5);
-
-AppText* shellText(const QString& text, qreal size, int weight, int lines, QWidget* parent,
-                   std::optional<QColor> color = std::nullopt) {
-    AppTextStyle s;
-    s.size = size;
-    s.weight = weight;
-    s.color = color;
-    auto* t = new AppText(text, s, parent);
-    t->setMaxLines(lines);
-    return t;
-}
 
 // The gold-ringed avatar with the initial.
 class HomeAvatar : public QWidget {
@@ -148,7 +138,7 @@ void HomeHeader::rebuild() {
     pr->addWidget(new HomeAvatar(homeAvatarInitial(name_, layoutDirection() == Qt::RightToLeft), profileBody), 0, Qt::AlignTop);
     auto* nc = new QVBoxLayout;
     nc->setSpacing(4);
-    auto* nameText = shellText(name_, 17, 900, 2, profileBody);
+    auto* nameText = homeText(name_, 17, 900, 2, profileBody);
     nameText->setObjectName(QStringLiteral("homeHeaderName"));
     nc->addWidget(nameText);
     auto* line = new QHBoxLayout;
@@ -174,7 +164,7 @@ void HomeHeader::rebuild() {
         line->addWidget(copy);
     }
     const QColor tagColor = verified ? kShellTeal : kShellGrey;
-    auto* tag = shellText(QStringLiteral("● ") + (verified ? tr2(QStringLiteral("موثّق"), QStringLiteral("Verified"))
+    auto* tag = homeText(QStringLiteral("● ") + (verified ? tr2(QStringLiteral("موثّق"), QStringLiteral("Verified"))
                                                              : tr2(QStringLiteral("غير موثّق"), QStringLiteral("Unverified"))),
                           11.5, 700, 1, profileBody, tagColor);
     tag->setObjectName(QStringLiteral("homeHeaderVerification"));
@@ -253,7 +243,7 @@ HomeBottomNav::HomeBottomNav(di::ProviderContainer& c, QWidget* parent) : QWidge
         bl->setContentsMargins(0, 2, 0, 2);
         bl->setSpacing(3);
         bl->addWidget(new AppIconView(homeIcon(it.icon), 22, kShellGrey, button), 0, Qt::AlignHCenter);
-        auto* label = shellText(it.label, 10, 500, 1, button, kShellGrey);
+        auto* label = homeText(it.label, 10, 500, 1, button, kShellGrey);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         bl->addWidget(label);
