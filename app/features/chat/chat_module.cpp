@@ -4,6 +4,7 @@
 #include "app/features/chat/presentation/chat_home_screens.h"
 #include "app/features/chat/presentation/home/chat_desktop_alerts.h"
 #include "app/features/chat/presentation/thread/chat_thread_pages.h"
+#include "app/features/chat/presentation/thread_header/thread_header_wiring.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ public:
     // Desktop alerts hear the realtime connection's new messages.
     void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
         out.push_back(ovaloDesktopNotifierProvider.overrideWith(buildChatDesktopNotifier));
+        // The conversation header in the thread page.
+        out.push_back(chatThreadHeaderFactoryProvider.overrideWith(
+            [](di::Ref&) -> ChatThreadHeaderFactory { return buildWiredChatThreadHeader; }));
     }
     void addScenes(std::vector<ScreenScene>& scenes) const override {
         addChatHomeScenes(scenes);
