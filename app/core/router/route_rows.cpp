@@ -8,7 +8,7 @@ AppRoute row(int number, const char* path, const char* name, const char* page, R
     return row(number, path, name, page, {}, group);
 }
 
-AppRoute row(int number, const char* path, const char* name, const char* page, QList<ArgSpec> args,
+AppRoute row(int number, const char* path, const char* name, const char* page, QList<ArgRule> args,
              RouteGroup group) {
     AppRoute r;
     r.number = number;
@@ -20,12 +20,12 @@ AppRoute row(int number, const char* path, const char* name, const char* page, Q
     return r;
 }
 
-ArgSpec pathArg(const char* name) {
+ArgRule pathArg(const char* name) {
     const QString n = QString::fromLatin1(name);
     return {n, [n](const RouterState& s, const RouteTable&) { return QVariant(s.pathParameter(n)); }};
 }
 
-ArgSpec queryArg(const char* name) {
+ArgRule queryArg(const char* name) {
     const QString n = QString::fromLatin1(name);
     return {n, [n](const RouterState& s, const RouteTable&) {
                 auto v = s.query(n);
@@ -33,7 +33,7 @@ ArgSpec queryArg(const char* name) {
             }};
 }
 
-ArgSpec flagArg(const char* name, const char* query, const char* value) {
+ArgRule flagArg(const char* name, const char* query, const char* value) {
     const QString q = QString::fromLatin1(query), v = QString::fromLatin1(value);
     return {QString::fromLatin1(name),
             [q, v](const RouterState& s, const RouteTable&) { return QVariant(s.query(q) == v); }};

@@ -11,15 +11,15 @@ inline constexpr auto notProd = RouteGroup::nonProduction;
 // A route whose page takes nothing from the location.
 AppRoute row(int number, const char* path, const char* name, const char* page,
              RouteGroup group = RouteGroup::always);
-AppRoute row(int number, const char* path, const char* name, const char* page, QList<ArgSpec> args,
+AppRoute row(int number, const char* path, const char* name, const char* page, QList<ArgRule> args,
              RouteGroup group = RouteGroup::always);
 
 // The path parameter as text (empty when absent).
-ArgSpec pathArg(const char* name);
+ArgRule pathArg(const char* name);
 // The query parameter as text, or nothing when absent.
-ArgSpec queryArg(const char* name);
+ArgRule queryArg(const char* name);
 // True only when the query parameter equals `value` exactly.
-ArgSpec flagArg(const char* name, const char* query, const char* value);
+ArgRule flagArg(const char* name, const char* query, const char* value);
 
 AppRoute& extra(AppRoute& r, const char* type);
 AppRoute& wrapped(AppRoute& r, QStringList wrappers);

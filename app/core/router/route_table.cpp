@@ -12,7 +12,7 @@ PageRequest AppRoute::request(const RouterState& state, const RouteTable& table)
     r.wrappers = wrappers;
     r.extraType = extraType;
     r.extra = state.extra;
-    for (const ArgSpec& a : args) r.args.append(PageArg{a.name, a.read(state, table)});
+    for (const ArgRule& a : args) r.args.append(PageArg{a.name, a.read(state, table)});
     if (adjust) adjust(state, r);
     return r;
 }

@@ -30,7 +30,7 @@ class RouteTable;
 
 // One named value of the page, computed from the router state (and the table, for
 // values that must name an in-app location).
-struct ArgSpec {
+struct ArgRule {
     QString name;
     std::function<QVariant(const RouterState&, const RouteTable&)> read;
 };
@@ -41,7 +41,7 @@ struct AppRoute {
     QString name;     // empty when the route has none
     QString page;
     QStringList wrappers;
-    QList<ArgSpec> args;
+    QList<ArgRule> args;
     QString extraType;
     RouteGroup group = RouteGroup::always;
     // Adjusts the request for a route whose page depends on the location.

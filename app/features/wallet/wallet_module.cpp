@@ -144,12 +144,12 @@ public:
                        })});
         out.push_back({QStringLiteral("wallet_send_confirm"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
                            return walletScenePage(wallet_ui::walletDialogPanel(
-                               sendMoneyConfirmSpec(QStringLiteral("01001234567"), QStringLiteral("150.50"), std::nullopt), nullptr));
+                               sendMoneyConfirmContent(QStringLiteral("01001234567"), QStringLiteral("150.50"), std::nullopt), nullptr));
                        }});
         out.push_back({QStringLiteral("wallet_send_receipt"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
                            WalletSendResult r{QStringLiteral("TX-2291-0042"), QStringLiteral("15050"), QStringLiteral("150"),
                                               QStringLiteral("15050"), QStringLiteral("15200"), QStringLiteral("EGP")};
-                           return walletScenePage(wallet_ui::walletDialogPanel(sendMoneyReceiptSpec(r), nullptr));
+                           return walletScenePage(wallet_ui::walletDialogPanel(sendMoneyReceiptContent(r), nullptr));
                        }});
         out.push_back({QStringLiteral("wallet_transactions"), 420, 900,
                        page([](di::ProviderContainer& c) -> QWidget* { return new AllTransactionsScreen(c); })});

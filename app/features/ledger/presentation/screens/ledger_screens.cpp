@@ -87,7 +87,7 @@ QWidget* ledgerPageCard(const ChatLedgerPageSummaryDto& page, std::function<void
         first->addWidget(star);
     }
     first->addWidget(ledgerLabel(page.title, 15, 700, ChatAppColors::textPrimary()), 1);
-    const LedgerTagSpec badge =
+    const LedgerTagLook badge =
         ledgerPageBadgeTag(ledgerPageBadgeOf(page.status, page.pendingRequest.has_value(), page.settledAt.has_value()), en);
     auto* tag = new LedgerTag(badge.label, badge.color);
     tag->setObjectName(QStringLiteral("ledgerPageBadge"));
@@ -452,9 +452,9 @@ void ChatLedgerReviewScreen::rebuild() {
                 if (c.line.strikesLineId && l.id == *c.line.strikesLineId) struck = ledgerMinor(l.amountMinor);
             strikeText = ledgerAmountOf(struck, currency, en);
         }
-        std::vector<LedgerTagSpec> tags;
-        tags.push_back(c.isStrike() ? LedgerTagSpec{tr2(QStringLiteral(u"شطب سطر"), QStringLiteral("Strike a line")), ChatAppColors::negative()}
-                                    : LedgerTagSpec{tr2(QStringLiteral(u"سطر جديد"), QStringLiteral("New line")), ChatAppColors::positive()});
+        std::vector<LedgerTagLook> tags;
+        tags.push_back(c.isStrike() ? LedgerTagLook{tr2(QStringLiteral(u"شطب سطر"), QStringLiteral("Strike a line")), ChatAppColors::negative()}
+                                    : LedgerTagLook{tr2(QStringLiteral(u"سطر جديد"), QStringLiteral("New line")), ChatAppColors::positive()});
         if (c.match == ledger_wire::match)
             tags.push_back({tr2(QStringLiteral(u"مطابق لصفحتك"), QStringLiteral("Matches your page")), ChatAppColors::positive()});
         else if (c.match == ledger_wire::onlyTheirs)
@@ -557,7 +557,7 @@ ChatExcerptBox::ChatExcerptBox(std::vector<ChatExcerptItemDto> items, std::optio
         } else if (item.body && !item.body->trimmed().isEmpty()) {
             ic->addWidget(ledgerLabel(item.body->trimmed(), 14, 400, ChatAppColors::textPrimary()));
         }
-        std::vector<LedgerTagSpec> tags;
+        std::vector<LedgerTagLook> tags;
         for (const ChatExcerptAttachmentDto& a : item.attachments) tags.push_back({kindLabel(a.kind), ChatAppColors::info()});
         if (item.edited && !item.deleted) tags.push_back({tr2(QStringLiteral(u"عُدّلت"), QStringLiteral("edited")), ChatAppColors::warning()});
         if (!tags.empty()) ic->addWidget(ledgerTagRow(tags));

@@ -124,7 +124,7 @@ std::vector<LedgerTextPiece> ledgerTextWithNumbers(const QString& text) {
     return out;
 }
 
-LedgerTagSpec ledgerPageBadgeTag(LedgerPageBadge badge, bool en) {
+LedgerTagLook ledgerPageBadgeTag(LedgerPageBadge badge, bool en) {
     switch (badge) {
     case LedgerPageBadge::settled:
         return {en ? QStringLiteral("Settled") : QStringLiteral(u"خالصين"), ChatAppColors::textSecondary()};
@@ -138,7 +138,7 @@ LedgerTagSpec ledgerPageBadgeTag(LedgerPageBadge badge, bool en) {
     return {en ? QStringLiteral("Only you") : QStringLiteral(u"خاصّة بك"), ChatAppColors::info()};
 }
 
-LedgerTagSpec ledgerLineStatusTag(const ChatLedgerLineDto& line, bool en) {
+LedgerTagLook ledgerLineStatusTag(const ChatLedgerLineDto& line, bool en) {
     switch (ledgerLineStatusTagOf(line)) {
     case LedgerLineStatusTag::struck:
         return {en ? QStringLiteral("Struck out") : QStringLiteral(u"مشطوب"), ChatAppColors::textMuted()};
@@ -154,7 +154,7 @@ LedgerTagSpec ledgerLineStatusTag(const ChatLedgerLineDto& line, bool en) {
     return {en ? QStringLiteral("Draft — yours alone") : QStringLiteral(u"مسوّدة — لك وحدك"), ChatAppColors::info()};
 }
 
-LedgerTagSpec ledgerLineSourceTag(const ChatLedgerLineDto& line, bool en) {
+LedgerTagLook ledgerLineSourceTag(const ChatLedgerLineDto& line, bool en) {
     if (line.source == ledger_wire::assistant)
         return {en ? QStringLiteral("Added by the assistant") : QStringLiteral(u"أضافه المساعد"), ChatAppColors::violet()};
     if (line.source == ledger_wire::message)

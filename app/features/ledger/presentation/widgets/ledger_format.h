@@ -43,13 +43,13 @@ struct LedgerTextPiece {
 };
 std::vector<LedgerTextPiece> ledgerTextWithNumbers(const QString& text);
 
-struct LedgerTagSpec {
+struct LedgerTagLook {
     QString label;
     QColor color;
 };
-LedgerTagSpec ledgerPageBadgeTag(LedgerPageBadge badge, bool en);
-LedgerTagSpec ledgerLineStatusTag(const ChatLedgerLineDto& line, bool en);
-LedgerTagSpec ledgerLineSourceTag(const ChatLedgerLineDto& line, bool en);
+LedgerTagLook ledgerPageBadgeTag(LedgerPageBadge badge, bool en);
+LedgerTagLook ledgerLineStatusTag(const ChatLedgerLineDto& line, bool en);
+LedgerTagLook ledgerLineSourceTag(const ChatLedgerLineDto& line, bool en);
 
 // The default page title in the language: "Account" / "الحساب".
 QString ledgerDefaultPageTitle(bool en);

@@ -174,14 +174,14 @@ private:
 };
 }  // namespace
 
-QWidget* ledgerTagRow(const std::vector<LedgerTagSpec>& tags, QWidget* parent) {
+QWidget* ledgerTagRow(const std::vector<LedgerTagLook>& tags, QWidget* parent) {
     auto* w = new LedgerTagFlow(parent);
-    for (const LedgerTagSpec& t : tags) new LedgerTag(t.label, t.color, w);
+    for (const LedgerTagLook& t : tags) new LedgerTag(t.label, t.color, w);
     return w;
 }
 
 LedgerLineTile::LedgerLineTile(const ChatLedgerLineDto& line, const QString& currency, std::optional<QString> strikeText,
-                               std::optional<QColor> accent, std::vector<LedgerTagSpec> extraTags,
+                               std::optional<QColor> accent, std::vector<LedgerTagLook> extraTags,
                                std::function<void()> onTap, QWidget* parent)
     : QFrame(parent), accent_(accent), onTap_(std::move(onTap)) {
     const bool en = RuntimeLocalizations::isEnglish();
@@ -218,9 +218,9 @@ LedgerLineTile::LedgerLineTile(const ChatLedgerLineDto& line, const QString& cur
         note->setFont(f);
         col->addWidget(note);
     }
-    std::vector<LedgerTagSpec> tags{ledgerLineSourceTag(line, en), ledgerLineStatusTag(line, en)};
+    std::vector<LedgerTagLook> tags{ledgerLineSourceTag(line, en), ledgerLineStatusTag(line, en)};
     tags.insert(tags.end(), extraTags.begin(), extraTags.end());
-    for (const LedgerTagSpec& t : tags) tags_ << t.label;
+    for (const LedgerTagLook& t : tags) tags_ << t.label;
     col->addWidget(ledgerTagRow(tags));
     if (line.status == ledger_wire::rejected && line.rejectReason && !line.rejectReason->isEmpty())
         col->addWidget(ledgerLabel(tr2(QStringLiteral(u"مرفوض: "), QStringLiteral("Rejected: ")) + *line.rejectReason, 12, 400,

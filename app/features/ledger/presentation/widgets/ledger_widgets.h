@@ -80,7 +80,7 @@ class LedgerLineTile : public QFrame {
     Q_OBJECT
 public:
     LedgerLineTile(const ChatLedgerLineDto& line, const QString& currency, std::optional<QString> strikeText,
-                   std::optional<QColor> accent, std::vector<LedgerTagSpec> extraTags,
+                   std::optional<QColor> accent, std::vector<LedgerTagLook> extraTags,
                    std::function<void()> onTap = {}, QWidget* parent = nullptr);
     QString headline() const { return headline_; }
     QStringList tagLabels() const { return tags_; }
@@ -105,7 +105,7 @@ private:
 QWidget* ledgerSheetFrame(const QString& title, const std::vector<QWidget*>& children);
 
 // A row of tags that wraps.
-QWidget* ledgerTagRow(const std::vector<LedgerTagSpec>& tags, QWidget* parent = nullptr);
+QWidget* ledgerTagRow(const std::vector<LedgerTagLook>& tags, QWidget* parent = nullptr);
 
 // The word-mode card: the explanation and the two segments ("ledgerWordMode").
 QWidget* buildLedgerWordModeCard(di::ProviderContainer& container);

@@ -312,7 +312,7 @@ void LoyaltyScreen::refreshButtons() {
 QCoro::Task<> LoyaltyScreen::redeem(LoyaltyPoints points, QString money) {
     if (redeemBusy_) co_return;
     QPointer<LoyaltyScreen> self(this);
-    wallet_ui::DialogSpec d;
+    wallet_ui::DialogContent d;
     d.objectName = QStringLiteral("loyaltyRedeemConfirm");
     d.title = tr2(QStringLiteral("ستتحوّل ") + loyaltyFmt(points) + QStringLiteral(" نقطة إلى ") + money + QStringLiteral(" في محفظتك. هل تتابع؟"),
                   loyaltyFmt(points) + QStringLiteral(" points will become ") + money + QStringLiteral(" in your wallet. Continue?"));

@@ -44,7 +44,7 @@ public:
     bool mounted() const override { return !screen_.isNull(); }
 
     QCoro::Task<std::optional<bool>> confirmTransfer(QString phone, QString amountText, std::optional<QString> savedName) override {
-        auto t = wallet_ui::showWalletDialog(screen_, sendMoneyConfirmSpec(phone, amountText, savedName));
+        auto t = wallet_ui::showWalletDialog(screen_, sendMoneyConfirmContent(phone, amountText, savedName));
         co_return co_await std::move(t);
     }
 
@@ -54,7 +54,7 @@ public:
     }
 
     QCoro::Task<> showReceipt(WalletSendResult result) override {
-        auto t = wallet_ui::showWalletDialog(screen_, sendMoneyReceiptSpec(result));
+        auto t = wallet_ui::showWalletDialog(screen_, sendMoneyReceiptContent(result));
         co_await std::move(t);
     }
 
@@ -95,8 +95,8 @@ QCoro::Task<> sendMoneyRun(QPointer<SendMoneyScreen> screen) {
 }
 }  // namespace
 
-wallet_ui::DialogSpec sendMoneyConfirmSpec(const QString& phone, const QString& amountText, const std::optional<QString>& savedName) {
-    wallet_ui::DialogSpec d;
+wallet_ui::DialogContent sendMoneyConfirmContent(const QString& phone, const QString& amountText, const std::optional<QString>& savedName) {
+    wallet_ui::DialogContent d;
     d.objectName = QStringLiteral("sendMoneyConfirm");
     d.title = tr2(QStringLiteral("تأكيد التحويل"), QStringLiteral("Confirm transfer"));
     d.rows.emplace_back(tr2(QStringLiteral("إلى"), QStringLiteral("To")), walletLtr(phone));
@@ -110,11 +110,11 @@ wallet_ui::DialogSpec sendMoneyConfirmSpec(const QString& phone, const QString& 
     return d;
 }
 
-wallet_ui::DialogSpec sendMoneyReceiptSpec(const WalletSendResult& result) {
+wallet_ui::DialogContent sendMoneyReceiptContent(const WalletSendResult& result) {
     const auto minor = [](const QString& text) { return tryParseMinorUnits(json::Value(text)).value_or(MinorUnits(0)); };
     const QString unit = QLatin1Char(' ') + sendEgp();
     const MinorUnits fee = minor(result.feeMinor);
-    wallet_ui::DialogSpec d;
+    wallet_ui::DialogContent d;
     d.objectName = QStringLiteral("sendMoneyReceipt");
     d.title = QStringLiteral("✓ ") + tr2(QStringLiteral("تم التحويل بنجاح"), QStringLiteral("Transfer completed"));
     d.rows.emplace_back(tr2(QStringLiteral("وصل إلى المستلم"), QStringLiteral("Received by the recipient")),

@@ -24,11 +24,11 @@ class AppText;
 QString filterAmountTyping(const QString& text);
 
 namespace wallet_ui {
-struct DialogSpec;
+struct DialogContent;
 }
 // The confirmation and the receipt of a transfer.
-wallet_ui::DialogSpec sendMoneyConfirmSpec(const QString& phone, const QString& amountText, const std::optional<QString>& savedName);
-wallet_ui::DialogSpec sendMoneyReceiptSpec(const WalletSendResult& result);
+wallet_ui::DialogContent sendMoneyConfirmContent(const QString& phone, const QString& amountText, const std::optional<QString>& savedName);
+wallet_ui::DialogContent sendMoneyReceiptContent(const WalletSendResult& result);
 
 // Sends money from the wallet to another account by its phone number.
 class SendMoneyScreen : public QWidget {

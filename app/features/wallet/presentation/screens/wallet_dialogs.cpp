@@ -44,18 +44,18 @@ protected:
 
 namespace wallet_ui {
 
-QWidget* walletDialogPanel(const DialogSpec& spec, ModalOverlay* overlay) {
+QWidget* walletDialogPanel(const DialogContent& content, ModalOverlay* overlay) {
     auto* panel = new WalletDialogPanel(overlay);
-    panel->setObjectName(spec.objectName);
+    panel->setObjectName(content.objectName);
     panel->setMinimumWidth(300);
     panel->setMaximumWidth(440);
     auto* col = new QVBoxLayout(panel);
     col->setContentsMargins(22, 20, 22, 16);
     col->setSpacing(10);
-    AppText* title = text(spec.title, 17, 800, 2);
-    title->setObjectName(spec.objectName + QStringLiteral("Title"));
+    AppText* title = text(content.title, 17, 800, 2);
+    title->setObjectName(content.objectName + QStringLiteral("Title"));
     col->addWidget(title);
-    for (const auto& [label, value] : spec.rows) {
+    for (const auto& [label, value] : content.rows) {
         auto* row = new QHBoxLayout;
         AppText* l = text(label, 13);
         l->setFallbackColor(AppText::ColorRole::textSecondary);
@@ -69,43 +69,43 @@ QWidget* walletDialogPanel(const DialogSpec& spec, ModalOverlay* overlay) {
         row->addWidget(v, 1);
         col->addLayout(row);
     }
-    if (!spec.note.isEmpty()) {
-        AppText* note = text(spec.note, 13, 400, 5);
-        note->setObjectName(spec.noteKey);
+    if (!content.note.isEmpty()) {
+        AppText* note = text(content.note, 13, 400, 5);
+        note->setObjectName(content.noteKey);
         note->setFallbackColor(AppText::ColorRole::textSecondary);
         col->addWidget(note);
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    if (!spec.cancelLabel.isEmpty()) {
-        auto* cancel = new QPushButton(spec.cancelLabel);
-        cancel->setObjectName(spec.objectName + QStringLiteral("Cancel"));
+    if (!content.cancelLabel.isEmpty()) {
+        auto* cancel = new QPushButton(content.cancelLabel);
+        cancel->setObjectName(content.objectName + QStringLiteral("Cancel"));
         cancel->setFlat(true);
         QObject::connect(cancel, &QPushButton::clicked, panel, [overlay] {
             if (overlay) overlay->close(false);
         });
         buttons->addWidget(cancel);
     }
-    auto* confirm = new GoldCtaButton(spec.confirmLabel, [overlay] {
+    auto* confirm = new GoldCtaButton(content.confirmLabel, [overlay] {
         if (overlay) overlay->close(true);
     });
-    confirm->setObjectName(spec.objectName + QStringLiteral("Confirm"));
+    confirm->setObjectName(content.objectName + QStringLiteral("Confirm"));
     buttons->addWidget(confirm);
     col->addLayout(buttons);
     return panel;
 }
 
-ModalOverlay* openWalletDialog(QWidget* context, const DialogSpec& spec) {
+ModalOverlay* openWalletDialog(QWidget* context, const DialogContent& content) {
     const QColor barrier = QColor::fromRgba(kDefaultBarrierColor);
-    ModalOverlay* overlay = spec.barrierCloses ? new ModalOverlay(context, ModalOverlay::Placement::center, barrier)
+    ModalOverlay* overlay = content.barrierCloses ? new ModalOverlay(context, ModalOverlay::Placement::center, barrier)
                                                : new WalletStickyOverlay(context, ModalOverlay::Placement::center, barrier);
-    overlay->setPanel(walletDialogPanel(spec, overlay));
+    overlay->setPanel(walletDialogPanel(content, overlay));
     overlay->open();
     return overlay;
 }
 
-QCoro::Task<std::optional<bool>> showWalletDialog(QWidget* context, DialogSpec spec) {
-    ModalOverlay* overlay = openWalletDialog(context, spec);
+QCoro::Task<std::optional<bool>> showWalletDialog(QWidget* context, DialogContent content) {
+    ModalOverlay* overlay = openWalletDialog(context, content);
     const std::optional<QVariant> v = co_await ModalOverlay::result(overlay);
     if (!v) co_return std::nullopt;
     co_return v->toBool();

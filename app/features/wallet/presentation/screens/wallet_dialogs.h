@@ -14,7 +14,7 @@ class ModalOverlay;
 
 namespace wallet_ui {
 
-struct DialogSpec {
+struct DialogContent {
     QString objectName;
     QString title;
     std::vector<std::pair<QString, QString>> rows;  // label, value (end-aligned)
@@ -26,10 +26,10 @@ struct DialogSpec {
 };
 
 // The dialog's panel; its buttons close `overlay` (nothing happens without one).
-QWidget* walletDialogPanel(const DialogSpec& spec, ModalOverlay* overlay);
+QWidget* walletDialogPanel(const DialogContent& content, ModalOverlay* overlay);
 // A centred dialog; true for the confirm button, false for cancel, nothing when closed
 // from outside.
-ModalOverlay* openWalletDialog(QWidget* context, const DialogSpec& spec);
-QCoro::Task<std::optional<bool>> showWalletDialog(QWidget* context, DialogSpec spec);
+ModalOverlay* openWalletDialog(QWidget* context, const DialogContent& content);
+QCoro::Task<std::optional<bool>> showWalletDialog(QWidget* context, DialogContent content);
 
 }  // namespace wallet_ui
