@@ -585,7 +585,15 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
     case C::facts: addFacts(t); break;
     case C::productImages: {
         const bool editable = deal_page::productImagesEditable(t);
-        addKept(QStringLiteral("images|%1|%2").arg(t.tradeId).arg(editable), [&] { return new ProductImagesSection(t.tradeId, editable, v2); });
+        addKept(QStringLiteral("images|%1|%2").arg(t.tradeId).arg(editable), [&] {
+            QPointer<TradeDetailScreen> self(this);
+            return new ProductImagesSection(
+                t.tradeId, editable, v2, container_.read(tradeInspectionMediaPickerProvider),
+                [self](const QString& text) {
+                    if (self) self->showSnack(text);
+                },
+                ProductImagesSection::httpsThumbnails(trades_env::bareUploadClient()));
+        });
         break;
     }
     case C::milestones: {
