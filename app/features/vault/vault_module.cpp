@@ -1,11 +1,150 @@
 #include "app/features/vault/vault_module.h"
 
+#include <QBuffer>
+#include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "app/core/di/provider_scope.h"
+#include "app/core/router/screen_registry.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_sheets.h"
 #include "app/features/vault/data/vault_providers.h"
+#include "app/features/vault/presentation/add/vault_add_flow.h"
+#include "app/features/vault/presentation/add/vault_batch_save.h"
+#include "app/features/vault/presentation/add/vault_note_screen.h"
+#include "app/features/vault/presentation/item/vault_card_screen.h"
+#include "app/features/vault/presentation/item/vault_item_screen.h"
+#include "app/features/vault/presentation/share/vault_mark.h"
+#include "app/features/vault/presentation/share/vault_share.h"
 
 namespace {
+// --- papers in and out: item screen, scenes ---
+
+// A page that builds its screen once it finds its container.
+class VaultIoScopedPage : public QWidget {
+public:
+    using Build = std::function<QWidget*(di::ProviderContainer&)>;
+    VaultIoScopedPage(QString name, Build build) : build_(std::move(build)) {
+        setObjectName(std::move(name));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (!built_ && (e->type() == QEvent::ParentChange || e->type() == QEvent::Show || e->type() == QEvent::Polish)) {
+            if (di::ProviderContainer* c = di::ProviderScope::of(this)) {
+                built_ = true;
+                layout()->addWidget(build_(*c));
+            }
+        }
+        return QWidget::event(e);
+    }
+
+private:
+    Build build_;
+    bool built_ = false;
+};
+
+QByteArray vaultIoSamplePicture() {
+    QImage img(640, 400, QImage::Format_RGB32);
+    img.fill(QColor(0x2E, 0x5E, 0x8C));
+    QPainter p(&img);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(40);
+    p.setFont(f);
+    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral(u"بطاقة الرقم القومي"));
+    p.end();
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return png;
+}
+
+VaultItem vaultIoSampleItem(di::ProviderContainer& c) {
+    VaultNewPaper p;
+    p.bytes = vaultIoSamplePicture();
+    p.contentType = QStringLiteral("image/png");
+    p.title = QStringLiteral(u"البطاقة");
+    p.source = QStringLiteral("GALLERY");
+    VaultItem item;
+    item.id = QStringLiteral("i-1");
+    item.title = p.title;
+    item.contentType = p.contentType;
+    item.source = p.source;
+    item.byteSize = p.bytes.size();
+    c.read(vaultRepositoryProvider)->addPaper(std::move(p));  // the in-memory vault answers at once
+    return item;
+}
+
+VaultDraft vaultIoSampleDraft(bool named) {
+    VaultDraft d;
+    d.bytes = vaultIoSamplePicture();
+    d.mime = QStringLiteral("image/png");
+    d.name = named ? QStringLiteral(u"رخصة السيّارة") : QString();
+    d.source = QStringLiteral("FILE");
+    return d;
+}
+
+QWidget* vaultIoSheetScene(QWidget* content) { return new AppSheetPanel(content, ChatAppColors::background(), 24); }
+
 class VaultModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("vault"); }
+
+    void registerScreens(ScreenRegistry& registry) const override {
+        // --- papers in and out ---
+        registry.setScreen(QStringLiteral("VaultItemScreen"), [](const PageRequest& r) -> QWidget* {
+            const QString id = r.arg(QStringLiteral("itemId")).toString();
+            const std::optional<VaultItem> item = r.extraAs<VaultItem>();
+            return new VaultIoScopedPage(QStringLiteral("VaultItemScreen"),
+                                         [id, item](di::ProviderContainer& c) { return new VaultItemScreen(c, id, item); });
+        });
+    }
+
+    void addScenes(std::vector<ScreenScene>& out) const override {
+        // --- papers in and out ---
+        out.push_back({QStringLiteral("vault_add_sheet"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
+                           return vaultIoSheetScene(buildVaultAddSheet(nullptr));
+                       }});
+        out.push_back({QStringLiteral("vault_save_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                           VaultDraft d = vaultIoSampleDraft(true);
+                           VaultDuplicate dup;
+                           dup.itemId = QStringLiteral("i-9");
+                           dup.folderName = QStringLiteral(u"السيّارة");
+                           d.duplicate = dup;
+                           return vaultIoSheetScene(buildVaultSaveSheet(nullptr, c, d, QStringLiteral("f-CAR")));
+                       }});
+        out.push_back({QStringLiteral("vault_batch_save"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
+                           auto model = std::make_shared<VaultBatchSave>(
+                               std::vector<VaultDraft>{vaultIoSampleDraft(true), vaultIoSampleDraft(false), vaultIoSampleDraft(true)},
+                               std::nullopt);
+                           model->rows()[1].state = VaultRowState::failed;
+                           return buildVaultBatchSaveScreen(nullptr, c, model);
+                       }});
+        out.push_back({QStringLiteral("vault_item_image"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
+                           const VaultItem item = vaultIoSampleItem(c);
+                           return new VaultItemScreen(c, item.id, item);
+                       }});
+        out.push_back({QStringLiteral("vault_card"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
+                           return new VaultCardScreen(c, {vaultIoSampleItem(c)});
+                       }});
+        out.push_back({QStringLiteral("vault_mark_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                           return vaultIoSheetScene(buildVaultMarkSheet(nullptr, c, vaultIoSampleItem(c)));
+                       }});
+        out.push_back({QStringLiteral("vault_note"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
+                           VaultNoteArgs args;
+                           args.text = QStringLiteral(u"رقم العدّاد: ٤٤٥٢١٩\nيُدفع قبل يوم ١٠ من كلّ شهر");
+                           return buildVaultNoteScreen(nullptr, c, args);
+                       }});
+        out.push_back({QStringLiteral("vault_share_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                           return vaultIoSheetScene(buildVaultShareSheet(nullptr, c, std::nullopt, {vaultIoSampleItem(c)}));
+                       }});
+    }
 };
 }  // namespace
 
