@@ -13,6 +13,18 @@
 #include "app/features/vault/presentation/lock/vault_lock_gate.h"
 #include "app/features/vault/presentation/screens/vault_folder_screen.h"
 #include "app/features/vault/presentation/screens/vault_home_screen.h"
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/features/vault/presentation/add/vault_add_flow.h"
+#include "app/features/vault/presentation/add/vault_batch_save.h"
+#include "app/features/vault/presentation/add/vault_note_screen.h"
+#include "app/features/vault/presentation/item/vault_card_screen.h"
+#include "app/features/vault/presentation/item/vault_item_screen.h"
+#include "app/features/vault/presentation/share/vault_mark.h"
+#include "app/features/vault/presentation/share/vault_share.h"
 
 namespace {
 // Builds its screen once it can see the container of the tree it was put into.
@@ -79,6 +91,51 @@ QWidget* vaultScenePage(QWidget* content) {
     return page;
 }
 
+// --- papers in and out: scenes ---
+QByteArray vaultIoSamplePicture() {
+    QImage img(640, 400, QImage::Format_RGB32);
+    img.fill(QColor(0x2E, 0x5E, 0x8C));
+    QPainter p(&img);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(40);
+    p.setFont(f);
+    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral(u"بطاقة الرقم القومي"));
+    p.end();
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return png;
+}
+
+VaultItem vaultIoSampleItem(di::ProviderContainer& c) {
+    VaultNewPaper p;
+    p.bytes = vaultIoSamplePicture();
+    p.contentType = QStringLiteral("image/png");
+    p.title = QStringLiteral(u"البطاقة");
+    p.source = QStringLiteral("GALLERY");
+    VaultItem item;
+    item.id = QStringLiteral("i-1");
+    item.title = p.title;
+    item.contentType = p.contentType;
+    item.source = p.source;
+    item.byteSize = p.bytes.size();
+    c.read(vaultRepositoryProvider)->addPaper(std::move(p));  // the in-memory vault answers at once
+    return item;
+}
+
+VaultDraft vaultIoSampleDraft(bool named) {
+    VaultDraft d;
+    d.bytes = vaultIoSamplePicture();
+    d.mime = QStringLiteral("image/png");
+    d.name = named ? QStringLiteral(u"رخصة السيّارة") : QString();
+    d.source = QStringLiteral("FILE");
+    return d;
+}
+
+QWidget* vaultIoSheetScene(QWidget* content) { return new AppSheetPanel(content, ChatAppColors::background(), 24); }
+
 class VaultModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("vault"); }
@@ -95,6 +152,13 @@ public:
                        [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new VaultScreen(c); });
         vaultAddScreen(screens, "VaultFolderScreen", [](di::ProviderContainer& c, const PageRequest& r) -> QWidget* {
             return new VaultFolderScreen(c, r.arg(QStringLiteral("folderId")).toString(), r.extraAs<VaultFolder>());
+        });
+        // --- papers in and out ---
+        screens.setScreen(QStringLiteral("VaultItemScreen"), [](const PageRequest& r) -> QWidget* {
+            const QString id = r.arg(QStringLiteral("itemId")).toString();
+            const std::optional<VaultItem> item = r.extraAs<VaultItem>();
+            return new VaultScopedPage(QStringLiteral("VaultItemScreen"),
+                                         [id, item](di::ProviderContainer& c) { return new VaultItemScreen(c, id, item); });
         });
     }
 
@@ -120,6 +184,43 @@ public:
                        }});
         out.push_back({QStringLiteral("vault_trash"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
                            return vaultScenePage(new VaultTrashScreen(c, {}));
+                       }});
+        // --- papers in and out ---
+        out.push_back({QStringLiteral("vault_add_sheet"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
+                           return vaultIoSheetScene(buildVaultAddSheet(nullptr));
+                       }});
+        out.push_back({QStringLiteral("vault_save_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                           VaultDraft d = vaultIoSampleDraft(true);
+                           VaultDuplicate dup;
+                           dup.itemId = QStringLiteral("i-9");
+                           dup.folderName = QStringLiteral(u"السيّارة");
+                           d.duplicate = dup;
+                           return vaultIoSheetScene(buildVaultSaveSheet(nullptr, c, d, QStringLiteral("f-CAR")));
+                       }});
+        out.push_back({QStringLiteral("vault_batch_save"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
+                           auto model = std::make_shared<VaultBatchSave>(
+                               std::vector<VaultDraft>{vaultIoSampleDraft(true), vaultIoSampleDraft(false), vaultIoSampleDraft(true)},
+                               std::nullopt);
+                           model->rows()[1].state = VaultRowState::failed;
+                           return buildVaultBatchSaveScreen(nullptr, c, model);
+                       }});
+        out.push_back({QStringLiteral("vault_item_image"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
+                           const VaultItem item = vaultIoSampleItem(c);
+                           return new VaultItemScreen(c, item.id, item);
+                       }});
+        out.push_back({QStringLiteral("vault_card"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
+                           return new VaultCardScreen(c, {vaultIoSampleItem(c)});
+                       }});
+        out.push_back({QStringLiteral("vault_mark_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                           return vaultIoSheetScene(buildVaultMarkSheet(nullptr, c, vaultIoSampleItem(c)));
+                       }});
+        out.push_back({QStringLiteral("vault_note"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
+                           VaultNoteArgs args;
+                           args.text = QStringLiteral(u"رقم العدّاد: ٤٤٥٢١٩\nيُدفع قبل يوم ١٠ من كلّ شهر");
+                           return buildVaultNoteScreen(nullptr, c, args);
+                       }});
+        out.push_back({QStringLiteral("vault_share_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                           return vaultIoSheetScene(buildVaultShareSheet(nullptr, c, std::nullopt, {vaultIoSampleItem(c)}));
                        }});
     }
 };

@@ -115,7 +115,12 @@ QCoro::Task<VaultItem> MockVaultRepository::item(QString id) {
 
 QCoro::Task<QString> MockVaultRepository::itemUrl(QString id, bool) { co_return placeholderUrl(id); }
 
-QCoro::Task<QByteArray> MockVaultRepository::fetchBytes(QString) { co_return QByteArray(); }
+// The bytes of papers added in this run, so a picture can be viewed, shown as a card and
+// exported in "dev"; any other address gives no bytes.
+QCoro::Task<QByteArray> MockVaultRepository::fetchBytes(QString url) {
+    if (url.startsWith(kMockVaultPlaceholderHost)) co_return QByteArray(bytesById_.value(url.mid(kMockVaultPlaceholderHost.size())));
+    co_return QByteArray();
+}
 
 QCoro::Task<VaultItem> MockVaultRepository::addPaper(VaultNewPaper p) {
     VaultItem i;
@@ -132,6 +137,7 @@ QCoro::Task<VaultItem> MockVaultRepository::addPaper(VaultNewPaper p) {
         i.notePreview = vaultNotePreview(*p.noteText);
     }
     paperList_.push_back(i);
+    bytesById_.insert(i.id, p.bytes);
     if (p.sha256) paperByDigest_.insert(*p.sha256, i.id);
     co_return i;
 }

@@ -237,6 +237,7 @@ private:
     std::vector<VaultShare> shareList_;
     int lastId_ = 0;
     QHash<QString, QString> paperByDigest_;
+    QHash<QString, QByteArray> bytesById_;
     QSet<QString> sentIds_;
     QHash<QString, int> manualOrder_;
     std::vector<TrashEntry> trashEntries_;

@@ -1,0 +1,116 @@
+#pragma once
+
+// The small pieces every way in and out of the vault shares: the draft of a paper about to
+// be saved, the failure message, the language test, file names, the picture thumbnail, a
+// full-window page, and opening or saving a copy of a paper's bytes.
+
+#include <QByteArray>
+#include <QIcon>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/core/di/queued_result.h"
+#include "app/features/vault/domain/vault_records.h"
+
+namespace di {
+class ProviderContainer;
+}
+namespace platform {
+class ImageEncoder;
+}
+
+// A paper about to be saved.
+struct VaultDraft {
+    QByteArray bytes;
+    QString mime;
+    QString name;
+    QString source;
+    std::optional<QByteArray> thumb;
+    std::optional<int> pageCount;
+    std::optional<QString> sha256;
+    std::optional<VaultDuplicate> duplicate;
+};
+
+// Files larger than this are refused before they are read (the same bound as a chat file).
+inline constexpr qint64 kVaultMaxFileBytes = 64LL * 1024 * 1024;
+
+bool vaultArabic();
+QString vaultTryAgainText();
+// The refusal text for the error, else the try-again text.
+QString vaultFailText(std::exception_ptr error);
+// Shows vaultFailText while `context` is still shown.
+void vaultFail(QWidget* context, std::exception_ptr error);
+// Raises the vault-changed counter of the container.
+void vaultBump(di::ProviderContainer& container);
+
+// "title.ext" with the characters no file system takes made spaces ("file" for a blank title).
+QString vaultFileName(const QString& title, const QString& contentType);
+// A picked file's name without its extension, white space runs made single, at most 120.
+QString vaultBaseName(const QString& fileName);
+// A JPEG of at most 480 px on the longer side, none when the platform cannot make one.
+std::optional<QByteArray> vaultThumb(const platform::ImageEncoder& encoder, const QByteArray& bytes);
+// A rounded half away from zero.
+int vaultRound(double v);
+QIcon vaultTypeIcon(const QString& contentType);
+// True when the bytes begin with "%PDF-".
+bool vaultLooksPdf(const QByteArray& bytes);
+// True when the bytes begin with the JPEG start marker.
+bool vaultLooksJpeg(const QByteArray& bytes);
+
+// Writes the bytes to the private folder and opens them with the system; a refusal is told.
+QCoro::Task<void> vaultOpenWithPhone(QWidget* context, di::ProviderContainer* container, QByteArray bytes,
+                                     QString title, QString contentType);
+// The save dialog with the paper's file name; "File saved" when a place was chosen.
+QCoro::Task<void> vaultSaveCopy(QWidget* context, di::ProviderContainer* container, QByteArray bytes, QString title,
+                                QString contentType);
+
+// A page over the whole window that answers with a value when it closes. The content is
+// given the page so it can close it; the page follows the window's size.
+class VaultFullPage : public QWidget {
+    Q_OBJECT
+public:
+    using Builder = std::function<QWidget*(VaultFullPage* page)>;
+    static VaultFullPage* open(QWidget* context, const Builder& build);
+    static di::QueuedResult<std::optional<QVariant>>::Awaiter result(VaultFullPage* page) {
+        return page ? page->result_.wait() : di::QueuedResult<std::optional<QVariant>>::none();
+    }
+    void close(const QVariant& value);
+    void dismiss();
+    bool isFinished() const { return finished_; }
+    // Refuses the back action while it answers false.
+    void setBackAllowed(std::function<bool()> allowed) { backAllowed_ = std::move(allowed); }
+    // The back action (Escape): closes without a value unless refused.
+    void back();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    explicit VaultFullPage(QWidget* window);
+    void finish(std::optional<QVariant> value);
+    bool finished_ = false;
+    std::function<bool()> backAllowed_;
+    di::QueuedResult<std::optional<QVariant>> result_;
+};
+
+// Builds small labelled widgets in the sheets' style.
+namespace vault_ui {
+QWidget* label(const QString& text, qreal size, int weight, const QColor& color, bool wrap = true);
+QString fieldCss();
+QString buttonCss(bool primary);
+QWidget* handle();
+}  // namespace vault_ui
+
+// Opens a paper's screen through the router.
+void vaultOpenItemRoute(QWidget* context, const QString& itemId, std::optional<VaultItem> item = std::nullopt);

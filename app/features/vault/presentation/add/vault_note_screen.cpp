@@ -1,0 +1,383 @@
+#include "app/features/vault/presentation/add/vault_note_screen.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/di/provider_scope.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/theme/app_colors.h"
+#include "app/features/vault/data/vault_providers.h"
+#include "app/features/vault/presentation/add/vault_add_flow.h"
+#include "app/features/vault/presentation/add/vault_drafts.h"
+#include "app/platform/platform_providers.h"
+
+QString vaultNoteTitleFrom(const QString& text) {
+    const QString t = text.trimmed();
+    const int nl = t.indexOf(QLatin1Char('\n'));
+    const QString first = (nl < 0 ? t : t.left(nl)).trimmed();
+    if (first.size() <= 60) return first;
+    return first.left(57) + QChar(0x2026);
+}
+
+std::optional<QString> vaultFirstLink(const QString& text) {
+    static const QRegularExpression link(QStringLiteral("https?://[^\\s<>\"]+"));
+    const auto m = link.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    return m.captured(0);
+}
+
+QString vaultUnescape(QString text) {
+    return text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+}
+
+std::optional<QString> vaultMeta(const QString& html, const QString& key) {
+    const QString k = QRegularExpression::escape(key);
+    const QRegularExpression a(QStringLiteral("<meta[^>]+(?:property|name)=[\"']") + k +
+                                   QStringLiteral("[\"'][^>]*content=[\"']([^\"']+)"),
+                               QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression b(QStringLiteral("<meta[^>]+content=[\"']([^\"']+)[\"'][^>]*(?:property|name)=[\"']") + k +
+                                   QStringLiteral("[\"']"),
+                               QRegularExpression::CaseInsensitiveOption);
+    auto m = a.match(html);
+    if (!m.hasMatch()) m = b.match(html);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString v = m.captured(1).trimmed();
+    if (v.isEmpty()) return std::nullopt;
+    return vaultUnescape(v);
+}
+
+namespace {
+bool vaultNotePrivateAddress(const QHostAddress& a) {
+    if (a.isLoopback() || a.isLinkLocal() || a.isNull() || a.isMulticast() || a.isBroadcast()) return true;
+    if (a == QHostAddress::AnyIPv4 || a == QHostAddress::AnyIPv6) return true;
+    bool ok = false;
+    const quint32 v4 = a.toIPv4Address(&ok);  // also IPv4-mapped IPv6
+    if (ok) {
+        const auto in = [v4](quint32 net, int bits) { return (v4 >> (32 - bits)) == (net >> (32 - bits)); };
+        return in(0x0A000000, 8) || in(0xAC100000, 12) || in(0xC0A80000, 16) || in(0x7F000000, 8) || in(0x00000000, 8) ||
+               in(0xA9FE0000, 16) || in(0x64400000, 10);
+    }
+    return a.isUniqueLocalUnicast() || a.isSiteLocal();
+}
+
+QNetworkAccessManager* vaultNoteWeb() {
+    static QNetworkAccessManager* web = [] {
+        auto* m = new QNetworkAccessManager(qApp);
+        m->setCookieJar(nullptr);
+        m->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        return m;
+    }();
+    return web;
+}
+
+// One GET through the page client, redirects followed by hand so every hop is checked.
+QCoro::Task<QByteArray> vaultNoteGet(QUrl url, VaultLinkRules rules, bool ranged, qint64 cap) {
+    for (int hop = 0; hop <= rules.maxRedirects; ++hop) {
+        auto allowed = vaultLinkAllowed(url, rules);
+        if (!co_await std::move(allowed)) throw std::runtime_error("refused_host");
+        QNetworkRequest req(url);
+        req.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/5.0 (Linux; Android) CorvelPay"));
+        req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        req.setTransferTimeout(8000);
+        if (ranged) req.setRawHeader("Range", "bytes=0-400000");
+        QNetworkReply* reply = vaultNoteWeb()->get(req);
+        auto body = std::make_shared<QByteArray>();
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, cap] {
+            body->append(reply->read(cap + 1 - body->size()));
+            if (body->size() > cap) reply->abort();
+        });
+        auto answered = std::make_shared<bool>(false);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [answered] { *answered = true; });
+        QTimer::singleShot(6000, reply, [reply, answered] {
+            if (!*answered) reply->abort();  // no connection within the connect time
+        });
+        co_await qCoro(reply).waitForFinished();
+        body->append(reply->readAll().left(qMax<qint64>(0, cap + 1 - body->size())));
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        const auto error = reply->error();
+        reply->deleteLater();
+        if (status >= 300 && status < 400 && location.isValid()) {
+            url = url.resolved(location);
+            continue;
+        }
+        if (body->size() > cap) co_return body->left(int(cap));
+        if (error != QNetworkReply::NoError || status < 200 || status >= 300) throw std::runtime_error("page_failed");
+        co_return QByteArray(*body);
+    }
+    throw std::runtime_error("too_many_redirects");
+}
+}  // namespace
+
+QCoro::Task<bool> vaultLinkAllowed(QUrl url, VaultLinkRules rules) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) co_return false;
+    const QString host = url.host();
+    if (host.isEmpty()) co_return false;
+    if (rules.allowPrivateHosts) co_return true;
+    QHostAddress literal;
+    if (literal.setAddress(host)) co_return !vaultNotePrivateAddress(literal);
+    if (host.toLower() == QLatin1String("localhost") || host.toLower().endsWith(QLatin1String(".localhost"))) co_return false;
+    auto lookup = std::make_shared<QHostInfo>();
+    auto done = std::make_shared<bool>(false);
+    QHostInfo::lookupHost(host, qApp, [lookup, done](const QHostInfo& info) {
+        *lookup = info;
+        *done = true;
+    });
+    while (!*done) {
+        QTimer wait;
+        wait.setSingleShot(true);
+        wait.start(20);
+        co_await qCoro(&wait, &QTimer::timeout);
+    }
+    if (lookup->error() != QHostInfo::NoError || lookup->addresses().isEmpty()) co_return false;
+    for (const QHostAddress& a : lookup->addresses())
+        if (vaultNotePrivateAddress(a)) co_return false;
+    co_return true;
+}
+
+QCoro::Task<std::optional<VaultLinkPage>> vaultReadLink(QString url, VaultLinkRules rules) {
+    QString html;
+    try {
+        auto t = vaultNoteGet(QUrl(url), rules, true, 400000);
+        const QByteArray bytes = co_await std::move(t);
+        auto decode = QStringDecoder(QStringDecoder::Utf8);
+        html = decode(bytes);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    std::optional<QString> title = vaultMeta(html, QStringLiteral("og:title"));
+    if (!title) {
+        static const QRegularExpression t(QStringLiteral("<title[^>]*>([^<]{1,200})</title>"), QRegularExpression::CaseInsensitiveOption);
+        const auto m = t.match(html);
+        if (m.hasMatch()) title = m.captured(1).trimmed();
+    }
+    VaultLinkPage page;
+    if (title) page.title = vaultUnescape(*title);
+    if (const auto image = vaultMeta(html, QStringLiteral("og:image"))) {
+        try {
+            auto t = vaultNoteGet(QUrl(url).resolved(QUrl(*image)), rules, false, 8388608);
+            const QByteArray pic = co_await std::move(t);
+            if (!pic.isEmpty() && pic.size() < 8388608) {
+                platform::QtImageEncoder encoder;
+                page.picture = vaultThumb(encoder, pic);
+            }
+        } catch (...) {
+        }
+    }
+    co_return page;
+}
+
+// --- the editor ---
+
+namespace {
+struct VaultNoteState {
+    VaultNoteArgs args;
+    bool editing = false;
+    bool titleTyped = false;
+    bool saving = false;
+    bool settingTitle = false;
+    std::optional<QString> link;
+    std::optional<VaultLinkPage> page;
+    bool reading = false;
+    QPointer<QLineEdit> title;
+    QPointer<QPlainTextEdit> text;
+    QPointer<QComboBox> folder;
+    QPointer<QPushButton> save;
+    QPointer<QLabel> card;
+    void refresh() {
+        if (!save) return;
+        save->setEnabled(!saving && !text->toPlainText().trimmed().isEmpty());
+        save->setText(saving ? QStringLiteral(u"…") : tr2(QStringLiteral(u"احفظ"), QStringLiteral("Save")));
+        card->setVisible(link && (reading || page));
+        if (link) {
+            const QString shown = page && page->title ? *page->title : *link;
+            card->setText((reading ? QStringLiteral(u"⏳ ") : QStringLiteral(u"🔗 ")) + shown);
+            QPixmap px;
+            if (page && page->picture && px.loadFromData(*page->picture)) card->setPixmap(px.scaled(56, 56, Qt::KeepAspectRatio));
+        }
+    }
+    void setTitle(const QString& t) {
+        settingTitle = true;
+        title->setText(t);
+        settingTitle = false;
+    }
+};
+
+QCoro::Task<void> vaultNoteRead(std::shared_ptr<VaultNoteState> st, QString link) {
+    st->reading = true;
+    st->refresh();
+    auto t = vaultReadLink(link);
+    const std::optional<VaultLinkPage> page = co_await std::move(t);
+    if (!st->title || st->link != link) co_return;
+    st->reading = false;
+    st->page = page;
+    if (!st->titleTyped && page && page->title && !page->title->isEmpty()) st->setTitle(page->title->left(120));
+    st->refresh();
+}
+
+void vaultNoteOnText(const std::shared_ptr<VaultNoteState>& st) {
+    const QString text = st->text->toPlainText();
+    const std::optional<QString> link = vaultFirstLink(text);
+    if (!st->titleTyped && !st->editing) {
+        const QString t = vaultNoteTitleFrom(text);
+        if (st->title->text() != t && !link) st->setTitle(t);
+    }
+    if (link != st->link) {
+        st->link = link;
+        st->page.reset();
+        if (link && !st->editing) vaultNoteRead(st, *link);
+    }
+    st->refresh();
+}
+
+QCoro::Task<void> vaultNoteSave(QPointer<VaultFullPage> page, std::shared_ptr<VaultNoteState> st, di::ProviderContainer* c) {
+    if (st->saving || !st->text) co_return;
+    const QString text = st->text->toPlainText();
+    if (text.trimmed().isEmpty()) co_return;
+    st->saving = true;
+    st->refresh();
+    auto repo = c->read(vaultRepositoryProvider);
+    QString title = st->title->text().trimmed();
+    if (title.isEmpty()) title = vaultNoteTitleFrom(text);
+    try {
+        if (st->editing) {
+            auto t = repo->updateNote(st->args.item->id, text);
+            co_await std::move(t);
+            if (title != st->args.item->title) {
+                auto r = repo->renameItem(st->args.item->id, title);
+                co_await std::move(r);
+            }
+        } else {
+            VaultNewPaper p;
+            p.bytes = text.toUtf8();
+            p.contentType = QStringLiteral("text/plain");
+            p.folderId = st->folder ? vaultComboFolder(st->folder) : st->args.folderId;
+            p.source = st->args.source;
+            if (st->page && st->page->picture) p.thumbJpeg = *st->page->picture;
+            p.title = title;
+            p.noteText = text;
+            auto t = repo->addPaper(std::move(p));
+            co_await std::move(t);
+        }
+    } catch (...) {
+        if (!page) co_return;
+        st->saving = false;
+        st->refresh();
+        vaultFail(page, std::current_exception());
+        co_return;
+    }
+    c->read(vaultChangedProvider)->bump();
+    if (page) page->close(true);
+}
+}  // namespace
+
+QWidget* buildVaultNoteScreen(VaultFullPage* page, di::ProviderContainer& container, VaultNoteArgs args) {
+    auto st = std::make_shared<VaultNoteState>();
+    st->args = args;
+    st->editing = args.item.has_value();
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("vaultNoteScreen"));
+    auto* col = new QVBoxLayout(root);
+    col->setContentsMargins(16, 12, 16, 16);
+    auto* bar = new QHBoxLayout;
+    auto* close = new QPushButton(QStringLiteral(u"✕"));
+    close->setFlat(true);
+    bar->addWidget(close);
+    bar->addWidget(vault_ui::label(st->editing ? tr2(QStringLiteral(u"عدّل الملاحظة"), QStringLiteral("Edit note"))
+                                               : tr2(QStringLiteral(u"ملاحظة جديدة"), QStringLiteral("New note")),
+                                   17, 700, ChatAppColors::textPrimary()),
+                   1);
+    col->addLayout(bar);
+    col->addWidget(vault_ui::label(tr2(QStringLiteral(u"اسم الورقة"), QStringLiteral("Name")), 13, 600, ChatAppColors::textSecondary()));
+    const QString initialTitle = st->editing ? args.item->title : args.title;
+    auto* title = new QLineEdit(initialTitle);
+    title->setObjectName(QStringLiteral("vaultNoteTitle"));
+    title->setMaxLength(120);
+    title->setStyleSheet(vault_ui::fieldCss());
+    st->title = title;
+    col->addWidget(title);
+    auto* paste = new QPushButton(tr2(QStringLiteral(u"الصق ما نسخته"), QStringLiteral("Paste what you copied")));
+    paste->setObjectName(QStringLiteral("vaultNotePaste"));
+    paste->setStyleSheet(vault_ui::buttonCss(false));
+    col->addWidget(paste);
+    const QString initialText =
+        st->editing ? args.item->note.value_or(args.item->notePreview.value_or(QString())) : args.text;
+    auto* text = new QPlainTextEdit(initialText);
+    text->setObjectName(QStringLiteral("vaultNoteText"));
+    text->setPlaceholderText(tr2(QStringLiteral(u"اكتب هنا أو الصق ما نسخته…"), QStringLiteral(u"Write here or paste what you copied…")));
+    text->setStyleSheet(vault_ui::fieldCss());
+    text->setMinimumHeight(8 * text->fontMetrics().lineSpacing());
+    st->text = text;
+    col->addWidget(text, 1);
+    auto* card = new QLabel;
+    card->setObjectName(QStringLiteral("vaultNoteLinkCard"));
+    card->setWordWrap(true);
+    st->card = card;
+    col->addWidget(card);
+    if (!st->editing) {
+        col->addWidget(vault_ui::label(tr2(QStringLiteral(u"في أيّ مجلّد؟"), QStringLiteral("Which folder?")), 13, 600,
+                                       ChatAppColors::textSecondary()));
+        auto* folder = vaultFolderCombo({}, args.folderId);
+        st->folder = folder;
+        col->addWidget(folder);
+        vaultFillFolderCombo(folder, container.read(vaultRepositoryProvider), args.folderId);
+    }
+    auto* save = new QPushButton;
+    save->setObjectName(QStringLiteral("vaultNoteSave"));
+    save->setStyleSheet(vault_ui::buttonCss(true));
+    st->save = save;
+    col->addWidget(save);
+
+    st->titleTyped = !initialTitle.trimmed().isEmpty();
+    QPointer<VaultFullPage> pg(page);
+    di::ProviderContainer* c = &container;
+    QObject::connect(title, &QLineEdit::textChanged, title, [st] {
+        if (!st->settingTitle) st->titleTyped = true;
+    });
+    QObject::connect(text, &QPlainTextEdit::textChanged, text, [st] {
+        if (st->text->toPlainText().size() > 20000) st->text->setPlainText(st->text->toPlainText().left(20000));
+        vaultNoteOnText(st);
+    });
+    QObject::connect(paste, &QPushButton::clicked, paste, [st, c] {
+        st->text->insertPlainText(c->read(platform::clipboardServiceProvider)->text());
+    });
+    QObject::connect(save, &QPushButton::clicked, save, [pg, st, c] { vaultNoteSave(pg, st, c); });
+    QObject::connect(close, &QPushButton::clicked, close, [pg] {
+        if (pg) pg->close(false);
+    });
+    vaultNoteOnText(st);
+    if (!st->editing && initialText.isEmpty()) QTimer::singleShot(0, text, [text] { text->setFocus(); });
+    return root;
+}
+
+QCoro::Task<bool> openVaultNote(QWidget* context, VaultNoteArgs args) {
+    di::ProviderContainer* c = context ? di::ProviderScope::of(context) : nullptr;
+    if (!c) co_return false;
+    VaultFullPage* page = VaultFullPage::open(context, [c, args](VaultFullPage* p) { return buildVaultNoteScreen(p, *c, args); });
+    const std::optional<QVariant> v = co_await VaultFullPage::result(page);
+    co_return v && v->toBool();
+}
