@@ -128,7 +128,7 @@ VaultItem vaultIoSampleItem(di::ProviderContainer& c) {
 VaultDraft vaultIoSampleDraft(bool named) {
     VaultDraft d;
     d.bytes = vaultIoSamplePicture();
-    d.mime = QStringLiteral("image/png");
+    d.contentType = QStringLiteral("image/png");
     d.name = named ? QStringLiteral(u"رخصة السيّارة") : QString();
     d.source = QStringLiteral("FILE");
     return d;

@@ -13,6 +13,10 @@
 
 #include "app/features/vault/domain/vault_records.h"
 
+namespace di {
+class ProviderContainer;
+}
+
 struct VaultNoteArgs {
     std::optional<QString> folderId;
     std::optional<VaultItem> item;
