@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/app_localizations.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/router/app_routes.h"
@@ -168,7 +169,7 @@ void ContractDetailScreen::rebuild() {
     contract_ui::clearLayout(sections_);
     if (state_->errorCode() && !state_->detail()) {
         QPointer<ContractDetailScreen> self(this);
-        auto* error = new StateMessage(appIcon(AppIcon::errorOutline), contractErrorMessageAr(*state_->errorCode()), [self] {
+        auto* error = new StateMessage(appIcon(AppIcon::errorOutline), contractErrorMessageOf(AppLocalizations::of(this), *state_->errorCode()), [self] {
             if (self) startContractPageStep(self->state_->load());
         });
         error->setObjectName(QStringLiteral("contractLoadError"));
