@@ -172,7 +172,11 @@ ScreenScene contractPageScene(const char* name, ContractStatus status, ContractP
         // Move the deal to the step the scene shows.
         if (deal == TradeStatus::fundedAwaitingCommitment || deal == TradeStatus::inDelivery) startContractPageStep(contractSceneMove(deals, deal));
         return new ScenePage(std::move(o), [detail](di::ProviderContainer& c) {
-            return contractScenePage(buildContractDetailScreen(c, detail.contract.id, detail.contract));
+            auto* screen = new ContractDetailScreen(c, detail.contract.id, detail.contract);
+            // The samples answer at once: show the loaded page rather than its first frame.
+            startContractPageStep(screen->state()->load());
+            screen->rebuild();
+            return contractScenePage(screen);
         });
     };
     return s;

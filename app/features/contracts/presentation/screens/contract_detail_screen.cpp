@@ -187,6 +187,10 @@ void ContractDetailScreen::rebuild() {
     const Flags flags = state_->flags();
     for (Section s : sectionsOf(state_->inputs(), flags)) addSection(s, flags);
     sections_->addStretch(1);
+    // A layout shows new children of a visible page only on the next turn of the loop; show
+    // them now so the page is never drawn empty in between.
+    for (int i = 0; i < sections_->count(); ++i)
+        if (QWidget* w = sections_->itemAt(i)->widget()) w->show();
 }
 
 void ContractDetailScreen::addSection(Section section, const Flags& flags) {
