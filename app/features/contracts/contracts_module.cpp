@@ -5,7 +5,13 @@
 
 #include <functional>
 
+#include "app/core/bootstrap/scene_page.h"
+#include "app/core/config/app_config.h"
 #include "app/core/di/provider_scope.h"
+#include "app/core/l10n/locale_controller.h"
+#include "app/core/storage/memory_protected_store.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/contracts/presentation/controllers/contract_page_providers.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/theme/app_theme.h"
@@ -48,6 +54,17 @@ private:
     bool built_ = false;
 };
 
+QCoro::Task<void> contractSceneMove(std::shared_ptr<MockContractEscrowDeals> deals, TradeStatus to) {
+    const QString id = QStringLiteral("trade-scene");
+    auto fund = deals->fundTrade(id, QString(), QString());
+    co_await std::move(fund);
+    if (to == TradeStatus::fundedAwaitingCommitment) co_return;
+    auto commit = deals->acknowledgeSellerCommitment(id);
+    co_await std::move(commit);
+    auto deliver = deals->markDelivered(id);
+    co_await std::move(deliver);
+}
+
 QWidget* contractScenePage(QWidget* content) {
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
@@ -86,6 +103,83 @@ QWidget* contractWizardScene(di::ProviderContainer& c, int step) {
     }
     screen->wizardChanged();
     return page;
+}
+
+// The contract page for one (status, role) pair: a sample detail in which the viewer holds
+// the role, and, for a contract in effect, its escrow deal at the matching step.
+class ContractSceneRepository : public MockContractRepository {
+public:
+    explicit ContractSceneRepository(ContractDetail detail) : detail_(std::move(detail)) {}
+    QCoro::Task<ContractDetail> fetchContract(QString) override { co_return ContractDetail(detail_); }
+
+private:
+    ContractDetail detail_;
+};
+
+ContractDetail contractSceneDetail(ContractStatus status, ContractPartyRole viewer) {
+    const QString me = QStringLiteral("scene-me");
+    const QString other = QStringLiteral("scene-other");
+    Contract c;
+    c.id = QStringLiteral("contract-scene");
+    c.contractNumber = QStringLiteral("KC-2026-000777");
+    c.title = tr2(QStringLiteral("توريد ٢٠٠ علبة تغليف مطبوعة"), QStringLiteral("Supply of 200 printed packaging boxes"));
+    c.status = status;
+    c.templateCode = QStringLiteral("SUPPLY");
+    c.templateName = tr2(QStringLiteral("عقد توريد"), QStringLiteral("Supply contract"));
+    c.amountMinor = QStringLiteral("1250000");
+    c.signaturesCount = status == ContractStatus::draft ? 0 : status == ContractStatus::pending ? 1 : 2;
+    c.partyAId = viewer == ContractPartyRole::partyB ? other : (viewer == ContractPartyRole::partyA ? me : other);
+    c.partyBId = viewer == ContractPartyRole::partyB ? me : QStringLiteral("scene-third");
+    if (status != ContractStatus::draft && status != ContractStatus::pending) c.tradeId = QStringLiteral("trade-scene");
+    c.createdAt = QDateTime(QDate(2026, 8, 2), QTime(10, 0), Qt::UTC);
+    ContractDetail d;
+    d.contract = c;
+    d.creatorId = c.partyAId;
+    d.body = tr2(QStringLiteral("يورّد الطرف الثاني ٢٠٠ علبة تغليف مطبوعة وفق العينة المعتمدة خلال ١٤ يومًا من تاريخ حجز القيمة في الضمان."),
+                 QStringLiteral("The second party supplies 200 printed packaging boxes to the approved sample within 14 days of the value being held in escrow."));
+    d.parties = {ContractParty{ContractPartyRole::partyA, QStringLiteral("أحمد محمود"), true, c.partyAId, std::nullopt},
+                 ContractParty{ContractPartyRole::partyB, QStringLiteral("مطبعة النور"), false, c.partyBId, std::nullopt}};
+    if (viewer == ContractPartyRole::witness)
+        d.parties.push_back(ContractParty{ContractPartyRole::witness, QStringLiteral("سارة علي"), std::nullopt, me, std::nullopt});
+    if (c.signaturesCount >= 1) d.signatures.push_back(ContractSignature{ContractPartyRole::partyA, c.partyAId, std::nullopt});
+    if (c.signaturesCount >= 2) d.signatures.push_back(ContractSignature{ContractPartyRole::partyB, c.partyBId, std::nullopt});
+    if (status == ContractStatus::active)
+        d.milestones = {ContractMilestone{QStringLiteral("ms-1"), 1, tr2(QStringLiteral("العيّنة المعتمدة"), QStringLiteral("Approved sample")),
+                                          QStringLiteral("250000"), QStringLiteral("DELIVERED")}};
+    d.deliveryType = QStringLiteral("PHYSICAL");
+    return d;
+}
+
+ScreenScene contractPageScene(const char* name, ContractStatus status, ContractPartyRole viewer, TradeStatus deal) {
+    ScreenScene s;
+    s.name = QString::fromLatin1(name);
+    s.width = 420;
+    s.height = 1100;
+    s.build = [status, viewer, deal](di::ProviderContainer&) -> QWidget* {
+        const ContractDetail detail = contractSceneDetail(status, viewer);
+        auto deals = std::make_shared<MockContractEscrowDeals>();
+        deals->open(QStringLiteral("trade-scene"), QStringLiteral("1250000"));
+        Trade funded;
+        funded.tradeId = QStringLiteral("trade-scene");
+        AuthUser user;
+        user.userId = QStringLiteral("scene-me");
+        std::vector<di::Override> o;
+        o.push_back(appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false)));
+        o.push_back(activeLocaleProvider.overrideWithValue(RuntimeLocalizations::localeCode()));
+        o.push_back(currentUserProvider.overrideWithValue(std::optional<AuthUser>(user)));
+        o.push_back(contractRepositoryProvider.overrideWithValue(std::shared_ptr<ContractRepository>(std::make_shared<ContractSceneRepository>(detail))));
+        o.push_back(contractEscrowDealsProvider.overrideWithValue(std::shared_ptr<ContractEscrowDeals>(deals)));
+        // Move the deal to the step the scene shows.
+        if (deal == TradeStatus::fundedAwaitingCommitment || deal == TradeStatus::inDelivery) startContractPageStep(contractSceneMove(deals, deal));
+        return new ScenePage(std::move(o), [detail](di::ProviderContainer& c) {
+            auto* screen = new ContractDetailScreen(c, detail.contract.id, detail.contract);
+            // The samples answer at once: show the loaded page rather than its first frame.
+            startContractPageStep(screen->state()->load());
+            screen->rebuild();
+            return contractScenePage(screen);
+        });
+    };
+    return s;
 }
 
 class ContractsModule : public FeatureModule {
@@ -129,6 +223,13 @@ public:
                                   ContractRoleLabels::forTemplate(QStringLiteral("SERVICE")).partyB, QStringLiteral("mock-share-contract-demo-2"),
                                   nullptr));
                           }});
+        scenes.push_back(contractPageScene("contract_page_draft_creator", ContractStatus::draft, ContractPartyRole::partyA, TradeStatus::unknown));
+        scenes.push_back(contractPageScene("contract_page_pending_party_b", ContractStatus::pending, ContractPartyRole::partyB, TradeStatus::unknown));
+        scenes.push_back(contractPageScene("contract_page_active_payer", ContractStatus::active, ContractPartyRole::partyA, TradeStatus::awaitingFunding));
+        scenes.push_back(
+            contractPageScene("contract_page_active_performer", ContractStatus::active, ContractPartyRole::partyB, TradeStatus::fundedAwaitingCommitment));
+        scenes.push_back(contractPageScene("contract_page_delivered_payer", ContractStatus::active, ContractPartyRole::partyA, TradeStatus::inDelivery));
+        scenes.push_back(contractPageScene("contract_page_completed_witness", ContractStatus::completed, ContractPartyRole::witness, TradeStatus::unknown));
         scenes.push_back({QStringLiteral("contracts_home"), 420, 760, [](di::ProviderContainer& c) -> QWidget* {
                               auto* screen = new ContractsHomeScreen(c);
                               c.read(contractCenterControllerProvider.notifier)->load();

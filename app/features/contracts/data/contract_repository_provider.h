@@ -20,6 +20,7 @@ inline const di::Provider<std::shared_ptr<ContractRepository>> contractRepositor
         if (dev) {
             auto mock = std::make_shared<MockContractRepository>();
             mock->useEscrowDeals(ref.read(contractDevEscrowDealsProvider));
+            mock->addActiveSample();
             di::ProviderContainer* container = &ref.container();
             mock->useSignedInUser([container]() -> std::pair<QString, QString> {
                 try {

@@ -59,7 +59,9 @@ MockContractRepository::MockContractRepository() {
                  QStringLiteral("Service contract\n\nSample text for preview in the development environment.")),
              {ContractSignature{ContractPartyRole::partyA, std::nullopt, kMockPartyAPhone}}};
     records_.push_back(std::move(r));
+}
 
+void MockContractRepository::addActiveSample() {
     // An active contract whose value still waits to be paid into escrow by the user.
     Contract active;
     active.id = QStringLiteral("contract-demo-3");

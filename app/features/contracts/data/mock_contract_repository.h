@@ -20,6 +20,8 @@ public:
     using SignedInUser = std::function<std::pair<QString, QString>()>;
     void useSignedInUser(SignedInUser me) { me_ = std::move(me); }
     // Escrow and fee deals the samples open are kept there.
+    // The development run's second sample: an active contract the user pays into escrow.
+    void addActiveSample();
     void useEscrowDeals(std::shared_ptr<MockContractEscrowDeals> deals) { deals_ = std::move(deals); }
 
     QCoro::Task<std::vector<ContractTemplate>> fetchTemplates() override;

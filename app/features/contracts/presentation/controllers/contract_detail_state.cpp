@@ -1,5 +1,6 @@
 #include "app/features/contracts/presentation/controllers/contract_detail_state.h"
 
+#include "app/core/l10n/app_localizations.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/idempotency_key.h"
 #include "app/core/network/server_refusals.h"
@@ -11,6 +12,9 @@
 namespace {
 
 QString detailT(const char* ar, const char* en) { return tr2(QString::fromUtf8(ar), QString::fromUtf8(en)); }
+
+// The screens' refusal texts in the current language.
+QString detailErrorText(const QString& code) { return contractErrorMessageOf(lookupAppLocalizations(RuntimeLocalizations::localeCode()), code); }
 
 std::optional<QString> detailRefusal(std::exception_ptr e) { return ServerRefusals::forError(e, RuntimeLocalizations::localeCode()); }
 
@@ -229,9 +233,9 @@ QCoro::Task<bool> ContractDetailState::runBusy(Op op, QString a, QString b, QStr
         auto step = runOp(op, a, b);
         co_await std::move(step);
     } catch (const ContractException& e) {
-        failure = contractErrorMessageAr(e.code());
+        failure = detailErrorText(e.code());
     } catch (...) {
-        failure = contractErrorMessageAr(QStringLiteral("contract_failed"));
+        failure = detailErrorText(QStringLiteral("contract_failed"));
     }
     if (!self) co_return false;
     if (failure) {
@@ -342,7 +346,7 @@ QCoro::Task<void> ContractDetailState::openPrintCopy() {
             html = co_await std::move(fetch);
         } catch (const ContractException& e) {
             if (e.code() == QLatin1String("CONTRACT_IDENTITY_REQUIRED")) identity = true;
-            else failure = contractErrorMessageAr(e.code());
+            else failure = detailErrorText(e.code());
         } catch (...) {
             failure = detailRefusal(std::current_exception()).value_or(detailT("تعذّر تجهيز نسخة الطباعة", "The printable copy could not be prepared"));
         }
@@ -403,10 +407,10 @@ QCoro::Task<void> ContractDetailState::requestCertifiedWitness() {
         auto request = deps_.contracts->requestCertifiedWitness(contractId_);
         answer = co_await std::move(request);
     } catch (const ContractException& e) {
-        if (self) ui_->showSnack(contractErrorMessageAr(e.code()));
+        if (self) ui_->showSnack(detailErrorText(e.code()));
         co_return;
     } catch (...) {
-        if (self) ui_->showSnack(contractErrorMessageAr(QStringLiteral("contract_failed")));
+        if (self) ui_->showSnack(detailErrorText(QStringLiteral("contract_failed")));
         co_return;
     }
     if (!self) co_return;

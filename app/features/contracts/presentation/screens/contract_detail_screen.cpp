@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/app_localizations.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/router/app_routes.h"
@@ -168,7 +169,7 @@ void ContractDetailScreen::rebuild() {
     contract_ui::clearLayout(sections_);
     if (state_->errorCode() && !state_->detail()) {
         QPointer<ContractDetailScreen> self(this);
-        auto* error = new StateMessage(appIcon(AppIcon::errorOutline), contractErrorMessageAr(*state_->errorCode()), [self] {
+        auto* error = new StateMessage(appIcon(AppIcon::errorOutline), contractErrorMessageOf(AppLocalizations::of(this), *state_->errorCode()), [self] {
             if (self) startContractPageStep(self->state_->load());
         });
         error->setObjectName(QStringLiteral("contractLoadError"));
@@ -186,6 +187,10 @@ void ContractDetailScreen::rebuild() {
     const Flags flags = state_->flags();
     for (Section s : sectionsOf(state_->inputs(), flags)) addSection(s, flags);
     sections_->addStretch(1);
+    // A layout shows new children of a visible page only on the next turn of the loop; show
+    // them now so the page is never drawn empty in between.
+    for (int i = 0; i < sections_->count(); ++i)
+        if (QWidget* w = sections_->itemAt(i)->widget()) w->show();
 }
 
 void ContractDetailScreen::addSection(Section section, const Flags& flags) {
