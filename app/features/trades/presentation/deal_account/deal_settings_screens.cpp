@@ -24,6 +24,7 @@
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
 #include "app/features/trades/presentation/deal_account/deal_seal_flow.h"
+#include "app/features/trades/presentation/deal_account/proceeds_choice_tile.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
 #include "app/platform/platform_providers.h"
 
@@ -327,6 +328,11 @@ PayoutAccountScreen::PayoutAccountScreen(di::ProviderContainer& container, QWidg
 }
 
 void PayoutAccountScreen::rebuild() {
+    // The proceeds switch outlives the rebuilds, so its busy flag and its read stay.
+    if (proceeds_) {
+        body_->removeWidget(proceeds_);
+        proceeds_->hide();
+    }
     accountClear(body_);
     const DealSettingsState s = container_.read(dealSettingsControllerProvider);
     std::shared_ptr<DealSettingsController> c = container_.read(dealSettingsControllerProvider.notifier);
@@ -410,6 +416,12 @@ void PayoutAccountScreen::rebuild() {
         field("payoutAccountName", tr2(QStringLiteral("اسم صاحب الحساب"), QStringLiteral("Account holder name")), &form_.name, false);
         error("account_name");
         body_->addWidget(accountLabel(QStringLiteral("✈ ") + payoutNote(s.bundle.payoutDirect), false, "#A8B0C0"));
+    }
+    const PayoutAccountType savedType = s.bundle.payoutAccount->type;
+    if (savedType != PayoutAccountType::corvelWallet) {
+        if (!proceeds_) proceeds_ = new ProceedsChoiceTile(container_, this);
+        body_->addWidget(proceeds_);
+        proceeds_->render();  // shows itself only when the server's answer allows it
     }
     for (const char* other : {"instapay_address", "bank_name"}) error(other);
     body_->addWidget(accountLabel(QStringLiteral("🔒 ") + tr2(QStringLiteral("نستخدم هذه البيانات لتحويل أموالك إليك فقط، ولا يراها الطرف الآخر في صفقاتك."),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -17,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class DealSealFlow;
+class ProceedsChoiceTile;
 
 // "My deal settings": default currency, receiving and paying methods, acceptance hours.
 class DealSettingsScreen : public QWidget {
@@ -59,6 +61,7 @@ private:
     QMap<QString, QString> errors_;
     bool seeded_ = false;
     bool saving_ = false;
+    QPointer<ProceedsChoiceTile> proceeds_;
     QVBoxLayout* body_;
     di::Subscription sub_;
 };

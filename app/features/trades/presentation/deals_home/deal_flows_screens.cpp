@@ -11,6 +11,7 @@
 #include "app/features/trades/presentation/deal_create/create_trade_screen.h"
 #include "app/features/trades/presentation/disputes/dispute_file_screen.h"
 #include "app/features/trades/presentation/deals_home/deal_link_resolver_screen.h"
+#include "app/features/trades/presentation/deals_home/deal_partners_screen.h"
 #include "app/features/trades/presentation/deals_home/trades_home_screen.h"
 #include "app/features/trades/presentation/deal_account/deal_settings_screens.h"
 
@@ -41,6 +42,29 @@ private:
     Build build_;
     bool built_ = false;
 };
+
+// Partners page: built like the others, by name so tests can find it.
+class DealPartnersPage : public DealFlowPage {
+public:
+    explicit DealPartnersPage(bool lapsed)
+        : DealFlowPage(QStringLiteral("DealPartnersPage"), [lapsed](di::ProviderContainer& c) { return new DealPartnersScreen(c, lapsed); }) {}
+};
+
+std::vector<TradePartnerDto> dealPartnersSample() {
+    TradePartnerDto a;
+    a.account = QStringLiteral("KX-4R7Q2M");
+    a.name = QStringLiteral("  Mona Adel ");
+    a.completed = 5;
+    a.theySold = 2;
+    a.lastAt = QStringLiteral("2026-03-14T10:20:00.000Z");
+    TradePartnerDto b;
+    b.account = QStringLiteral("KX-9ZP1LA");
+    b.completed = 1;
+    b.theyBought = 1;
+    TradePartnerDto c;
+    c.completed = 2;
+    return {a, b, c};
+}
 
 std::optional<QString> dealFlowText(const PageRequest& r, const char* name) {
     const QVariant v = r.arg(QLatin1String(name));
@@ -74,6 +98,10 @@ void registerDealFlowScreens(ScreenRegistry& registry) {
         const QString token = request.arg(QStringLiteral("token")).toString();
         return new DealFlowPage(QStringLiteral("DealLinkPage"), [token](di::ProviderContainer& c) { return buildDealLinkResolverScreen(c, token); });
     });
+    registry.setScreen(QStringLiteral("DealPartnersScreen"), [](const PageRequest& request) -> QWidget* {
+        const bool lapsed = request.arg(QStringLiteral("lapsed")).toBool();
+        return new DealPartnersPage(lapsed);
+    });
     registry.setScreen(QStringLiteral("DisputeFileScreen"), [](const PageRequest& request) -> QWidget* {
         const QString tradeId = request.arg(QStringLiteral("tradeId")).toString();
         const std::optional<Trade> initial = request.extraAs<Trade>();
@@ -87,6 +115,10 @@ void addDealFlowScenesMore(std::vector<ScreenScene>& scenes) {
     scenes.push_back({QStringLiteral("trades_home"), 420, 760, [](di::ProviderContainer& c) -> QWidget* { return buildTradesHomeScreen(c); }});
     scenes.push_back({QStringLiteral("deal_settings"), 420, 900, [](di::ProviderContainer& c) -> QWidget* { return new DealSettingsScreen(c, std::nullopt); }});
     scenes.push_back({QStringLiteral("payout_account"), 420, 760, [](di::ProviderContainer& c) -> QWidget* { return new PayoutAccountScreen(c); }});
+    scenes.push_back({QStringLiteral("deal_partners"), 420, 700,
+                      [](di::ProviderContainer& c) -> QWidget* { return new DealPartnersScreen(c, false, dealPartnersSample()); }});
+    scenes.push_back({QStringLiteral("deal_partners_lapsed_empty"), 420, 600,
+                      [](di::ProviderContainer& c) -> QWidget* { return new DealPartnersScreen(c, true, std::vector<TradePartnerDto>{}); }});
     scenes.push_back({QStringLiteral("deal_link_invalid"), 420, 600,
                       [](di::ProviderContainer& c) -> QWidget* { return buildDealLinkResolverScreen(c, QStringLiteral("../x")); }});
 }
