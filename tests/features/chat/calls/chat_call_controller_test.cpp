@@ -13,6 +13,7 @@
 namespace {
 
 using test_support::runTask;
+using thread_test::FakeChatClock;
 
 // The call API as the test scripts it: start may be held until the test releases it.
 class ScriptedCallRepository : public MockChatCallRepository {
