@@ -1,5 +1,6 @@
 #include "app/features/chat/chat_module.h"
 
+#include "app/features/chat/calls/presentation/chat_calls_wiring.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/chat_home_screens.h"
 #include "app/features/chat/presentation/home/chat_desktop_alerts.h"
@@ -20,6 +21,8 @@ public:
     void registerScreens(ScreenRegistry& registry) const override {
         registerChatHomeScreens(registry);
         registerChatThreadScreens(registry);
+        // The call page.
+        registerChatCallScreens(registry);
     }
     // Desktop alerts hear the realtime connection's new messages.
     void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
@@ -27,10 +30,13 @@ public:
         // The conversation header in the thread page.
         out.push_back(chatThreadHeaderFactoryProvider.overrideWith(
             [](di::Ref&) -> ChatThreadHeaderFactory { return buildWiredChatThreadHeader; }));
+        // Calls: the controller kept for the run, the header's call buttons and the home's calls entry.
+        addChatCallOverrides(out);
     }
     void addScenes(std::vector<ScreenScene>& scenes) const override {
         addChatHomeScenes(scenes);
         addChatThreadScenes(scenes);
+        addChatCallScenes(scenes);
     }
 
     // In this order: the outbox drops its texts before the cache that holds them goes.

@@ -17,6 +17,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/window/window_channel.h"
+#include "app/features/chat/calls/presentation/chat_call_entry.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversation_options.h"
 #include "app/features/chat/presentation/home/chat_look.h"
@@ -100,7 +101,9 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     connect(vault, &QToolButton::clicked, this, [this] { router_->push(QStringLiteral("/chat/vault")); });
     auto* calls = chatHomeAction(header_, QStringLiteral("chatCallsButton"), QStringLiteral("☎"),
                                  tr2(QStringLiteral("المكالمات"), QStringLiteral("Calls")));
-    connect(calls, &QToolButton::clicked, this, [this] { showComingSoonNotice(this); });
+    connect(calls, &QToolButton::clicked, this, [this] {
+        if (const auto open = container_.read(chatCallEntryPointsProvider).openCallLog) open(this);
+    });
     actions_ << vault << calls;
     hl->addWidget(vault);
     hl->addWidget(calls);

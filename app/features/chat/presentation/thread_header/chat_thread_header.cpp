@@ -16,6 +16,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/features/chat/calls/presentation/chat_call_entry.h"
 #include "app/features/chat/data/chat_exceptions.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/deal_chat/deal_chat_controllers.h"
@@ -262,9 +263,10 @@ void ChatThreadHeader::archive() {
     Q_UNUSED(t);
 }
 
-void ChatThreadHeader::startCall(bool) {
-    // No media service on this desktop: a call cannot connect.
-    showAppSnack(this, thread_texts::callsUnavailable());
+void ChatThreadHeader::startCall(bool video) {
+    const ChatConversation* c = state_.conversation ? &*state_.conversation : nullptr;
+    const ChatCallEntryPoints calls = container_.read(chatCallEntryPointsProvider);
+    if (calls.startCall) calls.startCall(this, conversationId_, video, titleText(), c ? c->avatarUrl : std::nullopt);
 }
 
 QWidget* buildChatThreadHeader(di::ProviderContainer& container, const QString& conversationId, std::function<void()> onBack,

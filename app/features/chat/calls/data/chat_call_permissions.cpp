@@ -1,0 +1,27 @@
+#include "app/features/chat/calls/data/chat_call_permissions.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+
+#include "app/platform/camera_capture.h"
+#include "app/platform/platform_providers.h"
+
+QCoro::Task<bool> DeviceChatCallPermissions::ensureMicrophone() {
+    try {
+        co_return !QMediaDevices::audioInputs().isEmpty();
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> DeviceChatCallPermissions::ensureCamera() {
+    try {
+        co_return camera_ && camera_->hasCamera();
+    } catch (...) {
+        co_return false;
+    }
+}
+
+std::shared_ptr<ChatCallPermissions> buildChatCallPermissions(di::Ref& ref) {
+    return std::make_shared<DeviceChatCallPermissions>(ref.read(platform::cameraCaptureProvider));
+}
