@@ -3,6 +3,7 @@
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/chat_home_screens.h"
 #include "app/features/chat/presentation/home/chat_desktop_alerts.h"
+#include "app/features/chat/presentation/media/chat_media_hooks.h"
 #include "app/features/chat/presentation/thread/chat_thread_pages.h"
 #include "app/features/chat/presentation/thread_header/thread_header_wiring.h"
 
@@ -27,6 +28,8 @@ public:
         // The conversation header in the thread page.
         out.push_back(chatThreadHeaderFactoryProvider.overrideWith(
             [](di::Ref&) -> ChatThreadHeaderFactory { return buildWiredChatThreadHeader; }));
+        // Pickers, voice notes, location, remote pictures and the viewers of the thread.
+        out.push_back(chatThreadMediaHooksProvider.overrideWith(buildChatMediaThreadHooks));
     }
     void addScenes(std::vector<ScreenScene>& scenes) const override {
         addChatHomeScenes(scenes);
