@@ -6,6 +6,7 @@
 #include "app/features/chat/domain/chat_attachment_policy.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
 #include "app/features/chat/presentation/media/chat_media_viewer.h"
+#include "app/features/chat/presentation/media/chat_voice_record_button.h"
 #include "app/platform/platform_providers.h"
 
 QCoro::Task<QUrl> chatPlayableUrl(std::shared_ptr<ChatRepository> repository, std::shared_ptr<platform::PrivateFiles> files,
@@ -86,6 +87,15 @@ QCoro::Task<> ChatMediaThreadHooks::cancelVoiceRecording() {
     auto recorder = parts_.recorder;
     auto t = recorder->cancel();
     co_await std::move(t);
+}
+
+QWidget* ChatMediaThreadHooks::createVoiceControl(QWidget* parent, std::function<void(ChatVoiceNote)> onNote,
+                                                 std::function<void(QString)> onMessage, std::function<void(bool)> onRecording) {
+    auto* button = new ChatVoiceRecordButton(shared_from_this(), parent);
+    button->onNote = std::move(onNote);
+    button->onMessage = std::move(onMessage);
+    button->onRecordingChanged = std::move(onRecording);
+    return button;
 }
 
 ChatVoicePlayerLook ChatMediaThreadHooks::voicePlayerLook(const ChatAttachment& attachment, bool enabled) const {

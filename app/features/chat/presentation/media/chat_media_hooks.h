@@ -46,6 +46,8 @@ public:
     QCoro::Task<std::optional<ChatVoiceNote>> stopVoiceRecording() override;
     QCoro::Task<> cancelVoiceRecording() override;
 
+    QWidget* createVoiceControl(QWidget* parent, std::function<void(ChatVoiceNote)> onNote, std::function<void(QString)> onMessage,
+                                std::function<void(bool)> onRecording) override;
     ChatVoicePlayerLook voicePlayerLook(const ChatAttachment& attachment, bool enabled) const override;
     void pressVoicePlayer(const QString& conversationId, const ChatAttachment& attachment) override;
     ChatRemotePicture remotePicture(const QString& conversationId, const QString& attachmentId) override;

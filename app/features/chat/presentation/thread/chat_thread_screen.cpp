@@ -201,6 +201,17 @@ ChatThreadScreen::ChatThreadScreen(di::ProviderContainer& container, QString con
     // Voice notes and pictures of the server redraw as they play and arrive.
     media_ = container_.read(chatThreadMediaHooksProvider);
     list_->chatModel()->setMedia(media_);
+    composer_->setVoiceControl(media_->createVoiceControl(
+        composer_,
+        [self](ChatVoiceNote note) {
+            if (self) chatDetach(screenRun(self, self->controller_->sendVoiceNote(std::move(note))));
+        },
+        [self](QString text) {
+            if (self) self->snack(text);
+        },
+        [self](bool on) {
+            if (self) self->composer_->setRecording(on);
+        }));
     mediaListenerId_ = media_->addChangeListener([self](bool layout) {
         if (!self) return;
         if (layout) self->list_->doItemsLayout();

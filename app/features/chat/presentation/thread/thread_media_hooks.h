@@ -85,6 +85,14 @@ public:
     virtual QCoro::Task<std::optional<ChatVoiceNote>> stopVoiceRecording() { co_return std::nullopt; }
     virtual QCoro::Task<> cancelVoiceRecording() { co_return; }
 
+    // The composer's microphone (hold to record), or none. It reports a finished note, a text
+    // to show, and whether it records.
+    virtual QWidget* createVoiceControl(QWidget* parent, std::function<void(ChatVoiceNote)> onNote,
+                                        std::function<void(QString)> onMessage, std::function<void(bool)> onRecording) {
+        (void)parent, (void)onNote, (void)onMessage, (void)onRecording;
+        return nullptr;
+    }
+
     // Bubbles: the voice-note player and pictures of the server.
     virtual ChatVoicePlayerLook voicePlayerLook(const ChatAttachment& attachment, bool enabled) const {
         (void)attachment, (void)enabled;
