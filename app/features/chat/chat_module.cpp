@@ -4,6 +4,7 @@
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/chat_home_screens.h"
 #include "app/features/chat/presentation/home/chat_desktop_alerts.h"
+#include "app/features/chat/presentation/media/chat_media_hooks.h"
 #include "app/features/chat/presentation/thread/chat_thread_pages.h"
 #include "app/features/chat/presentation/thread_header/thread_header_wiring.h"
 
@@ -32,6 +33,8 @@ public:
             [](di::Ref&) -> ChatThreadHeaderFactory { return buildWiredChatThreadHeader; }));
         // Calls: the controller kept for the run, the header's call buttons and the home's calls entry.
         addChatCallOverrides(out);
+        // Pickers, voice notes, location, remote pictures and the viewers of the thread.
+        out.push_back(chatThreadMediaHooksProvider.overrideWith(buildChatMediaThreadHooks));
     }
     void addScenes(std::vector<ScreenScene>& scenes) const override {
         addChatHomeScenes(scenes);

@@ -71,6 +71,7 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent) {
 
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
+    row_ = row;
     attach_ = new QToolButton(this);
     attach_->setObjectName(QStringLiteral("chatComposerAttach"));
     attach_->setText(QStringLiteral("+"));
@@ -146,6 +147,23 @@ bool ChatComposer::sendEnabled() const { return send_->isEnabled(); }
 void ChatComposer::refreshButtons() {
     send_->setText(editing_ ? QStringLiteral("✓") : QStringLiteral("➤"));
     send_->setEnabled(!field_->toPlainText().trimmed().isEmpty());
+    const bool mic = voice_ && (recording_ || (field_->toPlainText().trimmed().isEmpty() && !editing_));
+    if (voice_) voice_->setVisible(mic);
+    send_->setVisible(!mic);
+}
+
+void ChatComposer::setVoiceControl(QWidget* control) {
+    voice_ = control;
+    if (control) row_->addWidget(control, recording_ ? 1 : 0);
+    refreshButtons();
+}
+
+void ChatComposer::setRecording(bool on) {
+    recording_ = on;
+    attach_->setVisible(!on);
+    field_->setVisible(!on);
+    if (voice_) row_->setStretchFactor(voice_, on ? 1 : 0);
+    refreshButtons();
 }
 
 void ChatComposer::fitHeight() {

@@ -47,6 +47,10 @@ public:
 
     // Runs the send step as Enter or the send button would.
     void submit();
+    // The microphone, shown instead of the send button while the text is blank and no edit
+    // runs; while it records, it takes the field's place.
+    void setVoiceControl(QWidget* control);
+    void setRecording(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +69,9 @@ private:
     QToolButton* send_;
     std::function<void()> previewCancelAction_;
     bool editing_ = false;
+    class QHBoxLayout* row_ = nullptr;
+    QWidget* voice_ = nullptr;
+    bool recording_ = false;
 };
 
 // The attach grid as a bottom sheet: the chosen action, or none when dismissed.

@@ -1,6 +1,7 @@
 #include "app/features/chat/presentation/thread/chat_message_list.h"
 
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -223,6 +224,11 @@ QString ChatMessageDelegate::heightKey(const ChatMessageListModel& model, int ro
            QLatin1Char('|') + QString::number(m->attachments.size());
     for (const auto& r : m->reactions) key += r.emoji + QString::number(r.count);
     for (const auto& a : m->attachments) key += QString::number(a.hasLocalImagePreview()) + a.id;
+    // A picture of the server changes size as it arrives.
+    if (ChatThreadMediaHooks* media = model.media(); media && media->hasRemotePictures() && !m->pending)
+        for (const auto& a : m->attachments)
+            if (a.kind == ChatMessageType::image && a.isReady() && !a.hasLocalImagePreview())
+                key += QLatin1Char('p') + QString::number(int(media->remotePicture(m->conversationId, a.id).phase));
     return key;
 }
 
@@ -237,6 +243,46 @@ QPixmap ChatMessageDelegate::thumbFor(const ChatMessage& m, const ChatAttachment
     }
     thumbs_.insert(key, px);
     return px;
+}
+
+QPixmap ChatMessageDelegate::remoteThumb(const ChatAttachment& a, const QByteArray& bytes) const {
+    const QString key = QStringLiteral("remote#") + a.id;
+    auto it = thumbs_.constFind(key);
+    if (it != thumbs_.cend()) return *it;
+    QPixmap px;
+    QImage img = QImage::fromData(bytes);
+    if (!img.isNull()) px = QPixmap::fromImage(img.scaled(kThumbMax, kThumbMax, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (!px.isNull()) thumbs_.insert(key, px);
+    return px;
+}
+
+void ChatMessageDelegate::paintVoice(QPainter& p, const QRectF& rect, const ChatVoicePlayerLook& look, bool rtl, const QFont& font) const {
+    const QRectF button(rtl ? rect.right() - 34 : rect.left(), rect.top() + 6, 34, 34);
+    const QColor tone = look.enabled ? ChatAppColors::accentSoft() : ChatAppColors::textMuted();
+    p.setPen(Qt::NoPen);
+    p.setBrush(tone);
+    p.drawEllipse(button);
+    p.setPen(Qt::white);
+    p.setFont(listFont(font, 13, QFont::Bold));
+    p.drawText(button, Qt::AlignCenter, look.loading ? QStringLiteral("…") : look.playing ? QStringLiteral("❚❚") : QStringLiteral("▶"));
+    const qreal left = rtl ? rect.left() : button.right() + 8;
+    const qreal width = std::min<qreal>(200 - 42, rect.width() - 42);
+    const QRectF track(rtl ? button.left() - 8 - width : left, rect.top() + 14, width, 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ChatAppColors::surfaceMuted());
+    p.drawRoundedRect(track, 1.5, 1.5);
+    p.setBrush(tone);
+    if (look.progress) {
+        // Time runs left to right whatever the reading direction.
+        p.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * *look.progress, 3), 1.5, 1.5);
+    } else {
+        const qreal phase = double(QDateTime::currentMSecsSinceEpoch() % 1200) / 1200.0;
+        p.drawRoundedRect(QRectF(track.left() + (track.width() * 0.7) * phase, track.top(), track.width() * 0.3, 3), 1.5, 1.5);
+    }
+    p.setPen(ChatAppColors::textMuted());
+    p.setFont(listFont(font, 11));
+    p.drawText(QRectF(track.left(), track.bottom() + 4, track.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("\u2066🎤 ") + look.timeLabel + QStringLiteral("\u2069"));
 }
 
 ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& model, int row, int width, Qt::LayoutDirection dir,
@@ -300,6 +346,26 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& mode
                         r.image = QRectF(0, y, px.width(), px.height());
                         h = px.height() + 4;
                         contentW = std::max<qreal>(contentW, px.width());
+                    }
+                }
+                ChatThreadMediaHooks* media = model.media();
+                if (media && a.kind == ChatMessageType::audio) {
+                    r.voice = true;
+                } else if (media && media->hasRemotePictures() && a.kind == ChatMessageType::image && a.isReady() &&
+                           !a.hasLocalImagePreview() && !m.pending) {
+                    const ChatRemotePicture pic = media->remotePicture(m.conversationId, a.id);
+                    if (pic.phase == ChatRemotePicture::Phase::loading) {
+                        r.image = QRectF(0, y, 120, 120);
+                        r.loadingThumb = true;
+                        h = 124;
+                        contentW = std::max<qreal>(contentW, 120);
+                    } else if (pic.phase == ChatRemotePicture::Phase::loaded) {
+                        const QPixmap px = remoteThumb(a, pic.bytes);
+                        if (!px.isNull()) {
+                            r.image = QRectF(0, y, px.width(), px.height());
+                            h = px.height() + 4;
+                            contentW = std::max<qreal>(contentW, px.width());
+                        }
                     }
                 }
                 r.rect = QRectF(0, y, innerMax, h);
@@ -585,6 +651,29 @@ void ChatMessageDelegate::paintMessage(QPainter& p, const QRect& rect, const Cha
     }
     for (const auto& a : L.attachments) {
         const ChatAttachment& att = m.attachments[std::size_t(a.index)];
+        if (a.voice && model.media()) {
+            paintVoice(p, a.rect, model.media()->voicePlayerLook(att, !m.pending && !m.failed), rtl, o.font);
+            if (m.pending) {
+                p.setPen(ChatAppColors::textMuted());
+                p.setFont(small);
+                p.drawText(a.rect, end | Qt::AlignBottom, tr2(QStringLiteral("جارٍ الرفع…"), QStringLiteral("Uploading…")));
+            }
+            continue;
+        }
+        if (a.loadingThumb) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(ChatAppColors::surfaceMuted());
+            p.drawRoundedRect(a.image, 10, 10);
+            p.setPen(ChatAppColors::textMuted());
+            p.setFont(small);
+            p.drawText(a.image, Qt::AlignCenter, QStringLiteral("…"));
+            continue;
+        }
+        if (!a.image.isNull() && !att.hasLocalImagePreview() && model.media()) {
+            p.drawPixmap(a.image.topLeft(), remoteThumb(att, model.media()->remotePicture(m.conversationId, att.id).bytes));
+            if (s.openingAttachmentIds.contains(att.id)) p.fillRect(a.image, QColor(0, 0, 0, 110));
+            continue;
+        }
         if (!a.image.isNull()) {
             p.drawPixmap(a.image.topLeft(), thumbFor(m, att));
             if (m.pending) {

@@ -20,6 +20,7 @@
 #include "app/features/chat/presentation/thread/chat_link_text.h"
 #include "app/features/chat/presentation/thread/chat_thread_items.h"
 #include "app/features/chat/presentation/thread/chat_thread_state.h"
+#include "app/features/chat/presentation/thread/thread_media_hooks.h"
 
 class ChatMessageListModel : public QAbstractListModel {
     Q_OBJECT
@@ -33,6 +34,9 @@ public:
     void setOwnTest(std::function<bool(const ChatMessage&)> isOwn) { isOwn_ = std::move(isOwn); }
     void setReactionsEnabled(bool on) { reactionsEnabled_ = on; }
     void setLedgerWords(std::function<std::vector<LedgerWord>(const QString&)> f) { ledgerWords_ = std::move(f); }
+    // Voice-note players and pictures of the server in the bubbles.
+    void setMedia(std::shared_ptr<ChatThreadMediaHooks> media) { media_ = std::move(media); }
+    ChatThreadMediaHooks* media() const { return media_.get(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -54,6 +58,7 @@ private:
     std::function<bool(const ChatMessage&)> isOwn_;
     std::function<std::vector<LedgerWord>(const QString&)> ledgerWords_;
     bool reactionsEnabled_ = true;
+    std::shared_ptr<ChatThreadMediaHooks> media_;
 };
 
 // What a point of a row is.
@@ -78,6 +83,8 @@ struct ChatBubbleLayout {
         QRectF rect;
         int index = 0;
         QRectF image;  // the picture, when one is drawn
+        bool voice = false;         // drawn as the voice-note player
+        bool loadingThumb = false;  // a picture of the server still downloading
     };
     bool special = false;
     bool own = false;
@@ -129,6 +136,8 @@ private:
     void paintHeader(QPainter& p, const QRect& rect, const ChatThreadState& s, const QStyleOptionViewItem& o) const;
     QString heightKey(const ChatMessageListModel& model, int row, int width) const;
     QPixmap thumbFor(const ChatMessage& m, const ChatAttachment& a) const;
+    QPixmap remoteThumb(const ChatAttachment& a, const QByteArray& bytes) const;
+    void paintVoice(QPainter& p, const QRectF& rect, const ChatVoicePlayerLook& look, bool rtl, const QFont& font) const;
 
     mutable QHash<QString, int> heights_;
     mutable QHash<QString, QPixmap> thumbs_;

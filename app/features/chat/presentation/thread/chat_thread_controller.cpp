@@ -910,7 +910,8 @@ QCoro::Task<> ChatThreadController::sendVoiceNote(ChatVoiceNote note) {
     PickedAttachment picked;
     picked.kind = ChatMessageType::audio;
     picked.filename = note.filename;
-    picked.mime = QStringLiteral("audio/mp4");
+    // The recorder names the format it could record in.
+    picked.mime = note.mime.isEmpty() ? QStringLiteral("audio/mp4") : note.mime;
     picked.byteSize = note.bytes.size();
     picked.bytes = note.bytes;
     picked.durationMs = note.durationMs;

@@ -196,7 +196,26 @@ ChatThreadScreen::ChatThreadScreen(di::ProviderContainer& container, QString con
     connect(list_, &ChatMessageListView::attachmentActivated, this, [this](int row, int index) {
         const ChatMessage* m = messageAtRow(row);
         if (!m || index < 0 || index >= int(m->attachments.size())) return;
-        chatDetach(screenRun(QPointer<ChatThreadScreen>(this), openAttachment(*m, m->attachments[std::size_t(index)])));
+        chatDetach(screenRun(QPointer<ChatThreadScreen>(this), activateAttachment(*m, m->attachments[std::size_t(index)])));
+    });
+    // Voice notes and pictures of the server redraw as they play and arrive.
+    media_ = container_.read(chatThreadMediaHooksProvider);
+    list_->chatModel()->setMedia(media_);
+    composer_->setVoiceControl(media_->createVoiceControl(
+        composer_,
+        [self](ChatVoiceNote note) {
+            if (self) chatDetach(screenRun(self, self->controller_->sendVoiceNote(std::move(note))));
+        },
+        [self](QString text) {
+            if (self) self->snack(text);
+        },
+        [self](bool on) {
+            if (self) self->composer_->setRecording(on);
+        }));
+    mediaListenerId_ = media_->addChangeListener([self](bool layout) {
+        if (!self) return;
+        if (layout) self->list_->doItemsLayout();
+        self->list_->viewport()->update();
     });
     connect(list_, &ChatMessageListView::specialActivated, this, [this](int row) {
         if (const ChatMessage* m = messageAtRow(row)) chatDetach(screenRun(QPointer<ChatThreadScreen>(this), handleSpecialTap(*m)));
@@ -208,6 +227,7 @@ ChatThreadScreen::ChatThreadScreen(di::ProviderContainer& container, QString con
 }
 
 ChatThreadScreen::~ChatThreadScreen() {
+    if (media_) media_->removeChangeListener(mediaListenerId_);
     if (controller_) controller_->removeListener(listenerId_);
 }
 
@@ -499,6 +519,28 @@ QCoro::Task<> ChatThreadScreen::openAttachment(ChatMessage message, ChatAttachme
     }
     if (self && failure)
         snack(chatFailureText(failure, chatAttachmentMessage(QString(), false), std::nullopt, /*attachmentSending=*/false));
+}
+
+// A voice note plays in its bubble; a delivered picture or video opens in the viewer, whose
+// one action opens it with the system; anything else opens with the system directly.
+QCoro::Task<> ChatThreadScreen::activateAttachment(ChatMessage message, ChatAttachment attachment) {
+    if (message.pending || message.failed || attachment.id.isEmpty()) co_return;
+    if (attachment.kind == ChatMessageType::audio && media_) {
+        media_->pressVoicePlayer(conversationId_, attachment);
+        co_return;
+    }
+    if ((attachment.kind == ChatMessageType::image || attachment.kind == ChatMessageType::video) && media_) {
+        QPointer<ChatThreadScreen> self(this);
+        std::function<void()> openOutside = [self, message, attachment] {
+            if (self) chatDetach(screenRun(self, self->openAttachment(message, attachment)));
+        };
+        auto media = media_;
+        auto t = media->openInViewer(this, conversationId_, attachment, std::move(openOutside));
+        const bool shown = co_await std::move(t);
+        if (shown || !self) co_return;
+    }
+    auto t = openAttachment(message, attachment);
+    co_await std::move(t);
 }
 
 QCoro::Task<> ChatThreadScreen::handleSpecialTap(ChatMessage message) {

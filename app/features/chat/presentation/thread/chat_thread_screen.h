@@ -10,6 +10,7 @@
 #include "app/core/di/provider_container.h"
 #include "app/features/chat/presentation/thread/chat_message_actions_sheet.h"
 #include "app/features/chat/presentation/thread/chat_thread_controller.h"
+#include "app/features/chat/presentation/thread/thread_media_hooks.h"
 
 class QLabel;
 class QStackedWidget;
@@ -50,6 +51,7 @@ private:
     QCoro::Task<> showFailedActions(ChatMessage message);
     QCoro::Task<> onFailedTap(ChatMessage message);
     QCoro::Task<> openAttachment(ChatMessage message, ChatAttachment attachment);
+    QCoro::Task<> activateAttachment(ChatMessage message, ChatAttachment attachment);
     QCoro::Task<> handleSpecialTap(ChatMessage message);
     QCoro::Task<> pickAndSend(ChatAttachmentSource source);
     QCoro::Task<> pickContactAndSend();
@@ -76,6 +78,8 @@ private:
     QString lastSnack_;
     bool started_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::shared_ptr<ChatThreadMediaHooks> media_;
+    int mediaListenerId_ = 0;
 };
 
 // The thread page for the route "/chat/:conversationId".

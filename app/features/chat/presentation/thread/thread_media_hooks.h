@@ -11,6 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,6 +42,24 @@ struct ChatLocationResult {
     std::optional<double> longitude;
 };
 
+enum class ChatVoiceRecorderStart { recording, permissionDenied, failed };
+
+// How a bubble draws one voice note or audio file.
+struct ChatVoicePlayerLook {
+    bool enabled = false;
+    bool playing = false;
+    bool loading = false;
+    std::optional<double> progress = 0.0;  // none: a moving bar (playing, length unknown)
+    QString timeLabel = QStringLiteral("--:--");
+};
+
+// A picture of the server as a bubble shows it.
+struct ChatRemotePicture {
+    enum class Phase { loading, failed, loaded };
+    Phase phase = Phase::failed;
+    QByteArray bytes;
+};
+
 class ChatThreadMediaHooks {
 public:
     virtual ~ChatThreadMediaHooks() = default;
@@ -60,6 +79,47 @@ public:
     // refused file ("attachment_executable_refused", "attachment_unsupported",
     // "attachment_too_large").
     virtual QCoro::Task<PickedAttachment> prepareSharedFile(QByteArray bytes, QString name, QString mime);
+
+    // Voice notes in the composer. Without a recorder, starting fails.
+    virtual QCoro::Task<ChatVoiceRecorderStart> startVoiceRecording() { co_return ChatVoiceRecorderStart::failed; }
+    virtual QCoro::Task<std::optional<ChatVoiceNote>> stopVoiceRecording() { co_return std::nullopt; }
+    virtual QCoro::Task<> cancelVoiceRecording() { co_return; }
+
+    // The composer's microphone (hold to record), or none. It reports a finished note, a text
+    // to show, and whether it records.
+    virtual QWidget* createVoiceControl(QWidget* parent, std::function<void(ChatVoiceNote)> onNote,
+                                        std::function<void(QString)> onMessage, std::function<void(bool)> onRecording) {
+        (void)parent, (void)onNote, (void)onMessage, (void)onRecording;
+        return nullptr;
+    }
+
+    // Bubbles: the voice-note player and pictures of the server.
+    virtual ChatVoicePlayerLook voicePlayerLook(const ChatAttachment& attachment, bool enabled) const {
+        (void)attachment, (void)enabled;
+        return {};
+    }
+    // Plays or pauses the note.
+    virtual void pressVoicePlayer(const QString& conversationId, const ChatAttachment& attachment) {
+        (void)conversationId, (void)attachment;
+    }
+    // Starts the download on first ask; failed without a cache.
+    virtual ChatRemotePicture remotePicture(const QString& conversationId, const QString& attachmentId) {
+        (void)conversationId, (void)attachmentId;
+        return {};
+    }
+    virtual bool hasRemotePictures() const { return false; }
+    // Told after every change of playback or of a remote picture (`layout`: sizes may change).
+    virtual int addChangeListener(std::function<void(bool layout)> listener) {
+        (void)listener;
+        return 0;
+    }
+    virtual void removeChangeListener(int id) { (void)id; }
+    // Shows a picture or video full screen; false when there is no viewer for it.
+    virtual QCoro::Task<bool> openInViewer(QWidget* context, QString conversationId, ChatAttachment attachment,
+                                           std::function<void()> openExternally) {
+        (void)context, (void)conversationId, (void)attachment, (void)openExternally;
+        co_return false;
+    }
 };
 
 inline const di::Provider<std::shared_ptr<ChatThreadMediaHooks>> chatThreadMediaHooksProvider{
