@@ -2,6 +2,7 @@
 
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/chat_home_screens.h"
+#include "app/features/chat/presentation/deal_chat/thread_deal_cards.h"
 #include "app/features/chat/presentation/home/chat_desktop_alerts.h"
 #include "app/features/chat/presentation/thread/chat_thread_pages.h"
 #include "app/features/chat/presentation/thread_header/thread_header_wiring.h"
@@ -27,6 +28,9 @@ public:
         // The conversation header in the thread page.
         out.push_back(chatThreadHeaderFactoryProvider.overrideWith(
             [](di::Ref&) -> ChatThreadHeaderFactory { return buildWiredChatThreadHeader; }));
+        // The deal cards above the thread's messages.
+        out.push_back(chatThreadTopStripFactoryProvider.overrideWith(
+            [](di::Ref&) -> ChatThreadTopStripFactory { return buildThreadDealCards; }));
     }
     void addScenes(std::vector<ScreenScene>& scenes) const override {
         addChatHomeScenes(scenes);
