@@ -104,6 +104,9 @@ private:
 };
 
 namespace detail {
+// The meeting point of a task and its time limit. GCC 12 loses a reference when a
+// shared_ptr is handed by value to a coroutine here, so coroutines get a raw pointer and
+// the race keeps itself alive (`keepAlive`) until the task has ended.
 template <class T>
 struct Race {
     std::optional<T> value;
@@ -111,6 +114,8 @@ struct Race {
     bool finished = false;  // the task ended (value or error)
     bool settled = false;   // the waiter was resumed
     std::coroutine_handle<> waiter;
+    std::shared_ptr<Race> keepAlive;  // held while the task runs
+    std::weak_ptr<Race> self;         // for the timer, which may fire after everything ended
     void settle() {
         if (settled || !waiter) return;
         settled = true;
@@ -118,8 +123,14 @@ struct Race {
     }
 };
 
+// A plain function, so the last reference goes at a point the compiler handles normally.
 template <class T>
-QCoro::Task<> runInto(QCoro::Task<T> task, std::shared_ptr<Race<T>> race) {
+void releaseRace(Race<T>* race) {
+    std::shared_ptr<Race<T>> last = std::move(race->keepAlive);
+}
+
+template <class T>
+QCoro::Task<> runInto(QCoro::Task<T> task, Race<T>* race) {
     try {
         race->value.emplace(co_await std::move(task));
     } catch (...) {
@@ -127,16 +138,17 @@ QCoro::Task<> runInto(QCoro::Task<T> task, std::shared_ptr<Race<T>> race) {
     }
     race->finished = true;
     race->settle();
+    releaseRace<T>(race);
 }
 
 template <class T>
 struct RaceAwaiter {
-    std::shared_ptr<Race<T>> race;
+    Race<T>* race;  // owned by the awaiting frame for as long as it waits
     int ms;
     bool await_ready() const noexcept { return race->finished; }
     void await_suspend(std::coroutine_handle<> h) {
         race->waiter = h;
-        std::weak_ptr<Race<T>> weak = race;
+        std::weak_ptr<Race<T>> weak = race->self;
         QTimer::singleShot(ms, [weak] {
             if (auto r = weak.lock()) r->settle();
         });
@@ -150,12 +162,15 @@ struct RaceAwaiter {
 template <class T>
 QCoro::Task<std::optional<T>> awaitWithin(QCoro::Task<T> task, int ms) {
     auto race = std::make_shared<detail::Race<T>>();
-    detail::runInto<T>(std::move(task), race);
-    if (!race->finished) co_await detail::RaceAwaiter<T>{race, ms};
-    race->settled = true;
-    if (!race->finished) co_return std::nullopt;
-    if (race->error) std::rethrow_exception(race->error);
-    co_return std::move(race->value);
+    race->self = race;
+    race->keepAlive = race;
+    detail::Race<T>* raw = race.get();
+    detail::runInto<T>(std::move(task), raw);
+    if (!raw->finished) co_await detail::RaceAwaiter<T>{raw, ms};
+    raw->settled = true;
+    if (!raw->finished) co_return std::nullopt;
+    if (raw->error) std::rethrow_exception(raw->error);
+    co_return std::optional<T>(std::move(raw->value));
 }
 
 // The same for a task without a value: true when it finished in time.

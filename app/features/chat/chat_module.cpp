@@ -3,6 +3,7 @@
 #include "app/features/chat/calls/presentation/chat_calls_wiring.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/chat_home_screens.h"
+#include "app/features/chat/presentation/deal_chat/thread_deal_cards.h"
 #include "app/features/chat/presentation/home/chat_desktop_alerts.h"
 #include "app/features/chat/presentation/media/chat_media_hooks.h"
 #include "app/features/chat/presentation/thread/chat_thread_pages.h"
@@ -35,6 +36,9 @@ public:
         addChatCallOverrides(out);
         // Pickers, voice notes, location, remote pictures and the viewers of the thread.
         out.push_back(chatThreadMediaHooksProvider.overrideWith(buildChatMediaThreadHooks));
+        // The deal cards above the thread's messages.
+        out.push_back(chatThreadTopStripFactoryProvider.overrideWith(
+            [](di::Ref&) -> ChatThreadTopStripFactory { return buildThreadDealCards; }));
     }
     void addScenes(std::vector<ScreenScene>& scenes) const override {
         addChatHomeScenes(scenes);

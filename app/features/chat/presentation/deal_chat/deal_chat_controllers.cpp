@@ -150,10 +150,51 @@ QString dealLifecycleActionName(DealLifecycleAction a) {
     return QString();
 }
 
-DocumentedItem DealChatController::markOwnership(const DocumentedItem& item) const {
+namespace {
+DocumentedItem dealChatWithOwnership(const DocumentedItem& item, const std::optional<QString>& userId) {
     DocumentedItem::Changes c;
-    c.createdByIsMe = item.isAddedBy(userId_);
+    c.createdByIsMe = item.isAddedBy(userId);
     return item.copyWith(c);
+}
+
+struct DealChatRead {
+    DealChat deal;
+    std::vector<DocumentedItem> items;
+};
+
+// The one read behind load and refresh: the deal chat, recorded in the registry, and the
+// items this device knows for it (an item the server no longer has is left out).
+QCoro::Task<DealChatRead> readDealChatWithItems(std::shared_ptr<ChatDealRepository> repository,
+                                                std::shared_ptr<ChatDealRegistry> registry, QString dealChatId,
+                                                std::optional<QString> userId) {
+    DealChatRead out;
+    auto fetchDeal = repository->fetchDealChat(dealChatId);
+    out.deal = co_await std::move(fetchDeal);
+    auto reg = registry->registerDeal(
+        out.deal.conversationId.isEmpty() ? std::nullopt : std::optional<QString>(out.deal.conversationId), out.deal.id,
+        out.deal.originConversationId);
+    co_await std::move(reg);
+    auto ids = registry->documentedItemIdsFor(dealChatId);
+    const QStringList itemIds = co_await std::move(ids);
+    for (const QString& id : itemIds) {
+        try {
+            auto fetchItem = repository->fetchDocumentedItem(id);
+            const DocumentedItem item = co_await std::move(fetchItem);
+            out.items.push_back(dealChatWithOwnership(item, userId));
+        } catch (const ChatDealException&) {
+        }
+    }
+    co_return out;
+}
+}  // namespace
+
+bool isDealUnavailableCode(const QString& code) {
+    return code == QStringLiteral("deal_unavailable") || code == QStringLiteral("deal_not_found") ||
+           code == QStringLiteral("deal_conversation_not_found");
+}
+
+DocumentedItem DealChatController::markOwnership(const DocumentedItem& item) const {
+    return dealChatWithOwnership(item, userId_);
 }
 
 QCoro::Task<> DealChatController::load() {
@@ -173,34 +214,15 @@ QCoro::Task<> DealChatController::fetch(bool showLoading) {
         setState(std::move(s));
     }
     std::weak_ptr<void> alive = aliveToken();
-    auto repository = repository_;
-    auto registry = registry_;
-    const QString dealChatId = dealChatId_;
     std::optional<QString> code;
     try {
-        auto fetchDeal = repository->fetchDealChat(dealChatId);
-        DealChat deal = co_await std::move(fetchDeal);
-        auto reg = registry->registerDeal(deal.conversationId.isEmpty() ? std::nullopt : std::optional<QString>(deal.conversationId),
-                                          deal.id, deal.originConversationId);
-        co_await std::move(reg);
-        auto ids = registry->documentedItemIdsFor(dealChatId);
-        const QStringList itemIds = co_await std::move(ids);
-        std::vector<DocumentedItem> items;
-        for (const QString& id : itemIds) {
-            try {
-                auto fetchItem = repository->fetchDocumentedItem(id);
-                DocumentedItem item = co_await std::move(fetchItem);
-                if (alive.expired()) co_return;
-                items.push_back(markOwnership(item));
-            } catch (const ChatDealException&) {
-                // An item the server no longer has is left out.
-            }
-        }
+        auto read = readDealChatWithItems(repository_, registry_, dealChatId_, userId_);
+        DealChatRead got = co_await std::move(read);
         if (alive.expired()) co_return;
         DealChatState next;
         next.status = DealChatLoadStatus::loaded;
-        next.deal = deal;
-        next.items = std::move(items);
+        next.deal = std::move(got.deal);
+        next.items = std::move(got.items);
         setState(std::move(next));
         co_return;
     } catch (const ChatDealException& e) {
@@ -209,11 +231,10 @@ QCoro::Task<> DealChatController::fetch(bool showLoading) {
         code = QStringLiteral("deal_failed");
     }
     if (alive.expired()) co_return;
+    // A failed refresh keeps what is shown.
     if (!showLoading && state().status == DealChatLoadStatus::loaded) co_return;
-    const bool unavailable = *code == QStringLiteral("deal_unavailable") || *code == QStringLiteral("deal_not_found") ||
-                             *code == QStringLiteral("deal_conversation_not_found");
     DealChatState s = state();
-    s.status = unavailable ? DealChatLoadStatus::unavailable : DealChatLoadStatus::error;
+    s.status = isDealUnavailableCode(*code) ? DealChatLoadStatus::unavailable : DealChatLoadStatus::error;
     s.errorCode = code;
     setState(std::move(s));
 }
@@ -236,10 +257,7 @@ QCoro::Task<DocumentedItem> DealChatController::reviewItem(QString itemId, Docum
     const std::optional<QString> userId = userId_;
     try {
         auto review = repository->reviewDocumentedItem(itemId, decision, reason);
-        DocumentedItem reviewed = co_await std::move(review);
-        DocumentedItem::Changes c;
-        c.createdByIsMe = reviewed.isAddedBy(userId);
-        reviewed = reviewed.copyWith(c);
+        DocumentedItem reviewed = dealChatWithOwnership(co_await std::move(review), userId);
         auto reg = registry->registerDocumentedItem(dealChatId, reviewed.id);
         co_await std::move(reg);
         if (!alive.expired()) {

@@ -113,6 +113,8 @@ QString dealActionLabel(DealLifecycleAction a);
 QString dealActionSuccessText(DealLifecycleAction a);
 QString dealActionFailureText(const std::exception_ptr& error);
 QString dealReviewFailureText(const std::exception_ptr& error);
+// "deal_unavailable", "deal_not_found" and "deal_conversation_not_found": the not-available panel.
+bool isDealUnavailableCode(const QString& code);
 // Whether a failure is the deal chat's own (which asks for a refresh afterwards).
 bool isChatDealException(const std::exception_ptr& error);
 

@@ -34,10 +34,7 @@ QCoro::Task<DocumentedItemLoad> loadDocumentedItemForReview(std::shared_ptr<Chat
         out.status = DocumentedItemLoadStatus::loaded;
     } catch (const ChatDealException& e) {
         const QString code = e.code();
-        out.status = code == QStringLiteral("deal_unavailable") || code == QStringLiteral("deal_not_found") ||
-                             code == QStringLiteral("deal_conversation_not_found")
-                         ? DocumentedItemLoadStatus::unavailable
-                         : DocumentedItemLoadStatus::error;
+        out.status = isDealUnavailableCode(code) ? DocumentedItemLoadStatus::unavailable : DocumentedItemLoadStatus::error;
     } catch (...) {
         out.status = DocumentedItemLoadStatus::error;
     }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/features/chat/presentation/thread/chat_time_labels.h"
@@ -119,7 +120,7 @@ bool listIsSpecial(const ChatMessage& m) {
 
 ChatMessageListModel::ChatMessageListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void ChatMessageListModel::setState(const ChatThreadState& state) {
+void ChatMessageListModel::applyState(const ChatThreadState& state) {
     auto next = std::make_shared<const ChatThreadState>(state);
     std::vector<ChatThreadItem> items = buildChatThreadItems(next->messages);
     const bool header = next->hasMoreOlder || next->isLoadingOlder || next->olderLoadFailed;
@@ -838,6 +839,28 @@ ChatMessageListView::ChatMessageListView(QWidget* parent)
         const ChatMessage* m = model_->messageAt(pressRow_);
         if (m && !m->pending) Q_EMIT actionsRequested(pressRow_);
     });
+    // The strip above the messages, once the list knows its container.
+    QPointer<ChatMessageListView> self(this);
+    di::ProviderScope::whenAttached(this, [self](di::ProviderContainer& container) {
+        if (!self || self->topStrip_) return;
+        const ChatThreadTopStripFactory factory = container.read(chatThreadTopStripFactoryProvider);
+        if (!factory) return;
+        self->topStrip_ = factory(container, *self->model_, self);
+        if (!self->topStrip_) return;
+        connect(self->topStrip_, &ChatThreadTopStrip::wantedHeightChanged, self, [self] {
+            if (self) self->placeTopStrip();
+        });
+        self->placeTopStrip();
+    });
+}
+
+void ChatMessageListView::placeTopStrip() {
+    const int h = topStrip_ ? topStrip_->wantedHeight() : 0;
+    setViewportMargins(0, h, 0, 0);
+    if (!topStrip_) return;
+    topStrip_->setGeometry(frameWidth(), frameWidth(), width() - 2 * frameWidth(), h);
+    topStrip_->setVisible(h > 0);
+    topStrip_->raise();
 }
 
 bool ChatMessageListView::isNearBottom() const {
@@ -977,6 +1000,7 @@ void ChatMessageListView::contextMenuEvent(QContextMenuEvent* e) {
 
 void ChatMessageListView::resizeEvent(QResizeEvent* e) {
     QListView::resizeEvent(e);
+    if (topStrip_) placeTopStrip();
     if (viewport()->width() != lastWidth_) {
         lastWidth_ = viewport()->width();
         delegate_->clearCaches();

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QListView>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/core/di/provider_container.h"
 #include "app/features/chat/presentation/thread/chat_link_text.h"
 #include "app/features/chat/presentation/thread/chat_thread_items.h"
 #include "app/features/chat/presentation/thread/chat_thread_state.h"
@@ -30,7 +32,10 @@ public:
     explicit ChatMessageListModel(QObject* parent = nullptr);
 
     // Takes the thread's state; rows are inserted, changed or reset as the list moved.
-    void setState(const ChatThreadState& state);
+    void setState(const ChatThreadState& state) {
+        applyState(state);
+        Q_EMIT stateChanged();
+    }
     void setOwnTest(std::function<bool(const ChatMessage&)> isOwn) { isOwn_ = std::move(isOwn); }
     void setReactionsEnabled(bool on) { reactionsEnabled_ = on; }
     void setLedgerWords(std::function<std::vector<LedgerWord>(const QString&)> f) { ledgerWords_ = std::move(f); }
@@ -51,7 +56,12 @@ public:
     bool reactionsEnabled() const { return reactionsEnabled_; }
     std::vector<LedgerWord> ledgerWordsOf(const QString& text) const { return ledgerWords_ ? ledgerWords_(text) : std::vector<LedgerWord>{}; }
 
+Q_SIGNALS:
+    // After every new state (the strip above the messages follows the conversation).
+    void stateChanged();
+
 private:
+    void applyState(const ChatThreadState& state);
     std::shared_ptr<const ChatThreadState> state_ = std::make_shared<ChatThreadState>();
     std::vector<ChatThreadItem> items_;
     bool header_ = false;
@@ -60,6 +70,21 @@ private:
     bool reactionsEnabled_ = true;
     std::shared_ptr<ChatThreadMediaHooks> media_;
 };
+
+// The strip shown above the messages (the deal cards), built by its own module through the
+// factory below; without one the list has none. It reports the height it wants.
+class ChatThreadTopStrip : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    virtual int wantedHeight() const = 0;
+Q_SIGNALS:
+    void wantedHeightChanged();
+};
+using ChatThreadTopStripFactory =
+    std::function<ChatThreadTopStrip*(di::ProviderContainer&, const ChatMessageListModel&, QWidget* parent)>;
+inline const di::Provider<ChatThreadTopStripFactory> chatThreadTopStripFactoryProvider{
+    "chatThreadTopStripFactoryProvider", [](di::Ref&) -> ChatThreadTopStripFactory { return {}; }};
 
 // What a point of a row is.
 struct ChatRowHit {
@@ -181,6 +206,8 @@ protected:
 
 private:
     void endSwipe(bool fire);
+    void placeTopStrip();
+    QPointer<ChatThreadTopStrip> topStrip_;
 
     ChatMessageListModel* model_;
     ChatMessageDelegate* delegate_;
