@@ -37,17 +37,20 @@ public:
             throw std::runtime_error("upload failed");
         }
         auto t = MockVaultRepository::addPaper(std::move(p));
-        co_return co_await std::move(t);
+        VaultItem item = co_await std::move(t);
+        co_return item;
     }
     QCoro::Task<VaultItem> setExpiry(QString id, std::optional<QDate> d) override {
         if (failExpiry) throw std::runtime_error("expiry failed");
         auto t = MockVaultRepository::setExpiry(id, d);
-        co_return co_await std::move(t);
+        VaultItem item = co_await std::move(t);
+        co_return item;
     }
     QCoro::Task<std::vector<VaultDuplicate>> duplicates(QStringList h) override {
         if (failDuplicates) throw std::runtime_error("no");
         auto t = MockVaultRepository::duplicates(h);
-        co_return co_await std::move(t);
+        std::vector<VaultDuplicate> found = co_await std::move(t);
+        co_return found;
     }
 };
 

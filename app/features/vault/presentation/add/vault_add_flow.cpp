@@ -193,7 +193,9 @@ QCoro::Task<VaultSaveOutcome> vaultSaveDraft(std::shared_ptr<VaultRepository> re
     p.sha256 = draft.sha256;
     p.onProgress = std::move(onProgress);
     auto add = repo->addPaper(std::move(p));
-    VaultSaveOutcome out{co_await std::move(add), false};
+    const VaultItem added = co_await std::move(add);
+    VaultSaveOutcome out;
+    out.item = added;
     if (endDate) {
         try {
             auto t = repo->setExpiry(out.item.id, endDate);
