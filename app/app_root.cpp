@@ -308,6 +308,7 @@ bool startApplication(QWidget* view, const QStringList& arguments) {
         ClientErrorReporter::report(error, context, ClientErrorReporter::Kind::Framework);
     });
     // The app's look from the very first frame, the start frame included.
+    applyApplicationPalette(AppThemeMode::dark);
     applyAppTheme(view, AppThemeMode::dark);
     view->setAutoFillBackground(true);
     auto* layout = view->layout() ? view->layout() : new QVBoxLayout(view);

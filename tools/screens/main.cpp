@@ -11,6 +11,7 @@
 #include "app/core/bootstrap/app_composition.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/theme/app_theme.h"
 #include "tools/screens/component_gallery.h"
 
 namespace {
@@ -23,6 +24,9 @@ std::vector<GalleryShot> moduleShots(std::shared_ptr<di::ProviderContainer> cont
         shots.push_back({scene.name, scene.width, scene.height,
                          [build, container] {
                              auto* host = new QWidget;
+                             // The look the application root gives its window; a page with
+                             // a look of its own (a light chat page) applies it itself.
+                             applyAppTheme(host, AppThemeMode::dark);
                              di::ProviderScope::attach(host, container.get());
                              QWidget* page = build(*container);
                              page->setParent(host);
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "cannot create " << out << "\n";
         return 1;
     }
+    applyApplicationPalette(AppThemeMode::dark);
     int written = 0;
     for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
         RuntimeLocalizations::use(lang);

@@ -1,5 +1,6 @@
 #include "app/core/theme/app_theme.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include "app/core/theme/app_colors.h"
@@ -105,4 +106,12 @@ void applyAppTheme(QWidget* scope, AppThemeMode mode) {
     scope->setStyleSheet(theme.styleSheet());
     scope->setAutoFillBackground(true);
     scope->update();
+}
+
+void applyApplicationPalette(AppThemeMode mode) {
+    // A widget's own sheet (a coloured label, a styled button) then sets only the roles it
+    // names and keeps inheriting the rest from its page, instead of freezing the palette it
+    // had when first polished (often before it was placed on a light or dark page).
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
+    QApplication::setPalette(AppTheme::forMode(mode).toQPalette());
 }

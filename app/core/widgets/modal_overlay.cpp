@@ -83,7 +83,7 @@ void ModalOverlay::paintEvent(QPaintEvent*) {
 
 void ModalOverlay::mousePressEvent(QMouseEvent* event) {
     if (!panel_ || !panel_->geometry().contains(event->position().toPoint())) {
-        dismiss();
+        if (dismissible_) dismiss();
         return;
     }
     QWidget::mousePressEvent(event);
@@ -91,7 +91,7 @@ void ModalOverlay::mousePressEvent(QMouseEvent* event) {
 
 void ModalOverlay::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        dismiss();
+        if (dismissible_) dismiss();
         return;
     }
     QWidget::keyPressEvent(event);

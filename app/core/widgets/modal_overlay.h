@@ -27,6 +27,10 @@ public:
     QWidget* panel() const { return panel_; }
     QColor barrierColor() const { return barrier_; }
     void open();
+    // A surface that must end through its own buttons (a payment being confirmed): taps on
+    // the barrier and Escape are ignored. Closing with the window still ends it.
+    void setDismissible(bool dismissible) { dismissible_ = dismissible; }
+    bool isDismissible() const { return dismissible_; }
 
     void close(const QVariant& value);
     void dismiss();
@@ -60,5 +64,6 @@ private:
     QPointer<QWidget> panel_;
     qreal maxHeightFraction_ = 1.0;
     bool finished_ = false;
+    bool dismissible_ = true;
     di::QueuedResult<std::optional<QVariant>> result_;
 };

@@ -12,6 +12,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/contracts/presentation/controllers/contract_center_controller.h"
+#include "app/features/contracts/presentation/screens/contract_detail_screen.h"
 #include "app/features/contracts/presentation/screens/contract_link_screen.h"
 #include "app/features/contracts/presentation/screens/contracts_home_screen.h"
 #include "app/features/contracts/presentation/screens/create_contract_screen.h"
@@ -97,6 +98,12 @@ public:
         });
         registry.setScreen(QStringLiteral("CreateContractScreen"), [](const PageRequest&) -> QWidget* {
             return new ContractScopedPage(QStringLiteral("CreateContractPage"), [](di::ProviderContainer& c) { return buildCreateContractScreen(c); });
+        });
+        registry.setScreen(QStringLiteral("ContractDetailScreen"), [](const PageRequest& request) -> QWidget* {
+            const QString id = request.arg(QStringLiteral("contractId")).toString();
+            const std::optional<Contract> initial = request.extraAs<Contract>();
+            return new ContractScopedPage(QStringLiteral("ContractDetailPage"),
+                                          [id, initial](di::ProviderContainer& c) { return buildContractDetailScreen(c, id, initial); });
         });
         registry.setScreen(QStringLiteral("ContractLinkScreen"), [](const PageRequest& request) -> QWidget* {
             const QString token = request.arg(QStringLiteral("token")).toString();

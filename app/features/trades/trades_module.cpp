@@ -101,6 +101,13 @@ public:
                  t.amendmentProposedAmount = QStringLiteral("110000");
                  t.amendmentReason = QStringLiteral("The screen has a scratch");
              }},
+            {"trade_detail_dispute_open_seller", TradeStatus::disputed, "seller",
+             [now](Trade& t) {
+                 t.disputeId = QStringLiteral("dispute-demo");
+                 t.disputeStatus = QStringLiteral("OPEN");
+                 t.disputeType = QStringLiteral("QUALITY");
+                 t.disputeSellerDeadline = now.addSecs(30 * 3600);
+             }},
             {"trade_detail_dispute_decided_buyer", TradeStatus::disputed, "buyer",
              [](Trade& t) { t.rawStatus = QStringLiteral("Resolved"); }},
             {"trade_detail_completed_seller", TradeStatus::completed, "seller",

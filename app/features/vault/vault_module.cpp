@@ -1,16 +1,23 @@
 #include "app/features/vault/vault_module.h"
 
-#include <QBuffer>
 #include <QEvent>
-#include <QImage>
-#include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/core/config/app_config.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/theme/app_theme.h"
+#include "app/features/vault/data/vault_providers.h"
+#include "app/features/vault/data/vault_thumb_providers.h"
+#include "app/features/vault/presentation/lock/vault_lock.h"
+#include "app/features/vault/presentation/lock/vault_lock_gate.h"
+#include "app/features/vault/presentation/screens/vault_folder_screen.h"
+#include "app/features/vault/presentation/screens/vault_home_screen.h"
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
-#include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/add/vault_add_flow.h"
 #include "app/features/vault/presentation/add/vault_batch_save.h"
 #include "app/features/vault/presentation/add/vault_note_screen.h"
@@ -20,13 +27,11 @@
 #include "app/features/vault/presentation/share/vault_share.h"
 
 namespace {
-// --- papers in and out: item screen, scenes ---
-
-// A page that builds its screen once it finds its container.
-class VaultIoScopedPage : public QWidget {
+// Builds its screen once it can see the container of the tree it was put into.
+class VaultScopedPage : public QWidget {
 public:
     using Build = std::function<QWidget*(di::ProviderContainer&)>;
-    VaultIoScopedPage(QString name, Build build) : build_(std::move(build)) {
+    VaultScopedPage(QString name, Build build) : build_(std::move(build)) {
         setObjectName(std::move(name));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -48,6 +53,45 @@ private:
     bool built_ = false;
 };
 
+void vaultAddScreen(ScreenRegistry& screens, const char* page,
+                    std::function<QWidget*(di::ProviderContainer&, const PageRequest&)> build) {
+    const QString name = QString::fromLatin1(page);
+    screens.setScreen(name, [name, build](const PageRequest& request) -> QWidget* {
+        return new VaultScopedPage(name + QStringLiteral("Page"),
+                                   [build, request](di::ProviderContainer& c) { return build(c, request); });
+    });
+}
+
+// A few papers so the dev vault has something to show, move and delete.
+std::shared_ptr<VaultRepository> vaultDevSample() {
+    auto repo = std::make_shared<MockVaultRepository>();
+    const auto add = [&repo](const QString& title, const QString& type, std::optional<QString> folder, int size) {
+        VaultNewPaper p;
+        p.bytes = QByteArray(size, 'x');
+        p.contentType = type;
+        p.title = title;
+        p.folderId = std::move(folder);
+        p.source = QStringLiteral("FILE");
+        repo->addPaper(std::move(p));
+    };
+    add(QStringLiteral("بطاقة الرقم القومي"), QStringLiteral("image/jpeg"), QStringLiteral("f-PERSONAL"), 182000);
+    add(QStringLiteral("جواز السفر"), QStringLiteral("application/pdf"), QStringLiteral("f-PERSONAL"), 940000);
+    add(QStringLiteral("عقد الإيجار"), QStringLiteral("application/pdf"), std::nullopt, 412000);
+    add(QStringLiteral("فاتورة الكهرباء"), QStringLiteral("image/png"), std::nullopt, 96000);
+    return repo;
+}
+
+QWidget* vaultScenePage(QWidget* content) {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(content);
+    applyAppTheme(page, AppThemeMode::dark);
+    page->setAutoFillBackground(true);
+    return page;
+}
+
+// --- papers in and out: scenes ---
 QByteArray vaultIoSamplePicture() {
     QImage img(640, 400, QImage::Format_RGB32);
     img.fill(QColor(0x2E, 0x5E, 0x8C));
@@ -96,17 +140,51 @@ class VaultModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("vault"); }
 
-    void registerScreens(ScreenRegistry& registry) const override {
+    void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
+        if (vaultUsesMock(config))
+            out.push_back(vaultRepositoryProvider.overrideWith([](di::Ref&) { return vaultDevSample(); }));
+    }
+
+    void registerScreens(ScreenRegistry& screens) const override {
+        screens.setWrapper(QStringLiteral("VaultLockGate"),
+                           [](QWidget* child, const PageRequest&) -> QWidget* { return new VaultLockGate(child); });
+        vaultAddScreen(screens, "VaultScreen",
+                       [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new VaultScreen(c); });
+        vaultAddScreen(screens, "VaultFolderScreen", [](di::ProviderContainer& c, const PageRequest& r) -> QWidget* {
+            return new VaultFolderScreen(c, r.arg(QStringLiteral("folderId")).toString(), r.extraAs<VaultFolder>());
+        });
         // --- papers in and out ---
-        registry.setScreen(QStringLiteral("VaultItemScreen"), [](const PageRequest& r) -> QWidget* {
+        screens.setScreen(QStringLiteral("VaultItemScreen"), [](const PageRequest& r) -> QWidget* {
             const QString id = r.arg(QStringLiteral("itemId")).toString();
             const std::optional<VaultItem> item = r.extraAs<VaultItem>();
-            return new VaultIoScopedPage(QStringLiteral("VaultItemScreen"),
+            return new VaultScopedPage(QStringLiteral("VaultItemScreen"),
                                          [id, item](di::ProviderContainer& c) { return new VaultItemScreen(c, id, item); });
         });
     }
 
+    void addSignOutSteps(std::vector<SignOutStep>& steps) const override {
+        steps.push_back({QStringLiteral("vault thumbnails"), [](di::ProviderContainer& c) -> QCoro::Task<void> {
+                             c.read(vaultThumbCacheProvider)->wipe();
+                             c.read(vaultUnlockedProvider.notifier)->lock();
+                             co_return;
+                         }});
+    }
+
     void addScenes(std::vector<ScreenScene>& out) const override {
+        out.push_back({QStringLiteral("vault_home"), 420, 760, [](di::ProviderContainer& c) -> QWidget* {
+                           return vaultScenePage(new VaultScreen(c));
+                       }});
+        out.push_back({QStringLiteral("vault_folder_list"), 420, 760, [](di::ProviderContainer& c) -> QWidget* {
+                           return vaultScenePage(new VaultFolderScreen(c, QStringLiteral("f-PERSONAL"), std::nullopt));
+                       }});
+        out.push_back({QStringLiteral("vault_locked"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
+                           c.read(vaultRepositoryProvider)->setLock(true, QStringLiteral("WALLET_PIN"), std::nullopt);
+                           c.read(vaultLockProvider.notifier)->reload();
+                           return vaultScenePage(new VaultLockGate(c, new QWidget));
+                       }});
+        out.push_back({QStringLiteral("vault_trash"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
+                           return vaultScenePage(new VaultTrashScreen(c, {}));
+                       }});
         // --- papers in and out ---
         out.push_back({QStringLiteral("vault_add_sheet"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
                            return vaultIoSheetScene(buildVaultAddSheet(nullptr));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QWidget>
 
 #include "app/core/widgets/modal_overlay.h"
@@ -63,4 +64,33 @@ TEST(ModalOverlay, AwaitingAnOverlayThatIsGoneGivesNothingAtOnce) {
     EXPECT_FALSE(watch.value.has_value());
 }
 
+}  // namespace
+
+namespace {
+// A surface that must end through its own buttons ignores the barrier and Escape, and still
+// ends when its window goes.
+TEST(ModalOverlay, NonDismissibleIgnoresBarrierTapsAndEscape) {
+    for (bool dismissible : {true, false}) {
+        SCOPED_TRACE(dismissible);
+        auto* window = new QWidget;
+        window->resize(400, 300);
+        QPointer<ModalOverlay> overlay = new ModalOverlay(window, ModalOverlay::Placement::center, Qt::black);
+        auto* panel = new QWidget;
+        panel->setFixedSize(100, 100);
+        overlay->setPanel(panel);
+        overlay->setDismissible(dismissible);
+        window->show();
+        overlay->open();
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(overlay->isFinished(), dismissible);
+        if (!dismissible) {
+            QTest::keyClick(overlay, Qt::Key_Escape);
+            EXPECT_FALSE(overlay->isFinished());
+            overlay->close(1);
+            EXPECT_TRUE(overlay->isFinished());
+        }
+        delete window;
+        EXPECT_TRUE(test_support::spinUntil([&] { return overlay.isNull(); }, 2000));
+    }
+}
 }  // namespace

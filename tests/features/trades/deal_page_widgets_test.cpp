@@ -161,4 +161,123 @@ TEST(InspectionReturnCard, WordingByWhoConfirmsAndTheLegLine) {
     EXPECT_FALSE(child<QPushButton>(sellerSide, "tradeInspectionReturnConfirm")->isEnabled());  // busy
 }
 
+
+class ImagesRepository : public MockDealV2Repository {
+public:
+    std::vector<TradeProductImage> images;
+    std::optional<QString> uploadFailure;
+    int uploads = 0;
+    int loads = 0;
+    QCoro::Task<std::vector<TradeProductImage>> fetchProductMedia(QString) override {
+        ++loads;
+        co_return std::vector<TradeProductImage>(images);
+    }
+    QCoro::Task<TradeProductImage> uploadProductImage(QString, QByteArray, QString name, QString) override {
+        ++uploads;
+        if (uploadFailure) throw DealV2Exception(*uploadFailure);
+        TradeProductImage image{QStringLiteral("m") + QString::number(images.size()), 0, QStringLiteral("https://cdn.example/") + name};
+        images.push_back(image);
+        co_return image;
+    }
+};
+
+class OnePhoto : public TradeInspectionMediaPicker {
+public:
+    bool cancel = false;
+    int opened = 0;
+    QCoro::Task<std::optional<PickedTradeInspectionMedia>> capture(TradeInspectionMediaType) override {
+        ++opened;
+        if (cancel) co_return std::nullopt;
+        co_return PickedTradeInspectionMedia{QStringLiteral("shot.jpg"), QStringLiteral("image/jpeg"), 3, "abc"};
+    }
+};
+
+QString addButtonText(QWidget& section) {
+    auto* b = section.findChild<QPushButton*>(QStringLiteral("productImagesAdd"));
+    return b ? b->text() : QStringLiteral("<none>");
+}
+
+// Who sees the card, the counted button, the cap of five and the upload's outcomes.
+TEST(ProductImages, SellerAddsUpToFiveAndFailuresSaySo) {
+    WidgetsInEnglish en;
+    auto repo = std::make_shared<ImagesRepository>();
+    auto camera = std::make_shared<OnePhoto>();
+    QStringList snacks;
+    const auto snack = [&snacks](const QString& t) { snacks << t; };
+
+    ProductImagesSection buyer(QStringLiteral("t-1"), false, repo, camera, snack);
+    ASSERT_TRUE(spinUntil([&] { return !buyer.loading(); }));
+    EXPECT_TRUE(buyer.isHidden());  // nothing to show and nothing to add
+
+    ProductImagesSection seller(QStringLiteral("t-1"), true, repo, camera, snack);
+    ASSERT_TRUE(spinUntil([&] { return !seller.loading(); }));
+    EXPECT_FALSE(seller.isHidden());
+    EXPECT_TRUE(addButtonText(seller).endsWith(QStringLiteral("Add product images")));
+
+    camera->cancel = true;
+    runTask(seller.addImage());
+    EXPECT_EQ(repo->uploads, 0);
+    EXPECT_TRUE(snacks.isEmpty());
+    EXPECT_FALSE(seller.uploading());
+
+    camera->cancel = false;
+    runTask(seller.addImage());
+    EXPECT_EQ(seller.images().size(), 1u);  // the server's list, read again
+    EXPECT_TRUE(addButtonText(seller).endsWith(QStringLiteral("Add an image (1/5)")));
+
+    repo->uploadFailure = QStringLiteral("product_upload_denied");
+    runTask(seller.addImage());
+    EXPECT_EQ(seller.images().size(), 1u);
+    ASSERT_EQ(snacks.size(), 1);
+    EXPECT_EQ(snacks.last(), QStringLiteral("Could not upload the image"));
+
+    repo->uploadFailure.reset();
+    for (int i = 0; i < 4; ++i) runTask(seller.addImage());
+    EXPECT_EQ(seller.images().size(), 5u);
+    auto* add = seller.findChild<QPushButton*>(QStringLiteral("productImagesAdd"));
+    ASSERT_TRUE(add);
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_TRUE(add->text().endsWith(QStringLiteral("Add an image (5/5)")));
+    const int opened = camera->opened;
+    runTask(seller.addImage());
+    EXPECT_EQ(camera->opened, opened);  // no camera at five
+    EXPECT_EQ(snacks.last(), QStringLiteral("You can add up to five images"));
+}
+
+class TimelineRepository : public MockDealV2Repository {
+public:
+    std::vector<TradeTimelineEvent> events;
+    QCoro::Task<std::vector<TradeTimelineEvent>> fetchTimeline(QString) override { co_return std::vector<TradeTimelineEvent>(events); }
+};
+
+TEST(DealTimeline, RowsLabelsTimesAndTheLastRow) {
+    WidgetsInEnglish en;
+    auto repo = std::make_shared<TimelineRepository>();
+    DealTimelineSection empty(QStringLiteral("t-1"), repo);
+    ASSERT_TRUE(spinUntil([&] { return !empty.loading(); }));
+    EXPECT_TRUE(empty.isHidden());
+
+    repo->events = {{QStringLiteral("TRADE_CREATED"), QDateTime::currentDateTime()},
+                    {QStringLiteral("SOMETHING_NEW"), std::nullopt},
+                    {QStringLiteral("ESCROW_DISPUTED"), QDateTime::currentDateTime()}};
+    DealTimelineSection section(QStringLiteral("t-1"), repo);
+    ASSERT_TRUE(spinUntil([&] { return !section.loading(); }));
+    EXPECT_FALSE(section.isHidden());
+    QStringList labels;
+    std::vector<int> times, lines;
+    for (int i = 0; i < 3; ++i) {
+        QWidget* row = section.findChild<QWidget*>(QStringLiteral("dealTimelineRow") + QString::number(i));
+        ASSERT_TRUE(row) << i;
+        labels << row->findChild<QLabel*>(QStringLiteral("dealTimelineLabel"))->text();
+        times.push_back(int(row->findChildren<QLabel*>(QStringLiteral("dealTimelineTime")).size()));
+        lines.push_back(int(row->findChildren<QFrame*>(QStringLiteral("dealTimelineLine")).size()));
+    }
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Deal created"), QStringLiteral("Deal event"), QStringLiteral("A dispute was opened on the deal")}));
+    EXPECT_EQ(times, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(lines, (std::vector<int>{1, 1, 0}));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_EQ(DealTimelineSection::labelFor(QStringLiteral("SOMETHING_NEW")), QStringLiteral("حدثٌ في الصفقة"));
+    RuntimeLocalizations::use(QStringLiteral("en"));
+}
+
 }  // namespace

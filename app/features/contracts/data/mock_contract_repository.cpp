@@ -59,6 +59,54 @@ MockContractRepository::MockContractRepository() {
                  QStringLiteral("Service contract\n\nSample text for preview in the development environment.")),
              {ContractSignature{ContractPartyRole::partyA, std::nullopt, kMockPartyAPhone}}};
     records_.push_back(std::move(r));
+
+    // An active contract whose value still waits to be paid into escrow by the user.
+    Contract active;
+    active.id = QStringLiteral("contract-demo-3");
+    active.contractNumber = QStringLiteral("KC-2026-000103");
+    active.title = tr2(QStringLiteral("توريد ٢٠٠ علبة تغليف مطبوعة"), QStringLiteral("Supply of 200 printed packaging boxes"));
+    active.status = ContractStatus::active;
+    active.templateCode = QStringLiteral("SUPPLY");
+    active.templateName = templates_[1].nameAr;
+    active.amountMinor = QStringLiteral("1250000");
+    active.signaturesCount = 2;
+    active.signaturesRequired = 2;
+    active.partyAId = kMockUserId;
+    active.partyAPhone = kMockPartyAPhone;
+    active.partyAName = QStringLiteral("أحمد محمود");
+    active.partyBId = kMockOtherId;
+    active.partyBPhone = QStringLiteral("+201000000222");
+    active.partyBName = QStringLiteral("KX-517204");
+    active.createdAt = QDateTime(QDate(2026, 8, 2), QTime(0, 0), Qt::LocalTime);
+    records_.push_back(Record{active,
+                           tr2(QStringLiteral("عقد توريد\n\nيورّد الطرف الثاني ٢٠٠ علبة تغليف مطبوعة وفق العينة المعتمدة خلال ١٤ يومًا."),
+                               QStringLiteral("Supply contract\n\nThe second party supplies 200 printed packaging boxes to the approved sample within 14 days.")),
+                           {ContractSignature{ContractPartyRole::partyA, std::nullopt, kMockPartyAPhone},
+                            ContractSignature{ContractPartyRole::partyB, std::nullopt, QStringLiteral("+201000000222")}}});
+}
+
+QString MockContractRepository::shownId(const QString& id) const {
+    if (id == kMockUserId && me_) {
+        const QString mine = me_().first;
+        if (!mine.isEmpty()) return mine;
+    }
+    return id;
+}
+
+QString MockContractRepository::shownPhone(const QString& phone) const {
+    if (phone == kMockPartyAPhone && me_) {
+        const QString mine = me_().second;
+        if (!mine.isEmpty()) return mine;
+    }
+    return phone;
+}
+
+Contract MockContractRepository::shown(Contract c) const {
+    if (c.partyAId) c.partyAId = shownId(*c.partyAId);
+    if (c.partyBId) c.partyBId = shownId(*c.partyBId);
+    if (c.partyAPhone) c.partyAPhone = shownPhone(*c.partyAPhone);
+    if (c.partyBPhone) c.partyBPhone = shownPhone(*c.partyBPhone);
+    return c;
 }
 
 MockContractRepository::Record& MockContractRepository::record(const QString& id) {
@@ -77,26 +125,41 @@ QCoro::Task<std::vector<ContractTemplate>> MockContractRepository::fetchTemplate
 
 QCoro::Task<std::vector<Contract>> MockContractRepository::fetchContracts() {
     std::vector<Contract> out;
-    for (const Record& r : records_) out.push_back(r.contract);
+    for (const Record& r : records_) out.push_back(shown(r.contract));
     co_return out;
 }
 
 QCoro::Task<ContractDetail> MockContractRepository::fetchContract(QString id) {
     const Record& r = record(id);
     ContractDetail d;
-    d.contract = r.contract;
-    d.creatorId = kMockUserId;
+    d.contract = shown(r.contract);
+    d.creatorId = shownId(kMockUserId);
     d.body = r.body;
-    d.signatures = r.signatures;
+    for (ContractSignature s : r.signatures) {
+        if (s.signerPhone) s.signerPhone = shownPhone(*s.signerPhone);
+        d.signatures.push_back(s);
+    }
     ContractParty a;
     a.role = ContractPartyRole::partyA;
     a.displayName = ContractCopy::mockMe();
-    a.phone = r.contract.partyAPhone;
+    a.phone = d.contract.partyAPhone;
+    a.userId = d.contract.partyAId;
     ContractParty b;
     b.role = ContractPartyRole::partyB;
     b.displayName = ContractCopy::mockOtherParty();
-    b.phone = r.contract.partyBPhone;
+    b.phone = d.contract.partyBPhone;
+    b.userId = d.contract.partyBId;
+    b.verified = true;
     d.parties = {a, b};
+    if (r.contract.status == ContractStatus::active) {
+        d.milestones = {ContractMilestone{QStringLiteral("ms-1"), 1, tr2(QStringLiteral("العيّنة المعتمدة"), QStringLiteral("Approved sample")),
+                                          QStringLiteral("250000"), QStringLiteral("APPROVED")},
+                        ContractMilestone{QStringLiteral("ms-2"), 2, tr2(QStringLiteral("التوريد الكامل"), QStringLiteral("Full delivery")),
+                                          QStringLiteral("1000000"), QStringLiteral("PENDING")}};
+        d.auditLog = {ContractAuditEvent{QStringLiteral("CREATED"), r.contract.createdAt},
+                      ContractAuditEvent{QStringLiteral("SIGNED"), r.contract.createdAt}};
+        d.deliveryType = QStringLiteral("PHYSICAL");
+    }
     co_return d;
 }
 
@@ -202,6 +265,7 @@ QCoro::Task<WitnessServiceInfo> MockContractRepository::fetchWitnessService() {
 
 QCoro::Task<CertifiedWitnessRequest> MockContractRepository::requestCertifiedWitness(QString id) {
     record(id);
+    if (deals_) deals_->open(QStringLiteral("trade-demo-witness-fee"), QStringLiteral("9900"));
     co_return CertifiedWitnessRequest{QStringLiteral("trade-demo-witness-fee"), QStringLiteral("9900"), ContractCopy::mockAccreditedWitness()};
 }
 
@@ -239,6 +303,7 @@ QCoro::Task<std::optional<QString>> MockContractRepository::ensureEscrow(QString
     if (r.contract.tradeId) co_return std::optional<QString>(r.contract.tradeId);
     if (r.contract.status == ContractStatus::active && r.contract.amountMinor && !r.contract.amountMinor->isEmpty()) {
         r.contract.tradeId = QStringLiteral("trade-demo-escrow-") + r.contract.id;
+        if (deals_) deals_->open(*r.contract.tradeId, *r.contract.amountMinor);
         co_return std::optional<QString>(r.contract.tradeId);
     }
     co_return std::nullopt;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "app/features/contracts/data/contract_escrow_deals.h"
 #include "app/features/contracts/data/contract_repository.h"
 
 // Sample templates and contracts in memory, for the development environment only.
@@ -11,6 +15,12 @@ public:
     static constexpr const char* kShareTokenPrefix = "mock-share-";
 
     MockContractRepository();
+
+    // The signed-in user (id, phone) stands where the samples name their own user.
+    using SignedInUser = std::function<std::pair<QString, QString>()>;
+    void useSignedInUser(SignedInUser me) { me_ = std::move(me); }
+    // Escrow and fee deals the samples open are kept there.
+    void useEscrowDeals(std::shared_ptr<MockContractEscrowDeals> deals) { deals_ = std::move(deals); }
 
     QCoro::Task<std::vector<ContractTemplate>> fetchTemplates() override;
     QCoro::Task<std::vector<Contract>> fetchContracts() override;
@@ -45,8 +55,13 @@ private:
     // Throws CONTRACT_NOT_FOUND.
     Record& record(const QString& id);
     static QString stripPrefix(QString token);
+    Contract shown(Contract c) const;
+    QString shownId(const QString& id) const;
+    QString shownPhone(const QString& phone) const;
 
     std::vector<ContractTemplate> templates_;
     std::vector<Record> records_;  // newest first
     int counter_ = 1;
+    SignedInUser me_;
+    std::shared_ptr<MockContractEscrowDeals> deals_;
 };

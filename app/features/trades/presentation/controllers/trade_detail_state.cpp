@@ -12,6 +12,7 @@
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
 #include "app/features/trades/presentation/controllers/trade_detail_texts.h"
+#include "app/features/trades/presentation/disputes/dispute_opening.h"
 #include "app/features/wallet/data/deposit_repository.h"
 #include "app/features/wallet/data/wallet_auth_repository.h"
 #include "app/platform/file_picker.h"
@@ -1241,4 +1242,25 @@ QCoro::Task<void> TradeDetailScreenState::fundByCardSteps() {
     }
     if (!self) co_return;
     if (failureText) ui_->showSnack(*failureText);
+}
+
+QCoro::Task<void> TradeDetailScreenState::openDisputeWith(DisputeWizardResult answers) {
+    QPointer<TradeDetailScreenState> self(this);
+    DisputeOpeningDeps deps{deps_.center, deps_.trades, deps_.dealV2};
+    TradeDetailUi* ui = ui_;
+    DisputePageHooks hooks;
+    hooks.snack = [self, ui](const QString& text) {
+        if (self) ui->showSnack(text);
+    };
+    hooks.setBusy = [self](bool busy) {
+        if (self) self->setBusy(busy);
+    };
+    hooks.store = [self](const Trade& opened) {
+        if (!self) return;
+        ++self->sequence_;  // an older load still in flight must not replace this
+        self->store(self->withEffectiveRole(opened, self->userPhone()));
+        Q_EMIT self->changed();
+    };
+    auto open = openDisputeWithEvidence(std::move(deps), tradeId_, std::move(answers), QPointer<QObject>(this), std::move(hooks));
+    co_await std::move(open);
 }

@@ -13,6 +13,7 @@
 #include "app/features/trades/data/trade_inspection_repository.h"
 #include "app/features/trades/data/trade_media_picker.h"
 #include "app/features/trades/data/trade_repository.h"
+#include "app/features/trades/domain/dispute_rules.h"
 #include "app/features/trades/presentation/controllers/deal_page_content.h"
 
 #include <QDate>
@@ -203,6 +204,8 @@ public:
     QCoro::Task<void> refundOverdue();
     QCoro::Task<void> extendDelivery();
     QCoro::Task<void> chooseFundingSource();
+    // The dispute wizard's answers: opens the dispute, then sends its photos to it.
+    QCoro::Task<void> openDisputeWith(DisputeWizardResult answers);
     QCoro::Task<void> fundFromWallet(TradeFundingSource source);
     QCoro::Task<void> fundByCard();
     bool moneyFlowRunning() const { return moneyFlow_; }

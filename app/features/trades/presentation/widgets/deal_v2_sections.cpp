@@ -6,6 +6,8 @@
 #include "app/core/json/json_value.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
+#include "app/core/money/display_formats.h"
+#include "app/features/trades/presentation/widgets/deal_cards.h"
 #include "app/core/network/server_refusals.h"
 #include "app/features/trades/domain/trade_exception.h"
 #include "app/features/trades/presentation/controllers/deal_page_content.h"
@@ -14,6 +16,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QPixmap>
 
 namespace {
 
@@ -34,11 +37,38 @@ QString formatNoGroups(const std::optional<MinorUnits>& value) {
 }  // namespace
 
 ProductImagesSection::ProductImagesSection(QString tradeId, bool canAdd, std::shared_ptr<DealV2Repository> repository,
-                                           QWidget* parent)
-    : QWidget(parent), tradeId_(std::move(tradeId)), canAdd_(canAdd), repository_(std::move(repository)), label_(makeLabel(this)) {
+                                           std::shared_ptr<TradeInspectionMediaPicker> picker, Snack snack,
+                                           ThumbnailLoader thumbnails, QWidget* parent)
+    : QWidget(parent),
+      tradeId_(std::move(tradeId)),
+      canAdd_(canAdd),
+      repository_(std::move(repository)),
+      picker_(std::move(picker)),
+      snack_(std::move(snack)),
+      thumbnails_(std::move(thumbnails)) {
     setObjectName(QStringLiteral("productImagesSection"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     render();
     load();
+}
+
+QString ProductImagesSection::addLabel(int count) {
+    if (count == 0) return tr2(QStringLiteral("أضف صور المنتج"), QStringLiteral("Add product images"));
+    const QString n = QString::number(count);
+    return tr2(QStringLiteral("أضف صورة (") + n + QStringLiteral("/5)"), QStringLiteral("Add an image (") + n + QStringLiteral("/5)"));
+}
+
+ProductImagesSection::ThumbnailLoader ProductImagesSection::httpsThumbnails(std::shared_ptr<HttpClient> client) {
+    return [client](QString url) -> QCoro::Task<QByteArray> {
+        if (!client || !url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) throw std::runtime_error("thumbnail address refused");
+        HttpRequest r;
+        r.path = url;
+        r.headers.remove("Accept");
+        auto get = client->send(std::move(r));
+        const HttpResponse reply = co_await std::move(get);
+        co_return QByteArray(reply.rawBody);
+    };
 }
 
 QCoro::Task<void> ProductImagesSection::load() {
@@ -57,14 +87,113 @@ QCoro::Task<void> ProductImagesSection::load() {
     render();
 }
 
+QCoro::Task<void> ProductImagesSection::addImage() {
+    if (uploading_) co_return;
+    QPointer<ProductImagesSection> self(this);
+    if (int(images_.size()) >= kMaxImages) {
+        if (snack_) snack_(tr2(QStringLiteral("الحدّ الأقصى خمس صور"), QStringLiteral("You can add up to five images")));
+        co_return;
+    }
+    uploading_ = true;
+    render();
+    std::shared_ptr<DealV2Repository> repository = repository_;
+    std::shared_ptr<TradeInspectionMediaPicker> picker = picker_;
+    const QString tradeId = tradeId_;
+    std::exception_ptr failure;
+    try {
+        if (!picker) throw std::runtime_error("no camera");
+        auto capture = picker->capture(TradeInspectionMediaType::photo);
+        const std::optional<PickedTradeInspectionMedia> photo = co_await std::move(capture);
+        if (photo) {
+            auto upload = repository->uploadProductImage(tradeId, photo->bytes, photo->filename, photo->contentType);
+            co_await std::move(upload);
+            if (self) {
+                auto reload = load();
+                co_await std::move(reload);
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    if (failure && snack_) {
+        const std::optional<QString> refusal = ServerRefusals::forError(failure, RuntimeLocalizations::localeCode());
+        snack_(refusal.value_or(tr2(QStringLiteral("تعذّر رفع الصورة"), QStringLiteral("Could not upload the image"))));
+    }
+    uploading_ = false;
+    render();
+}
+
+QCoro::Task<void> ProductImagesSection::loadThumbnail(QString url, QPointer<QLabel> target) {
+    ThumbnailLoader loader = thumbnails_;
+    QPixmap pixmap;
+    try {
+        if (loader) {
+            auto fetch = loader(url);
+            const QByteArray bytes = co_await std::move(fetch);
+            pixmap.loadFromData(bytes);
+        }
+    } catch (...) {
+        pixmap = QPixmap();
+    }
+    if (!target || pixmap.isNull()) co_return;  // the placeholder stays
+    target->setText(QString());
+    target->setPixmap(pixmap.scaled(120, 120, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation).copy(0, 0, 120, 120));
+}
+
 void ProductImagesSection::render() {
-    setVisible(!loading_ && !images_.empty());
-    label_->setText(tr2(QStringLiteral("صور المنتج: "), QStringLiteral("Product photos: ")) + QString::number(images_.size()));
+    if (body_) {
+        body_->hide();
+        body_->setParent(nullptr);  // out of the tree at once: a press may be running inside it
+        body_->deleteLater();
+        body_ = nullptr;
+    }
+    const bool shown = !loading_ && (!images_.empty() || canAdd_);
+    setVisible(shown);
+    if (!shown) return;
+    QFrame* card = deal_cards::card(QStringLiteral("productImagesCard"), deal_page::Tone::muted, this);
+    body_ = card;
+    layout()->addWidget(card);
+    card->layout()->addWidget(deal_cards::text(tr2(QStringLiteral("صور المنتج"), QStringLiteral("Product images")), card, true));
+    if (!images_.empty()) {
+        auto* strip = new QWidget(card);
+        strip->setObjectName(QStringLiteral("productImagesStrip"));
+        strip->setFixedHeight(120);
+        auto* row = new QHBoxLayout(strip);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        for (const TradeProductImage& image : images_) {
+            auto* thumb = new QLabel(QStringLiteral("🖼"), strip);  // the image-not-available placeholder until it loads
+            thumb->setObjectName(QStringLiteral("productImage_") + image.mediaId);
+            thumb->setFixedSize(120, 120);
+            thumb->setAlignment(Qt::AlignCenter);
+            thumb->setStyleSheet(QStringLiteral("border-radius: 10px; background: rgba(255,255,255,20);"));
+            row->addWidget(thumb);
+            loadThumbnail(image.imageUrl, QPointer<QLabel>(thumb));
+        }
+        row->addStretch();
+        card->layout()->addWidget(strip);
+    }
+    if (canAdd_) {
+        deal_page::Control add;
+        add.key = QStringLiteral("productImagesAdd");
+        add.label = (uploading_ ? QStringLiteral("⏳ ") : QStringLiteral("📷 ")) + addLabel(int(images_.size()));
+        add.enabled = !uploading_;  // stays enabled at five: pressing it says why nothing more fits
+        add.spinner = uploading_;
+        QPushButton* b = deal_cards::button(add, card);
+        QPointer<ProductImagesSection> self(this);
+        connect(b, &QPushButton::clicked, this, [self] {
+            if (self) self->addImage();
+        });
+        card->layout()->addWidget(b);
+    }
 }
 
 DealTimelineSection::DealTimelineSection(QString tradeId, std::shared_ptr<DealV2Repository> repository, QWidget* parent)
-    : QWidget(parent), tradeId_(std::move(tradeId)), repository_(std::move(repository)), label_(makeLabel(this)) {
+    : QWidget(parent), tradeId_(std::move(tradeId)), repository_(std::move(repository)) {
     setObjectName(QStringLiteral("dealTimelineSection"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     render();
     load();
 }
@@ -85,11 +214,103 @@ QCoro::Task<void> DealTimelineSection::load() {
     render();
 }
 
+QString DealTimelineSection::labelFor(const QString& kind) {
+    struct Label {
+        const char* kind;
+        const char* ar;
+        const char* en;
+    };
+    static const Label labels[] = {
+        {"TRADE_CREATED", "أُنشئت الصفقة", "Deal created"},
+        {"TRADE_INVITED_BY_PHONE", "أُرسلت دعوة للطرف الآخر", "Invitation sent to the other party"},
+        {"TRADE_INVITATION_ACCEPTED", "قَبِل الطرف الآخر الصفقة", "The other party accepted the deal"},
+        {"TRADE_INVITATION_REJECTED", "رفض الطرف الآخر الصفقة", "The other party declined the deal"},
+        {"TRADE_OPEN_JOINED", "انضمّ الطرف الآخر إلى الصفقة", "The other party joined the deal"},
+        {"PAYMENT_METHODS_SET", "حُدّدت طرق الدفع والاستلام", "Payment and payout methods set"},
+        {"ESCROW_FUNDS_LOCKED", "حُجز المبلغ في الضمان", "Funds held in escrow"},
+        {"TRADE_SELLER_COMMITTED", "التزم البائع بالتسليم", "Seller committed to deliver"},
+        {"SELLER_COMMITMENT_TIMEOUT", "انتهت مهلة التزام البائع", "Seller commitment window expired"},
+        {"TRADE_DELIVERED", "سلّم البائع السلعة", "Seller delivered the item"},
+        {"TRADE_INSPECTION_STARTED", "بدأ المشتري فحص السلعة", "Buyer started inspecting the item"},
+        {"TRADE_INSPECTION_MEDIA_ADDED", "أُضيف إثبات فحص", "Inspection evidence added"},
+        {"TRADE_INSPECTION_MEDIA_SKIPPED", "تخطّى المشتري صور الفحص", "Buyer skipped inspection photos"},
+        {"BUYER_CONFIRMED", "أكّد المشتري الاستلام", "Buyer confirmed receipt"},
+        {"AUTO_CONFIRMED", "تأكّد الاستلام تلقائيًّا بانتهاء المهلة", "Receipt confirmed automatically when the window ended"},
+        {"ESCROW_FUNDS_RELEASED", "حُرّر المبلغ للبائع", "Funds released to the seller"},
+        {"ESCROW_MILESTONE_RELEASED", "حُرّرت مرحلة للبائع", "Milestone released to the seller"},
+        {"TRADE_MILESTONE_DELIVERED", "أرسل البائع شحنة مرحلة", "The seller sent a milestone shipment"},
+        {"ESCROW_REFUNDED", "استُرِدّ المبلغ للمشتري", "Funds refunded to the buyer"},
+        {"TRADE_PRODUCT_MEDIA_ADDED", "أُضيفت صورة منتج", "Product image added"},
+        {"TRADE_DELIVERY_DEADLINE_EXTENDED", "مُدّد موعد التسليم", "Delivery deadline extended"},
+        {"TRADE_AMENDMENT_PROPOSED", "طُلب تعديل على الصفقة", "A change to the deal was requested"},
+        {"TRADE_AMENDMENT_APPROVED", "وُوفق على تعديل الصفقة", "The deal change was approved"},
+        {"TRADE_CANCELLED_PRE_FUNDING", "أُلغيت الصفقة قبل الدفع", "Deal cancelled before payment"},
+        {"TRADE_DISPATCHED_TO_EXPERT", "أُرسلت السلعة إلى الخبير", "Item sent to the expert"},
+        {"CONDITION_PROOF_SUBMITTED", "رفع البائع إثبات الشرط", "Seller uploaded the condition proof"},
+        {"INSPECTION_FAILED_RETURN_REFUND", "رُدّت السلعة بعد الفحص واستُرِدّ المبلغ", "Item returned after inspection and the amount refunded"},
+        {"ESCROW_DISPUTED", "فُتح نزاع على الصفقة", "A dispute was opened on the deal"},
+        {"ESCROW_RESOLVED", "صدر قرار النزاع", "The dispute was decided"},
+    };
+    for (const Label& l : labels)
+        if (kind == QLatin1String(l.kind)) return tr2(QString::fromUtf8(l.ar), QString::fromUtf8(l.en));
+    return tr2(QStringLiteral("حدثٌ في الصفقة"), QStringLiteral("Deal event"));
+}
+
 void DealTimelineSection::render() {
-    setVisible(!loading_ && !events_.empty());
-    QStringList lines;
-    for (const auto& e : events_) lines << e.eventType;
-    label_->setText(lines.join(QLatin1Char('\n')));
+    if (body_) {
+        body_->hide();
+        body_->setParent(nullptr);  // out of the tree at once: a press may be running inside it
+        body_->deleteLater();
+        body_ = nullptr;
+    }
+    const bool shown = !loading_ && !events_.empty();
+    setVisible(shown);
+    if (!shown) return;
+    QFrame* card = deal_cards::card(QStringLiteral("dealTimelineCard"), deal_page::Tone::muted, this);
+    body_ = card;
+    layout()->addWidget(card);
+    card->layout()->addWidget(deal_cards::text(tr2(QStringLiteral("خطّ زمن الصفقة"), QStringLiteral("Deal timeline")), card, true));
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        const TradeTimelineEvent& e = events_[i];
+        const bool last = i + 1 == events_.size();
+        auto* row = new QWidget(card);
+        row->setObjectName(QStringLiteral("dealTimelineRow") + QString::number(i));
+        row->setProperty("lastRow", last);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, last ? 0 : 12);
+        auto* rail = new QVBoxLayout;
+        rail->setSpacing(0);
+        auto* dot = new QFrame(row);
+        dot->setObjectName(QStringLiteral("dealTimelineDot"));
+        dot->setFixedSize(10, 10);
+        const QColor dotColour = deal_page::toneColor(last ? deal_page::Tone::accent : deal_page::Tone::lightAccent);
+        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(dotColour.name()));
+        rail->addWidget(dot, 0, Qt::AlignHCenter);
+        if (!last) {
+            auto* line = new QFrame(row);
+            line->setObjectName(QStringLiteral("dealTimelineLine"));
+            line->setFixedWidth(2);
+            line->setStyleSheet(QStringLiteral("background: rgba(175,139,58,90);"));
+            rail->addWidget(line, 1, Qt::AlignHCenter);
+        } else {
+            rail->addStretch();
+        }
+        h->addLayout(rail);
+        auto* texts = new QVBoxLayout;
+        QLabel* label = deal_cards::text(labelFor(e.eventType), row, true);
+        label->setObjectName(QStringLiteral("dealTimelineLabel"));
+        texts->addWidget(label);
+        if (e.at) {
+            QLabel* time = deal_cards::text(displayDateTime(*e.at), row, false, deal_page::Tone::muted);
+            time->setObjectName(QStringLiteral("dealTimelineTime"));
+            QFont f = time->font();
+            f.setPointSizeF(f.pointSizeF() * 0.9);
+            time->setFont(f);
+            texts->addWidget(time);
+        }
+        h->addLayout(texts, 1);
+        card->layout()->addWidget(row);
+    }
 }
 
 StagedMilestonesSection::StagedMilestonesSection(QString tradeId, QString currency, bool isSeller, bool isBuyer,
@@ -167,6 +388,7 @@ void StagedMilestonesSection::render() {
     setVisible(shown);
     if (body_) {
         body_->hide();
+        body_->setParent(nullptr);  // out of the tree at once: a press may be running inside it
         body_->deleteLater();
         body_ = nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,30 +13,48 @@
 #include <vector>
 
 #include "app/features/trades/data/deal_v2_repository.h"
+#include "app/features/trades/data/trade_media_picker.h"
 #include "app/features/trades/domain/trade.h"
 
 // The deal page's sections that load their own data once when created. A failed load
 // shows the empty form, never a message.
 
+// The seller's photos of the goods; the seller adds up to five while the deal is unpaid.
 class ProductImagesSection : public QWidget {
     Q_OBJECT
 public:
-    ProductImagesSection(QString tradeId, bool canAdd, std::shared_ptr<DealV2Repository> repository, QWidget* parent = nullptr);
+    static constexpr int kMaxImages = 5;
+    using Snack = std::function<void(const QString&)>;
+    // Gives the bytes of a thumbnail's address; a failure shows the placeholder.
+    using ThumbnailLoader = std::function<QCoro::Task<QByteArray>(QString url)>;
+    ProductImagesSection(QString tradeId, bool canAdd, std::shared_ptr<DealV2Repository> repository,
+                         std::shared_ptr<TradeInspectionMediaPicker> picker = nullptr, Snack snack = nullptr,
+                         ThumbnailLoader thumbnails = nullptr, QWidget* parent = nullptr);
     bool loading() const { return loading_; }
+    bool uploading() const { return uploading_; }
     const std::vector<TradeProductImage>& images() const { return images_; }
     QCoro::Task<void> load();
+    QCoro::Task<void> addImage();
+    static QString addLabel(int count);
+    // Thumbnails come over https only, through a client without the session.
+    static ThumbnailLoader httpsThumbnails(std::shared_ptr<HttpClient> client);
 
 private:
     void render();
+    QCoro::Task<void> loadThumbnail(QString url, QPointer<QLabel> target);
     QString tradeId_;
     bool canAdd_;
     std::shared_ptr<DealV2Repository> repository_;
+    std::shared_ptr<TradeInspectionMediaPicker> picker_;
+    Snack snack_;
+    ThumbnailLoader thumbnails_;
     std::vector<TradeProductImage> images_;
     bool loading_ = true;
-    bool adding_ = false;
-    QLabel* label_;
+    bool uploading_ = false;
+    QWidget* body_ = nullptr;
 };
 
+// The deal's events as a vertical list of labelled, dated rows.
 class DealTimelineSection : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +62,7 @@ public:
     bool loading() const { return loading_; }
     const std::vector<TradeTimelineEvent>& events() const { return events_; }
     QCoro::Task<void> load();
+    static QString labelFor(const QString& eventType);
 
 private:
     void render();
@@ -50,7 +70,7 @@ private:
     std::shared_ptr<DealV2Repository> repository_;
     std::vector<TradeTimelineEvent> events_;
     bool loading_ = true;
-    QLabel* label_;
+    QWidget* body_ = nullptr;
 };
 
 // The deal's milestones with the due one marked; the seller reports its shipment, the buyer

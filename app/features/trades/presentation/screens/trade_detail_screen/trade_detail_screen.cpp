@@ -43,6 +43,9 @@
 #include "app/platform/platform_providers.h"
 #include "app/platform/system_opener.h"
 #include "app/features/trades/presentation/widgets/seller_card_notice.h"
+#include "app/features/trades/presentation/deal_create/deal_invite_sheet.h"
+#include "app/features/trades/presentation/disputes/dispute_follow_up_card.h"
+#include "app/features/trades/presentation/disputes/dispute_opening.h"
 
 namespace {
 
@@ -274,11 +277,8 @@ void TradeDetailScreen::runHandler(deal_page::Handler h) {
     case H::returnReceived: s->returnReceived(); break;
     case H::returnRefuse: s->returnRefuse(); break;
     case H::confirm: s->confirmProduct(); break;
-    case H::openDispute:
-    case H::openDisputeFile:
-        // The dispute file is its own page; it opens the dispute too.
-        if (s->trade()) pushLocation(AppRoutes::tradeDisputePath(s->trade()->tradeId));
-        break;
+    case H::openDispute: openDispute(); break;
+    case H::openDisputeFile: openDisputeFile(); break;
     case H::openDealChat:
         if (s->trade()) s->openDealChat(*s->trade());
         break;
@@ -360,26 +360,18 @@ void TradeDetailScreen::addActionSection(const Trade& t) {
         }
         col->addWidget(banner);
     } else if (v.shape == deal_page::ActionSectionView::Shape::disputeOpen) {
-        // The dispute follow-up: the file, with its evidence and messages, and the deal chat.
-        auto* follow = deal_cards::card(QStringLiteral("tradeDetailDisputeFollowUp"), deal_page::Tone::danger, section);
-        follow->layout()->addWidget(deal_cards::text(tr2(QStringLiteral("النزاع مفتوح — المبلغ مجمّد حتى القرار"),
-                                                         QStringLiteral("The dispute is open — the amount is frozen until a decision")),
-                                                     follow, true, deal_page::Tone::danger));
-        deal_page::Control file;
-        file.key = QStringLiteral("tradeDetailDisputeFileButton");
-        file.label = tr2(QStringLiteral("ملف النزاع"), QStringLiteral("Dispute file"));
-        file.handler = deal_page::Handler::openDisputeFile;
-        deal_page::Control chat = file;
-        chat.key = QStringLiteral("tradeDetailOpenChatButton");
-        chat.label = tr2(QStringLiteral("فتح شات الصفقة"), QStringLiteral("Open deal chat"));
-        chat.handler = deal_page::Handler::openDealChat;
-        for (const deal_page::Control& c : {file, chat}) {
-            QPushButton* btn = deal_cards::button(c, follow);
-            const deal_page::Handler h = c.handler;
-            connect(btn, &QPushButton::clicked, this, [this, h] { runHandler(h); });
-            follow->layout()->addWidget(btn);
-        }
-        col->addWidget(follow);
+        DisputeFollowUpCard::Actions a;
+        QPointer<TradeDetailScreen> self(this);
+        a.openFile = [self] {
+            if (self) self->openDisputeFile();
+        };
+        a.addEvidence = [self] {
+            if (self) self->addDisputeEvidence();
+        };
+        a.openChat = [self] {
+            if (self) self->runHandler(deal_page::Handler::openDealChat);
+        };
+        col->addWidget(new DisputeFollowUpCard(t, std::move(a), QDateTime::currentDateTime(), section));
     }
     for (const deal_page::Control& c : v.controls) {
         QPushButton* btn = deal_cards::button(c, section);
@@ -593,7 +585,15 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
     case C::facts: addFacts(t); break;
     case C::productImages: {
         const bool editable = deal_page::productImagesEditable(t);
-        addKept(QStringLiteral("images|%1|%2").arg(t.tradeId).arg(editable), [&] { return new ProductImagesSection(t.tradeId, editable, v2); });
+        addKept(QStringLiteral("images|%1|%2").arg(t.tradeId).arg(editable), [&] {
+            QPointer<TradeDetailScreen> self(this);
+            return new ProductImagesSection(
+                t.tradeId, editable, v2, container_.read(tradeInspectionMediaPickerProvider),
+                [self](const QString& text) {
+                    if (self) self->showSnack(text);
+                },
+                ProductImagesSection::httpsThumbnails(trades_env::bareUploadClient()));
+        });
         break;
     }
     case C::milestones: {
@@ -822,9 +822,40 @@ QCoro::Task<void> TradeDetailScreen::share(QString text) {
     co_return;
 }
 
-QCoro::Task<bool> TradeDetailScreen::inviteCounterparty(QString) {
-    showComingSoonNotice(this);
-    co_return false;
+QCoro::Task<bool> TradeDetailScreen::inviteCounterparty(QString tradeId) {
+    auto sheet = showDealInviteSheet(this, container_, tradeId);
+    co_return co_await std::move(sheet);
+}
+
+QCoro::Task<void> TradeDetailScreen::openDispute() {
+    QPointer<TradeDetailScreen> self(this);
+    auto wizard = showDisputeWizard(this, container_);
+    std::optional<DisputeWizardResult> answers = co_await std::move(wizard);
+    if (!self || !answers) co_return;
+    auto open = state_->openDisputeWith(std::move(*answers));
+    co_await std::move(open);
+}
+
+QCoro::Task<void> TradeDetailScreen::addDisputeEvidence() {
+    if (!state_->trade()) co_return;
+    auto add = addDisputeEvidenceFromDealPage(this, container_, *state_->trade());
+    co_await std::move(add);
+}
+
+QCoro::Task<void> TradeDetailScreen::openDisputeFile() {
+    AppRouter* r = router();
+    if (!r) co_return;
+    QPointer<TradeDetailScreen> self(this);
+    std::any extra;
+    if (state_->trade()) extra = *state_->trade();
+    if (!r->pushNamed(QStringLiteral("trade-dispute"), {{QStringLiteral("tradeId"), state_->tradeId()}}, {}, std::move(extra))) co_return;
+    auto* watcher = new PageLeftWatcher(r, r->current().id);
+    QPointer<PageLeftWatcher> w = watcher;
+    co_await qCoro(watcher, &PageLeftWatcher::left);
+    if (w) w->deleteLater();
+    if (!self) co_return;
+    auto reload = state_->load();
+    co_await std::move(reload);
 }
 
 void TradeDetailScreen::showSellerCardNotice() {

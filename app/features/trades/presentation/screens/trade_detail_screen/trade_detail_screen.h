@@ -58,6 +58,10 @@ private:
     void addClosingCard(const Trade& trade);
     void addFacts(const Trade& trade);
     void runHandler(deal_page::Handler handler);
+    QCoro::Task<void> openDispute();
+    QCoro::Task<void> addDisputeEvidence();
+    // Back from the dispute file, the deal is read again.
+    QCoro::Task<void> openDisputeFile();
     void addKept(const QString& signature, const std::function<QWidget*()>& make);
     AppRouter* router() const;
 

@@ -1,0 +1,335 @@
+#include "app/features/vault/presentation/common/vault_actions.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/server_refusals.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/router_provider.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/features/vault/data/vault_providers.h"
+
+bool vaultArabic(const QString& languageCode) { return languageCode.startsWith(QLatin1String("ar")); }
+bool vaultArabic() { return vaultArabic(RuntimeLocalizations::localeCode()); }
+
+QString vaultFailText(std::exception_ptr error) {
+    if (error)
+        if (std::optional<QString> t = ServerRefusals::forError(error, RuntimeLocalizations::localeCode())) return *t;
+    return tr2(QStringLiteral("تعذّر ذلك، حاول مرّة أخرى"), QStringLiteral("Could not do that — try again"));
+}
+
+void vaultFail(QWidget* context, std::exception_ptr error) {
+    if (!context) return;
+    showAppSnack(context, vaultFailText(error));
+}
+
+namespace {
+// The persisting trash message: one per window, replaced by the next one.
+class VaultUndoBar : public QWidget {
+public:
+    VaultUndoBar(QWidget* window, const QString& text, std::function<void()> undo) : QWidget(window), window_(window) {
+        setObjectName(QStringLiteral("vaultTrashedSnack"));
+        setAttribute(Qt::WA_StyledBackground, true);
+        setStyleSheet(QStringLiteral("#vaultTrashedSnack{background:%1;border:1px solid %2;border-radius:14px;}")
+                          .arg(ChatAppColors::surfaceElevated().name(), ChatAppColors::border().name()));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 10, 8, 10);
+        row->addWidget(vaultLabel(text, 14, 500, ChatAppColors::textPrimary(), true), 1);
+        auto* undoButton = new QPushButton(tr2(QStringLiteral("تراجع"), QStringLiteral("Undo")), this);
+        undoButton->setObjectName(QStringLiteral("vaultTrashedUndo"));
+        undoButton->setFlat(true);
+        undoButton->setStyleSheet(QStringLiteral("color:#AF8B3A;font-weight:700;"));
+        connect(undoButton, &QPushButton::clicked, this, [this, undo] {
+            if (undo) undo();
+            deleteLater();
+        });
+        row->addWidget(undoButton);
+        auto* close = new QPushButton(QStringLiteral("×"), this);
+        close->setObjectName(QStringLiteral("vaultTrashedDismiss"));
+        close->setFlat(true);
+        close->setFixedSize(32, 32);
+        connect(close, &QPushButton::clicked, this, [this] { deleteLater(); });
+        row->addWidget(close);
+        window->installEventFilter(this);
+        place();
+        show();
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Resize) place();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void place() {
+        if (!window_) return;
+        const int w = std::min(window_->width() - 32, 520);
+        const int h = std::max(56, heightForWidth(w) > 0 ? heightForWidth(w) : sizeHint().height());
+        setGeometry((window_->width() - w) / 2, window_->height() - h - 16, w, h);
+    }
+    QPointer<QWidget> window_;
+};
+}  // namespace
+
+void showVaultTrashedSnack(QWidget* context, di::ProviderContainer& container, QStringList ids) {
+    if (!context) return;
+    QWidget* window = context->window();
+    for (QWidget* old : window->findChildren<QWidget*>(QStringLiteral("vaultTrashedSnack"), Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    if (AppSnackHost* host = AppSnackHost::of(context))
+        if (AppSnackBar* bar = host->current()) bar->hide();
+    // Taken now, so Undo works after the screen has gone.
+    std::shared_ptr<VaultRepository> repo = container.read(vaultRepositoryProvider);
+    std::shared_ptr<VaultChanged> changed = container.read(vaultChangedProvider);
+    auto undo = [repo, changed, ids] {
+        [](std::shared_ptr<VaultRepository> r, std::shared_ptr<VaultChanged> c, QStringList list) -> QCoro::Task<> {
+            try {
+                auto t = r->restoreItems(std::move(list));
+                co_await std::move(t);
+                c->bump();
+            } catch (...) {
+            }
+        }(repo, changed, ids);
+    };
+    new VaultUndoBar(window,
+                     tr2(QStringLiteral("انتقلت إلى «المحذوفات» — تبقى ٣٠ يومًا"),
+                         QStringLiteral("Moved to Deleted — kept 30 days")),
+                     undo);
+}
+
+void showVaultMovedSnack(QWidget* context) {
+    if (context) showAppSnack(context, tr2(QStringLiteral("نُقلت"), QStringLiteral("Moved")));
+}
+
+QCoro::Task<bool> confirmVaultDelete(QWidget* context, QString body, QString title) {
+    AppConfirmDialogOptions o;
+    o.title = title;
+    o.message = body;
+    o.cancelLabel = tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel"));
+    o.confirmLabel = tr2(QStringLiteral("احذف"), QStringLiteral("Delete"));
+    o.confirmColor = ChatAppColors::negative();
+    o.accentColor = ChatAppColors::negative();
+    ModalOverlay* overlay = openAppConfirmDialog(context, o);
+    if (overlay && overlay->panel())
+        for (QAbstractButton* b : overlay->panel()->findChildren<QAbstractButton*>())
+            if (b->text() == o.confirmLabel) b->setObjectName(QStringLiteral("vaultConfirmDelete"));
+    std::optional<QVariant> v = co_await ModalOverlay::result(overlay);
+    co_return v && v->toBool();
+}
+
+QCoro::Task<std::optional<QString>> askVaultName(QWidget* context, QString hint, QString first, int maxLength,
+                                                 QString title) {
+    auto* overlay = new ModalOverlay(context, ModalOverlay::Placement::center, QColor::fromRgba(kDefaultBarrierColor));
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("vaultNameDialog"));
+    panel->setAttribute(Qt::WA_StyledBackground, true);
+    panel->setStyleSheet(QStringLiteral("#vaultNameDialog{background:%1;border-radius:18px;}").arg(ChatAppColors::surface().name()));
+    panel->setMinimumWidth(300);
+    auto* col = new QVBoxLayout(panel);
+    col->setContentsMargins(20, 20, 20, 16);
+    col->addWidget(vaultLabel(title, 18, 700, ChatAppColors::textPrimary(), true));
+    auto* field = new QLineEdit(first, panel);
+    field->setObjectName(QStringLiteral("vaultNameField"));
+    field->setPlaceholderText(hint);
+    field->setMaxLength(maxLength);
+    col->addWidget(field);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    QPointer<ModalOverlay> o(overlay);
+    auto* cancel = new QPushButton(tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel")), panel);
+    cancel->setFlat(true);
+    QObject::connect(cancel, &QPushButton::clicked, panel, [o] {
+        if (o) o->dismiss();
+    });
+    auto* save = new QPushButton(tr2(QStringLiteral("احفظ"), QStringLiteral("Save")), panel);
+    save->setObjectName(QStringLiteral("vaultNameSave"));
+    auto answer = [o, field] {
+        if (o) o->close(field->text());
+    };
+    QObject::connect(save, &QPushButton::clicked, panel, answer);
+    QObject::connect(field, &QLineEdit::returnPressed, panel, answer);
+    row->addWidget(cancel);
+    row->addWidget(save);
+    col->addLayout(row);
+    overlay->setPanel(panel);
+    overlay->open();
+    field->setFocus();
+    std::optional<QVariant> v = co_await ModalOverlay::result(overlay);
+    if (!v) co_return std::nullopt;
+    const QString text = v->toString().trimmed();
+    if (text.isEmpty()) co_return std::nullopt;
+    co_return text;
+}
+
+QWidget* vaultErrorView(std::exception_ptr error, std::function<void()> retry, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(QStringLiteral("vaultErrorView"));
+    auto* col = new QVBoxLayout(w);
+    col->addStretch(1);
+    std::optional<QString> refusal;
+    if (error) refusal = ServerRefusals::forError(error, RuntimeLocalizations::localeCode());
+    auto* icon = vaultLabel(QStringLiteral("🗀"), 40, 400, ChatAppColors::textSecondary());
+    icon->setAlignment(Qt::AlignCenter);
+    col->addWidget(icon);
+    auto* text = vaultLabel(refusal.value_or(tr2(QStringLiteral("الحافظة غير متاحة الآن"),
+                                                 QStringLiteral("The vault is not available now"))),
+                            15, 500, ChatAppColors::textPrimary(), true);
+    text->setAlignment(Qt::AlignCenter);
+    col->addWidget(text);
+    auto* button = new QPushButton(tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Retry")), w);
+    button->setObjectName(QStringLiteral("vaultRetry"));
+    QObject::connect(button, &QPushButton::clicked, w, [retry] {
+        if (retry) retry();
+    });
+    col->addWidget(button, 0, Qt::AlignHCenter);
+    col->addStretch(1);
+    return w;
+}
+
+namespace {
+class VaultReturnWatcher : public QObject {
+public:
+    VaultReturnWatcher(AppRouter* router, quint64 entryId, QObject* guard, std::function<void()> onReturn)
+        : QObject(router), router_(router), guard_(guard), entryId_(entryId), onReturn_(std::move(onReturn)) {
+        connect(router, &AppRouter::changed, this, [this] { check(); });
+    }
+
+private:
+    void check() {
+        for (const RouterEntry& e : router_->stack())
+            if (e.id == entryId_) return;
+        std::function<void()> f = std::move(onReturn_);
+        const bool alive = !guard_.isNull();
+        disconnect(router_, nullptr, this, nullptr);
+        deleteLater();
+        if (alive && f) f();
+    }
+    QPointer<AppRouter> router_;
+    QPointer<QObject> guard_;
+    quint64 entryId_;
+    std::function<void()> onReturn_;
+};
+}  // namespace
+
+AppRouter* vaultRouter(di::ProviderContainer& container) {
+    if (!container.exists(goRouterProvider)) return nullptr;
+    return container.read(goRouterProvider).get();
+}
+
+void vaultPushThen(di::ProviderContainer& container, const QString& location, QObject* guard,
+                   std::function<void()> onReturn, std::any extra) {
+    AppRouter* router = vaultRouter(container);
+    if (!router) return;
+    router->push(location, std::move(extra));
+    new VaultReturnWatcher(router, router->current().id, guard, std::move(onReturn));
+}
+
+void vaultPop(di::ProviderContainer& container) {
+    if (AppRouter* r = vaultRouter(container); r && r->canPop()) r->pop();
+}
+
+QLabel* vaultLabel(const QString& text, int size, int weight, const QColor& color, bool wrap) {
+    auto* l = new QLabel(text);
+    QFont f = l->font();
+    f.setPixelSize(size);
+    f.setWeight(QFont::Weight(std::clamp(weight, 100, 900)));
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+    l->setWordWrap(wrap);
+    return l;
+}
+
+QPushButton* vaultTextButton(const QString& text, const QString& key, std::function<void()> action, QWidget* guard) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(key);
+    b->setCursor(Qt::PointingHandCursor);
+    QObject::connect(b, &QPushButton::clicked, guard, [action] {
+        if (action) action();
+    });
+    return b;
+}
+
+QWidget* vaultCentred(const QString& text, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    auto* col = new QVBoxLayout(w);
+    col->addStretch(1);
+    auto* l = vaultLabel(text, 15, 500, ChatAppColors::textSecondary(), true);
+    l->setObjectName(QStringLiteral("vaultCentredText"));
+    l->setAlignment(Qt::AlignCenter);
+    col->addWidget(l);
+    col->addStretch(1);
+    return w;
+}
+
+QWidget* vaultSpinner(QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(QStringLiteral("vaultSpinner"));
+    auto* col = new QVBoxLayout(w);
+    col->addStretch(1);
+    auto* bar = new QProgressBar(w);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(120, 4);
+    col->addWidget(bar, 0, Qt::AlignCenter);
+    col->addStretch(1);
+    return w;
+}
+
+void vaultClearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QLayout* l = item->layout()) {
+            vaultClearLayout(l);
+        }
+        delete item;
+    }
+}
+
+VaultAppBar::VaultAppBar(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 8, 8);
+    leading_ = new QPushButton(this);
+    leading_->setObjectName(QStringLiteral("vaultBack"));
+    leading_->setFlat(true);
+    leading_->setFixedSize(36, 36);
+    connect(leading_, &QPushButton::clicked, this, [this] {
+        if (leadingAction_) leadingAction_();
+    });
+    row->addWidget(leading_);
+    title_ = vaultLabel(QString(), 18, 700, ChatAppColors::textPrimary());
+    title_->setObjectName(QStringLiteral("vaultTitle"));
+    row->addWidget(title_, 1);
+    trailing_ = new QHBoxLayout;
+    row->addLayout(trailing_);
+    setLeading(QStringLiteral("back"), {});
+}
+
+void VaultAppBar::setTitle(const QString& title) { title_->setText(title); }
+QString VaultAppBar::title() const { return title_->text(); }
+
+void VaultAppBar::setLeading(const QString& kind, std::function<void()> action) {
+    leadingAction_ = std::move(action);
+    if (kind == QLatin1String("close")) {
+        leading_->setText(QStringLiteral("✕"));
+        leading_->setObjectName(QStringLiteral("vaultClearSelection"));
+    } else {
+        leading_->setText(QApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
+        leading_->setObjectName(QStringLiteral("vaultBack"));
+    }
+    leading_->setVisible(bool(leadingAction_));
+}

@@ -1,0 +1,456 @@
+#include "app/features/vault/presentation/screens/vault_home_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/features/vault/data/vault_providers.h"
+#include "app/features/vault/data/vault_thumb_providers.h"
+#include "app/features/vault/presentation/common/vault_actions.h"
+#include "app/features/vault/presentation/list/vault_paper_list.h"
+#include "app/features/vault/presentation/screens/vault_folder_menu.h"
+#include "app/features/vault/presentation/screens/vault_slots.h"
+
+namespace {
+void vaultWatchChanges(di::Bindings& bindings, di::ProviderContainer& container, QObject* owner, std::function<void()> reload) {
+    di::bindTo<std::shared_ptr<VaultChanged>>(bindings, container, vaultChangedProvider,
+                                              [owner, reload](const std::shared_ptr<VaultChanged>& c) {
+                                                  QObject::connect(c.get(), &VaultChanged::changed, owner, [reload] { reload(); });
+                                              });
+}
+
+int vaultSmartCount(const VaultHome& h, VaultKind k) {
+    switch (k) {
+    case VaultKind::images: return h.smart.images;
+    case VaultKind::pdf: return h.smart.pdf;
+    case VaultKind::sent: return h.smart.sent;
+    case VaultKind::opened: return h.smart.opened;
+    case VaultKind::expiring: return h.smart.expiring;
+    case VaultKind::pinned: return int(h.pinned.size());
+    }
+    return 0;
+}
+}  // namespace
+
+// --- home ---
+
+VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QWidget(parent), container_(&container) {
+    setObjectName(QStringLiteral("vaultScreen"));
+    pages_ = new QStackedLayout(this);
+    homePage_ = new QWidget(this);
+    pages_->addWidget(homePage_);
+    auto* col = new QVBoxLayout(homePage_);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto* bar = new VaultAppBar(homePage_);
+    bar->setTitle(tr2(QStringLiteral("الحافظة"), QStringLiteral("Vault")));
+    di::ProviderContainer* c = container_;
+    bar->setLeading(QStringLiteral("back"), [c] { vaultPop(*c); });
+    auto* menu = new QPushButton(QStringLiteral("⋮"), bar);
+    menu->setObjectName(QStringLiteral("vaultHomeMenu"));
+    menu->setFlat(true);
+    menu->setFixedSize(36, 36);
+    connect(menu, &QPushButton::clicked, this, [this, menu] { showMenu(menu); });
+    bar->trailing()->addWidget(menu);
+    col->addWidget(bar);
+
+    auto* bodyHost = new QWidget(homePage_);
+    body_ = new QStackedLayout(bodyHost);
+    spinner_ = vaultSpinner(bodyHost);
+    body_->addWidget(spinner_);
+    errorHost_ = new QWidget(bodyHost);
+    new QVBoxLayout(errorHost_);
+    body_->addWidget(errorHost_);
+    content_ = new QWidget(bodyHost);
+    auto* contentCol = new QVBoxLayout(content_);
+    contentCol->setContentsMargins(0, 0, 0, 0);
+    auto* smartHost = new QWidget(content_);
+    smartRow_ = new QVBoxLayout(smartHost);
+    smartRow_->setContentsMargins(12, 4, 12, 4);
+    contentCol->addWidget(smartHost);
+    auto* foldersHead = new QHBoxLayout;
+    foldersHead->setContentsMargins(16, 4, 16, 0);
+    foldersHead->addWidget(vaultLabel(tr2(QStringLiteral("المجلّدات"), QStringLiteral("Folders")), 15, 700, ChatAppColors::textPrimary()));
+    foldersHead->addStretch(1);
+    auto* newFolderButton = vaultTextButton(tr2(QStringLiteral("مجلّد جديد"), QStringLiteral("New folder")), QStringLiteral("vaultNewFolder"),
+                                            [this] { newFolder(); }, this);
+    newFolderButton->setFlat(true);
+    foldersHead->addWidget(newFolderButton);
+    contentCol->addLayout(foldersHead);
+    list_ = new VaultPaperListView(content_);
+    list_->setThumbs(container.read(vaultThumbCacheProvider));
+    list_->onFolderTap = [this](const VaultFolder& f) { openFolder(f); };
+    list_->onFolderMenu = [this](const VaultFolder& f) { folderMenu(f); };
+    list_->onPaperTap = [this](const VaultItem& i) {
+        QPointer<VaultScreen> self(this);
+        vaultPushThen(*container_, AppRoutes::chatVaultItemPath(i.id), this, [self] {
+            if (self) self->load();
+        }, std::any(i));
+    };
+    contentCol->addWidget(list_, 1);
+    body_->addWidget(content_);
+    col->addWidget(bodyHost, 1);
+    auto* add = vaultTextButton(QStringLiteral("＋ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultAddFab"), [this] {
+        QPointer<VaultScreen> self(this);
+        container_->read(vaultAddFlowProvider)(this, std::nullopt, [self] {
+            if (self) self->load();
+        });
+    }, this);
+    add->setMinimumHeight(44);
+    col->addWidget(add, 0, Qt::AlignHCenter);
+
+    QPointer<VaultScreen> self(this);
+    vaultWatchChanges(bindings_, container, this, [self] {
+        if (self) self->load();
+    });
+    rebuild();
+    load();
+}
+
+QCoro::Task<> VaultScreen::load() {
+    QPointer<VaultScreen> self(this);
+    try {
+        auto t = container_->read(vaultRepositoryProvider)->home();
+        VaultHome h = co_await std::move(t);
+        if (!self) co_return;
+        home_ = std::move(h);
+        error_ = nullptr;
+    } catch (...) {
+        if (!self) co_return;
+        error_ = std::current_exception();
+    }
+    rebuild();
+}
+
+void VaultScreen::rebuild() {
+    if (!home_ && error_) {
+        vaultClearLayout(errorHost_->layout());
+        QPointer<VaultScreen> self(this);
+        errorHost_->layout()->addWidget(vaultErrorView(error_, [self] {
+            if (self) self->load();
+        }, errorHost_));
+        body_->setCurrentWidget(errorHost_);
+        return;
+    }
+    if (!home_) {
+        body_->setCurrentWidget(spinner_);
+        return;
+    }
+    const bool ar = vaultArabic();
+    vaultClearLayout(smartRow_);
+    auto* row = new QHBoxLayout;
+    int n = 0;
+    for (VaultKind k : {VaultKind::images, VaultKind::pdf, VaultKind::pinned, VaultKind::expiring, VaultKind::sent, VaultKind::opened}) {
+        const int count = vaultSmartCount(*home_, k);
+        auto* chip = vaultTextButton(vaultKindLabel(k, ar) + QStringLiteral(" · ") + vaultDigits(qint64(count), ar),
+                                     QStringLiteral("vaultSmart-") + vaultKindWire(k), [this, k] {
+                                         // Smart folders show over the home, inside its gate.
+                                         auto* smart = new VaultSmartScreen(*container_, k, this);
+                                         pages_->addWidget(smart);
+                                         pages_->setCurrentWidget(smart);
+                                     }, this);
+        chip->setFlat(true);
+        row->addWidget(chip);
+        if (++n == 3) {
+            smartRow_->addLayout(row);
+            row = new QHBoxLayout;
+            n = 0;
+        }
+    }
+    smartRow_->addLayout(row);
+    QString usage = vaultSizeLabel(home_->usage.usedBytes, ar) + QStringLiteral(" / ") + vaultSizeLabel(home_->usage.quotaBytes, ar);
+    auto* usageLabel = vaultLabel(usage, 12, 400, ChatAppColors::textSecondary());
+    usageLabel->setObjectName(QStringLiteral("vaultUsage"));
+    smartRow_->addWidget(usageLabel);
+    std::vector<VaultFolder> top = home_->tree().under(std::nullopt);
+    list_->paperModel()->setContent(top, home_->recent, VaultViewMode::list, VaultSort::newest, true, {});
+    body_->setCurrentWidget(content_);
+}
+
+void VaultScreen::openFolder(const VaultFolder& f) {
+    QPointer<VaultScreen> self(this);
+    vaultPushThen(*container_, AppRoutes::chatVaultFolderPath(f.id), this, [self] {
+        if (self) self->load();
+    }, std::any(f));
+}
+
+QCoro::Task<> VaultScreen::folderMenu(VaultFolder f) {
+    QPointer<VaultScreen> self(this);
+    auto t = showVaultFolderMenu(this, container_, f);
+    const bool changed = co_await std::move(t);
+    if (self && changed) load();
+}
+
+QCoro::Task<> VaultScreen::newFolder() {
+    QPointer<VaultScreen> self(this);
+    auto ask = askNewVaultFolder(this);
+    auto answer = co_await std::move(ask);
+    if (!answer || !self) co_return;
+    try {
+        auto t = container_->read(vaultRepositoryProvider)->createFolder(answer->first, answer->second, std::nullopt);
+        co_await std::move(t);
+    } catch (...) {
+        if (self) vaultFail(this, std::current_exception());
+        co_return;
+    }
+    if (self) load();
+}
+
+void VaultScreen::showMenu(QWidget* anchor) {
+    auto* m = new QMenu(this);
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    m->addAction(tr2(QStringLiteral("المحذوفات"), QStringLiteral("Deleted")), this, [this] { openTrash(); })
+        ->setObjectName(QStringLiteral("vaultMenuTrash"));
+    m->addAction(tr2(QStringLiteral("روابطي"), QStringLiteral("My links")), this, [this] {
+        if (AppRouter* r = vaultRouter(*container_)) r->push(QStringLiteral("/chat/vault/links"));
+    });
+    m->addAction(tr2(QStringLiteral("نزّل كلّ ملفّاتي"), QStringLiteral("Download all my files")), this,
+                 [this] { container_->read(vaultExportAllProvider)(this); });
+    m->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+}
+
+void VaultScreen::openTrash() {
+    QPointer<VaultScreen> self(this);
+    QPointer<QWidget> trashPage;
+    auto* trash = new VaultTrashScreen(*container_, [self] {
+        if (!self) return;
+        QWidget* top = self->pages_->currentWidget();
+        self->pages_->setCurrentWidget(self->homePage_);
+        if (top && top != self->homePage_) top->deleteLater();
+        self->load();
+    }, this);
+    pages_->addWidget(trash);
+    pages_->setCurrentWidget(trash);
+}
+
+// --- smart folders ---
+
+VaultSmartScreen::VaultSmartScreen(di::ProviderContainer& container, VaultKind kind, QWidget* parent)
+    : QWidget(parent), container_(&container), kind_(kind), grid_(kind == VaultKind::images) {
+    setObjectName(QStringLiteral("vaultSmartScreen"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new VaultAppBar(this);
+    bar->setTitle(vaultKindLabel(kind, vaultArabic()));
+    QPointer<VaultSmartScreen> self(this);
+    bar->setLeading(QStringLiteral("back"), [self] {
+        if (self) self->deleteLater();
+    });
+    auto* toggle = vaultTextButton(QStringLiteral("▦"), QStringLiteral("vaultViewToggle"), [this] {
+        grid_ = !grid_;
+        rebuild();
+    }, this);
+    toggle->setFlat(true);
+    bar->trailing()->addWidget(toggle);
+    col->addWidget(bar);
+    auto* host = new QWidget(this);
+    body_ = new QStackedLayout(host);
+    spinner_ = vaultSpinner(host);
+    body_->addWidget(spinner_);
+    errorHost_ = new QWidget(host);
+    new QVBoxLayout(errorHost_);
+    body_->addWidget(errorHost_);
+    empty_ = vaultCentred(tr2(QStringLiteral("لا شيء هنا بعد"), QStringLiteral("Nothing here yet")), host);
+    body_->addWidget(empty_);
+    list_ = new VaultPaperListView(host);
+    list_->setThumbs(container.read(vaultThumbCacheProvider));
+    list_->onPaperTap = [this](const VaultItem& i) {
+        QPointer<VaultSmartScreen> me(this);
+        vaultPushThen(*container_, AppRoutes::chatVaultItemPath(i.id), this, [me] {
+            if (me) me->load();
+        }, std::any(i));
+    };
+    body_->addWidget(list_);
+    col->addWidget(host, 1);
+    vaultWatchChanges(bindings_, container, this, [self] {
+        if (self) self->load();
+    });
+    rebuild();
+    load();
+}
+
+QCoro::Task<> VaultSmartScreen::load() {
+    QPointer<VaultSmartScreen> self(this);
+    VaultItemsQuery q;
+    q.kind = kind_;
+    try {
+        auto t = container_->read(vaultRepositoryProvider)->items(q);
+        VaultItemsPage page = co_await std::move(t);
+        if (!self) co_return;
+        items_ = std::move(page.items);
+        error_ = nullptr;
+    } catch (...) {
+        if (!self) co_return;
+        error_ = std::current_exception();
+    }
+    rebuild();
+}
+
+void VaultSmartScreen::rebuild() {
+    if (!items_ && error_) {
+        vaultClearLayout(errorHost_->layout());
+        QPointer<VaultSmartScreen> self(this);
+        errorHost_->layout()->addWidget(vaultErrorView(error_, [self] {
+            if (self) self->load();
+        }, errorHost_));
+        body_->setCurrentWidget(errorHost_);
+    } else if (!items_) {
+        body_->setCurrentWidget(spinner_);
+    } else if (items_->empty()) {
+        body_->setCurrentWidget(empty_);
+    } else {
+        const bool headers = kind_ != VaultKind::sent && kind_ != VaultKind::opened && kind_ != VaultKind::expiring;
+        list_->paperModel()->setContent({}, *items_, grid_ ? VaultViewMode::grid : VaultViewMode::list, VaultSort::newest, headers, {});
+        body_->setCurrentWidget(list_);
+    }
+}
+
+// --- trash ---
+
+VaultTrashScreen::VaultTrashScreen(di::ProviderContainer& container, std::function<void()> onBack, QWidget* parent)
+    : QWidget(parent), container_(&container) {
+    setObjectName(QStringLiteral("vaultTrashScreen"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    bar_ = new VaultAppBar(this);
+    bar_->setLeading(QStringLiteral("back"), onBack);
+    emptyButton_ = vaultTextButton(tr2(QStringLiteral("أفرغها"), QStringLiteral("Empty")), QStringLiteral("vaultTrashEmpty"),
+                                   [this] { erase(std::nullopt); }, this);
+    emptyButton_->setFlat(true);
+    bar_->trailing()->addWidget(emptyButton_);
+    col->addWidget(bar_);
+    auto* host = new QWidget(this);
+    body_ = new QStackedLayout(host);
+    spinner_ = vaultSpinner(host);
+    body_->addWidget(spinner_);
+    errorHost_ = new QWidget(host);
+    new QVBoxLayout(errorHost_);
+    body_->addWidget(errorHost_);
+    empty_ = vaultCentred(tr2(QStringLiteral("لا شيء في «المحذوفات».\nما تحذفه يبقى هنا ٣٠ يومًا، فتستطيع استرجاعه."),
+                              QStringLiteral("Nothing in Deleted.\nWhat you delete stays here 30 days, so you can restore it.")),
+                          host);
+    body_->addWidget(empty_);
+    listHost_ = new QWidget(host);
+    auto* listCol = new QVBoxLayout(listHost_);
+    listCol->setContentsMargins(0, 0, 0, 0);
+    note_ = vaultLabel(QString(), 13, 400, ChatAppColors::textSecondary(), true);
+    note_->setObjectName(QStringLiteral("vaultTrashNote"));
+    note_->setContentsMargins(16, 4, 16, 4);
+    listCol->addWidget(note_);
+    list_ = new VaultPaperListView(listHost_);
+    list_->setThumbs(container.read(vaultThumbCacheProvider));
+    list_->onPaperTap = [this](const VaultItem& i) {
+        if (selection_.contains(i.id)) selection_.removeAll(i.id);
+        else selection_.push_back(i.id);
+        rebuild();
+    };
+    listCol->addWidget(list_, 1);
+    body_->addWidget(listHost_);
+    col->addWidget(host, 1);
+    selectionBar_ = new QWidget(this);
+    auto* selRow = new QHBoxLayout(selectionBar_);
+    selRow->addWidget(vaultTextButton(tr2(QStringLiteral("استرجع"), QStringLiteral("Restore")), QStringLiteral("vaultTrashRestoreSelected"),
+                                      [this] { restore(selection_); }, this));
+    auto* forever = vaultTextButton(tr2(QStringLiteral("احذف نهائيًّا"), QStringLiteral("Delete for good")), QStringLiteral("vaultTrashDeleteSelected"),
+                                    [this] { erase(selection_); }, this);
+    forever->setStyleSheet(QStringLiteral("color:%1;").arg(ChatAppColors::negative().name()));
+    selRow->addWidget(forever);
+    col->addWidget(selectionBar_);
+    rebuild();
+    load();
+}
+
+QCoro::Task<> VaultTrashScreen::load() {
+    QPointer<VaultTrashScreen> self(this);
+    try {
+        auto t = container_->read(vaultRepositoryProvider)->trash();
+        VaultTrashPage page = co_await std::move(t);
+        if (!self) co_return;
+        items_ = std::move(page.items);
+        usedBytes_ = page.usedBytes;
+        error_ = nullptr;
+    } catch (...) {
+        if (!self) co_return;
+        error_ = std::current_exception();
+    }
+    rebuild();
+}
+
+void VaultTrashScreen::rebuild() {
+    const bool ar = vaultArabic();
+    bar_->setTitle(selection_.isEmpty() ? tr2(QStringLiteral("المحذوفات"), QStringLiteral("Deleted"))
+                                        : (ar ? QStringLiteral("اخترت ") + vaultDigits(qint64(selection_.size()), true)
+                                              : QString::number(selection_.size()) + QStringLiteral(" selected")));
+    emptyButton_->setVisible(items_ && !items_->empty() && selection_.isEmpty());
+    selectionBar_->setVisible(!selection_.isEmpty());
+    if (!items_ && error_) {
+        vaultClearLayout(errorHost_->layout());
+        QPointer<VaultTrashScreen> self(this);
+        errorHost_->layout()->addWidget(vaultErrorView(error_, [self] {
+            if (self) self->load();
+        }, errorHost_));
+        body_->setCurrentWidget(errorHost_);
+    } else if (!items_) {
+        body_->setCurrentWidget(spinner_);
+    } else if (items_->empty()) {
+        body_->setCurrentWidget(empty_);
+    } else {
+        const QString size = vaultSizeLabel(usedBytes_, ar);
+        note_->setText(ar ? QStringLiteral("ما تحذفه يبقى هنا ٣٠ يومًا ثم يُمسح وحده. تشغل الآن ") + size + QStringLiteral(" من مساحتك.")
+                          : QStringLiteral("What you delete stays here 30 days, then goes by itself. It uses ") + size +
+                                QStringLiteral(" of your space now."));
+        QSet<QString> sel(selection_.begin(), selection_.end());
+        list_->paperModel()->setContent({}, *items_, VaultViewMode::list, VaultSort::name, false, sel);
+        body_->setCurrentWidget(listHost_);
+    }
+}
+
+QCoro::Task<> VaultTrashScreen::restore(QStringList ids) {
+    if (ids.isEmpty()) co_return;
+    QPointer<VaultTrashScreen> self(this);
+    std::shared_ptr<VaultChanged> changed = container_->read(vaultChangedProvider);
+    try {
+        auto t = container_->read(vaultRepositoryProvider)->restoreItems(ids);
+        const int n = co_await std::move(t);
+        changed->bump();
+        if (!self) co_return;
+        showAppSnack(this, vaultArabic() ? QStringLiteral("استُرجع ") + vaultDigits(qint64(n), true)
+                                         : QString::number(n) + QStringLiteral(" restored"));
+        selection_.clear();
+    } catch (...) {
+        if (self) vaultFail(this, std::current_exception());
+        co_return;
+    }
+    auto l = load();
+    co_await std::move(l);
+}
+
+QCoro::Task<> VaultTrashScreen::erase(std::optional<QStringList> ids) {
+    QPointer<VaultTrashScreen> self(this);
+    auto ask = confirmVaultDelete(this, tr2(QStringLiteral("لن تستطيع استرجاعها بعد ذلك."), QStringLiteral("You will not be able to restore them.")),
+                                  ids ? tr2(QStringLiteral("تُحذف نهائيًّا؟"), QStringLiteral("Delete for good?"))
+                                      : tr2(QStringLiteral("أفرغ «المحذوفات»؟"), QStringLiteral("Empty Deleted?")));
+    const bool yes = co_await std::move(ask);
+    if (!yes || !self) co_return;
+    std::shared_ptr<VaultChanged> changed = container_->read(vaultChangedProvider);
+    try {
+        auto t = container_->read(vaultRepositoryProvider)->deleteForever(ids);
+        co_await std::move(t);
+        changed->bump();
+        if (!self) co_return;
+        selection_.clear();
+    } catch (...) {
+        if (self) vaultFail(this, std::current_exception());
+        co_return;
+    }
+    auto l = load();
+    co_await std::move(l);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QWidget>
+
+#include <exception>
+#include <optional>
+
+#include "app/core/di/provider_scope.h"
+#include "app/features/vault/domain/vault_records.h"
+
+class QStackedLayout;
+class QVBoxLayout;
+class VaultPaperListView;
+
+// The vault's home: smart folders, folders and recent papers.
+class VaultScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit VaultScreen(di::ProviderContainer& container, QWidget* parent = nullptr);
+    QCoro::Task<> load();
+    const std::optional<VaultHome>& home() const { return home_; }
+
+private:
+    void rebuild();
+    void openFolder(const VaultFolder& f);
+    QCoro::Task<> folderMenu(VaultFolder f);
+    QCoro::Task<> newFolder();
+    void showMenu(QWidget* anchor);
+    void openTrash();
+
+    di::ProviderContainer* container_;
+    std::optional<VaultHome> home_;
+    std::exception_ptr error_;
+    QStackedLayout* pages_;
+    QWidget* homePage_;
+    QStackedLayout* body_;
+    QWidget* spinner_;
+    QWidget* errorHost_;
+    QWidget* content_;
+    QVBoxLayout* smartRow_;
+    VaultPaperListView* list_;
+    di::Bindings bindings_{this};
+};
+
+// A smart folder (photos, PDFs, sent, opened, pinned, ending soon).
+class VaultSmartScreen : public QWidget {
+    Q_OBJECT
+public:
+    VaultSmartScreen(di::ProviderContainer& container, VaultKind kind, QWidget* parent = nullptr);
+    QCoro::Task<> load();
+
+private:
+    void rebuild();
+    di::ProviderContainer* container_;
+    VaultKind kind_;
+    std::optional<std::vector<VaultItem>> items_;
+    std::exception_ptr error_;
+    bool grid_ = false;
+    QStackedLayout* body_;
+    QWidget* spinner_;
+    QWidget* errorHost_;
+    QWidget* empty_;
+    VaultPaperListView* list_;
+    di::Bindings bindings_{this};
+};
+
+// The trash: restore or erase; not behind the lock gate itself (opened from the home).
+class VaultTrashScreen : public QWidget {
+    Q_OBJECT
+public:
+    // `onBack` leaves the page (the home shows it over itself, behind its lock gate).
+    VaultTrashScreen(di::ProviderContainer& container, std::function<void()> onBack, QWidget* parent = nullptr);
+    QCoro::Task<> load();
+    QCoro::Task<> restore(QStringList ids);
+    QCoro::Task<> erase(std::optional<QStringList> ids);
+    const std::optional<std::vector<VaultItem>>& items() const { return items_; }
+
+private:
+    void rebuild();
+    di::ProviderContainer* container_;
+    std::optional<std::vector<VaultItem>> items_;
+    qint64 usedBytes_ = 0;
+    std::exception_ptr error_;
+    QStringList selection_;
+    class VaultAppBar* bar_;
+    class QPushButton* emptyButton_;
+    QStackedLayout* body_;
+    QWidget* spinner_;
+    QWidget* errorHost_;
+    QWidget* empty_;
+    QWidget* listHost_;
+    VaultPaperListView* list_;
+    class QLabel* note_;
+    QWidget* selectionBar_;
+    di::Bindings bindings_{this};
+};
+
