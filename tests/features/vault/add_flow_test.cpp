@@ -114,16 +114,16 @@ TEST(VaultAddDrafts, TypesNamesAndRefusals) {
     VaultRefusals refused;
     const auto drafts = vaultDraftsFromPicked(enc, picked, QStringLiteral("FILE"), refused);
     ASSERT_EQ(drafts.size(), 3u);
-    EXPECT_EQ(drafts[0].mime, "application/pdf");
+    EXPECT_EQ(drafts[0].contentType, "application/pdf");
     EXPECT_EQ(drafts[0].name, "Report");
-    EXPECT_EQ(drafts[1].mime, "image/jpeg");
+    EXPECT_EQ(drafts[1].contentType, "image/jpeg");
     EXPECT_EQ(drafts[2].name, "My car licence");
     EXPECT_EQ(refused.wrongType, 1);
     EXPECT_EQ(refused.tooLarge, 1);
 
     // Chat attachments: a known content type wins, else the name decides, else nothing.
-    EXPECT_EQ(vaultDraftFromChat(enc, "x", QStringLiteral("a.bin"), QStringLiteral("application/pdf"))->mime, "application/pdf");
-    EXPECT_EQ(vaultDraftFromChat(enc, "x", QStringLiteral("scan.pdf"), QStringLiteral("application/x-weird"))->mime, "application/pdf");
+    EXPECT_EQ(vaultDraftFromChat(enc, "x", QStringLiteral("a.bin"), QStringLiteral("application/pdf"))->contentType, "application/pdf");
+    EXPECT_EQ(vaultDraftFromChat(enc, "x", QStringLiteral("scan.pdf"), QStringLiteral("application/x-weird"))->contentType, "application/pdf");
     EXPECT_FALSE(vaultDraftFromChat(enc, "x", std::nullopt, QStringLiteral("application/x-weird")));
     EXPECT_EQ(vaultDraftFromChat(enc, "x", std::nullopt, QStringLiteral("application/pdf"))->name, "");
 }
@@ -178,7 +178,7 @@ TEST_F(AddLanguage, FailedEndDateIsToldNotHidden) {
     repo->failExpiry = true;
     VaultDraft d;
     d.bytes = "x";
-    d.mime = QStringLiteral("application/pdf");
+    d.contentType = QStringLiteral("application/pdf");
     d.source = QStringLiteral("FILE");
     d.sha256 = QStringLiteral("abc");
     const VaultSaveOutcome out = runTask(vaultSaveDraft(repo, d, std::nullopt, QStringLiteral("Lease"), QDate(2030, 1, 1), {}));
@@ -203,7 +203,7 @@ TEST_F(AddLanguage, BatchRetryCountsEveryPaper) {
     for (int i = 0; i < 4; ++i) {
         drafts[i].name = names[i];
         drafts[i].bytes = "x";
-        drafts[i].mime = QStringLiteral("image/png");
+        drafts[i].contentType = QStringLiteral("image/png");
     }
     drafts[0].pageCount = 2;
     drafts[0].sha256 = QStringLiteral("d1");

@@ -85,7 +85,7 @@ VaultDraft vaultAddDraftOf(const platform::ImageEncoder& encoder, QByteArray byt
     }
     // PDF thumbnails come from the vault's PDF rasteriser, which fills out-of-date ones later.
     d.bytes = std::move(bytes);
-    d.mime = std::move(mime);
+    d.contentType = std::move(mime);
     d.name = std::move(name);
     d.source = std::move(source);
     return d;
@@ -184,7 +184,7 @@ QCoro::Task<VaultSaveOutcome> vaultSaveDraft(std::shared_ptr<VaultRepository> re
                                              std::optional<QDate> endDate, VaultProgress onProgress) {
     VaultNewPaper p;
     p.bytes = draft.bytes;
-    p.contentType = draft.mime;
+    p.contentType = draft.contentType;
     p.folderId = folderId;
     p.source = draft.source;
     p.thumbJpeg = draft.thumb;
@@ -369,7 +369,7 @@ QWidget* buildVaultSaveSheet(QWidget* overlay, di::ProviderContainer& container,
     if (draft.thumb && thumb.loadFromData(*draft.thumb))
         pic->setPixmap(thumb.scaled(64, 64, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation).copy(0, 0, 64, 64));
     else
-        pic->setPixmap(vaultTypeIcon(draft.mime).pixmap(32, 32));
+        pic->setPixmap(vaultTypeIcon(draft.contentType).pixmap(32, 32));
     head->addWidget(pic);
     head->addWidget(vault_ui::label(tr2(QStringLiteral(u"احفظ في الحافظة"), QStringLiteral("Save to vault")), 18, 700,
                                     ChatAppColors::textPrimary()),
@@ -609,4 +609,11 @@ QCoro::Task<bool> vaultSaveShared(QWidget* context, IncomingSharePayload payload
     if (refused.any()) showAppSnack(alive, vaultRefusedText(refused));
     auto t = vaultAddReview(alive, c, std::move(drafts), std::nullopt);
     co_return co_await std::move(t);
+}
+
+QCoro::Task<void> vaultRunAddFlow(QPointer<QWidget> context, std::optional<QString> folderId, std::function<void()> onAdded) {
+    if (!context) co_return;
+    auto t = showVaultAddFlow(context, folderId);
+    const bool added = co_await std::move(t);
+    if (added && context && onAdded) onAdded();
 }

@@ -91,7 +91,7 @@ QCoro::Task<bool> VaultBatchSave::saveAll(std::shared_ptr<VaultRepository> repo,
         changed();
         VaultNewPaper p;
         p.bytes = row->draft.bytes;
-        p.contentType = row->draft.mime;
+        p.contentType = row->draft.contentType;
         p.folderId = folderId;
         p.source = row->draft.source;
         p.thumbJpeg = row->draft.thumb;
@@ -198,7 +198,7 @@ QWidget* buildVaultBatchSaveScreen(VaultFullPage* page, di::ProviderContainer& c
             if (r.draft.thumb && px.loadFromData(*r.draft.thumb))
                 pic->setPixmap(px.scaled(52, 52, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation).copy(0, 0, 52, 52));
             else
-                pic->setPixmap(vaultTypeIcon(r.draft.mime).pixmap(28, 28));
+                pic->setPixmap(vaultTypeIcon(r.draft.contentType).pixmap(28, 28));
             row->addWidget(pic);
             auto* mid = new QVBoxLayout;
             auto* name = new QLineEdit(r.name);

@@ -22,22 +22,8 @@
 #include "app/features/vault/data/vault_providers.h"
 #include "app/platform/platform_providers.h"
 
-bool vaultArabic() { return RuntimeLocalizations::localeCode().startsWith(QLatin1String("ar")); }
-
 QString vaultTryAgainText() {
     return tr2(QStringLiteral(u"تعذّر ذلك، حاول مرّة أخرى"), QStringLiteral(u"Could not do that — try again"));
-}
-
-QString vaultFailText(std::exception_ptr error) {
-    if (error) {
-        if (const auto t = ServerRefusals::forError(error, RuntimeLocalizations::localeCode())) return *t;
-    }
-    return vaultTryAgainText();
-}
-
-void vaultFail(QWidget* context, std::exception_ptr error) {
-    if (!context) return;
-    showAppSnack(context, vaultFailText(error));
 }
 
 void vaultBump(di::ProviderContainer& container) { container.read(vaultChangedProvider)->bump(); }

@@ -20,6 +20,7 @@
 
 #include "app/core/di/queued_result.h"
 #include "app/features/vault/domain/vault_records.h"
+#include "app/features/vault/presentation/common/vault_actions.h"
 
 namespace di {
 class ProviderContainer;
@@ -28,27 +29,10 @@ namespace platform {
 class ImageEncoder;
 }
 
-// A paper about to be saved.
-struct VaultDraft {
-    QByteArray bytes;
-    QString mime;
-    QString name;
-    QString source;
-    std::optional<QByteArray> thumb;
-    std::optional<int> pageCount;
-    std::optional<QString> sha256;
-    std::optional<VaultDuplicate> duplicate;
-};
-
 // Files larger than this are refused before they are read (the same bound as a chat file).
 inline constexpr qint64 kVaultMaxFileBytes = 64LL * 1024 * 1024;
 
-bool vaultArabic();
 QString vaultTryAgainText();
-// The refusal text for the error, else the try-again text.
-QString vaultFailText(std::exception_ptr error);
-// Shows vaultFailText while `context` is still shown.
-void vaultFail(QWidget* context, std::exception_ptr error);
 // Raises the vault-changed counter of the container.
 void vaultBump(di::ProviderContainer& container);
 

@@ -13,6 +13,11 @@
 
 #include "app/features/vault/domain/vault_records.h"
 
+namespace di {
+class ProviderContainer;
+}
+class VaultFullPage;
+
 struct VaultNoteArgs {
     std::optional<QString> folderId;
     std::optional<VaultItem> item;
