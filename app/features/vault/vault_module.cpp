@@ -25,6 +25,8 @@
 #include "app/features/vault/presentation/item/vault_item_screen.h"
 #include "app/features/vault/presentation/share/vault_mark.h"
 #include "app/features/vault/presentation/share/vault_share.h"
+#include "app/features/vault/presentation/export/vault_export.h"
+#include "app/features/vault/presentation/screens/vault_slots.h"
 
 namespace {
 // Builds its screen once it can see the container of the tree it was put into.
@@ -143,6 +145,12 @@ public:
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         if (vaultUsesMock(config))
             out.push_back(vaultRepositoryProvider.overrideWith([](di::Ref&) { return vaultDevSample(); }));
+        // --- papers in and out: the home and folder screens' slots ---
+        out.push_back(vaultAddFlowProvider.overrideWithValue(
+            VaultAddFlow([](QWidget* context, std::optional<QString> folderId, std::function<void()> onAdded) {
+                vaultRunAddFlow(context, folderId, onAdded);
+            })));
+        out.push_back(vaultExportAllProvider.overrideWithValue(VaultExportAll([](QWidget* context) { vaultExportAll(context); })));
     }
 
     void registerScreens(ScreenRegistry& screens) const override {

@@ -193,7 +193,9 @@ QCoro::Task<VaultSaveOutcome> vaultSaveDraft(std::shared_ptr<VaultRepository> re
     p.sha256 = draft.sha256;
     p.onProgress = std::move(onProgress);
     auto add = repo->addPaper(std::move(p));
-    VaultSaveOutcome out{co_await std::move(add), false};
+    const VaultItem added = co_await std::move(add);
+    VaultSaveOutcome out;
+    out.item = added;
     if (endDate) {
         try {
             auto t = repo->setExpiry(out.item.id, endDate);
@@ -607,4 +609,11 @@ QCoro::Task<bool> vaultSaveShared(QWidget* context, IncomingSharePayload payload
     if (refused.any()) showAppSnack(alive, vaultRefusedText(refused));
     auto t = vaultAddReview(alive, c, std::move(drafts), std::nullopt);
     co_return co_await std::move(t);
+}
+
+QCoro::Task<void> vaultRunAddFlow(QPointer<QWidget> context, std::optional<QString> folderId, std::function<void()> onAdded) {
+    if (!context) co_return;
+    auto t = showVaultAddFlow(context, folderId);
+    const bool added = co_await std::move(t);
+    if (added && context && onAdded) onAdded();
 }

@@ -99,3 +99,6 @@ QCoro::Task<void> vaultFillFolderCombo(QPointer<QComboBox> combo, std::shared_pt
 QWidget* buildVaultSaveSheet(QWidget* overlay, di::ProviderContainer& container, VaultDraft draft,
                              std::optional<QString> folderId);
 QWidget* buildVaultAddSheet(QWidget* overlay);
+
+// The add flow for the vault screens' add button: runs `onAdded` when a paper was saved.
+QCoro::Task<void> vaultRunAddFlow(QPointer<QWidget> context, std::optional<QString> folderId, std::function<void()> onAdded);

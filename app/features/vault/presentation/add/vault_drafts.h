@@ -29,9 +29,6 @@ namespace platform {
 class ImageEncoder;
 }
 
-// The draft of a paper (`VaultDraft`), the language test and the failure texts are the
-// vault's shared ones (vault_actions.h).
-
 // Files larger than this are refused before they are read (the same bound as a chat file).
 inline constexpr qint64 kVaultMaxFileBytes = 64LL * 1024 * 1024;
 

@@ -16,6 +16,7 @@
 namespace di {
 class ProviderContainer;
 }
+class VaultFullPage;
 
 struct VaultNoteArgs {
     std::optional<QString> folderId;
