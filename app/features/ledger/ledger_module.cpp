@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_scope.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
@@ -15,6 +16,7 @@
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
 #include "app/features/ledger/presentation/screens/ledger_screens.h"
 #include "app/features/ledger/presentation/widgets/ledger_pockets_overlay.h"
+#include "app/features/ledger/presentation/widgets/ledger_format.h"
 #include "app/features/ledger/presentation/widgets/ledger_sheets.h"
 
 namespace {
@@ -75,9 +77,13 @@ ChatLedgerSummary ledgerThreadSummary(const ChatLedgerDto& d) {
         t.waitingTheirApproval = p.waitingTheirApproval;
         t.openBalanceMinor = ledgerMinor(p.openBalanceMinor).convert_to<qint64>();
         t.open = ledgerPageOpen(p);
+        t.balanceText = ledgerAmount(p.openBalanceMinor, p.currency, RuntimeLocalizations::isEnglish());
+        t.balanceColor = ledgerBalanceColor(p.openBalanceMinor);
         s.pages.push_back(t);
     }
     s.defaultPageId = d.defaultPageId;
+    if (const auto page = ledgerNotebookPage(d, std::nullopt, std::nullopt)) s.currentPageId = page->id;
+    s.native = d;
     for (const QString& id : d.recordedMessageIds) s.recordedMessageIds.push_back(id);
     return s;
 }
@@ -104,9 +110,41 @@ ledger::LedgerWord ledgerWordFromThread(const ::LedgerWord& w) {
     return t;
 }
 
+// The pockets overlay as the thread drives it.
+class LedgerThreadLift : public ChatLedgerLift {
+public:
+    explicit LedgerThreadLift(std::shared_ptr<LedgerPocketsSession> session) : session_(std::move(session)) {}
+    bool isOpen() const override { return session_->isOpen(); }
+    void move(const QPointF& global) override { session_->move(global); }
+    void release(const QPointF& global) override { session_->release(global); }
+    void dismiss() override { session_->dismiss(); }
+    QCoro::Task<std::optional<ChatLedgerLiftAnswer>> completion() override {
+        std::shared_ptr<LedgerPocketsSession> session = session_;
+        const std::optional<LedgerPocketResult> r = co_await session->completion();
+        if (!r) co_return std::nullopt;
+        ChatLedgerLiftAnswer a;
+        if (r->pocket) a.pocket = *r->pocket == LedgerPocket::mine ? ChatLedgerPocket::mine : ChatLedgerPocket::theirs;
+        a.action = r->action;
+        co_return a;
+    }
+    const std::shared_ptr<LedgerPocketsSession>& session() const { return session_; }
+
+private:
+    std::shared_ptr<LedgerPocketsSession> session_;
+};
+
+QStringList ledgerThreadRecorded(const ChatLedgerSummary& s) {
+    QStringList out;
+    for (const QString& id : s.recordedMessageIds) out << id;
+    return out;
+}
+
+LedgerPocket ledgerThreadPocket(ChatLedgerPocket p) { return p == ChatLedgerPocket::mine ? LedgerPocket::mine : LedgerPocket::theirs; }
+
 class LedgerThreadHooks : public ChatThreadLedgerHooks {
 public:
-    explicit LedgerThreadHooks(std::shared_ptr<ChatLedgerRepository> repo) : repo_(std::move(repo)) {}
+    LedgerThreadHooks(std::shared_ptr<ChatLedgerRepository> repo, std::shared_ptr<LedgerWordModeController> wordMode)
+        : repo_(std::move(repo)), wordMode_(std::move(wordMode)) {}
 
     QCoro::Task<std::optional<ChatLedgerSummary>> overview(QString conversationId) override {
         std::shared_ptr<ChatLedgerRepository> repo = repo_;
@@ -121,26 +159,87 @@ public:
         return out;
     }
 
-    QCoro::Task<bool> recordLedgerWord(QString conversationId, QString messageId, QString body, bool sentByMe,
-                                       ::LedgerWord word) override {
+    bool pocketable(const ChatMessage& message, bool ledgerOn) const override { return ledgerPocketable(message, ledgerOn); }
+
+    ChatLedgerPocket pocketForWord(const ::LedgerWord& word, bool ownMessage) const override {
+        return ledgerPocketForWord(ledgerWordFromThread(word), ownMessage) == LedgerPocket::mine ? ChatLedgerPocket::mine
+                                                                                                 : ChatLedgerPocket::theirs;
+    }
+
+    std::shared_ptr<ChatLedgerLift> lift(QWidget* context, const ChatLedgerSummary& ledger, ChatLedgerLiftRequest r) override {
+        LedgerPocketsRequest q;
+        q.anchor = r.anchor;
+        q.isImage = ledgerIsImageMessage(r.message);
+        q.isOwn = r.own;
+        q.mode = ledgerPocketsModeFor(r.message, ledgerThreadRecorded(ledger), r.force, r.word.has_value());
+        q.copyOffered = r.message.body && !r.message.body->trimmed().isEmpty();
+        q.forwardOffered = r.messageTools;
+        if (r.suggested) q.suggested = ledgerThreadPocket(*r.suggested);
+        q.text = r.message.body;
+        return std::make_shared<LedgerThreadLift>(LedgerPocketsSession::show(context, std::move(q)));
+    }
+
+    QCoro::Task<bool> recordDrop(QWidget* context, QString conversationId, ChatLedgerSummary ledger, ChatMessage message,
+                                 ChatLedgerPocket pocket, std::optional<::LedgerWord> word, std::function<void()> changed) override {
+        const ChatLedgerDto* dto = std::any_cast<ChatLedgerDto>(&ledger.native);
+        if (!dto) co_return false;
+        std::optional<ledger::LedgerWord> w;
+        if (word) w = ledgerWordFromThread(*word);
+        const LedgerDrop drop = ledgerDropFor(message, ledgerThreadPocket(pocket), w);
+        auto ui = std::make_shared<LedgerWidgetUi>(context);
         std::shared_ptr<ChatLedgerRepository> repo = repo_;
-        std::optional<ChatLedgerDto> ledgerNow;
-        try {
-            auto t = repo->overview(conversationId);
-            ledgerNow = co_await std::move(t);
-        } catch (...) {
-            ledgerNow.reset();  // no notebook to write into
-        }
-        if (!ledgerNow) co_return false;
-        auto ui = std::make_shared<LedgerWidgetUi>(QApplication::activeWindow());
-        auto t = ::recordLedgerWord(ui, repo, conversationId, messageId, body, {}, *ledgerNow, sentByMe,
+        auto t = ::recordLedgerDrop(ui, repo, conversationId, drop, std::move(changed), *dto);
+        co_return co_await std::move(t);
+    }
+
+    QCoro::Task<bool> recordLedgerWord(QWidget* context, QString conversationId, ChatLedgerSummary ledger, QString messageId,
+                                       QString body, bool sentByMe, ::LedgerWord word, std::function<void()> changed) override {
+        const ChatLedgerDto* dto = std::any_cast<ChatLedgerDto>(&ledger.native);
+        if (!dto) co_return false;
+        auto ui = std::make_shared<LedgerWidgetUi>(context);
+        std::shared_ptr<ChatLedgerRepository> repo = repo_;
+        auto t = ::recordLedgerWord(ui, repo, conversationId, messageId, body, std::move(changed), *dto, sentByMe,
                                     ledgerWordFromThread(word));
         co_return co_await std::move(t);
     }
 
+    bool autoRecordOn() const override { return wordMode_ && wordMode_->state() == LedgerWordMode::autoRecord; }
+
+    bool shouldAutoRecord(const ChatMessage& message, bool seenBefore, const QDateTime& now,
+                          const ChatLedgerSummary& ledger) const override {
+        return ledgerShouldAutoRecord(message, seenBefore, now, ledgerThreadRecorded(ledger));
+    }
+
+    QString notebookLocation(const QString& conversationId, const std::optional<ChatLedgerSummary>& ledger) const override {
+        std::optional<ChatLedgerDto> dto;
+        if (ledger)
+            if (const ChatLedgerDto* d = std::any_cast<ChatLedgerDto>(&ledger->native)) dto = *d;
+        return ledgerNotebookLocation(conversationId, dto);
+    }
+
+    QPixmap excerptPicture(const json::Object& excerpt, const QString& key, Qt::LayoutDirection direction) const override {
+        std::unique_ptr<ChatExcerptBox> box(ChatExcerptBox::fromMessageExcerpt(json::Value(excerpt), key));
+        if (!box) return {};
+        box->setLayoutDirection(direction);
+        box->setAttribute(Qt::WA_DontShowOnScreen);
+        box->ensurePolished();
+        box->adjustSize();
+        return box->grab();
+    }
+
 private:
     std::shared_ptr<ChatLedgerRepository> repo_;
+    std::shared_ptr<LedgerWordModeController> wordMode_;
 };
+
+}  // namespace
+
+std::shared_ptr<ChatThreadLedgerHooks> makeLedgerThreadHooks(std::shared_ptr<ChatLedgerRepository> repo,
+                                                             std::shared_ptr<LedgerWordModeController> wordMode) {
+    return std::make_shared<LedgerThreadHooks>(std::move(repo), std::move(wordMode));
+}
+
+namespace {
 
 class LedgerModule : public FeatureModule {
 public:
@@ -148,7 +247,7 @@ public:
 
     void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
         out.push_back(chatThreadLedgerHooksProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<ChatThreadLedgerHooks> {
-            return std::make_shared<LedgerThreadHooks>(ref.watch(chatLedgerRepositoryProvider));
+            return makeLedgerThreadHooks(ref.watch(chatLedgerRepositoryProvider), ref.watch(ledgerWordModeProvider.notifier));
         }));
     }
 

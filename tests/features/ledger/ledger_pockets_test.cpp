@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include "app/features/ledger/presentation/controllers/ledger_pockets_state.h"
@@ -114,6 +115,25 @@ TEST_F(LedgerPocketsSessionTest, ReleaseBetweenPocketsStaysOpenThenATapFiles) {
     session->release(global(mine.center()));
     session->dismiss();
     EXPECT_EQ(session->result()->pocket, LedgerPocket::theirs);
+}
+
+TEST_F(LedgerPocketsSessionTest, PocketLookTurnsOverAboutATenthOfASecond) {
+    LedgerPocketsOverlay* o = session->overlay();
+    o->showAtOnce();
+    const QRectF mine = o->layoutNow().mine;
+    session->move(global(mine.center()));
+    QElapsedTimer t;
+    t.start();
+    while (o->mineLook() < 1.0 && t.elapsed() < 1000) QApplication::processEvents();
+    EXPECT_EQ(o->mineLook(), 1.0);
+    EXPECT_GE(t.elapsed(), LedgerPocketsOverlay::kLookMs - 30);
+    EXPECT_EQ(o->theirsLook(), 0.0);
+    // Moving to the other pocket turns both, each toward its own end.
+    session->move(global(o->layoutNow().theirs.center()));
+    t.restart();
+    while ((o->theirsLook() < 1.0 || o->mineLook() > 0.0) && t.elapsed() < 1000) QApplication::processEvents();
+    EXPECT_EQ(o->theirsLook(), 1.0);
+    EXPECT_EQ(o->mineLook(), 0.0);
 }
 
 TEST_F(LedgerPocketsSessionTest, ReleaseOverAPocketAndDismiss) {
@@ -251,8 +271,8 @@ TEST(LedgerThreadHooks, TheModuleFillsTheThreadsHooks) {
 
     // A word recorded by itself lands in the conversation's default page.
     const ::LedgerWord w = hooks->findLedgerWords(QStringLiteral(u"عليك 75"))[0];
-    EXPECT_TRUE(test_support::runTask(hooks->recordLedgerWord(QStringLiteral("conv-1"), QStringLiteral("m-new"),
-                                                              QStringLiteral(u"عليك 75"), true, w)));
+    EXPECT_TRUE(test_support::runTask(hooks->recordLedgerWord(nullptr, QStringLiteral("conv-1"), *s, QStringLiteral("m-new"),
+                                                              QStringLiteral(u"عليك 75"), true, w, {})));
     const std::optional<ChatLedgerSummary> after = test_support::runTask(hooks->overview(QStringLiteral("conv-1")));
     EXPECT_TRUE(after->isRecorded(QStringLiteral("m-new")));
 }

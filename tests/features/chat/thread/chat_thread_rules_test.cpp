@@ -203,15 +203,6 @@ TEST(ChatSheets, RowsFollowTheirOptions) {
     EXPECT_EQ(chatContactSheetActions(std::nullopt).size(), 4u);
     EXPECT_EQ(chatContactSheetActions(QStringLiteral("   ")).size(), 4u);
     EXPECT_EQ(chatContactSheetActions(QStringLiteral("Mona")).at(1), ChatContactSheetAction::copyNameAndNumber);
-
-    ChatConversation direct, deal;
-    direct.id = QStringLiteral("a");
-    direct.type = ChatConversationType::normalDirect;
-    deal.id = QStringLiteral("b");
-    deal.type = ChatConversationType::dealChat;
-    const auto targets = chatThreadForwardTargets({deal, direct, deal});
-    ASSERT_EQ(targets.size(), 1u);
-    EXPECT_EQ(targets[0].id, "a");
 }
 
 }  // namespace

@@ -27,38 +27,6 @@ QPushButton* contactSheetRow(QWidget* parent, const QString& key, const QString&
     return b;
 }
 
-QCoro::Task<> forwardPickerLoad(QPointer<QVBoxLayout> list, QPointer<QLabel> status, QPointer<ModalOverlay> sheet,
-                                std::shared_ptr<ChatRepository> repository,
-                                std::shared_ptr<std::vector<ChatConversation>> shown) {
-    std::optional<std::vector<ChatConversation>> all;
-    try {
-        auto t = repository->fetchConversations();
-        all = co_await std::move(t);
-    } catch (...) {
-        all.reset();
-    }
-    if (!list || !status || !sheet) co_return;
-    if (!all) {
-        status->setText(tr2(QStringLiteral("تعذّر تحميل المحادثات."), QStringLiteral("Couldn't load conversations.")));
-        co_return;
-    }
-    *shown = chatThreadForwardTargets(*all);
-    const std::vector<ChatConversation>& targets = *shown;
-    if (targets.empty()) {
-        status->setText(tr2(QStringLiteral("لا توجد محادثات."), QStringLiteral("No conversations.")));
-        co_return;
-    }
-    status->hide();
-    QWidget* parent = list->parentWidget();
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        auto* b = contactSheetRow(parent, QStringLiteral("chatForwardTarget_") + targets[i].id, QStringLiteral("◌"),
-                                  chatThreadConversationTitle(targets[i]));
-        const int index = int(i);
-        QObject::connect(b, &QPushButton::clicked, sheet, [sheet, index] { sheet->close(QVariant(index)); });
-        list->addWidget(b);
-    }
-}
-
 }  // namespace
 
 QString chatThreadConversationTitle(const ChatConversation& c) {
@@ -165,38 +133,3 @@ QCoro::Task<bool> showChatContactSendConfirmSheet(QWidget* context, QString disp
     co_return v && v->toBool();
 }
 
-std::vector<ChatConversation> chatThreadForwardTargets(const std::vector<ChatConversation>& all) {
-    std::vector<ChatConversation> out;
-    for (const auto& c : all)
-        if (c.type != ChatConversationType::dealChat) out.push_back(c);
-    return out;
-}
-
-QCoro::Task<std::optional<ChatConversation>> showChatForwardPicker(QWidget* context, std::shared_ptr<ChatRepository> repository) {
-    // The sheet asks once; its rows close it with their index in `shown`.
-    auto shown = std::make_shared<std::vector<ChatConversation>>();
-    AppSheetBuilder builder = [repository, shown](ModalOverlay* sheet) -> QWidget* {
-        auto* panel = new QWidget;
-        auto* column = new QVBoxLayout(panel);
-        column->setContentsMargins(0, 16, 0, 18);
-        column->setSpacing(0);
-        auto* title = new QLabel(tr2(QStringLiteral("إعادة توجيه إلى"), QStringLiteral("Forward to")), panel);
-        title->setStyleSheet(QStringLiteral("padding: 0 18px 8px 18px; font-weight: 700; font-size: 16px; color: %1;")
-                                 .arg(ChatAppColors::textPrimary().name()));
-        auto* status = new QLabel(QStringLiteral("…"), panel);
-        status->setStyleSheet(QStringLiteral("padding: 8px 18px; color: %1;").arg(ChatAppColors::textMuted().name()));
-        auto* list = new QVBoxLayout;
-        column->addWidget(title);
-        column->addWidget(status);
-        column->addLayout(list);
-        chatDetach(forwardPickerLoad(QPointer<QVBoxLayout>(list), QPointer<QLabel>(status), QPointer<ModalOverlay>(sheet),
-                                     repository, shown));
-        return panel;
-    };
-    auto t = showAppBottomSheet(context, builder, ChatAppColors::surface());
-    const std::optional<QVariant> v = co_await std::move(t);
-    if (!v) co_return std::nullopt;
-    const int index = v->toInt();
-    if (index < 0 || index >= int(shown->size())) co_return std::nullopt;
-    co_return (*shown)[std::size_t(index)];
-}

@@ -22,9 +22,5 @@ QCoro::Task<std::optional<ChatContactSheetAction>> showChatContactActionsSheet(Q
 // True only when the user pressed Send.
 QCoro::Task<bool> showChatContactSendConfirmSheet(QWidget* context, QString displayName, QString phone);
 
-// Every conversation but deal chats, in the order received.
-std::vector<ChatConversation> chatThreadForwardTargets(const std::vector<ChatConversation>& all);
-QCoro::Task<std::optional<ChatConversation>> showChatForwardPicker(QWidget* context, std::shared_ptr<ChatRepository> repository);
-
 // A title for a conversation row: its title, the peer's name or phone, else a fixed word.
 QString chatThreadConversationTitle(const ChatConversation& c);

@@ -118,9 +118,57 @@ bool listIsSpecial(const ChatMessage& m) {
 
 // ---- model ------------------------------------------------------------------------------
 
-ChatMessageListModel::ChatMessageListModel(QObject* parent) : QAbstractListModel(parent) {}
+ChatMessageListModel::ChatMessageListModel(QObject* parent) : QAbstractListModel(parent) {
+    freshTimer_.setSingleShot(true);
+    connect(&freshTimer_, &QTimer::timeout, this, [this] { expireFresh(); });
+}
+
+QPixmap ChatMessageListModel::excerptPictureOf(const ChatMessage& m) const {
+    if (m.type != ChatMessageType::excerpt || !m.excerpt || !excerptPicture_) return {};
+    auto it = excerptPictures_.constFind(m.id);
+    if (it != excerptPictures_.cend()) return *it;
+    const QPixmap px = excerptPicture_(m);
+    excerptPictures_.insert(m.id, px);
+    return px;
+}
+
+void ChatMessageListModel::noteFresh(const ChatThreadState& state) {
+    const QDateTime now = now_ ? now_() : QDateTime::currentDateTimeUtc();
+    bool added = false;
+    for (const ChatMessage& m : state.messages) {
+        if (seen_.contains(m.id)) continue;
+        seen_.insert(m.id);
+        if (m.sentAt && m.sentAt->isValid() && std::abs(m.sentAt->msecsTo(now)) < kFreshMs) {
+            freshUntil_.insert(m.id, now.addMSecs(kFreshMs));
+            added = true;
+        }
+    }
+    if (added && !freshTimer_.isActive()) freshTimer_.start(kFreshMs);
+}
+
+void ChatMessageListModel::expireFresh() {
+    const QDateTime now = now_ ? now_() : QDateTime::currentDateTimeUtc();
+    std::optional<QDateTime> nextEnd;
+    bool changed = false;
+    for (auto it = freshUntil_.begin(); it != freshUntil_.end();) {
+        if (it.value() <= now) {
+            it = freshUntil_.erase(it);
+            changed = true;
+        } else {
+            if (!nextEnd || it.value() < *nextEnd) nextEnd = it.value();
+            ++it;
+        }
+    }
+    if (nextEnd) freshTimer_.start(int(std::max<qint64>(1, now.msecsTo(*nextEnd))));
+    if (changed && rowCount() > 0) {
+        Q_EMIT layoutAboutToBeChanged();
+        Q_EMIT layoutChanged();
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+    }
+}
 
 void ChatMessageListModel::applyState(const ChatThreadState& state) {
+    noteFresh(state);
     auto next = std::make_shared<const ChatThreadState>(state);
     std::vector<ChatThreadItem> items = buildChatThreadItems(next->messages);
     const bool header = next->hasMoreOlder || next->isLoadingOlder || next->olderLoadFailed;
@@ -230,6 +278,7 @@ QString ChatMessageDelegate::heightKey(const ChatMessageListModel& model, int ro
         for (const auto& a : m->attachments)
             if (a.kind == ChatMessageType::image && a.isReady() && !a.hasLocalImagePreview())
                 key += QLatin1Char('p') + QString::number(int(media->remotePicture(m->conversationId, a.id).phase));
+    key += QLatin1Char('|') + QString::number(int(model.isRecorded(m->id)) | int(model.isFresh(m->id)) << 1);
     return key;
 }
 
@@ -335,6 +384,13 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& mode
             contentW = std::max(contentW, std::min(innerMax, fmSmall.horizontalAdvance(L.quoteText) + 14));
             y += qh + 4;
         }
+        const QPixmap excerpt = model.excerptPictureOf(m);
+        if (!excerpt.isNull()) {
+            const qreal ratio = excerpt.devicePixelRatio() > 0 ? excerpt.devicePixelRatio() : 1.0;
+            L.excerpt = QRectF(0, y, excerpt.width() / ratio, excerpt.height() / ratio);
+            contentW = std::max(contentW, L.excerpt.width());
+            y += L.excerpt.height() + 4;
+        }
         if (m.hasAttachments()) {
             for (int i = 0; i < int(m.attachments.size()); ++i) {
                 const ChatAttachment& a = m.attachments[std::size_t(i)];
@@ -374,7 +430,7 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& mode
                 L.attachments.push_back(r);
                 y += h + 4;
             }
-        } else {
+        } else if (L.excerpt.isNull()) {
             QString text = m.body ? m.body->trimmed() : QString();
             if (text.isEmpty()) text = listMediaMessage();
             L.shownText = text;
@@ -398,8 +454,17 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& mode
                     fr.format.setForeground(ChatAppColors::isLight() ? ChatAppColors::accentDeep() : ChatAppColors::accentSoft());
                 } else {
                     const bool owesMe = (p.word->side == LedgerWordSide::senderIsOwed) == model.isOwn(m);
-                    fr.format.setUnderlineStyle(QTextCharFormat::DotLine);
-                    fr.format.setUnderlineColor(owesMe ? ChatAppColors::positive() : ChatAppColors::negative());
+                    QColor c = owesMe ? ChatAppColors::positive() : ChatAppColors::negative();
+                    if (model.isFresh(m.id)) {
+                        fr.format.setForeground(c);
+                        fr.format.setFontWeight(QFont::ExtraBold);
+                        c.setAlphaF(0.14f);
+                        fr.format.setBackground(c);
+                    } else {
+                        c.setAlphaF(0.8f);
+                        fr.format.setUnderlineStyle(QTextCharFormat::DotLine);
+                        fr.format.setUnderlineColor(c);
+                    }
                 }
                 formats.push_back(fr);
             }
@@ -438,11 +503,13 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& mode
             y = rowY + kChipH + 2;
         }
         const bool attachmentBubble = m.hasAttachments();
-        const bool wantsMeta = item->showMeta;
+        const bool recorded = model.isRecorded(m.id);
+        const bool wantsMeta = item->showMeta || recorded;
         L.metaText = chatClockLabel(m.sentAt);
-        if (wantsMeta && (!L.metaText.isEmpty() || L.own)) {
+        if (wantsMeta && (!L.metaText.isEmpty() || L.own || recorded)) {
             QString t = L.metaText;
             if (!attachmentBubble && m.editedAt) t = tr2(QStringLiteral("معدّلة"), QStringLiteral("edited")) + QStringLiteral("  ") + t;
+            if (recorded) t = QStringLiteral("☰ ") + tr2(QStringLiteral("سُجّلت في الحساب"), QStringLiteral("Recorded in an account")) + QStringLiteral("  ") + t;
             L.metaText = t;
             const qreal w = fmSmall.horizontalAdvance(t) + (L.own ? 22 : 0);
             L.meta = QRectF(0, y, w, fmSmall.height());
@@ -476,6 +543,7 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& mode
     };
     place(L.forwarded);
     place(L.quote);
+    place(L.excerpt);
     place(L.specialIcon);
     place(L.specialLabel);
     place(L.specialValue);
@@ -603,7 +671,8 @@ void ChatMessageDelegate::paintMessage(QPainter& p, const QRect& rect, const Cha
     }
     p.setPen(border);
     p.setBrush(fill);
-    p.drawRoundedRect(L.bubble, kBubbleRadius, kBubbleRadius);
+    if (L.excerpt.isNull() || m.hasAttachments()) p.drawRoundedRect(L.bubble, kBubbleRadius, kBubbleRadius);
+    if (!L.excerpt.isNull()) p.drawPixmap(L.excerpt.toRect(), model.excerptPictureOf(m));
 
     const QFont small = listFont(o.font, 11);
     const QFont body = listFont(o.font, 14);
@@ -837,7 +906,13 @@ ChatMessageListView::ChatMessageListView(QWidget* parent)
         if (pressRow_ < 0 || pressMoved_) return;
         longPressed_ = true;
         const ChatMessage* m = model_->messageAt(pressRow_);
-        if (m && !m->pending) Q_EMIT actionsRequested(pressRow_);
+        if (!m || m->pending) return;
+        if (liftTest_ && liftTest_(pressRow_)) {
+            lifting_ = true;
+            Q_EMIT liftStarted(pressRow_, bubbleRectGlobal(pressRow_));
+            return;
+        }
+        Q_EMIT actionsRequested(pressRow_);
     });
     // The strip above the messages, once the list knows its container.
     QPointer<ChatMessageListView> self(this);
@@ -861,6 +936,15 @@ void ChatMessageListView::placeTopStrip() {
     topStrip_->setGeometry(frameWidth(), frameWidth(), width() - 2 * frameWidth(), h);
     topStrip_->setVisible(h > 0);
     topStrip_->raise();
+}
+
+QRectF ChatMessageListView::bubbleRectGlobal(int row) const {
+    const QModelIndex idx = model_->index(row);
+    const QRect rowRect = visualRect(idx);
+    if (!idx.isValid() || rowRect.isEmpty() || !model_->messageAt(row)) return {};
+    const ChatBubbleLayout L = delegate_->layoutFor(*model_, row, rowRect.width(), layoutDirection(), font());
+    const QRectF local = L.bubble.translated(rowRect.topLeft());
+    return QRectF(viewport()->mapToGlobal(local.topLeft().toPoint()), local.size());
 }
 
 bool ChatMessageListView::isNearBottom() const {
@@ -895,6 +979,7 @@ void ChatMessageListView::mousePressEvent(QMouseEvent* e) {
     pressRow_ = idx.isValid() ? idx.row() : -1;
     pressMoved_ = false;
     longPressed_ = false;
+    lifting_ = false;
     swiping_ = false;
     swipeOffset_ = 0;
     if (pressRow_ >= 0 && model_->messageAt(pressRow_)) longPress_.start();
@@ -904,6 +989,11 @@ void ChatMessageListView::mousePressEvent(QMouseEvent* e) {
 void ChatMessageListView::mouseMoveEvent(QMouseEvent* e) {
     if (!(e->buttons() & Qt::LeftButton) || pressRow_ < 0) {
         QListView::mouseMoveEvent(e);
+        return;
+    }
+    if (lifting_) {
+        Q_EMIT liftMoved(e->globalPosition());
+        e->accept();
         return;
     }
     const QPoint d = e->position().toPoint() - pressPos_;
@@ -939,6 +1029,12 @@ void ChatMessageListView::mouseReleaseEvent(QMouseEvent* e) {
     longPress_.stop();
     if (e->button() != Qt::LeftButton || pressRow_ < 0) {
         QListView::mouseReleaseEvent(e);
+        return;
+    }
+    if (lifting_) {
+        lifting_ = false;
+        pressRow_ = -1;
+        Q_EMIT liftReleased(e->globalPosition());
         return;
     }
     if (swiping_) {

@@ -5,7 +5,9 @@
 // conversation costs one row layout per visible message rather than one widget each.
 
 #include <QAbstractListModel>
+#include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QListView>
 #include <QPixmap>
 #include <QPointer>
@@ -42,6 +44,9 @@ public:
     // Voice-note players and pictures of the server in the bubbles.
     void setMedia(std::shared_ptr<ChatThreadMediaHooks> media) { media_ = std::move(media); }
     ChatThreadMediaHooks* media() const { return media_.get(); }
+    // Notebook marks: which messages are recorded, and the picture of an excerpt message.
+    void setRecordedTest(std::function<bool(const QString&)> f) { recorded_ = std::move(f); }
+    void setExcerptPicture(std::function<QPixmap(const ChatMessage&)> f) { excerptPicture_ = std::move(f); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -55,6 +60,15 @@ public:
     bool isOwn(const ChatMessage& m) const { return isOwn_ && isOwn_(m); }
     bool reactionsEnabled() const { return reactionsEnabled_; }
     std::vector<LedgerWord> ledgerWordsOf(const QString& text) const { return ledgerWords_ ? ledgerWords_(text) : std::vector<LedgerWord>{}; }
+    bool isRecorded(const QString& id) const { return recorded_ && recorded_(id); }
+    QPixmap excerptPictureOf(const ChatMessage& m) const;
+    // A message sent less than 5 s before the list first showed it has its debt phrases
+    // highlighted for 5 s.
+    static constexpr int kFreshMs = 5000;
+    bool isFresh(const QString& id) const { return freshUntil_.contains(id); }
+    void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
+    // Ends the highlights whose time is up (the model's timer calls it).
+    void expireFresh();
 
 Q_SIGNALS:
     // After every new state (the strip above the messages follows the conversation).
@@ -62,11 +76,19 @@ Q_SIGNALS:
 
 private:
     void applyState(const ChatThreadState& state);
+    void noteFresh(const ChatThreadState& state);
     std::shared_ptr<const ChatThreadState> state_ = std::make_shared<ChatThreadState>();
     std::vector<ChatThreadItem> items_;
     bool header_ = false;
     std::function<bool(const ChatMessage&)> isOwn_;
     std::function<std::vector<LedgerWord>(const QString&)> ledgerWords_;
+    std::function<bool(const QString&)> recorded_;
+    std::function<QPixmap(const ChatMessage&)> excerptPicture_;
+    mutable QHash<QString, QPixmap> excerptPictures_;
+    std::function<QDateTime()> now_;
+    QSet<QString> seen_;
+    QHash<QString, QDateTime> freshUntil_;
+    QTimer freshTimer_;
     bool reactionsEnabled_ = true;
     std::shared_ptr<ChatThreadMediaHooks> media_;
 };
@@ -113,6 +135,7 @@ struct ChatBubbleLayout {
     };
     bool special = false;
     bool own = false;
+    QRectF excerpt;  // the excerpt box's picture, drawn without a bubble
     QRectF bubble;
     QRectF forwarded;
     QRectF quote;
@@ -185,6 +208,10 @@ public:
     bool isNearBottom() const;
     void scrollToBottomSoon();
     ChatRowHit hitAt(const QPoint& viewportPos, int* row = nullptr) const;
+    // Rows that lift over the notebook's pockets on a long press instead of opening the actions.
+    void setLiftTest(std::function<bool(int row)> f) { liftTest_ = std::move(f); }
+    // The bubble of a row in global coordinates (empty when the row is not laid out).
+    QRectF bubbleRectGlobal(int row) const;
 
 Q_SIGNALS:
     void loadOlderRequested();
@@ -196,6 +223,10 @@ Q_SIGNALS:
     void failedBubbleActivated(int row);
     void actionsRequested(int row);
     void replyRequested(int row);
+    // A long press on a liftable row, then the pointer's moves and its release (global).
+    void liftStarted(int row, const QRectF& bubbleGlobal);
+    void liftMoved(const QPointF& global);
+    void liftReleased(const QPointF& global);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -216,6 +247,9 @@ private:
     int pressRow_ = -1;
     bool pressMoved_ = false;
     bool longPressed_ = false;
+    bool lifting_ = false;
+    std::function<bool(int)> liftTest_;
+    QPoint lastGlobal_;
     bool swiping_ = false;
     int swipeOffset_ = 0;
     int lastWidth_ = -1;

@@ -10,6 +10,7 @@
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/domain/chat_attachment_policy.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
+#include "app/features/chat/presentation/thread/chat_attachment_images.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/system_opener.h"
 
@@ -855,28 +856,33 @@ QCoro::Task<> ChatThreadController::sendAttachment(PickedAttachment picked) {
         failure = std::current_exception();
     }
     if (token.expired()) co_return;
+    settleDirectSend(bubbleId, sent, reply);
+    if (!sent && !disposed_) std::rethrow_exception(failure);
+}
+
+// A send that went straight to the server (attachments, special messages): adopt the
+// server's copy, or mark the bubble failed and keep the reply for a retry.
+void ChatThreadController::settleDirectSend(const QString& bubbleId, const std::optional<ChatMessage>& sent,
+                                            const std::optional<ChatMessage>& reply) {
     specialSendInFlight_ = false;
-    if (disposed_) co_return;
+    if (disposed_) return;
     ChatThreadState next = state();
+    next.uploadProgress.reset();
+    next.sending = false;
     if (sent) {
         adoptServerMessage(bubbleId, *sent, next);
-        next.sending = transportBusy();
         next.replyTarget.reset();
-        next.uploadProgress.reset();
-        publish(std::move(next));
-        cacheMessages({*sent});
-        co_return;
-    }
-    if (auto i = threadIndexOf(next.messages, bubbleId)) {
-        next.messages[*i].pending = false;
-        next.messages[*i].failed = true;
+    } else {
+        if (auto i = threadIndexOf(next.messages, bubbleId)) {
+            next.messages[*i].pending = false;
+            next.messages[*i].failed = true;
+        }
+        next.sendFailed = true;
+        next.replyTarget = reply;
     }
     next.sending = transportBusy();
-    next.sendFailed = true;
-    next.replyTarget = reply;
-    next.uploadProgress.reset();
     publish(std::move(next));
-    std::rethrow_exception(failure);
+    if (sent) cacheMessages({*sent});
 }
 
 QCoro::Task<> ChatThreadController::waitForFreeTransport() {
@@ -959,26 +965,8 @@ QCoro::Task<> ChatThreadController::sendSpecialMessage(QString body, json::Objec
         failure = std::current_exception();
     }
     if (token.expired()) co_return;
-    specialSendInFlight_ = false;
-    if (disposed_) co_return;
-    ChatThreadState next = state();
-    if (sent) {
-        adoptServerMessage(bubbleId, *sent, next);
-        next.sending = transportBusy();
-        next.replyTarget.reset();
-        publish(std::move(next));
-        cacheMessages({*sent});
-        co_return;
-    }
-    if (auto i = threadIndexOf(next.messages, bubbleId)) {
-        next.messages[*i].pending = false;
-        next.messages[*i].failed = true;
-    }
-    next.sending = transportBusy();
-    next.sendFailed = true;
-    next.replyTarget = reply;
-    publish(std::move(next));
-    std::rethrow_exception(failure);
+    settleDirectSend(bubbleId, sent, reply);
+    if (!sent && !disposed_) std::rethrow_exception(failure);
 }
 
 bool ChatThreadController::canRetry(const ChatMessage& message) const {
@@ -1206,20 +1194,8 @@ QCoro::Task<> ChatThreadController::forwardMessage(ChatMessage message, QString 
 
 QCoro::Task<QByteArray> ChatThreadController::attachmentBytes(ChatAttachment attachment) {
     if (attachment.localImageBytes && !attachment.localImageBytes->isEmpty()) co_return QByteArray(*attachment.localImageBytes);
-    for (int attempt = 0;; ++attempt) {
-        auto urlTask = deps_.repository->createDownloadUrl(conversationId_, attachment.id);
-        const ChatAttachmentDownloadUrl url = co_await std::move(urlTask);
-        bool expired = false;
-        QByteArray bytes;
-        try {
-            auto download = deps_.repository->downloadAttachmentBytes(url.url);
-            bytes = co_await std::move(download);
-        } catch (const AttachmentUrlExpired&) {
-            if (attempt > 0) throw;
-            expired = true;
-        }
-        if (!expired) co_return bytes;
-    }
+    auto t = chatFetchAttachmentBytes(deps_.repository, conversationId_, std::move(attachment));
+    co_return co_await std::move(t);
 }
 
 QCoro::Task<> ChatThreadController::downloadAndOpen(ChatAttachment attachment) {

@@ -66,6 +66,7 @@ public:
     void primeConversation(const std::optional<ChatConversation>& conversation);
     QCoro::Task<> hydrateConversationIfNeeded();
     bool isOwn(const ChatMessage& message) const;
+    QDateTime now() const { return deps_.clock->now(); }
     static bool isLocal(const ChatMessage& m) { return m.pending || m.failed; }
     void dispose();
     bool isDisposed() const { return disposed_; }
@@ -128,6 +129,7 @@ private:
     QCoro::Task<> downloadAndOpen(ChatAttachment attachment);
     QCoro::Task<> refreshReactionsOf(QString messageId, qint64 seq, std::optional<QString> added);
     QCoro::Task<> waitForFreeTransport();
+    void settleDirectSend(const QString& bubbleId, const std::optional<ChatMessage>& sent, const std::optional<ChatMessage>& reply);
     void wakeIdleWaiters();
 
     void onRealtimeMessage(const ChatRealtimeMessage& event);

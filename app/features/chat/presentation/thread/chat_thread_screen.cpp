@@ -18,6 +18,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
+#include "app/features/chat/presentation/conversation/chat_picker_sheets.h"
 #include "app/features/chat/presentation/thread/chat_composer.h"
 #include "app/features/chat/presentation/thread/chat_contact_sheets.h"
 #include "app/features/chat/presentation/thread/chat_link_text.h"
@@ -25,6 +26,7 @@
 #include "app/features/chat/presentation/thread/chat_thread_texts.h"
 #include "app/features/chat/presentation/thread/thread_header_slot.h"
 #include "app/features/chat/presentation/thread/thread_ledger_hooks.h"
+#include "app/features/chat/presentation/thread/thread_vault_hooks.h"
 #include "app/features/feature_flags/presentation/feature_flags_controller.h"
 #include "app/platform/clipboard_service.h"
 #include "app/platform/contact_picker_sheet.h"
@@ -96,6 +98,13 @@ QCoro::Task<std::optional<bool>> screenAskDelete(QWidget* context, bool allowEve
     co_return v->toBool();
 }
 
+QCoro::Task<QByteArray> screenAttachmentBytes(std::weak_ptr<ChatThreadController> weak, ChatAttachment attachment) {
+    auto c = weak.lock();
+    if (!c) throw ChatAttachmentException(QStringLiteral("attachment_unavailable"));
+    auto t = c->attachmentBytes(std::move(attachment));
+    co_return co_await std::move(t);
+}
+
 }  // namespace
 
 ChatThreadScreen::ChatThreadScreen(di::ProviderContainer& container, QString conversationId,
@@ -121,11 +130,17 @@ ChatThreadScreen::ChatThreadScreen(di::ProviderContainer& container, QString con
     column->setSpacing(0);
 
     QPointer<ChatThreadScreen> self(this);
-    ChatThreadHeaderContext headerContext{conversationId_, controller_, [self, this] {
+    ledgerBadge_ = std::make_shared<ChatThreadLedgerBadge>();
+    ChatThreadHeaderContext headerContext{conversationId_, controller_,
+                                          [self, this] {
                                               if (!self) return;
                                               if (auto router = container_.read(goRouterProvider); router && router->canPop())
                                                   router->pop();
-                                          }};
+                                          },
+                                          [self] {
+                                              if (self) chatDetach(screenRun(self, self->openNotebook()));
+                                          },
+                                          ledgerBadge_};
     header_ = container_.read(chatThreadHeaderFactoryProvider)(container_, headerContext, page);
     if (header_) column->addWidget(header_);
 
@@ -141,11 +156,12 @@ ChatThreadScreen::ChatThreadScreen(di::ProviderContainer& container, QString con
         return c && c->isOwn(m);
     });
     list_->chatModel()->setReactionsEnabled(messageToolsOn());
-    auto ledger = container_.read(chatThreadLedgerHooksProvider);
-    list_->chatModel()->setLedgerWords([ledger](const QString& text) { return ledger->findLedgerWords(text); });
+    buildLedgerParts(page);
     body_->addWidget(stateLabel_);
     body_->addWidget(list_);
+    column->addWidget(ledgerChip_);
     column->addWidget(body_, 1);
+    column->addWidget(ledgerHint_);
 
     quoteBanner_ = new QWidget(page);
     auto* qb = new QHBoxLayout(quoteBanner_);
@@ -228,6 +244,7 @@ ChatThreadScreen::ChatThreadScreen(di::ProviderContainer& container, QString con
 
 ChatThreadScreen::~ChatThreadScreen() {
     if (media_) media_->removeChangeListener(mediaListenerId_);
+    if (pockets_) pockets_->dismiss();
     if (controller_) controller_->removeListener(listenerId_);
 }
 
@@ -237,6 +254,7 @@ void ChatThreadScreen::start() {
     controller_->primeConversation(initial_);
     chatDetach(controller_->load());
     chatDetach(controller_->hydrateConversationIfNeeded());
+    chatDetach(screenRun(QPointer<ChatThreadScreen>(this), loadLedger()));
 }
 
 bool ChatThreadScreen::messageToolsOn() const {
@@ -313,6 +331,14 @@ void ChatThreadScreen::onState(const ChatThreadState* previous, const ChatThread
     const std::optional<QString> lastBefore =
         previous && !previous->messages.empty() ? std::optional<QString>(previous->messages.back().id) : std::nullopt;
     const std::optional<QString> lastNow = next.messages.empty() ? std::nullopt : std::optional<QString>(next.messages.back().id);
+    const auto typeOf = [](const ChatThreadState* s) {
+        return s && s->conversation ? std::optional<ChatConversationType>(s->conversation->type) : std::nullopt;
+    };
+    if (ledger_ && typeOf(previous) != typeOf(&next)) refreshLedgerParts();
+    if (lastNow && lastNow != lastBefore) {
+        chatDetach(screenRun(QPointer<ChatThreadScreen>(this), ledgerAutoRecord()));
+        if (lastBefore && ledgerOn()) chatDetach(screenRun(QPointer<ChatThreadScreen>(this), loadLedger()));
+    }
     if (lastNow && lastNow != lastBefore) {
         const bool own = controller_->isOwn(next.messages.back());
         if (!lastBefore || own || wasNearBottom) list_->scrollToBottomSoon();
@@ -368,8 +394,12 @@ QCoro::Task<> ChatThreadScreen::showMessageActions(ChatMessage message) {
     o.offerEdit = tools && controller_->canEditMessage(message);
     o.offerForward = tools;
     o.offerDelete = tools;
-    o.offerExcerptStart = direct && (!excerptStart_ || excerptStart_->id != message.id);
-    o.offerExcerptEnd = direct && excerptStart_.has_value();
+    const bool plainDirect = direct && !(message.type == ChatMessageType::excerpt && message.excerpt);
+    o.offerExcerptStart = plainDirect && (!excerptStart_ || excerptStart_->id != message.id);
+    o.offerExcerptEnd = plainDirect && excerptStart_.has_value();
+    const bool confirmed = !message.pending && !message.failed;
+    o.offerSaveToVault = confirmed && ((!message.attachments.empty() && !message.attachments.front().id.isEmpty()) || hasText);
+    o.offerAddToLedger = plainDirect && ledgerOn() && !ledger_->isRecorded(message.id);
     QPointer<ChatThreadScreen> self(this);
     auto t = showChatMessageActions(this, o);
     const std::optional<ChatMessageSheetResult> result = co_await std::move(t);
@@ -421,12 +451,32 @@ QCoro::Task<> ChatThreadScreen::actOnSheetResult(ChatMessage message, ChatMessag
                 router->push(AppRoutes::chatExcerptPath(conversationId_, from, message.id));
         }
         break;
-    case ChatMessageMenuAction::document:
     case ChatMessageMenuAction::addToLedger:
-    case ChatMessageMenuAction::saveToVault:
+        liftMessage(message, std::nullopt, /*force=*/true);
+        break;
+    case ChatMessageMenuAction::saveToVault: {
+        auto t = saveToVault(message);
+        co_await std::move(t);
+        break;
+    }
+    case ChatMessageMenuAction::document:
         snack(tr2(QStringLiteral("هذه الميزة غير متاحة حاليًّا"), QStringLiteral("This feature isn't available right now")));
         break;
     }
+}
+
+QCoro::Task<> ChatThreadScreen::saveToVault(ChatMessage message) {
+    QPointer<ChatThreadScreen> self(this);
+    std::weak_ptr<ChatThreadController> weak = controller_;
+    ChatThreadVaultHooks::FetchBytes fetch = [weak](ChatAttachment a) { return screenAttachmentBytes(weak, std::move(a)); };
+    bool saved = false;
+    try {
+        auto t = container_.read(chatThreadVaultHooksProvider)->saveToVault(this, std::move(message), std::move(fetch));
+        saved = co_await std::move(t);
+    } catch (...) {
+        saved = true;  // the vault reported it
+    }
+    if (self && !saved) snack(tr2(QStringLiteral("قريبًا"), QStringLiteral("Coming soon")));
 }
 
 QCoro::Task<> ChatThreadScreen::toggleReaction(ChatMessage message, QString emoji) {
@@ -458,7 +508,7 @@ QCoro::Task<> ChatThreadScreen::confirmAndDelete(ChatMessage message) {
 
 QCoro::Task<> ChatThreadScreen::forwardMessage(ChatMessage message) {
     QPointer<ChatThreadScreen> self(this);
-    auto pick = showChatForwardPicker(this, container_.read(chatRepositoryProvider));
+    auto pick = showChatForwardPicker(this, &container_);
     const std::optional<ChatConversation> target = co_await std::move(pick);
     if (!self || !target) co_return;
     std::exception_ptr failure;

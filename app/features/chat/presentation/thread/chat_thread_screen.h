@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -11,9 +12,13 @@
 #include "app/features/chat/presentation/thread/chat_message_actions_sheet.h"
 #include "app/features/chat/presentation/thread/chat_thread_controller.h"
 #include "app/features/chat/presentation/thread/thread_media_hooks.h"
+#include "app/features/chat/presentation/thread/thread_ledger_hooks.h"
 
 class QLabel;
+class QPushButton;
 class QStackedWidget;
+class QTimer;
+struct ChatThreadLedgerBadge;
 class ChatComposer;
 class ChatMessageListView;
 class FeatureFlagsController;
@@ -37,11 +42,29 @@ public:
     QCoro::Task<> showMessageActions(ChatMessage message);
     QCoro::Task<> actOnSheetResult(ChatMessage message, ChatMessageSheetResult result);
     QCoro::Task<> toggleReaction(ChatMessage message, QString emoji);
+    QCoro::Task<> saveToVault(ChatMessage message);
     QCoro::Task<> sendDroppedFiles(QList<DesktopDroppedFile> files);
     QCoro::Task<> openLink(QString link);
     void startEdit(ChatMessage message);
     void startReply(ChatMessage message);
     QString lastSnack() const { return lastSnack_; }
+
+    // The conversation's notebook, as the page keeps it.
+    QCoro::Task<> loadLedger();
+    bool ledgerOn() const;
+    const std::optional<ChatLedgerSummary>& ledger() const { return ledger_; }
+    bool pocketable(const ChatMessage& message) const;
+    void liftMessage(ChatMessage message, std::optional<QRectF> anchor = std::nullopt, bool force = false,
+                     std::optional<ChatLedgerPocket> suggested = std::nullopt, std::optional<LedgerWord> word = std::nullopt);
+    void onLedgerWord(ChatMessage message, LedgerWord word);
+    QCoro::Task<> dropInPocket(ChatMessage message, ChatLedgerPocket pocket, std::optional<LedgerWord> word);
+    QCoro::Task<> recordFoundWord(ChatMessage message, LedgerWord word, bool own);
+    QCoro::Task<> ledgerAutoRecord();
+    QCoro::Task<> openNotebook();
+    void dismissLedgerHint();
+    const std::shared_ptr<ChatLedgerLift>& pockets() const { return pockets_; }
+    QPushButton* ledgerChip() const { return ledgerChip_; }
+    QWidget* ledgerHint() const { return ledgerHint_; }
 
 private:
     void onState(const ChatThreadState* previous, const ChatThreadState& next);
@@ -59,6 +82,12 @@ private:
     QCoro::Task<> openLocation(ChatMessage message);
     void onAttach(int action);
     bool messageToolsOn() const;
+    void buildLedgerParts(QWidget* page);
+    void refreshLedgerParts();
+    void flashLedger();
+    QCoro::Task<> checkLedgerHint();
+    QCoro::Task<> answerLift(std::shared_ptr<ChatLedgerLift> lift, ChatMessage message, std::optional<LedgerWord> word);
+    void onPrefill(const std::optional<LedgerComposerPrefill>& prefill);
     const ChatMessage* messageAtRow(int row) const;
 
     di::ProviderContainer& container_;
@@ -77,6 +106,21 @@ private:
     std::optional<ChatMessage> excerptStart_;
     QString lastSnack_;
     bool started_ = false;
+
+    std::shared_ptr<ChatThreadLedgerHooks> ledgerHooks_;
+    std::optional<ChatLedgerSummary> ledger_;
+    std::optional<QString> ledgerSignature_;
+    bool ledgerFlash_ = false;
+    QTimer* ledgerFlashTimer_ = nullptr;
+    bool showLedgerHint_ = false;
+    bool ledgerHintChecked_ = false;
+    QSet<QString> autoRecordedIds_;
+    std::shared_ptr<ChatLedgerLift> pockets_;
+    QPushButton* ledgerChip_ = nullptr;
+    QWidget* ledgerHint_ = nullptr;
+    QLabel* ledgerHintBody_ = nullptr;
+    di::Subscription prefillSub_;
+    std::shared_ptr<ChatThreadLedgerBadge> ledgerBadge_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::shared_ptr<ChatThreadMediaHooks> media_;
     int mediaListenerId_ = 0;

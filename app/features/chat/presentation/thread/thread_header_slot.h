@@ -14,12 +14,21 @@
 
 class ChatThreadController;
 
+// The count of notebook lines waiting for my approval, as the page last loaded it.
+struct ChatThreadLedgerBadge {
+    int waiting = 0;
+    std::function<void()> changed;  // set by the header
+};
+
 struct ChatThreadHeaderContext {
     QString conversationId;
     // The page's controller: its state holds the conversation, typing and presence.
     std::shared_ptr<ChatThreadController> controller;
     // Pops the page (the back button of the header).
     std::function<void()> onBack;
+    // The notebook button: where it leads and the count it shows.
+    std::function<void()> openNotebook;
+    std::shared_ptr<ChatThreadLedgerBadge> ledgerBadge;
 };
 
 using ChatThreadHeaderFactory =

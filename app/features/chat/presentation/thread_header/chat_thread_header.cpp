@@ -133,6 +133,7 @@ ChatThreadHeader::ChatThreadHeader(di::ProviderContainer& container, QString con
     connect(video_, &QToolButton::clicked, this, [this] { startCall(true); });
     connect(voice_, &QToolButton::clicked, this, [this] { startCall(false); });
     connect(ledger_, &QToolButton::clicked, this, [this] {
+        if (openNotebook_) return openNotebook_();
         if (auto router = container_.read(goRouterProvider)) router->push(AppRoutes::chatLedgerPath(conversationId_));
     });
     row->addWidget(back_);

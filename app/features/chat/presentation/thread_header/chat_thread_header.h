@@ -35,6 +35,8 @@ public:
     void setThread(const ChatThreadHeaderState& state);
     // Called after the deal-creation page closes: the thread reloads.
     void setOnReloadThread(std::function<void()> reload) { reloadThread_ = std::move(reload); }
+    // The notebook button's destination, when the page decides it (else the ledger list).
+    void setOnOpenNotebook(std::function<void()> open) { openNotebook_ = std::move(open); }
 
     bool mutedFlag() const { return muted_; }
     QMenu* menu() const { return menu_; }
@@ -59,6 +61,7 @@ private:
     QString conversationId_;
     std::function<void()> onBack_;
     std::function<void()> reloadThread_;
+    std::function<void()> openNotebook_;
     ChatThreadHeaderState state_;
     bool muted_ = false;  // from this screen's own mute answers only
     bool toolsOn_ = false;

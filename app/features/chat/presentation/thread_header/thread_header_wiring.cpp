@@ -8,8 +8,9 @@
 
 namespace {
 
-ChatThreadHeaderState threadHeaderStateOf(const ChatThreadState& s) {
+ChatThreadHeaderState threadHeaderStateOf(const ChatThreadState& s, const std::shared_ptr<ChatThreadLedgerBadge>& badge) {
     ChatThreadHeaderState h;
+    h.ledgerWaiting = badge ? badge->waiting : 0;
     h.conversation = s.conversation;
     h.peerIsTyping = s.peerIsTyping;
     h.peerOnline = s.peerOnline;
@@ -24,11 +25,18 @@ QWidget* buildWiredChatThreadHeader(di::ProviderContainer& container, const Chat
     auto* header = new ChatThreadHeader(container, context.conversationId, context.onBack, parent);
     const std::shared_ptr<ChatThreadController> controller = context.controller;
     if (!controller) return header;
-    header->setThread(threadHeaderStateOf(controller->state()));
+    const std::shared_ptr<ChatThreadLedgerBadge> badge = context.ledgerBadge;
+    header->setThread(threadHeaderStateOf(controller->state(), badge));
     QPointer<ChatThreadHeader> guard(header);
-    const int listener = controller->addListener([guard](const ChatThreadState&, const ChatThreadState& s) {
-        if (guard) guard->setThread(threadHeaderStateOf(s));
+    const int listener = controller->addListener([guard, badge](const ChatThreadState&, const ChatThreadState& s) {
+        if (guard) guard->setThread(threadHeaderStateOf(s, badge));
     });
+    if (context.openNotebook) header->setOnOpenNotebook(context.openNotebook);
+    std::weak_ptr<ChatThreadController> weakController = controller;
+    if (badge)
+        badge->changed = [guard, badge, weakController] {
+            if (auto c = weakController.lock(); c && guard) guard->setThread(threadHeaderStateOf(c->state(), badge));
+        };
     // The listener goes with the header; the controller may outlive it.
     QObject::connect(header, &QObject::destroyed, [controller, listener] { controller->removeListener(listener); });
     std::weak_ptr<ChatThreadController> weak = controller;

@@ -306,5 +306,4 @@ const di::StateNotifierProvider<LedgerWordModeController> ledgerWordModeProvider
         return c;
     }};
 
-const di::StateNotifierProvider<LedgerComposerPrefillController> ledgerComposerPrefillProvider{
-    "ledgerComposerPrefillProvider", [](di::Ref&) { return std::make_shared<LedgerComposerPrefillController>(); }};
+

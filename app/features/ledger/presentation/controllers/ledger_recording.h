@@ -13,6 +13,7 @@
 #include "app/core/di/state_notifier.h"
 #include "app/core/money/money_amount.h"
 #include "app/features/ledger/data/chat_ledger_repository.h"
+#include "app/features/chat/presentation/thread/thread_ledger_hooks.h"
 #include "app/features/ledger/domain/ledger_words.h"
 
 class ProtectedStore;
@@ -99,20 +100,7 @@ private:
 
 extern const di::StateNotifierProvider<LedgerWordModeController> ledgerWordModeProvider;
 
-// The text a ledger page hands to a conversation's composer.
-struct LedgerComposerPrefill {
-    QString conversationId;
-    QString text;
-    bool operator==(const LedgerComposerPrefill&) const = default;
-};
 
-class LedgerComposerPrefillController : public di::StateNotifier<std::optional<LedgerComposerPrefill>> {
-public:
-    LedgerComposerPrefillController() : StateNotifier(std::nullopt) {}
-    void put(std::optional<LedgerComposerPrefill> value) { setState(std::move(value)); }
-};
-
-extern const di::StateNotifierProvider<LedgerComposerPrefillController> ledgerComposerPrefillProvider;
 
 // The texts of a recording, shared with the page composer.
 QString ledgerFiledUnderText(const QString& direction);

@@ -204,6 +204,16 @@ LedgerBubbleContent ledgerBubbleContent(const ChatLedgerPageDto& page, const Cha
 
 constexpr qreal kLedgerBubblePad = 12;
 
+QSize ledgerLineImageBox(qreal inner) { return QSize(int(std::min(inner, 240.0)), 200); }
+
+// A picture once its bytes are here; a 60-high box while loading or when it failed.
+qreal ledgerLineImageHeight(const LedgerLinesModel& model, const ChatAttachment& a, qreal inner) {
+    ChatAttachmentImages* images = model.images();
+    if (!images || images->status(a, model.page().conversationId) != ChatAttachmentImages::Status::ready) return 60;
+    const QPixmap px = images->picture(a.id, model.page().conversationId, ledgerLineImageBox(inner));
+    return px.isNull() ? 60 : px.height();
+}
+
 qreal ledgerHtmlHeight(const QString& html, qreal width, qreal px) {
     QTextDocument d;
     d.setDefaultFont(ledgerPageFont(px, 400));
@@ -237,7 +247,7 @@ LedgerBubbleGeometry ledgerBubbleGeometry(const LedgerLinesModel& model, int row
     const qreal bw = std::max(120.0, std::min(width * 0.8, 420.0));
     const qreal inner = bw - 2 * kLedgerBubblePad;
     qreal h = kLedgerBubblePad;
-    h += c.images * 66;
+    for (const ChatAttachment& a : ledgerLineImages(l.sourceMessage)) h += ledgerLineImageHeight(model, a, inner) + 6;
     if (!c.textHtml.isEmpty()) h += ledgerHtmlHeight(c.textHtml, inner, 15) + 4;
     if (!c.amount.isEmpty()) h += (c.amountAlone ? 26 : 20) + 4;
     if (!c.confirm.isEmpty()) h += ledgerHtmlHeight(c.confirm.toHtmlEscaped(), inner - 8, 13) + 6;
@@ -323,15 +333,31 @@ void LedgerLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         const qreal inner = g.bubble.width() - 2 * kLedgerBubblePad;
         qreal y = g.bubble.top() + kLedgerBubblePad;
         const qreal x = g.bubble.left() + kLedgerBubblePad;
-        for (int i = 0; i < c.images; ++i) {
-            const QRectF box(x, y, std::min(inner, 240.0), 60);
-            p->setBrush(ChatAppColors::surfaceMuted());
-            p->drawRoundedRect(box, 10, 10);
-            p->setPen(ChatAppColors::textSecondary());
-            p->setFont(ledgerPageFont(12, 500));
-            p->drawText(box, Qt::AlignCenter, QStringLiteral("▣ ") + tr2(QStringLiteral(u"صورة التحويل"), QStringLiteral("Transfer screenshot")));
-            p->setPen(Qt::NoPen);
-            y += 66;
+        for (const ChatAttachment& a : ledgerLineImages(l.sourceMessage)) {
+            const qreal h = ledgerLineImageHeight(*model, a, inner);
+            const QPixmap px = model->images() ? model->images()->picture(a.id, page.conversationId, ledgerLineImageBox(inner)) : QPixmap();
+            if (!px.isNull()) {
+                QPainterPath clip;
+                const QRectF box(x, y, px.width(), px.height());
+                clip.addRoundedRect(box, 10, 10);
+                p->save();
+                p->setClipPath(clip);
+                p->drawPixmap(box.topLeft(), px);
+                p->restore();
+            } else {
+                const bool loading = model->images() &&
+                                     model->images()->status(a, page.conversationId) == ChatAttachmentImages::Status::loading;
+                const QRectF box(x, y, loading ? 60.0 : std::min(inner, 240.0), 60);
+                p->setBrush(ChatAppColors::surfaceMuted());
+                p->drawRoundedRect(box, 10, 10);
+                p->setPen(ChatAppColors::textSecondary());
+                p->setFont(ledgerPageFont(12, 500));
+                p->drawText(box, Qt::AlignCenter,
+                            loading ? QStringLiteral("…")
+                                    : QStringLiteral("▣ ") + tr2(QStringLiteral(u"صورة التحويل"), QStringLiteral("Transfer screenshot")));
+                p->setPen(Qt::NoPen);
+            }
+            y += h + 6;
         }
         if (!c.textHtml.isEmpty()) {
             QTextDocument d;
@@ -514,6 +540,11 @@ ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QSt
         if (self && !self->busy_) self->rejectLine(l);
     };
     lines_->setItemDelegate(delegate);
+    model_->setImages(container_.read(chatAttachmentImageProvider));
+    connect(model_->images(), &ChatAttachmentImages::changed, lines_, [this] {
+        lines_->doItemsLayout();
+        lines_->viewport()->update();
+    });
     lines_->setFrameShape(QFrame::NoFrame);
     lines_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     lines_->setSelectionMode(QAbstractItemView::NoSelection);

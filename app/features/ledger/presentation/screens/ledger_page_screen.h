@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/features/chat/presentation/thread/chat_attachment_images.h"
+
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -50,8 +52,12 @@ public:
     const ChatLedgerPageDto& page() const { return page_; }
     const LedgerLineRow& row(int i) const { return rows_[size_t(i)]; }
     bool busy() const { return busy_; }
+    // The pictures of the lines' source messages.
+    void setImages(std::shared_ptr<ChatAttachmentImages> images) { images_ = std::move(images); }
+    ChatAttachmentImages* images() const { return images_.get(); }
 
 private:
+    std::shared_ptr<ChatAttachmentImages> images_;
     ChatLedgerPageDto page_;
     std::vector<LedgerLineRow> rows_;
     bool busy_ = false;

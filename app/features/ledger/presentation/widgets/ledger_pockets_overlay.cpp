@@ -81,7 +81,7 @@ LedgerPocketsOverlay::LedgerPocketsOverlay(QWidget* parent, LedgerPocketsRequest
     state_->mineBox = [self] { return self ? self->mineBox() : QRectF(); };
     state_->theirsBox = [self] { return self ? self->theirsBox() : QRectF(); };
     state_->changed = [self] {
-        if (self) self->update();
+        if (self) self->animateLook();
     };
     auto* fade = new QVariantAnimation(this);
     fade->setStartValue(0.0);
@@ -95,6 +95,26 @@ LedgerPocketsOverlay::LedgerPocketsOverlay(QWidget* parent, LedgerPocketsRequest
     relayout();
 }
 
+void LedgerPocketsOverlay::animateLook() {
+    const auto hovered = state_->hovered();
+    const qreal mineTo = hovered == LedgerPocket::mine ? 1.0 : 0.0;
+    const qreal theirsTo = hovered == LedgerPocket::theirs ? 1.0 : 0.0;
+    if (lookAnim_) lookAnim_->stop();
+    const qreal mineFrom = mineLook_, theirsFrom = theirsLook_;
+    auto* a = new QVariantAnimation(this);
+    lookAnim_ = a;
+    a->setStartValue(0.0);
+    a->setEndValue(1.0);
+    a->setDuration(kLookMs);
+    connect(a, &QVariantAnimation::valueChanged, this, [this, mineFrom, theirsFrom, mineTo, theirsTo](const QVariant& v) {
+        const qreal t = v.toReal();
+        mineLook_ = mineFrom + (mineTo - mineFrom) * t;
+        theirsLook_ = theirsFrom + (theirsTo - theirsFrom) * t;
+        update();
+    });
+    a->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 void LedgerPocketsOverlay::setInsets(qreal top, qreal bottom) {
     topInset_ = top;
     bottomInset_ = bottom;
@@ -106,6 +126,8 @@ void LedgerPocketsOverlay::resizeEvent(QResizeEvent*) { relayout(); }
 void LedgerPocketsOverlay::showAtOnce() {
     for (QVariantAnimation* a : findChildren<QVariantAnimation*>()) a->stop();
     opacity_ = 1;
+    mineLook_ = state_->hovered() == LedgerPocket::mine ? 1 : 0;
+    theirsLook_ = state_->hovered() == LedgerPocket::theirs ? 1 : 0;
     update();
 }
 
@@ -157,17 +179,17 @@ void LedgerPocketsOverlay::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), QColor(0, 0, 0, 140));
     if (request_.mode == LedgerPocketsMode::pockets) {
         const auto pocket = [&](const QRectF& r, LedgerPocket which, const QString& glyph, const QString& label, const QColor& c) {
-            const bool hovered = state_->hovered() == which;
+            // 0 at rest, 1 hovered; in between while the look changes.
+            const qreal look = which == LedgerPocket::mine ? mineLook_ : theirsLook_;
             const bool suggested = state_->suggested() == which;
-            p.setBrush(hovered ? c : ledgerPocketsAlpha(c, 0.16));
-            if (!hovered) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(ChatAppColors::background());
-                p.drawRoundedRect(r, 16, 16);
-                p.setBrush(ledgerPocketsAlpha(c, 0.16));
-            }
-            p.setPen(QPen(c, hovered || suggested ? 2.5 : 1.5));
+            p.setPen(Qt::NoPen);
+            p.setBrush(ChatAppColors::background());
             p.drawRoundedRect(r, 16, 16);
+            p.setBrush(ledgerPocketsAlpha(c, 0.16 + 0.84 * look));
+            const qreal rest = suggested ? 2.5 : 1.5;
+            p.setPen(QPen(c, rest + (2.5 - rest) * look));
+            p.drawRoundedRect(r, 16, 16);
+            const bool hovered = look >= 0.5;
             QFont f = font();
             f.setPixelSize(20);
             f.setWeight(QFont::Black);

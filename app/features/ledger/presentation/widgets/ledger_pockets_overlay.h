@@ -11,6 +11,7 @@
 #include "app/features/ledger/presentation/controllers/ledger_pockets_state.h"
 
 class LedgerPocketsOverlay;
+class QVariantAnimation;
 
 // What the thread tells the overlay when it lifts a message.
 struct LedgerPocketsRequest {
@@ -64,6 +65,10 @@ public:
     void setInsets(qreal top, qreal bottom);
     // Skips the fade (the screenshot tool).
     void showAtOnce();
+    static constexpr int kLookMs = 120;
+    // How far each pocket has turned to its hovered look (0 to 1).
+    qreal mineLook() const { return mineLook_; }
+    qreal theirsLook() const { return theirsLook_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -72,6 +77,7 @@ protected:
 
 private:
     void relayout();
+    void animateLook();
     LedgerPocketsRequest request_;
     std::shared_ptr<LedgerPocketsState> state_;
     LedgerPocketsLayout layout_;
@@ -79,4 +85,7 @@ private:
     qreal topInset_ = 0;
     qreal bottomInset_ = 0;
     qreal opacity_ = 0;
+    qreal mineLook_ = 0;
+    qreal theirsLook_ = 0;
+    QPointer<QVariantAnimation> lookAnim_;
 };
