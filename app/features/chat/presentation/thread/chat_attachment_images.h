@@ -55,5 +55,5 @@ private:
 };
 
 std::shared_ptr<ChatAttachmentImages> buildChatAttachmentImages(di::Ref& ref);
-inline const di::Provider<std::shared_ptr<ChatAttachmentImages>> chatAttachmentImageProvider{"chatAttachmentImageProvider",
+inline const di::Provider<std::shared_ptr<ChatAttachmentImages>> chatAttachmentBytesCacheProvider{"chatAttachmentBytesCacheProvider",
                                                                                             buildChatAttachmentImages};

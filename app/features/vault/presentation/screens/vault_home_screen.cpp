@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
