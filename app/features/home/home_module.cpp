@@ -1,5 +1,7 @@
 #include "app/features/home/home_module.h"
 
+#include "app/core/bootstrap/container_scoped_page.h"
+
 #include <QEvent>
 #include <QVBoxLayout>
 
@@ -13,30 +15,7 @@
 
 namespace {
 
-class HomeScopedPage : public QWidget {
-public:
-    using Build = std::function<QWidget*(di::ProviderContainer&)>;
-    HomeScopedPage(QString name, Build build) : build_(std::move(build)) {
-        setObjectName(std::move(name));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-
-protected:
-    bool event(QEvent* e) override {
-        if (!built_ && (e->type() == QEvent::ParentChange || e->type() == QEvent::Show || e->type() == QEvent::Polish)) {
-            if (di::ProviderContainer* c = di::ProviderScope::of(this)) {
-                built_ = true;
-                layout()->addWidget(build_(*c));
-            }
-        }
-        return QWidget::event(e);
-    }
-
-private:
-    Build build_;
-    bool built_ = false;
-};
+using HomeScopedPage = ContainerScopedPage;
 
 AuthUser homeSceneUser(KycStatus kyc) {
     AuthUser u;

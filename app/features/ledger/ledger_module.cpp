@@ -1,5 +1,7 @@
 #include "app/features/ledger/ledger_module.h"
 
+#include "app/core/bootstrap/container_scoped_page.h"
+
 #include <QApplication>
 #include <QVBoxLayout>
 
@@ -22,30 +24,7 @@
 namespace {
 
 // Builds its screen once it finds its container (when the router parents it).
-class LedgerScopedPage : public QWidget {
-public:
-    using Build = std::function<QWidget*(di::ProviderContainer&)>;
-    LedgerScopedPage(QString name, Build build) : build_(std::move(build)) {
-        setObjectName(std::move(name));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-
-protected:
-    bool event(QEvent* e) override {
-        if (!built_ && (e->type() == QEvent::ParentChange || e->type() == QEvent::Show || e->type() == QEvent::Polish)) {
-            if (di::ProviderContainer* c = di::ProviderScope::of(this)) {
-                built_ = true;
-                layout()->addWidget(build_(*c));
-            }
-        }
-        return QWidget::event(e);
-    }
-
-private:
-    Build build_;
-    bool built_ = false;
-};
+using LedgerScopedPage = ContainerScopedPage;
 
 QWidget* ledgerSheetScene(const std::function<QWidget*()>& content) {
     return new AppSheetPanel(content(), ChatAppColors::background(), 22);

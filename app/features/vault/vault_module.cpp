@@ -1,5 +1,7 @@
 #include "app/features/vault/vault_module.h"
 
+#include "app/core/bootstrap/container_scoped_page.h"
+
 #include <QEvent>
 #include <QVBoxLayout>
 
@@ -30,30 +32,7 @@
 
 namespace {
 // Builds its screen once it can see the container of the tree it was put into.
-class VaultScopedPage : public QWidget {
-public:
-    using Build = std::function<QWidget*(di::ProviderContainer&)>;
-    VaultScopedPage(QString name, Build build) : build_(std::move(build)) {
-        setObjectName(std::move(name));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-
-protected:
-    bool event(QEvent* e) override {
-        if (!built_ && (e->type() == QEvent::ParentChange || e->type() == QEvent::Show || e->type() == QEvent::Polish)) {
-            if (di::ProviderContainer* c = di::ProviderScope::of(this)) {
-                built_ = true;
-                layout()->addWidget(build_(*c));
-            }
-        }
-        return QWidget::event(e);
-    }
-
-private:
-    Build build_;
-    bool built_ = false;
-};
+using VaultScopedPage = ContainerScopedPage;
 
 void vaultAddScreen(ScreenRegistry& screens, const char* page,
                     std::function<QWidget*(di::ProviderContainer&, const PageRequest&)> build) {

@@ -1,5 +1,7 @@
 #include "app/features/wallet/wallet_module.h"
 
+#include "app/core/bootstrap/container_scoped_page.h"
+
 #include <QEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -30,30 +32,7 @@
 namespace {
 // The registry builds pages before they join the window; this one builds its screen once
 // it can see the container of the tree it was put into.
-class WalletScopedPage : public QWidget {
-public:
-    using Build = std::function<QWidget*(di::ProviderContainer&)>;
-    WalletScopedPage(QString name, Build build) : build_(std::move(build)) {
-        setObjectName(std::move(name));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-
-protected:
-    bool event(QEvent* e) override {
-        if (!built_ && (e->type() == QEvent::ParentChange || e->type() == QEvent::Show || e->type() == QEvent::Polish)) {
-            if (di::ProviderContainer* c = di::ProviderScope::of(this)) {
-                built_ = true;
-                layout()->addWidget(build_(*c));
-            }
-        }
-        return QWidget::event(e);
-    }
-
-private:
-    Build build_;
-    bool built_ = false;
-};
+using WalletScopedPage = ContainerScopedPage;
 
 void walletAddScreen(ScreenRegistry& screens, const char* page, std::function<QWidget*(di::ProviderContainer&, const PageRequest&)> build) {
     const QString name = QString::fromLatin1(page);

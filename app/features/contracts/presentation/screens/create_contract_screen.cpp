@@ -1,3 +1,4 @@
+#include "app/core/l10n/app_localizations.h"
 #include "app/features/contracts/presentation/screens/create_contract_screen.h"
 
 #include <QCalendarWidget>
