@@ -67,7 +67,8 @@ QWidget* vaultScenePage(QWidget* content) {
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(content);
-    applyAppTheme(page, AppThemeMode::dark);
+    // Vault pages sit inside the chat look, as in the window.
+    applyAppTheme(page, ChatAppColors::mode());
     page->setAutoFillBackground(true);
     return page;
 }
