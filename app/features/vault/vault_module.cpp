@@ -9,6 +9,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/theme/app_theme.h"
+#include "app/features/vault/data/vault_pdf.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/presentation/lock/vault_lock.h"
@@ -130,6 +131,9 @@ public:
             VaultAddFlow([](QWidget* context, std::optional<QString> folderId, std::function<void()> onAdded) {
                 vaultRunAddFlow(context, folderId, onAdded);
             })));
+        // --- PDF papers ---
+        out.push_back(vaultPdfRasteriserProvider.overrideWith(
+            [](di::Ref&) -> std::shared_ptr<VaultPdfRasteriser> { return std::make_shared<QtVaultPdfRasteriser>(); }));
         out.push_back(vaultExportAllProvider.overrideWithValue(VaultExportAll([](QWidget* context) { vaultExportAll(context); })));
     }
 

@@ -15,6 +15,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/features/vault/data/vault_providers.h"
+#include "app/features/vault/data/vault_pdf.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/data/vault_view_prefs.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
@@ -167,6 +168,13 @@ void VaultFolderScreen::rebuild() {
             list_->verticalScrollBar()->setValue(scroll);
             body_->setCurrentWidget(list_);
         }
+        // PDFs without a fresh thumbnail get one in the background; each paper once a run.
+        QPointer<VaultFolderScreen> self(this);
+        const QString folder = state_->folderId();
+        std::function<void(const VaultItem&)> update = [self, folder](const VaultItem& i) {
+            if (self && self->state_->folderId() == folder) self->state_->replacePaper(i);
+        };
+        vaultFillPdfThumbs(container_, *state_->papers(), std::move(update));
     }
 
     addButton_->setVisible(sel.isEmpty());
@@ -320,7 +328,7 @@ QCoro::Task<> VaultFolderScreen::moveSelected() {
 
 QCoro::Task<> VaultFolderScreen::newSubfolder() {
     QPointer<VaultFolderScreen> self(this);
-    auto ask = askNewVaultFolder(this);
+    auto ask = askNewVaultFolder(this, vaultArabic());
     auto answer = co_await std::move(ask);
     if (!answer || !self) co_return;
     try {
