@@ -15,6 +15,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
+#include "app/features/vault/presentation/arrange/vault_arrange.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
 #include "app/features/vault/presentation/screens/vault_folder_menu.h"
@@ -85,6 +86,10 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
                                             [this] { newFolder(); }, this);
     newFolderButton->setFlat(true);
     foldersHead->addWidget(newFolderButton);
+    auto* arrangeButton = vaultTextButton(QStringLiteral("⇅"), QStringLiteral("vaultHomeArrange"), [this] { arrange(); }, this);
+    arrangeButton->setFlat(true);
+    arrangeButton->setToolTip(tr2(QStringLiteral("رتّب بنفسك"), QStringLiteral("Arrange it yourself")));
+    foldersHead->addWidget(arrangeButton);
     contentCol->addLayout(foldersHead);
     list_ = new VaultPaperListView(content_);
     list_->setThumbs(container.read(vaultThumbCacheProvider));
@@ -203,6 +208,13 @@ QCoro::Task<> VaultScreen::newFolder() {
         co_return;
     }
     if (self) load();
+}
+
+QCoro::Task<> VaultScreen::arrange() {
+    QPointer<VaultScreen> self(this);
+    auto t = openVaultArrange(this, container_, tr2(QStringLiteral("المجلّدات"), QStringLiteral("Folders")));
+    const bool saved = co_await std::move(t);
+    if (saved && self) load();
 }
 
 void VaultScreen::showMenu(QWidget* anchor) {
