@@ -71,7 +71,7 @@ QWidget* vaultScenePage(QWidget* content) {
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(content);
-    applyAppTheme(page, AppThemeMode::dark);
+    applyAppTheme(page, ChatAppColors::mode());  // vault pages sit inside the chat look
     page->setAutoFillBackground(true);
     return page;
 }

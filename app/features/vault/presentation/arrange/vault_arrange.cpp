@@ -210,7 +210,9 @@ VaultArrangeDelegate::Part VaultArrangeDelegate::partAt(const QRect& row, const 
 
 QSize VaultArrangeDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto& r = model_->rowAt(index.row());
-    const int w = option.rect.width() > 0 ? option.rect.width() : 400;
+    // The list's own width: the option's rectangle is not laid out yet when sizes are asked.
+    const auto* list = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int w = list && list->viewport()->width() > 0 ? list->viewport()->width() : std::max(option.rect.width(), 400);
     switch (r.kind) {
     case VaultArrangeModel::Kind::hint: {
         QFont f = option.font;
@@ -297,6 +299,7 @@ VaultArrangeView::VaultArrangeView(VaultArrangeState* state, std::shared_ptr<Vau
     };
     setItemDelegate(delegate_);
     setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -111,7 +111,7 @@ void VaultLinksDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     f.setPixelSize(18);
     p->setFont(f);
     p->setPen(ChatAppColors::accentSoft());
-    p->drawText(icon, Qt::AlignCenter, s.isFolder ? QStringLiteral("🗂") : QStringLiteral("🔗"));
+    p->drawText(icon, Qt::AlignCenter, s.isFolder ? QStringLiteral("🗀") : QStringLiteral("↗"));
     const QRect stop = stopRect(row, dir);
     const int textStart = card.left() + 12 + 40 + 12;
     const QRect logicalText(textStart, card.top() + 8, card.right() - 12 - 72 - 8 - textStart, card.height() - 16);

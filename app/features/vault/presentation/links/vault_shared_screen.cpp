@@ -235,7 +235,7 @@ void VaultSharedScreen::rebuild() {
         body_->setCurrentWidget(spinner_);
         return;
     }
-    owner_->setText(QStringLiteral("👤  ") + tr2(QStringLiteral("من "), QStringLiteral("From ")) + page_->ownerName);
+    owner_->setText(tr2(QStringLiteral("من "), QStringLiteral("From ")) + page_->ownerName);
     const bool open = !page_->locked || page_->unlocked;
     passwordForm_->setVisible(!open);
     list_->setVisible(open);

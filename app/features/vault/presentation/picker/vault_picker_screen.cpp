@@ -67,6 +67,7 @@ VaultPickerScreen::VaultPickerScreen(di::ProviderContainer& container, VaultFull
     chipArea->setWidgetResizable(true);
     chipArea->setFixedHeight(48);
     chipArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the wheel scrolls it
     auto* chipHost = new QWidget(chipArea);
     chips_ = new QHBoxLayout(chipHost);
     chips_->setContentsMargins(12, 4, 12, 4);
@@ -200,7 +201,14 @@ QCoro::Task<> VaultPickerScreen::afterAdd(QStringList known) {
 }
 
 void VaultPickerScreen::rebuildChips() {
-    vaultClearLayout(chips_);
+    // Hidden at once: the old chips would show until their deletion runs.
+    while (QLayoutItem* item = chips_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
     const auto chip = [this](const QString& key, const QString& text, std::optional<QString> id) {
         const bool on = currentFolder_ == id;
         auto* b = vaultTextButton(text, QStringLiteral("vaultPickFolder-") + key, [this, id] { chooseFolder(id); }, this);
