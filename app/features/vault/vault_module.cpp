@@ -71,7 +71,8 @@ QWidget* vaultScenePage(QWidget* content) {
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(content);
-    applyAppTheme(page, ChatAppColors::mode());  // vault pages sit inside the chat look
+    // Vault pages sit inside the chat look, as in the window.
+    applyAppTheme(page, ChatAppColors::mode());
     page->setAutoFillBackground(true);
     return page;
 }
