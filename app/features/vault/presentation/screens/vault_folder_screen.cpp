@@ -93,7 +93,7 @@ VaultFolderScreen::VaultFolderScreen(di::ProviderContainer& container, QString f
     list_->onDropOnFolder = [this](const QStringList& ids, const QString& folderId) { moveTo(ids, folderId); };
     list_->onNearEnd = [this] { state_->more(); };
 
-    addButton_ = vaultTextButton(QStringLiteral("＋ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultFolderAddFab"),
+    addButton_ = vaultTextButton(QStringLiteral("+ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultFolderAddFab"),
                                  [this] {
                                      QPointer<VaultFolderScreen> self(this);
                                      container_->read(vaultAddFlowProvider)(this, state_->folderId(), [self] {

@@ -155,7 +155,7 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
     searchEmpty_ = vaultCentred(tr2(QStringLiteral(u"لا توجد ورقة بهذا الاسم"), QStringLiteral("No paper with this name")), bodyHost);
     body_->addWidget(searchEmpty_);
     col->addWidget(bodyHost, 1);
-    auto* add = vaultTextButton(QStringLiteral("＋ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultAddFab"), [this] {
+    auto* add = vaultTextButton(QStringLiteral("+ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultAddFab"), [this] {
         QPointer<VaultScreen> self(this);
         container_->read(vaultAddFlowProvider)(this, std::nullopt, [self] {
             if (self) self->load();
@@ -259,7 +259,7 @@ void VaultScreen::rebuild() {
     int n = 0;
     for (VaultKind k : {VaultKind::images, VaultKind::pdf, VaultKind::pinned, VaultKind::expiring, VaultKind::sent, VaultKind::opened}) {
         const int count = vaultSmartCount(*home_, k);
-        auto* chip = vaultTextButton(vaultKindLabel(k, ar) + QStringLiteral(" · ") + vaultDigits(qint64(count), ar),
+        auto* chip = vaultTextButton(vaultKindLabel(k, ar) + QStringLiteral(" (") + vaultDigits(qint64(count), ar) + QStringLiteral(")"),
                                      QStringLiteral("vaultSmart-") + vaultKindWire(k), [this, k] {
                                          // Smart folders show over the home, inside its gate.
                                          auto* smart = new VaultSmartScreen(*container_, k, this);
