@@ -20,8 +20,11 @@
 #include <QPainter>
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/platform/platform_providers.h"
 #include "app/features/vault/presentation/add/vault_add_flow.h"
 #include "app/features/vault/presentation/add/vault_batch_save.h"
+#include "app/features/vault/presentation/add/vault_chat_save.h"
 #include "app/features/vault/presentation/add/vault_note_screen.h"
 #include "app/features/vault/presentation/item/vault_card_screen.h"
 #include "app/features/vault/presentation/item/vault_item_screen.h"
@@ -130,6 +133,8 @@ public:
                 vaultRunAddFlow(context, folderId, onAdded);
             })));
         out.push_back(vaultExportAllProvider.overrideWithValue(VaultExportAll([](QWidget* context) { vaultExportAll(context); })));
+        out.push_back(chatThreadVaultHooksProvider.overrideWithValue(
+            std::shared_ptr<ChatThreadVaultHooks>(std::make_shared<VaultChatSave>())));
     }
 
     void registerScreens(ScreenRegistry& screens) const override {
@@ -205,6 +210,28 @@ public:
                            VaultNoteArgs args;
                            args.text = QStringLiteral(u"رقم العدّاد: ٤٤٥٢١٩\nيُدفع قبل يوم ١٠ من كلّ شهر");
                            return buildVaultNoteScreen(nullptr, c, args);
+                       }});
+        out.push_back({QStringLiteral("vault_note_link"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
+                           VaultNoteArgs args;
+                           args.text = QStringLiteral(u"شقّة للإيجار في المعادي\nhttps://example.com/listing/4471");
+                           args.title = QStringLiteral(u"شقّة للإيجار — ٣ غرف");
+                           VaultLinkPage page;
+                           page.title = args.title;
+                           platform::QtImageEncoder encoder;
+                           page.picture = vaultThumb(encoder, vaultIoSamplePicture());
+                           return vaultScenePage(buildVaultNoteScreen(nullptr, c, args, page));
+                       }});
+        out.push_back({QStringLiteral("vault_item_note"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
+                           VaultItem note;
+                           note.id = QStringLiteral("n-1");
+                           note.title = QStringLiteral(u"رقم العدّاد");
+                           note.contentType = QStringLiteral("text/plain");
+                           note.source = QStringLiteral("NOTE");
+                           note.note = QStringLiteral(u"رقم العدّاد: ٤٤٥٢١٩\nيُدفع قبل يوم ١٠ من كلّ شهر");
+                           return new VaultItemScreen(c, note.id, note);
+                       }});
+        out.push_back({QStringLiteral("vault_export_done"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
+                           return vaultScenePage(buildAppSnack(vaultExportSavedText(12)));
                        }});
         out.push_back({QStringLiteral("vault_share_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
                            return vaultIoSheetScene(buildVaultShareSheet(nullptr, c, std::nullopt, {vaultIoSampleItem(c)}));

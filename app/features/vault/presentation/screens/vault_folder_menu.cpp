@@ -1,5 +1,6 @@
 #include "app/features/vault/presentation/screens/vault_folder_menu.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
