@@ -93,6 +93,13 @@ QByteArray vaultIoSamplePicture() {
     return png;
 }
 
+QCoro::Task<> vaultIoAddInto(std::shared_ptr<VaultRepository> repo, VaultNewPaper paper,
+                             std::shared_ptr<std::optional<VaultItem>> out) {
+    auto t = repo->addPaper(std::move(paper));
+    *out = co_await std::move(t);
+}
+
+// The sample picture as a paper of the scene's vault, under the id that vault gave it.
 VaultItem vaultIoSampleItem(di::ProviderContainer& c) {
     VaultNewPaper p;
     p.bytes = vaultIoSamplePicture();
@@ -105,8 +112,22 @@ VaultItem vaultIoSampleItem(di::ProviderContainer& c) {
     item.contentType = p.contentType;
     item.source = p.source;
     item.byteSize = p.bytes.size();
-    c.read(vaultRepositoryProvider)->addPaper(std::move(p));  // the in-memory vault answers at once
-    return item;
+    auto added = std::make_shared<std::optional<VaultItem>>();
+    vaultIoAddInto(c.read(vaultRepositoryProvider), std::move(p), added);  // the in-memory vault answers at once
+    return added->value_or(item);
+}
+
+// Vault pages of the chat look: its background under the page.
+QWidget* vaultIoChatPage(QWidget* content) {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(content);
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, ChatAppColors::background());
+    page->setPalette(pal);
+    return page;
 }
 
 VaultDraft vaultIoSampleDraft(bool named) {
@@ -194,7 +215,7 @@ public:
                                std::vector<VaultDraft>{vaultIoSampleDraft(true), vaultIoSampleDraft(false), vaultIoSampleDraft(true)},
                                std::nullopt);
                            model->rows()[1].state = VaultRowState::failed;
-                           return buildVaultBatchSaveScreen(nullptr, c, model);
+                           return vaultIoChatPage(buildVaultBatchSaveScreen(nullptr, c, model));
                        }});
         out.push_back({QStringLiteral("vault_item_image"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
                            const VaultItem item = vaultIoSampleItem(c);
@@ -209,7 +230,7 @@ public:
         out.push_back({QStringLiteral("vault_note"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
                            VaultNoteArgs args;
                            args.text = QStringLiteral(u"رقم العدّاد: ٤٤٥٢١٩\nيُدفع قبل يوم ١٠ من كلّ شهر");
-                           return buildVaultNoteScreen(nullptr, c, args);
+                           return vaultIoChatPage(buildVaultNoteScreen(nullptr, c, args));
                        }});
         out.push_back({QStringLiteral("vault_note_link"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
                            VaultNoteArgs args;
@@ -219,7 +240,7 @@ public:
                            page.title = args.title;
                            platform::QtImageEncoder encoder;
                            page.picture = vaultThumb(encoder, vaultIoSamplePicture());
-                           return vaultScenePage(buildVaultNoteScreen(nullptr, c, args, page));
+                           return vaultIoChatPage(buildVaultNoteScreen(nullptr, c, args, page));
                        }});
         out.push_back({QStringLiteral("vault_item_note"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
                            VaultItem note;

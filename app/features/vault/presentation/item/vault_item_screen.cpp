@@ -158,11 +158,18 @@ QCoro::Task<void> VaultItemScreen::loadUrl() {
 void VaultItemScreen::rebuild() {
     title_->setText(item_ ? item_->title : QString());
     while (QLayoutItem* it = actions_->layout()->takeAt(0)) {
-        if (it->widget()) it->widget()->deleteLater();
+        if (it->widget()) {
+            it->widget()->hide();
+            it->widget()->deleteLater();
+        }
         delete it;
     }
     while (QLayoutItem* it = bodyLayout_->takeAt(0)) {
-        if (it->widget()) it->widget()->deleteLater();
+        // Hidden at once: it is only deleted once the event loop turns.
+        if (it->widget()) {
+            it->widget()->hide();
+            it->widget()->deleteLater();
+        }
         delete it;
     }
     bottom_->setVisible(item_.has_value());
