@@ -1,4 +1,5 @@
 #include "app/features/vault/presentation/item/vault_item_screen.h"
+#include "app/features/vault/presentation/screens/vault_folder_menu.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_container.h"
@@ -21,6 +23,7 @@
 #include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/features/vault/presentation/add/vault_note_screen.h"
 #include "app/features/vault/presentation/item/vault_card_screen.h"
+#include "app/features/vault/presentation/item/vault_pdf_pages.h"
 #include "app/features/vault/presentation/share/vault_mark.h"
 #include "app/features/vault/presentation/share/vault_share.h"
 #include "app/platform/platform_providers.h"
@@ -150,12 +153,46 @@ QCoro::Task<void> VaultItemScreen::loadUrl() {
             else imageFailed_ = true;
             rebuild();
         }
+        if (item_->isPdf()) {
+            auto b = repo->fetchBytes(url);
+            const QByteArray bytes = co_await std::move(b);
+            if (!self) co_return;
+            auto pdf = container_.read(vaultPdfRasteriserProvider);
+            // Each page shows as soon as it is drawn; a closed screen stops the drawing.
+            VaultPdfRasteriser::PageFn onPage = [self](int, const QImage& page) {
+                if (!self) return false;
+                self->pdfPages_.push_back(QPixmap::fromImage(page));
+                if (self->pdfColumn_) self->pdfColumn_->insertWidget(self->pdfColumn_->count() - 1, self->pdfPageLabel(self->pdfPages_.back()));
+                else self->rebuild();
+                return true;
+            };
+            try {
+                auto t = pdf->stream(bytes, 110, 200, std::move(onPage));
+                co_await std::move(t);
+            } catch (...) {
+                if (!self) co_return;
+                if (pdfPages_.empty()) {
+                    pdfFailed_ = true;
+                    rebuild();
+                }
+            }
+        }
     } catch (...) {
         if (self) vaultFail(this, std::current_exception());
     }
 }
 
+QLabel* VaultItemScreen::pdfPageLabel(const QPixmap& page) const {
+    auto* l = new QLabel;
+    l->setObjectName(QStringLiteral("vaultPdfPage"));
+    l->setAlignment(Qt::AlignCenter);
+    const int w = qMax(200, width() - 48);
+    l->setPixmap(page.width() > w ? page.scaledToWidth(w, Qt::SmoothTransformation) : page);
+    return l;
+}
+
 void VaultItemScreen::rebuild() {
+    pdfColumn_ = nullptr;
     title_->setText(item_ ? item_->title : QString());
     while (QLayoutItem* it = actions_->layout()->takeAt(0)) {
         if (it->widget()) {
@@ -207,6 +244,22 @@ void VaultItemScreen::rebuild() {
         bodyLayout_->addWidget(text);
     } else if (!viewUrl_ || !item_) {
         bodyLayout_->addWidget(vault_ui::label(QStringLiteral(u"…"), 20, 400, Qt::white), 0, Qt::AlignCenter);
+    } else if (item_->isPdf() && !pdfFailed_) {
+        auto* area = new QScrollArea;
+        area->setObjectName(QStringLiteral("vaultPdfPages"));
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setStyleSheet(QStringLiteral("background:black;"));
+        auto* inner = new QWidget;
+        auto* col = new QVBoxLayout(inner);
+        col->setContentsMargins(16, 8, 16, 8);
+        col->setSpacing(12);
+        if (pdfPages_.empty()) col->addWidget(vault_ui::label(QStringLiteral(u"…"), 20, 400, Qt::white), 0, Qt::AlignCenter);
+        for (const QPixmap& page : pdfPages_) col->addWidget(pdfPageLabel(page));
+        col->addStretch(1);
+        area->setWidget(inner);
+        pdfColumn_ = pdfPages_.empty() ? nullptr : col;
+        bodyLayout_->addWidget(area, 1);
     } else if (item_->isImage()) {
         auto* pic = new QLabel;
         pic->setObjectName(QStringLiteral("vaultItemImage"));
@@ -364,37 +417,15 @@ QCoro::Task<void> VaultItemScreen::remove() {
 QCoro::Task<void> VaultItemScreen::move() {
     if (!item_) co_return;
     QPointer<VaultItemScreen> self(this);
-    di::ProviderContainer* c = &container_;
-    const std::optional<QString> current = item_->folderId;
-    // The folder-tree picker belongs to the vault's folder screens; a plain choice stands in here.
-    AppSheetBuilder build = [c, current](ModalOverlay* sheet) -> QWidget* {
-        auto* root = new QWidget;
-        auto* col = new QVBoxLayout(root);
-        col->setContentsMargins(20, 0, 20, 20);
-        col->addWidget(vault_ui::handle());
-        col->addWidget(vault_ui::label(tr2(QStringLiteral(u"انقل إلى"), QStringLiteral("Move to")), 17, 700, ChatAppColors::textPrimary()));
-        auto* combo = vaultFolderCombo({}, current);
-        col->addWidget(combo);
-        vaultFillFolderCombo(combo, c->read(vaultRepositoryProvider), current);
-        auto* ok = new QPushButton(tr2(QStringLiteral(u"انقل"), QStringLiteral("Move")));
-        ok->setObjectName(QStringLiteral("vaultMoveOk"));
-        ok->setStyleSheet(vault_ui::buttonCss(true));
-        col->addWidget(ok);
-        QPointer<ModalOverlay> ov(sheet);
-        QObject::connect(ok, &QPushButton::clicked, root, [ov, combo] {
-            if (ov) ov->close(vaultComboFolder(combo).value_or(QString()));
-        });
-        return root;
-    };
-    auto t = showAppBottomSheet(this, build, ChatAppColors::background());
-    const std::optional<QVariant> v = co_await std::move(t);
-    if (!v || !self) co_return;
-    const QString folder = v->toString();
+    const QString id = item_->id;
+    auto pick = pickVaultFolderInTree(this, &container_, item_->folderId);
+    const std::optional<QString> folder = co_await std::move(pick);
+    if (!folder || !self) co_return;
     try {
-        auto m = container_.read(vaultRepositoryProvider)->moveItems({item_->id}, folder.isEmpty() ? std::nullopt : std::optional<QString>(folder));
+        auto m = container_.read(vaultRepositoryProvider)->moveItems({id}, folder->isEmpty() ? std::nullopt : std::optional<QString>(*folder));
         co_await std::move(m);
         container_.read(vaultChangedProvider)->bump();
-        if (self) showAppSnack(this, tr2(QStringLiteral(u"نُقلت"), QStringLiteral("Moved")));
+        if (self) showVaultMovedSnack(this);
     } catch (...) {
         if (self) vaultFail(this, std::current_exception());
     }

@@ -15,8 +15,10 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/features/vault/data/vault_providers.h"
+#include "app/features/vault/data/vault_pdf.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/data/vault_view_prefs.h"
+#include "app/features/vault/presentation/arrange/vault_arrange.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
 #include "app/features/vault/presentation/item/vault_card_screen.h"
 #include "app/features/vault/presentation/share/vault_share.h"
@@ -169,6 +171,13 @@ void VaultFolderScreen::rebuild() {
             list_->verticalScrollBar()->setValue(scroll);
             body_->setCurrentWidget(list_);
         }
+        // PDFs without a fresh thumbnail get one in the background; each paper once a run.
+        QPointer<VaultFolderScreen> self(this);
+        const QString folder = state_->folderId();
+        std::function<void(const VaultItem&)> update = [self, folder](const VaultItem& i) {
+            if (self && self->state_->folderId() == folder) self->state_->replacePaper(i);
+        };
+        vaultFillPdfThumbs(container_, *state_->papers(), std::move(update));
     }
 
     addButton_->setVisible(sel.isEmpty());
@@ -258,11 +267,22 @@ QCoro::Task<> VaultFolderScreen::subfolderMenu(VaultFolder folder) {
 QCoro::Task<> VaultFolderScreen::chooseSort() {
     QPointer<VaultFolderScreen> self(this);
     std::function<void()> arrange = [self] {
-        if (self) showComingSoonNotice(self);
+        if (self) self->arrange();
     };
     auto t = pickVaultSort(this, state_->sort(), arrange);
     std::optional<VaultSort> sort = co_await std::move(t);
     if (self && sort) state_->setOrder(std::nullopt, *sort);
+}
+
+QCoro::Task<> VaultFolderScreen::arrange() {
+    const std::optional<VaultFolder> folder = state_->folder();
+    if (!folder) co_return;
+    QPointer<VaultFolderScreen> self(this);
+    auto t = openVaultArrange(this, container_, folder->name, folder->id);
+    const bool saved = co_await std::move(t);
+    if (!saved || !self) co_return;
+    auto r = state_->rereadSort();
+    co_await std::move(r);
 }
 
 QCoro::Task<> VaultFolderScreen::moveTo(QStringList ids, std::optional<QString> target) {
@@ -323,7 +343,7 @@ QCoro::Task<> VaultFolderScreen::moveSelected() {
 
 QCoro::Task<> VaultFolderScreen::newSubfolder() {
     QPointer<VaultFolderScreen> self(this);
-    auto ask = askNewVaultFolder(this);
+    auto ask = askNewVaultFolder(this, vaultArabic());
     auto answer = co_await std::move(ask);
     if (!answer || !self) co_return;
     try {
