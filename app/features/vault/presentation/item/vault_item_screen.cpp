@@ -115,7 +115,7 @@ VaultItemScreen::VaultItemScreen(di::ProviderContainer& container, QString itemI
     }
     col->addWidget(bottom_);
     connect(back, &QPushButton::clicked, this, [this] {
-        if (auto router = container_.read(goRouterProvider); router && router->canPop()) router->pop();
+        vaultPop(container_);
     });
     rebuild();
     loadUrl();
@@ -195,11 +195,18 @@ void VaultItemScreen::rebuild() {
     pdfColumn_ = nullptr;
     title_->setText(item_ ? item_->title : QString());
     while (QLayoutItem* it = actions_->layout()->takeAt(0)) {
-        if (it->widget()) it->widget()->deleteLater();
+        if (it->widget()) {
+            it->widget()->hide();
+            it->widget()->deleteLater();
+        }
         delete it;
     }
     while (QLayoutItem* it = bodyLayout_->takeAt(0)) {
-        if (it->widget()) it->widget()->deleteLater();
+        // Hidden at once: it is only deleted once the event loop turns.
+        if (it->widget()) {
+            it->widget()->hide();
+            it->widget()->deleteLater();
+        }
         delete it;
     }
     bottom_->setVisible(item_.has_value());
@@ -309,9 +316,7 @@ QCoro::Task<void> VaultItemScreen::openWithPhone() {
     auto repo = container_.read(vaultRepositoryProvider);
     const VaultItem item = *item_;
     try {
-        auto u = repo->itemUrl(item.id, false);
-        const QString url = co_await std::move(u);
-        auto b = repo->fetchBytes(url);
+        auto b = vaultItemBytes(repo, item.id, false);
         const QByteArray bytes = co_await std::move(b);
         if (self) {
             auto t = vaultOpenWithPhone(this, &container_, bytes, item.title, item.contentType);
@@ -331,9 +336,7 @@ QCoro::Task<void> VaultItemScreen::download() {
     auto repo = container_.read(vaultRepositoryProvider);
     const VaultItem item = *item_;
     try {
-        auto u = repo->itemUrl(item.id, true);
-        const QString url = co_await std::move(u);
-        auto b = repo->fetchBytes(url);
+        auto b = vaultItemBytes(repo, item.id, true);
         const QByteArray bytes = co_await std::move(b);
         if (!self) co_return;
         auto t = vaultSaveCopy(this, &container_, bytes, item.title, item.contentType);
@@ -392,22 +395,20 @@ QCoro::Task<void> VaultItemScreen::rename() {
 QCoro::Task<void> VaultItemScreen::remove() {
     if (!item_) co_return;
     QPointer<VaultItemScreen> self(this);
-    AppConfirmDialogOptions o;
-    o.title = tr2(QStringLiteral(u"تحذف ما اخترت؟"), QStringLiteral("Delete what you selected?"));
-    o.message = tr2(QStringLiteral(u"تنتقل إلى «المحذوفات» وتبقى فيها ٣٠ يومًا، فتستطيع استرجاعها. والروابط إليها تتوقّف."),
-                    QStringLiteral("It moves to Deleted and stays there 30 days, so you can restore it. Links to it stop."));
-    o.confirmLabel = tr2(QStringLiteral(u"احذف"), QStringLiteral("Delete"));
-    o.cancelLabel = tr2(QStringLiteral(u"إلغاء"), QStringLiteral("Cancel"));
-    o.confirmColor = ChatAppColors::negative();
-    auto ask = showAppConfirmDialog(this, o);
+    const QString id = item_->id;
+    auto ask = confirmVaultDelete(this,
+                                  tr2(QStringLiteral(u"تنتقل إلى «المحذوفات» وتبقى فيها ٣٠ يومًا، فتستطيع استرجاعها. والروابط إليها تتوقّف."),
+                                      QStringLiteral("It moves to Deleted and stays there 30 days, so you can restore it. Links to it stop.")),
+                                  tr2(QStringLiteral(u"تحذف ما اخترت؟"), QStringLiteral("Delete what you selected?")));
     if (!co_await std::move(ask) || !self) co_return;
     try {
-        auto t = container_.read(vaultRepositoryProvider)->deleteItems({item_->id});
+        auto t = container_.read(vaultRepositoryProvider)->deleteItems({id});
         co_await std::move(t);
         container_.read(vaultChangedProvider)->bump();
         if (!self) co_return;
-        showAppSnack(this, tr2(QStringLiteral(u"انتقلت إلى «المحذوفات» — تبقى ٣٠ يومًا"), QStringLiteral(u"Moved to Deleted — kept 30 days")));
-        if (auto router = container_.read(goRouterProvider); router && router->canPop()) router->pop();
+        // Shown on the window, so its Undo outlives this screen.
+        showVaultTrashedSnack(this, container_, {id});
+        vaultPop(container_);
     } catch (...) {
         if (self) vaultFail(this, std::current_exception());
     }

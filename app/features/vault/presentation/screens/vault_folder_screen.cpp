@@ -20,6 +20,8 @@
 #include "app/features/vault/data/vault_view_prefs.h"
 #include "app/features/vault/presentation/arrange/vault_arrange.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
+#include "app/features/vault/presentation/item/vault_card_screen.h"
+#include "app/features/vault/presentation/share/vault_share.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
 #include "app/features/vault/presentation/screens/vault_folder_menu.h"
 #include "app/features/vault/presentation/screens/vault_folder_state.h"
@@ -185,10 +187,10 @@ void VaultFolderScreen::rebuild() {
         const std::vector<VaultItem> picked = state_->picked();
         if (vaultCanShow(picked)) {
             selectionRow_->addWidget(vaultTextButton(tr2(QStringLiteral("اعرض"), QStringLiteral("Show")), QStringLiteral("vaultSelShow"),
-                                                     [this] { showComingSoonNotice(this); }, this));
+                                                     [this] { showVaultCard(this, state_->picked()); }, this));
         }
         selectionRow_->addWidget(vaultTextButton(tr2(QStringLiteral("شارك"), QStringLiteral("Share")), QStringLiteral("vaultSelShare"),
-                                                 [this] { showComingSoonNotice(this); }, this));
+                                                 [this] { vaultShareToApps(this, state_->picked()); }, this));
         selectionRow_->addWidget(vaultTextButton(tr2(QStringLiteral("انقل"), QStringLiteral("Move")), QStringLiteral("vaultSelMove"),
                                                  [this] { moveSelected(); }, this));
         selectionRow_->addWidget(vaultTextButton(state_->allPickedPinned() ? tr2(QStringLiteral("أزل التثبيت"), QStringLiteral("Unpin"))
@@ -243,7 +245,8 @@ QCoro::Task<> VaultFolderScreen::runMenu(QString action) {
     const std::optional<VaultFolder> folder = state_->folder();
     if (!folder) co_return;
     if (action == QLatin1String("share")) {
-        showComingSoonNotice(this);
+        auto t = showVaultShareSheet(this, *folder, {});
+        co_await std::move(t);
         co_return;
     }
     QPointer<VaultFolderScreen> self(this);
