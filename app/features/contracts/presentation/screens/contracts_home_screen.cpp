@@ -25,7 +25,9 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/state_message.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/core/config/app_config.h"
 #include "app/features/contracts/domain/contracts_copy.h"
+#include "app/features/contracts/domain/custody_copy.h"
 #include "app/features/contracts/presentation/contract_ui_common.h"
 #include "app/features/contracts/presentation/controllers/contract_center_controller.h"
 #include "app/features/contracts/presentation/screens/contract_page_left_watcher.h"
@@ -214,6 +216,15 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
     quotes->setObjectName(QStringLiteral("openQuotesForMe"));
     quotes->setToolTip(ContractCopy::quotesForMe());
     bar->addWidget(quotes);
+    // Custody is offered outside production only, like its routes.
+    if (container_.read(appConfigProvider).env() != AppEnv::prod) {
+        auto* custody = contract_ui::textButton(QStringLiteral("📦"), [this] {
+            if (AppRouter* r = router()) r->pushNamed(QStringLiteral("my-custody"));
+        }, this);
+        custody->setObjectName(QStringLiteral("openMyCustody"));
+        custody->setToolTip(CustodyCopy::inventoryTitle());
+        bar->addWidget(custody);
+    }
     auto* refreshButton = contract_ui::textButton(QStringLiteral("⟳"), [this] {
         container_.read(contractCenterControllerProvider.notifier)->refresh();
     }, this);

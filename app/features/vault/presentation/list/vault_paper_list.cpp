@@ -1,6 +1,7 @@
 #include "app/features/vault/presentation/list/vault_paper_list.h"
 
 #include <QDrag>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
