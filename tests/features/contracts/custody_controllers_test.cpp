@@ -82,9 +82,13 @@ struct CustodyRig {
             custodyRepositoryProvider.overrideWithValue(r)});
     }
     // Keeps the provider alive, as a screen watching it would.
-    template <class P>
-    void watch(const P& p) {
-        held.push_back(container->listen(p, [](const auto*, const auto&) {}));
+    template <class T>
+    void watch(const di::Provider<T>& p) {
+        held.push_back(container->listen<T>(p, [](const T*, const T&) {}));
+    }
+    template <class T, class Arg>
+    void watch(const di::FamilyMember<T, Arg>& m) {
+        held.push_back(container->listen<T, Arg>(m, [](const T*, const T&) {}));
     }
     std::shared_ptr<CustodyInventoryController> inventory() { return container->read(custodyInventoryControllerProvider.notifier); }
     std::shared_ptr<CustodyHandoffsController> handoffs() { return container->read(custodyHandoffsControllerProvider.notifier); }

@@ -53,11 +53,7 @@ public:
     void markDisposed() { disposed_ = true; }
     bool isDisposed() const { return disposed_; }
 
-protected:
-    // False once the controller is gone or disposed; call after every co_await.
-    static bool stillHere(const std::weak_ptr<void>& alive, const CustodyControllerBase* self) {
-        return !alive.expired() && !self->isDisposed();
-    }
+    // The provider's action after a confirmed step; a failure of it is only reported.
     void runAfterSuccess() {
         if (!afterSuccess_) return;
         try {
@@ -65,6 +61,12 @@ protected:
         } catch (...) {
             di::reportError(std::current_exception(), QStringLiteral("custody after-success action"));
         }
+    }
+
+protected:
+    // False once the controller is gone or disposed; call after every co_await.
+    static bool stillHere(const std::weak_ptr<void>& alive, const CustodyControllerBase* self) {
+        return !alive.expired() && !self->isDisposed();
     }
     std::shared_ptr<CustodyRepository> repository_;
 
@@ -89,6 +91,9 @@ public:
     // True when the receipt was confirmed; false at once while one is under way or the
     // list is not ready.
     QCoro::Task<bool> receive(QString handoffId);
+
+private:
+    CustodyHandoffsState readyWith(bool submitting, std::optional<QString> actionErrorCode) const;
 };
 
 class CustodyItemController : public CustodyControllerBase<CustodyItemState> {
@@ -102,6 +107,7 @@ public:
     QCoro::Task<bool> fileReport(NewIncidentInput input);
 
 private:
+    CustodyItemState withHistory(CustodyItemPhase phase, std::optional<QString> actionErrorCode) const;
     QString inventoryId_;
 };
 

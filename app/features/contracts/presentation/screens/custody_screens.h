@@ -12,6 +12,7 @@
 
 class AppRouter;
 class CustodyCardList;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;

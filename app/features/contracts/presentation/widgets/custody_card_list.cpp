@@ -10,6 +10,7 @@
 #include "app/core/theme/app_theme.h"
 #include "app/core/theme/mirrored_geometry.h"
 #include "app/features/contracts/domain/custody_copy.h"
+#include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
 
 namespace {
 
@@ -19,16 +20,6 @@ constexpr int kCustodyHandoffHeight = 76;
 constexpr int kCustodyMovementHeight = 40;
 const QColor kCustodyGold = QColor::fromRgba(0xFFD4B074);
 
-void custodyCardText(QPainter* p, const MirroredGeometry& g, const QRectF& logical, const QString& text, qreal size, int weight,
-                     const QColor& colour) {
-    QFont f = p->font();
-    f.setPixelSize(int(size));
-    f.setWeight(QFont::Weight(weight));
-    p->setFont(f);
-    p->setPen(colour);
-    const QRectF r = g.rect(logical);
-    p->drawText(r, int(g.horizontal(Qt::AlignLeading) | Qt::AlignVCenter), QFontMetricsF(f).elidedText(text, Qt::ElideRight, r.width()));
-}
 
 QPainterPath custodySimPath(const QRectF& box) {
     // A card standing upright with its top-right corner cut, and its chip.
@@ -160,7 +151,7 @@ void CustodyCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->drawEllipse(clock);
         p->drawLine(clock.center(), QPointF(clock.center().x(), clock.top() + 4));
         p->drawLine(clock.center(), QPointF(clock.center().x() + 4, clock.center().y()));
-        custodyCardText(p, g, QRectF(r.left() + 32, r.top(), r.width() - 36, r.height()), row.title, 14, 500, primary);
+        contract_ui::paintCardText(p, g, QRectF(r.left() + 32, r.top(), r.width() - 36, r.height()), row.title, 14, 500, primary);
         p->restore();
         return;
     }
@@ -198,8 +189,8 @@ void CustodyCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         right -= custodyButtonWidth(buttonLabel(), option.font) + 8;
     }
     const qreal width = right - left;
-    custodyCardText(p, g, QRectF(left, card.top() + 12, width, 22), row.title, 15, 700, primary);
-    custodyCardText(p, g, QRectF(left, card.top() + 36, width, 20), row.subtitle, 13, 400, secondary);
+    contract_ui::paintCardText(p, g, QRectF(left, card.top() + 12, width, 22), row.title, 15, 700, primary);
+    contract_ui::paintCardText(p, g, QRectF(left, card.top() + 36, width, 20), row.subtitle, 13, 400, secondary);
     p->restore();
 }
 
