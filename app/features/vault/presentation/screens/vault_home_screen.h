@@ -11,6 +11,7 @@
 class QStackedLayout;
 class QVBoxLayout;
 class VaultPaperListView;
+class VaultStateStack;
 
 // The vault's home: smart folders, folders and recent papers.
 class VaultScreen : public QWidget {
@@ -34,9 +35,7 @@ private:
     std::exception_ptr error_;
     QStackedLayout* pages_;
     QWidget* homePage_;
-    QStackedLayout* body_;
-    QWidget* spinner_;
-    QWidget* errorHost_;
+    VaultStateStack* body_;
     QWidget* content_;
     QVBoxLayout* smartRow_;
     VaultPaperListView* list_;
@@ -57,10 +56,7 @@ private:
     std::optional<std::vector<VaultItem>> items_;
     std::exception_ptr error_;
     bool grid_ = false;
-    QStackedLayout* body_;
-    QWidget* spinner_;
-    QWidget* errorHost_;
-    QWidget* empty_;
+    VaultStateStack* body_;
     VaultPaperListView* list_;
     di::Bindings bindings_{this};
 };
@@ -85,10 +81,7 @@ private:
     QStringList selection_;
     class VaultAppBar* bar_;
     class QPushButton* emptyButton_;
-    QStackedLayout* body_;
-    QWidget* spinner_;
-    QWidget* errorHost_;
-    QWidget* empty_;
+    VaultStateStack* body_;
     QWidget* listHost_;
     VaultPaperListView* list_;
     class QLabel* note_;
