@@ -26,6 +26,7 @@
 #include "app/features/vault/presentation/screens/vault_folder_menu.h"
 #include "app/features/vault/presentation/screens/vault_folder_state.h"
 #include "app/features/vault/presentation/screens/vault_slots.h"
+#include "app/features/vault/presentation/states/vault_state_stack.h"
 
 VaultFolderScreen::VaultFolderScreen(di::ProviderContainer& container, QString folderId, std::optional<VaultFolder> routeFolder,
                                      QWidget* parent)
@@ -70,19 +71,10 @@ VaultFolderScreen::VaultFolderScreen(di::ProviderContainer& container, QString f
     orderRow->addWidget(viewToggle_);
     col->addWidget(order);
 
-    auto* bodyHost = new QWidget(this);
-    body_ = new QStackedLayout(bodyHost);
-    spinner_ = vaultSpinner(bodyHost);
-    body_->addWidget(spinner_);
-    errorHost_ = new QWidget(bodyHost);
-    new QVBoxLayout(errorHost_);
-    body_->addWidget(errorHost_);
-    empty_ = vaultCentred(tr2(QStringLiteral("لا شيء هنا بعد. اضغط «أضف»"), QStringLiteral("Nothing here yet. Tap Add.")), bodyHost);
-    body_->addWidget(empty_);
-    list_ = new VaultPaperListView(bodyHost);
+    list_ = new VaultPaperListView(this);
     list_->setThumbs(container.read(vaultThumbCacheProvider));
-    body_->addWidget(list_);
-    col->addWidget(bodyHost, 1);
+    body_ = new VaultStateStack(list_, tr2(QStringLiteral("لا شيء هنا بعد. اضغط «أضف»"), QStringLiteral("Nothing here yet. Tap Add.")), this);
+    col->addWidget(body_, 1);
 
     list_->onFolderTap = [this](const VaultFolder& f) { state_->open(f.id); };
     list_->onFolderMenu = [this](const VaultFolder& f) { subfolderMenu(f); };
@@ -154,23 +146,19 @@ void VaultFolderScreen::rebuild() {
     viewToggle_->setText(grid ? QStringLiteral("☰") : QStringLiteral("▦"));
     viewToggle_->setToolTip(grid ? tr2(QStringLiteral("قائمة"), QStringLiteral("List")) : tr2(QStringLiteral("شبكة"), QStringLiteral("Grid")));
 
-    if (state_->lastError() && !state_->papers()) {
-        vaultClearLayout(errorHost_->layout());
-        errorHost_->layout()->addWidget(vaultErrorView(state_->lastError(), [this] { state_->load(); }, errorHost_));
-        body_->setCurrentWidget(errorHost_);
-    } else if (!state_->papers() || !state_->tree()) {
-        body_->setCurrentWidget(spinner_);
-    } else {
-        const std::vector<VaultFolder> subs = state_->subfolders();
-        if (subs.empty() && state_->papers()->empty()) {
-            body_->setCurrentWidget(empty_);
-        } else {
-            QSet<QString> selected(sel.begin(), sel.end());
-            const int scroll = list_->verticalScrollBar()->value();
-            list_->paperModel()->setContent(subs, *state_->papers(), state_->view(), state_->sort(), true, selected);
-            list_->verticalScrollBar()->setValue(scroll);
-            body_->setCurrentWidget(list_);
-        }
+    // The error view only while no papers were ever shown; a failed reload keeps them.
+    const bool loaded = state_->papers() && state_->tree();
+    const std::vector<VaultFolder> subs = loaded ? state_->subfolders() : std::vector<VaultFolder>{};
+    QPointer<VaultFolderState> st(state_);
+    const auto retry = [st] {
+        if (st) st->load();
+    };
+    if (body_->show(loaded, loaded && subs.empty() && state_->papers()->empty(), state_->papers() ? nullptr : state_->lastError(),
+                    retry) == VaultStateStack::Showing::content) {
+        QSet<QString> selected(sel.begin(), sel.end());
+        const int scroll = list_->verticalScrollBar()->value();
+        list_->paperModel()->setContent(subs, *state_->papers(), state_->view(), state_->sort(), true, selected);
+        list_->verticalScrollBar()->setValue(scroll);
         // PDFs without a fresh thumbnail get one in the background; each paper once a run.
         QPointer<VaultFolderScreen> self(this);
         const QString folder = state_->folderId();
