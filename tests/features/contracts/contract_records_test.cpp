@@ -232,7 +232,8 @@ TEST(ContractStatusTable, WireAndLabelOfEveryStatus) {
         EXPECT_EQ(s, c.status);
         EXPECT_EQ(labelAr(s), QString::fromUtf8(c.label));
     }
-    EXPECT_EQ(ContractAuditEvent{QStringLiteral("witness_added"), std::nullopt}.labelAr(), QStringLiteral("Witness added"));
+    const ContractAuditEvent event{QStringLiteral("witness_added"), std::nullopt};
+    EXPECT_EQ(event.labelAr(), QStringLiteral("Witness added"));
     EXPECT_EQ(ContractRoleLabels::forTemplate(QStringLiteral("OTHER")).partyA, QStringLiteral("First party"));
     RuntimeLocalizations::use(QStringLiteral("ar"));
 }
