@@ -203,3 +203,37 @@ TEST(ContractTexts, FollowTheRuntimeLanguage) {
     EXPECT_EQ(contractTemplateEmoji(QStringLiteral("freelance")), QStringLiteral("🧑\u200D💻"));
     EXPECT_EQ(contractTemplateEmoji(QString()), QStringLiteral("📄"));
 }
+
+// The status table serves both the wire reading and the labels: each wire text must land on
+// its own status and that status's label.
+TEST(ContractStatusTable, WireAndLabelOfEveryStatus) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    struct Case {
+        const char* wire;
+        ContractStatus status;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"draft", ContractStatus::draft, "Draft"},
+        {"PENDING", ContractStatus::pending, "To sign"},
+        {"ACTIVE", ContractStatus::active, "Active"},
+        {"COMPLETED", ContractStatus::completed, "Completed"},
+        {"CANCELLED", ContractStatus::cancelled, "Cancelled"},
+        {"EXPIRED", ContractStatus::expired, "Expired"},
+        {"DISPUTED", ContractStatus::disputed, "Disputed"},
+        {"FROZEN", ContractStatus::frozen, "On hold for review"},
+        {"Terminated", ContractStatus::terminated, "Ended by agreement"},
+        {"ARCHIVED", ContractStatus::unknown, "Unknown"},
+        {"", ContractStatus::unknown, "Unknown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wire);
+        const ContractStatus s = contractStatusFromWire(json::Value(QString::fromLatin1(c.wire)));
+        EXPECT_EQ(s, c.status);
+        EXPECT_EQ(labelAr(s), QString::fromUtf8(c.label));
+    }
+    const ContractAuditEvent event{QStringLiteral("witness_added"), std::nullopt};
+    EXPECT_EQ(event.labelAr(), QStringLiteral("Witness added"));
+    EXPECT_EQ(ContractRoleLabels::forTemplate(QStringLiteral("OTHER")).partyA, QStringLiteral("First party"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
