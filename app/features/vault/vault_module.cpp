@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/config/app_config.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/theme/app_theme.h"
@@ -36,6 +37,9 @@
 #include "app/features/vault/presentation/share/vault_share.h"
 #include "app/features/vault/presentation/export/vault_export.h"
 #include "app/features/vault/presentation/screens/vault_slots.h"
+#include "app/features/vault/presentation/arrange/vault_arrange.h"
+#include "app/features/vault/presentation/links/vault_links_screen.h"
+#include "app/features/vault/presentation/picker/vault_picker_screen.h"
 
 namespace {
 // Builds its screen once it can see the container of the tree it was put into.
@@ -74,7 +78,8 @@ QWidget* vaultScenePage(QWidget* content) {
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(content);
-    applyAppTheme(page, AppThemeMode::dark);
+    // Vault pages sit inside the chat look, as in the window.
+    applyAppTheme(page, ChatAppColors::mode());
     page->setAutoFillBackground(true);
     return page;
 }
@@ -192,6 +197,12 @@ public:
         vaultAddScreen(screens, "VaultFolderScreen", [](di::ProviderContainer& c, const PageRequest& r) -> QWidget* {
             return new VaultFolderScreen(c, r.arg(QStringLiteral("folderId")).toString(), r.extraAs<VaultFolder>());
         });
+        // --- links, the shared page ---
+        vaultAddScreen(screens, "VaultLinksScreen",
+                       [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new VaultLinksScreen(c); });
+        vaultAddScreen(screens, "VaultSharedScreen", [](di::ProviderContainer& c, const PageRequest& r) -> QWidget* {
+            return new VaultSharedScreen(c, r.arg(QStringLiteral("token")).toString());
+        });
         // --- papers in and out ---
         screens.setScreen(QStringLiteral("VaultItemScreen"), [](const PageRequest& r) -> QWidget* {
             const QString id = r.arg(QStringLiteral("itemId")).toString();
@@ -223,6 +234,26 @@ public:
                        }});
         out.push_back({QStringLiteral("vault_trash"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
                            return vaultScenePage(new VaultTrashScreen(c, {}));
+                       }});
+        // --- arrange, the picker, links and the shared page ---
+        out.push_back({QStringLiteral("vault_arrange"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
+                           return vaultScenePage(new VaultArrangeScreen(c, QStringLiteral(u"أوراقي"), QStringLiteral("f-PERSONAL"), nullptr));
+                       }});
+        out.push_back({QStringLiteral("vault_arrange_top"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
+                           return vaultScenePage(new VaultArrangeScreen(c, tr2(QStringLiteral(u"المجلّدات"), QStringLiteral("Folders")),
+                                                                        std::nullopt, nullptr));
+                       }});
+        out.push_back({QStringLiteral("vault_picker"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
+                           return vaultScenePage(new VaultPickerScreen(c, nullptr));
+                       }});
+        out.push_back({QStringLiteral("vault_links"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
+                           std::shared_ptr<VaultRepository> repo = c.read(vaultRepositoryProvider);
+                           repo->createShare(QStringList{QStringLiteral("i-1")}, std::nullopt, std::nullopt, std::nullopt);
+                           repo->createShare(std::nullopt, QStringLiteral("f-PERSONAL"), 7, QStringLiteral("secret"));
+                           return vaultScenePage(new VaultLinksScreen(c));
+                       }});
+        out.push_back({QStringLiteral("vault_shared"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
+                           return vaultScenePage(new VaultSharedScreen(c, QStringLiteral("mock1qzvtrpwkmnbxsl")));
                        }});
         // --- papers in and out ---
         out.push_back({QStringLiteral("vault_add_sheet"), 420, 0, [](di::ProviderContainer&) -> QWidget* {

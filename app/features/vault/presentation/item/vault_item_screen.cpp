@@ -1,4 +1,5 @@
 #include "app/features/vault/presentation/item/vault_item_screen.h"
+#include "app/features/vault/presentation/screens/vault_folder_menu.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -416,37 +417,15 @@ QCoro::Task<void> VaultItemScreen::remove() {
 QCoro::Task<void> VaultItemScreen::move() {
     if (!item_) co_return;
     QPointer<VaultItemScreen> self(this);
-    di::ProviderContainer* c = &container_;
-    const std::optional<QString> current = item_->folderId;
-    // The folder-tree picker belongs to the vault's folder screens; a plain choice stands in here.
-    AppSheetBuilder build = [c, current](ModalOverlay* sheet) -> QWidget* {
-        auto* root = new QWidget;
-        auto* col = new QVBoxLayout(root);
-        col->setContentsMargins(20, 0, 20, 20);
-        col->addWidget(vault_ui::handle());
-        col->addWidget(vault_ui::label(tr2(QStringLiteral(u"انقل إلى"), QStringLiteral("Move to")), 17, 700, ChatAppColors::textPrimary()));
-        auto* combo = vaultFolderCombo({}, current);
-        col->addWidget(combo);
-        vaultFillFolderCombo(combo, c->read(vaultRepositoryProvider), current);
-        auto* ok = new QPushButton(tr2(QStringLiteral(u"انقل"), QStringLiteral("Move")));
-        ok->setObjectName(QStringLiteral("vaultMoveOk"));
-        ok->setStyleSheet(vault_ui::buttonCss(true));
-        col->addWidget(ok);
-        QPointer<ModalOverlay> ov(sheet);
-        QObject::connect(ok, &QPushButton::clicked, root, [ov, combo] {
-            if (ov) ov->close(vaultComboFolder(combo).value_or(QString()));
-        });
-        return root;
-    };
-    auto t = showAppBottomSheet(this, build, ChatAppColors::background());
-    const std::optional<QVariant> v = co_await std::move(t);
-    if (!v || !self) co_return;
-    const QString folder = v->toString();
+    const QString id = item_->id;
+    auto pick = pickVaultFolderInTree(this, &container_, item_->folderId);
+    const std::optional<QString> folder = co_await std::move(pick);
+    if (!folder || !self) co_return;
     try {
-        auto m = container_.read(vaultRepositoryProvider)->moveItems({item_->id}, folder.isEmpty() ? std::nullopt : std::optional<QString>(folder));
+        auto m = container_.read(vaultRepositoryProvider)->moveItems({id}, folder->isEmpty() ? std::nullopt : std::optional<QString>(*folder));
         co_await std::move(m);
         container_.read(vaultChangedProvider)->bump();
-        if (self) showAppSnack(this, tr2(QStringLiteral(u"نُقلت"), QStringLiteral("Moved")));
+        if (self) showVaultMovedSnack(this);
     } catch (...) {
         if (self) vaultFail(this, std::current_exception());
     }

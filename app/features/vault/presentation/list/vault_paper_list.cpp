@@ -3,6 +3,7 @@
 #include "app/features/vault/presentation/icons/vault_folder_icons.h"
 
 #include <QDrag>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -135,7 +136,10 @@ VaultPaperDelegate::VaultPaperDelegate(const VaultPaperListModel* model, std::sh
 
 QSize VaultPaperDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const VaultListRow& r = model_->rowAt(index.row());
-    const int w = option.rect.width() > 0 ? option.rect.width() : 400;
+    // The list's own width: tiles are as tall as a third of it, and the option's rectangle
+    // is not laid out yet when sizes are asked.
+    const auto* list = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int w = list && list->viewport()->width() > 0 ? list->viewport()->width() : std::max(option.rect.width(), 400);
     switch (r.kind) {
     case VaultListRow::Kind::heading: return {w, kVaultHeadingHeight};
     case VaultListRow::Kind::folders: return {w, kVaultFolderLineHeight};
@@ -352,6 +356,7 @@ VaultPaperListView::VaultPaperListView(QWidget* parent) : QListView(parent), mod
     setModel(model_);
     setObjectName(QStringLiteral("vaultPaperList"));
     setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);

@@ -147,7 +147,9 @@ QCoro::Task<std::optional<QString>> pickVaultFolderInTree(QWidget* context, di::
     }
     if (!ctx) co_return std::nullopt;
     const VaultPickRows rows = vaultPickRows(VaultTree(home->folders), currentId, movingFolder);
-    AppSheetBuilder builder = [rows](ModalOverlay* s) -> QWidget* { 
+    // At most three quarters of the window, the title included; longer lists scroll.
+    const int tallest = std::max(120, int(ctx->window()->height() * 0.75) - 72);
+    AppSheetBuilder builder = [rows, tallest](ModalOverlay* s) -> QWidget* { 
         QVBoxLayout* col = nullptr;
         QWidget* w = vaultSheetColumn(tr2(QStringLiteral("انقل إلى"), QStringLiteral("Move to")), &col);
         auto* area = new QScrollArea;
@@ -168,7 +170,8 @@ QCoro::Task<std::optional<QString>> pickVaultFolderInTree(QWidget* context, di::
                                           QStringLiteral("vaultMoveNoFolder"), QString(), rows.noFolderEnabled));
         list->addStretch(1);
         area->setWidget(inner);
-        area->setMinimumHeight(std::min(44 * int(rows.rows.size() + 1), 420));
+        area->setMinimumHeight(std::min(44 * int(rows.rows.size() + 1), std::min(420, tallest)));
+        area->setMaximumHeight(tallest);
         col->addWidget(area);
         return w;
     };

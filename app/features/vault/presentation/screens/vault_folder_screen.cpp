@@ -19,6 +19,7 @@
 #include "app/features/vault/presentation/screens/vault_hiding_fab.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/data/vault_view_prefs.h"
+#include "app/features/vault/presentation/arrange/vault_arrange.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
 #include "app/features/vault/presentation/screens/vault_folder_menu.h"
@@ -266,11 +267,22 @@ QCoro::Task<> VaultFolderScreen::subfolderMenu(VaultFolder folder) {
 QCoro::Task<> VaultFolderScreen::chooseSort() {
     QPointer<VaultFolderScreen> self(this);
     std::function<void()> arrange = [self] {
-        if (self) showComingSoonNotice(self);
+        if (self) self->arrange();
     };
     auto t = pickVaultSort(this, state_->sort(), arrange);
     std::optional<VaultSort> sort = co_await std::move(t);
     if (self && sort) state_->setOrder(std::nullopt, *sort);
+}
+
+QCoro::Task<> VaultFolderScreen::arrange() {
+    const std::optional<VaultFolder> folder = state_->folder();
+    if (!folder) co_return;
+    QPointer<VaultFolderScreen> self(this);
+    auto t = openVaultArrange(this, container_, folder->name, folder->id);
+    const bool saved = co_await std::move(t);
+    if (!saved || !self) co_return;
+    auto r = state_->rereadSort();
+    co_await std::move(r);
 }
 
 QCoro::Task<> VaultFolderScreen::moveTo(QStringList ids, std::optional<QString> target) {

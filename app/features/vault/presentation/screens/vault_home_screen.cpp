@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
+#include "app/features/vault/presentation/arrange/vault_arrange.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
 #include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
@@ -138,6 +139,10 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
                                             [this] { newFolder(); }, this);
     newFolderButton->setFlat(true);
     foldersHead->addWidget(newFolderButton);
+    auto* arrangeButton = vaultTextButton(QStringLiteral("⇅"), QStringLiteral("vaultHomeArrange"), [this] { arrange(); }, this);
+    arrangeButton->setFlat(true);
+    arrangeButton->setToolTip(tr2(QStringLiteral("رتّب بنفسك"), QStringLiteral("Arrange it yourself")));
+    foldersHead->addWidget(arrangeButton);
     headCol->addLayout(foldersHead);
     contentCol->addWidget(homeHead_);
     list_ = new VaultPaperListView(content_);
@@ -337,6 +342,13 @@ QCoro::Task<> VaultScreen::newFolder() {
         co_return;
     }
     if (self) load();
+}
+
+QCoro::Task<> VaultScreen::arrange() {
+    QPointer<VaultScreen> self(this);
+    auto t = openVaultArrange(this, container_, tr2(QStringLiteral("المجلّدات"), QStringLiteral("Folders")));
+    const bool saved = co_await std::move(t);
+    if (saved && self) load();
 }
 
 void VaultScreen::showMenu(QWidget* anchor) {

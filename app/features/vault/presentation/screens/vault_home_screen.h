@@ -37,6 +37,7 @@ private:
     void openFolder(const VaultFolder& f);
     QCoro::Task<> folderMenu(VaultFolder f);
     QCoro::Task<> newFolder();
+    QCoro::Task<> arrange();
     void showMenu(QWidget* anchor);
     void openTrash();
 
