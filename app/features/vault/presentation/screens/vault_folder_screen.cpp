@@ -16,6 +16,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_pdf.h"
+#include "app/features/vault/presentation/screens/vault_hiding_fab.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/data/vault_view_prefs.h"
 #include "app/features/vault/presentation/arrange/vault_arrange.h"
@@ -95,14 +96,16 @@ VaultFolderScreen::VaultFolderScreen(di::ProviderContainer& container, QString f
                                      });
                                  }, this);
     addButton_->setMinimumHeight(44);
-    col->addWidget(addButton_, 0, Qt::AlignHCenter);
+    auto* fab = new VaultHidingFab(addButton_, this);
+    fab->follow(list_);
+    col->addWidget(fab, 0, Qt::AlignHCenter);
     selectionBar_ = new QWidget(this);
     selectionRow_ = new QHBoxLayout(selectionBar_);
     col->addWidget(selectionBar_);
 
     connect(state_, &VaultFolderState::changed, this, &VaultFolderScreen::rebuild);
     di::bindTo<std::shared_ptr<VaultChanged>>(bindings_, container, vaultChangedProvider, [this](const std::shared_ptr<VaultChanged>& c) {
-        connect(c.get(), &VaultChanged::changed, this, [this] { state_->load(); }, Qt::UniqueConnection);
+        connect(c.get(), &VaultChanged::changed, this, [this] { state_->load(); });
     });
     rebuild();
     state_->open(folderId);
@@ -168,7 +171,7 @@ void VaultFolderScreen::rebuild() {
         vaultFillPdfThumbs(container_, *state_->papers(), std::move(update));
     }
 
-    addButton_->setVisible(sel.isEmpty());
+    addButton_->parentWidget()->setVisible(sel.isEmpty());
     selectionBar_->setVisible(!sel.isEmpty());
     vaultClearLayout(selectionRow_);
     if (!sel.isEmpty()) {
