@@ -1,6 +1,9 @@
 #include "app/features/vault/presentation/list/vault_paper_list.h"
 
+#include "app/features/vault/presentation/icons/vault_folder_icons.h"
+
 #include <QDrag>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -190,11 +193,11 @@ void VaultPaperDelegate::paintFolder(QPainter* p, const QRectF& r, const VaultFo
     QPainterPath ip;
     ip.addRoundedRect(icon, 10, 10);
     p->fillPath(ip, QColor::fromRgba(kVaultGold).darker(150));
-    p->setPen(QColor::fromRgba(kVaultGold));
-    QFont g = p->font();
-    g.setPixelSize(18);
-    p->setFont(g);
-    p->drawText(icon, Qt::AlignCenter, f.pinned ? QStringLiteral("📌") : QStringLiteral("🗀"));
+    vaultFolderIconOf(f).paint(p, icon.adjusted(7, 7, -7, -7).toRect());
+    if (f.pinned) {
+        const QRectF pin(rtl ? r.left() + 6 : r.right() - 22, r.top() + 4, 16, 16);
+        vaultGlyphIcon(QString::fromUcs4(U"\U0001F588")).paint(p, pin.toRect());
+    }
     const QRectF text = rtl ? QRectF(r.left() + 10, r.top() + 8, r.width() - 68, r.height() - 16)
                             : QRectF(r.left() + 58, r.top() + 8, r.width() - 68, r.height() - 16);
     QFont nf = p->font();

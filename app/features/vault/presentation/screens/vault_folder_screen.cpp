@@ -15,15 +15,17 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/features/vault/data/vault_providers.h"
+#include "app/features/vault/data/vault_pdf.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/data/vault_view_prefs.h"
 #include "app/features/vault/presentation/arrange/vault_arrange.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
+#include "app/features/vault/presentation/item/vault_card_screen.h"
+#include "app/features/vault/presentation/share/vault_share.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
 #include "app/features/vault/presentation/screens/vault_folder_menu.h"
 #include "app/features/vault/presentation/screens/vault_folder_state.h"
 #include "app/features/vault/presentation/screens/vault_slots.h"
-#include "app/features/vault/presentation/states/vault_state_stack.h"
 
 VaultFolderScreen::VaultFolderScreen(di::ProviderContainer& container, QString folderId, std::optional<VaultFolder> routeFolder,
                                      QWidget* parent)
@@ -68,10 +70,19 @@ VaultFolderScreen::VaultFolderScreen(di::ProviderContainer& container, QString f
     orderRow->addWidget(viewToggle_);
     col->addWidget(order);
 
-    list_ = new VaultPaperListView(this);
+    auto* bodyHost = new QWidget(this);
+    body_ = new QStackedLayout(bodyHost);
+    spinner_ = vaultSpinner(bodyHost);
+    body_->addWidget(spinner_);
+    errorHost_ = new QWidget(bodyHost);
+    new QVBoxLayout(errorHost_);
+    body_->addWidget(errorHost_);
+    empty_ = vaultCentred(tr2(QStringLiteral("لا شيء هنا بعد. اضغط «أضف»"), QStringLiteral("Nothing here yet. Tap Add.")), bodyHost);
+    body_->addWidget(empty_);
+    list_ = new VaultPaperListView(bodyHost);
     list_->setThumbs(container.read(vaultThumbCacheProvider));
-    body_ = new VaultStateStack(list_, tr2(QStringLiteral("لا شيء هنا بعد. اضغط «أضف»"), QStringLiteral("Nothing here yet. Tap Add.")), this);
-    col->addWidget(body_, 1);
+    body_->addWidget(list_);
+    col->addWidget(bodyHost, 1);
 
     list_->onFolderTap = [this](const VaultFolder& f) { state_->open(f.id); };
     list_->onFolderMenu = [this](const VaultFolder& f) { subfolderMenu(f); };
@@ -84,7 +95,7 @@ VaultFolderScreen::VaultFolderScreen(di::ProviderContainer& container, QString f
     list_->onDropOnFolder = [this](const QStringList& ids, const QString& folderId) { moveTo(ids, folderId); };
     list_->onNearEnd = [this] { state_->more(); };
 
-    addButton_ = vaultTextButton(QStringLiteral("＋ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultFolderAddFab"),
+    addButton_ = vaultTextButton(QStringLiteral("+ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultFolderAddFab"),
                                  [this] {
                                      QPointer<VaultFolderScreen> self(this);
                                      container_->read(vaultAddFlowProvider)(this, state_->folderId(), [self] {
@@ -143,19 +154,30 @@ void VaultFolderScreen::rebuild() {
     viewToggle_->setText(grid ? QStringLiteral("☰") : QStringLiteral("▦"));
     viewToggle_->setToolTip(grid ? tr2(QStringLiteral("قائمة"), QStringLiteral("List")) : tr2(QStringLiteral("شبكة"), QStringLiteral("Grid")));
 
-    // The error view only while no papers were ever shown; a failed reload keeps them.
-    const bool loaded = state_->papers() && state_->tree();
-    const std::vector<VaultFolder> subs = loaded ? state_->subfolders() : std::vector<VaultFolder>{};
-    QPointer<VaultFolderState> st(state_);
-    const auto retry = [st] {
-        if (st) st->load();
-    };
-    if (body_->show(loaded, loaded && subs.empty() && state_->papers()->empty(), state_->papers() ? nullptr : state_->lastError(),
-                    retry) == VaultStateStack::Showing::content) {
-        QSet<QString> selected(sel.begin(), sel.end());
-        const int scroll = list_->verticalScrollBar()->value();
-        list_->paperModel()->setContent(subs, *state_->papers(), state_->view(), state_->sort(), true, selected);
-        list_->verticalScrollBar()->setValue(scroll);
+    if (state_->lastError() && !state_->papers()) {
+        vaultClearLayout(errorHost_->layout());
+        errorHost_->layout()->addWidget(vaultErrorView(state_->lastError(), [this] { state_->load(); }, errorHost_));
+        body_->setCurrentWidget(errorHost_);
+    } else if (!state_->papers() || !state_->tree()) {
+        body_->setCurrentWidget(spinner_);
+    } else {
+        const std::vector<VaultFolder> subs = state_->subfolders();
+        if (subs.empty() && state_->papers()->empty()) {
+            body_->setCurrentWidget(empty_);
+        } else {
+            QSet<QString> selected(sel.begin(), sel.end());
+            const int scroll = list_->verticalScrollBar()->value();
+            list_->paperModel()->setContent(subs, *state_->papers(), state_->view(), state_->sort(), true, selected);
+            list_->verticalScrollBar()->setValue(scroll);
+            body_->setCurrentWidget(list_);
+        }
+        // PDFs without a fresh thumbnail get one in the background; each paper once a run.
+        QPointer<VaultFolderScreen> self(this);
+        const QString folder = state_->folderId();
+        std::function<void(const VaultItem&)> update = [self, folder](const VaultItem& i) {
+            if (self && self->state_->folderId() == folder) self->state_->replacePaper(i);
+        };
+        vaultFillPdfThumbs(container_, *state_->papers(), std::move(update));
     }
 
     addButton_->setVisible(sel.isEmpty());
@@ -165,10 +187,10 @@ void VaultFolderScreen::rebuild() {
         const std::vector<VaultItem> picked = state_->picked();
         if (vaultCanShow(picked)) {
             selectionRow_->addWidget(vaultTextButton(tr2(QStringLiteral("اعرض"), QStringLiteral("Show")), QStringLiteral("vaultSelShow"),
-                                                     [this] { showComingSoonNotice(this); }, this));
+                                                     [this] { showVaultCard(this, state_->picked()); }, this));
         }
         selectionRow_->addWidget(vaultTextButton(tr2(QStringLiteral("شارك"), QStringLiteral("Share")), QStringLiteral("vaultSelShare"),
-                                                 [this] { showComingSoonNotice(this); }, this));
+                                                 [this] { vaultShareToApps(this, state_->picked()); }, this));
         selectionRow_->addWidget(vaultTextButton(tr2(QStringLiteral("انقل"), QStringLiteral("Move")), QStringLiteral("vaultSelMove"),
                                                  [this] { moveSelected(); }, this));
         selectionRow_->addWidget(vaultTextButton(state_->allPickedPinned() ? tr2(QStringLiteral("أزل التثبيت"), QStringLiteral("Unpin"))
@@ -223,7 +245,8 @@ QCoro::Task<> VaultFolderScreen::runMenu(QString action) {
     const std::optional<VaultFolder> folder = state_->folder();
     if (!folder) co_return;
     if (action == QLatin1String("share")) {
-        showComingSoonNotice(this);
+        auto t = showVaultShareSheet(this, *folder, {});
+        co_await std::move(t);
         co_return;
     }
     QPointer<VaultFolderScreen> self(this);
@@ -320,7 +343,7 @@ QCoro::Task<> VaultFolderScreen::moveSelected() {
 
 QCoro::Task<> VaultFolderScreen::newSubfolder() {
     QPointer<VaultFolderScreen> self(this);
-    auto ask = askNewVaultFolder(this);
+    auto ask = askNewVaultFolder(this, vaultArabic());
     auto answer = co_await std::move(ask);
     if (!answer || !self) co_return;
     try {

@@ -13,7 +13,6 @@ class QPushButton;
 class VaultAppBar;
 class VaultFolderState;
 class VaultPaperListView;
-class VaultStateStack;
 
 // One folder: path, order bar, subfolders and papers, selection and its actions.
 class VaultFolderScreen : public QWidget {
@@ -50,7 +49,10 @@ private:
     QHBoxLayout* pathRow_;
     QPushButton* sortButton_;
     QPushButton* viewToggle_;
-    VaultStateStack* body_;
+    QStackedLayout* body_;
+    QWidget* spinner_;
+    QWidget* errorHost_;
+    QWidget* empty_;
     VaultPaperListView* list_;
     QPushButton* addButton_;
     QWidget* selectionBar_;

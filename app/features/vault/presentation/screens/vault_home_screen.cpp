@@ -5,7 +5,11 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -17,10 +21,12 @@
 #include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/presentation/arrange/vault_arrange.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
+#include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
+#include "app/features/vault/presentation/lock/vault_lock_sheet.h"
+#include "app/features/vault/presentation/screens/vault_hiding_fab.h"
 #include "app/features/vault/presentation/screens/vault_folder_menu.h"
 #include "app/features/vault/presentation/screens/vault_slots.h"
-#include "app/features/vault/presentation/states/vault_state_stack.h"
 
 namespace {
 void vaultWatchChanges(di::Bindings& bindings, di::ProviderContainer& container, QObject* owner, std::function<void()> reload) {
@@ -28,6 +34,16 @@ void vaultWatchChanges(di::Bindings& bindings, di::ProviderContainer& container,
                                               [owner, reload](const std::shared_ptr<VaultChanged>& c) {
                                                   QObject::connect(c.get(), &VaultChanged::changed, owner, [reload] { reload(); });
                                               });
+}
+
+// Puts a pinned paper's thumbnail on its tile once it has arrived; a failure keeps the type icon.
+QCoro::Task<> vaultPinnedThumb(std::shared_ptr<VaultThumbCache> thumbs, QString url, QPointer<QToolButton> tile) {
+    try {
+        auto t = thumbs->image(url);
+        const QImage img = co_await std::move(t);
+        if (tile && !img.isNull()) tile->setIcon(QIcon(QPixmap::fromImage(img)));
+    } catch (...) {
+    }
 }
 
 int vaultSmartCount(const VaultHome& h, VaultKind k) {
@@ -65,13 +81,56 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
     bar->trailing()->addWidget(menu);
     col->addWidget(bar);
 
-    content_ = new QWidget(homePage_);
+    searchField_ = new QLineEdit(homePage_);
+    searchField_->setObjectName(QStringLiteral("vaultSearch"));
+    searchField_->setPlaceholderText(tr2(QStringLiteral(u"ابحث في الحافظة"), QStringLiteral("Search the vault")));
+    searchField_->setClearButtonEnabled(true);
+    searchField_->setMinimumHeight(40);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(12, 4, 12, 4);
+    searchRow->addWidget(searchField_);
+    col->addLayout(searchRow);
+    searchTimer_ = new QTimer(this);
+    searchTimer_->setSingleShot(true);
+    searchTimer_->setInterval(350);
+    connect(searchTimer_, &QTimer::timeout, this, [this] { search(); });
+    connect(searchField_, &QLineEdit::textChanged, this, [this] { searchChanged(); });
+
+    auto* bodyHost = new QWidget(homePage_);
+    body_ = new QStackedLayout(bodyHost);
+    spinner_ = vaultSpinner(bodyHost);
+    body_->addWidget(spinner_);
+    errorHost_ = new QWidget(bodyHost);
+    new QVBoxLayout(errorHost_);
+    body_->addWidget(errorHost_);
+    content_ = new QWidget(bodyHost);
     auto* contentCol = new QVBoxLayout(content_);
     contentCol->setContentsMargins(0, 0, 0, 0);
-    auto* smartHost = new QWidget(content_);
+    homeHead_ = new QWidget(content_);
+    auto* headCol = new QVBoxLayout(homeHead_);
+    headCol->setContentsMargins(0, 0, 0, 0);
+    auto* smartHost = new QWidget(homeHead_);
     smartRow_ = new QVBoxLayout(smartHost);
     smartRow_->setContentsMargins(12, 4, 12, 4);
-    contentCol->addWidget(smartHost);
+    headCol->addWidget(smartHost);
+    // The pinned papers, in a row that scrolls sideways.
+    pinnedHost_ = new QWidget(homeHead_);
+    auto* pinnedCol = new QVBoxLayout(pinnedHost_);
+    pinnedCol->setContentsMargins(16, 4, 16, 4);
+    pinnedCol->addWidget(vaultLabel(vaultKindLabel(VaultKind::pinned, vaultArabic()), 15, 700, ChatAppColors::textPrimary()));
+    auto* pinnedArea = new QScrollArea(pinnedHost_);
+    pinnedArea->setObjectName(QStringLiteral("vaultPinnedStrip"));
+    pinnedArea->setFrameShape(QFrame::NoFrame);
+    pinnedArea->setWidgetResizable(true);
+    pinnedArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pinnedArea->setFixedHeight(104);
+    auto* pinnedInner = new QWidget;
+    pinnedRow_ = new QHBoxLayout(pinnedInner);
+    pinnedRow_->setContentsMargins(0, 0, 0, 0);
+    pinnedRow_->setSpacing(8);
+    pinnedArea->setWidget(pinnedInner);
+    pinnedCol->addWidget(pinnedArea);
+    headCol->addWidget(pinnedHost_);
     auto* foldersHead = new QHBoxLayout;
     foldersHead->setContentsMargins(16, 4, 16, 0);
     foldersHead->addWidget(vaultLabel(tr2(QStringLiteral("المجلّدات"), QStringLiteral("Folders")), 15, 700, ChatAppColors::textPrimary()));
@@ -84,28 +143,28 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
     arrangeButton->setFlat(true);
     arrangeButton->setToolTip(tr2(QStringLiteral("رتّب بنفسك"), QStringLiteral("Arrange it yourself")));
     foldersHead->addWidget(arrangeButton);
-    contentCol->addLayout(foldersHead);
+    headCol->addLayout(foldersHead);
+    contentCol->addWidget(homeHead_);
     list_ = new VaultPaperListView(content_);
     list_->setThumbs(container.read(vaultThumbCacheProvider));
     list_->onFolderTap = [this](const VaultFolder& f) { openFolder(f); };
     list_->onFolderMenu = [this](const VaultFolder& f) { folderMenu(f); };
-    list_->onPaperTap = [this](const VaultItem& i) {
-        QPointer<VaultScreen> self(this);
-        vaultPushThen(*container_, AppRoutes::chatVaultItemPath(i.id), this, [self] {
-            if (self) self->load();
-        }, std::any(i));
-    };
+    list_->onPaperTap = [this](const VaultItem& i) { openPaper(i); };
     contentCol->addWidget(list_, 1);
-    body_ = new VaultStateStack(content_, QString(), homePage_);
-    col->addWidget(body_, 1);
-    auto* add = vaultTextButton(QStringLiteral("＋ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultAddFab"), [this] {
+    body_->addWidget(content_);
+    searchEmpty_ = vaultCentred(tr2(QStringLiteral(u"لا توجد ورقة بهذا الاسم"), QStringLiteral("No paper with this name")), bodyHost);
+    body_->addWidget(searchEmpty_);
+    col->addWidget(bodyHost, 1);
+    auto* add = vaultTextButton(QStringLiteral("+ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultAddFab"), [this] {
         QPointer<VaultScreen> self(this);
         container_->read(vaultAddFlowProvider)(this, std::nullopt, [self] {
             if (self) self->load();
         });
     }, this);
     add->setMinimumHeight(44);
-    col->addWidget(add, 0, Qt::AlignHCenter);
+    fab_ = new VaultHidingFab(add, homePage_);
+    fab_->follow(list_);
+    col->addWidget(fab_, 0, Qt::AlignHCenter);
 
     QPointer<VaultScreen> self(this);
     vaultWatchChanges(bindings_, container, this, [self] {
@@ -117,32 +176,90 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
 
 QCoro::Task<> VaultScreen::load() {
     QPointer<VaultScreen> self(this);
+    // Only the newest load lands: an older reply that comes late changes nothing.
+    const int mine = ++loadCounter_;
     try {
         auto t = container_->read(vaultRepositoryProvider)->home();
         VaultHome h = co_await std::move(t);
-        if (!self) co_return;
+        if (!self || mine != loadCounter_) co_return;
         home_ = std::move(h);
         error_ = nullptr;
     } catch (...) {
-        if (!self) co_return;
+        if (!self || mine != loadCounter_) co_return;
         error_ = std::current_exception();
+    }
+    rebuild();
+    if (results_) search();
+}
+
+void VaultScreen::searchChanged() {
+    searchTimer_->start();
+    if (searchField_->text().trimmed().isEmpty()) {
+        searchTimer_->stop();
+        ++searchCounter_;
+        results_.reset();
+        rebuild();
+    }
+}
+
+QCoro::Task<> VaultScreen::search() {
+    QPointer<VaultScreen> self(this);
+    const QString q = searchField_->text().trimmed();
+    if (q.isEmpty()) co_return;
+    const int mine = ++searchCounter_;
+    VaultItemsQuery query;
+    query.query = q;
+    try {
+        auto t = container_->read(vaultRepositoryProvider)->items(query);
+        VaultItemsPage page = co_await std::move(t);
+        if (!self || mine != searchCounter_ || searchField_->text().trimmed() != q) co_return;
+        results_ = std::move(page.items);
+    } catch (...) {
+        if (self && mine == searchCounter_) vaultFail(this, std::current_exception());
+        co_return;
     }
     rebuild();
 }
 
-void VaultScreen::rebuild() {
+void VaultScreen::openPaper(const VaultItem& i) {
     QPointer<VaultScreen> self(this);
-    const auto retry = [self] {
+    vaultPushThen(*container_, AppRoutes::chatVaultItemPath(i.id), this, [self] {
         if (self) self->load();
-    };
-    if (body_->show(home_.has_value(), false, error_, retry) != VaultStateStack::Showing::content) return;
+    }, std::any(i));
+}
+
+void VaultScreen::rebuild() {
+    if (!home_ && error_) {
+        vaultClearLayout(errorHost_->layout());
+        QPointer<VaultScreen> self(this);
+        errorHost_->layout()->addWidget(vaultErrorView(error_, [self] {
+            if (self) self->load();
+        }, errorHost_));
+        body_->setCurrentWidget(errorHost_);
+        return;
+    }
+    if (!home_) {
+        body_->setCurrentWidget(spinner_);
+        return;
+    }
+    if (results_) {
+        homeHead_->setVisible(false);
+        if (results_->empty()) {
+            body_->setCurrentWidget(searchEmpty_);
+            return;
+        }
+        list_->paperModel()->setContent({}, *results_, VaultViewMode::list, VaultSort::newest, false, {});
+        body_->setCurrentWidget(content_);
+        return;
+    }
+    homeHead_->setVisible(true);
     const bool ar = vaultArabic();
     vaultClearLayout(smartRow_);
     auto* row = new QHBoxLayout;
     int n = 0;
     for (VaultKind k : {VaultKind::images, VaultKind::pdf, VaultKind::pinned, VaultKind::expiring, VaultKind::sent, VaultKind::opened}) {
         const int count = vaultSmartCount(*home_, k);
-        auto* chip = vaultTextButton(vaultKindLabel(k, ar) + QStringLiteral(" · ") + vaultDigits(qint64(count), ar),
+        auto* chip = vaultTextButton(vaultKindLabel(k, ar) + QStringLiteral(" (") + vaultDigits(qint64(count), ar) + QStringLiteral(")"),
                                      QStringLiteral("vaultSmart-") + vaultKindWire(k), [this, k] {
                                          // Smart folders show over the home, inside its gate.
                                          auto* smart = new VaultSmartScreen(*container_, k, this);
@@ -162,8 +279,40 @@ void VaultScreen::rebuild() {
     auto* usageLabel = vaultLabel(usage, 12, 400, ChatAppColors::textSecondary());
     usageLabel->setObjectName(QStringLiteral("vaultUsage"));
     smartRow_->addWidget(usageLabel);
+    rebuildPinned();
     std::vector<VaultFolder> top = home_->tree().under(std::nullopt);
     list_->paperModel()->setContent(top, home_->recent, VaultViewMode::list, VaultSort::newest, true, {});
+    body_->setCurrentWidget(content_);
+}
+
+void VaultScreen::rebuildPinned() {
+    vaultClearLayout(pinnedRow_);
+    pinnedHost_->setVisible(home_ && !home_->pinned.empty());
+    if (!home_) return;
+    std::shared_ptr<VaultThumbCache> thumbs = container_->read(vaultThumbCacheProvider);
+    for (const VaultItem& i : home_->pinned) {
+        auto* tile = new QToolButton;
+        tile->setObjectName(QStringLiteral("vaultPinned-") + i.id);
+        tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        tile->setAutoRaise(true);
+        tile->setFixedSize(88, 96);
+        tile->setIconSize(QSize(52, 52));
+        tile->setText(tile->fontMetrics().elidedText(i.title, Qt::ElideRight, 80));
+        tile->setToolTip(i.title);
+        tile->setIcon(vaultTypeIcon(i.contentType));
+        if (i.thumbUrl && thumbs) {
+            if (std::optional<QImage> img = thumbs->cachedImage(*i.thumbUrl)) {
+                tile->setIcon(QIcon(QPixmap::fromImage(*img)));
+            } else {
+                QPointer<QToolButton> t(tile);
+                vaultPinnedThumb(thumbs, *i.thumbUrl, t);
+            }
+        }
+        const VaultItem paper = i;
+        connect(tile, &QToolButton::clicked, this, [this, paper] { openPaper(paper); });
+        pinnedRow_->addWidget(tile);
+    }
+    pinnedRow_->addStretch(1);
 }
 
 void VaultScreen::openFolder(const VaultFolder& f) {
@@ -182,7 +331,7 @@ QCoro::Task<> VaultScreen::folderMenu(VaultFolder f) {
 
 QCoro::Task<> VaultScreen::newFolder() {
     QPointer<VaultScreen> self(this);
-    auto ask = askNewVaultFolder(this);
+    auto ask = askNewVaultFolder(this, vaultArabic());
     auto answer = co_await std::move(ask);
     if (!answer || !self) co_return;
     try {
@@ -207,6 +356,8 @@ void VaultScreen::showMenu(QWidget* anchor) {
     m->setAttribute(Qt::WA_DeleteOnClose);
     m->addAction(tr2(QStringLiteral("المحذوفات"), QStringLiteral("Deleted")), this, [this] { openTrash(); })
         ->setObjectName(QStringLiteral("vaultMenuTrash"));
+    m->addAction(tr2(QStringLiteral(u"قفل الحافظة"), QStringLiteral("Vault lock")), this, [this] { showVaultLockSheet(this, *container_); })
+        ->setObjectName(QStringLiteral("vaultMenuLock"));
     m->addAction(tr2(QStringLiteral("روابطي"), QStringLiteral("My links")), this, [this] {
         if (AppRouter* r = vaultRouter(*container_)) r->push(QStringLiteral("/chat/vault/links"));
     });
@@ -249,7 +400,16 @@ VaultSmartScreen::VaultSmartScreen(di::ProviderContainer& container, VaultKind k
     toggle->setFlat(true);
     bar->trailing()->addWidget(toggle);
     col->addWidget(bar);
-    list_ = new VaultPaperListView(this);
+    auto* host = new QWidget(this);
+    body_ = new QStackedLayout(host);
+    spinner_ = vaultSpinner(host);
+    body_->addWidget(spinner_);
+    errorHost_ = new QWidget(host);
+    new QVBoxLayout(errorHost_);
+    body_->addWidget(errorHost_);
+    empty_ = vaultCentred(tr2(QStringLiteral("لا شيء هنا بعد"), QStringLiteral("Nothing here yet")), host);
+    body_->addWidget(empty_);
+    list_ = new VaultPaperListView(host);
     list_->setThumbs(container.read(vaultThumbCacheProvider));
     list_->onPaperTap = [this](const VaultItem& i) {
         QPointer<VaultSmartScreen> me(this);
@@ -257,8 +417,8 @@ VaultSmartScreen::VaultSmartScreen(di::ProviderContainer& container, VaultKind k
             if (me) me->load();
         }, std::any(i));
     };
-    body_ = new VaultStateStack(list_, tr2(QStringLiteral("لا شيء هنا بعد"), QStringLiteral("Nothing here yet")), this);
-    col->addWidget(body_, 1);
+    body_->addWidget(list_);
+    col->addWidget(host, 1);
     vaultWatchChanges(bindings_, container, this, [self] {
         if (self) self->load();
     });
@@ -270,27 +430,37 @@ QCoro::Task<> VaultSmartScreen::load() {
     QPointer<VaultSmartScreen> self(this);
     VaultItemsQuery q;
     q.kind = kind_;
+    const int mine = ++loadCounter_;
     try {
         auto t = container_->read(vaultRepositoryProvider)->items(q);
         VaultItemsPage page = co_await std::move(t);
-        if (!self) co_return;
+        if (!self || mine != loadCounter_) co_return;
         items_ = std::move(page.items);
         error_ = nullptr;
     } catch (...) {
-        if (!self) co_return;
+        if (!self || mine != loadCounter_) co_return;
         error_ = std::current_exception();
     }
     rebuild();
 }
 
 void VaultSmartScreen::rebuild() {
-    QPointer<VaultSmartScreen> self(this);
-    const auto retry = [self] {
-        if (self) self->load();
-    };
-    if (body_->show(items_.has_value(), items_ && items_->empty(), error_, retry) != VaultStateStack::Showing::content) return;
-    const bool headers = kind_ != VaultKind::sent && kind_ != VaultKind::opened && kind_ != VaultKind::expiring;
-    list_->paperModel()->setContent({}, *items_, grid_ ? VaultViewMode::grid : VaultViewMode::list, VaultSort::newest, headers, {});
+    if (!items_ && error_) {
+        vaultClearLayout(errorHost_->layout());
+        QPointer<VaultSmartScreen> self(this);
+        errorHost_->layout()->addWidget(vaultErrorView(error_, [self] {
+            if (self) self->load();
+        }, errorHost_));
+        body_->setCurrentWidget(errorHost_);
+    } else if (!items_) {
+        body_->setCurrentWidget(spinner_);
+    } else if (items_->empty()) {
+        body_->setCurrentWidget(empty_);
+    } else {
+        const bool headers = kind_ != VaultKind::sent && kind_ != VaultKind::opened && kind_ != VaultKind::expiring;
+        list_->paperModel()->setContent({}, *items_, grid_ ? VaultViewMode::grid : VaultViewMode::list, VaultSort::newest, headers, {});
+        body_->setCurrentWidget(list_);
+    }
 }
 
 // --- trash ---
@@ -307,7 +477,18 @@ VaultTrashScreen::VaultTrashScreen(di::ProviderContainer& container, std::functi
     emptyButton_->setFlat(true);
     bar_->trailing()->addWidget(emptyButton_);
     col->addWidget(bar_);
-    listHost_ = new QWidget(this);
+    auto* host = new QWidget(this);
+    body_ = new QStackedLayout(host);
+    spinner_ = vaultSpinner(host);
+    body_->addWidget(spinner_);
+    errorHost_ = new QWidget(host);
+    new QVBoxLayout(errorHost_);
+    body_->addWidget(errorHost_);
+    empty_ = vaultCentred(tr2(QStringLiteral("لا شيء في «المحذوفات».\nما تحذفه يبقى هنا ٣٠ يومًا، فتستطيع استرجاعه."),
+                              QStringLiteral("Nothing in Deleted.\nWhat you delete stays here 30 days, so you can restore it.")),
+                          host);
+    body_->addWidget(empty_);
+    listHost_ = new QWidget(host);
     auto* listCol = new QVBoxLayout(listHost_);
     listCol->setContentsMargins(0, 0, 0, 0);
     note_ = vaultLabel(QString(), 13, 400, ChatAppColors::textSecondary(), true);
@@ -322,11 +503,8 @@ VaultTrashScreen::VaultTrashScreen(di::ProviderContainer& container, std::functi
         rebuild();
     };
     listCol->addWidget(list_, 1);
-    body_ = new VaultStateStack(listHost_,
-                                tr2(QStringLiteral("لا شيء في «المحذوفات».\nما تحذفه يبقى هنا ٣٠ يومًا، فتستطيع استرجاعه."),
-                                    QStringLiteral("Nothing in Deleted.\nWhat you delete stays here 30 days, so you can restore it.")),
-                                this);
-    col->addWidget(body_, 1);
+    body_->addWidget(listHost_);
+    col->addWidget(host, 1);
     selectionBar_ = new QWidget(this);
     auto* selRow = new QHBoxLayout(selectionBar_);
     selRow->addWidget(vaultTextButton(tr2(QStringLiteral("استرجع"), QStringLiteral("Restore")), QStringLiteral("vaultTrashRestoreSelected"),
@@ -363,17 +541,25 @@ void VaultTrashScreen::rebuild() {
                                               : QString::number(selection_.size()) + QStringLiteral(" selected")));
     emptyButton_->setVisible(items_ && !items_->empty() && selection_.isEmpty());
     selectionBar_->setVisible(!selection_.isEmpty());
-    QPointer<VaultTrashScreen> self(this);
-    const auto retry = [self] {
-        if (self) self->load();
-    };
-    if (body_->show(items_.has_value(), items_ && items_->empty(), error_, retry) == VaultStateStack::Showing::content) {
+    if (!items_ && error_) {
+        vaultClearLayout(errorHost_->layout());
+        QPointer<VaultTrashScreen> self(this);
+        errorHost_->layout()->addWidget(vaultErrorView(error_, [self] {
+            if (self) self->load();
+        }, errorHost_));
+        body_->setCurrentWidget(errorHost_);
+    } else if (!items_) {
+        body_->setCurrentWidget(spinner_);
+    } else if (items_->empty()) {
+        body_->setCurrentWidget(empty_);
+    } else {
         const QString size = vaultSizeLabel(usedBytes_, ar);
         note_->setText(ar ? QStringLiteral("ما تحذفه يبقى هنا ٣٠ يومًا ثم يُمسح وحده. تشغل الآن ") + size + QStringLiteral(" من مساحتك.")
                           : QStringLiteral("What you delete stays here 30 days, then goes by itself. It uses ") + size +
                                 QStringLiteral(" of your space now."));
         QSet<QString> sel(selection_.begin(), selection_.end());
         list_->paperModel()->setContent({}, *items_, VaultViewMode::list, VaultSort::name, false, sel);
+        body_->setCurrentWidget(listHost_);
     }
 }
 

@@ -8,10 +8,13 @@
 #include "app/core/di/provider_scope.h"
 #include "app/features/vault/domain/vault_records.h"
 
+class QHBoxLayout;
+class QLineEdit;
 class QStackedLayout;
+class QTimer;
 class QVBoxLayout;
+class VaultHidingFab;
 class VaultPaperListView;
-class VaultStateStack;
 
 // The vault's home: smart folders, folders and recent papers.
 class VaultScreen : public QWidget {
@@ -20,9 +23,17 @@ public:
     explicit VaultScreen(di::ProviderContainer& container, QWidget* parent = nullptr);
     QCoro::Task<> load();
     const std::optional<VaultHome>& home() const { return home_; }
+    // The search over the whole vault: runs 350 ms after the last change of the field.
+    QCoro::Task<> search();
+    const std::optional<std::vector<VaultItem>>& results() const { return results_; }
+    QLineEdit* searchField() const { return searchField_; }
+    VaultHidingFab* addButton() const { return fab_; }
 
 private:
     void rebuild();
+    void rebuildPinned();
+    void searchChanged();
+    void openPaper(const VaultItem& i);
     void openFolder(const VaultFolder& f);
     QCoro::Task<> folderMenu(VaultFolder f);
     QCoro::Task<> newFolder();
@@ -33,9 +44,21 @@ private:
     di::ProviderContainer* container_;
     std::optional<VaultHome> home_;
     std::exception_ptr error_;
+    int loadCounter_ = 0;
+    int searchCounter_ = 0;
+    std::optional<std::vector<VaultItem>> results_;  // none while the field is blank
+    QLineEdit* searchField_;
+    QTimer* searchTimer_;
+    QWidget* homeHead_;
+    QWidget* pinnedHost_;
+    QHBoxLayout* pinnedRow_;
+    QWidget* searchEmpty_;
+    VaultHidingFab* fab_;
     QStackedLayout* pages_;
     QWidget* homePage_;
-    VaultStateStack* body_;
+    QStackedLayout* body_;
+    QWidget* spinner_;
+    QWidget* errorHost_;
     QWidget* content_;
     QVBoxLayout* smartRow_;
     VaultPaperListView* list_;
@@ -55,8 +78,12 @@ private:
     VaultKind kind_;
     std::optional<std::vector<VaultItem>> items_;
     std::exception_ptr error_;
+    int loadCounter_ = 0;
     bool grid_ = false;
-    VaultStateStack* body_;
+    QStackedLayout* body_;
+    QWidget* spinner_;
+    QWidget* errorHost_;
+    QWidget* empty_;
     VaultPaperListView* list_;
     di::Bindings bindings_{this};
 };
@@ -81,7 +108,10 @@ private:
     QStringList selection_;
     class VaultAppBar* bar_;
     class QPushButton* emptyButton_;
-    VaultStateStack* body_;
+    QStackedLayout* body_;
+    QWidget* spinner_;
+    QWidget* errorHost_;
+    QWidget* empty_;
     QWidget* listHost_;
     VaultPaperListView* list_;
     class QLabel* note_;
