@@ -3,6 +3,7 @@
 #include "app/features/vault/presentation/icons/vault_folder_icons.h"
 
 #include <QDrag>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
