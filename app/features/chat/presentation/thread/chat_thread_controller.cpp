@@ -10,7 +10,7 @@
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/domain/chat_attachment_policy.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
-#include "app/features/chat/presentation/thread/chat_attachment_images.h"
+#include "app/features/chat/presentation/thread/chat_attachment_fetch.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/system_opener.h"
 
