@@ -24,6 +24,8 @@
 #include "app/features/contracts/presentation/screens/contract_link_screen.h"
 #include "app/features/contracts/presentation/screens/contracts_home_screen.h"
 #include "app/features/contracts/presentation/screens/create_contract_screen.h"
+#include "app/features/contracts/presentation/screens/custody_screens.h"
+#include "app/features/contracts/presentation/widgets/custody_report_dialog.h"
 #include "app/features/contracts/presentation/widgets/contract_invite_sheet.h"
 #include "app/features/contracts/presentation/widgets/contract_sign_sheet.h"
 
@@ -183,6 +185,18 @@ public:
             return new ContractScopedPage(QStringLiteral("ContractLinkPage"),
                                           [token](di::ProviderContainer& c) { return buildContractLinkScreen(c, token); });
         });
+        registry.setScreen(QStringLiteral("MyCustodyScreen"), [](const PageRequest&) -> QWidget* {
+            return new ContractScopedPage(QStringLiteral("MyCustodyPage"), [](di::ProviderContainer& c) { return buildMyCustodyScreen(c); });
+        });
+        registry.setScreen(QStringLiteral("ReceiveHandoffsScreen"), [](const PageRequest&) -> QWidget* {
+            return new ContractScopedPage(QStringLiteral("ReceiveHandoffsPage"),
+                                          [](di::ProviderContainer& c) { return buildReceiveHandoffsScreen(c); });
+        });
+        registry.setScreen(QStringLiteral("CustodyItemScreen"), [](const PageRequest& request) -> QWidget* {
+            const QString id = request.arg(QStringLiteral("id")).toString();
+            return new ContractScopedPage(QStringLiteral("CustodyItemPage"),
+                                          [id](di::ProviderContainer& c) { return buildCustodyItemScreen(c, id); });
+        });
     }
 
     void addScenes(std::vector<ScreenScene>& scenes) const override {
@@ -209,6 +223,16 @@ public:
             contractPageScene("contract_page_active_performer", ContractStatus::active, ContractPartyRole::partyB, TradeStatus::fundedAwaitingCommitment));
         scenes.push_back(contractPageScene("contract_page_delivered_payer", ContractStatus::active, ContractPartyRole::partyA, TradeStatus::inDelivery));
         scenes.push_back(contractPageScene("contract_page_completed_witness", ContractStatus::completed, ContractPartyRole::witness, TradeStatus::unknown));
+        scenes.push_back({QStringLiteral("custody_my_custody"), 420, 640,
+                          [](di::ProviderContainer& c) { return contractScenePage(buildMyCustodyScreen(c)); }});
+        scenes.push_back({QStringLiteral("custody_receive"), 420, 640,
+                          [](di::ProviderContainer& c) { return contractScenePage(buildReceiveHandoffsScreen(c)); }});
+        scenes.push_back({QStringLiteral("custody_item"), 420, 640, [](di::ProviderContainer& c) {
+                              return contractScenePage(buildCustodyItemScreen(c, QStringLiteral("SIM-2026-000418")));
+                          }});
+        scenes.push_back({QStringLiteral("custody_report_dialog"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
+                              return contractScenePage(new CustodyReportDialog(nullptr));
+                          }});
         scenes.push_back({QStringLiteral("contracts_home"), 420, 760, [](di::ProviderContainer& c) -> QWidget* {
                               auto* screen = new ContractsHomeScreen(c);
                               c.read(contractCenterControllerProvider.notifier)->load();

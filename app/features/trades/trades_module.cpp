@@ -1,13 +1,10 @@
 #include "app/features/trades/trades_module.h"
 
-#include <QEvent>
-#include <QVBoxLayout>
-
 #include <QDateTime>
 
 #include <functional>
 
-#include "app/core/di/provider_scope.h"
+#include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/trades/data/mock_trade_repository.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
@@ -16,33 +13,6 @@
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 
 namespace {
-
-// The registry builds pages before they join the window; this one builds its screen once
-// it can see the container of the tree it was put into.
-class ScopedPage : public QWidget {
-public:
-    using Build = std::function<QWidget*(di::ProviderContainer&)>;
-    explicit ScopedPage(QString name, Build build) : build_(std::move(build)) {
-        setObjectName(std::move(name));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-
-protected:
-    bool event(QEvent* e) override {
-        if (!built_ && (e->type() == QEvent::ParentChange || e->type() == QEvent::Show || e->type() == QEvent::Polish)) {
-            if (di::ProviderContainer* c = di::ProviderScope::of(this)) {
-                built_ = true;
-                layout()->addWidget(build_(*c));
-            }
-        }
-        return QWidget::event(e);
-    }
-
-private:
-    Build build_;
-    bool built_ = false;
-};
 
 class TradesModule : public FeatureModule {
 public:
@@ -61,7 +31,7 @@ public:
         registry.setScreen(QStringLiteral("TradeDetailScreen"), [](const PageRequest& request) -> QWidget* {
             const QString tradeId = request.arg(QStringLiteral("tradeId")).toString();
             const std::optional<Trade> initial = request.extraAs<Trade>();
-            return new ScopedPage(QStringLiteral("TradeDetailPage"), [tradeId, initial](di::ProviderContainer& c) {
+            return new ContainerScopedPage(QStringLiteral("TradeDetailPage"), [tradeId, initial](di::ProviderContainer& c) {
                 return buildTradeDetailScreen(c, tradeId, initial);
             });
         });

@@ -6,9 +6,11 @@
 #include <QVBoxLayout>
 
 #include "app/core/config/app_config.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/theme/app_theme.h"
+#include "app/features/vault/data/vault_pdf.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/presentation/lock/vault_lock.h"
@@ -20,8 +22,11 @@
 #include <QPainter>
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/platform/platform_providers.h"
 #include "app/features/vault/presentation/add/vault_add_flow.h"
 #include "app/features/vault/presentation/add/vault_batch_save.h"
+#include "app/features/vault/presentation/add/vault_chat_save.h"
 #include "app/features/vault/presentation/add/vault_note_screen.h"
 #include "app/features/vault/presentation/item/vault_card_screen.h"
 #include "app/features/vault/presentation/item/vault_item_screen.h"
@@ -29,6 +34,9 @@
 #include "app/features/vault/presentation/share/vault_share.h"
 #include "app/features/vault/presentation/export/vault_export.h"
 #include "app/features/vault/presentation/screens/vault_slots.h"
+#include "app/features/vault/presentation/arrange/vault_arrange.h"
+#include "app/features/vault/presentation/links/vault_links_screen.h"
+#include "app/features/vault/presentation/picker/vault_picker_screen.h"
 
 namespace {
 // Builds its screen once it can see the container of the tree it was put into.
@@ -67,7 +75,8 @@ QWidget* vaultScenePage(QWidget* content) {
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(content);
-    applyAppTheme(page, AppThemeMode::dark);
+    // Vault pages sit inside the chat look, as in the window.
+    applyAppTheme(page, ChatAppColors::mode());
     page->setAutoFillBackground(true);
     return page;
 }
@@ -90,6 +99,13 @@ QByteArray vaultIoSamplePicture() {
     return png;
 }
 
+QCoro::Task<> vaultIoAddInto(std::shared_ptr<VaultRepository> repo, VaultNewPaper paper,
+                             std::shared_ptr<std::optional<VaultItem>> out) {
+    auto t = repo->addPaper(std::move(paper));
+    *out = co_await std::move(t);
+}
+
+// The sample picture as a paper of the scene's vault, under the id that vault gave it.
 VaultItem vaultIoSampleItem(di::ProviderContainer& c) {
     VaultNewPaper p;
     p.bytes = vaultIoSamplePicture();
@@ -102,8 +118,22 @@ VaultItem vaultIoSampleItem(di::ProviderContainer& c) {
     item.contentType = p.contentType;
     item.source = p.source;
     item.byteSize = p.bytes.size();
-    c.read(vaultRepositoryProvider)->addPaper(std::move(p));  // the in-memory vault answers at once
-    return item;
+    auto added = std::make_shared<std::optional<VaultItem>>();
+    vaultIoAddInto(c.read(vaultRepositoryProvider), std::move(p), added);  // the in-memory vault answers at once
+    return added->value_or(item);
+}
+
+// Vault pages of the chat look: its background under the page.
+QWidget* vaultIoChatPage(QWidget* content) {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(content);
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, ChatAppColors::background());
+    page->setPalette(pal);
+    return page;
 }
 
 VaultDraft vaultIoSampleDraft(bool named) {
@@ -129,7 +159,12 @@ public:
             VaultAddFlow([](QWidget* context, std::optional<QString> folderId, std::function<void()> onAdded) {
                 vaultRunAddFlow(context, folderId, onAdded);
             })));
+        // --- PDF papers ---
+        out.push_back(vaultPdfRasteriserProvider.overrideWith(
+            [](di::Ref&) -> std::shared_ptr<VaultPdfRasteriser> { return std::make_shared<QtVaultPdfRasteriser>(); }));
         out.push_back(vaultExportAllProvider.overrideWithValue(VaultExportAll([](QWidget* context) { vaultExportAll(context); })));
+        out.push_back(chatThreadVaultHooksProvider.overrideWithValue(
+            std::shared_ptr<ChatThreadVaultHooks>(std::make_shared<VaultChatSave>())));
     }
 
     void registerScreens(ScreenRegistry& screens) const override {
@@ -139,6 +174,12 @@ public:
                        [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new VaultScreen(c); });
         vaultAddScreen(screens, "VaultFolderScreen", [](di::ProviderContainer& c, const PageRequest& r) -> QWidget* {
             return new VaultFolderScreen(c, r.arg(QStringLiteral("folderId")).toString(), r.extraAs<VaultFolder>());
+        });
+        // --- links, the shared page ---
+        vaultAddScreen(screens, "VaultLinksScreen",
+                       [](di::ProviderContainer& c, const PageRequest&) -> QWidget* { return new VaultLinksScreen(c); });
+        vaultAddScreen(screens, "VaultSharedScreen", [](di::ProviderContainer& c, const PageRequest& r) -> QWidget* {
+            return new VaultSharedScreen(c, r.arg(QStringLiteral("token")).toString());
         });
         // --- papers in and out ---
         screens.setScreen(QStringLiteral("VaultItemScreen"), [](const PageRequest& r) -> QWidget* {
@@ -172,6 +213,26 @@ public:
         out.push_back({QStringLiteral("vault_trash"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
                            return vaultScenePage(new VaultTrashScreen(c, {}));
                        }});
+        // --- arrange, the picker, links and the shared page ---
+        out.push_back({QStringLiteral("vault_arrange"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
+                           return vaultScenePage(new VaultArrangeScreen(c, QStringLiteral(u"أوراقي"), QStringLiteral("f-PERSONAL"), nullptr));
+                       }});
+        out.push_back({QStringLiteral("vault_arrange_top"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
+                           return vaultScenePage(new VaultArrangeScreen(c, tr2(QStringLiteral(u"المجلّدات"), QStringLiteral("Folders")),
+                                                                        std::nullopt, nullptr));
+                       }});
+        out.push_back({QStringLiteral("vault_picker"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
+                           return vaultScenePage(new VaultPickerScreen(c, nullptr));
+                       }});
+        out.push_back({QStringLiteral("vault_links"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
+                           std::shared_ptr<VaultRepository> repo = c.read(vaultRepositoryProvider);
+                           repo->createShare(QStringList{QStringLiteral("i-1")}, std::nullopt, std::nullopt, std::nullopt);
+                           repo->createShare(std::nullopt, QStringLiteral("f-PERSONAL"), 7, QStringLiteral("secret"));
+                           return vaultScenePage(new VaultLinksScreen(c));
+                       }});
+        out.push_back({QStringLiteral("vault_shared"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
+                           return vaultScenePage(new VaultSharedScreen(c, QStringLiteral("mock1qzvtrpwkmnbxsl")));
+                       }});
         // --- papers in and out ---
         out.push_back({QStringLiteral("vault_add_sheet"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
                            return vaultIoSheetScene(buildVaultAddSheet(nullptr));
@@ -189,7 +250,7 @@ public:
                                std::vector<VaultDraft>{vaultIoSampleDraft(true), vaultIoSampleDraft(false), vaultIoSampleDraft(true)},
                                std::nullopt);
                            model->rows()[1].state = VaultRowState::failed;
-                           return buildVaultBatchSaveScreen(nullptr, c, model);
+                           return vaultIoChatPage(buildVaultBatchSaveScreen(nullptr, c, model));
                        }});
         out.push_back({QStringLiteral("vault_item_image"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
                            const VaultItem item = vaultIoSampleItem(c);
@@ -204,7 +265,29 @@ public:
         out.push_back({QStringLiteral("vault_note"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
                            VaultNoteArgs args;
                            args.text = QStringLiteral(u"رقم العدّاد: ٤٤٥٢١٩\nيُدفع قبل يوم ١٠ من كلّ شهر");
-                           return buildVaultNoteScreen(nullptr, c, args);
+                           return vaultIoChatPage(buildVaultNoteScreen(nullptr, c, args));
+                       }});
+        out.push_back({QStringLiteral("vault_note_link"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
+                           VaultNoteArgs args;
+                           args.text = QStringLiteral(u"شقّة للإيجار في المعادي\nhttps://example.com/listing/4471");
+                           args.title = QStringLiteral(u"شقّة للإيجار — ٣ غرف");
+                           VaultLinkPage page;
+                           page.title = args.title;
+                           platform::QtImageEncoder encoder;
+                           page.picture = vaultThumb(encoder, vaultIoSamplePicture());
+                           return vaultIoChatPage(buildVaultNoteScreen(nullptr, c, args, page));
+                       }});
+        out.push_back({QStringLiteral("vault_item_note"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
+                           VaultItem note;
+                           note.id = QStringLiteral("n-1");
+                           note.title = QStringLiteral(u"رقم العدّاد");
+                           note.contentType = QStringLiteral("text/plain");
+                           note.source = QStringLiteral("NOTE");
+                           note.note = QStringLiteral(u"رقم العدّاد: ٤٤٥٢١٩\nيُدفع قبل يوم ١٠ من كلّ شهر");
+                           return new VaultItemScreen(c, note.id, note);
+                       }});
+        out.push_back({QStringLiteral("vault_export_done"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
+                           return vaultScenePage(buildAppSnack(vaultExportSavedText(12)));
                        }});
         out.push_back({QStringLiteral("vault_share_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
                            return vaultIoSheetScene(buildVaultShareSheet(nullptr, c, std::nullopt, {vaultIoSampleItem(c)}));

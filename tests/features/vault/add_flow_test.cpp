@@ -2,15 +2,22 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 
+#include "app/core/di/provider_container.h"
+#include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/modal_overlay.h"
 #include "app/features/vault/presentation/add/vault_add_flow.h"
 #include "app/features/vault/presentation/add/vault_batch_save.h"
+#include "app/features/vault/presentation/lock/vault_lock.h"
 #include "app/platform/fakes/platform_fakes.h"
 #include "tests/support/run_task.h"
 
 using test_support::runTask;
+using test_support::spinUntil;
+using test_support::startTask;
 
 namespace {
 QByteArray addPicture(int w, int h, const char* format) {
@@ -137,6 +144,30 @@ TEST(VaultAddDrafts, SniffingByFirstBytes) {
     EXPECT_FALSE(vaultLooksJpeg(QByteArray("\x89PNG", 4)));
 }
 
+TEST(VaultAddDrafts, TypeIconsFollowTheFirstMatchingRule) {
+    using K = VaultTypeIconKind;
+    const struct {
+        const char* type;
+        K kind;
+    } cases[] = {{"image/heic", K::picture},
+                 {"application/pdf", K::pdf},
+                 {"video/mp4", K::film},
+                 {"audio/aac", K::sound},
+                 {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", K::table},
+                 {"application/vnd.ms-excel", K::table},
+                 {"application/vnd.openxmlformats-officedocument.presentationml.presentation", K::slideshow},
+                 {"application/vnd.ms-powerpoint", K::slideshow},
+                 {"application/vnd.openxmlformats-officedocument.wordprocessingml.document", K::document},
+                 {"text/plain", K::document}};
+    for (const auto& c : cases) EXPECT_EQ(vaultTypeIconKind(QString::fromLatin1(c.type)), c.kind) << c.type;
+    VaultItem note;
+    note.contentType = QStringLiteral("application/pdf");
+    note.source = QStringLiteral("NOTE");
+    EXPECT_EQ(vaultItemIconKind(note), K::note);
+    note.source = QStringLiteral("FILE");
+    EXPECT_EQ(vaultItemIconKind(note), K::pdf);
+}
+
 TEST(VaultAddDrafts, DuplicatesMarkedAndFailureLeavesDigests) {
     auto repo = std::make_shared<AddFlakyVault>();
     VaultNewPaper kept;
@@ -235,4 +266,72 @@ TEST(VaultAddBatch, RemovingEveryRowEndsTheScreen) {
     EXPECT_FALSE(model.remove(0));
     EXPECT_TRUE(model.remove(1));
     EXPECT_EQ(model.savedCount(), 0);
+}
+
+namespace {
+// A system picker that notes whether the vault was held while it was open.
+class AddHoldPicker : public platform::fakes::FakeFilePicker {
+public:
+    std::shared_ptr<VaultUnlockController> lock;
+    QList<int> holdsWhilePicking;
+    QCoro::Task<QList<platform::PickedFile>> pickFiles(QWidget* w, platform::PickRequest r) override {
+        holdsWhilePicking.append(lock->holds());
+        auto t = FakeFilePicker::pickFiles(w, r);
+        QList<platform::PickedFile> files = co_await std::move(t);
+        co_return files;
+    }
+};
+
+class AddFlowHold : public ::testing::Test {
+protected:
+    void SetUp() override {
+        picker = std::make_shared<AddHoldPicker>();
+        container = std::make_unique<di::ProviderContainer>(std::vector<di::Override>{
+            vaultRepositoryProvider.overrideWithValue(std::shared_ptr<VaultRepository>(std::make_shared<MockVaultRepository>())),
+            platform::filePickerProvider.overrideWithValue(std::shared_ptr<platform::FilePicker>(picker)),
+            platform::imageEncoderProvider.overrideWithValue(
+                std::shared_ptr<platform::ImageEncoder>(std::make_shared<platform::fakes::NoImageEncoder>()))});
+        picker->lock = container->read(vaultUnlockedProvider.notifier);
+        di::ProviderScope::attach(&screen, container.get());
+        screen.resize(420, 760);
+        screen.show();
+    }
+    // Opens the add sheet and picks its "From files" row.
+    std::shared_ptr<test_support::TaskOutcome<bool>> startFromFiles() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the last run's sheet
+        auto out = startTask(showVaultAddFlow(&screen));
+        EXPECT_TRUE(spinUntil([&] { return screen.findChild<QPushButton*>(QStringLiteral("vaultAddFiles")) != nullptr; }));
+        if (auto* row = screen.findChild<QPushButton*>(QStringLiteral("vaultAddFiles"))) row->click();
+        return out;
+    }
+    int holds() { return picker->lock->holds(); }
+    std::shared_ptr<AddHoldPicker> picker;
+    std::unique_ptr<di::ProviderContainer> container;
+    QWidget screen;
+};
+}  // namespace
+
+TEST_F(AddFlowHold, HeldFromThePickerToTheEndOfTheSaveSheet) {
+    picker->picks.append({{QString(), QStringLiteral("Lease.pdf"), {}, 9, QByteArray("%PDF-1.7\n")}});
+    auto out = startFromFiles();
+    ASSERT_TRUE(spinUntil([&] { return screen.findChild<QWidget*>(QStringLiteral("vaultSaveSheet")) != nullptr; }));
+    EXPECT_EQ(picker->holdsWhilePicking, QList<int>{1});
+    EXPECT_EQ(holds(), 1) << "the save sheet is no guarded screen either";
+    for (ModalOverlay* o : screen.findChildren<ModalOverlay*>()) o->dismiss();
+    ASSERT_TRUE(spinUntil([&] { return out->done; }));
+    EXPECT_FALSE(out->value.value_or(true));
+    EXPECT_EQ(holds(), 0);
+}
+
+TEST_F(AddFlowHold, GivenBackWhenThePickerFailsOrIsCancelled) {
+    picker->failNext = true;
+    auto failed = startFromFiles();
+    ASSERT_TRUE(spinUntil([&] { return failed->done; }));
+    EXPECT_FALSE(failed->value.value_or(true));
+    EXPECT_EQ(holds(), 0);
+
+    auto cancelled = startFromFiles();  // nothing picked
+    ASSERT_TRUE(spinUntil([&] { return cancelled->done; }));
+    EXPECT_EQ(picker->holdsWhilePicking, (QList<int>{1, 1}));
+    EXPECT_EQ(holds(), 0);
 }

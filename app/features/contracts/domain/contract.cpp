@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "app/features/contracts/domain/contracts_copy.h"
+#include "app/features/contracts/domain/feature_copy_table.h"
 
 namespace {
 
@@ -177,36 +178,32 @@ std::optional<QDateTime> contractParseDateTime(const QString& text) {
     return utc;
 }
 
+// Wire text and label of each status, in the enumeration's order.
+const FeatureCopyRow kContractStatusRows[] = {
+    {"DRAFT", "Draft", "مسودة"},
+    {"PENDING", "To sign", "بانتظار التوقيع"},
+    {"ACTIVE", "Active", "سارٍ"},
+    {"COMPLETED", "Completed", "مكتمل"},
+    {"CANCELLED", "Cancelled", "ملغى"},
+    {"EXPIRED", "Expired", "منتهي الصلاحية"},
+    {"DISPUTED", "Disputed", "نزاع"},
+    {"FROZEN", "On hold for review", "موقوف للمراجعة"},
+    {"TERMINATED", "Ended by agreement", "مفسوخ بالتراضي"},
+};
+
 ContractStatus contractStatusFromWire(const QString& value) {
     const QString v = value.toUpper();
-    if (v == QLatin1String("DRAFT")) return ContractStatus::draft;
-    if (v == QLatin1String("PENDING")) return ContractStatus::pending;
-    if (v == QLatin1String("ACTIVE")) return ContractStatus::active;
-    if (v == QLatin1String("COMPLETED")) return ContractStatus::completed;
-    if (v == QLatin1String("CANCELLED")) return ContractStatus::cancelled;
-    if (v == QLatin1String("EXPIRED")) return ContractStatus::expired;
-    if (v == QLatin1String("DISPUTED")) return ContractStatus::disputed;
-    if (v == QLatin1String("FROZEN")) return ContractStatus::frozen;
-    if (v == QLatin1String("TERMINATED")) return ContractStatus::terminated;
+    for (std::size_t i = 0; i < std::size(kContractStatusRows); ++i)
+        if (v == QLatin1String(kContractStatusRows[i].key)) return ContractStatus(i);
     return ContractStatus::unknown;
 }
 
 ContractStatus contractStatusFromWire(const json::Value& value) { return contractStatusFromWire(contractUpperText(value)); }
 
 QString labelAr(ContractStatus status) {
-    switch (status) {
-    case ContractStatus::draft: return ContractCopy::statusDraft();
-    case ContractStatus::pending: return ContractCopy::statusPending();
-    case ContractStatus::active: return ContractCopy::statusActive();
-    case ContractStatus::completed: return ContractCopy::statusCompleted();
-    case ContractStatus::cancelled: return ContractCopy::statusCancelled();
-    case ContractStatus::expired: return ContractCopy::statusExpired();
-    case ContractStatus::disputed: return ContractCopy::statusDisputed();
-    case ContractStatus::frozen: return ContractCopy::statusFrozen();
-    case ContractStatus::terminated: return ContractCopy::statusTerminated();
-    case ContractStatus::unknown: break;
-    }
-    return ContractCopy::statusUnknown();
+    const std::size_t index = std::size_t(status);
+    if (index < std::size(kContractStatusRows)) return kContractStatusRows[index].text();
+    return tr2(QStringLiteral("غير معروف"), QStringLiteral("Unknown"));
 }
 
 ContractPartyRole contractPartyRoleFromWire(const json::Value& value) {
@@ -323,19 +320,19 @@ ContractAuditEvent ContractAuditEvent::fromJson(const json::Object& o) {
     return e;
 }
 
-QString ContractAuditEvent::labelAr() const {
-    const QString t = eventType.toUpper();
-    if (t == QLatin1String("CREATED")) return ContractCopy::auditCreated();
-    if (t == QLatin1String("SENT")) return ContractCopy::auditSent();
-    if (t == QLatin1String("VIEWED")) return ContractCopy::auditViewed();
-    if (t == QLatin1String("SIGNED")) return ContractCopy::auditSigned();
-    if (t == QLatin1String("WITNESS_ADDED")) return ContractCopy::auditWitnessAdded();
-    if (t == QLatin1String("MILESTONE_UPDATED")) return ContractCopy::auditMilestoneUpdated();
-    if (t == QLatin1String("CANCELLED")) return ContractCopy::auditCancelled();
-    if (t == QLatin1String("COMPLETED")) return ContractCopy::auditCompleted();
-    if (t == QLatin1String("DISPUTED")) return ContractCopy::auditDisputed();
-    return eventType;
-}
+const FeatureCopyRow kContractAuditRows[] = {
+    {"CREATED", "Contract created", "أُنشئ العقد"},
+    {"SENT", "Sent for signature", "أُرسل للتوقيع"},
+    {"VIEWED", "Viewed", "اطُّلع عليه"},
+    {"SIGNED", "New signature", "توقيع جديد"},
+    {"WITNESS_ADDED", "Witness added", "أُضيف شاهد"},
+    {"MILESTONE_UPDATED", "Milestone updated", "تحدّثت مرحلة"},
+    {"CANCELLED", "Contract cancelled", "أُلغي العقد"},
+    {"COMPLETED", "Contract completed", "اكتمل العقد"},
+    {"DISPUTED", "Dispute opened", "فُتح نزاع"},
+};
+
+QString ContractAuditEvent::labelAr() const { return featureCopyText(kContractAuditRows, eventType.toUpper(), eventType); }
 
 ContractDetail ContractDetail::fromJson(const json::Object& o) {
     ContractDetail d;
@@ -510,34 +507,47 @@ ContractInvite ContractInvite::fromJson(const json::Object& o) {
     return i;
 }
 
+// The two parties' names by template; any other template has the generic names.
+const FeatureCopyRow kContractPartyARows[] = {
+    {"SERVICE", "Service requester", "طالب الخدمة"},
+    {"SUPPLY", "Buyer", "المشتري"},
+    {"FREELANCE", "Client", "العميل"},
+    {"RENT", "Tenant", "المستأجر"},
+    {"CONTRACTING", "Project owner", "صاحب العمل"},
+};
+const FeatureCopyRow kContractPartyBRows[] = {
+    {"SERVICE", "Service provider", "مزوّد الخدمة"},
+    {"SUPPLY", "Supplier", "المورّد"},
+    {"FREELANCE", "Freelancer", "المستقل"},
+    {"RENT", "Lessor", "المؤجِّر"},
+    {"CONTRACTING", "Contractor", "المقاول"},
+};
+
 ContractRoleLabels ContractRoleLabels::forTemplate(const QString& code) {
     const QString c = code.toUpper();
-    if (c == QLatin1String("SERVICE")) return {ContractCopy::roleServiceRequester(), ContractCopy::roleServiceProvider()};
-    if (c == QLatin1String("SUPPLY")) return {ContractCopy::roleBuyer(), ContractCopy::roleSupplier()};
-    if (c == QLatin1String("FREELANCE")) return {ContractCopy::roleClient(), ContractCopy::roleFreelancer()};
-    if (c == QLatin1String("RENT")) return {ContractCopy::roleTenant(), ContractCopy::roleLessor()};
-    if (c == QLatin1String("CONTRACTING")) return {ContractCopy::roleProjectOwner(), ContractCopy::roleContractor()};
-    return {ContractCopy::roleFirstParty(), ContractCopy::roleSecondParty()};
+    return {featureCopyText(kContractPartyARows, c, tr2(QStringLiteral("الطرف الأول"), QStringLiteral("First party"))),
+            featureCopyText(kContractPartyBRows, c, tr2(QStringLiteral("الطرف الثاني"), QStringLiteral("Second party")))};
 }
 
-QString contractFieldLabelAr(const QString& key) {
-    if (key == QLatin1String("service_description")) return ContractCopy::fieldServiceDescription();
-    if (key == QLatin1String("goods_description")) return ContractCopy::fieldGoodsDescription();
-    if (key == QLatin1String("quantity")) return ContractCopy::fieldQuantity();
-    if (key == QLatin1String("project_description")) return ContractCopy::fieldProjectDescription();
-    if (key == QLatin1String("deliverables")) return ContractCopy::fieldDeliverables();
-    if (key == QLatin1String("property_description")) return ContractCopy::fieldPropertyDescription();
-    if (key == QLatin1String("works_description")) return ContractCopy::fieldWorkDescription();
-    if (key == QLatin1String("custom_body")) return ContractCopy::fieldCustomBody();
-    if (key == QLatin1String("custom_terms")) return ContractCopy::fieldCustomTerms();
-    if (key == QLatin1String("quality_terms")) return ContractCopy::fieldQualityTerms();
-    if (key == QLatin1String("payment_terms")) return ContractCopy::fieldPaymentTerms();
-    if (key == QLatin1String("warranty_period")) return ContractCopy::fieldWarrantyPeriod();
-    if (key == QLatin1String("location")) return ContractCopy::fieldLocation();
-    if (key == QLatin1String("party_a_name")) return ContractCopy::fieldPartyAName();
-    if (key == QLatin1String("party_b_name")) return ContractCopy::fieldPartyBName();
-    return key;
-}
+const FeatureCopyRow kContractFieldRows[] = {
+    {"service_description", "Description of the required service", "وصف الخدمة المطلوبة"},
+    {"goods_description", "Description of the supplied goods", "وصف البضاعة المورَّدة"},
+    {"quantity", "Quantity", "الكمية"},
+    {"project_description", "Project description", "وصف المشروع"},
+    {"deliverables", "Required deliverables", "المخرجات المطلوبة"},
+    {"property_description", "Description of the rented property", "وصف العين المؤجَّرة"},
+    {"works_description", "Description of the works", "وصف الأعمال"},
+    {"custom_body", "Full contract text", "نص العقد الكامل"},
+    {"custom_terms", "Additional special terms", "شروط خاصة إضافية"},
+    {"quality_terms", "Quality requirements", "شروط الجودة"},
+    {"payment_terms", "Payment terms", "شروط الدفع"},
+    {"warranty_period", "Warranty period", "مدة الضمان"},
+    {"location", "Location / place of execution", "الموقع / مكان التنفيذ"},
+    {"party_a_name", "First party name", "اسم الطرف الأول"},
+    {"party_b_name", "Second party name", "اسم الطرف الثاني"},
+};
+
+QString contractFieldLabelAr(const QString& key) { return featureCopyText(kContractFieldRows, key, key); }
 
 bool contractFieldIsMultiline(const QString& key) {
     static const QStringList multi{QStringLiteral("service_description"), QStringLiteral("goods_description"),

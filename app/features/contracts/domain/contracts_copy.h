@@ -30,87 +30,8 @@ public:
                tr2(QStringLiteral("». افتح تطبيق CorvelPay ثم «العقود» "), QStringLiteral("». Open the CorvelPay app, then «Contracts» "));
     }
 
-    // Status labels.
-    CONTRACT_COPY_TEXT(statusDraft, "Draft", "مسودة")
-    CONTRACT_COPY_TEXT(statusPending, "To sign", "بانتظار التوقيع")
-    CONTRACT_COPY_TEXT(statusActive, "Active", "سارٍ")
-    CONTRACT_COPY_TEXT(statusCompleted, "Completed", "مكتمل")
-    CONTRACT_COPY_TEXT(statusCancelled, "Cancelled", "ملغى")
-    CONTRACT_COPY_TEXT(statusExpired, "Expired", "منتهي الصلاحية")
-    CONTRACT_COPY_TEXT(statusDisputed, "Disputed", "نزاع")
-    CONTRACT_COPY_TEXT(statusFrozen, "On hold for review", "موقوف للمراجعة")
-    CONTRACT_COPY_TEXT(statusTerminated, "Ended by agreement", "مفسوخ بالتراضي")
-    CONTRACT_COPY_TEXT(statusUnknown, "Unknown", "غير معروف")
-
-    // Party roles.
-    CONTRACT_COPY_TEXT(roleFirstParty, "First party", "الطرف الأول")
-    CONTRACT_COPY_TEXT(roleSecondParty, "Second party", "الطرف الثاني")
-    CONTRACT_COPY_TEXT(roleServiceProvider, "Service provider", "مزوّد الخدمة")
-    CONTRACT_COPY_TEXT(roleServiceRequester, "Service requester", "طالب الخدمة")
-    CONTRACT_COPY_TEXT(roleSupplier, "Supplier", "المورّد")
-    CONTRACT_COPY_TEXT(roleBuyer, "Buyer", "المشتري")
-    CONTRACT_COPY_TEXT(roleLessor, "Lessor", "المؤجِّر")
-    CONTRACT_COPY_TEXT(roleTenant, "Tenant", "المستأجر")
-    CONTRACT_COPY_TEXT(roleFreelancer, "Freelancer", "المستقل")
-    CONTRACT_COPY_TEXT(roleClient, "Client", "العميل")
-    CONTRACT_COPY_TEXT(roleContractor, "Contractor", "المقاول")
-    CONTRACT_COPY_TEXT(roleProjectOwner, "Project owner", "صاحب العمل")
-
-    // Template fields.
-    CONTRACT_COPY_TEXT(fieldServiceDescription, "Description of the required service", "وصف الخدمة المطلوبة")
-    CONTRACT_COPY_TEXT(fieldGoodsDescription, "Description of the supplied goods", "وصف البضاعة المورَّدة")
-    CONTRACT_COPY_TEXT(fieldQuantity, "Quantity", "الكمية")
-    CONTRACT_COPY_TEXT(fieldProjectDescription, "Project description", "وصف المشروع")
-    CONTRACT_COPY_TEXT(fieldDeliverables, "Required deliverables", "المخرجات المطلوبة")
-    CONTRACT_COPY_TEXT(fieldPropertyDescription, "Description of the rented property", "وصف العين المؤجَّرة")
-    CONTRACT_COPY_TEXT(fieldWorkDescription, "Description of the works", "وصف الأعمال")
-    CONTRACT_COPY_TEXT(fieldCustomBody, "Full contract text", "نص العقد الكامل")
-    CONTRACT_COPY_TEXT(fieldCustomTerms, "Additional special terms", "شروط خاصة إضافية")
-    CONTRACT_COPY_TEXT(fieldQualityTerms, "Quality requirements", "شروط الجودة")
-    CONTRACT_COPY_TEXT(fieldPaymentTerms, "Payment terms", "شروط الدفع")
-    CONTRACT_COPY_TEXT(fieldWarrantyPeriod, "Warranty period", "مدة الضمان")
-    CONTRACT_COPY_TEXT(fieldLocation, "Location / place of execution", "الموقع / مكان التنفيذ")
-    CONTRACT_COPY_TEXT(fieldPartyAName, "First party name", "اسم الطرف الأول")
-    CONTRACT_COPY_TEXT(fieldPartyBName, "Second party name", "اسم الطرف الثاني")
-
-    // Audit events.
-    CONTRACT_COPY_TEXT(auditCreated, "Contract created", "أُنشئ العقد")
-    CONTRACT_COPY_TEXT(auditSent, "Sent for signature", "أُرسل للتوقيع")
-    CONTRACT_COPY_TEXT(auditViewed, "Viewed", "اطُّلع عليه")
-    CONTRACT_COPY_TEXT(auditSigned, "New signature", "توقيع جديد")
-    CONTRACT_COPY_TEXT(auditWitnessAdded, "Witness added", "أُضيف شاهد")
-    CONTRACT_COPY_TEXT(auditMilestoneUpdated, "Milestone updated", "تحدّثت مرحلة")
-    CONTRACT_COPY_TEXT(auditCancelled, "Contract cancelled", "أُلغي العقد")
-    CONTRACT_COPY_TEXT(auditCompleted, "Contract completed", "اكتمل العقد")
-    CONTRACT_COPY_TEXT(auditDisputed, "Dispute opened", "فُتح نزاع")
-
     // Errors.
     CONTRACT_COPY_TEXT(errorDefault, "The operation could not be completed. Try again.", "تعذر إتمام العملية. حاول مرة أخرى.")
-    CONTRACT_COPY_TEXT(errorNetwork, "Could not connect to the server. Try again.", "تعذر الاتصال بالخادم. حاول مرة أخرى.")
-    CONTRACT_COPY_TEXT(errorUnavailable, "The contracts service is currently unavailable.", "خدمة العقود غير متاحة الآن.")
-    CONTRACT_COPY_TEXT(errorNoTemplates, "Contract templates could not be loaded from the server.", "تعذر تحميل نماذج العقود من الخادم.")
-    CONTRACT_COPY_TEXT(errorValidation, "Check the entered information, then try again.", "تحقق من البيانات المدخلة ثم أعد المحاولة.")
-    CONTRACT_COPY_TEXT(errorTemplateNotFound, "The contract template is currently unavailable.", "نموذج العقد غير متاح حاليًا.")
-    CONTRACT_COPY_TEXT(errorNotFound, "The contract was not found.", "العقد غير موجود.")
-    CONTRACT_COPY_TEXT(errorNoAccess, "You do not have permission to access this contract.", "لا تملك صلاحية الوصول لهذا العقد.")
-    CONTRACT_COPY_TEXT(errorNotParty, "You are not a party to this contract.", "لست طرفًا في هذا العقد.")
-    CONTRACT_COPY_TEXT(errorFrozen, "This contract is temporarily frozen.", "هذا العقد مجمَّد مؤقتًا.")
-    CONTRACT_COPY_TEXT(errorWrongState, "The current contract status does not allow this action.", "حالة العقد الحالية لا تسمح بهذا الإجراء.")
-    CONTRACT_COPY_TEXT(errorAlreadySigned, "You have already signed this contract.", "وقّعت هذا العقد من قبل.")
-    CONTRACT_COPY_TEXT(errorOtpInvalid, "The signing code is invalid or has expired. Request a new code.",
-                       "كود التوقيع غير صحيح أو انتهت صلاحيته. اطلب كودًا جديدًا.")
-    CONTRACT_COPY_TEXT(errorOtpRateLimited, "You requested too many codes. Wait a moment, then try again.",
-                       "طلبت أكوادًا كثيرة — انتظر قليلًا ثم أعد المحاولة.")
-    CONTRACT_COPY_TEXT(errorPartyAlreadyAdded, "This number has already been added to the contract.", "هذا الرقم مُضاف في العقد بالفعل.")
-    CONTRACT_COPY_TEXT(errorUserNotFound, "The other party’s number is not registered with CorvelPay.", "رقم الطرف الآخر غير مسجَّل في CorvelPay.")
-    CONTRACT_COPY_TEXT(errorWitnessNotFound, "The witness’s number is not registered with CorvelPay.", "رقم الشاهد غير مسجَّل في CorvelPay.")
-    CONTRACT_COPY_TEXT(errorWitnessIsParty, "The witness account is a party to this contract and cannot witness it.",
-                       "حساب الشاهد طرف في هذا العقد — لا يصح شاهدًا فيه.")
-    CONTRACT_COPY_TEXT(errorWitnessLimit, "The contract has reached the maximum of 5 witnesses.", "بلغ العقد الحد الأقصى للشهود (5).")
-    CONTRACT_COPY_TEXT(errorWitnessAlreadyRequested, "An accredited witness has already been requested for this contract.",
-                       "الشاهد المعتمد مطلوب لهذا العقد بالفعل.")
-    CONTRACT_COPY_TEXT(errorWitnessServiceDisabled, "The accredited witness service is currently unavailable.",
-                       "خدمة الشاهد المعتمد غير متاحة حاليًا.")
 
     // The wizard's done page: next steps.
     CONTRACT_COPY_TEXT(nextStepsTitle, "📌 Next steps", "📌 الخطوات القادمة")

@@ -12,55 +12,54 @@ struct ContractRefusalRow {
     const char* code;
     const char* en;
     const char* ar;
-    QString (*copy)();  // the catalogue's text, or null when it has none
+    // The feature's own English where it words the text differently ("" when it does not),
+    // or null when the feature has no text of its own for the code.
+    const char* ownEn;
 };
 
 // Top to bottom, first match wins; only the first row matches by prefix.
 const ContractRefusalRow kContractRefusalRows[] = {
     {"CONTRACT_WRONG_STATE", "The contract's current status does not allow this action.", "حالة العقد الحالية لا تسمح بهذا الإجراء.",
-     &ContractCopy::errorWrongState},
+     "The current contract status does not allow this action."},
     {"USER_NOT_FOUND", "The other party's number is not registered with Corvel Pay.", "رقم الطرف الآخر غير مسجَّل في CorvelPay.",
-     &ContractCopy::errorUserNotFound},
+     "The other party’s number is not registered with CorvelPay."},
     {"WITNESS_USER_NOT_FOUND", "The witness's number is not registered with Corvel Pay.", "رقم الشاهد غير مسجَّل في CorvelPay.",
-     &ContractCopy::errorWitnessNotFound},
-    {"PARTY_ALREADY_ADDED", "This number has already been added to the contract.", "هذا الرقم مُضاف في العقد بالفعل.",
-     &ContractCopy::errorPartyAlreadyAdded},
+     "The witness’s number is not registered with CorvelPay."},
+    {"PARTY_ALREADY_ADDED", "This number has already been added to the contract.", "هذا الرقم مُضاف في العقد بالفعل.", ""},
     {"WITNESS_LIMIT_REACHED", "The contract has reached the maximum number of witnesses (5).", "بلغ العقد الحد الأقصى للشهود (5).",
-     &ContractCopy::errorWitnessLimit},
+     "The contract has reached the maximum of 5 witnesses."},
     {"WITNESS_SERVICE_DISABLED", "The certified witness service is currently unavailable.", "خدمة الشاهد المعتمد غير متاحة حاليًا.",
-     &ContractCopy::errorWitnessServiceDisabled},
-    {"WITNESS_ALREADY_REQUESTED", "A certified witness has already been requested for this contract.",
-     "الشاهد المعتمد مطلوب لهذا العقد بالفعل.", &ContractCopy::errorWitnessAlreadyRequested},
-    {"WITNESS_IS_A_PARTY", "The witness's account is a party to this contract — they cannot also be its witness.",
-     "حساب الشاهد طرف في هذا العقد — لا يصح شاهدًا فيه.", &ContractCopy::errorWitnessIsParty},
-    {"OTP_INVALID_OR_EXPIRED", "The signature code is incorrect or has expired. Request a new one.",
-     "كود التوقيع غير صحيح أو انتهت صلاحيته. اطلب كودًا جديدًا.", &ContractCopy::errorOtpInvalid},
+     "The accredited witness service is currently unavailable."},
+    {"WITNESS_ALREADY_REQUESTED", "A certified witness has already been requested for this contract.", "الشاهد المعتمد مطلوب لهذا العقد بالفعل.",
+     "An accredited witness has already been requested for this contract."},
+    {"WITNESS_IS_A_PARTY", "The witness's account is a party to this contract — they cannot also be its witness.", "حساب الشاهد طرف في هذا العقد — لا يصح شاهدًا فيه.",
+     "The witness account is a party to this contract and cannot witness it."},
+    {"OTP_INVALID_OR_EXPIRED", "The signature code is incorrect or has expired. Request a new one.", "كود التوقيع غير صحيح أو انتهت صلاحيته. اطلب كودًا جديدًا.",
+     "The signing code is invalid or has expired. Request a new code."},
     {"OTP_RATE_LIMITED", "Too many codes requested — wait a moment and try again.", "طلبت أكوادًا كثيرة — انتظر قليلًا ثم أعد المحاولة.",
-     &ContractCopy::errorOtpRateLimited},
-    {"ALREADY_SIGNED", "You have already signed this contract.", "وقّعت هذا العقد من قبل.", &ContractCopy::errorAlreadySigned},
-    {"NOT_A_PARTY", "You are not a party to this contract.", "لست طرفًا في هذا العقد.", &ContractCopy::errorNotParty},
-    {"MILESTONE_SELF_APPROVAL", "Whoever delivered cannot approve it — approval belongs to the other party.",
-     "لا يعتمد التسليمَ من سلّمه — الاعتماد للطرف الآخر.", nullptr},
-    {"CONTRACT_NOT_FOUND", "Contract not found.", "العقد غير موجود.", &ContractCopy::errorNotFound},
-    {"CONTRACT_NO_ACCESS", "You do not have permission to access this contract.", "لا تملك صلاحية الوصول لهذا العقد.",
-     &ContractCopy::errorNoAccess},
-    {"CONTRACT_IS_FROZEN", "This contract is temporarily frozen.", "هذا العقد مجمَّد مؤقتًا.", &ContractCopy::errorFrozen},
+     "You requested too many codes. Wait a moment, then try again."},
+    {"ALREADY_SIGNED", "You have already signed this contract.", "وقّعت هذا العقد من قبل.", ""},
+    {"NOT_A_PARTY", "You are not a party to this contract.", "لست طرفًا في هذا العقد.", ""},
+    {"MILESTONE_SELF_APPROVAL", "Whoever delivered cannot approve it — approval belongs to the other party.", "لا يعتمد التسليمَ من سلّمه — الاعتماد للطرف الآخر.",
+     nullptr},
+    {"CONTRACT_NOT_FOUND", "Contract not found.", "العقد غير موجود.", "The contract was not found."},
+    {"CONTRACT_NO_ACCESS", "You do not have permission to access this contract.", "لا تملك صلاحية الوصول لهذا العقد.", ""},
+    {"CONTRACT_IS_FROZEN", "This contract is temporarily frozen.", "هذا العقد مجمَّد مؤقتًا.", ""},
     {"CONTRACT_PARTY_MISSING", "Invite the other party first — signing starts once they join", "ادعُ الطرف الآخر أوّلًا، فالتوقيع بعد انضمامه",
      nullptr},
     {"CONTRACT_INVITE_NOT_FOUND", "This invitation link is not valid or was cancelled.", "رابط الدعوة غير صحيح أو أُلغي.", nullptr},
     {"CONTRACT_INVITE_TAKEN", "Someone else has already joined this contract", "انضمّ طرف آخر إلى هذا العقد قبلك", nullptr},
     {"CONTRACT_INVITE_SELF", "You cannot invite yourself — invite the other party", "لا تدعُ نفسك، ادعُ الطرف الآخر", nullptr},
-    {"CONTRACT_IDENTITY_REQUIRED", "Verify your identity first to download the contract copy", "وثّق هويّتك أوّلًا لتحمّل نسخة العقد", nullptr},
-    {"TEMPLATE_NOT_FOUND", "The contract template is currently unavailable.", "نموذج العقد غير متاح حاليًا.",
-     &ContractCopy::errorTemplateNotFound},
+    {"CONTRACT_IDENTITY_REQUIRED", "Verify your identity first to download the contract copy", "وثّق هويّتك أوّلًا لتحمّل نسخة العقد",
+     nullptr},
+    {"TEMPLATE_NOT_FOUND", "The contract template is currently unavailable.", "نموذج العقد غير متاح حاليًا.", ""},
     {"VALIDATION_ERROR", "Check the details you entered and try again.", "تحقق من البيانات المدخلة ثم أعد المحاولة.",
-     &ContractCopy::errorValidation},
-    {"contract_no_templates", "Contract templates could not be loaded from the server.", "تعذر تحميل نماذج العقود من الخادم.",
-     &ContractCopy::errorNoTemplates},
+     "Check the entered information, then try again."},
+    {"contract_no_templates", "Contract templates could not be loaded from the server.", "تعذر تحميل نماذج العقود من الخادم.", ""},
     {"contract_network_error", "Could not reach the server. Please try again.", "تعذر الاتصال بالخادم. حاول مرة أخرى.",
-     &ContractCopy::errorNetwork},
+     "Could not connect to the server. Try again."},
     {"contract_unavailable", "The contracts service is unavailable right now.", "خدمة العقود غير متاحة الآن.",
-     &ContractCopy::errorUnavailable},
+     "The contracts service is currently unavailable."},
 };
 
 const ContractRefusalRow* contractRefusalRowFor(const QString& code) {
@@ -92,7 +91,8 @@ QString contractErrorMessageOf(const AppLocalizations& l10n, const QString& code
 }
 
 QString contractErrorMessageAr(const QString& code) {
-    if (const ContractRefusalRow* row = contractRefusalRowFor(code); row && row->copy) return row->copy();
+    if (const ContractRefusalRow* row = contractRefusalRowFor(code); row && row->ownEn)
+        return tr2(QString::fromUtf8(row->ar), QString::fromUtf8(*row->ownEn ? row->ownEn : row->en));
     if (std::optional<QString> taught = ServerRefusals::text(code, RuntimeLocalizations::localeCode())) return *taught;
     return ContractCopy::errorDefault();
 }

@@ -25,7 +25,9 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/state_message.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/core/config/app_config.h"
 #include "app/features/contracts/domain/contracts_copy.h"
+#include "app/features/contracts/domain/custody_copy.h"
 #include "app/features/contracts/presentation/contract_ui_common.h"
 #include "app/features/contracts/presentation/controllers/contract_center_controller.h"
 #include "app/features/contracts/presentation/screens/contract_page_left_watcher.h"
@@ -61,7 +63,7 @@ std::vector<Contract> contractsForFilter(ContractFilter filter, const std::vecto
 QString contractFilterLabel(ContractFilter filter) {
     switch (filter) {
     case ContractFilter::all: return ContractCopy::filterAll();
-    case ContractFilter::pending: return ContractCopy::statusPending();
+    case ContractFilter::pending: return labelAr(ContractStatus::pending);
     case ContractFilter::active: return ContractCopy::homeActiveSummary();
     case ContractFilter::draft: return ContractCopy::filterDrafts();
     case ContractFilter::closed: return ContractCopy::filterClosed();
@@ -107,17 +109,6 @@ namespace {
 constexpr int kContractCardHeight = 132;
 constexpr int kContractCardGap = 10;
 
-void contractCardText(QPainter* p, const MirroredGeometry& g, const QRectF& logical, const QString& text, qreal size, int weight,
-                      const QColor& colour, Qt::Alignment align = Qt::AlignLeading) {
-    QFont f = p->font();
-    f.setPixelSize(int(size));
-    f.setWeight(QFont::Weight(weight));
-    p->setFont(f);
-    p->setPen(colour);
-    const QRectF r = g.rect(logical);
-    const QString elided = QFontMetricsF(f).elidedText(text, Qt::ElideRight, r.width());
-    p->drawText(r, int(g.horizontal(align) | Qt::AlignVCenter), elided);
-}
 
 }  // namespace
 
@@ -150,7 +141,7 @@ void ContractCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const QColor primary = QColor::fromRgba(palette.textPrimary);
     const QColor secondary = QColor::fromRgba(palette.textSecondary);
     qreal y = card.top() + 12;
-    contractCardText(p, g, QRectF(left, y, 28, 28), contractTemplateEmoji(c.templateCode), 20, 400, primary);
+    contract_ui::paintCardText(p, g, QRectF(left, y, 28, 28), contractTemplateEmoji(c.templateCode), 20, 400, primary);
     // Status pill at the end of the first row.
     QFont pillFont = p->font();
     pillFont.setPixelSize(11);
@@ -169,28 +160,28 @@ void ContractCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
 
     const qreal textLeft = left + 36;
     const qreal textWidth = right - pillW - 8 - textLeft;
-    contractCardText(p, g, QRectF(textLeft, y, textWidth, 20), c.title, 15, 700, primary);
+    contract_ui::paintCardText(p, g, QRectF(textLeft, y, textWidth, 20), c.title, 15, 700, primary);
     y += 22;
     if (lines.awaitsParty)
-        contractCardText(p, g, QRectF(textLeft, y, textWidth, 18),
+        contract_ui::paintCardText(p, g, QRectF(textLeft, y, textWidth, 18),
                          tr2(QStringLiteral("بانتظار انضمام الطرف الآخر"), QStringLiteral("Waiting for the other party to join")), 12, 500,
                          QColor::fromRgba(0xFFE59B47));
     else if (lines.withLine)
-        contractCardText(p, g, QRectF(textLeft, y, textWidth, 18), *lines.withLine, 12, 400, secondary);
+        contract_ui::paintCardText(p, g, QRectF(textLeft, y, textWidth, 18), *lines.withLine, 12, 400, secondary);
     y += 18;
     if (c.templateName && !c.templateName->isEmpty())
-        contractCardText(p, g, QRectF(textLeft, y, textWidth, 18), *c.templateName, 12, 400, secondary);
+        contract_ui::paintCardText(p, g, QRectF(textLeft, y, textWidth, 18), *c.templateName, 12, 400, secondary);
     y = card.top() + 76;
     // The number always reads left to right.
     const MirroredGeometry ltr(Qt::LeftToRight, card);
     const QRectF numberRect = g.rect(QRectF(left, y, (right - left) / 2, 20));
-    contractCardText(p, ltr, numberRect, c.contractNumber, 12, 600, secondary, Qt::AlignVCenter | (g.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
-    if (lines.amount) contractCardText(p, g, QRectF(left + (right - left) / 2, y, (right - left) / 2, 20), *lines.amount, 13, 700,
+    contract_ui::paintCardText(p, ltr, numberRect, c.contractNumber, 12, 600, secondary, Qt::AlignVCenter | (g.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+    if (lines.amount) contract_ui::paintCardText(p, g, QRectF(left + (right - left) / 2, y, (right - left) / 2, 20), *lines.amount, 13, 700,
                                        QColor::fromRgba(0xFFD4B074), Qt::AlignTrailing);
     y += 24;
     if (lines.progress) {
-        contractCardText(p, g, QRectF(left, y, (right - left) * 0.65, 18), QStringLiteral("✍ ") + *lines.progress, 12, 400, secondary);
-        contractCardText(p, g, QRectF(left + (right - left) * 0.65, y, (right - left) * 0.35, 18), contractDateLabel(c.createdAt), 12,
+        contract_ui::paintCardText(p, g, QRectF(left, y, (right - left) * 0.65, 18), QStringLiteral("✍ ") + *lines.progress, 12, 400, secondary);
+        contract_ui::paintCardText(p, g, QRectF(left + (right - left) * 0.65, y, (right - left) * 0.35, 18), contractDateLabel(c.createdAt), 12,
                          400, secondary, Qt::AlignTrailing);
     }
     p->restore();
@@ -214,6 +205,15 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
     quotes->setObjectName(QStringLiteral("openQuotesForMe"));
     quotes->setToolTip(ContractCopy::quotesForMe());
     bar->addWidget(quotes);
+    // Custody is offered outside production only, like its routes.
+    if (container_.read(appConfigProvider).env() != AppEnv::prod) {
+        auto* custody = contract_ui::textButton(QStringLiteral("📦"), [this] {
+            if (AppRouter* r = router()) r->pushNamed(QStringLiteral("my-custody"));
+        }, this);
+        custody->setObjectName(QStringLiteral("openMyCustody"));
+        custody->setToolTip(CustodyCopy::inventoryTitle());
+        bar->addWidget(custody);
+    }
     auto* refreshButton = contract_ui::textButton(QStringLiteral("⟳"), [this] {
         container_.read(contractCenterControllerProvider.notifier)->refresh();
     }, this);
@@ -256,7 +256,7 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
         o.radius = 16;
         return new AppCard(content, o, this);
     };
-    strip->addWidget(tile(QStringLiteral("⏳"), ContractCopy::statusPending(), contractStatusTone(ContractStatus::pending), &pendingCount_));
+    strip->addWidget(tile(QStringLiteral("⏳"), labelAr(ContractStatus::pending), contractStatusTone(ContractStatus::pending), &pendingCount_));
     strip->addWidget(tile(QStringLiteral("✔"), ContractCopy::homeActiveSummary(), contractStatusTone(ContractStatus::active), &activeCount_));
     pendingCount_->setObjectName(QStringLiteral("contractsHomePendingCount"));
     activeCount_->setObjectName(QStringLiteral("contractsHomeActiveCount"));

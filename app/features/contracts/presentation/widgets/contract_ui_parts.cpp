@@ -1,5 +1,10 @@
 #include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "app/core/theme/mirrored_geometry.h"
+
 #include <QLayout>
 #include <QWidget>
 
@@ -75,6 +80,18 @@ void clearLayout(QLayout* layout) {
         if (QLayout* inner = item->layout()) clearLayout(inner);
         delete item;
     }
+}
+
+void paintCardText(QPainter* p, const MirroredGeometry& g, const QRectF& logical, const QString& text, qreal size, int weight,
+                   const QColor& colour, Qt::Alignment align) {
+    QFont f = p->font();
+    f.setPixelSize(int(size));
+    f.setWeight(QFont::Weight(weight));
+    p->setFont(f);
+    p->setPen(colour);
+    const QRectF r = g.rect(logical);
+    const QString elided = QFontMetricsF(f).elidedText(text, Qt::ElideRight, r.width());
+    p->drawText(r, int(g.horizontal(align) | Qt::AlignVCenter), elided);
 }
 
 }  // namespace contract_ui

@@ -7,7 +7,10 @@
 
 #include <functional>
 
+class MirroredGeometry;
 class QLayout;
+class QPainter;
+class QRectF;
 class QWidget;
 
 // Small builders the contract screens share, so each screen reads as its layout.
@@ -24,6 +27,10 @@ QPushButton* outlinedButton(const QString& label, std::function<void()> onClick,
 QPushButton* textButton(const QString& label, std::function<void()> onClick, QWidget* parent = nullptr);
 // A chip; `selected` draws it highlighted (the owner rebuilds with the new choice).
 QPushButton* chip(const QString& label, bool selected, std::function<void()> onClick, QWidget* parent = nullptr);
+// One line of a painted card, elided to its box, which is given in left-to-right terms and
+// mirrored by `g`.
+void paintCardText(QPainter* p, const MirroredGeometry& g, const QRectF& logical, const QString& text, qreal size, int weight,
+                   const QColor& colour, Qt::Alignment align = Qt::AlignLeading);
 // Removes and deletes every item of a layout (and the widgets in it).
 void clearLayout(QLayout* layout);
 

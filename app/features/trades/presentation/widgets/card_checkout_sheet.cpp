@@ -1,8 +1,6 @@
 #include "app/features/trades/presentation/widgets/card_checkout_sheet.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -14,23 +12,6 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/platform/app_lifecycle.h"
-
-namespace {
-
-// Keeps a tap on the barrier and Escape from closing the sheet.
-class CardCheckoutBarrierGuard : public QObject {
-public:
-    explicit CardCheckoutBarrierGuard(QObject* parent) : QObject(parent) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress && watched == parent()) return true;
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-}  // namespace
 
 CardCheckoutWaitingSheet::CardCheckoutWaitingSheet(CardCheckoutWaiter* waiter, std::shared_ptr<platform::AppLifecycle> lifecycle,
                                                    QWidget* parent)
@@ -103,7 +84,7 @@ QCoro::Task<bool> showCardCheckoutWaitingSheet(QWidget* context, QString tradeId
                                                std::shared_ptr<platform::AppLifecycle> lifecycle) {
     QPointer<QWidget> page(context);
     AppSheetBuilder build = [tradeId, trades, lifecycle](ModalOverlay* sheet) -> QWidget* {
-        sheet->installEventFilter(new CardCheckoutBarrierGuard(sheet));
+        sheet->setDismissible(false);  // only the sheet's own buttons end the wait
         auto* waiter = new CardCheckoutWaiter(tradeId, trades);
         auto* content = new CardCheckoutWaitingSheet(waiter, lifecycle);
         QObject::connect(content, &CardCheckoutWaitingSheet::closed, sheet, [sheet](bool confirmed, const QString& message) {

@@ -564,6 +564,8 @@ QCoro::Task<bool> showVaultAddFlow(QWidget* context, std::optional<QString> fold
                                 QStringLiteral(u"The scanner did not open — use From photos")));
         co_return false;
     }
+    // From the picker to the end of the save sheet or batch screen the vault stays open.
+    VaultLockHold hold(*c);
     std::vector<VaultDraft> drafts;
     try {
         auto t = vaultAddPick(alive, c, w == QLatin1String("gallery"));

@@ -1,8 +1,7 @@
 #pragma once
 
-// The small pieces every way in and out of the vault shares: the draft of a paper about to
-// be saved, the failure message, the language test, file names, the picture thumbnail, a
-// full-window page, and opening or saving a copy of a paper's bytes.
+// What the ways in and out of the vault share beyond the common pieces: the size bound of a
+// picked file, a full-window page, the sheets' small widgets and opening a paper's screen.
 
 #include <QByteArray>
 #include <QIcon>
@@ -21,41 +20,17 @@
 #include "app/core/di/queued_result.h"
 #include "app/features/vault/domain/vault_records.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
+#include "app/features/vault/presentation/common/vault_files.h"
 
 namespace di {
 class ProviderContainer;
-}
-namespace platform {
-class ImageEncoder;
 }
 
 // Files larger than this are refused before they are read (the same bound as a chat file).
 inline constexpr qint64 kVaultMaxFileBytes = 64LL * 1024 * 1024;
 
-QString vaultTryAgainText();
 // Raises the vault-changed counter of the container.
 void vaultBump(di::ProviderContainer& container);
-
-// "title.ext" with the characters no file system takes made spaces ("file" for a blank title).
-QString vaultFileName(const QString& title, const QString& contentType);
-// A picked file's name without its extension, white space runs made single, at most 120.
-QString vaultBaseName(const QString& fileName);
-// A JPEG of at most 480 px on the longer side, none when the platform cannot make one.
-std::optional<QByteArray> vaultThumb(const platform::ImageEncoder& encoder, const QByteArray& bytes);
-// A rounded half away from zero.
-int vaultRound(double v);
-QIcon vaultTypeIcon(const QString& contentType);
-// True when the bytes begin with "%PDF-".
-bool vaultLooksPdf(const QByteArray& bytes);
-// True when the bytes begin with the JPEG start marker.
-bool vaultLooksJpeg(const QByteArray& bytes);
-
-// Writes the bytes to the private folder and opens them with the system; a refusal is told.
-QCoro::Task<void> vaultOpenWithPhone(QWidget* context, di::ProviderContainer* container, QByteArray bytes,
-                                     QString title, QString contentType);
-// The save dialog with the paper's file name; "File saved" when a place was chosen.
-QCoro::Task<void> vaultSaveCopy(QWidget* context, di::ProviderContainer* container, QByteArray bytes, QString title,
-                                QString contentType);
 
 // A page over the whole window that answers with a value when it closes. The content is
 // given the page so it can close it; the page follows the window's size.

@@ -207,7 +207,9 @@ struct VaultNoteState {
     QPointer<QPlainTextEdit> text;
     QPointer<QComboBox> folder;
     QPointer<QPushButton> save;
-    QPointer<QLabel> card;
+    QPointer<QWidget> card;
+    QPointer<QLabel> cardPicture;
+    QPointer<QLabel> cardText;
     void refresh() {
         if (!save) return;
         save->setEnabled(!saving && !text->toPlainText().trimmed().isEmpty());
@@ -215,9 +217,12 @@ struct VaultNoteState {
         card->setVisible(link && (reading || page));
         if (link) {
             const QString shown = page && page->title ? *page->title : *link;
-            card->setText((reading ? QStringLiteral(u"⏳ ") : QStringLiteral(u"🔗 ")) + shown);
+            cardText->setText((reading ? QStringLiteral(u"⏳ ") : QStringLiteral(u"🔗 ")) + shown);
+            // The page's picture beside its title, not in its place.
             QPixmap px;
-            if (page && page->picture && px.loadFromData(*page->picture)) card->setPixmap(px.scaled(56, 56, Qt::KeepAspectRatio));
+            const bool pictured = page && page->picture && px.loadFromData(*page->picture);
+            if (pictured) cardPicture->setPixmap(px.scaled(56, 56, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            cardPicture->setVisible(pictured);
         }
     }
     void setTitle(const QString& t) {
@@ -295,10 +300,16 @@ QCoro::Task<void> vaultNoteSave(QPointer<VaultFullPage> page, std::shared_ptr<Va
 }
 }  // namespace
 
-QWidget* buildVaultNoteScreen(VaultFullPage* page, di::ProviderContainer& container, VaultNoteArgs args) {
+QWidget* buildVaultNoteScreen(VaultFullPage* page, di::ProviderContainer& container, VaultNoteArgs args,
+                              std::optional<VaultLinkPage> known) {
     auto st = std::make_shared<VaultNoteState>();
     st->args = args;
     st->editing = args.item.has_value();
+    if (known) {
+        // Already read: the text's link is not fetched again.
+        st->link = vaultFirstLink(args.text);
+        st->page = known;
+    }
     auto* root = new QWidget;
     root->setObjectName(QStringLiteral("vaultNoteScreen"));
     auto* col = new QVBoxLayout(root);
@@ -333,10 +344,23 @@ QWidget* buildVaultNoteScreen(VaultFullPage* page, di::ProviderContainer& contai
     text->setMinimumHeight(8 * text->fontMetrics().lineSpacing());
     st->text = text;
     col->addWidget(text, 1);
-    auto* card = new QLabel;
+    auto* card = new QWidget;
     card->setObjectName(QStringLiteral("vaultNoteLinkCard"));
-    card->setWordWrap(true);
+    auto* cardRow = new QHBoxLayout(card);
+    cardRow->setContentsMargins(0, 4, 0, 4);
+    auto* cardPicture = new QLabel;
+    cardPicture->setObjectName(QStringLiteral("vaultNoteLinkPicture"));
+    cardPicture->setFixedSize(56, 56);
+    cardPicture->setAlignment(Qt::AlignCenter);
+    cardRow->addWidget(cardPicture);
+    auto* cardText = new QLabel;
+    cardText->setObjectName(QStringLiteral("vaultNoteLinkTitle"));
+    cardText->setWordWrap(true);
+    cardText->setStyleSheet(QStringLiteral("color:%1;").arg(ChatAppColors::textPrimary().name()));
+    cardRow->addWidget(cardText, 1);
     st->card = card;
+    st->cardPicture = cardPicture;
+    st->cardText = cardText;
     col->addWidget(card);
     if (!st->editing) {
         col->addWidget(vault_ui::label(tr2(QStringLiteral(u"في أيّ مجلّد؟"), QStringLiteral("Which folder?")), 13, 600,
@@ -377,6 +401,8 @@ QWidget* buildVaultNoteScreen(VaultFullPage* page, di::ProviderContainer& contai
 QCoro::Task<bool> openVaultNote(QWidget* context, VaultNoteArgs args) {
     di::ProviderContainer* c = context ? di::ProviderScope::of(context) : nullptr;
     if (!c) co_return false;
+    // The editor is no guarded screen: typing in it must not let the vault lock.
+    VaultLockHold hold(*c);
     VaultFullPage* page = VaultFullPage::open(context, [c, args](VaultFullPage* p) { return buildVaultNoteScreen(p, *c, args); });
     const std::optional<QVariant> v = co_await VaultFullPage::result(page);
     co_return v && v->toBool();

@@ -28,7 +28,7 @@ struct VaultNoteArgs {
 
 // Pushes the note editor; true when it saved.
 QCoro::Task<bool> openVaultNote(QWidget* context, VaultNoteArgs args);
-QWidget* buildVaultNoteScreen(class VaultFullPage* page, di::ProviderContainer& container, VaultNoteArgs args);
+
 
 QString vaultNoteTitleFrom(const QString& text);
 std::optional<QString> vaultFirstLink(const QString& text);
@@ -45,6 +45,10 @@ struct VaultLinkRules {
     bool allowPrivateHosts = false;
     int maxRedirects = 5;
 };
+// The editor; `known` is the page of the text's link when it was read before (the screenshot tool).
+QWidget* buildVaultNoteScreen(class VaultFullPage* page, di::ProviderContainer& container, VaultNoteArgs args,
+                              std::optional<VaultLinkPage> known = std::nullopt);
+
 // True when the address is http or https and, unless allowed, its host is no loopback,
 // private, link-local or unspecified address (a name is resolved and every address checked).
 QCoro::Task<bool> vaultLinkAllowed(QUrl url, VaultLinkRules rules);

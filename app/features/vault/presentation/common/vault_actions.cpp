@@ -19,6 +19,8 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/vault/data/vault_providers.h"
+#include "app/features/vault/presentation/common/vault_files.h"
+#include "app/features/vault/presentation/lock/vault_lock.h"
 
 bool vaultArabic(const QString& languageCode) { return languageCode.startsWith(QLatin1String("ar")); }
 bool vaultArabic() { return vaultArabic(RuntimeLocalizations::localeCode()); }
@@ -26,7 +28,7 @@ bool vaultArabic() { return vaultArabic(RuntimeLocalizations::localeCode()); }
 QString vaultFailText(std::exception_ptr error) {
     if (error)
         if (std::optional<QString> t = ServerRefusals::forError(error, RuntimeLocalizations::localeCode())) return *t;
-    return tr2(QStringLiteral("تعذّر ذلك، حاول مرّة أخرى"), QStringLiteral("Could not do that — try again"));
+    return vaultTryAgainText();
 }
 
 void vaultFail(QWidget* context, std::exception_ptr error) {
@@ -109,6 +111,12 @@ void showVaultTrashedSnack(QWidget* context, di::ProviderContainer& container, Q
                          QStringLiteral("Moved to Deleted — kept 30 days")),
                      undo);
 }
+
+VaultLockHold::VaultLockHold(di::ProviderContainer& container) : lock_(container.read(vaultUnlockedProvider.notifier)) {
+    lock_->hold();
+}
+
+VaultLockHold::~VaultLockHold() { lock_->release(); }
 
 void showVaultMovedSnack(QWidget* context) {
     if (context) showAppSnack(context, tr2(QStringLiteral("نُقلت"), QStringLiteral("Moved")));

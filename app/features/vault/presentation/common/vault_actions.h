@@ -19,6 +19,7 @@
 #include "app/features/vault/data/vault_repository.h"
 
 class AppRouter;
+class VaultUnlockController;
 class QHBoxLayout;
 class QVBoxLayout;
 namespace di {
@@ -50,6 +51,19 @@ void vaultFail(QWidget* context, std::exception_ptr error);
 // replaced; Undo works after the screen that showed it has gone.
 void showVaultTrashedSnack(QWidget* context, di::ProviderContainer& container, QStringList ids);
 void showVaultMovedSnack(QWidget* context);
+
+// Keeps the auto-lock from closing the vault while it lives: taken around system dialogs and
+// editors, whose input never reaches the guarded screen. Given back on every path out.
+class VaultLockHold {
+public:
+    explicit VaultLockHold(di::ProviderContainer& container);
+    ~VaultLockHold();
+    VaultLockHold(const VaultLockHold&) = delete;
+    VaultLockHold& operator=(const VaultLockHold&) = delete;
+
+private:
+    std::shared_ptr<VaultUnlockController> lock_;
+};
 
 // True only when "Delete" was pressed.
 QCoro::Task<bool> confirmVaultDelete(QWidget* context, QString body, QString title);

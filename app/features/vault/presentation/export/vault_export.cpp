@@ -50,6 +50,12 @@ bool vaultExportInside(const QString& root, const QString& target) {
     return full.startsWith(r + QLatin1Char('/'));
 }
 
+QString vaultExportSavedText(int count) {
+    const QString n = vaultDigits(count, vaultArabic());
+    return tr2(QStringLiteral(u"نُزّلت ") + n + QStringLiteral(u" في التنزيلات، مجلّد «حافظة Corvel»"),
+               n + QStringLiteral(" saved to Downloads, folder \"Corvel Vault\""));
+}
+
 QString vaultExportRootName() { return QStringLiteral(u"حافظة Corvel"); }
 
 namespace {
@@ -111,9 +117,5 @@ QCoro::Task<void> vaultExportAll(QWidget* context, std::optional<QString> downlo
     }
     // The shared copies are the share service's to keep now.
     files->remove(fallback);
-    if (count >= 1 && alive) {
-        const QString n = vaultDigits(count, vaultArabic());
-        showAppSnack(alive, tr2(QStringLiteral(u"نُزّلت ") + n + QStringLiteral(u" في التنزيلات، مجلّد «حافظة Corvel»"),
-                                n + QStringLiteral(" saved to Downloads, folder \"Corvel Vault\"")));
-    }
+    if (count >= 1 && alive) showAppSnack(alive, vaultExportSavedText(count));
 }

@@ -27,5 +27,7 @@ private:
 bool vaultExportInside(const QString& root, const QString& target);
 
 QString vaultExportRootName();
+// What the user is told once `count` papers were written below the root.
+QString vaultExportSavedText(int count);
 // The export run; `downloads` overrides the Downloads folder (tests).
 QCoro::Task<void> vaultExportAll(QWidget* context, std::optional<QString> downloads = std::nullopt);

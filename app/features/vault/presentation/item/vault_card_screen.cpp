@@ -80,9 +80,7 @@ QCoro::Task<void> VaultCardScreen::load() {
     const std::vector<VaultItem> items = items_;
     for (const VaultItem& i : items) {
         try {
-            auto u = repo->itemUrl(i.id, true);
-            const QString url = co_await std::move(u);
-            auto b = repo->fetchBytes(url);
+            auto b = vaultItemBytes(repo, i.id, true);
             const QByteArray bytes = co_await std::move(b);
             if (!self) co_return;
             if (i.isPdf()) {

@@ -1,4 +1,5 @@
 #include "app/features/vault/presentation/item/vault_item_screen.h"
+#include "app/features/vault/presentation/screens/vault_folder_menu.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_container.h"
@@ -21,6 +23,7 @@
 #include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/features/vault/presentation/add/vault_note_screen.h"
 #include "app/features/vault/presentation/item/vault_card_screen.h"
+#include "app/features/vault/presentation/item/vault_pdf_pages.h"
 #include "app/features/vault/presentation/share/vault_mark.h"
 #include "app/features/vault/presentation/share/vault_share.h"
 #include "app/platform/platform_providers.h"
@@ -112,7 +115,7 @@ VaultItemScreen::VaultItemScreen(di::ProviderContainer& container, QString itemI
     }
     col->addWidget(bottom_);
     connect(back, &QPushButton::clicked, this, [this] {
-        if (auto router = container_.read(goRouterProvider); router && router->canPop()) router->pop();
+        vaultPop(container_);
     });
     rebuild();
     loadUrl();
@@ -150,19 +153,60 @@ QCoro::Task<void> VaultItemScreen::loadUrl() {
             else imageFailed_ = true;
             rebuild();
         }
+        if (item_->isPdf()) {
+            auto b = repo->fetchBytes(url);
+            const QByteArray bytes = co_await std::move(b);
+            if (!self) co_return;
+            auto pdf = container_.read(vaultPdfRasteriserProvider);
+            // Each page shows as soon as it is drawn; a closed screen stops the drawing.
+            VaultPdfRasteriser::PageFn onPage = [self](int, const QImage& page) {
+                if (!self) return false;
+                self->pdfPages_.push_back(QPixmap::fromImage(page));
+                if (self->pdfColumn_) self->pdfColumn_->insertWidget(self->pdfColumn_->count() - 1, self->pdfPageLabel(self->pdfPages_.back()));
+                else self->rebuild();
+                return true;
+            };
+            try {
+                auto t = pdf->stream(bytes, 110, 200, std::move(onPage));
+                co_await std::move(t);
+            } catch (...) {
+                if (!self) co_return;
+                if (pdfPages_.empty()) {
+                    pdfFailed_ = true;
+                    rebuild();
+                }
+            }
+        }
     } catch (...) {
         if (self) vaultFail(this, std::current_exception());
     }
 }
 
+QLabel* VaultItemScreen::pdfPageLabel(const QPixmap& page) const {
+    auto* l = new QLabel;
+    l->setObjectName(QStringLiteral("vaultPdfPage"));
+    l->setAlignment(Qt::AlignCenter);
+    const int w = qMax(200, width() - 48);
+    l->setPixmap(page.width() > w ? page.scaledToWidth(w, Qt::SmoothTransformation) : page);
+    return l;
+}
+
 void VaultItemScreen::rebuild() {
+    pdfColumn_ = nullptr;
     title_->setText(item_ ? item_->title : QString());
     while (QLayoutItem* it = actions_->layout()->takeAt(0)) {
-        if (it->widget()) it->widget()->deleteLater();
+        if (it->widget()) {
+            it->widget()->hide();
+            it->widget()->deleteLater();
+        }
         delete it;
     }
     while (QLayoutItem* it = bodyLayout_->takeAt(0)) {
-        if (it->widget()) it->widget()->deleteLater();
+        // Hidden at once: it is only deleted once the event loop turns.
+        if (it->widget()) {
+            it->widget()->hide();
+            it->widget()->deleteLater();
+        }
         delete it;
     }
     bottom_->setVisible(item_.has_value());
@@ -200,6 +244,22 @@ void VaultItemScreen::rebuild() {
         bodyLayout_->addWidget(text);
     } else if (!viewUrl_ || !item_) {
         bodyLayout_->addWidget(vault_ui::label(QStringLiteral(u"…"), 20, 400, Qt::white), 0, Qt::AlignCenter);
+    } else if (item_->isPdf() && !pdfFailed_) {
+        auto* area = new QScrollArea;
+        area->setObjectName(QStringLiteral("vaultPdfPages"));
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setStyleSheet(QStringLiteral("background:black;"));
+        auto* inner = new QWidget;
+        auto* col = new QVBoxLayout(inner);
+        col->setContentsMargins(16, 8, 16, 8);
+        col->setSpacing(12);
+        if (pdfPages_.empty()) col->addWidget(vault_ui::label(QStringLiteral(u"…"), 20, 400, Qt::white), 0, Qt::AlignCenter);
+        for (const QPixmap& page : pdfPages_) col->addWidget(pdfPageLabel(page));
+        col->addStretch(1);
+        area->setWidget(inner);
+        pdfColumn_ = pdfPages_.empty() ? nullptr : col;
+        bodyLayout_->addWidget(area, 1);
     } else if (item_->isImage()) {
         auto* pic = new QLabel;
         pic->setObjectName(QStringLiteral("vaultItemImage"));
@@ -256,9 +316,7 @@ QCoro::Task<void> VaultItemScreen::openWithPhone() {
     auto repo = container_.read(vaultRepositoryProvider);
     const VaultItem item = *item_;
     try {
-        auto u = repo->itemUrl(item.id, false);
-        const QString url = co_await std::move(u);
-        auto b = repo->fetchBytes(url);
+        auto b = vaultItemBytes(repo, item.id, false);
         const QByteArray bytes = co_await std::move(b);
         if (self) {
             auto t = vaultOpenWithPhone(this, &container_, bytes, item.title, item.contentType);
@@ -278,9 +336,7 @@ QCoro::Task<void> VaultItemScreen::download() {
     auto repo = container_.read(vaultRepositoryProvider);
     const VaultItem item = *item_;
     try {
-        auto u = repo->itemUrl(item.id, true);
-        const QString url = co_await std::move(u);
-        auto b = repo->fetchBytes(url);
+        auto b = vaultItemBytes(repo, item.id, true);
         const QByteArray bytes = co_await std::move(b);
         if (!self) co_return;
         auto t = vaultSaveCopy(this, &container_, bytes, item.title, item.contentType);
@@ -339,22 +395,20 @@ QCoro::Task<void> VaultItemScreen::rename() {
 QCoro::Task<void> VaultItemScreen::remove() {
     if (!item_) co_return;
     QPointer<VaultItemScreen> self(this);
-    AppConfirmDialogOptions o;
-    o.title = tr2(QStringLiteral(u"تحذف ما اخترت؟"), QStringLiteral("Delete what you selected?"));
-    o.message = tr2(QStringLiteral(u"تنتقل إلى «المحذوفات» وتبقى فيها ٣٠ يومًا، فتستطيع استرجاعها. والروابط إليها تتوقّف."),
-                    QStringLiteral("It moves to Deleted and stays there 30 days, so you can restore it. Links to it stop."));
-    o.confirmLabel = tr2(QStringLiteral(u"احذف"), QStringLiteral("Delete"));
-    o.cancelLabel = tr2(QStringLiteral(u"إلغاء"), QStringLiteral("Cancel"));
-    o.confirmColor = ChatAppColors::negative();
-    auto ask = showAppConfirmDialog(this, o);
+    const QString id = item_->id;
+    auto ask = confirmVaultDelete(this,
+                                  tr2(QStringLiteral(u"تنتقل إلى «المحذوفات» وتبقى فيها ٣٠ يومًا، فتستطيع استرجاعها. والروابط إليها تتوقّف."),
+                                      QStringLiteral("It moves to Deleted and stays there 30 days, so you can restore it. Links to it stop.")),
+                                  tr2(QStringLiteral(u"تحذف ما اخترت؟"), QStringLiteral("Delete what you selected?")));
     if (!co_await std::move(ask) || !self) co_return;
     try {
-        auto t = container_.read(vaultRepositoryProvider)->deleteItems({item_->id});
+        auto t = container_.read(vaultRepositoryProvider)->deleteItems({id});
         co_await std::move(t);
         container_.read(vaultChangedProvider)->bump();
         if (!self) co_return;
-        showAppSnack(this, tr2(QStringLiteral(u"انتقلت إلى «المحذوفات» — تبقى ٣٠ يومًا"), QStringLiteral(u"Moved to Deleted — kept 30 days")));
-        if (auto router = container_.read(goRouterProvider); router && router->canPop()) router->pop();
+        // Shown on the window, so its Undo outlives this screen.
+        showVaultTrashedSnack(this, container_, {id});
+        vaultPop(container_);
     } catch (...) {
         if (self) vaultFail(this, std::current_exception());
     }
@@ -363,37 +417,15 @@ QCoro::Task<void> VaultItemScreen::remove() {
 QCoro::Task<void> VaultItemScreen::move() {
     if (!item_) co_return;
     QPointer<VaultItemScreen> self(this);
-    di::ProviderContainer* c = &container_;
-    const std::optional<QString> current = item_->folderId;
-    // The folder-tree picker belongs to the vault's folder screens; a plain choice stands in here.
-    AppSheetBuilder build = [c, current](ModalOverlay* sheet) -> QWidget* {
-        auto* root = new QWidget;
-        auto* col = new QVBoxLayout(root);
-        col->setContentsMargins(20, 0, 20, 20);
-        col->addWidget(vault_ui::handle());
-        col->addWidget(vault_ui::label(tr2(QStringLiteral(u"انقل إلى"), QStringLiteral("Move to")), 17, 700, ChatAppColors::textPrimary()));
-        auto* combo = vaultFolderCombo({}, current);
-        col->addWidget(combo);
-        vaultFillFolderCombo(combo, c->read(vaultRepositoryProvider), current);
-        auto* ok = new QPushButton(tr2(QStringLiteral(u"انقل"), QStringLiteral("Move")));
-        ok->setObjectName(QStringLiteral("vaultMoveOk"));
-        ok->setStyleSheet(vault_ui::buttonCss(true));
-        col->addWidget(ok);
-        QPointer<ModalOverlay> ov(sheet);
-        QObject::connect(ok, &QPushButton::clicked, root, [ov, combo] {
-            if (ov) ov->close(vaultComboFolder(combo).value_or(QString()));
-        });
-        return root;
-    };
-    auto t = showAppBottomSheet(this, build, ChatAppColors::background());
-    const std::optional<QVariant> v = co_await std::move(t);
-    if (!v || !self) co_return;
-    const QString folder = v->toString();
+    const QString id = item_->id;
+    auto pick = pickVaultFolderInTree(this, &container_, item_->folderId);
+    const std::optional<QString> folder = co_await std::move(pick);
+    if (!folder || !self) co_return;
     try {
-        auto m = container_.read(vaultRepositoryProvider)->moveItems({item_->id}, folder.isEmpty() ? std::nullopt : std::optional<QString>(folder));
+        auto m = container_.read(vaultRepositoryProvider)->moveItems({id}, folder->isEmpty() ? std::nullopt : std::optional<QString>(*folder));
         co_await std::move(m);
         container_.read(vaultChangedProvider)->bump();
-        if (self) showAppSnack(this, tr2(QStringLiteral(u"نُقلت"), QStringLiteral("Moved")));
+        if (self) showVaultMovedSnack(this);
     } catch (...) {
         if (self) vaultFail(this, std::current_exception());
     }

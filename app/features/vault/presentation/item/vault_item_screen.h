@@ -41,6 +41,7 @@ private:
     QCoro::Task<void> loadUrl();
     QCoro::Task<void> openVaultNoteAndReload(VaultNoteArgs args);
     void rebuild();
+    QLabel* pdfPageLabel(const QPixmap& page) const;
     std::vector<VaultItem> one() const { return item_ ? std::vector<VaultItem>{*item_} : std::vector<VaultItem>{}; }
 
     di::ProviderContainer& container_;
@@ -49,6 +50,10 @@ private:
     std::optional<QString> viewUrl_;
     std::optional<QPixmap> image_;
     bool imageFailed_ = false;
+    // A PDF's pages as they are drawn, one per turn; failed: the "Open the file" page instead.
+    std::vector<QPixmap> pdfPages_;
+    bool pdfFailed_ = false;
+    QPointer<QVBoxLayout> pdfColumn_;
     bool opening_ = false;
     QLabel* title_;
     QWidget* actions_;

@@ -1,6 +1,9 @@
 #include "app/features/vault/presentation/list/vault_paper_list.h"
 
+#include "app/features/vault/presentation/icons/vault_folder_icons.h"
+
 #include <QDrag>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -133,7 +136,10 @@ VaultPaperDelegate::VaultPaperDelegate(const VaultPaperListModel* model, std::sh
 
 QSize VaultPaperDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const VaultListRow& r = model_->rowAt(index.row());
-    const int w = option.rect.width() > 0 ? option.rect.width() : 400;
+    // The list's own width: tiles are as tall as a third of it, and the option's rectangle
+    // is not laid out yet when sizes are asked.
+    const auto* list = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int w = list && list->viewport()->width() > 0 ? list->viewport()->width() : std::max(option.rect.width(), 400);
     switch (r.kind) {
     case VaultListRow::Kind::heading: return {w, kVaultHeadingHeight};
     case VaultListRow::Kind::folders: return {w, kVaultFolderLineHeight};
@@ -187,11 +193,11 @@ void VaultPaperDelegate::paintFolder(QPainter* p, const QRectF& r, const VaultFo
     QPainterPath ip;
     ip.addRoundedRect(icon, 10, 10);
     p->fillPath(ip, QColor::fromRgba(kVaultGold).darker(150));
-    p->setPen(QColor::fromRgba(kVaultGold));
-    QFont g = p->font();
-    g.setPixelSize(18);
-    p->setFont(g);
-    p->drawText(icon, Qt::AlignCenter, f.pinned ? QStringLiteral("📌") : QStringLiteral("🗀"));
+    vaultFolderIconOf(f).paint(p, icon.adjusted(7, 7, -7, -7).toRect());
+    if (f.pinned) {
+        const QRectF pin(rtl ? r.left() + 6 : r.right() - 22, r.top() + 4, 16, 16);
+        vaultGlyphIcon(QString::fromUcs4(U"\U0001F588")).paint(p, pin.toRect());
+    }
     const QRectF text = rtl ? QRectF(r.left() + 10, r.top() + 8, r.width() - 68, r.height() - 16)
                             : QRectF(r.left() + 58, r.top() + 8, r.width() - 68, r.height() - 16);
     QFont nf = p->font();
@@ -350,6 +356,7 @@ VaultPaperListView::VaultPaperListView(QWidget* parent) : QListView(parent), mod
     setModel(model_);
     setObjectName(QStringLiteral("vaultPaperList"));
     setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);

@@ -1,5 +1,6 @@
 #include "app/features/vault/presentation/screens/vault_folder_menu.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -13,6 +14,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
+#include "app/features/vault/presentation/icons/vault_folder_icons.h"
 
 namespace {
 QPushButton* vaultSheetRow(ModalOverlay* sheet, const QString& text, const QString& key, const QVariant& answer,
@@ -100,9 +102,12 @@ QCoro::Task<VaultFolderOutcome> vaultFolderAction(QWidget* context, di::Provider
             co_return VaultFolderOutcome::changed;
         }
         if (action == QLatin1String("picture")) {
-            // The folder pictures are not built yet: nothing to choose from.
-            if (ctx) showComingSoonNotice(ctx);
-            co_return VaultFolderOutcome::none;
+            auto pick = pickVaultFolderPicture(context, vaultArabic(), vaultFolderPictureKey(folder));
+            const std::optional<QString> key = co_await std::move(pick);
+            if (!key) co_return VaultFolderOutcome::none;
+            auto t = repo->updateFolder(folder.id, std::nullopt, *key, std::nullopt);
+            co_await std::move(t);
+            co_return VaultFolderOutcome::changed;
         }
         if (action == QLatin1String("rename")) {
             auto ask = askVaultName(context, tr2(QStringLiteral("اسم المجلّد"), QStringLiteral("Folder name")), folder.name, 60,
@@ -142,7 +147,9 @@ QCoro::Task<std::optional<QString>> pickVaultFolderInTree(QWidget* context, di::
     }
     if (!ctx) co_return std::nullopt;
     const VaultPickRows rows = vaultPickRows(VaultTree(home->folders), currentId, movingFolder);
-    AppSheetBuilder builder = [rows](ModalOverlay* s) -> QWidget* { 
+    // At most three quarters of the window, the title included; longer lists scroll.
+    const int tallest = std::max(120, int(ctx->window()->height() * 0.75) - 72);
+    AppSheetBuilder builder = [rows, tallest](ModalOverlay* s) -> QWidget* { 
         QVBoxLayout* col = nullptr;
         QWidget* w = vaultSheetColumn(tr2(QStringLiteral("انقل إلى"), QStringLiteral("Move to")), &col);
         auto* area = new QScrollArea;
@@ -163,7 +170,8 @@ QCoro::Task<std::optional<QString>> pickVaultFolderInTree(QWidget* context, di::
                                           QStringLiteral("vaultMoveNoFolder"), QString(), rows.noFolderEnabled));
         list->addStretch(1);
         area->setWidget(inner);
-        area->setMinimumHeight(std::min(44 * int(rows.rows.size() + 1), 420));
+        area->setMinimumHeight(std::min(44 * int(rows.rows.size() + 1), std::min(420, tallest)));
+        area->setMaximumHeight(tallest);
         col->addWidget(area);
         return w;
     };
@@ -201,12 +209,4 @@ QCoro::Task<std::optional<VaultSort>> pickVaultSort(QWidget* context, VaultSort 
         co_return std::nullopt;
     }
     co_return VaultSortWire::parse(answer->toString());
-}
-
-QCoro::Task<std::optional<std::pair<QString, std::optional<QString>>>> askNewVaultFolder(QWidget* context) {
-    auto ask = askVaultName(context, tr2(QStringLiteral("اسم المجلّد"), QStringLiteral("Folder name")), QString(), 60,
-                            tr2(QStringLiteral("مجلّد جديد"), QStringLiteral("New folder")));
-    std::optional<QString> name = co_await std::move(ask);
-    if (!name) co_return std::nullopt;
-    co_return std::make_pair(*name, std::optional<QString>());
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/features/vault/domain/vault_order.h"
+#include "app/features/vault/presentation/icons/vault_folder_icons.h"
 
 namespace di {
 class ProviderContainer;
@@ -25,7 +26,5 @@ QCoro::Task<std::optional<QString>> pickVaultFolderInTree(QWidget* context, di::
                                                           std::optional<QString> movingFolder = std::nullopt);
 // The sort sheet; "arrange" runs the arrange action. The chosen sort or none.
 QCoro::Task<std::optional<VaultSort>> pickVaultSort(QWidget* context, VaultSort current, std::function<void()> arrange);
-// "New folder": a name and an optional picture.
-QCoro::Task<std::optional<std::pair<QString, std::optional<QString>>>> askNewVaultFolder(QWidget* context);
 // The body of the folder-delete question.
 QString vaultFolderDeleteBody(const VaultFolder& folder);

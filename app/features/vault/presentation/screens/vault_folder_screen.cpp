@@ -15,9 +15,13 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/features/vault/data/vault_providers.h"
+#include "app/features/vault/data/vault_pdf.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/data/vault_view_prefs.h"
+#include "app/features/vault/presentation/arrange/vault_arrange.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
+#include "app/features/vault/presentation/item/vault_card_screen.h"
+#include "app/features/vault/presentation/share/vault_share.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
 #include "app/features/vault/presentation/screens/vault_folder_menu.h"
 #include "app/features/vault/presentation/screens/vault_folder_state.h"
@@ -91,7 +95,7 @@ VaultFolderScreen::VaultFolderScreen(di::ProviderContainer& container, QString f
     list_->onDropOnFolder = [this](const QStringList& ids, const QString& folderId) { moveTo(ids, folderId); };
     list_->onNearEnd = [this] { state_->more(); };
 
-    addButton_ = vaultTextButton(QStringLiteral("＋ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultFolderAddFab"),
+    addButton_ = vaultTextButton(QStringLiteral("+ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultFolderAddFab"),
                                  [this] {
                                      QPointer<VaultFolderScreen> self(this);
                                      container_->read(vaultAddFlowProvider)(this, state_->folderId(), [self] {
@@ -167,6 +171,13 @@ void VaultFolderScreen::rebuild() {
             list_->verticalScrollBar()->setValue(scroll);
             body_->setCurrentWidget(list_);
         }
+        // PDFs without a fresh thumbnail get one in the background; each paper once a run.
+        QPointer<VaultFolderScreen> self(this);
+        const QString folder = state_->folderId();
+        std::function<void(const VaultItem&)> update = [self, folder](const VaultItem& i) {
+            if (self && self->state_->folderId() == folder) self->state_->replacePaper(i);
+        };
+        vaultFillPdfThumbs(container_, *state_->papers(), std::move(update));
     }
 
     addButton_->setVisible(sel.isEmpty());
@@ -176,10 +187,10 @@ void VaultFolderScreen::rebuild() {
         const std::vector<VaultItem> picked = state_->picked();
         if (vaultCanShow(picked)) {
             selectionRow_->addWidget(vaultTextButton(tr2(QStringLiteral("اعرض"), QStringLiteral("Show")), QStringLiteral("vaultSelShow"),
-                                                     [this] { showComingSoonNotice(this); }, this));
+                                                     [this] { showVaultCard(this, state_->picked()); }, this));
         }
         selectionRow_->addWidget(vaultTextButton(tr2(QStringLiteral("شارك"), QStringLiteral("Share")), QStringLiteral("vaultSelShare"),
-                                                 [this] { showComingSoonNotice(this); }, this));
+                                                 [this] { vaultShareToApps(this, state_->picked()); }, this));
         selectionRow_->addWidget(vaultTextButton(tr2(QStringLiteral("انقل"), QStringLiteral("Move")), QStringLiteral("vaultSelMove"),
                                                  [this] { moveSelected(); }, this));
         selectionRow_->addWidget(vaultTextButton(state_->allPickedPinned() ? tr2(QStringLiteral("أزل التثبيت"), QStringLiteral("Unpin"))
@@ -234,7 +245,8 @@ QCoro::Task<> VaultFolderScreen::runMenu(QString action) {
     const std::optional<VaultFolder> folder = state_->folder();
     if (!folder) co_return;
     if (action == QLatin1String("share")) {
-        showComingSoonNotice(this);
+        auto t = showVaultShareSheet(this, *folder, {});
+        co_await std::move(t);
         co_return;
     }
     QPointer<VaultFolderScreen> self(this);
@@ -255,11 +267,22 @@ QCoro::Task<> VaultFolderScreen::subfolderMenu(VaultFolder folder) {
 QCoro::Task<> VaultFolderScreen::chooseSort() {
     QPointer<VaultFolderScreen> self(this);
     std::function<void()> arrange = [self] {
-        if (self) showComingSoonNotice(self);
+        if (self) self->arrange();
     };
     auto t = pickVaultSort(this, state_->sort(), arrange);
     std::optional<VaultSort> sort = co_await std::move(t);
     if (self && sort) state_->setOrder(std::nullopt, *sort);
+}
+
+QCoro::Task<> VaultFolderScreen::arrange() {
+    const std::optional<VaultFolder> folder = state_->folder();
+    if (!folder) co_return;
+    QPointer<VaultFolderScreen> self(this);
+    auto t = openVaultArrange(this, container_, folder->name, folder->id);
+    const bool saved = co_await std::move(t);
+    if (!saved || !self) co_return;
+    auto r = state_->rereadSort();
+    co_await std::move(r);
 }
 
 QCoro::Task<> VaultFolderScreen::moveTo(QStringList ids, std::optional<QString> target) {
@@ -320,7 +343,7 @@ QCoro::Task<> VaultFolderScreen::moveSelected() {
 
 QCoro::Task<> VaultFolderScreen::newSubfolder() {
     QPointer<VaultFolderScreen> self(this);
-    auto ask = askNewVaultFolder(this);
+    auto ask = askNewVaultFolder(this, vaultArabic());
     auto answer = co_await std::move(ask);
     if (!answer || !self) co_return;
     try {

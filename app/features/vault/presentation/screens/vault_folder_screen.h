@@ -38,6 +38,7 @@ private:
     QCoro::Task<> newSubfolder();
     QCoro::Task<> runMenu(QString action);
     QCoro::Task<> chooseSort();
+    QCoro::Task<> arrange();
     QCoro::Task<> subfolderMenu(VaultFolder folder);
 
     di::ProviderContainer* container_;

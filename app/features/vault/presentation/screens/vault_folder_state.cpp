@@ -159,6 +159,17 @@ void VaultFolderState::setOrder(std::optional<VaultViewMode> mode, std::optional
     if (reload) load();
 }
 
+QCoro::Task<> VaultFolderState::rereadSort() {
+    QPointer<VaultFolderState> self(this);
+    auto t = prefs_->read(folderId_);
+    const VaultViewPref pref = co_await std::move(t);
+    if (!self) co_return;
+    sort_ = pref.sort.value_or(sort_);
+    Q_EMIT changed();
+    auto l = load();
+    co_await std::move(l);
+}
+
 void VaultFolderState::replacePaper(const VaultItem& item) {
     if (!papers_) return;
     for (VaultItem& i : *papers_)

@@ -51,6 +51,8 @@ public:
     // Stores the choice; a changed sort reloads.
     void setOrder(std::optional<VaultViewMode> mode, std::optional<VaultSort> sort);
     void replacePaper(const VaultItem& item);
+    // After arranging: the stored sort (else the current one), then a reload.
+    QCoro::Task<> rereadSort();
 
     // The actions throw the repository's error; the selection then stays.
     QCoro::Task<> moveTo(QStringList ids, std::optional<QString> target);

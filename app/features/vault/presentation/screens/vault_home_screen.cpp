@@ -5,7 +5,11 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -15,8 +19,12 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
+#include "app/features/vault/presentation/arrange/vault_arrange.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
+#include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
+#include "app/features/vault/presentation/lock/vault_lock_sheet.h"
+#include "app/features/vault/presentation/screens/vault_hiding_fab.h"
 #include "app/features/vault/presentation/screens/vault_folder_menu.h"
 #include "app/features/vault/presentation/screens/vault_slots.h"
 
@@ -26,6 +34,16 @@ void vaultWatchChanges(di::Bindings& bindings, di::ProviderContainer& container,
                                               [owner, reload](const std::shared_ptr<VaultChanged>& c) {
                                                   QObject::connect(c.get(), &VaultChanged::changed, owner, [reload] { reload(); });
                                               });
+}
+
+// Puts a pinned paper's thumbnail on its tile once it has arrived; a failure keeps the type icon.
+QCoro::Task<> vaultPinnedThumb(std::shared_ptr<VaultThumbCache> thumbs, QString url, QPointer<QToolButton> tile) {
+    try {
+        auto t = thumbs->image(url);
+        const QImage img = co_await std::move(t);
+        if (tile && !img.isNull()) tile->setIcon(QIcon(QPixmap::fromImage(img)));
+    } catch (...) {
+    }
 }
 
 int vaultSmartCount(const VaultHome& h, VaultKind k) {
@@ -63,6 +81,21 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
     bar->trailing()->addWidget(menu);
     col->addWidget(bar);
 
+    searchField_ = new QLineEdit(homePage_);
+    searchField_->setObjectName(QStringLiteral("vaultSearch"));
+    searchField_->setPlaceholderText(tr2(QStringLiteral(u"ابحث في الحافظة"), QStringLiteral("Search the vault")));
+    searchField_->setClearButtonEnabled(true);
+    searchField_->setMinimumHeight(40);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(12, 4, 12, 4);
+    searchRow->addWidget(searchField_);
+    col->addLayout(searchRow);
+    searchTimer_ = new QTimer(this);
+    searchTimer_->setSingleShot(true);
+    searchTimer_->setInterval(350);
+    connect(searchTimer_, &QTimer::timeout, this, [this] { search(); });
+    connect(searchField_, &QLineEdit::textChanged, this, [this] { searchChanged(); });
+
     auto* bodyHost = new QWidget(homePage_);
     body_ = new QStackedLayout(bodyHost);
     spinner_ = vaultSpinner(bodyHost);
@@ -73,10 +106,31 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
     content_ = new QWidget(bodyHost);
     auto* contentCol = new QVBoxLayout(content_);
     contentCol->setContentsMargins(0, 0, 0, 0);
-    auto* smartHost = new QWidget(content_);
+    homeHead_ = new QWidget(content_);
+    auto* headCol = new QVBoxLayout(homeHead_);
+    headCol->setContentsMargins(0, 0, 0, 0);
+    auto* smartHost = new QWidget(homeHead_);
     smartRow_ = new QVBoxLayout(smartHost);
     smartRow_->setContentsMargins(12, 4, 12, 4);
-    contentCol->addWidget(smartHost);
+    headCol->addWidget(smartHost);
+    // The pinned papers, in a row that scrolls sideways.
+    pinnedHost_ = new QWidget(homeHead_);
+    auto* pinnedCol = new QVBoxLayout(pinnedHost_);
+    pinnedCol->setContentsMargins(16, 4, 16, 4);
+    pinnedCol->addWidget(vaultLabel(vaultKindLabel(VaultKind::pinned, vaultArabic()), 15, 700, ChatAppColors::textPrimary()));
+    auto* pinnedArea = new QScrollArea(pinnedHost_);
+    pinnedArea->setObjectName(QStringLiteral("vaultPinnedStrip"));
+    pinnedArea->setFrameShape(QFrame::NoFrame);
+    pinnedArea->setWidgetResizable(true);
+    pinnedArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pinnedArea->setFixedHeight(104);
+    auto* pinnedInner = new QWidget;
+    pinnedRow_ = new QHBoxLayout(pinnedInner);
+    pinnedRow_->setContentsMargins(0, 0, 0, 0);
+    pinnedRow_->setSpacing(8);
+    pinnedArea->setWidget(pinnedInner);
+    pinnedCol->addWidget(pinnedArea);
+    headCol->addWidget(pinnedHost_);
     auto* foldersHead = new QHBoxLayout;
     foldersHead->setContentsMargins(16, 4, 16, 0);
     foldersHead->addWidget(vaultLabel(tr2(QStringLiteral("المجلّدات"), QStringLiteral("Folders")), 15, 700, ChatAppColors::textPrimary()));
@@ -85,28 +139,32 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
                                             [this] { newFolder(); }, this);
     newFolderButton->setFlat(true);
     foldersHead->addWidget(newFolderButton);
-    contentCol->addLayout(foldersHead);
+    auto* arrangeButton = vaultTextButton(QStringLiteral("⇅"), QStringLiteral("vaultHomeArrange"), [this] { arrange(); }, this);
+    arrangeButton->setFlat(true);
+    arrangeButton->setToolTip(tr2(QStringLiteral("رتّب بنفسك"), QStringLiteral("Arrange it yourself")));
+    foldersHead->addWidget(arrangeButton);
+    headCol->addLayout(foldersHead);
+    contentCol->addWidget(homeHead_);
     list_ = new VaultPaperListView(content_);
     list_->setThumbs(container.read(vaultThumbCacheProvider));
     list_->onFolderTap = [this](const VaultFolder& f) { openFolder(f); };
     list_->onFolderMenu = [this](const VaultFolder& f) { folderMenu(f); };
-    list_->onPaperTap = [this](const VaultItem& i) {
-        QPointer<VaultScreen> self(this);
-        vaultPushThen(*container_, AppRoutes::chatVaultItemPath(i.id), this, [self] {
-            if (self) self->load();
-        }, std::any(i));
-    };
+    list_->onPaperTap = [this](const VaultItem& i) { openPaper(i); };
     contentCol->addWidget(list_, 1);
     body_->addWidget(content_);
+    searchEmpty_ = vaultCentred(tr2(QStringLiteral(u"لا توجد ورقة بهذا الاسم"), QStringLiteral("No paper with this name")), bodyHost);
+    body_->addWidget(searchEmpty_);
     col->addWidget(bodyHost, 1);
-    auto* add = vaultTextButton(QStringLiteral("＋ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultAddFab"), [this] {
+    auto* add = vaultTextButton(QStringLiteral("+ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultAddFab"), [this] {
         QPointer<VaultScreen> self(this);
         container_->read(vaultAddFlowProvider)(this, std::nullopt, [self] {
             if (self) self->load();
         });
     }, this);
     add->setMinimumHeight(44);
-    col->addWidget(add, 0, Qt::AlignHCenter);
+    fab_ = new VaultHidingFab(add, homePage_);
+    fab_->follow(list_);
+    col->addWidget(fab_, 0, Qt::AlignHCenter);
 
     QPointer<VaultScreen> self(this);
     vaultWatchChanges(bindings_, container, this, [self] {
@@ -118,17 +176,56 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
 
 QCoro::Task<> VaultScreen::load() {
     QPointer<VaultScreen> self(this);
+    // Only the newest load lands: an older reply that comes late changes nothing.
+    const int mine = ++loadCounter_;
     try {
         auto t = container_->read(vaultRepositoryProvider)->home();
         VaultHome h = co_await std::move(t);
-        if (!self) co_return;
+        if (!self || mine != loadCounter_) co_return;
         home_ = std::move(h);
         error_ = nullptr;
     } catch (...) {
-        if (!self) co_return;
+        if (!self || mine != loadCounter_) co_return;
         error_ = std::current_exception();
     }
     rebuild();
+    if (results_) search();
+}
+
+void VaultScreen::searchChanged() {
+    searchTimer_->start();
+    if (searchField_->text().trimmed().isEmpty()) {
+        searchTimer_->stop();
+        ++searchCounter_;
+        results_.reset();
+        rebuild();
+    }
+}
+
+QCoro::Task<> VaultScreen::search() {
+    QPointer<VaultScreen> self(this);
+    const QString q = searchField_->text().trimmed();
+    if (q.isEmpty()) co_return;
+    const int mine = ++searchCounter_;
+    VaultItemsQuery query;
+    query.query = q;
+    try {
+        auto t = container_->read(vaultRepositoryProvider)->items(query);
+        VaultItemsPage page = co_await std::move(t);
+        if (!self || mine != searchCounter_ || searchField_->text().trimmed() != q) co_return;
+        results_ = std::move(page.items);
+    } catch (...) {
+        if (self && mine == searchCounter_) vaultFail(this, std::current_exception());
+        co_return;
+    }
+    rebuild();
+}
+
+void VaultScreen::openPaper(const VaultItem& i) {
+    QPointer<VaultScreen> self(this);
+    vaultPushThen(*container_, AppRoutes::chatVaultItemPath(i.id), this, [self] {
+        if (self) self->load();
+    }, std::any(i));
 }
 
 void VaultScreen::rebuild() {
@@ -145,13 +242,24 @@ void VaultScreen::rebuild() {
         body_->setCurrentWidget(spinner_);
         return;
     }
+    if (results_) {
+        homeHead_->setVisible(false);
+        if (results_->empty()) {
+            body_->setCurrentWidget(searchEmpty_);
+            return;
+        }
+        list_->paperModel()->setContent({}, *results_, VaultViewMode::list, VaultSort::newest, false, {});
+        body_->setCurrentWidget(content_);
+        return;
+    }
+    homeHead_->setVisible(true);
     const bool ar = vaultArabic();
     vaultClearLayout(smartRow_);
     auto* row = new QHBoxLayout;
     int n = 0;
     for (VaultKind k : {VaultKind::images, VaultKind::pdf, VaultKind::pinned, VaultKind::expiring, VaultKind::sent, VaultKind::opened}) {
         const int count = vaultSmartCount(*home_, k);
-        auto* chip = vaultTextButton(vaultKindLabel(k, ar) + QStringLiteral(" · ") + vaultDigits(qint64(count), ar),
+        auto* chip = vaultTextButton(vaultKindLabel(k, ar) + QStringLiteral(" (") + vaultDigits(qint64(count), ar) + QStringLiteral(")"),
                                      QStringLiteral("vaultSmart-") + vaultKindWire(k), [this, k] {
                                          // Smart folders show over the home, inside its gate.
                                          auto* smart = new VaultSmartScreen(*container_, k, this);
@@ -171,9 +279,40 @@ void VaultScreen::rebuild() {
     auto* usageLabel = vaultLabel(usage, 12, 400, ChatAppColors::textSecondary());
     usageLabel->setObjectName(QStringLiteral("vaultUsage"));
     smartRow_->addWidget(usageLabel);
+    rebuildPinned();
     std::vector<VaultFolder> top = home_->tree().under(std::nullopt);
     list_->paperModel()->setContent(top, home_->recent, VaultViewMode::list, VaultSort::newest, true, {});
     body_->setCurrentWidget(content_);
+}
+
+void VaultScreen::rebuildPinned() {
+    vaultClearLayout(pinnedRow_);
+    pinnedHost_->setVisible(home_ && !home_->pinned.empty());
+    if (!home_) return;
+    std::shared_ptr<VaultThumbCache> thumbs = container_->read(vaultThumbCacheProvider);
+    for (const VaultItem& i : home_->pinned) {
+        auto* tile = new QToolButton;
+        tile->setObjectName(QStringLiteral("vaultPinned-") + i.id);
+        tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        tile->setAutoRaise(true);
+        tile->setFixedSize(88, 96);
+        tile->setIconSize(QSize(52, 52));
+        tile->setText(tile->fontMetrics().elidedText(i.title, Qt::ElideRight, 80));
+        tile->setToolTip(i.title);
+        tile->setIcon(vaultTypeIcon(i.contentType));
+        if (i.thumbUrl && thumbs) {
+            if (std::optional<QImage> img = thumbs->cachedImage(*i.thumbUrl)) {
+                tile->setIcon(QIcon(QPixmap::fromImage(*img)));
+            } else {
+                QPointer<QToolButton> t(tile);
+                vaultPinnedThumb(thumbs, *i.thumbUrl, t);
+            }
+        }
+        const VaultItem paper = i;
+        connect(tile, &QToolButton::clicked, this, [this, paper] { openPaper(paper); });
+        pinnedRow_->addWidget(tile);
+    }
+    pinnedRow_->addStretch(1);
 }
 
 void VaultScreen::openFolder(const VaultFolder& f) {
@@ -192,7 +331,7 @@ QCoro::Task<> VaultScreen::folderMenu(VaultFolder f) {
 
 QCoro::Task<> VaultScreen::newFolder() {
     QPointer<VaultScreen> self(this);
-    auto ask = askNewVaultFolder(this);
+    auto ask = askNewVaultFolder(this, vaultArabic());
     auto answer = co_await std::move(ask);
     if (!answer || !self) co_return;
     try {
@@ -205,11 +344,20 @@ QCoro::Task<> VaultScreen::newFolder() {
     if (self) load();
 }
 
+QCoro::Task<> VaultScreen::arrange() {
+    QPointer<VaultScreen> self(this);
+    auto t = openVaultArrange(this, container_, tr2(QStringLiteral("المجلّدات"), QStringLiteral("Folders")));
+    const bool saved = co_await std::move(t);
+    if (saved && self) load();
+}
+
 void VaultScreen::showMenu(QWidget* anchor) {
     auto* m = new QMenu(this);
     m->setAttribute(Qt::WA_DeleteOnClose);
     m->addAction(tr2(QStringLiteral("المحذوفات"), QStringLiteral("Deleted")), this, [this] { openTrash(); })
         ->setObjectName(QStringLiteral("vaultMenuTrash"));
+    m->addAction(tr2(QStringLiteral(u"قفل الحافظة"), QStringLiteral("Vault lock")), this, [this] { showVaultLockSheet(this, *container_); })
+        ->setObjectName(QStringLiteral("vaultMenuLock"));
     m->addAction(tr2(QStringLiteral("روابطي"), QStringLiteral("My links")), this, [this] {
         if (AppRouter* r = vaultRouter(*container_)) r->push(QStringLiteral("/chat/vault/links"));
     });
@@ -282,14 +430,15 @@ QCoro::Task<> VaultSmartScreen::load() {
     QPointer<VaultSmartScreen> self(this);
     VaultItemsQuery q;
     q.kind = kind_;
+    const int mine = ++loadCounter_;
     try {
         auto t = container_->read(vaultRepositoryProvider)->items(q);
         VaultItemsPage page = co_await std::move(t);
-        if (!self) co_return;
+        if (!self || mine != loadCounter_) co_return;
         items_ = std::move(page.items);
         error_ = nullptr;
     } catch (...) {
-        if (!self) co_return;
+        if (!self || mine != loadCounter_) co_return;
         error_ = std::current_exception();
     }
     rebuild();

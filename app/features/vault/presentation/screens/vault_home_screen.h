@@ -8,8 +8,12 @@
 #include "app/core/di/provider_scope.h"
 #include "app/features/vault/domain/vault_records.h"
 
+class QHBoxLayout;
+class QLineEdit;
 class QStackedLayout;
+class QTimer;
 class QVBoxLayout;
+class VaultHidingFab;
 class VaultPaperListView;
 
 // The vault's home: smart folders, folders and recent papers.
@@ -19,18 +23,37 @@ public:
     explicit VaultScreen(di::ProviderContainer& container, QWidget* parent = nullptr);
     QCoro::Task<> load();
     const std::optional<VaultHome>& home() const { return home_; }
+    // The search over the whole vault: runs 350 ms after the last change of the field.
+    QCoro::Task<> search();
+    const std::optional<std::vector<VaultItem>>& results() const { return results_; }
+    QLineEdit* searchField() const { return searchField_; }
+    VaultHidingFab* addButton() const { return fab_; }
 
 private:
     void rebuild();
+    void rebuildPinned();
+    void searchChanged();
+    void openPaper(const VaultItem& i);
     void openFolder(const VaultFolder& f);
     QCoro::Task<> folderMenu(VaultFolder f);
     QCoro::Task<> newFolder();
+    QCoro::Task<> arrange();
     void showMenu(QWidget* anchor);
     void openTrash();
 
     di::ProviderContainer* container_;
     std::optional<VaultHome> home_;
     std::exception_ptr error_;
+    int loadCounter_ = 0;
+    int searchCounter_ = 0;
+    std::optional<std::vector<VaultItem>> results_;  // none while the field is blank
+    QLineEdit* searchField_;
+    QTimer* searchTimer_;
+    QWidget* homeHead_;
+    QWidget* pinnedHost_;
+    QHBoxLayout* pinnedRow_;
+    QWidget* searchEmpty_;
+    VaultHidingFab* fab_;
     QStackedLayout* pages_;
     QWidget* homePage_;
     QStackedLayout* body_;
@@ -55,6 +78,7 @@ private:
     VaultKind kind_;
     std::optional<std::vector<VaultItem>> items_;
     std::exception_ptr error_;
+    int loadCounter_ = 0;
     bool grid_ = false;
     QStackedLayout* body_;
     QWidget* spinner_;

@@ -101,9 +101,7 @@ QCoro::Task<QList<platform::SharedFile>> vaultTempFiles(di::ProviderContainer* c
     try {
         for (size_t n = 0; n < items.size() && n < size_t(kVaultShareFileLimit); ++n) {
             const VaultItem& i = items[n];
-            auto u = repo->itemUrl(i.id, true);
-            const QString url = co_await std::move(u);
-            auto b = repo->fetchBytes(url);
+            auto b = vaultItemBytes(repo, i.id, true);
             const QByteArray bytes = co_await std::move(b);
             const auto [outBytes, mime] = vaultOutgoing(bytes, i, markText);
             const QString path = files->writeFile(folder, vaultFileName(i.title, mime), outBytes);
@@ -232,6 +230,13 @@ struct VaultShareSheetState {
         for (auto& b : buttons)
             if (b) b->setEnabled(!busy);
     }
+    // The sheet stays open for another try.
+    void failed(QWidget* overlay, std::exception_ptr error) {
+        if (!overlay) return;
+        busy = false;
+        refresh();
+        vaultFail(overlay, error);
+    }
 };
 
 QCoro::Task<void> vaultShareGo(QPointer<QWidget> overlay, std::shared_ptr<VaultShareSheetState> st, di::ProviderContainer* c,
@@ -275,10 +280,7 @@ QCoro::Task<void> vaultShareGo(QPointer<QWidget> overlay, std::shared_ptr<VaultS
             showAppSnack(overlay, tr2(QStringLiteral(u"أخبر من تشاركه بكلمة السرّ"), QStringLiteral("Tell them the password")));
         if (auto* m = qobject_cast<ModalOverlay*>(overlay.data())) m->close(true);
     } catch (...) {
-        if (!overlay) co_return;
-        st->busy = false;
-        st->refresh();
-        vaultFail(overlay, std::current_exception());
+        st->failed(overlay, std::current_exception());
     }
 }
 
@@ -297,16 +299,20 @@ QCoro::Task<void> vaultShareSendFiles(QPointer<QWidget> overlay, std::shared_ptr
         auto t = vaultTempFiles(c, items, std::nullopt);
         const QList<platform::SharedFile> files = co_await std::move(t);
         if (!files.isEmpty()) {
-            auto s = c->read(platform::shareServiceProvider)->shareFiles(overlay, files);
-            co_await std::move(s);
-            c->read(platform::privateFilesProvider)->remove(QFileInfo(files.front().path).absolutePath());
+            auto privateFiles = c->read(platform::privateFilesProvider);
+            const QString folder = QFileInfo(files.front().path).absolutePath();
+            try {
+                auto s = c->read(platform::shareServiceProvider)->shareFiles(overlay, files);
+                co_await std::move(s);
+            } catch (...) {
+                privateFiles->remove(folder);  // a failed hand-off leaves no copies either
+                throw;
+            }
+            privateFiles->remove(folder);
         }
         if (auto* m = qobject_cast<ModalOverlay*>(overlay.data())) m->close(true);
     } catch (...) {
-        if (!overlay) co_return;
-        st->busy = false;
-        st->refresh();
-        vaultFail(overlay, std::current_exception());
+        st->failed(overlay, std::current_exception());
     }
 }
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+// "Save to vault" on a chat message: its first attachment through the save sheet, or its
+// text as a new note.
+
+#include "app/features/chat/presentation/thread/thread_vault_hooks.h"
+
+class VaultChatSave : public ChatThreadVaultHooks {
+public:
+    // Always true: every outcome, a failure included, is told here.
+    QCoro::Task<bool> saveToVault(QWidget* context, ChatMessage message, FetchBytes fetchBytes) override;
+};
