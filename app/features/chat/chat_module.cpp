@@ -7,6 +7,7 @@
 #include "app/features/chat/presentation/home/chat_desktop_alerts.h"
 #include "app/features/chat/presentation/home/chat_share_banner.h"
 #include "app/features/chat/presentation/media/chat_media_hooks.h"
+#include "app/features/chat/presentation/media/chat_media_scenes.h"
 #include "app/features/chat/presentation/thread/chat_thread_pages.h"
 #include "app/features/chat/presentation/thread_header/thread_header_wiring.h"
 #include "app/features/vault/presentation/add/vault_add_flow.h"
@@ -48,6 +49,8 @@ public:
         addChatHomeScenes(scenes);
         addChatThreadScenes(scenes);
         addChatCallScenes(scenes);
+        // The viewers and the voice-note player over the sample media conversation.
+        addChatMediaScenes(scenes);
     }
 
     // In this order: the outbox drops its texts before the cache that holds them goes.

@@ -1202,6 +1202,10 @@ QCoro::Task<> ChatThreadController::downloadAndOpen(ChatAttachment attachment) {
     const QString name = attachment.filename && !attachment.filename->isEmpty() ? *attachment.filename : attachment.id;
     auto bytesTask = attachmentBytes(attachment);
     const QByteArray bytes = co_await std::move(bytesTask);
+    if (auto media = deps_.media) {
+        auto viaMedia = media->openDownloaded(nullptr, bytes, name, attachment.mime.value_or(QString()));
+        if (co_await std::move(viaMedia)) co_return;
+    }
     if (!deps_.opener) throw ChatAttachmentException(QStringLiteral("attachment_unavailable"));
     auto open = deps_.opener->openBytes(nullptr, bytes, name, attachment.mime.value_or(QString()),
                                         QStringLiteral("corvel_chat_att_"));
