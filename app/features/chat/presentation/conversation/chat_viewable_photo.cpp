@@ -238,6 +238,18 @@ void ChatPhotoCircle::paintEvent(QPaintEvent*) {
         return;
     }
     p.fillPath(circle, ChatAppColors::surfaceMuted());
+    if (glyph_.isEmpty()) {
+        // A person: head and shoulders, drawn so no font has to carry the symbol.
+        const QRectF r(rect());
+        p.setPen(Qt::NoPen);
+        p.setBrush(ChatAppColors::accentSoft());
+        const double head = r.width() * 0.3;
+        p.drawEllipse(QRectF(r.center().x() - head / 2, r.top() + r.height() * 0.2, head, head));
+        p.setClipPath(circle);
+        const double body = r.width() * 0.62;
+        p.drawEllipse(QRectF(r.center().x() - body / 2, r.top() + r.height() * 0.56, body, body * 0.8));
+        return;
+    }
     QFont f = font();
     f.setPixelSize(std::max(10, height() / 2));
     p.setFont(f);

@@ -46,7 +46,8 @@ private:
 // The full-screen photo viewer: a black page with the name as title; completes when closed.
 QCoro::Task<> showChatPhotoViewer(QWidget* context, QString url, std::optional<QString> name, QString heroTag);
 
-// A round avatar: the picture at `url` when it loads, else `glyph` on the muted surface.
+// A round avatar: the picture at `url` when it loads, else `glyph` (a person when empty) on
+// the muted surface.
 class ChatPhotoCircle : public QWidget {
     Q_OBJECT
 public:

@@ -282,7 +282,7 @@ void ConversationSettingsScreen::render(const ConversationSettingsState& s) {
             auto* rl = new QHBoxLayout(row);
             rl->setContentsMargins(8, 4, 8, 4);
             rl->setSpacing(12);
-            auto* avatar = new ChatPhotoCircle(p.hasAvatar() ? p.avatarUrl : std::nullopt, QStringLiteral("👤"), 40);
+            auto* avatar = new ChatPhotoCircle(p.hasAvatar() ? p.avatarUrl : std::nullopt, QString(), 40);
             rl->addWidget(new ViewablePhoto(p.avatarUrl, avatar, p.bestName(), std::nullopt, row));
             rl->addWidget(chat_ui::body(p.bestName() + QStringLiteral("\n") + p.publicAccountId, row), 1);
             col->addWidget(row);

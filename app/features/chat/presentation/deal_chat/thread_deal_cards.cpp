@@ -152,7 +152,7 @@ void ThreadDealCardsPainter::paint(QPainter& p, const QRect& r, const ThreadDeal
         p.fillRect(card, ChatAppColors::surfaceElevated());
         p.setPen(QPen(ChatAppColors::border(), 1));
         p.drawLine(card.left(), card.bottom(), card.right(), card.bottom());
-        dealCardsText(p, QRect(card.left() + 16, card.top(), 28, card.height()), card, rtl, QStringLiteral("🤝"), 18, false,
+        dealCardsText(p, QRect(card.left() + 16, card.top(), 28, card.height()), card, rtl, QStringLiteral("⚭"), 18, false,
                       QColor::fromRgba(kDealCardsGold));
         const int textLeft = card.left() + 52, textW = card.width() - 52 - 40;
         dealCardsText(p, QRect(textLeft, card.top() + 8, textW, 22), card, rtl, pinned_trade::headline(*c.pinned), 14, true,
@@ -170,7 +170,7 @@ void ThreadDealCardsPainter::paint(QPainter& p, const QRect& r, const ThreadDeal
         p.setBrush(ChatAppColors::surfaceElevated());
         p.drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
         dealCardsText(p, QRect(card.left() + 14, card.top(), 28, card.height()), card, rtl,
-                      c.entryDeal ? QStringLiteral("✔") : QStringLiteral("🤝"), 18, false, QColor::fromRgba(kDealCardsGold));
+                      c.entryDeal ? QStringLiteral("✔") : QStringLiteral("⚭"), 18, false, QColor::fromRgba(kDealCardsGold));
         const int textLeft = card.left() + 50, textW = card.width() - 50 - 44;
         dealCardsText(p, QRect(textLeft, card.top() + 8, textW, 22), card, rtl, entryTitle(c), 14, true,
                       ChatAppColors::textPrimary());

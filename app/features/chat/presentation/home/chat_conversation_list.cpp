@@ -103,6 +103,15 @@ void ChatConversationListModel::setContent(std::optional<chat_home::ArchivedCoun
     endResetModel();
 }
 
+void ChatConversationListModel::setStatuses(const ChatStatusTray* statuses) {
+    for (ChatHomeRow& r : rows_) {
+        if (r.kind != ChatHomeRowKind::tile) continue;
+        const ChatStatusGroup* g = chatTileStatusGroup(r.conversation, statuses);
+        r.view.ring = g && !g->statuses.empty() ? chatStatusRingColors(*g) : std::vector<QRgb>{};
+    }
+    if (!rows_.empty()) Q_EMIT dataChanged(index(0), index(int(rows_.size()) - 1));
+}
+
 int ChatConversationListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
 QVariant ChatConversationListModel::data(const QModelIndex& index, int role) const {

@@ -63,6 +63,9 @@ public:
                     const std::vector<ChatConversation>& tiles, const QSet<QString>& typing,
                     const ChatStatusTray* statuses = nullptr);
 
+    // Only the rings change (the tray answered): no reset, the rows repaint.
+    void setStatuses(const ChatStatusTray* statuses);
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     const ChatHomeRow& rowAt(int row) const { return rows_.at(std::size_t(row)); }

@@ -244,7 +244,9 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     di::bindTo<std::optional<ChatStatusTray>>(bindings_, container, chatStatusControllerProvider,
                                               [this](const std::optional<ChatStatusTray>& tray) {
                                                   tray_ = tray;
-                                                  rebuild();
+                                                  // The list keeps its rows; only rings and the tab's dot change.
+                                                  if (!archived_) model_->setStatuses(tray_ ? &*tray_ : nullptr);
+                                                  restatusBar();
                                               });
     di::bindTo<std::optional<IncomingSharePayload>>(bindings_, container, incomingShareProvider,
                                                     [this](const std::optional<IncomingSharePayload>& share) {
@@ -257,6 +259,14 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     QTimer::singleShot(0, this, [self] {
         if (self) self->refreshStatuses();
     });
+}
+
+void ChatConversationsScreen::restatusBar() {
+    const ChatSection inForce = sectionInForce();
+    const int selectedTab = merged_ ? (inForce == ChatSection::statuses ? 1 : 0) : int(inForce);
+    bar_->setContent(merged_, selectedTab, chat_home::chatsBadgeCount(state_.conversations),
+                     chat_home::dealsBadgeCount(state_.conversations), tray_ && tray_->anyUnseen());
+    bar_->setVisible(!archived_);
 }
 
 void ChatConversationsScreen::refreshStatuses() {
@@ -369,10 +379,7 @@ void ChatConversationsScreen::rebuild() {
     for (QToolButton* a : actions_) a->setVisible(!archived_);
 
     // Tabs.
-    const int selectedTab = merged_ ? (inForce == ChatSection::statuses ? 1 : 0) : int(inForce);
-    bar_->setContent(merged_, selectedTab, chat_home::chatsBadgeCount(state_.conversations),
-                     chat_home::dealsBadgeCount(state_.conversations), tray_ && tray_->anyUnseen());
-    bar_->setVisible(!archived_);
+    restatusBar();
 
     // The floating button.
     const bool chatsFab = inForce == ChatSection::chats && !archived_ &&

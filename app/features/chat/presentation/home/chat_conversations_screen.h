@@ -60,6 +60,7 @@ private:
     void openOptions(const ChatConversation& c);
     void openStatuses(const ChatConversation& c);
     void refreshStatuses();
+    void restatusBar();
     void discardShare();
     void saveShareToVault();
     void chooseTab(int index);
