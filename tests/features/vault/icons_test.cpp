@@ -175,3 +175,29 @@ TEST(VaultFolderChoice, TapsChooseAndClearAndANewListRevealsTheChoiceAgain) {
     off.chip(QStringLiteral("a"))->click();
     EXPECT_EQ(reports.size(), 3u) << "a disabled row ignores taps";
 }
+
+TEST(VaultTypeIcons, TheFirstRuleOfTheTypeWinsAndNotesHaveTheirOwn) {
+    using K = VaultTypeIconKind;
+    struct Case {
+        const char* type;
+        K kind;
+    };
+    const Case cases[] = {
+        {"image/svg+xml", K::picture},
+        {"application/pdf", K::pdf},
+        {"video/mp4", K::film},
+        {"audio/ogg", K::soundWave},
+        {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", K::table},
+        {"application/vnd.ms-excel", K::table},
+        {"application/vnd.openxmlformats-officedocument.presentationml.presentation", K::slideshow},
+        {"application/vnd.ms-powerpoint", K::slideshow},
+        {"application/vnd.openxmlformats-officedocument.wordprocessingml.document", K::document},
+        {"text/plain", K::document},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vaultTypeIconKind(QString::fromLatin1(c.type)), c.kind) << c.type;
+    VaultItem note;
+    note.contentType = QStringLiteral("application/pdf");
+    note.note = QStringLiteral("text");
+    note.notePreview = QStringLiteral("text");
+    EXPECT_EQ(vaultItemIconKind(note), K::stickyNote);
+}

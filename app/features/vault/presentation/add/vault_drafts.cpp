@@ -20,6 +20,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/features/vault/data/vault_providers.h"
+#include "app/features/vault/presentation/icons/vault_folder_icons.h"
 #include "app/platform/platform_providers.h"
 
 QString vaultTryAgainText() {
@@ -74,10 +75,16 @@ std::optional<QByteArray> vaultThumb(const platform::ImageEncoder& encoder, cons
 
 QIcon vaultTypeIcon(const QString& t) {
     QStyle* s = QApplication::style();
-    if (t.startsWith(QLatin1String("image/"))) return s->standardIcon(QStyle::SP_FileDialogContentsView);
-    if (t == QLatin1String("application/pdf")) return s->standardIcon(QStyle::SP_FileDialogDetailedView);
-    if (t.startsWith(QLatin1String("video/"))) return s->standardIcon(QStyle::SP_MediaPlay);
-    if (t.startsWith(QLatin1String("audio/"))) return s->standardIcon(QStyle::SP_MediaVolume);
+    switch (vaultTypeIconKind(t)) {
+    case VaultTypeIconKind::picture: return s->standardIcon(QStyle::SP_FileDialogContentsView);
+    case VaultTypeIconKind::pdf: return s->standardIcon(QStyle::SP_FileDialogDetailedView);
+    case VaultTypeIconKind::film: return s->standardIcon(QStyle::SP_MediaPlay);
+    case VaultTypeIconKind::soundWave: return s->standardIcon(QStyle::SP_MediaVolume);
+    case VaultTypeIconKind::table: return vaultGlyphIcon(QString::fromUcs4(U"\U0001F4CA"));
+    case VaultTypeIconKind::slideshow: return vaultGlyphIcon(QString::fromUcs4(U"\U0001F4FD"));
+    case VaultTypeIconKind::document:
+    case VaultTypeIconKind::stickyNote: break;
+    }
     return s->standardIcon(QStyle::SP_FileIcon);
 }
 

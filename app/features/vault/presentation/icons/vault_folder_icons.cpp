@@ -16,6 +16,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
 
 namespace {
@@ -83,6 +84,24 @@ QString vaultSuggestNormal(const QString& name) {
     return s.toLower();
 }
 }  // namespace
+
+VaultTypeIconKind vaultTypeIconKind(const QString& t) {
+    if (t.startsWith(QLatin1String("image/"))) return VaultTypeIconKind::picture;
+    if (t == QLatin1String("application/pdf")) return VaultTypeIconKind::pdf;
+    if (t.startsWith(QLatin1String("video/"))) return VaultTypeIconKind::film;
+    if (t.startsWith(QLatin1String("audio/"))) return VaultTypeIconKind::soundWave;
+    if (t.contains(QLatin1String("sheet")) || t.contains(QLatin1String("excel"))) return VaultTypeIconKind::table;
+    if (t.contains(QLatin1String("presentation")) || t.contains(QLatin1String("powerpoint"))) return VaultTypeIconKind::slideshow;
+    return VaultTypeIconKind::document;
+}
+
+VaultTypeIconKind vaultItemIconKind(const VaultItem& item) {
+    return item.isNote() ? VaultTypeIconKind::stickyNote : vaultTypeIconKind(item.contentType);
+}
+
+QIcon vaultItemIcon(const VaultItem& item) {
+    return item.isNote() ? vaultGlyphIcon(vaultGlyph(0x1F5C9)) : vaultTypeIcon(item.contentType);
+}
 
 QIcon VaultFolderPicture::icon() const { return vaultGlyphIcon(glyph); }
 

@@ -37,6 +37,12 @@ const std::vector<VaultFolderPicture>& vaultFolderPictures();
 QString vaultPlainFolderGlyph();
 inline constexpr const char* kVaultNoPicture = "none";
 
+// The icon of a paper's type, by the first rule its MIME type meets; notes have their own.
+enum class VaultTypeIconKind { picture, pdf, film, soundWave, table, slideshow, document, stickyNote };
+VaultTypeIconKind vaultTypeIconKind(const QString& contentType);
+VaultTypeIconKind vaultItemIconKind(const VaultItem& item);
+QIcon vaultItemIcon(const VaultItem& item);
+
 // A glyph drawn as an icon in one colour (the accent gold unless given).
 QIcon vaultGlyphIcon(const QString& glyph, const QColor& color = QColor());
 
