@@ -31,6 +31,8 @@ std::vector<ChatConversation> benchConversations(int n) {
         c.unreadCount = i % 5;
         c.isPinned = i % 11 == 0;
         c.isMuted = i % 13 == 0;
+        // Every third peer has statuses in the dev tray, so its tile paints the sweep ring.
+        if (i % 3 == 0) c.publicAccountId = QStringLiteral("KX-7Q4M2B");
         ChatLastMessage m;
         m.previewText = QStringLiteral("آخر رسالة في المحادثة %1 مع بعض النص الإضافي").arg(i);
         m.createdAt = QDateTime::currentDateTime().addSecs(-i * 600);

@@ -4,11 +4,13 @@
 // Prints one line per figure with the ratio to the bare list.
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -141,7 +143,10 @@ int main(int argc, char** argv) {
     const double cpu0 = benchCpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    while (wall.elapsed() < 10000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    // A real event loop: processEvents with a time limit never sleeps, so it would measure itself.
+    QEventLoop idle;
+    QTimer::singleShot(10000, &idle, &QEventLoop::quit);
+    idle.exec();
     const double idlePercent = (benchCpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0) * 100.0;
     std::printf("%-34s %10.3f %% of one core (aim: under 0.5)\n", "idle with a thread open", idlePercent);
     delete screen;

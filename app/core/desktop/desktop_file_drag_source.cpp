@@ -49,6 +49,18 @@ void ensureCleanupAtExit() {
 
 bool ownDragActive() { return ownDragFlag(); }
 
+QCoro::Task<bool> runOwnFileDrag(QStringList paths) {
+    ownDragFlag() = true;
+    bool dropped = false;
+    try {
+        dropped = co_await OvaloDesktopWindow().startDrag(std::move(paths));
+    } catch (...) {
+        dropped = false;
+    }
+    ownDragFlag() = false;
+    co_return dropped;
+}
+
 void DesktopDragGesture::press(QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons, qint64 now) {
     if (button != Qt::LeftButton || buttons != Qt::LeftButton) return;
     origin_ = pos;

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -41,6 +42,9 @@ private:
 
 // True while the application's own drag-out is being prepared or runs.
 bool ownDragActive();
+// Asks the host to drag `paths` out as the application's own drag (so a drop back on the
+// window is ignored); the host's answer, false on any failure.
+QCoro::Task<bool> runOwnFileDrag(QStringList paths);
 
 class DesktopFileDragSource : public QWidget {
     Q_OBJECT

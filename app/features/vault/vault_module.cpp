@@ -15,11 +15,17 @@
 #include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/presentation/lock/vault_lock.h"
 #include "app/features/vault/presentation/lock/vault_lock_gate.h"
+#include "app/features/vault/presentation/lock/vault_lock_sheet.h"
+#include "app/features/vault/presentation/icons/vault_folder_icons.h"
 #include "app/features/vault/presentation/screens/vault_folder_screen.h"
 #include "app/features/vault/presentation/screens/vault_home_screen.h"
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPdfWriter>
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
@@ -146,6 +152,48 @@ VaultDraft vaultIoSampleDraft(bool named) {
 }
 
 QWidget* vaultIoSheetScene(QWidget* content) { return new AppSheetPanel(content, ChatAppColors::background(), 24); }
+
+// --- PDFs, pictures and the lock sheet: scenes ---
+QByteArray vaultPdfSample(int pages) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    QPdfWriter w(&buf);
+    w.setPageSize(QPageSize(QPageSize::A5));
+    w.setResolution(72);
+    QPainter p(&w);
+    for (int i = 0; i < pages; ++i) {
+        if (i) w.newPage();
+        p.fillRect(QRect(30, 30, 360, 60), QColor(0x2E, 0x5E, 0x8C));
+        p.setPen(Qt::black);
+        for (int line = 0; line < 14; ++line) p.drawText(30, 130 + line * 24, QStringLiteral(u"عقد إيجار — البند %1").arg(line + 1));
+    }
+    p.end();
+    return bytes;
+}
+
+VaultItem vaultPdfSampleItem(di::ProviderContainer& c) {
+    VaultNewPaper p;
+    p.bytes = vaultPdfSample(3);
+    p.contentType = QStringLiteral("application/pdf");
+    p.title = QStringLiteral(u"عقد الإيجار");
+    p.source = QStringLiteral("FILE");
+    // The in-memory vault answers at once, so the new paper (and its id) is there on return.
+    VaultItem item;
+    const auto keep = [](QCoro::Task<VaultItem> t, VaultItem* out) -> QCoro::Task<void> { *out = co_await std::move(t); };
+    keep(c.read(vaultRepositoryProvider)->addPaper(std::move(p)), &item);
+    return item;
+}
+
+QWidget* vaultPictureSheetScene() {
+    auto* w = new QWidget;
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(16, 16, 16, 16);
+    const bool ar = vaultArabic();
+    col->addWidget(vaultLabel(ar ? QStringLiteral(u"غيّر الصورة") : QStringLiteral("Change picture"), 17, 700, ChatAppColors::textPrimary()));
+    col->addWidget(new VaultPictureGrid(QStringLiteral("car"), {}, ar));
+    return vaultIoSheetScene(w);
+}
 
 class VaultModule : public FeatureModule {
 public:
@@ -288,6 +336,31 @@ public:
                        }});
         out.push_back({QStringLiteral("vault_export_done"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
                            return vaultScenePage(buildAppSnack(vaultExportSavedText(12)));
+                       }});
+        // --- PDFs, pictures and the lock sheet ---
+        out.push_back({QStringLiteral("vault_item_pdf"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
+                           const VaultItem item = vaultPdfSampleItem(c);
+                           auto* screen = new VaultItemScreen(c, item.id, item);
+                           screen->resize(420, 720);
+                           // The pages come one per turn: let them arrive before the picture is taken.
+                           QElapsedTimer waited;
+                           waited.start();
+                           while (screen->findChildren<QWidget*>(QStringLiteral("vaultPdfPage")).size() < 2 && waited.elapsed() < 3000)
+                               QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                           return screen;
+                       }});
+        out.push_back({QStringLiteral("vault_new_folder"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
+                           auto* sheet = new VaultNewFolderSheet(vaultArabic(), {});
+                           sheet->nameField()->setText(vaultArabic() ? QStringLiteral(u"فواتير البيت") : QStringLiteral("Home bills"));
+                           return vaultIoSheetScene(sheet);
+                       }});
+        out.push_back({QStringLiteral("vault_picture_sheet"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
+                           return vaultPictureSheetScene();
+                       }});
+        out.push_back({QStringLiteral("vault_lock_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                           c.read(vaultRepositoryProvider)->setLock(true, QStringLiteral("OWN_PIN"), QStringLiteral("4321"));
+                           c.read(vaultLockProvider.notifier)->reload();
+                           return vaultIoSheetScene(new VaultLockSheet(c));
                        }});
         out.push_back({QStringLiteral("vault_share_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
                            return vaultIoSheetScene(buildVaultShareSheet(nullptr, c, std::nullopt, {vaultIoSampleItem(c)}));

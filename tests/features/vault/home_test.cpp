@@ -11,6 +11,8 @@
 #include "app/features/vault/presentation/lock/vault_lock.h"
 #include "app/features/vault/presentation/lock/vault_lock_sheet.h"
 #include "app/features/vault/presentation/screens/vault_hiding_fab.h"
+#include "app/features/vault/presentation/screens/vault_folder_screen.h"
+#include "app/features/vault/presentation/screens/vault_folder_state.h"
 #include "app/features/vault/presentation/screens/vault_home_screen.h"
 #include "tests/support/run_task.h"
 
@@ -160,4 +162,23 @@ TEST(VaultLockSheet, TurningOnWithANewVaultPinAsksForItAndOpensTheVault) {
     runTask(sheet.save(true, QStringLiteral("WALLET_PIN")));
     EXPECT_EQ(homeTestAsks, 3);
     EXPECT_FALSE(c.read(vaultLockProvider).valueOrNull()->usesOwnPin());
+}
+
+TEST(VaultHomeAndFolder, AVaultChangeReloadsTheHomeAndAnOpenFolder) {
+    auto repo = std::make_shared<MockVaultRepository>();
+    di::ProviderContainer c({vaultRepositoryProvider.overrideWithValue(std::shared_ptr<VaultRepository>(repo))});
+    VaultScreen home(c);
+    VaultFolderScreen folder(c, QStringLiteral("f-CAR"), std::nullopt);
+    ASSERT_TRUE(spinUntil([&] { return home.home().has_value() && folder.state()->papers().has_value(); }));
+    EXPECT_TRUE(folder.state()->papers()->empty());
+    VaultNewPaper p;
+    p.bytes = "x";
+    p.contentType = QStringLiteral("image/png");
+    p.title = QStringLiteral("license");
+    p.folderId = QStringLiteral("f-CAR");
+    p.source = QStringLiteral("FILE");
+    runTask(repo->addPaper(std::move(p)));
+    c.read(vaultChangedProvider)->bump();
+    ASSERT_TRUE(spinUntil([&] { return folder.state()->papers()->size() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return home.home()->recent.size() == 1; }));
 }

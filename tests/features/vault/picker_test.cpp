@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <qcoro/qcorotimer.h>
@@ -10,6 +11,7 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/picker/vault_picker_screen.h"
+#include "app/features/vault/presentation/screens/vault_folder_menu.h"
 #include "app/features/vault/presentation/screens/vault_slots.h"
 #include "app/platform/platform_providers.h"
 #include "tests/support/run_task.h"
@@ -151,4 +153,38 @@ TEST_F(PickerRig, PapersGoOutInTheOrderChosenAndAddedOnesComeSelected) {
     ASSERT_EQ(sent->size(), 3u);
     EXPECT_EQ((*sent)[0].id, all[2].id);
     EXPECT_EQ((*sent)[1].id, all[0].id);
+}
+
+// The folder tree that every move picks from.
+TEST_F(PickerRig, TheMoveTreeLeavesOutTheMovingFolderAndAnswersTheChosenOne) {
+    auto c = make();
+    const VaultFolder inner = runTask(repo->createFolder(QStringLiteral("inner"), std::nullopt, QStringLiteral("f-CAR")));
+    runTask(repo->createFolder(QStringLiteral("deeper"), std::nullopt, inner.id));
+    QWidget window;
+    window.resize(420, 700);
+    window.show();
+    const auto button = [&](const QString& key) { return window.findChild<QPushButton*>(key); };
+
+    // Moving the folder "inner": it and its subfolder are not offered; the top is.
+    auto folderMove = test_support::startTask(pickVaultFolderInTree(&window, c.get(), QStringLiteral("f-CAR"), inner.id));
+    ASSERT_TRUE(spinUntil([&] { return button(QStringLiteral("vaultMoveTop")) != nullptr; }));
+    EXPECT_TRUE(button(QStringLiteral("vaultMoveTop"))->isEnabled());
+    EXPECT_FALSE(button(QStringLiteral("vaultMoveTo-") + inner.id));
+    EXPECT_FALSE(button(QStringLiteral("vaultMoveNoFolder")));
+    EXPECT_FALSE(button(QStringLiteral("vaultMoveTo-f-CAR"))->isEnabled());  // where it is now
+    button(QStringLiteral("vaultMoveTop"))->click();
+    ASSERT_TRUE(spinUntil([&] { return folderMove->done; }));
+    EXPECT_EQ(folderMove->value->value_or(QStringLiteral("none")), "");
+    spinUntil([] { return false; }, 300);  // the sheet leaves
+
+    // Moving a paper of no folder: "No folder" is there but is where it is already.
+    auto paperMove = test_support::startTask(pickVaultFolderInTree(&window, c.get(), std::nullopt));
+    ASSERT_TRUE(spinUntil([&] {
+        QPushButton* b = button(QStringLiteral("vaultMoveTo-") + inner.id);
+        return b && b->isVisible();
+    }));
+    EXPECT_FALSE(button(QStringLiteral("vaultMoveNoFolder"))->isEnabled());
+    button(QStringLiteral("vaultMoveTo-") + inner.id)->click();
+    ASSERT_TRUE(spinUntil([&] { return paperMove->done; }));
+    EXPECT_EQ(paperMove->value->value_or(QString()), inner.id);
 }

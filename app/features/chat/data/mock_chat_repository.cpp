@@ -112,6 +112,7 @@ void MockChatRepository::seed() {
         mockTextMessage("m-4", "conv-2", me, 1, 7500,
                     mockText("The deal was created and is awaiting payment.", "تم إنشاء الصفقة وهي بانتظار الدفع.")),
         mockTextMessage("m-5", "conv-2", p2, 2, 7200, mockText("I will make the transfer now.", "سأقوم بالتحويل الآن."))};
+    seedMediaSamples();
 }
 
 QString MockChatRepository::nextId(const char* prefix) {
@@ -285,6 +286,7 @@ QCoro::Task<ChatAttachmentDownloadUrl> MockChatRepository::createDownloadUrl(QSt
 }
 
 QCoro::Task<QByteArray> MockChatRepository::downloadAttachmentBytes(QString downloadUrl) {
+    seed();
     const QString prefix = QStringLiteral("mock://download/");
     const QString id = downloadUrl.startsWith(prefix) ? downloadUrl.mid(prefix.size()) : downloadUrl;
     auto it = attachmentBytes_.constFind(id);

@@ -46,6 +46,8 @@ public:
 private:
     struct State;
     void seed();
+    // A conversation with a picture, a voice note and a video (mock_chat_media_samples.cpp).
+    void seedMediaSamples();
     QString nextId(const char* prefix);
     ChatMessage append(const QString& conversationId, ChatMessage draft, const std::optional<QString>& replyTo);
     // The peer of a direct conversation answers each text a moment later; the answer shows

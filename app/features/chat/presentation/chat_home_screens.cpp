@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "app/core/bootstrap/container_scoped_page.h"
+#include "app/core/bootstrap/scene_page.h"
+#include "app/core/config/app_config.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/chat/data/chat_providers.h"
@@ -12,39 +16,42 @@
 #include "app/features/chat/presentation/deal_chat/documented_item_review_screen.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 #include "app/features/chat/presentation/home/chat_look.h"
-#include "app/features/chat/presentation/home/chat_scoped_page.h"
 #include "app/features/chat/presentation/home/chat_settings_screen.h"
+#include "app/features/chat/presentation/thread/chat_thread_screen.h"
+#include "app/features/chat/chat_module.h"
+#include "app/features/chat/data/mock_chat_repository.h"
+#include "app/features/notifications/data/incoming_share.h"
 
 void registerChatHomeScreens(ScreenRegistry& registry) {
     registry.setWrapper(QStringLiteral("ChatLook"), [](QWidget* child, const PageRequest&) -> QWidget* {
         return ChatLookFrame::wrap(child);
     });
     registry.setScreen(QStringLiteral("ChatConversationsScreen"), [](const PageRequest&) -> QWidget* {
-        return new ChatScopedPage(QStringLiteral("ChatConversationsPage"), &buildChatConversationsScreen);
+        return new ContainerScopedPage(QStringLiteral("ChatConversationsPage"), &buildChatConversationsScreen);
     });
     registry.setScreen(QStringLiteral("ChatSettingsScreen"), [](const PageRequest&) -> QWidget* {
-        return new ChatScopedPage(QStringLiteral("ChatSettingsPage"), &buildChatSettingsScreen);
+        return new ContainerScopedPage(QStringLiteral("ChatSettingsPage"), &buildChatSettingsScreen);
     });
     registry.setScreen(QStringLiteral("StartConversationScreen"), [](const PageRequest&) -> QWidget* {
-        return new ChatScopedPage(QStringLiteral("StartConversationPage"), &buildStartConversationScreen);
+        return new ContainerScopedPage(QStringLiteral("StartConversationPage"), &buildStartConversationScreen);
     });
     registry.setScreen(QStringLiteral("ConversationSettingsScreen"), [](const PageRequest& request) -> QWidget* {
         const QString id = request.arg(QStringLiteral("conversationId")).toString();
         const std::optional<ChatConversation> c = request.extraAs<ChatConversation>();
-        return new ChatScopedPage(QStringLiteral("ConversationSettingsPage"), [id, c](di::ProviderContainer& container) {
+        return new ContainerScopedPage(QStringLiteral("ConversationSettingsPage"), [id, c](di::ProviderContainer& container) {
             return buildConversationSettingsScreen(container, id, c);
         });
     });
     registry.setScreen(QStringLiteral("DealChatScreen"), [](const PageRequest& request) -> QWidget* {
         const QString id = request.arg(QStringLiteral("dealChatId")).toString();
         const std::optional<DealChat> d = request.extraAs<DealChat>();
-        return new ChatScopedPage(QStringLiteral("DealChatPage"), [id, d](di::ProviderContainer& container) {
+        return new ContainerScopedPage(QStringLiteral("DealChatPage"), [id, d](di::ProviderContainer& container) {
             return buildDealChatScreen(container, id, d);
         });
     });
     registry.setScreen(QStringLiteral("DocumentedItemReviewScreen"), [](const PageRequest& request) -> QWidget* {
         const QString id = request.arg(QStringLiteral("itemId")).toString();
-        return new ChatScopedPage(QStringLiteral("DocumentedItemReviewPage"), [id](di::ProviderContainer& container) {
+        return new ContainerScopedPage(QStringLiteral("DocumentedItemReviewPage"), [id](di::ProviderContainer& container) {
             return buildDocumentedItemReviewScreen(container, id);
         });
     });
@@ -59,6 +66,54 @@ QWidget* chatHomeScene(di::ProviderContainer& c, AppThemeMode look) {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     return wrapped;
 }
+// The sample chats plus a share waiting for a conversation; the tray's first author is the
+// peer of the sample direct chat, so its tile wears the ring.
+QWidget* chatHomeShareScene(AppThemeMode look) {
+    std::vector<di::Override> o;
+    chatModule().addOverrides(AppConfig::developmentDefault(), o);
+    return new ScenePage(o, [look](di::ProviderContainer& c) -> QWidget* {
+        applyChatLook(look);
+        c.read(incomingShareProvider.notifier)
+            ->offerFiles({IncomingShareFile{QStringLiteral("/shared/receipt.pdf"), QStringLiteral("receipt.pdf"),
+                                            QStringLiteral("application/pdf")},
+                          IncomingShareFile{QStringLiteral("/shared/photo.jpg"), QStringLiteral("photo.jpg"),
+                                            QStringLiteral("image/jpeg")}});
+        auto* wrapped = ChatLookFrame::wrap(new ChatConversationsScreen(c));
+        for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
+        return wrapped;
+    });
+}
+
+// A direct chat that belongs to a deal: the pinned deal and the deal chat entry above the
+// messages.
+class ChatDealCardsSceneRepository : public MockChatRepository {
+public:
+    static ChatConversation sample() {
+        ChatConversation c;
+        c.id = QStringLiteral("conv-1");
+        c.type = ChatConversationType::normalDirect;
+        c.state = ChatConversationState::hasDealChat;
+        c.displayName = tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel"));
+        c.publicAccountId = QStringLiteral("KX-7Q4M2B");
+        c.tradeId = QStringLiteral("trade-demo-1");
+        return c;
+    }
+    QCoro::Task<ChatConversation> fetchConversation(QString) override { co_return sample(); }
+};
+
+QWidget* chatDealCardsScene() {
+    std::vector<di::Override> o;
+    chatModule().addOverrides(AppConfig::developmentDefault(), o);
+    o.push_back(chatRepositoryProvider.overrideWithValue(
+        std::shared_ptr<ChatRepository>(std::make_shared<ChatDealCardsSceneRepository>())));
+    return new ScenePage(o, [](di::ProviderContainer& c) -> QWidget* {
+        applyChatLook(AppThemeMode::light);
+        auto* screen = new ChatThreadScreen(c, QStringLiteral("conv-1"), ChatDealCardsSceneRepository::sample());
+        screen->start();
+        for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+        return screen;
+    });
+}
 }  // namespace
 
 void addChatHomeScenes(std::vector<ScreenScene>& scenes) {
@@ -66,6 +121,12 @@ void addChatHomeScenes(std::vector<ScreenScene>& scenes) {
                       [](di::ProviderContainer& c) { return chatHomeScene(c, AppThemeMode::light); }});
     scenes.push_back({QStringLiteral("chat_home_dark"), 420, 760,
                       [](di::ProviderContainer& c) { return chatHomeScene(c, AppThemeMode::dark); }});
+    scenes.push_back({QStringLiteral("chat_home_share_and_status_rings"), 420, 760,
+                      [](di::ProviderContainer&) { return chatHomeShareScene(AppThemeMode::light); }});
+    scenes.push_back({QStringLiteral("chat_home_share_and_status_rings_dark"), 420, 760,
+                      [](di::ProviderContainer&) { return chatHomeShareScene(AppThemeMode::dark); }});
+    scenes.push_back({QStringLiteral("chat_thread_deal_cards"), 420, 760,
+                      [](di::ProviderContainer&) { return chatDealCardsScene(); }});
     scenes.push_back({QStringLiteral("chat_settings_hub"), 420, 560, [](di::ProviderContainer& c) -> QWidget* {
                           applyChatLook(AppThemeMode::light);
                           return ChatLookFrame::wrap(buildChatSettingsScreen(c));

@@ -8,6 +8,7 @@
 #include "app/core/router/router_provider.h"
 #include "app/features/app_update/presentation/app_update_controller.h"
 #include "app/features/auth/domain/user_context.h"
+#include "app/features/notifications/data/call_push_bridge.h"
 #include "app/features/notifications/domain/app_family_notifications.h"
 #include "app/features/notifications/domain/app_push_destination.h"
 #include "app/features/notifications/presentation/controllers/notifications_controller.h"
@@ -81,14 +82,20 @@ std::shared_ptr<PushTokenRegistrationService> buildPushTokenRegistrationService(
 std::shared_ptr<ChatPushReceiverService> buildChatPushReceiverService(di::Ref& ref) {
     di::ProviderContainer* c = &ref.container();
     const bool calls = ref.watch(appConfigProvider).chatCallsEnabled();
-    // Ringing a call belongs to the call controller; until the calls feature hands one over,
-    // a call push only opens the call page.
-    std::function<void(const PushPayload&)> hydrate = [calls](const PushPayload& payload) {
+    // Ringing belongs to the call controller, reached through the handler the calls feature
+    // fills (read when the push comes). With calls off an incoming-call push is dropped.
+    std::function<void(const PushPayload&)> hydrate = [calls, c](const PushPayload& payload) {
         if (!calls || !AppFamilyNotifications::isIncomingCall(payload)) return;
-        (void)AppFamilyNotifications::callFromData(payload);
+        const std::optional<ChatCall> call = AppFamilyNotifications::callFromData(payload);
+        if (!call) return;
+        try {
+            if (const IncomingCallPushHandler handler = c->read(incomingCallPushHandlerProvider)) handler(*call);
+        } catch (...) {
+        }
     };
     auto service = std::make_shared<ChatPushReceiverService>();
-    service->local = std::make_shared<ChatLocalNotifications>(nullptr, ref.read(chatMessageNotificationsProvider),
+    service->notifications = ref.read(pushLocalNotificationServiceProvider);
+    service->local = std::make_shared<ChatLocalNotifications>(service->notifications, ref.read(chatMessageNotificationsProvider),
                                                               pushNavigatorFor(c), hydrate);
     std::weak_ptr<ChatLocalNotifications> local = service->local;
     const auto refreshViews = [c](const PushMessage& m) {
@@ -111,4 +118,12 @@ std::shared_ptr<ChatPushReceiverService> buildChatPushReceiverService(di::Ref& r
     cb.windowInFront = [c] { return !c->read(platform::appLifecycleProvider)->isAway(); };
     service->controller = std::make_shared<ChatPushReceiverController>(pushNavigatorFor(c), std::move(cb));
     return service;
+}
+
+void cancelCallPushNotification(di::ProviderContainer& container, const QString& callId) {
+    try {
+        const std::shared_ptr<ChatPushReceiverService> receiver = container.read(chatPushReceiverProvider);
+        if (receiver && receiver->notifications) AppFamilyNotifications::cancelCall(*receiver->notifications, callId);
+    } catch (...) {
+    }
 }

@@ -28,12 +28,17 @@ std::shared_ptr<PushTokenRegistrationService> buildPushTokenRegistrationService(
 inline const di::Provider<std::shared_ptr<PushTokenRegistrationService>> pushTokenRegistrationControllerProvider{
     "pushTokenRegistrationControllerProvider", buildPushTokenRegistrationService};
 
+// What shows the push receiver's notifications: none on this desktop (no push application).
+inline const di::Provider<std::shared_ptr<LocalNotificationService>> pushLocalNotificationServiceProvider{
+    "pushLocalNotificationServiceProvider", [](di::Ref&) { return std::shared_ptr<LocalNotificationService>(); }};
+
 // The push receiver: built for the run, never initialised here (no push application).
 class ChatPushReceiverService : public LongLivedService {
 public:
     QString name() const override { return QStringLiteral("chatPushReceiver"); }
     std::shared_ptr<ChatPushReceiverController> controller;
     std::shared_ptr<ChatLocalNotifications> local;
+    std::shared_ptr<LocalNotificationService> notifications;
 };
 std::shared_ptr<ChatPushReceiverService> buildChatPushReceiverService(di::Ref& ref);
 inline const di::Provider<std::shared_ptr<ChatPushReceiverService>> chatPushReceiverProvider{

@@ -31,7 +31,14 @@ QCoro::Task<int> QtVaultPdfRasteriser::stream(QByteArray pdf, int dpi, int limit
     int handed = 0;
     QObject::connect(r, &VaultPdfRender::page, r, [r, &handed, &onPage](int index, const QImage& image) {
         ++handed;
-        if (!onPage(index, image)) r->cancel();
+        // Pages come with a clear background; papers are shown on white.
+        QImage page(image.size(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter p(&page);
+            p.drawImage(0, 0, image);
+        }
+        if (!onPage(index, page)) r->cancel();
     });
     r->start(std::move(pdf), dpi, limit);
     const bool ok = co_await qCoro(r, &VaultPdfRender::finished);

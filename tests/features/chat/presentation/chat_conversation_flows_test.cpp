@@ -3,6 +3,8 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/chat/presentation/conversation/chat_picker_sheets.h"
 #include "app/features/chat/presentation/conversation/conversation_settings_controller.h"
+#include "app/features/chat/presentation/conversation/conversation_settings_screen.h"
+#include "app/core/widgets/app_snack.h"
 #include "app/features/chat/presentation/conversation/start_conversation_controller.h"
 #include "app/features/chat/presentation/home/chat_conversation_options.h"
 #include "chat_presentation_support.h"
@@ -293,6 +295,44 @@ TEST(ConversationSettings, BusyCoversEachActionAndTheSwitchShowsTheServersAnswer
     EXPECT_THROW(runTask(controller.setMuted(true)), ChatAdminException);
     EXPECT_FALSE(controller.state().busy) << "cleared on failure too";
     EXPECT_FALSE(controller.state().isMuted) << "the switch keeps its value";
+}
+
+// The message follows the server's answer, as the switch does.
+TEST(ConversationSettings, TheMuteMessageSaysWhatTheServerAnswered) {
+    const QString before = RuntimeLocalizations::localeCode();
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto admin = std::make_shared<RecordingAdmin>();
+    auto overrides = devOverrides();
+    overrides.push_back(chatConversationAdminRepositoryProvider.overrideWithValue(
+        std::shared_ptr<ChatConversationAdminRepository>(admin)));
+    di::ProviderContainer container(overrides);
+    {
+        QWidget window;
+        window.resize(420, 760);
+        di::ProviderScope::attach(&window, &container);
+        auto* screen = new ConversationSettingsScreen(container, QStringLiteral("c"), std::nullopt, &window);
+        screen->resize(420, 760);
+        window.show();
+        struct Case {
+            bool asked;
+            std::optional<bool> answer;
+            const char* message;
+        };
+        // Each message differs from the one before, so a stale bar cannot pass.
+        const Case cases[] = {{true, false, "Conversation unmuted."},
+                              {false, true, "Conversation muted."},
+                              {false, std::nullopt, "Conversation unmuted."}};
+        for (const Case& c : cases) {
+            admin->mutedAnswer = c.answer;
+            const int calls = int(admin->calls.size());
+            screen->toggleMute(c.asked);
+            ASSERT_TRUE(spinUntil([&] {
+                AppSnackBar* bar = AppSnackHost::of(screen)->current();
+                return int(admin->calls.size()) > calls && bar && bar->message() == QString::fromLatin1(c.message);
+            })) << c.message;
+        }
+    }
+    RuntimeLocalizations::use(before);
 }
 
 TEST(ConversationSettings, BlockTargetIsTheFirstParticipantOfADirectChat) {

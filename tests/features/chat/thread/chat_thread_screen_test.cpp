@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QKeyEvent>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -216,6 +217,15 @@ TEST_P(ThreadScreenTest, PeerMessageWhileReadingAboveKeepsThePlace) {
     ASSERT_TRUE(spinUntil([&] { return !screen->controller()->state().messages.back().pending; }));
     settle();
     EXPECT_TRUE(list->isNearBottom());
+}
+
+// An open thread must let the event loop sleep: the hint card's animation runs only while shown.
+TEST_P(ThreadScreenTest, AHiddenNotebookHintKeepsNoAnimationRunning) {
+    open();
+    ASSERT_FALSE(screen->ledgerHint()->isVisible());
+    const auto animations = screen->ledgerHint()->findChildren<QVariantAnimation*>();
+    ASSERT_FALSE(animations.isEmpty());
+    for (QVariantAnimation* a : animations) EXPECT_NE(a->state(), QAbstractAnimation::Running);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDirections, ThreadScreenTest, ::testing::Values("ar", "en"));

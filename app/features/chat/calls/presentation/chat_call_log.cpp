@@ -23,6 +23,7 @@
 #include "app/features/chat/presentation/home/chat_home_model.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/chat/presentation/home/chat_state_blocks.h"
+#include "app/features/chat/presentation/media/chat_remote_pictures.h"
 
 namespace {
 
@@ -129,17 +130,32 @@ void ChatCallLogRow::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     if (option.state & QStyle::State_MouseOver) p->fillRect(r, ChatAppColors::surfaceMuted());
-    // The round picture (a person symbol: remote pictures are not fetched here).
+    // The round picture: the peer's once loaded, else a person symbol.
     const int pad = 16, pic = 56;
     const QRect picRect(rtl ? r.right() - pad - pic : r.left() + pad, r.top() + (r.height() - pic) / 2, pic, pic);
-    p->setPen(Qt::NoPen);
-    p->setBrush(ChatAppColors::surfaceMuted());
-    p->drawEllipse(picRect);
+    QPixmap picture;
+    if (e.peer.avatarUrl && pictureBytes) {
+        const QString url = *e.peer.avatarUrl;
+        auto cached = rounded_.find(url);
+        if (cached == rounded_.end()) {
+            const QByteArray bytes = pictureBytes(url);
+            // Only a loaded picture is kept: a missing one is asked again on the next paint.
+            if (!bytes.isEmpty()) cached = rounded_.emplace(url, chatRoundPicture(bytes, pic, p->device()->devicePixelRatioF())).first;
+        }
+        if (cached != rounded_.end()) picture = cached->second;
+    }
     QFont f = option.font;
-    f.setPixelSize(26);
-    p->setFont(f);
-    p->setPen(ChatAppColors::textMuted());
-    p->drawText(picRect, Qt::AlignCenter, QStringLiteral("👤"));
+    if (!picture.isNull()) {
+        p->drawPixmap(picRect, picture);
+    } else {
+        p->setPen(Qt::NoPen);
+        p->setBrush(ChatAppColors::surfaceMuted());
+        p->drawEllipse(picRect);
+        f.setPixelSize(26);
+        p->setFont(f);
+        p->setPen(ChatAppColors::textMuted());
+        p->drawText(picRect, Qt::AlignCenter, QStringLiteral("👤"));
+    }
     // The media icon at the end.
     const int iconW = 28;
     const QRect iconRect(rtl ? r.left() + pad : r.right() - pad - iconW, r.top(), iconW, r.height());
@@ -219,13 +235,20 @@ ChatCallLogTab::ChatCallLogTab(di::ProviderContainer& container, QWidget* parent
     list_->setUniformItemSizes(true);
     model_ = new ChatCallLogModel(list_);
     list_->setModel(model_);
-    list_->setItemDelegate(new ChatCallLogRow(list_));
+    auto* row = new ChatCallLogRow(list_);
+    pictures_ = std::make_unique<ChatRemotePictureWatch>(container, [view = QPointer<QListView>(list_)] {
+        if (view) view->viewport()->update();
+    });
+    row->pictureBytes = [watch = pictures_.get()](const QString& url) { return watch->bytes(url); };
+    list_->setItemDelegate(row);
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) chatCallLogCallBack(this, container_, model_->entryAt(index.row()));
     });
     stack_->addWidget(list_);
     di::bindTo<ChatCallLogState>(bindings_, container, chatCallLogControllerProvider, [this](const ChatCallLogState& s) { show(s); });
 }
+
+ChatCallLogTab::~ChatCallLogTab() = default;
 
 void ChatCallLogTab::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -3,10 +3,14 @@
 // The call log: the user's past calls in the server's order, a tap calls the peer back.
 
 #include <QAbstractListModel>
+#include <QByteArray>
+#include <QPixmap>
 #include <QListView>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "app/features/chat/calls/data/chat_call_repository.h"
 
 class QStackedWidget;
+class ChatRemotePictureWatch;
 
 enum class ChatCallLogStatus { initial, loading, loaded, error, unavailable };
 
@@ -75,12 +80,18 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // The subtitle of a row: direction label, time, duration, joined by " · ".
     static QString subtitle(const ChatCallLogEntry& e, const QDateTime& now);
+    // The peer's loaded picture bytes, or empty (the person symbol stands in).
+    std::function<QByteArray(const QString& url)> pictureBytes;
+
+private:
+    mutable std::map<QString, QPixmap> rounded_;
 };
 
 class ChatCallLogTab : public QWidget {
     Q_OBJECT
 public:
     explicit ChatCallLogTab(di::ProviderContainer& container, QWidget* parent = nullptr);
+    ~ChatCallLogTab() override;
     QListView* list() const { return list_; }
     ChatCallLogModel* model() const { return model_; }
 
@@ -100,6 +111,7 @@ private:
     QListView* list_ = nullptr;
     ChatCallLogModel* model_ = nullptr;
     QWidget* panel_ = nullptr;
+    std::unique_ptr<ChatRemotePictureWatch> pictures_;
     di::Bindings bindings_{this};
 };
 

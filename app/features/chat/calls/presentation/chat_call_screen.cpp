@@ -14,6 +14,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/features/chat/calls/presentation/chat_call_controller.h"
 #include "app/features/chat/calls/presentation/chat_call_labels.h"
+#include "app/features/chat/presentation/media/chat_remote_pictures.h"
 
 namespace {
 
@@ -130,10 +131,22 @@ ChatCallScreen::ChatCallScreen(di::ProviderContainer& container, QWidget* parent
     setAttribute(Qt::WA_StyledBackground, false);
     setFocusPolicy(Qt::StrongFocus);
     controller_ = container.read(chatCallControllerProvider.notifier);
+    // A picture that arrives redraws the face on the next turn (never inside a rebuild).
+    pictures_ = std::make_unique<ChatRemotePictureWatch>(container, [self = QPointer<ChatCallScreen>(this)] {
+        if (!self || self->pictureRebuildQueued_) return;
+        self->pictureRebuildQueued_ = true;
+        QTimer::singleShot(0, self, [self] {
+            if (!self) return;
+            self->pictureRebuildQueued_ = false;
+            self->rebuild(self->controller_->state());
+        });
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     di::bindTo<ActiveCallState>(bindings_, container, chatCallControllerProvider, [this](const ActiveCallState& s) { rebuild(s); });
 }
+
+ChatCallScreen::~ChatCallScreen() = default;
 
 QString ChatCallScreen::statusText() const {
     if (timer_) return timer_->text();
@@ -163,8 +176,13 @@ void ChatCallScreen::buildPeerHeader(QVBoxLayout* column, const ActiveCallState&
     avatar->setObjectName(QStringLiteral("chatCallPeerAvatar"));
     avatar->setFixedSize(size, size);
     avatar->setAlignment(Qt::AlignCenter);
-    // Remote pictures are not fetched here: the person symbol stands in.
-    avatar->setText(QStringLiteral("👤"));
+    // The peer's picture once it is here; the person symbol while it loads, when it
+    // fails and when there is no address.
+    const QPixmap picture =
+        s.peerAvatarUrl ? chatRoundPicture(pictures_->bytes(*s.peerAvatarUrl), size, devicePixelRatioF()) : QPixmap();
+    avatar->setProperty("hasPicture", !picture.isNull());
+    if (!picture.isNull()) avatar->setPixmap(picture);
+    else avatar->setText(QStringLiteral("👤"));
     avatar->setStyleSheet(QStringLiteral("background:#2A2D36;color:#C9CBD3;border-radius:%1px;font-size:%2px")
                               .arg(size / 2)
                               .arg(size / 2));
@@ -249,7 +267,13 @@ void ChatCallScreen::answerPressed() {
 void ChatCallScreen::rebuild(const ActiveCallState& s) {
     const ChatCallFace face = chatCallFaceFor(s);
     face_ = face;
-    if (body_) body_->deleteLater();
+    // The old face leaves the page now and goes once the click that may have changed the
+    // call has returned.
+    if (body_) {
+        body_->hide();
+        body_->setParent(nullptr);
+        body_->deleteLater();
+    }
     status_ = nullptr;
     timer_ = nullptr;
     body_ = new QWidget(this);

@@ -20,6 +20,7 @@ class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class ChatCallController;
+class ChatRemotePictureWatch;
 
 enum class ChatCallFace { none, outgoing, incoming, inCall };
 ChatCallFace chatCallFaceFor(const ActiveCallState& s);
@@ -62,6 +63,7 @@ class ChatCallScreen : public QWidget {
     Q_OBJECT
 public:
     explicit ChatCallScreen(di::ProviderContainer& container, QWidget* parent = nullptr);
+    ~ChatCallScreen() override;
     ChatCallFace face() const { return face_; }
     QString statusText() const;
 
@@ -82,6 +84,8 @@ private:
     QWidget* body_ = nullptr;
     QPointer<QLabel> status_;
     QPointer<ChatCallTimer> timer_;
+    std::unique_ptr<ChatRemotePictureWatch> pictures_;
+    bool pictureRebuildQueued_ = false;
     di::Bindings bindings_{this};
 };
 

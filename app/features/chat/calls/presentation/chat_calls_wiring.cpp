@@ -11,8 +11,11 @@
 #include "app/features/chat/calls/presentation/chat_call_entry.h"
 #include "app/features/chat/calls/presentation/chat_call_log.h"
 #include "app/features/chat/calls/presentation/chat_call_screen.h"
+#include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/chat/presentation/home/chat_scoped_page.h"
+#include "app/features/chat/presentation/media/chat_media_scenes.h"
+#include "app/features/notifications/data/call_push_bridge.h"
 
 namespace {
 
@@ -29,8 +32,28 @@ public:
     QCoro::Task<bool> ensureCamera() override { co_return true; }
 };
 
-std::vector<di::Override> callSceneOverrides() {
-    return {appConfigProvider.overrideWithValue(AppConfig(QStringLiteral("https://api.example"), AppEnv::dev, false, false, true)),
+// The call log as the scenes show it: the mock's rows with pictures, or none.
+class SceneCallRepository : public MockChatCallRepository {
+public:
+    explicit SceneCallRepository(bool empty) : empty_(empty) {}
+    QCoro::Task<std::vector<ChatCallLogEntry>> listLog() override {
+        if (empty_) co_return std::vector<ChatCallLogEntry>{};
+        auto t = MockChatCallRepository::listLog();
+        std::vector<ChatCallLogEntry> rows = co_await std::move(t);
+        for (auto& row : rows) row.peer.avatarUrl = callScenePictureUrl(row.peer.userId);
+        co_return rows;
+    }
+    static QString callScenePictureUrl(const QString& who) { return QStringLiteral("https://pictures.example/") + who; }
+
+private:
+    bool empty_;
+};
+
+std::vector<di::Override> callSceneOverrides(bool emptyLog = false) {
+    return {chatRemotePictureFetcherProvider.overrideWithValue(chatScenePictureFetcher()),
+            chatCallRepositoryProvider.overrideWithValue(
+                std::shared_ptr<ChatCallRepository>(std::make_shared<SceneCallRepository>(emptyLog))),
+            appConfigProvider.overrideWithValue(AppConfig(QStringLiteral("https://api.example"), AppEnv::dev, false, false, true)),
             protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()),
             chatCallNavigatorProvider.overrideWithValue(std::shared_ptr<ChatCallNavigator>(std::make_shared<SceneCallNavigator>())),
             chatCallPermissionsProvider.overrideWithValue(std::shared_ptr<ChatCallPermissions>(std::make_shared<SceneCallPermissions>()))};
@@ -63,6 +86,22 @@ ScreenScene callScene(const char* name, int height, std::function<void(ChatCallC
             }};
 }
 
+ScreenScene callLogScene(const char* name, bool empty) {
+    return {QString::fromLatin1(name), 420, 640, [empty](di::ProviderContainer&) -> QWidget* {
+                applyChatLook(AppThemeMode::light);
+                auto* page = new ScenePage(callSceneOverrides(empty), [](di::ProviderContainer& c) -> QWidget* {
+                    return ChatLookFrame::wrap(new ChatCallsScreen(c, {}));
+                });
+                // Shown once here so the log has loaded and its list has laid its rows out.
+                page->resize(420, 640);
+                page->show();
+                callSceneSpin();
+                return page;
+            }};
+}
+
+const QString kCallScenePeerPicture = SceneCallRepository::callScenePictureUrl(QStringLiteral("scene-peer"));
+
 }  // namespace
 
 void registerChatCallScreens(ScreenRegistry& registry) {
@@ -76,11 +115,21 @@ void addChatCallOverrides(std::vector<di::Override>& out) {
     out.push_back(chatCallControllerSlotProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<LongLivedService> {
         return std::make_shared<ChatCallControllerService>(ref.watch(chatCallControllerProvider.notifier));
     }));
+    // A pushed incoming call rings like one from the realtime connection; its notification
+    // goes once the call is answered, declined or over.
+    out.push_back(incomingCallPushHandlerProvider.overrideWith([](di::Ref& ref) -> IncomingCallPushHandler {
+        di::ProviderContainer* container = &ref.container();
+        return [container](const ChatCall& call) { container->read(chatCallControllerProvider.notifier)->onIncomingCall(call); };
+    }));
+    out.push_back(chatCallNotificationCancelerProvider.overrideWith([](di::Ref& ref) -> ChatCallNotificationCanceler {
+        di::ProviderContainer* container = &ref.container();
+        return [container](const QString& callId) { cancelCallPushNotification(*container, callId); };
+    }));
 }
 
 void addChatCallScenes(std::vector<ScreenScene>& scenes) {
     scenes.push_back(callScene("chat_call_outgoing", 760, [](ChatCallController& c) {
-        auto t = c.start(QStringLiteral("conv_mock_1"), ChatCallMedia::audio, QStringLiteral("Ahmed Samir"));
+        auto t = c.start(QStringLiteral("conv_mock_1"), ChatCallMedia::audio, QStringLiteral("Ahmed Samir"), kCallScenePeerPicture);
         Q_UNUSED(t);
     }));
     scenes.push_back(callScene("chat_call_incoming", 760,
@@ -93,12 +142,12 @@ void addChatCallScenes(std::vector<ScreenScene>& scenes) {
         answered.state = ChatCallState::ongoing;
         c.onCallUpdated(answered);
     }));
-    scenes.push_back({QStringLiteral("chat_calls_log"), 420, 640, [](di::ProviderContainer&) -> QWidget* {
-                          applyChatLook(AppThemeMode::light);
-                          auto* page = new ScenePage(callSceneOverrides(), [](di::ProviderContainer& c) -> QWidget* {
-                              return ChatLookFrame::wrap(new ChatCallsScreen(c, {}));
-                          });
-                          callSceneSpin();
-                          return page;
-                      }});
+    scenes.push_back(callScene("chat_call_ended", 760, [](ChatCallController& c) {
+        auto t = c.start(QStringLiteral("conv_mock_1"), ChatCallMedia::audio, QStringLiteral("Ahmed Samir"), kCallScenePeerPicture);
+        Q_UNUSED(t);
+        auto h = c.hangup();
+        Q_UNUSED(h);
+    }));
+    scenes.push_back(callLogScene("chat_calls_log", false));
+    scenes.push_back(callLogScene("chat_calls_log_empty", true));
 }

@@ -1,6 +1,7 @@
 #include "app/features/chat/presentation/conversation/conversation_settings_screen.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/features/chat/presentation/conversation/chat_viewable_photo.h"
 #include "app/features/chat/presentation/home/chat_conversation_options.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/chat/presentation/home/chat_page_frame.h"
@@ -47,9 +49,10 @@ QCoro::Task<> convSettingsMute(QPointer<ConversationSettingsScreen> screen, std:
         if (screen) showAppSnack(screen, convSettingsFailure(std::current_exception(), convSettingsActionFallback()));
         co_return;
     }
-    // The snack follows what was asked for; the switch shows what the server answered.
+    // The message says what the server answered, as the switch does.
+    const bool muted = c->state().isMuted;
     if (screen)
-        showAppSnack(screen, on ? tr2(QStringLiteral("تم كتم المحادثة."), QStringLiteral("Conversation muted."))
+        showAppSnack(screen, muted ? tr2(QStringLiteral("تم كتم المحادثة."), QStringLiteral("Conversation muted."))
                                 : tr2(QStringLiteral("تم إلغاء الكتم."), QStringLiteral("Conversation unmuted.")));
 }
 
@@ -274,8 +277,14 @@ void ConversationSettingsScreen::render(const ConversationSettingsState& s) {
     if (s.participantsLoad == ConversationSettingsLoad::loaded && !s.participants.empty()) {
         col->addWidget(chat_ui::heading(tr2(QStringLiteral("المشاركون"), QStringLiteral("Participants")), host));
         for (const ChatParticipant& p : s.participants) {
-            auto* row = chat_ui::body(p.bestName() + QStringLiteral("\n") + p.publicAccountId, host);
+            auto* row = new QWidget(host);
             row->setObjectName(QStringLiteral("chatSettingsParticipant_") + p.publicAccountId);
+            auto* rl = new QHBoxLayout(row);
+            rl->setContentsMargins(8, 4, 8, 4);
+            rl->setSpacing(12);
+            auto* avatar = new ChatPhotoCircle(p.hasAvatar() ? p.avatarUrl : std::nullopt, QStringLiteral("👤"), 40);
+            rl->addWidget(new ViewablePhoto(p.avatarUrl, avatar, p.bestName(), std::nullopt, row));
+            rl->addWidget(chat_ui::body(p.bestName() + QStringLiteral("\n") + p.publicAccountId, row), 1);
             col->addWidget(row);
         }
     }

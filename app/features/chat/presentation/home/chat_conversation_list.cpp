@@ -33,8 +33,27 @@ QRect chatListMirror(const QRect& inner, const QRect& row, bool rtl) {
 }
 }  // namespace
 
-ChatTileView chatTileView(const ChatConversation& c, bool typing) {
+QGradientStops chatStatusRingStops(const std::vector<QRgb>& colors) {
+    QGradientStops stops;
+    if (colors.empty()) return stops;
+    if (colors.size() == 1) {
+        stops.append({0.0, QColor::fromRgba(colors.front())});
+        return stops;
+    }
+    const double n = double(colors.size());
+    for (std::size_t i = 0; i < colors.size(); ++i) stops.append({double(i) / n, QColor::fromRgba(colors[i])});
+    stops.append({1.0, QColor::fromRgba(colors.front())});
+    return stops;
+}
+
+const ChatStatusGroup* chatTileStatusGroup(const ChatConversation& c, const ChatStatusTray* tray) {
+    if (!tray || c.type != ChatConversationType::normalDirect || !c.publicAccountId) return nullptr;
+    return tray->groupOf(c.publicAccountId->trimmed());
+}
+
+ChatTileView chatTileView(const ChatConversation& c, bool typing, const ChatStatusGroup* status) {
     ChatTileView v;
+    if (status && !status->statuses.empty()) v.ring = chatStatusRingColors(*status);
     v.title = chat_home::tileTitle(c);
     v.typing = typing;
     v.preview = typing ? tr2(QStringLiteral("يكتب الآن…"), QStringLiteral("Typing…")) : chat_home::tilePreview(c);
@@ -67,7 +86,7 @@ QString dealsFilterLabel(DealsFilter f, int needsYou) {
 
 void ChatConversationListModel::setContent(std::optional<chat_home::ArchivedCount> archived, std::optional<DealsFilter> filterBar,
                                            int needsYou, const std::vector<ChatConversation>& tiles,
-                                           const QSet<QString>& typing) {
+                                           const QSet<QString>& typing, const ChatStatusTray* statuses) {
     beginResetModel();
     rows_.clear();
     rows_.reserve(tiles.size() + 2);
@@ -79,7 +98,8 @@ void ChatConversationListModel::setContent(std::optional<chat_home::ArchivedCoun
         rows_.push_back(ChatHomeRow{ChatHomeRowKind::filterBar, {}, {}});
     }
     for (const ChatConversation& c : tiles)
-        rows_.push_back(ChatHomeRow{ChatHomeRowKind::tile, c, chatTileView(c, typing.contains(c.id))});
+        rows_.push_back(
+            ChatHomeRow{ChatHomeRowKind::tile, c, chatTileView(c, typing.contains(c.id), chatTileStatusGroup(c, statuses))});
     endResetModel();
 }
 
@@ -128,9 +148,24 @@ void ChatConversationDelegate::paint(QPainter* p, const QStyleOptionViewItem& op
 void ChatConversationDelegate::paintTile(QPainter* p, const QRect& r, const ChatTileView& v, bool rtl, bool hovered,
                                          bool lastRow) const {
     if (hovered) p->fillRect(r, ChatAppColors::surface());
-    const QRect avatar = chatListMirror(QRect(r.left() + kChatListPad, r.top() + (r.height() - kChatListAvatar) / 2,
-                                              kChatListAvatar, kChatListAvatar),
-                                        r, rtl);
+    QRect avatar = avatarRect(r, rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    if (!v.ring.empty()) {
+        // The ring keeps the avatar's size; the picture shrinks inside it.
+        const QRectF ringRect = QRectF(avatar).adjusted(1.5, 1.5, -1.5, -1.5);
+        QPen pen;
+        pen.setWidthF(3.0);
+        if (v.ring.size() == 1) {
+            pen.setColor(QColor::fromRgba(v.ring.front()));
+        } else {
+            QConicalGradient sweep(ringRect.center(), 90);
+            sweep.setStops(chatStatusRingStops(v.ring));
+            pen.setBrush(sweep);
+        }
+        p->setPen(pen);
+        p->setBrush(Qt::NoBrush);
+        p->drawEllipse(ringRect);
+        avatar = avatar.adjusted(5, 5, -5, -5);
+    }
     p->setPen(Qt::NoPen);
     p->setBrush(ChatAppColors::surfaceMuted());
     p->drawEllipse(avatar);
@@ -301,6 +336,12 @@ std::optional<DealsFilter> ChatConversationDelegate::pillAt(const QRect& rowRect
     return std::nullopt;
 }
 
+QRect ChatConversationDelegate::avatarRect(const QRect& r, Qt::LayoutDirection dir) {
+    return chatListMirror(QRect(r.left() + kChatListPad, r.top() + (r.height() - kChatListAvatar) / 2, kChatListAvatar,
+                                kChatListAvatar),
+                          r, dir == Qt::RightToLeft);
+}
+
 ChatConversationListView::ChatConversationListView(ChatConversationListModel* model, QWidget* parent)
     : QListView(parent), model_(model), longPress_(new QTimer(this)) {
     setModel(model);
@@ -375,6 +416,11 @@ void ChatConversationListView::activateRow(int row, const QPoint& pos) {
         if (auto f = ChatConversationDelegate::pillAt(visualRect(model_->index(row)), pos, model_->needsYou(), layoutDirection()))
             Q_EMIT filterPicked(*f);
         break;
-    case ChatHomeRowKind::tile: Q_EMIT conversationOpened(r.conversation); break;
+    case ChatHomeRowKind::tile:
+        if (!r.view.ring.empty() &&
+            ChatConversationDelegate::avatarRect(visualRect(model_->index(row)), layoutDirection()).contains(pos))
+            Q_EMIT statusOpened(r.conversation);
+        else Q_EMIT conversationOpened(r.conversation);
+        break;
     }
 }

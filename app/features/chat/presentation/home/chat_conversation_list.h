@@ -4,6 +4,7 @@
 // painted by one delegate, so a long list scrolls without a widget per row.
 
 #include <QAbstractListModel>
+#include <QGradient>
 #include <QListView>
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -13,6 +14,7 @@
 
 #include "app/features/chat/domain/chat_conversation.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
+#include "app/features/chat/presentation/home/chat_status_controller.h"
 
 class QTimer;
 
@@ -32,8 +34,17 @@ struct ChatTileView {
     bool markedUnreadDot = false;
     QString avatarLetter;
     QString spoken;
+    // The peer's status ring colours; empty: no ring (and no status action).
+    std::vector<QRgb> ring;
 };
-ChatTileView chatTileView(const ChatConversation& c, bool typing);
+ChatTileView chatTileView(const ChatConversation& c, bool typing, const ChatStatusGroup* status = nullptr);
+
+// The ring's sweep: each colour at an even step round the circle, the first repeated at the
+// end so the ring closes without a seam; one colour is a single stop.
+QGradientStops chatStatusRingStops(const std::vector<QRgb>& colors);
+// The status group a tile of the chat home wears: direct chats only, matched on the peer's
+// public account id; null without a tray.
+const ChatStatusGroup* chatTileStatusGroup(const ChatConversation& c, const ChatStatusTray* tray);
 
 struct ChatHomeRow {
     ChatHomeRowKind kind = ChatHomeRowKind::tile;
@@ -49,7 +60,8 @@ public:
 
     // Builds the rows of a mode: archived row, filter bar (deals), then the tiles.
     void setContent(std::optional<chat_home::ArchivedCount> archived, std::optional<DealsFilter> filterBar, int needsYou,
-                    const std::vector<ChatConversation>& tiles, const QSet<QString>& typing);
+                    const std::vector<ChatConversation>& tiles, const QSet<QString>& typing,
+                    const ChatStatusTray* statuses = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -75,6 +87,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // The filter pill under a point of the filter bar row.
     static std::optional<DealsFilter> pillAt(const QRect& rowRect, const QPoint& pos, int needsYou, Qt::LayoutDirection dir);
+    // Where a tile's avatar (with its ring) sits.
+    static QRect avatarRect(const QRect& rowRect, Qt::LayoutDirection dir);
 
 private:
     void paintTile(QPainter* p, const QRect& r, const ChatTileView& v, bool rtl, bool hovered, bool lastRow) const;
@@ -93,6 +107,8 @@ public:
 Q_SIGNALS:
     void conversationOpened(const ChatConversation& conversation);
     void conversationOptions(const ChatConversation& conversation);
+    // A tap on a ringed avatar: the peer's statuses rather than the thread.
+    void statusOpened(const ChatConversation& conversation);
     void archivedOpened();
     void filterPicked(DealsFilter filter);
 

@@ -21,6 +21,7 @@
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversation_options.h"
 #include "app/features/chat/presentation/home/chat_look.h"
+#include "app/features/chat/presentation/home/chat_share_banner.h"
 #include "app/features/chat/presentation/home/chat_state_blocks.h"
 #include "app/features/feature_flags/presentation/feature_flags_controller.h"
 #include "app/platform/platform_providers.h"
@@ -66,6 +67,33 @@ QCoro::Task<> chatHomeMerge(QPointer<QWidget> screen, std::shared_ptr<ChatSectio
                                      QStringLiteral("Chats and deals are now \"All\". Long-press it to separate them."))
                                : tr2(QStringLiteral("عادت المحادثات والصفقات منفصلتين."),
                                      QStringLiteral("Chats and deals are separate again.")));
+}
+QCoro::Task<> chatHomeStatusRefresh(std::shared_ptr<ChatStatusController> controller) {
+    auto t = controller->refresh();
+    co_await std::move(t);
+}
+// Opens a contact's statuses; once the viewer is closed the tray catches up.
+QCoro::Task<> chatHomeStatusViewer(QPointer<QWidget> screen, ChatStatusViewerOpener open, std::vector<ChatStatusGroup> groups,
+                                   int index, std::shared_ptr<ChatStatusController> controller) {
+    if (!screen) co_return;
+    auto t = open(screen, std::move(groups), index);
+    co_await std::move(t);
+    if (!screen) co_return;
+    auto r = controller->refresh();
+    co_await std::move(r);
+}
+// Consumes the share only when the vault kept it.
+QCoro::Task<> chatHomeShareToVault(QPointer<QWidget> screen, ChatShareVaultSaver save, IncomingSharePayload payload,
+                                   std::shared_ptr<IncomingShareController> shares) {
+    if (!screen || !save) co_return;
+    bool saved = false;
+    try {
+        auto t = save(screen, std::move(payload));
+        saved = co_await std::move(t);
+    } catch (...) {
+        saved = false;
+    }
+    if (saved && shares) shares->consume();
 }
 QCoro::Task<> chatHomeOptions(QPointer<QWidget> screen, di::ProviderContainer* container, ChatConversation c) {
     if (!screen) co_return;
@@ -146,6 +174,9 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     auto* lp = new QVBoxLayout(listPage);
     lp->setContentsMargins(0, 0, 0, 0);
     lp->setSpacing(0);
+    shareBanner_ = new ChatIncomingShareBanner([this] { discardShare(); }, [this] { saveShareToVault(); }, listPage);
+    shareBanner_->hide();
+    lp->addWidget(shareBanner_);
     model_ = new ChatConversationListModel(this);
     list_ = new ChatConversationListView(model_, listPage);
     lp->addWidget(list_, 1);
@@ -158,6 +189,7 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
 
     connect(list_, &ChatConversationListView::conversationOpened, this, [this](const ChatConversation& c) { openThread(c); });
     connect(list_, &ChatConversationListView::conversationOptions, this, [this](const ChatConversation& c) { openOptions(c); });
+    connect(list_, &ChatConversationListView::statusOpened, this, [this](const ChatConversation& c) { openStatuses(c); });
     connect(list_, &ChatConversationListView::archivedOpened, this, [this] { openArchived(); });
     connect(list_, &ChatConversationListView::filterPicked, this, [this](DealsFilter f) { pickFilter(f); });
 
@@ -209,7 +241,50 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
                                            // the next frame.
                                            if (s.status == ChatConversationsStatus::initial) scheduleLoad();
                                        });
+    di::bindTo<std::optional<ChatStatusTray>>(bindings_, container, chatStatusControllerProvider,
+                                              [this](const std::optional<ChatStatusTray>& tray) {
+                                                  tray_ = tray;
+                                                  rebuild();
+                                              });
+    di::bindTo<std::optional<IncomingSharePayload>>(bindings_, container, incomingShareProvider,
+                                                    [this](const std::optional<IncomingSharePayload>& share) {
+                                                        share_ = share;
+                                                        rebuild();
+                                                    });
     followChatLook(this, [this] { restyle(); });
+    // The statuses tray is asked for right after the start.
+    QPointer<ChatConversationsScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->refreshStatuses();
+    });
+}
+
+void ChatConversationsScreen::refreshStatuses() {
+    auto t = chatHomeStatusRefresh(container_.read(chatStatusControllerProvider.notifier));
+    Q_UNUSED(t);
+}
+
+void ChatConversationsScreen::openStatuses(const ChatConversation& c) {
+    if (!tray_ || !c.publicAccountId) return;
+    const int index = tray_->indexOf(c.publicAccountId->trimmed());
+    if (index < 0) return;
+    const ChatStatusViewerOpener open = container_.read(chatStatusViewerProvider);
+    if (!open) {
+        showComingSoonNotice(this);
+        return;
+    }
+    auto t = chatHomeStatusViewer(QPointer<QWidget>(this), open, tray_->contacts, index,
+                                  container_.read(chatStatusControllerProvider.notifier));
+    Q_UNUSED(t);
+}
+
+void ChatConversationsScreen::discardShare() { container_.read(incomingShareProvider.notifier)->consume(); }
+
+void ChatConversationsScreen::saveShareToVault() {
+    if (!sharePending()) return;
+    auto t = chatHomeShareToVault(QPointer<QWidget>(this), container_.read(chatShareVaultSaverProvider), *share_,
+                                  container_.read(incomingShareProvider.notifier));
+    Q_UNUSED(t);
 }
 
 void ChatConversationsScreen::scheduleLoad() {
@@ -229,7 +304,9 @@ ChatConversationsScreen::~ChatConversationsScreen() {
     if (routerConnection_) disconnect(routerConnection_);
 }
 
-ChatSection ChatConversationsScreen::sectionInForce() const { return chat_home::sectionInForce(selected_, merged_, false); }
+ChatSection ChatConversationsScreen::sectionInForce() const {
+    return chat_home::sectionInForce(selected_, merged_, sharePending());
+}
 ChatListMode ChatConversationsScreen::listMode() const { return chat_home::listModeFor(sectionInForce(), merged_); }
 DealsFilter ChatConversationsScreen::dealsFilter() const {
     return chat_home::dealsFilterInForce(pickedFilter_, state_.conversations);
@@ -294,7 +371,7 @@ void ChatConversationsScreen::rebuild() {
     // Tabs.
     const int selectedTab = merged_ ? (inForce == ChatSection::statuses ? 1 : 0) : int(inForce);
     bar_->setContent(merged_, selectedTab, chat_home::chatsBadgeCount(state_.conversations),
-                     chat_home::dealsBadgeCount(state_.conversations), false);
+                     chat_home::dealsBadgeCount(state_.conversations), tray_ && tray_->anyUnseen());
     bar_->setVisible(!archived_);
 
     // The floating button.
@@ -316,6 +393,11 @@ void ChatConversationsScreen::rebuild() {
         if (QWidget* w = item->widget()) w->deleteLater();
         delete item;
     }
+    // The shared-content banner heads the chats (or all) list while a share waits.
+    const bool banner = sharePending() && !archived_ && mode != ChatListMode::deals &&
+                        state_.status == ChatConversationsStatus::loaded;
+    if (banner) shareBanner_->setPayload(*share_);
+    shareBanner_->setVisible(banner);
     const auto showBlock = [this](QWidget* block) {
         model_->setContent(std::nullopt, std::nullopt, 0, {}, {});
         list_->hide();
@@ -371,7 +453,8 @@ void ChatConversationsScreen::rebuild() {
     if (!archivedRows.empty()) archivedRow = chat_home::archivedCount(archivedRows);
     std::optional<DealsFilter> bar;
     if (mode == ChatListMode::deals && (!rows.empty() || chat_home::hasUnarchivedDeal(all))) bar = filter;
-    model_->setContent(archivedRow, bar, chat_home::needsYouCount(all), rows, state_.typingConversationIds);
+    model_->setContent(archivedRow, bar, chat_home::needsYouCount(all), rows, state_.typingConversationIds,
+                       tray_ ? &*tray_ : nullptr);
     list_->setObjectName(mode == ChatListMode::all     ? QStringLiteral("chatAllList")
                          : mode == ChatListMode::deals ? QStringLiteral("chatDealsList")
                                                        : QStringLiteral("chatChatsList"));
@@ -431,6 +514,7 @@ void ChatConversationsScreen::chooseTab(int index) {
     else s = index == 0 ? ChatSection::chats : index == 1 ? ChatSection::deals : ChatSection::statuses;
     auto t = chatHomeChoose(container_.read(chatSectionProvider.notifier), s);
     Q_UNUSED(t);
+    if (s == ChatSection::statuses) refreshStatuses();
 }
 
 void ChatConversationsScreen::resizeEvent(QResizeEvent* e) {

@@ -12,10 +12,13 @@
 #include "app/core/di/provider_scope.h"
 #include "app/features/chat/presentation/home/chat_conversations_controller.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
+#include "app/features/chat/presentation/home/chat_status_controller.h"
+#include "app/features/notifications/data/incoming_share.h"
 
 class AppRouter;
 class ChatConversationListModel;
 class ChatConversationListView;
+class ChatIncomingShareBanner;
 class ChatSectionsBar;
 class QLabel;
 class QPushButton;
@@ -37,6 +40,10 @@ public:
     ChatConversationListView* listView() const { return list_; }
     QString title() const;
     DealsFilter dealsFilter() const;
+    const std::optional<ChatStatusTray>& statusTray() const { return tray_; }
+    bool sharePending() const { return share_.has_value() && !share_->isEmpty(); }
+    ChatIncomingShareBanner* shareBanner() const { return shareBanner_; }
+    ChatSectionsBar* sectionsBar() const { return bar_; }
 
     void openArchived();
     void closeArchived();
@@ -51,6 +58,10 @@ private:
     void restyle();
     void openThread(const ChatConversation& c);
     void openOptions(const ChatConversation& c);
+    void openStatuses(const ChatConversation& c);
+    void refreshStatuses();
+    void discardShare();
+    void saveShareToVault();
     void chooseTab(int index);
     void onRouterChanged();
     void placeFab();
@@ -67,6 +78,8 @@ private:
     bool archived_ = false;
     bool loadScheduled_ = false;
     std::optional<QString> openedThreadPath_;
+    std::optional<ChatStatusTray> tray_;
+    std::optional<IncomingSharePayload> share_;
 
     QLabel* titleLabel_ = nullptr;
     QToolButton* backButton_ = nullptr;
@@ -75,6 +88,7 @@ private:
     QWidget* loadingPage_ = nullptr;
     QWidget* blockPage_ = nullptr;
     QVBoxLayout* blockLayout_ = nullptr;
+    ChatIncomingShareBanner* shareBanner_ = nullptr;
     ChatConversationListModel* model_ = nullptr;
     ChatConversationListView* list_ = nullptr;
     QPushButton* fab_ = nullptr;

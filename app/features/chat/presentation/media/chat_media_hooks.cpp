@@ -153,6 +153,16 @@ void ChatMediaThreadHooks::notify(bool layout) {
         if (listeners_.count(id) && l) l(layout);
 }
 
+// Received files go only through the attachment opener: the private folder, then the
+// platform's opener, which offers launchers and scripts for saving instead of running them.
+QCoro::Task<bool> ChatMediaThreadHooks::openDownloaded(QWidget* context, QByteArray bytes, QString filename, QString mime) {
+    auto opener = parts_.opener;
+    if (!opener) co_return false;
+    auto t = opener->openBytes(context, std::move(bytes), std::move(filename), std::move(mime));
+    co_await std::move(t);
+    co_return true;
+}
+
 QCoro::Task<bool> ChatMediaThreadHooks::openInViewer(QWidget* context, QString conversationId, ChatAttachment attachment,
                                                      std::function<void()> openExternally) {
     if (attachment.kind == ChatMessageType::image) {
@@ -180,5 +190,6 @@ std::shared_ptr<ChatThreadMediaHooks> buildChatMediaThreadHooks(di::Ref& ref) {
     parts.player = ref.watch(chatAudioPlayerProvider);
     parts.location = ref.watch(chatLocationServiceProvider);
     parts.files = ref.watch(platform::privateFilesProvider);
+    parts.opener = ref.watch(chatAttachmentOpenerProvider);
     return std::make_shared<ChatMediaThreadHooks>(ref.container(), std::move(parts));
 }

@@ -31,6 +31,7 @@ public:
         std::shared_ptr<ChatAudioPlayerService> player;
         std::shared_ptr<ChatLocationService> location;
         std::shared_ptr<platform::PrivateFiles> files;
+        std::shared_ptr<ChatAttachmentOpener> opener;
     };
     ChatMediaThreadHooks(di::ProviderContainer& container, Parts parts);
     ~ChatMediaThreadHooks() override;
@@ -54,6 +55,7 @@ public:
     bool hasRemotePictures() const override { return true; }
     int addChangeListener(std::function<void(bool layout)> listener) override;
     void removeChangeListener(int id) override;
+    QCoro::Task<bool> openDownloaded(QWidget* context, QByteArray bytes, QString filename, QString mime) override;
     QCoro::Task<bool> openInViewer(QWidget* context, QString conversationId, ChatAttachment attachment,
                                    std::function<void()> openExternally) override;
 

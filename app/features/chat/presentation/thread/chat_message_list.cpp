@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
+#include "app/features/chat/presentation/thread/chat_reel_card.h"
 #include "app/features/chat/presentation/thread/chat_time_labels.h"
 
 namespace {
@@ -485,6 +487,15 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& mode
             L.textOrigin = QPointF(0, y);
             contentW = std::max(contentW, std::ceil(widest) + 1);
             y += ty + 2;
+            if (const auto reel = reelIdInText(m.body)) {
+                const QFontMetricsF fmBold(listFont(font, 11, QFont::Bold));
+                const qreal column = std::max(fmBold.horizontalAdvance(chatReelCardLabel()), fmSmall.horizontalAdvance(chatReelCardLink()));
+                const qreal w = std::min(innerMax, kChatReelThumbW + 10 + std::ceil(column) + 2 * kChatReelCardPad + 2);
+                L.reelId = *reel;
+                L.reelCard = QRectF(0, y + 6, w, kChatReelThumbH + 2 * kChatReelCardPad);
+                contentW = std::max(contentW, w);
+                y += 6 + L.reelCard.height() + 2;
+            }
         }
         if (!m.reactions.empty()) {
             qreal x = 0;
@@ -547,6 +558,7 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& mode
     place(L.specialIcon);
     place(L.specialLabel);
     place(L.specialValue);
+    place(L.reelCard);
     for (auto& a : L.attachments) {
         place(a.rect);
         place(a.image);
@@ -719,6 +731,41 @@ void ChatMessageDelegate::paintMessage(QPainter& p, const QRect& rect, const Cha
         p.setPen(ChatAppColors::textPrimary());
         L.text->draw(&p, L.textOrigin);
     }
+    if (!L.reelCard.isNull()) {
+        // A faint panel: the dark thumbnail with a play circle, the label and the link.
+        p.save();
+        QColor shade = ChatAppColors::textPrimary();
+        shade.setAlphaF(0.07f);
+        QPainterPath card;
+        card.addRoundedRect(L.reelCard, 10, 10);
+        p.fillPath(card, shade);
+        const qreal thumbX = rtl ? L.reelCard.right() - kChatReelCardPad - kChatReelThumbW : L.reelCard.left() + kChatReelCardPad;
+        const QRectF thumb(thumbX, L.reelCard.top() + kChatReelCardPad, kChatReelThumbW, kChatReelThumbH);
+        QPainterPath box;
+        box.addRoundedRect(thumb, 6, 6);
+        p.fillPath(box, QColor(0x1c, 0x1c, 0x1e));
+        const QPointF c = thumb.center();
+        p.setPen(QPen(Qt::white, 2));
+        p.drawEllipse(c, 13, 13);
+        QPolygonF play;
+        play << QPointF(c.x() - 4, c.y() - 6) << QPointF(c.x() - 4, c.y() + 6) << QPointF(c.x() + 6, c.y());
+        p.setBrush(Qt::white);
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(play);
+        const qreal textX = rtl ? L.reelCard.left() + kChatReelCardPad : thumb.right() + 10;
+        const qreal textW = L.reelCard.width() - kChatReelThumbW - 10 - 2 * kChatReelCardPad;
+        const QFont bold = listFont(o.font, 11, QFont::Bold);
+        QFont link = small;
+        link.setUnderline(true);
+        const qreal lineH = QFontMetricsF(bold).height();
+        p.setPen(ChatAppColors::textPrimary());
+        p.setFont(bold);
+        p.drawText(QRectF(textX, thumb.top() + 4, textW, lineH), start | Qt::AlignVCenter, chatReelCardLabel());
+        p.setPen(ChatAppColors::isLight() ? ChatAppColors::accentDeep() : ChatAppColors::accentSoft());
+        p.setFont(link);
+        p.drawText(QRectF(textX, thumb.top() + 8 + lineH, textW, lineH), start | Qt::AlignVCenter, chatReelCardLink());
+        p.restore();
+    }
     for (const auto& a : L.attachments) {
         const ChatAttachment& att = m.attachments[std::size_t(a.index)];
         if (a.voice && model.media()) {
@@ -853,6 +900,11 @@ ChatRowHit ChatMessageDelegate::hitTest(const ChatMessageListModel& model, int r
             hit.emoji = c.emoji;
             return hit;
         }
+    if (L.reelCard.contains(local)) {
+        hit.kind = ChatRowHit::Kind::reel;
+        hit.reelId = L.reelId;
+        return hit;
+    }
     for (const auto& a : L.attachments)
         if (a.rect.contains(local) || a.image.contains(local)) {
             hit.kind = ChatRowHit::Kind::attachment;
@@ -983,6 +1035,19 @@ void ChatMessageListView::mousePressEvent(QMouseEvent* e) {
     swiping_ = false;
     swipeOffset_ = 0;
     if (pressRow_ >= 0 && model_->messageAt(pressRow_)) longPress_.start();
+    // A sent attachment with its server copy can be dragged out as a file.
+    dragAttachment_ = -1;
+    dragGesture_.cancel();
+    if (pressRow_ >= 0) {
+        const ChatMessage* m = model_->messageAt(pressRow_);
+        const ChatRowHit hit = hitAt(pressPos_);
+        if (m && !m->pending && !m->failed && hit.kind == ChatRowHit::Kind::attachment && hit.attachmentIndex >= 0 &&
+            hit.attachmentIndex < int(m->attachments.size()) && m->attachments[std::size_t(hit.attachmentIndex)].isReady()) {
+            if (!dragClock_.isValid()) dragClock_.start();
+            dragAttachment_ = hit.attachmentIndex;
+            dragGesture_.press(e->position(), e->button(), e->buttons(), dragClock_.nsecsElapsed() / 1000);
+        }
+    }
     e->accept();
 }
 
@@ -993,6 +1058,17 @@ void ChatMessageListView::mouseMoveEvent(QMouseEvent* e) {
     }
     if (lifting_) {
         Q_EMIT liftMoved(e->globalPosition());
+        e->accept();
+        return;
+    }
+    if (dragAttachment_ >= 0 && dragGesture_.move(e->position(), e->buttons(), dragClock_.nsecsElapsed() / 1000, false)) {
+        // The drag takes the pointer over: no swipe, tap or long press follows.
+        longPress_.stop();
+        if (swiping_) endSwipe(false);
+        const int row = pressRow_, index = std::exchange(dragAttachment_, -1);
+        pressRow_ = -1;
+        dragReleased_ = false;
+        Q_EMIT attachmentDragRequested(row, index);
         e->accept();
         return;
     }
@@ -1027,6 +1103,9 @@ void ChatMessageListView::endSwipe(bool fire) {
 
 void ChatMessageListView::mouseReleaseEvent(QMouseEvent* e) {
     longPress_.stop();
+    dragGesture_.release();
+    dragAttachment_ = -1;
+    if (e->button() == Qt::LeftButton) dragReleased_ = true;
     if (e->button() != Qt::LeftButton || pressRow_ < 0) {
         QListView::mouseReleaseEvent(e);
         return;
@@ -1068,6 +1147,9 @@ void ChatMessageListView::mouseReleaseEvent(QMouseEvent* e) {
     switch (hit.kind) {
     case ChatRowHit::Kind::link:
         Q_EMIT linkActivated(hit.link);
+        break;
+    case ChatRowHit::Kind::reel:
+        Q_EMIT reelActivated(hit.reelId);
         break;
     case ChatRowHit::Kind::ledgerWord:
         if (hit.word) Q_EMIT ledgerWordActivated(row, *hit.word);

@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QListView>
@@ -20,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/core/desktop/desktop_file_drag_source.h"
 #include "app/core/di/provider_container.h"
 #include "app/features/chat/presentation/thread/chat_link_text.h"
 #include "app/features/chat/presentation/thread/chat_thread_items.h"
@@ -110,9 +112,10 @@ inline const di::Provider<ChatThreadTopStripFactory> chatThreadTopStripFactoryPr
 
 // What a point of a row is.
 struct ChatRowHit {
-    enum class Kind { none, bubble, link, ledgerWord, reaction, attachment, special, loadOlder };
+    enum class Kind { none, bubble, link, ledgerWord, reaction, attachment, special, loadOlder, reel };
     Kind kind = Kind::none;
     QString link;
+    QString reelId;
     QString emoji;
     int attachmentIndex = -1;
     std::optional<LedgerWord> word;
@@ -145,6 +148,9 @@ struct ChatBubbleLayout {
     std::vector<ChatTextPiece> pieces;
     QString shownText;
     QRectF specialIcon, specialLabel, specialValue;
+    // The card of the first reel link in the text.
+    QRectF reelCard;
+    QString reelId;
     std::vector<AttachmentRow> attachments;
     std::vector<Chip> chips;
     QRectF meta;
@@ -212,10 +218,13 @@ public:
     void setLiftTest(std::function<bool(int row)> f) { liftTest_ = std::move(f); }
     // The bubble of a row in global coordinates (empty when the row is not laid out).
     QRectF bubbleRectGlobal(int row) const;
+    // Whether the button went up since the last drag-out request (the copy may still be written).
+    bool releasedSinceDragRequest() const { return dragReleased_; }
 
 Q_SIGNALS:
     void loadOlderRequested();
     void linkActivated(const QString& link);
+    void reelActivated(const QString& reelId);
     void ledgerWordActivated(int row, const LedgerWord& word);
     void reactionActivated(int row, const QString& emoji);
     void attachmentActivated(int row, int attachmentIndex);
@@ -227,6 +236,8 @@ Q_SIGNALS:
     void liftStarted(int row, const QRectF& bubbleGlobal);
     void liftMoved(const QPointF& global);
     void liftReleased(const QPointF& global);
+    // A quick press-and-move on a sent attachment: drag it out of the window as a file.
+    void attachmentDragRequested(int row, int attachmentIndex);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -253,4 +264,8 @@ private:
     bool swiping_ = false;
     int swipeOffset_ = 0;
     int lastWidth_ = -1;
+    DesktopDragGesture dragGesture_;
+    QElapsedTimer dragClock_;
+    int dragAttachment_ = -1;
+    bool dragReleased_ = true;
 };

@@ -10,7 +10,7 @@
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/domain/chat_attachment_policy.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
-#include "app/features/chat/presentation/thread/chat_attachment_images.h"
+#include "app/features/chat/presentation/thread/chat_attachment_fetch.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/system_opener.h"
 
@@ -1202,6 +1202,10 @@ QCoro::Task<> ChatThreadController::downloadAndOpen(ChatAttachment attachment) {
     const QString name = attachment.filename && !attachment.filename->isEmpty() ? *attachment.filename : attachment.id;
     auto bytesTask = attachmentBytes(attachment);
     const QByteArray bytes = co_await std::move(bytesTask);
+    if (auto media = deps_.media) {
+        auto viaMedia = media->openDownloaded(nullptr, bytes, name, attachment.mime.value_or(QString()));
+        if (co_await std::move(viaMedia)) co_return;
+    }
     if (!deps_.opener) throw ChatAttachmentException(QStringLiteral("attachment_unavailable"));
     auto open = deps_.opener->openBytes(nullptr, bytes, name, attachment.mime.value_or(QString()),
                                         QStringLiteral("corvel_chat_att_"));

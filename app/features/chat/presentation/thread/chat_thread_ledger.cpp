@@ -81,7 +81,7 @@ void ChatThreadScreen::buildLedgerParts(QWidget* page) {
     wiggle->setLoopCount(-1);
     connect(wiggle, &QVariantAnimation::valueChanged, hand,
             [hand](const QVariant& v) { hand->setContentsMargins(0, 8 - int(8 * v.toReal()), 0, int(8 * v.toReal())); });
-    wiggle->start();
+    // Started only while the card shows: a hidden card must not wake the event loop 60 times a second.
     auto* texts = new QVBoxLayout;
     auto* title = new QLabel(tr2(QStringLiteral("جديد: الدفتر"), QStringLiteral("New: the notebook")), ledgerHint_);
     title->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(ChatAppColors::textPrimary().name()));
@@ -159,7 +159,12 @@ void ChatThreadScreen::refreshLedgerParts() {
                                                     "your notebook and ") +
                                          name + QStringLiteral("'s, word for word.")));
     }
-    ledgerHint_->setVisible(on && showLedgerHint_);
+    const bool hintOn = on && showLedgerHint_;
+    ledgerHint_->setVisible(hintOn);
+    if (auto* wiggle = ledgerHint_->findChild<QVariantAnimation*>()) {
+        if (hintOn && wiggle->state() != QAbstractAnimation::Running) wiggle->start();
+        else if (!hintOn) wiggle->stop();
+    }
     const int waiting = ledger_ ? ledger_->waitingMyApproval() : 0;
     if (ledgerBadge_ && ledgerBadge_->waiting != waiting) {
         ledgerBadge_->waiting = waiting;

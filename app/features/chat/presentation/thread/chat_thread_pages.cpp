@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -18,35 +19,10 @@
 #include "app/features/chat/data/mock_chat_repository.h"
 #include "app/features/chat/presentation/thread/chat_composer.h"
 #include "app/features/chat/presentation/thread/chat_message_actions_sheet.h"
+#include "app/features/chat/presentation/thread/chat_share_offer.h"
 #include "app/features/chat/presentation/thread/chat_thread_screen.h"
 
 namespace {
-
-// Builds its page once it can see the container of the tree it was put into.
-class ChatThreadScopedPage : public QWidget {
-public:
-    using Build = std::function<QWidget*(di::ProviderContainer&)>;
-    explicit ChatThreadScopedPage(Build build) : build_(std::move(build)) {
-        setObjectName(QStringLiteral("ChatThreadPage"));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-
-protected:
-    bool event(QEvent* e) override {
-        if (!built_ && (e->type() == QEvent::ParentChange || e->type() == QEvent::Show || e->type() == QEvent::Polish)) {
-            if (di::ProviderContainer* c = di::ProviderScope::of(this)) {
-                built_ = true;
-                layout()->addWidget(build_(*c));
-            }
-        }
-        return QWidget::event(e);
-    }
-
-private:
-    Build build_;
-    bool built_ = false;
-};
 
 QString scenesText(const char* ar, const char* en) { return tr2(QString::fromUtf8(ar), QString::fromUtf8(en)); }
 
@@ -136,6 +112,9 @@ public:
         ChatMessage& place = add(peer, 1600, ChatMessageType::location, QStringLiteral("30.044400,31.235700"));
         place.meta = json::Object{{QStringLiteral("lat"), 30.0444}, {QStringLiteral("lng"), 31.2357},
                                   {QStringLiteral("label"), scenesText("ميدان التحرير", "Tahrir Square")}};
+        add(peer, 150, ChatMessageType::text,
+            scenesText("شوف المقطع ده https://corvelpay.com/reels/3f2b8c1e-7d4a-4e2b-9c1d-5a6b7c8d9e0f",
+                       "Look at this clip https://corvelpay.com/reels/3f2b8c1e-7d4a-4e2b-9c1d-5a6b7c8d9e0f"));
         add(peer, 120, ChatMessageType::text, scenesText("تمام، سأحوّل الآن", "OK, transferring now"));
         add(peer, 60, ChatMessageType::text, scenesText("وصلك؟", "Did you get it?"));
         add(me, 20, ChatMessageType::text, scenesText("وصل، شكراً 🙏", "Got it, thanks 🙏"));
@@ -188,7 +167,9 @@ void registerChatThreadScreens(ScreenRegistry& registry) {
     registry.setScreen(QStringLiteral("ChatThreadScreen"), [](const PageRequest& request) -> QWidget* {
         const QString id = request.arg(QStringLiteral("conversationId")).toString();
         const std::optional<ChatConversation> initial = request.extraAs<ChatConversation>();
-        return new ChatThreadScopedPage([id, initial](di::ProviderContainer& c) { return buildChatThreadScreen(c, id, initial); });
+        return new ContainerScopedPage(QStringLiteral("ChatThreadPage"), [id, initial](di::ProviderContainer& c) {
+            return buildChatThreadScreen(c, id, initial);
+        });
     });
 }
 
@@ -216,7 +197,7 @@ void addChatThreadScenes(std::vector<ScreenScene>& scenes) {
         ChatMessageSheetOptions o;
         o.offerReactions = true;
         o.currentReaction = QStringLiteral("👍");
-        o.offerCopy = o.offerEdit = o.offerForward = o.offerDelete = o.offerExcerptStart = true;
+        o.offerCopy = o.offerEdit = o.offerForward = o.offerDelete = o.offerExcerptStart = o.offerDocument = true;
         QWidget* panel = buildChatMessageActionsPanel(o, [](ChatMessageSheetResult) {});
         panel->setAutoFillBackground(true);
         QPalette pal = panel->palette();
@@ -225,4 +206,20 @@ void addChatThreadScenes(std::vector<ScreenScene>& scenes) {
         return panel;
     };
     scenes.push_back(sheet);
+    ScreenScene share;
+    share.name = QStringLiteral("chat_thread_share_offer");
+    share.width = 420;
+    share.build = [](di::ProviderContainer&) -> QWidget* {
+        IncomingSharePayload payload;
+        payload.text = scenesText("عرض السعر المرفق", "The attached price offer");
+        payload.files = {IncomingShareFile{QStringLiteral("/nonexistent/offer.pdf"), QStringLiteral("offer.pdf"), QStringLiteral("application/pdf")},
+                         IncomingShareFile{QStringLiteral("/nonexistent/photo.jpg"), QStringLiteral("photo.jpg"), QStringLiteral("image/jpeg")}};
+        QWidget* panel = buildChatShareOfferPanel(scenesText("أحمد سمير", "Ahmed Samir"), payload, [](bool) {});
+        panel->setAutoFillBackground(true);
+        QPalette pal = panel->palette();
+        pal.setColor(QPalette::Window, ChatAppColors::surface());
+        panel->setPalette(pal);
+        return panel;
+    };
+    scenes.push_back(share);
 }

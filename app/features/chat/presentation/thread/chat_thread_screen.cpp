@@ -1,5 +1,6 @@
 #include "app/features/chat/presentation/thread/chat_thread_screen.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -19,7 +20,11 @@
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
 #include "app/features/chat/presentation/conversation/chat_picker_sheets.h"
+#include "app/features/chat/presentation/deal_chat/deal_chat_controllers.h"
+#include "app/features/chat/presentation/home/chat_home_model.h"
+#include "app/features/chat/presentation/thread/chat_attachment_drag.h"
 #include "app/features/chat/presentation/thread/chat_composer.h"
+#include "app/features/chat/presentation/thread/chat_share_offer.h"
 #include "app/features/chat/presentation/thread/chat_contact_sheets.h"
 #include "app/features/chat/presentation/thread/chat_link_text.h"
 #include "app/features/chat/presentation/thread/chat_message_list.h"
@@ -28,6 +33,8 @@
 #include "app/features/chat/presentation/thread/thread_ledger_hooks.h"
 #include "app/features/chat/presentation/thread/thread_vault_hooks.h"
 #include "app/features/feature_flags/presentation/feature_flags_controller.h"
+#include "app/features/notifications/data/incoming_share.h"
+#include "app/features/trades/data/trade_repository_provider.h"
 #include "app/platform/clipboard_service.h"
 #include "app/platform/contact_picker_sheet.h"
 #include "app/platform/platform_providers.h"
@@ -103,6 +110,18 @@ QCoro::Task<QByteArray> screenAttachmentBytes(std::weak_ptr<ChatThreadController
     if (!c) throw ChatAttachmentException(QStringLiteral("attachment_unavailable"));
     auto t = c->attachmentBytes(std::move(attachment));
     co_return co_await std::move(t);
+}
+
+QCoro::Task<ChatDragFile> screenDragFile(std::weak_ptr<ChatThreadController> weak, ChatAttachment attachment) {
+    auto c = weak.lock();
+    if (!c) throw ChatAttachmentException(QStringLiteral("attachment_unavailable"));
+    auto t = c->attachmentBytes(attachment);
+    QByteArray bytes = co_await std::move(t);
+    co_return ChatDragFile{std::move(bytes), chatDragFileName(attachment)};
+}
+
+QCoro::Task<> screenDragOut(QCoro::Task<QString> drag) {
+    co_await std::move(drag);
 }
 
 }  // namespace
@@ -214,6 +233,14 @@ ChatThreadScreen::ChatThreadScreen(di::ProviderContainer& container, QString con
         if (!m || index < 0 || index >= int(m->attachments.size())) return;
         chatDetach(screenRun(QPointer<ChatThreadScreen>(this), activateAttachment(*m, m->attachments[std::size_t(index)])));
     });
+    connect(list_, &ChatMessageListView::reelActivated, this, [this](const QString& reelId) { openReel(reelId); });
+    connect(list_, &ChatMessageListView::attachmentDragRequested, this, [this](int row, int index) {
+        const ChatMessage* m = messageAtRow(row);
+        if (!m || index < 0 || index >= int(m->attachments.size())) return;
+        QPointer<ChatMessageListView> list(list_);
+        std::function<bool()> released = [list] { return !list || list->releasedSinceDragRequest(); };
+        chatDetach(screenDragOut(dragAttachmentOut(*m, m->attachments[std::size_t(index)], std::move(released))));
+    });
     // Voice notes and pictures of the server redraw as they play and arrive.
     media_ = container_.read(chatThreadMediaHooksProvider);
     list_->chatModel()->setMedia(media_);
@@ -255,6 +282,34 @@ void ChatThreadScreen::start() {
     chatDetach(controller_->load());
     chatDetach(controller_->hydrateConversationIfNeeded());
     chatDetach(screenRun(QPointer<ChatThreadScreen>(this), loadLedger()));
+    if (dealChatsOn()) chatDetach(screenRun(QPointer<ChatThreadScreen>(this), loadDeal()));
+    chatDetach(screenRun(QPointer<ChatThreadScreen>(this), offerIncomingShare()));
+}
+
+bool ChatThreadScreen::dealChatsOn() const {
+    try {
+        const auto& flags = container_.read(featureFlagsProvider);
+        return flags && flags->canShowChatDeal();
+    } catch (...) {
+        return false;
+    }
+}
+
+QCoro::Task<> ChatThreadScreen::loadDeal() {
+    auto deal = dealController();
+    if (!deal) co_return;
+    auto t = deal->load();
+    co_await std::move(t);
+}
+
+std::shared_ptr<ConversationDealController> ChatThreadScreen::dealController() {
+    if (!dealController_) {
+        const auto member = conversationDealControllerProvider(conversationId_);
+        dealKeepAlive_ = container_.listen<std::shared_ptr<ConversationDealController>, QString>(
+            member, [](const std::shared_ptr<ConversationDealController>*, const std::shared_ptr<ConversationDealController>&) {});
+        dealController_ = container_.read(member);
+    }
+    return dealController_;
 }
 
 bool ChatThreadScreen::messageToolsOn() const {
@@ -393,6 +448,7 @@ QCoro::Task<> ChatThreadScreen::showMessageActions(ChatMessage message) {
     o.offerCopy = hasText;
     o.offerEdit = tools && controller_->canEditMessage(message);
     o.offerForward = tools;
+    o.offerDocument = offersDealChat();
     o.offerDelete = tools;
     const bool plainDirect = direct && !(message.type == ChatMessageType::excerpt && message.excerpt);
     o.offerExcerptStart = plainDirect && (!excerptStart_ || excerptStart_->id != message.id);
@@ -459,10 +515,129 @@ QCoro::Task<> ChatThreadScreen::actOnSheetResult(ChatMessage message, ChatMessag
         co_await std::move(t);
         break;
     }
-    case ChatMessageMenuAction::document:
-        snack(tr2(QStringLiteral("هذه الميزة غير متاحة حاليًّا"), QStringLiteral("This feature isn't available right now")));
+    case ChatMessageMenuAction::document: {
+        auto t = documentMessage(message);
+        co_await std::move(t);
         break;
     }
+    }
+}
+
+namespace {
+QString screenTradeIdOf(const ChatThreadState& s) {
+    if (!s.conversation || s.conversation->type == ChatConversationType::dealChat) return {};
+    return s.conversation->tradeId.value_or(QString()).trimmed();
+}
+QString screenDocumented() { return tr2(QStringLiteral("تمت إضافة العنصر إلى شات الصفقة."), QStringLiteral("Item added to the Deal Chat.")); }
+QString screenDocumentFailed() { return tr2(QStringLiteral("تعذّرت إضافة العنصر. حاول مرة أخرى."), QStringLiteral("Couldn't add the item. Try again.")); }
+QString screenDocumentFailure(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const ChatDealException& d) {
+        return dealErrorMessage(d.code());
+    } catch (...) {
+    }
+    return chatFailureText(e, screenDocumentFailed());
+}
+}  // namespace
+
+bool ChatThreadScreen::offersDealChat() const {
+    const ChatThreadState& s = controller_->state();
+    if (!screenTradeIdOf(s).isEmpty()) return true;
+    if (!dealChatsOn()) return false;
+    if (s.conversation && s.conversation->type == ChatConversationType::dealChat)
+        return dealController_ && dealController_->state().deal.has_value();
+    return true;
+}
+
+QCoro::Task<> ChatThreadScreen::documentMessage(ChatMessage message) {
+    QPointer<ChatThreadScreen> self(this);
+    const QString tradeId = screenTradeIdOf(controller_->state());
+    std::exception_ptr failure;
+    std::optional<DealChat> opened;
+    QString dealChatId;
+    try {
+        if (!tradeId.isEmpty()) {
+            auto trades = container_.read(tradeRepositoryProvider);
+            auto fetch = trades->fetchTrade(tradeId);
+            const Trade trade = co_await std::move(fetch);
+            if (!self) co_return;
+            dealChatId = trade.dealChatId.value_or(QString()).trimmed();
+            if (dealChatId.isEmpty()) throw std::runtime_error("trade without a deal chat");
+            auto deals = container_.read(chatDealRepositoryProvider);
+            auto doc = deals->documentMessage(dealChatId, message.id);
+            co_await std::move(doc);
+        } else {
+            auto deal = dealController();
+            auto doc = deal->documentMessage(message.id);
+            std::pair<DealChat, DocumentedItem> done = co_await std::move(doc);
+            opened = done.first;
+            dealChatId = done.first.id;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    if (failure) {
+        snack(screenDocumentFailure(failure));
+        co_return;
+    }
+    snack(screenDocumented());
+    auto router = container_.read(goRouterProvider);
+    if (!router) co_return;
+    if (opened) router->pushNamed(QStringLiteral("chat-deal"), {{QStringLiteral("dealChatId"), dealChatId}}, {}, *opened);
+    else router->pushNamed(QStringLiteral("chat-deal"), {{QStringLiteral("dealChatId"), dealChatId}});
+}
+
+QCoro::Task<> ChatThreadScreen::offerIncomingShare() {
+    if (offeringShare_) co_return;
+    const std::optional<IncomingSharePayload> pending = container_.read(incomingShareProvider);
+    if (!pending || pending->isEmpty()) co_return;
+    offeringShare_ = true;
+    QPointer<ChatThreadScreen> self(this);
+    const ChatThreadState& s = controller_->state();
+    const QString target = initial_ ? chatConversationTitle(*initial_)
+                           : s.conversation ? chatConversationTitle(*s.conversation)
+                                            : chatConversationTitle(nullptr);
+    auto ask = showChatShareOffer(this, target, *pending);
+    const bool yes = co_await std::move(ask);
+    if (!self) co_return;
+    if (!yes) {
+        offeringShare_ = false;
+        co_return;
+    }
+    auto shares = container_.read(incomingShareProvider.notifier);
+    auto media = container_.read(chatThreadMediaHooksProvider);
+    std::exception_ptr failure;
+    try {
+        for (const IncomingShareFile& f : pending->files) {
+            QFile file(f.path);
+            if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("shared file unreadable");
+            QByteArray bytes = file.readAll();
+            file.close();
+            auto prepare = media->prepareSharedFile(std::move(bytes), f.filename, f.mimeType);
+            PickedAttachment picked = co_await std::move(prepare);
+            if (!self) co_return;
+            // Waits for a send already running instead of skipping this file.
+            auto send = controller_->sendAttachmentWhenFree(std::move(picked));
+            co_await std::move(send);
+            if (!self) co_return;
+            shares->consumeFile(f);
+        }
+        if (pending->hasText()) {
+            auto send = controller_->send(*pending->text);
+            co_await std::move(send);
+            if (!self) co_return;
+            shares->consumeText();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    offeringShare_ = false;
+    if (failure)
+        snack(chatFailureText(failure, tr2(QStringLiteral("تعذر قراءة المحتوى المشارك. حاول مشاركته مرة أخرى."),
+                                           QStringLiteral("The shared content could not be read. Share it again and retry."))));
 }
 
 QCoro::Task<> ChatThreadScreen::saveToVault(ChatMessage message) {
@@ -683,6 +858,21 @@ QCoro::Task<> ChatThreadScreen::openLink(QString link) {
     if (!self) co_return;
     if (failure) snack(chatFailureText(failure, couldNot));
     else if (outcome != platform::OpenOutcome::opened) snack(couldNot);
+}
+
+void ChatThreadScreen::openReel(const QString& reelId) {
+    if (reelId.isEmpty()) return;
+    if (auto router = container_.read(goRouterProvider)) router->push(AppRoutes::reelsByIdPath(reelId));
+}
+
+QCoro::Task<QString> ChatThreadScreen::dragAttachmentOut(ChatMessage message, ChatAttachment attachment,
+                                                        std::function<bool()> released) {
+    if (message.pending || message.failed || !attachment.isReady()) co_return QString();
+    std::weak_ptr<ChatThreadController> weak = controller_;
+    ChatAttachmentDragOut::Loader loader = [weak, attachment] { return screenDragFile(weak, attachment); };
+    ChatAttachmentDragOut drag(container_.read(platform::privateFilesProvider));
+    auto t = drag.run(chatDragCacheKey(attachment), std::move(loader), std::move(released));
+    co_return co_await std::move(t);
 }
 
 QCoro::Task<> ChatThreadScreen::sendDroppedFiles(QList<DesktopDroppedFile> files) {

@@ -22,6 +22,7 @@ struct ChatThreadLedgerBadge;
 class ChatComposer;
 class ChatMessageListView;
 class FeatureFlagsController;
+class ConversationDealController;
 
 // The page of one conversation: the header slot, the message list, and the composer.
 class ChatThreadScreen : public QWidget {
@@ -44,7 +45,19 @@ public:
     QCoro::Task<> toggleReaction(ChatMessage message, QString emoji);
     QCoro::Task<> saveToVault(ChatMessage message);
     QCoro::Task<> sendDroppedFiles(QList<DesktopDroppedFile> files);
+    // Content shared into the application, offered once to this conversation.
+    QCoro::Task<> offerIncomingShare();
+    // Documents a message into the deal chat: the trade's when the conversation has a trade,
+    // else the conversation's own (made first when missing).
+    QCoro::Task<> documentMessage(ChatMessage message);
+    // Whether the actions sheet offers "Add to Deal Chat" for this conversation now.
+    bool offersDealChat() const;
     QCoro::Task<> openLink(QString link);
+    // A reel card's tap: the reel's page.
+    void openReel(const QString& reelId);
+    // Drags a sent attachment out of the window as a file, unless `released` says the button
+    // went up while the copy was written; the copy's path, empty when nothing was dragged.
+    QCoro::Task<QString> dragAttachmentOut(ChatMessage message, ChatAttachment attachment, std::function<bool()> released = {});
     void startEdit(ChatMessage message);
     void startReply(ChatMessage message);
     QString lastSnack() const { return lastSnack_; }
@@ -82,6 +95,9 @@ private:
     QCoro::Task<> openLocation(ChatMessage message);
     void onAttach(int action);
     bool messageToolsOn() const;
+    bool dealChatsOn() const;
+    QCoro::Task<> loadDeal();
+    std::shared_ptr<ConversationDealController> dealController();
     void buildLedgerParts(QWidget* page);
     void refreshLedgerParts();
     void flashLedger();
@@ -95,6 +111,8 @@ private:
     std::optional<ChatConversation> initial_;
     std::shared_ptr<ChatThreadController> controller_;
     di::Subscription keepAlive_;
+    std::shared_ptr<ConversationDealController> dealController_;
+    di::Subscription dealKeepAlive_;
     int listenerId_ = 0;
     QWidget* header_ = nullptr;
     QStackedWidget* body_ = nullptr;
@@ -106,6 +124,7 @@ private:
     std::optional<ChatMessage> excerptStart_;
     QString lastSnack_;
     bool started_ = false;
+    bool offeringShare_ = false;
 
     std::shared_ptr<ChatThreadLedgerHooks> ledgerHooks_;
     std::optional<ChatLedgerSummary> ledger_;

@@ -114,6 +114,12 @@ public:
         return 0;
     }
     virtual void removeChangeListener(int id) { (void)id; }
+    // Opens a downloaded attachment with the system; false when there is no opener here (the
+    // thread then uses the platform's). Throws ChatAttachmentException "attachment_open_failed".
+    virtual QCoro::Task<bool> openDownloaded(QWidget* context, QByteArray bytes, QString filename, QString mime) {
+        (void)context, (void)bytes, (void)filename, (void)mime;
+        co_return false;
+    }
     // Shows a picture or video full screen; false when there is no viewer for it.
     virtual QCoro::Task<bool> openInViewer(QWidget* context, QString conversationId, ChatAttachment attachment,
                                            std::function<void()> openExternally) {

@@ -540,7 +540,7 @@ ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QSt
         if (self && !self->busy_) self->rejectLine(l);
     };
     lines_->setItemDelegate(delegate);
-    model_->setImages(container_.read(chatAttachmentBytesCacheProvider));
+    model_->setImages(std::make_shared<ChatAttachmentImages>(container_));
     connect(model_->images(), &ChatAttachmentImages::changed, lines_, [this] {
         lines_->doItemsLayout();
         lines_->viewport()->update();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/chat/presentation/thread/chat_attachment_images.h"
+#include "app/features/chat/presentation/media/chat_attachment_images.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

@@ -139,8 +139,7 @@ QWidget* buildVaultBatchSaveScreen(VaultFullPage* page, di::ProviderContainer& c
     auto* col = new QVBoxLayout(root);
     col->setContentsMargins(16, 12, 16, 16);
     auto* bar = new QHBoxLayout;
-    auto* close = new QPushButton(QStringLiteral(u"✕"));
-    close->setFlat(true);
+    auto* close = vault_ui::closeButton();
     bar->addWidget(close);
     auto* title = new QLabel;
     title->setStyleSheet(QStringLiteral("font-weight:700;font-size:17px;color:%1;").arg(ChatAppColors::textPrimary().name()));

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -107,6 +108,14 @@ QString buttonCss(bool primary) {
                           "QPushButton:disabled{color:%3;}")
         .arg(ChatAppColors::textPrimary().name(QColor::HexArgb), ChatAppColors::border().name(QColor::HexArgb),
              ChatAppColors::textMuted().name(QColor::HexArgb));
+}
+
+QPushButton* closeButton() {
+    auto* b = new QPushButton(QStringLiteral(u"✕"));
+    b->setObjectName(QStringLiteral("vaultPageClose"));
+    b->setFlat(true);
+    b->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:6px;}").arg(ChatAppColors::textPrimary().name()));
+    return b;
 }
 
 QWidget* handle() {

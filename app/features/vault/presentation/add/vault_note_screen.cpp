@@ -217,7 +217,7 @@ struct VaultNoteState {
         card->setVisible(link && (reading || page));
         if (link) {
             const QString shown = page && page->title ? *page->title : *link;
-            cardText->setText((reading ? QStringLiteral(u"⏳ ") : QStringLiteral(u"🔗 ")) + shown);
+            cardText->setText(reading ? QStringLiteral(u"… ") + shown : shown);
             // The page's picture beside its title, not in its place.
             QPixmap px;
             const bool pictured = page && page->picture && px.loadFromData(*page->picture);
@@ -315,8 +315,7 @@ QWidget* buildVaultNoteScreen(VaultFullPage* page, di::ProviderContainer& contai
     auto* col = new QVBoxLayout(root);
     col->setContentsMargins(16, 12, 16, 16);
     auto* bar = new QHBoxLayout;
-    auto* close = new QPushButton(QStringLiteral(u"✕"));
-    close->setFlat(true);
+    auto* close = vault_ui::closeButton();
     bar->addWidget(close);
     bar->addWidget(vault_ui::label(st->editing ? tr2(QStringLiteral(u"عدّل الملاحظة"), QStringLiteral("Edit note"))
                                                : tr2(QStringLiteral(u"ملاحظة جديدة"), QStringLiteral("New note")),

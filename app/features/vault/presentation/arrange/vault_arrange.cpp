@@ -22,6 +22,7 @@
 #include "app/features/vault/data/vault_view_prefs.h"
 #include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
+#include "app/features/vault/presentation/states/vault_state_stack.h"
 
 namespace {
 constexpr const char* kVaultArrangeMime = "application/x-vault-arrange-row";
@@ -441,18 +442,9 @@ VaultArrangeScreen::VaultArrangeScreen(di::ProviderContainer& container, QString
         if (pg) pg->back();
     });
     col->addWidget(bar);
-    auto* host = new QWidget(this);
-    body_ = new QStackedLayout(host);
-    spinner_ = vaultSpinner(host);
-    body_->addWidget(spinner_);
-    errorHost_ = new QWidget(host);
-    new QVBoxLayout(errorHost_);
-    body_->addWidget(errorHost_);
-    empty_ = vaultCentred(tr2(QStringLiteral("لا شيء هنا بعد. اضغط «أضف»"), QStringLiteral("Nothing here yet. Tap Add.")), host);
-    body_->addWidget(empty_);
-    view_ = new VaultArrangeView(state_, container.read(vaultThumbCacheProvider), host);
-    body_->addWidget(view_);
-    col->addWidget(host, 1);
+    view_ = new VaultArrangeView(state_, container.read(vaultThumbCacheProvider), this);
+    body_ = new VaultStateStack(view_, tr2(QStringLiteral("لا شيء هنا بعد. اضغط «أضف»"), QStringLiteral("Nothing here yet. Tap Add.")), this);
+    col->addWidget(body_, 1);
     saveButton_ = new GoldCtaButton(tr2(QStringLiteral("احفظ الترتيب"), QStringLiteral("Save order")), {}, false, this);
     saveButton_->setObjectName(QStringLiteral("vaultArrangeSave"));
     saveButton_->setMinimumHeight(54);
@@ -466,24 +458,16 @@ VaultArrangeScreen::VaultArrangeScreen(di::ProviderContainer& container, QString
 }
 
 void VaultArrangeScreen::rebuild() {
-    if (!state_->loaded()) {
-        if (state_->loadError()) {
-            vaultClearLayout(errorHost_->layout());
-            QPointer<VaultArrangeState> st(state_);
-            errorHost_->layout()->addWidget(vaultErrorView(state_->loadError(), [st] {
-                if (st) st->load();
-            }, errorHost_));
-            body_->setCurrentWidget(errorHost_);
-        } else {
-            body_->setCurrentWidget(spinner_);
-        }
-    } else if (state_->folders()->empty() && state_->papers()->empty()) {
-        body_->setCurrentWidget(empty_);
-    } else {
+    QPointer<VaultArrangeState> st(state_);
+    const auto retry = [st] {
+        if (st) st->load();
+    };
+    const bool loaded = state_->loaded();
+    if (body_->show(loaded, loaded && state_->folders()->empty() && state_->papers()->empty(), state_->loadError(), retry) ==
+        VaultStateStack::Showing::content) {
         const int scroll = view_->verticalScrollBar()->value();
         view_->arrangeModel()->rebuild();
         view_->verticalScrollBar()->setValue(scroll);
-        body_->setCurrentWidget(view_);
     }
     saveButton_->setLoading(state_->saving());
     if (state_->canSave()) {

@@ -163,10 +163,7 @@ private:
     void rebuild();
     VaultFullPage* page_;
     VaultArrangeState* state_;
-    QStackedLayout* body_;
-    QWidget* spinner_;
-    QWidget* errorHost_;
-    QWidget* empty_;
+    class VaultStateStack* body_;
     VaultArrangeView* view_;
     GoldCtaButton* saveButton_;
 };

@@ -258,8 +258,9 @@ void VaultPictureGrid::restyle() {
     for (const auto& [key, b] : cells_) {
         const bool on = selected_ && *selected_ == key;
         b->setProperty("selected", on);
-        b->setStyleSheet(on ? QStringLiteral("QToolButton{border:2px solid #AF8B3A;border-radius:12px;background:rgba(175,139,58,46);font-size:11px;}")
-                            : QStringLiteral("QToolButton{border:none;border-radius:12px;font-size:11px;}"));
+        const QString text = ChatAppColors::textPrimary().name();
+        b->setStyleSheet(on ? QStringLiteral("QToolButton{border:2px solid #AF8B3A;border-radius:12px;background:rgba(175,139,58,46);font-size:11px;color:%1;}").arg(text)
+                            : QStringLiteral("QToolButton{border:none;border-radius:12px;font-size:11px;color:%1;}").arg(text));
     }
 }
 

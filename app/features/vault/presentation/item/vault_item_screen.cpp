@@ -186,7 +186,7 @@ QLabel* VaultItemScreen::pdfPageLabel(const QPixmap& page) const {
     auto* l = new QLabel;
     l->setObjectName(QStringLiteral("vaultPdfPage"));
     l->setAlignment(Qt::AlignCenter);
-    const int w = qMax(200, width() - 48);
+    const int w = qMax(200, width() - 64);
     l->setPixmap(page.width() > w ? page.scaledToWidth(w, Qt::SmoothTransformation) : page);
     return l;
 }
@@ -249,6 +249,7 @@ void VaultItemScreen::rebuild() {
         area->setObjectName(QStringLiteral("vaultPdfPages"));
         area->setWidgetResizable(true);
         area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setStyleSheet(QStringLiteral("background:black;"));
         auto* inner = new QWidget;
         auto* col = new QVBoxLayout(inner);

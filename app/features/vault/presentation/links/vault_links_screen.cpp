@@ -20,6 +20,7 @@
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/domain/vault_order.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
+#include "app/features/vault/presentation/states/vault_state_stack.h"
 #include "app/platform/platform_providers.h"
 
 QString vaultShortDay(QDate day, bool arabic) {
@@ -152,16 +153,7 @@ VaultLinksScreen::VaultLinksScreen(di::ProviderContainer& container, QWidget* pa
     refresh->setFixedSize(36, 36);
     bar->trailing()->addWidget(refresh);
     col->addWidget(bar);
-    auto* host = new QWidget(this);
-    body_ = new QStackedLayout(host);
-    spinner_ = vaultSpinner(host);
-    body_->addWidget(spinner_);
-    errorHost_ = new QWidget(host);
-    new QVBoxLayout(errorHost_);
-    body_->addWidget(errorHost_);
-    empty_ = vaultCentred(tr2(QStringLiteral("لا روابط تعمل الآن"), QStringLiteral("No working links")), host);
-    body_->addWidget(empty_);
-    list_ = new VaultTapList(host);
+    list_ = new VaultTapList(this);
     list_->setObjectName(QStringLiteral("vaultLinksList"));
     model_ = new VaultLinksModel(list_);
     list_->setModel(model_);
@@ -172,8 +164,8 @@ VaultLinksScreen::VaultLinksScreen(di::ProviderContainer& container, QWidget* pa
         if (VaultLinksDelegate::stopRect(rect, list_->layoutDirection()).contains(pos)) stop(s);
         else copy(s);
     };
-    body_->addWidget(list_);
-    col->addWidget(host, 1);
+    body_ = new VaultStateStack(list_, tr2(QStringLiteral("لا روابط تعمل الآن"), QStringLiteral("No working links")), this);
+    col->addWidget(body_, 1);
     rebuild();
     load();
 }
@@ -222,21 +214,13 @@ void VaultLinksScreen::keyPressEvent(QKeyEvent* e) {
 }
 
 void VaultLinksScreen::rebuild() {
-    if (error_ && !shares_) {
-        vaultClearLayout(errorHost_->layout());
-        QPointer<VaultLinksScreen> self(this);
-        errorHost_->layout()->addWidget(vaultErrorView(error_, [self] {
-            if (self) self->load();
-        }, errorHost_));
-        body_->setCurrentWidget(errorHost_);
-    } else if (!shares_) {
-        body_->setCurrentWidget(spinner_);
-    } else if (shares_->empty()) {
-        body_->setCurrentWidget(empty_);
-    } else {
+    QPointer<VaultLinksScreen> self(this);
+    const auto retry = [self] {
+        if (self) self->load();
+    };
+    if (body_->show(shares_.has_value(), shares_ && shares_->empty(), error_, retry) == VaultStateStack::Showing::content) {
         const int scroll = list_->verticalScrollBar()->value();
         model_->setShares(*shares_);
         list_->verticalScrollBar()->setValue(scroll);
-        body_->setCurrentWidget(list_);
     }
 }

@@ -88,10 +88,7 @@ private:
     di::ProviderContainer* container_;
     std::optional<std::vector<VaultShare>> shares_;
     std::exception_ptr error_;
-    QStackedLayout* body_;
-    QWidget* spinner_;
-    QWidget* errorHost_;
-    QWidget* empty_;
+    class VaultStateStack* body_;
     VaultTapList* list_;
     VaultLinksModel* model_;
 };

@@ -44,6 +44,15 @@ VaultLockSheet::VaultLockSheet(di::ProviderContainer& container, QWidget* parent
     changePin_->setObjectName(QStringLiteral("vaultLockChangePin"));
     changePin_->setFlat(true);
     col->addWidget(changePin_);
+    // The sheet's own colours, whatever the palette of the page below.
+    for (QWidget* w : {static_cast<QWidget*>(enabled_), static_cast<QWidget*>(wallet_), static_cast<QWidget*>(own_)}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::WindowText, ChatAppColors::textPrimary());
+        pal.setColor(QPalette::ButtonText, ChatAppColors::textPrimary());
+        pal.setColor(QPalette::Disabled, QPalette::WindowText, ChatAppColors::textMuted());
+        w->setPalette(pal);
+    }
+    changePin_->setStyleSheet(QStringLiteral("QPushButton{color:#AF8B3A;font-weight:600;}"));
 
     // Every control asks for a save; the shown state follows the stored settings only.
     connect(enabled_, &QCheckBox::clicked, this, [this](bool on) { save(on); });

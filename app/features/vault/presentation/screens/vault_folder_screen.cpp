@@ -16,6 +16,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_pdf.h"
+#include "app/features/vault/presentation/screens/vault_hiding_fab.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/data/vault_view_prefs.h"
 #include "app/features/vault/presentation/arrange/vault_arrange.h"
@@ -26,6 +27,7 @@
 #include "app/features/vault/presentation/screens/vault_folder_menu.h"
 #include "app/features/vault/presentation/screens/vault_folder_state.h"
 #include "app/features/vault/presentation/screens/vault_slots.h"
+#include "app/features/vault/presentation/states/vault_state_stack.h"
 
 VaultFolderScreen::VaultFolderScreen(di::ProviderContainer& container, QString folderId, std::optional<VaultFolder> routeFolder,
                                      QWidget* parent)
@@ -70,19 +72,10 @@ VaultFolderScreen::VaultFolderScreen(di::ProviderContainer& container, QString f
     orderRow->addWidget(viewToggle_);
     col->addWidget(order);
 
-    auto* bodyHost = new QWidget(this);
-    body_ = new QStackedLayout(bodyHost);
-    spinner_ = vaultSpinner(bodyHost);
-    body_->addWidget(spinner_);
-    errorHost_ = new QWidget(bodyHost);
-    new QVBoxLayout(errorHost_);
-    body_->addWidget(errorHost_);
-    empty_ = vaultCentred(tr2(QStringLiteral("لا شيء هنا بعد. اضغط «أضف»"), QStringLiteral("Nothing here yet. Tap Add.")), bodyHost);
-    body_->addWidget(empty_);
-    list_ = new VaultPaperListView(bodyHost);
+    list_ = new VaultPaperListView(this);
     list_->setThumbs(container.read(vaultThumbCacheProvider));
-    body_->addWidget(list_);
-    col->addWidget(bodyHost, 1);
+    body_ = new VaultStateStack(list_, tr2(QStringLiteral("لا شيء هنا بعد. اضغط «أضف»"), QStringLiteral("Nothing here yet. Tap Add.")), this);
+    col->addWidget(body_, 1);
 
     list_->onFolderTap = [this](const VaultFolder& f) { state_->open(f.id); };
     list_->onFolderMenu = [this](const VaultFolder& f) { subfolderMenu(f); };
@@ -103,14 +96,16 @@ VaultFolderScreen::VaultFolderScreen(di::ProviderContainer& container, QString f
                                      });
                                  }, this);
     addButton_->setMinimumHeight(44);
-    col->addWidget(addButton_, 0, Qt::AlignHCenter);
+    auto* fab = new VaultHidingFab(addButton_, this);
+    fab->follow(list_);
+    col->addWidget(fab, 0, Qt::AlignHCenter);
     selectionBar_ = new QWidget(this);
     selectionRow_ = new QHBoxLayout(selectionBar_);
     col->addWidget(selectionBar_);
 
     connect(state_, &VaultFolderState::changed, this, &VaultFolderScreen::rebuild);
     di::bindTo<std::shared_ptr<VaultChanged>>(bindings_, container, vaultChangedProvider, [this](const std::shared_ptr<VaultChanged>& c) {
-        connect(c.get(), &VaultChanged::changed, this, [this] { state_->load(); }, Qt::UniqueConnection);
+        connect(c.get(), &VaultChanged::changed, this, [this] { state_->load(); });
     });
     rebuild();
     state_->open(folderId);
@@ -154,23 +149,19 @@ void VaultFolderScreen::rebuild() {
     viewToggle_->setText(grid ? QStringLiteral("☰") : QStringLiteral("▦"));
     viewToggle_->setToolTip(grid ? tr2(QStringLiteral("قائمة"), QStringLiteral("List")) : tr2(QStringLiteral("شبكة"), QStringLiteral("Grid")));
 
-    if (state_->lastError() && !state_->papers()) {
-        vaultClearLayout(errorHost_->layout());
-        errorHost_->layout()->addWidget(vaultErrorView(state_->lastError(), [this] { state_->load(); }, errorHost_));
-        body_->setCurrentWidget(errorHost_);
-    } else if (!state_->papers() || !state_->tree()) {
-        body_->setCurrentWidget(spinner_);
-    } else {
-        const std::vector<VaultFolder> subs = state_->subfolders();
-        if (subs.empty() && state_->papers()->empty()) {
-            body_->setCurrentWidget(empty_);
-        } else {
-            QSet<QString> selected(sel.begin(), sel.end());
-            const int scroll = list_->verticalScrollBar()->value();
-            list_->paperModel()->setContent(subs, *state_->papers(), state_->view(), state_->sort(), true, selected);
-            list_->verticalScrollBar()->setValue(scroll);
-            body_->setCurrentWidget(list_);
-        }
+    // The error view only while no papers were ever shown; a failed reload keeps them.
+    const bool loaded = state_->papers() && state_->tree();
+    const std::vector<VaultFolder> subs = loaded ? state_->subfolders() : std::vector<VaultFolder>{};
+    QPointer<VaultFolderState> st(state_);
+    const auto retry = [st] {
+        if (st) st->load();
+    };
+    if (body_->show(loaded, loaded && subs.empty() && state_->papers()->empty(), state_->papers() ? nullptr : state_->lastError(),
+                    retry) == VaultStateStack::Showing::content) {
+        QSet<QString> selected(sel.begin(), sel.end());
+        const int scroll = list_->verticalScrollBar()->value();
+        list_->paperModel()->setContent(subs, *state_->papers(), state_->view(), state_->sort(), true, selected);
+        list_->verticalScrollBar()->setValue(scroll);
         // PDFs without a fresh thumbnail get one in the background; each paper once a run.
         QPointer<VaultFolderScreen> self(this);
         const QString folder = state_->folderId();
@@ -180,7 +171,7 @@ void VaultFolderScreen::rebuild() {
         vaultFillPdfThumbs(container_, *state_->papers(), std::move(update));
     }
 
-    addButton_->setVisible(sel.isEmpty());
+    addButton_->parentWidget()->setVisible(sel.isEmpty());
     selectionBar_->setVisible(!sel.isEmpty());
     vaultClearLayout(selectionRow_);
     if (!sel.isEmpty()) {

@@ -13,6 +13,7 @@ class QPushButton;
 class VaultAppBar;
 class VaultFolderState;
 class VaultPaperListView;
+class VaultStateStack;
 
 // One folder: path, order bar, subfolders and papers, selection and its actions.
 class VaultFolderScreen : public QWidget {
@@ -49,10 +50,7 @@ private:
     QHBoxLayout* pathRow_;
     QPushButton* sortButton_;
     QPushButton* viewToggle_;
-    QStackedLayout* body_;
-    QWidget* spinner_;
-    QWidget* errorHost_;
-    QWidget* empty_;
+    VaultStateStack* body_;
     VaultPaperListView* list_;
     QPushButton* addButton_;
     QWidget* selectionBar_;

@@ -27,6 +27,7 @@
 #include "app/features/vault/presentation/screens/vault_hiding_fab.h"
 #include "app/features/vault/presentation/screens/vault_folder_menu.h"
 #include "app/features/vault/presentation/screens/vault_slots.h"
+#include "app/features/vault/presentation/states/vault_state_stack.h"
 
 namespace {
 void vaultWatchChanges(di::Bindings& bindings, di::ProviderContainer& container, QObject* owner, std::function<void()> reload) {
@@ -96,14 +97,7 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
     connect(searchTimer_, &QTimer::timeout, this, [this] { search(); });
     connect(searchField_, &QLineEdit::textChanged, this, [this] { searchChanged(); });
 
-    auto* bodyHost = new QWidget(homePage_);
-    body_ = new QStackedLayout(bodyHost);
-    spinner_ = vaultSpinner(bodyHost);
-    body_->addWidget(spinner_);
-    errorHost_ = new QWidget(bodyHost);
-    new QVBoxLayout(errorHost_);
-    body_->addWidget(errorHost_);
-    content_ = new QWidget(bodyHost);
+    content_ = new QWidget(homePage_);
     auto* contentCol = new QVBoxLayout(content_);
     contentCol->setContentsMargins(0, 0, 0, 0);
     homeHead_ = new QWidget(content_);
@@ -151,10 +145,9 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
     list_->onFolderMenu = [this](const VaultFolder& f) { folderMenu(f); };
     list_->onPaperTap = [this](const VaultItem& i) { openPaper(i); };
     contentCol->addWidget(list_, 1);
-    body_->addWidget(content_);
-    searchEmpty_ = vaultCentred(tr2(QStringLiteral(u"لا توجد ورقة بهذا الاسم"), QStringLiteral("No paper with this name")), bodyHost);
-    body_->addWidget(searchEmpty_);
-    col->addWidget(bodyHost, 1);
+    body_ = new VaultStateStack(content_, tr2(QStringLiteral(u"لا توجد ورقة بهذا الاسم"), QStringLiteral("No paper with this name")),
+                                homePage_);
+    col->addWidget(body_, 1);
     auto* add = vaultTextButton(QStringLiteral("+ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultAddFab"), [this] {
         QPointer<VaultScreen> self(this);
         container_->read(vaultAddFlowProvider)(this, std::nullopt, [self] {
@@ -229,27 +222,16 @@ void VaultScreen::openPaper(const VaultItem& i) {
 }
 
 void VaultScreen::rebuild() {
-    if (!home_ && error_) {
-        vaultClearLayout(errorHost_->layout());
-        QPointer<VaultScreen> self(this);
-        errorHost_->layout()->addWidget(vaultErrorView(error_, [self] {
-            if (self) self->load();
-        }, errorHost_));
-        body_->setCurrentWidget(errorHost_);
-        return;
-    }
-    if (!home_) {
-        body_->setCurrentWidget(spinner_);
-        return;
-    }
-    if (results_) {
+    QPointer<VaultScreen> self(this);
+    const auto retry = [self] {
+        if (self) self->load();
+    };
+    // The empty text belongs to a search without results; the home itself always has content.
+    const bool searching = results_.has_value();
+    if (body_->show(home_.has_value(), searching && results_->empty(), error_, retry) != VaultStateStack::Showing::content) return;
+    if (searching) {
         homeHead_->setVisible(false);
-        if (results_->empty()) {
-            body_->setCurrentWidget(searchEmpty_);
-            return;
-        }
         list_->paperModel()->setContent({}, *results_, VaultViewMode::list, VaultSort::newest, false, {});
-        body_->setCurrentWidget(content_);
         return;
     }
     homeHead_->setVisible(true);
@@ -282,7 +264,6 @@ void VaultScreen::rebuild() {
     rebuildPinned();
     std::vector<VaultFolder> top = home_->tree().under(std::nullopt);
     list_->paperModel()->setContent(top, home_->recent, VaultViewMode::list, VaultSort::newest, true, {});
-    body_->setCurrentWidget(content_);
 }
 
 void VaultScreen::rebuildPinned() {
@@ -400,16 +381,7 @@ VaultSmartScreen::VaultSmartScreen(di::ProviderContainer& container, VaultKind k
     toggle->setFlat(true);
     bar->trailing()->addWidget(toggle);
     col->addWidget(bar);
-    auto* host = new QWidget(this);
-    body_ = new QStackedLayout(host);
-    spinner_ = vaultSpinner(host);
-    body_->addWidget(spinner_);
-    errorHost_ = new QWidget(host);
-    new QVBoxLayout(errorHost_);
-    body_->addWidget(errorHost_);
-    empty_ = vaultCentred(tr2(QStringLiteral("لا شيء هنا بعد"), QStringLiteral("Nothing here yet")), host);
-    body_->addWidget(empty_);
-    list_ = new VaultPaperListView(host);
+    list_ = new VaultPaperListView(this);
     list_->setThumbs(container.read(vaultThumbCacheProvider));
     list_->onPaperTap = [this](const VaultItem& i) {
         QPointer<VaultSmartScreen> me(this);
@@ -417,8 +389,8 @@ VaultSmartScreen::VaultSmartScreen(di::ProviderContainer& container, VaultKind k
             if (me) me->load();
         }, std::any(i));
     };
-    body_->addWidget(list_);
-    col->addWidget(host, 1);
+    body_ = new VaultStateStack(list_, tr2(QStringLiteral("لا شيء هنا بعد"), QStringLiteral("Nothing here yet")), this);
+    col->addWidget(body_, 1);
     vaultWatchChanges(bindings_, container, this, [self] {
         if (self) self->load();
     });
@@ -445,22 +417,13 @@ QCoro::Task<> VaultSmartScreen::load() {
 }
 
 void VaultSmartScreen::rebuild() {
-    if (!items_ && error_) {
-        vaultClearLayout(errorHost_->layout());
-        QPointer<VaultSmartScreen> self(this);
-        errorHost_->layout()->addWidget(vaultErrorView(error_, [self] {
-            if (self) self->load();
-        }, errorHost_));
-        body_->setCurrentWidget(errorHost_);
-    } else if (!items_) {
-        body_->setCurrentWidget(spinner_);
-    } else if (items_->empty()) {
-        body_->setCurrentWidget(empty_);
-    } else {
-        const bool headers = kind_ != VaultKind::sent && kind_ != VaultKind::opened && kind_ != VaultKind::expiring;
-        list_->paperModel()->setContent({}, *items_, grid_ ? VaultViewMode::grid : VaultViewMode::list, VaultSort::newest, headers, {});
-        body_->setCurrentWidget(list_);
-    }
+    QPointer<VaultSmartScreen> self(this);
+    const auto retry = [self] {
+        if (self) self->load();
+    };
+    if (body_->show(items_.has_value(), items_ && items_->empty(), error_, retry) != VaultStateStack::Showing::content) return;
+    const bool headers = kind_ != VaultKind::sent && kind_ != VaultKind::opened && kind_ != VaultKind::expiring;
+    list_->paperModel()->setContent({}, *items_, grid_ ? VaultViewMode::grid : VaultViewMode::list, VaultSort::newest, headers, {});
 }
 
 // --- trash ---
@@ -477,18 +440,7 @@ VaultTrashScreen::VaultTrashScreen(di::ProviderContainer& container, std::functi
     emptyButton_->setFlat(true);
     bar_->trailing()->addWidget(emptyButton_);
     col->addWidget(bar_);
-    auto* host = new QWidget(this);
-    body_ = new QStackedLayout(host);
-    spinner_ = vaultSpinner(host);
-    body_->addWidget(spinner_);
-    errorHost_ = new QWidget(host);
-    new QVBoxLayout(errorHost_);
-    body_->addWidget(errorHost_);
-    empty_ = vaultCentred(tr2(QStringLiteral("لا شيء في «المحذوفات».\nما تحذفه يبقى هنا ٣٠ يومًا، فتستطيع استرجاعه."),
-                              QStringLiteral("Nothing in Deleted.\nWhat you delete stays here 30 days, so you can restore it.")),
-                          host);
-    body_->addWidget(empty_);
-    listHost_ = new QWidget(host);
+    listHost_ = new QWidget(this);
     auto* listCol = new QVBoxLayout(listHost_);
     listCol->setContentsMargins(0, 0, 0, 0);
     note_ = vaultLabel(QString(), 13, 400, ChatAppColors::textSecondary(), true);
@@ -503,8 +455,11 @@ VaultTrashScreen::VaultTrashScreen(di::ProviderContainer& container, std::functi
         rebuild();
     };
     listCol->addWidget(list_, 1);
-    body_->addWidget(listHost_);
-    col->addWidget(host, 1);
+    body_ = new VaultStateStack(listHost_,
+                                tr2(QStringLiteral("لا شيء في «المحذوفات».\nما تحذفه يبقى هنا ٣٠ يومًا، فتستطيع استرجاعه."),
+                                    QStringLiteral("Nothing in Deleted.\nWhat you delete stays here 30 days, so you can restore it.")),
+                                this);
+    col->addWidget(body_, 1);
     selectionBar_ = new QWidget(this);
     auto* selRow = new QHBoxLayout(selectionBar_);
     selRow->addWidget(vaultTextButton(tr2(QStringLiteral("استرجع"), QStringLiteral("Restore")), QStringLiteral("vaultTrashRestoreSelected"),
@@ -541,25 +496,17 @@ void VaultTrashScreen::rebuild() {
                                               : QString::number(selection_.size()) + QStringLiteral(" selected")));
     emptyButton_->setVisible(items_ && !items_->empty() && selection_.isEmpty());
     selectionBar_->setVisible(!selection_.isEmpty());
-    if (!items_ && error_) {
-        vaultClearLayout(errorHost_->layout());
-        QPointer<VaultTrashScreen> self(this);
-        errorHost_->layout()->addWidget(vaultErrorView(error_, [self] {
-            if (self) self->load();
-        }, errorHost_));
-        body_->setCurrentWidget(errorHost_);
-    } else if (!items_) {
-        body_->setCurrentWidget(spinner_);
-    } else if (items_->empty()) {
-        body_->setCurrentWidget(empty_);
-    } else {
+    QPointer<VaultTrashScreen> self(this);
+    const auto retry = [self] {
+        if (self) self->load();
+    };
+    if (body_->show(items_.has_value(), items_ && items_->empty(), error_, retry) == VaultStateStack::Showing::content) {
         const QString size = vaultSizeLabel(usedBytes_, ar);
         note_->setText(ar ? QStringLiteral("ما تحذفه يبقى هنا ٣٠ يومًا ثم يُمسح وحده. تشغل الآن ") + size + QStringLiteral(" من مساحتك.")
                           : QStringLiteral("What you delete stays here 30 days, then goes by itself. It uses ") + size +
                                 QStringLiteral(" of your space now."));
         QSet<QString> sel(selection_.begin(), selection_.end());
         list_->paperModel()->setContent({}, *items_, VaultViewMode::list, VaultSort::name, false, sel);
-        body_->setCurrentWidget(listHost_);
     }
 }
 

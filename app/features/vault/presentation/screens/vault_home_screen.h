@@ -15,6 +15,7 @@ class QTimer;
 class QVBoxLayout;
 class VaultHidingFab;
 class VaultPaperListView;
+class VaultStateStack;
 
 // The vault's home: smart folders, folders and recent papers.
 class VaultScreen : public QWidget {
@@ -52,13 +53,10 @@ private:
     QWidget* homeHead_;
     QWidget* pinnedHost_;
     QHBoxLayout* pinnedRow_;
-    QWidget* searchEmpty_;
     VaultHidingFab* fab_;
     QStackedLayout* pages_;
     QWidget* homePage_;
-    QStackedLayout* body_;
-    QWidget* spinner_;
-    QWidget* errorHost_;
+    VaultStateStack* body_;
     QWidget* content_;
     QVBoxLayout* smartRow_;
     VaultPaperListView* list_;
@@ -80,10 +78,7 @@ private:
     std::exception_ptr error_;
     int loadCounter_ = 0;
     bool grid_ = false;
-    QStackedLayout* body_;
-    QWidget* spinner_;
-    QWidget* errorHost_;
-    QWidget* empty_;
+    VaultStateStack* body_;
     VaultPaperListView* list_;
     di::Bindings bindings_{this};
 };
@@ -108,10 +103,7 @@ private:
     QStringList selection_;
     class VaultAppBar* bar_;
     class QPushButton* emptyButton_;
-    QStackedLayout* body_;
-    QWidget* spinner_;
-    QWidget* errorHost_;
-    QWidget* empty_;
+    VaultStateStack* body_;
     QWidget* listHost_;
     VaultPaperListView* list_;
     class QLabel* note_;

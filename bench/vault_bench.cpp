@@ -1,0 +1,134 @@
+// The vault: opening a folder of 2,000 papers to its first frame and the scroll frame time
+// (median and 99th percentile over a scripted scroll), and the first-page thumbnail of a
+// 60-page PDF. Prints one line per figure.
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/di/provider_scope.h"
+#include "app/features/vault/data/vault_pdf.h"
+#include "app/features/vault/data/vault_providers.h"
+#include "app/features/vault/data/vault_thumb_cache.h"
+#include "app/features/vault/data/vault_thumb_providers.h"
+#include "app/features/vault/presentation/list/vault_paper_list.h"
+#include "app/features/vault/presentation/screens/vault_folder_screen.h"
+#include "app/platform/image_encoder.h"
+
+namespace {
+
+bool benchSpinUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+QByteArray benchPdf(int pages) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    QPdfWriter w(&buf);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    QPainter p(&w);
+    for (int i = 0; i < pages; ++i) {
+        if (i) w.newPage();
+        QFont f = p.font();
+        f.setPointSize(11);
+        p.setFont(f);
+        for (int line = 0; line < 40; ++line)
+            p.drawText(400, 400 + line * 220, QStringLiteral("Page %1, line %2: terms of the lease and what each side owes").arg(i + 1).arg(line + 1));
+        p.fillRect(QRect(400, 9500, 3000, 1200), QColor(0x30, 0x50, 0x90));
+    }
+    p.end();
+    return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    constexpr int kPapers = 2000;
+
+    auto repo = std::make_shared<MockVaultRepository>();
+    for (int i = 0; i < kPapers; ++i) {
+        VaultNewPaper p;
+        p.bytes = QByteArray(1000 + i, 'x');
+        p.contentType = i % 3 == 0 ? QStringLiteral("application/pdf") : QStringLiteral("image/jpeg");
+        p.title = QStringLiteral("Paper %1 of the family archive").arg(i + 1);
+        p.folderId = QStringLiteral("f-PERSONAL");
+        p.source = QStringLiteral("FILE");
+        repo->addPaper(std::move(p));
+    }
+    di::ProviderContainer container(
+        {vaultRepositoryProvider.overrideWithValue(std::shared_ptr<VaultRepository>(repo)),
+         vaultThumbCacheProvider.overrideWithValue(std::make_shared<VaultThumbCache>([] { return std::optional<QString>(); }, nullptr))});
+
+    QElapsedTimer t;
+    t.start();
+    auto* screen = new VaultFolderScreen(container, QStringLiteral("f-PERSONAL"), std::nullopt);
+    di::ProviderScope::attach(screen, &container);
+    screen->resize(420, 800);
+    screen->show();
+    VaultPaperListView* list = screen->findChild<VaultPaperListView*>();
+    if (!list || !benchSpinUntil([list] { return list->paperModel()->papers().size() == std::size_t(kPapers) && list->isVisible(); }, 30000)) {
+        std::fprintf(stderr, "the folder did not open\n");
+        return 1;
+    }
+    screen->grab();
+    const double openMs = double(t.nsecsElapsed()) / 1e6;
+
+    std::vector<double> frames;
+    QScrollBar* bar = list->verticalScrollBar();
+    bar->setValue(0);
+    QApplication::processEvents();
+    for (int i = 0; i < 400; ++i) {
+        bar->setValue(std::min(bar->maximum(), bar->value() + 90));
+        t.restart();
+        list->viewport()->repaint();
+        frames.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(frames.begin(), frames.end());
+    std::printf("%-44s %10.3f ms\n", "folder of 2,000 papers: open to first frame", openMs);
+    std::printf("%-44s %10.3f ms\n", "scroll frame, median", frames[frames.size() / 2]);
+    std::printf("%-44s %10.3f ms\n", "scroll frame, 99th percentile", frames[std::size_t(double(frames.size()) * 0.99)]);
+    delete screen;
+
+    const QByteArray pdf = benchPdf(60);
+    auto rasteriser = std::make_shared<QtVaultPdfRasteriser>();
+    auto encoder = std::make_shared<platform::QtImageEncoder>();
+    std::vector<double> thumbs;
+    for (int run = 0; run < 5; ++run) {
+        bool done = false;
+        std::optional<QByteArray> jpeg;
+        t.restart();
+        auto task = vaultPdfThumb(rasteriser, encoder, pdf);
+        auto wrap = [](QCoro::Task<std::optional<QByteArray>> inner, bool* flag, std::optional<QByteArray>* out) -> QCoro::Task<void> {
+            *out = co_await std::move(inner);
+            *flag = true;
+        };
+        auto waiting = wrap(std::move(task), &done, &jpeg);
+        if (!benchSpinUntil([&done] { return done; }, 30000) || !jpeg) {
+            std::fprintf(stderr, "no thumbnail\n");
+            return 1;
+        }
+        thumbs.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(thumbs.begin(), thumbs.end());
+    std::printf("%-44s %10.3f ms (%lld-byte PDF, median of 5)\n", "60-page PDF: first-page thumbnail", thumbs[thumbs.size() / 2],
+                static_cast<long long>(pdf.size()));
+    return 0;
+}
