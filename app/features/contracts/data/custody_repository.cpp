@@ -1,20 +1,13 @@
 #include "app/features/contracts/data/custody_repository.h"
 
 #include "app/core/network/path_segment.h"
+#include "app/features/contracts/data/feature_http_request.h"
 
 namespace {
 
 const QString kCustodyBase = QStringLiteral("/api/v1/me/custody");
 const QString kCustodyNotAuthorized = QStringLiteral("custody_not_authorized");
 const QString kCustodyNotFound = QStringLiteral("custody_not_found");
-
-HttpRequest custodyRequest(const char* method, QString path, std::optional<json::Value> body = std::nullopt) {
-    HttpRequest r;
-    r.method = method;
-    r.path = std::move(path);
-    r.body = std::move(body);
-    return r;
-}
 
 // `data` of a reply whose "success" is exactly true and whose "data" has the wanted type.
 const json::Value& custodyDataOf(const HttpResponse& reply, bool wantList) {
@@ -77,31 +70,31 @@ QCoro::Task<HttpResponse> HttpCustodyRepository::call(HttpRequest request, QStri
 }
 
 QCoro::Task<std::vector<CustodyLine>> HttpCustodyRepository::fetchMyInventory() {
-    auto task = call(custodyRequest("GET", kCustodyBase + QStringLiteral("/inventory")), kCustodyNotAuthorized);
+    auto task = call(featureHttpRequest("GET", kCustodyBase + QStringLiteral("/inventory")), kCustodyNotAuthorized);
     const HttpResponse reply = co_await std::move(task);
     co_return CustodyLine::listFromJson(custodyDataOf(reply, true));
 }
 
 QCoro::Task<std::vector<CustodyHandoff>> HttpCustodyRepository::fetchPendingHandoffs() {
-    auto task = call(custodyRequest("GET", kCustodyBase + QStringLiteral("/handoffs")), kCustodyNotAuthorized);
+    auto task = call(featureHttpRequest("GET", kCustodyBase + QStringLiteral("/handoffs")), kCustodyNotAuthorized);
     const HttpResponse reply = co_await std::move(task);
     co_return CustodyHandoff::listFromJson(custodyDataOf(reply, true));
 }
 
 QCoro::Task<CustodyLineHistory> HttpCustodyRepository::fetchLineHistory(QString inventoryId) {
-    auto task = call(custodyRequest("GET", kCustodyBase + QStringLiteral("/lines/") + pathSegment(inventoryId)), kCustodyNotFound);
+    auto task = call(featureHttpRequest("GET", kCustodyBase + QStringLiteral("/lines/") + pathSegment(inventoryId)), kCustodyNotFound);
     const HttpResponse reply = co_await std::move(task);
     co_return CustodyLineHistory::fromJson(custodyDataOf(reply, false).toObject());
 }
 
 QCoro::Task<void> HttpCustodyRepository::receiveHandoff(QString handoffId) {
     const QString path = kCustodyBase + QStringLiteral("/handoffs/") + pathSegment(handoffId) + QStringLiteral("/receive");
-    auto task = call(custodyRequest("POST", path), kCustodyNotFound);
+    auto task = call(featureHttpRequest("POST", path), kCustodyNotFound);
     co_await std::move(task);
 }
 
 QCoro::Task<void> HttpCustodyRepository::fileIncident(QString inventoryId, NewIncidentInput input) {
-    HttpRequest request = custodyRequest("POST", kCustodyBase + QStringLiteral("/incidents"), json::Value(input.toRequestBody(inventoryId)));
+    HttpRequest request = featureHttpRequest("POST", kCustodyBase + QStringLiteral("/incidents"), json::Value(input.toRequestBody(inventoryId)));
     auto task = call(std::move(request), kCustodyNotFound);
     co_await std::move(task);
 }

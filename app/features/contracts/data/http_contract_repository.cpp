@@ -1,6 +1,7 @@
 #include "app/features/contracts/data/http_contract_repository.h"
 
 #include "app/core/network/path_segment.h"
+#include "app/features/contracts/data/feature_http_request.h"
 
 namespace {
 
@@ -22,13 +23,6 @@ std::optional<QString> contractNonEmptyText(const json::Value& v) {
     return std::nullopt;
 }
 
-HttpRequest contractRequest(const char* method, QString path, std::optional<json::Value> body = std::nullopt) {
-    HttpRequest r;
-    r.method = method;
-    r.path = std::move(path);
-    r.body = std::move(body);
-    return r;
-}
 
 }  // namespace
 
@@ -68,13 +62,13 @@ QCoro::Task<HttpResponse> HttpContractRepository::call(HttpRequest request) {
 }
 
 QCoro::Task<HttpResponse> HttpContractRepository::postOn(QString id, QString tail, std::optional<json::Value> body) {
-    HttpRequest r = contractRequest("POST", kContractsBase + QLatin1Char('/') + idSegment(id) + tail, std::move(body));
+    HttpRequest r = featureHttpRequest("POST", kContractsBase + QLatin1Char('/') + idSegment(id) + tail, std::move(body));
     auto task = call(std::move(r));
     co_return co_await std::move(task);
 }
 
 QCoro::Task<std::vector<ContractTemplate>> HttpContractRepository::fetchTemplates() {
-    auto task = call(contractRequest("GET", kContractsBase + QStringLiteral("/templates")));
+    auto task = call(featureHttpRequest("GET", kContractsBase + QStringLiteral("/templates")));
     const HttpResponse reply = co_await std::move(task);
     std::vector<ContractTemplate> out;
     for (const json::Value& e : contractDataList(reply.body)) {
@@ -87,7 +81,7 @@ QCoro::Task<std::vector<ContractTemplate>> HttpContractRepository::fetchTemplate
 }
 
 QCoro::Task<std::vector<Contract>> HttpContractRepository::fetchContracts() {
-    HttpRequest r = contractRequest("GET", kContractsBase);
+    HttpRequest r = featureHttpRequest("GET", kContractsBase);
     r.query.emplace_back(QStringLiteral("limit"), QStringLiteral("50"));
     auto task = call(std::move(r));
     const HttpResponse reply = co_await std::move(task);
@@ -101,7 +95,7 @@ QCoro::Task<std::vector<Contract>> HttpContractRepository::fetchContracts() {
 }
 
 QCoro::Task<ContractDetail> HttpContractRepository::fetchContract(QString id) {
-    auto task = call(contractRequest("GET", kContractsBase + QLatin1Char('/') + idSegment(id)));
+    auto task = call(featureHttpRequest("GET", kContractsBase + QLatin1Char('/') + idSegment(id)));
     const HttpResponse reply = co_await std::move(task);
     ContractDetail d = ContractDetail::fromJson(contractDataMap(reply.body));
     if (d.contract.id.isEmpty()) throw ContractException(QStringLiteral("contract_malformed"));
@@ -109,7 +103,7 @@ QCoro::Task<ContractDetail> HttpContractRepository::fetchContract(QString id) {
 }
 
 QCoro::Task<QString> HttpContractRepository::fetchPrintDocument(QString id) {
-    HttpRequest r = contractRequest("GET", kContractsBase + QLatin1Char('/') + idSegment(id) + QStringLiteral("/print"));
+    HttpRequest r = featureHttpRequest("GET", kContractsBase + QLatin1Char('/') + idSegment(id) + QStringLiteral("/print"));
     r.headers.set("Accept", "text/html");
     auto task = call(std::move(r));
     const HttpResponse reply = co_await std::move(task);
@@ -119,7 +113,7 @@ QCoro::Task<QString> HttpContractRepository::fetchPrintDocument(QString id) {
 }
 
 QCoro::Task<QString> HttpContractRepository::previewContractText(ContractCreateDraft draft) {
-    auto task = call(contractRequest("POST", kContractsBase + QStringLiteral("/preview"), json::Value(draft.toPreviewJson())));
+    auto task = call(featureHttpRequest("POST", kContractsBase + QStringLiteral("/preview"), json::Value(draft.toPreviewJson())));
     const HttpResponse reply = co_await std::move(task);
     const json::Value& body = contractDataMap(reply.body).value(u"body");
     if (!body.isString() || body.toString().trimmed().isEmpty()) throw ContractException(QStringLiteral("contract_malformed"));
@@ -127,7 +121,7 @@ QCoro::Task<QString> HttpContractRepository::previewContractText(ContractCreateD
 }
 
 QCoro::Task<ContractCreateResult> HttpContractRepository::createContract(ContractCreateDraft draft) {
-    auto task = call(contractRequest("POST", kContractsBase, json::Value(draft.toJson())));
+    auto task = call(featureHttpRequest("POST", kContractsBase, json::Value(draft.toJson())));
     const HttpResponse reply = co_await std::move(task);
     ContractCreateResult r = ContractCreateResult::fromJson(contractDataMap(reply.body));
     if (r.contractId.isEmpty()) throw ContractException(QStringLiteral("contract_malformed"));
@@ -155,13 +149,13 @@ QCoro::Task<void> HttpContractRepository::inviteParty(QString id, std::optional<
 }
 
 QCoro::Task<ContractInvite> HttpContractRepository::fetchInvite(QString shareToken) {
-    auto task = call(contractRequest("GET", kContractsBase + QStringLiteral("/share/") + pathSegment(shareToken)));
+    auto task = call(featureHttpRequest("GET", kContractsBase + QStringLiteral("/share/") + pathSegment(shareToken)));
     const HttpResponse reply = co_await std::move(task);
     co_return ContractInvite::fromJson(contractDataMap(reply.body));
 }
 
 QCoro::Task<QString> HttpContractRepository::joinByShareToken(QString shareToken) {
-    HttpRequest r = contractRequest("POST", kContractsBase + QStringLiteral("/share/") + pathSegment(shareToken) + QStringLiteral("/join"));
+    HttpRequest r = featureHttpRequest("POST", kContractsBase + QStringLiteral("/share/") + pathSegment(shareToken) + QStringLiteral("/join"));
     auto task = call(std::move(r));
     const HttpResponse reply = co_await std::move(task);
     std::optional<QString> id = contractNonEmptyText(contractDataMap(reply.body).value(u"contract_id"));
@@ -190,7 +184,7 @@ QCoro::Task<void> HttpContractRepository::addWitness(QString id, QString witness
 QCoro::Task<WitnessServiceInfo> HttpContractRepository::fetchWitnessService() {
     std::shared_ptr<HttpClient> client = client_;
     try {
-        auto task = client->send(contractRequest("GET", kContractsBase + QStringLiteral("/witness-service")));
+        auto task = client->send(featureHttpRequest("GET", kContractsBase + QStringLiteral("/witness-service")));
         const HttpResponse reply = co_await std::move(task);
         co_return WitnessServiceInfo::fromJson(contractDataMap(reply.body));
     } catch (const HttpFailure& f) {
@@ -224,7 +218,7 @@ QCoro::Task<QString> HttpContractRepository::proposeAmendment(QString id, QStrin
 }
 
 QCoro::Task<void> HttpContractRepository::updateMilestone(QString id, QString milestoneId, QString status) {
-    HttpRequest r = contractRequest("PUT", kContractsBase + QLatin1Char('/') + idSegment(id) + QStringLiteral("/milestones/") +
+    HttpRequest r = featureHttpRequest("PUT", kContractsBase + QLatin1Char('/') + idSegment(id) + QStringLiteral("/milestones/") +
                                                idSegment(milestoneId),
                                     json::Value(json::Object{{QStringLiteral("status"), status}}));
     auto task = call(std::move(r));

@@ -67,12 +67,6 @@ CustodyState custodyStateFromWire(const json::Value& value) {
     return CustodyState::unknown;
 }
 
-QString custodyShortReference(QStringView reference) {
-    const QStringView trimmed = reference.trimmed();
-    if (trimmed.size() > 8) return QString(QChar(0x2026)) + trimmed.right(6).toString();
-    return trimmed.toString();
-}
-
 std::optional<CustodyLine> CustodyLine::tryFromJson(const json::Value& value) {
     if (!value.isObject()) return std::nullopt;
     const json::Object& o = value.toObject();

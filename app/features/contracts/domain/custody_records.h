@@ -9,6 +9,8 @@
 
 #include "app/core/json/json_value.h"
 #include "app/core/network/server_refusals.h"
+// The one rule for showing line and task references (`custodyShortReference`).
+#include "app/features/wallet/data/earnings_repository.h"
 
 // The place of a line in the chain. The order is the index the state labels use.
 enum class CustodyState {
@@ -30,8 +32,6 @@ enum class CustodyState {
 QString custodyStateToWire(CustodyState state);
 // Text trimmed and lower-cased, then matched exactly; anything else is `unknown`.
 CustodyState custodyStateFromWire(const json::Value& value);
-// The reference users see: the trimmed text, or "…" and its last 6 code units when longer than 8.
-QString custodyShortReference(QStringView reference);
 
 // The one failure of the custody feature: a transport failure mapped to a code, or
 // "malformed_response" for a reply of the wrong shape.
