@@ -28,6 +28,7 @@
 #include "app/features/chat/presentation/thread/chat_thread_screen.h"
 #include "app/features/chat/presentation/thread/chat_thread_texts.h"
 #include "app/features/chat/presentation/thread/thread_media_hooks.h"
+#include "app/features/chat/presentation/thread/thread_vault_hooks.h"
 #include "app/features/feature_flags/data/feature_flag_repository.h"
 #include "app/features/feature_flags/presentation/feature_flags_controller.h"
 #include "app/features/notifications/data/incoming_share.h"
@@ -94,6 +95,31 @@ public:
     }
 };
 
+// Papers "chosen in the vault": names in order; markSent counts the runs that finished.
+class OffersVault : public ChatThreadVaultHooks {
+public:
+    std::vector<QString> names;
+    int marked = 0;
+    class Out : public Outgoing {
+    public:
+        explicit Out(OffersVault* v) : v_(v) {}
+        int count() const override { return int(v_->names.size()); }
+        QCoro::Task<File> prepare(int i) override {
+            File f{QByteArray("paper"), v_->names.at(size_t(i)), QStringLiteral("application/pdf")};
+            co_return f;
+        }
+        void markSent() override { ++v_->marked; }
+
+    private:
+        OffersVault* v_;
+    };
+    bool canAttach() const override { return true; }
+    QCoro::Task<std::shared_ptr<Outgoing>> attachFromVault(QWidget*) override {
+        if (names.empty()) co_return std::shared_ptr<Outgoing>();  // the picker was left
+        co_return std::make_shared<Out>(this);
+    }
+};
+
 ChatConversation conversation(const char* id) {
     ChatConversation c;
     c.id = QString::fromLatin1(id);
@@ -144,6 +170,7 @@ protected:
             tradeRepositoryProvider.overrideWithValue(std::shared_ptr<TradeRepository>(trades)),
             featureFlagRepositoryProvider.overrideWithValue(std::shared_ptr<FeatureFlagRepository>(flags)),
             platform::privateFilesProvider.overrideWithValue(files),
+            chatThreadVaultHooksProvider.overrideWithValue(std::shared_ptr<ChatThreadVaultHooks>(vault)),
             currentUserProvider.overrideWithValue(std::optional<AuthUser>(me)),
             signInStatusProvider.overrideWithValue(AuthStatus::authenticated),
         });
@@ -200,6 +227,7 @@ protected:
     std::shared_ptr<OffersDeals> deals = std::make_shared<OffersDeals>();
     std::shared_ptr<OffersTrades> trades = std::make_shared<OffersTrades>();
     std::shared_ptr<OffersFlags> flags = std::make_shared<OffersFlags>();
+    std::shared_ptr<OffersVault> vault = std::make_shared<OffersVault>();
     std::unique_ptr<di::ProviderContainer> container;
     ChatThreadScreen* screen = nullptr;
 };
@@ -250,6 +278,25 @@ TEST_P(ThreadOffersTest, CancelKeepsTheShareAndAFailureKeepsTheRestPending) {
     ASSERT_EQ(pendingShare()->files.size(), 2u);
     EXPECT_EQ(pendingShare()->files[0].filename, QStringLiteral("tool.exe"));
     EXPECT_TRUE(QFile::exists(three.path));
+}
+
+TEST_P(ThreadOffersTest, VaultPapersAreSentInOrderAndMarkedSentOnlyWhenAllWent) {
+    open();
+    runTask(screen->attachFromVault());
+    EXPECT_TRUE(repo->uploadedNames.empty()) << "nothing chosen sends nothing";
+    EXPECT_EQ(vault->marked, 0);
+
+    vault->names = {QStringLiteral("lease.pdf"), QStringLiteral("tool.exe"), QStringLiteral("id.pdf")};
+    runTask(screen->attachFromVault());
+    EXPECT_EQ(repo->uploadedNames, std::vector<QString>{"lease.pdf"}) << "the refusal stops the rest";
+    EXPECT_EQ(vault->marked, 0);
+    EXPECT_EQ(screen->lastSnack(), chatAttachmentMessage(QStringLiteral("attachment_executable_refused"), true));
+
+    repo->uploadedNames.clear();
+    vault->names = {QStringLiteral("lease.pdf"), QStringLiteral("id.pdf")};
+    runTask(screen->attachFromVault());
+    EXPECT_EQ(repo->uploadedNames, (std::vector<QString>{"lease.pdf", "id.pdf"}));
+    EXPECT_EQ(vault->marked, 1);
 }
 
 TEST(ThreadShareOffer, PreviewIsTheFirstPictureAndAnUnreadableOneShowsNothing) {

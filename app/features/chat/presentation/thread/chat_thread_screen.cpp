@@ -936,6 +936,32 @@ QCoro::Task<> ChatThreadScreen::pickContactAndSend() {
     if (self && failure) snack(chatFailureText(failure, screenSendFailed()));
 }
 
+QCoro::Task<> ChatThreadScreen::attachFromVault() {
+    QPointer<ChatThreadScreen> self(this);
+    std::shared_ptr<ChatThreadVaultHooks> hooks = container_.read(chatThreadVaultHooksProvider);
+    std::exception_ptr failure;
+    try {
+        auto pick = hooks->attachFromVault(this);
+        std::shared_ptr<ChatThreadVaultHooks::Outgoing> out = co_await std::move(pick);
+        if (!self || !out) co_return;
+        for (int i = 0; i < out->count(); ++i) {
+            auto prepare = out->prepare(i);
+            ChatThreadVaultHooks::File file = co_await std::move(prepare);
+            if (!self) co_return;
+            auto ready = container_.read(chatThreadMediaHooksProvider)->prepareSharedFile(std::move(file.bytes), file.filename, file.mime);
+            PickedAttachment picked = co_await std::move(ready);
+            if (!self) co_return;
+            auto send = controller_->sendAttachmentWhenFree(std::move(picked));
+            co_await std::move(send);
+            if (!self) co_return;
+        }
+        out->markSent();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self && failure) snack(chatFailureText(failure, screenAttachFailed()));
+}
+
 QCoro::Task<> ChatThreadScreen::shareCurrentLocation() {
     QPointer<ChatThreadScreen> self(this);
     snack(tr2(QStringLiteral("جارٍ تحديد موقعك…"), QStringLiteral("Getting your location…")));
@@ -996,7 +1022,10 @@ void ChatThreadScreen::onAttach(int action) {
         chatDetach(screenRun(self, shareCurrentLocation()));
         break;
     case ChatAttachAction::vault:
-        snack(chatAttachmentMessage(QStringLiteral("attachment_unavailable"), true));
+        if (container_.read(chatThreadVaultHooksProvider)->canAttach())
+            chatDetach(screenRun(self, attachFromVault()));
+        else
+            snack(chatAttachmentMessage(QStringLiteral("attachment_unavailable"), true));
         break;
     }
 }

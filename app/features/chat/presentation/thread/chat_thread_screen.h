@@ -47,6 +47,8 @@ public:
     QCoro::Task<> sendDroppedFiles(QList<DesktopDroppedFile> files);
     // Content shared into the application, offered once to this conversation.
     QCoro::Task<> offerIncomingShare();
+    // "From vault" in the attach menu: the chosen papers, marked, sent one after another.
+    QCoro::Task<> attachFromVault();
     // Documents a message into the deal chat: the trade's when the conversation has a trade,
     // else the conversation's own (made first when missing).
     QCoro::Task<> documentMessage(ChatMessage message);
