@@ -140,9 +140,7 @@ private:
     std::exception_ptr error_;
     bool busy_ = false;
     VaultAppBar* bar_;
-    QStackedLayout* body_;
-    QWidget* spinner_;
-    QWidget* errorHost_;
+    VaultStateStack* body_;
     QWidget* content_;
     class QLabel* owner_;
     QWidget* passwordForm_;

@@ -18,6 +18,7 @@
 #include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
 #include "app/features/vault/presentation/links/vault_links_screen.h"
+#include "app/features/vault/presentation/states/vault_state_stack.h"
 
 namespace {
 // A picture on black that the wheel zooms from 1 to 6 times; a drag pans.
@@ -136,14 +137,7 @@ VaultSharedScreen::VaultSharedScreen(di::ProviderContainer& container, QString t
     di::ProviderContainer* c = container_;
     bar_->setLeading(QStringLiteral("back"), [c] { vaultPop(*c); });
     col->addWidget(bar_);
-    auto* host = new QWidget(this);
-    body_ = new QStackedLayout(host);
-    spinner_ = vaultSpinner(host);
-    body_->addWidget(spinner_);
-    errorHost_ = new QWidget(host);
-    new QVBoxLayout(errorHost_);
-    body_->addWidget(errorHost_);
-    content_ = new QWidget(host);
+    content_ = new QWidget(this);
     auto* contentCol = new QVBoxLayout(content_);
     contentCol->setContentsMargins(0, 8, 0, 0);
     owner_ = vaultLabel(QString(), 15, 600, ChatAppColors::textPrimary());
@@ -189,8 +183,8 @@ VaultSharedScreen::VaultSharedScreen(di::ProviderContainer& container, QString t
         else open(row);
     };
     contentCol->addWidget(list_, 1);
-    body_->addWidget(content_);
-    col->addWidget(host, 1);
+    body_ = new VaultStateStack(content_, QString(), this);
+    col->addWidget(body_, 1);
     rebuild();
     load();
 }
@@ -222,25 +216,16 @@ QCoro::Task<> VaultSharedScreen::load(std::optional<QString> password) {
 void VaultSharedScreen::rebuild() {
     bar_->setTitle(page_ && page_->title && !page_->title->isEmpty() ? *page_->title : tr2(QStringLiteral("الحافظة"), QStringLiteral("Vault")));
     openButton_->setEnabled(!busy_);
-    if (error_ && !page_) {
-        vaultClearLayout(errorHost_->layout());
-        QPointer<VaultSharedScreen> self(this);
-        errorHost_->layout()->addWidget(vaultErrorView(error_, [self] {
-            if (self) self->load();
-        }, errorHost_));
-        body_->setCurrentWidget(errorHost_);
-        return;
-    }
-    if (!page_) {
-        body_->setCurrentWidget(spinner_);
-        return;
-    }
+    QPointer<VaultSharedScreen> self(this);
+    const auto retry = [self] {
+        if (self) self->load();
+    };
+    if (body_->show(page_.has_value(), false, error_, retry) != VaultStateStack::Showing::content) return;
     owner_->setText(tr2(QStringLiteral("من "), QStringLiteral("From ")) + page_->ownerName);
     const bool open = !page_->locked || page_->unlocked;
     passwordForm_->setVisible(!open);
     list_->setVisible(open);
     if (open) model_->setItems(page_->items);
-    body_->setCurrentWidget(content_);
 }
 
 QCoro::Task<> VaultSharedScreen::download(int index) {
