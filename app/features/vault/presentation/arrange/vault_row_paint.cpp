@@ -86,3 +86,21 @@ QString vaultElideLines(const QString& text, const QFont& font, int width, int l
     layout.endLayout();
     return out.join(QLatin1Char('\n'));
 }
+
+void vaultPaintTitleAndLine(QPainter* p, const QRect& text, Qt::Alignment along, QFont f, const QString& title,
+                            const QString& line) {
+    // `along` is the visual side already: the painter must not mirror it again.
+    along |= Qt::AlignAbsolute;
+    f.setPixelSize(15);
+    f.setBold(true);
+    p->setFont(f);
+    p->setPen(ChatAppColors::textPrimary());
+    p->drawText(QRect(text.left(), text.top(), text.width(), text.height() / 2), along | Qt::AlignVCenter,
+                p->fontMetrics().elidedText(title, Qt::ElideRight, text.width()));
+    f.setPixelSize(13);
+    f.setBold(false);
+    p->setFont(f);
+    p->setPen(ChatAppColors::textSecondary());
+    p->drawText(QRect(text.left(), text.center().y(), text.width(), text.height() / 2), along | Qt::AlignVCenter,
+                p->fontMetrics().elidedText(line, Qt::ElideRight, text.width()));
+}

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QFont>
+#include <QRect>
 #include <QRectF>
 #include <QSet>
 #include <QString>
@@ -33,3 +35,7 @@ void vaultPaintFolderSquare(QPainter* p, const QRectF& r);
 
 // Text that fits `lines` lines of `width`, the last one cut with an ellipsis.
 QString vaultElideLines(const QString& text, const QFont& font, int width, int lines);
+
+// A list row's bold title over its secondary line, each elided, in the reading direction.
+void vaultPaintTitleAndLine(QPainter* p, const QRect& text, Qt::Alignment along, QFont f, const QString& title,
+                            const QString& line);

@@ -118,18 +118,7 @@ void VaultLinksDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const QRect logicalText(textStart, card.top() + 8, card.right() - 12 - 72 - 8 - textStart, card.height() - 16);
     const QRect text = QStyle::visualRect(dir, row, logicalText);
     const Qt::Alignment along = rtl ? Qt::AlignRight : Qt::AlignLeft;
-    f.setPixelSize(15);
-    f.setBold(true);
-    p->setFont(f);
-    p->setPen(ChatAppColors::textPrimary());
-    p->drawText(QRect(text.left(), text.top(), text.width(), text.height() / 2), along | Qt::AlignVCenter,
-                p->fontMetrics().elidedText(s.title, Qt::ElideRight, text.width()));
-    f.setPixelSize(13);
-    f.setBold(false);
-    p->setFont(f);
-    p->setPen(ChatAppColors::textSecondary());
-    p->drawText(QRect(text.left(), text.center().y(), text.width(), text.height() / 2), along | Qt::AlignVCenter,
-                p->fontMetrics().elidedText(index.data(VaultLinksModel::SubtitleRole).toString(), Qt::ElideRight, text.width()));
+    vaultPaintTitleAndLine(p, text, along, f, s.title, index.data(VaultLinksModel::SubtitleRole).toString());
     f.setPixelSize(14);
     f.setBold(true);
     p->setFont(f);

@@ -102,18 +102,7 @@ void VaultSharedDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QRect text = QStyle::visualRect(dir, row, QRect(start, card.top() + 8, card.right() - 12 - 76 - 8 - start, card.height() - 16));
     const Qt::Alignment along = dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
     QFont f = option.font;
-    f.setPixelSize(15);
-    f.setBold(true);
-    p->setFont(f);
-    p->setPen(ChatAppColors::textPrimary());
-    p->drawText(QRect(text.left(), text.top(), text.width(), text.height() / 2), along | Qt::AlignVCenter,
-                p->fontMetrics().elidedText(item.title, Qt::ElideRight, text.width()));
-    f.setPixelSize(13);
-    f.setBold(false);
-    p->setFont(f);
-    p->setPen(ChatAppColors::textSecondary());
-    p->drawText(QRect(text.left(), text.center().y(), text.width(), text.height() / 2), along | Qt::AlignVCenter,
-                vaultSizeLabel(item.byteSize, vaultArabic()));
+    vaultPaintTitleAndLine(p, text, along, f, item.title, vaultSizeLabel(item.byteSize, vaultArabic()));
     const QRect dl = downloadRect(row, dir);
     QPainterPath button;
     button.addRoundedRect(dl, 12, 12);
