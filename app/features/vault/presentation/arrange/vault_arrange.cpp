@@ -231,7 +231,7 @@ void VaultArrangeDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const auto& r = model_->rowAt(index.row());
     const Qt::LayoutDirection dir = option.direction;
     const bool rtl = dir == Qt::RightToLeft;
-    const Qt::Alignment along = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment along = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     QFont f = option.font;

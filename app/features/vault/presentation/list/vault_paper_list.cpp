@@ -162,7 +162,7 @@ void VaultPaperDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         f.setPixelSize(14);
         p->setFont(f);
         p->setPen(ChatAppColors::textSecondary());
-        p->drawText(line.adjusted(16, 0, -16, 0), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), r.label);
+        p->drawText(line.adjusted(16, 0, -16, 0), Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), r.label);
     } else if (r.kind == VaultListRow::Kind::folders) {
         for (size_t k = 0; k < r.indices.size(); ++k) {
             const VaultFolder& f = model_->folders()[size_t(r.indices[k])];
@@ -290,7 +290,8 @@ void VaultPaperDelegate::paintPaperRow(QPainter* p, const QRectF& r, const Vault
     start += 64;
     const QRectF text = rtl ? QRectF(r.left() + 8, r.top() + 6, r.width() - start - 8, r.height() - 12)
                             : QRectF(r.left() + start, r.top() + 6, r.width() - start - 8, r.height() - 12);
-    const Qt::Alignment a = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    // The side is visual already; the painter must not mirror it back.
+    const Qt::Alignment a = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     QFont tf = p->font();
     tf.setPixelSize(15);
     tf.setBold(true);
