@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kCallLogPhoneGlyph = QStringLiteral("📞");
+const QString kCallLogPhoneGlyph = QStringLiteral("☎");  // in the desktop fonts, unlike the emoji
 
 QString callLogMessage(const char* ar, const char* en) { return tr2(QString::fromUtf8(ar), QString::fromUtf8(en)); }
 
@@ -166,7 +166,7 @@ void ChatCallLogRow::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     // Texts between them.
     const int textStart = pad + pic + 12, textEnd = pad + iconW + 8;
     const QRect text(rtl ? r.left() + textEnd : r.left() + textStart, r.top() + 14, r.width() - textStart - textEnd, r.height() - 28);
-    const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const Qt::Alignment align = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     f.setPixelSize(15);
     f.setBold(true);
     p->setFont(f);

@@ -126,7 +126,7 @@ void NotificationTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& op
     paintTintedIcon(*p, homeIcon(look.icon), circle.adjusted(10, 10, -10, -10), look.tone);
     start += 38 + 12;
     const qreal textWidth = r.width() - start - 16;
-    const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const Qt::Alignment align = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     const QString title = n.title.value_or(notificationsTitle());
     QFont tf = AppTextStyle{14.5, unread ? 800 : 600}.font(title);
     p->setFont(tf);

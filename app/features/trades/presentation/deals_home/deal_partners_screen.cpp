@@ -125,7 +125,7 @@ void DealPartnerDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         if (rtl) text.setLeft(buttonRect(option.rect, option.direction).right() + 12);
         else text.setRight(buttonRect(option.rect, option.direction).left() - 12);
     }
-    const Qt::Alignment side = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    const Qt::Alignment side = Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     const QFontMetrics bm(bold);
     const int line = bm.height();
     p->setPen(option.palette.color(QPalette::Text));
