@@ -13,7 +13,7 @@
 #include "app/features/chat/calls/presentation/chat_call_screen.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/home/chat_look.h"
-#include "app/features/chat/presentation/home/chat_scoped_page.h"
+#include "app/core/bootstrap/container_scoped_page.h"
 #include "app/features/chat/presentation/media/chat_media_scenes.h"
 #include "app/features/notifications/data/call_push_bridge.h"
 
@@ -106,7 +106,7 @@ const QString kCallScenePeerPicture = SceneCallRepository::callScenePictureUrl(Q
 
 void registerChatCallScreens(ScreenRegistry& registry) {
     registry.setScreen(QStringLiteral("ChatCallScreen"), [](const PageRequest&) -> QWidget* {
-        return new ChatScopedPage(QStringLiteral("ChatCallPage"), &buildChatCallScreen);
+        return new ContainerScopedPage(QStringLiteral("ChatCallPage"), &buildChatCallScreen);
     });
 }
 

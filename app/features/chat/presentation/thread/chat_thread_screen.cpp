@@ -607,7 +607,6 @@ QCoro::Task<> ChatThreadScreen::offerIncomingShare() {
         co_return;
     }
     auto shares = container_.read(incomingShareProvider.notifier);
-    auto media = container_.read(chatThreadMediaHooksProvider);
     std::exception_ptr failure;
     try {
         for (const IncomingShareFile& f : pending->files) {
@@ -615,13 +614,9 @@ QCoro::Task<> ChatThreadScreen::offerIncomingShare() {
             if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("shared file unreadable");
             QByteArray bytes = file.readAll();
             file.close();
-            auto prepare = media->prepareSharedFile(std::move(bytes), f.filename, f.mimeType);
-            PickedAttachment picked = co_await std::move(prepare);
-            if (!self) co_return;
-            // Waits for a send already running instead of skipping this file.
-            auto send = controller_->sendAttachmentWhenFree(std::move(picked));
-            co_await std::move(send);
-            if (!self) co_return;
+            auto send = sendFileWhenFree(std::move(bytes), f.filename, f.mimeType);
+            const bool alive = co_await std::move(send);
+            if (!alive) co_return;
             shares->consumeFile(f);
         }
         if (pending->hasText()) {
@@ -875,17 +870,23 @@ QCoro::Task<QString> ChatThreadScreen::dragAttachmentOut(ChatMessage message, Ch
     co_return co_await std::move(t);
 }
 
+QCoro::Task<bool> ChatThreadScreen::sendFileWhenFree(QByteArray bytes, QString name, QString mime) {
+    QPointer<ChatThreadScreen> self(this);
+    auto prepare = container_.read(chatThreadMediaHooksProvider)->prepareSharedFile(std::move(bytes), std::move(name), std::move(mime));
+    PickedAttachment picked = co_await std::move(prepare);
+    if (!self) co_return false;
+    // Waits for a send already running instead of skipping this file.
+    auto send = controller_->sendAttachmentWhenFree(std::move(picked));
+    co_await std::move(send);
+    co_return !self.isNull();
+}
+
 QCoro::Task<> ChatThreadScreen::sendDroppedFiles(QList<DesktopDroppedFile> files) {
     QPointer<ChatThreadScreen> self(this);
-    auto media = container_.read(chatThreadMediaHooksProvider);
     for (const DesktopDroppedFile& f : files) {
         std::exception_ptr failure;
         try {
-            auto prepare = media->prepareSharedFile(f.bytes, f.name, f.mimeType);
-            PickedAttachment picked = co_await std::move(prepare);
-            if (!self) co_return;
-            // Waits for a send already running instead of skipping this file.
-            auto send = controller_->sendAttachmentWhenFree(std::move(picked));
+            auto send = sendFileWhenFree(f.bytes, f.name, f.mimeType);
             co_await std::move(send);
         } catch (...) {
             failure = std::current_exception();
@@ -948,12 +949,9 @@ QCoro::Task<> ChatThreadScreen::attachFromVault() {
             auto prepare = out->prepare(i);
             ChatThreadVaultHooks::File file = co_await std::move(prepare);
             if (!self) co_return;
-            auto ready = container_.read(chatThreadMediaHooksProvider)->prepareSharedFile(std::move(file.bytes), file.filename, file.mime);
-            PickedAttachment picked = co_await std::move(ready);
-            if (!self) co_return;
-            auto send = controller_->sendAttachmentWhenFree(std::move(picked));
-            co_await std::move(send);
-            if (!self) co_return;
+            auto send = sendFileWhenFree(std::move(file.bytes), file.filename, file.mime);
+            const bool alive = co_await std::move(send);
+            if (!alive) co_return;
         }
         out->markSent();
     } catch (...) {

@@ -94,6 +94,9 @@ private:
     QCoro::Task<> pickAndSend(ChatAttachmentSource source);
     QCoro::Task<> pickContactAndSend();
     QCoro::Task<> shareCurrentLocation();
+    // Bytes as an attachment, sent after any send already running; false when the page went
+    // away meanwhile, failures throw.
+    QCoro::Task<bool> sendFileWhenFree(QByteArray bytes, QString name, QString mime);
     QCoro::Task<> openLocation(ChatMessage message);
     void onAttach(int action);
     bool messageToolsOn() const;
