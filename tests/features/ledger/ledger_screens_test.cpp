@@ -132,6 +132,31 @@ TEST_F(LedgerScreensTest, PageActionsReloadOnSuccessOnly) {
     EXPECT_EQ(snack(), QStringLiteral("That did not work. Try again."));
 }
 
+TEST_F(LedgerScreensTest, SettledIsBlockedWhileASettleRunsAndALostAnswerKeepsItsKey) {
+    const QString settle = QString::fromLatin1(kPagePath) + QStringLiteral("/settle");
+    backend->on("GET", kPagePath, FakeReply::json(200, pageReply()));
+    backend->queue("POST", settle, FakeReply::json(502, R"({"success":false})").after(200));
+    backend->on("POST", settle, FakeReply::json(200, R"({"success":true,"data":{}})"));
+    auto* s = place(new ChatLedgerPageScreen(*container, QStringLiteral("p1")));
+    ASSERT_TRUE(spinUntil([&] { return s->page().has_value(); }));
+
+    s->menuAction(1);  // "Settled"
+    EXPECT_TRUE(s->busy());
+    s->menuAction(1);  // while the settle runs: nothing is sent
+    ASSERT_TRUE(spinUntil([&] { return backend->count("GET", kPagePath) == 2 && !s->busy(); }));
+    EXPECT_EQ(backend->count("POST", settle), 1);
+    EXPECT_EQ(snack(), moneyOutcomeUnknownText());  // and the page was read again
+
+    s->menuAction(1);
+    ASSERT_TRUE(spinUntil([&] { return backend->count("POST", settle) == 2 && !s->busy(); }));
+    QStringList keys;
+    for (const FakeRequest& r : backend->log())
+        if (r.path == settle) keys << QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray()));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys[0].isEmpty());
+    EXPECT_EQ(keys[0], keys[1]);
+}
+
 TEST_F(LedgerScreensTest, ComposerWritesByHandInThePageCurrency) {
     backend->on("GET", kPagePath, FakeReply::json(200, pageReply()));
     backend->on("POST", QString::fromLatin1(kPagePath) + QStringLiteral("/record"),

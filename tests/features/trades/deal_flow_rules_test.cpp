@@ -147,6 +147,15 @@ TEST(CreateDealForm, InstalmentSumAndFeeHint) {
     p.pspFeeMinor = QStringLiteral("1500");
     p.netAfterPspMinor = QStringLiteral("96000");
     EXPECT_TRUE(create_deal::feeHint(p, QStringLiteral("EGP"), false)->card->contains(QStringLiteral("15.00 EGP")));
+    // A reply without the net after the card fee shows no card line, never "they receive 0.00".
+    p.netAfterPspMinor.reset();
+    EXPECT_FALSE(create_deal::feeHint(p, QStringLiteral("EGP"), false)->card);
+    const TradeFeesPreview read = TradeFeesPreview::fromJson(
+        json::parse(R"({"psp_fee_applies":true,"psp_fee_minor":1500,"net_to_seller_after_psp_minor":"96000","net_after_psp_minor":"1"})")
+            .value.toObject());
+    EXPECT_EQ(read.netAfterPspMinor, QStringLiteral("96000"));
+    EXPECT_EQ(read.pspFeeMinor, QStringLiteral("1500"));
+    EXPECT_FALSE(TradeFeesPreview::fromJson(json::Object{}).netAfterPspMinor);
     p.platformFeeMinor = QStringLiteral("2.5");
     EXPECT_FALSE(create_deal::feeHint(p, QStringLiteral("EGP"), true));
 }

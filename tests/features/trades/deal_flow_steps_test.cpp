@@ -44,7 +44,7 @@ public:
         co_return co_await std::move(create);
     }
     std::optional<QString> openFailure;
-    QCoro::Task<Trade> openDispute(QString id, QString type, QString reason) override {
+    QCoro::Task<Trade> openDispute(QString id, QString type, QString reason, QString = {}) override {
         disputeOpenings << type + QLatin1Char('|') + reason;
         if (openFailure) throw TradeException(*openFailure);
         auto open = MockTradeRepository::openDispute(id, type, reason);
@@ -381,12 +381,13 @@ TEST(DisputeFileState, AppealIsGuardedAndEvidenceKeepsBareNames) {
     EXPECT_TRUE(ui.snacks.contains(QStringLiteral("2 of the images could not be uploaded — please try again")));
 }
 
-TEST(DealSealFlow, OneKeyPerPanelAndEveryFailureCaught) {
+TEST(DealSealFlow, OneKeyPerSealUntilADefiniteAnswerAndEveryFailureCaught) {
     English en;
     QStringList keys, snacks;
-    std::deque<std::function<void()>> issueOutcomes{[] { throw DealSealException(QStringLiteral("INSUFFICIENT_FUNDS")); },
-                                                   [] { throw DealSealException(QStringLiteral("ACTION_AUTHORIZATION_CANCELLED")); },
-                                                   [] { throw std::logic_error("broken reply"); }, [] {}};
+    std::deque<std::function<void()>> issueOutcomes{
+        [] { throw DealSealException(QStringLiteral("INSUFFICIENT_FUNDS"), MoneyOutcome::refused); },
+        [] { throw DealSealException(QStringLiteral("ACTION_AUTHORIZATION_CANCELLED"), MoneyOutcome::refused); },
+        [] { throw DealSealException(QStringLiteral("deal_seal_failed"), MoneyOutcome::unknown); }, [] {}};
     std::deque<bool> answers{false, true, true, true, true};
     int quotes = 0, reloads = 0, minted = 0;
     DealSealFlow::Steps steps;
@@ -420,11 +421,13 @@ TEST(DealSealFlow, OneKeyPerPanelAndEveryFailureCaught) {
     EXPECT_EQ(fees.first(), QStringLiteral("1,500.00 EGP"));
     for (int i = 0; i < 4; ++i) runTask(flow.seal());
     EXPECT_EQ(quotes, 5);
-    EXPECT_EQ(keys, QStringList(4, QStringLiteral("seal-1")));
+    // A refusal drops the key; a lost answer keeps it for the next press.
+    EXPECT_EQ(keys, (QStringList{"seal-1", "seal-2", "seal-3", "seal-3"}));
     EXPECT_EQ(snacks, (QStringList{QStringLiteral("Your wallet balance does not cover the seal fee."),
-                                   QStringLiteral("Sealing cancelled; nothing was taken."), QStringLiteral("Could not complete it. Try again."),
+                                   QStringLiteral("Sealing cancelled; nothing was taken."), moneyOutcomeUnknownText(),
                                    QStringLiteral("Sealed. Seal number: S-1")}));
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(reloads, 2);
+    EXPECT_TRUE(flow.key().isEmpty());
     EXPECT_FALSE(flow.busy());
 }
 

@@ -94,7 +94,20 @@ QCoro::Task<WalletSendResult> HttpWalletSendRepository::post(std::shared_ptr<Htt
     co_return r;
 }
 
-QCoro::Task<WalletSendResult> MockWalletSendRepository::send(WalletSendRequest) {
+QCoro::Task<WalletSendResult> MockWalletSendRepository::send(WalletSendRequest request) {
+    const QString key = request.idempotencyKey;
+    const bool lost = request.toPhone.trimmed() == kLostAnswerPhone;
+    // Each attempt of the first press is lost (three, the send flow's schedule).
+    if (lost && lostAttempts_[key] < 3) {
+        ++lostAttempts_[key];
+        if (!done_.count(key)) {
+            const QString minor = QString::fromStdString(parseMajorToMinorUnits(request.amount).value_or(MinorUnits(0)).str());
+            done_[key] = WalletSendResult{QStringLiteral("MOCK-%1").arg(done_.size() + 1, 4, 10, QLatin1Char('0')), minor,
+                                          QStringLiteral("0"), minor, minor, QStringLiteral("EGP")};
+        }
+        throw WalletSendException(QStringLiteral("network_error"));
+    }
+    if (auto found = done_.find(key); found != done_.end()) co_return found->second;
     co_return WalletSendResult{QStringLiteral("MOCK-0000"), QStringLiteral("0"), QStringLiteral("0"),
                                QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("EGP")};
 }

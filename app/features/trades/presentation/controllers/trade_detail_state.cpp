@@ -6,7 +6,10 @@
 #include <algorithm>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include <QDateTime>
+
 #include "app/core/money/idempotency_key.h"
+#include "app/features/trades/data/http_trade_repository.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/router/app_routes.h"
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
@@ -252,16 +255,19 @@ QCoro::Task<void> TradeDetailScreenState::load() {
     Q_EMIT changed();
 }
 
-QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString successText, bool retriedAfterSettings) {
+QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString successText, bool retriedAfterSettings,
+                                                    MoneyWrite* money) {
     QPointer<TradeDetailScreenState> self(this);
     setBusy(true);
     FlagGuard guard(self, &TradeDetailScreenState::setBusy);
     bool reload = false;
     bool needSettings = false;
+    bool unknown = false;
     try {
         auto task = action();
         Trade updated = co_await std::move(task);
         if (!self) co_return;
+        if (money) money->settle(MoneyOutcome::done);
         ++sequence_;  // an older load still in flight must not replace this
         store(withEffectiveRole(std::move(updated), userPhone()));
         Q_EMIT changed();
@@ -269,15 +275,29 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
     } catch (const TradeRefetchFailed&) {
         // The write took effect; only reading it back failed.
         if (!self) co_return;
+        if (money) money->settle(MoneyOutcome::done);
         ui_->showSnack(successText);
         reload = true;
     } catch (const TradeException& e) {
         if (!self) co_return;
-        if (e.code() == QStringLiteral("DEAL_SETTINGS_REQUIRED") && !retriedAfterSettings) needSettings = true;
+        const MoneyOutcome outcome = e.moneyOutcome().value_or(MoneyOutcome::refused);
+        if (money && outcome == MoneyOutcome::unknown) unknown = true;
+        else if (e.code() == QStringLiteral("DEAL_SETTINGS_REQUIRED") && !retriedAfterSettings) needSettings = true;
         else ui_->showSnack(tradeErrorMessage(e.code()));
+        // The retry after the deal settings is the same intent: its key stays until it answers.
+        if (money && !needSettings) money->settle(outcome);
     } catch (...) {
         if (!self) co_return;
-        ui_->showSnack(failedText());
+        if (money) unknown = true;
+        else ui_->showSnack(failedText());
+    }
+    if (unknown) {
+        // The money may have moved: say so and show the deal as it is now; the action stays
+        // blocked until then, and pressing it again repeats the same key.
+        ui_->showSnack(moneyOutcomeUnknownText());
+        auto l = load();
+        co_await std::move(l);
+        co_return;
     }
     if (reload) {
         setBusy(false);
@@ -298,7 +318,7 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
     co_await std::move(reloadSettings);
     if (!self) co_return;
     if (!settings->state().bundle.settings.completed) co_return;
-    auto again = runAction(std::move(action), std::move(successText), true);
+    auto again = runAction(std::move(action), std::move(successText), true, money);
     co_await std::move(again);
 }
 
@@ -418,9 +438,11 @@ QCoro::Task<void> TradeDetailScreenState::confirmProduct() {
     auto ask = ui_->confirm(std::move(d));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    TradeAction a = throughList(&TradeCenterController::confirmProduct, &TradeRepository::confirmProduct);
+    const QString key = confirmWrite_.keyFor({QStringLiteral("trade_confirm"), tradeId_, trade_ ? trade_->amountMinor.value_or(QString()) : QString()});
+    TradeAction a = throughList(&TradeCenterController::confirmProduct, &TradeRepository::confirmProduct, key);
     auto run = runAction(std::move(a), tr2(QStringLiteral("تم قبول المنتج وتحويل المستحق للبائع"),
-                                           QStringLiteral("Product accepted and the funds transferred to the seller")));
+                                           QStringLiteral("Product accepted and the funds transferred to the seller")),
+                         false, &confirmWrite_);
     co_await std::move(run);
 }
 
@@ -515,9 +537,11 @@ QCoro::Task<void> TradeDetailScreenState::newDealFlow(bool renew) {
 }
 
 QCoro::Task<void> TradeDetailScreenState::inspectionReturnReceived() {
-    TradeAction a = direct(&TradeRepository::inspectionReturnReceived);
+    const QString key = refundWrite_.keyFor({QStringLiteral("trade_inspection_return_refund"), tradeId_, {}});
+    TradeAction a = direct(&TradeRepository::inspectionReturnReceived, key);
     return runAction(std::move(a), tr2(QStringLiteral("رُدّ للمشتري ثمن الصفقة وأُغلقت الصفقة."),
-                                       QStringLiteral("The buyer was refunded and the deal closed.")));
+                                       QStringLiteral("The buyer was refunded and the deal closed.")),
+                     false, &refundWrite_);
 }
 
 QCoro::Task<void> TradeDetailScreenState::returnRefuse() {
@@ -553,9 +577,11 @@ QCoro::Task<void> TradeDetailScreenState::returnReceived() {
     auto ask = ui_->confirm(std::move(d));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    TradeAction a = direct(&TradeRepository::returnReceived);
+    const QString key = refundWrite_.keyFor({QStringLiteral("trade_return_refund"), tradeId_, {}});
+    TradeAction a = direct(&TradeRepository::returnReceived, key);
     auto run = runAction(std::move(a), tr2(QStringLiteral("رُدّ للمشتري ما له، وأُغلقت الصفقة."),
-                                           QStringLiteral("The buyer has been refunded and the deal is closed.")));
+                                           QStringLiteral("The buyer has been refunded and the deal is closed.")),
+                         false, &refundWrite_);
     co_await std::move(run);
 }
 
@@ -922,8 +948,10 @@ QCoro::Task<void> TradeDetailScreenState::amend() {
 }
 
 QCoro::Task<void> TradeDetailScreenState::approveAmendment() {
-    TradeAction a = throughList(&TradeCenterController::approveAmendment, &TradeRepository::approveAmendment);
-    return runAction(std::move(a), tr2(QStringLiteral("تم اعتماد التعديل"), QStringLiteral("The amendment was approved")));
+    const QString key = amendApproveWrite_.keyFor({QStringLiteral("trade_amend_approve"), tradeId_, {}});
+    TradeAction a = throughList(&TradeCenterController::approveAmendment, &TradeRepository::approveAmendment, key);
+    return runAction(std::move(a), tr2(QStringLiteral("تم اعتماد التعديل"), QStringLiteral("The amendment was approved")),
+                     false, &amendApproveWrite_);
 }
 
 QCoro::Task<void> TradeDetailScreenState::rejectAmendment() {
@@ -1160,11 +1188,19 @@ QCoro::Task<void> TradeDetailScreenState::fundFlow(TradeFundingSource source, st
         ui_->showSnack(*failureText);
         co_return;
     }
-    // One key per confirmed payment: the runner's one retry after the deal settings reuses it.
-    TradeAction a = throughList(&TradeCenterController::fundTrade, &TradeRepository::fundTrade, uuidV4(), token.trimmed(),
+    // One key per payment of this deal, amount and source, kept while its outcome is unknown: the
+    // runner's one retry after the deal settings and a press after a lost answer reuse it.
+    const QString key = fundWrite_.keyFor({QStringLiteral("trade_fund"), tradeId_, QString::fromStdString(amount->str()),
+                                           QString::number(int(source))});
+    TradeAction a = throughList(&TradeCenterController::fundTrade, &TradeRepository::fundTrade, key, token.trimmed(),
                                 TradeFundingSource(source));
-    auto run = runAction(std::move(a), tr2(QStringLiteral("تم حجز المبلغ في الضمان"), QStringLiteral("The amount is now held in escrow")));
+    auto run = runAction(std::move(a), tr2(QStringLiteral("تم حجز المبلغ في الضمان"), QStringLiteral("The amount is now held in escrow")),
+                         false, &fundWrite_);
     co_await std::move(run);
+}
+
+QString TradeDetailScreenState::confirmKeyFor(const MoneyIntent& intent) {
+    return HttpTradeRepository::confirmKey(intent.target, QDateTime::currentMSecsSinceEpoch());
 }
 
 QCoro::Task<void> TradeDetailScreenState::fundByCard() {
@@ -1246,7 +1282,7 @@ QCoro::Task<void> TradeDetailScreenState::fundByCardSteps() {
 
 QCoro::Task<void> TradeDetailScreenState::openDisputeWith(DisputeWizardResult answers) {
     QPointer<TradeDetailScreenState> self(this);
-    DisputeOpeningDeps deps{deps_.center, deps_.trades, deps_.dealV2};
+    DisputeOpeningDeps deps{deps_.center, deps_.trades, deps_.dealV2, &disputeWrite_};
     TradeDetailUi* ui = ui_;
     DisputePageHooks hooks;
     hooks.snack = [self, ui](const QString& text) {
@@ -1263,4 +1299,13 @@ QCoro::Task<void> TradeDetailScreenState::openDisputeWith(DisputeWizardResult an
     };
     auto open = openDisputeWithEvidence(std::move(deps), tradeId_, std::move(answers), QPointer<QObject>(this), std::move(hooks));
     co_await std::move(open);
+    // A lost answer: show the deal as it is now.
+    if (self && !disputeWrite_.pendingKey().isEmpty()) {
+        auto l = load();
+        co_await std::move(l);
+    }
+}
+
+QString TradeDetailScreenState::disputeKeyFor(const MoneyIntent& intent) {
+    return HttpTradeRepository::disputeKey(intent.target, QDateTime::currentMSecsSinceEpoch());
 }
