@@ -129,7 +129,12 @@ void addDealFlowScenes(std::vector<ScreenScene>& scenes) {
     scenes.push_back({QStringLiteral("trade_create_with_account"), 420, 900, [](di::ProviderContainer& c) -> QWidget* {
                           return buildCreateTradeScreen(c, CreateTradeArgs{std::nullopt, QStringLiteral("KX-ABC123"), QStringLiteral("KX-ABC123")});
                       }});
-    scenes.push_back({QStringLiteral("trade_dispute_file"), 420, 900, [](di::ProviderContainer& c) -> QWidget* {
+    scenes.push_back({QStringLiteral("trade_create_errors"), 420, 1400, [](di::ProviderContainer& c) -> QWidget* {
+                          auto* screen = new CreateTradeScreen(c, CreateTradeArgs{});
+                          screen->validate();  // as after pressing "Create the deal" on the empty form
+                          return screen;
+                      }});
+    scenes.push_back({QStringLiteral("trade_dispute_file"), 420, 1700, [](di::ProviderContainer& c) -> QWidget* {
                           MockTradeRepository seeds;
                           Trade t = seeds.trades().at(0);
                           t.disputeId = QStringLiteral("dispute-demo");
