@@ -58,7 +58,7 @@ TEST(CreateTradeScreen, EveryStepHasItsControlsAndADealIsCreated) {
     CreateInEnglish en;
     CreateFormFixture f;
     for (const char* name : {"createTradeRoleSeller", "createTradeTypeProduct", "createTradeTypeService", "createTradeAmount",
-                             "createTradeQuantityPlus", "createTradeSingle", "createTradeInstalments"}) {
+                             "createTradeQuantityPlus", "createTradeSingle", "createTradeInstalments", "createTradeMethodShipping"}) {
         QWidget* w = f.child(name);
         ASSERT_TRUE(w) << name;
         EXPECT_TRUE(f.screen->isAncestorOf(w)) << name;

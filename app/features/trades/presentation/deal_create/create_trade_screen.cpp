@@ -371,9 +371,11 @@ void CreateTradeScreen::rebuildRows() {
         }
         delete item;
     }
-    l->addWidget(createLabel(QStringLiteral("ⓘ ") + tr2(QStringLiteral("جدول الدفعات اتفاقٌ يظهر في شروط الصفقة. المبلغ يُحجز كاملًا مرة واحدة في الضمان لحماية الطرفين."),
-                                                         QStringLiteral("The instalment schedule is an agreement shown in the deal terms. The full amount is held in escrow once, to protect both parties.")),
-                             false, "#A8B0C0"));
+    QLabel* note = createLabel(QStringLiteral("ⓘ ") + tr2(QStringLiteral("جدول الدفعات اتفاقٌ يظهر في شروط الصفقة. المبلغ يُحجز كاملًا مرة واحدة في الضمان لحماية الطرفين."),
+                                                           QStringLiteral("The instalment schedule is an agreement shown in the deal terms. The full amount is held in escrow once, to protect both parties.")),
+                               false, "#A8B0C0");
+    l->addWidget(note);
+    note->show();
     for (int i = 0; i < int(rows_.size()); ++i) {
         auto* row = new QWidget;
         auto* h = new QHBoxLayout(row);
@@ -411,6 +413,7 @@ void CreateTradeScreen::rebuildRows() {
             h->addWidget(del);
         }
         l->addWidget(row);
+        row->show();
     }
     if (rows_.size() < 12) {
         auto* add = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("أضف دفعة"), QStringLiteral("Add an instalment")));
@@ -424,6 +427,7 @@ void CreateTradeScreen::rebuildRows() {
             });
         });
         l->addWidget(add);
+        add->show();
     }
 }
 
@@ -456,6 +460,7 @@ void CreateTradeScreen::rebuildPhotos() {
             });
         });
         l->addWidget(thumb);
+        thumb->show();
     }
     static_cast<QHBoxLayout*>(l)->addStretch();
 }
@@ -589,6 +594,7 @@ void CreateTradeScreen::render() {
             QTimer::singleShot(0, this, &CreateTradeScreen::render);
         });
         ml->addWidget(b);
+        b->show();  // rebuilt under a shown form: visible now, not a turn of the event loop later
     }
     dateSubtitle_->setText(seller ? tr2(QStringLiteral("متى ستسلّم؟ إن تأخّرتَ بعد هذا الموعد ومهلة سماح قصيرة، يختار المشتري: إمهالك أو استرداد ماله."),
                                         QStringLiteral("When will you deliver? If you are late past this date and a short grace period, the buyer chooses: give you more time or get their money back."))

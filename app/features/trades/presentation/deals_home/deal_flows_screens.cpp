@@ -8,6 +8,8 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/trades/data/mock_trade_repository.h"
+#include "app/core/router/web_hosts.h"
+#include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/trades/presentation/deal_create/create_trade_screen.h"
 #include "app/features/trades/presentation/disputes/dispute_file_screen.h"
 #include "app/features/trades/presentation/deals_home/deal_link_resolver_screen.h"
@@ -135,11 +137,11 @@ void addDealFlowScenes(std::vector<ScreenScene>& scenes) {
                           return screen;
                       }});
     scenes.push_back({QStringLiteral("trade_dispute_file"), 420, 1700, [](di::ProviderContainer& c) -> QWidget* {
-                          MockTradeRepository seeds;
-                          Trade t = seeds.trades().at(0);
-                          t.disputeId = QStringLiteral("dispute-demo");
-                          t.myRole = QStringLiteral("buyer");
-                          return buildDisputeFileScreen(c, t.tradeId, t);
+                          // The samples' first deal with a dispute opened on it, as the page reads it back.
+                          std::shared_ptr<TradeRepository> repo = c.read(tradeRepositoryProvider);
+                          const QString id = MockTradeRepository(web_hosts::publicWeb).trades().at(0).tradeId;
+                          repo->openDispute(id, QStringLiteral("QUALITY"), QString());
+                          return buildDisputeFileScreen(c, id, std::nullopt);
                       }});
     addDealFlowScenesMore(scenes);
 }

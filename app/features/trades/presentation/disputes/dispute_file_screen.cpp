@@ -308,6 +308,9 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
                                false, "#6B7689"));
     list_->addWidget(info);
     list_->addStretch();
+    // Rebuilt under a shown page: visible now rather than a turn of the event loop later.
+    for (int i = 0; i < list_->count(); ++i)
+        if (QWidget* w = list_->itemAt(i)->widget()) w->show();
 }
 
 QCoro::Task<void> DisputeFileScreen::sendComposer() {
