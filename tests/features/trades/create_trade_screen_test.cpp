@@ -58,12 +58,17 @@ TEST(CreateTradeScreen, EveryStepHasItsControlsAndADealIsCreated) {
     CreateInEnglish en;
     CreateFormFixture f;
     for (const char* name : {"createTradeRoleSeller", "createTradeTypeProduct", "createTradeTypeService", "createTradeAmount",
-                             "createTradeQuantityPlus", "createTradeSingle", "createTradeInstalments", "createTradeMethodShipping"}) {
+                             "createTradeQuantityPlus", "createTradeSingle", "createTradeInstalments"}) {
         QWidget* w = f.child(name);
         ASSERT_TRUE(w) << name;
         EXPECT_TRUE(f.screen->isAncestorOf(w)) << name;
         EXPECT_TRUE(w->isVisibleTo(f.screen)) << name;
     }
+
+    // The delivery tiles are rebuilt with the form; the ones of the last build show.
+    int shownTiles = 0;
+    for (QPushButton* b : f.window.findChildren<QPushButton*>(QStringLiteral("createTradeMethodShipping"))) shownTiles += b->isVisibleTo(f.screen);
+    EXPECT_EQ(shownTiles, 1);
 
     QTest::keyClicks(f.child<QLineEdit>("createTradeTitle"), QStringLiteral("Used laptop"));
     QTest::keyClicks(f.child<QLineEdit>("createTradeAmount"), QStringLiteral("1500"));
