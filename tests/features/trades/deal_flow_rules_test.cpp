@@ -71,7 +71,7 @@ TEST(CreateDealForm, AmountDeadlineAndDuration) {
         qint64 secs;
         const char* text;
     };
-    for (const Case& c : {Case{-1, "The date you picked is in the past"}, Case{90000, "Delivery within 1 days and 1 hours"},
+    for (const Case& c : {Case{-1, "The date you picked is in the past"}, Case{90000, "Delivery within 1 day and 1 hour"},
                           Case{86400 * 2, "Delivery within 2 days"}, Case{3599, "Delivery within less than an hour"},
                           Case{7200, "Delivery within 2 hours"}})
         EXPECT_EQ(create_deal::deliveryDurationText(now.addSecs(c.secs), now), QString::fromUtf8(c.text)) << c.secs;

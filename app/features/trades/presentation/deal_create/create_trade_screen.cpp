@@ -19,8 +19,10 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/router/app_router.h"
+#include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/trades/domain/trade_enums.h"
 #include "app/features/trades/data/trades_providers.h"
@@ -314,6 +316,8 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     auto* dateCard = createStep(layout, createLabel(tr2(QStringLiteral("موعد التسليم"), QStringLiteral("Delivery date"))), false, dateSubtitle_);
     date_ = new QPushButton;
     date_->setObjectName(QStringLiteral("createTradeDeliveryDate"));
+    date_->setIcon(symbols::icon(u"event", QColor::fromRgba(AppColors::palette().accentSoft)));
+    date_->setIconSize(QSize(18, 18));
     connect(date_, &QPushButton::clicked, this, [this] { pickDeliveryDeadline(); });
     dateError_ = createLabel(QString(), false, "#E26B6B");
     dateError_->setObjectName(QStringLiteral("createTradeDeliveryDateError"));
@@ -356,6 +360,8 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     // 12. Create.
     create_ = new QPushButton;
     create_->setObjectName(QStringLiteral("createTradeSubmit"));
+    create_->setIcon(symbols::icon(u"handshake", QColor::fromRgba(AppColors::palette().accentSoft)));
+    create_->setIconSize(QSize(20, 20));
     create_->setMinimumHeight(44);
     connect(create_, &QPushButton::clicked, this, [this] { submit(); });
     layout->addWidget(create_);
@@ -600,12 +606,12 @@ void CreateTradeScreen::render() {
                                         QStringLiteral("When will you deliver? If you are late past this date and a short grace period, the buyer chooses: give you more time or get their money back."))
                                   : tr2(QStringLiteral("متى تريد أن يصلك؟ إن تأخّر البائع بعد هذا الموعد ومهلة سماح قصيرة، تختار أنت: إمهاله أو استرداد مالك."),
                                         QStringLiteral("When do you want it? If the seller is late past this date and a short grace period, you choose: give him more time or get your money back.")));
-    date_->setText(QStringLiteral("📅 ") + tr2(QStringLiteral("موعد التسليم (مطلوب)"), QStringLiteral("Delivery date (required)")) + QStringLiteral(": ") +
+    date_->setText(tr2(QStringLiteral("موعد التسليم (مطلوب)"), QStringLiteral("Delivery date (required)")) + QStringLiteral(": ") +
                    (deadline_ ? create_deal::deadlineText(*deadline_) : tr2(QStringLiteral("اختر التاريخ والوقت"), QStringLiteral("Pick the date and time"))));
     dateError_->setVisible(deadlineError_.has_value());
     dateError_->setText(deadlineError_.value_or(QString()));
     duration_->setVisible(deadline_.has_value());
-    if (deadline_) duration_->setText(QStringLiteral("🕒 ") + create_deal::deliveryDurationText(*deadline_, QDateTime::currentDateTime()));
+    if (deadline_) duration_->setText(create_deal::deliveryDurationText(*deadline_, QDateTime::currentDateTime()));
     termsSubtitle_->setText(seller ? tr2(QStringLiteral("أي شروط إضافية يراها المشتري قبل قبول الصفقة."), QStringLiteral("Any extra terms the buyer sees before accepting the deal."))
                                    : tr2(QStringLiteral("أي شروط تريدها، يراها البائع قبل قبول الصفقة."), QStringLiteral("Any terms you want; the seller sees them before accepting the deal.")));
     feeStep_->setVisible(seller);
@@ -613,7 +619,7 @@ void CreateTradeScreen::render() {
     settingsButton_->setEnabled(!busy);
     create_->setEnabled(!busy);
     create_->setText(busy ? tr2(QStringLiteral("جاري إنشاء الصفقة"), QStringLiteral("Creating the deal"))
-                          : QStringLiteral("🤝 ") + tr2(QStringLiteral("إنشاء الصفقة"), QStringLiteral("Create the deal")));
+                          : tr2(QStringLiteral("إنشاء الصفقة"), QStringLiteral("Create the deal")));
 }
 
 create_deal::CreateDealForm CreateTradeScreen::form() const {
