@@ -217,7 +217,7 @@ void DealSettingsScreen::rebuild() {
     body_->addWidget(accountLabel(tr2(QStringLiteral("مهلة القبول أو الدفع"), QStringLiteral("Acceptance or payment deadline")), true));
     accountSubtitle(body_, tr2(QStringLiteral("كم ساعة أمام الطرف الآخر ليقبل ويدفع قبل انتهاء الدعوة. اتركها فارغة لتستخدم المهلة الافتراضية لكل نوع صفقة."),
                                QStringLiteral("How many hours the other party has to accept and pay before the invitation expires. Leave it blank to use the default deadline for each deal type.")));
-    QLabel* hoursLabel = accountLabel(QStringLiteral("🕒 ") + tr2(QStringLiteral("المهلة بالساعات (اختياري)"), QStringLiteral("Hours (optional)")));
+    QLabel* hoursLabel = accountLabel(tr2(QStringLiteral("المهلة بالساعات (اختياري)"), QStringLiteral("Hours (optional)")));
     hoursLabel->setObjectName(QStringLiteral("dealSettingsExpiresHoursLabel"));
     body_->addWidget(hoursLabel);
     auto* hours = new QLineEdit(hours_);
