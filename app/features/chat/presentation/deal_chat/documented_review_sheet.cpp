@@ -1,6 +1,7 @@
 #include "app/features/chat/presentation/deal_chat/documented_review_sheet.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -41,6 +42,19 @@ QLabel* documentCaption(const QString& text, QWidget* parent) {
     return l;
 }
 
+QWidget* documentLeftToRightRow(QLabel* label, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* rl = new QHBoxLayout(row);
+    rl->setContentsMargins(0, 0, 0, 0);
+    label->setParent(row);
+    label->setWordWrap(true);
+    label->setLayoutDirection(Qt::LeftToRight);
+    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    rl->addWidget(label);
+    rl->addStretch(1);
+    return row;
+}
+
 QLabel* documentContentBox(const std::optional<QString>& snapshot, const QString& key, QWidget* parent) {
     QLabel* content = chat_ui::body(documentShownText(snapshot), parent);
     content->setObjectName(key);
@@ -68,11 +82,9 @@ DocumentReviewSheet::DocumentReviewSheet(const DocumentedItem& item, std::functi
         fingerprint_ = new QLabel(this);
         fingerprint_->setObjectName(QStringLiteral("documentReviewFingerprint"));
         fingerprint_->setCursor(Qt::PointingHandCursor);
-        fingerprint_->setWordWrap(true);
-        fingerprint_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
         fingerprint_->setStyleSheet(QStringLiteral("color:%1;padding:4px 0;font-size:12px").arg(ChatAppColors::textSecondary().name()));
         fingerprint_->installEventFilter(this);
-        l->addWidget(fingerprint_);
+        l->addWidget(documentLeftToRightRow(fingerprint_, this));
         QLabel* note = chat_ui::body(documentFingerprintNote(), this, true);
         l->addWidget(note);
         showFingerprint();
@@ -115,10 +127,10 @@ void DocumentReviewSheet::toggleFingerprint() {
 
 void DocumentReviewSheet::showFingerprint() {
     if (!fingerprint_) return;
-    const QString text = expanded_ ? hash_ : tr2(QStringLiteral("البصمة"), QStringLiteral("Fingerprint")) + QStringLiteral(" …") + short_;
-    // Isolated left to right, whatever the page's direction.
-    fingerprint_->setText(QChar(0x2066) + QStringLiteral("⌘  ") + text + (expanded_ ? QStringLiteral("  ▴") : QStringLiteral("  ▾")) +
-                          QChar(0x2069));
+    // Marks keep an Arabic word from pulling the digits after it into its own direction.
+    const QChar ltr(0x200E);
+    const QString text = expanded_ ? hash_ : tr2(QStringLiteral("البصمة"), QStringLiteral("Fingerprint")) + ltr + QStringLiteral(" …") + short_;
+    fingerprint_->setText(ltr + QStringLiteral("⌘  ") + text + ltr + (expanded_ ? QStringLiteral("  ▴") : QStringLiteral("  ▾")));
 }
 
 bool DocumentReviewSheet::eventFilter(QObject* watched, QEvent* event) {

@@ -66,5 +66,7 @@ QString documentFingerprintNote();
 // The small caption over the item's content and the box holding that content.
 QLabel* documentCaption(const QString& text, QWidget* parent);
 QLabel* documentContentBox(const std::optional<QString>& snapshot, const QString& key, QWidget* parent);
+// A row on the reading side whose label's text always runs left to right (fingerprints).
+QWidget* documentLeftToRightRow(QLabel* label, QWidget* parent);
 // The item's title or snapshot as shown: trimmed, or "Documented items" when blank.
 QString documentShownText(const std::optional<QString>& text);
