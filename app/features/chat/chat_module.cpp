@@ -5,6 +5,7 @@
 #include "app/features/chat/presentation/chat_home_screens.h"
 #include "app/features/chat/presentation/deal_chat/thread_deal_cards.h"
 #include "app/features/chat/presentation/home/chat_desktop_alerts.h"
+#include "app/features/chat/presentation/home/chat_edition_stand_ins.h"
 #include "app/features/chat/presentation/home/chat_share_banner.h"
 #include "app/features/chat/presentation/media/chat_media_hooks.h"
 #include "app/features/chat/presentation/media/chat_media_scenes.h"
@@ -28,6 +29,8 @@ public:
         registerChatThreadScreens(registry);
         // The call page.
         registerChatCallScreens(registry);
+        // Search, clubs and privacy say they are not part of this edition.
+        registerChatEditionStandIns(registry);
     }
     // Desktop alerts hear the realtime connection's new messages.
     void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
@@ -51,6 +54,7 @@ public:
         addChatCallScenes(scenes);
         // The viewers and the voice-note player over the sample media conversation.
         addChatMediaScenes(scenes);
+        addChatEditionStandInScenes(scenes);
     }
 
     // In this order: the outbox drops its texts before the cache that holds them goes.
