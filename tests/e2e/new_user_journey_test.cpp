@@ -21,6 +21,8 @@
 #include "app/features/chat/presentation/home/chat_home_model.h"
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
+#include "app/features/vault/presentation/lock/vault_lock_sheet.h"
+#include "app/features/vault/presentation/screens/vault_home_screen.h"
 #include "app/features/wallet/presentation/screens/transactions_screens.h"
 #include "app/features/wallet/presentation/widgets/transaction_tile.h"
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
@@ -324,10 +326,33 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
         return false;
     }, 8000));
 
-    // Restart in the chat window: the session comes back without a new sign-in.
+    // Ask for the PIN to open the vault (the home menu's "Vault lock").
+    VaultScreen* vault = nullptr;
+    for (auto* v : app->findChildren<VaultScreen*>())
+        if (v->isVisible()) vault = v;
+    ASSERT_TRUE(vault);
+    showVaultLockSheet(vault, app->container());
+    auto* ask = find<QAbstractButton>("vaultLockEnabled");
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->text(), QStringLiteral("اطلب الرقم السرّي لفتح الحافظة"));
+    ask->click();
+    ASSERT_TRUE(spinUntil([&] { return ask->isChecked(); }, 5000));
+
+    // Restart in the chat window: the session comes back without a new sign-in, and the
+    // vault asks for the PIN, the main button on a desktop without a device check.
     start(AppWindow::chat);
     ASSERT_TRUE(reaches(QStringLiteral("/chat")));
     EXPECT_TRUE(chatHome());
+    app->router()->go(QStringLiteral("/chat/vault"));
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/vault")));
+    auto* unlock = find<GoldCtaButton>("vaultUnlockPin", 8000);
+    ASSERT_TRUE(unlock);
+    EXPECT_EQ(unlock->text(), QStringLiteral("افتح بالرقم السرّي"));
+    QLineEdit* pin = find<QLineEdit>("vaultPinField", 5000);
+    ASSERT_TRUE(pin);
+    QTest::keyClicks(pin, QStringLiteral("907315"));
+    QTest::keyClick(pin, Qt::Key_Return);
+    EXPECT_TRUE(find<QWidget>("vaultPaperList", 8000));
 }
 
 }  // namespace

@@ -11,11 +11,7 @@ inline bool vaultUsesMock(const AppConfig& config) { return config.env() == AppE
 
 inline const di::Provider<std::shared_ptr<VaultRepository>> vaultRepositoryProvider{
     "vaultRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<VaultRepository> {
-        if (vaultUsesMock(ref.watch(appConfigProvider))) {
-            auto mock = std::make_shared<MockVaultRepository>();
-            mock->keepLockIn(ref.watch(protectedStoreProvider));
-            return mock;
-        }
+        if (vaultUsesMock(ref.watch(appConfigProvider))) return std::make_shared<MockVaultRepository>();
         return std::make_shared<HttpVaultRepository>(ref.watch(dioProvider));
     }};
 
