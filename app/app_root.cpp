@@ -14,6 +14,7 @@
 #include "app/core/desktop/ovalo_desktop_notifier.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/locale_controller.h"
+#include "app/core/l10n/qt_translations.h"
 #include "app/core/network/async_completion.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/observability/client_error_reporter.h"
@@ -328,6 +329,8 @@ bool startApplication(QWidget* view, const QStringList& arguments) {
     // The app's look from the very first frame, the start frame included.
     applyApplicationPalette(AppThemeMode::dark);
     applyAppTheme(view, AppThemeMode::dark);
+    // Qt's own dialogs and calendars speak the runtime language too.
+    qt_translations::follow();
     view->setAutoFillBackground(true);
     auto* layout = view->layout() ? view->layout() : new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);

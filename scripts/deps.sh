@@ -10,7 +10,8 @@ PKGS=(
   qcoro-qt6-dev qtkeychain-qt6-dev
   libsodium-dev libboost-dev rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core
+  fonts-noto-core fonts-noto-color-emoji fonts-material-design-icons-iconfont
+  qt6-translations-l10n
 )
 # The socket.io server the realtime tests run against. A Node.js that did not come from
 # Debian (one that carries its own npm) is used as it is.

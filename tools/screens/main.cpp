@@ -2,6 +2,7 @@
 // in English, with the offscreen platform: screens [output-folder] [name-filter]
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -10,9 +11,14 @@
 #include "app/app_modules.h"
 #include "app/core/bootstrap/app_composition.h"
 #include "app/core/di/provider_scope.h"
+#include "app/core/l10n/qt_translations.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/features/chat/presentation/thread/chat_message_actions_sheet.h"
 #include "tools/screens/component_gallery.h"
+#include "tools/screens/scene_checks.h"
 
 namespace {
 // Feature screens in a "dev" container (mock repositories), one container per language so
@@ -51,10 +57,36 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "cannot create " << out << "\n";
         return 1;
     }
+    rememberDefaultPalette();
+    allowContentEmoji(chatQuickReactions());
+    qt_translations::follow();
     applyApplicationPalette(AppThemeMode::dark);
+    if (!symbols::available()) {
+        QTextStream(stderr) << "the icon font " << symbols::family() << " is not installed (scripts/deps.sh)\n";
+        return 1;
+    }
     int written = 0;
+    int failed = 0;
+    QStringList strays;
+    // Pages shown and photographed; a page inside the chat look is taken again in the dark look.
+    auto photograph = [&](QWidget* w, const QString& stem) -> bool {
+        const QString file = QDir(out).filePath(stem + QStringLiteral(".png"));
+        if (!w->grab().save(file)) {
+            QTextStream(stderr) << "cannot write " << file << "\n";
+            return false;
+        }
+        ++written;
+        const SceneFindings found = checkScene(w);
+        for (const QString& m : found.missingGlyphs) QTextStream(stderr) << stem << ": missing glyph " << m << "\n";
+        for (const QString& m : found.emojiIcons) QTextStream(stderr) << stem << ": emoji as an icon " << m << "\n";
+        for (const QString& m : found.unstyledWidgets) QTextStream(stderr) << stem << ": default grey " << m << "\n";
+        for (const QString& m : found.strayPictographs) strays << stem + QStringLiteral(": ") + m;
+        if (!found.clean()) ++failed;
+        return true;
+    };
     for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
         RuntimeLocalizations::use(lang);
+        QLocale::setDefault(qt_translations::uiLocale(lang));
         QApplication::setLayoutDirection(lang == QStringLiteral("ar") ? Qt::RightToLeft : Qt::LeftToRight);
         const AppConfig config = AppConfig::developmentDefault();
         auto container = std::make_shared<di::ProviderContainer>(composeModules(config, appModules()).overrides);
@@ -73,15 +105,32 @@ int main(int argc, char** argv) {
                 shot.afterShow(w);
                 QApplication::processEvents();
             }
-            const QString file = QDir(out).filePath(shot.name + QLatin1Char('_') + lang + QStringLiteral(".png"));
-            if (!w->grab().save(file)) {
-                QTextStream(stderr) << "cannot write " << file << "\n";
-                return 1;
+            const QString stem = shot.name + QLatin1Char('_') + lang;
+            if (!photograph(w, stem)) return 1;
+            if (w->findChild<QWidget*>(QStringLiteral("chatLook"))) {
+                ChatAppColors::setMode(AppThemeMode::dark);
+                QApplication::processEvents();
+                const bool ok = photograph(w, shot.name + QStringLiteral("_dark_") + lang);
+                ChatAppColors::setMode(AppThemeMode::light);
+                QApplication::processEvents();
+                if (!ok) return 1;
             }
-            ++written;
             delete w;
         }
     }
     QTextStream(stdout) << written << " pictures in " << out << "\n";
+    const QStringList unknown = symbols::unknownNames();
+    if (!unknown.isEmpty()) {
+        QTextStream(stderr) << "icons the icon set does not have: " << unknown.join(QStringLiteral(", ")) << "\n";
+        ++failed;
+    }
+    // Pictographs from text fonts still to move to the icon set: listed, not yet refused.
+    QFile strayList(QDir(out).filePath(QStringLiteral("stray_pictographs.txt")));
+    if (strayList.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        strayList.write(strays.join(QLatin1Char('\n')).toUtf8());
+    if (failed) {
+        QTextStream(stderr) << failed << " pictures with a missing glyph, an emoji for an icon or a default grey control\n";
+        return 1;
+    }
     return 0;
 }

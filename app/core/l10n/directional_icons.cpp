@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QWidget>
+
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 
@@ -18,40 +19,17 @@ public:
         if (mode == QIcon::Disabled) c.setAlphaF(c.alphaF() * 0.38f);
         const qreal s = qMin(rect.width(), rect.height());
         const QRectF box(rect.x() + (rect.width() - s) / 2.0, rect.y() + (rect.height() - s) / 2.0, s, s);
-        // Glyphs are drawn on a 24-unit grid like the usual icon sets.
-        auto at = [&](qreal x, qreal y) { return QPointF(box.x() + x * s / 24.0, box.y() + y * s / 24.0); };
-
-        QPainterPath path;
+        // Material's own arrows, so these match every other icon of the program.
+        QStringView name = u"chevron_right";
         switch (glyph_) {
-            case DirectionalGlyph::ChevronLeft:
-                path.moveTo(at(15, 6)), path.lineTo(at(9, 12)), path.lineTo(at(15, 18));
-                break;
-            case DirectionalGlyph::ChevronRight:
-                path.moveTo(at(9, 6)), path.lineTo(at(15, 12)), path.lineTo(at(9, 18));
-                break;
-            case DirectionalGlyph::ArrowDownRight:
-                path.moveTo(at(6, 6)), path.lineTo(at(18, 18));
-                path.moveTo(at(9, 18)), path.lineTo(at(18, 18)), path.lineTo(at(18, 9));
-                break;
-            case DirectionalGlyph::ArrowDownLeft:
-                path.moveTo(at(18, 6)), path.lineTo(at(6, 18));
-                path.moveTo(at(15, 18)), path.lineTo(at(6, 18)), path.lineTo(at(6, 9));
-                break;
-            case DirectionalGlyph::ArrowUpLeft:
-                path.moveTo(at(18, 18)), path.lineTo(at(6, 6));
-                path.moveTo(at(6, 15)), path.lineTo(at(6, 6)), path.lineTo(at(15, 6));
-                break;
-            case DirectionalGlyph::ArrowUpRight:
-                path.moveTo(at(6, 18)), path.lineTo(at(18, 6));
-                path.moveTo(at(9, 6)), path.lineTo(at(18, 6)), path.lineTo(at(18, 15));
-                break;
+            case DirectionalGlyph::ChevronLeft: name = u"chevron_left"; break;
+            case DirectionalGlyph::ChevronRight: name = u"chevron_right"; break;
+            case DirectionalGlyph::ArrowDownRight: name = u"south_east"; break;
+            case DirectionalGlyph::ArrowDownLeft: name = u"south_west"; break;
+            case DirectionalGlyph::ArrowUpLeft: name = u"north_west"; break;
+            case DirectionalGlyph::ArrowUpRight: name = u"north_east"; break;
         }
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(c, s * 2.0 / 24.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(path);
-        painter->restore();
+        symbols::paint(*painter, name, box, c);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {

@@ -4,6 +4,7 @@
 
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/app_localizations.h"
+#include "app/core/l10n/qt_translations.h"
 #include "app/core/l10n/runtime_localizations.h"
 
 QCoro::Task<QString> initializeRuntimeLocale(std::shared_ptr<LocalePreferencesStore> store) {
@@ -73,6 +74,8 @@ Qt::LayoutDirection layoutDirectionFor(const QString& code) {
 void applyAppLanguage(const QString& code) {
     RuntimeLocalizations::use(code);
     QApplication::setLayoutDirection(layoutDirectionFor(RuntimeLocalizations::localeCode()));
+    // Month and day names of Qt's calendars and dialogs.
+    QLocale::setDefault(qt_translations::uiLocale(RuntimeLocalizations::localeCode()));
 }
 
 void followActiveLocale(QObject* owner, di::ProviderContainer& container) {

@@ -1,5 +1,7 @@
 #include "app/core/theme/app_palette.h"
 
+#include <cmath>
+
 AppThemeMode AppThemeMode::fromName(const QString& name) {
     return name == QStringLiteral("dark") ? AppThemeMode(dark) : AppThemeMode(light);
 }
@@ -30,4 +32,16 @@ QColor withOpacity(const QColor& c, qreal opacity) {
     QColor out = c;
     out.setAlpha(qBound(0, qRound(opacity * 255.0), 255));
     return out;
+}
+
+namespace {
+qreal paletteRelativeLuminance(const QColor& c) {
+    auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+}  // namespace
+
+qreal contrastRatio(const QColor& a, const QColor& b) {
+    const qreal la = paletteRelativeLuminance(a), lb = paletteRelativeLuminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }

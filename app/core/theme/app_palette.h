@@ -61,3 +61,7 @@ inline constexpr QRgb onGold = 0xFF1B1206;  // dark ink on gold
 // `c` with its alpha replaced by `opacity` (0..1), like a tint "at 18%".
 QColor withOpacity(QRgb c, qreal opacity);
 QColor withOpacity(const QColor& c, qreal opacity);
+
+// WCAG contrast ratio of two opaque colours, 1 (same) to 21 (black on white). Text needs
+// 4.5 against what it stands on, icons and control outlines 3.
+qreal contrastRatio(const QColor& a, const QColor& b);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_style.h"
 
 namespace {
 constexpr const char* kModeProperty = "appThemeMode";
@@ -113,5 +114,7 @@ void applyApplicationPalette(AppThemeMode mode) {
     // names and keeps inheriting the rest from its page, instead of freezing the palette it
     // had when first polished (often before it was placed on a light or dark page).
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
+    // One style for the controls, whatever the desktop's style is.
+    installAppStyle();
     QApplication::setPalette(AppTheme::forMode(mode).toQPalette());
 }

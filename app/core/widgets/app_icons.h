@@ -6,7 +6,7 @@
 
 class QPainter;
 
-// The few rounded glyphs the shared components draw themselves; any QIcon works where a
+// The shared components' icons, from the program's icon set (app_symbols.h); any QIcon works where a
 // component takes an icon.
 enum class AppIcon { verified, verifiedUser, badge, expandMore, refresh, errorOutline, info, wallet, lock, inbox };
 

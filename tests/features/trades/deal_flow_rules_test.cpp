@@ -71,10 +71,33 @@ TEST(CreateDealForm, AmountDeadlineAndDuration) {
         qint64 secs;
         const char* text;
     };
-    for (const Case& c : {Case{-1, "The date you picked is in the past"}, Case{90000, "Delivery within 1 days and 1 hours"},
+    for (const Case& c : {Case{-1, "The date you picked is in the past"}, Case{90000, "Delivery within 1 day and 1 hour"},
                           Case{86400 * 2, "Delivery within 2 days"}, Case{3599, "Delivery within less than an hour"},
                           Case{7200, "Delivery within 2 hours"}})
         EXPECT_EQ(create_deal::deliveryDurationText(now.addSecs(c.secs), now), QString::fromUtf8(c.text)) << c.secs;
+}
+
+// A picked day with its time; a dismissed time picker counts as 23:59 of that day.
+TEST(CreateDealForm, PickedDeadlineTakesTheTimeOr2359) {
+    struct Case {
+        QDate day;
+        std::optional<QTime> time;
+        QDateTime expected;
+    };
+    const QDate day(2031, 7, 5);
+    const Case cases[] = {
+        {day, QTime(9, 30), QDateTime(day, QTime(9, 30))},
+        {day, QTime(0, 0), QDateTime(day, QTime(0, 0))},
+        {day, QTime(14, 5, 47), QDateTime(day, QTime(14, 5))},  // seconds are not part of a deadline
+        {day, std::nullopt, QDateTime(day, QTime(23, 59))},
+        {day, QTime(), QDateTime(day, QTime(23, 59))},
+        {QDate(2032, 2, 29), std::nullopt, QDateTime(QDate(2032, 2, 29), QTime(23, 59))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(create_deal::pickedDeadline(c.day, c.time), c.expected);
+    }
+    EXPECT_EQ(create_deal::deadlineText(create_deal::pickedDeadline(day, std::nullopt)), QStringLiteral("2031/07/05 — 23:59"));
 }
 
 TEST(CreateDealForm, DraftMapping) {

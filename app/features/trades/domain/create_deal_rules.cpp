@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "app/core/json/json_value.h"
+#include "app/core/l10n/counted_words.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
 
@@ -97,6 +98,11 @@ std::optional<QString> deadlineError(const std::optional<QDateTime>& deadline, c
     return std::nullopt;
 }
 
+QDateTime pickedDeadline(const QDate& day, const std::optional<QTime>& time) {
+    const QTime t = time && time->isValid() ? QTime(time->hour(), time->minute()) : QTime(23, 59);
+    return QDateTime(day, t);
+}
+
 QString deadlineText(const QDateTime& deadline) {
     return deadline.toLocalTime().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" — ") +
            deadline.toLocalTime().toString(QStringLiteral("HH:mm"));
@@ -107,14 +113,14 @@ QString deliveryDurationText(const QDateTime& deadline, const QDateTime& now) {
     if (secs < 0) return tr2(QStringLiteral("الموعد المختار في الماضي"), QStringLiteral("The date you picked is in the past"));
     const qint64 days = secs / 86400;
     const qint64 hours = (secs % 86400) / 3600;
-    const QString d = QString::number(days), h = QString::number(hours);
+    const bool en = RuntimeLocalizations::isEnglish();
+    const QString d = countedWords(days, CountedNoun::day, en), h = countedWords(hours, CountedNoun::hour, en);
     if (days > 0 && hours > 0)
-        return tr2(QStringLiteral("التسليم خلال ") + d + QStringLiteral(" يوم و") + h + QStringLiteral(" ساعة"),
-                   QStringLiteral("Delivery within ") + d + QStringLiteral(" days and ") + h + QStringLiteral(" hours"));
-    if (days > 0)
-        return tr2(QStringLiteral("التسليم خلال ") + d + QStringLiteral(" يوم"), QStringLiteral("Delivery within ") + d + QStringLiteral(" days"));
+        return tr2(QStringLiteral("التسليم خلال ") + d + QStringLiteral(" و") + h,
+                   QStringLiteral("Delivery within ") + d + QStringLiteral(" and ") + h);
+    if (days > 0) return tr2(QStringLiteral("التسليم خلال ") + d, QStringLiteral("Delivery within ") + d);
     if (hours < 1) return tr2(QStringLiteral("التسليم خلال أقل من ساعة"), QStringLiteral("Delivery within less than an hour"));
-    return tr2(QStringLiteral("التسليم خلال ") + h + QStringLiteral(" ساعة"), QStringLiteral("Delivery within ") + h + QStringLiteral(" hours"));
+    return tr2(QStringLiteral("التسليم خلال ") + h, QStringLiteral("Delivery within ") + h);
 }
 
 std::optional<QString> imageMime(const QString& mimeType, const QString& fileName) {

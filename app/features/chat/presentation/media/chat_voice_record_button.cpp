@@ -8,6 +8,8 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_icon_view.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
 #include "app/features/chat/presentation/media/chat_attachment_images.h"
 
@@ -57,8 +59,7 @@ ChatVoiceRecordButton::ChatVoiceRecordButton(std::shared_ptr<ChatThreadMediaHook
     bar_->setObjectName(QStringLiteral("chatComposerRecordingBar"));
     auto* bl = new QHBoxLayout(bar_);
     bl->setContentsMargins(8, 0, 8, 0);
-    auto* dot = new QLabel(QStringLiteral("●"), bar_);
-    dot->setStyleSheet(QStringLiteral("color: #E5484D;"));
+    auto* dot = new AppIconView(symbols::icon(u"fiber_manual_record"), 12, QColor(0xE5, 0x48, 0x4D), bar_);
     elapsed_ = new QLabel(QStringLiteral("00:00"), bar_);
     elapsed_->setStyleSheet(QStringLiteral("color: %1;").arg(ChatAppColors::textPrimary().name()));
     auto* slide = new QLabel(tr2(QStringLiteral("اسحب للإلغاء"), QStringLiteral("Slide to cancel")), bar_);
@@ -70,7 +71,8 @@ ChatVoiceRecordButton::ChatVoiceRecordButton(std::shared_ptr<ChatThreadMediaHook
     bar_->hide();
     mic_ = new QToolButton(this);
     mic_->setObjectName(QStringLiteral("chatComposerMicButton"));
-    mic_->setText(QStringLiteral("🎤"));
+    mic_->setIcon(symbols::icon(u"mic", Qt::white));
+    mic_->setIconSize(QSize(20, 20));
     mic_->setToolTip(tr2(QStringLiteral("تسجيل رسالة صوتية"), QStringLiteral("Record a voice message")));
     mic_->setAccessibleName(mic_->toolTip());
     mic_->setFixedSize(38, 38);

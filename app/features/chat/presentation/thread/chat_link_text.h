@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/features/chat/presentation/thread/thread_ledger_hooks.h"
 
 class RouteTable;
@@ -39,5 +40,5 @@ ChatLinkTarget chatLinkTarget(const QString& linkText, const RouteTable& routes)
 // Deal tokens the application follows: 1 to 128 letters, digits, "-" or "_".
 bool isChatDealToken(const QString& token);
 
-// Left-to-right isolation for an address shown inside right-to-left text.
-inline QString chatIsolated(const QString& s) { return QChar(0x2068) + s + QChar(0x2069); }
+// An address shown inside text of the other direction keeps its own direction.
+inline QString chatIsolated(const QString& s) { return bidi::isolate(s); }

@@ -8,12 +8,15 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
 
 namespace {
 
-QPushButton* actionsSheetRow(QWidget* parent, const QString& key, const QString& glyph, const QString& title, bool negative) {
-    auto* b = new QPushButton(glyph + QStringLiteral("   ") + title, parent);
+QPushButton* actionsSheetRow(QWidget* parent, const QString& key, const QString& icon, const QString& title, bool negative) {
+    auto* b = new QPushButton(QStringLiteral("  ") + title, parent);
+    b->setIcon(symbols::icon(icon, negative ? ChatAppColors::negative() : ChatAppColors::textSecondary()));
+    b->setIconSize(QSize(20, 20));
     b->setObjectName(key);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
@@ -36,28 +39,28 @@ const QStringList& chatQuickReactions() {
 std::vector<ChatMessageSheetRow> chatMessageSheetRows(const ChatMessageSheetOptions& o) {
     using A = ChatMessageMenuAction;
     std::vector<ChatMessageSheetRow> rows;
-    rows.push_back({QStringLiteral("chatMessageReplyAction"), QStringLiteral("↩"), tr2(QStringLiteral("رد"), QStringLiteral("Reply")), A::reply});
-    if (o.offerCopy) rows.push_back({QStringLiteral("chatMessageCopyAction"), QStringLiteral("⧉"), tr2(QStringLiteral("نسخ النص"), QStringLiteral("Copy text")), A::copy});
-    if (o.offerEdit) rows.push_back({QStringLiteral("chatMessageEditAction"), QStringLiteral("✎"), tr2(QStringLiteral("تعديل"), QStringLiteral("Edit")), A::edit});
+    rows.push_back({QStringLiteral("chatMessageReplyAction"), QStringLiteral("reply"), tr2(QStringLiteral("رد"), QStringLiteral("Reply")), A::reply});
+    if (o.offerCopy) rows.push_back({QStringLiteral("chatMessageCopyAction"), QStringLiteral("content_copy"), tr2(QStringLiteral("نسخ النص"), QStringLiteral("Copy text")), A::copy});
+    if (o.offerEdit) rows.push_back({QStringLiteral("chatMessageEditAction"), QStringLiteral("edit"), tr2(QStringLiteral("تعديل"), QStringLiteral("Edit")), A::edit});
     if (o.offerForward)
-        rows.push_back({QStringLiteral("chatMessageForwardAction"), QStringLiteral("↪"), tr2(QStringLiteral("إعادة توجيه"), QStringLiteral("Forward")), A::forward});
+        rows.push_back({QStringLiteral("chatMessageForwardAction"), QStringLiteral("shortcut"), tr2(QStringLiteral("إعادة توجيه"), QStringLiteral("Forward")), A::forward});
     if (o.offerDocument)
-        rows.push_back({QStringLiteral("chatMessageDocumentAction"), QStringLiteral("✔"),
+        rows.push_back({QStringLiteral("chatMessageDocumentAction"), QStringLiteral("add_task"),
                         tr2(QStringLiteral("إضافة إلى شات صفقة"), QStringLiteral("Add to Deal Chat")), A::document});
     if (o.offerAddToLedger)
-        rows.push_back({QStringLiteral("chatMessageAddToLedgerAction"), QStringLiteral("📖"),
+        rows.push_back({QStringLiteral("chatMessageAddToLedgerAction"), QStringLiteral("menu_book"),
                         tr2(QStringLiteral("أضف إلى الحساب"), QStringLiteral("Add to account")), A::addToLedger});
     if (o.offerSaveToVault)
-        rows.push_back({QStringLiteral("chatMessageSaveToVaultAction"), QStringLiteral("✦"),
+        rows.push_back({QStringLiteral("chatMessageSaveToVaultAction"), QStringLiteral("inventory_2"),
                         tr2(QStringLiteral("احفظ في الحافظة"), QStringLiteral("Save to vault")), A::saveToVault});
     if (o.offerExcerptStart)
-        rows.push_back({QStringLiteral("chatMessageExcerptStartAction"), QStringLiteral("⇤"),
+        rows.push_back({QStringLiteral("chatMessageExcerptStartAction"), QStringLiteral("first_page"),
                         tr2(QStringLiteral("بداية الاقتباس"), QStringLiteral("Quote from here")), A::excerptStart});
     if (o.offerExcerptEnd)
-        rows.push_back({QStringLiteral("chatMessageExcerptEndAction"), QStringLiteral("⇥"),
+        rows.push_back({QStringLiteral("chatMessageExcerptEndAction"), QStringLiteral("last_page"),
                         tr2(QStringLiteral("نهاية الاقتباس"), QStringLiteral("Quote to here")), A::excerptEnd});
     if (o.offerDelete)
-        rows.push_back({QStringLiteral("chatMessageDeleteAction"), QStringLiteral("🗑"), tr2(QStringLiteral("حذف"), QStringLiteral("Delete")),
+        rows.push_back({QStringLiteral("chatMessageDeleteAction"), QStringLiteral("delete"), tr2(QStringLiteral("حذف"), QStringLiteral("Delete")),
                         A::delete_, true});
     return rows;
 }
@@ -89,7 +92,7 @@ QWidget* buildChatMessageActionsPanel(const ChatMessageSheetOptions& options, st
         column->addWidget(reactions);
     }
     for (const auto& r : chatMessageSheetRows(options)) {
-        auto* b = actionsSheetRow(panel, r.key, r.glyph, r.title, r.negative);
+        auto* b = actionsSheetRow(panel, r.key, r.icon, r.title, r.negative);
         const ChatMessageMenuAction action = r.action;
         QObject::connect(b, &QPushButton::clicked, panel, [done, action] { done(ChatMessageSheetResult{action, std::nullopt}); });
         column->addWidget(b);
@@ -128,12 +131,12 @@ QCoro::Task<std::optional<ChatFailedMessageAction>> showChatFailedMessageActions
             column->addWidget(b);
         };
         if (offerRetry)
-            add("chatFailedRetryAction", QStringLiteral("⟳"), tr2(QStringLiteral("إعادة الإرسال"), QStringLiteral("Resend")),
+            add("chatFailedRetryAction", QStringLiteral("refresh"), tr2(QStringLiteral("إعادة الإرسال"), QStringLiteral("Resend")),
                 ChatFailedMessageAction::retry, false);
         if (offerCopy)
-            add("chatFailedCopyAction", QStringLiteral("⧉"), tr2(QStringLiteral("نسخ النص"), QStringLiteral("Copy text")),
+            add("chatFailedCopyAction", QStringLiteral("content_copy"), tr2(QStringLiteral("نسخ النص"), QStringLiteral("Copy text")),
                 ChatFailedMessageAction::copy, false);
-        add("chatFailedDeleteAction", QStringLiteral("🗑"), tr2(QStringLiteral("حذف"), QStringLiteral("Delete")),
+        add("chatFailedDeleteAction", QStringLiteral("delete"), tr2(QStringLiteral("حذف"), QStringLiteral("Delete")),
             ChatFailedMessageAction::delete_, true);
         return panel;
     };

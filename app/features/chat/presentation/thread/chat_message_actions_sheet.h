@@ -37,7 +37,7 @@ enum class ChatFailedMessageAction { retry, copy, delete_ };
 // One row of the main sheet: its key, text and result, in the order shown.
 struct ChatMessageSheetRow {
     QString key;
-    QString glyph;
+    QString icon;  // a name of the program's icon set
     QString title;
     ChatMessageMenuAction action;
     bool negative = false;

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "app/core/l10n/bidi_text.h"
+#include "app/core/l10n/counted_words.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 
@@ -11,12 +13,12 @@ QString chatPresenceLastSeenLabel(const QDateTime& seenAt, const QDateTime& nowA
     const qint64 minutes = seen.secsTo(now) / 60;  // truncated toward zero
     if (minutes < 1) return tr2(QStringLiteral("آخر ظهور قبل قليل"), QStringLiteral("Last seen just now"));
     if (minutes < 60)
-        return tr2(QStringLiteral("آخر ظهور منذ ") + QString::number(minutes) + QStringLiteral(" دقيقة"),
+        return tr2(QStringLiteral("آخر ظهور منذ ") + countedWords(minutes, CountedNoun::minute, false),
                    QStringLiteral("Last seen ") + QString::number(minutes) + QStringLiteral(" min ago"));
     const qint64 days = seen.date().daysTo(now.date());
     const QString clock = seen.toString(QStringLiteral("HH:mm"));
-    if (days < 1) return tr2(QStringLiteral("آخر ظهور اليوم ") + clock, QStringLiteral("Last seen today at ") + clock);
-    if (days == 1) return tr2(QStringLiteral("آخر ظهور أمس ") + clock, QStringLiteral("Last seen yesterday at ") + clock);
+    if (days < 1) return tr2(QStringLiteral("آخر ظهور اليوم ") + bidi::ltr(clock), QStringLiteral("Last seen today at ") + clock);
+    if (days == 1) return tr2(QStringLiteral("آخر ظهور أمس ") + bidi::ltr(clock), QStringLiteral("Last seen yesterday at ") + clock);
     const QLocale locale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic);
     const QString date = locale.toString(seen.date(), seen.date().year() == now.date().year() ? QStringLiteral("d MMMM")
                                                                                               : QStringLiteral("d MMMM yyyy"));

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/counted_words.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_text_style.h"
@@ -62,11 +63,11 @@ QString notificationTimeAgo(const QDateTime& createdAt, const QDateTime& now) {
     if (secs < 60) return tr2(QStringLiteral("الآن"), QStringLiteral("Now"));
     const qint64 minutes = secs / 60;
     if (minutes < 60)
-        return tr2(QStringLiteral("منذ %1 دقيقة").arg(minutes), QStringLiteral("%1m ago").arg(minutes));
+        return tr2(QStringLiteral("منذ ") + countedWords(minutes, CountedNoun::minute, false), QStringLiteral("%1m ago").arg(minutes));
     const qint64 hours = minutes / 60;
-    if (hours < 24) return tr2(QStringLiteral("منذ %1 ساعة").arg(hours), QStringLiteral("%1h ago").arg(hours));
+    if (hours < 24) return tr2(QStringLiteral("منذ ") + countedWords(hours, CountedNoun::hour, false), QStringLiteral("%1h ago").arg(hours));
     const qint64 days = hours / 24;
-    if (days < 7) return tr2(QStringLiteral("منذ %1 يوم").arg(days), QStringLiteral("%1d ago").arg(days));
+    if (days < 7) return tr2(QStringLiteral("منذ ") + countedWords(days, CountedNoun::day, false), QStringLiteral("%1d ago").arg(days));
     const QDate d = createdAt.date();
     return QStringLiteral("%1-%2-%3")
         .arg(d.year(), 4, 10, QLatin1Char('0'))

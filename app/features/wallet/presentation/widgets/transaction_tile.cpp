@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/theme/app_theme.h"
@@ -33,7 +34,7 @@ std::vector<TxChip> txChipsOf(const TxItem& tx, const AppPalette& p) {
 }
 }  // namespace
 
-QString walletLtr(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+QString walletLtr(const QString& text) { return bidi::ltr(text); }
 
 TransactionTileLines transactionTileLines(const TxItem& tx) {
     const QString phone = tx.counterpartyPhone ? formatWalletNumber(*tx.counterpartyPhone) : QString();

@@ -1,0 +1,54 @@
+#include "app/core/l10n/bidi_text.h"
+
+namespace {
+constexpr char16_t kLri = 0x2066, kRli = 0x2067, kFsi = 0x2068, kPdi = 0x2069;
+
+QString bidiWrapped(char16_t open, const QString& text) {
+    if (text.isEmpty()) return text;
+    // Already one isolate of that kind: wrapping again changes nothing but the length.
+    if (text.size() >= 2 && text.front() == QChar(open) && text.back() == QChar(kPdi) &&
+        text.indexOf(QChar(kPdi)) == text.size() - 1)
+        return text;
+    return QChar(open) + text + QChar(kPdi);
+}
+}  // namespace
+
+namespace bidi {
+
+QString ltr(const QString& text) { return bidiWrapped(kLri, text); }
+QString rtl(const QString& text) { return bidiWrapped(kRli, text); }
+QString isolate(const QString& text) { return bidiWrapped(kFsi, text); }
+
+QString plain(QString text) {
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x2066 && u <= 0x2069) || (u >= 0x202A && u <= 0x202E) || u == 0x200E || u == 0x200F ||
+               u == 0x061C;
+    });
+    return text;
+}
+
+Qt::LayoutDirection directionOf(const QString& text, Qt::LayoutDirection fallback) {
+    int depth = 0;  // letters inside isolates do not decide the paragraph
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x2066 && u <= 0x2068) {
+            ++depth;
+            continue;
+        }
+        if (u == 0x2069) {
+            depth = qMax(0, depth - 1);
+            continue;
+        }
+        if (depth > 0) continue;
+        switch (c.direction()) {
+            case QChar::DirL: return Qt::LeftToRight;
+            case QChar::DirR:
+            case QChar::DirAL: return Qt::RightToLeft;
+            default: break;
+        }
+    }
+    return fallback;
+}
+
+}  // namespace bidi

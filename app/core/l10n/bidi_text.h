@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Unicode isolates for pieces of one direction placed inside text of the other: ids, phone
+// numbers, amounts and times read left to right inside Arabic, and a user-given name keeps
+// its own direction inside an English sentence. Without them the bidi algorithm moves
+// neutral characters ("#", "+", ":", "'s") to the wrong side ("A-2031#", "20+", "48:20").
+namespace bidi {
+
+// Always left to right (LRI ... PDI): ids, phone numbers, amounts, times, codes.
+QString ltr(const QString& text);
+// Always right to left (RLI ... PDI).
+QString rtl(const QString& text);
+// Its own direction, from its first strong letter (FSI ... PDI): names and other text a
+// user typed, whose language is not known.
+QString isolate(const QString& text);
+// The text without isolates and direction marks, for copying and comparing.
+QString plain(QString text);
+// The direction a paragraph of `text` takes by its first strong letter; `fallback` when it
+// has none (digits and symbols only).
+Qt::LayoutDirection directionOf(const QString& text, Qt::LayoutDirection fallback);
+
+}  // namespace bidi

@@ -1,0 +1,49 @@
+#include "app/core/l10n/counted_words.h"
+
+#include "app/core/l10n/runtime_localizations.h"
+
+namespace {
+struct CountedForms {
+    const char16_t* one;
+    const char16_t* two;
+    const char16_t* few;   // 3 to 10
+    const char16_t* many;  // 11 to 99
+    const char16_t* hundred;
+    const char* englishOne;
+    const char* englishMany;
+};
+
+const CountedForms& countedForms(CountedNoun noun) {
+    static const CountedForms day{u"يوم", u"يومان", u"أيام", u"يومًا", u"يوم", "day", "days"};
+    static const CountedForms hour{u"ساعة", u"ساعتان", u"ساعات", u"ساعة", u"ساعة", "hour", "hours"};
+    static const CountedForms minute{u"دقيقة", u"دقيقتان", u"دقائق", u"دقيقة", u"دقيقة", "minute", "minutes"};
+    static const CountedForms week{u"أسبوع", u"أسبوعان", u"أسابيع", u"أسبوعًا", u"أسبوع", "week", "weeks"};
+    static const CountedForms month{u"شهر", u"شهران", u"أشهر", u"شهرًا", u"شهر", "month", "months"};
+    switch (noun) {
+        case CountedNoun::day: return day;
+        case CountedNoun::hour: return hour;
+        case CountedNoun::minute: return minute;
+        case CountedNoun::week: return week;
+        case CountedNoun::month: return month;
+    }
+    return day;
+}
+}  // namespace
+
+QString countedWords(qint64 n, CountedNoun noun, bool english) {
+    const CountedForms& f = countedForms(noun);
+    const QString number = QString::number(n) + QLatin1Char(' ');
+    if (english) return number + QString::fromLatin1(n == 1 ? f.englishOne : f.englishMany);
+    const qint64 r = n % 100;
+    const char16_t* word = f.few;
+    if (n == 1) word = f.one;
+    else if (n == 2) word = f.two;
+    else if (n >= 100 && (r == 0 || r == 1 || r == 2)) word = f.hundred;
+    else if (r >= 3 && r <= 10) word = f.few;
+    else if (r >= 11 && r <= 99) word = f.many;
+    else if (n == 0) word = f.few;
+    else word = f.hundred;
+    return number + QString::fromUtf16(word);
+}
+
+QString countedWords(qint64 n, CountedNoun noun) { return countedWords(n, noun, RuntimeLocalizations::isEnglish()); }

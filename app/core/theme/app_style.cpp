@@ -1,0 +1,240 @@
+#include "app/core/theme/app_style.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include "app/core/widgets/app_symbols.h"
+
+namespace {
+
+QColor styleMix(const QColor& a, const QColor& b, qreal t) {
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+}
+
+void styleRoundedPanel(QPainter* p, const QRectF& r, qreal radius, const QColor& fill, const QColor& border) {
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(border.alpha() ? QPen(border, 1) : Qt::NoPen);
+    p->setBrush(fill);
+    p->drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    p->restore();
+}
+
+// Keeps a menu inside the window it opens from: Qt only keeps it on the screen, so a menu
+// at the window's edge hung outside it.
+class StyleMenuKeeper final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu) return false;
+        QWidget* owner = menu->parentWidget();
+        while (owner && owner->window()->windowType() == Qt::Popup) owner = owner->window()->parentWidget();
+        if (!owner) return false;
+        const QWidget* window = owner->window();
+        menu->move(keptInside(menu->geometry(), QRect(window->mapToGlobal(QPoint(0, 0)), window->size())));
+        return false;
+    }
+};
+
+constexpr int kStyleScrollExtent = 10;
+constexpr int kStyleScrollMinHandle = 28;
+
+}  // namespace
+
+AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void AppStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    // Hover feedback on every button and picker.
+    if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget)) widget->setAttribute(Qt::WA_Hover, true);
+    if (auto* menu = qobject_cast<QMenu*>(widget)) {
+        static StyleMenuKeeper* keeper = new StyleMenuKeeper(qApp);
+        menu->removeEventFilter(keeper);
+        menu->installEventFilter(keeper);
+    }
+}
+
+QPoint keptInside(const QRect& popup, const QRect& area) {
+    // A popup larger than the area keeps its start edge inside.
+    const int x = qMax(area.left(), qMin(popup.x(), area.right() + 1 - popup.width()));
+    const int y = qMax(area.top(), qMin(popup.y(), area.bottom() + 1 - popup.height()));
+    return {x, y};
+}
+
+void AppStyle::unpolish(QWidget* widget) { QProxyStyle::unpolish(widget); }
+
+void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const {
+    const QPalette& pal = option->palette;
+    const bool enabled = option->state & State_Enabled;
+    const bool hover = enabled && (option->state & State_MouseOver);
+    const bool down = option->state & (State_Sunken | State_On);
+    const bool focus = option->state & State_HasFocus;
+    const QColor gold = pal.color(QPalette::Highlight);
+    switch (element) {
+        case PE_PanelButtonCommand:
+        case PE_PanelButtonBevel: {
+            QColor fill = pal.color(QPalette::Button);
+            if (down) fill = styleMix(fill, gold, 0.18);
+            else if (hover) fill = styleMix(fill, pal.color(QPalette::ButtonText), 0.06);
+            if (!enabled) fill = styleMix(fill, pal.color(QPalette::Window), 0.5);
+            const QColor border = down || focus ? gold : pal.color(QPalette::Mid);
+            styleRoundedPanel(painter, option->rect, 12, fill, border);
+            return;
+        }
+        case PE_PanelButtonTool: {
+            // Raised tool buttons (the calendar's arrows, icon buttons) show a panel only
+            // while hovered or pressed.
+            if (!hover && !down) return;
+            QColor fill = styleMix(pal.color(QPalette::Button), gold, down ? 0.22 : 0.0);
+            if (hover && !down) fill = styleMix(pal.color(QPalette::Button), pal.color(QPalette::ButtonText), 0.08);
+            styleRoundedPanel(painter, option->rect, 10, fill, Qt::transparent);
+            return;
+        }
+        case PE_FrameButtonTool:
+        case PE_FrameFocusRect:
+        case PE_FrameDefaultButton:
+            return;
+        case PE_PanelLineEdit: {
+            if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option); frame && frame->lineWidth <= 0) {
+                painter->fillRect(option->rect, pal.color(QPalette::Base));
+                return;
+            }
+            const QColor border = focus ? gold : pal.color(QPalette::Mid);
+            styleRoundedPanel(painter, option->rect, 10, enabled ? pal.color(QPalette::Base) : pal.color(QPalette::Window), border);
+            return;
+        }
+        case PE_FrameLineEdit:
+            return;  // the panel above draws its own border
+        case PE_PanelMenu:
+        case PE_FrameMenu: {
+            styleRoundedPanel(painter, option->rect, 0, pal.color(QPalette::Base), pal.color(QPalette::Mid));
+            return;
+        }
+        case PE_PanelTipLabel: {
+            styleRoundedPanel(painter, option->rect, 6, pal.color(QPalette::ToolTipBase), pal.color(QPalette::Mid));
+            return;
+        }
+        case PE_IndicatorArrowDown:
+        case PE_IndicatorArrowUp:
+        case PE_IndicatorArrowLeft:
+        case PE_IndicatorArrowRight: {
+            QStringView name = u"expand_more";
+            if (element == PE_IndicatorArrowUp) name = u"expand_less";
+            else if (element == PE_IndicatorArrowLeft) name = u"chevron_left";
+            else if (element == PE_IndicatorArrowRight) name = u"chevron_right";
+            const qreal side = qMin(option->rect.width(), option->rect.height()) + 4;
+            const QRectF box(QPointF(option->rect.center()) - QPointF(side / 2, side / 2), QSizeF(side, side));
+            symbols::paint(*painter, name, box, enabled ? pal.color(QPalette::ButtonText) : pal.color(QPalette::PlaceholderText));
+            return;
+        }
+        default:
+            break;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                  const QWidget* widget) const {
+    const QPalette& pal = option->palette;
+    if (control == CC_ScrollBar) {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (!bar) return;
+        const QRect handle = subControlRect(control, option, SC_ScrollBarSlider, widget);
+        if (bar->minimum == bar->maximum || handle.isEmpty()) return;
+        const bool active = (option->state & State_MouseOver) || (option->activeSubControls & SC_ScrollBarSlider);
+        QColor c = pal.color(QPalette::Light);  // the look's strong border
+        if (active) c = styleMix(c, pal.color(QPalette::WindowText), 0.25);
+        const QRectF r = QRectF(handle).adjusted(2, 2, -2, -2);
+        const qreal radius = qMin(r.width(), r.height()) / 2.0;
+        styleRoundedPanel(painter, r, radius, c, Qt::transparent);
+        return;
+    }
+    if (control == CC_ComboBox) {
+        const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        if (!combo) return;
+        const bool enabled = option->state & State_Enabled;
+        const bool focus = option->state & (State_HasFocus | State_On);
+        if (combo->frame) {
+            QColor fill = combo->editable ? pal.color(QPalette::Base) : pal.color(QPalette::Button);
+            if (enabled && (option->state & State_MouseOver)) fill = styleMix(fill, pal.color(QPalette::ButtonText), 0.06);
+            styleRoundedPanel(painter, option->rect, 10, fill, focus ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid));
+        }
+        const QRect arrow = subControlRect(control, option, SC_ComboBoxArrow, widget);
+        const qreal side = 18;
+        const QRectF box(QPointF(arrow.center()) - QPointF(side / 2, side / 2), QSizeF(side, side));
+        symbols::paint(*painter, u"expand_more", box, enabled ? pal.color(QPalette::ButtonText) : pal.color(QPalette::PlaceholderText));
+        return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+QRect AppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                               const QWidget* widget) const {
+    if (control == CC_ScrollBar) {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (!bar) return {};
+        // No arrow buttons: the groove is the whole bar and the handle moves along it.
+        const QRect groove = option->rect;
+        const bool horizontal = bar->orientation == Qt::Horizontal;
+        const int length = horizontal ? groove.width() : groove.height();
+        const int range = bar->maximum - bar->minimum;
+        int handleLength = length;
+        if (range > 0) {
+            handleLength = int(qint64(length) * bar->pageStep / (range + qMax(1, bar->pageStep)));
+            handleLength = qBound(qMin(kStyleScrollMinHandle, length), handleLength, length);
+        }
+        const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - handleLength,
+                                                  bar->upsideDown);
+        const QRect handle = horizontal ? QRect(groove.x() + start, groove.y(), handleLength, groove.height())
+                                        : QRect(groove.x(), groove.y() + start, groove.width(), handleLength);
+        switch (sub) {
+            case SC_ScrollBarGroove: return groove;
+            case SC_ScrollBarSlider: return handle;
+            case SC_ScrollBarAddLine:
+            case SC_ScrollBarSubLine: return {};
+            case SC_ScrollBarSubPage:
+                return horizontal ? QRect(groove.x(), groove.y(), handle.x() - groove.x(), groove.height())
+                                  : QRect(groove.x(), groove.y(), groove.width(), handle.y() - groove.y());
+            case SC_ScrollBarAddPage:
+                return horizontal ? QRect(handle.right() + 1, groove.y(), groove.right() - handle.right(), groove.height())
+                                  : QRect(groove.x(), handle.bottom() + 1, groove.width(), groove.bottom() - handle.bottom());
+            default: return {};
+        }
+    }
+    return QProxyStyle::subControlRect(control, option, sub, widget);
+}
+
+int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    switch (metric) {
+        case PM_ScrollBarExtent: return kStyleScrollExtent;
+        case PM_ScrollBarSliderMin: return kStyleScrollMinHandle;
+        case PM_ButtonShiftHorizontal:
+        case PM_ButtonShiftVertical: return 0;
+        case PM_MenuPanelWidth: return 1;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const {
+    switch (hint) {
+        case SH_ScrollBar_Transient: return 0;
+        case SH_ScrollBar_ContextMenu: return 0;
+        case SH_DialogButtonBox_ButtonsHaveIcons: return 0;
+        default: return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+}
+
+void installAppStyle() {
+    if (qobject_cast<AppStyle*>(QApplication::style())) return;
+    QApplication::setStyle(new AppStyle);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+
+// The program's one icon set: Google's Material Icons font as Debian ships it
+// (fonts-material-design-icons-iconfont), icons named as in that set ("mic", "event",
+// "more_vert"). Screens draw every icon from here, never from pictographs a text font
+// happens to carry: those are missing on most desktops and painted as empty boxes.
+namespace symbols {
+
+// The icon font's family, "Material Icons"; loaded from the package's file when fontconfig
+// does not list it.
+QString family();
+bool available();
+// The icon font at `px` logical pixels (an icon is one character of it).
+QFont font(qreal px);
+// The character of the named icon; "" for a name the set does not have (the name is then
+// kept in unknownNames()).
+QString glyph(QStringView name);
+bool has(QStringView name);
+// The named icon in one colour, at any size.
+QIcon icon(QStringView name, const QColor& color);
+// In black, for callers that tint icons themselves (paintTintedIcon, AppIconView).
+QIcon icon(QStringView name);
+// Paints the named icon centred in `box` (its side is the icon's size).
+void paint(QPainter& painter, QStringView name, const QRectF& box, const QColor& color);
+// Names asked for that the set does not have, so the screenshot tool can fail on them.
+QStringList unknownNames();
+
+}  // namespace symbols
