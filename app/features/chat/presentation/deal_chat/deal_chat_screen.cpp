@@ -32,11 +32,18 @@ QCoro::Task<> dealScreenRefresh(std::shared_ptr<DealChatController> c) {
 
 QCoro::Task<> dealScreenRunAction(QPointer<DealChatScreen> screen, std::shared_ptr<DealChatController> c,
                                   DealLifecycleAction action) {
-    if (action == DealLifecycleAction::archive) {
+    // Archiving and completing cannot be taken back: both ask first.
+    if (action == DealLifecycleAction::archive || action == DealLifecycleAction::complete) {
         AppConfirmDialogOptions o;
-        o.title = tr2(QStringLiteral("أرشفة شات الصفقة؟"), QStringLiteral("Archive the deal chat?"));
-        o.message = tr2(QStringLiteral("الأرشفة نهائية — لا يمكن إعادة فتح شات الصفقة المؤرشف."),
-                        QStringLiteral("Archiving is permanent — an archived deal chat cannot be reopened."));
+        if (action == DealLifecycleAction::archive) {
+            o.title = tr2(QStringLiteral("أرشفة شات الصفقة؟"), QStringLiteral("Archive the deal chat?"));
+            o.message = tr2(QStringLiteral("الأرشفة نهائية — لا يمكن إعادة فتح شات الصفقة المؤرشف."),
+                            QStringLiteral("Archiving is permanent — an archived deal chat cannot be reopened."));
+        } else {
+            o.title = tr2(QStringLiteral("إكمال الصفقة؟"), QStringLiteral("Mark the deal as completed?"));
+            o.message = tr2(QStringLiteral("ستظهر الصفقة مكتملة للطرفين، ولا يمكن التراجع عن ذلك."),
+                            QStringLiteral("Both sides will see the deal as completed. This cannot be undone."));
+        }
         o.cancelLabel = tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel"));
         o.confirmLabel = tr2(QStringLiteral("تأكيد"), QStringLiteral("Confirm"));
         auto ask = showAppConfirmDialog(screen, o);
