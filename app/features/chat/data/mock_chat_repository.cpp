@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/chat/domain/chat_attachment_policy.h"
 
@@ -59,7 +60,7 @@ void MockChatRepository::seed() {
     c2.id = QStringLiteral("conv-2");
     c2.type = ChatConversationType::dealChat;
     c2.state = ChatConversationState::awaitingPayment;
-    c2.title = mockText("Deal #A-2031", "صفقة #A-2031");
+    c2.title = mockEnglish() ? QStringLiteral("Deal #A-2031") : QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("#A-2031"));
     c2.tradeId = QStringLiteral("trade-2031");
     c2.createdAt = now.addSecs(-6 * 3600);
     c2.updatedAt = now.addSecs(-2 * 3600);
