@@ -1,4 +1,5 @@
 #include "app/platform/exclusive_file.h"
+#include "app/platform/platform_failure.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@ int tryWrite(const QString& path, const QByteArray& bytes, unsigned mode) {
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
         if (errno == EEXIST) return -1;
-        throw PlatformError(QString::fromLatin1(codes::kFailed), QStringLiteral("cannot create %1").arg(path));
+        throwServiceFailure(QStringLiteral("cannot create %1").arg(path));
     }
     // The umask may have taken bits away; the mode asked for is the mode kept.
     bool ok = ::fchmod(fd, mode) == 0;
@@ -54,7 +55,7 @@ int tryWrite(const QString& path, const QByteArray& bytes, unsigned mode) {
     ::close(fd);
     if (!ok) {
         ::unlink(native.constData());
-        throw PlatformError(QString::fromLatin1(codes::kFailed), QStringLiteral("cannot write %1").arg(path));
+        throwServiceFailure(QStringLiteral("cannot write %1").arg(path));
     }
     return 0;
 }
@@ -63,7 +64,7 @@ int tryWrite(const QString& path, const QByteArray& bytes, unsigned mode) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         if (QFileInfo::exists(path)) return -1;
-        throw PlatformError(QString::fromLatin1(codes::kFailed), QStringLiteral("cannot create %1").arg(path));
+        throwServiceFailure(QStringLiteral("cannot create %1").arg(path));
     }
     QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (mode & 0044) perms |= QFileDevice::ReadGroup | QFileDevice::ReadOther;
@@ -71,7 +72,7 @@ int tryWrite(const QString& path, const QByteArray& bytes, unsigned mode) {
     if (f.write(bytes) != bytes.size() || !f.flush()) {
         f.close();
         f.remove();
-        throw PlatformError(QString::fromLatin1(codes::kFailed), QStringLiteral("cannot write %1").arg(path));
+        throwServiceFailure(QStringLiteral("cannot write %1").arg(path));
     }
     return 0;
 }
@@ -85,7 +86,7 @@ QString writeExclusiveFile(const QString& dir, const QString& name, const QByteA
         const QString path = d.filePath(numberedName(name, n));
         if (tryWrite(path, bytes, mode) == 0) return path;
     }
-    throw PlatformError(QString::fromLatin1(codes::kFailed), QStringLiteral("no free name for %1").arg(name));
+    throwServiceFailure(QStringLiteral("no free name for %1").arg(name));
 }
 
 }  // namespace platform

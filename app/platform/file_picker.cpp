@@ -1,4 +1,5 @@
 #include "app/platform/file_picker.h"
+#include "app/platform/platform_failure.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +115,7 @@ public:
         for (const QString& p : paths) {
             if (out.size() >= qMax(1, request.maxCount)) break;
             auto f = picked::readPicked(p, request.readBytes);
-            if (!f) throw PlatformError(QString::fromLatin1(codes::kFailed), QStringLiteral("cannot read %1").arg(p));
+            if (!f) throwServiceFailure(QStringLiteral("cannot read %1").arg(p));
             out.append(*f);
         }
         co_return out;
@@ -164,11 +165,11 @@ QString writeSavedFile(const QString& path, const QByteArray& bytes) {
     const QString temp = writeExclusiveFile(dir, QStringLiteral(".") + info.fileName() + QStringLiteral(".part"), bytes, 0644);
     if (QFileInfo::exists(path) && !QFile::remove(path)) {
         QFile::remove(temp);
-        throw PlatformError(QString::fromLatin1(codes::kFailed), QStringLiteral("cannot replace %1").arg(path));
+        throwServiceFailure(QStringLiteral("cannot replace %1").arg(path));
     }
     if (!QFile::rename(temp, path)) {
         QFile::remove(temp);
-        throw PlatformError(QString::fromLatin1(codes::kFailed), QStringLiteral("cannot write %1").arg(path));
+        throwServiceFailure(QStringLiteral("cannot write %1").arg(path));
     }
     return info.absoluteFilePath();
 }

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include "app/platform/platform_failure.h"
+
 namespace platform {
 
 namespace {
@@ -22,7 +24,10 @@ void MethodCallAwaiter::await_suspend(std::coroutine_handle<> h) {
     // messenger answers every call exactly once, so the coroutine always resumes.
     engine::MethodChannel channel(channelMessenger(), channel_);
     auto state = state_;
-    channel.invokeMethod(method_, arguments_, [state, h](const engine::MethodResponse& r) {
+    const QString where = channel_ + QLatin1Char('#') + method_;
+    channel.invokeMethod(method_, arguments_, [state, h, where](const engine::MethodResponse& r) {
+        // The caller still gets the reply and its own fallback; the failure is reported once here.
+        if (r.isError()) reportPlatformFailure(HostChannelError((where + QLatin1Char(' ') + r.errorCode).toStdString()));
         state->response = r;
         h.resume();
     });

@@ -1,4 +1,5 @@
 #include "app/platform/private_files.h"
+#include "app/platform/platform_failure.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,7 +28,9 @@ QString defaultRoot() {
     return QDir(base).filePath(QStringLiteral("private"));
 }
 
-[[noreturn]] void failPrivate(const QString& what) { throw PlatformError(QString::fromLatin1(codes::kFailed), what); }
+[[noreturn]] void failPrivate(const QString& what, const std::source_location& at = std::source_location::current()) {
+    throwServiceFailure(what, at);
+}
 
 // The resolved form of a path, also for one that does not exist yet.
 QString resolvedPath(const QString& path) {

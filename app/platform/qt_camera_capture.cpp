@@ -17,6 +17,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/platform/dialog_await.h"
+#include "app/platform/platform_failure.h"
 #include "app/platform/file_picker.h"
 #include "app/platform/image_encoder.h"
 #include "app/platform/platform_error.h"
@@ -193,7 +194,7 @@ private:
         }
         if (result != QDialog::Accepted || path.isEmpty()) {
             files->remove(folder);
-            if (failed) throw PlatformError(QString::fromLatin1(codes::kFailed), QStringLiteral("capture failed"));
+            if (failed) throwServiceFailure(QStringLiteral("capture failed"));
             co_return std::nullopt;
         }
         CapturedMedia media;

@@ -1,4 +1,5 @@
 #include "app/platform/share_service.h"
+#include "app/platform/platform_failure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +50,7 @@ public:
         for (const SharedFile& f : files) {
             QFile in(f.path);
             if (!in.open(QIODevice::ReadOnly))
-                throw PlatformError(QString::fromLatin1(codes::kFailed), QStringLiteral("cannot read %1").arg(f.path));
+                throwServiceFailure(QStringLiteral("cannot read %1").arg(f.path));
             const QByteArray bytes = in.readAll();
             const QString name = PrivateFiles::safeNameOr(f.name.isEmpty() ? QFileInfo(f.path).fileName() : f.name,
                                                           QStringLiteral("file"));

@@ -22,6 +22,9 @@
 #include "app/core/widgets/state_message.h"
 #include "app/core/widgets/state_pill.h"
 #include "app/core/widgets/verified_badge.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/window/window_brand_mark.h"
+#include "app/core/window/window_buttons.h"
 #include "tools/screens/gallery_money.h"
 
 namespace {
@@ -201,5 +204,25 @@ std::vector<GalleryShot> componentGallery() {
     shots.push_back({QStringLiteral("app_snack"), 480, 300, window, [](QWidget* w) {
                          showAppSnack(w, t("تم نسخ رقم المحفظة", "Wallet number copied"));
                      }});
+    shots.push_back({QStringLiteral("window_marks"), 420, 0,
+                     [] {
+                         auto* row = new QWidget;
+                         auto* l = new QHBoxLayout(row);
+                         l->setContentsMargins(0, 0, 0, 0);
+                         for (AppWindow w : {AppWindow::main, AppWindow::zenvar, AppWindow::chat, AppWindow::dravel})
+                             l->addWidget(new WindowBrandMark(w, 72));
+                         l->addWidget(new OpenCorvelButton(AppWindow::chat));
+                         l->addStretch(1);
+                         return page({row});
+                     },
+                     {}});
+    for (AppWindow w : {AppWindow::chat, AppWindow::dravel, AppWindow::zenvar}) {
+        shots.push_back({QStringLiteral("add_window_icon_sheet_") + w.name(), 420, 0,
+                         [w] {
+                             auto* panel = new AppSheetPanel(new AddWindowIconSheet(w, nullptr), QColor(0xFF141821), 24);
+                             return page({panel});
+                         },
+                         {}});
+    }
     return shots;
 }

@@ -163,3 +163,77 @@ TEST(WindowBrandMark, KeysSizesAndTheChatBubble) {
     EXPECT_TRUE(painted(3, 50)) << "left outline";
     EXPECT_TRUE(painted(135, 50)) << "right outline";
 }
+
+#include <QAbstractButton>
+
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/core/window/window_buttons.h"
+#include "support/run_task.h"
+
+// The main window's and Zenvar's marks are drawn, not loaded, so they never come out blank.
+TEST(WindowBrandMark, EveryMarkPaintsSomething) {
+    for (AppWindow w : {AppWindow::main, AppWindow::zenvar, AppWindow::chat, AppWindow::dravel}) {
+        WindowBrandMark mark(w, 104);
+        QImage img(mark.size(), QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        mark.render(&img);
+        int opaque = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) opaque += qAlpha(img.pixel(x, y)) > 128;
+        EXPECT_GT(opaque, img.width() * img.height() / 20) << w.name().toStdString();
+    }
+}
+
+TEST(WindowButtons, OpenCorvelTakesNoSpaceInTheMainWindow) {
+    QWidget bar;
+    auto* inMain = new OpenCorvelButton(AppWindow::main, std::nullopt, &bar);
+    auto* inChat = new OpenCorvelButton(AppWindow::chat, QColor(0, 0, 0, 107), &bar);
+    bar.show();
+    EXPECT_FALSE(inMain->isVisible());
+    EXPECT_TRUE(inChat->isVisible());
+    EXPECT_EQ(inChat->objectName(), QStringLiteral("openCorvelWindow"));
+    EXPECT_EQ(inChat->toolTip(), QStringLiteral("افتح CorvelPay"));
+}
+
+// Hidden without a host answer; shown when the host says no icon exists; hidden again once
+// the sheet's "Add" succeeds. A failed add keeps it.
+TEST(WindowButtons, AddWindowIconFollowsTheHost) {
+    QWidget window;
+    window.resize(420, 700);
+    window.show();
+    auto* noHost = new AddWindowIconButton(AppWindow::chat, AddWindowIconButton::Form::compact, {}, QStringLiteral("chatAddIcon"), &window);
+    test_support::spinUntil([] { return false; }, 50);
+    EXPECT_TRUE(noHost->added());
+    EXPECT_FALSE(noHost->isVisible());
+    EXPECT_EQ(noHost->objectName(), QStringLiteral("chatAddIcon"));
+    EXPECT_EQ(noHost->button()->objectName(), QStringLiteral("addWindowIcon_chat"));
+
+    engine::BinaryMessenger messenger;
+    engine::MethodChannel host(&messenger, kWindowChannel);
+    QList<bool> addAnswers{false, true};
+    QStringList asked;
+    host.setMethodCallHandler([&](const engine::MethodCall& call, engine::MethodResult result) {
+        asked << call.method + QLatin1Char(':') + *call.arguments.find(QStringLiteral("window"))->get<QString>();
+        if (call.method == "isIconAdded") result.success(EncodableValue(false));
+        else if (call.method == "addIcon") result.success(EncodableValue(addAnswers.takeFirst()));
+        else result.notImplemented();
+    });
+    platform::setChannelMessenger(&messenger);
+    auto* button = new AddWindowIconButton(AppWindow::dravel, AddWindowIconButton::Form::labelled, {}, {}, &window);
+    ASSERT_TRUE(test_support::spinUntil([&] { return button->isVisible(); }, 1000));
+    EXPECT_EQ(button->objectName(), QStringLiteral("addWindowIcon_dravel"));
+    EXPECT_EQ(button->button()->text(), QStringLiteral("أضف أيقونة Dravel إلى هاتفك"));
+
+    for (bool expectAdded : {false, true}) {
+        button->button()->click();
+        GoldCtaButton* confirm = nullptr;
+        ASSERT_TRUE(test_support::spinUntil([&] { return (confirm = window.findChild<GoldCtaButton*>(QStringLiteral("addWindowIconConfirm"))); }, 1000));
+        confirm->click();
+        EXPECT_FALSE(confirm->hasAction());  // busy from the first press
+        ASSERT_TRUE(test_support::spinUntil([&] { return !window.findChild<GoldCtaButton*>(QStringLiteral("addWindowIconConfirm")); }, 1000));
+        test_support::spinUntil([] { return false; }, 30);
+        EXPECT_EQ(button->isVisible(), !expectAdded);
+    }
+    EXPECT_EQ(asked, (QStringList{"isIconAdded:dravel", "addIcon:dravel", "addIcon:dravel"}));
+    platform::setChannelMessenger(nullptr);
+}

@@ -77,6 +77,29 @@ TEST(CreateDealForm, AmountDeadlineAndDuration) {
         EXPECT_EQ(create_deal::deliveryDurationText(now.addSecs(c.secs), now), QString::fromUtf8(c.text)) << c.secs;
 }
 
+// A picked day with its time; a dismissed time picker counts as 23:59 of that day.
+TEST(CreateDealForm, PickedDeadlineTakesTheTimeOr2359) {
+    struct Case {
+        QDate day;
+        std::optional<QTime> time;
+        QDateTime expected;
+    };
+    const QDate day(2031, 7, 5);
+    const Case cases[] = {
+        {day, QTime(9, 30), QDateTime(day, QTime(9, 30))},
+        {day, QTime(0, 0), QDateTime(day, QTime(0, 0))},
+        {day, QTime(14, 5, 47), QDateTime(day, QTime(14, 5))},  // seconds are not part of a deadline
+        {day, std::nullopt, QDateTime(day, QTime(23, 59))},
+        {day, QTime(), QDateTime(day, QTime(23, 59))},
+        {QDate(2032, 2, 29), std::nullopt, QDateTime(QDate(2032, 2, 29), QTime(23, 59))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(create_deal::pickedDeadline(c.day, c.time), c.expected);
+    }
+    EXPECT_EQ(create_deal::deadlineText(create_deal::pickedDeadline(day, std::nullopt)), QStringLiteral("2031/07/05 — 23:59"));
+}
+
 TEST(CreateDealForm, DraftMapping) {
     create_deal::CreateDealForm f;
     f.title = QStringLiteral(" Laptop ");

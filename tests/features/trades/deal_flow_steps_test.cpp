@@ -44,11 +44,14 @@ public:
         co_return co_await std::move(create);
     }
     std::optional<QString> openFailure;
+    bool openRereadFails = false;  // the dispute opens, reading the deal back fails
     QCoro::Task<Trade> openDispute(QString id, QString type, QString reason) override {
         disputeOpenings << type + QLatin1Char('|') + reason;
         if (openFailure) throw TradeException(*openFailure);
         auto open = MockTradeRepository::openDispute(id, type, reason);
-        co_return co_await std::move(open);
+        Trade opened = co_await std::move(open);
+        if (openRereadFails) throw TradeRefetchFailed(QStringLiteral("network"));
+        co_return opened;
     }
 };
 
@@ -278,6 +281,40 @@ TEST(DisputeOpening, PhotosFollowOnlyASuccessfulOpening) {
     runTask(uploadDisputeEvidence(v2, QStringLiteral("  "), result.evidence, &page, hooks.snack));
     EXPECT_TRUE(v2->evidence.isEmpty());
     EXPECT_EQ(snacks.last(), QStringLiteral("Evidence cannot be uploaded right now — try again from the dispute card"));
+}
+
+// The dispute opened but the deal could not be read back: one more read finds the dispute
+// and the photos go to it; when that read fails too, nothing is sent and no photo counts as failed.
+TEST(DisputeOpening, AFailedReadBackDoesNotLoseOrFailThePhotos) {
+    English en;
+    auto repo = std::make_shared<CreationRepository>();
+    auto v2 = std::make_shared<RecordingDealV2>();
+    QObject page;
+    QStringList snacks;
+    std::vector<Trade> stored;
+    DisputePageHooks hooks{[&snacks](const QString& t) { snacks << t; }, [](bool) {}, [&stored](const Trade& t) { stored.push_back(t); }};
+    DisputeWizardResult result{QStringLiteral("QUALITY"), QStringLiteral("Broken screen"),
+                               {{QStringLiteral("a.jpg"), QString(), "1"}, {QStringLiteral("b.png"), QStringLiteral("image/png"), "2"}}};
+    repo->openRereadFails = true;
+
+    const QString first = repo->trades().at(0).tradeId;
+    const std::optional<Trade> opened = runTask(openDisputeWithEvidence({nullptr, repo, v2}, first, result, &page, hooks));
+    ASSERT_TRUE(opened);
+    const QString dispute = opened->disputeId.value_or(QString());
+    ASSERT_FALSE(dispute.isEmpty());
+    EXPECT_EQ(v2->evidence, (QStringList{dispute + QStringLiteral("|a.jpg|image/jpeg"), dispute + QStringLiteral("|b.png|image/png")}));
+    EXPECT_EQ(snacks.last(), QStringLiteral("Evidence uploaded (2) to the dispute file"));
+    EXPECT_EQ(stored.size(), 1u);
+
+    v2->evidence.clear();
+    repo->fetchFailures = {QStringLiteral("network")};
+    const QString second = repo->trades().at(1).tradeId;
+    EXPECT_FALSE(runTask(openDisputeWithEvidence({nullptr, repo, v2}, second, result, &page, hooks)));
+    EXPECT_TRUE(v2->evidence.isEmpty());
+    EXPECT_EQ(snacks.mid(snacks.size() - 2),
+              (QStringList{QStringLiteral("Dispute opened — the funds are frozen until a decision is made"),
+                           QStringLiteral("Evidence cannot be uploaded right now — try again from the dispute card")}));
+    for (const QString& s : snacks) EXPECT_FALSE(s.contains(QStringLiteral("could not be uploaded"))) << s.toStdString();
 }
 
 class RecordingDisputeUi : public DisputeFileUi {

@@ -4,7 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/app_modules.h"
+#include "app/core/bootstrap/app_composition.h"
+#include "app/core/config/app_config.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/features/home/data/home_services.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/money_text.h"
 #include "app/features/wallet/presentation/controllers/wallet_lock.h"
@@ -178,3 +182,16 @@ TEST_F(WalletHomeScreenTest, AllTransactionsShowsTenMoreAtATime) {
 }
 
 }  // namespace
+
+// The home's "Receive" slot, as the composed application fills it, opens the wallet's sheet.
+TEST(HomeReceiveSlot, OpensTheWalletReceiveSheet) {
+    di::ProviderContainer container(composeModules(AppConfig::developmentDefault(), appModules()).overrides);
+    QWidget page;
+    page.resize(420, 760);
+    page.show();
+    const HomeReceiveSheet open = container.read(homeReceiveSheetProvider);
+    ASSERT_TRUE(open);
+    open(&page);
+    QApplication::processEvents();
+    EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("walletReceiveSheet")));
+}

@@ -65,6 +65,14 @@ QCoro::Task<DealSettingsBundle> MockDealSettingsRepository::fetch() {
     DealSettingsBundle b;
     b.settings = settings_;
     b.payoutAccount = account_;
+    // The ways to pay that the samples offer: the wallet, a card with a gateway fee and one outside the app.
+    b.fees.platformFeeRateBps = QStringLiteral("150");
+    b.fees.methods = {
+        {QStringLiteral("CORVEL_WALLET"), QStringLiteral("محفظة CorvelPay"), QStringLiteral("CorvelPay wallet"), true, std::nullopt, {}, {}},
+        {QStringLiteral("VISA"), QStringLiteral("فيزا / بطاقة بنكية"), QStringLiteral("Visa / bank card"), true, QStringLiteral("250"),
+         QStringLiteral("يدفع المشتري بالبطاقة ويُحجز المبلغ في الضمان."), QStringLiteral("The buyer pays by card and the amount is held in escrow.")},
+        {QStringLiteral("INSTAPAY"), QStringLiteral("إنستا باي"), QStringLiteral("InstaPay"), false, std::nullopt, {}, {}},
+    };
     co_return b;
 }
 

@@ -135,6 +135,15 @@ QCoro::Task<DisputeFile> MockTradeRepository::fetchDisputeFile(QString disputeId
     f.openedAt = now.addSecs(-3 * 3600);
     f.sellerDeadline = now.addSecs(21 * 3600);
     f.messages = disputeMessages_;
+    // Sample pictures of both sides, one the server could not show, and the inspection media.
+    const QString media = QStringLiteral("https://media.corvelpay.com/samples/disputes/") + disputeId;
+    f.evidence = {{DisputePartyRole::buyer, media + QStringLiteral("/evidence-1.jpg")},
+                  {DisputePartyRole::buyer, media + QStringLiteral("/evidence-2.jpg")},
+                  {DisputePartyRole::seller, media + QStringLiteral("/evidence-3.jpg")},
+                  {DisputePartyRole::admin, std::nullopt}};
+    f.inspectionMedia = {{QStringLiteral("IMAGE"), media + QStringLiteral("/unboxing-1.jpg")},
+                         {QStringLiteral("VIDEO"), media + QStringLiteral("/unboxing.mp4")},
+                         {QStringLiteral("IMAGE"), media + QStringLiteral("/inspection-2.jpg")}};
     co_return f;
 }
 

@@ -98,6 +98,11 @@ std::optional<QString> deadlineError(const std::optional<QDateTime>& deadline, c
     return std::nullopt;
 }
 
+QDateTime pickedDeadline(const QDate& day, const std::optional<QTime>& time) {
+    const QTime t = time && time->isValid() ? QTime(time->hour(), time->minute()) : QTime(23, 59);
+    return QDateTime(day, t);
+}
+
 QString deadlineText(const QDateTime& deadline) {
     return deadline.toLocalTime().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" — ") +
            deadline.toLocalTime().toString(QStringLiteral("HH:mm"));

@@ -34,6 +34,8 @@ std::optional<QString> totalAmount(const QString& priceText, int quantity);
 QString amountText(const QString& priceText, int quantity);
 
 std::optional<QString> deadlineError(const std::optional<QDateTime>& deadline, const QDateTime& now);
+// The local deadline of a picked day and time (minutes only); a dismissed time counts as 23:59.
+QDateTime pickedDeadline(const QDate& day, const std::optional<QTime>& time);
 // "2031/07/05 — 09:30", local time.
 QString deadlineText(const QDateTime& deadline);
 QString deliveryDurationText(const QDateTime& deadline, const QDateTime& now);

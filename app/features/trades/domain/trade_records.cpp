@@ -1,5 +1,7 @@
 #include "app/features/trades/domain/trade_records.h"
 
+#include "app/core/money/money_amount.h"
+
 #include "app/core/contracts/contract_read.h"
 
 namespace {
@@ -87,6 +89,9 @@ Trade TradeCreateResult::toTrade(const TradeCreateDraft& draft) const {
     t.tradeType = draft.tradeType;
     t.deliveryType = draft.deliveryType;
     t.description = draft.description;
+    // What the user just typed shows on the new deal's page until the server's copy is read.
+    if (!draft.title.trimmed().isEmpty()) t.title = draft.title.trimmed();
+    if (const std::optional<MinorUnits> minor = parseMajorToMinorUnits(draft.amount)) t.amountMinor = QString::fromStdString(minor->str());
     t.currency = draft.currency;
     t.fundingSource = fundingSource.value_or(TradeFundingSource::meeza);
     t.myRole = draft.creatorRole == TradePartyRole::buyer ? QStringLiteral("buyer") : QStringLiteral("seller");

@@ -100,30 +100,39 @@ std::optional<int> vaultRecordsIntOrNone(const json::Object& j, QStringView key)
     return static_cast<int>(*n);
 }
 int vaultRecordsInt(const json::Object& j, QStringView key) { return static_cast<int>(vault_read::integer(j, key)); }
+
+// Each member type has one reader, so a record reads as a list of members and their keys.
+void vaultReadInto(const json::Object& j, QStringView key, QString& out) { out = vault_read::text(j, key); }
+void vaultReadInto(const json::Object& j, QStringView key, std::optional<QString>& out) { out = vault_read::textOrNone(j, key); }
+void vaultReadInto(const json::Object& j, QStringView key, qint64& out) { out = vault_read::integer(j, key); }
+void vaultReadInto(const json::Object& j, QStringView key, int& out) { out = vaultRecordsInt(j, key); }
+void vaultReadInto(const json::Object& j, QStringView key, std::optional<int>& out) { out = vaultRecordsIntOrNone(j, key); }
+void vaultReadInto(const json::Object& j, QStringView key, bool& out) { out = vault_read::flag(j, key); }
+void vaultReadInto(const json::Object& j, QStringView key, std::optional<QDateTime>& out) { out = vault_read::timeOrNone(j, key); }
+void vaultReadInto(const json::Object& j, QStringView key, std::optional<QDate>& out) { out = vault_read::dayOrNone(j, key); }
+
+template <class R>
+void vaultReadFields(const json::Object&, R&) {}
+
+template <class R, class T, class... Rest>
+void vaultReadFields(const json::Object& j, R& record, T R::*member, const char16_t* key, Rest... rest) {
+    vaultReadInto(j, QStringView(key), record.*member);
+    vaultReadFields(j, record, rest...);
+}
 }  // namespace
 
 using namespace vault_read;
 
 VaultItem VaultItem::fromJson(const json::Object& j) {
     VaultItem i;
-    i.id = text(j, u"id");
-    i.folderId = textOrNone(j, u"folderId");
-    i.title = text(j, u"title");
-    i.contentType = text(j, u"contentType");
-    i.byteSize = integer(j, u"byteSize");
-    i.source = text(j, u"source");
-    i.pageCount = vaultRecordsIntOrNone(j, u"pageCount");
-    i.thumbUrl = textOrNone(j, u"thumbUrl");
-    i.createdAt = timeOrNone(j, u"createdAt");
-    i.pinned = flag(j, u"pinned");
-    i.openedAt = timeOrNone(j, u"openedAt");
-    i.sentAt = timeOrNone(j, u"sentAt");
-    i.expiresOn = dayOrNone(j, u"expiresOn");
-    i.thumbStale = flag(j, u"thumbStale");
-    i.notePreview = textOrNone(j, u"notePreview");
-    i.note = textOrNone(j, u"note");
-    i.deletedAt = timeOrNone(j, u"deletedAt");
-    i.trashDaysLeft = vaultRecordsIntOrNone(j, u"daysLeft");
+    vaultReadFields(j, i, &VaultItem::id, u"id", &VaultItem::folderId, u"folderId", &VaultItem::title, u"title",
+                    &VaultItem::contentType, u"contentType", &VaultItem::byteSize, u"byteSize",
+                    &VaultItem::source, u"source", &VaultItem::pageCount, u"pageCount",
+                    &VaultItem::thumbUrl, u"thumbUrl", &VaultItem::createdAt, u"createdAt",
+                    &VaultItem::pinned, u"pinned", &VaultItem::openedAt, u"openedAt", &VaultItem::sentAt, u"sentAt",
+                    &VaultItem::expiresOn, u"expiresOn", &VaultItem::thumbStale, u"thumbStale",
+                    &VaultItem::notePreview, u"notePreview", &VaultItem::note, u"note",
+                    &VaultItem::deletedAt, u"deletedAt", &VaultItem::trashDaysLeft, u"daysLeft");
     return i;
 }
 
@@ -152,15 +161,10 @@ VaultItem VaultItem::copyWith(std::optional<QString> newTitle, VaultChange<QStri
 
 VaultFolder VaultFolder::fromJson(const json::Object& j) {
     VaultFolder f;
-    f.id = text(j, u"id");
-    f.name = text(j, u"name");
-    f.kind = textOrNone(j, u"kind");
-    f.icon = textOrNone(j, u"icon");
-    f.parentId = textOrNone(j, u"parentId");
-    f.pinned = flag(j, u"pinned");
-    f.itemCount = vaultRecordsInt(j, u"itemCount");
-    f.folderCount = vaultRecordsInt(j, u"folderCount");
-    f.coverThumbUrl = textOrNone(j, u"coverThumbUrl");
+    vaultReadFields(j, f, &VaultFolder::id, u"id", &VaultFolder::name, u"name", &VaultFolder::kind, u"kind",
+                    &VaultFolder::icon, u"icon", &VaultFolder::parentId, u"parentId", &VaultFolder::pinned, u"pinned",
+                    &VaultFolder::itemCount, u"itemCount", &VaultFolder::folderCount, u"folderCount",
+                    &VaultFolder::coverThumbUrl, u"coverThumbUrl");
     return f;
 }
 
@@ -245,11 +249,9 @@ std::vector<std::pair<VaultFolder, int>> VaultTree::flat() const {
 
 VaultSmartCounts VaultSmartCounts::fromJson(const json::Object& j) {
     VaultSmartCounts s;
-    s.images = vaultRecordsInt(j, u"images");
-    s.pdf = vaultRecordsInt(j, u"pdf");
-    s.sent = vaultRecordsInt(j, u"sent");
-    s.opened = vaultRecordsInt(j, u"opened");
-    s.expiring = vaultRecordsInt(j, u"expiring");
+    vaultReadFields(j, s, &VaultSmartCounts::images, u"images", &VaultSmartCounts::pdf, u"pdf",
+                    &VaultSmartCounts::sent, u"sent", &VaultSmartCounts::opened, u"opened",
+                    &VaultSmartCounts::expiring, u"expiring");
     return s;
 }
 
@@ -272,24 +274,17 @@ VaultHome VaultHome::fromJson(const json::Object& j) {
 
 VaultShare VaultShare::fromJson(const json::Object& j) {
     VaultShare s;
-    s.id = text(j, u"id");
-    s.url = text(j, u"url");
-    s.title = text(j, u"title");
-    s.isFolder = flag(j, u"isFolder");
-    s.locked = flag(j, u"locked");
-    s.expiresAt = timeOrNone(j, u"expiresAt");
-    s.viewCount = vaultRecordsInt(j, u"viewCount");
+    vaultReadFields(j, s, &VaultShare::id, u"id", &VaultShare::url, u"url", &VaultShare::title, u"title",
+                    &VaultShare::isFolder, u"isFolder", &VaultShare::locked, u"locked",
+                    &VaultShare::expiresAt, u"expiresAt", &VaultShare::viewCount, u"viewCount");
     return s;
 }
 
 VaultSharedItem VaultSharedItem::fromJson(const json::Object& j) {
     VaultSharedItem i;
-    i.title = text(j, u"title");
-    i.contentType = text(j, u"contentType");
-    i.byteSize = integer(j, u"byteSize");
-    i.thumbUrl = textOrNone(j, u"thumbUrl");
-    i.viewUrl = text(j, u"viewUrl");
-    i.downloadUrl = text(j, u"downloadUrl");
+    vaultReadFields(j, i, &VaultSharedItem::title, u"title", &VaultSharedItem::contentType, u"contentType",
+                    &VaultSharedItem::byteSize, u"byteSize", &VaultSharedItem::thumbUrl, u"thumbUrl",
+                    &VaultSharedItem::viewUrl, u"viewUrl", &VaultSharedItem::downloadUrl, u"downloadUrl");
     return i;
 }
 
@@ -298,9 +293,8 @@ VaultSharedPage VaultSharedPage::fromJson(const json::Object& j) {
     p.locked = flag(j, u"locked");
     p.unlocked = flag(j, u"unlocked");
     const json::Object owner = object(j, u"owner");
-    p.ownerName = text(owner, u"name");
-    p.ownerAccountId = textOrNone(owner, u"accountId");
-    p.ownerAvatarUrl = textOrNone(owner, u"avatarUrl");
+    vaultReadFields(owner, p, &VaultSharedPage::ownerName, u"name", &VaultSharedPage::ownerAccountId, u"accountId",
+                    &VaultSharedPage::ownerAvatarUrl, u"avatarUrl");
     p.title = textOrNone(j, u"title");
     for (const auto& o : objects(j, u"items")) p.items.push_back(VaultSharedItem::fromJson(o));
     return p;
@@ -308,18 +302,15 @@ VaultSharedPage VaultSharedPage::fromJson(const json::Object& j) {
 
 VaultExportEntry VaultExportEntry::fromJson(const json::Object& j) {
     VaultExportEntry e;
-    e.title = text(j, u"title");
-    e.folder = textOrNone(j, u"folder");
-    e.contentType = text(j, u"contentType");
-    e.downloadUrl = text(j, u"downloadUrl");
+    vaultReadFields(j, e, &VaultExportEntry::title, u"title", &VaultExportEntry::folder, u"folder",
+                    &VaultExportEntry::contentType, u"contentType", &VaultExportEntry::downloadUrl, u"downloadUrl");
     return e;
 }
 
 VaultDuplicate VaultDuplicate::fromJson(const json::Object& j) {
     VaultDuplicate d;
-    d.sha256 = text(j, u"sha256");
-    d.itemId = text(j, u"itemId");
-    d.folderName = textOrNone(j, u"folderName");
+    vaultReadFields(j, d, &VaultDuplicate::sha256, u"sha256", &VaultDuplicate::itemId, u"itemId",
+                    &VaultDuplicate::folderName, u"folderName");
     return d;
 }
 

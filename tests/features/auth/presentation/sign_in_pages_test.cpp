@@ -143,6 +143,26 @@ TEST_F(PageTest, ServerErrorKeysMapPerPage) {
     EXPECT_EQ(errorText("registerError"), QString());  // not a sign-up text
 }
 
+TEST_F(PageTest, CodePageErrorGoesOnceTheCodeIsEditedAndANewFailureShowsAgain) {
+    AuthState s = pageState(AuthStatus::otpRequired);
+    s.pendingPhone = QStringLiteral("1001234567");
+    s.pendingCountry = CountryCode::eg;
+    s.errorKey = QStringLiteral("invalid_otp");
+    auto* page = open<OtpScreen>(s);
+    const QString wrong = QStringLiteral("رمز التحقق غير صحيح");
+    EXPECT_EQ(errorText("otpError"), wrong);
+    QTest::keyClicks(child<QLineEdit>("otpField"), QStringLiteral("99999"));
+    EXPECT_EQ(errorText("otpError"), QString());
+
+    QTest::keyClicks(child<QLineEdit>("otpField"), QStringLiteral("9"));
+    repo->verifyAnswers.push_back([]() -> AuthSession { throw AuthException(QStringLiteral("invalid_otp")); });
+    page->verify();
+    test_support::spinUntil([&] { return !controller().state().isSubmitting && controller().state().errorKey; }, 500);
+    EXPECT_EQ(errorText("otpError"), wrong);  // the same failure again still shows
+    child<QLineEdit>("otpField")->backspace();
+    EXPECT_EQ(errorText("otpError"), QString());
+}
+
 TEST_F(PageTest, CodePageVerifyFillAndResend) {
     AuthState s = pageState(AuthStatus::otpRequired);
     s.pendingPhone = QStringLiteral("1001234567");

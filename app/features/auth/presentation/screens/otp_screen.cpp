@@ -69,6 +69,12 @@ OtpScreen::OtpScreen(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)
     field_->setMinimumHeight(56);
     styleAuthInput(field_);
     connect(field_, &QLineEdit::returnPressed, this, &OtpScreen::verify);
+    connect(field_, &QLineEdit::textChanged, this, [this] {
+        if (!localError_ && !state_.errorKey) return;
+        localError_.reset();
+        errorEdited_ = true;
+        refreshError();
+    });
 
     error_ = makeAuthErrorLine(frame);
     error_->setObjectName(QStringLiteral("otpError"));
@@ -156,6 +162,8 @@ void OtpScreen::retranslate() {
 }
 
 void OtpScreen::apply(const AuthState& state) {
+    // A new failure shows again even after edits of the code.
+    if (state.errorKey != state_.errorKey) errorEdited_ = false;
     state_ = state;
     const QString dial = state.pendingCountry ? state.pendingCountry->dial() : QString();
     sentNumber_->setText(bidi::ltr(dial + QLatin1Char(' ') + state.pendingPhone.value_or(QString())));
@@ -167,7 +175,7 @@ void OtpScreen::apply(const AuthState& state) {
 }
 
 void OtpScreen::refreshError() {
-    const std::optional<QString> key = localError_ ? localError_ : state_.errorKey;
+    const std::optional<QString> key = localError_ ? localError_ : errorEdited_ ? std::nullopt : state_.errorKey;
     setAuthErrorLine(error_, key ? authErrorText(AuthErrorPage::otp, *key) : std::nullopt);
 }
 

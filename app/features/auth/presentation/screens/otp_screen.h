@@ -46,6 +46,8 @@ private:
     di::ProviderContainer* container_ = nullptr;
     AuthState state_;
     std::optional<QString> localError_;
+    // The code was edited after the last failure: its error no longer applies.
+    bool errorEdited_ = false;
     int countdown_ = 0;
     bool resending_ = false;
     bool showDevBox_ = false;

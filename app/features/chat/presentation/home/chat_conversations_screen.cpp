@@ -18,6 +18,8 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/window/app_window.h"
+#include "app/core/window/window_buttons.h"
 #include "app/core/window/window_channel.h"
 #include "app/features/chat/calls/presentation/chat_call_entry.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
@@ -126,6 +128,11 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     titleLabel_ = new QLabel(header_);
     titleLabel_->setObjectName(QStringLiteral("chatHomeTitle"));
     hl->addWidget(titleLabel_, 1);
+    const AppWindow window = container.read(appWindowProvider);
+    auto* openMain = new OpenCorvelButton(window, std::nullopt, header_);
+    auto* addIcon = new AddWindowIconButton(AppWindow::chat, AddWindowIconButton::Form::compact, {}, QStringLiteral("chatAddIcon"), header_);
+    hl->addWidget(openMain);
+    hl->addWidget(addIcon);
     auto* vault = chatHomeAction(header_, QStringLiteral("chatVaultButton"), u"folder_special",
                                  tr2(QStringLiteral("الحافظة"), QStringLiteral("Vault")));
     connect(vault, &QToolButton::clicked, this, [this] { router_->push(QStringLiteral("/chat/vault")); });

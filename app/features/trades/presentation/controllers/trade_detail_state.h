@@ -218,6 +218,8 @@ Q_SIGNALS:
 
 private:
     void store(Trade trade);
+    // Asks with the dialog, then runs the write when the user agrees.
+    QCoro::Task<void> confirmThenRun(TradeDetailDialog dialog, TradeAction action, QString successText);
     // A write on this deal: through the deal list when it lives, else on the repository.
     template <class... Args>
     TradeAction throughList(QCoro::Task<Trade> (TradeCenterController::*onList)(QString, Args...),

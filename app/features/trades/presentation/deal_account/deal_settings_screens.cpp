@@ -26,6 +26,9 @@
 #include "app/features/trades/presentation/deal_account/deal_seal_flow.h"
 #include "app/features/trades/presentation/deal_account/proceeds_choice_tile.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
+#include "app/features/trades/presentation/widgets/seller_card_notice.h"
+#include "app/core/config/app_config.h"
+#include "app/core/network/network_providers.h"
 #include "app/platform/platform_providers.h"
 
 namespace {
@@ -96,6 +99,13 @@ bool accountStatusBody(QVBoxLayout* body, const DealSettingsState& s, std::funct
     return false;
 }
 
+// A section's subtitle: the smaller muted line under its title.
+void accountSubtitle(QVBoxLayout* body, const QString& text) {
+    QLabel* l = accountLabel(text, false, "#A8B0C0");
+    l->setObjectName(QStringLiteral("dealAccountSectionSubtitle"));
+    body->addWidget(l);
+}
+
 QString payoutNote(bool direct) {
     return direct ? tr2(QStringLiteral("ثمن صفقاتك المكتملة، وما في محفظة الصفقات، يُحوَّل إلى هذا الحساب مباشرةً، وتُخصم رسوم التحويل من المبلغ."),
                         QStringLiteral("Your completed deals, and what is in your deals wallet, are paid straight into this account; the transfer fee is deducted from the amount."))
@@ -151,6 +161,8 @@ void DealSettingsScreen::rebuild() {
         body_->addWidget(defaults);
     }
     body_->addWidget(accountLabel(tr2(QStringLiteral("عملتك الافتراضية"), QStringLiteral("Your default currency")), true));
+    accountSubtitle(body_, tr2(QStringLiteral("تظهر بجانب سعر المنتج في كل صفقاتك. يمكنك تغيير عملة صفقة بعينها من داخلها، وتبقى هذه هي الافتراضية لما بعدها."),
+                               QStringLiteral("It appears beside the product price in all your deals. You can change a specific deal’s currency inside that deal while keeping this as the default for future deals.")));
     auto* currency = new QComboBox;
     currency->setObjectName(QStringLiteral("dealSettingsCurrency"));
     for (const DealCurrency& cur : b.currencies) currency->addItem(cur.localizedName(), cur.code);
@@ -178,10 +190,12 @@ void DealSettingsScreen::rebuild() {
         }
     };
     body_->addWidget(accountLabel(tr2(QStringLiteral("كيف تستقبل المال من العميل؟"), QStringLiteral("How do you receive money from customers?")), true));
+    accountSubtitle(body_, tr2(QStringLiteral("اختر طريقة أو أكثر. كلّما زادت الخيارات سهُل على المشتري الدفع."),
+                               QStringLiteral("Choose one or more methods. More options make it easier for the buyer to pay.")));
     methods(true);
     if (b.payoutAccount) {
         body_->addWidget(accountLabel(tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Your payout account")), true));
-        body_->addWidget(accountLabel(payoutNote(b.payoutDirect), false, "#A8B0C0"));
+        accountSubtitle(body_, payoutNote(b.payoutDirect));
         auto* change = new QPushButton(b.payoutAccount->maskedReference().value_or(payoutAccountTypeWire(b.payoutAccount->type)) +
                                        QStringLiteral("  ›"));
         change->setObjectName(QStringLiteral("dealSettingsPayoutAccount"));
@@ -191,8 +205,14 @@ void DealSettingsScreen::rebuild() {
         body_->addWidget(change);
     }
     body_->addWidget(accountLabel(tr2(QStringLiteral("كيف تدفع للبائع؟"), QStringLiteral("How do you pay the seller?")), true));
+    accountSubtitle(body_, tr2(QStringLiteral("حين تكون أنت المشتري."), QStringLiteral("When you are the buyer.")));
     methods(false);
     body_->addWidget(accountLabel(tr2(QStringLiteral("مهلة القبول أو الدفع"), QStringLiteral("Acceptance or payment deadline")), true));
+    accountSubtitle(body_, tr2(QStringLiteral("كم ساعة أمام الطرف الآخر ليقبل ويدفع قبل انتهاء الدعوة. اتركها فارغة لتستخدم المهلة الافتراضية لكل نوع صفقة."),
+                               QStringLiteral("How many hours the other party has to accept and pay before the invitation expires. Leave it blank to use the default deadline for each deal type.")));
+    QLabel* hoursLabel = accountLabel(QStringLiteral("🕒 ") + tr2(QStringLiteral("المهلة بالساعات (اختياري)"), QStringLiteral("Hours (optional)")));
+    hoursLabel->setObjectName(QStringLiteral("dealSettingsExpiresHoursLabel"));
+    body_->addWidget(hoursLabel);
     auto* hours = new QLineEdit(hours_);
     hours->setObjectName(QStringLiteral("dealSettingsExpiresHours"));
     hours->setPlaceholderText(tr2(QStringLiteral("حتى ") + QString::number(b.maxExpiresHours) + QStringLiteral(" ساعة"),
@@ -220,8 +240,24 @@ QCoro::Task<void> DealSettingsScreen::toggle(bool receiving, DealPaymentMethodIn
     else set.removeAll(method.code);
     QTimer::singleShot(0, this, &DealSettingsScreen::rebuild);
     if (!on) co_return;
+    QPointer<DealSettingsScreen> self(this);
     auto notice = feeNotice(method);
     co_await std::move(notice);
+    // A seller who starts taking cards learns once what that means for their deals.
+    if (!self || !receiving || method.code != QStringLiteral("VISA")) co_return;
+    auto card = showCardNotice();
+    co_await std::move(card);
+}
+
+QCoro::Task<void> DealSettingsScreen::showCardNotice() {
+    if (cardNotice_) {
+        auto shown = cardNotice_(this);
+        co_await std::move(shown);
+        co_return;
+    }
+    auto once = seller_card_notice::showOnce(QPointer<QWidget>(this), appEnvName(container_.read(appConfigProvider).env()),
+                                             container_.read(dioProvider));
+    co_await std::move(once);
 }
 
 QCoro::Task<void> DealSettingsScreen::feeNotice(DealPaymentMethodInfo method) {
@@ -371,10 +407,13 @@ void PayoutAccountScreen::rebuild() {
     const auto error = [this](const char* key) {
         if (errors_.contains(QLatin1String(key))) body_->addWidget(accountLabel(errors_.value(QLatin1String(key)), false, "#E26B6B"));
     };
-    const auto field = [this](const char* key, const QString& label, QString* target, bool ltr) {
+    const auto field = [this](const char* key, const QString& label, const QString& hint, QString* target, bool ltr) {
+        QLabel* title = accountLabel(label, false, "#A8B0C0");
+        title->setObjectName(QLatin1String(key) + QStringLiteral("Label"));
+        body_->addWidget(title);
         auto* f = new QLineEdit(*target);
         f->setObjectName(QLatin1String(key));
-        f->setPlaceholderText(label);
+        f->setPlaceholderText(hint);
         if (ltr) f->setLayoutDirection(Qt::LeftToRight);
         connect(f, &QLineEdit::textEdited, this, [target](const QString& t) { *target = t; });
         body_->addWidget(f);
@@ -402,18 +441,21 @@ void PayoutAccountScreen::rebuild() {
         for (const PayoutWalletProvider& p : s.bundle.walletProviders) entries.emplace_back(p.code, p.localizedName());
         picker("payoutProvider", tr2(QStringLiteral("المحفظة"), QStringLiteral("Wallet")), entries, &form_.provider, "provider");
         error("provider");
-        field("payoutMobile", tr2(QStringLiteral("رقم المحفظة — مثال: 01012345678"), QStringLiteral("Wallet number — e.g. 01012345678")), &form_.mobile, true);
+        field("payoutMobile", tr2(QStringLiteral("رقم المحفظة"), QStringLiteral("Wallet number")),
+              tr2(QStringLiteral("مثال: 01012345678"), QStringLiteral("e.g. 01012345678")), &form_.mobile, true);
         error("mobile_number");
     } else {
         std::vector<std::pair<QString, QString>> entries;
         for (const PayoutBank& b : s.bundle.banks) entries.emplace_back(b.code, b.localizedName());
         picker("payoutBank", tr2(QStringLiteral("البنك"), QStringLiteral("Bank")), entries, &form_.bankCode, "bank_code");
         error("bank_code");
-        field("payoutIban", tr2(QStringLiteral("يبدأ بـ EG ويتكوّن من ٢٩ خانة"), QStringLiteral("Starts with EG, 29 characters")), &form_.iban, true);
+        field("payoutIban", tr2(QStringLiteral("رقم الحساب الدولي (الآيبان)"), QStringLiteral("IBAN")),
+              tr2(QStringLiteral("يبدأ بـ EG ويتكوّن من ٢٩ خانة"), QStringLiteral("Starts with EG, 29 characters")), &form_.iban, true);
         error("iban");
     }
     if (form_.type != PayoutAccountType::corvelWallet) {
-        field("payoutAccountName", tr2(QStringLiteral("اسم صاحب الحساب"), QStringLiteral("Account holder name")), &form_.name, false);
+        field("payoutAccountName", tr2(QStringLiteral("اسم صاحب الحساب"), QStringLiteral("Account holder name")),
+              tr2(QStringLiteral("كما هو مسجّل في المحفظة أو البنك"), QStringLiteral("As registered with the wallet or the bank")), &form_.name, false);
         error("account_name");
         body_->addWidget(accountLabel(QStringLiteral("✈ ") + payoutNote(s.bundle.payoutDirect), false, "#A8B0C0"));
     }
@@ -587,6 +629,11 @@ void DealSealScreen::render() {
         }
         if (s.legalStatement) body_->addWidget(accountLabel(*s.legalStatement));
         if (s.chainHash) body_->addWidget(accountLabel(*s.chainHash, false, "#6B7689"));
+        QLabel* linkNote = accountLabel(tr2(QStringLiteral("أرسل رابط التحقّق لمن تريد: يرى أنّ الختم أصليّ وحال المال، ولا يرى اسمك ولا المبلغ."),
+                                            QStringLiteral("Send the verification link to anyone: they see the seal is genuine and where the money stands — not your name or the amount.")),
+                                        false, "#A8B0C0");
+        linkNote->setObjectName(QStringLiteral("sealVerificationNote"));
+        body_->addWidget(linkNote);
         auto* row = new QHBoxLayout;
         auto* copy = new QPushButton(tr2(QStringLiteral("انسخ رابط التحقّق"), QStringLiteral("Copy verification link")));
         const QString url = s.verificationUrl, number2 = s.sealNumber;

@@ -28,13 +28,17 @@ public:
     const QString& currency() const { return currency_; }
     QCoro::Task<void> save();
     QCoro::Task<void> useDefaults();
+    // Tests only: what switching Visa on for receiving shows instead of the once-a-run notice.
+    void setCardNotice(std::function<QCoro::Task<void>(QWidget*)> show) { cardNotice_ = std::move(show); }
 
 private:
     void rebuild();
     void seed(const DealSettingsBundle& bundle);
     QCoro::Task<void> toggle(bool receiving, DealPaymentMethodInfo method);
     QCoro::Task<void> feeNotice(DealPaymentMethodInfo method);
+    QCoro::Task<void> showCardNotice();
     di::ProviderContainer& container_;
+    std::function<QCoro::Task<void>(QWidget*)> cardNotice_;
     std::optional<QString> returnTo_;
     QString currency_ = QStringLiteral("EGP");
     QStringList receive_, pay_;

@@ -69,6 +69,10 @@ QWidget* createStep(QVBoxLayout* outer, QLabel* title, bool optional, QLabel* su
     return card;
 }
 
+// A row of controls under a step's title. The row goes in as a child layout, so its widgets
+// join the card (a layout added as a plain item leaves them without a parent, unseen).
+void createStepRow(QWidget* card, QLayout* row) { static_cast<QVBoxLayout*>(card->layout())->addLayout(row); }
+
 QPushButton* createSegment(const QString& text, const char* key) {
     auto* b = new QPushButton(text);
     b->setCheckable(true);
@@ -151,7 +155,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     buyerButton_ = createSegment(tr2(QStringLiteral("أنا المشتري"), QStringLiteral("I am the buyer")), "createTradeRoleBuyer");
     roleRow->addWidget(sellerButton_);
     roleRow->addWidget(buyerButton_);
-    roleCard->layout()->addItem(roleRow);
+    createStepRow(roleCard, roleRow);
     blurb_ = createLabel(QString());
     blurb_->setObjectName(QStringLiteral("createTradeRoleBlurb"));
     roleCard->layout()->addWidget(blurb_);
@@ -165,7 +169,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     serviceButton_ = createSegment(tr2(QStringLiteral("خدمة"), QStringLiteral("Service")), "createTradeTypeService");
     typeRow->addWidget(productButton_);
     typeRow->addWidget(serviceButton_);
-    typeCard->layout()->addItem(typeRow);
+    createStepRow(typeCard, typeRow);
     connect(productButton_, &QPushButton::clicked, this, [this] { type_ = TradeType::directSale; rebuildRows(); render(); });
     connect(serviceButton_, &QPushButton::clicked, this, [this] {
         type_ = TradeType::service;
@@ -181,6 +185,8 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     name_->setMaxLength(80);
     nameExample_ = createLabel(QString(), false, "#6B7689");
     nameError_ = createLabel(QString(), false, "#E26B6B");
+    nameError_->setObjectName(QStringLiteral("createTradeTitleError"));
+    connect(name_, &QLineEdit::textChanged, this, &CreateTradeScreen::clearFixedErrors);
     for (QWidget* w : std::initializer_list<QWidget*>{name_, nameExample_, nameError_}) nameCard->layout()->addWidget(w);
 
     // 4. Price.
@@ -235,8 +241,9 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
         render();
     });
     priceRow->addWidget(currency_);
-    priceCard->layout()->addItem(priceRow);
+    createStepRow(priceCard, priceRow);
     priceError_ = createLabel(QString(), false, "#E26B6B");
+    priceError_->setObjectName(QStringLiteral("createTradeAmountError"));
     total_ = createLabel(QString(), true, "#D4B074");
     total_->setObjectName(QStringLiteral("createTradeTotal"));
     feeHint_ = createLabel(QString(), false, "#A8B0C0");
@@ -254,6 +261,8 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     });
     descriptionExample_ = createLabel(QString(), false, "#6B7689");
     descriptionError_ = createLabel(QString(), false, "#E26B6B");
+    descriptionError_->setObjectName(QStringLiteral("createTradeDescriptionError"));
+    connect(description_, &QPlainTextEdit::textChanged, this, &CreateTradeScreen::clearFixedErrors);
     for (QWidget* w : std::initializer_list<QWidget*>{description_, descriptionExample_, descriptionError_}) descCard->layout()->addWidget(w);
 
     // 6. Photos.
@@ -276,7 +285,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     splitButton_ = createSegment(tr2(QStringLiteral("دفعات"), QStringLiteral("Instalments")), "createTradeInstalments");
     scheduleRow->addWidget(singleButton_);
     scheduleRow->addWidget(splitButton_);
-    scheduleStep_->layout()->addItem(scheduleRow);
+    createStepRow(scheduleStep_, scheduleRow);
     rowsBox_ = new QWidget;
     new QVBoxLayout(rowsBox_);
     rowsBox_->layout()->setContentsMargins(0, 0, 0, 0);
@@ -342,6 +351,8 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
         if (kept != t) fee_->setText(kept);
     });
     feeError_ = createLabel(QString(), false, "#E26B6B");
+    feeError_->setObjectName(QStringLiteral("createTradeCancellationFeeError"));
+    connect(fee_, &QLineEdit::textChanged, this, &CreateTradeScreen::clearFixedErrors);
     feeStep_->layout()->addWidget(fee_);
     feeStep_->layout()->addWidget(createLabel(tr2(QStringLiteral("اتركها فارغة إن لم تكن هناك رسوم"), QStringLiteral("Leave it empty if there are no fees")), false, "#6B7689"));
     feeStep_->layout()->addWidget(feeError_);
@@ -366,9 +377,11 @@ void CreateTradeScreen::rebuildRows() {
         }
         delete item;
     }
-    l->addWidget(createLabel(QStringLiteral("ⓘ ") + tr2(QStringLiteral("جدول الدفعات اتفاقٌ يظهر في شروط الصفقة. المبلغ يُحجز كاملًا مرة واحدة في الضمان لحماية الطرفين."),
-                                                         QStringLiteral("The instalment schedule is an agreement shown in the deal terms. The full amount is held in escrow once, to protect both parties.")),
-                             false, "#A8B0C0"));
+    QLabel* note = createLabel(QStringLiteral("ⓘ ") + tr2(QStringLiteral("جدول الدفعات اتفاقٌ يظهر في شروط الصفقة. المبلغ يُحجز كاملًا مرة واحدة في الضمان لحماية الطرفين."),
+                                                           QStringLiteral("The instalment schedule is an agreement shown in the deal terms. The full amount is held in escrow once, to protect both parties.")),
+                               false, "#A8B0C0");
+    l->addWidget(note);
+    note->show();
     for (int i = 0; i < int(rows_.size()); ++i) {
         auto* row = new QWidget;
         auto* h = new QHBoxLayout(row);
@@ -406,6 +419,7 @@ void CreateTradeScreen::rebuildRows() {
             h->addWidget(del);
         }
         l->addWidget(row);
+        row->show();
     }
     if (rows_.size() < 12) {
         auto* add = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("أضف دفعة"), QStringLiteral("Add an instalment")));
@@ -419,6 +433,7 @@ void CreateTradeScreen::rebuildRows() {
             });
         });
         l->addWidget(add);
+        add->show();
     }
 }
 
@@ -451,11 +466,29 @@ void CreateTradeScreen::rebuildPhotos() {
             });
         });
         l->addWidget(thumb);
+        thumb->show();
     }
     static_cast<QHBoxLayout*>(l)->addStretch();
 }
 
+void CreateTradeScreen::clearFixedErrors() {
+    // Checks run on the create button; afterwards an error goes (or follows the field) as
+    // soon as what it points at changes, so a fixed field never keeps its old error.
+    const bool service = type_ == TradeType::service;
+    const auto follow = [](QLabel* l, const std::optional<QString>& e) {
+        if (l->text().isEmpty()) return;
+        l->setText(e.value_or(QString()));
+        l->setVisible(e.has_value());
+    };
+    follow(nameError_, create_deal::validateName(name_->text(), service));
+    follow(priceError_, create_deal::validatePrice(price_->text()));
+    follow(descriptionError_, create_deal::validateDescription(description_->toPlainText()));
+    follow(feeError_, create_deal::validateCancellationFee(fee_->text(), create_deal::amountText(price_->text(), quantity_)));
+    if (deadlineError_) deadlineError_ = create_deal::deadlineError(deadline_, QDateTime::currentDateTime());
+}
+
 void CreateTradeScreen::render() {
+    clearFixedErrors();
     const bool seller = role_ == TradePartyRole::seller;
     const bool service = type_ == TradeType::service;
     const bool busy = flow_->busy();
@@ -567,6 +600,7 @@ void CreateTradeScreen::render() {
             QTimer::singleShot(0, this, &CreateTradeScreen::render);
         });
         ml->addWidget(b);
+        b->show();  // rebuilt under a shown form: visible now, not a turn of the event loop later
     }
     dateSubtitle_->setText(seller ? tr2(QStringLiteral("متى ستسلّم؟ إن تأخّرتَ بعد هذا الموعد ومهلة سماح قصيرة، يختار المشتري: إمهالك أو استرداد ماله."),
                                         QStringLiteral("When will you deliver? If you are late past this date and a short grace period, the buyer chooses: give you more time or get their money back."))
@@ -641,7 +675,8 @@ QCoro::Task<void> CreateTradeScreen::pickDeliveryDeadline() {
     QPointer<CreateTradeScreen> self(this);
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime proposed = deadline_.value_or(now.addDays(3));
-    AppSheetBuilder build = [now, proposed](ModalOverlay* sheet) -> QWidget* {
+    // The day first, then the time: a dismissed day picks nothing, a dismissed time counts as 23:59.
+    AppSheetBuilder pickDay = [now, proposed](ModalOverlay* sheet) -> QWidget* {
         auto* box = new QWidget;
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(24, 16, 24, 24);
@@ -650,22 +685,34 @@ QCoro::Task<void> CreateTradeScreen::pickDeliveryDeadline() {
         cal->setMinimumDate(now.date());
         cal->setMaximumDate(now.addDays(365).date());
         cal->setSelectedDate(proposed.date());
-        auto* time = new QTimeEdit(proposed.time());
-        time->setDisplayFormat(QStringLiteral("HH:mm"));
         auto* ok = new QPushButton(tr2(QStringLiteral("تم"), QStringLiteral("OK")));
         ok->setObjectName(QStringLiteral("createTradeDateOk"));
-        QObject::connect(ok, &QPushButton::clicked, sheet, [sheet, cal, time] {
-            sheet->close(QDateTime(cal->selectedDate(), QTime(time->time().hour(), time->time().minute())));
-        });
+        QObject::connect(ok, &QPushButton::clicked, sheet, [sheet, cal] { sheet->close(cal->selectedDate()); });
         l->addWidget(cal);
+        l->addWidget(ok);
+        return box;
+    };
+    auto dayTask = showAppBottomSheet(this, std::move(pickDay));
+    const std::optional<QVariant> day = co_await std::move(dayTask);
+    if (!self || !day) co_return;
+    AppSheetBuilder pickTime = [proposed](ModalOverlay* sheet) -> QWidget* {
+        auto* box = new QWidget;
+        auto* l = new QVBoxLayout(box);
+        l->setContentsMargins(24, 16, 24, 24);
+        auto* time = new QTimeEdit(QTime(proposed.time().hour(), proposed.time().minute()));
+        time->setObjectName(QStringLiteral("createTradeTimePicker"));
+        time->setDisplayFormat(QStringLiteral("HH:mm"));
+        auto* ok = new QPushButton(tr2(QStringLiteral("تم"), QStringLiteral("OK")));
+        ok->setObjectName(QStringLiteral("createTradeTimeOk"));
+        QObject::connect(ok, &QPushButton::clicked, sheet, [sheet, time] { sheet->close(time->time()); });
         l->addWidget(time);
         l->addWidget(ok);
         return box;
     };
-    auto task = showAppBottomSheet(this, std::move(build));
-    const std::optional<QVariant> value = co_await std::move(task);
-    if (!self || !value) co_return;
-    setDeadline(value->toDateTime());
+    auto timeTask = showAppBottomSheet(this, std::move(pickTime));
+    const std::optional<QVariant> time = co_await std::move(timeTask);
+    if (!self) co_return;
+    setDeadline(create_deal::pickedDeadline(day->toDate(), time ? std::optional<QTime>(time->toTime()) : std::nullopt));
 }
 
 QCoro::Task<void> CreateTradeScreen::pickProductImages() {

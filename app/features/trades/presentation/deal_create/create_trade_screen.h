@@ -55,6 +55,7 @@ private:
     QString currencyUnit() const;
     void buildForm(QVBoxLayout* layout);
     void render();
+    void clearFixedErrors();
     void rebuildRows();
     void rebuildPhotos();
     QCoro::Task<void> pickDeliveryDeadline();

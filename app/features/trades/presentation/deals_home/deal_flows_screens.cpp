@@ -8,6 +8,8 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/trades/data/mock_trade_repository.h"
+#include "app/core/router/web_hosts.h"
+#include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/trades/presentation/deal_create/create_trade_screen.h"
 #include "app/features/trades/presentation/disputes/dispute_file_screen.h"
 #include "app/features/trades/presentation/deals_home/deal_link_resolver_screen.h"
@@ -129,12 +131,17 @@ void addDealFlowScenes(std::vector<ScreenScene>& scenes) {
     scenes.push_back({QStringLiteral("trade_create_with_account"), 420, 900, [](di::ProviderContainer& c) -> QWidget* {
                           return buildCreateTradeScreen(c, CreateTradeArgs{std::nullopt, QStringLiteral("KX-ABC123"), QStringLiteral("KX-ABC123")});
                       }});
-    scenes.push_back({QStringLiteral("trade_dispute_file"), 420, 900, [](di::ProviderContainer& c) -> QWidget* {
-                          MockTradeRepository seeds;
-                          Trade t = seeds.trades().at(0);
-                          t.disputeId = QStringLiteral("dispute-demo");
-                          t.myRole = QStringLiteral("buyer");
-                          return buildDisputeFileScreen(c, t.tradeId, t);
+    scenes.push_back({QStringLiteral("trade_create_errors"), 420, 1400, [](di::ProviderContainer& c) -> QWidget* {
+                          auto* screen = new CreateTradeScreen(c, CreateTradeArgs{});
+                          screen->validate();  // as after pressing "Create the deal" on the empty form
+                          return screen;
+                      }});
+    scenes.push_back({QStringLiteral("trade_dispute_file"), 420, 1700, [](di::ProviderContainer& c) -> QWidget* {
+                          // The samples' first deal with a dispute opened on it, as the page reads it back.
+                          std::shared_ptr<TradeRepository> repo = c.read(tradeRepositoryProvider);
+                          const QString id = MockTradeRepository(web_hosts::publicWeb).trades().at(0).tradeId;
+                          repo->openDispute(id, QStringLiteral("QUALITY"), QString());
+                          return buildDisputeFileScreen(c, id, std::nullopt);
                       }});
     addDealFlowScenesMore(scenes);
 }

@@ -18,7 +18,10 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/auth/domain/user_context.h"
 #include "app/features/trades/data/trades_providers.h"
+#include "app/features/trades/presentation/disputes/dispute_media.h"
 #include "app/features/trades/presentation/disputes/dispute_opening.h"
+#include "app/platform/platform_providers.h"
+#include "app/platform/system_opener.h"
 
 namespace {
 
@@ -49,6 +52,7 @@ DisputeFileScreen::DisputeFileScreen(di::ProviderContainer& container, QString t
         return s.user ? s.user->phoneNumber : QString();
     };
     state_ = new DisputeFileState(std::move(tradeId), std::move(initial), deps, this, this);
+    media_ = std::make_shared<DisputeMediaCache>(container.read(disputeMediaLoaderProvider));
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -263,11 +267,8 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
                                   false, "#A8B0C0"));
     if (file.evidence.empty())
         list_->addWidget(disputeLabel(tr2(QStringLiteral("لا أدلة مرفوعة بعد."), QStringLiteral("No evidence uploaded yet.")), false, "#6B7689"));
-    else {
-        QStringList captions;
-        for (const DisputeEvidenceItem& e : file.evidence) captions << QStringLiteral("▣ ") + dispute_rules::senderLabel(e.uploadedByRole, me);
-        list_->addWidget(disputeLabel(captions.join(QStringLiteral("   "))));
-    }
+    else
+        list_->addWidget(new DisputeEvidenceGrid(file.evidence, me, media_, [this](const QString& url) { viewPicture(url); }));
     if (dispute_rules::isActive(file.status)) {
         auto* add = new QPushButton(state_->uploading() ? QStringLiteral("…") : tr2(QStringLiteral("إضافة صور كأدلة"), QStringLiteral("Add photos as evidence")));
         add->setObjectName(QStringLiteral("disputeFileAddEvidenceButton"));
@@ -277,7 +278,11 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
     }
     if (!file.inspectionMedia.empty()) {
         list_->addWidget(disputeLabel(tr2(QStringLiteral("وسائط الفحص (أُرفقت تلقائيًّا)"), QStringLiteral("Inspection media (attached automatically)")), true));
-        list_->addWidget(disputeLabel(QString::number(file.inspectionMedia.size()) + QStringLiteral(" ▶/▣")));
+        list_->addWidget(disputeLabel(tr2(QStringLiteral("صور وفيديوهات فتح الطرد وفحص المنتج."),
+                                          QStringLiteral("Photos and videos of the unboxing and the product inspection.")),
+                                      false, "#A8B0C0"));
+        list_->addWidget(buildDisputeInspectionStrip(file.inspectionMedia, media_, [this](const QString& url) { viewPicture(url); },
+                                                     [this](const QString& url) { openVideo(url); }));
     }
 
     auto* info = new QWidget;
@@ -303,6 +308,9 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
                                false, "#6B7689"));
     list_->addWidget(info);
     list_->addStretch();
+    // Rebuilt under a shown page: visible now rather than a turn of the event loop later.
+    for (int i = 0; i < list_->count(); ++i)
+        if (QWidget* w = list_->itemAt(i)->widget()) w->show();
 }
 
 QCoro::Task<void> DisputeFileScreen::sendComposer() {
@@ -361,4 +369,15 @@ QCoro::Task<std::optional<QString>> DisputeFileScreen::appealReason() {
 
 QWidget* buildDisputeFileScreen(di::ProviderContainer& container, const QString& tradeId, std::optional<Trade> initial) {
     return new DisputeFileScreen(container, tradeId, std::move(initial));
+}
+
+void DisputeFileScreen::viewPicture(const QString& url) { showDisputePictureViewer(this, media_, url); }
+
+QCoro::Task<void> DisputeFileScreen::openVideo(QString url) {
+    QPointer<DisputeFileScreen> self(this);
+    std::shared_ptr<platform::SystemOpener> opener = container_.read(platform::systemOpenerProvider);
+    auto open = opener->openLink(QUrl(url));
+    const platform::OpenOutcome outcome = co_await std::move(open);
+    if (self && outcome != platform::OpenOutcome::opened)
+        showSnack(tr2(QStringLiteral("تعذّر فتح الفيديو"), QStringLiteral("The video could not be opened")));
 }

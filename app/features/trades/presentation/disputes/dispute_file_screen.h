@@ -2,10 +2,12 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 #include "app/features/trades/presentation/disputes/dispute_file_state.h"
 
+class DisputeMediaCache;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,9 +33,12 @@ private:
     void rebuild();
     void rebuildFile(const DisputeFile& file);
     QCoro::Task<void> sendComposer();
+    void viewPicture(const QString& url);
+    QCoro::Task<void> openVideo(QString url);
 
     di::ProviderContainer& container_;
     DisputeFileState* state_;
+    std::shared_ptr<DisputeMediaCache> media_;
     QPushButton* refresh_;
     QStackedWidget* body_;
     QLabel* error_;

@@ -45,6 +45,16 @@ QCoro::Task<std::optional<Trade>> openDisputeWithEvidence(DisputeOpeningDeps dep
         if (alive && hooks.snack) hooks.snack(trade_detail_texts::tradeErrorMessage(QString()));
     }
     if (!alive) co_return std::nullopt;
+    if (refetchFailed && deps.trades) {
+        // The dispute exists; only reading the deal back failed. One more read gives the
+        // dispute id the photos go to, rather than dropping them.
+        try {
+            auto reread = deps.trades->fetchTrade(tradeId);
+            opened = co_await std::move(reread);
+        } catch (...) {
+        }
+        if (!alive) co_return std::nullopt;
+    }
     if (hooks.setBusy) hooks.setBusy(false);
     if (!opened && !refetchFailed) co_return std::nullopt;  // the refusal's text stays; nothing is uploaded
     if (opened && hooks.store) hooks.store(*opened);

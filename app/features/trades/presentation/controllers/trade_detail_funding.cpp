@@ -1,0 +1,238 @@
+// Paying a deal into escrow: the source, the wallet PIN and the bank card checkout.
+#include "app/core/money/idempotency_key.h"
+#include "app/features/wallet/data/deposit_repository.h"
+#include "app/features/wallet/data/wallet_auth_repository.h"
+#include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
+
+namespace tdf = trade_detail_flow;
+using namespace trade_detail_texts;
+
+namespace {
+
+QString tdInvalidAmountText() { return tr2(QStringLiteral("مبلغ الصفقة غير صالح"), QStringLiteral("The deal amount is invalid")); }
+
+TradeDetailDialog::Note tdUnverifiedSellerNote() {
+    return {QStringLiteral("fundSellerUnverified"),
+            tr2(QStringLiteral("البائع غير موثّق، ولن يستلم مالك قبل أن يوثّق هويّته."),
+                QStringLiteral("The seller is not verified, and will not receive your money until they verify their identity.")),
+            deal_page::Tone::warning};
+}
+
+// Clears the page's money-flow flag on every way out, while the page lives.
+class MoneyFlowGuard {
+public:
+    MoneyFlowGuard(QPointer<TradeDetailScreenState> page, bool* flag) : page_(std::move(page)), flag_(flag) { *flag_ = true; }
+    ~MoneyFlowGuard() {
+        if (page_) *flag_ = false;
+    }
+
+private:
+    QPointer<TradeDetailScreenState> page_;
+    bool* flag_;
+};
+
+}  // namespace
+
+QCoro::Task<void> TradeDetailScreenState::chooseFundingSource() {
+    if (moneyFlow_ || busy_ || !trade_) co_return;
+    QPointer<TradeDetailScreenState> self(this);
+    MoneyFlowGuard guard(self, &moneyFlow_);
+    const Trade t = *trade_;
+    auto sheet = ui_->chooseFundingSource(deal_page::fundOptions(t.fundingSource, t.sellerReceiveMethods));
+    const std::optional<deal_page::FundChoice> choice = co_await std::move(sheet);
+    if (!self || !choice) co_return;
+    if (*choice == deal_page::FundChoice::card) {
+        auto card = fundByCardSteps();
+        co_await std::move(card);
+        co_return;
+    }
+    const TradeFundingSource source = *choice == deal_page::FundChoice::meeza  ? TradeFundingSource::meeza
+                                      : *choice == deal_page::FundChoice::escrow ? TradeFundingSource::escrow
+                                                                                 : TradeFundingSource::viban;
+    std::optional<FundingBalance> balance;
+    if (source == TradeFundingSource::meeza && deps_.walletBalance) {
+        try {
+            auto read = deps_.walletBalance();
+            balance = co_await std::move(read);
+        } catch (...) {
+            balance.reset();
+        }
+        if (!self) co_return;
+    }
+    auto flow = fundFlow(source, balance);
+    co_await std::move(flow);
+}
+
+QCoro::Task<void> TradeDetailScreenState::fundFromWallet(TradeFundingSource source) {
+    if (moneyFlow_ || busy_) co_return;
+    QPointer<TradeDetailScreenState> self(this);
+    MoneyFlowGuard guard(self, &moneyFlow_);
+    auto flow = fundFlow(source, std::nullopt);
+    co_await std::move(flow);
+}
+
+QCoro::Task<void> TradeDetailScreenState::fundFlow(TradeFundingSource source, std::optional<FundingBalance> balance) {
+    QPointer<TradeDetailScreenState> self(this);
+    if (!trade_) co_return;
+    const Trade t = *trade_;
+    const std::optional<MinorUnits> amount = deal_page::minorOrNull(t.amountMinor);
+    const QString amountText = deal_page::amountLabel(t);
+    const bool shortfall = balance && balance->spendableMinor && amount && *balance->spendableMinor < *amount;
+    TradeDetailDialog d;
+    d.title = tr2(QStringLiteral("تأكيد الدفع"), QStringLiteral("Confirm payment"));
+    const QString sourceLabel = deal_page::fundingSourceLabel(source);
+    d.message = tr2(QStringLiteral("سيُحجز ") + amountText + QStringLiteral(" في الضمان من «") + sourceLabel +
+                        QStringLiteral("».\nلا يصل المبلغ للبائع إلا بعد استلامك وقبولك للمنتج."),
+                    amountText + QStringLiteral(" will be held in escrow from «") + sourceLabel +
+                        QStringLiteral("».\nThe seller receives nothing until you have received and accepted the product."));
+    if (balance && balance->provisioned)
+        d.notes.push_back({QStringLiteral("fundConfirmBalanceRow"),
+                           tr2(QStringLiteral("رصيدك المتاح الآن: ") + balance->spendableText + QStringLiteral(" جنيه"),
+                               QStringLiteral("Your available balance now: ") + balance->spendableText + QStringLiteral(" EGP")),
+                           deal_page::Tone::secondary});
+    if (t.sellerVerified == false) d.notes.push_back(tdUnverifiedSellerNote());
+    if (shortfall)
+        d.notes.push_back({QStringLiteral("fundConfirmInsufficientWarning"),
+                           tr2(QStringLiteral("رصيدك الحالي أقل من مبلغ الصفقة — قد يتعذر الحجز حتى تشحن محفظتك."),
+                               QStringLiteral("Your current balance is below the deal amount — the hold may fail until you top up your wallet.")),
+                           deal_page::Tone::danger});
+    d.cancelLabel = tdf::cancelText();
+    d.confirmLabel = tr2(QStringLiteral("تأكيد الدفع"), QStringLiteral("Confirm payment"));
+    d.tone = TradeDetailDialog::Tone::accent;
+    d.confirmKey = QStringLiteral("fundConfirmButton");
+    auto ask = ui_->confirm(std::move(d));
+    const bool yes = co_await std::move(ask);
+    if (!self || !yes) co_return;
+
+    if (!amount || *amount <= 0) {
+        ui_->showSnack(tdInvalidAmountText());
+        co_return;
+    }
+    std::shared_ptr<WalletAuthRepository> auth = deps_.walletAuth;
+    if (!auth) co_return;
+    std::optional<QString> pin;
+    std::optional<QString> failureText;
+    try {
+        auto statusTask = auth->fetchStatus();
+        const WalletAuthStatus status = co_await std::move(statusTask);
+        if (!self) co_return;
+        if (status.locked) {
+            ui_->showSnack(tr2(QStringLiteral("رمز المحفظة موقوف مؤقتًا — حاول لاحقًا"), QStringLiteral("Your wallet PIN is temporarily locked — try again later")));
+            co_return;
+        }
+        auto sheet = ui_->enterWalletPin(!status.hasPin);
+        pin = co_await std::move(sheet);
+        if (!self || !pin) co_return;
+        if (!status.hasPin) {
+            auto set = auth->setPin(*pin);
+            co_await std::move(set);
+        }
+    } catch (const WalletAuthException& e) {
+        failureText = deal_page::walletAuthMessage(e.code(), e.message());
+    } catch (...) {
+        failureText = tdf::refusalText(std::current_exception())
+                          .value_or(tr2(QStringLiteral("تعذّر التحقق من رمز المحفظة"), QStringLiteral("Could not verify your wallet PIN")));
+    }
+    if (!self) co_return;
+    if (failureText) {
+        ui_->showSnack(*failureText);
+        co_return;
+    }
+    QString token;
+    try {
+        auto issue = auth->issueTradePayAuthorization(*amount, *pin, tradeId_);
+        token = co_await std::move(issue);
+    } catch (const WalletAuthException& e) {
+        failureText = deal_page::walletAuthMessage(e.code(), e.message());
+    } catch (...) {
+        failureText = tdf::refusalText(std::current_exception())
+                          .value_or(tr2(QStringLiteral("تعذّر تأكيد رمز المحفظة"), QStringLiteral("Could not confirm your wallet PIN")));
+    }
+    if (!self) co_return;
+    if (failureText) {
+        ui_->showSnack(*failureText);
+        co_return;
+    }
+    // One key per confirmed payment: the runner's one retry after the deal settings reuses it.
+    TradeAction a = throughList(&TradeCenterController::fundTrade, &TradeRepository::fundTrade, uuidV4(), token.trimmed(),
+                                TradeFundingSource(source));
+    auto run = runAction(std::move(a), tr2(QStringLiteral("تم حجز المبلغ في الضمان"), QStringLiteral("The amount is now held in escrow")));
+    co_await std::move(run);
+}
+
+QCoro::Task<void> TradeDetailScreenState::fundByCard() {
+    if (moneyFlow_ || busy_) co_return;
+    QPointer<TradeDetailScreenState> self(this);
+    MoneyFlowGuard guard(self, &moneyFlow_);
+    auto steps = fundByCardSteps();
+    co_await std::move(steps);
+}
+
+QCoro::Task<void> TradeDetailScreenState::fundByCardSteps() {
+    QPointer<TradeDetailScreenState> self(this);
+    if (!trade_) co_return;
+    const Trade t = *trade_;
+    const std::optional<MinorUnits> amount = deal_page::minorOrNull(t.amountMinor);
+    if (!amount || *amount < 1) {
+        ui_->showSnack(tdInvalidAmountText());
+        co_return;
+    }
+    const QString amountText = deal_page::amountLabel(t);
+    TradeDetailDialog d;
+    d.title = tr2(QStringLiteral("الدفع ببطاقة بنكية"), QStringLiteral("Pay by bank card"));
+    d.message = tr2(QStringLiteral("ستدفع ") + amountText +
+                        QStringLiteral(" باستخدام بطاقتك البنكية عبر صفحة دفع آمنة، ويُحجز المبلغ كاملًا في ضمان CorvelPay لصالح الصفقة. لا يصل المبلغ إلى البائع إلا بعد استلامك وقبولك للمنتج. عُد إلى التطبيق بعد إتمام الدفع."),
+                    QStringLiteral("You will pay ") + amountText +
+                        QStringLiteral(" with your bank card through a secure payment page, and the full amount is held in Corvel Pay "
+                                       "escrow for this deal. The seller receives nothing until you have received and accepted the "
+                                       "product. Return to the app after completing payment."));
+    if (t.sellerVerified == false) d.notes.push_back(tdUnverifiedSellerNote());
+    d.cancelLabel = tdf::cancelText();
+    d.confirmLabel = tr2(QStringLiteral("متابعة الدفع"), QStringLiteral("Continue to payment"));
+    d.tone = TradeDetailDialog::Tone::accent;
+    d.confirmKey = QStringLiteral("fundCardContinue");
+    auto ask = ui_->confirm(std::move(d));
+    const bool yes = co_await std::move(ask);
+    if (!self || !yes) co_return;
+
+    setBusy(true);
+    tdf::FlagGuard busy(self, &TradeDetailScreenState::setBusy);
+    std::shared_ptr<DepositRepository> deposits = deps_.deposits;
+    std::optional<QString> failureText;
+    bool confirmed = false;
+    try {
+        if (!deposits) throw DepositException(QStringLiteral("card_unavailable"));
+        auto intentTask = deposits->createPaymentIntent(deal_page::cardAmountText(*amount), tradeId_);
+        const DepositIntent intent = co_await std::move(intentTask);
+        if (!self) co_return;
+        // Only a secure checkout address is opened.
+        const QUrl url(intent.iframeUrl);
+        bool opened = false;
+        if (url.isValid() && url.scheme() == u"https" && !url.host().isEmpty()) {
+            auto open = ui_->openCheckout(url);
+            opened = co_await std::move(open);
+            if (!self) co_return;
+        }
+        if (!opened) {
+            failureText = tr2(QStringLiteral("تعذّر فتح صفحة الدفع"), QStringLiteral("Could not open the payment page"));
+        } else {
+            auto wait = ui_->waitForCardCheckout(tradeId_);
+            confirmed = co_await std::move(wait);
+            if (!self) co_return;
+            if (confirmed) {
+                ui_->refreshMoneyViews();
+                auto l = load();
+                co_await std::move(l);
+                if (!self) co_return;
+                ui_->showSnack(tr2(QStringLiteral("تم حجز المبلغ في الضمان"), QStringLiteral("The amount is now held in escrow")));
+            }
+        }
+    } catch (const DepositException& e) {
+        failureText = deal_page::depositErrorMessage(e.code(), e.message());
+    } catch (...) {
+        failureText = tdf::refusalText(std::current_exception())
+                          .value_or(tr2(QStringLiteral("تعذر بدء الدفع بالبطاقة البنكية"), QStringLiteral("Could not start the bank card payment")));
+    }
+    if (!self) co_return;
+    if (failureText) ui_->showSnack(*failureText);
+}

@@ -1,0 +1,268 @@
+// The deal page's cards, one per kind the content names.
+#include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroSignal>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router_provider.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/named_route_pusher.h"
+#include "app/core/widgets/state_message.h"
+#include "app/features/auth/domain/user_context.h"
+#include "app/features/trades/data/trades_providers.h"
+#include "app/features/trades/presentation/controllers/deal_settings_controller.h"
+#include "app/features/trades/presentation/controllers/trade_center_controller.h"
+#include "app/features/trades/presentation/controllers/trade_detail_texts.h"
+#include "app/features/trades/presentation/trades_presentation_providers.h"
+#include "app/features/trades/presentation/widgets/card_checkout_sheet.h"
+#include "app/features/trades/presentation/widgets/deal_cards.h"
+#include "app/features/trades/presentation/widgets/deal_v2_sections.h"
+#include "app/features/wallet/data/wallet_providers.h"
+#include "app/features/wallet/presentation/controllers/wallet_state.h"
+#include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
+#include "app/core/network/money_views_refresher.h"
+#include "app/platform/platform_providers.h"
+#include "app/platform/system_opener.h"
+#include "app/features/trades/presentation/widgets/seller_card_notice.h"
+#include "app/features/trades/presentation/deal_create/deal_invite_sheet.h"
+#include "app/features/trades/presentation/disputes/dispute_follow_up_card.h"
+#include "app/features/trades/presentation/disputes/dispute_opening.h"
+
+namespace {
+
+QLabel* tdsCardLabel(const QString& text, QWidget* parent = nullptr, bool bold = false) {
+    return deal_cards::text(text, parent, bold);
+}
+
+// The five steps with the current one marked; nothing for statuses without a bar.
+QWidget* tdsStageBar(const Trade& t) {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("tradeDetailStageBar"));
+    const std::optional<int> current = deal_page::currentStage(t.status);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 4, 0, 4);
+    if (!current) {
+        bar->setFixedHeight(0);
+        return bar;
+    }
+    const bool allDone = t.status == TradeStatus::completed;
+    const QString accent = deal_page::toneColor(deal_page::Tone::accent).name();
+    const QString muted = deal_page::toneColor(deal_page::Tone::muted).name();
+    for (int i = 0; i < deal_page::kStageCount; ++i) {
+        if (i > 0) {
+            auto* line = new QFrame(bar);
+            line->setFixedHeight(2);
+            line->setStyleSheet(QStringLiteral("background: %1;").arg(i <= *current ? accent : muted));
+            row->addWidget(line, 1, Qt::AlignVCenter);
+        }
+        const bool done = allDone || i < *current;
+        const bool now = !done && i == *current;
+        auto* step = new QLabel((done ? QStringLiteral("✓ ") : QString()) + deal_page::stageLabel(i), bar);
+        step->setObjectName(QStringLiteral("tradeDetailStage") + QString::number(i));
+        step->setProperty("stageState", done ? "done" : now ? "current" : "later");
+        step->setStyleSheet(done  ? QStringLiteral("color: %1;").arg(accent)
+                            : now ? QStringLiteral("color: %1; font-weight: 700; border: 2px solid %1; border-radius: 8px; padding: 2px 6px;").arg(accent)
+                                  : QStringLiteral("color: %1;").arg(muted));
+        row->addWidget(step);
+    }
+    return bar;
+}
+
+}  // namespace
+
+void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
+    using C = deal_page::Card;
+    TradeDetailScreenState* s = state_;
+    std::shared_ptr<DealV2Repository> v2 = container_.read(dealV2RepositoryProvider);
+    switch (card) {
+    case C::trustPreview: contentLayout_->addWidget(buildNeighbourCard(QStringLiteral("counterpartyTrustPreviewCard"))); break;
+    case C::stageBar: {
+        contentLayout_->addWidget(tdsStageBar(t));
+        auto* turn = new QLabel;
+        turn->setObjectName(QStringLiteral("tradeDetailTurnLine"));
+        turn->setWordWrap(true);
+        if (const std::optional<QString> line = deal_page::turnLine(t, state_->isCreator(), state_->inspectionStarted())) {
+            turn->setText(*line);
+            turn->setStyleSheet(QStringLiteral("color: %1; background: rgba(175,139,58,28); border-radius: 10px; padding: 8px;")
+                                    .arg(deal_page::toneColor(deal_page::Tone::lightAccent).name()));
+        } else {
+            turn->setFixedHeight(0);
+        }
+        contentLayout_->addWidget(turn);
+        break;
+    }
+    case C::header: addStatusHeader(t); break;
+    case C::countdown:
+        if (const auto deadline = deal_page::DealDeadline::of(t, QDateTime::currentDateTime()))
+            contentLayout_->addWidget(new DealCountdownCard(*deadline));
+        break;
+    case C::followUp: {
+        AppRouter* r = router();
+        const deal_page::FollowUpView v = deal_page::followUp(t, state_->busy(), [r](const QString& location) {
+            return r && r->table().isInAppLocation(location);
+        });
+        if (v.empty()) break;
+        DealFollowUpCard::Actions a;
+        a.remind = [s] { s->remindCounterparty(); };
+        a.extend = [s](int hours) { s->extendExpiry(hours); };
+        a.renew = [s] { s->renewTrade(); };
+        a.reorder = [s] { s->reorderTrade(); };
+        a.openDeal = [this](const QString& id) { pushLocation(AppRoutes::tradeDetailPath(id)); };
+        a.openPath = [this](const QString& location) { pushLocation(location); };
+        contentLayout_->addWidget(new DealFollowUpCard(v, std::move(a)));
+        break;
+    }
+    case C::shipmentProof:
+        if (const auto proof = deal_page::shipmentProof(t)) {
+            auto* c = deal_cards::card(QStringLiteral("tradeDetailShipmentProof"), deal_page::Tone::information);
+            c->layout()->addWidget(deal_cards::text((proof->shipping ? QString() : QString()) + proof->caption, c, true));
+            QLabel* text = tdsCardLabel(proof->proof, c);
+            text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            text->setObjectName(QStringLiteral("tradeDetailShipmentProofText"));
+            c->layout()->addWidget(text);
+            contentLayout_->addWidget(c);
+        }
+        break;
+    case C::expertDispatch:
+        addKept(QStringLiteral("dispatch|") + t.tradeId, [&] { return new ExpertDispatchCard(container_, t.tradeId, [s] { s->load(); }); });
+        break;
+    case C::shipments: contentLayout_->addWidget(buildNeighbourCard(QStringLiteral("tradeShipmentsCard"))); break;
+    case C::inspectionReturn:
+        contentLayout_->addWidget(new TradeInspectionReturnCard(*t.inspectionReturn, state_->busy(), [s] { s->inspectionReturnReceived(); }));
+        break;
+    case C::mercy:
+        if (const auto m = deal_page::mercy(t, deal_page::isBuyer(t), QDateTime::currentDateTime())) {
+            auto* c = deal_cards::card(QStringLiteral("tradeDetailMercyCard"), deal_page::Tone::warning);
+            c->layout()->addWidget(deal_cards::text(tr2(QStringLiteral("انقضى موعد التسليم — القرار لك"),
+                                                                               QStringLiteral("The delivery date has passed — the decision is yours")),
+                                                    c, true, deal_page::Tone::warning));
+            QLabel* body = tdsCardLabel(m->body, c);
+            body->setObjectName(QStringLiteral("tradeDetailMercyBody"));
+            c->layout()->addWidget(body);
+            deal_page::Control extend;
+            extend.key = QStringLiteral("tradeDetailMercyExtendButton");
+            extend.label = tr2(QStringLiteral("أمهل البائع وقتًا"), QStringLiteral("Give the seller more time"));
+            extend.style = deal_page::Control::Style::filled;
+            extend.tone = deal_page::Tone::accent;
+            QPushButton* eb = deal_cards::button(extend, c);
+            connect(eb, &QPushButton::clicked, this, [s] { s->extendDelivery(); });
+            c->layout()->addWidget(eb);
+            deal_page::Control refund;
+            refund.key = QStringLiteral("tradeDetailMercyRefundButton");
+            refund.label = m->refundLabel;
+            refund.tone = deal_page::Tone::danger;
+            refund.enabled = m->graceOver;
+            QPushButton* rb = deal_cards::button(refund, c);
+            connect(rb, &QPushButton::clicked, this, [s] { s->refundOverdue(); });
+            c->layout()->addWidget(rb);
+            contentLayout_->addWidget(c);
+        }
+        break;
+    case C::closing: addClosingCard(t); break;
+    case C::payout:
+        contentLayout_->addWidget(new TradePayoutCard(*t.payout, [this] { pushLocation(QStringLiteral("/trades/settings/payout-account")); }));
+        break;
+    case C::sellerRating: contentLayout_->addWidget(buildNeighbourCard(QStringLiteral("sellerRatingPromptCard"))); break;
+    case C::facts: addFacts(t); break;
+    case C::productImages: {
+        const bool editable = deal_page::productImagesEditable(t);
+        addKept(QStringLiteral("images|%1|%2").arg(t.tradeId).arg(editable), [&] {
+            QPointer<TradeDetailScreen> self(this);
+            return new ProductImagesSection(
+                t.tradeId, editable, v2, container_.read(tradeInspectionMediaPickerProvider),
+                [self](const QString& text) {
+                    if (self) self->showSnack(text);
+                },
+                ProductImagesSection::httpsThumbnails(trades_env::bareUploadClient()));
+        });
+        break;
+    }
+    case C::milestones: {
+        QPointer<TradeDetailScreen> self(this);
+        const bool seller = deal_page::isSeller(t);
+        const bool buyer = deal_page::isBuyer(t);
+        addKept(QStringLiteral("milestones|%1|%2|%3|%4").arg(t.tradeId, t.currency).arg(seller).arg(buyer), [&] {
+            return new StagedMilestonesSection(t.tradeId, t.currency, seller, buyer, v2, [self](const QString& text) {
+                if (self) self->showSnack(text);
+            });
+        });
+        break;
+    }
+    case C::inspection: addInspectionSection(t); break;
+    case C::fundingLimit:
+        addKept(QStringLiteral("limit|%1|%2|%3").arg(t.amountMinor.value_or(QStringLiteral("0")), t.currency, trade_wire::typeToWire(t.tradeType)),
+                [&] {
+                    return new FundingLimitHint(t.amountMinor.value_or(QStringLiteral("0")), t.currency, trade_wire::typeToWire(t.tradeType), v2);
+                });
+        break;
+    case C::visitConsent: contentLayout_->addWidget(buildNeighbourCard(QStringLiteral("visitConsentCard"))); break;
+    case C::inspectionPublish: contentLayout_->addWidget(buildNeighbourCard(QStringLiteral("inspectionPublishCard"))); break;
+    case C::inspectByExpert:
+        if (deal_page::inspectByExpertShown(t)) {
+            auto* c = deal_cards::card(QStringLiteral("tradeDetailInspectByExpertCard"), deal_page::Tone::accent);
+            c->layout()->addWidget(deal_cards::text(tr2(QStringLiteral("افحص الصفقة عند خبير"), QStringLiteral("Have this deal inspected")), c, true));
+            c->layout()->addWidget(tdsCardLabel(tr2(QStringLiteral("خبيرٌ مستقلّ يعاين السلعة أو الخدمة ويكتب تقريرًا يراه الطرفان. تختار خبيرًا بسعره، أو تنشر طلبك ليتقدّم إليك الخبراء بأسعارهم."),
+                                                QStringLiteral("An independent expert examines the goods or service and writes a report both sides "
+                                                               "can read. Pick an expert at their price, or publish your request and let experts bid.")),
+                                            c));
+            QLabel* note = deal_cards::text(tr2(QStringLiteral("الطالب يدفع أجر الخبير. وإن قام نزاعٌ وكسبتَه، تحمّله الطرف المخطئ."),
+                                                QStringLiteral("The requester pays the expert's fee. If a dispute follows and you win it, the party at fault bears it.")),
+                                            c, false, deal_page::Tone::secondary);
+            QFont f = note->font();
+            f.setItalic(true);
+            note->setFont(f);
+            c->layout()->addWidget(note);
+            deal_page::Control ctl;
+            ctl.key = QStringLiteral("tradeDetailInspectByExpert");
+            ctl.label = tr2(QStringLiteral("اطلب فحصًا"), QStringLiteral("Request an inspection"));
+            QPushButton* b = deal_cards::button(ctl, c);
+            const QString id = t.tradeId;
+            connect(b, &QPushButton::clicked, this, [this, id] {
+                pushLocation(QStringLiteral("/inspections?tradeId=") + QString::fromUtf8(QUrl::toPercentEncoding(id)));
+            });
+            c->layout()->addWidget(b);
+            contentLayout_->addWidget(c);
+        }
+        break;
+    case C::actions: addActionSection(t); break;
+    case C::timeline: addKept(QStringLiteral("timeline|") + t.tradeId, [&] { return new DealTimelineSection(t.tradeId, v2); }); break;
+    case C::sealEntry: {
+        auto* c = deal_cards::card(QStringLiteral("dealSealEntry"), deal_page::Tone::accent);
+        c->layout()->addWidget(deal_cards::text(QStringLiteral("✔ ") + tr2(QStringLiteral("الأرشيف والختم"), QStringLiteral("Archive & seal")), c, true,
+                                                deal_page::Tone::accent));
+        c->layout()->addWidget(deal_cards::text(tr2(QStringLiteral("عقد الصفقة محفوظ ببصمة لا تتغيّر، واختمه بختم CorvelPay"),
+                                                    QStringLiteral("The deal's contract is kept with a fingerprint that cannot change; seal it with Corvel's seal")),
+                                                c, false, deal_page::Tone::secondary));
+        const QString location = deal_page::sealLocation(t);
+        deal_page::Control ctl;
+        ctl.key = QStringLiteral("dealSealEntryOpen");
+        ctl.label = layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›");
+        ctl.style = deal_page::Control::Style::text;
+        QPushButton* b = deal_cards::button(ctl, c);
+        connect(b, &QPushButton::clicked, this, [this, location] { pushLocation(location); });
+        c->layout()->addWidget(b);
+        contentLayout_->addWidget(c);
+        break;
+    }
+    }
+}

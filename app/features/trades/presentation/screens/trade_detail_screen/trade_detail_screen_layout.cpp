@@ -1,0 +1,310 @@
+// The deal page's layout: the status header, the action, inspection and closing sections,
+// the facts, and the order of the cards.
+#include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroSignal>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router_provider.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/named_route_pusher.h"
+#include "app/core/widgets/state_message.h"
+#include "app/features/auth/domain/user_context.h"
+#include "app/features/trades/data/trades_providers.h"
+#include "app/features/trades/presentation/controllers/deal_settings_controller.h"
+#include "app/features/trades/presentation/controllers/trade_center_controller.h"
+#include "app/features/trades/presentation/controllers/trade_detail_texts.h"
+#include "app/features/trades/presentation/trades_presentation_providers.h"
+#include "app/features/trades/presentation/widgets/card_checkout_sheet.h"
+#include "app/features/trades/presentation/widgets/deal_cards.h"
+#include "app/features/trades/presentation/widgets/deal_v2_sections.h"
+#include "app/features/wallet/data/wallet_providers.h"
+#include "app/features/wallet/presentation/controllers/wallet_state.h"
+#include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
+#include "app/core/network/money_views_refresher.h"
+#include "app/platform/platform_providers.h"
+#include "app/platform/system_opener.h"
+#include "app/features/trades/presentation/widgets/seller_card_notice.h"
+#include "app/features/trades/presentation/deal_create/deal_invite_sheet.h"
+#include "app/features/trades/presentation/disputes/dispute_follow_up_card.h"
+#include "app/features/trades/presentation/disputes/dispute_opening.h"
+
+namespace {
+
+QLabel* tdsLabel(const QString& text, QWidget* parent = nullptr, bool bold = false) { return deal_cards::text(text, parent, bold); }
+
+}  // namespace
+
+void TradeDetailScreen::addStatusHeader(const Trade& t) {
+    const bool creator = state_->isCreator();
+    auto* head = deal_cards::card(QStringLiteral("tradeDetailHeader"), deal_page::Tone::accent);
+    const deal_page::HeaderView h = deal_page::header(t);
+    QLabel* title = tdsLabel(h.title, head, true);
+    title->setObjectName(QStringLiteral("tradeDetailTitle"));
+    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 4);
+    head->layout()->addWidget(title);
+    QLabel* status = deal_cards::text(deal_page::statusLabelFor(t, creator), head, true, deal_page::statusTone(t.status));
+    status->setObjectName(QStringLiteral("tradeDetailStatus"));
+    head->layout()->addWidget(status);
+    if (h.amount) {
+        QLabel* amount = deal_cards::text(*h.amount, head, true, deal_page::Tone::accent);
+        amount->setObjectName(QStringLiteral("tradeDetailAmount"));
+        amount->setLayoutDirection(Qt::LeftToRight);
+        QFont f = amount->font();
+        f.setPointSizeF(f.pointSizeF() * 1.5);
+        amount->setFont(f);
+        head->layout()->addWidget(amount);
+    }
+    if (h.description) {
+        QLabel* d = tdsLabel(*h.description, head);
+        d->setObjectName(QStringLiteral("tradeDetailDescription"));
+        head->layout()->addWidget(d);
+    }
+    if (h.dealNumber) {
+        QLabel* n = deal_cards::text(*h.dealNumber, head, false, deal_page::Tone::secondary);
+        n->setObjectName(QStringLiteral("tradeDetailNumber"));
+        head->layout()->addWidget(n);
+    }
+    contentLayout_->addWidget(head);
+}
+
+void TradeDetailScreen::addActionSection(const Trade& t) {
+    deal_page::ActionInputs in;
+    in.busy = state_->busy();
+    in.inspectionStarted = state_->inspectionStarted();
+    in.creator = state_->isCreator();
+    in.amendmentRequestedByMe = state_->amendmentProposedByMe();
+    const deal_page::ActionSectionView v = deal_page::actionSection(t, in);
+    auto* section = new QWidget;
+    section->setObjectName(QStringLiteral("tradeDetailActionSection"));
+    auto* col = new QVBoxLayout(section);
+    col->setContentsMargins(0, 8, 0, 0);
+    if (v.shape == deal_page::ActionSectionView::Shape::amendment) {
+        const deal_page::AmendmentBannerView b = deal_page::amendmentBanner(t, in.amendmentRequestedByMe);
+        auto* banner = deal_cards::card(QStringLiteral("tradeDetailAmendmentBanner"), deal_page::Tone::accent, section);
+        QLabel* title = deal_cards::text(b.title, banner, true, deal_page::Tone::lightAccent);
+        title->setObjectName(QStringLiteral("amendmentBannerTitle"));
+        banner->layout()->addWidget(title);
+        for (const QString& line : b.lines) banner->layout()->addWidget(tdsLabel(line, banner));
+        if (b.answerable) {
+            deal_page::Control approve;
+            approve.key = QStringLiteral("tradeDetailApproveAmendmentButton");
+            approve.label = tr2(QStringLiteral("اعتماد التعديل"), QStringLiteral("Approve the amendment"));
+            approve.style = deal_page::Control::Style::filled;
+            approve.tone = deal_page::Tone::accent;
+            approve.handler = deal_page::Handler::approveAmendment;
+            approve.enabled = !in.busy;
+            deal_page::Control reject = approve;
+            reject.key = QStringLiteral("tradeDetailRejectAmendmentButton");
+            reject.label = tr2(QStringLiteral("رفض التعديل"), QStringLiteral("Reject the amendment"));
+            reject.style = deal_page::Control::Style::outlined;
+            reject.tone = deal_page::Tone::danger;
+            reject.handler = deal_page::Handler::rejectAmendment;
+            for (const deal_page::Control& c : {approve, reject}) {
+                QPushButton* btn = deal_cards::button(c, banner);
+                const deal_page::Handler h = c.handler;
+                connect(btn, &QPushButton::clicked, this, [this, h] { runHandler(h); });
+                banner->layout()->addWidget(btn);
+            }
+        }
+        col->addWidget(banner);
+    } else if (v.shape == deal_page::ActionSectionView::Shape::disputeOpen) {
+        DisputeFollowUpCard::Actions a;
+        QPointer<TradeDetailScreen> self(this);
+        a.openFile = [self] {
+            if (self) self->openDisputeFile();
+        };
+        a.addEvidence = [self] {
+            if (self) self->addDisputeEvidence();
+        };
+        a.openChat = [self] {
+            if (self) self->runHandler(deal_page::Handler::openDealChat);
+        };
+        col->addWidget(new DisputeFollowUpCard(t, std::move(a), QDateTime::currentDateTime(), section));
+    }
+    for (const deal_page::Control& c : v.controls) {
+        QPushButton* btn = deal_cards::button(c, section);
+        const deal_page::Handler h = c.handler;
+        connect(btn, &QPushButton::clicked, this, [this, h] { runHandler(h); });
+        col->addWidget(btn);
+        if (!c.note.isEmpty()) col->addWidget(deal_cards::text(c.note, section, false, deal_page::Tone::muted));
+    }
+    contentLayout_->addWidget(section);
+}
+
+void TradeDetailScreen::addInspectionSection(const Trade& t) {
+    const bool started = state_->inspectionStarted();
+    const bool ib = state_->inspectionBusy();
+    auto* card = deal_cards::card(QStringLiteral("tradeDetailInspectionSection"), deal_page::Tone::accent);
+    card->layout()->addWidget(tdsLabel(tr2(QStringLiteral("فحص المنتج"), QStringLiteral("Product inspection")), card, true));
+    TradeDetailScreenState* s = state_;
+    const auto add = [&](const char* key, const QString& label, deal_page::Control::Style style, bool enabled, std::function<void()> run) {
+        deal_page::Control c;
+        c.key = QString::fromLatin1(key);
+        c.label = label;
+        c.style = style;
+        c.tone = deal_page::Tone::accent;
+        c.enabled = enabled;
+        c.spinner = ib && c.key == u"tradeDetailInspectionStartButton";
+        QPushButton* b = deal_cards::button(c, card);
+        connect(b, &QPushButton::clicked, this, std::move(run));
+        card->layout()->addWidget(b);
+    };
+    using S = deal_page::Control::Style;
+    add("tradeDetailInspectionStartButton",
+        started ? tr2(QStringLiteral("الفحص بدأ"), QStringLiteral("Inspection under way")) : tr2(QStringLiteral("ابدأ الفحص"), QStringLiteral("Start inspection")),
+        S::filled, !started && !ib, [s] { s->startInspection(); });
+    const bool media = started && !ib;
+    add("tradeDetailInspectionPackagePhotoButton", tr2(QStringLiteral("تصوير فتح الطرد"), QStringLiteral("Photograph opening the package")), S::outlined,
+        media, [s] { s->recordInspectionMedia(TradeInspectionMediaKind::packageOpening, TradeInspectionMediaType::photo); });
+    add("tradeDetailInspectionProductPhotoButton", tr2(QStringLiteral("تصوير المنتج صورة"), QStringLiteral("Photograph the product")), S::outlined,
+        media, [s] { s->recordInspectionMedia(TradeInspectionMediaKind::productInspection, TradeInspectionMediaType::photo); });
+    add("tradeDetailInspectionProductVideoButton", tr2(QStringLiteral("تصوير المنتج فيديو"), QStringLiteral("Record the product on video")),
+        S::outlined, media, [s] { s->recordInspectionMedia(TradeInspectionMediaKind::productInspection, TradeInspectionMediaType::video); });
+    add("tradeDetailInspectionSkipButton", tr2(QStringLiteral("تخطي التصوير"), QStringLiteral("Skip recording")), S::text, media,
+        [s] { s->skipInspectionMedia(); });
+    const QString id = t.tradeId;
+    add("tradeDetailHireExpertButton", tr2(QStringLiteral("اطلب فحص الصفقة من خبير محايد"), QStringLiteral("Have a neutral expert inspect this deal")),
+        S::outlined, true, [this, id] {
+            if (AppRouter* r = router()) r->pushNamed(QStringLiteral("buyer-inspection"), {}, {{QStringLiteral("tradeId"), id}});
+        });
+    card->layout()->addWidget(deal_cards::text(tr2(QStringLiteral("خبير مستقلّ يفحص الصفقة ويكتب تقريرًا، وأجره محجوزٌ في CorvelPay حتى يخرج تقريره."),
+                                                   QStringLiteral("An independent expert inspects the deal and writes a report. Their fee is "
+                                                                  "held by CorvelPay until the report is delivered.")),
+                                               card, false, deal_page::Tone::muted));
+    contentLayout_->addWidget(card);
+}
+
+void TradeDetailScreen::addClosingCard(const Trade& t) {
+    const std::optional<deal_page::ClosingOutcome> o = deal_page::closingOutcome(t);
+    if (!o) return;
+    auto* card = deal_cards::card(QStringLiteral("tradeDetailClosingCard"), o->tone);
+    QLabel* title = deal_cards::text(o->title, card, true, o->tone);
+    title->setObjectName(QStringLiteral("closingTitle"));
+    card->layout()->addWidget(title);
+    QLabel* body = tdsLabel(o->body, card);
+    body->setObjectName(QStringLiteral("closingBody"));
+    card->layout()->addWidget(body);
+    const auto rows = deal_page::closingMoneyRows(t);
+    if (!rows.empty()) {
+        auto* box = new QFrame(card);
+        box->setObjectName(QStringLiteral("closingMoneySummary"));
+        auto* grid = new QVBoxLayout(box);
+        for (const auto& [label, value] : rows) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(deal_cards::text(label, box, false, deal_page::Tone::muted), 1);
+            row->addWidget(deal_cards::text(value, box, true));
+            grid->addLayout(row);
+        }
+        card->layout()->addWidget(box);
+    }
+    if (deal_page::sellerWalletShortcut(t)) {
+        deal_page::Control c;
+        c.key = QStringLiteral("closingOpenMyWallet");
+        c.label = tr2(QStringLiteral("افتح محفظتي"), QStringLiteral("Open my wallet"));
+        QPushButton* b = deal_cards::button(c, card);
+        connect(b, &QPushButton::clicked, this, [this] { pushLocation(QStringLiteral("/wallet")); });
+        card->layout()->addWidget(b);
+    }
+    contentLayout_->addWidget(card);
+}
+
+void TradeDetailScreen::addFacts(const Trade& t) {
+    auto* card = deal_cards::card(QStringLiteral("tradeDetailFacts"), deal_page::Tone::muted);
+    for (const deal_page::FactRow& r : deal_page::facts(t)) {
+        auto* row = new QHBoxLayout;
+        QLabel* label = deal_cards::text(r.label, card, false, deal_page::Tone::muted);
+        label->setFixedWidth(130);
+        row->addWidget(label);
+        QLabel* value = deal_cards::text(r.value + (r.verified ? QStringLiteral("  ✔") : QString()), card, true);
+        row->addWidget(value, 1);
+        qobject_cast<QVBoxLayout*>(card->layout())->addLayout(row);
+    }
+    contentLayout_->addWidget(card);
+    if (deal_page::identityNotice(t)) {
+        auto* notice = deal_cards::card(QStringLiteral("verifyIdentityCard"), deal_page::Tone::accent);
+        notice->layout()->addWidget(tdsLabel(tr2(QStringLiteral("ثمن هذه الصفقة لا يخرج إلى حسابك قبل أن توثّق هويّتك."),
+                                                 QStringLiteral("This deal's price does not leave to your account before you verify your identity.")),
+                                             notice));
+        deal_page::Control c;
+        c.key = QStringLiteral("verifyIdentityAction");
+        c.label = tr2(QStringLiteral("وثّق هويّتك"), QStringLiteral("Verify your identity"));
+        c.style = deal_page::Control::Style::filled;
+        c.tone = deal_page::Tone::accent;
+        QPushButton* b = deal_cards::button(c, notice);
+        connect(b, &QPushButton::clicked, this, [this] { showComingSoonNotice(this); });
+        notice->layout()->addWidget(b);
+        contentLayout_->addWidget(notice);
+    }
+}
+
+void TradeDetailScreen::addKept(const QString& signature, const std::function<QWidget*()>& make) {
+    // Sections that load their own data live as long as what they were made for stays the
+    // same, so a rebuild (an action starting or ending) does not load them again.
+    QPointer<QWidget>& slot = kept_[signature];
+    if (!slot) slot = make();
+    seen_.insert(signature);
+    contentLayout_->addWidget(slot);
+}
+
+void TradeDetailScreen::rebuildContent(const Trade& t) {
+    QSet<QWidget*> keep;
+    for (const QPointer<QWidget>& w : kept_)
+        if (w) keep.insert(w.data());
+    while (QLayoutItem* item = contentLayout_->takeAt(0)) {
+        // Out of the tree at once (a button may be the one whose click got us here), gone later.
+        if (QWidget* w = item->widget(); w && !keep.contains(w)) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+    seen_.clear();
+    for (deal_page::Card card : deal_page::cards(t)) addCard(card, t);
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if (!seen_.contains(it.key())) {
+            if (QWidget* w = it.value()) {
+                w->hide();
+                w->setParent(nullptr);
+                w->deleteLater();
+            }
+            it = kept_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (dev_) {
+        auto* b = new QPushButton(tr2(QStringLiteral("(تطوير) اعرض الصفقة من الطرف الآخر"), QStringLiteral("(dev) View as the other side")));
+        b->setObjectName(QStringLiteral("tradeDetailDevSwitchSide"));
+        TradeDetailScreenState* s = state_;
+        connect(b, &QPushButton::clicked, this, [s] { s->switchSideForDevelopment(); });
+        contentLayout_->addWidget(b);
+    }
+    contentLayout_->addStretch();
+    // Shown now rather than on the layout's next turn, so a page grabbed at once is whole;
+    // sections that hid themselves stay hidden.
+    for (int i = 0; i < contentLayout_->count(); ++i)
+        if (QWidget* w = contentLayout_->itemAt(i)->widget(); w && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            w->show();
+}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/app_modules.h"
+#include "app/core/bootstrap/app_composition.h"
+#include "app/core/config/app_config.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/features/trades/data/trade_repository_provider.h"
+#include "app/features/trades/presentation/deal_create/create_trade_screen.h"
+#include "support/run_task.h"
+
+using test_support::spinUntil;
+
+namespace {
+
+struct CreateInEnglish {
+    CreateInEnglish() { RuntimeLocalizations::use(QStringLiteral("en")); }
+    ~CreateInEnglish() { RuntimeLocalizations::use(QStringLiteral("ar")); }
+};
+
+// The form over the "dev" samples, as `scripts/run` shows it.
+struct CreateFormFixture {
+    di::ProviderContainer container{composeModules(AppConfig::developmentDefault(), appModules()).overrides};
+    QWidget window;
+    CreateTradeScreen* screen;
+    CreateFormFixture() {
+        screen = new CreateTradeScreen(container, CreateTradeArgs{}, &window);
+        window.resize(480, 900);
+        screen->resize(480, 900);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    template <class W = QWidget>
+    W* child(const char* name) {
+        return window.findChild<W*>(QString::fromLatin1(name));
+    }
+    QString shownError(const char* name) {
+        auto* l = child<QLabel>(name);
+        return l && l->isVisibleTo(screen) ? l->text() : QString();
+    }
+    void click(const char* name) {
+        auto* b = child<QPushButton>(name);
+        ASSERT_TRUE(b) << name;
+        b->click();
+        QCoreApplication::processEvents();
+    }
+};
+
+// Every step's controls sit inside the form, and a deal filled in as a user would is created
+// in the samples.
+TEST(CreateTradeScreen, EveryStepHasItsControlsAndADealIsCreated) {
+    CreateInEnglish en;
+    CreateFormFixture f;
+    for (const char* name : {"createTradeRoleSeller", "createTradeTypeProduct", "createTradeTypeService", "createTradeAmount",
+                             "createTradeQuantityPlus", "createTradeSingle", "createTradeInstalments"}) {
+        QWidget* w = f.child(name);
+        ASSERT_TRUE(w) << name;
+        EXPECT_TRUE(f.screen->isAncestorOf(w)) << name;
+        EXPECT_TRUE(w->isVisibleTo(f.screen)) << name;
+    }
+
+    // The delivery tiles are rebuilt with the form; the ones of the last build show.
+    int shownTiles = 0;
+    for (QPushButton* b : f.window.findChildren<QPushButton*>(QStringLiteral("createTradeMethodShipping"))) shownTiles += b->isVisibleTo(f.screen);
+    EXPECT_EQ(shownTiles, 1);
+
+    QTest::keyClicks(f.child<QLineEdit>("createTradeTitle"), QStringLiteral("Used laptop"));
+    QTest::keyClicks(f.child<QLineEdit>("createTradeAmount"), QStringLiteral("1500"));
+    f.click("createTradeMethodInPerson");
+    f.screen->setDeadline(QDateTime::currentDateTime().addDays(2));
+    f.click("createTradeSubmit");
+    ASSERT_TRUE(spinUntil([&] { return f.child<QPushButton>("createTradeInviteLater") != nullptr; }, 3000))
+        << f.shownError("createTradeAmountError").toStdString();
+    f.click("createTradeInviteLater");
+    spinUntil([&] { return !f.screen->flow()->busy(); }, 2000);
+
+    auto repo = f.container.read(tradeRepositoryProvider);
+    const TradeListResult all = test_support::runTask(repo->fetchTrades(std::nullopt));
+    ASSERT_FALSE(all.trades.empty());
+    const Trade& created = all.trades.front();  // the newest comes first
+    EXPECT_EQ(created.title.value_or(QString()), QStringLiteral("Used laptop"));
+    EXPECT_EQ(created.amountMinor.value_or(QString()), QStringLiteral("150000"));
+}
+
+// Errors come with the create button and go as soon as their field is fixed; typing never
+// brings up a new one.
+TEST(CreateTradeScreen, ErrorsClearOnceTheirFieldIsFixed) {
+    CreateInEnglish en;
+    CreateFormFixture f;
+    f.click("createTradeSubmit");
+    EXPECT_EQ(f.shownError("createTradeTitleError"), QStringLiteral("Enter the product name"));
+    EXPECT_EQ(f.shownError("createTradeAmountError"), QStringLiteral("Enter a valid amount"));
+    EXPECT_EQ(f.shownError("createTradeDeliveryDateError"), QStringLiteral("Set a delivery date — every deal is time-limited"));
+
+    QTest::keyClicks(f.child<QLineEdit>("createTradeTitle"), QStringLiteral("L"));
+    EXPECT_EQ(f.shownError("createTradeTitleError"), QStringLiteral("The product name is too short"));  // follows the field
+    QTest::keyClicks(f.child<QLineEdit>("createTradeTitle"), QStringLiteral("aptop"));
+    EXPECT_EQ(f.shownError("createTradeTitleError"), QString());
+    f.child<QLineEdit>("createTradeTitle")->clear();
+    EXPECT_EQ(f.shownError("createTradeTitleError"), QString());  // not reported while typing
+
+    f.child<QLineEdit>("createTradeAmount")->setText(QStringLiteral("12."));
+    EXPECT_EQ(f.shownError("createTradeAmountError"), QStringLiteral("Enter a valid amount"));  // still wrong
+    f.child<QLineEdit>("createTradeAmount")->setText(QStringLiteral("12.5"));
+    EXPECT_EQ(f.shownError("createTradeAmountError"), QString());
+
+    f.screen->setDeadline(QDateTime::currentDateTime().addSecs(-60));
+    EXPECT_EQ(f.shownError("createTradeDeliveryDateError"), QStringLiteral("Pick a date in the future"));
+    f.screen->setDeadline(QDateTime::currentDateTime().addDays(1));
+    EXPECT_EQ(f.shownError("createTradeDeliveryDateError"), QString());
+}
+
+// The day is picked first and the time after it; dismissing the time keeps the day at 23:59.
+TEST(CreateTradeScreen, ADayPickedWithoutATimeEndsAt2359) {
+    CreateFormFixture f;
+    f.click("createTradeDeliveryDate");
+    auto* calendar = f.child<QCalendarWidget>("createTradeDatePicker");
+    ASSERT_TRUE(calendar);
+    const QDate day = QDate::currentDate().addDays(5);
+    calendar->setSelectedDate(day);
+    f.click("createTradeDateOk");
+    ASSERT_TRUE(spinUntil([&] { return f.child("createTradeTimePicker") != nullptr; }, 1000));
+    ModalOverlay::topmostOver(f.child("createTradeTimePicker"))->dismiss();
+    ASSERT_TRUE(spinUntil([&] { return f.screen->form().deadline.has_value(); }, 1000));
+    EXPECT_EQ(*f.screen->form().deadline, QDateTime(day, QTime(23, 59)));
+
+    // A dismissed day changes nothing.
+    f.click("createTradeDeliveryDate");
+    ASSERT_TRUE(spinUntil([&] { return f.child("createTradeDatePicker") != nullptr; }, 1000));
+    ModalOverlay::topmostOver(f.child("createTradeDatePicker"))->dismiss();
+    spinUntil([] { return false; }, 50);
+    EXPECT_EQ(*f.screen->form().deadline, QDateTime(day, QTime(23, 59)));
+}
+
+}  // namespace
