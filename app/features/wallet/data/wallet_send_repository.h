@@ -79,16 +79,21 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
+class MockWalletRepository;
+
 // The "dev" transfers: they go through at once. A transfer to kLostAnswerPhone loses its answers the first time (the
 // money moves, the page learns nothing), so the unknown outcome can be walked; like the server, the
 // repeated key then gives that first transfer back.
 class MockWalletSendRepository : public WalletSendRepository {
 public:
     static inline const QString kLostAnswerPhone = QStringLiteral("01000000404");
+    // With the "dev" wallet, a sent transfer shows in its transactions.
+    explicit MockWalletSendRepository(std::shared_ptr<MockWalletRepository> wallet = nullptr) : wallet_(std::move(wallet)) {}
     QCoro::Task<WalletSendResult> send(WalletSendRequest request) override;
     int transfers() const { return int(done_.size()); }
 
 private:
+    std::shared_ptr<MockWalletRepository> wallet_;
     std::map<QString, WalletSendResult> done_;
     std::map<QString, int> lostAttempts_;
 };
