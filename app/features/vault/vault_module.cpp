@@ -59,8 +59,10 @@ void vaultAddScreen(ScreenRegistry& screens, const char* page,
 }
 
 // A few papers so the dev vault has something to show, move and delete.
-std::shared_ptr<VaultRepository> vaultDevSample() {
+// Its lock settings live in the protected store, so they outlast a restart.
+std::shared_ptr<VaultRepository> vaultDevSample(std::shared_ptr<ProtectedStore> store) {
     auto repo = std::make_shared<MockVaultRepository>();
+    repo->keepLockIn(std::move(store));
     const auto add = [&repo](const QString& title, const QString& type, std::optional<QString> folder, int size) {
         VaultNewPaper p;
         p.bytes = QByteArray(size, 'x');
@@ -202,7 +204,8 @@ public:
 
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         if (vaultUsesMock(config))
-            out.push_back(vaultRepositoryProvider.overrideWith([](di::Ref&) { return vaultDevSample(); }));
+            out.push_back(vaultRepositoryProvider.overrideWith(
+                [](di::Ref& ref) { return vaultDevSample(ref.watch(protectedStoreProvider)); }));
         // --- papers in and out: the home and folder screens' slots ---
         out.push_back(vaultAddFlowProvider.overrideWithValue(
             VaultAddFlow([](QWidget* context, std::optional<QString> folderId, std::function<void()> onAdded) {
