@@ -22,9 +22,9 @@ using test_support::startTask;
 
 namespace {
 
-struct English {
-    English() { RuntimeLocalizations::use(QStringLiteral("en")); }
-    ~English() { RuntimeLocalizations::use(QStringLiteral("ar")); }
+struct StepsInEnglish {
+    StepsInEnglish() { RuntimeLocalizations::use(QStringLiteral("en")); }
+    ~StepsInEnglish() { RuntimeLocalizations::use(QStringLiteral("ar")); }
 };
 
 // Creations that can fail first, with the keys they were sent under.
@@ -109,7 +109,7 @@ create_deal::CreateDealForm laptopForm() {
 }
 
 TEST(CreateTradeSubmission, OneKeyPerSubmissionAndNoSecondDeal) {
-    English en;
+    StepsInEnglish en;
     auto repo = std::make_shared<CreationRepository>();
     repo->createFailures = {QStringLiteral("trade_failed")};  // a time-out: the server may have the deal
     auto v2 = std::make_shared<RecordingDealV2>();
@@ -143,7 +143,7 @@ TEST(CreateTradeSubmission, OneKeyPerSubmissionAndNoSecondDeal) {
 }
 
 TEST(CreateTradeSubmission, PhotosInvitationAndSettingsPath) {
-    English en;
+    StepsInEnglish en;
     auto repo = std::make_shared<CreationRepository>();
     auto v2 = std::make_shared<RecordingDealV2>();
     v2->failing = {QStringLiteral("b.jpg"), QStringLiteral("c.jpg")};
@@ -228,7 +228,7 @@ TEST(CreateTradeFees, DebounceAndStaleReplies) {
 }
 
 TEST(DealInvite, ChecksAndRefusalTexts) {
-    English en;
+    StepsInEnglish en;
     DealInviteModel m;
     EXPECT_EQ(DealInviteModel::acceptedPhone(QStringLiteral("+20 10-abc12345678901234567")), QStringLiteral("+20 10-1234567890123"));
     m.phone = QStringLiteral(" 12345678 ");
@@ -247,7 +247,7 @@ TEST(DealInvite, ChecksAndRefusalTexts) {
 }
 
 TEST(DisputeOpening, PhotosFollowOnlyASuccessfulOpening) {
-    English en;
+    StepsInEnglish en;
     auto repo = std::make_shared<CreationRepository>();
     auto v2 = std::make_shared<RecordingDealV2>();
     QObject page;
@@ -286,7 +286,7 @@ TEST(DisputeOpening, PhotosFollowOnlyASuccessfulOpening) {
 // The dispute opened but the deal could not be read back: one more read finds the dispute
 // and the photos go to it; when that read fails too, nothing is sent and no photo counts as failed.
 TEST(DisputeOpening, AFailedReadBackDoesNotLoseOrFailThePhotos) {
-    English en;
+    StepsInEnglish en;
     auto repo = std::make_shared<CreationRepository>();
     auto v2 = std::make_shared<RecordingDealV2>();
     QObject page;
@@ -351,7 +351,7 @@ public:
 };
 
 TEST(DisputeFileState, TheSideComesFromTheDealAndUnknownWritesNothing) {
-    English en;
+    StepsInEnglish en;
     auto repo = std::make_shared<DisputeRepository>();
     Trade t = repo->trades().at(0);
     t.myRole.reset();
@@ -390,7 +390,7 @@ TEST(DisputeFileState, TheSideComesFromTheDealAndUnknownWritesNothing) {
 }
 
 TEST(DisputeFileState, AppealIsGuardedAndEvidenceKeepsBareNames) {
-    English en;
+    StepsInEnglish en;
     auto repo = std::make_shared<DisputeRepository>();
     Trade t = repo->trades().at(0);
     t.myRole = QStringLiteral("buyer");
@@ -419,7 +419,7 @@ TEST(DisputeFileState, AppealIsGuardedAndEvidenceKeepsBareNames) {
 }
 
 TEST(DealSealFlow, OneKeyPerSealUntilADefiniteAnswerAndEveryFailureCaught) {
-    English en;
+    StepsInEnglish en;
     QStringList keys, snacks;
     std::deque<std::function<void()>> issueOutcomes{
         [] { throw DealSealException(QStringLiteral("INSUFFICIENT_FUNDS"), MoneyOutcome::refused); },
