@@ -55,7 +55,12 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
     for (const auto& [name, value] : headers.fields()) nr.setRawHeader(name, value);
 
     QNetworkReply* reply = nullptr;
-    if (req.rawBody) {
+    if (req.bodyStream) {
+        QIODevice* body = req.bodyStream();
+        if (!body->isOpen()) body->open(QIODevice::ReadOnly);
+        reply = core->nam->sendCustomRequest(nr, req.method, body);
+        body->setParent(reply);
+    } else if (req.rawBody) {
         reply = core->nam->sendCustomRequest(nr, req.method, *req.rawBody);
     } else if (req.body) {
         reply = core->nam->sendCustomRequest(nr, req.method, json::serialize(*req.body));

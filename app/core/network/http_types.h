@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -49,6 +51,9 @@ struct HttpRequest {
     HttpHeaders headers;
     std::optional<json::Value> body;     // sent as JSON text
     std::optional<QByteArray> rawBody;   // sent as is (uploads); wins over `body`
+    // A streamed upload body, made afresh for each attempt and read as the request goes
+    // out (the reply owns it); wins over `rawBody`. The caller sets "content-length".
+    std::function<QIODevice*()> bodyStream;
     QVariantMap extras;                  // per-request values that hooks read and set
     // Per-request time-outs in milliseconds; negative keeps the client's own.
     int connectTimeoutMs = -1;

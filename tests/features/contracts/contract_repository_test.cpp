@@ -216,6 +216,27 @@ TEST_F(ContractHttpTest, CreatingSigningAndJoining) {
     EXPECT_EQ(runTask(repo->ensureEscrow(QStringLiteral("c9"))), QStringLiteral("t-9"));
 }
 
+TEST(MockContractRepository, NewContractsNeverTakeTheActiveSamplesId) {
+    MockContractRepository mock;
+    mock.addActiveSample();
+    ContractCreateDraft draft;
+    draft.templateCode = QStringLiteral("SERVICE");
+    draft.title = QStringLiteral("New");
+    QStringList ids, numbers;
+    for (int i = 0; i < 3; ++i) {
+        const ContractCreateResult r = runTask(mock.createContract(draft));
+        ids << r.contractId;
+        numbers << r.contractNumber;
+    }
+    EXPECT_EQ(ids, (QStringList{"contract-demo-2", "contract-demo-4", "contract-demo-5"}));
+    EXPECT_FALSE(numbers.contains("KC-2026-000103"));
+    const std::vector<Contract> list = runTask(mock.fetchContracts());
+    EXPECT_EQ(list.size(), 5u);
+    const ContractDetail active = runTask(mock.fetchContract(QStringLiteral("contract-demo-3")));
+    EXPECT_EQ(active.contract.status, ContractStatus::active) << "the sample is still the one shown under its id";
+    EXPECT_EQ(active.contract.contractNumber, QStringLiteral("KC-2026-000103"));
+}
+
 TEST(MockContractRepository, SamplesAndTheirRules) {
     MockContractRepository mock;
     ContractCreateDraft draft;

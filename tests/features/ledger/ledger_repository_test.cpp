@@ -248,4 +248,17 @@ TEST_F(LedgerBackendTest, DotSegmentIdsAreRefusedUnsent) {
     EXPECT_TRUE(backend->log().isEmpty());
 }
 
+// Approving the request's lines one by one decides the request: the page asks for no review.
+TEST(LedgerMockRepository, ARequestWhoseLinesAreAllDecidedIsNoLongerPending) {
+    MockChatLedgerRepository repo;
+    ChatLedgerPageDto page = runTask(repo.page(QStringLiteral("lp-1")));
+    ASSERT_TRUE(page.pendingRequest.has_value());
+    for (const ChatLedgerLineDto& l : page.lines)
+        if (l.needsMyApproval) runTask(repo.approveLine(l.id, std::nullopt));
+    page = runTask(repo.page(QStringLiteral("lp-1")));
+    EXPECT_FALSE(page.pendingRequest.has_value());
+    EXPECT_EQ(page.waitingMyApproval, 0);
+    EXPECT_TRUE(runTask(repo.overview(QStringLiteral("conv-1"))).incomingRequests.empty());
+}
+
 }  // namespace

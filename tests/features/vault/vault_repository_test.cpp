@@ -285,6 +285,47 @@ TEST_F(VaultHttpTest, PlainHttpTransferAddressesAreRefusedUnsent) {
     EXPECT_EQ(backend->count("GET", "/upload/obj"), 0);
 }
 
+// The file goes out in 64 KiB chunks, and the progress follows each one (so the save
+// button can say "Saving… 46٪"), not only at the start and the end.
+TEST_F(VaultHttpTest, UploadsStreamInChunksWithProgress) {
+    const QString uploadUrl = backend->baseUrl() + "/upload/obj";
+    backend->on("POST", kVaultTestBase + "/items/upload-intent",
+                FakeReply::json(200, QByteArray(R"({"data":{"uploadUrl":")") + uploadUrl.toUtf8() + R"(","objectKey":"k1"}})"));
+    backend->on("PUT", "/upload/obj", FakeReply::json(200, ""));
+    backend->on("POST", kVaultTestBase + "/items", FakeReply::json(200, R"({"data":{"id":"i-9"}})"));
+    const struct {
+        int size;
+        std::vector<qint64> progress;
+    } cases[] = {
+        {0, {0}},
+        {65536, {65536}},
+        {65537, {65536, 65537}},
+        {200000, {65536, 131072, 196608, 200000}},
+    };
+    for (const auto& c : cases) {
+        backend->clearLog();
+        QByteArray bytes(c.size, Qt::Uninitialized);
+        for (int i = 0; i < c.size; ++i) bytes[i] = char('a' + i % 26);
+        VaultNewPaper p;
+        p.bytes = bytes;
+        p.contentType = QStringLiteral("application/pdf");
+        p.title = QStringLiteral("t");
+        p.source = QStringLiteral("FILE");
+        std::vector<qint64> seen;
+        std::vector<qint64> totals;
+        p.onProgress = [&](qint64 sent, qint64 total) {
+            seen.push_back(sent);
+            totals.push_back(total);
+        };
+        EXPECT_EQ(runTask(repo->addPaper(std::move(p))).id, "i-9");
+        EXPECT_EQ(seen, c.progress) << c.size;
+        EXPECT_EQ(totals, std::vector<qint64>(c.progress.size(), qint64(c.size))) << c.size;
+        const FakeRequest& put = backend->log().at(1);
+        EXPECT_EQ(put.body, bytes) << c.size;
+        EXPECT_EQ(put.header("content-length"), QByteArray::number(c.size));
+    }
+}
+
 TEST_F(VaultHttpTest, UploadIntentMustNameTheUpload) {
     backend->on("POST", kVaultTestBase + "/items/upload-intent", FakeReply::json(200, R"({"data":{"uploadUrl":"x"}})"));
     VaultNewPaper p;

@@ -25,7 +25,8 @@ std::shared_ptr<ChatConversationAdminRepository> buildChatConversationAdminRepos
 }
 
 std::shared_ptr<ChatDealRepository> buildChatDealRepository(di::Ref& ref) {
-    if (!chatUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<MockChatDealRepository>();
+    if (!chatUsesBackend(ref.watch(appConfigProvider)))
+        return std::make_shared<MockChatDealRepository>(std::dynamic_pointer_cast<MockChatRepository>(ref.watch(chatRepositoryProvider)));
     return std::make_shared<HttpChatDealRepository>(ref.watch(dioProvider));
 }
 

@@ -1,5 +1,6 @@
 #include <QRegularExpression>
 
+#include "app/core/network/chunked_body_device.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 #include "app/core/network/transfer_address.h"
@@ -143,12 +144,12 @@ QCoro::Task<void> HttpVaultRepository::put(std::shared_ptr<HttpClient> bare, QSt
     HttpRequest r = vaultRequest("PUT", url);
     r.headers.set("Content-Type", contentType.toUtf8());
     r.headers.set("Content-Length", QByteArray::number(bytes.size()));
-    const qint64 total = bytes.size();
-    r.rawBody = std::move(bytes);
-    if (onProgress) onProgress(0, total);
+    // 64 KiB chunks read as the body goes out, each reported to `onProgress` once sent.
+    r.bodyStream = [bytes, onProgress]() -> QIODevice* {
+        return new ChunkedBodyDevice(bytes, ChunkedBodyDevice::kChunkBytes, onProgress);
+    };
     auto task = bare->send(std::move(r));
     co_await std::move(task);
-    if (onProgress) onProgress(total, total);
 }
 
 QCoro::Task<VaultItem> HttpVaultRepository::addPaper(VaultNewPaper p) {

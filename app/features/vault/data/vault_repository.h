@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/storage/protected_store.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -223,8 +225,13 @@ public:
 
     // The PIN that stands for the user's wallet PIN in the in-memory vault.
     static QString walletPinStandIn();
+    // The lock settings live on the server; the "dev" vault keeps them in the protected store
+    // so they outlast a restart like the server's would.
+    void keepLockIn(std::shared_ptr<ProtectedStore> store) { lockStore_ = std::move(store); }
 
 private:
+    QCoro::Task<> loadKeptLock();
+
     struct TrashEntry {
         VaultItem item;
         QDateTime at;
@@ -236,6 +243,8 @@ private:
 
     VaultLock lock_;
     std::optional<QString> ownPin_;
+    std::shared_ptr<ProtectedStore> lockStore_;
+    bool keptLockLoaded_ = false;
     std::vector<VaultFolder> folderList_;
     std::vector<VaultItem> paperList_;
     std::vector<VaultShare> shareList_;
