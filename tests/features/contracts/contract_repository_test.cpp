@@ -3,6 +3,8 @@
 #include "app/core/network/dio_client.h"
 #include "app/core/network/forced_logout_signal.h"
 #include "app/core/network/token_refresher.h"
+#include "app/features/contracts/data/contract_proof_files.h"
+#include "app/features/contracts/data/custody_repository.h"
 #include "app/features/contracts/data/http_contract_repository.h"
 #include "app/features/contracts/data/mock_contract_repository.h"
 #include "tests/core/network/memory_session_storage.h"
@@ -278,4 +280,32 @@ TEST(MockContractRepository, SamplesAndTheirRules) {
     EXPECT_TRUE(mine.isMine());
     EXPECT_EQ(mine.contractId, first.contractId);
     EXPECT_EQ(runTask(mock.joinByShareToken(first.shareToken.value())), first.contractId);
+}
+
+// Dot segments never reach a path, whatever route they sit in: share tokens, custody lines
+// and hand-offs, proof files. Nothing is sent for them.
+TEST_F(ContractHttpTest, DotSegmentIdsAreRefusedUnsent) {
+    backend->fallback([](const FakeRequest&) { return FakeReply::json(200, R"({"success":true,"data":{}})"); });
+    auto client = contractClientFor(backend->baseUrl());
+    HttpCustodyRepository custody(client);
+    HttpContractProofFileRepository proofs(client);
+    const auto fails = [](auto task) {
+        try {
+            runTask(std::move(task));
+        } catch (...) {
+            return true;
+        }
+        return false;
+    };
+    for (const char* bad : {"..", ".", ""}) {
+        const QString id = QString::fromLatin1(bad);
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(fails(repo->fetchInvite(id)));
+        EXPECT_TRUE(fails(repo->joinByShareToken(id)));
+        EXPECT_TRUE(fails(custody.fetchLineHistory(id)));
+        EXPECT_TRUE(fails(custody.receiveHandoff(id)));
+        EXPECT_TRUE(fails(proofs.download(QStringLiteral("c1"), id)));
+        EXPECT_TRUE(fails(proofs.fetchList(id)));
+    }
+    EXPECT_TRUE(backend->log().isEmpty());
 }

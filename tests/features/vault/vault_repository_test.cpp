@@ -6,6 +6,7 @@
 #include "app/core/network/dio_client.h"
 #include "app/core/network/http_client.h"
 #include "app/features/vault/data/vault_repository.h"
+#include "app/features/vault/data/vault_thumb_cache.h"
 #include "tests/support/fake_backend.h"
 
 using test_support::runTask;
@@ -213,7 +214,7 @@ TEST_F(VaultHttpTest, UploadsCarryTypeAndLengthWithoutTheSession) {
     HttpOptions options = apiClientOptions(backend->baseUrl());
     options.headers.set("Authorization", "Bearer secret");
     auto api = buildPlainClient(options);
-    HttpVaultRepository withSession(api);
+    HttpVaultRepository withSession(api, nullptr, test_support::loopbackTransfers());
     const QString uploadUrl = backend->baseUrl() + "/upload/obj";
     const QString thumbUrl = backend->baseUrl() + "/upload/thumb";
     backend->on("POST", kVaultTestBase + "/items/upload-intent",
@@ -250,6 +251,38 @@ TEST_F(VaultHttpTest, UploadsCarryTypeAndLengthWithoutTheSession) {
         EXPECT_EQ(saved[u"contentSha256"].toString(), "abc");
         EXPECT_TRUE(saved[u"folderId"].isNull());
     }
+}
+
+// Server-given addresses that are not https are refused before any byte leaves: the
+// paper, its thumbnail, a download.
+TEST_F(VaultHttpTest, PlainHttpTransferAddressesAreRefusedUnsent) {
+    const QByteArray plain = backend->baseUrl().toUtf8() + "/upload/obj";
+    backend->on("POST", kVaultTestBase + "/items/upload-intent",
+                FakeReply::json(200, R"({"data":{"uploadUrl":")" + plain + R"(","objectKey":"k1"}})"));
+    backend->on("POST", kVaultTestBase + "/items/i-1/thumb-intent", FakeReply::json(200, R"({"data":{"uploadUrl":")" + plain + R"("}})"));
+    backend->on("PUT", "/upload/obj", FakeReply::json(200, ""));
+    backend->on("GET", "/upload/obj", FakeReply::text(200, "paper"));
+    const auto refused = [](auto task) {
+        try {
+            runTask(std::move(task));
+        } catch (const VaultStateError& e) {
+            return e.code();
+        } catch (...) {
+        }
+        return QString();
+    };
+    VaultNewPaper p;
+    p.bytes = "secret paper";
+    p.contentType = QStringLiteral("application/pdf");
+    EXPECT_EQ(refused(repo->addPaper(std::move(p))), QStringLiteral("refused_address"));
+    EXPECT_EQ(refused(repo->addThumb(QStringLiteral("i-1"), "jpg")), QStringLiteral("refused_address"));
+    EXPECT_EQ(refused(repo->fetchBytes(QString::fromUtf8(plain))), QStringLiteral("refused_address"));
+    EXPECT_EQ(backend->count("PUT", "/upload/obj"), 0);
+    EXPECT_EQ(backend->count("GET", "/upload/obj"), 0);
+
+    VaultThumbCache thumbs([] { return std::nullopt; }, HttpVaultRepository::makeBareClient());
+    EXPECT_EQ(refused(thumbs.bytes(QString::fromUtf8(plain))), QStringLiteral("refused_address"));
+    EXPECT_EQ(backend->count("GET", "/upload/obj"), 0);
 }
 
 // The file goes out in 64 KiB chunks, and the progress follows each one (so the save
@@ -318,7 +351,7 @@ TEST_F(VaultHttpTest, StalledTransferOfTheBareClientEnds) {
     o.headers = HttpHeaders{};
     o.connectTimeoutMs = 1000;
     o.receiveTimeoutMs = 300;
-    HttpVaultRepository quick(client, HttpClient::create(o));
+    HttpVaultRepository quick(client, HttpClient::create(o), test_support::loopbackTransfers());
     try {
         runTask(quick.fetchBytes(backend->baseUrl() + "/slow"), 4000);
         FAIL();

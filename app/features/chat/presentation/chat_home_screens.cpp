@@ -21,7 +21,7 @@
 #include "app/features/chat/presentation/thread/chat_thread_screen.h"
 #include "app/features/chat/chat_module.h"
 #include "app/features/chat/data/mock_chat_repository.h"
-#include "app/features/notifications/data/incoming_share.h"
+#include "app/platform/incoming_share.h"
 
 void registerChatHomeScreens(ScreenRegistry& registry) {
     registry.setWrapper(QStringLiteral("ChatLook"), [](QWidget* child, const PageRequest&) -> QWidget* {

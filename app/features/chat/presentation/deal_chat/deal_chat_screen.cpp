@@ -7,11 +7,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -32,11 +34,18 @@ QCoro::Task<> dealScreenRefresh(std::shared_ptr<DealChatController> c) {
 
 QCoro::Task<> dealScreenRunAction(QPointer<DealChatScreen> screen, std::shared_ptr<DealChatController> c,
                                   DealLifecycleAction action) {
-    if (action == DealLifecycleAction::archive) {
+    // Archiving and completing cannot be taken back: both ask first.
+    if (action == DealLifecycleAction::archive || action == DealLifecycleAction::complete) {
         AppConfirmDialogOptions o;
-        o.title = tr2(QStringLiteral("أرشفة شات الصفقة؟"), QStringLiteral("Archive the deal chat?"));
-        o.message = tr2(QStringLiteral("الأرشفة نهائية — لا يمكن إعادة فتح شات الصفقة المؤرشف."),
-                        QStringLiteral("Archiving is permanent — an archived deal chat cannot be reopened."));
+        if (action == DealLifecycleAction::archive) {
+            o.title = tr2(QStringLiteral("أرشفة شات الصفقة؟"), QStringLiteral("Archive the deal chat?"));
+            o.message = tr2(QStringLiteral("الأرشفة نهائية — لا يمكن إعادة فتح شات الصفقة المؤرشف."),
+                            QStringLiteral("Archiving is permanent — an archived deal chat cannot be reopened."));
+        } else {
+            o.title = tr2(QStringLiteral("إكمال الصفقة؟"), QStringLiteral("Mark the deal as completed?"));
+            o.message = tr2(QStringLiteral("ستظهر الصفقة مكتملة للطرفين، ولا يمكن التراجع عن ذلك."),
+                            QStringLiteral("Both sides will see the deal as completed. This cannot be undone."));
+        }
         o.cancelLabel = tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel"));
         o.confirmLabel = tr2(QStringLiteral("تأكيد"), QStringLiteral("Confirm"));
         auto ask = showAppConfirmDialog(screen, o);
@@ -236,7 +245,7 @@ void DealChatScreen::render(const DealChatState& s) {
     if (!actions.empty()) {
         col->addWidget(chat_ui::heading(tr2(QStringLiteral("إجراءات الصفقة"), QStringLiteral("Deal actions")), host));
         for (DealLifecycleAction a : actions) {
-            const QString glyph = a == DealLifecycleAction::complete ? QStringLiteral("✔") : a == DealLifecycleAction::close ? QStringLiteral("🔒") : QStringLiteral("🗄");
+            const QString glyph = a == DealLifecycleAction::complete ? QStringLiteral("task_alt") : a == DealLifecycleAction::close ? QStringLiteral("lock") : QStringLiteral("archive");
             QWidget* b = chat_ui::rowButton(QStringLiteral("dealAction_") + dealLifecycleActionName(a), glyph, dealActionLabel(a),
                                             [this, a] { runAction(a); }, host);
             b->setEnabled(!s.busy);
@@ -278,8 +287,9 @@ void DealChatScreen::render(const DealChatState& s) {
                                         card));
         auto* bottom = new QHBoxLayout();
         if (const std::optional<QString> fp = item.shortFingerprint()) {
-            auto* f = new QLabel(QStringLiteral("⌘ Fingerprint …") + *fp, card);
-            f->setLayoutDirection(Qt::LeftToRight);
+            auto* f = new QLabel(symbols::withIcon(u"fingerprint", tr2(QStringLiteral("البصمة "), QStringLiteral("Fingerprint ")) +
+                                                                     bidi::ltr(QStringLiteral("…") + *fp)),
+                                 card);
             f->setStyleSheet(QStringLiteral("color:%1;background:%2;border-radius:8px;padding:2px 8px;font-size:11px")
                                  .arg(ChatAppColors::textSecondary().name(), ChatAppColors::surfaceMuted().name()));
             bottom->addWidget(f);
@@ -306,7 +316,7 @@ void DealChatScreen::render(const DealChatState& s) {
                                      QStringLiteral("These buttons only open CorvelPay. No financial action is performed inside chat.")),
                                  host, true));
     for (const DealChatLink& link : dealLinkButtons(d)) {
-        const QString glyph = link.kind == DealLinkKind::payment ? QStringLiteral("💳") : link.kind == DealLinkKind::dispute ? QStringLiteral("⚖") : QStringLiteral("☆");
+        const QString glyph = link.kind == DealLinkKind::payment ? QStringLiteral("credit_card") : link.kind == DealLinkKind::dispute ? QStringLiteral("gavel") : QStringLiteral("star_outline");
         const QString tail = link.isOpenable() ? QStringLiteral("  ↗") : QStringLiteral("  · ") + tr2(QStringLiteral("قريباً"), QStringLiteral("Coming soon"));
         const DealChatLink l = link;
         col->addWidget(chat_ui::rowButton(QStringLiteral("dealLink_") + QString::number(int(link.kind)), glyph, dealLinkLabel(link.kind) + tail,
@@ -315,7 +325,7 @@ void DealChatScreen::render(const DealChatState& s) {
     }
     if (d.tradeId) {
         const QString tradeId = d.tradeId->trimmed();
-        col->addWidget(chat_ui::rowButton(QStringLiteral("dealChatOpenTradeButton"), QStringLiteral("☰"),
+        col->addWidget(chat_ui::rowButton(QStringLiteral("dealChatOpenTradeButton"), QStringLiteral("receipt_long"),
                                           tr2(QStringLiteral("تفاصيل الصفقة"), QStringLiteral("Open deal details")),
                                           [this, tradeId] {
                                               if (!tradeId.isEmpty()) push(AppRoutes::tradeDetailPath(tradeId));

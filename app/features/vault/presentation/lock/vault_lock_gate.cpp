@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -15,6 +16,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
@@ -136,7 +138,8 @@ QWidget* VaultLockGate::buildLockedPage() {
     });
     col->addWidget(bar);
     col->addStretch(1);
-    auto* badge = vaultLabel(QStringLiteral("🔒"), 44, 400, QColor::fromRgba(0xFFAF8B3A));
+    auto* badge = vaultLabel(QString(), 44, 400, QColor::fromRgba(0xFFAF8B3A));
+    symbols::setGlyph(badge, u"lock", 44);
     badge->setAlignment(Qt::AlignCenter);
     col->addWidget(badge);
     auto* heading = vaultLabel(tr2(QStringLiteral("الحافظة مقفلة"), QStringLiteral("The vault is locked")), 20, 800,
@@ -147,17 +150,46 @@ QWidget* VaultLockGate::buildLockedPage() {
                             14, 400, ChatAppColors::textSecondary(), true);
     line->setAlignment(Qt::AlignCenter);
     col->addWidget(line);
+    lockedLine_ = line;
     auto* finger = new GoldCtaButton(tr2(QStringLiteral("افتح بالبصمة"), QStringLiteral("Open with fingerprint")),
                                      [this] { fingerprint(); }, false, page);
     finger->setObjectName(QStringLiteral("vaultUnlockFingerprint"));
     col->addWidget(finger);
+    fingerprintButton_ = finger;
     auto* pinButton = new QPushButton(tr2(QStringLiteral("افتح بالرقم السرّي"), QStringLiteral("Open with PIN")), page);
     pinButton->setObjectName(QStringLiteral("vaultUnlockPin"));
     pinButton->setMinimumHeight(44);
     connect(pinButton, &QPushButton::clicked, this, [this] { pin(); });
     col->addWidget(pinButton);
+    pinButton_ = pinButton;
     col->addStretch(2);
     return page;
+}
+
+QCoro::Task<> VaultLockGate::learnDeviceCheck(QPointer<VaultLockGate> self, std::shared_ptr<WalletLockService> service) {
+    bool supported = false;
+    try {
+        auto t = service->isSupported();
+        supported = co_await std::move(t);
+    } catch (...) {
+    }
+    if (self && !supported) self->offerPinOnly();
+}
+
+void VaultLockGate::offerPinOnly() {
+    if (!deviceCheck_) return;
+    deviceCheck_ = false;
+    auto* col = static_cast<QVBoxLayout*>(locked_->layout());
+    const int at = col->indexOf(fingerprintButton_);
+    delete fingerprintButton_;
+    delete pinButton_;
+    fingerprintButton_ = nullptr;
+    auto* main = new GoldCtaButton(tr2(QStringLiteral("افتح بالرقم السرّي"), QStringLiteral("Open with PIN")), [this] { pin(); },
+                                   false, locked_);
+    main->setObjectName(QStringLiteral("vaultUnlockPin"));
+    col->insertWidget(at, main);
+    pinButton_ = main;
+    static_cast<QLabel*>(lockedLine_)->setText(tr2(QStringLiteral("افتحها بالرقم السرّي"), QStringLiteral("Open it with your PIN")));
 }
 
 void VaultLockGate::attach(di::ProviderContainer& container) {
@@ -171,6 +203,8 @@ void VaultLockGate::attach(di::ProviderContainer& container) {
     if (auto lifecycle = container.read(platform::appLifecycleProvider))
         connect(lifecycle.get(), &platform::AppLifecycle::stateChanged, this, &VaultLockGate::onLifecycle);
     qApp->installEventFilter(this);
+    auto learn = learnDeviceCheck(QPointer<VaultLockGate>(this), container.read(walletLockServiceProvider));
+    Q_UNUSED(learn);
     rebuild();
 }
 
@@ -211,7 +245,9 @@ void VaultLockGate::rebuild() {
         autoPrompted_ = true;
         QPointer<VaultLockGate> self(this);
         QTimer::singleShot(0, this, [self] {
-            if (self && self->isVisible() && !self->unlocked_ && self->showing_ == Showing::locked) self->fingerprint();
+            if (!self || !self->isVisible() || self->unlocked_ || self->showing_ != Showing::locked) return;
+            if (self->deviceCheck_) self->fingerprint();
+            else self->pin();
         });
     }
     // The screen stays built (and keeps its state) under the locked page.
