@@ -37,6 +37,7 @@
 #include "app/platform/app_lifecycle.h"
 #include "app/platform/platform_providers.h"
 #include "app/features/terms/presentation/terms_gate.h"
+#include "app/features/vault/data/vault_providers.h"
 #include "app/features/wallet/presentation/money_exit_prompt/money_exit_prompt.h"
 
 StartArguments StartArguments::parse(const QStringList& arguments) {
@@ -71,6 +72,9 @@ std::vector<di::Override> rootOverrides(const AppConfig& config, const StartArgu
     out.push_back(sharedLinkStoreProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<SharedLinkStore> {
         return std::make_shared<SecureSharedLinkStore>(ref.watch(protectedStoreProvider));
     }));
+    // ... and to the "dev" vault, whose lock settings then outlast a restart as the server's would.
+    out.push_back(vaultDevLockStoreProvider.overrideWith(
+        [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
     if (start.brand == AppBrand::ovalo)
         out.push_back(appUpdateRepositoryProvider.overrideWith(
             [](di::Ref&) -> std::shared_ptr<AppUpdateRepository> { return std::make_shared<NoopAppUpdateRepository>(); }));
