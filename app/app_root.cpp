@@ -29,6 +29,7 @@
 #include "app/features/app_update/data/app_update_repository.h"
 #include "app/features/app_update/presentation/app_update_views.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/notifications/data/incoming_share.h"
 #include "app/features/notifications/data/notification_services.h"
@@ -74,6 +75,9 @@ std::vector<di::Override> rootOverrides(const AppConfig& config, const StartArgu
     }));
     // ... and to the "dev" vault, whose lock settings then outlast a restart as the server's would.
     out.push_back(vaultDevLockStoreProvider.overrideWith(
+        [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
+    // ... and to the "dev" chat, whose sent texts and new conversations then outlast a restart.
+    out.push_back(chatDevKeepStoreProvider.overrideWith(
         [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
     if (start.brand == AppBrand::ovalo)
         out.push_back(appUpdateRepositoryProvider.overrideWith(

@@ -19,6 +19,7 @@
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
+#include "app/features/chat/presentation/thread/chat_thread_controller.h"
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
 #include "app/features/trades/presentation/deal_create/create_trade_screen.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
@@ -375,7 +376,23 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     // vault asks for the PIN, the main button on a desktop without a device check.
     start(AppWindow::chat);
     ASSERT_TRUE(reaches(QStringLiteral("/chat")));
-    EXPECT_TRUE(chatHome());
+    home = chatHome();
+    ASSERT_TRUE(home);
+    // The chat home's section choice is restored: the deals, as left.
+    EXPECT_EQ(home->title(), QStringLiteral("الصفقات"));
+    tabs = home->sectionsBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    ASSERT_TRUE(spinUntil([&] { return rowOf(home, QStringLiteral("conv-1")) >= 0; }));
+    // What the user wrote is still there.
+    mona = rowOf(home, QStringLiteral("conv-1"));
+    ASSERT_GE(mona, 0);
+    tapRow(home, mona);
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
+    ASSERT_TRUE(spinUntil([&] {
+        for (const ChatMessage& m : app->container().read(chatThreadControllerProvider(QStringLiteral("conv-1")))->state().messages)
+            if (m.body == QStringLiteral("See you at five")) return true;
+        return false;
+    }, 8000));
     app->router()->go(QStringLiteral("/chat/vault"));
     ASSERT_TRUE(reaches(QStringLiteral("/chat/vault")));
     auto* unlock = find<GoldCtaButton>("vaultUnlockPin", 8000);
