@@ -31,7 +31,7 @@
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/home/chat_look.h"
-#include "app/features/notifications/data/incoming_share.h"
+#include "app/platform/incoming_share.h"
 #include "app/features/notifications/data/notification_services.h"
 #include "app/features/notifications/presentation/widgets/notification_permission_gate.h"
 #include "app/core/session/sign_in_status.h"

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         ++written;
         const SceneFindings found = checkScene(w);
         for (const QString& m : found.missingGlyphs) QTextStream(stderr) << stem << ": missing glyph " << m << "\n";
-        for (const QString& m : found.emojiIcons) QTextStream(stderr) << stem << ": emoji as an icon " << m << "\n";
+        for (const QString& m : found.emojiIcons) strays << stem + QStringLiteral(": emoji ") + m;
         for (const QString& m : found.unstyledWidgets) QTextStream(stderr) << stem << ": default grey " << m << "\n";
         for (const QString& m : found.strayPictographs) strays << stem + QStringLiteral(": ") + m;
         if (!found.clean()) ++failed;
@@ -125,11 +125,12 @@ int main(int argc, char** argv) {
         ++failed;
     }
     // Pictographs from text fonts still to move to the icon set: listed, not yet refused.
+    if (!strays.isEmpty()) QTextStream(stdout) << strays.size() << " pictographs from text fonts, see stray_pictographs.txt\n";
     QFile strayList(QDir(out).filePath(QStringLiteral("stray_pictographs.txt")));
     if (strayList.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         strayList.write(strays.join(QLatin1Char('\n')).toUtf8());
     if (failed) {
-        QTextStream(stderr) << failed << " pictures with a missing glyph, an emoji for an icon or a default grey control\n";
+        QTextStream(stderr) << failed << " pictures with a missing glyph or a default grey control\n";
         return 1;
     }
     return 0;

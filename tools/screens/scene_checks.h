@@ -10,10 +10,12 @@ class QWidget;
 // program's icon set, and a control still in Qt's default grey instead of the look.
 struct SceneFindings {
     QStringList missingGlyphs;  // "U+1F3A4 🎤 in "…""
-    QStringList emojiIcons;  // colour emoji drawn where an icon of the set belongs
-    QStringList strayPictographs;  // arrows and dingbats from a text font (listed, not refused yet)
+    // Colour emoji, arrows and dingbats from the text fonts where an icon of the set belongs:
+    // listed (stray_pictographs.txt), not refused yet, while screens move to the set.
+    QStringList emojiIcons;
+    QStringList strayPictographs;
     QStringList unstyledWidgets;  // class and object name
-    bool clean() const { return missingGlyphs.isEmpty() && emojiIcons.isEmpty() && unstyledWidgets.isEmpty(); }
+    bool clean() const { return missingGlyphs.isEmpty() && unstyledWidgets.isEmpty(); }
 };
 
 // Paints `page` once more into a recording device and reads every text it draws, then

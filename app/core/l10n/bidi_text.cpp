@@ -19,6 +19,12 @@ QString ltr(const QString& text) { return bidiWrapped(kLri, text); }
 QString rtl(const QString& text) { return bidiWrapped(kRli, text); }
 QString isolate(const QString& text) { return bidiWrapped(kFsi, text); }
 
+QString onReadingSide(const QString& text, Qt::LayoutDirection interface) {
+    if (text.isEmpty()) return text;
+    // A mark of the interface's direction, then the text isolated.
+    return QChar(interface == Qt::RightToLeft ? 0x200F : 0x200E) + isolate(text);
+}
+
 QString plain(QString text) {
     text.removeIf([](QChar c) {
         const char16_t u = c.unicode();

@@ -15,6 +15,11 @@ QString rtl(const QString& text);
 // Its own direction, from its first strong letter (FSI ... PDI): names and other text a
 // user typed, whose language is not known.
 QString isolate(const QString& text);
+// User-given text shown on its own (a name in a title): it keeps its own direction but
+// sits on the interface's reading side, as Qt's labels align plain text by the text's own
+// first letter (an English name went left on an Arabic page).
+QString onReadingSide(const QString& text, Qt::LayoutDirection interface);
+
 // The text without isolates and direction marks, for copying and comparing.
 QString plain(QString text);
 // The direction a paragraph of `text` takes by its first strong letter; `fallback` when it

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_scope.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/session/sign_in_status.h"
@@ -25,8 +26,11 @@ PickAConversation::PickAConversation(QWidget* brandMark, QWidget* parent) : QWid
     }
     layout->addWidget(brandMark, 0, Qt::AlignHCenter);
     layout->addSpacing(18);
-    // The same Arabic words in every language.
-    auto* text = new QLabel(QStringLiteral("اختر محادثة لتبدأ"), this);
+    // In the interface's language: the Arabic words stood in the English window too.
+    auto* text = new QLabel(this);
+    const auto retitle = [text] { text->setText(tr2(QStringLiteral("اختر محادثة لتبدأ"), QStringLiteral("Pick a conversation to start"))); };
+    retitle();
+    connect(&LanguageSignal::instance(), &LanguageSignal::changed, text, retitle);
     text->setObjectName(QStringLiteral("pickAConversationText"));
     text->setAlignment(Qt::AlignCenter);
     QFont f = text->font();

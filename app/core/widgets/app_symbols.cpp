@@ -1,10 +1,12 @@
 #include "app/core/widgets/app_symbols.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
+#include <QLabel>
 #include <QMutex>
 #include <QPainter>
 #include <QPixmap>
@@ -133,6 +135,30 @@ void paint(QPainter& painter, QStringView name, const QRectF& box, const QColor&
     // The set's glyphs fill their em square, so the box is the icon.
     painter.drawText(box, Qt::AlignCenter, g);
     painter.restore();
+}
+
+void setGlyph(QLabel* label, QStringView name, qreal px) {
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font(px));
+    label->setText(glyph(name));
+}
+
+void setGlyph(QAbstractButton* button, QStringView name, qreal px) {
+    button->setFont(font(px));
+    button->setText(glyph(name));
+}
+
+QString withIcon(QStringView name, const QString& text) {
+    QString body = text.toHtmlEscaped();
+    body.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    // The paragraph takes the interface's direction: a rich-text label does not mirror by itself.
+    const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    return QStringLiteral("<p dir=\"%4\" style=\"margin:0\"><span style=\"font-family:'%1'\">%2</span>&nbsp;%3</p>")
+        .arg(family(), glyph(name), body, rtl ? QStringLiteral("rtl") : QStringLiteral("ltr"));
+}
+
+QStringView backName(Qt::LayoutDirection direction) {
+    return direction == Qt::RightToLeft ? QStringView(u"arrow_forward") : QStringView(u"arrow_back");
 }
 
 QStringList unknownNames() {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractButton;
+class QLabel;
 class QPainter;
 
 // The program's one icon set: Google's Material Icons font as Debian ships it
@@ -30,6 +32,17 @@ QIcon icon(QStringView name, const QColor& color);
 QIcon icon(QStringView name);
 // Paints the named icon centred in `box` (its side is the icon's size).
 void paint(QPainter& painter, QStringView name, const QRectF& box, const QColor& color);
+// The named icon as the whole text of a label or button, which takes the icon font at `px`
+// (its colour stays the widget's text colour).
+void setGlyph(QLabel* label, QStringView name, qreal px);
+void setGlyph(QAbstractButton* button, QStringView name, qreal px);
+// Rich text for a label that shows an icon before its text: the icon at the label's text
+// size, a space, and the text (escaped; line breaks kept).
+QString withIcon(QStringView name, const QString& text);
+
+// The back arrow for a page of that direction: it points to the reading start.
+QStringView backName(Qt::LayoutDirection direction);
+
 // Names asked for that the set does not have, so the screenshot tool can fail on them.
 QStringList unknownNames();
 

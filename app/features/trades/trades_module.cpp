@@ -6,6 +6,7 @@
 
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/theme/app_theme.h"
 #include "app/features/trades/data/mock_trade_repository.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
@@ -31,9 +32,13 @@ public:
         registry.setScreen(QStringLiteral("TradeDetailScreen"), [](const PageRequest& request) -> QWidget* {
             const QString tradeId = request.arg(QStringLiteral("tradeId")).toString();
             const std::optional<Trade> initial = request.extraAs<Trade>();
-            return new ContainerScopedPage(QStringLiteral("TradeDetailPage"), [tradeId, initial](di::ProviderContainer& c) {
+            auto* page = new ContainerScopedPage(QStringLiteral("TradeDetailPage"), [tradeId, initial](di::ProviderContainer& c) {
                 return buildTradeDetailScreen(c, tradeId, initial);
             });
+            // The deal page is dark in every window, the light chat window included: it fills
+            // its whole area rather than showing the window's white around it.
+            applyAppTheme(page, AppThemeMode::dark);
+            return page;
         });
         registerDealFlowScreens(registry);
     }

@@ -10,6 +10,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/theme/app_theme.h"
+#include "app/features/chat/presentation/home/chat_share_banner.h"
 #include "app/features/vault/data/vault_pdf.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
@@ -216,6 +217,8 @@ public:
         out.push_back(vaultExportAllProvider.overrideWithValue(VaultExportAll([](QWidget* context) { vaultExportAll(context); })));
         out.push_back(chatThreadVaultHooksProvider.overrideWithValue(
             std::shared_ptr<ChatThreadVaultHooks>(std::make_shared<VaultChatSave>())));
+        // Shared content saved from the chat home goes into the vault.
+        out.push_back(chatShareVaultSaverProvider.overrideWith([](di::Ref&) -> ChatShareVaultSaver { return vaultSaveShared; }));
     }
 
     void registerScreens(ScreenRegistry& screens) const override {

@@ -1,44 +1,57 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QTextLayout>
 
 #include "app/core/l10n/bidi_text.h"
 
 namespace {
 
-// The visual centre of each character of `text` laid out as one line in `direction`.
-std::vector<qreal> visualCentres(const QString& text, Qt::LayoutDirection direction) {
-    QTextLayout layout(text, QFont(QStringLiteral("Noto Sans"), 12));
+// Where the characters [from, from + length) of `text` land on screen when it is laid out as
+// one line in `direction`: the left and right ends of the inked pixels, drawn alone.
+std::pair<int, int> inkedSpan(const QString& text, Qt::LayoutDirection direction, int from, int length) {
+    QTextLayout layout(text, QFont(QStringLiteral("Noto Sans"), 14));
     QTextOption option;
     option.setTextDirection(direction);
     layout.setTextOption(option);
+    QTextLayout::FormatRange hidden, shown;
+    hidden.start = 0;
+    hidden.length = int(text.size());
+    hidden.format.setForeground(Qt::transparent);
+    shown.start = from;
+    shown.length = length;
+    shown.format.setForeground(Qt::black);
+    layout.setFormats({hidden, shown});
     layout.beginLayout();
     QTextLine line = layout.createLine();
-    line.setLineWidth(10000);
+    line.setLineWidth(1500);
     layout.endLayout();
-    std::vector<qreal> out;
-    for (int i = 0; i < text.size(); ++i) {
-        int a = i, b = i;
-        out.push_back((line.cursorToX(&a, QTextLine::Leading) + line.cursorToX(&b, QTextLine::Trailing)) / 2.0);
+    QImage img(1600, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        layout.draw(&p, QPointF(20, 4));
     }
-    return out;
+    int left = img.width(), right = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 160) left = qMin(left, x), right = qMax(right, x);
+    return {left, right};
 }
 
 // True when the pieces stand on screen from left to right in the given order, each piece's
-// characters all left of the next piece's.
+// ink wholly left of the next piece's.
 bool readsLeftToRight(const QString& text, Qt::LayoutDirection direction, const QStringList& pieces) {
-    const std::vector<qreal> x = visualCentres(text, direction);
-    qreal previousRight = -1e9;
-    int from = 0;
+    int previousRight = -1, from = 0;
     for (const QString& piece : pieces) {
-        const int at = text.indexOf(piece, from);
+        const int at = int(text.indexOf(piece, from));
         if (at < 0) return false;
-        qreal left = 1e9, right = -1e9;
-        for (int i = at; i < at + piece.size(); ++i) left = qMin(left, x[i]), right = qMax(right, x[i]);
-        if (left <= previousRight) return false;
+        const auto [left, right] = inkedSpan(text, direction, at, int(piece.size()));
+        if (right < 0 || left <= previousRight) return false;
         previousRight = right;
-        from = at + piece.size();
+        from = at + int(piece.size());
     }
     return true;
 }

@@ -224,6 +224,30 @@ TEST(LedgerMockRepository, RecordApproveAndSettleAPage) {
     EXPECT_TRUE(page.settledAt.has_value());
 }
 
+// Dot segments never reach a ledger path: pages, lines, requests, proof files.
+TEST_F(LedgerBackendTest, DotSegmentIdsAreRefusedUnsent) {
+    backend->fallback([](const FakeRequest&) { return FakeReply::json(200, kOk); });
+    const auto fails = [](auto task) {
+        try {
+            runTask(std::move(task));
+        } catch (...) {
+            return true;
+        }
+        return false;
+    };
+    for (const char* bad : {"..", "."}) {
+        const QString id = QString::fromLatin1(bad);
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(fails(repo->page(id)));
+        EXPECT_TRUE(fails(repo->overview(id)));
+        EXPECT_TRUE(fails(repo->request(id)));
+        EXPECT_TRUE(fails(repo->deleteLine(QStringLiteral("p1"), id)));
+        EXPECT_TRUE(fails(repo->proofHtml(QStringLiteral("p1"), id)));
+        EXPECT_TRUE(fails(repo->proofHtml(id, QStringLiteral("f1"))));
+    }
+    EXPECT_TRUE(backend->log().isEmpty());
+}
+
 // Approving the request's lines one by one decides the request: the page asks for no review.
 TEST(LedgerMockRepository, ARequestWhoseLinesAreAllDecidedIsNoLongerPending) {
     MockChatLedgerRepository repo;

@@ -2,6 +2,7 @@
 
 #include <QTimeZone>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/chat/data/chat_http_support.h"
 #include "app/features/chat/data/mock_chat_repository.h"
@@ -146,7 +147,7 @@ void MockChatDealRepository::seed() {
     d.id = QStringLiteral("deal-2");
     d.conversationId = QStringLiteral("conv-2");
     d.tradeId = QStringLiteral("trade-demo-1");
-    d.title = tr2(QStringLiteral("صفقة KX-20260702-DEMO"), QStringLiteral("Deal KX-20260702-DEMO"));
+    d.title = tr2(QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("KX-20260702-DEMO")), QStringLiteral("Deal KX-20260702-DEMO"));
     d.status = DealChatStatus::awaitingDocumentation;
     d.links = allDealLinks();
     d.createdAt = d.updatedAt = mockDealDay(2);

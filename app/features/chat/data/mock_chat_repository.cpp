@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/chat/domain/chat_attachment_policy.h"
 
@@ -60,7 +61,7 @@ void MockChatRepository::seed() {
     c2.type = ChatConversationType::dealChat;
     c2.state = ChatConversationState::awaitingPayment;
     // The same deal as the deals sample: its page opens from the chat's deal tiles.
-    c2.title = mockText("Deal KX-20260702-DEMO", "صفقة KX-20260702-DEMO");
+    c2.title = mockEnglish() ? QStringLiteral("Deal KX-20260702-DEMO") : QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("KX-20260702-DEMO"));
     c2.tradeId = QStringLiteral("trade-demo-1");
     c2.createdAt = now.addSecs(-6 * 3600);
     c2.updatedAt = now.addSecs(-2 * 3600);

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/network/transfer_address.h"
 #include "app/features/vault/domain/vault_records.h"
 
 class HttpClient;
@@ -126,7 +127,9 @@ class HttpVaultRepository : public VaultRepository {
 public:
     // `api` is the shared API client; `bare` carries no base address, headers or session
     // (presigned uploads and file downloads). Without one a bare client is made.
-    explicit HttpVaultRepository(std::shared_ptr<HttpClient> api, std::shared_ptr<HttpClient> bare = nullptr);
+    // Uploads and downloads go only to addresses `check` accepts (https in the application).
+    explicit HttpVaultRepository(std::shared_ptr<HttpClient> api, std::shared_ptr<HttpClient> bare = nullptr,
+                                 TransferAddressCheck check = httpsTransfersOnly());
 
     static QString publicPath(const QString& token);
     // The bare client: no base address, headers or interceptors, but connect, send and
@@ -176,6 +179,7 @@ public:
 private:
     std::shared_ptr<HttpClient> api_;
     std::shared_ptr<HttpClient> bare_;
+    TransferAddressCheck check_;
 };
 
 // The in-memory vault of the "dev" environment and tests.

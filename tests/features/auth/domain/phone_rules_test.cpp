@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/features/auth/domain/phone_normalizer.h"
+#include "app/core/phone/phone_normalizer.h"
 #include "app/features/auth/domain/phone_validator.h"
 
 namespace {

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         BackendTest::SetUp();
         // Loopback is plain http; production accepts https only.
-        transfer = std::make_shared<PresignedTransferClient>(QStringList{QStringLiteral("https"), QStringLiteral("http")});
+        transfer = std::make_shared<PresignedTransferClient>(test_support::loopbackTransfers());
         repo = std::make_shared<HttpChatRepository>(client, transfer);
     }
     std::shared_ptr<PresignedTransferClient> transfer;

@@ -7,12 +7,13 @@
 
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_scope.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_palette.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
-#include "app/features/auth/domain/phone_normalizer.h"
+#include "app/core/phone/phone_normalizer.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/auth/presentation/widgets/auth_texts.h"
 #include "app/features/auth/presentation/widgets/auth_widgets.h"
@@ -56,7 +57,7 @@ OtpScreen::OtpScreen(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)
     sentTo_ = new AppText(QString(), ss, frame);
     sentNumber_ = new QLabel(frame);
     sentNumber_->setObjectName(QStringLiteral("otpSentNumber"));
-    sentNumber_->setLayoutDirection(Qt::LeftToRight);
+    // On the page's reading side; the number itself reads left to right (isolated below).
     sentNumber_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     sentNumber_->setFont(AppTextStyle{15, 700}.withTabularFigures().font(QStringLiteral("1")));
     sentNumber_->setStyleSheet(QStringLiteral("color: #F4F1EA;"));
@@ -166,8 +167,9 @@ void OtpScreen::apply(const AuthState& state) {
     if (state.errorKey != state_.errorKey) errorEdited_ = false;
     state_ = state;
     // A leading 0 is the trunk prefix: it is not shown after the country's dial prefix.
-    sentNumber_->setText(state.pendingCountry ? PhoneNormalizer::display(state.pendingPhone.value_or(QString()), *state.pendingCountry)
-                                              : QLatin1Char(' ') + state.pendingPhone.value_or(QString()));
+    sentNumber_->setText(bidi::ltr(state.pendingCountry
+                                       ? PhoneNormalizer::display(state.pendingPhone.value_or(QString()), *state.pendingCountry)
+                                       : state.pendingPhone.value_or(QString())));
     const bool dev = showDevBox_ && state.devOtp.has_value();
     devBox_->setVisible(dev);
     if (dev) devCode_->setText(state.devOtp->split(QString(), Qt::SkipEmptyParts).join(QLatin1Char(' ')));

@@ -15,6 +15,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/screen_halo.h"
 
@@ -99,6 +100,12 @@ void AuthPageFrame::placeCorners() {
 void AuthPageFrame::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     placeCorners();
+}
+
+void AuthPageFrame::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    // A switch of language moves the corners to the other side without a resize.
+    if (e->type() == QEvent::LayoutDirectionChange) placeCorners();
 }
 
 void AuthPageFrame::paintEvent(QPaintEvent*) {
@@ -300,12 +307,8 @@ void LanguageToggleButton::paintEvent(QPaintEvent*) {
     p.setBrush(QColor(0x14, 0x15, 0x1C, underMouse() ? 255 : 220));
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QRectF globe(rtl ? width() - 30 : 12, (height() - 16) / 2.0, 16, 16);
-    p.setPen(QPen(authGold(), 1.4));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(globe);
-    p.drawEllipse(globe.adjusted(4, 0, -4, 0));
-    p.drawLine(QPointF(globe.left(), globe.center().y()), QPointF(globe.right(), globe.center().y()));
+    const QRectF globe(rtl ? width() - 31 : 11, (height() - 18) / 2.0, 18, 18);
+    symbols::paint(p, u"language", globe, authGold());
     p.setFont(AppTextStyle{13, 700}.font(text()));
     p.setPen(QColor::fromRgba(AppPalette::dark().textPrimary));
     const QRect textBox = rtl ? QRect(10, 0, width() - 44, height()) : QRect(34, 0, width() - 44, height());

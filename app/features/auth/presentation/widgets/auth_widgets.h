@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "app/core/widgets/app_card.h"
-#include "app/features/auth/domain/country_code.h"
+#include "app/core/phone/country_code.h"
 
 class AppText;
 class QVBoxLayout;
@@ -43,6 +43,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

@@ -16,6 +16,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/features/chat/calls/presentation/chat_call_controller.h"
 #include "app/features/chat/calls/presentation/chat_call_labels.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-const QString kCallLogPhoneGlyph = QStringLiteral("☎");  // in the desktop fonts, unlike the emoji
+const QString kCallLogPhoneGlyph = QStringLiteral("call");  // a name of the icon set
 
 QString callLogMessage(const char* ar, const char* en) { return tr2(QString::fromUtf8(ar), QString::fromUtf8(en)); }
 
@@ -151,18 +152,13 @@ void ChatCallLogRow::paint(QPainter* p, const QStyleOptionViewItem& option, cons
         p->setPen(Qt::NoPen);
         p->setBrush(ChatAppColors::surfaceMuted());
         p->drawEllipse(picRect);
-        f.setPixelSize(26);
-        p->setFont(f);
-        p->setPen(ChatAppColors::textMuted());
-        p->drawText(picRect, Qt::AlignCenter, QStringLiteral("👤"));
+        symbols::paint(*p, u"person", QRectF(QPointF(picRect.center()) - QPointF(14, 14), QSizeF(28, 28)), ChatAppColors::textMuted());
     }
     // The media icon at the end.
     const int iconW = 28;
     const QRect iconRect(rtl ? r.left() + pad : r.right() - pad - iconW, r.top(), iconW, r.height());
-    f.setPixelSize(18);
-    p->setFont(f);
-    p->setPen(ChatAppColors::textSecondary());
-    p->drawText(iconRect, Qt::AlignCenter, e.media == ChatCallMedia::video ? QStringLiteral("📹") : kCallLogPhoneGlyph);
+    symbols::paint(*p, e.media == ChatCallMedia::video ? QStringView(u"videocam") : QStringView(kCallLogPhoneGlyph),
+                   QRectF(QPointF(iconRect.center()) - QPointF(10, 10), QSizeF(20, 20)), ChatAppColors::textSecondary());
     // Texts between them.
     const int textStart = pad + pic + 12, textEnd = pad + iconW + 8;
     const QRect text(rtl ? r.left() + textEnd : r.left() + textStart, r.top() + 14, r.width() - textStart - textEnd, r.height() - 28);
@@ -208,7 +204,8 @@ ChatCallLogTab::ChatCallLogTab(di::ProviderContainer& container, QWidget* parent
         soon->setObjectName(QStringLiteral("chatCallsComingSoon"));
         auto* col = new QVBoxLayout(soon);
         col->addStretch();
-        auto* circle = new QLabel(kCallLogPhoneGlyph, soon);
+        auto* circle = new QLabel(soon);
+        symbols::setGlyph(circle, kCallLogPhoneGlyph, 40);
         circle->setFixedSize(96, 96);
         circle->setAlignment(Qt::AlignCenter);
         circle->setStyleSheet(QStringLiteral("background:%1;border-radius:48px;font-size:40px").arg(ChatAppColors::surfaceMuted().name()));

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/router/app_router.h"
@@ -258,7 +259,7 @@ void ConversationSettingsScreen::render(const ConversationSettingsState& s) {
     frame_->clearColumn();
     QWidget* host = frame_->columnWidget();
     QVBoxLayout* col = frame_->column();
-    auto* header = new QLabel(conversation_settings::headerTitle(conversation_), host);
+    auto* header = new QLabel(bidi::onReadingSide(conversation_settings::headerTitle(conversation_), host->layoutDirection()), host);
     header->setObjectName(QStringLiteral("chatSettingsHeaderTitle"));
     header->setStyleSheet(QStringLiteral("color:%1;font-size:20px;font-weight:bold").arg(ChatAppColors::textPrimary().name()));
     col->addWidget(header);
@@ -268,7 +269,7 @@ void ConversationSettingsScreen::render(const ConversationSettingsState& s) {
                             .arg(ChatAppColors::accentSoft().name(), ChatAppColors::accentMuted().name()));
     col->addWidget(chip, 0, Qt::AlignLeading);
     if (conversation_settings::isDealChat(conversation_)) {
-        auto* banner = chat_ui::body(QStringLiteral("⚭  ") + tr2(QStringLiteral("هذه محادثة صفقة. الحظر أو الإبلاغ لا يلغي الصفقة النشطة ولا يحذف العناصر الموثقة."),
+        auto* banner = chat_ui::body(tr2(QStringLiteral("هذه محادثة صفقة. الحظر أو الإبلاغ لا يلغي الصفقة النشطة ولا يحذف العناصر الموثقة."),
                                                                   QStringLiteral("This is a deal chat. Blocking or reporting never cancels the active deal or deletes documented items.")),
                                      host);
         banner->setObjectName(QStringLiteral("chatSettingsDealBanner"));
@@ -284,7 +285,8 @@ void ConversationSettingsScreen::render(const ConversationSettingsState& s) {
             rl->setSpacing(12);
             auto* avatar = new ChatPhotoCircle(p.hasAvatar() ? p.avatarUrl : std::nullopt, QString(), 40);
             rl->addWidget(new ViewablePhoto(p.avatarUrl, avatar, p.bestName(), std::nullopt, row));
-            rl->addWidget(chat_ui::body(p.bestName() + QStringLiteral("\n") + p.publicAccountId, row), 1);
+            rl->addWidget(chat_ui::body(bidi::onReadingSide(p.bestName(), host->layoutDirection()) + QStringLiteral("\n") +
+                                            bidi::ltr(p.publicAccountId), row), 1);
             col->addWidget(row);
         }
     }
@@ -303,7 +305,7 @@ void ConversationSettingsScreen::render(const ConversationSettingsState& s) {
     archive->setStyleSheet(mute->styleSheet());
     connect(archive, &QCheckBox::clicked, this, [this](bool on) { toggleArchive(on); });
     col->addWidget(archive);
-    QWidget* del = chat_ui::rowButton(QStringLiteral("chatSettingsDeleteTile"), QStringLiteral("🗑"),
+    QWidget* del = chat_ui::rowButton(QStringLiteral("chatSettingsDeleteTile"), QStringLiteral("delete"),
                                       tr2(QStringLiteral("احذف المحادثة"), QStringLiteral("Delete chat")), [this] { deleteForMe(); },
                                       host, ChatAppColors::negative());
     del->setEnabled(!s.busy);
@@ -311,13 +313,13 @@ void ConversationSettingsScreen::render(const ConversationSettingsState& s) {
     col->addWidget(chat_ui::heading(tr2(QStringLiteral("الأمان"), QStringLiteral("Safety")), host));
     if (const std::optional<ChatParticipant> target = conversation_settings::blockTarget(conversation_, s)) {
         const ChatParticipant p = *target;
-        QWidget* block = chat_ui::rowButton(QStringLiteral("chatSettingsBlockTile"), QStringLiteral("⊘"),
+        QWidget* block = chat_ui::rowButton(QStringLiteral("chatSettingsBlockTile"), QStringLiteral("block"),
                                             tr2(QStringLiteral("حظر المستخدم"), QStringLiteral("Block user")),
                                             [this, p] { confirmBlock(p); }, host, ChatAppColors::negative());
         block->setEnabled(!s.busy);
         col->addWidget(block);
     }
-    QWidget* rep = chat_ui::rowButton(QStringLiteral("chatSettingsReportTile"), QStringLiteral("⚑"),
+    QWidget* rep = chat_ui::rowButton(QStringLiteral("chatSettingsReportTile"), QStringLiteral("flag"),
                                       tr2(QStringLiteral("الإبلاغ عن المحادثة"), QStringLiteral("Report conversation")),
                                       [this] { report(); }, host, ChatAppColors::warning());
     rep->setEnabled(!s.busy);

@@ -1,11 +1,13 @@
 #include "app/features/chat/presentation/conversation/start_conversation_screen.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
@@ -25,9 +27,9 @@ QCoro::Task<> startConvCreate(std::shared_ptr<StartConversationController> c) {
     co_await std::move(t);
 }
 QLabel* startConvLtr(const QString& text, const QString& key, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    // On the reading side like the caption above it; the id or number reads left to right.
+    auto* l = new QLabel(bidi::onReadingSide(bidi::ltr(text), QGuiApplication::layoutDirection()), parent);
     l->setObjectName(key);
-    l->setLayoutDirection(Qt::LeftToRight);
     l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     l->setStyleSheet(QStringLiteral("color:%1;font-size:15px").arg(ChatAppColors::textPrimary().name()));
     return l;
@@ -175,7 +177,7 @@ void StartConversationScreen::render(const StartConversationState& s) {
     avatar->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:32px;font-size:26px;font-weight:bold")
                               .arg(ChatAppColors::surfaceMuted().name(), ChatAppColors::accentSoft().name()));
     cl->addWidget(avatar, 0, Qt::AlignHCenter);
-    auto* nameLabel = new QLabel(name, card);
+    auto* nameLabel = new QLabel(bidi::isolate(name), card);
     nameLabel->setObjectName(QStringLiteral("chatParticipantName"));
     nameLabel->setAlignment(Qt::AlignCenter);
     nameLabel->setWordWrap(true);

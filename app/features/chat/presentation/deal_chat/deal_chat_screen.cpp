@@ -2,17 +2,18 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -96,68 +97,7 @@ QCoro::Task<> dealScreenReview(QPointer<DealChatScreen> screen, std::shared_ptr<
     }
 }
 
-QWidget* dealReviewSheetContent(ModalOverlay* sheet, const DocumentedItem& item) {
-    auto* box = new QWidget();
-    box->setObjectName(QStringLiteral("documentReviewSheet"));
-    auto* l = new QVBoxLayout(box);
-    l->setContentsMargins(20, 16, 20, 20);
-    l->setSpacing(8);
-    l->addWidget(chat_ui::heading(tr2(QStringLiteral("مراجعة العنصر"), QStringLiteral("Review the item")), box));
-    if (item.snapshotText && !item.snapshotText->trimmed().isEmpty()) l->addWidget(chat_ui::body(item.snapshotText->trimmed(), box));
-    auto* reason = new QLineEdit(box);
-    reason->setObjectName(QStringLiteral("documentReviewReason"));
-    reason->setPlaceholderText(tr2(QStringLiteral("سبب الرفض (اختياري)"), QStringLiteral("Reason for rejecting (optional)")));
-    l->addWidget(reason);
-    auto* row = new QHBoxLayout();
-    auto* reject = new QPushButton(tr2(QStringLiteral("رفض"), QStringLiteral("Reject")), box);
-    reject->setObjectName(QStringLiteral("documentReviewReject"));
-    auto* approve = new QPushButton(tr2(QStringLiteral("موافقة"), QStringLiteral("Approve")), box);
-    approve->setObjectName(QStringLiteral("documentReviewApprove"));
-    approve->setStyleSheet(QStringLiteral("QPushButton{background:#AF8B3A;color:#1B1206;border:none;border-radius:12px;padding:10px;font-weight:bold}"));
-    reject->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:12px;padding:10px}").arg(ChatAppColors::negative().name()));
-    row->addWidget(reject);
-    row->addWidget(approve);
-    l->addLayout(row);
-    QObject::connect(approve, &QPushButton::clicked, sheet, [sheet] { sheet->close(QVariantMap{{QStringLiteral("decision"), 0}}); });
-    QObject::connect(reject, &QPushButton::clicked, sheet, [sheet, reason] {
-        QVariantMap m{{QStringLiteral("decision"), 1}};
-        const QString r = reason->text().trimmed();
-        if (!r.isEmpty()) m.insert(QStringLiteral("reason"), r);
-        sheet->close(m);
-    });
-    return box;
-}
-
-QLabel* dealChip(const QString& text, const QColor& tone, QWidget* parent) {
-    auto* chip = new QLabel(text, parent);
-    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    chip->setMinimumWidth(0);
-    QColor bg = tone;
-    bg.setAlpha(38);
-    chip->setStyleSheet(QStringLiteral("color:%1;background:rgba(%2,%3,%4,%5);border-radius:10px;padding:3px 10px;font-size:12px;font-weight:600")
-                            .arg(tone.name())
-                            .arg(bg.red())
-                            .arg(bg.green())
-                            .arg(bg.blue())
-                            .arg(bg.alpha()));
-    return chip;
-}
-
 }  // namespace
-
-QCoro::Task<std::optional<DocumentReviewResult>> showDocumentReviewSheet(QWidget* context, DocumentedItem item) {
-    const DocumentedItem shown = item;
-    auto sheet = showAppBottomSheet(context, [shown](ModalOverlay* o) { return dealReviewSheetContent(o, shown); },
-                                    ChatAppColors::surface());
-    const std::optional<QVariant> v = co_await std::move(sheet);
-    if (!v) co_return std::nullopt;
-    const QVariantMap m = v->toMap();
-    DocumentReviewResult r;
-    r.decision = m.value(QStringLiteral("decision")).toInt() == 1 ? DocumentedItemReviewDecision::reject
-                                                                  : DocumentedItemReviewDecision::approve;
-    if (m.contains(QStringLiteral("reason"))) r.reason = m.value(QStringLiteral("reason")).toString();
-    co_return r;
-}
 
 DealChatScreen::DealChatScreen(di::ProviderContainer& container, QString dealChatId, std::optional<DealChat> initialDeal,
                                QWidget* parent)
@@ -238,7 +178,7 @@ void DealChatScreen::render(const DealChatState& s) {
         auto* t = new QLabel(QStringLiteral("★  ") + tr2(QStringLiteral("شات الصفقة"), QStringLiteral("Deal Chat")), card);
         t->setStyleSheet(QStringLiteral("color:%1;font-size:16px;font-weight:bold").arg(ChatAppColors::textPrimary().name()));
         top->addWidget(t, 1);
-        QLabel* chip = dealChip(dealStatusLabel(d.status), dealStatusTone(d.status), card);
+        QLabel* chip = new DealStatusChip(dealStatusLabel(d.status), dealStatusTone(d.status), card);
         chip->setObjectName(QStringLiteral("dealChatStatusChip"));
         top->addWidget(chip);
         cl->addLayout(top);
@@ -305,7 +245,7 @@ void DealChatScreen::render(const DealChatState& s) {
     if (!actions.empty()) {
         col->addWidget(chat_ui::heading(tr2(QStringLiteral("إجراءات الصفقة"), QStringLiteral("Deal actions")), host));
         for (DealLifecycleAction a : actions) {
-            const QString glyph = a == DealLifecycleAction::complete ? QStringLiteral("✔") : a == DealLifecycleAction::close ? QStringLiteral("🔒") : QStringLiteral("🗄");
+            const QString glyph = a == DealLifecycleAction::complete ? QStringLiteral("task_alt") : a == DealLifecycleAction::close ? QStringLiteral("lock") : QStringLiteral("archive");
             QWidget* b = chat_ui::rowButton(QStringLiteral("dealAction_") + dealLifecycleActionName(a), glyph, dealActionLabel(a),
                                             [this, a] { runAction(a); }, host);
             b->setEnabled(!s.busy);
@@ -334,7 +274,7 @@ void DealChatScreen::render(const DealChatState& s) {
         auto* tl = new QLabel(itemTitle, card);
         tl->setStyleSheet(QStringLiteral("color:%1;font-weight:bold").arg(ChatAppColors::textPrimary().name()));
         top->addWidget(tl, 1);
-        top->addWidget(dealChip(documentedStatusLabel(item.status), documentedStatusTone(item.status), card));
+        top->addWidget(new DealStatusChip(documentedStatusLabel(item.status), documentedStatusTone(item.status), card));
         cl->addLayout(top);
         if (item.snapshotText && !item.snapshotText->trimmed().isEmpty()) {
             QLabel* snap = chat_ui::body(item.snapshotText->trimmed(), card);
@@ -347,8 +287,9 @@ void DealChatScreen::render(const DealChatState& s) {
                                         card));
         auto* bottom = new QHBoxLayout();
         if (const std::optional<QString> fp = item.shortFingerprint()) {
-            auto* f = new QLabel(QStringLiteral("⌘ Fingerprint …") + *fp, card);
-            f->setLayoutDirection(Qt::LeftToRight);
+            auto* f = new QLabel(symbols::withIcon(u"fingerprint", tr2(QStringLiteral("البصمة "), QStringLiteral("Fingerprint ")) +
+                                                                     bidi::ltr(QStringLiteral("…") + *fp)),
+                                 card);
             f->setStyleSheet(QStringLiteral("color:%1;background:%2;border-radius:8px;padding:2px 8px;font-size:11px")
                                  .arg(ChatAppColors::textSecondary().name(), ChatAppColors::surfaceMuted().name()));
             bottom->addWidget(f);
@@ -375,7 +316,7 @@ void DealChatScreen::render(const DealChatState& s) {
                                      QStringLiteral("These buttons only open CorvelPay. No financial action is performed inside chat.")),
                                  host, true));
     for (const DealChatLink& link : dealLinkButtons(d)) {
-        const QString glyph = link.kind == DealLinkKind::payment ? QStringLiteral("💳") : link.kind == DealLinkKind::dispute ? QStringLiteral("⚖") : QStringLiteral("☆");
+        const QString glyph = link.kind == DealLinkKind::payment ? QStringLiteral("credit_card") : link.kind == DealLinkKind::dispute ? QStringLiteral("gavel") : QStringLiteral("star_outline");
         const QString tail = link.isOpenable() ? QStringLiteral("  ↗") : QStringLiteral("  · ") + tr2(QStringLiteral("قريباً"), QStringLiteral("Coming soon"));
         const DealChatLink l = link;
         col->addWidget(chat_ui::rowButton(QStringLiteral("dealLink_") + QString::number(int(link.kind)), glyph, dealLinkLabel(link.kind) + tail,
@@ -384,7 +325,7 @@ void DealChatScreen::render(const DealChatState& s) {
     }
     if (d.tradeId) {
         const QString tradeId = d.tradeId->trimmed();
-        col->addWidget(chat_ui::rowButton(QStringLiteral("dealChatOpenTradeButton"), QStringLiteral("☰"),
+        col->addWidget(chat_ui::rowButton(QStringLiteral("dealChatOpenTradeButton"), QStringLiteral("receipt_long"),
                                           tr2(QStringLiteral("تفاصيل الصفقة"), QStringLiteral("Open deal details")),
                                           [this, tradeId] {
                                               if (!tradeId.isEmpty()) push(AppRoutes::tradeDetailPath(tradeId));

@@ -8,6 +8,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 
 namespace {
@@ -288,9 +289,9 @@ void ChatConversationDelegate::paintArchived(QPainter* p, const QRect& r, const 
     f.setPixelSize(15);
     f.setBold(true);
     p->setFont(f);
-    p->setPen(QColor::fromRgba(kChatListGold));
-    p->drawText(chatListMirror(QRect(r.left() + kChatListPad, r.top(), kChatListAvatar, r.height()), r, rtl), Qt::AlignCenter,
-                QStringLiteral("🗄"));
+    const QRect archiveBox = chatListMirror(QRect(r.left() + kChatListPad, r.top(), kChatListAvatar, r.height()), r, rtl);
+    symbols::paint(*p, u"archive", QRectF(QPointF(archiveBox.center()) - QPointF(12, 12), QSizeF(24, 24)),
+                   QColor::fromRgba(kChatListGold));
     p->setPen(ChatAppColors::textPrimary());
     const int textLeft = r.left() + kChatListPad + kChatListAvatar + 12;
     p->drawText(chatListMirror(QRect(textLeft, r.top(), r.width() / 2, r.height()), r, rtl),

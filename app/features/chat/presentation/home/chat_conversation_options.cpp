@@ -115,10 +115,10 @@ QWidget* chatOptionsSheetContent(ModalOverlay* sheet, const ChatConversation& co
         row->setFlat(true);
         row->setCursor(Qt::PointingHandCursor);
         const QColor fg = o.destructive ? ChatAppColors::negative() : ChatAppColors::textPrimary();
-        row->setStyleSheet(QStringLiteral("QPushButton{color:%1;font-weight:%2;text-align:%3;padding:14px 20px;border:none;"
-                                          "background:transparent;font-size:15px}QPushButton:hover{background:%4}")
+        // "left" is the reading start: Qt mirrors it in right-to-left rows.
+        row->setStyleSheet(QStringLiteral("QPushButton{color:%1;font-weight:%2;text-align:left;padding:14px 20px;border:none;"
+                                          "background:transparent;font-size:15px}QPushButton:hover{background:%3}")
                                .arg(fg.name(), o.destructive ? QStringLiteral("bold") : QStringLiteral("500"),
-                                    box->layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left"),
                                     ChatAppColors::surfaceMuted().name()));
         const QString action = o.action;
         QObject::connect(row, &QPushButton::clicked, sheet, [sheet, action] { sheet->close(QVariant(action)); });

@@ -1,5 +1,6 @@
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/window/app_window.h"
 #include "app/core/window/window_buttons.h"
@@ -33,10 +35,10 @@ constexpr QRgb kHomeGold = 0xFFAF8B3A;
 constexpr QRgb kHomeOnGold = 0xFF1B1206;
 constexpr QRgb kHomeGreen = 0xFF25D366;
 
-QToolButton* chatHomeAction(QWidget* parent, const QString& key, const QString& glyph, const QString& tooltip) {
+QToolButton* chatHomeAction(QWidget* parent, const QString& key, QStringView icon, const QString& tooltip) {
     auto* b = new QToolButton(parent);
     b->setObjectName(key);
-    b->setText(glyph);
+    symbols::setGlyph(b, icon, 22);
     b->setToolTip(tooltip);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
@@ -119,7 +121,7 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     header_->setFixedHeight(56);
     auto* hl = new QHBoxLayout(header_);
     hl->setContentsMargins(12, 0, 8, 0);
-    backButton_ = chatHomeAction(header_, QStringLiteral("chatArchivedBack"), QStringLiteral("‹"), QString());
+    backButton_ = chatHomeAction(header_, QStringLiteral("chatArchivedBack"), symbols::backName(QApplication::layoutDirection()), QString());
     backButton_->hide();
     connect(backButton_, &QToolButton::clicked, this, [this] { closeArchived(); });
     hl->addWidget(backButton_);
@@ -131,10 +133,10 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     auto* addIcon = new AddWindowIconButton(AppWindow::chat, AddWindowIconButton::Form::compact, {}, QStringLiteral("chatAddIcon"), header_);
     hl->addWidget(openMain);
     hl->addWidget(addIcon);
-    auto* vault = chatHomeAction(header_, QStringLiteral("chatVaultButton"), QStringLiteral("🗂"),
+    auto* vault = chatHomeAction(header_, QStringLiteral("chatVaultButton"), u"folder_special",
                                  tr2(QStringLiteral("الحافظة"), QStringLiteral("Vault")));
     connect(vault, &QToolButton::clicked, this, [this] { router_->push(QStringLiteral("/chat/vault")); });
-    auto* calls = chatHomeAction(header_, QStringLiteral("chatCallsButton"), QStringLiteral("☎"),
+    auto* calls = chatHomeAction(header_, QStringLiteral("chatCallsButton"), u"call",
                                  tr2(QStringLiteral("المكالمات"), QStringLiteral("Calls")));
     connect(calls, &QToolButton::clicked, this, [this] {
         if (const auto open = container_.read(chatCallEntryPointsProvider).openCallLog) open(this);
@@ -143,7 +145,7 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     hl->addWidget(vault);
     hl->addWidget(calls);
     if (flags->canShowChatTools()) {
-        auto* search = chatHomeAction(header_, QStringLiteral("chatSearchButton"), QStringLiteral("🔍"),
+        auto* search = chatHomeAction(header_, QStringLiteral("chatSearchButton"), u"search",
                                       tr2(QStringLiteral("بحث"), QStringLiteral("Search")));
         connect(search, &QToolButton::clicked, this, [this] { router_->pushNamed(QStringLiteral("chat-search")); });
         actions_ << search;
@@ -152,7 +154,7 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     const bool showSettings = flags->canShowChatTools() || flags->canShowChatTempId();
     const bool showClubs = flags->isEnabled(QStringLiteral("chat.clubs"));
     if (showSettings || showClubs) {
-        auto* more = chatHomeAction(header_, QStringLiteral("chatMoreMenu"), QStringLiteral("⋮"), QString());
+        auto* more = chatHomeAction(header_, QStringLiteral("chatMoreMenu"), u"more_vert", QString());
         auto* menu = new QMenu(more);
         if (showSettings) {
             QAction* a = menu->addAction(tr2(QStringLiteral("إعدادات الدردشة"), QStringLiteral("Chat settings")));
@@ -346,7 +348,7 @@ void ChatConversationsScreen::restyle() {
     pal.setColor(QPalette::Window, ChatAppColors::background());
     setPalette(pal);
     header_->setStyleSheet(QStringLiteral("QWidget#chatHomeAppBar{background:%1}QLabel{color:%2;font-size:20px;font-weight:bold}"
-                                          "QToolButton{color:%3;font-size:18px;border:none}")
+                                          "QToolButton{color:%3;border:none}")
                                .arg(ChatAppColors::background().name(), ChatAppColors::textPrimary().name(),
                                     ChatAppColors::accentSoft().name()));
     fab_->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:24px;padding:0 20px;"
@@ -423,7 +425,7 @@ void ChatConversationsScreen::rebuild() {
         showBlock(new ChatEmptyState(tr2(QStringLiteral("الحالات"), QStringLiteral("Statuses")),
                                      tr2(QStringLiteral("ستظهر حالات جهات اتصالك هنا."),
                                          QStringLiteral("Your contacts' statuses will appear here.")),
-                                     QStringLiteral("◎")));
+                                     QStringLiteral("donut_large")));
         return;
     }
     switch (state_.status) {

@@ -1,5 +1,6 @@
 #include "app/features/chat/presentation/home/chat_page_frame.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 
 ChatPageFrame::ChatPageFrame(const QString& objectName, const QString& title, std::function<void()> back, QWidget* parent)
@@ -27,7 +29,7 @@ ChatPageFrame::ChatPageFrame(const QString& objectName, const QString& title, st
     back_ = new QToolButton(bar_);
     back_->setObjectName(QStringLiteral("chatPageBack"));
     back_->setAutoRaise(true);
-    back_->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
+    back_->setIconSize(QSize(22, 22));
     back_->setVisible(bool(back));
     connect(back_, &QToolButton::clicked, this, [back] {
         if (back) back();
@@ -73,6 +75,7 @@ void ChatPageFrame::restyle() {
     bar_->setStyleSheet(QStringLiteral("QWidget#chatPageBar{background:%1}QLabel{color:%2;font-size:18px;font-weight:bold}"
                                        "QToolButton{color:%2;font-size:18px;border:none}")
                             .arg(ChatAppColors::background().name(), ChatAppColors::textPrimary().name()));
+    back_->setIcon(symbols::icon(symbols::backName(layoutDirection()), ChatAppColors::textPrimary()));
     scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:%1}QWidget#chatPageColumn{background:%1}")
                                .arg(ChatAppColors::background().name()));
 }
@@ -82,15 +85,19 @@ namespace chat_ui {
 QLabel* heading(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color:%1;font-size:14px;font-weight:bold;padding-top:8px").arg(ChatAppColors::textPrimary().name()));
+    followChatLook(l, [l] {
+        l->setStyleSheet(QStringLiteral("color:%1;font-size:14px;font-weight:bold;padding-top:8px").arg(ChatAppColors::textPrimary().name()));
+    });
     return l;
 }
 
 QLabel* body(const QString& text, QWidget* parent, bool muted) {
     auto* l = new QLabel(text, parent);
     l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color:%1;font-size:13px")
-                         .arg((muted ? ChatAppColors::textMuted() : ChatAppColors::textSecondary()).name()));
+    followChatLook(l, [l, muted] {
+        l->setStyleSheet(QStringLiteral("color:%1;font-size:13px")
+                             .arg((muted ? ChatAppColors::textMuted() : ChatAppColors::textSecondary()).name()));
+    });
     return l;
 }
 
@@ -100,16 +107,25 @@ QWidget* rowButton(const QString& key, const QString& glyph, const QString& labe
     b->setObjectName(key);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    const bool rtl = parent && parent->layoutDirection() == Qt::RightToLeft;
-    QString text = glyph.isEmpty() ? label : glyph + QStringLiteral("   ") + label;
+    // Rows made before they join their page take the interface's direction.
+    const bool rtl = (parent ? parent->layoutDirection() : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+    // A name of the icon set is drawn as the row's icon; anything else stays a text prefix.
+    const bool named = !glyph.isEmpty() && symbols::has(glyph);
+    QString text = glyph.isEmpty() || named ? label : glyph + QStringLiteral("   ") + label;
+    if (named) text = QStringLiteral("  ") + text;
     if (chevron) text += rtl ? QStringLiteral("   ‹") : QStringLiteral("   ›");
     b->setText(text);
     b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    const QColor fg = color.isValid() ? color : ChatAppColors::textPrimary();
-    b->setStyleSheet(QStringLiteral("QPushButton{color:%1;text-align:%2;padding:12px 8px;border:none;font-size:14px}"
-                                    "QPushButton:hover{background:%3}QPushButton:disabled{color:%4}")
-                         .arg(fg.name(), rtl ? QStringLiteral("right") : QStringLiteral("left"),
-                              ChatAppColors::surface().name(), ChatAppColors::textMuted().name()));
+    if (named) b->setIconSize(QSize(20, 20));
+    // The row's colours follow the chat look: made once, they vanished in the other look.
+    followChatLook(b, [b, color, named, glyph] {
+        const QColor fg = color.isValid() ? color : ChatAppColors::textPrimary();
+        if (named) b->setIcon(symbols::icon(glyph, color.isValid() ? color : ChatAppColors::textSecondary()));
+        // "left" is the reading start: Qt mirrors it in right-to-left rows ("right" sent Arabic rows left).
+        b->setStyleSheet(QStringLiteral("QPushButton{color:%1;text-align:left;padding:12px 8px;border:none;font-size:14px}"
+                                        "QPushButton:hover{background:%2}QPushButton:disabled{color:%3}")
+                             .arg(fg.name(), ChatAppColors::surface().name(), ChatAppColors::textMuted().name()));
+    });
     QObject::connect(b, &QPushButton::clicked, b, [onTap] {
         if (onTap) onTap();
     });
@@ -120,8 +136,10 @@ QWidget* card(QWidget* parent) {
     auto* w = new QWidget(parent);
     w->setObjectName(QStringLiteral("chatCard"));
     w->setAttribute(Qt::WA_StyledBackground);
-    w->setStyleSheet(QStringLiteral("QWidget#chatCard{background:%1;border:1px solid %2;border-radius:14px}")
-                         .arg(ChatAppColors::surface().name(), ChatAppColors::border().name()));
+    followChatLook(w, [w] {
+        w->setStyleSheet(QStringLiteral("QWidget#chatCard{background:%1;border:1px solid %2;border-radius:14px}")
+                             .arg(ChatAppColors::surface().name(), ChatAppColors::border().name()));
+    });
     return w;
 }
 

@@ -9,6 +9,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/chat/presentation/home/chat_page_frame.h"
@@ -65,7 +66,7 @@ ChatLookSettingsTile::ChatLookSettingsTile(di::ProviderContainer& container, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(8);
-    auto* header = new QLabel(QStringLiteral("◐  ") + tr2(QStringLiteral("خلفية الدردشة"), QStringLiteral("Chat background")), this);
+    auto* header = new QLabel(symbols::withIcon(u"contrast", tr2(QStringLiteral("خلفية الدردشة"), QStringLiteral("Chat background"))), this);
     layout->addWidget(header);
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
@@ -111,19 +112,19 @@ QWidget* buildChatSettingsScreen(di::ProviderContainer& container) {
             if (router) router->pushNamed(QString::fromLatin1(name));
         };
     };
-    col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsStoreTile"), QStringLiteral("⌂"),
+    col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsStoreTile"), QStringLiteral("storefront"),
                                                tr2(QStringLiteral("متجر الدردشة"), QStringLiteral("Chat store")),
                                                [host] { showComingSoonNotice(host); }, host, QColor(), true));
     if (flags->canShowChatTools()) {
-        col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsPrivacyTile"), QStringLiteral("🛡"),
+        col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsPrivacyTile"), QStringLiteral("shield"),
                                                    tr2(QStringLiteral("الخصوصية والحماية"), QStringLiteral("Privacy & protection")),
                                                    push("chat-privacy"), host, QColor(), true));
-        col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsBlockedTile"), QStringLiteral("⊘"),
+        col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsBlockedTile"), QStringLiteral("block"),
                                                    tr2(QStringLiteral("المستخدمون المحظورون"), QStringLiteral("Blocked users")),
                                                    push("chat-blocked"), host, QColor(), true));
     }
     if (flags->canShowChatTempId())
-        col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsTempIdsTile"), QStringLiteral("⚿"),
+        col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsTempIdsTile"), QStringLiteral("key"),
                                                    tr2(QStringLiteral("المعرفات المؤقتة"), QStringLiteral("Temporary IDs")),
                                                    push("chat-temp-ids"), host, QColor(), true));
     return frame;

@@ -6,6 +6,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 
 namespace {
@@ -24,7 +25,8 @@ ChatEmptyState::ChatEmptyState(const QString& title, const QString& subtitle, co
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(8);
     layout->addStretch(1);
-    glyph_ = chatBlockLabel(glyph, this);
+    glyph_ = chatBlockLabel(QString(), this);
+    symbols::setGlyph(glyph_, glyph, 40);
     title_ = chatBlockLabel(title, this);
     title_->setObjectName(QStringLiteral("chatEmptyStateTitle"));
     layout->addWidget(glyph_);
@@ -51,7 +53,8 @@ ChatErrorState::ChatErrorState(const QString& message, std::function<void()> ret
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(8);
     layout->addStretch(1);
-    glyph_ = chatBlockLabel(chat_glyph::cloudOff, this);
+    glyph_ = chatBlockLabel(QString(), this);
+    symbols::setGlyph(glyph_, chat_glyph::cloudOff, 40);
     message_ = chatBlockLabel(message, this);
     retry_ = new QPushButton(tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Retry")), this);
     retry_->setObjectName(QStringLiteral("chatErrorRetry"));

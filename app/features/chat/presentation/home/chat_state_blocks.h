@@ -38,10 +38,11 @@ private:
 
 // Glyphs the chat blocks use in place of icons.
 namespace chat_glyph {
-inline const QString forum = QStringLiteral("✉");
-inline const QString cloudOff = QStringLiteral("☁");
-inline const QString handshake = QStringLiteral("⚭");
-inline const QString archive = QStringLiteral("🗄");
-inline const QString searchOff = QStringLiteral("🔍");
-inline const QString verified = QStringLiteral("✔");
+// Names of the program's icon set.
+inline const QString forum = QStringLiteral("forum");
+inline const QString cloudOff = QStringLiteral("cloud_off");
+inline const QString handshake = QStringLiteral("handshake");
+inline const QString archive = QStringLiteral("archive");
+inline const QString searchOff = QStringLiteral("search_off");
+inline const QString verified = QStringLiteral("verified");
 }  // namespace chat_glyph

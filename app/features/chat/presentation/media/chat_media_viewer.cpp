@@ -257,7 +257,6 @@ ChatVideoViewerScreen::ChatVideoViewerScreen(UrlLoader loadUrl, QWidget* parent)
     connect(playButton_, &QToolButton::clicked, this, [this] { togglePlay(); });
     bar_ = new QSlider(Qt::Horizontal, videoBox_);
     bar_->setObjectName(QStringLiteral("chatVideoProgress"));
-    bar_->setLayoutDirection(Qt::LeftToRight);
     controls->addWidget(playButton_);
     controls->addWidget(bar_, 1);
     vl->addWidget(video_, 1);

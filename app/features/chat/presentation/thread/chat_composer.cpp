@@ -11,6 +11,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
@@ -58,7 +59,7 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent) {
     texts->addWidget(previewBody_);
     previewCancel_ = new QToolButton(previewBox_);
     previewCancel_->setObjectName(QStringLiteral("chatComposerPreviewCancel"));
-    previewCancel_->setText(QStringLiteral("✕"));
+    previewCancel_->setIcon(symbols::icon(u"close", ChatAppColors::textSecondary()));
     previewCancel_->setAutoRaise(true);
     connect(previewCancel_, &QToolButton::clicked, this, [this] {
         if (previewCancelAction_) previewCancelAction_();
@@ -74,7 +75,8 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent) {
     row_ = row;
     attach_ = new QToolButton(this);
     attach_->setObjectName(QStringLiteral("chatComposerAttach"));
-    attach_->setText(QStringLiteral("+"));
+    attach_->setIcon(symbols::icon(u"add", ChatAppColors::textSecondary()));
+    attach_->setIconSize(QSize(24, 24));
     attach_->setStyleSheet(QStringLiteral("QToolButton { font-size: 22px; color: %1; }").arg(ChatAppColors::textSecondary().name()));
     attach_->setAutoRaise(true);
     attach_->setToolTip(tr2(QStringLiteral("إرفاق"), QStringLiteral("Attach")));
@@ -145,16 +147,32 @@ void ChatComposer::setPreview(const std::optional<ChatComposerPreview>& preview)
 bool ChatComposer::sendEnabled() const { return send_->isEnabled(); }
 
 void ChatComposer::refreshButtons() {
-    send_->setText(editing_ ? QStringLiteral("✓") : QStringLiteral("➤"));
+    send_->setIcon(symbols::icon(editing_ ? u"check" : u"send", Qt::white));
+    send_->setIconSize(QSize(20, 20));
     send_->setEnabled(!field_->toPlainText().trimmed().isEmpty());
-    const bool mic = voice_ && (recording_ || (field_->toPlainText().trimmed().isEmpty() && !editing_));
+    const bool mic = micOffered();
     if (voice_) voice_->setVisible(mic);
     send_->setVisible(!mic);
 }
 
+bool ChatComposer::micOffered() const {
+    return voice_ && voiceEnabled_ && (recording_ || (field_->toPlainText().trimmed().isEmpty() && !editing_));
+}
+
+void ChatComposer::setVoiceEnabled(bool on) {
+    if (voiceEnabled_ == on) return;
+    voiceEnabled_ = on;
+    // Disabling the control discards a recording in progress; it reports the end itself.
+    if (voice_) voice_->setEnabled(on);
+    refreshButtons();
+}
+
 void ChatComposer::setVoiceControl(QWidget* control) {
     voice_ = control;
-    if (control) row_->addWidget(control, recording_ ? 1 : 0);
+    if (control) {
+        control->setEnabled(voiceEnabled_);
+        row_->addWidget(control, recording_ ? 1 : 0);
+    }
     refreshButtons();
 }
 
@@ -200,13 +218,13 @@ QCoro::Task<std::optional<ChatAttachAction>> showChatAttachGridSheet(QWidget* co
         QString label;
     };
     const std::vector<Tile> tiles = {
-        {ChatAttachAction::vault, "chatAttachGridVault", "✦", tr2(QStringLiteral("من الحافظة"), QStringLiteral("From vault"))},
-        {ChatAttachAction::gallery, "chatAttachGridGallery", "▣", tr2(QStringLiteral("المعرض"), QStringLiteral("Gallery"))},
-        {ChatAttachAction::cameraPhoto, "chatAttachGridCamera", "◉", tr2(QStringLiteral("الكاميرا"), QStringLiteral("Camera"))},
-        {ChatAttachAction::cameraVideo, "chatAttachGridVideoCamera", "▶", tr2(QStringLiteral("تصوير فيديو"), QStringLiteral("Record video"))},
-        {ChatAttachAction::document, "chatAttachGridDocument", "▤", tr2(QStringLiteral("مستند"), QStringLiteral("Document"))},
-        {ChatAttachAction::contact, "chatAttachGridContact", "☺", tr2(QStringLiteral("جهة اتصال"), QStringLiteral("Contact"))},
-        {ChatAttachAction::location, "chatAttachGridLocation", "⌖", tr2(QStringLiteral("الموقع"), QStringLiteral("Location"))},
+        {ChatAttachAction::vault, "chatAttachGridVault", "inventory_2", tr2(QStringLiteral("من الحافظة"), QStringLiteral("From vault"))},
+        {ChatAttachAction::gallery, "chatAttachGridGallery", "photo_library", tr2(QStringLiteral("المعرض"), QStringLiteral("Gallery"))},
+        {ChatAttachAction::cameraPhoto, "chatAttachGridCamera", "photo_camera", tr2(QStringLiteral("الكاميرا"), QStringLiteral("Camera"))},
+        {ChatAttachAction::cameraVideo, "chatAttachGridVideoCamera", "videocam", tr2(QStringLiteral("تصوير فيديو"), QStringLiteral("Record video"))},
+        {ChatAttachAction::document, "chatAttachGridDocument", "description", tr2(QStringLiteral("مستند"), QStringLiteral("Document"))},
+        {ChatAttachAction::contact, "chatAttachGridContact", "contact_phone", tr2(QStringLiteral("جهة اتصال"), QStringLiteral("Contact"))},
+        {ChatAttachAction::location, "chatAttachGridLocation", "location_on", tr2(QStringLiteral("الموقع"), QStringLiteral("Location"))},
     };
     AppSheetBuilder builder = [tiles](ModalOverlay* sheet) -> QWidget* {
         auto* panel = new QWidget;
@@ -218,9 +236,11 @@ QCoro::Task<std::optional<ChatAttachAction>> showChatAttachGridSheet(QWidget* co
             auto* b = new QToolButton(panel);
             b->setObjectName(QString::fromLatin1(t.key));
             b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            b->setText(QString::fromUtf8(t.glyph) + QLatin1Char('\n') + t.label);
-            b->setMinimumSize(96, 72);
             const bool gold = t.action == ChatAttachAction::vault;
+            b->setIcon(symbols::icon(QString::fromLatin1(t.glyph), gold ? QColor(0x7A, 0x5E, 0x26) : ChatAppColors::textSecondary()));
+            b->setIconSize(QSize(26, 26));
+            b->setText(t.label);
+            b->setMinimumSize(96, 72);
             b->setStyleSheet(QStringLiteral("QToolButton { border-radius: 14px; background: %1; color: %2; font-size: 13px; }")
                                  .arg(gold ? QStringLiteral("#F3E3BE") : ChatAppColors::surfaceMuted().name(),
                                       gold ? QStringLiteral("#7A5E26") : ChatAppColors::textPrimary().name()));

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "app/core/di/provider_scope.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/features/chat/presentation/thread/chat_reel_card.h"
@@ -176,8 +177,11 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& mode
             auto layout = std::make_shared<QTextLayout>(text, body);
             QTextOption opt;
             opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            opt.setTextDirection(dir);
-            opt.setAlignment(rtl ? Qt::AlignRight : Qt::AlignLeft);
+            // A message reads in its own direction ("Hello?" in an Arabic window kept its "?" at
+            // the end); one without letters takes the window's.
+            const Qt::LayoutDirection own = bidi::directionOf(text, dir);
+            opt.setTextDirection(own);
+            opt.setAlignment((own == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
             layout->setTextOption(opt);
             QList<QTextLayout::FormatRange> formats;
             for (const auto& p : L.pieces) {

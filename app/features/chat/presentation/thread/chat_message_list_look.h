@@ -70,19 +70,19 @@ inline QFont listFont(const QFont& base, qreal px, int weight = QFont::Normal, b
 
 // The special bubble's label and value, and whether the value reads left to right.
 struct ListSpecialText {
-    QString glyph, label, value;
+    QString glyph, label, value;  // glyph: a name of the program's icon set
     bool ltr = false;
 };
 
 inline ListSpecialText listSpecialTextOf(const ChatMessage& m) {
     ListSpecialText t;
     if (m.type == ChatMessageType::phoneNumber) {
-        t.glyph = QStringLiteral("☎");
+        t.glyph = QStringLiteral("call");
         t.label = tr2(QStringLiteral("رقم هاتف"), QStringLiteral("Phone number"));
         t.value = m.phoneNumber().value_or(t.label);
         t.ltr = true;
     } else if (m.type == ChatMessageType::contact) {
-        t.glyph = QStringLiteral("◉");
+        t.glyph = QStringLiteral("contact_phone");
         t.label = tr2(QStringLiteral("جهة اتصال"), QStringLiteral("Contact"));
         if (auto name = m.contactName(); name && !name->isEmpty()) {
             t.value = *name;
@@ -93,7 +93,7 @@ inline ListSpecialText listSpecialTextOf(const ChatMessage& m) {
             t.value = t.label;
         }
     } else {
-        t.glyph = QStringLiteral("⌖");
+        t.glyph = QStringLiteral("location_on");
         t.label = tr2(QStringLiteral("موقع"), QStringLiteral("Location"));
         t.value = m.locationLabel().value_or(tr2(QStringLiteral("موقع تمت مشاركته"), QStringLiteral("Shared location")));
     }

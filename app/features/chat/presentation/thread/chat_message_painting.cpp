@@ -16,8 +16,10 @@
 #include <utility>
 
 #include "app/core/di/provider_scope.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/chat/presentation/thread/chat_reel_card.h"
 #include "app/features/chat/presentation/thread/chat_time_labels.h"
 #include "app/features/chat/presentation/thread/chat_message_list_look.h"
@@ -28,9 +30,7 @@ void ChatMessageDelegate::paintVoice(QPainter& p, const QRectF& rect, const Chat
     p.setPen(Qt::NoPen);
     p.setBrush(tone);
     p.drawEllipse(button);
-    p.setPen(Qt::white);
-    p.setFont(listFont(font, 13, QFont::Bold));
-    p.drawText(button, Qt::AlignCenter, look.loading ? QStringLiteral("…") : look.playing ? QStringLiteral("❚❚") : QStringLiteral("▶"));
+    symbols::paint(p, look.loading ? u"more_horiz" : look.playing ? u"pause" : u"play_arrow", button.adjusted(7, 7, -7, -7), Qt::white);
     const qreal left = rtl ? rect.left() : button.right() + 8;
     const qreal width = std::min<qreal>(200 - 42, rect.width() - 42);
     const QRectF track(rtl ? button.left() - 8 - width : left, rect.top() + 14, width, 3);
@@ -39,16 +39,21 @@ void ChatMessageDelegate::paintVoice(QPainter& p, const QRectF& rect, const Chat
     p.drawRoundedRect(track, 1.5, 1.5);
     p.setBrush(tone);
     if (look.progress) {
-        // Time runs left to right whatever the reading direction.
-        p.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * *look.progress, 3), 1.5, 1.5);
+        // The played part grows from the reading start, like the button's side.
+        const qreal played = track.width() * *look.progress;
+        p.drawRoundedRect(QRectF(rtl ? track.right() - played : track.left(), track.top(), played, 3), 1.5, 1.5);
     } else {
         const qreal phase = double(QDateTime::currentMSecsSinceEpoch() % 1200) / 1200.0;
         p.drawRoundedRect(QRectF(track.left() + (track.width() * 0.7) * phase, track.top(), track.width() * 0.3, 3), 1.5, 1.5);
     }
+    // The microphone at the reading start, then the time (digits left to right).
+    const QRectF timeLine(track.left(), track.bottom() + 4, track.width(), 16);
+    const QRectF mic(rtl ? timeLine.right() - 14 : timeLine.left(), timeLine.top() + 1, 14, 14);
+    symbols::paint(p, u"mic", mic, ChatAppColors::textMuted());
     p.setPen(ChatAppColors::textMuted());
     p.setFont(listFont(font, 11));
-    p.drawText(QRectF(track.left(), track.bottom() + 4, track.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("\u2066🎤 ") + look.timeLabel + QStringLiteral("\u2069"));
+    p.drawText(rtl ? timeLine.adjusted(0, 0, -18, 0) : timeLine.adjusted(18, 0, 0, 0),
+               (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter, bidi::ltr(look.timeLabel));
 }
 
 void ChatMessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -139,9 +144,9 @@ void ChatMessageDelegate::paintMessage(QPainter& p, const QRect& rect, const Cha
 
     if (L.special) {
         const ListSpecialText t = listSpecialTextOf(m);
-        p.setPen(ChatAppColors::isLight() ? ChatAppColors::accentDeep() : ChatAppColors::accentSoft());
-        p.setFont(listFont(o.font, 18));
-        p.drawText(L.specialIcon, Qt::AlignCenter, t.glyph);
+        const qreal iconSide = qMin<qreal>(22, qMin(L.specialIcon.width(), L.specialIcon.height()));
+        symbols::paint(p, t.glyph, QRectF(QRectF(L.specialIcon).center() - QPointF(iconSide / 2, iconSide / 2), QSizeF(iconSide, iconSide)),
+                       ChatAppColors::isLight() ? ChatAppColors::accentDeep() : ChatAppColors::accentSoft());
         p.setPen(ChatAppColors::textMuted());
         p.setFont(small);
         p.drawText(L.specialLabel, start | Qt::AlignVCenter, t.label);

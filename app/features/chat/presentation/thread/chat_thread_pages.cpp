@@ -117,6 +117,8 @@ public:
                        "Look at this clip https://corvelpay.com/reels/3f2b8c1e-7d4a-4e2b-9c1d-5a6b7c8d9e0f"));
         add(peer, 120, ChatMessageType::text, scenesText("تمام، سأحوّل الآن", "OK, transferring now"));
         add(peer, 60, ChatMessageType::text, scenesText("وصلك؟", "Did you get it?"));
+        // A message in the other language reads in its own direction.
+        add(peer, 40, ChatMessageType::text, scenesText("Hello, are you there?", "أهلاً، أنت هنا؟"));
         add(me, 20, ChatMessageType::text, scenesText("وصل، شكراً 🙏", "Got it, thanks 🙏"));
         ChatMessagesPage page;
         page.messages = std::move(list);

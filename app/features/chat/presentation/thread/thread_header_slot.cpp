@@ -8,6 +8,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/chat/presentation/thread/chat_contact_sheets.h"
 #include "app/features/chat/presentation/thread/chat_thread_controller.h"
 
@@ -26,7 +27,7 @@ public:
         auto* back = new QToolButton(this);
         back->setObjectName(QStringLiteral("chatThreadBack"));
         back->setAutoRaise(true);
-        back->setText(RuntimeLocalizations::isEnglish() ? QStringLiteral("←") : QStringLiteral("→"));
+        symbols::setGlyph(back, symbols::backName(RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft), 22);
         back->setToolTip(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
         auto onBack = context.onBack;
         connect(back, &QToolButton::clicked, this, [onBack] {

@@ -14,6 +14,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/features/chat/calls/presentation/chat_call_entry.h"
@@ -32,10 +33,10 @@ QString threadHeaderFailure(std::exception_ptr e, const QString& fallback) {
     return fallback;
 }
 
-QToolButton* threadHeaderButton(QWidget* parent, const QString& key, const QString& glyph, const QString& tip) {
+QToolButton* threadHeaderButton(QWidget* parent, const QString& key, QStringView icon, const QString& tip) {
     auto* b = new QToolButton(parent);
     b->setObjectName(key);
-    b->setText(glyph);
+    symbols::setGlyph(b, icon, 22);
     b->setToolTip(tip);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
@@ -105,7 +106,7 @@ ChatThreadHeader::ChatThreadHeader(di::ProviderContainer& container, QString con
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 0, 6, 0);
-    back_ = threadHeaderButton(this, QStringLiteral("chatThreadBack"), layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"), QString());
+    back_ = threadHeaderButton(this, QStringLiteral("chatThreadBack"), symbols::backName(layoutDirection()), QString());
     connect(back_, &QToolButton::clicked, this, [this] {
         if (onBack_) onBack_();
     });
@@ -120,13 +121,13 @@ ChatThreadHeader::ChatThreadHeader(di::ProviderContainer& container, QString con
     subtitle_->setObjectName(QStringLiteral("chatThreadPresence"));
     texts->addWidget(title_);
     texts->addWidget(subtitle_);
-    video_ = threadHeaderButton(this, QStringLiteral("chatThreadVideoCallButton"), QStringLiteral("▶"),
+    video_ = threadHeaderButton(this, QStringLiteral("chatThreadVideoCallButton"), u"videocam",
                                 tr2(QStringLiteral("مكالمة فيديو"), QStringLiteral("Video call")));
-    voice_ = threadHeaderButton(this, QStringLiteral("chatThreadAudioCallButton"), QStringLiteral("☎"),
+    voice_ = threadHeaderButton(this, QStringLiteral("chatThreadAudioCallButton"), u"call",
                                 tr2(QStringLiteral("مكالمة صوتية"), QStringLiteral("Voice call")));
-    ledger_ = threadHeaderButton(this, QStringLiteral("chatThreadLedgerButton"), QStringLiteral("☰"),
+    ledger_ = threadHeaderButton(this, QStringLiteral("chatThreadLedgerButton"), u"menu_book",
                                  tr2(QStringLiteral("الحسابات"), QStringLiteral("Accounts")));
-    menuButton_ = threadHeaderButton(this, QStringLiteral("chatThreadMenuButton"), QStringLiteral("⋮"), QString());
+    menuButton_ = threadHeaderButton(this, QStringLiteral("chatThreadMenuButton"), u"more_vert", QString());
     menu_ = new QMenu(menuButton_);
     menuButton_->setMenu(menu_);
     menuButton_->setPopupMode(QToolButton::InstantPopup);
@@ -157,7 +158,7 @@ void ChatThreadHeader::setThread(const ChatThreadHeaderState& state) {
 
 void ChatThreadHeader::rebuild() {
     const ChatConversation* c = state_.conversation ? &*state_.conversation : nullptr;
-    setStyleSheet(QStringLiteral("QWidget#chatThreadHeader{background:%1}QToolButton{color:%2;font-size:17px;border:none}")
+    setStyleSheet(QStringLiteral("QWidget#chatThreadHeader{background:%1}QToolButton{color:%2;border:none}")
                       .arg(ChatAppColors::background().name(), ChatAppColors::accentSoft().name()));
     setAttribute(Qt::WA_StyledBackground);
     const QString title = chatConversationTitle(c);
@@ -184,7 +185,12 @@ void ChatThreadHeader::rebuild() {
     video_->setVisible(actions.calls);
     voice_->setVisible(actions.calls);
     ledger_->setVisible(actions.accounts);
-    ledger_->setText(state_.ledgerWaiting > 0 ? QStringLiteral("☰ ") + QString::number(state_.ledgerWaiting) : QStringLiteral("☰"));
+    // The icon, and beside it the number of lines waiting (in the text font).
+    ledger_->setFont(font());
+    ledger_->setIcon(symbols::icon(u"menu_book", ChatAppColors::accentSoft()));
+    ledger_->setIconSize(QSize(22, 22));
+    ledger_->setToolButtonStyle(state_.ledgerWaiting > 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    ledger_->setText(state_.ledgerWaiting > 0 ? QString::number(state_.ledgerWaiting) : QString());
 
     menu_->clear();
     const bool archived = c && c->isArchived;

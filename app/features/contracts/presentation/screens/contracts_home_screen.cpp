@@ -21,6 +21,7 @@
 #include "app/core/theme/mirrored_geometry.h"
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_icons.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/state_message.h"
@@ -194,9 +195,11 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
     col->setSpacing(10);
 
     auto* bar = new QHBoxLayout;
-    auto* backButton = contract_ui::textButton(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"),
+    auto* backButton = contract_ui::textButton(QString(),
                                                [this] { back(); }, this);
     backButton->setObjectName(QStringLiteral("contractsHomeBackButton"));
+    backButton->setIcon(symbols::icon(symbols::backName(layoutDirection()), QColor(0xD4, 0xB0, 0x74)));
+    backButton->setIconSize(QSize(22, 22));
     bar->addWidget(backButton);
     bar->addWidget(contract_ui::text(ContractCopy::homeTitle(), 20, 800, this), 1);
     auto* quotes = contract_ui::textButton(QStringLiteral("🧾"), [this] {

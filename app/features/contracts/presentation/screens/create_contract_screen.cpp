@@ -1,4 +1,5 @@
 #include "app/core/l10n/app_localizations.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/contracts/presentation/screens/create_contract_screen.h"
 
 #include <QCalendarWidget>
@@ -120,9 +121,11 @@ CreateContractScreen::CreateContractScreen(di::ProviderContainer& container, QWi
     col->setSpacing(8);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(12, 0, 16, 0);
-    appBarBack_ = contract_ui::textButton(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"),
+    appBarBack_ = contract_ui::textButton(QString(),
                                           [this] { state_->back(); }, this);
     appBarBack_->setObjectName(QStringLiteral("contractWizardBack"));
+    appBarBack_->setIcon(symbols::icon(symbols::backName(layoutDirection()), QColor(0xD4, 0xB0, 0x74)));
+    appBarBack_->setIconSize(QSize(22, 22));
     bar->addWidget(appBarBack_);
     appBarTitle_ = contract_ui::text(tr2(QStringLiteral("عقد جديد"), QStringLiteral("New contract")), 18, 800, this);
     bar->addWidget(appBarTitle_, 1);

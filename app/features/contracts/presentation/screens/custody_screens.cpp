@@ -15,6 +15,7 @@
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_icons.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/state_message.h"
 #include "app/features/contracts/domain/custody_copy.h"
 #include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
@@ -50,7 +51,7 @@ CustodyScreenFrame::CustodyScreenFrame(di::ProviderContainer& container, const Q
     col->setContentsMargins(16, 12, 16, 12);
     col->setSpacing(10);
     bar_ = new QHBoxLayout;
-    auto* back = contract_ui::textButton(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"), [this] {
+    auto* back = contract_ui::textButton(QString(), [this] {
         AppRouter* r = router();
         if (r && r->canPop()) r->pop();
         else if (r) r->goNamed(QStringLiteral("home"));
@@ -69,6 +70,8 @@ CustodyScreenFrame::CustodyScreenFrame(di::ProviderContainer& container, const Q
     connect(shortcut, &QShortcut::activated, this, [this] {
         if (refresh_) refresh_();
     });
+    back->setIcon(symbols::icon(symbols::backName(layoutDirection()), QColor(0xD4, 0xB0, 0x74)));
+    back->setIconSize(QSize(22, 22));
     col->addLayout(bar_);
 
     body_ = new QStackedWidget(this);

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
@@ -309,10 +310,13 @@ void ChatLedgerPageScreen::rebuild() {
     }
     const ChatLedgerPageDto& p = *page_;
     stack_->setCurrentIndex(1);
-    const QString peer = ledgerPeerName(p);
+    // The name keeps its own direction inside a sentence of the other language.
+    const QString peer = bidi::isolate(ledgerPeerName(p));
     bar_->setTitle(peer.isEmpty() ? tr2(QStringLiteral(u"الدفتر"), QStringLiteral("The notebook"))
                                   : tr2(QStringLiteral(u"دفتر ") + peer, peer + QStringLiteral("'s notebook")));
-    bar_->setSubtitle(p.title != ledgerDefaultPageTitle(en) ? p.title : QString());
+    // A page keeps the default title in the language it was made in: either one is the default.
+    const bool defaultTitle = p.title == ledgerDefaultPageTitle(true) || p.title == ledgerDefaultPageTitle(false);
+    bar_->setSubtitle(defaultTitle ? QString() : p.title);
     star_->setVisible(p.isOpen());
     star_->setText(p.isDefault ? QStringLiteral("★") : QStringLiteral("☆"));
     star_->setToolTip(p.isDefault ? tr2(QStringLiteral(u"هذه صفحتك الافتراضيّة"), QStringLiteral("This is your default page"))
@@ -368,7 +372,8 @@ void ChatLedgerPageScreen::rebuild() {
 void ChatLedgerPageScreen::rebuildBanners() {
     ledgerClearLayout(banners_);
     const ChatLedgerPageDto& p = *page_;
-    const QString peer = ledgerPeerName(p);
+    // The name keeps its own direction inside a sentence of the other language.
+    const QString peer = bidi::isolate(ledgerPeerName(p));
     const QString notYet = tr2(QStringLiteral(u"ليس بعد"), QStringLiteral("Not yet"));
     const auto cancelSettleButton = [this, notYet] {
         auto* b = new LedgerButton(notYet);

@@ -1,5 +1,6 @@
 #include "app/features/ledger/presentation/widgets/ledger_chrome.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -9,6 +10,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/ledger/presentation/widgets/ledger_widgets.h"
 
 namespace {
@@ -56,7 +58,9 @@ void ledgerPop(di::ProviderContainer& container) {
 LedgerAppBar::LedgerAppBar(di::ProviderContainer& container, const QString& title, QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
-    auto* back = new QPushButton(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
+    auto* back = new QPushButton;
+    back->setIcon(symbols::icon(symbols::backName(QGuiApplication::layoutDirection()), ChatAppColors::textPrimary()));
+    back->setIconSize(QSize(22, 22));
     back->setObjectName(QStringLiteral("ledgerBack"));
     back->setFlat(true);
     back->setFixedSize(36, 36);

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/vault/data/vault_thumb_cache.h"
 #include "app/features/vault/presentation/add/vault_drafts.h"
 
@@ -58,11 +59,9 @@ void vaultPaintFolderSquare(QPainter* p, const QRectF& r) {
     clip.addRoundedRect(r, 10, 10);
     p->fillPath(clip, ChatAppColors::accentMuted());
     p->save();
-    p->setPen(ChatAppColors::accentSoft());
-    QFont f = p->font();
-    f.setPixelSize(int(r.height() * 0.5));
-    p->setFont(f);
-    p->drawText(r, Qt::AlignCenter, QStringLiteral("🗀"));
+    const qreal side = r.height() * 0.55;
+    symbols::paint(*p, u"folder", QRectF(QRectF(r).center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
+                   ChatAppColors::accentSoft());
     p->restore();
 }
 

@@ -17,6 +17,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/common/vault_files.h"
@@ -189,7 +190,8 @@ QWidget* vaultErrorView(std::exception_ptr error, std::function<void()> retry, Q
     col->addStretch(1);
     std::optional<QString> refusal;
     if (error) refusal = ServerRefusals::forError(error, RuntimeLocalizations::localeCode());
-    auto* icon = vaultLabel(QStringLiteral("🗀"), 40, 400, ChatAppColors::textSecondary());
+    auto* icon = vaultLabel(QString(), 40, 400, ChatAppColors::textSecondary());
+    symbols::setGlyph(icon, u"folder_open", 40);
     icon->setAlignment(Qt::AlignCenter);
     col->addWidget(icon);
     auto* text = vaultLabel(refusal.value_or(tr2(QStringLiteral("الحافظة غير متاحة الآن"),
@@ -337,10 +339,10 @@ QString VaultAppBar::title() const { return title_->text(); }
 void VaultAppBar::setLeading(const QString& kind, std::function<void()> action) {
     leadingAction_ = std::move(action);
     if (kind == QLatin1String("close")) {
-        leading_->setText(QStringLiteral("✕"));
+        leading_->setIcon(symbols::icon(u"close", ChatAppColors::textPrimary()));
         leading_->setObjectName(QStringLiteral("vaultClearSelection"));
     } else {
-        leading_->setText(QApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
+        leading_->setIcon(symbols::icon(symbols::backName(QApplication::layoutDirection()), ChatAppColors::textPrimary()));
         leading_->setObjectName(QStringLiteral("vaultBack"));
     }
     leading_->setVisible(bool(leadingAction_));

@@ -17,6 +17,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/domain/vault_order.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
@@ -109,10 +110,8 @@ void VaultLinksDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     badge.addRoundedRect(icon, 20, 20);
     p->fillPath(badge, ChatAppColors::accentMuted());
     QFont f = option.font;
-    f.setPixelSize(18);
-    p->setFont(f);
-    p->setPen(ChatAppColors::accentSoft());
-    p->drawText(icon, Qt::AlignCenter, s.isFolder ? QStringLiteral("🗀") : QStringLiteral("↗"));
+    symbols::paint(*p, s.isFolder ? u"folder" : u"open_in_new",
+                   QRectF(QRectF(icon).center() - QPointF(10, 10), QSizeF(20, 20)), ChatAppColors::accentSoft());
     const QRect stop = stopRect(row, dir);
     const int textStart = card.left() + 12 + 40 + 12;
     const QRect logicalText(textStart, card.top() + 8, card.right() - 12 - 72 - 8 - textStart, card.height() - 16);

@@ -16,6 +16,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
@@ -137,7 +138,8 @@ QWidget* VaultLockGate::buildLockedPage() {
     });
     col->addWidget(bar);
     col->addStretch(1);
-    auto* badge = vaultLabel(QStringLiteral("🔒"), 44, 400, QColor::fromRgba(0xFFAF8B3A));
+    auto* badge = vaultLabel(QString(), 44, 400, QColor::fromRgba(0xFFAF8B3A));
+    symbols::setGlyph(badge, u"lock", 44);
     badge->setAlignment(Qt::AlignCenter);
     col->addWidget(badge);
     auto* heading = vaultLabel(tr2(QStringLiteral("الحافظة مقفلة"), QStringLiteral("The vault is locked")), 20, 800,

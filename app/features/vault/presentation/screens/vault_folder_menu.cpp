@@ -24,8 +24,8 @@ QPushButton* vaultSheetRow(ModalOverlay* sheet, const QString& text, const QStri
     b->setFlat(true);
     b->setEnabled(enabled);
     b->setMinimumHeight(44);
-    b->setStyleSheet(QStringLiteral("QPushButton{text-align:%1;padding:0 16px 0 %2px;%3%4}")
-                         .arg(QGuiApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left"))
+    // "left" is the reading start: Qt mirrors it in right-to-left rows.
+    b->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:0 16px 0 %1px;%2%3}")
                          .arg(16 + indent)
                          .arg(color.isValid() ? QStringLiteral("color:%1;").arg(color.name()) : QString())
                          .arg(bold ? QStringLiteral("font-weight:700;") : QString()));

@@ -8,8 +8,10 @@
 #include <QVBoxLayout>
 
 #include "app/core/router/router_provider.h"
+#include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_card.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 
 namespace {
@@ -41,7 +43,8 @@ QWidget* pageHeader(const QString& title, std::function<void()> back, QWidget* t
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(36, 36);
     // The arrow points to the start side of the text direction.
-    button->setText(row->layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
+    button->setIcon(symbols::icon(symbols::backName(row->layoutDirection()), QColor::fromRgba(AppPalette::dark().textPrimary)));
+    button->setIconSize(QSize(22, 22));
     QObject::connect(button, &QPushButton::clicked, button, [back] {
         if (back) back();
     });

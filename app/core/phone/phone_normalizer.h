@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "app/features/auth/domain/country_code.h"
+#include "app/core/phone/country_code.h"
 
 // Turns a number as typed into the international form the backend receives. Length is
 // not checked here; the page validated it.

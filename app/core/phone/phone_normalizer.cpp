@@ -1,4 +1,4 @@
-#include "app/features/auth/domain/phone_normalizer.h"
+#include "app/core/phone/phone_normalizer.h"
 
 namespace {
 
