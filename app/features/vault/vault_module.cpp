@@ -59,7 +59,7 @@ void vaultAddScreen(ScreenRegistry& screens, const char* page,
 }
 
 // A few papers so the dev vault has something to show, move and delete.
-// Its lock settings live in the protected store, so they outlast a restart.
+// Its lock settings live in the given store, when there is one, so they outlast a restart.
 std::shared_ptr<VaultRepository> vaultDevSample(std::shared_ptr<ProtectedStore> store) {
     auto repo = std::make_shared<MockVaultRepository>();
     repo->keepLockIn(std::move(store));
@@ -206,7 +206,7 @@ public:
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         if (vaultUsesMock(config))
             out.push_back(vaultRepositoryProvider.overrideWith(
-                [](di::Ref& ref) { return vaultDevSample(ref.watch(protectedStoreProvider)); }));
+                [](di::Ref& ref) { return vaultDevSample(ref.watch(vaultDevLockStoreProvider)); }));
         // --- papers in and out: the home and folder screens' slots ---
         out.push_back(vaultAddFlowProvider.overrideWithValue(
             VaultAddFlow([](QWidget* context, std::optional<QString> folderId, std::function<void()> onAdded) {
