@@ -30,7 +30,7 @@
 #include "app/features/app_update/presentation/app_update_views.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/presentation/home/chat_look.h"
-#include "app/features/notifications/data/incoming_share.h"
+#include "app/platform/incoming_share.h"
 #include "app/features/notifications/data/notification_services.h"
 #include "app/features/notifications/presentation/widgets/notification_permission_gate.h"
 #include "app/core/session/sign_in_status.h"
@@ -41,6 +41,24 @@
 
 StartArguments StartArguments::parse(const QStringList& arguments) {
     return StartArguments{AppWindow::fromArgs(arguments), AppBrand::fromArgs(arguments)};
+}
+
+StartArguments StartArguments::parse(const QStringList& arguments, AppEnv env) {
+    StartArguments out = parse(arguments);
+    if (env != AppEnv::dev) return out;
+    static const std::pair<QLatin1String, AppWindow::Value> devWindows[] = {
+        {QLatin1String("dev-window=main"), AppWindow::main},
+        {QLatin1String("dev-window=zenvar"), AppWindow::zenvar},
+        {QLatin1String("dev-window=chat"), AppWindow::chat},
+        {QLatin1String("dev-window=dravel"), AppWindow::dravel},
+    };
+    for (const QString& a : arguments)
+        for (const auto& [text, window] : devWindows)
+            if (a == text) {
+                out.window = window;
+                return out;
+            }
+    return out;
 }
 
 std::vector<di::Override> rootOverrides(const AppConfig& config, const StartArguments& start,
@@ -293,7 +311,6 @@ QCoro::Task<> startPushServicesAndReadChatLook(std::shared_ptr<ProtectedStore> s
 }  // namespace
 
 bool startApplication(QWidget* view, const QStringList& arguments) {
-    const StartArguments start = StartArguments::parse(arguments);
     std::optional<AppConfig> config;
     try {
         config = AppConfig::resolve();
@@ -301,6 +318,7 @@ bool startApplication(QWidget* view, const QStringList& arguments) {
         qCritical("configuration error: %s", qPrintable(e.message()));
         return false;
     }
+    const StartArguments start = StartArguments::parse(arguments, config->env());
     const AppEnv env = config->env();
     auto reporting = ClientErrorReporter::init(config->apiBaseUrl(), env == AppEnv::staging || env == AppEnv::prod);
     Q_UNUSED(reporting);

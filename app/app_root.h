@@ -22,6 +22,10 @@ struct StartArguments {
     AppWindow window = AppWindow::main;
     AppBrand brand = AppBrand::corvel;
     static StartArguments parse(const QStringList& arguments);
+    // As `parse`, and in "dev" the first "dev-window=main", "dev-window=zenvar",
+    // "dev-window=chat" or "dev-window=dravel" picks the window, over the "window=chat" the
+    // host appends, so every window opens without a backend. Other environments ignore it.
+    static StartArguments parse(const QStringList& arguments, AppEnv env);
 };
 
 // The root container's overrides, in order: the modules' own, then configuration, window,

@@ -10,9 +10,8 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 cmake --build "$build" --target app_start_bench >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-bare="$work/bare_window"
-# shellcheck disable=SC2046
-g++ -std=c++20 -O2 -fPIC "$root/bench/host_start_bare_window.cpp" -o "$bare" $(pkg-config --cflags --libs Qt6Widgets)
+cmake --build "$build" --target host_start_bare_window >/dev/null
+bare="$build/host_start_bare_window"
 
 first_frame_ms() {
     local out="$work/out.txt" start line=""

@@ -8,7 +8,13 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <unistd.h>
+
 #include <cstdio>
+#include <ctime>
 
 #include "app/app_root.h"
 #include "app/core/router/app_router.h"
@@ -16,8 +22,36 @@
 #include "app/features/app_update/data/app_update_repository.h"
 #include "tools/fake_backend/fake_backend.h"
 
+namespace {
+// Milliseconds since the process started (the kernel's start time), so the timeline includes
+// loading the libraries before main.
+double sinceProcessStart() {
+    QFile f(QStringLiteral("/proc/self/stat"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    const double startTicks = fields.size() > 19 ? fields[19].toDouble() : 0;  // field 22 of the line
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    return (double(boot.tv_sec) + double(boot.tv_nsec) / 1e9 - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000.0;
+}
+
+// The start-up timeline on standard error: each step with the time since the process started.
+struct Timeline {
+    double base = sinceProcessStart();
+    QElapsedTimer clock;
+    Timeline() { clock.start(); }
+    void mark(const char* step) const {
+        std::fprintf(stderr, "timeline %-28s %7.1f ms\n", step, base + double(clock.nsecsElapsed()) / 1e6);
+    }
+};
+}  // namespace
+
 int main(int argc, char** argv) {
+    const Timeline timeline;
+    timeline.mark("main entered");
     QApplication app(argc, argv);
+    timeline.mark("application object");
     const bool restore = argc > 1 && QByteArray(argv[1]) == "restore";
     FakeBackend backend;
     if (!backend.start()) return 1;
@@ -35,17 +69,23 @@ int main(int argc, char** argv) {
                                    R"("countryCode":"EG","kycStatus":"notStarted","capabilities":["wallet"]})"));
     }
     const AppConfig config(backend.baseUrl(), AppEnv::staging, false, false, false);
-    CorvelPayApp root(std::make_unique<di::ProviderContainer>(rootOverrides(
+    timeline.mark("fake backend up");
+    auto container = std::make_unique<di::ProviderContainer>(rootOverrides(
         config, StartArguments{AppWindow::chat, AppBrand::ovalo},
         {protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store)),
          appUpdateRepositoryProvider.overrideWithValue(
-             std::shared_ptr<AppUpdateRepository>(std::make_shared<NoopAppUpdateRepository>()))})));
+             std::shared_ptr<AppUpdateRepository>(std::make_shared<NoopAppUpdateRepository>()))}));
+    timeline.mark("modules composed");
+    CorvelPayApp root(std::move(container));
+    timeline.mark("root built");
     const QString target = restore ? QStringLiteral("/chat") : QStringLiteral("/auth-entry");
     bool printed = false;
     auto check = [&] {
         if (printed || root.router()->currentPath() != target) return;
         printed = true;
+        timeline.mark("page routed");
         root.repaint();  // the frame of the page, drawn now
+        timeline.mark("first frame");
         std::printf("first-frame-epoch-ms=%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
         std::fflush(stdout);
         QTimer::singleShot(100, &app, &QCoreApplication::quit);
@@ -53,6 +93,7 @@ int main(int argc, char** argv) {
     QObject::connect(root.router(), &AppRouter::changed, &root, [&] { QTimer::singleShot(0, &root, check); });
     root.resize(1180, 690);
     root.show();
+    timeline.mark("shown");
     QTimer::singleShot(10000, &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -23,6 +23,8 @@ public:
     QCoro::Task<> writeRefreshToken(QString) override { co_return; }
     QCoro::Task<std::optional<QString>> readUser() override { co_return std::nullopt; }
     QCoro::Task<> writeUser(QString) override { co_return; }
+    QCoro::Task<> writeSession(QString, QString, QString) override { co_return; }
+    QCoro::Task<> writeTokens(QString, QString) override { co_return; }
     QCoro::Task<> clear() override { co_return; }
 };
 

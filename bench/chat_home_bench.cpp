@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_ratio.h"
+
 #include <QApplication>
 #include <QListView>
 #include <QScrollBar>
@@ -129,4 +131,5 @@ BENCHMARK(BM_BareListScrollFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCH_MAIN_WITH_RATIOS({"first frame vs a bare list", "BM_ChatHomeFirstFrame", "BM_BareListFirstFrame"},
+                       {"scroll frame vs a bare list", "BM_ChatHomeScrollFrame", "BM_BareListScrollFrame"})

@@ -2,6 +2,8 @@
 // same bytes. Run: cmake --build build --target decode_bench && build/decode_bench
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_ratio.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/reader.h>
 
@@ -123,4 +125,6 @@ BENCHMARK(BM_RapidJsonSaxOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeAuthUsers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FromJsonOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCH_MAIN_WITH_RATIOS({"users decoded vs the SAX pass", "BM_DecodeAuthUsers", "BM_RapidJsonSaxOnly"},
+                       {"JSON layer alone vs the SAX pass", "BM_JsonParse", "BM_RapidJsonSaxOnly"},
+                       {"users decoded vs the DOM parse", "BM_DecodeAuthUsers", "BM_RapidJsonDomParse"})

@@ -2,6 +2,8 @@
 // the same bytes. Run: cmake --build build --target trade_decode_bench && build/trade_decode_bench
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_ratio.h"
+
 #include <rapidjson/document.h>
 
 #include <stdexcept>
@@ -80,4 +82,5 @@ BENCHMARK(BM_ParseAndDecodeTrades)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCH_MAIN_WITH_RATIOS({"deals decoded vs the DOM parse", "BM_ParseAndDecodeTrades", "BM_RapidJsonDomParse"},
+                       {"JSON layer alone vs the DOM parse", "BM_BareParse", "BM_RapidJsonDomParse"})

@@ -7,6 +7,7 @@
 
 #include "host/command_line.h"
 #include "host/host_window.h"
+#include "host/quit_signals.h"
 #include "host/single_instance.h"
 #include "host/window_placement.h"
 
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         instance.notifyRunning();
         return 0;
     }
+    // From here a SIGTERM or Ctrl+C quits cleanly instead of killing the process.
+    host::QuitSignals quitSignals;
 
     engine::Project project{host::dataFolder(), host::startArguments(commandLine)};
 

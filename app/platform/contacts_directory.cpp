@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/features/auth/domain/phone_normalizer.h"
+#include "app/core/phone/phone_normalizer.h"
 #include "app/platform/platform_error.h"
 #include "app/platform/platform_providers.h"
 

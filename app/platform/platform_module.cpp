@@ -6,6 +6,7 @@
 #include "app/platform/contact_picker_sheet.h"
 #include "app/platform/fakes/platform_fakes.h"
 #include "app/platform/platform_providers.h"
+#include "app/platform/private_files.h"
 
 namespace platform {
 
@@ -20,6 +21,17 @@ QCoro::Task<void> removePrivateFilesAtSignOut(di::ProviderContainer& container) 
     } catch (...) {
     }
     co_return;
+}
+
+void removeAllPrivateCopies() {
+    try {
+        PrivateFiles().clear();
+    } catch (...) {
+    }
+    try {
+        DesktopFileDragSource::removeCopies();
+    } catch (...) {
+    }
 }
 
 namespace {

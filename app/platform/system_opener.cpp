@@ -46,6 +46,39 @@ const QSet<QString>& deniedExtensions() {
     return s;
 }
 
+// Files a desktop's handlers run rather than show: Java Web Start, Python zip
+// applications, interpreters registered for their scripts, Windows installers and scripts
+// that Wine takes, application bundles and store packages.
+const QSet<QString>& desktopRunsExtensions() {
+    static const QSet<QString> s{
+        QStringLiteral("jnlp"), QStringLiteral("pyz"), QStringLiteral("pyzw"), QStringLiteral("pyo"),
+        QStringLiteral("class"), QStringLiteral("tcl"), QStringLiteral("tk"), QStringLiteral("lua"),
+        QStringLiteral("exp"), QStringLiteral("tcsh"), QStringLiteral("mjs"), QStringLiteral("cjs"),
+        QStringLiteral("love"), QStringLiteral("kwinscript"), QStringLiteral("plasmoid"), QStringLiteral("flatpak"),
+        QStringLiteral("flatpakrepo"), QStringLiteral("appx"), QStringLiteral("appxbundle"), QStringLiteral("msix"),
+        QStringLiteral("msixbundle"), QStringLiteral("application"), QStringLiteral("appref-ms"), QStringLiteral("gadget"),
+        QStringLiteral("msc"), QStringLiteral("mst"), QStringLiteral("ws"), QStringLiteral("wsc"),
+        QStringLiteral("sct"), QStringLiteral("vb"), QStringLiteral("ps1xml"), QStringLiteral("psc1"),
+        QStringLiteral("psd1"), QStringLiteral("scpt"), QStringLiteral("applescript"), QStringLiteral("workflow"),
+        QStringLiteral("action"), QStringLiteral("ahk"), QStringLiteral("au3"), QStringLiteral("xbe"),
+        QStringLiteral("x86_64"), QStringLiteral("aarch64"),
+    };
+    return s;
+}
+
+const QStringList& desktopRunsMimeTypes() {
+    static const QStringList l{
+        QStringLiteral("application/x-java-jnlp-file"), QStringLiteral("application/x-java"),
+        QStringLiteral("application/x-ms-application"), QStringLiteral("application/x-ms-ne-executable"),
+        QStringLiteral("application/x-mswinurl"), QStringLiteral("application/vnd.flatpak"),
+        QStringLiteral("application/vnd.flatpak.ref"), QStringLiteral("application/vnd.flatpak.repo"),
+        QStringLiteral("application/vnd.snap"), QStringLiteral("application/x-love-game"),
+        QStringLiteral("text/x-tcl"), QStringLiteral("text/x-lua"), QStringLiteral("application/x-tcl"),
+        QStringLiteral("application/x-python-bytecode"),
+    };
+    return l;
+}
+
 const QStringList& deniedMimeTypes() {
     static const QStringList l{
         QStringLiteral("application/x-desktop"), QStringLiteral("application/x-executable"),
@@ -67,8 +100,9 @@ const QStringList& deniedMimeTypes() {
 
 bool deniedMime(const QMimeType& type) {
     if (!type.isValid()) return false;
-    for (const QString& denied : deniedMimeTypes())
-        if (type.inherits(denied)) return true;
+    for (const QStringList* list : {&deniedMimeTypes(), &desktopRunsMimeTypes()})
+        for (const QString& denied : *list)
+            if (type.inherits(denied)) return true;
     return false;
 }
 
@@ -86,7 +120,10 @@ bool isAllowedLink(const QUrl& url, const QStringList& extraSchemes) {
 bool isLauncher(const QString& name, const QString& mimeType, const QByteArray& head) {
     const QString base = picked::baseName(name);
     const int dot = base.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0 && deniedExtensions().contains(base.mid(dot + 1).toLower())) return true;
+    if (dot >= 0) {
+        const QString extension = base.mid(dot + 1).toLower();
+        if (deniedExtensions().contains(extension) || desktopRunsExtensions().contains(extension)) return true;
+    }
     static const QMimeDatabase db;
     if (!mimeType.isEmpty() && deniedMime(db.mimeTypeForName(mimeType.trimmed().toLower()))) return true;
     for (const QMimeType& t : db.mimeTypesForFileName(base))

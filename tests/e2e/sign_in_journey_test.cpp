@@ -208,6 +208,31 @@ TEST(StartArguments, Rules) {
     }
 }
 
+// In "dev" a start argument opens any window over the host's appended "window=chat";
+// elsewhere it is passed over.
+TEST(StartArguments, DevWindowArgument) {
+    struct Case {
+        QStringList args;
+        AppEnv env;
+        AppWindow window;
+    };
+    const QStringList host{"window=chat", "brand=ovalo"};
+    const Case cases[] = {
+        {QStringList{"dev-window=main"} + host, AppEnv::dev, AppWindow::main},
+        {QStringList{"dev-window=dravel", "dev-window=main"} + host, AppEnv::dev, AppWindow::dravel},
+        {QStringList{"dev-window=zenvar"} + host, AppEnv::dev, AppWindow::zenvar},
+        {QStringList{"dev-window=Main"} + host, AppEnv::dev, AppWindow::chat},
+        {host, AppEnv::dev, AppWindow::chat},
+        {QStringList{"dev-window=main"} + host, AppEnv::staging, AppWindow::chat},
+        {QStringList{"dev-window=main"} + host, AppEnv::prod, AppWindow::chat},
+    };
+    for (const Case& c : cases) {
+        const StartArguments s = StartArguments::parse(c.args, c.env);
+        EXPECT_EQ(s.window, c.window) << c.args.join(' ').toStdString();
+        EXPECT_EQ(s.brand, AppBrand::ovalo);
+    }
+}
+
 TEST(ApplicationRoot, RestoresOnceAcrossRepaints) {
     auto store = std::make_shared<MemoryProtectedStore>();
     const AppConfig config(QStringLiteral("https://api.invalid"), AppEnv::dev, false, false, false);

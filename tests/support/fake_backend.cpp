@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend.h"
 
 #include <QEventLoop>
+#include <QUrl>
 
 namespace test_support {
 
@@ -17,6 +18,17 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+}  // namespace test_support
+
+namespace test_support {
+
+TransferAddressCheck loopbackTransfers() {
+    return [](const QString& url) {
+        const QUrl u(url.trimmed());
+        return isHttpsTransferAddress(url) || (u.scheme() == QLatin1String("http") && u.host() == QLatin1String("127.0.0.1"));
+    };
 }
 
 }  // namespace test_support

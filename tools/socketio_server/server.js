@@ -16,6 +16,7 @@
 //   token <new>              the one token the middleware accepts from now on
 //   count                    prints {"kind":"count","clients":N}
 //   burst <n> <event> <json> emits the event n times; "$i" in the JSON becomes 1..n
+//   emitbig <event> <bytes>  every connected client gets {"blob": that many "x"} as one message
 const http = require("http");
 const readline = require("readline");
 const { Server } = require("socket.io");
@@ -82,6 +83,9 @@ rl.on("line", (line) => {
     const event = parts[1];
     const template = parts.slice(2).join(" ");
     for (let i = 1; i <= n; i++) io.emit(event, JSON.parse(template.split("$i").join(String(i))));
+  } else if (command === "emitbig") {
+    const parts = rest.split(" ");
+    io.emit(parts[0], { blob: "x".repeat(parseInt(parts[1], 10)) });
   } else if (command === "emitbinary") {
     io.emit(rest, Buffer.from([1, 2, 3]));
   } else if (command === "disconnect") {

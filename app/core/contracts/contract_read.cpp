@@ -176,27 +176,90 @@ const QRegularExpression& isoPattern() {
     return re;
 }
 
+// The fields of an ISO text, as the pattern above captures them.
+struct IsoFields {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+    bool zoned = false;    // "Z" or an offset
+    int offsetHours = 0, offsetMinutes = 0;
+    bool negativeOffset = false;
+};
+
+std::optional<QDateTime> fromIsoFields(const IsoFields& f) {
+    const QDate date(f.year, f.month, f.day);
+    if (!date.isValid()) return std::nullopt;
+    const QTime time(f.hour, f.minute, f.second, f.msec);
+    if (!time.isValid()) return std::nullopt;
+    if (!f.zoned) return QDateTime(date, time, Qt::LocalTime);
+    if (f.offsetMinutes > 59) return std::nullopt;
+    const int offsetSeconds = (f.offsetHours * 3600 + f.offsetMinutes * 60) * (f.negativeOffset ? -1 : 1);
+    QDateTime utc(date, time, Qt::UTC);
+    return utc.addSecs(-offsetSeconds);
+}
+
+// The common form, "2024-03-05T10:20:30.250+02:00" ("T" or a blank, fraction, "Z" and
+// offset optional), read without the pattern; false sends any other text to the pattern,
+// which reads this form the same way.
+bool readCommonIso(QStringView t, IsoFields& f) {
+    const qsizetype n = t.size();
+    auto digits = [&](qsizetype at, int count, int& out) {
+        if (at + count > n) return false;
+        int v = 0;
+        for (int i = 0; i < count; ++i) {
+            const char16_t c = t[at + i].unicode();
+            if (c < u'0' || c > u'9') return false;
+            v = v * 10 + (c - u'0');
+        }
+        out = v;
+        return true;
+    };
+    if (n < 10 || !digits(0, 4, f.year) || t[4] != u'-' || !digits(5, 2, f.month) || t[7] != u'-' ||
+        !digits(8, 2, f.day))
+        return false;
+    if (n == 10) return true;
+    if ((t[10] != u'T' && t[10] != u' ') || n < 19 || !digits(11, 2, f.hour) || t[13] != u':' ||
+        !digits(14, 2, f.minute) || t[16] != u':' || !digits(17, 2, f.second))
+        return false;
+    qsizetype i = 19;
+    if (i < n && (t[i] == u'.' || t[i] == u',')) {
+        const qsizetype start = ++i;
+        while (i < n && t[i] >= u'0' && t[i] <= u'9') ++i;
+        if (i == start) return false;
+        int ms = 0;
+        for (qsizetype k = 0; k < 3; ++k) ms = ms * 10 + (start + k < i ? t[start + k].unicode() - u'0' : 0);
+        f.msec = ms;
+    }
+    if (i == n) return true;
+    f.zoned = true;
+    if ((t[i] == u'Z' || t[i] == u'z') && i + 1 == n) return true;
+    if ((t[i] == u'+' || t[i] == u'-') && i + 6 == n && digits(i + 1, 2, f.offsetHours) && t[i + 3] == u':' &&
+        digits(i + 4, 2, f.offsetMinutes)) {
+        f.negativeOffset = t[i] == u'-';
+        return true;
+    }
+    return false;
+}
+
 std::optional<QDateTime> parseIso(QStringView text) {
+    IsoFields f;
+    if (readCommonIso(text, f)) return fromIsoFields(f);
+    f = IsoFields();
     const QRegularExpressionMatch m = isoPattern().match(text);
     if (!m.hasMatch()) return std::nullopt;
     auto num = [&](int group) { return m.capturedView(group).toInt(); };
-    const QDate date(num(1), num(2), num(3));
-    if (!date.isValid()) return std::nullopt;
-    int msec = 0;
-    if (m.hasCaptured(7)) msec = m.capturedView(7).left(3).toString().leftJustified(3, u'0').toInt();
-    const QTime time(m.hasCaptured(4) ? num(4) : 0, m.hasCaptured(5) ? num(5) : 0, m.hasCaptured(6) ? num(6) : 0, msec);
-    if (!time.isValid()) return std::nullopt;
-    if (!m.hasCaptured(8)) return QDateTime(date, time, Qt::LocalTime);
-
-    int offsetSeconds = 0;
+    f.year = num(1);
+    f.month = num(2);
+    f.day = num(3);
+    if (m.hasCaptured(7)) f.msec = m.capturedView(7).left(3).toString().leftJustified(3, u'0').toInt();
+    f.hour = m.hasCaptured(4) ? num(4) : 0;
+    f.minute = m.hasCaptured(5) ? num(5) : 0;
+    f.second = m.hasCaptured(6) ? num(6) : 0;
+    f.zoned = m.hasCaptured(8);
     if (m.hasCaptured(9)) {
-        const int hours = num(10);
-        const int minutes = m.hasCaptured(11) ? num(11) : 0;
-        if (minutes > 59) return std::nullopt;
-        offsetSeconds = (hours * 3600 + minutes * 60) * (m.capturedView(9) == u"-" ? -1 : 1);
+        f.offsetHours = num(10);
+        f.offsetMinutes = m.hasCaptured(11) ? num(11) : 0;
+        f.negativeOffset = m.capturedView(9) == u"-";
     }
-    QDateTime utc(date, time, Qt::UTC);
-    return utc.addSecs(-offsetSeconds);
+    return fromIsoFields(f);
 }
 
 }  // namespace

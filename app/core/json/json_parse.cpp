@@ -7,10 +7,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
 
 namespace json {
 
@@ -33,33 +34,82 @@ bool hasEncodedSurrogate(const char* s, rapidjson::SizeType n) {
     return false;
 }
 
-struct StringViewHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+// Replies repeat the same keys in every record, and the same short words as values
+// ("EG", "wallet", "Completed"): one QString per such text is shared by every value that
+// carries it, so a repeated text costs no allocation.
+class TextTable {
+public:
+    static constexpr rapidjson::SizeType kMaxLength = 32;
+
+    // The shared string of a key.
+    QString key(const char* s, rapidjson::SizeType n) {
+        if (n > kMaxLength * 2) return QString::fromUtf8(s, qsizetype(n));
+        return intern(s, n);
+    }
+    // A shared string for word-like texts (no digits: ids, phones and amounts are unique).
+    QString value(const char* s, rapidjson::SizeType n) {
+        if (n > kMaxLength || hasDigit(s, n)) return QString::fromUtf8(s, qsizetype(n));
+        return intern(s, n);
+    }
+
+private:
+    static constexpr std::size_t kSlots = 4096;  // a power of two; full tables stop sharing
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t length = 0;
+        std::string text;
+        QString shared;
+    };
+    static bool hasDigit(const char* s, rapidjson::SizeType n) {
+        for (rapidjson::SizeType i = 0; i < n; ++i)
+            if (unsigned(s[i] - '0') < 10u) return true;
+        return false;
+    }
+    // Length, the first eight bytes and the last two: enough to tell a reply's keys and
+    // words apart; a collision only costs a probe.
+    static std::uint32_t hashOf(const char* s, rapidjson::SizeType n) {
+        std::uint64_t head = 0;
+        std::memcpy(&head, s, std::min<std::size_t>(n, 8));
+        std::uint64_t h = head * 0x9E3779B97F4A7C15ull;
+        if (n > 8) h ^= (std::uint64_t(static_cast<unsigned char>(s[n - 1])) << 8 | static_cast<unsigned char>(s[n - 2])) *
+                        0xC2B2AE3D27D4EB4Full;
+        h ^= n;
+        return std::uint32_t(h >> 32) | 1u;  // 0 marks an empty slot
+    }
+    QString intern(const char* s, rapidjson::SizeType n) {
+        if (slots_.empty()) slots_.resize(kSlots);
+        const std::uint32_t h = hashOf(s, n);
+        for (std::size_t i = h & (kSlots - 1), probes = 0; probes < 8; i = (i + 1) & (kSlots - 1), ++probes) {
+            Slot& slot = slots_[i];
+            if (slot.hash == 0) {
+                slot.hash = h;
+                slot.length = n;
+                slot.text.assign(s, n);
+                slot.shared = QString::fromUtf8(s, qsizetype(n));
+                return slot.shared;
+            }
+            if (slot.hash == h && slot.length == n && std::memcmp(slot.text.data(), s, n) == 0) return slot.shared;
+        }
+        return QString::fromUtf8(s, qsizetype(n));
+    }
+    std::vector<Slot> slots_;
 };
 
-// Builds values bottom-up on explicit stacks so deep input never recurses.
+// Builds values bottom-up on one flat stack of pending values (and one of pending keys), so
+// deep input never recurses and each list or object is allocated once, at its final size.
 struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
-    struct Frame {
-        bool isObject = false;
-        Object object;
-        Array array;
-        QString pendingKey;
-    };
-    std::vector<Frame> stack;
-    Value root;
+    std::vector<Value> values;
+    std::vector<QString> keys;
+    TextTable texts;
+    int depth = 0;
     bool depthExceeded = false;
 
+    Builder() {
+        values.reserve(64);
+        keys.reserve(64);
+    }
     bool put(Value v) {
-        if (stack.empty()) {
-            root = std::move(v);
-            return true;
-        }
-        Frame& f = stack.back();
-        if (f.isObject)
-            f.object.appendUnchecked(std::move(f.pendingKey), std::move(v));
-        else
-            f.array.push_back(std::move(v));
+        values.push_back(std::move(v));
         return true;
     }
     bool Null() { return put(Value()); }
@@ -67,43 +117,43 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
     bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
         return put(Value(Number{QByteArray(s, qsizetype(n)), textIsInteger(s, n)}));
     }
+    // Only a \u escape can produce a lone surrogate; input without a backslash needs no check.
+    bool escapes = true;
     bool String(const char* s, rapidjson::SizeType n, bool) {
-        if (hasEncodedSurrogate(s, n)) return false;
-        return put(Value(QString::fromUtf8(s, qsizetype(n))));
+        if (escapes && hasEncodedSurrogate(s, n)) return false;
+        return put(Value(texts.value(s, n)));
     }
-    // Replies repeat the same keys in every record: share one QString per key text.
-    std::unordered_map<std::string, QString, StringViewHash, std::equal_to<>> keys;
     bool Key(const char* s, rapidjson::SizeType n, bool) {
-        if (hasEncodedSurrogate(s, n)) return false;
-        const std::string_view k(s, n);
-        if (n > 64) {
-            stack.back().pendingKey = QString::fromUtf8(s, qsizetype(n));
-            return true;
-        }
-        auto it = keys.find(k);
-        if (it == keys.end()) it = keys.emplace(std::string(k), QString::fromUtf8(s, qsizetype(n))).first;
-        stack.back().pendingKey = it->second;
+        if (escapes && hasEncodedSurrogate(s, n)) return false;
+        keys.push_back(texts.key(s, n));
         return true;
     }
-    bool open(bool isObject) {
-        if (int(stack.size()) >= kMaxDepth) {
+    bool open() {
+        if (depth >= kMaxDepth) {
             depthExceeded = true;
             return false;
         }
-        stack.emplace_back();
-        stack.back().isObject = isObject;
+        ++depth;
         return true;
     }
-    bool StartObject() { return open(true); }
-    bool StartArray() { return open(false); }
-    bool EndObject(rapidjson::SizeType) {
-        Object o = std::move(stack.back().object);
-        stack.pop_back();
+    bool StartObject() { return open(); }
+    bool StartArray() { return open(); }
+    bool EndObject(rapidjson::SizeType n) {
+        --depth;
+        Object o;
+        o.reserve(n);
+        const std::size_t first = values.size() - n;
+        const std::size_t firstKey = keys.size() - n;
+        for (std::size_t i = 0; i < n; ++i) o.appendUnchecked(std::move(keys[firstKey + i]), std::move(values[first + i]));
+        keys.resize(firstKey);
+        values.resize(first);
         return put(Value(std::move(o)));
     }
-    bool EndArray(rapidjson::SizeType) {
-        Array a = std::move(stack.back().array);
-        stack.pop_back();
+    bool EndArray(rapidjson::SizeType n) {
+        --depth;
+        const auto first = values.end() - std::ptrdiff_t(n);
+        Array a(std::make_move_iterator(first), std::make_move_iterator(values.end()));
+        values.erase(first, values.end());
         return put(Value(std::move(a)));
     }
 };
@@ -146,6 +196,7 @@ void write(Writer& w, const Value& v) {
 ParseResult parse(QByteArrayView text) {
     rapidjson::MemoryStream ms(text.data(), size_t(text.size()));
     Builder b;
+    b.escapes = !text.isEmpty() && std::memchr(text.data(), '\\', size_t(text.size())) != nullptr;
     rapidjson::Reader reader;
     // Stop after the root value and check the rest ourselves: the reader would take a NUL
     // byte for the end of the input and ignore whatever follows it.
@@ -170,7 +221,7 @@ ParseResult parse(QByteArrayView text) {
                                           .arg(r.Offset());
         return out;
     }
-    return ParseResult{std::move(b.root), {}};
+    return ParseResult{std::move(b.values.front()), {}};
 }
 
 QByteArray serialize(const Value& v) {

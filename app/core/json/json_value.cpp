@@ -5,7 +5,9 @@
 #include <QJsonValue>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace json {
 
@@ -90,6 +92,11 @@ const Object& Value::toObject() const {
 
 const Value& Value::operator[](QStringView key) const { return toObject().value(key); }
 
+const Value& Value::operator[](const char* key) const {
+    const Value* v = toObject().find(key);
+    return v ? *v : kNull;
+}
+
 bool Value::operator==(const Value& other) const {
     if (type() != other.type()) return false;
     switch (type()) {
@@ -151,8 +158,26 @@ Object::Object(std::initializer_list<Member> members) {
 }
 
 const Value* Object::find(QStringView key) const {
+    // Lengths first: most members differ in length, and no string is built or converted.
+    const qsizetype n = key.size();
     for (const auto& m : members_)
-        if (m.first == key) return &m.second;
+        if (m.first.size() == n && std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(m.first.constData()),
+                                                                         key.utf16(), std::size_t(n)) == 0)
+            return &m.second;
+    return nullptr;
+}
+
+const Value* Object::find(const char* key) const {
+    const std::size_t n = std::strlen(key);
+    for (std::size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(key[i]) >= 0x80) return find(QString::fromUtf8(key, qsizetype(n)));
+    for (const auto& m : members_) {
+        if (std::size_t(m.first.size()) != n) continue;
+        const QChar* c = m.first.constData();
+        std::size_t i = 0;
+        while (i < n && c[i].unicode() == char16_t(key[i])) ++i;
+        if (i == n) return &m.second;
+    }
     return nullptr;
 }
 

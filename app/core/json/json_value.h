@@ -66,7 +66,7 @@ public:
 
     // Member lookup on objects; a null value when absent or not an object.
     const Value& operator[](QStringView key) const;
-    const Value& operator[](const char* key) const { return (*this)[QString::fromUtf8(key)]; }
+    const Value& operator[](const char* key) const;
 
     bool operator==(const Value& other) const;
 
@@ -89,6 +89,8 @@ public:
 
     bool contains(QStringView key) const { return find(key) != nullptr; }
     const Value* find(QStringView key) const;
+    // A UTF-8 key, compared as it is when it is ASCII.
+    const Value* find(const char* key) const;
     const Value& value(QStringView key) const;
     const Value& operator[](QStringView key) const { return value(key); }
     // Replaces an existing member or appends a new one.

@@ -7,6 +7,8 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
+#include "app/core/network/reply_cap.h"
+
 namespace {
 
 std::optional<HttpFailure> unknownFailure(const HttpRequest& request, const char* what) {
@@ -25,6 +27,7 @@ bool isHttpScheme(const QUrl& url) {
 }
 
 int pick(int perRequest, int client) { return perRequest >= 0 ? perRequest : client; }
+qint64 pickCap(qint64 perRequest, qint64 client) { return perRequest >= 0 ? perRequest : client; }
 
 }  // namespace
 
@@ -52,7 +55,12 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
     for (const auto& [name, value] : headers.fields()) nr.setRawHeader(name, value);
 
     QNetworkReply* reply = nullptr;
-    if (req.rawBody) {
+    if (req.bodyStream) {
+        QIODevice* body = req.bodyStream();
+        if (!body->isOpen()) body->open(QIODevice::ReadOnly);
+        reply = core->nam->sendCustomRequest(nr, req.method, body);
+        body->setParent(reply);
+    } else if (req.rawBody) {
         reply = core->nam->sendCustomRequest(nr, req.method, *req.rawBody);
     } else if (req.body) {
         reply = core->nam->sendCustomRequest(nr, req.method, json::serialize(*req.body));
@@ -103,6 +111,10 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, receiving);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, receiving);
 
+    // A reply past the cap is cut off as soon as its length or its bytes say so.
+    const qint64 capBytes = pickCap(req.maxReplyBytes, core->options.maxReplyBytes);
+    const std::shared_ptr<bool> tooLarge = capReplyBytes(reply, capBytes);
+
     co_await reply;
     for (QTimer* t : {connectTimer, sendTimer, receiveTimer}) t->stop();
 
@@ -112,8 +124,10 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
         HttpResponse r;
         r.status = status.toInt();
         for (const auto& [name, value] : reply->rawHeaderPairs()) r.headers.set(name, value);
-        r.rawBody = reply->readAll();
-        r.body = parseBody(r.rawBody);
+        if (!*tooLarge) {
+            r.rawBody = reply->readAll();
+            r.body = parseBody(r.rawBody);
+        }
         r.request = req;
         r.uri = url;
         response = std::move(r);
@@ -122,6 +136,9 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
     const QString message = reply->errorString();
 
     if (*timedOut) throw HttpFailure(**timedOut, std::move(req), std::move(response), message);
+    if (*tooLarge)
+        throw HttpFailure(HttpFailure::Kind::BadResponse, std::move(req), std::move(response),
+                          QStringLiteral("reply larger than %1 bytes").arg(capBytes));
     // A redirect to another origin is not followed (it would carry the session headers
     // there): the caller gets the redirect itself as a reply outside 2xx.
     if (error == QNetworkReply::InsecureRedirectError && response)

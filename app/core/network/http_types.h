@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,11 +25,20 @@ void removeSessionHeaders(HttpHeaders& headers);
 bool isSameOrigin(const QUrl& a, const QUrl& b);
 
 // Base options of a client.
+// API replies are small records; 8 MiB is far beyond any of them.
+inline constexpr qint64 kApiReplyCapBytes = 8LL * 1024 * 1024;
+// A download may be as large as its policy allows, plus this for headers and rounding.
+inline constexpr qint64 kDownloadCapMarginBytes = 1LL * 1024 * 1024;
+inline constexpr qint64 downloadReplyCap(qint64 policyLimitBytes) { return policyLimitBytes + kDownloadCapMarginBytes; }
+
 struct HttpOptions {
     QString baseUrl;
     int connectTimeoutMs = 15000;
     int receiveTimeoutMs = 30000;
     int sendTimeoutMs = 0;  // 0: none
+    // Replies longer than this (by Content-Length or by what arrived) are aborted and fail
+    // as a bad reply, so a broken or hostile server cannot fill the memory; 0: no cap.
+    qint64 maxReplyBytes = kApiReplyCapBytes;
     HttpHeaders headers{{"Content-Type", "application/json"}, {"Accept", "application/json"}};
 };
 
@@ -40,11 +51,17 @@ struct HttpRequest {
     HttpHeaders headers;
     std::optional<json::Value> body;     // sent as JSON text
     std::optional<QByteArray> rawBody;   // sent as is (uploads); wins over `body`
+    // A streamed upload body, made afresh for each attempt and read as the request goes
+    // out (the reply owns it); wins over `rawBody`. The caller sets "content-length".
+    std::function<QIODevice*()> bodyStream;
     QVariantMap extras;                  // per-request values that hooks read and set
     // Per-request time-outs in milliseconds; negative keeps the client's own.
     int connectTimeoutMs = -1;
     int receiveTimeoutMs = -1;
     int sendTimeoutMs = -1;
+    // The reply cap in bytes for this request (a download's own limit); negative keeps
+    // the client's.
+    qint64 maxReplyBytes = -1;
 
     // The full address against a base URL.
     QUrl uri(const QString& baseUrl) const;

@@ -2,9 +2,15 @@
 
 #include <QUrl>
 
+#include "app/core/network/http_types.h"
+
+bool isAllowedPathSegment(const QString& value) {
+    return !value.isEmpty() && value != QLatin1String(".") && value != QLatin1String("..");
+}
+
 QString pathSegment(const QString& value) {
-    // Unreserved characters stay; everything else, "." of a dot segment included, is encoded.
-    QByteArray encoded = QUrl::toPercentEncoding(value);
-    if (encoded == "." || encoded == "..") encoded.replace('.', "%2E");
-    return QString::fromLatin1(encoded);
+    if (!isAllowedPathSegment(value))
+        throw HttpFailure(HttpFailure::Kind::Unknown, HttpRequest{}, std::nullopt, QStringLiteral("refused path segment"));
+    // Unreserved characters stay; everything else is encoded.
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }

@@ -105,13 +105,19 @@ QCoro::Task<RefreshOutcome> TokenRefresher::refreshLocked(std::shared_ptr<TokenR
     if (self->generation_ != generation) co_return RefreshOutcome::cancelled;
 
     if (reply) {
-        const json::Value& data = envelope::dataOf(reply->body);
-        if (!nonEmptyText(data["access_token"]) || !nonEmptyText(data["refresh_token"])) {
+        // Only an explicit refusal ends the session. A reply that cannot be read, or one
+        // without a new access token, changes nothing; one without a new refresh token
+        // keeps the stored one.
+        if (envelope::refusalCode(reply->body)) {
             co_await clearStorage(self->storage_);
             co_return RefreshOutcome::rejected;
         }
+        const json::Value& data = envelope::dataOf(reply->body);
+        if (!nonEmptyText(data["access_token"])) co_return RefreshOutcome::transient;
+        const QString access = data["access_token"].toString();
         try {
-            co_await self->storage_->writeTokens(data["access_token"].toString(), data["refresh_token"].toString());
+            if (nonEmptyText(data["refresh_token"])) co_await self->storage_->writeTokens(access, data["refresh_token"].toString());
+            else co_await self->storage_->writeToken(access);
         } catch (...) {
             co_return RefreshOutcome::transient;
         }

@@ -6,31 +6,39 @@
 #include <cmath>
 
 namespace {
-// One horizontal or vertical box pass over all four channels.
+// One horizontal or vertical box pass over all four channels: each pixel becomes the mean
+// (rounded down) of the 2r+1 pixels around it, those outside the image counting as zero.
+// The pixels are reached through the image's bits once, each line's channels are summed in
+// one sliding window, and the division is a table look-up.
 void boxPass(QImage& img, int r, bool horizontal) {
     if (r <= 0) return;
     const int w = img.width(), h = img.height();
     const int lines = horizontal ? h : w, len = horizontal ? w : h;
-    std::vector<quint32> line(len);
+    uchar* bits = img.bits();
+    const qsizetype bpl = img.bytesPerLine();
+    const qsizetype step = horizontal ? qsizetype(sizeof(quint32)) : bpl;  // from one pixel of a line to the next
+    const qsizetype lineStep = horizontal ? bpl : qsizetype(sizeof(quint32));
     const int window = 2 * r + 1;
+    std::vector<quint8> mean(std::size_t(255 * window + 1));
+    for (std::size_t v = 0; v < mean.size(); ++v) mean[v] = quint8(int(v) / window);
+    // The line with r zero pixels on each side, so the window never needs a bounds check.
+    std::vector<quint32> line(std::size_t(len + 2 * r + 1), 0);
     for (int l = 0; l < lines; ++l) {
-        auto px = [&](int i) -> quint32& {
-            return horizontal ? reinterpret_cast<quint32*>(img.scanLine(l))[i] : reinterpret_cast<quint32*>(img.scanLine(i))[l];
-        };
-        for (int i = 0; i < len; ++i) line[i] = px(i);
-        int sum[4] = {0, 0, 0, 0};
-        auto add = [&](int i, int sign) {
-            if (i < 0 || i >= len) return;
-            const quint32 v = line[i];
-            for (int c = 0; c < 4; ++c) sum[c] += sign * int((v >> (8 * c)) & 0xFF);
-        };
-        for (int i = -r; i <= r; ++i) add(i, 1);
+        uchar* base = bits + l * lineStep;
+        for (int i = 0; i < len; ++i) line[std::size_t(i + r)] = *reinterpret_cast<const quint32*>(base + i * step);
+        int s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        for (int i = 0; i < window; ++i) {
+            const quint32 v = line[std::size_t(i)];
+            s0 += int(v & 0xFF), s1 += int((v >> 8) & 0xFF), s2 += int((v >> 16) & 0xFF), s3 += int(v >> 24);
+        }
         for (int i = 0; i < len; ++i) {
-            quint32 out = 0;
-            for (int c = 0; c < 4; ++c) out |= quint32(qBound(0, sum[c] / window, 255)) << (8 * c);
-            px(i) = out;
-            add(i - r, -1);
-            add(i + r + 1, 1);
+            *reinterpret_cast<quint32*>(base + i * step) = quint32(mean[std::size_t(s0)]) | quint32(mean[std::size_t(s1)]) << 8 |
+                                                           quint32(mean[std::size_t(s2)]) << 16 | quint32(mean[std::size_t(s3)]) << 24;
+            const quint32 out = line[std::size_t(i)], in = line[std::size_t(i + window)];
+            s0 += int(in & 0xFF) - int(out & 0xFF);
+            s1 += int((in >> 8) & 0xFF) - int((out >> 8) & 0xFF);
+            s2 += int((in >> 16) & 0xFF) - int((out >> 16) & 0xFF);
+            s3 += int(in >> 24) - int(out >> 24);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
@@ -62,7 +63,22 @@ QColor AppText::effectiveColor() const {
     return QColor::fromRgba(p.textPrimary);
 }
 
-qreal AppText::naturalWidth() const { return QFontMetricsF(style_.font(text_)).horizontalAdvance(text_); }
+namespace {
+// Shaping a text is the costly part of laying a page out, and layouts ask for the same
+// widths again and again: one width per text and font (the font carries the language's
+// family), for the whole run. Widgets live on one thread.
+qreal cachedAdvance(const QString& text, const QFont& font) {
+    static QHash<QString, qreal> widths;
+    const QString key = font.key() + QChar(0x1F) + text;
+    if (auto it = widths.constFind(key); it != widths.constEnd()) return *it;
+    if (widths.size() >= 4096) widths.clear();
+    const qreal w = QFontMetricsF(font).horizontalAdvance(text);
+    widths.insert(key, w);
+    return w;
+}
+}  // namespace
+
+qreal AppText::naturalWidth() const { return cachedAdvance(text_, style_.font(text_)); }
 
 qreal AppText::fitScale() const {
     if (overflow_ != Overflow::scaleDown) return 1.0;

@@ -5,12 +5,11 @@
 #include "app/features/chat/presentation/chat_home_screens.h"
 #include "app/features/chat/presentation/deal_chat/thread_deal_cards.h"
 #include "app/features/chat/presentation/home/chat_desktop_alerts.h"
-#include "app/features/chat/presentation/home/chat_share_banner.h"
+#include "app/features/chat/presentation/home/chat_edition_stand_ins.h"
 #include "app/features/chat/presentation/media/chat_media_hooks.h"
 #include "app/features/chat/presentation/media/chat_media_scenes.h"
 #include "app/features/chat/presentation/thread/chat_thread_pages.h"
 #include "app/features/chat/presentation/thread_header/thread_header_wiring.h"
-#include "app/features/vault/presentation/add/vault_add_flow.h"
 
 namespace {
 
@@ -28,6 +27,8 @@ public:
         registerChatThreadScreens(registry);
         // The call page.
         registerChatCallScreens(registry);
+        // Search, clubs and privacy say they are not part of this edition.
+        registerChatEditionStandIns(registry);
     }
     // Desktop alerts hear the realtime connection's new messages.
     void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
@@ -42,8 +43,6 @@ public:
         // The deal cards above the thread's messages.
         out.push_back(chatThreadTopStripFactoryProvider.overrideWith(
             [](di::Ref&) -> ChatThreadTopStripFactory { return buildThreadDealCards; }));
-        // Shared content saved from the chat home goes into the vault.
-        out.push_back(chatShareVaultSaverProvider.overrideWith([](di::Ref&) -> ChatShareVaultSaver { return vaultSaveShared; }));
     }
     void addScenes(std::vector<ScreenScene>& scenes) const override {
         addChatHomeScenes(scenes);
@@ -51,6 +50,7 @@ public:
         addChatCallScenes(scenes);
         // The viewers and the voice-note player over the sample media conversation.
         addChatMediaScenes(scenes);
+        addChatEditionStandInScenes(scenes);
     }
 
     // In this order: the outbox drops its texts before the cache that holds them goes.

@@ -12,6 +12,7 @@
 #include "app/core/router/router_provider.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/auth/presentation/session_prompts.h"
+#include "app/features/notifications/data/call_push_bridge.h"
 #include "app/features/notifications/data/notification_services.h"
 #include "app/features/notifications/domain/app_push_destination.h"
 #include "app/features/notifications/presentation/screens/notification_prefs_screen.h"
@@ -67,6 +68,11 @@ public:
             return [weak]() -> QCoro::Task<> {
                 if (auto s = weak.lock()) co_await s->controller->deregisterCurrentDevice();
             };
+        }));
+        // A call's desktop notification goes once the call is answered, declined or over.
+        out.push_back(chatCallNotificationCancelerProvider.overrideWith([](di::Ref& ref) -> ChatCallNotificationCanceler {
+            di::ProviderContainer* container = &ref.container();
+            return [container](const QString& callId) { cancelCallPushNotification(*container, callId); };
         }));
         out.push_back(pushDestinationResolverProvider.overrideWithValue(
             PushDestinationResolver([](const QMap<QString, QString>& params) {

@@ -10,6 +10,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/theme/app_theme.h"
+#include "app/features/chat/presentation/home/chat_share_banner.h"
 #include "app/features/vault/data/vault_pdf.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
@@ -58,8 +59,10 @@ void vaultAddScreen(ScreenRegistry& screens, const char* page,
 }
 
 // A few papers so the dev vault has something to show, move and delete.
-std::shared_ptr<VaultRepository> vaultDevSample() {
+// Its lock settings live in the protected store, so they outlast a restart.
+std::shared_ptr<VaultRepository> vaultDevSample(std::shared_ptr<ProtectedStore> store) {
     auto repo = std::make_shared<MockVaultRepository>();
+    repo->keepLockIn(std::move(store));
     const auto add = [&repo](const QString& title, const QString& type, std::optional<QString> folder, int size) {
         VaultNewPaper p;
         p.bytes = QByteArray(size, 'x');
@@ -201,7 +204,8 @@ public:
 
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         if (vaultUsesMock(config))
-            out.push_back(vaultRepositoryProvider.overrideWith([](di::Ref&) { return vaultDevSample(); }));
+            out.push_back(vaultRepositoryProvider.overrideWith(
+                [](di::Ref& ref) { return vaultDevSample(ref.watch(protectedStoreProvider)); }));
         // --- papers in and out: the home and folder screens' slots ---
         out.push_back(vaultAddFlowProvider.overrideWithValue(
             VaultAddFlow([](QWidget* context, std::optional<QString> folderId, std::function<void()> onAdded) {
@@ -213,6 +217,8 @@ public:
         out.push_back(vaultExportAllProvider.overrideWithValue(VaultExportAll([](QWidget* context) { vaultExportAll(context); })));
         out.push_back(chatThreadVaultHooksProvider.overrideWithValue(
             std::shared_ptr<ChatThreadVaultHooks>(std::make_shared<VaultChatSave>())));
+        // Shared content saved from the chat home goes into the vault.
+        out.push_back(chatShareVaultSaverProvider.overrideWith([](di::Ref&) -> ChatShareVaultSaver { return vaultSaveShared; }));
     }
 
     void registerScreens(ScreenRegistry& screens) const override {

@@ -13,6 +13,7 @@
 #include "tests/core/network/expect_failure.h"
 #include "app/core/network/path_segment.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/streaming_server.h"
 
 using test_support::runTask;
 
@@ -238,13 +239,73 @@ TEST_F(HttpClientTest, AThrowingHookFailsTheRequestInsteadOfHanging) {
     }
 }
 
-TEST(PathSegment, EncodesEverythingThatCouldChangeTheRoute) {
-    EXPECT_EQ(pathSegment(QStringLiteral("abc-123_x.y~z")), QStringLiteral("abc-123_x.y~z"));
-    EXPECT_EQ(pathSegment(QStringLiteral("a/b")), QStringLiteral("a%2Fb"));
-    EXPECT_EQ(pathSegment(QStringLiteral("../admin")), QStringLiteral("..%2Fadmin"));
-    EXPECT_EQ(pathSegment(QStringLiteral("..")), QStringLiteral("%2E%2E"));
-    EXPECT_EQ(pathSegment(QStringLiteral("x?y#z%")), QStringLiteral("x%3Fy%23z%25"));
-    EXPECT_EQ(pathSegment(QStringLiteral("محمد")), QStringLiteral("%D9%85%D8%AD%D9%85%D8%AF"));
+TEST(PathSegment, EncodesEverythingThatCouldChangeTheRouteAndRefusesDotSegments) {
+    struct Case {
+        const char* value;
+        const char* encoded;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"abc-123_x.y~z", "abc-123_x.y~z"},
+        {"a/b", "a%2Fb"},
+        {"../admin", "..%2Fadmin"},
+        {"x?y#z%", "x%3Fy%23z%25"},
+        {"محمد", "%D9%85%D8%AD%D9%85%D8%AF"},
+        {"...", "..."},
+        {"..", nullptr},
+        {".", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString value = QString::fromUtf8(c.value);
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(isAllowedPathSegment(value), c.encoded != nullptr);
+        if (c.encoded) {
+            EXPECT_EQ(pathSegment(value), QString::fromUtf8(c.encoded));
+            continue;
+        }
+        try {
+            pathSegment(value);
+            ADD_FAILURE() << "expected a refusal";
+        } catch (const HttpFailure& f) {
+            EXPECT_EQ(f.kind(), HttpFailure::Kind::Unknown);
+        }
+    }
+}
+
+// A reply past the client's cap is cut off while it arrives: the request fails as a bad
+// reply and the memory stays near the cap, whether the length was declared or not.
+TEST(HttpReplyCap, ALargeReplyIsCutOffWithoutFillingTheMemory) {
+    constexpr qint64 kHuge = 200LL * 1024 * 1024;
+    for (const bool declared : {true, false}) {
+        SCOPED_TRACE(declared ? "Content-Length" : "until the end");
+        test_support::StreamingServer server(kHuge, declared);
+        HttpOptions o;
+        o.connectTimeoutMs = 5000;
+        o.receiveTimeoutMs = 10000;
+        auto c = HttpClient::create(o);
+        test_support::PeakResidentMemory memory;
+        try {
+            runTask(c->get(server.url()), 60000);
+            ADD_FAILURE() << "expected a failure";
+        } catch (const HttpFailure& f) {
+            EXPECT_EQ(f.kind(), HttpFailure::Kind::BadResponse);
+            EXPECT_EQ(f.status(), 200);
+        }
+        EXPECT_LT(memory.growth(), 64LL * 1024 * 1024);
+        EXPECT_LT(server.written(), kHuge);
+    }
+}
+
+TEST(HttpReplyCap, ARequestMayAllowMoreAndSmallRepliesPass) {
+    test_support::StreamingServer nine(9LL * 1024 * 1024, true);
+    auto c = HttpClient::create(HttpOptions{});
+    EXPECT_THROW(runTask(c->get(nine.url())), HttpFailure);  // over the 8 MiB of the API
+    HttpRequest download;
+    download.path = nine.url();
+    download.maxReplyBytes = downloadReplyCap(9LL * 1024 * 1024);
+    EXPECT_EQ(runTask(c->send(download)).rawBody.size(), 9LL * 1024 * 1024);
+    test_support::StreamingServer small(1000, false);
+    EXPECT_EQ(runTask(c->get(small.url())).rawBody.size(), 1000);
 }
 
 }  // namespace

@@ -130,31 +130,47 @@ TEST_F(SessionTest, ARejectedRefreshSignalsOneForcedLogoutPerFailedRequest) {
 }
 
 TEST_F(SessionTest, RefreshOutcomesForEachKindOfAnswer) {
+    // Only a 401 or an explicit refusal ends the session; a 2xx that cannot be read or
+    // lacks the access token changes nothing, and one without a new refresh token keeps
+    // the stored one.
     struct Case {
         const char* name;
         FakeReply reply;
         RefreshOutcome outcome;
-        bool sessionKept;
+        const char* access;   // stored afterwards; nullptr: the session is gone
+        const char* refresh;
     };
     const std::vector<Case> cases{
-        {"503", FakeReply::json(503, "{}"), RefreshOutcome::transient, true},
-        {"429", FakeReply::json(429, "{}"), RefreshOutcome::transient, true},
-        {"400", FakeReply::json(400, "{}"), RefreshOutcome::transient, true},
-        {"dropped", FakeReply::drop(), RefreshOutcome::transient, true},
-        {"401", FakeReply::json(401, "{}"), RefreshOutcome::rejected, false},
+        {"both tokens", FakeReply::json(200, tokensBody("a2", "r2")), RefreshOutcome::success, "a2", "r2"},
+        {"503", FakeReply::json(503, "{}"), RefreshOutcome::transient, "old-access", "r1"},
+        {"429", FakeReply::json(429, "{}"), RefreshOutcome::transient, "old-access", "r1"},
+        {"400", FakeReply::json(400, "{}"), RefreshOutcome::transient, "old-access", "r1"},
+        {"dropped", FakeReply::drop(), RefreshOutcome::transient, "old-access", "r1"},
+        {"401", FakeReply::json(401, "{}"), RefreshOutcome::rejected, nullptr, nullptr},
         {"no refresh token", FakeReply::json(200, R"({"success":true,"data":{"access_token":"a"}})"),
-         RefreshOutcome::rejected, false},
-        {"success false", FakeReply::json(200, R"({"success":false,"data":{}})"), RefreshOutcome::rejected, false},
-        {"malformed", FakeReply::json(200, R"({"success":tr)"), RefreshOutcome::rejected, false},
+         RefreshOutcome::success, "a", "r1"},
+        {"empty refresh token", FakeReply::json(200, R"({"success":true,"data":{"access_token":"a","refresh_token":""}})"),
+         RefreshOutcome::success, "a", "r1"},
+        {"no access token", FakeReply::json(200, R"({"success":true,"data":{"refresh_token":"r9"}})"),
+         RefreshOutcome::transient, "old-access", "r1"},
+        {"no data", FakeReply::json(200, R"({"success":true})"), RefreshOutcome::transient, "old-access", "r1"},
+        {"success false without a code", FakeReply::json(200, R"({"success":false,"data":{}})"), RefreshOutcome::transient,
+         "old-access", "r1"},
+        {"explicit refusal", FakeReply::json(200, R"({"success":false,"error":{"code":"REFRESH_TOKEN_REVOKED"}})"),
+         RefreshOutcome::rejected, nullptr, nullptr},
+        {"malformed", FakeReply::json(200, R"({"success":tr)"), RefreshOutcome::transient, "old-access", "r1"},
+        {"not JSON", FakeReply::text(200, "<html>maintenance</html>", "text/html"), RefreshOutcome::transient, "old-access",
+         "r1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         storage->seed(QStringLiteral("old-access"), QStringLiteral("r1"));
         backend->on("POST", kRefresh, c.reply);
         EXPECT_EQ(runTask(refresher->refresh()), c.outcome);
-        EXPECT_EQ(storage->hasSession(), c.sessionKept);
-        if (c.sessionKept) {
-            EXPECT_EQ(storage->refreshToken, QStringLiteral("r1"));
+        EXPECT_EQ(storage->hasSession(), c.access != nullptr);
+        if (c.access) {
+            EXPECT_EQ(storage->token, QString::fromLatin1(c.access));
+            EXPECT_EQ(storage->refreshToken, QString::fromLatin1(c.refresh));
         }
     }
 }

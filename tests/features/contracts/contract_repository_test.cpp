@@ -3,6 +3,8 @@
 #include "app/core/network/dio_client.h"
 #include "app/core/network/forced_logout_signal.h"
 #include "app/core/network/token_refresher.h"
+#include "app/features/contracts/data/contract_proof_files.h"
+#include "app/features/contracts/data/custody_repository.h"
 #include "app/features/contracts/data/http_contract_repository.h"
 #include "app/features/contracts/data/mock_contract_repository.h"
 #include "tests/core/network/memory_session_storage.h"
@@ -214,6 +216,27 @@ TEST_F(ContractHttpTest, CreatingSigningAndJoining) {
     EXPECT_EQ(runTask(repo->ensureEscrow(QStringLiteral("c9"))), QStringLiteral("t-9"));
 }
 
+TEST(MockContractRepository, NewContractsNeverTakeTheActiveSamplesId) {
+    MockContractRepository mock;
+    mock.addActiveSample();
+    ContractCreateDraft draft;
+    draft.templateCode = QStringLiteral("SERVICE");
+    draft.title = QStringLiteral("New");
+    QStringList ids, numbers;
+    for (int i = 0; i < 3; ++i) {
+        const ContractCreateResult r = runTask(mock.createContract(draft));
+        ids << r.contractId;
+        numbers << r.contractNumber;
+    }
+    EXPECT_EQ(ids, (QStringList{"contract-demo-2", "contract-demo-4", "contract-demo-5"}));
+    EXPECT_FALSE(numbers.contains("KC-2026-000103"));
+    const std::vector<Contract> list = runTask(mock.fetchContracts());
+    EXPECT_EQ(list.size(), 5u);
+    const ContractDetail active = runTask(mock.fetchContract(QStringLiteral("contract-demo-3")));
+    EXPECT_EQ(active.contract.status, ContractStatus::active) << "the sample is still the one shown under its id";
+    EXPECT_EQ(active.contract.contractNumber, QStringLiteral("KC-2026-000103"));
+}
+
 TEST(MockContractRepository, SamplesAndTheirRules) {
     MockContractRepository mock;
     ContractCreateDraft draft;
@@ -257,4 +280,32 @@ TEST(MockContractRepository, SamplesAndTheirRules) {
     EXPECT_TRUE(mine.isMine());
     EXPECT_EQ(mine.contractId, first.contractId);
     EXPECT_EQ(runTask(mock.joinByShareToken(first.shareToken.value())), first.contractId);
+}
+
+// Dot segments never reach a path, whatever route they sit in: share tokens, custody lines
+// and hand-offs, proof files. Nothing is sent for them.
+TEST_F(ContractHttpTest, DotSegmentIdsAreRefusedUnsent) {
+    backend->fallback([](const FakeRequest&) { return FakeReply::json(200, R"({"success":true,"data":{}})"); });
+    auto client = contractClientFor(backend->baseUrl());
+    HttpCustodyRepository custody(client);
+    HttpContractProofFileRepository proofs(client);
+    const auto fails = [](auto task) {
+        try {
+            runTask(std::move(task));
+        } catch (...) {
+            return true;
+        }
+        return false;
+    };
+    for (const char* bad : {"..", ".", ""}) {
+        const QString id = QString::fromLatin1(bad);
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(fails(repo->fetchInvite(id)));
+        EXPECT_TRUE(fails(repo->joinByShareToken(id)));
+        EXPECT_TRUE(fails(custody.fetchLineHistory(id)));
+        EXPECT_TRUE(fails(custody.receiveHandoff(id)));
+        EXPECT_TRUE(fails(proofs.download(QStringLiteral("c1"), id)));
+        EXPECT_TRUE(fails(proofs.fetchList(id)));
+    }
+    EXPECT_TRUE(backend->log().isEmpty());
 }

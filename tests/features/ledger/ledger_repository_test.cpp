@@ -224,4 +224,41 @@ TEST(LedgerMockRepository, RecordApproveAndSettleAPage) {
     EXPECT_TRUE(page.settledAt.has_value());
 }
 
+// Dot segments never reach a ledger path: pages, lines, requests, proof files.
+TEST_F(LedgerBackendTest, DotSegmentIdsAreRefusedUnsent) {
+    backend->fallback([](const FakeRequest&) { return FakeReply::json(200, kOk); });
+    const auto fails = [](auto task) {
+        try {
+            runTask(std::move(task));
+        } catch (...) {
+            return true;
+        }
+        return false;
+    };
+    for (const char* bad : {"..", "."}) {
+        const QString id = QString::fromLatin1(bad);
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(fails(repo->page(id)));
+        EXPECT_TRUE(fails(repo->overview(id)));
+        EXPECT_TRUE(fails(repo->request(id)));
+        EXPECT_TRUE(fails(repo->deleteLine(QStringLiteral("p1"), id)));
+        EXPECT_TRUE(fails(repo->proofHtml(QStringLiteral("p1"), id)));
+        EXPECT_TRUE(fails(repo->proofHtml(id, QStringLiteral("f1"))));
+    }
+    EXPECT_TRUE(backend->log().isEmpty());
+}
+
+// Approving the request's lines one by one decides the request: the page asks for no review.
+TEST(LedgerMockRepository, ARequestWhoseLinesAreAllDecidedIsNoLongerPending) {
+    MockChatLedgerRepository repo;
+    ChatLedgerPageDto page = runTask(repo.page(QStringLiteral("lp-1")));
+    ASSERT_TRUE(page.pendingRequest.has_value());
+    for (const ChatLedgerLineDto& l : page.lines)
+        if (l.needsMyApproval) runTask(repo.approveLine(l.id, std::nullopt));
+    page = runTask(repo.page(QStringLiteral("lp-1")));
+    EXPECT_FALSE(page.pendingRequest.has_value());
+    EXPECT_EQ(page.waitingMyApproval, 0);
+    EXPECT_TRUE(runTask(repo.overview(QStringLiteral("conv-1"))).incomingRequests.empty());
+}
+
 }  // namespace

@@ -10,6 +10,8 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/widgets/identity_prompts.h"
+#include "app/core/widgets/named_route_pusher.h"
 #include "app/features/trades/data/mock_trade_repository.h"
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
@@ -121,6 +123,35 @@ TEST(TradeDetailScreenTest, SelfLoadingSectionsLoadOncePerDealAndSide) {
     EXPECT_EQ(v2->milestoneLoads, 1);
     screen->state()->switchSideForDevelopment();  // another side: its own section
     EXPECT_EQ(v2->milestoneLoads, 2);
+}
+
+// An unverified seller's facts end with the identity notice, whose button opens the identity
+// route through the shell's opener.
+TEST(TradeDetailScreenTest, TheIdentityNoticeOpensTheIdentityRoute) {
+    struct UnverifiedSeller : MockTradeRepository {
+        QCoro::Task<Trade> fetchTrade(QString id) override {
+            auto read = MockTradeRepository::fetchTrade(id);
+            Trade t = co_await std::move(read);
+            t.myRole = QStringLiteral("seller");
+            t.sellerVerified = false;
+            co_return t;
+        }
+    };
+    di::ProviderContainer c({appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false)),
+                             tradeRepositoryProvider.overrideWithValue(std::shared_ptr<TradeRepository>(std::make_shared<UnverifiedSeller>()))});
+    MockTradeRepository seeds;
+    Trade trade = seeds.trades().at(0);
+    trade.myRole = QStringLiteral("seller");
+    trade.sellerVerified = false;
+    QWidget root;
+    QStringList pushed;
+    NamedRoutePusher::install(&root, [&pushed](const QString& name) { pushed << name; });
+    auto* page = buildTradeDetailScreen(c, trade.tradeId, trade, false);
+    page->setParent(&root);
+    root.resize(420, 900);
+    root.show();
+    ASSERT_TRUE(clickWhenShown(root, "verifyIdentityAction"));
+    EXPECT_EQ(pushed, QStringList{kIdentityVerificationRoute});
 }
 
 // The reason prompt of an amendment's rejection: a reason under five characters becomes the fixed text.

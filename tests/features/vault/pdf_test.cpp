@@ -14,6 +14,7 @@
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/presentation/item/vault_item_screen.h"
+#include "app/features/vault/presentation/item/vault_item_views.h"
 #include "app/platform/platform_providers.h"
 #include "tests/support/run_task.h"
 
@@ -241,4 +242,102 @@ TEST(VaultItemScreenPdf, WithoutARasteriserItOffersToOpenTheFile) {
     di::ProviderContainer c({vaultRepositoryProvider.overrideWithValue(std::shared_ptr<VaultRepository>(repo))});
     VaultItemScreen screen(c, item.id, item);
     ASSERT_TRUE(spinUntil([&] { return screen.findChild<QWidget*>(QStringLiteral("vaultOpenFile")) != nullptr; }));
+}
+
+namespace {
+// Hands out `count` pages, or throws after `failAfter` of them; remembers what it was asked.
+class PdfTestCountingRasteriser : public VaultPdfRasteriser {
+public:
+    int count = 0;
+    int failAfter = -1;
+    int dpi = 0;
+    int limit = 0;
+    QCoro::Task<std::vector<QImage>> pages(QByteArray, int, int) override { co_return std::vector<QImage>{}; }
+    QCoro::Task<int> stream(QByteArray, int askedDpi, int askedLimit, PageFn onPage) override {
+        dpi = askedDpi;
+        limit = askedLimit;
+        QImage img(50, 70, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        int n = 0;
+        for (; n < std::min(count, askedLimit); ++n) {
+            if (n == failAfter) throw std::runtime_error("broken page");
+            if (!onPage(n, img)) break;
+        }
+        co_return n;
+    }
+};
+
+struct PdfScreenCase {
+    const char* name;
+    QByteArray bytes;
+    int pages;
+    int failAfter;
+    int shownPages;
+    bool openFile;
+};
+}  // namespace
+
+// At most 60 pages at 120 dpi; a longer paper ends with "Open the file", a paper that is no
+// PDF offers it instead of pages, and pages drawn before a failure stay without it.
+TEST(VaultItemScreenPdf, PageLimitResolutionAndFailures) {
+    const PdfScreenCase cases[] = {
+        {"61 pages", "%PDF-1.7 x", 61, -1, 60, true},
+        {"exactly 60", "%PDF-1.7 x", 60, -1, 60, false},
+        {"three", "%PDF-1.7 x", 3, -1, 3, false},
+        {"no pdf", "<html>", 3, -1, 0, true},
+        {"fails after 3", "%PDF-1.7 x", 10, 3, 3, false},
+        {"fails at once", "%PDF-1.7 x", 10, 0, 0, true},
+    };
+    for (const PdfScreenCase& c : cases) {
+        auto repo = std::make_shared<PdfTestRepo>();
+        repo->bytes.insert(QStringLiteral("limit"), c.bytes);
+        auto pdf = std::make_shared<PdfTestCountingRasteriser>();
+        pdf->count = c.pages;
+        pdf->failAfter = c.failAfter;
+        di::ProviderContainer cont({vaultRepositoryProvider.overrideWithValue(std::shared_ptr<VaultRepository>(repo)),
+                                    vaultPdfRasteriserProvider.overrideWithValue(std::shared_ptr<VaultPdfRasteriser>(pdf))});
+        VaultItem item = pdfPaper(QStringLiteral("limit"));
+        item.title = QStringLiteral("big");
+        VaultItemScreen screen(cont, item.id, item);
+        screen.resize(420, 720);
+        auto* view = [&]() -> VaultPdfPages* {
+            VaultPdfPages* v = nullptr;
+            spinUntil([&] { return (v = screen.findChild<VaultPdfPages*>()) && v->done(); });
+            return v;
+        }();
+        ASSERT_NE(view, nullptr) << c.name;
+        spinUntil([] { return false; }, 50);  // let replaced rows go
+        EXPECT_EQ(screen.findChildren<QLabel*>(QStringLiteral("vaultPdfPage")).size(), c.shownPages) << c.name;
+        EXPECT_EQ(screen.findChild<QWidget*>(QStringLiteral("vaultOpenFile")) != nullptr, c.openFile) << c.name;
+        EXPECT_EQ(view->truncated(), c.pages > 60 && c.failAfter < 0) << c.name;
+        if (c.bytes.startsWith("%PDF-")) EXPECT_EQ(pdf->dpi, 120) << c.name;
+        ASSERT_NE(screen.findChild<QWidget*>(QStringLiteral("vaultItemOpenWith")), nullptr) << "the app bar opens a PDF too";
+    }
+}
+
+TEST(VaultItemScreenImage, ThePictureZoomsUpToSixTimes) {
+    auto repo = std::make_shared<PdfTestRepo>();
+    QImage img(300, 200, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    repo->bytes.insert(QStringLiteral("pic"), png);
+    di::ProviderContainer c({vaultRepositoryProvider.overrideWithValue(std::shared_ptr<VaultRepository>(repo))});
+    VaultItem item = pdfPaper(QStringLiteral("pic"), std::nullopt, false, QStringLiteral("image/png"));
+    VaultItemScreen screen(c, item.id, item);
+    screen.resize(420, 720);
+    VaultZoomView* view = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (view = screen.findChild<VaultZoomView*>(QStringLiteral("vaultItemImage"))) != nullptr; }));
+    auto* picture = view->findChild<QLabel*>(QStringLiteral("vaultItemPicture"));
+    ASSERT_NE(picture, nullptr);
+    const int fitted = picture->width();
+    view->setZoom(2.0);
+    EXPECT_EQ(picture->width(), fitted * 2);
+    view->setZoom(10.0);
+    EXPECT_DOUBLE_EQ(view->zoom(), 6.0);
+    EXPECT_EQ(picture->width(), fitted * 6);
+    view->setZoom(0.2);
+    EXPECT_DOUBLE_EQ(view->zoom(), 1.0);
 }

@@ -10,7 +10,7 @@
 #include "app/core/di/provider_container.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
-#include "app/features/notifications/data/incoming_share.h"
+#include "app/platform/incoming_share.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/features/vault/presentation/item/vault_card_screen.h"

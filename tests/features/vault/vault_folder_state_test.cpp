@@ -159,7 +159,8 @@ TEST(VaultThumbCache, DownloadsOnceStoresOwnerOnlyAndForgets) {
     backend->on("GET", "/t/empty.jpg", FakeReply::text(200, "", "image/jpeg"));
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/vault_thumbs/acct");
-    VaultThumbCache cache([folder] { return std::optional<QString>(folder); }, HttpVaultRepository::makeBareClient());
+    VaultThumbCache cache([folder] { return std::optional<QString>(folder); }, HttpVaultRepository::makeBareClient(),
+                          test_support::loopbackTransfers());
     const QString url = backend->baseUrl() + QStringLiteral("/t/1.jpg");
     EXPECT_EQ(runTask(cache.bytes(url + "?sig=a")), QByteArray("JPEGBYTES"));
     EXPECT_EQ(runTask(cache.bytes(url + "?sig=b")), QByteArray("JPEGBYTES"));

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include "app/core/di/provider_container.h"
 #include "app/features/vault/presentation/lock/vault_lock.h"
 #include "app/features/vault/presentation/lock/vault_lock_gate.h"
 #include "app/features/vault/presentation/screens/vault_home_screen.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/platform/fakes/platform_fakes.h"
+#include "app/platform/platform_providers.h"
+#include "app/core/storage/memory_protected_store.h"
 #include "tests/support/run_task.h"
 
 using test_support::runTask;
@@ -49,6 +57,80 @@ TEST(VaultLockGate, LockOnCoversTheScreenAndKeepsItAcrossARelock) {
     EXPECT_EQ(gate.showing(), VaultLockGate::Showing::locked);
     ASSERT_TRUE(child);
     EXPECT_EQ(child->text(), QStringLiteral("screen")) << "the screen is kept under the locked page";
+}
+
+// Where the device has no check of its own the PIN is the page's main button and the page
+// asks for it at once; a wrong PIN is told with the vault's failure text and keeps the lock.
+TEST(VaultLockGate, WithoutADeviceCheckThePinLeadsAndAWrongOneIsTold) {
+    struct Case {
+        bool supported;
+        bool fingerprintShown;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        RuntimeLocalizations::use(QStringLiteral("en"));
+        auto check = std::make_shared<platform::fakes::FakeDeviceAuthenticator>();
+        check->supported = c.supported;
+        check->answer = false;  // a supported check that the user cancels
+        auto repo = vaultGateRepo(true);
+        di::ProviderContainer container(
+            {vaultRepositoryProvider.overrideWithValue(std::shared_ptr<VaultRepository>(repo)),
+             platform::deviceAuthenticatorProvider.overrideWithValue(std::shared_ptr<platform::DeviceAuthenticator>(check))});
+        QWidget window;
+        window.resize(420, 760);
+        auto* gate = new VaultLockGate(container, new QLabel(QStringLiteral("screen")), &window);
+        gate->resize(420, 760);
+        window.show();
+        ASSERT_TRUE(spinUntil([&] { return gate->showing() == VaultLockGate::Showing::locked; }));
+        auto* fingerprint = gate->findChild<QWidget*>(QStringLiteral("vaultUnlockFingerprint"));
+        EXPECT_EQ(fingerprint != nullptr && fingerprint->isVisible(), c.fingerprintShown) << c.supported;
+        if (c.supported) {
+            RuntimeLocalizations::use(QStringLiteral("ar"));
+            continue;
+        }
+        EXPECT_TRUE(qobject_cast<GoldCtaButton*>(gate->findChild<QWidget*>(QStringLiteral("vaultUnlockPin"))));
+        // Without a check the PIN prompt opens by itself.
+        QLineEdit* pin = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (pin = window.findChild<QLineEdit*>(QStringLiteral("vaultPinField"))) != nullptr; }));
+        QTest::keyClicks(pin, QStringLiteral("1111"));
+        window.findChild<QPushButton*>(QStringLiteral("vaultPinOk"))->click();
+        AppText* snack = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            for (QWidget* bar : window.findChildren<QWidget*>(QStringLiteral("appSnackBar")))
+                if (auto* t = bar->findChild<AppText*>()) snack = t;
+            return snack != nullptr;
+        }));
+        EXPECT_EQ(snack->text(), QStringLiteral("Could not do that — try again"));
+        EXPECT_EQ(gate->showing(), VaultLockGate::Showing::locked);
+        // The right one opens it.
+        gate->findChild<GoldCtaButton*>(QStringLiteral("vaultUnlockPin"))->click();
+        ASSERT_TRUE(spinUntil([&] {
+            for (QLineEdit* f : window.findChildren<QLineEdit*>(QStringLiteral("vaultPinField")))
+                if (f->isVisible()) pin = f;
+            return pin && pin->isVisible() && pin->text().isEmpty();
+        }));
+        QTest::keyClicks(pin, MockVaultRepository::walletPinStandIn());
+        QTest::keyClick(pin, Qt::Key_Return);
+        ASSERT_TRUE(spinUntil([&] { return gate->showing() == VaultLockGate::Showing::child; }));
+        RuntimeLocalizations::use(QStringLiteral("ar"));
+    }
+}
+
+// The lock settings outlast a restart of the "dev" vault, as they would on the server.
+TEST(VaultLockSettings, DevVaultKeepsThemInTheProtectedStore) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    {
+        MockVaultRepository first;
+        first.keepLockIn(store);
+        runTask(first.setLock(true, QStringLiteral("OWN_PIN"), QStringLiteral("2468")));
+    }
+    MockVaultRepository second;
+    second.keepLockIn(store);
+    const VaultLock lock = runTask(second.lockStatus());
+    EXPECT_TRUE(lock.enabled);
+    EXPECT_TRUE(lock.usesOwnPin());
+    EXPECT_TRUE(lock.hasOwnPin);
+    runTask(second.verifyLockPin(QStringLiteral("2468")));
+    EXPECT_THROW(runTask(second.verifyLockPin(MockVaultRepository::walletPinStandIn())), VaultStateError);
 }
 
 TEST(VaultTrash, DeleteAndRestoreThroughTheTrashPage) {

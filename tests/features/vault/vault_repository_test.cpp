@@ -6,6 +6,7 @@
 #include "app/core/network/dio_client.h"
 #include "app/core/network/http_client.h"
 #include "app/features/vault/data/vault_repository.h"
+#include "app/features/vault/data/vault_thumb_cache.h"
 #include "tests/support/fake_backend.h"
 
 using test_support::runTask;
@@ -213,7 +214,7 @@ TEST_F(VaultHttpTest, UploadsCarryTypeAndLengthWithoutTheSession) {
     HttpOptions options = apiClientOptions(backend->baseUrl());
     options.headers.set("Authorization", "Bearer secret");
     auto api = buildPlainClient(options);
-    HttpVaultRepository withSession(api);
+    HttpVaultRepository withSession(api, nullptr, test_support::loopbackTransfers());
     const QString uploadUrl = backend->baseUrl() + "/upload/obj";
     const QString thumbUrl = backend->baseUrl() + "/upload/thumb";
     backend->on("POST", kVaultTestBase + "/items/upload-intent",
@@ -252,6 +253,79 @@ TEST_F(VaultHttpTest, UploadsCarryTypeAndLengthWithoutTheSession) {
     }
 }
 
+// Server-given addresses that are not https are refused before any byte leaves: the
+// paper, its thumbnail, a download.
+TEST_F(VaultHttpTest, PlainHttpTransferAddressesAreRefusedUnsent) {
+    const QByteArray plain = backend->baseUrl().toUtf8() + "/upload/obj";
+    backend->on("POST", kVaultTestBase + "/items/upload-intent",
+                FakeReply::json(200, R"({"data":{"uploadUrl":")" + plain + R"(","objectKey":"k1"}})"));
+    backend->on("POST", kVaultTestBase + "/items/i-1/thumb-intent", FakeReply::json(200, R"({"data":{"uploadUrl":")" + plain + R"("}})"));
+    backend->on("PUT", "/upload/obj", FakeReply::json(200, ""));
+    backend->on("GET", "/upload/obj", FakeReply::text(200, "paper"));
+    const auto refused = [](auto task) {
+        try {
+            runTask(std::move(task));
+        } catch (const VaultStateError& e) {
+            return e.code();
+        } catch (...) {
+        }
+        return QString();
+    };
+    VaultNewPaper p;
+    p.bytes = "secret paper";
+    p.contentType = QStringLiteral("application/pdf");
+    EXPECT_EQ(refused(repo->addPaper(std::move(p))), QStringLiteral("refused_address"));
+    EXPECT_EQ(refused(repo->addThumb(QStringLiteral("i-1"), "jpg")), QStringLiteral("refused_address"));
+    EXPECT_EQ(refused(repo->fetchBytes(QString::fromUtf8(plain))), QStringLiteral("refused_address"));
+    EXPECT_EQ(backend->count("PUT", "/upload/obj"), 0);
+    EXPECT_EQ(backend->count("GET", "/upload/obj"), 0);
+
+    VaultThumbCache thumbs([] { return std::nullopt; }, HttpVaultRepository::makeBareClient());
+    EXPECT_EQ(refused(thumbs.bytes(QString::fromUtf8(plain))), QStringLiteral("refused_address"));
+    EXPECT_EQ(backend->count("GET", "/upload/obj"), 0);
+}
+
+// The file goes out in 64 KiB chunks, and the progress follows each one (so the save
+// button can say "Saving… 46٪"), not only at the start and the end.
+TEST_F(VaultHttpTest, UploadsStreamInChunksWithProgress) {
+    const QString uploadUrl = backend->baseUrl() + "/upload/obj";
+    backend->on("POST", kVaultTestBase + "/items/upload-intent",
+                FakeReply::json(200, QByteArray(R"({"data":{"uploadUrl":")") + uploadUrl.toUtf8() + R"(","objectKey":"k1"}})"));
+    backend->on("PUT", "/upload/obj", FakeReply::json(200, ""));
+    backend->on("POST", kVaultTestBase + "/items", FakeReply::json(200, R"({"data":{"id":"i-9"}})"));
+    const struct {
+        int size;
+        std::vector<qint64> progress;
+    } cases[] = {
+        {0, {0}},
+        {65536, {65536}},
+        {65537, {65536, 65537}},
+        {200000, {65536, 131072, 196608, 200000}},
+    };
+    for (const auto& c : cases) {
+        backend->clearLog();
+        QByteArray bytes(c.size, Qt::Uninitialized);
+        for (int i = 0; i < c.size; ++i) bytes[i] = char('a' + i % 26);
+        VaultNewPaper p;
+        p.bytes = bytes;
+        p.contentType = QStringLiteral("application/pdf");
+        p.title = QStringLiteral("t");
+        p.source = QStringLiteral("FILE");
+        std::vector<qint64> seen;
+        std::vector<qint64> totals;
+        p.onProgress = [&](qint64 sent, qint64 total) {
+            seen.push_back(sent);
+            totals.push_back(total);
+        };
+        EXPECT_EQ(runTask(repo->addPaper(std::move(p))).id, "i-9");
+        EXPECT_EQ(seen, c.progress) << c.size;
+        EXPECT_EQ(totals, std::vector<qint64>(c.progress.size(), qint64(c.size))) << c.size;
+        const FakeRequest& put = backend->log().at(1);
+        EXPECT_EQ(put.body, bytes) << c.size;
+        EXPECT_EQ(put.header("content-length"), QByteArray::number(c.size));
+    }
+}
+
 TEST_F(VaultHttpTest, UploadIntentMustNameTheUpload) {
     backend->on("POST", kVaultTestBase + "/items/upload-intent", FakeReply::json(200, R"({"data":{"uploadUrl":"x"}})"));
     VaultNewPaper p;
@@ -277,7 +351,7 @@ TEST_F(VaultHttpTest, StalledTransferOfTheBareClientEnds) {
     o.headers = HttpHeaders{};
     o.connectTimeoutMs = 1000;
     o.receiveTimeoutMs = 300;
-    HttpVaultRepository quick(client, HttpClient::create(o));
+    HttpVaultRepository quick(client, HttpClient::create(o), test_support::loopbackTransfers());
     try {
         runTask(quick.fetchBytes(backend->baseUrl() + "/slow"), 4000);
         FAIL();

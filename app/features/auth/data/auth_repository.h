@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/features/auth/domain/auth_user.h"
-#include "app/features/auth/domain/country_code.h"
+#include "app/core/phone/country_code.h"
 #include "app/features/auth/domain/registration_draft.h"
 
 struct AuthSession {

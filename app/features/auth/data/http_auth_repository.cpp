@@ -3,7 +3,7 @@
 #include "app/core/network/reply_envelope.h"
 #include "app/features/auth/data/auth_error_mapper.h"
 #include "app/features/auth/data/auth_exceptions.h"
-#include "app/features/auth/domain/phone_normalizer.h"
+#include "app/core/phone/phone_normalizer.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "app/core/network/async_completion.h"
 #include "app/features/auth/data/auth_exceptions.h"
+#include "app/features/auth/domain/phone_normalizer.h"
 
 QCoro::Task<std::optional<QString>> MockAuthRepository::requestOtp(CountryCode, QString phone) {
     auto self = shared_from_this();
@@ -23,7 +24,8 @@ QCoro::Task<AuthSession> MockAuthRepository::verifyOtp(QString code, CountryCode
     issued_.remove(phone);
     AuthUser user;
     user.userId = QStringLiteral("mock-user-1");
-    user.phoneNumber = phone;
+    // The international form, as the backend gives it.
+    user.phoneNumber = PhoneNormalizer::normalize(phone, country);
     user.displayName = draft ? draft->fullName : placeholderDisplayName();
     user.userType = draft ? draft->userType : UserType::individual;
     user.countryCode = country;

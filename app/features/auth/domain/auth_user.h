@@ -8,7 +8,7 @@
 
 #include "app/core/json/json_value.h"
 #include "app/features/auth/domain/capability.h"
-#include "app/features/auth/domain/country_code.h"
+#include "app/core/phone/country_code.h"
 
 // `operator` is a keyword, hence the trailing underscore; the stored name is "operator".
 enum class UserType { individual, merchant, business, operator_ };

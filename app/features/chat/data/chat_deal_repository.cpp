@@ -146,8 +146,8 @@ void MockChatDealRepository::seed() {
     DealChat d;
     d.id = QStringLiteral("deal-2");
     d.conversationId = QStringLiteral("conv-2");
-    d.tradeId = QStringLiteral("trade-2031");
-    d.title = tr2(QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("#A-2031")), QStringLiteral("Deal #A-2031"));
+    d.tradeId = QStringLiteral("trade-demo-1");
+    d.title = tr2(QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("KX-20260702-DEMO")), QStringLiteral("Deal KX-20260702-DEMO"));
     d.status = DealChatStatus::awaitingDocumentation;
     d.links = allDealLinks();
     d.createdAt = d.updatedAt = mockDealDay(2);
@@ -250,6 +250,7 @@ DealChat MockChatDealRepository::transition(const QString& id, std::initializer_
     change.status = to;
     change.updatedAt = mockDealDay(12);
     *found = found->copyWith(change);
+    if (chat_ && to == DealChatStatus::completed) chat_->setConversationState(found->conversationId, ChatConversationState::dealCompleted);
     return *found;
 }
 

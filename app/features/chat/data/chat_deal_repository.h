@@ -43,8 +43,12 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
+class MockChatRepository;
+
 class MockChatDealRepository : public ChatDealRepository {
 public:
+    // With the chat sample, a completed deal chat shows as completed in the conversation list.
+    explicit MockChatDealRepository(std::shared_ptr<MockChatRepository> chat = nullptr) : chat_(std::move(chat)) {}
     QCoro::Task<DealChat> createDealChat(QString conversationId) override;
     QCoro::Task<DealChat> fetchDealChat(QString dealChatId) override;
     QCoro::Task<DocumentedItem> documentMessage(QString dealChatId, QString sourceMessageId) override;
@@ -60,6 +64,7 @@ private:
     QString nextId(const char* prefix);
     DealChat transition(const QString& id, std::initializer_list<DealChatStatus> allowed, DealChatStatus to);
 
+    std::shared_ptr<MockChatRepository> chat_;
     QHash<QString, DealChat> deals_;
     QHash<QString, DocumentedItem> items_;
     int counter_ = 0;

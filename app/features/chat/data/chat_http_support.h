@@ -27,7 +27,7 @@ inline bool isRefusal(const json::Value& body) { return body["success"].isBool()
 // are refused with the operation's own failure.
 template <class E>
 QString segment(const QString& id, const char* code) {
-    if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String("..")) throw E(QString::fromLatin1(code));
+    if (!isAllowedPathSegment(id)) throw E(QString::fromLatin1(code));
     return pathSegment(id);
 }
 

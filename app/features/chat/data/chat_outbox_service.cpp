@@ -13,12 +13,31 @@ ChatOutboxService::ChatOutboxService(ObservableValue<ChatRealtimeConnection>* co
     : repository_(std::move(repository)), store_(std::move(store)) {
     if (connection)
         connectionSubscription_ = connection->listen([this](const ChatRealtimeConnection& v) { onConnectionChanged(v); });
-    hydrate(QPointer<ChatOutboxService>(this));
+    hydrate(QPointer<ChatOutboxService>(this), hydration_);
 }
 
 ChatOutboxService::~ChatOutboxService() { dispose(); }
 
-QCoro::Task<> ChatOutboxService::hydrate(QPointer<ChatOutboxService> self) {
+void ChatOutboxService::userChanged(const std::optional<QString>& userId) {
+    if (disposed_) return;
+    const bool first = !userKnown_;
+    userKnown_ = true;
+    if (first || userId == userId_) {
+        userId_ = userId;
+        return;
+    }
+    userId_ = userId;
+    // The previous user's texts stay in their store; this user's come in.
+    ++generation_;
+    queues_.clear();
+    queueOrder_.clear();
+    inFlight_.clear();
+    hydration_ = net::SharedCompletion<bool>();
+    hydrate(QPointer<ChatOutboxService>(this), hydration_);
+}
+
+QCoro::Task<> ChatOutboxService::hydrate(QPointer<ChatOutboxService> self, net::SharedCompletion<bool> done) {
+    const int generation = self->generation_;
     auto store = self->store_;
     std::vector<ChatOutboxRecord> stored;
     try {
@@ -27,15 +46,26 @@ QCoro::Task<> ChatOutboxService::hydrate(QPointer<ChatOutboxService> self) {
         stored.clear();
     }
     if (!self) co_return;
-    if (!self->disposed_) {
+    // A later user change made this reading stale.
+    if (!self->disposed_ && self->generation_ == generation) {
         for (const ChatOutboxRecord& r : stored) {
+            if (self->find(r.clientId)) continue;  // queued in this run while the store was read
             // A record stored as "sending" was interrupted: it goes again, with its key.
             const ChatOutboxRecord rec = r.state == kOutboxFailed ? r : r.copyWith(kOutboxQueued);
             if (!self->queues_.count(rec.conversationId)) self->queueOrder_.push_back(rec.conversationId);
             self->queues_[rec.conversationId].push_back(rec);
         }
+        for (auto& [conv, queue] : self->queues_)
+            std::stable_sort(queue.begin(), queue.end(), [](const ChatOutboxRecord& a, const ChatOutboxRecord& b) {
+                return a.createdAt < b.createdAt;
+            });
     }
-    self->hydration_.complete(true);
+    done.complete(true);
+    if (!self || self->disposed_ || self->generation_ != generation) co_return;
+    // Every conversation with waiting texts sends them, not only the one on screen.
+    const std::vector<QString> order = self->queueOrder_;
+    for (const QString& conv : order)
+        if (self->hasQueued(conv)) self->startPump(conv);
 }
 
 QCoro::Task<> ChatOutboxService::hydrated() {
@@ -63,6 +93,8 @@ QCoro::Task<ChatOutboxRecord> ChatOutboxService::enqueueText(QString conversatio
     }
     if (!self) co_return r;
     emitEvent(ChatOutboxEvent::Kind::queued, r);
+    // Older texts that failed go first, so the conversation keeps its order.
+    requeueFailed(conversationId);
     if (!disposed_) startPump(conversationId);
     co_return r;
 }
@@ -95,8 +127,9 @@ QCoro::Task<> ChatOutboxService::pump(QPointer<ChatOutboxService> self, QString 
         auto qit = self->queues_.find(conv);
         if (qit == self->queues_.end()) break;
         auto& queue = qit->second;
-        auto rit = std::find_if(queue.begin(), queue.end(), [](const ChatOutboxRecord& r) { return r.state == kOutboxQueued; });
-        if (rit == queue.end()) break;
+        // Only the oldest text goes: a later one waits while an older one has failed.
+        if (queue.empty() || queue.front().state != kOutboxQueued) break;
+        auto rit = queue.begin();
         *rit = rit->copyWith(kOutboxSending);
         const ChatOutboxRecord sending = *rit;
         self->inFlight_.insert(conv);
@@ -167,6 +200,8 @@ QCoro::Task<> ChatOutboxService::retry(QString clientId) {
         if (!self) co_return;
         emitEvent(ChatOutboxEvent::Kind::queued, queued);
     }
+    // Older failed texts of the conversation go before this one.
+    requeueFailed(conv);
     if (!disposed_) startPump(conv);
 }
 
@@ -183,6 +218,8 @@ QCoro::Task<> ChatOutboxService::remove(QString clientId) {
     }
     if (!self) co_return;
     emitEvent(ChatOutboxEvent::Kind::removed, removed);
+    // The texts behind a removed one may go now.
+    if (!disposed_ && hasQueued(removed.conversationId)) startPump(removed.conversationId);
 }
 
 void ChatOutboxService::requeueFailed(const QString& conversationId) {

@@ -17,8 +17,10 @@
 
 // Sends the user's texts in the background: one first-in-first-out queue and one pump per
 // conversation, every unsent record kept in the local store, every change announced on
-// `events`. A failed record stops its conversation's pump until a retry, a flush or the
-// realtime connection coming up again.
+// `events`. Texts of a conversation go out in the order written: a failed record stops its
+// conversation's pump (later ones wait) until a retry, a flush, a new text or the realtime
+// connection coming up again sends it first. The stored records are read again whenever
+// the signed-in user changes, and every conversation with queued records starts sending.
 class ChatOutboxService : public QObject {
 public:
     // `connection` may be null; its owner outlives this service or disposes it first.
@@ -37,10 +39,13 @@ public:
     QCoro::Task<> clearAll();
     // Completes once the stored records are loaded; never fails.
     QCoro::Task<> hydrated();
+    // The signed-in user (none when signed out). The first call only notes it; a change
+    // drops the queues in memory and reads the new user's stored records.
+    void userChanged(const std::optional<QString>& userId);
     void dispose();
 
 private:
-    static QCoro::Task<> hydrate(QPointer<ChatOutboxService> self);
+    static QCoro::Task<> hydrate(QPointer<ChatOutboxService> self, net::SharedCompletion<bool> done);
     static QCoro::Task<> pump(QPointer<ChatOutboxService> self, QString conversationId);
     void startPump(const QString& conversationId);
     void requeueFailed(const QString& conversationId);
@@ -60,4 +65,6 @@ private:
     int counter_ = 0;
     int generation_ = 0;
     net::SharedCompletion<bool> hydration_;
+    bool userKnown_ = false;
+    std::optional<QString> userId_;
 };

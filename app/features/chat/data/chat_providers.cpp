@@ -25,7 +25,8 @@ std::shared_ptr<ChatConversationAdminRepository> buildChatConversationAdminRepos
 }
 
 std::shared_ptr<ChatDealRepository> buildChatDealRepository(di::Ref& ref) {
-    if (!chatUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<MockChatDealRepository>();
+    if (!chatUsesBackend(ref.watch(appConfigProvider)))
+        return std::make_shared<MockChatDealRepository>(std::dynamic_pointer_cast<MockChatRepository>(ref.watch(chatRepositoryProvider)));
     return std::make_shared<HttpChatDealRepository>(ref.watch(dioProvider));
 }
 
@@ -77,7 +78,20 @@ std::shared_ptr<ChatOutboxService> buildChatOutboxService(di::Ref& ref) {
     auto outbox = std::make_shared<ChatOutboxService>(realtime ? &realtime->connection : nullptr,
                                                       ref.watch(chatRepositoryProvider), ref.watch(chatLocalStoreProvider));
     std::weak_ptr<ChatOutboxService> weak = outbox;
-    ref.onDispose([weak] {
+    // The store follows the signed-in user; so does what the outbox holds.
+    const auto userOf = [](const AuthState& s) -> std::optional<QString> {
+        if (s.status != AuthStatus::authenticated || !s.user || s.user->userId.isEmpty()) return std::nullopt;
+        return s.user->userId;
+    };
+    outbox->userChanged(userOf(ref.read(currentAuthStateProvider)));
+    auto subscription = std::make_shared<di::Subscription>(ref.container().listen<AuthState>(
+        currentAuthStateProvider, [weak, userOf](const AuthState*, const AuthState& next) {
+            // The steps between (a code or PIN asked for) change nobody.
+            if (next.status != AuthStatus::authenticated && next.status != AuthStatus::unauthenticated) return;
+            if (auto o = weak.lock()) o->userChanged(userOf(next));
+        }));
+    ref.onDispose([weak, subscription] {
+        subscription->close();
         if (auto o = weak.lock()) o->dispose();
     });
     return outbox;

@@ -54,7 +54,7 @@ void ChatRealtimeService::registerLifecycleObserver() {
 }
 
 void ChatRealtimeService::connectIfAppropriate() {
-    if (!enabled_ || disposed_ || !foreground_ || !currentUserId_) return;
+    if (!enabled_ || disposed_ || !foreground_ || !currentUserId_ || unavailable_) return;
     registerLifecycleObserver();
     if (!socket_) createSocket();
     if (!socket_) return;
@@ -102,6 +102,7 @@ QCoro::Task<json::Object> ChatRealtimeService::handshake(QPointer<ChatRealtimeSe
 void ChatRealtimeService::onConnected() {
     if (disposed_) return;
     backoffMs_ = kInitialBackoffMs;
+    refusedAfterRefresh_ = 0;
     retryTimer_.stop();
     connection.set(ChatRealtimeConnection::connected);
     for (const auto& [userId, count] : presenceCounts_)
@@ -160,11 +161,26 @@ QCoro::Task<> ChatRealtimeService::refreshTokenThenRetry(QPointer<ChatRealtimeSe
         co_return;
     }
     switch (*outcome) {
-    case RefreshOutcome::success: self->scheduleRetry(kRefreshRetryMs); break;
+    case RefreshOutcome::success:
+        // The refresh worked, yet the server refused: its tokens and the chat server's
+        // disagree. Waiting longer each round, then giving up, keeps this from looping.
+        if (++self->refusedAfterRefresh_ >= kMaxRefusedAfterRefresh) {
+            self->becomeUnavailable();
+            break;
+        }
+        self->scheduleRetry(kRefreshRetryMs << (self->refusedAfterRefresh_ - 1));
+        break;
     case RefreshOutcome::transient: self->scheduleRetry(); break;
     case RefreshOutcome::rejected:
     case RefreshOutcome::cancelled: self->teardownSocket(); break;
     }
+}
+
+void ChatRealtimeService::becomeUnavailable() {
+    unavailable_ = true;
+    retryTimer_.stop();
+    if (socket_) socket_->disconnectSocket();
+    connection.set(ChatRealtimeConnection::unavailable);
 }
 
 void ChatRealtimeService::suspend() {
@@ -177,6 +193,8 @@ void ChatRealtimeService::suspend() {
 void ChatRealtimeService::teardownSocket() {
     retryTimer_.stop();
     backoffMs_ = kInitialBackoffMs;
+    refusedAfterRefresh_ = 0;
+    unavailable_ = false;
     typingMarks_.clear();
     presenceCounts_.clear();
     lastToken_.reset();
@@ -193,12 +211,18 @@ void ChatRealtimeService::teardownSocket() {
     connection.set(ChatRealtimeConnection::offline);
 }
 
-void ChatRealtimeService::onAuthChanged(const AuthState*, const AuthState& next) {
+void ChatRealtimeService::onAuthChanged(const AuthState* previous, const AuthState& next) {
     if (disposed_) return;
     switch (next.status) {
     case AuthStatus::authenticated: {
         if (!next.user || next.user->userId.isEmpty()) return;
         if (currentUserId_ && *currentUserId_ != next.user->userId) teardownSocket();
+        // A sign-in (not a change within the same session) tries again after giving up.
+        if (!previous || previous->status != AuthStatus::authenticated || !currentUserId_ ||
+            *currentUserId_ != next.user->userId) {
+            unavailable_ = false;
+            refusedAfterRefresh_ = 0;
+        }
         currentUserId_ = next.user->userId;
         connectIfAppropriate();
         break;
@@ -216,6 +240,8 @@ void ChatRealtimeService::onLifecycle(AppLifecycleState state) {
     switch (state) {
     case AppLifecycleState::resumed:
         foreground_ = true;
+        unavailable_ = false;
+        refusedAfterRefresh_ = 0;
         connectIfAppropriate();
         break;
     case AppLifecycleState::paused:

@@ -30,6 +30,9 @@ public:
     static constexpr int kInitialBackoffMs = 3000;
     static constexpr int kMaxBackoffMs = 60000;
     static constexpr int kRefreshRetryMs = 2000;
+    // A CONNECT refused although the refresh just gave new tokens: the wait after each
+    // such round doubles from kRefreshRetryMs, and after this many the service stops.
+    static constexpr int kMaxRefusedAfterRefresh = 3;
     static constexpr int kTokenReadLimitMs = 3000;
     static constexpr qint64 kTypingIntervalMs = 3000;
 
@@ -63,6 +66,7 @@ public:
     int backoffMs() const { return backoffMs_; }
     bool retryPending() const { return retryTimer_.isActive(); }
     int retryRemainingMs() const { return retryTimer_.remainingTime(); }
+    int refusedAfterRefresh() const { return refusedAfterRefresh_; }
 
 private:
     void connectIfAppropriate();
@@ -75,6 +79,7 @@ private:
     void onConnectError(const json::Value& data);
     void scheduleRetry(std::optional<int> delayMs = std::nullopt);
     void suspend();
+    void becomeUnavailable();
     void teardownSocket();
     void onEvent(const QString& event, const json::Value& payload);
 
@@ -90,6 +95,8 @@ private:
     std::optional<QString> currentUserId_;
     std::optional<QString> lastToken_;
     bool refreshing_ = false;
+    int refusedAfterRefresh_ = 0;
+    bool unavailable_ = false;
     QTimer retryTimer_;
     int backoffMs_ = kInitialBackoffMs;
     QHash<QString, qint64> typingMarks_;  // conversation id -> ms on the monotonic clock

@@ -112,7 +112,10 @@ QCoro::Task<ChatAttachmentDownloadUrl> HttpChatRepository::createDownloadUrl(QSt
 QCoro::Task<QByteArray> HttpChatRepository::downloadAttachmentBytes(QString downloadUrl) {
     auto self = shared_from_this();
     try {
-        co_return co_await transfer_->get(std::move(downloadUrl));
+        // No attachment may be larger than the largest kind the policy lets through.
+        constexpr qint64 cap = downloadReplyCap(std::max({ChatAttachmentPolicy::kMaxImageBytes, ChatAttachmentPolicy::kMaxAudioBytes,
+                                                          ChatAttachmentPolicy::kMaxVideoBytes, ChatAttachmentPolicy::kMaxFileBytes}));
+        co_return co_await transfer_->get(std::move(downloadUrl), cap);
     } catch (const HttpFailure& f) {
         downloadFailure(f);
     } catch (const RefusedTransferAddress&) {

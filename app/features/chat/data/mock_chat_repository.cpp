@@ -60,8 +60,9 @@ void MockChatRepository::seed() {
     c2.id = QStringLiteral("conv-2");
     c2.type = ChatConversationType::dealChat;
     c2.state = ChatConversationState::awaitingPayment;
-    c2.title = mockEnglish() ? QStringLiteral("Deal #A-2031") : QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("#A-2031"));
-    c2.tradeId = QStringLiteral("trade-2031");
+    // The same deal as the deals sample: its page opens from the chat's deal tiles.
+    c2.title = mockEnglish() ? QStringLiteral("Deal KX-20260702-DEMO") : QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("KX-20260702-DEMO"));
+    c2.tradeId = QStringLiteral("trade-demo-1");
     c2.createdAt = now.addSecs(-6 * 3600);
     c2.updatedAt = now.addSecs(-2 * 3600);
     // The peers and the last lines the chat home shows for them.
@@ -139,11 +140,37 @@ ChatMessage MockChatRepository::append(const QString& conversationId, ChatMessag
         }
     }
     list.push_back(m);
+    noteLastMessage(m);
     return m;
+}
+
+void MockChatRepository::setConversationState(const QString& conversationId, ChatConversationState state) {
+    seed();
+    for (ChatConversation& c : conversations_)
+        if (c.id == conversationId) c.state = state;
+}
+
+void MockChatRepository::noteLastMessage(const ChatMessage& m) {
+    for (ChatConversation& c : conversations_) {
+        if (c.id != m.conversationId) continue;
+        ChatLastMessage last;
+        last.messageId = m.id;
+        last.seq = m.seq;
+        last.previewText = m.body;
+        last.senderIsMe = m.senderId == QString::fromLatin1(kMyUserId);
+        last.hasAttachments = m.hasAttachments();
+        last.attachmentCount = qint64(m.attachments.size());
+        last.createdAt = m.sentAt;
+        c.lastMessage = last;
+        c.updatedAt = m.sentAt;
+        if (!last.senderIsMe) ++c.unreadCount;
+        return;
+    }
 }
 
 QCoro::Task<std::vector<ChatConversation>> MockChatRepository::fetchConversations() {
     seed();
+    for (const ChatConversation& c : std::vector<ChatConversation>(conversations_)) deliverDueReplies(c.id);
     co_return std::vector<ChatConversation>(conversations_);
 }
 
@@ -213,7 +240,9 @@ void MockChatRepository::deliverDueReplies(const QString& conversationId) {
         ChatMessage r = mockTextMessage("", "", QString::fromLatin1(kPeerOneId), highestSeqOf(list) + 1, 0, it->text);
         r.id = nextId("m");
         r.conversationId = conversationId;
+        r.sentAt = it->due;
         list.push_back(r);
+        noteLastMessage(r);
         it = pendingReplies_.erase(it);
     }
 }
@@ -233,6 +262,14 @@ QCoro::Task<ChatMarkReadResult> MockChatRepository::markConversationRead(QString
     const qint64 target = throughSeq.value_or(highestSeqOf(messages_.value(conversationId)));
     const qint64 mark = std::max(readMarks_.value(conversationId, 0), target);
     readMarks_[conversationId] = mark;
+    qint64 unread = 0;
+    for (const ChatMessage& m : messages_.value(conversationId))
+        if (m.seq > mark && m.senderId != QString::fromLatin1(kMyUserId)) ++unread;
+    for (ChatConversation& c : conversations_)
+        if (c.id == conversationId) {
+            c.unreadCount = unread;
+            c.isMarkedUnread = false;
+        }
     co_return ChatMarkReadResult{conversationId, mark, 0};
 }
 

@@ -43,6 +43,9 @@ public:
     QCoro::Task<ChatProfileAvatar> useCustomAvatar(QString objectKey) override;
     QCoro::Task<ChatProfileAvatar> useAccountAvatar() override;
 
+    // The deal chat sample moves a deal conversation's state along.
+    void setConversationState(const QString& conversationId, ChatConversationState state);
+
 private:
     struct State;
     void seed();
@@ -53,6 +56,9 @@ private:
     // The peer of a direct conversation answers each text a moment later; the answer shows
     // up in the first fetch after it is due.
     void deliverDueReplies(const QString& conversationId);
+    // The list row follows the newest message: its last line and time, and one more unread
+    // when it came from the other person.
+    void noteLastMessage(const ChatMessage& m);
     struct PendingReply {
         QString conversationId;
         QDateTime due;

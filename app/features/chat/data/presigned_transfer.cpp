@@ -7,39 +7,11 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
-#include <cstring>
-
 #include "app/core/network/http_types.h"
-
-ChunkedBodyDevice::ChunkedBodyDevice(QByteArray bytes, qint64 chunkBytes, Progress progress, QObject* parent)
-    : QIODevice(parent), bytes_(std::move(bytes)), chunk_(chunkBytes > 0 ? chunkBytes : kChunkBytes), progress_(std::move(progress)) {}
-
-bool ChunkedBodyDevice::open(OpenMode mode) {
-    if (!QIODevice::open(mode | QIODevice::Unbuffered)) return false;
-    if (bytes_.isEmpty() && reported_ < 0) {
-        reported_ = 0;
-        if (progress_) progress_(0, 0);
-    }
-    return true;
-}
-
-qint64 ChunkedBodyDevice::readData(char* data, qint64 maxlen) {
-    const qint64 at = pos();
-    const qint64 total = bytes_.size();
-    if (at >= total) return 0;
-    const qint64 boundary = std::min(total, (at / chunk_ + 1) * chunk_);
-    const qint64 n = std::min(maxlen, boundary - at);
-    std::memcpy(data, bytes_.constData() + at, size_t(n));
-    // A chunk counts once, even when the network layer rewinds and reads it again.
-    if (at + n == boundary && boundary > reported_) {
-        reported_ = boundary;
-        if (progress_) progress_(boundary, total);
-    }
-    return n;
-}
+#include "app/core/network/reply_cap.h"
 
 struct PresignedTransferClient::Core {
-    QStringList schemes;
+    TransferAddressCheck check;
     QNetworkAccessManager nam;
 };
 
@@ -54,15 +26,11 @@ HttpRequest describeTransfer(const QByteArray& method, const QString& url) {
     return r;
 }
 
-void checkTransferAddress(const QStringList& schemes, const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty() || !schemes.contains(url.scheme().toLower())) throw RefusedTransferAddress();
-}
-
 // Turns a finished reply into bytes or an HttpFailure.
-QByteArray settleTransfer(QNetworkReply* reply, const HttpRequest& req) {
+QByteArray settleTransfer(QNetworkReply* reply, const HttpRequest& req, bool tooLarge = false) {
     std::optional<HttpResponse> response;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    QByteArray body = reply->readAll();
+    QByteArray body = tooLarge ? QByteArray() : reply->readAll();
     if (status.isValid()) {
         HttpResponse r;
         r.status = status.toInt();
@@ -72,6 +40,7 @@ QByteArray settleTransfer(QNetworkReply* reply, const HttpRequest& req) {
     }
     const auto error = reply->error();
     const QString message = reply->errorString();
+    if (tooLarge) throw HttpFailure(HttpFailure::Kind::BadResponse, req, std::move(response), QStringLiteral("reply too large"));
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         throw HttpFailure(HttpFailure::Kind::ReceiveTimeout, req, std::move(response), message);
     if (error != QNetworkReply::NoError && int(error) < 200)
@@ -84,8 +53,8 @@ QByteArray settleTransfer(QNetworkReply* reply, const HttpRequest& req) {
 
 }  // namespace
 
-PresignedTransferClient::PresignedTransferClient(QStringList allowedSchemes) : core_(std::make_shared<Core>()) {
-    core_->schemes = std::move(allowedSchemes);
+PresignedTransferClient::PresignedTransferClient(TransferAddressCheck check) : core_(std::make_shared<Core>()) {
+    core_->check = std::move(check);
     core_->nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
@@ -95,8 +64,8 @@ QCoro::Task<> PresignedTransferClient::put(QString url, QByteArray bytes, QStrin
                                            std::function<void(qint64, qint64)> progress, qint64 chunkBytes) {
     auto core = core_;
     const HttpRequest req = describeTransfer("PUT", url);
-    const QUrl address(url);
-    checkTransferAddress(core->schemes, address);
+    requireTransferAddress(core->check, url);
+    const QUrl address(url.trimmed());
     QNetworkRequest nr(address);
     nr.setTransferTimeout(kPresignedTimeoutMs);
     nr.setHeader(QNetworkRequest::ContentLengthHeader, qint64(bytes.size()));
@@ -110,15 +79,16 @@ QCoro::Task<> PresignedTransferClient::put(QString url, QByteArray bytes, QStrin
     settleTransfer(reply, req);
 }
 
-QCoro::Task<QByteArray> PresignedTransferClient::get(QString url) {
+QCoro::Task<QByteArray> PresignedTransferClient::get(QString url, qint64 maxBytes) {
     auto core = core_;
     const HttpRequest req = describeTransfer("GET", url);
-    const QUrl address(url);
-    checkTransferAddress(core->schemes, address);
+    requireTransferAddress(core->check, url);
+    const QUrl address(url.trimmed());
     QNetworkRequest nr(address);
     nr.setTransferTimeout(kPresignedTimeoutMs);
     QNetworkReply* reply = core->nam.get(nr);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    const std::shared_ptr<bool> tooLarge = capReplyBytes(reply, maxBytes);
     co_await reply;
-    co_return settleTransfer(reply, req);
+    co_return settleTransfer(reply, req, *tooLarge);
 }

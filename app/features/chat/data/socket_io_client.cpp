@@ -4,6 +4,7 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 
+#include <algorithm>
 #include <cmath>
 
 SocketIoClient::SocketIoClient(QUrl origin, Options options, AuthProvider auth, QObject* parent)
@@ -53,8 +54,9 @@ void SocketIoClient::disconnectSocket() {
     reconnectTimer_.stop();
     attempts_ = 0;
     const bool wasConnected = state_ == State::connected;
+    // The disconnect packet, then a close frame: the server hears a goodbye, not a loss.
     if (wasConnected) send(QStringLiteral("41"));
-    dropTransport();
+    dropTransport(/*goodbye=*/wasConnected);
     if (wasConnected && onDisconnect) onDisconnect(QStringLiteral("io client disconnect"));
 }
 
@@ -74,6 +76,10 @@ void SocketIoClient::openTransport() {
     const int generation = ++generation_;
     state_ = State::opening;
     ws_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    if (options_.maxMessageBytes > 0) {
+        ws_->setMaxAllowedIncomingMessageSize(quint64(options_.maxMessageBytes));
+        ws_->setMaxAllowedIncomingFrameSize(quint64(options_.maxMessageBytes));
+    }
     QObject::connect(ws_, &QWebSocket::textMessageReceived, this, [this, generation](const QString& m) {
         if (generation == generation_) onText(m);
     });
@@ -88,7 +94,7 @@ void SocketIoClient::openTransport() {
     ws_->open(transportUrl(origin_, options_.path));
 }
 
-void SocketIoClient::dropTransport() {
+void SocketIoClient::dropTransport(bool goodbye) {
     pingTimer_.stop();
     openTimer_.stop();
     ++generation_;
@@ -96,8 +102,19 @@ void SocketIoClient::dropTransport() {
     sid_.clear();
     if (QWebSocket* ws = std::exchange(ws_, nullptr)) {
         ws->disconnect(this);
-        ws->abort();
-        ws->deleteLater();
+        if (!goodbye) {
+            ws->abort();
+            ws->deleteLater();
+            return;
+        }
+        // Out of our hands, so it outlives this client until the close is done.
+        ws->setParent(nullptr);
+        QObject::connect(ws, &QWebSocket::disconnected, ws, &QObject::deleteLater);
+        QTimer::singleShot(kCloseGraceMs, ws, [ws] {
+            ws->abort();
+            ws->deleteLater();
+        });
+        ws->close(QWebSocketProtocol::CloseCodeNormal);
     }
 }
 
@@ -139,8 +156,9 @@ void SocketIoClient::onText(const QString& message) {
     const QChar type = message.at(0);
     if (type == QLatin1Char('0')) {  // open
         const json::Value open = json::parse(message.mid(1).toUtf8()).value;
-        if (auto i = open["pingInterval"].toInt64()) pingIntervalMs_ = int(*i);
-        if (auto t = open["pingTimeout"].toInt64()) pingTimeoutMs_ = int(*t);
+        // Timings out of range keep the defaults or are cut, so the dead-peer timer always runs.
+        if (auto i = open["pingInterval"].toInt64(); i && *i > 0) pingIntervalMs_ = int(std::min(*i, kMaxPingTimingMs));
+        if (auto t = open["pingTimeout"].toInt64(); t && *t > 0) pingTimeoutMs_ = int(std::min(*t, kMaxPingTimingMs));
         pingTimer_.start(pingIntervalMs_ + pingTimeoutMs_);
         state_ = State::handshaking;
         sendConnect(QPointer<SocketIoClient>(this), generation_);

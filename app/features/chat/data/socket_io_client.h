@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/core/json/json_value.h"
+#include "app/core/network/reply_cap.h"
 
 class QWebSocket;
 
@@ -31,7 +32,14 @@ public:
         int reconnectionDelayMaxMs = 5000;
         double randomizationFactor = 0.5;
         int openTimeoutMs = 20000;  // from opening the transport to the server's CONNECT
+        // Chat events are small records: a larger message or frame closes the transport
+        // before it is held in memory.
+        qint64 maxMessageBytes = kRealtimeMessageCapBytes;
     };
+    // The server's ping timings are clamped to this, so no sum of them overflows a timer.
+    static constexpr qint64 kMaxPingTimingMs = 10 * 60 * 1000;
+    // How long our own close waits for the server's close frame before it cuts the line.
+    static constexpr int kCloseGraceMs = 2000;
     enum class ConnectErrorKind { server, transport };
     using AuthProvider = std::function<QCoro::Task<json::Object>()>;
 
@@ -54,6 +62,8 @@ public:
     bool emitEvent(const QString& event, const json::Object& payload);
     QString sessionId() const { return sid_; }
     int reconnectAttempts() const { return attempts_; }
+    // How long the dead-peer timer waits now; -1 when it is not running.
+    int deadPeerTimeoutMs() const { return pingTimer_.isActive() ? pingTimer_.interval() : -1; }
 
     // The address the transport opens (no credentials in it).
     static QUrl transportUrl(const QUrl& origin, const QString& path);
@@ -62,7 +72,9 @@ private:
     enum class State { idle, opening, handshaking, connected };
     static QCoro::Task<> sendConnect(QPointer<SocketIoClient> self, int generation);
     void openTransport();
-    void dropTransport();
+    // `goodbye`: the websocket closes with a close frame after what was written went out;
+    // otherwise it is cut at once.
+    void dropTransport(bool goodbye = false);
     void onText(const QString& message);
     void onSocketIoPacket(QStringView packet);
     void onTransportLost(const QString& reason);

@@ -7,7 +7,9 @@
 
 #include "app/features/chat/domain/chat_message.h"
 
-enum class ChatRealtimeConnection { offline, connecting, connected };
+// `unavailable`: the server kept refusing fresh tokens; no retries until the next resume or
+// sign-in.
+enum class ChatRealtimeConnection { offline, connecting, connected, unavailable };
 
 struct ChatRealtimeMessage {
     QString conversationId;

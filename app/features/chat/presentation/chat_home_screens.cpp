@@ -1,6 +1,7 @@
 #include "app/features/chat/presentation/chat_home_screens.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/core/bootstrap/container_scoped_page.h"
@@ -20,7 +21,7 @@
 #include "app/features/chat/presentation/thread/chat_thread_screen.h"
 #include "app/features/chat/chat_module.h"
 #include "app/features/chat/data/mock_chat_repository.h"
-#include "app/features/notifications/data/incoming_share.h"
+#include "app/platform/incoming_share.h"
 
 void registerChatHomeScreens(ScreenRegistry& registry) {
     registry.setWrapper(QStringLiteral("ChatLook"), [](QWidget* child, const PageRequest&) -> QWidget* {
@@ -145,6 +146,26 @@ void addChatHomeScenes(std::vector<ScreenScene>& scenes) {
                           conv.isMuted = true;
                           auto* w = ChatLookFrame::wrap(buildConversationSettingsScreen(c, conv.id, conv));
                           for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+                          return w;
+                      }});
+    // The sample item of "deal-2", awaiting the user's review; then its sheet after the first "Reject".
+    scenes.push_back({QStringLiteral("chat_documented_item_review"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
+                          applyChatLook(AppThemeMode::light);
+                          auto* w = ChatLookFrame::wrap(buildDocumentedItemReviewScreen(c, QStringLiteral("item-1")));
+                          for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+                          return w;
+                      }});
+    scenes.push_back({QStringLiteral("chat_document_review_sheet"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
+                          applyChatLook(AppThemeMode::light);
+                          DocumentedItem item;
+                          item.id = QStringLiteral("item-1");
+                          item.snapshotText = tr2(QStringLiteral("تم الاتفاق على تسليم المنتج خلال 3 أيام عمل."),
+                                                  QStringLiteral("The item will be delivered within 3 business days."));
+                          item.contentHash = QStringLiteral("sha256:9f2c4e7b1a3d5f8c");
+                          auto* sheet = new DocumentReviewSheet(item, [](DocumentReviewResult) {});
+                          if (auto* reject = sheet->findChild<QPushButton*>(QStringLiteral("documentReviewReject"))) reject->click();
+                          auto* w = ChatLookFrame::wrap(sheet);
+                          w->setAutoFillBackground(true);
                           return w;
                       }});
     scenes.push_back({QStringLiteral("chat_deal_chat"), 420, 900, [](di::ProviderContainer& c) -> QWidget* {

@@ -45,7 +45,7 @@ QString HttpContractRepository::mapError(const HttpFailure& failure) {
 }
 
 QString HttpContractRepository::idSegment(const QString& id) {
-    if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String("..") || id.contains(QLatin1Char('/')) ||
+    if (!isAllowedPathSegment(id) || id.contains(QLatin1Char('/')) ||
         id.contains(QLatin1Char('?')) || id.contains(QLatin1Char('#')))
         throw ContractException(QStringLiteral("contract_invalid_id"));
     return pathSegment(id);

@@ -175,7 +175,15 @@ QCoro::Task<QString> MockContractRepository::fetchPrintDocument(QString id) {
 QCoro::Task<QString> MockContractRepository::previewContractText(ContractCreateDraft) { co_return ContractCopy::mockBody(); }
 
 QCoro::Task<ContractCreateResult> MockContractRepository::createContract(ContractCreateDraft draft) {
-    const int n = ++counter_;
+    // Numbers taken by a sample are skipped, so a new contract never shadows one.
+    int n = ++counter_;
+    auto taken = [this](int k) {
+        const QString id = QStringLiteral("contract-demo-") + QString::number(k);
+        for (const Record& r : records_)
+            if (r.contract.id == id) return true;
+        return false;
+    };
+    while (taken(n)) n = ++counter_;
     Contract c;
     c.id = QStringLiteral("contract-demo-") + QString::number(n);
     c.contractNumber = QStringLiteral("KC-2026-") + QStringLiteral("%1").arg(n + 100, 6, 10, QLatin1Char('0'));

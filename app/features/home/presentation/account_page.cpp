@@ -14,7 +14,7 @@
 #include "app/features/auth/presentation/session_prompts.h"
 #include "app/features/home/domain/home_rules.h"
 #include "app/features/home/presentation/home_cards.h"
-#include "app/features/home/presentation/home_icons.h"
+#include "app/core/widgets/home_icons.h"
 #include "app/features/support/presentation/feedback_sheet.h"
 #include "app/features/support/presentation/support_screens.h"
 #include "app/features/terms/presentation/doc_read_screen.h"

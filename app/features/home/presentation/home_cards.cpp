@@ -19,7 +19,7 @@
 #include "app/core/widgets/state_pill.h"
 #include "app/features/home/data/home_preferences_store.h"
 #include "app/features/home/domain/home_rules.h"
-#include "app/features/home/presentation/home_icons.h"
+#include "app/core/widgets/home_icons.h"
 #include "app/features/wallet/presentation/controllers/wallet_lock.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 #include "app/platform/platform_providers.h"

@@ -27,7 +27,7 @@
 #include "app/features/home/data/home_services.h"
 #include "app/features/home/domain/home_rules.h"
 #include "app/features/home/presentation/home_cards.h"
-#include "app/features/home/presentation/home_icons.h"
+#include "app/core/widgets/home_icons.h"
 #include "app/features/notifications/presentation/controllers/notifications_controller.h"
 #include "app/platform/app_lifecycle.h"
 #include "app/platform/platform_providers.h"

@@ -136,6 +136,18 @@ void MockChatLedgerRepository::recompute(ChatLedgerPageDto& page) {
     page.isDefault = defaults_.count(page.conversationId) && defaults_[page.conversationId] == page.id;
     page.canSettle = page.isOpen() && page.approvedCount > 0;
     page.pendingRequest.reset();
+    // A request whose lines were all decided one by one is decided too.
+    for (Request& r : requests_) {
+        if (r.pageId != page.id || r.status != ledger_wire::pending || r.lineIds.isEmpty()) continue;
+        bool open = false;
+        bool anyApproved = false;
+        for (const ChatLedgerLineDto& l : page.lines) {
+            if (!r.lineIds.contains(l.id)) continue;
+            if (l.status == ledger_wire::pending) open = true;
+            if (l.status == ledger_wire::approved) anyApproved = true;
+        }
+        if (!open) r.status = anyApproved ? ledger_wire::approved : ledger_wire::rejected;
+    }
     for (const Request& r : requests_)
         if (r.pageId == page.id && r.status == ledger_wire::pending)
             page.pendingRequest = ChatLedgerPendingRequestDto{r.id, r.requestedByMe};

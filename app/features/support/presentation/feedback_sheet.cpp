@@ -17,7 +17,7 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/app_update/presentation/app_update_controller.h"
-#include "app/features/home/presentation/home_icons.h"
+#include "app/core/widgets/home_icons.h"
 
 namespace {
 QCoro::Task<std::optional<QString>> feedbackVersionText(AppVersionSource source) {

@@ -1,8 +1,5 @@
 #include "app/features/trades/data/presigned_upload.h"
 
-#include "app/features/trades/data/reply_data.h"
-
-UploadUrlCheck httpsUploadsOnly() { return [](const QString& url) { return trade_reply::isSafeUploadUrl(url); }; }
 
 QCoro::Task<void> putPresigned(std::shared_ptr<HttpClient> uploadClient, QString url, QByteArray bytes,
                                QString contentType) {

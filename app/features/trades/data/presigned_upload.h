@@ -9,11 +9,12 @@
 #include <memory>
 
 #include "app/core/network/http_client.h"
+#include "app/core/network/transfer_address.h"
 
-// Which upload addresses may receive the bytes: https only in the application; tests
-// against the loopback backend pass their own check.
-using UploadUrlCheck = std::function<bool(const QString& url)>;
-UploadUrlCheck httpsUploadsOnly();
+// Which upload addresses may receive the bytes: the core transfer check (https) in the
+// application; tests against the loopback backend pass their own check.
+using UploadUrlCheck = TransferAddressCheck;
+inline UploadUrlCheck httpsUploadsOnly() { return httpsTransfersOnly(); }
 
 // PUT of the bytes, as one chunk with "content-length" and the file's type, through a
 // client that has no interceptors (so no session token). The reply is not read; the

@@ -42,9 +42,4 @@ std::optional<QString> topLevelCode(const json::Value& body) {
     return std::nullopt;
 }
 
-bool isSafeUploadUrl(const QString& url) {
-    const QUrl u(url, QUrl::StrictMode);
-    return u.isValid() && u.scheme() == QStringLiteral("https") && !u.host().isEmpty();
-}
-
 }  // namespace trade_reply

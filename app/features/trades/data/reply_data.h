@@ -22,8 +22,4 @@ std::optional<QString> errorCode(const json::Value& body);
 // The top-level `code` when it is text.
 std::optional<QString> topLevelCode(const json::Value& body);
 
-// "https" addresses only: a presigned upload address from a reply never sends the
-// bytes anywhere else.
-bool isSafeUploadUrl(const QString& url);
-
 }  // namespace trade_reply

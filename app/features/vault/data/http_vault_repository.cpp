@@ -1,7 +1,10 @@
 #include <QRegularExpression>
 
+#include "app/core/network/chunked_body_device.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/network/transfer_address.h"
+#include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/features/vault/data/vault_repository.h"
 
 namespace {
@@ -43,11 +46,14 @@ QCoro::Task<int> vaultPostBatches(std::shared_ptr<HttpClient> client, QString pa
     }
     co_return sent;
 }
+void vaultRequireTransfer(const TransferAddressCheck& check, const QString& url) {
+    if (!allowsTransfer(check, url)) throw VaultStateError(QStringLiteral("refused_address"));
+}
 }  // namespace
 
 QString vaultPathId(const QString& id) {
     static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_.~-]{1,200}$"));
-    if (id == QLatin1String(".") || id == QLatin1String("..") || !allowed.match(id).hasMatch())
+    if (!isAllowedPathSegment(id) || !allowed.match(id).hasMatch())
         throw VaultStateError(QStringLiteral("bad_id"));
     return pathSegment(id);
 }
@@ -58,8 +64,9 @@ json::Object vaultData(const json::Value& body) {
     return d.isObject() ? d.toObject() : json::Object{};
 }
 
-HttpVaultRepository::HttpVaultRepository(std::shared_ptr<HttpClient> api, std::shared_ptr<HttpClient> bare)
-    : api_(std::move(api)), bare_(bare ? std::move(bare) : makeBareClient()) {}
+HttpVaultRepository::HttpVaultRepository(std::shared_ptr<HttpClient> api, std::shared_ptr<HttpClient> bare,
+                                         TransferAddressCheck check)
+    : api_(std::move(api)), bare_(bare ? std::move(bare) : makeBareClient()), check_(std::move(check)) {}
 
 QString HttpVaultRepository::publicPath(const QString& token) {
     return QStringLiteral("/api/v1/public/vault/") + vaultPathId(token);
@@ -124,7 +131,9 @@ QCoro::Task<QString> HttpVaultRepository::itemUrl(QString id, bool download) {
 
 QCoro::Task<QByteArray> HttpVaultRepository::fetchBytes(QString url) {
     auto bare = bare_;
+    vaultRequireTransfer(check_, url);
     HttpRequest r = vaultRequest("GET", url);
+    r.maxReplyBytes = downloadReplyCap(kVaultMaxFileBytes);
     auto task = bare->send(std::move(r));
     HttpResponse reply = co_await std::move(task);
     co_return QByteArray(reply.rawBody);
@@ -135,12 +144,12 @@ QCoro::Task<void> HttpVaultRepository::put(std::shared_ptr<HttpClient> bare, QSt
     HttpRequest r = vaultRequest("PUT", url);
     r.headers.set("Content-Type", contentType.toUtf8());
     r.headers.set("Content-Length", QByteArray::number(bytes.size()));
-    const qint64 total = bytes.size();
-    r.rawBody = std::move(bytes);
-    if (onProgress) onProgress(0, total);
+    // 64 KiB chunks read as the body goes out, each reported to `onProgress` once sent.
+    r.bodyStream = [bytes, onProgress]() -> QIODevice* {
+        return new ChunkedBodyDevice(bytes, ChunkedBodyDevice::kChunkBytes, onProgress);
+    };
     auto task = bare->send(std::move(r));
     co_await std::move(task);
-    if (onProgress) onProgress(total, total);
 }
 
 QCoro::Task<VaultItem> HttpVaultRepository::addPaper(VaultNewPaper p) {
@@ -155,12 +164,14 @@ QCoro::Task<VaultItem> HttpVaultRepository::addPaper(VaultNewPaper p) {
     const json::Value& uploadUrl = intent[u"uploadUrl"];
     const json::Value& objectKey = intent[u"objectKey"];
     if (!uploadUrl.isString() || !objectKey.isString()) throw VaultStateError(QStringLiteral("no_upload_intent"));
+    vaultRequireTransfer(check_, uploadUrl.toString());
     auto putTask = put(bare, uploadUrl.toString(), p.bytes, p.contentType, p.onProgress);
     co_await std::move(putTask);
     std::optional<QString> thumbKey;
     const json::Value& thumbUrl = intent[u"thumbUploadUrl"];
     const json::Value& thumbKeyValue = intent[u"thumbKey"];
-    if (withThumb && thumbUrl.isString() && thumbKeyValue.isString()) {
+    // A thumbnail address that is refused only costs the thumbnail.
+    if (withThumb && thumbUrl.isString() && thumbKeyValue.isString() && allowsTransfer(check_, thumbUrl.toString())) {
         try {
             auto thumbTask = put(bare, thumbUrl.toString(), *p.thumbJpeg, QStringLiteral("image/jpeg"), {});
             co_await std::move(thumbTask);
@@ -192,6 +203,7 @@ QCoro::Task<std::optional<VaultItem>> HttpVaultRepository::addThumb(QString id, 
     const json::Object intent = co_await std::move(intentTask);
     const auto uploadUrl = vault_read::textOrNone(intent, u"uploadUrl");
     if (!uploadUrl) co_return std::nullopt;
+    vaultRequireTransfer(check_, *uploadUrl);
     auto putTask = put(bare, *uploadUrl, std::move(jpegBytes), QStringLiteral("image/jpeg"), {});
     co_await std::move(putTask);
     auto doneTask =

@@ -362,20 +362,57 @@ QCoro::Task<std::vector<VaultExportEntry>> MockVaultRepository::exportAll() {
     co_return out;
 }
 
-QCoro::Task<VaultLock> MockVaultRepository::lockStatus() { co_return VaultLock(lock_); }
+namespace {
+const QString kMockVaultLockKey = QStringLiteral("corvelpay.dev.vault_lock");
+}  // namespace
+
+QCoro::Task<> MockVaultRepository::loadKeptLock() {
+    if (keptLockLoaded_ || !lockStore_) co_return;
+    keptLockLoaded_ = true;
+    std::optional<QString> kept;
+    try {
+        auto t = lockStore_->read(kMockVaultLockKey);
+        kept = co_await std::move(t);
+    } catch (...) {
+    }
+    if (!kept) co_return;
+    const json::ParseResult parsed = json::parse(kept->toUtf8());
+    if (!parsed.value.isObject()) co_return;
+    const json::Value& v = parsed.value;
+    lock_.enabled = v["enabled"].isBool() && v["enabled"].toBool();
+    if (v["method"].isString()) lock_.method = v["method"].toString();
+    if (v["pin"].isString()) ownPin_ = v["pin"].toString();
+    lock_.hasOwnPin = ownPin_.has_value();
+}
+
+QCoro::Task<VaultLock> MockVaultRepository::lockStatus() {
+    auto t = loadKeptLock();
+    co_await std::move(t);
+    co_return VaultLock(lock_);
+}
 
 QCoro::Task<VaultLock> MockVaultRepository::setLock(bool enabled, std::optional<QString> method,
                                                     std::optional<QString> pin) {
+    auto load = loadKeptLock();
+    co_await std::move(load);
     if (pin) ownPin_ = *pin;
     VaultLock l;
     l.enabled = enabled;
     l.method = method ? *method : lock_.method;
     l.hasOwnPin = ownPin_.has_value();
     lock_ = l;
+    if (lockStore_) {
+        json::Object kept{{QStringLiteral("enabled"), l.enabled}, {QStringLiteral("method"), l.method}};
+        if (ownPin_) kept.insert(QStringLiteral("pin"), *ownPin_);
+        auto t = lockStore_->write(kMockVaultLockKey, QString::fromUtf8(json::serialize(json::Value(std::move(kept)))));
+        co_await std::move(t);
+    }
     co_return l;
 }
 
 QCoro::Task<void> MockVaultRepository::verifyLockPin(QString pin) {
+    auto load = loadKeptLock();
+    co_await std::move(load);
     const std::optional<QString> expected = lock_.usesOwnPin() ? ownPin_ : std::optional<QString>(walletPinStandIn());
     if (!expected || *expected != pin) throw VaultStateError(QStringLiteral("wrong"));
     co_return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/storage/protected_store.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -13,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/network/transfer_address.h"
 #include "app/features/vault/domain/vault_records.h"
 
 class HttpClient;
@@ -124,7 +127,9 @@ class HttpVaultRepository : public VaultRepository {
 public:
     // `api` is the shared API client; `bare` carries no base address, headers or session
     // (presigned uploads and file downloads). Without one a bare client is made.
-    explicit HttpVaultRepository(std::shared_ptr<HttpClient> api, std::shared_ptr<HttpClient> bare = nullptr);
+    // Uploads and downloads go only to addresses `check` accepts (https in the application).
+    explicit HttpVaultRepository(std::shared_ptr<HttpClient> api, std::shared_ptr<HttpClient> bare = nullptr,
+                                 TransferAddressCheck check = httpsTransfersOnly());
 
     static QString publicPath(const QString& token);
     // The bare client: no base address, headers or interceptors, but connect, send and
@@ -174,6 +179,7 @@ public:
 private:
     std::shared_ptr<HttpClient> api_;
     std::shared_ptr<HttpClient> bare_;
+    TransferAddressCheck check_;
 };
 
 // The in-memory vault of the "dev" environment and tests.
@@ -219,8 +225,13 @@ public:
 
     // The PIN that stands for the user's wallet PIN in the in-memory vault.
     static QString walletPinStandIn();
+    // The lock settings live on the server; the "dev" vault keeps them in the protected store
+    // so they outlast a restart like the server's would.
+    void keepLockIn(std::shared_ptr<ProtectedStore> store) { lockStore_ = std::move(store); }
 
 private:
+    QCoro::Task<> loadKeptLock();
+
     struct TrashEntry {
         VaultItem item;
         QDateTime at;
@@ -232,6 +243,8 @@ private:
 
     VaultLock lock_;
     std::optional<QString> ownPin_;
+    std::shared_ptr<ProtectedStore> lockStore_;
+    bool keptLockLoaded_ = false;
     std::vector<VaultFolder> folderList_;
     std::vector<VaultItem> paperList_;
     std::vector<VaultShare> shareList_;

@@ -31,8 +31,8 @@ namespace {
 QString vaultThumbMemoryKey(const QString& key) { return QStringLiteral("vault-thumb:") + key; }
 }  // namespace
 
-VaultThumbCache::VaultThumbCache(FolderFn folder, std::shared_ptr<HttpClient> bare)
-    : folder_(std::move(folder)), bare_(std::move(bare)) {}
+VaultThumbCache::VaultThumbCache(FolderFn folder, std::shared_ptr<HttpClient> bare, TransferAddressCheck check)
+    : folder_(std::move(folder)), bare_(std::move(bare)), check_(std::move(check)) {}
 
 std::optional<QString> VaultThumbCache::fileFor(const QString& key) const {
     std::optional<QString> dir = folder_ ? folder_() : std::nullopt;
@@ -62,6 +62,7 @@ QCoro::Task<QByteArray> VaultThumbCache::bytes(QString url) {
         if (f.size() > 0 && f.open(QIODevice::ReadOnly)) co_return f.readAll();
     }
     if (!bare_) throw VaultStateError(QStringLiteral("empty_thumb"));
+    if (!allowsTransfer(check_, url)) throw VaultStateError(QStringLiteral("refused_address"));
     auto t = download(bare_, url);
     QByteArray body = co_await std::move(t);
     if (body.isEmpty()) throw VaultStateError(QStringLiteral("empty_thumb"));

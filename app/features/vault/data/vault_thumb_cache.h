@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/network/transfer_address.h"
+
 class HttpClient;
 
 // The name a thumbnail is cached under: its address without the query part.
@@ -25,7 +27,8 @@ quint32 vaultThumbHash(const QString& key);
 class VaultThumbCache {
 public:
     using FolderFn = std::function<std::optional<QString>()>;
-    VaultThumbCache(FolderFn folder, std::shared_ptr<HttpClient> bare);
+    // Only addresses `check` accepts are downloaded (https in the application).
+    VaultThumbCache(FolderFn folder, std::shared_ptr<HttpClient> bare, TransferAddressCheck check = httpsTransfersOnly());
 
     // The cache file of a key (it need not exist), or none.
     std::optional<QString> fileFor(const QString& key) const;
@@ -44,4 +47,5 @@ private:
     static QCoro::Task<QByteArray> download(std::shared_ptr<HttpClient> bare, QString url);
     FolderFn folder_;
     std::shared_ptr<HttpClient> bare_;
+    TransferAddressCheck check_;
 };

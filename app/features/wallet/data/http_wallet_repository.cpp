@@ -1,6 +1,7 @@
 #include "app/core/contracts/contract_read.h"
 #include "app/core/contracts/wallet_summary_dto.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_amount.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/reply_envelope.h"
 #include "app/features/wallet/data/wallet_repository.h"
@@ -201,4 +202,25 @@ WalletSnapshot MockWalletRepository::sample() {
     return s;
 }
 
-QCoro::Task<WalletSnapshot> MockWalletRepository::fetchSnapshot() { co_return sample(); }
+QCoro::Task<WalletSnapshot> MockWalletRepository::fetchSnapshot() {
+    WalletSnapshot s = sample();
+    if (s.spendableMinor && sentTotal_ != 0) {
+        s.spendableMinor = MinorUnits(*s.spendableMinor - sentTotal_);
+        s.spendableText = formatMinorUnits(*s.spendableMinor);
+    }
+    s.transactions.insert(s.transactions.begin(), sent_.begin(), sent_.end());
+    co_return s;
+}
+
+void MockWalletRepository::recordSent(const QString& toPhone, MinorUnits amount) {
+    TxItem t;
+    t.id = QStringLiteral("tx_sent_") + QString::number(sent_.size() + 1);
+    t.title = toPhone;
+    t.subtitle = tr2(QStringLiteral("مرسَل · الآن"), QStringLiteral("Sent · just now"));
+    t.amountText = formatMinorUnits(amount);
+    t.direction = TxDirection::outbound;
+    t.rail = TxRail::internal;
+    t.counterpartyPhone = toPhone;
+    sent_.insert(sent_.begin(), t);
+    sentTotal_ = MinorUnits(sentTotal_ + amount);
+}

@@ -22,7 +22,9 @@ inline const di::Provider<std::shared_ptr<WalletRepository>> walletRepositoryPro
 
 inline const di::Provider<std::shared_ptr<WalletSendRepository>> walletSendRepositoryProvider{
     "walletSendRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<WalletSendRepository> {
-        if (walletUsesMocks(ref.watch(appConfigProvider))) return std::make_shared<MockWalletSendRepository>();
+        if (walletUsesMocks(ref.watch(appConfigProvider)))
+            return std::make_shared<MockWalletSendRepository>(
+                std::dynamic_pointer_cast<MockWalletRepository>(ref.watch(walletRepositoryProvider)));
         return std::make_shared<HttpWalletSendRepository>(ref.watch(dioProvider));
     }};
 

@@ -59,4 +59,10 @@ class MockWalletRepository : public WalletRepository {
 public:
     QCoro::Task<WalletSnapshot> fetchSnapshot() override;
     static WalletSnapshot sample();
+    // A transfer of the "dev" send: first in the list and off the spendable balance, for the run.
+    void recordSent(const QString& toPhone, MinorUnits amount);
+
+private:
+    std::vector<TxItem> sent_;
+    MinorUnits sentTotal_ = 0;
 };

@@ -1,5 +1,8 @@
 #include "app/features/wallet/data/wallet_send_repository.h"
 
+#include "app/core/money/money_amount.h"
+#include "app/features/wallet/data/wallet_repository.h"
+
 #include "app/core/contracts/contract_read.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/http_client.h"
@@ -94,7 +97,9 @@ QCoro::Task<WalletSendResult> HttpWalletSendRepository::post(std::shared_ptr<Htt
     co_return r;
 }
 
-QCoro::Task<WalletSendResult> MockWalletSendRepository::send(WalletSendRequest) {
-    co_return WalletSendResult{QStringLiteral("MOCK-0000"), QStringLiteral("0"), QStringLiteral("0"),
-                               QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("EGP")};
+QCoro::Task<WalletSendResult> MockWalletSendRepository::send(WalletSendRequest request) {
+    const MinorUnits amount = parseMajorToMinorUnits(request.amount).value_or(MinorUnits(0));
+    if (wallet_) wallet_->recordSent(request.toPhone, amount);
+    const QString minor = QString::fromStdString(amount.str());
+    co_return WalletSendResult{QStringLiteral("MOCK-0000"), minor, QStringLiteral("0"), minor, minor, QStringLiteral("EGP")};
 }

@@ -69,7 +69,14 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
+class MockWalletRepository;
+
 class MockWalletSendRepository : public WalletSendRepository {
 public:
+    // With the "dev" wallet, a sent transfer shows in its transactions.
+    explicit MockWalletSendRepository(std::shared_ptr<MockWalletRepository> wallet = nullptr) : wallet_(std::move(wallet)) {}
     QCoro::Task<WalletSendResult> send(WalletSendRequest request) override;
+
+private:
+    std::shared_ptr<MockWalletRepository> wallet_;
 };

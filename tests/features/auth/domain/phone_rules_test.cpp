@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/features/auth/domain/phone_normalizer.h"
+#include "app/core/phone/phone_normalizer.h"
 #include "app/features/auth/domain/phone_validator.h"
 
 namespace {
@@ -76,5 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
                       NormCase{"00966512345678", CountryCode::sa, "+966512345678"},
                       NormCase{"+966 51 234 5678", CountryCode::sa, "+966512345678"},
                       NormCase{"1012345678", CountryCode::sa, "1012345678"}));
+
+TEST(PhoneDisplay, DropsTheTrunkZeroAfterTheDialPrefix) {
+    const NormCase cases[] = {
+        {"01001234567", CountryCode::eg, "+20 1001234567"}, {"1001234567", CountryCode::eg, "+20 1001234567"},
+        {"+20 100 123 4567", CountryCode::eg, "+20 1001234567"}, {"0512345678", CountryCode::sa, "+966 512345678"},
+        {"512345678", CountryCode::eg, "+20 512345678"},
+    };
+    for (const NormCase& c : cases)
+        EXPECT_EQ(PhoneNormalizer::display(QString::fromUtf8(c.typed), c.country), QString::fromUtf8(c.expected)) << c.typed;
+}
 
 }  // namespace

@@ -3,6 +3,14 @@
 #include "app/core/network/async_completion.h"
 #include "app/features/chat/data/chat_outbox_service.h"
 #include "app/features/chat/data/mock_chat_repository.h"
+#include "app/core/network/dio_client.h"
+#include "app/features/chat/data/http_chat_repository.h"
+#include "app/features/chat/data/presigned_transfer.h"
+#include "app/features/chat/data/sqlite_chat_local_store.h"
+#include "support/fake_backend.h"
+
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
 #include "support/run_task.h"
 
 using test_support::runTask;
@@ -164,16 +172,46 @@ TEST_F(OutboxTest, HydrationResendsInterruptedRecordsWithTheirKeys) {
     failed.clientId = QStringLiteral("out_2_2");
     failed.createdAt = QDateTime::fromMSecsSinceEpoch(2000);
     failed.state = QStringLiteral("failed");
-    runTask(store->upsertOutbox(interrupted));
+    ChatOutboxRecord elsewhere = interrupted;
+    elsewhere.clientId = QStringLiteral("out_3_3");
+    elsewhere.conversationId = QStringLiteral("c2");
+    elsewhere.state = QStringLiteral("queued");
     runTask(store->upsertOutbox(failed));
+    runTask(store->upsertOutbox(interrupted));
+    runTask(store->upsertOutbox(elsewhere));
     make();
-    EXPECT_EQ(states("c1"), (QStringList{"x:queued", "x:failed"}));
+    // Every conversation with a queued text sends it at once, in the order written; a
+    // failed one waits for a retry.
+    ASSERT_TRUE(spinUntil([&] { return repo->calls.size() == 2u; }, 1000));
+    QStringList keys;
+    for (const auto& call : repo->calls) keys << *call.clientKey;
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{"out_1_1", "out_3_3"}));
+    EXPECT_EQ(states("c1"), (QStringList{"x:sending", "x:failed"}));
+    for (std::size_t i = 0; i < 2; ++i) repo->succeed(i);
+    EXPECT_EQ(repo->calls.size(), 2u);
     outbox->flush("c1");
-    ASSERT_EQ(repo->calls.size(), 1u);
-    EXPECT_EQ(repo->calls[0].clientKey, QStringLiteral("out_1_1"));
-    repo->succeed(0);
+    ASSERT_EQ(repo->calls.size(), 3u);
+    EXPECT_EQ(repo->calls[2].clientKey, QStringLiteral("out_2_2"));
+}
+
+TEST_F(OutboxTest, ALaterTextWaitsWhileAnOlderOneHasFailed) {
+    const auto a = enqueue("c1", "a");
+    repo->fail(0);
+    // A new text sends the failed one first, then itself.
+    const auto b = enqueue("c1", "b");
     ASSERT_EQ(repo->calls.size(), 2u);
-    EXPECT_EQ(repo->calls[1].clientKey, QStringLiteral("out_2_2"));
+    EXPECT_EQ(repo->calls[1].clientKey, a.clientId);
+    repo->fail(1);
+    EXPECT_EQ(repo->calls.size(), 2u);  // b waits behind a
+    EXPECT_EQ(states("c1"), (QStringList{"a:failed", "b:queued"}));
+    runTask(outbox->retry(b.clientId));  // retrying b sends a first
+    ASSERT_EQ(repo->calls.size(), 3u);
+    EXPECT_EQ(repo->calls[2].clientKey, a.clientId);
+    repo->fail(2);
+    runTask(outbox->remove(a.clientId));  // once a is given up, b goes
+    ASSERT_EQ(repo->calls.size(), 4u);
+    EXPECT_EQ(repo->calls[3].clientKey, b.clientId);
 }
 
 TEST_F(OutboxTest, AnUnreadableReplyIsSentButNeverCached) {
@@ -183,6 +221,86 @@ TEST_F(OutboxTest, AnUnreadableReplyIsSentButNeverCached) {
     EXPECT_EQ(events.back().kind, Kind::sent);
     EXPECT_TRUE(runTask(store->readMessages("c1")).empty());
     EXPECT_TRUE(outbox->entriesFor("nobody").empty());
+}
+
+// A second user signed in within the same run: their stored texts are read from their own
+// database, shown and sent, in every conversation.
+TEST(OutboxUsers, ASecondUserInTheSameRunGetsTheirUnsentTexts) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString bDb = dir.filePath("b.sqlite");
+    {
+        SqliteChatLocalStore earlierRun([bDb]() -> std::optional<QString> { return bDb; });
+        for (const char* conv : {"c7", "c8"})
+            runTask(earlierRun.upsertOutbox(ChatOutboxRecord{QStringLiteral("out_9_") + QLatin1String(conv), QLatin1String(conv),
+                                                             QStringLiteral("TEXT"), QStringLiteral("from B"), std::nullopt,
+                                                             QDateTime::fromMSecsSinceEpoch(5000), QStringLiteral("queued")}));
+    }
+    QString signedIn = dir.filePath("a.sqlite");
+    auto store = std::make_shared<SqliteChatLocalStore>([&signedIn]() -> std::optional<QString> {
+        if (signedIn.isEmpty()) return std::nullopt;
+        return signedIn;
+    });
+    auto repo = std::make_shared<ScriptedSendRepository>();
+    ChatOutboxService outbox(nullptr, repo, store);
+    outbox.userChanged(QStringLiteral("A"));
+    runTask(outbox.hydrated());
+    EXPECT_TRUE(outbox.entriesFor("c7").empty());
+
+    signedIn.clear();
+    outbox.userChanged(std::nullopt);  // A signs out
+    signedIn = bDb;
+    outbox.userChanged(QStringLiteral("B"));
+    runTask(outbox.hydrated());
+    EXPECT_EQ(outbox.entriesFor("c7").size(), 1u);
+    ASSERT_TRUE(spinUntil([&] { return repo->calls.size() == 2u; }, 2000));
+    QStringList convs;
+    for (const auto& call : repo->calls) convs << call.conversationId;
+    convs.sort();
+    EXPECT_EQ(convs, (QStringList{"c7", "c8"}));
+    for (std::size_t i = 0; i < 2; ++i) repo->succeed(i);
+}
+
+// One POST in ten is dropped on the way: every text of the conversation still reaches the
+// server, and none before an older one.
+TEST(OutboxOrder, TextsGoOutInTheOrderWrittenUnderDroppedPosts) {
+    auto backend = test_support::startFakeBackend();
+    int posts = 0;
+    backend->on("POST", "/api/v1/chat/conversations/c1/messages", FakeBackend::Handler([&posts](const FakeRequest& r) {
+                    if (++posts % 10 == 3) return FakeReply::drop();
+                    const QString body = json::parse(r.body).value["body"].toString();
+                    return FakeReply::json(200, R"({"success":true,"data":{"message":{"id":"m-)" + body.toUtf8() +
+                                                    R"(","seq":)" + QByteArray::number(posts) + "}}}");
+                }));
+    HttpOptions o = apiClientOptions(backend->baseUrl());
+    o.receiveTimeoutMs = 3000;
+    auto repo = std::make_shared<HttpChatRepository>(buildPlainClient(o), std::make_shared<PresignedTransferClient>());
+    auto store = std::make_shared<InMemoryChatLocalStore>();
+    ChatOutboxService outbox(nullptr, repo, store);
+    runTask(outbox.hydrated());
+    constexpr int kTexts = 30;
+    for (int i = 0; i < kTexts; ++i) {
+        runTask(outbox.enqueueText(QStringLiteral("c1"), QString::number(i), std::nullopt));
+        // The user types on while earlier texts are on their way (and some fail).
+        const QDeadlineTimer typing(15);
+        while (!typing.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const QDeadlineTimer deadline(30000);
+    while (!outbox.entriesFor("c1").empty() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!outbox.isSending("c1")) outbox.flush("c1");  // what a reconnect or the user does
+    }
+    ASSERT_TRUE(outbox.entriesFor("c1").empty());
+    int highest = -1;
+    QSet<int> seen;
+    for (const FakeRequest& r : backend->log()) {
+        const int n = json::parse(r.body).value["body"].toString().toInt();
+        EXPECT_GE(n, highest) << "text " << n << " went out after text " << highest;
+        highest = std::max(highest, n);
+        seen.insert(n);
+    }
+    EXPECT_EQ(seen.size(), kTexts);
+    EXPECT_GE(posts, kTexts + 2);  // some were dropped and sent again
 }
 
 }  // namespace

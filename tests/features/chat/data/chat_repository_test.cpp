@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/features/chat/data/chat_deal_repository.h"
 #include "app/features/chat/data/chat_exceptions.h"
 #include "app/features/chat/data/http_chat_repository.h"
 #include "app/features/chat/data/mock_chat_repository.h"
@@ -15,7 +16,7 @@ protected:
     void SetUp() override {
         BackendTest::SetUp();
         // Loopback is plain http; production accepts https only.
-        transfer = std::make_shared<PresignedTransferClient>(QStringList{QStringLiteral("https"), QStringLiteral("http")});
+        transfer = std::make_shared<PresignedTransferClient>(test_support::loopbackTransfers());
         repo = std::make_shared<HttpChatRepository>(client, transfer);
     }
     std::shared_ptr<PresignedTransferClient> transfer;
@@ -250,6 +251,37 @@ TEST(MockChatRepositoryTest, IdsShareOneCounter) {
     EXPECT_EQ(att.id, QStringLiteral("m_mock_3"));
     EXPECT_EQ(runTask(mock.createConversationWithPublicAccountIds({})).id, QStringLiteral("conv_mock_4"));
     EXPECT_EQ(runTask(mock.fetchConversations()).front().id, QStringLiteral("conv_mock_4"));
+}
+
+// The sample list follows what happens in its threads: the last line and time of a send,
+// the other person's answer as one unread, and reading clears it; a completed deal chat
+// shows its conversation as completed.
+TEST(MockChatRepositoryTest, TheListFollowsSendsAnswersReadsAndDeals) {
+    auto mock = std::make_shared<MockChatRepository>();
+    const auto conv = [&](const char* id) {
+        for (const ChatConversation& c : runTask(mock->fetchConversations()))
+            if (c.id == QLatin1String(id)) return c;
+        return ChatConversation();
+    };
+    EXPECT_EQ(conv("conv-1").unreadCount, 1);
+    runTask(mock->markConversationRead("conv-1", std::nullopt));
+    EXPECT_EQ(conv("conv-1").unreadCount, 0);
+    const ChatMessage sent = runTask(mock->sendTextMessage("conv-1", "See you at five", std::nullopt, std::nullopt));
+    ChatConversation c = conv("conv-1");
+    ASSERT_TRUE(c.lastMessage);
+    EXPECT_EQ(c.lastMessage->previewText, QStringLiteral("See you at five"));
+    EXPECT_TRUE(c.lastMessage->senderIsMe);
+    EXPECT_EQ(c.lastMessage->createdAt, sent.sentAt);
+    EXPECT_EQ(c.unreadCount, 0);
+    ASSERT_TRUE(test_support::spinUntil([&] { return conv("conv-1").unreadCount == 1; }, 4000)) << "the answer arrives";
+    EXPECT_FALSE(conv("conv-1").lastMessage->senderIsMe);
+    runTask(mock->markConversationRead("conv-1", std::nullopt));
+    EXPECT_EQ(conv("conv-1").unreadCount, 0);
+
+    MockChatDealRepository deals(mock);
+    EXPECT_EQ(runTask(deals.fetchDealChat("deal-2")).tradeId, QStringLiteral("trade-demo-1")) << "the deals sample's deal";
+    runTask(deals.completeDealChat("deal-2"));
+    EXPECT_EQ(conv("conv-2").state, ChatConversationState::dealCompleted);
 }
 
 }  // namespace

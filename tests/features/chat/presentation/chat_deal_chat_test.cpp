@@ -2,6 +2,11 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_routes.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/chat/presentation/deal_chat/documented_review_sheet.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include "app/features/chat/presentation/deal_chat/deal_chat_controllers.h"
 #include "app/features/chat/presentation/deal_chat/documented_item_review_screen.h"
 #include "chat_presentation_support.h"
@@ -322,6 +327,118 @@ TEST(DocumentedItemReview, LoadRegistersMarksAndMapsFailures) {
     EXPECT_EQ(load.status, DocumentedItemLoadStatus::loaded) << "shown, not registered";
     load = runTask(loadDocumentedItemForReview(f.repo, f.registry, QStringLiteral("me"), "missing"));
     EXPECT_EQ(load.status, DocumentedItemLoadStatus::unavailable) << "deal_not_found";
+}
+
+// The sheet's two-step Reject, its reason and its fingerprint row.
+TEST(DocumentReviewSheet, RejectTakesTwoPressesAndApproveNeverCarriesAReason) {
+    const QString before = RuntimeLocalizations::localeCode();
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    DocumentedItem i = item("i", "peer");
+    i.contentHash = QStringLiteral("  0123456789abcdef  ");
+    std::vector<DocumentReviewResult> results;
+    auto make = [&](const DocumentedItem& it) {
+        return std::make_unique<DocumentReviewSheet>(it, [&results](DocumentReviewResult r) { results.push_back(r); });
+    };
+
+    auto sheet = make(i);
+    auto* reject = sheet->findChild<QPushButton*>(QStringLiteral("documentReviewReject"));
+    auto* reason = sheet->findChild<QPlainTextEdit*>(QStringLiteral("documentReviewReason"));
+    ASSERT_TRUE(reject && reason);
+    EXPECT_TRUE(reason->isHidden()) << "no reason field before Reject";
+    reject->click();
+    EXPECT_TRUE(results.empty()) << "the first press only asks for a reason";
+    EXPECT_TRUE(sheet->rejectMode());
+    EXPECT_FALSE(reason->isHidden());
+    reason->setPlainText(QStringLiteral("  wrong amount  "));
+    reject->click();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].decision, DocumentedItemReviewDecision::reject);
+    EXPECT_EQ(results[0].reason, QStringLiteral("wrong amount"));
+
+    // Only spaces: a rejection without a reason. Approve after Reject: an approval, no reason.
+    results.clear();
+    sheet = make(i);
+    sheet->findChild<QPushButton*>(QStringLiteral("documentReviewReject"))->click();
+    sheet->findChild<QPlainTextEdit*>(QStringLiteral("documentReviewReason"))->setPlainText(QStringLiteral("   "));
+    sheet->findChild<QPushButton*>(QStringLiteral("documentReviewReject"))->click();
+    auto again = make(i);
+    again->findChild<QPushButton*>(QStringLiteral("documentReviewReject"))->click();
+    again->findChild<QPlainTextEdit*>(QStringLiteral("documentReviewReason"))->setPlainText(QStringLiteral("x"));
+    again->findChild<QAbstractButton*>(QStringLiteral("documentReviewApprove"))->click();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].decision, DocumentedItemReviewDecision::reject);
+    EXPECT_FALSE(results[0].reason);
+    EXPECT_EQ(results[1].decision, DocumentedItemReviewDecision::approve);
+    EXPECT_FALSE(results[1].reason);
+
+    // Fingerprint: collapsed to the last 8 characters, expanded to the whole trimmed hash.
+    EXPECT_TRUE(sheet->fingerprintText().contains(QStringLiteral("Fingerprint …89abcdef")));
+    sheet->toggleFingerprint();
+    EXPECT_TRUE(sheet->fingerprintExpanded());
+    EXPECT_TRUE(sheet->fingerprintText().contains(QStringLiteral("0123456789abcdef")));
+    EXPECT_FALSE(sheet->fingerprintText().contains(QStringLiteral("Fingerprint")));
+    i.contentHash = QStringLiteral("abc");
+    EXPECT_TRUE(make(i)->fingerprintText().contains(QStringLiteral("Fingerprint …abc")));
+    i.contentHash = QStringLiteral("   ");
+    auto plain = make(i);
+    EXPECT_EQ(plain->findChild<QLabel*>(QStringLiteral("documentReviewFingerprint")), nullptr);
+    EXPECT_EQ(plain->findChild<QLabel*>(QStringLiteral("documentReviewContent"))->text(), QStringLiteral("Documented items"));
+    RuntimeLocalizations::use(before);
+}
+
+// One review at a time: the button gives way to a progress indicator until the answer.
+TEST(DocumentedItemReview, ScreenIsBusyDuringAReviewAndSendsOne) {
+    const QString before = RuntimeLocalizations::localeCode();
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    DealFixture f;
+    DocumentedItem i = item("rev", "peer");
+    i.dealChatId = QStringLiteral("d");
+    i.versionNo = 3;
+    i.contentHash = QStringLiteral("feedface00");
+    f.repo->items.insert("rev", i);
+    f.repo->reviewDelayMs = 400;
+    AuthUser me;
+    me.userId = QStringLiteral("me");
+    di::ProviderContainer c({chatDealRepositoryProvider.overrideWithValue(std::shared_ptr<ChatDealRepository>(f.repo)),
+                             chatDealRegistryProvider.overrideWithValue(std::shared_ptr<ChatDealRegistry>(f.registry)),
+                             currentUserProvider.overrideWithValue(std::optional<AuthUser>(me))});
+    DocumentedItemReviewScreen screen(c, QStringLiteral("rev"));
+    // Rows of an earlier render go once deferred deletions run.
+    auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    ASSERT_TRUE(spinUntil([&] { return screen.current().status == DocumentedItemLoadStatus::loaded; }));
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("documentedItemVersion"))->text(), QStringLiteral("Version: 3"));
+    EXPECT_TRUE(screen.findChild<QLabel*>(QStringLiteral("documentedItemFingerprint"))->text().contains(QStringLiteral("feedface00")));
+    ASSERT_NE(screen.findChild<QWidget*>(QStringLiteral("documentedItemReviewButton")), nullptr);
+
+    screen.submitReview(DocumentReviewResult{DocumentedItemReviewDecision::reject, QStringLiteral("no")});
+    EXPECT_TRUE(screen.busy());
+    settle();
+    EXPECT_EQ(screen.findChild<QWidget*>(QStringLiteral("documentedItemReviewButton")), nullptr);
+    EXPECT_NE(screen.findChild<QWidget*>(QStringLiteral("documentedItemReviewBusy")), nullptr);
+    screen.submitReview(DocumentReviewResult{DocumentedItemReviewDecision::approve, std::nullopt});
+    screen.review();  // no second sheet either
+    ASSERT_TRUE(spinUntil([&] { return !screen.busy(); }));
+    EXPECT_EQ(f.repo->calls.filter(QStringLiteral("review ")).size(), 1);
+    EXPECT_EQ(screen.current().item->status, DocumentedItemStatus::rejected);
+    settle();
+    EXPECT_EQ(screen.findChild<QWidget*>(QStringLiteral("documentedItemReviewBusy")), nullptr);
+    EXPECT_EQ(screen.findChild<QWidget*>(QStringLiteral("documentedItemReviewButton")), nullptr) << "no longer awaiting review";
+
+    // A refused review clears the flag and reloads what the server has now.
+    f.repo->items["rev"].status = DocumentedItemStatus::awaitingReview;
+    screen.load();
+    ASSERT_TRUE(spinUntil([&] { return screen.current().status == DocumentedItemLoadStatus::loaded; }));
+    settle();
+    ASSERT_NE(screen.findChild<QWidget*>(QStringLiteral("documentedItemReviewButton")), nullptr);
+    f.repo->failReview = QStringLiteral("deal_item_not_pending");
+    f.repo->items["rev"].status = DocumentedItemStatus::documented;
+    const int fetches = int(f.repo->calls.filter(QStringLiteral("item rev")).size());
+    screen.submitReview(DocumentReviewResult{DocumentedItemReviewDecision::approve, std::nullopt});
+    ASSERT_TRUE(spinUntil([&] { return f.repo->calls.filter(QStringLiteral("item rev")).size() > fetches &&
+                                       screen.current().status == DocumentedItemLoadStatus::loaded; }));
+    EXPECT_FALSE(screen.busy());
+    EXPECT_EQ(screen.current().item->status, DocumentedItemStatus::documented);
+    RuntimeLocalizations::use(before);
 }
 
 }  // namespace

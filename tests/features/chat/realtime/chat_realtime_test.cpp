@@ -8,6 +8,7 @@
 #include "support/fake_backend.h"
 #include "tests/core/network/memory_session_storage.h"
 #include "tests/features/chat/realtime/socketio_server.h"
+#include "tests/support/streaming_server.h"
 
 using test_support::spinUntil;
 using C = ChatRealtimeConnection;
@@ -289,6 +290,70 @@ TEST_F(RealtimeTest, DisabledServiceNeverConnects) {
     EXPECT_FALSE(service->hasSocket());
     EXPECT_EQ(service->connection.value(), C::offline);
     EXPECT_TRUE(server.ofKind("connect").empty());
+}
+
+// A chat server that keeps refusing the tokens a good refresh gave: the service waits
+// longer after each round and then stops, showing realtime as unavailable until a resume.
+TEST_F(RealtimeTest, RefusalsAfterAGoodRefreshBackOffThenStop) {
+    storage->token = QStringLiteral("stale");
+    backend->on("POST", "/api/v1/auth/refresh",
+                FakeReply::json(200, R"({"success":true,"data":{"access_token":"also-stale","refresh_token":"r2"}})"));
+    makeService();
+    service->onAuthChanged(nullptr, signedIn(QStringLiteral("u1")));
+    ASSERT_TRUE(spinUntil([&] { return service->retryPending(); }, 5000));
+    EXPECT_GT(service->retryRemainingMs(), 1000);  // 2 s after the first good refresh
+    ASSERT_TRUE(server.waitForCount("refused", 2, 6000));
+    ASSERT_TRUE(spinUntil([&] { return service->refusedAfterRefresh() == 2 && service->retryPending(); }, 5000));
+    EXPECT_GT(service->retryRemainingMs(), 3000);  // then 4 s
+    ASSERT_TRUE(spinUntil([&] { return service->connection.value() == C::unavailable; }, 9000));
+    EXPECT_EQ(server.ofKind("refused").size(), 3u);
+    EXPECT_EQ(backend->count("POST", "/api/v1/auth/refresh"), 3);
+    EXPECT_FALSE(service->retryPending());
+    QTest::qWait(2500);  // it stays stopped
+    EXPECT_EQ(server.ofKind("refused").size(), 3u);
+    EXPECT_EQ(service->connection.value(), C::unavailable);
+
+    // Back in the foreground, with tokens the server takes: connected again.
+    storage->token = QStringLiteral("good");
+    service->onLifecycle(AppLifecycleState::resumed);
+    ASSERT_TRUE(waitConnected());
+    EXPECT_EQ(service->refusedAfterRefresh(), 0);
+}
+
+// The service's goodbye reaches the server as a disconnect, not as a lost transport.
+TEST_F(RealtimeTest, TheServerHearsAGoodbyeWhenTheServiceIsDisposed) {
+    connect();
+    service->dispose();
+    ASSERT_TRUE(server.waitForCount("disconnect", 1, 5000));
+    EXPECT_EQ(server.ofKind("disconnect")[0]["reason"].toString(), QStringLiteral("client namespace disconnect"));
+}
+
+// A message far beyond any chat event closes the transport before it is held in memory;
+// the service comes back and nothing of it is delivered.
+TEST_F(RealtimeTest, AnOversizedMessageClosesTheTransportWithoutFillingTheMemory) {
+    connect();
+    std::vector<ChatRealtimeMessage> news;
+    auto sub = service->messageNew.listen([&](const ChatRealtimeMessage& m) { news.push_back(m); });
+    test_support::PeakResidentMemory memory;
+    server.command(QStringLiteral("emitbig chat:message:new 100000000"));
+    ASSERT_TRUE(server.waitForCount("connect", 2, 20000));  // the client reconnected
+    ASSERT_TRUE(waitConnected());
+    EXPECT_LT(memory.growth(), 64LL * 1024 * 1024);
+    EXPECT_TRUE(news.empty());
+}
+
+// Ping timings that overflow an int do not stop the dead-peer timer.
+TEST(RealtimePing, OverflowingTimingsAreClamped) {
+    SocketIoServer server;
+    ASSERT_TRUE(server.start(QStringLiteral("good"), 2147483647, 1000));
+    SocketIoClient client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port())), SocketIoClient::Options(),
+                          []() -> QCoro::Task<json::Object> { co_return json::Object{{QStringLiteral("token"), QStringLiteral("good")}}; });
+    bool connected = false;
+    client.onConnect = [&] { connected = true; };
+    client.connectSocket();
+    ASSERT_TRUE(spinUntil([&] { return connected; }, 8000));
+    EXPECT_EQ(client.deadPeerTimeoutMs(), int(SocketIoClient::kMaxPingTimingMs + 1000));
+    client.disconnectSocket();
 }
 
 TEST(RealtimeRetry, TransportFailuresBackOff) {

@@ -31,7 +31,7 @@
 #include "app/features/chat/presentation/thread/thread_vault_hooks.h"
 #include "app/features/feature_flags/data/feature_flag_repository.h"
 #include "app/features/feature_flags/presentation/feature_flags_controller.h"
-#include "app/features/notifications/data/incoming_share.h"
+#include "app/platform/incoming_share.h"
 #include "app/features/trades/data/trade_repository_provider.h"
 #include "app/platform/platform_providers.h"
 

@@ -13,6 +13,7 @@
 #include "app/core/theme/app_palette.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/features/auth/domain/phone_normalizer.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/auth/presentation/widgets/auth_texts.h"
 #include "app/features/auth/presentation/widgets/auth_widgets.h"
@@ -165,8 +166,10 @@ void OtpScreen::apply(const AuthState& state) {
     // A new failure shows again even after edits of the code.
     if (state.errorKey != state_.errorKey) errorEdited_ = false;
     state_ = state;
-    const QString dial = state.pendingCountry ? state.pendingCountry->dial() : QString();
-    sentNumber_->setText(bidi::ltr(dial + QLatin1Char(' ') + state.pendingPhone.value_or(QString())));
+    // A leading 0 is the trunk prefix: it is not shown after the country's dial prefix.
+    sentNumber_->setText(bidi::ltr(state.pendingCountry
+                                       ? PhoneNormalizer::display(state.pendingPhone.value_or(QString()), *state.pendingCountry)
+                                       : state.pendingPhone.value_or(QString())));
     const bool dev = showDevBox_ && state.devOtp.has_value();
     devBox_->setVisible(dev);
     if (dev) devCode_->setText(state.devOtp->split(QString(), Qt::SkipEmptyParts).join(QLatin1Char(' ')));

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "app/core/widgets/app_card.h"
-#include "app/features/auth/domain/country_code.h"
+#include "app/core/phone/country_code.h"
 
 class AppText;
 class QVBoxLayout;

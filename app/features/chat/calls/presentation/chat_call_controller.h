@@ -22,6 +22,7 @@
 #include "app/features/chat/calls/data/chat_call_permissions.h"
 #include "app/features/chat/calls/data/chat_call_repository.h"
 #include "app/features/chat/calls/domain/active_call_state.h"
+#include "app/features/chat/calls/domain/call_push_slots.h"
 #include "app/features/chat/data/chat_streams.h"
 #include "app/features/chat/presentation/common/chat_clock.h"
 
@@ -50,11 +51,6 @@ private:
 inline const di::Provider<std::shared_ptr<ChatCallNavigator>> chatCallNavigatorProvider{
     "chatCallNavigatorProvider",
     [](di::Ref& ref) -> std::shared_ptr<ChatCallNavigator> { return std::make_shared<RefChatCallNavigator>(&ref.container()); }};
-
-// Removes a call's desktop notification; the notifications feature fills it where it shows them.
-using ChatCallNotificationCanceler = std::function<void(const QString& callId)>;
-inline const di::Provider<ChatCallNotificationCanceler> chatCallNotificationCancelerProvider{
-    "chatCallNotificationCancelerProvider", [](di::Ref&) { return ChatCallNotificationCanceler([](const QString&) {}); }};
 
 struct ChatCallControllerDeps {
     bool enabled = false;

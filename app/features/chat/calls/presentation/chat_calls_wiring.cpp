@@ -7,6 +7,7 @@
 #include "app/core/config/app_config.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/storage/memory_protected_store.h"
+#include "app/features/chat/calls/domain/call_push_slots.h"
 #include "app/features/chat/calls/presentation/chat_call_controller.h"
 #include "app/features/chat/calls/presentation/chat_call_entry.h"
 #include "app/features/chat/calls/presentation/chat_call_log.h"
@@ -15,7 +16,6 @@
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/features/chat/presentation/media/chat_media_scenes.h"
-#include "app/features/notifications/data/call_push_bridge.h"
 
 namespace {
 
@@ -120,10 +120,6 @@ void addChatCallOverrides(std::vector<di::Override>& out) {
     out.push_back(incomingCallPushHandlerProvider.overrideWith([](di::Ref& ref) -> IncomingCallPushHandler {
         di::ProviderContainer* container = &ref.container();
         return [container](const ChatCall& call) { container->read(chatCallControllerProvider.notifier)->onIncomingCall(call); };
-    }));
-    out.push_back(chatCallNotificationCancelerProvider.overrideWith([](di::Ref& ref) -> ChatCallNotificationCanceler {
-        di::ProviderContainer* container = &ref.container();
-        return [container](const QString& callId) { cancelCallPushNotification(*container, callId); };
     }));
 }
 

@@ -17,7 +17,9 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/network_providers.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/network/transfer_address.h"
 #include "app/features/chat/data/chat_providers.h"
+#include "app/features/chat/domain/chat_attachment_policy.h"
 #include "app/features/chat/presentation/media/chat_media_viewer.h"
 #include "app/platform/platform_providers.h"
 
@@ -25,18 +27,18 @@ namespace {
 
 QString photoTrimmed(const std::optional<QString>& url) { return url ? url->trimmed() : QString(); }
 
-// Web addresses and the API's own paths only; any other scheme is no picture.
+// The API's own paths, and outside addresses only as the transfer check allows.
 bool photoFetchable(const QString& url) {
     const QUrl u(url);
     if (u.isRelative()) return url.startsWith(QLatin1Char('/'));
-    const QString scheme = u.scheme().toLower();
-    return (scheme == QLatin1String("https") || scheme == QLatin1String("http")) && !u.host().isEmpty();
+    return isHttpsTransferAddress(url);
 }
 
 QCoro::Task<QByteArray> photoHttpBytes(std::shared_ptr<HttpClient> client, QString url) {
     if (!photoFetchable(url)) throw std::runtime_error("photo address not fetchable");
     HttpRequest req;
     req.path = url;
+    req.maxReplyBytes = downloadReplyCap(ChatAttachmentPolicy::kMaxImageBytes);
     const HttpResponse r = co_await client->send(std::move(req));
     co_return r.rawBody;
 }

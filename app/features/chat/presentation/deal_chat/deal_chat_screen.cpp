@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -35,11 +34,18 @@ QCoro::Task<> dealScreenRefresh(std::shared_ptr<DealChatController> c) {
 
 QCoro::Task<> dealScreenRunAction(QPointer<DealChatScreen> screen, std::shared_ptr<DealChatController> c,
                                   DealLifecycleAction action) {
-    if (action == DealLifecycleAction::archive) {
+    // Archiving and completing cannot be taken back: both ask first.
+    if (action == DealLifecycleAction::archive || action == DealLifecycleAction::complete) {
         AppConfirmDialogOptions o;
-        o.title = tr2(QStringLiteral("أرشفة شات الصفقة؟"), QStringLiteral("Archive the deal chat?"));
-        o.message = tr2(QStringLiteral("الأرشفة نهائية — لا يمكن إعادة فتح شات الصفقة المؤرشف."),
-                        QStringLiteral("Archiving is permanent — an archived deal chat cannot be reopened."));
+        if (action == DealLifecycleAction::archive) {
+            o.title = tr2(QStringLiteral("أرشفة شات الصفقة؟"), QStringLiteral("Archive the deal chat?"));
+            o.message = tr2(QStringLiteral("الأرشفة نهائية — لا يمكن إعادة فتح شات الصفقة المؤرشف."),
+                            QStringLiteral("Archiving is permanent — an archived deal chat cannot be reopened."));
+        } else {
+            o.title = tr2(QStringLiteral("إكمال الصفقة؟"), QStringLiteral("Mark the deal as completed?"));
+            o.message = tr2(QStringLiteral("ستظهر الصفقة مكتملة للطرفين، ولا يمكن التراجع عن ذلك."),
+                            QStringLiteral("Both sides will see the deal as completed. This cannot be undone."));
+        }
         o.cancelLabel = tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel"));
         o.confirmLabel = tr2(QStringLiteral("تأكيد"), QStringLiteral("Confirm"));
         auto ask = showAppConfirmDialog(screen, o);
@@ -91,68 +97,7 @@ QCoro::Task<> dealScreenReview(QPointer<DealChatScreen> screen, std::shared_ptr<
     }
 }
 
-QWidget* dealReviewSheetContent(ModalOverlay* sheet, const DocumentedItem& item) {
-    auto* box = new QWidget();
-    box->setObjectName(QStringLiteral("documentReviewSheet"));
-    auto* l = new QVBoxLayout(box);
-    l->setContentsMargins(20, 16, 20, 20);
-    l->setSpacing(8);
-    l->addWidget(chat_ui::heading(tr2(QStringLiteral("مراجعة العنصر"), QStringLiteral("Review the item")), box));
-    if (item.snapshotText && !item.snapshotText->trimmed().isEmpty()) l->addWidget(chat_ui::body(item.snapshotText->trimmed(), box));
-    auto* reason = new QLineEdit(box);
-    reason->setObjectName(QStringLiteral("documentReviewReason"));
-    reason->setPlaceholderText(tr2(QStringLiteral("سبب الرفض (اختياري)"), QStringLiteral("Reason for rejecting (optional)")));
-    l->addWidget(reason);
-    auto* row = new QHBoxLayout();
-    auto* reject = new QPushButton(tr2(QStringLiteral("رفض"), QStringLiteral("Reject")), box);
-    reject->setObjectName(QStringLiteral("documentReviewReject"));
-    auto* approve = new QPushButton(tr2(QStringLiteral("موافقة"), QStringLiteral("Approve")), box);
-    approve->setObjectName(QStringLiteral("documentReviewApprove"));
-    approve->setStyleSheet(QStringLiteral("QPushButton{background:#AF8B3A;color:#1B1206;border:none;border-radius:12px;padding:10px;font-weight:bold}"));
-    reject->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:12px;padding:10px}").arg(ChatAppColors::negative().name()));
-    row->addWidget(reject);
-    row->addWidget(approve);
-    l->addLayout(row);
-    QObject::connect(approve, &QPushButton::clicked, sheet, [sheet] { sheet->close(QVariantMap{{QStringLiteral("decision"), 0}}); });
-    QObject::connect(reject, &QPushButton::clicked, sheet, [sheet, reason] {
-        QVariantMap m{{QStringLiteral("decision"), 1}};
-        const QString r = reason->text().trimmed();
-        if (!r.isEmpty()) m.insert(QStringLiteral("reason"), r);
-        sheet->close(m);
-    });
-    return box;
-}
-
-QLabel* dealChip(const QString& text, const QColor& tone, QWidget* parent) {
-    auto* chip = new QLabel(text, parent);
-    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    chip->setMinimumWidth(0);
-    QColor bg = tone;
-    bg.setAlpha(38);
-    chip->setStyleSheet(QStringLiteral("color:%1;background:rgba(%2,%3,%4,%5);border-radius:10px;padding:3px 10px;font-size:12px;font-weight:600")
-                            .arg(tone.name())
-                            .arg(bg.red())
-                            .arg(bg.green())
-                            .arg(bg.blue())
-                            .arg(bg.alpha()));
-    return chip;
-}
-
 }  // namespace
-
-QCoro::Task<std::optional<DocumentReviewResult>> showDocumentReviewSheet(QWidget* context, DocumentedItem item) {
-    const DocumentedItem shown = item;
-    auto sheet = showAppBottomSheet(context, [shown](ModalOverlay* o) { return dealReviewSheetContent(o, shown); },
-                                    ChatAppColors::surface());
-    const std::optional<QVariant> v = co_await std::move(sheet);
-    if (!v) co_return std::nullopt;
-    const QVariantMap m = v->toMap();
-    DocumentReviewResult r;
-    r.decision = m.value(QStringLiteral("decision")).toInt() == 1 ? DocumentedItemReviewDecision::reject
-                                                                  : DocumentedItemReviewDecision::approve;
-    if (m.contains(QStringLiteral("reason"))) r.reason = m.value(QStringLiteral("reason")).toString();
-    co_return r;
-}
 
 DealChatScreen::DealChatScreen(di::ProviderContainer& container, QString dealChatId, std::optional<DealChat> initialDeal,
                                QWidget* parent)
@@ -236,7 +181,7 @@ void DealChatScreen::render(const DealChatState& s) {
         auto* t = new QLabel(QStringLiteral("★  ") + tr2(QStringLiteral("شات الصفقة"), QStringLiteral("Deal Chat")), card);
         t->setStyleSheet(QStringLiteral("color:%1;font-size:16px;font-weight:bold").arg(ChatAppColors::textPrimary().name()));
         top->addWidget(t, 1);
-        QLabel* chip = dealChip(dealStatusLabel(d.status), dealStatusTone(d.status), card);
+        QLabel* chip = new DealStatusChip(dealStatusLabel(d.status), dealStatusTone(d.status), card);
         chip->setObjectName(QStringLiteral("dealChatStatusChip"));
         top->addWidget(chip);
         cl->addLayout(top);
@@ -332,7 +277,7 @@ void DealChatScreen::render(const DealChatState& s) {
         auto* tl = new QLabel(itemTitle, card);
         tl->setStyleSheet(QStringLiteral("color:%1;font-weight:bold").arg(ChatAppColors::textPrimary().name()));
         top->addWidget(tl, 1);
-        top->addWidget(dealChip(documentedStatusLabel(item.status), documentedStatusTone(item.status), card));
+        top->addWidget(new DealStatusChip(documentedStatusLabel(item.status), documentedStatusTone(item.status), card));
         cl->addLayout(top);
         if (item.snapshotText && !item.snapshotText->trimmed().isEmpty()) {
             QLabel* snap = chat_ui::body(item.snapshotText->trimmed(), card);

@@ -10,6 +10,7 @@
 
 #include "app/core/di/provider_scope.h"
 #include "app/features/chat/presentation/deal_chat/deal_chat_controllers.h"
+#include "app/features/chat/presentation/deal_chat/documented_review_sheet.h"
 
 class ChatPageFrame;
 
@@ -39,13 +40,6 @@ private:
     int listenerId_ = -1;
     ChatPageFrame* frame_;
 };
-
-// The review sheet of a documented item: approve, or reject with an optional reason.
-struct DocumentReviewResult {
-    DocumentedItemReviewDecision decision = DocumentedItemReviewDecision::approve;
-    std::optional<QString> reason;
-};
-QCoro::Task<std::optional<DocumentReviewResult>> showDocumentReviewSheet(QWidget* context, DocumentedItem item);
 
 QWidget* buildDealChatScreen(di::ProviderContainer& container, const QString& dealChatId,
                              const std::optional<DealChat>& initialDeal);

@@ -2,7 +2,8 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
+#include <QHBoxLayout>
+#include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -11,6 +12,7 @@
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/data/chat_exceptions.h"
 #include "app/features/chat/presentation/deal_chat/deal_chat_screen.h"
@@ -42,6 +44,15 @@ QCoro::Task<DocumentedItemLoad> loadDocumentedItemForReview(std::shared_ptr<Chat
 }
 
 namespace {
+QProgressBar* docReviewSpinner(const QString& key, QWidget* parent) {
+    auto* p = new QProgressBar(parent);
+    p->setObjectName(key);
+    p->setRange(0, 0);  // a busy indicator
+    p->setTextVisible(false);
+    p->setFixedHeight(4);
+    return p;
+}
+
 std::optional<QString> docReviewUserId(di::ProviderContainer& c) {
     const std::optional<AuthUser>& user = c.read(currentUserProvider);
     if (!user) return std::nullopt;
@@ -55,13 +66,18 @@ QCoro::Task<> docReviewLoad(QPointer<DocumentedItemReviewScreen> screen, std::sh
     if (screen) screen->show(std::move(result));
 }
 
-QCoro::Task<> docReviewRun(QPointer<DocumentedItemReviewScreen> screen, std::shared_ptr<ChatDealRepository> repository,
-                           std::shared_ptr<ChatDealRegistry> registry, std::optional<QString> userId, DocumentedItem item) {
+QCoro::Task<> docReviewAsk(QPointer<DocumentedItemReviewScreen> screen, DocumentedItem item) {
     auto sheet = showDocumentReviewSheet(screen, item);
     const std::optional<DocumentReviewResult> result = co_await std::move(sheet);
     if (!result || !screen) co_return;
+    screen->submitReview(*result);
+}
+
+QCoro::Task<> docReviewSend(QPointer<DocumentedItemReviewScreen> screen, std::shared_ptr<ChatDealRepository> repository,
+                            std::shared_ptr<ChatDealRegistry> registry, std::optional<QString> userId, DocumentedItem item,
+                            DocumentReviewResult result) {
     try {
-        auto t = repository->reviewDocumentedItem(item.id, result->decision, result->reason);
+        auto t = repository->reviewDocumentedItem(item.id, result.decision, result.reason);
         DocumentedItem reviewed = co_await std::move(t);
         if (reviewed.dealChatId && !reviewed.dealChatId->isEmpty()) {
             auto reg = registry->registerDocumentedItem(*reviewed.dealChatId, reviewed.id);
@@ -70,14 +86,18 @@ QCoro::Task<> docReviewRun(QPointer<DocumentedItemReviewScreen> screen, std::sha
         DocumentedItem::Changes c;
         c.createdByIsMe = reviewed.isAddedBy(userId);
         if (!screen) co_return;
+        screen->setBusy(false);
         screen->show(DocumentedItemLoad{DocumentedItemLoadStatus::loaded, reviewed.copyWith(c)});
-        showAppSnack(screen, result->decision == DocumentedItemReviewDecision::approve
+        showAppSnack(screen, result.decision == DocumentedItemReviewDecision::approve
                                  ? tr2(QStringLiteral("تمت الموافقة على العنصر."), QStringLiteral("Item approved."))
                                  : tr2(QStringLiteral("تم رفض العنصر."), QStringLiteral("Item rejected.")));
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
         if (!screen) co_return;
-        showAppSnack(screen, dealReviewFailureText(std::current_exception()));
-        screen->load();
+        screen->setBusy(false);
+        showAppSnack(screen, dealReviewFailureText(failure));
+        // The server knows better than the screen: show its current state.
+        if (isChatDealException(failure)) screen->load();
     }
 }
 }  // namespace
@@ -88,7 +108,7 @@ DocumentedItemReviewScreen::DocumentedItemReviewScreen(di::ProviderContainer& co
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto router = container.read(goRouterProvider);
-    frame_ = new ChatPageFrame(QStringLiteral("documentedItemPage"), tr2(QStringLiteral("العنصر الموثق"), QStringLiteral("Documented item")),
+    frame_ = new ChatPageFrame(QStringLiteral("documentedItemPage"), tr2(QStringLiteral("مراجعة العنصر الموثق"), QStringLiteral("Review documented item")),
                                [router] {
                                    if (router && router->canPop()) router->pop();
                                },
@@ -115,47 +135,76 @@ void DocumentedItemReviewScreen::show(DocumentedItemLoad load) {
 }
 
 void DocumentedItemReviewScreen::review() {
-    if (!load_.item) return;
-    auto t = docReviewRun(QPointer<DocumentedItemReviewScreen>(this), container_.read(chatDealRepositoryProvider),
-                          container_.read(chatDealRegistryProvider), docReviewUserId(container_), *load_.item);
+    if (!load_.item || busy_) return;
+    auto t = docReviewAsk(QPointer<DocumentedItemReviewScreen>(this), *load_.item);
     Q_UNUSED(t);
+}
+
+void DocumentedItemReviewScreen::submitReview(DocumentReviewResult result) {
+    if (!load_.item || busy_) return;
+    setBusy(true);
+    auto t = docReviewSend(QPointer<DocumentedItemReviewScreen>(this), container_.read(chatDealRepositoryProvider),
+                           container_.read(chatDealRegistryProvider), docReviewUserId(container_), *load_.item, std::move(result));
+    Q_UNUSED(t);
+}
+
+void DocumentedItemReviewScreen::setBusy(bool on) {
+    if (busy_ == on) return;
+    busy_ = on;
+    render();
 }
 
 void DocumentedItemReviewScreen::render() {
     frame_->clearColumn();
     QWidget* host = frame_->columnWidget();
     QVBoxLayout* col = frame_->column();
+    const QString failed = tr2(QStringLiteral("تعذر تحميل هذا العنصر الموثق"), QStringLiteral("This documented item could not be loaded"));
     switch (load_.status) {
-    case DocumentedItemLoadStatus::loading: {
-        auto* l = new QLabel(QStringLiteral("…"), host);
-        l->setAlignment(Qt::AlignCenter);
-        col->addWidget(l);
+    case DocumentedItemLoadStatus::loading:
+        col->addWidget(docReviewSpinner(QStringLiteral("documentedItemLoading"), host));
         break;
-    }
     case DocumentedItemLoadStatus::error:
-        col->addWidget(new ChatErrorState(tr2(QStringLiteral("تعذّر تحميل العنصر. حاول مرة أخرى."), QStringLiteral("Couldn't load the item. Try again.")),
-                                          [this] { load(); }, host));
+        col->addWidget(new ChatErrorState(failed, [this] { load(); }, host));
         break;
     case DocumentedItemLoadStatus::unavailable:
-        col->addWidget(new ChatEmptyState(tr2(QStringLiteral("هذا العنصر غير متاح."), QStringLiteral("This item isn't available.")), QString(),
-                                          chat_glyph::verified, host));
+        col->addWidget(new ChatEmptyState(failed, QString(), QStringLiteral("📄"), host));
         break;
     case DocumentedItemLoadStatus::loaded: {
         const DocumentedItem& item = *load_.item;
-        col->addWidget(chat_ui::heading(item.title && !item.title->trimmed().isEmpty() ? item.title->trimmed()
-                                                                                        : tr2(QStringLiteral("العناصر الموثقة"), QStringLiteral("Documented items")),
-                                        host));
-        col->addWidget(chat_ui::body(documentedStatusLabel(item.status), host));
-        if (item.snapshotText) col->addWidget(chat_ui::body(item.snapshotText->trimmed(), host));
+        auto* top = new QHBoxLayout();
+        QLabel* title = chat_ui::heading(documentShownText(item.title), host);
+        title->setObjectName(QStringLiteral("documentedItemTitle"));
+        title->setWordWrap(true);
+        top->addWidget(title, 1);
+        top->addWidget(new DealStatusChip(documentedStatusLabel(item.status), documentedStatusTone(item.status), host));
+        col->addLayout(top);
+        col->addWidget(documentCaption(tr2(QStringLiteral("محتوى العنصر"), QStringLiteral("Item content")), host));
+        col->addWidget(documentContentBox(item.snapshotText, QStringLiteral("documentedItemContent"), host));
         if (item.rejectionReason && !item.rejectionReason->trimmed().isEmpty())
             col->addWidget(chat_ui::body(tr2(QStringLiteral("سبب الرفض"), QStringLiteral("Rejection reason")) + QStringLiteral(": ") +
                                              item.rejectionReason->trimmed(),
                                          host));
-        if (documentedItemReviewable(item)) {
-            auto* b = new QPushButton(tr2(QStringLiteral("مراجعة"), QStringLiteral("Review")), host);
+        QLabel* version = chat_ui::body(tr2(QStringLiteral("الإصدار"), QStringLiteral("Version")) + QStringLiteral(": ") +
+                                            QString::number(item.versionNo),
+                                        host);
+        version->setObjectName(QStringLiteral("documentedItemVersion"));
+        col->addWidget(version);
+        const QString hash = item.contentHash ? item.contentHash->trimmed() : QString();
+        if (!hash.isEmpty()) {
+            QLabel* fp = chat_ui::body(QChar(0x200E) + QStringLiteral("⌘  ") + hash, host);
+            fp->setObjectName(QStringLiteral("documentedItemFingerprint"));
+            fp->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            col->addWidget(documentLeftToRightRow(fp, host));
+            col->addWidget(chat_ui::body(documentFingerprintNote(), host, true));
+        }
+        if (busy_) {
+            col->addWidget(docReviewSpinner(QStringLiteral("documentedItemReviewBusy"), host));
+        } else if (documentedItemReviewable(item)) {
+            QPointer<DocumentedItemReviewScreen> self(this);
+            auto* b = new GoldCtaButton(QStringLiteral("✎  ") + tr2(QStringLiteral("مراجعة"), QStringLiteral("Review")), [self] {
+                if (self) self->review();
+            }, false, host);
             b->setObjectName(QStringLiteral("documentedItemReviewButton"));
-            b->setEnabled(!busy_);
-            connect(b, &QPushButton::clicked, this, [this] { review(); });
             col->addWidget(b);
         }
         break;

@@ -9,6 +9,7 @@
 
 #include "app/core/di/provider_scope.h"
 #include "app/features/chat/presentation/deal_chat/deal_chat_controllers.h"
+#include "app/features/chat/presentation/deal_chat/documented_review_sheet.h"
 
 enum class DocumentedItemLoadStatus { loading, loaded, error, unavailable };
 
@@ -29,9 +30,14 @@ class DocumentedItemReviewScreen : public QWidget {
 public:
     DocumentedItemReviewScreen(di::ProviderContainer& container, QString itemId, QWidget* parent = nullptr);
     void load();
+    // Opens the review sheet, then sends its answer; nothing while a review runs.
     void review();
+    // Sends a review answer: one at a time; the busy flag holds until it ends.
+    void submitReview(DocumentReviewResult result);
     const DocumentedItemLoad& current() const { return load_; }
+    bool busy() const { return busy_; }
     void show(DocumentedItemLoad load);
+    void setBusy(bool on);
 
 private:
     void render();

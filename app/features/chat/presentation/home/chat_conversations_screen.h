@@ -13,7 +13,7 @@
 #include "app/features/chat/presentation/home/chat_conversations_controller.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
 #include "app/features/chat/presentation/home/chat_status_controller.h"
-#include "app/features/notifications/data/incoming_share.h"
+#include "app/platform/incoming_share.h"
 
 class AppRouter;
 class ChatConversationListModel;

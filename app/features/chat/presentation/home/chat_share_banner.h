@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "app/core/di/provider_container.h"
-#include "app/features/notifications/data/incoming_share.h"
+#include "app/platform/incoming_share.h"
 
 class QLabel;
 class QPushButton;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/core/di/provider.h"
 #include "app/core/di/state_notifier.h"
 #include "app/core/json/json_value.h"
 #include "app/core/network/http_client.h"

@@ -11,7 +11,9 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <list>
 #include <map>
+#include <optional>
 #include <memory>
 
 #include "app/core/di/provider.h"
@@ -35,11 +37,36 @@ private:
     std::shared_ptr<PresignedTransferClient> transfer_;
 };
 
-// An https address with a host.
+// An https address with a host (the core transfer check).
 bool chatRemotePictureAllowed(const QString& url);
 
+// The fetched pictures of the run, bounded by count and bytes: the least recently used go
+// first. A picture larger than the whole budget is not kept.
+class ChatRemotePictureCache {
+public:
+    static constexpr int kMaxEntries = 64;
+    static constexpr qint64 kMaxBytes = 16LL * 1024 * 1024;
+
+    explicit ChatRemotePictureCache(int maxEntries = kMaxEntries, qint64 maxBytes = kMaxBytes)
+        : maxEntries_(maxEntries), maxBytes_(maxBytes) {}
+    // The bytes of `url`, which then count as used most recently.
+    std::optional<QByteArray> take(const QString& url);
+    void put(const QString& url, QByteArray bytes);
+    int entries() const { return int(order_.size()); }
+    qint64 bytes() const { return bytes_; }
+
+private:
+    int maxEntries_;
+    qint64 maxBytes_;
+    qint64 bytes_ = 0;
+    std::list<std::pair<QString, QByteArray>> order_;  // most recently used first
+    std::map<QString, std::list<std::pair<QString, QByteArray>>::iterator> index_;
+};
+
 extern const di::Provider<std::shared_ptr<ChatRemotePictureFetcher>> chatRemotePictureFetcherProvider;
-// Keyed by the address; fails without a request when the address is not allowed.
+extern const di::Provider<std::shared_ptr<ChatRemotePictureCache>> chatRemotePictureCacheProvider;
+// Keyed by the address; fails without a request when the address is not allowed. Members
+// live while a widget watches them; the bytes stay in the bounded cache.
 extern const di::FutureProviderFamily<QByteArray, QString> chatRemotePictureProvider;
 
 // A circle of `diameter` pixels cut from the middle of the picture; null when the bytes are

@@ -84,8 +84,29 @@ ChatVoiceRecordButton::ChatVoiceRecordButton(std::shared_ptr<ChatThreadMediaHook
     connect(&ticker_, &QTimer::timeout, this, [this] { tick(); });
 }
 
+ChatVoiceRecordButton::~ChatVoiceRecordButton() {
+    ticker_.stop();
+    // Still starting: the start step sees this button gone and discards what it starts.
+    if (recording_ && media_) chatDetach(media_->cancelVoiceRecording());
+}
+
+void ChatVoiceRecordButton::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) cancelRecording();
+}
+
+void ChatVoiceRecordButton::cancelRecording() {
+    if (!recording_ && !starting_) return;
+    cancelled_ = true;
+    holding_ = false;
+    if (!recording_) return;  // still starting: the start step discards it
+    setRecording(false);
+    chatDetach(recordFinish(QPointer<ChatVoiceRecordButton>(this), media_, true));
+}
+
 bool ChatVoiceRecordButton::eventFilter(QObject* watched, QEvent* event) {
     if (watched != mic_) return QWidget::eventFilter(watched, event);
+    if (!isEnabled() && event->type() == QEvent::MouseButtonPress) return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
@@ -111,15 +132,21 @@ bool ChatVoiceRecordButton::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChatVoiceRecordButton::beginHold() {
-    if (holding_ || starting_ || !media_) return;
+    if (holding_ || starting_ || !media_ || !isEnabled()) return;
     holding_ = true;
     starting_ = true;
+    cancelled_ = false;
     QPointer<ChatVoiceRecordButton> self(this);
     std::function<void(ChatVoiceRecorderStart)> done = [self](ChatVoiceRecorderStart r) {
         if (!self) return;
         self->starting_ = false;
         switch (r) {
         case ChatVoiceRecorderStart::recording:
+            // Taken away while starting: discarded without a word.
+            if (self->cancelled_) {
+                chatDetach(recordFinish(self, self->media_, true));
+                return;
+            }
             // Released before recording began: a tap, not a note.
             if (!self->holding_) {
                 chatDetach(recordFinish(self, self->media_, true));

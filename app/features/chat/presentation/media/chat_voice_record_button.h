@@ -22,6 +22,8 @@ public:
     static constexpr int kMinNoteMs = 1000;
 
     ChatVoiceRecordButton(std::shared_ptr<ChatThreadMediaHooks> media, QWidget* parent = nullptr);
+    // A recording still running is discarded: the microphone never stays open.
+    ~ChatVoiceRecordButton() override;
 
     std::function<void(ChatVoiceNote)> onNote;
     std::function<void(QString)> onMessage;
@@ -31,9 +33,14 @@ public:
     // The press and release steps, public for tests.
     void beginHold();
     void endHold(bool cancel);
+    // Discards a recording in progress (or one still starting); the press that began it
+    // then ends without sending anything.
+    void cancelRecording();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Disabled (the thread started sending): a recording in progress is discarded.
+    void changeEvent(QEvent* event) override;
 
 private:
     void setRecording(bool on);
@@ -49,5 +56,6 @@ private:
     bool holding_ = false;
     bool recording_ = false;
     bool starting_ = false;
+    bool cancelled_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

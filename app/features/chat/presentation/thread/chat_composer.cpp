@@ -154,14 +154,29 @@ void ChatComposer::refreshButtons() {
     send_->setIcon(symbols::icon(editing_ ? u"check" : u"send", Qt::white));
     send_->setIconSize(QSize(20, 20));
     send_->setEnabled(!field_->toPlainText().trimmed().isEmpty());
-    const bool mic = voice_ && (recording_ || (field_->toPlainText().trimmed().isEmpty() && !editing_));
+    const bool mic = micOffered();
     if (voice_) voice_->setVisible(mic);
     send_->setVisible(!mic);
 }
 
+bool ChatComposer::micOffered() const {
+    return voice_ && voiceEnabled_ && (recording_ || (field_->toPlainText().trimmed().isEmpty() && !editing_));
+}
+
+void ChatComposer::setVoiceEnabled(bool on) {
+    if (voiceEnabled_ == on) return;
+    voiceEnabled_ = on;
+    // Disabling the control discards a recording in progress; it reports the end itself.
+    if (voice_) voice_->setEnabled(on);
+    refreshButtons();
+}
+
 void ChatComposer::setVoiceControl(QWidget* control) {
     voice_ = control;
-    if (control) row_->addWidget(control, recording_ ? 1 : 0);
+    if (control) {
+        control->setEnabled(voiceEnabled_);
+        row_->addWidget(control, recording_ ? 1 : 0);
+    }
     refreshButtons();
 }
 

@@ -51,6 +51,9 @@ public:
     // runs; while it records, it takes the field's place.
     void setVoiceControl(QWidget* control);
     void setRecording(bool on);
+    // Off while the thread sends: no microphone is offered and a recording is discarded.
+    void setVoiceEnabled(bool on);
+    bool micOffered() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +75,7 @@ private:
     class QHBoxLayout* row_ = nullptr;
     QWidget* voice_ = nullptr;
     bool recording_ = false;
+    bool voiceEnabled_ = true;
 };
 
 // The attach grid as a bottom sheet: the chosen action, or none when dismissed.

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "app/features/notifications/data/incoming_share.h"
+#include "app/platform/incoming_share.h"
 
 // The first shared file whose type is a picture, or nothing.
 const IncomingShareFile* chatSharePreviewFile(const IncomingSharePayload& payload);

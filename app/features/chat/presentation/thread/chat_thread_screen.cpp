@@ -34,7 +34,7 @@
 #include "app/features/chat/presentation/thread/thread_ledger_hooks.h"
 #include "app/features/chat/presentation/thread/thread_vault_hooks.h"
 #include "app/features/feature_flags/presentation/feature_flags_controller.h"
-#include "app/features/notifications/data/incoming_share.h"
+#include "app/platform/incoming_share.h"
 #include "app/features/trades/data/trade_repository_provider.h"
 #include "app/platform/clipboard_service.h"
 #include "app/platform/contact_picker_sheet.h"

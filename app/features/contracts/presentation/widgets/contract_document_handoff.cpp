@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/documents/safe_document.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/gold_cta_button.h"
@@ -21,16 +22,6 @@ QString contractSafeFileStem(const QString& text) {
     }
     return out.left(100);
 }
-
-ContractDocumentView::ContractDocumentView(const QString& html, QWidget* parent) : QTextBrowser(parent) {
-    setObjectName(QStringLiteral("contractDocumentView"));
-    setOpenLinks(false);
-    setOpenExternalLinks(false);
-    setHtml(html);
-    setMinimumHeight(420);
-}
-
-QVariant ContractDocumentView::loadResource(int, const QUrl&) { return {}; }
 
 namespace {
 
@@ -57,7 +48,10 @@ QCoro::Task<void> contractReadDocument(QWidget* context, QString title, QString 
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(20, 16, 20, 20);
         l->addWidget(contract_ui::text(title, 16, 700));
-        l->addWidget(new ContractDocumentView(html));
+        auto* view = new SafeDocumentView(html);
+        view->setObjectName(QStringLiteral("contractDocumentView"));
+        view->setMinimumHeight(420);
+        l->addWidget(view);
         return box;
     };
     auto sheet = showAppBottomSheet(context, std::move(build));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QTextBrowser>
 
 #include <qcoro/qcorotask.h>
 
@@ -11,9 +10,9 @@ class ProviderContainer;
 }
 
 // A document from the server (the printable contract, a proof file) is never handed to a
-// browser that could run its scripts: "Open" lays it out in-app in a view that loads no
-// resource, and "Share the file" writes it under a safe name to the private folder, hands
-// that copy on, and removes it.
+// browser that could run its scripts: "Open" lays it out in-app in the core's
+// SafeDocumentView (no resource loaded), and "Share the file" writes it under a safe name
+// to the private folder, hands that copy on, and removes it.
 struct ContractDocument {
     QString sheetTitle;
     QString sheetText;
@@ -25,14 +24,6 @@ struct ContractDocument {
 
 // [A-Za-z0-9_-] only; every other character becomes "_".
 QString contractSafeFileStem(const QString& text);
-
-// Shows the document's text without scripts, links or any resource outside it.
-class ContractDocumentView : public QTextBrowser {
-    Q_OBJECT
-public:
-    explicit ContractDocumentView(const QString& html, QWidget* parent = nullptr);
-    QVariant loadResource(int type, const QUrl& name) override;
-};
 
 // The hand-off sheet; completes when it and what it opened are closed.
 QCoro::Task<void> presentContractDocument(QWidget* context, di::ProviderContainer& container, ContractDocument document);

@@ -124,7 +124,8 @@ LedgerBubbleContent ledgerBubbleContent(const ChatLedgerPageDto& page, const Cha
                          ? tr2(QStringLiteral(u"مرفوض: "), QStringLiteral("Rejected: ")) + *l.rejectReason
                          : tr2(QStringLiteral(u"مرفوض"), QStringLiteral("Rejected"));
     QStringList footer;
-    if (l.dueOn) footer << QStringLiteral("◷ ") + ledgerDueLabel(l.dueOn, en);
+    // Said as a due date, so it is not read as the day the line was written.
+    if (l.dueOn) footer << tr2(QStringLiteral(u"يستحق "), QStringLiteral("Due ")) + ledgerDueLabel(l.dueOn, en);
     if (!l.authorIsMe) footer << (page.peer ? page.peer->displayName.value_or(QString()) : QString());
     footer << ledgerClock(l);
     const QString tick = ledgerTick(l);

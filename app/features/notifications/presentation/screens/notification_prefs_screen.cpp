@@ -16,7 +16,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/state_message.h"
 #include "app/core/widgets/state_pill.h"
-#include "app/features/home/presentation/home_icons.h"
+#include "app/core/widgets/home_icons.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/state_message.h"
-#include "app/features/home/presentation/home_icons.h"
+#include "app/core/widgets/home_icons.h"
 #include "app/features/notifications/domain/app_push_destination.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/trades/data/trades_providers.h"
+#include "app/features/trades/presentation/controllers/deal_page_content.h"
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
 #include "app/features/trades/presentation/deal_account/deal_seal_flow.h"
 #include "app/features/trades/presentation/deal_account/proceeds_choice_tile.h"
@@ -72,6 +73,12 @@ QVBoxLayout* accountFrame(QWidget* self, const QString& title) {
     scroll->setWidget(content);
     root->addWidget(scroll, 1);
     return body;
+}
+
+// Rebuilt under a shown page: every row visible now rather than a turn of the event loop later.
+void accountShowAll(QVBoxLayout* l) {
+    for (int i = 0; i < l->count(); ++i)
+        if (QWidget* w = l->itemAt(i)->widget()) w->show();
 }
 
 // The load states both settings pages share; false when the form should show.
@@ -197,7 +204,7 @@ void DealSettingsScreen::rebuild() {
     if (b.payoutAccount) {
         body_->addWidget(accountLabel(tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Your payout account")), true));
         accountSubtitle(body_, payoutNote(b.payoutDirect));
-        auto* change = new QPushButton(b.payoutAccount->maskedReference().value_or(payoutAccountTypeWire(b.payoutAccount->type)) +
+        auto* change = new QPushButton(b.payoutAccount->maskedReference().value_or(deal_page::payoutAccountTypeLabel(b.payoutAccount->type)) +
                                        QStringLiteral("  ›"));
         change->setObjectName(QStringLiteral("dealSettingsPayoutAccount"));
         connect(change, &QPushButton::clicked, this, [this] {
@@ -211,7 +218,7 @@ void DealSettingsScreen::rebuild() {
     body_->addWidget(accountLabel(tr2(QStringLiteral("مهلة القبول أو الدفع"), QStringLiteral("Acceptance or payment deadline")), true));
     accountSubtitle(body_, tr2(QStringLiteral("كم ساعة أمام الطرف الآخر ليقبل ويدفع قبل انتهاء الدعوة. اتركها فارغة لتستخدم المهلة الافتراضية لكل نوع صفقة."),
                                QStringLiteral("How many hours the other party has to accept and pay before the invitation expires. Leave it blank to use the default deadline for each deal type.")));
-    QLabel* hoursLabel = accountLabel(QStringLiteral("🕒 ") + tr2(QStringLiteral("المهلة بالساعات (اختياري)"), QStringLiteral("Hours (optional)")));
+    QLabel* hoursLabel = accountLabel(tr2(QStringLiteral("المهلة بالساعات (اختياري)"), QStringLiteral("Hours (optional)")));
     hoursLabel->setObjectName(QStringLiteral("dealSettingsExpiresHoursLabel"));
     body_->addWidget(hoursLabel);
     auto* hours = new QLineEdit(hours_);
@@ -232,6 +239,7 @@ void DealSettingsScreen::rebuild() {
     connect(save, &QPushButton::clicked, this, [this] { this->save(); });
     body_->addWidget(save);
     body_->addStretch();
+    accountShowAll(body_);
 }
 
 QCoro::Task<void> DealSettingsScreen::toggle(bool receiving, DealPaymentMethodInfo method) {
@@ -479,6 +487,7 @@ void PayoutAccountScreen::rebuild() {
     connect(save, &QPushButton::clicked, this, [this] { this->save(); });
     body_->addWidget(save);
     body_->addStretch();
+    accountShowAll(body_);
 }
 
 QCoro::Task<void> PayoutAccountScreen::save() {
@@ -673,6 +682,7 @@ void DealSealScreen::render() {
         }
     }
     body_->addStretch();
+    accountShowAll(body_);
 }
 
 QCoro::Task<void> DealSealScreen::confirmObligation(QString id) {

@@ -10,6 +10,7 @@
 #include "app/features/trades/data/mock_trade_repository.h"
 #include "app/core/router/web_hosts.h"
 #include "app/features/trades/data/trade_repository_provider.h"
+#include "app/features/trades/presentation/controllers/deal_settings_controller.h"
 #include "app/features/trades/presentation/deal_create/create_trade_screen.h"
 #include "app/features/trades/presentation/disputes/dispute_file_screen.h"
 #include "app/features/trades/presentation/deals_home/deal_link_resolver_screen.h"
@@ -115,14 +116,28 @@ void registerDealFlowScreens(ScreenRegistry& registry) {
 
 void addDealFlowScenesMore(std::vector<ScreenScene>& scenes) {
     scenes.push_back({QStringLiteral("trades_home"), 420, 760, [](di::ProviderContainer& c) -> QWidget* { return buildTradesHomeScreen(c); }});
-    scenes.push_back({QStringLiteral("deal_settings"), 420, 900, [](di::ProviderContainer& c) -> QWidget* { return new DealSettingsScreen(c, std::nullopt); }});
-    scenes.push_back({QStringLiteral("payout_account"), 420, 760, [](di::ProviderContainer& c) -> QWidget* { return new PayoutAccountScreen(c); }});
+    scenes.push_back({QStringLiteral("deal_settings"), 420, 1500, [](di::ProviderContainer& c) -> QWidget* {
+                          c.read(dealSettingsControllerProvider.notifier)->load();  // the samples answer at once
+                          return new DealSettingsScreen(c, std::nullopt);
+                      }});
+    scenes.push_back({QStringLiteral("payout_account"), 420, 760, [](di::ProviderContainer& c) -> QWidget* {
+                          c.read(dealSettingsControllerProvider.notifier)->load();  // the samples answer at once
+                          return new PayoutAccountScreen(c);
+                      }});
     scenes.push_back({QStringLiteral("deal_partners"), 420, 700,
                       [](di::ProviderContainer& c) -> QWidget* { return new DealPartnersScreen(c, false, dealPartnersSample()); }});
     scenes.push_back({QStringLiteral("deal_partners_lapsed_empty"), 420, 600,
                       [](di::ProviderContainer& c) -> QWidget* { return new DealPartnersScreen(c, true, std::vector<TradePartnerDto>{}); }});
     scenes.push_back({QStringLiteral("deal_link_invalid"), 420, 600,
                       [](di::ProviderContainer& c) -> QWidget* { return buildDealLinkResolverScreen(c, QStringLiteral("../x")); }});
+    // Last, since it changes the samples' payout account: the bank form with its labels and hints.
+    scenes.push_back({QStringLiteral("payout_account_bank"), 420, 900, [](di::ProviderContainer& c) -> QWidget* {
+                          PayoutAccount bank;
+                          bank.type = PayoutAccountType::bankAccount;
+                          c.read(dealSettingsControllerProvider.notifier)->savePayoutAccount(bank);
+                          c.read(dealSettingsControllerProvider.notifier)->load();
+                          return new PayoutAccountScreen(c);
+                      }});
 }
 
 void addDealFlowScenes(std::vector<ScreenScene>& scenes) {

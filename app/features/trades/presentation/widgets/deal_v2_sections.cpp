@@ -9,6 +9,7 @@
 #include "app/core/money/display_formats.h"
 #include "app/features/trades/presentation/widgets/deal_cards.h"
 #include "app/core/network/server_refusals.h"
+#include "app/core/network/transfer_address.h"
 #include "app/features/trades/domain/trade_exception.h"
 #include "app/features/trades/presentation/controllers/deal_page_content.h"
 #include "app/features/trades/presentation/controllers/trade_detail_texts.h"
@@ -61,7 +62,8 @@ QString ProductImagesSection::addLabel(int count) {
 
 ProductImagesSection::ThumbnailLoader ProductImagesSection::httpsThumbnails(std::shared_ptr<HttpClient> client) {
     return [client](QString url) -> QCoro::Task<QByteArray> {
-        if (!client || !url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) throw std::runtime_error("thumbnail address refused");
+        if (!client) throw std::runtime_error("thumbnail address refused");
+        requireTransferAddress(httpsTransfersOnly(), url);
         HttpRequest r;
         r.path = url;
         r.headers.remove("Accept");

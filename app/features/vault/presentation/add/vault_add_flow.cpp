@@ -25,7 +25,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
-#include "app/features/notifications/data/incoming_share.h"
+#include "app/platform/incoming_share.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/add/vault_batch_save.h"
 #include "app/features/vault/presentation/add/vault_note_screen.h"

@@ -248,7 +248,11 @@ void vaultPushThen(di::ProviderContainer& container, const QString& location, QO
 }
 
 void vaultPop(di::ProviderContainer& container) {
-    if (AppRouter* r = vaultRouter(container); r && r->canPop()) r->pop();
+    AppRouter* r = vaultRouter(container);
+    if (!r) return;
+    // Opened as the first page (a link, the desktop shell's pane): back leads to the chat home.
+    if (r->canPop()) r->pop();
+    else r->go(QStringLiteral("/chat"));
 }
 
 QLabel* vaultLabel(const QString& text, int size, int weight, const QColor& color, bool wrap) {

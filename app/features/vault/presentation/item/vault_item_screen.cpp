@@ -2,6 +2,7 @@
 #include "app/features/vault/presentation/screens/vault_folder_menu.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,10 +20,12 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/vault/data/vault_providers.h"
+#include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/presentation/add/vault_add_flow.h"
 #include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/features/vault/presentation/add/vault_note_screen.h"
 #include "app/features/vault/presentation/item/vault_card_screen.h"
+#include "app/features/vault/presentation/item/vault_item_views.h"
 #include "app/features/vault/presentation/item/vault_pdf_pages.h"
 #include "app/features/vault/presentation/share/vault_mark.h"
 #include "app/features/vault/presentation/share/vault_share.h"
@@ -153,62 +156,22 @@ QCoro::Task<void> VaultItemScreen::loadUrl() {
             else imageFailed_ = true;
             rebuild();
         }
-        if (item_->isPdf()) {
-            auto b = repo->fetchBytes(url);
-            const QByteArray bytes = co_await std::move(b);
-            if (!self) co_return;
-            auto pdf = container_.read(vaultPdfRasteriserProvider);
-            // Each page shows as soon as it is drawn; a closed screen stops the drawing.
-            VaultPdfRasteriser::PageFn onPage = [self](int, const QImage& page) {
-                if (!self) return false;
-                self->pdfPages_.push_back(QPixmap::fromImage(page));
-                if (self->pdfColumn_) self->pdfColumn_->insertWidget(self->pdfColumn_->count() - 1, self->pdfPageLabel(self->pdfPages_.back()));
-                else self->rebuild();
-                return true;
-            };
-            try {
-                auto t = pdf->stream(bytes, 110, 200, std::move(onPage));
-                co_await std::move(t);
-            } catch (...) {
-                if (!self) co_return;
-                if (pdfPages_.empty()) {
-                    pdfFailed_ = true;
-                    rebuild();
-                }
-            }
-        }
     } catch (...) {
         if (self) vaultFail(this, std::current_exception());
     }
 }
 
-QLabel* VaultItemScreen::pdfPageLabel(const QPixmap& page) const {
-    auto* l = new QLabel;
-    l->setObjectName(QStringLiteral("vaultPdfPage"));
-    l->setAlignment(Qt::AlignCenter);
-    const int w = qMax(200, width() - 64);
-    l->setPixmap(page.width() > w ? page.scaledToWidth(w, Qt::SmoothTransformation) : page);
-    return l;
+QString VaultItemScreen::bodyKind() const {
+    if (item_ && item_->isNote()) return QStringLiteral("note");
+    if (!viewUrl_ || !item_) return QStringLiteral("wait");
+    if (item_->isPdf()) return QStringLiteral("pdf:") + item_->id;
+    if (item_->isImage()) return image_ ? QStringLiteral("image") : imageFailed_ ? QStringLiteral("broken") : QStringLiteral("loading");
+    return QStringLiteral("other");
 }
 
 void VaultItemScreen::rebuild() {
-    pdfColumn_ = nullptr;
     title_->setText(item_ ? item_->title : QString());
-    while (QLayoutItem* it = actions_->layout()->takeAt(0)) {
-        if (it->widget()) {
-            it->widget()->hide();
-            it->widget()->deleteLater();
-        }
-        delete it;
-    }
-    while (QLayoutItem* it = bodyLayout_->takeAt(0)) {
-        // Hidden at once: it is only deleted once the event loop turns.
-        if (it->widget()) {
-            it->widget()->hide();
-            it->widget()->deleteLater();
-        }
-        delete it;
-    }
+    vaultClearLayout(actions_->layout());
     bottom_->setVisible(item_.has_value());
     auto* actions = static_cast<QHBoxLayout*>(actions_->layout());
     if (item_ && item_->isNote()) {
@@ -231,67 +194,105 @@ void VaultItemScreen::rebuild() {
         connect(show, &QPushButton::clicked, this, [this] { showVaultCard(this, one()); });
         actions->addWidget(show);
     }
+    if (item_ && item_->isPdf()) {
+        auto* open = vaultItemButton(QStringLiteral("vaultItemOpenWith"), opening_ ? QStringLiteral(u"…") : QStringLiteral(u"↗"));
+        open->setToolTip(tr2(QStringLiteral(u"افتح الملفّ"), QStringLiteral("Open the file")));
+        open->setEnabled(!opening_);
+        connect(open, &QPushButton::clicked, this, [this] { openWithPhone(); });
+        actions->addWidget(open);
+    }
     auto* dl = vaultItemButton(QStringLiteral("vaultItemDownload"), QStringLiteral(u"⤓"));
     dl->setToolTip(tr2(QStringLiteral(u"نزّل"), QStringLiteral("Download")));
     connect(dl, &QPushButton::clicked, this, [this] { download(); });
     actions->addWidget(dl);
 
-    if (item_ && item_->isNote()) {
-        auto* text = new QPlainTextEdit(item_->note.value_or(item_->notePreview.value_or(QString())));
-        text->setObjectName(QStringLiteral("vaultNoteView"));
-        text->setReadOnly(true);
-        text->setStyleSheet(QStringLiteral("color:white;background:#111;border:none;padding:12px;"));
-        bodyLayout_->addWidget(text);
-    } else if (!viewUrl_ || !item_) {
-        bodyLayout_->addWidget(vault_ui::label(QStringLiteral(u"…"), 20, 400, Qt::white), 0, Qt::AlignCenter);
-    } else if (item_->isPdf() && !pdfFailed_) {
-        auto* area = new QScrollArea;
-        area->setObjectName(QStringLiteral("vaultPdfPages"));
-        area->setWidgetResizable(true);
-        area->setFrameShape(QFrame::NoFrame);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setStyleSheet(QStringLiteral("background:black;"));
-        auto* inner = new QWidget;
-        auto* col = new QVBoxLayout(inner);
-        col->setContentsMargins(16, 8, 16, 8);
-        col->setSpacing(12);
-        if (pdfPages_.empty()) col->addWidget(vault_ui::label(QStringLiteral(u"…"), 20, 400, Qt::white), 0, Qt::AlignCenter);
-        for (const QPixmap& page : pdfPages_) col->addWidget(pdfPageLabel(page));
-        col->addStretch(1);
-        area->setWidget(inner);
-        pdfColumn_ = pdfPages_.empty() ? nullptr : col;
-        bodyLayout_->addWidget(area, 1);
-    } else if (item_->isImage()) {
-        auto* pic = new QLabel;
-        pic->setObjectName(QStringLiteral("vaultItemImage"));
-        pic->setAlignment(Qt::AlignCenter);
-        if (image_)
-            pic->setPixmap(image_->scaled(QSize(qMax(200, width() - 32), qMax(200, height() - 160)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        else
-            pic->setText(imageFailed_ ? QStringLiteral(u"🖼✕") : QStringLiteral(u"…"));
-        pic->setStyleSheet(QStringLiteral("color:white;font-size:32px;"));
-        bodyLayout_->addWidget(pic, 1);
-    } else {
-        auto* icon = new QLabel;
-        icon->setPixmap(vaultTypeIcon(item_->contentType).pixmap(96, 96));
-        icon->setAlignment(Qt::AlignCenter);
-        bodyLayout_->addStretch(1);
-        bodyLayout_->addWidget(icon);
-        bodyLayout_->addWidget(vault_ui::label(vaultSizeLabel(item_->byteSize, vaultArabic()), 14, 500, Qt::white), 0, Qt::AlignCenter);
-        auto* open = new QPushButton(opening_ ? QStringLiteral(u"…") : tr2(QStringLiteral(u"افتح الملفّ"), QStringLiteral("Open the file")));
-        open->setObjectName(QStringLiteral("vaultOpenFile"));
-        open->setEnabled(!opening_);
-        open->setStyleSheet(vault_ui::buttonCss(true));
-        connect(open, &QPushButton::clicked, this, [this] { openWithPhone(); });
-        bodyLayout_->addWidget(open, 0, Qt::AlignCenter);
-        bodyLayout_->addStretch(1);
+    // The pages and the picture stay across rebuilds: a PDF is drawn once per screen.
+    const QString kind = bodyKind();
+    if (kind != bodyKind_ || kind == QLatin1String("other") || !content_) {
+        if (content_) {
+            content_->hide();
+            content_->deleteLater();
+        }
+        content_ = buildBody();
+        bodyKind_ = kind;
+        bodyLayout_->insertWidget(0, content_, 1);
+    }
+    if (expiryLine_) {
+        expiryLine_->hide();
+        expiryLine_->deleteLater();
     }
     if (item_ && item_->expiresOn) {
         auto* line = vaultItemButton(QStringLiteral("vaultExpiryLine"),
                                      tr2(QStringLiteral(u"تنتهي "), QStringLiteral("Ends ")) + vaultLongDay(*item_->expiresOn));
         connect(line, &QPushButton::clicked, this, [this] { expiry(false); });
+        expiryLine_ = line;
         bodyLayout_->addWidget(line);
     }
+}
+
+QWidget* VaultItemScreen::buildBody() {
+    auto* box = new QWidget;
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    if (item_ && item_->isNote()) {
+        auto* text = new QPlainTextEdit(item_->note.value_or(item_->notePreview.value_or(QString())));
+        text->setObjectName(QStringLiteral("vaultNoteView"));
+        text->setReadOnly(true);
+        text->setStyleSheet(QStringLiteral("color:white;background:#111;border:none;padding:12px;"));
+        col->addWidget(text);
+    } else if (!viewUrl_ || !item_) {
+        col->addWidget(vaultBusyIndicator(QStringLiteral("vaultItemWaiting")), 0, Qt::AlignCenter);
+    } else if (item_->isPdf()) {
+        QPointer<VaultItemScreen> self(this);
+        col->addWidget(new VaultPdfPages(container_, *item_, [self] {
+            if (self) self->openWithPhone();
+        }, kVaultPdfPageLimit), 1);
+    } else if (item_->isImage()) {
+        if (image_) {
+            auto* view = new VaultZoomView(VaultZoomView::Fit::inside, 6.0);
+            view->setObjectName(QStringLiteral("vaultItemImage"));
+            view->addPicture(*image_, QStringLiteral("vaultItemPicture"));
+            col->addWidget(view, 1);
+        } else if (imageFailed_) {
+            auto* broken = new QLabel(QStringLiteral(u"🖼✕"));
+            broken->setObjectName(QStringLiteral("vaultItemBroken"));
+            broken->setAlignment(Qt::AlignCenter);
+            broken->setStyleSheet(QStringLiteral("color:white;font-size:32px;"));
+            col->addWidget(broken, 1);
+        } else {
+            // The cached thumbnail under a progress indicator while the full picture loads.
+            auto* wait = new QWidget;
+            wait->setObjectName(QStringLiteral("vaultItemImageLoading"));
+            auto* grid = new QGridLayout(wait);
+            if (item_->thumbUrl)
+                grid->addWidget(new VaultThumbImage(container_.read(vaultThumbCacheProvider), *item_->thumbUrl,
+                                                    QSize(std::max(200, width() - 32), std::max(200, height() - 160))),
+                                0, 0, Qt::AlignCenter);
+            grid->addWidget(vaultBusyIndicator(QStringLiteral("vaultItemWaiting")), 0, 0, Qt::AlignCenter);
+            col->addWidget(wait, 1);
+        }
+    } else {
+        col->addStretch(1);
+        if (item_->thumbUrl) {
+            auto* thumb = new VaultThumbImage(container_.read(vaultThumbCacheProvider), *item_->thumbUrl, QSize(260, 320));
+            thumb->setObjectName(QStringLiteral("vaultItemFirstPage"));
+            col->addWidget(thumb, 0, Qt::AlignCenter);
+        } else {
+            auto* icon = new QLabel;
+            icon->setPixmap(vaultTypeIcon(item_->contentType).pixmap(96, 96));
+            icon->setAlignment(Qt::AlignCenter);
+            col->addWidget(icon);
+        }
+        col->addWidget(vault_ui::label(vaultSizeLabel(item_->byteSize, vaultArabic()), 14, 500, Qt::white), 0, Qt::AlignCenter);
+        auto* open = new QPushButton(opening_ ? QStringLiteral(u"…") : tr2(QStringLiteral(u"افتح الملفّ"), QStringLiteral("Open the file")));
+        open->setObjectName(QStringLiteral("vaultOpenFile"));
+        open->setEnabled(!opening_);
+        open->setStyleSheet(vault_ui::buttonCss(true));
+        connect(open, &QPushButton::clicked, this, [this] { openWithPhone(); });
+        col->addWidget(open, 0, Qt::AlignCenter);
+        col->addStretch(1);
+    }
+    return box;
 }
 
 QCoro::Task<void> VaultItemScreen::openVaultNoteAndReload(VaultNoteArgs args) {

@@ -19,6 +19,9 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
+// PDF papers show at most this many pages here; "Open the file" follows a longer one.
+inline constexpr int kVaultPdfPageLimit = 60;
+
 class VaultItemScreen : public QWidget {
     Q_OBJECT
 public:
@@ -41,7 +44,8 @@ private:
     QCoro::Task<void> loadUrl();
     QCoro::Task<void> openVaultNoteAndReload(VaultNoteArgs args);
     void rebuild();
-    QLabel* pdfPageLabel(const QPixmap& page) const;
+    QString bodyKind() const;
+    QWidget* buildBody();
     std::vector<VaultItem> one() const { return item_ ? std::vector<VaultItem>{*item_} : std::vector<VaultItem>{}; }
 
     di::ProviderContainer& container_;
@@ -50,11 +54,10 @@ private:
     std::optional<QString> viewUrl_;
     std::optional<QPixmap> image_;
     bool imageFailed_ = false;
-    // A PDF's pages as they are drawn, one per turn; failed: the "Open the file" page instead.
-    std::vector<QPixmap> pdfPages_;
-    bool pdfFailed_ = false;
-    QPointer<QVBoxLayout> pdfColumn_;
     bool opening_ = false;
+    QPointer<QWidget> content_;
+    QString bodyKind_;
+    QPointer<QWidget> expiryLine_;
     QLabel* title_;
     QWidget* actions_;
     QWidget* body_;

@@ -1,5 +1,7 @@
 #include "app/features/vault/presentation/list/vault_paper_list.h"
 
+#include <QResizeEvent>
+
 #include "app/features/vault/presentation/icons/vault_folder_icons.h"
 
 #include <QDrag>
@@ -358,6 +360,9 @@ VaultPaperListView::VaultPaperListView(QWidget* parent) : QListView(parent), mod
     setObjectName(QStringLiteral("vaultPaperList"));
     setUniformItemSizes(false);
     setResizeMode(QListView::Adjust);
+    // Rows are as wide as the list: never sideways scrolling, and every width change (shown
+    // after the lock, a scroll bar coming or going) lays the rows out again at the new width.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
@@ -520,6 +525,11 @@ void VaultPaperListView::dropEvent(QDropEvent* e) {
     }
     e->acceptProposedAction();
     if (onDropOnFolder) onDropOnFolder(ids, model_->folders()[size_t(hit.folder)].id);
+}
+
+void VaultPaperListView::resizeEvent(QResizeEvent* e) {
+    QListView::resizeEvent(e);
+    if (e->oldSize().width() != e->size().width()) scheduleDelayedItemsLayout();
 }
 
 void VaultPaperListView::scrollContentsBy(int dx, int dy) {

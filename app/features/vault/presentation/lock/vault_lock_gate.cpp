@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -155,17 +156,46 @@ QWidget* VaultLockGate::buildLockedPage() {
                             14, 400, ChatAppColors::textSecondary(), true);
     line->setAlignment(Qt::AlignCenter);
     col->addWidget(line);
+    lockedLine_ = line;
     auto* finger = new GoldCtaButton(tr2(QStringLiteral("افتح بالبصمة"), QStringLiteral("Open with fingerprint")),
                                      [this] { fingerprint(); }, false, page);
     finger->setObjectName(QStringLiteral("vaultUnlockFingerprint"));
     col->addWidget(finger);
+    fingerprintButton_ = finger;
     auto* pinButton = new QPushButton(tr2(QStringLiteral("افتح بالرقم السرّي"), QStringLiteral("Open with PIN")), page);
     pinButton->setObjectName(QStringLiteral("vaultUnlockPin"));
     pinButton->setMinimumHeight(44);
     connect(pinButton, &QPushButton::clicked, this, [this] { pin(); });
     col->addWidget(pinButton);
+    pinButton_ = pinButton;
     col->addStretch(2);
     return page;
+}
+
+QCoro::Task<> VaultLockGate::learnDeviceCheck(QPointer<VaultLockGate> self, std::shared_ptr<WalletLockService> service) {
+    bool supported = false;
+    try {
+        auto t = service->isSupported();
+        supported = co_await std::move(t);
+    } catch (...) {
+    }
+    if (self && !supported) self->offerPinOnly();
+}
+
+void VaultLockGate::offerPinOnly() {
+    if (!deviceCheck_) return;
+    deviceCheck_ = false;
+    auto* col = static_cast<QVBoxLayout*>(locked_->layout());
+    const int at = col->indexOf(fingerprintButton_);
+    delete fingerprintButton_;
+    delete pinButton_;
+    fingerprintButton_ = nullptr;
+    auto* main = new GoldCtaButton(tr2(QStringLiteral("افتح بالرقم السرّي"), QStringLiteral("Open with PIN")), [this] { pin(); },
+                                   false, locked_);
+    main->setObjectName(QStringLiteral("vaultUnlockPin"));
+    col->insertWidget(at, main);
+    pinButton_ = main;
+    static_cast<QLabel*>(lockedLine_)->setText(tr2(QStringLiteral("افتحها بالرقم السرّي"), QStringLiteral("Open it with your PIN")));
 }
 
 void VaultLockGate::attach(di::ProviderContainer& container) {
@@ -179,6 +209,8 @@ void VaultLockGate::attach(di::ProviderContainer& container) {
     if (auto lifecycle = container.read(platform::appLifecycleProvider))
         connect(lifecycle.get(), &platform::AppLifecycle::stateChanged, this, &VaultLockGate::onLifecycle);
     qApp->installEventFilter(this);
+    auto learn = learnDeviceCheck(QPointer<VaultLockGate>(this), container.read(walletLockServiceProvider));
+    Q_UNUSED(learn);
     rebuild();
 }
 
@@ -219,7 +251,9 @@ void VaultLockGate::rebuild() {
         autoPrompted_ = true;
         QPointer<VaultLockGate> self(this);
         QTimer::singleShot(0, this, [self] {
-            if (self && self->isVisible() && !self->unlocked_ && self->showing_ == Showing::locked) self->fingerprint();
+            if (!self || !self->isVisible() || self->unlocked_ || self->showing_ != Showing::locked) return;
+            if (self->deviceCheck_) self->fingerprint();
+            else self->pin();
         });
     }
     // The screen stays built (and keeps its state) under the locked page.

@@ -24,6 +24,8 @@ std::optional<QString> vaultPinAccepted(const QString& text);
 // Covers a vault screen until the vault is open. The screen is built once; when the vault
 // locks itself while the screen shows, the screen stays (with its state) under the locked
 // page and comes back as it was.
+class WalletLockService;
+
 class VaultLockGate : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +50,9 @@ private:
     void rebuild();
     void onLifecycle(platform::AppLifecycleState state);
     QWidget* buildLockedPage();
+    // Where the device has no check of its own, the PIN is the page's main button.
+    static QCoro::Task<> learnDeviceCheck(QPointer<VaultLockGate> self, std::shared_ptr<WalletLockService> service);
+    void offerPinOnly();
 
     di::ProviderContainer* container_ = nullptr;
     QPointer<QWidget> child_;
@@ -55,6 +60,10 @@ private:
     QWidget* loading_;
     QWidget* errorHost_;
     QWidget* locked_;
+    QWidget* lockedLine_ = nullptr;
+    QWidget* fingerprintButton_ = nullptr;
+    QWidget* pinButton_ = nullptr;
+    bool deviceCheck_ = true;
     Showing showing_ = Showing::loading;
     bool prompting_ = false;
     bool autoPrompted_ = false;

@@ -17,7 +17,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
-#include "app/features/notifications/data/incoming_share.h"
+#include "app/platform/incoming_share.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/features/vault/presentation/share/vault_mark.h"

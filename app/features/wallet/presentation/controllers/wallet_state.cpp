@@ -1,6 +1,6 @@
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 
-#include "app/features/auth/domain/phone_normalizer.h"
+#include "app/core/phone/phone_normalizer.h"
 
 namespace {
 std::optional<QString> walletUserIdOf(const AuthState& s) {

@@ -24,7 +24,7 @@
 #include "app/core/widgets/state_pill.h"
 #include "app/core/widgets/app_icons.h"
 #include "app/core/di/error_report.h"
-#include "app/features/auth/domain/phone_normalizer.h"
+#include "app/core/phone/phone_normalizer.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 #include "app/features/wallet/presentation/screens/wallet_dialogs.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"

@@ -26,6 +26,7 @@
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/identity_prompts.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/named_route_pusher.h"
 #include "app/core/widgets/state_message.h"
@@ -242,19 +243,10 @@ void TradeDetailScreen::addFacts(const Trade& t) {
     }
     contentLayout_->addWidget(card);
     if (deal_page::identityNotice(t)) {
-        auto* notice = deal_cards::card(QStringLiteral("verifyIdentityCard"), deal_page::Tone::accent);
-        notice->layout()->addWidget(tdsLabel(tr2(QStringLiteral("ثمن هذه الصفقة لا يخرج إلى حسابك قبل أن توثّق هويّتك."),
-                                                 QStringLiteral("This deal's price does not leave to your account before you verify your identity.")),
-                                             notice));
-        deal_page::Control c;
-        c.key = QStringLiteral("verifyIdentityAction");
-        c.label = tr2(QStringLiteral("وثّق هويّتك"), QStringLiteral("Verify your identity"));
-        c.style = deal_page::Control::Style::filled;
-        c.tone = deal_page::Tone::accent;
-        QPushButton* b = deal_cards::button(c, notice);
-        connect(b, &QPushButton::clicked, this, [this] { showComingSoonNotice(this); });
-        notice->layout()->addWidget(b);
-        contentLayout_->addWidget(notice);
+        // The shared notice: its button opens the identity route through the shell's opener.
+        contentLayout_->addWidget(new VerifyIdentityCard(tr2(QStringLiteral("ثمن هذه الصفقة لا يخرج إلى حسابك قبل أن توثّق هويّتك."),
+                                                             QStringLiteral("This deal's price does not leave to your account before you verify your identity.")),
+                                                         true));
     }
 }
 

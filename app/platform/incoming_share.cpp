@@ -1,4 +1,4 @@
-#include "app/features/notifications/data/incoming_share.h"
+#include "app/platform/incoming_share.h"
 
 #include "app/platform/platform_channel.h"
 #include "app/platform/platform_providers.h"

@@ -1,4 +1,4 @@
-#include "app/features/home/presentation/home_icons.h"
+#include "app/core/widgets/home_icons.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/features/auth/domain/phone_normalizer.h"
+#include "app/core/phone/phone_normalizer.h"
 
 namespace {
 
@@ -27,3 +27,10 @@ QString PhoneNormalizer::normalize(QStringView typed, CountryCode country) {
 QString PhoneNormalizer::normalizeEgyptian(QStringView typed) { return normalizeWith(typed, u"20", u'1'); }
 
 QString PhoneNormalizer::normalizeSaudi(QStringView typed) { return normalizeWith(typed, u"966", u'5'); }
+
+QString PhoneNormalizer::display(QStringView typed, CountryCode country) {
+    const QString dial = country.dial();
+    const QString international = normalize(typed, country);
+    if (international.startsWith(dial)) return dial + QLatin1Char(' ') + international.mid(dial.size());
+    return dial + QLatin1Char(' ') + typed.trimmed().toString();
+}

@@ -1,4 +1,4 @@
-#include "app/features/auth/domain/country_code.h"
+#include "app/core/phone/country_code.h"
 
 QString CountryCode::iso() const { return value_ == sa ? QStringLiteral("SA") : QStringLiteral("EG"); }
 

@@ -1,0 +1,63 @@
+// The main of a benchmark that has baselines: runs the benchmarks as usual, then prints each
+// ratio of a benchmark's processor time per iteration to its baseline's, both from this run
+// (the median when repeated), so a change is judged against the machine as it is now.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Ratio {
+    const char* what;
+    const char* measured;  // benchmark function names
+    const char* baseline;
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times_[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Median time per iteration; negative when the benchmark did not run.
+    double median(const std::string& name) const {
+        auto it = times_.find(name);
+        if (it == times_.end() || it->second.empty()) return -1;
+        std::vector<double> t = it->second;
+        std::sort(t.begin(), t.end());
+        return t[t.size() / 2];
+    }
+
+private:
+    std::map<std::string, std::vector<double>> times_;
+};
+
+inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const Ratio& r : ratios) {
+        const double m = reporter.median(r.measured), b = reporter.median(r.baseline);
+        if (m < 0 || b <= 0) continue;
+        std::printf("ratio %-44s %6.2f  (%s / %s)\n", r.what, m / b, r.measured, r.baseline);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace bench
+
+// Use in place of BENCHMARK_MAIN().
+#define BENCH_MAIN_WITH_RATIOS(...) \
+    int main(int argc, char** argv) { return bench::runWithRatios(argc, argv, {__VA_ARGS__}); }

@@ -1,0 +1,358 @@
+// A new user's roads through the real root, router and windows on the "dev" samples, as
+// `scripts/run` gives them: sign in with the shown code, the main window's home, send money
+// and find it in the transactions, open the sample deal from the deal list and from the
+// chat's deals, write in a conversation and see the list follow, record and approve ledger
+// lines, add a paper to the vault, switch the language, and restart into the same profile.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "app/app_root.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_router.h"
+#include "app/core/storage/memory_protected_store.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/features/chat/presentation/home/chat_conversation_list.h"
+#include "app/features/chat/presentation/home/chat_conversations_screen.h"
+#include "app/features/chat/presentation/home/chat_home_model.h"
+#include "app/features/ledger/presentation/screens/ledger_page_screen.h"
+#include "app/features/vault/presentation/list/vault_paper_list.h"
+#include "app/features/vault/presentation/lock/vault_lock_sheet.h"
+#include "app/features/vault/presentation/screens/vault_home_screen.h"
+#include "app/features/wallet/presentation/screens/transactions_screens.h"
+#include "app/features/wallet/presentation/widgets/transaction_tile.h"
+#include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
+#include "app/platform/fakes/platform_fakes.h"
+#include "app/platform/platform_providers.h"
+#include "support/run_task.h"
+
+using test_support::spinUntil;
+
+namespace {
+
+class NewUserJourney : public ::testing::Test {
+protected:
+    void TearDown() override {
+        app.reset();
+        RuntimeLocalizations::use(QStringLiteral("ar"));
+    }
+
+    // A new root on the same profile, as a restart of `scripts/run` with that window.
+    void start(AppWindow window) {
+        app.reset();
+        const AppConfig config(QStringLiteral("https://api.invalid"), AppEnv::dev, false, false, false);
+        std::vector<di::Override> extra{
+            protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store)),
+            // The desktop's file dialog cannot be clicked offscreen: this one hands over a paper.
+            platform::filePickerProvider.overrideWithValue(std::shared_ptr<platform::FilePicker>(picker)),
+        };
+        app = std::make_unique<CorvelPayApp>(std::make_unique<di::ProviderContainer>(
+            rootOverrides(config, StartArguments{window, AppBrand::ovalo}, std::move(extra))));
+        app->resize(1100, 780);
+        app->show();
+    }
+
+    bool reaches(const QString& path, int ms = 8000) {
+        const bool ok = spinUntil([&] { return app->router()->currentPath() == path; }, ms);
+        if (!ok) ADD_FAILURE() << "stuck at " << app->router()->currentPath().toStdString() << ", wanted " << path.toStdString();
+        QCoreApplication::processEvents();
+        return ok;
+    }
+
+    template <class W>
+    W* find(const QString& name, int ms = 5000) {
+        W* w = nullptr;
+        spinUntil([&] {
+            w = nullptr;
+            for (W* c : app->findChildren<W*>(name))
+                if (c->isVisible()) w = c;
+            return w != nullptr;
+        }, ms);
+        if (!w) ADD_FAILURE() << "no visible " << name.toStdString();
+        return w;
+    }
+    template <class W>
+    W* find(const char* name, int ms = 5000) {
+        return find<W>(QString::fromLatin1(name), ms);
+    }
+
+    // The first visible label whose text contains `text`.
+    QLabel* label(const QString& text, int ms = 5000) {
+        QLabel* found = nullptr;
+        spinUntil([&] {
+            for (QLabel* l : app->findChildren<QLabel*>())
+                if (l->isVisible() && l->text().contains(text)) found = l;
+            return found != nullptr;
+        }, ms);
+        return found;
+    }
+
+    void click(const char* name) {
+        if (auto* b = find<QAbstractButton>(name)) b->click();
+    }
+
+    void signInWithTheShownCode() {
+        ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
+        find<GoldCtaButton>("authEntrySignIn")->click();
+        ASSERT_TRUE(reaches(QStringLiteral("/login")));
+        QWidget* field = find<QWidget>("loginPhoneField");
+        ASSERT_TRUE(field);
+        QTest::keyClicks(field->findChild<QLineEdit*>(), QStringLiteral("01001234567"));
+        find<GoldCtaButton>("loginSubmit")->click();
+        ASSERT_TRUE(reaches(QStringLiteral("/otp")));
+        // The code page says where the code went, without the trunk 0 after the prefix.
+        EXPECT_TRUE(label(QStringLiteral("+20 1001234567")));
+        QWidget* devBox = find<QWidget>("otpDevHelper");
+        ASSERT_TRUE(devBox);
+        QTest::mouseClick(devBox, Qt::LeftButton);
+        auto* verify = find<GoldCtaButton>("otpVerify");
+        ASSERT_TRUE(verify);
+        EXPECT_TRUE(verify->isEnabled());
+        verify->click();
+    }
+
+    ChatConversationsScreen* chatHome() {
+        ChatConversationsScreen* s = nullptr;
+        spinUntil([&] {
+            s = nullptr;
+            for (auto* c : app->findChildren<ChatConversationsScreen*>())
+                if (c->isVisible()) s = c;
+            return s && s->listView()->listModel()->rowCount() > 0;
+        }, 5000);
+        if (!s) ADD_FAILURE() << "no chat home";
+        return s;
+    }
+    // The row of a conversation in the chat home's current list, or -1.
+    static int rowOf(ChatConversationsScreen* home, const QString& id) {
+        ChatConversationListModel* m = home->listView()->listModel();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->rowAt(i).kind == ChatHomeRowKind::tile && m->rowAt(i).conversation.id == id) return i;
+        return -1;
+    }
+    static void tapRow(ChatConversationsScreen* home, int row) {
+        const QRect r = home->listView()->visualRect(home->listView()->listModel()->index(row));
+        QTest::mouseClick(home->listView()->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // The deal page of the sample deal, loaded (not its load-failure page).
+    void expectSampleDealPage() {
+        ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
+        auto* number = find<QLabel>("tradeDetailNumber", 8000);
+        ASSERT_TRUE(number);
+        EXPECT_TRUE(number->text().contains(QStringLiteral("KX-20260702-DEMO")));
+        for (QWidget* e : app->findChildren<QWidget*>(QStringLiteral("tradeDetailError"))) EXPECT_FALSE(e->isVisible());
+    }
+
+    std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
+    std::shared_ptr<platform::fakes::FakeFilePicker> picker = std::make_shared<platform::fakes::FakeFilePicker>();
+    std::unique_ptr<CorvelPayApp> app;
+};
+
+TEST_F(NewUserJourney, MainWindowRoads) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(find<QWidget>("homeBottomNav"));
+
+    // Send money with the dev PIN and find it in the transactions.
+    click("homeNav_wallet");
+    ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
+    find<GoldCtaButton>("walletSend")->click();
+    ASSERT_TRUE(reaches(QStringLiteral("/send")));
+    QTest::keyClicks(find<QLineEdit>("sendMoneyRecipient"), QStringLiteral("01009998887"));
+    QTest::keyClicks(find<QLineEdit>("sendMoneyAmount"), QStringLiteral("150.50"));
+    auto* submit = find<GoldCtaButton>("sendMoneySubmit");
+    ASSERT_TRUE(submit && submit->isEnabled());
+    submit->click();
+    find<GoldCtaButton>("sendMoneyConfirmConfirm")->click();
+    WalletPinSheet* sheet = find<WalletPinSheet>("walletPinSheet");
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->pinField(), QStringLiteral("123456"));
+    QTest::keyClick(sheet->pinField(), Qt::Key_Return);
+    GoldCtaButton* done = find<GoldCtaButton>("sendMoneyReceiptConfirm", 8000);
+    ASSERT_TRUE(done);
+    done->click();
+    ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
+    app->router()->push(QStringLiteral("/transactions"));
+    ASSERT_TRUE(reaches(QStringLiteral("/transactions")));
+    TransactionListView* list = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        list = nullptr;
+        for (auto* l : app->findChildren<TransactionListView*>(QStringLiteral("allTransactionsList")))
+            if (l->isVisible()) list = l;
+        return list && list->rows()->rowCount() > 0;
+    }, 5000));
+    EXPECT_EQ(list->rows()->at(0).title, QStringLiteral("01009998887"));
+    EXPECT_EQ(list->rows()->at(0).amountText, QStringLiteral("150.50"));
+
+    // The sample deal from the deal list.
+    app->router()->go(QStringLiteral("/home"));
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    click("homeNav_trades");
+    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    auto* card = find<QAbstractButton>("tradesHomeCard_trade-demo-1", 8000);
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->text().contains(QStringLiteral("KX-20260702-DEMO")));
+    card->click();
+    expectSampleDealPage();
+
+    // Switch the language on the account page: Arabic, right to left, becomes English, left to right.
+    app->router()->go(QStringLiteral("/home"));
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    click("homeNav_profile");
+    QWidget* account = find<QWidget>("accountPage");
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->layoutDirection(), Qt::RightToLeft);
+    EXPECT_TRUE(label(QStringLiteral("لغة التطبيق")));
+    auto* english = find<QAbstractButton>("language_choice_en");
+    ASSERT_TRUE(english);
+    english->click();
+    ASSERT_TRUE(spinUntil([&] { return RuntimeLocalizations::localeCode() == QLatin1String("en"); }));
+    ASSERT_TRUE(spinUntil([&] {
+        QWidget* page = nullptr;
+        for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("accountPage")))
+            if (w->isVisible()) page = w;
+        return page && page->layoutDirection() == Qt::LeftToRight && label(QStringLiteral("App language"), 0);
+    }, 5000));
+
+    // Restart into the same profile: signed in, in English, on the window's home.
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    start(AppWindow::main);
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(spinUntil([] { return RuntimeLocalizations::localeCode() == QLatin1String("en"); }));
+    EXPECT_EQ(app->layoutDirection(), Qt::LeftToRight);
+    auto* wallet = find<QWidget>("homeNav_wallet");
+    ASSERT_TRUE(wallet);
+    EXPECT_EQ(wallet->accessibleName(), QStringLiteral("Wallet"));
+}
+
+TEST_F(NewUserJourney, ChatWindowRoads) {
+    start(AppWindow::chat);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+
+    // Write in a conversation: the list shows the new last line and no unread badge.
+    ChatConversationsScreen* home = chatHome();
+    ASSERT_TRUE(home);
+    int mona = rowOf(home, QStringLiteral("conv-1"));
+    ASSERT_GE(mona, 0);
+    EXPECT_EQ(home->listView()->listModel()->rowAt(mona).conversation.unreadCount, 1);
+    tapRow(home, mona);
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
+    auto* field = find<QPlainTextEdit>("chatComposerField");
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, QStringLiteral("See you at five"));
+    auto* send = find<QAbstractButton>("chatComposerSend");
+    ASSERT_TRUE(send && send->isEnabled());
+    send->click();
+    app->router()->pop();
+    ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+    home = chatHome();
+    ASSERT_TRUE(spinUntil([&] {
+        const int row = rowOf(home, QStringLiteral("conv-1"));
+        if (row < 0) return false;
+        const ChatConversation& c = home->listView()->listModel()->rowAt(row).conversation;
+        return c.lastMessage && c.lastMessage->previewText == QStringLiteral("See you at five") && c.unreadCount == 0;
+    }, 8000));
+
+    // The deal page from the chat's deals: the deal conversation's pinned deal opens it.
+    ChatSectionsBar* tabs = home->sectionsBar();
+    ASSERT_TRUE(tabs);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_TRUE(spinUntil([&] { return home->listView()->objectName() == QStringLiteral("chatDealsList"); }));
+    EXPECT_EQ(home->title(), QStringLiteral("الصفقات"));
+    int deal = -1;
+    ASSERT_TRUE(spinUntil([&] { return (deal = rowOf(home, QStringLiteral("conv-2"))) >= 0; }));
+    tapRow(home, deal);
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-2")));
+    QWidget* cards = find<QWidget>("threadDealCards", 8000);
+    ASSERT_TRUE(cards);
+    ASSERT_TRUE(spinUntil([&] { return cards->height() > 0; }));
+    QTest::mouseClick(cards, Qt::LeftButton, {}, QPoint(cards->width() / 2, 20));
+    expectSampleDealPage();
+
+    // Record a line by hand on the shared page and approve the other person's lines.
+    app->router()->go(QStringLiteral("/chat/ledger/pages/lp-1"));
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/ledger/pages/lp-1")));
+    auto* composer = find<QPlainTextEdit>("ledgerComposerField", 8000);
+    ASSERT_TRUE(composer);
+    EXPECT_TRUE(find<QWidget>("ledgerOpenReviewButton"));
+    ChatLedgerPageScreen* ledger = nullptr;
+    for (auto* p : app->findChildren<ChatLedgerPageScreen*>())
+        if (p->isVisible()) ledger = p;
+    ASSERT_TRUE(ledger);
+    QTest::keyClicks(composer, QStringLiteral("300 for the charger"));
+    auto* mine = find<QAbstractButton>("ledgerComposerMine");
+    ASSERT_TRUE(mine && mine->isEnabled());
+    mine->click();
+    // The line is on the page (its rows are painted) and the field is empty again.
+    ASSERT_TRUE(spinUntil([&] {
+        if (!ledger->page() || !composer->toPlainText().isEmpty()) return false;
+        for (const ChatLedgerLineDto& l : ledger->page()->lines)
+            if (l.note && l.note->contains(QStringLiteral("charger"))) return true;
+        return false;
+    }, 8000));
+    click("ledgerOpenReviewButton");
+    auto* approve = find<QAbstractButton>("ledgerApproveAllButton", 8000);
+    ASSERT_TRUE(approve && approve->isEnabled());
+    approve->click();
+    ASSERT_TRUE(spinUntil([&] { return app->findChild<QWidget*>(QStringLiteral("ledgerReviewOutcome")) != nullptr; }, 8000));
+    app->router()->pop();
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/ledger/pages/lp-1")));
+    // Everything approved: the review banner is gone.
+    ASSERT_TRUE(spinUntil([&] {
+        for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("ledgerOpenReviewButton")))
+            if (w->isVisible()) return false;
+        return true;
+    }, 8000));
+
+    // Add a paper to the vault from a file.
+    picker->picks.append({{QString(), QStringLiteral("Lease.pdf"), QStringLiteral("application/pdf"), 9, QByteArray("%PDF-1.7\n")}});
+    app->router()->go(QStringLiteral("/chat/vault"));
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/vault")));
+    click("vaultAddFab");
+    click("vaultAddFiles");
+    click("vaultSaveButton");
+    // The new paper is among the recent papers of the home's list.
+    EXPECT_TRUE(spinUntil([&] {
+        for (auto* list : app->findChildren<VaultPaperListView*>())
+            if (list->isVisible())
+                for (const VaultItem& i : list->paperModel()->papers())
+                    if (i.title.contains(QStringLiteral("Lease"))) return true;
+        return false;
+    }, 8000));
+
+    // Ask for the PIN to open the vault (the home menu's "Vault lock").
+    VaultScreen* vault = nullptr;
+    for (auto* v : app->findChildren<VaultScreen*>())
+        if (v->isVisible()) vault = v;
+    ASSERT_TRUE(vault);
+    showVaultLockSheet(vault, app->container());
+    auto* ask = find<QAbstractButton>("vaultLockEnabled");
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->text(), QStringLiteral("اطلب الرقم السرّي لفتح الحافظة"));
+    ask->click();
+    ASSERT_TRUE(spinUntil([&] { return ask->isChecked(); }, 5000));
+
+    // Restart in the chat window: the session comes back without a new sign-in, and the
+    // vault asks for the PIN, the main button on a desktop without a device check.
+    start(AppWindow::chat);
+    ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+    EXPECT_TRUE(chatHome());
+    app->router()->go(QStringLiteral("/chat/vault"));
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/vault")));
+    auto* unlock = find<GoldCtaButton>("vaultUnlockPin", 8000);
+    ASSERT_TRUE(unlock);
+    EXPECT_EQ(unlock->text(), QStringLiteral("افتح بالرقم السرّي"));
+    QLineEdit* pin = find<QLineEdit>("vaultPinField", 5000);
+    ASSERT_TRUE(pin);
+    QTest::keyClicks(pin, QStringLiteral("907315"));
+    QTest::keyClick(pin, Qt::Key_Return);
+    EXPECT_TRUE(find<QWidget>("vaultPaperList", 8000));
+}
+
+}  // namespace

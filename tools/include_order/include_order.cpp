@@ -1,0 +1,173 @@
+// Checks which parts of app/ include which: core and platform include no feature, and a
+// feature includes only the features its row of the direction table puts below it (directly
+// or through other rows). The table itself must have no circle.
+//
+//   include_order <source root> <direction table>
+//
+// Table rows: "feature: lower1 lower2 ..."; "#" starts a comment. Exits 1 with one line per
+// fault, 0 when the tree keeps the order.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Table = std::map<std::string, std::set<std::string>>;
+
+std::optional<Table> readTable(const fs::path& file, std::vector<std::string>& faults) {
+    std::ifstream in(file);
+    if (!in) {
+        faults.push_back("cannot read the direction table " + file.string());
+        return std::nullopt;
+    }
+    Table table;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const auto colon = line.find(':');
+        std::istringstream head(line.substr(0, colon));
+        std::string feature;
+        head >> feature;
+        if (colon == std::string::npos || feature.empty()) {
+            faults.push_back(file.string() + ":" + std::to_string(number) + ": expected \"feature: lower ...\"");
+            continue;
+        }
+        if (table.count(feature)) faults.push_back(file.string() + ":" + std::to_string(number) + ": " + feature + " has two rows");
+        std::set<std::string>& lower = table[feature];
+        std::istringstream rest(line.substr(colon + 1));
+        for (std::string f; rest >> f;) lower.insert(f);
+    }
+    return table;
+}
+
+// Every circle of the table, each once, as "a -> b -> a".
+std::vector<std::string> circlesOf(const Table& table) {
+    std::vector<std::string> found;
+    std::map<std::string, int> state;  // 0 unseen, 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::function<void(const std::string&)> visit = [&](const std::string& f) {
+        state[f] = 1;
+        path.push_back(f);
+        const auto row = table.find(f);
+        if (row != table.end()) {
+            for (const std::string& next : row->second) {
+                if (state[next] == 1) {
+                    std::string circle;
+                    for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it) circle += *it + " -> ";
+                    found.push_back(circle + next);
+                } else if (state[next] == 0) {
+                    visit(next);
+                }
+            }
+        }
+        path.pop_back();
+        state[f] = 2;
+    };
+    for (const auto& [f, lower] : table)
+        if (state[f] == 0) visit(f);
+    return found;
+}
+
+std::set<std::string> below(const Table& table, const std::string& feature) {
+    std::set<std::string> seen;
+    std::vector<std::string> stack{feature};
+    while (!stack.empty()) {
+        const std::string f = stack.back();
+        stack.pop_back();
+        const auto row = table.find(f);
+        if (row == table.end()) continue;
+        for (const std::string& next : row->second)
+            if (seen.insert(next).second) stack.push_back(next);
+    }
+    return seen;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: include_order <source root> <direction table>\n";
+        return 2;
+    }
+    const fs::path root = argv[1];
+    std::vector<std::string> faults;
+    const std::optional<Table> table = readTable(argv[2], faults);
+    if (!table) {
+        for (const std::string& f : faults) std::cout << f << '\n';
+        return 1;
+    }
+
+    const fs::path features = root / "app" / "features";
+    std::set<std::string> present;
+    if (fs::is_directory(features))
+        for (const auto& e : fs::directory_iterator(features))
+            if (e.is_directory()) present.insert(e.path().filename().string());
+    for (const std::string& f : present)
+        if (!table->count(f)) faults.push_back("feature " + f + " has no row in the direction table");
+    for (const auto& [f, lower] : *table) {
+        if (!present.count(f)) faults.push_back("the direction table names " + f + ", which is not a feature");
+        for (const std::string& l : lower)
+            if (!table->count(l)) faults.push_back("the row of " + f + " names " + l + ", which has no row");
+    }
+    for (const std::string& c : circlesOf(*table)) faults.push_back("circle in the direction table: " + c);
+
+    std::map<std::string, std::set<std::string>> allowed;
+    for (const auto& [f, lower] : *table) allowed[f] = below(*table, f);
+
+    const std::regex include(R"(^\s*#\s*include\s*"app/features/([A-Za-z0-9_]+)/)");
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(root / "app")) {
+        if (!e.is_regular_file()) continue;
+        const std::string ext = e.path().extension().string();
+        if (ext == ".h" || ext == ".cpp") files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const fs::path rel = fs::relative(file, root);
+        auto part = rel.begin();
+        ++part;  // "app"
+        if (part == rel.end()) continue;
+        const std::string layer = part->string();
+        std::string from;
+        if (layer == "features") {
+            ++part;
+            if (part == rel.end()) continue;
+            from = part->string();
+        } else if (layer != "core" && layer != "platform") {
+            continue;  // the composition root lists every feature
+        }
+        std::ifstream in(file);
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            std::smatch m;
+            if (!std::regex_search(line, m, include)) continue;
+            const std::string to = m[1];
+            const std::string where = rel.generic_string() + ":" + std::to_string(number) + ": ";
+            if (from.empty()) {
+                faults.push_back(where + layer + " includes the feature " + to);
+            } else if (to != from && !allowed[from].count(to)) {
+                faults.push_back(where + from + " includes " + to + ", which its row does not put below it");
+            }
+        }
+    }
+
+    for (const std::string& f : faults) std::cout << f << '\n';
+    return faults.empty() ? 0 : 1;
+}
