@@ -6,7 +6,7 @@
 
 #include "app/core/network/async_completion.h"
 #include "app/features/auth/data/auth_exceptions.h"
-#include "app/features/auth/domain/phone_normalizer.h"
+#include "app/core/phone/phone_normalizer.h"
 
 QCoro::Task<std::optional<QString>> MockAuthRepository::requestOtp(CountryCode, QString phone) {
     auto self = shared_from_this();

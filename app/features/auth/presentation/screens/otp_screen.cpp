@@ -13,7 +13,7 @@
 #include "app/core/theme/app_palette.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
-#include "app/features/auth/domain/phone_normalizer.h"
+#include "app/core/phone/phone_normalizer.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/auth/presentation/widgets/auth_texts.h"
 #include "app/features/auth/presentation/widgets/auth_widgets.h"
