@@ -165,7 +165,8 @@ TEST(ChatMediaViewer, VideoHasItsControlsOrItsFailure) {
     auto* play = rig.find<QToolButton>("chatVideoPlayButton");
     ASSERT_TRUE(play);
     EXPECT_TRUE(rig.find<QSlider>("chatVideoProgress"));
-    EXPECT_EQ(rig.find<QSlider>("chatVideoProgress")->layoutDirection(), Qt::LeftToRight) << "time runs left to right";
+    EXPECT_EQ(rig.find<QSlider>("chatVideoProgress")->layoutDirection(), rig.page()->layoutDirection())
+        << "the played part grows from the reading start";
     QTest::keyClick(rig.page(), Qt::Key_Escape);
     ASSERT_TRUE(spinUntil([&] { return playing->done; }));
 }

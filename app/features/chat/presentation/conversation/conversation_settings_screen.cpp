@@ -216,7 +216,10 @@ ConversationSettingsScreen::ConversationSettingsScreen(di::ProviderContainer& co
     listenerId_ = controller_->addListener([self](const ConversationSettingsState&, const ConversationSettingsState& next) {
         if (self) self->render(next);
     });
-    render(controller_->state());
+    // Built again in the new look when the chat look changes (its colours are set as it is built).
+    followChatLook(this, [self] {
+        if (self) self->render(self->controller_->state());
+    });
     std::optional<bool> archived, muted;
     if (conversation_) {
         archived = conversation_->isArchivedForMe;

@@ -119,7 +119,10 @@ DealChatScreen::DealChatScreen(di::ProviderContainer& container, QString dealCha
     listenerId_ = controller_->addListener([self](const DealChatState&, const DealChatState& next) {
         if (self) self->render(next);
     });
-    render(controller_->state());
+    // Built again in the new look when the chat look changes (its colours are set as it is built).
+    followChatLook(this, [self] {
+        if (self) self->render(self->controller_->state());
+    });
     QTimer::singleShot(0, this, [self] {
         if (!self) return;
         auto t = dealScreenLoad(self->controller_);

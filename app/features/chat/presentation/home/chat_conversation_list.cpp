@@ -19,10 +19,11 @@ constexpr int kChatListPad = 16;
 constexpr int kChatListAvatar = 48;
 
 QString chatListAvatarLetter(const ChatConversation& c, const QString& title) {
-    if (c.type == ChatConversationType::normalGroup) return QStringLiteral("⚇");
-    if (c.type == ChatConversationType::dealChat) return QStringLiteral("⚭");
+    // Groups, deal chats and untitled rows show an icon of the set (drawn by name below).
+    if (c.type == ChatConversationType::normalGroup) return QStringLiteral("icon:groups");
+    if (c.type == ChatConversationType::dealChat) return QStringLiteral("icon:handshake");
     const QString t = title.trimmed();
-    return t.isEmpty() ? QStringLiteral("✉") : t.left(1).toUpper();
+    return t.isEmpty() ? QStringLiteral("icon:forum") : t.left(1).toUpper();
 }
 
 // Maps a rectangle laid out left to right onto the row's direction.
@@ -184,7 +185,11 @@ void ChatConversationDelegate::paintTile(QPainter* p, const QRect& r, const Chat
     f.setBold(true);
     p->setFont(f);
     p->setPen(ChatAppColors::accentSoft());
-    p->drawText(avatar, Qt::AlignCenter, v.avatarLetter);
+    if (v.avatarLetter.startsWith(QLatin1String("icon:")))
+        symbols::paint(*p, QStringView(v.avatarLetter).mid(5), QRectF(QPointF(QRectF(avatar).center()) - QPointF(12, 12), QSizeF(24, 24)),
+                       ChatAppColors::accentSoft());
+    else
+        p->drawText(avatar, Qt::AlignCenter, v.avatarLetter);
 
     const int textLeft = r.left() + kChatListPad + kChatListAvatar + 12;
     const int textRight = r.right() - kChatListPad;
@@ -207,11 +212,14 @@ void ChatConversationDelegate::paintTile(QPainter* p, const QRect& r, const Chat
         QFont bf = small;
         bf.setPixelSize(11);
         bf.setBold(true);
-        const QString text = QStringLiteral("⚭ ") + *v.dealBadge;
-        const int w = QFontMetrics(bf).horizontalAdvance(text) + 4;
+        const QString text = *v.dealBadge;
+        const int w = QFontMetrics(bf).horizontalAdvance(text) + 4 + 16;
         p->setFont(bf);
         p->setPen(QColor::fromRgba(kChatListGold));
-        p->drawText(chatListMirror(QRect(end - w, line1, w, lineH), r, rtl), Qt::AlignCenter, text);
+        const QRect badge = chatListMirror(QRect(end - w, line1, w, lineH), r, rtl);
+        const QRect badgeIcon = chatListMirror(QRect(end - w, line1 + (lineH - 14) / 2, 14, 14), r, rtl);
+        symbols::paint(*p, u"handshake", badgeIcon, QColor::fromRgba(kChatListGold));
+        p->drawText(rtl ? badge.adjusted(0, 0, -16, 0) : badge.adjusted(16, 0, 0, 0), Qt::AlignCenter, text);
         end -= w + 6;
     }
     QFont tf = p->font();

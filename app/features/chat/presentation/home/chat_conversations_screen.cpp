@@ -620,12 +620,12 @@ void ChatSectionsBar::paintEvent(QPaintEvent*) {
     };
     std::vector<Tab> tabs;
     if (merged_) {
-        tabs.push_back({QStringLiteral("⇄"), tr2(QStringLiteral("الكل"), QStringLiteral("All")), chats_ + deals_, false});
+        tabs.push_back({QStringLiteral("all_inbox"), tr2(QStringLiteral("الكل"), QStringLiteral("All")), chats_ + deals_, false});
     } else {
-        tabs.push_back({QStringLiteral("✉"), tr2(QStringLiteral("المحادثات"), QStringLiteral("Chats")), chats_, false});
-        tabs.push_back({QStringLiteral("⚭"), tr2(QStringLiteral("الصفقات"), QStringLiteral("Deals")), deals_, false});
+        tabs.push_back({QStringLiteral("forum"), tr2(QStringLiteral("المحادثات"), QStringLiteral("Chats")), chats_, false});
+        tabs.push_back({QStringLiteral("handshake"), tr2(QStringLiteral("الصفقات"), QStringLiteral("Deals")), deals_, false});
     }
-    tabs.push_back({QStringLiteral("◎"), tr2(QStringLiteral("الحالات"), QStringLiteral("Statuses")), 0, unseen_});
+    tabs.push_back({QStringLiteral("donut_large"), tr2(QStringLiteral("الحالات"), QStringLiteral("Statuses")), 0, unseen_});
     for (int i = 0; i < int(tabs.size()); ++i) {
         const QRect r = tabRect(i);
         const bool on = i == selected_;
@@ -633,11 +633,10 @@ void ChatSectionsBar::paintEvent(QPaintEvent*) {
         const bool dropTarget = dragging_ >= 0 && hover_ == i && i != dragging_ && i <= 1;
         p.setOpacity(dragSource ? 0.3 : 1.0);
         QFont f = font();
-        f.setPixelSize(dropTarget ? 27 : 20);
-        p.setFont(f);
         p.setPen(dropTarget || on ? QColor::fromRgba(kHomeGold) : ChatAppColors::textMuted());
-        const QRect icon(r.center().x() - 20, r.top() + 8, 40, 30);
-        p.drawText(icon, Qt::AlignCenter, tabs[std::size_t(i)].glyph);
+        const qreal side = dropTarget ? 30 : 24;
+        const QRectF icon(r.center().x() - side / 2, r.top() + 8 + (30 - side) / 2, side, side);
+        symbols::paint(p, tabs[std::size_t(i)].glyph, icon, dropTarget || on ? QColor::fromRgba(kHomeGold) : ChatAppColors::textMuted());
         p.setOpacity(1.0);
         f.setPixelSize(12);
         f.setBold(on);

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
 #include "app/features/chat/presentation/media/chat_attachment_images.h"
 
@@ -76,27 +77,29 @@ ChatMediaViewerPage::ChatMediaViewerPage(QWidget* window, QString title, std::fu
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("chatViewerBar"));
     bar->setStyleSheet(QStringLiteral("background: black;"));
+    // Laid out like every other page's bar: the back arrow at the start, the title, the action.
+    bar->setFixedHeight(56);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(6, 6, 6, 6);
+    row->setContentsMargins(8, 0, 12, 0);
     auto* close = new QToolButton(bar);
     close->setObjectName(QStringLiteral("chatViewerCloseButton"));
-    close->setText(QStringLiteral("✕"));
+    symbols::setGlyph(close, symbols::backName(layoutDirection()), 22);
     close->setToolTip(tr2(QStringLiteral("إغلاق"), QStringLiteral("Close")));
     close->setAutoRaise(true);
-    close->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 18px; }"));
+    close->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"));
     connect(close, &QToolButton::clicked, this, [this] { closePage(); });
     title_ = new QLabel(bar);
     title_->setObjectName(QStringLiteral("chatViewerTitle"));
-    title_->setStyleSheet(QStringLiteral("color: white; font-size: 15px; font-weight: 600;"));
+    title_->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
     title_->setText(title);
     title_->setMinimumWidth(40);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* share = new QToolButton(bar);
     if (keyedAction) share->setObjectName(QStringLiteral("chatViewerOpenExternallyButton"));
-    share->setText(QStringLiteral("⇪"));
+    symbols::setGlyph(share, u"open_in_new", 22);
     share->setToolTip(tr2(QStringLiteral("فتح أو مشاركة خارج التطبيق"), QStringLiteral("Open or share outside the app")));
     share->setAutoRaise(true);
-    share->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 18px; }"));
+    share->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"));
     connect(share, &QToolButton::clicked, this, [openExternally] {
         if (openExternally) openExternally();
     });
@@ -253,7 +256,7 @@ ChatVideoViewerScreen::ChatVideoViewerScreen(UrlLoader loadUrl, QWidget* parent)
     playButton_ = new QToolButton(videoBox_);
     playButton_->setObjectName(QStringLiteral("chatVideoPlayButton"));
     playButton_->setAutoRaise(true);
-    playButton_->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 18px; }"));
+    playButton_->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"));
     connect(playButton_, &QToolButton::clicked, this, [this] { togglePlay(); });
     bar_ = new QSlider(Qt::Horizontal, videoBox_);
     bar_->setObjectName(QStringLiteral("chatVideoProgress"));
@@ -312,7 +315,7 @@ void ChatVideoViewerScreen::showFailure() {
 void ChatVideoViewerScreen::refreshButton() {
     const bool playing = player_ && player_->playbackState() == QMediaPlayer::PlayingState;
     // The icon shows what a press will do.
-    playButton_->setText(playing ? QStringLiteral("❚❚") : QStringLiteral("▶"));
+    symbols::setGlyph(playButton_, playing ? u"pause" : u"play_arrow", 26);
     playButton_->setToolTip(playing ? tr2(QStringLiteral("إيقاف مؤقت"), QStringLiteral("Pause")) : tr2(QStringLiteral("تشغيل"), QStringLiteral("Play")));
 }
 

@@ -11,10 +11,11 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
-#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
+#include "app/features/chat/presentation/home/chat_look.h"
 
 namespace {
 
@@ -35,8 +36,11 @@ QCoro::Task<> composerRunAttachSheet(QPointer<ChatComposer> self) {
 ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("chatComposer"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#chatComposer { background: %1; border-top: 1px solid %2; }")
-                      .arg(composerBarColor(), ChatAppColors::divider().name()));
+    // The bar and its divider follow the chat look (a divider made in the light look stayed white).
+    followChatLook(this, [this] {
+        setStyleSheet(QStringLiteral("#chatComposer { background: %1; border-top: 1px solid %2; }")
+                          .arg(composerBarColor(), ChatAppColors::divider().name()));
+    });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 6, 10, 8);
     column->setSpacing(6);

@@ -172,12 +172,16 @@ void ChatThreadHeader::rebuild() {
         subtitle_->setText(sub->text);
         subtitle_->setStyleSheet(QStringLiteral("color:%1;font-size:12px").arg(sub->color.name()));
     }
-    QString letter = c ? threadHeaderAvatarLetter(*c, title) : QString();
+    const QString letter = c ? threadHeaderAvatarLetter(*c, title) : QString();
     if (letter.isEmpty())
-        letter = c && c->type == ChatConversationType::normalGroup ? QStringLiteral("⚇")
-                 : c && c->type == ChatConversationType::dealChat  ? QStringLiteral("⚭")
-                                                                   : QStringLiteral("☺");
-    avatar_->setText(letter);
+        symbols::setGlyph(avatar_, c && c->type == ChatConversationType::normalGroup ? u"groups"
+                                   : c && c->type == ChatConversationType::dealChat  ? u"handshake"
+                                                                                     : u"person",
+                          20);
+    else {
+        avatar_->setFont(font());
+        avatar_->setText(letter);
+    }
     avatar_->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:19px;font-size:16px;font-weight:bold")
                                .arg(ChatAppColors::surfaceMuted().name(), ChatAppColors::accentSoft().name()));
 

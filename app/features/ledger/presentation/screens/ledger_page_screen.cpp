@@ -26,6 +26,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -94,7 +95,8 @@ ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QSt
     });
     menu_ = new QToolButton;
     menu_->setObjectName(QStringLiteral("ledgerMenu"));
-    menu_->setText(QStringLiteral("⋮"));
+    menu_->setIcon(symbols::icon(u"more_vert", ChatAppColors::textPrimary()));
+    menu_->setIconSize(QSize(22, 22));
     menu_->setAutoRaise(true);
     menu_->setPopupMode(QToolButton::InstantPopup);
     bar_->trailing()->addWidget(star_);

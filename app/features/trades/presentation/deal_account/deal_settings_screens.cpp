@@ -20,6 +20,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/controllers/deal_page_content.h"
@@ -580,7 +581,8 @@ void DealSealScreen::render() {
     }
     if (failed_ || !home_) {
         body_->addWidget(accountLabel(tr2(QStringLiteral("تعذّر التحميل. اسحب للأسفل لإعادة المحاولة."), QStringLiteral("Could not load. Pull down to retry."))));
-        auto* retry = new QPushButton(QStringLiteral("⟳"));
+        auto* retry = new QPushButton();
+        symbols::setGlyph(retry, u"refresh", 20);
         connect(retry, &QPushButton::clicked, this, [this] { load(); });
         body_->addWidget(retry);
         return;

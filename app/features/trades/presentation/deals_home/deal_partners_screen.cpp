@@ -14,6 +14,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/trades/domain/deal_lists_rules.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
 
@@ -229,7 +230,8 @@ DealPartnersScreen::DealPartnersScreen(di::ProviderContainer& container, bool la
     auto* lc = new QVBoxLayout(listPage_);
     lc->setContentsMargins(0, 0, 0, 0);
     auto* head = filter(listPage_);
-    auto* reload = new QPushButton(QStringLiteral("⟳"), listPage_);  // the desktop's pull-to-refresh
+    auto* reload = new QPushButton(listPage_);  // the desktop's pull-to-refresh
+    symbols::setGlyph(reload, u"refresh", 20);
     reload->setObjectName(QStringLiteral("dealPartnersRefresh"));
     reload->setFlat(true);
     reload->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));

@@ -15,6 +15,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/auth/domain/user_context.h"
 #include "app/features/trades/data/trades_providers.h"
@@ -59,7 +60,8 @@ DisputeFileScreen::DisputeFileScreen(di::ProviderContainer& container, QString t
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 12, 16, 8);
     bar->addWidget(disputeLabel(tr2(QStringLiteral("ملف النزاع"), QStringLiteral("Dispute file")), true), 1);
-    refresh_ = new QPushButton(QStringLiteral("⟳"));
+    refresh_ = new QPushButton();
+    symbols::setGlyph(refresh_, u"refresh", 20);
     refresh_->setObjectName(QStringLiteral("disputeFileRefresh"));
     refresh_->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
     connect(refresh_, &QPushButton::clicked, this, [this] { state_->load(); });

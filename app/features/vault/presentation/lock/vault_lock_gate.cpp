@@ -47,9 +47,15 @@ QCoro::Task<std::optional<QString>> askVaultPin(QWidget* context, QString title,
     field->setAlignment(Qt::AlignCenter);
     field->setMaxLength(6);
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), field));
+    // The field keeps its height when the error line appears under it (it was squeezed to a line).
+    field->setFixedHeight(qMax(48, field->sizeHint().height()));
     col->addWidget(field);
     auto* error = vaultLabel(QString(), 12, 500, ChatAppColors::negative());
     error->setObjectName(QStringLiteral("vaultPinError"));
+    QSizePolicy keep = error->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    error->setSizePolicy(keep);
+    error->setText(QStringLiteral(" "));
     error->hide();
     col->addWidget(error);
     auto* row = new QHBoxLayout;

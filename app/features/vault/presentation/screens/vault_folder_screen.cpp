@@ -14,6 +14,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_pdf.h"
 #include "app/features/vault/presentation/screens/vault_hiding_fab.h"
@@ -40,7 +41,9 @@ VaultFolderScreen::VaultFolderScreen(di::ProviderContainer& container, QString f
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     bar_ = new VaultAppBar(this);
-    menuButton_ = new QPushButton(QStringLiteral("⋮"), bar_);
+    menuButton_ = new QPushButton(bar_);
+    menuButton_->setIcon(symbols::icon(u"more_vert", ChatAppColors::textPrimary()));
+    menuButton_->setIconSize(QSize(22, 22));
     menuButton_->setObjectName(QStringLiteral("vaultFolderMenu"));
     menuButton_->setFlat(true);
     menuButton_->setFixedSize(36, 36);
@@ -144,9 +147,10 @@ void VaultFolderScreen::rebuild() {
     }
     pathRow_->addStretch(1);
 
-    sortButton_->setText(QStringLiteral("⇅ ") + vaultSortLabel(state_->sort(), ar));
+    sortButton_->setIcon(symbols::icon(u"swap_vert", ChatAppColors::textSecondary()));
+    sortButton_->setText(vaultSortLabel(state_->sort(), ar));
     const bool grid = state_->view() == VaultViewMode::grid;
-    viewToggle_->setText(grid ? QStringLiteral("☰") : QStringLiteral("▦"));
+    symbols::setGlyph(viewToggle_, grid ? u"view_list" : u"grid_view", 20);
     viewToggle_->setToolTip(grid ? tr2(QStringLiteral("قائمة"), QStringLiteral("List")) : tr2(QStringLiteral("شبكة"), QStringLiteral("Grid")));
 
     // The error view only while no papers were ever shown; a failed reload keeps them.

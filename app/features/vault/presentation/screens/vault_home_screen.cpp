@@ -17,6 +17,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/presentation/arrange/vault_arrange.h"
@@ -74,7 +75,9 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
     bar->setTitle(tr2(QStringLiteral("الحافظة"), QStringLiteral("Vault")));
     di::ProviderContainer* c = container_;
     bar->setLeading(QStringLiteral("back"), [c] { vaultPop(*c); });
-    auto* menu = new QPushButton(QStringLiteral("⋮"), bar);
+    auto* menu = new QPushButton(bar);
+    menu->setIcon(symbols::icon(u"more_vert", ChatAppColors::textPrimary()));
+    menu->setIconSize(QSize(22, 22));
     menu->setObjectName(QStringLiteral("vaultHomeMenu"));
     menu->setFlat(true);
     menu->setFixedSize(36, 36);

@@ -14,6 +14,7 @@
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -280,7 +281,8 @@ BillsScreen::BillsScreen(di::ProviderContainer& container, QWidget* parent) : QW
     root_ = new QVBoxLayout(this);
     root_->setContentsMargins(0, 0, 0, 0);
     di::ProviderContainer* c = &container;
-    auto* reload = new QPushButton(QStringLiteral("⟳"));
+    auto* reload = new QPushButton();
+    symbols::setGlyph(reload, u"refresh", 20);
     reload->setObjectName(QStringLiteral("billsReload"));
     reload->setFixedSize(36, 36);
     connect(reload, &QPushButton::clicked, reload, [c] {

@@ -12,6 +12,7 @@
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_icons.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/screen_halo.h"
 #include "app/core/widgets/state_message.h"
@@ -130,7 +131,8 @@ EarningsScreen::EarningsScreen(di::ProviderContainer& container, QWidget* parent
     root_ = new QVBoxLayout(this);
     root_->setContentsMargins(0, 0, 0, 0);
     di::ProviderContainer* c = &container;
-    auto* reload = new QPushButton(QStringLiteral("⟳"));
+    auto* reload = new QPushButton();
+    symbols::setGlyph(reload, u"refresh", 20);
     reload->setObjectName(QStringLiteral("earningsReload"));
     reload->setFixedSize(36, 36);
     connect(reload, &QPushButton::clicked, reload, [c] { c->read(earningsListControllerProvider.notifier)->refresh(); });

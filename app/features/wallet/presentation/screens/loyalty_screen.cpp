@@ -14,6 +14,7 @@
 #include "app/core/router/web_hosts.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/show_more_list.h"
@@ -118,7 +119,8 @@ LoyaltyScreen::LoyaltyScreen(di::ProviderContainer& container, QWidget* parent) 
     root_ = new QVBoxLayout(this);
     root_->setContentsMargins(0, 0, 0, 0);
     di::ProviderContainer* c = &container;
-    auto* reload = new QPushButton(QStringLiteral("⟳"));
+    auto* reload = new QPushButton();
+    symbols::setGlyph(reload, u"refresh", 20);
     reload->setObjectName(QStringLiteral("loyaltyReload"));
     reload->setFixedSize(36, 36);
     connect(reload, &QPushButton::clicked, reload, [c] { c->invalidate(loyaltyHomeProvider); });

@@ -1,5 +1,6 @@
 // The deal page: its state, providers and wiring; what it shows is laid out by the layout
 // and card files, what it asks by the dialogs file.
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
 
 #include <QApplication>
@@ -133,7 +134,8 @@ TradeDetailScreen::TradeDetailScreen(di::ProviderContainer& container, QString t
     tf.setBold(true);
     tf.setPointSizeF(tf.pointSizeF() * 1.2);
     title->setFont(tf);
-    auto* refresh = new QPushButton(QStringLiteral("⟳"));
+    auto* refresh = new QPushButton();
+    symbols::setGlyph(refresh, u"refresh", 20);
     refresh->setObjectName(QStringLiteral("tradeDetailRefresh"));
     refresh->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
     refresh->setFlat(true);
