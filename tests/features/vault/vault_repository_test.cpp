@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         backend = test_support::startFakeBackend();
         client = buildPlainClient(apiClientOptions(backend->baseUrl()));
-        repo = std::make_unique<HttpVaultRepository>(client);
+        repo = std::make_unique<HttpVaultRepository>(client, nullptr, test_support::loopbackTransfers());
     }
     json::Value bodyOf(int n) const { return json::parse(backend->log().at(n).body).value; }
     json::Value lastBody() const { return bodyOf(int(backend->log().size()) - 1); }
@@ -271,12 +271,13 @@ TEST_F(VaultHttpTest, PlainHttpTransferAddressesAreRefusedUnsent) {
         }
         return QString();
     };
+    HttpVaultRepository strict(client);  // the application's check: https only
     VaultNewPaper p;
     p.bytes = "secret paper";
     p.contentType = QStringLiteral("application/pdf");
-    EXPECT_EQ(refused(repo->addPaper(std::move(p))), QStringLiteral("refused_address"));
-    EXPECT_EQ(refused(repo->addThumb(QStringLiteral("i-1"), "jpg")), QStringLiteral("refused_address"));
-    EXPECT_EQ(refused(repo->fetchBytes(QString::fromUtf8(plain))), QStringLiteral("refused_address"));
+    EXPECT_EQ(refused(strict.addPaper(std::move(p))), QStringLiteral("refused_address"));
+    EXPECT_EQ(refused(strict.addThumb(QStringLiteral("i-1"), "jpg")), QStringLiteral("refused_address"));
+    EXPECT_EQ(refused(strict.fetchBytes(QString::fromUtf8(plain))), QStringLiteral("refused_address"));
     EXPECT_EQ(backend->count("PUT", "/upload/obj"), 0);
     EXPECT_EQ(backend->count("GET", "/upload/obj"), 0);
 
