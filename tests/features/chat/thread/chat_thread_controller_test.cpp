@@ -94,12 +94,7 @@ TEST_F(ThreadTest, HasMoreOlderFollowsTheFirstPageSize) {
 
 TEST_F(ThreadTest, PollEveryTwoSecondsAsksOnlyForWhatIsNew) {
     std::vector<ChatMessage> server = {msg("m1", 1), msg("m2", 2)};
-    repo->onFetch = [&server](std::optional<qint64> since) {
-        std::vector<ChatMessage> out;
-        for (const auto& m : server)
-            if (!since || m.seq > *since) out.push_back(m);
-        return pageOf(out);
-    };
+    repo->onFetch = newerThan(server);
     make();
     runTask(controller->load());
     repo->fetchSinces.clear();
@@ -202,12 +197,7 @@ TEST_F(ThreadTest, EchoMatchingPicksThePendingBubbleWithTheSameTrimmedText) {
 // never moves the poll, so the server's copy, by poll or realtime, takes its place.
 TEST_F(ThreadTest, AnUnreadableSendReplyKeepsTheBubblePendingUntilTheServersCopy) {
     std::vector<ChatMessage> server = {msg("m1", 1)};
-    repo->onFetch = [&server](std::optional<qint64> since) {
-        std::vector<ChatMessage> out;
-        for (const auto& m : server)
-            if (!since || m.seq > *since) out.push_back(m);
-        return pageOf(out);
-    };
+    repo->onFetch = newerThan(server);
     make();
     runTask(controller->load());
     auto sendWithUnreadableReply = [&](const char* clientId, const char* body) {

@@ -97,6 +97,16 @@ inline ChatMessagesPage pageOf(std::vector<ChatMessage> list, bool mayHaveOlder 
     return p;
 }
 
+// A fetch that answers what `server` holds after `since`, read at each call.
+inline std::function<ChatMessagesPage(std::optional<qint64>)> newerThan(const std::vector<ChatMessage>& server) {
+    return [&server](std::optional<qint64> since) {
+        std::vector<ChatMessage> out;
+        for (const auto& m : server)
+            if (!since || m.seq > *since) out.push_back(m);
+        return pageOf(out);
+    };
+}
+
 // Every call is logged; fetches answer from a script, or wait for the test when `holdFetches`.
 class ScriptedThreadRepository : public MockChatRepository {
 public:
