@@ -19,12 +19,12 @@ struct ChatStandInPage {
     const char* key;
     const char* ar;
     const char* en;
-    const char* glyph;
+    const char* glyph;  // a name of the program's icon set
 };
 const ChatStandInPage kChatStandInPages[] = {
-    {"ChatSearchScreen", "chatSearchStandIn", "البحث", "Search", "⌕"},
-    {"MyClubsScreen", "chatClubsStandIn", "الأندية", "Clubs", "◎"},
-    {"PrivacySettingsScreen", "chatPrivacyStandIn", "الخصوصية والحماية", "Privacy & protection", "🛡"},
+    {"ChatSearchScreen", "chatSearchStandIn", "البحث", "Search", "search"},
+    {"MyClubsScreen", "chatClubsStandIn", "الأندية", "Clubs", "groups"},
+    {"PrivacySettingsScreen", "chatPrivacyStandIn", "الخصوصية والحماية", "Privacy & protection", "shield"},
 };
 QString chatStandInTitle(const ChatStandInPage& p) { return tr2(QString::fromUtf8(p.ar), QString::fromUtf8(p.en)); }
 }  // namespace
