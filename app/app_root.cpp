@@ -29,6 +29,7 @@
 #include "app/features/app_update/data/app_update_repository.h"
 #include "app/features/app_update/presentation/app_update_views.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/platform/incoming_share.h"
 #include "app/features/notifications/data/notification_services.h"
@@ -37,6 +38,7 @@
 #include "app/platform/app_lifecycle.h"
 #include "app/platform/platform_providers.h"
 #include "app/features/terms/presentation/terms_gate.h"
+#include "app/features/vault/data/vault_providers.h"
 #include "app/features/wallet/presentation/money_exit_prompt/money_exit_prompt.h"
 
 StartArguments StartArguments::parse(const QStringList& arguments) {
@@ -71,6 +73,12 @@ std::vector<di::Override> rootOverrides(const AppConfig& config, const StartArgu
     out.push_back(sharedLinkStoreProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<SharedLinkStore> {
         return std::make_shared<SecureSharedLinkStore>(ref.watch(protectedStoreProvider));
     }));
+    // ... and to the "dev" vault, whose lock settings then outlast a restart as the server's would.
+    out.push_back(vaultDevLockStoreProvider.overrideWith(
+        [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
+    // ... and to the "dev" chat, whose sent texts and new conversations then outlast a restart.
+    out.push_back(chatDevKeepStoreProvider.overrideWith(
+        [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
     if (start.brand == AppBrand::ovalo)
         out.push_back(appUpdateRepositoryProvider.overrideWith(
             [](di::Ref&) -> std::shared_ptr<AppUpdateRepository> { return std::make_shared<NoopAppUpdateRepository>(); }));

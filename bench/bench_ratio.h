@@ -52,6 +52,7 @@ inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
         if (m < 0 || b <= 0) continue;
         std::printf("ratio %-44s %6.2f  (%s / %s)\n", r.what, m / b, r.measured, r.baseline);
     }
+    std::fflush(stdout);  // before any clean-up at exit, which a benchmark's statics may not survive
     benchmark::Shutdown();
     return 0;
 }

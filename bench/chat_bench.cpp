@@ -1,14 +1,20 @@
 // Realtime events handled per second, from the npm socket.io server through the realtime
 // service into the SQLite chat cache; and reading one conversation's 300 cached messages
-// from a cache that holds 1,000 conversations.
+// from a cache that holds 1,000 conversations, against a bare query of the same rows.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_ratio.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include "app/features/chat/data/chat_realtime_service.h"
 #include "app/features/chat/data/sqlite_chat_local_store.h"
@@ -113,36 +119,74 @@ void BM_RealtimeEventsIntoStore(benchmark::State& state) {
 }
 BENCHMARK(BM_RealtimeEventsIntoStore)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void BM_ReadCachedConversation(benchmark::State& state) {
+// One cache of 1,000 conversations of 300 messages each, filled once for the readers below.
+struct BenchCache {
     QTemporaryDir tmp;
-    const QString db = tmp.filePath(QStringLiteral("bench.db"));
-    SqliteChatLocalStore store([db]() -> std::optional<QString> { return db; });
-    for (int c = 0; c < 1000; ++c) {
-        std::vector<ChatMessage> list;
-        for (int i = 1; i <= 300; ++i) {
-            ChatMessage m;
-            m.id = QStringLiteral("m%1_%2").arg(c).arg(i);
-            m.conversationId = QStringLiteral("c%1").arg(c);
-            m.senderId = QStringLiteral("u1");
-            m.seq = i;
-            m.body = QStringLiteral("message body number %1 with some words in it").arg(i);
-            m.sentAt = QDateTime::currentDateTimeUtc();
-            list.push_back(m);
+    QString db = tmp.filePath(QStringLiteral("bench.db"));
+    SqliteChatLocalStore store{[path = db]() -> std::optional<QString> { return path; }};
+    BenchCache() {
+        for (int c = 0; c < 1000; ++c) {
+            std::vector<ChatMessage> list;
+            for (int i = 1; i <= 300; ++i) {
+                ChatMessage m;
+                m.id = QStringLiteral("m%1_%2").arg(c).arg(i);
+                m.conversationId = QStringLiteral("c%1").arg(c);
+                m.senderId = QStringLiteral("u1");
+                m.seq = i;
+                m.body = QStringLiteral("message body number %1 with some words in it").arg(i);
+                m.sentAt = QDateTime::currentDateTimeUtc();
+                list.push_back(m);
+            }
+            run(store.replaceMessages(QStringLiteral("c%1").arg(c), list));
         }
-        run(store.replaceMessages(QStringLiteral("c%1").arg(c), list));
     }
+};
+// Made on first use and dropped by main while the application object still exists.
+std::unique_ptr<BenchCache> benchCacheHolder;
+BenchCache& benchCache() {
+    if (!benchCacheHolder) benchCacheHolder = std::make_unique<BenchCache>();
+    return *benchCacheHolder;
+}
+
+void BM_ReadCachedConversation(benchmark::State& state) {
+    BenchCache& cache = benchCache();
     std::size_t n = 0;
-    for (auto _ : state) n = run(store.readMessages(QStringLiteral("c500"))).size();
+    for (auto _ : state) n = run(cache.store.readMessages(QStringLiteral("c500"))).size();
     state.counters["messages"] = double(n);
 }
 BENCHMARK(BM_ReadCachedConversation)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same rows read by a bare query on the same file, without turning them into messages.
+void BM_BareQuery_Baseline(benchmark::State& state) {
+    BenchCache& cache = benchCache();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_bare"));
+        db.setDatabaseName(cache.db);
+        if (!db.open()) {
+            state.SkipWithError("the cache did not open");
+            return;
+        }
+        std::size_t n = 0;
+        for (auto _ : state) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT json FROM messages WHERE conversation_id = ? ORDER BY seq ASC"));
+            q.addBindValue(QStringLiteral("c500"));
+            q.exec();
+            n = 0;
+            while (q.next()) n += std::size_t(!q.value(0).toString().isEmpty());
+        }
+        state.counters["messages"] = double(n);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_bare"));
+}
+BENCHMARK(BM_BareQuery_Baseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int rc = bench::runWithRatios(argc, argv, {{"cached conversation read vs a bare query", "BM_ReadCachedConversation",
+                                                       "BM_BareQuery_Baseline"}});
+    benchCacheHolder.reset();
+    return rc;
 }

@@ -55,8 +55,10 @@ QApplication& benchApp() {
     static int argc = 1;
     static char name[] = "chat_home_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: the screens' statics outlive it at exit, and a destroyed application
+    // under them crashes the clean-up.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 std::vector<di::Override> benchOverrides() {

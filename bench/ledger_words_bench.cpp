@@ -2,6 +2,8 @@
 // it for every bubble it draws, so the cost per message is what matters.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_ratio.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -53,5 +55,19 @@ void BM_FirstLedgerAmount_10kMessages(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstLedgerAmount_10kMessages)->Unit(benchmark::kMillisecond);
 
+// Baseline: one bare pass over every message looking for a digit.
+void BM_DigitScan_Baseline(benchmark::State& state) {
+    const std::vector<QString> messages = ledgerBenchMessages();
+    std::size_t digits = 0;
+    for (auto _ : state) {
+        for (const QString& m : messages)
+            for (QChar c : m) digits += c.isDigit();
+        benchmark::DoNotOptimize(digits);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(messages.size()));
+}
+BENCHMARK(BM_DigitScan_Baseline)->Unit(benchmark::kMillisecond);
+
 }  // namespace
-BENCHMARK_MAIN();
+BENCH_MAIN_WITH_RATIOS({"ledger words vs a bare digit scan", "BM_FindLedgerWords_10kMessages", "BM_DigitScan_Baseline"},
+                       {"first amount vs a bare digit scan", "BM_FirstLedgerAmount_10kMessages", "BM_DigitScan_Baseline"})

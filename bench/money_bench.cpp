@@ -1,6 +1,8 @@
 // Per-call cost of the money formatter and parser on typical and very large amounts.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_ratio.h"
+
 #include <QString>
 
 #include "app/core/money/money_amount.h"
@@ -49,6 +51,20 @@ void BM_TypedArabicAmount(benchmark::State& state) {
 }
 BENCHMARK(BM_TypedArabicAmount);
 
+// Baselines: Qt's own number text and number reading of the same amounts.
+void BM_QStringNumber_Baseline(benchmark::State& state) {
+    const qint64 amount = 12345;
+    for (auto _ : state) benchmark::DoNotOptimize(QString::number(amount / 100) + u'.' + QString::number(amount % 100));
+}
+BENCHMARK(BM_QStringNumber_Baseline);
+
+void BM_QStringToDouble_Baseline(benchmark::State& state) {
+    const QString text = QStringLiteral("1234.56");
+    for (auto _ : state) benchmark::DoNotOptimize(text.toDouble());
+}
+BENCHMARK(BM_QStringToDouble_Baseline);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCH_MAIN_WITH_RATIOS({"format vs QString::number", "BM_FormatMinorUnits_Small", "BM_QStringNumber_Baseline"},
+                       {"parse vs QString::toDouble", "BM_ParseMajorToMinorUnits_Typical", "BM_QStringToDouble_Baseline"})

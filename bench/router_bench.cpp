@@ -1,7 +1,10 @@
 // Resolving outside links and in-app locations through the redirect and the route table.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_ratio.h"
+
 #include <QStringList>
+#include <QUrl>
 
 #include "app/core/router/app_redirect.h"
 #include "app/core/router/app_router.h"
@@ -68,6 +71,15 @@ void BM_ResolveMixedDeepLinks(benchmark::State& state) {
 }
 BENCHMARK(BM_ResolveMixedDeepLinks)->Unit(benchmark::kMillisecond);
 
+// Baseline: only reading the same texts as URLs.
+void BM_QUrlParse_Baseline(benchmark::State& state) {
+    const QStringList links = mixedLinks(10'000);
+    for (auto _ : state)
+        for (const QString& link : links) benchmark::DoNotOptimize(QUrl(link));
+    state.SetItemsProcessed(state.iterations() * links.size());
+}
+BENCHMARK(BM_QUrlParse_Baseline)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCH_MAIN_WITH_RATIOS({"links resolved vs only read as URLs", "BM_ResolveMixedDeepLinks", "BM_QUrlParse_Baseline"})

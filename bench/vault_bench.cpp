@@ -1,13 +1,16 @@
 // The vault: opening a folder of 2,000 papers to its first frame and the scroll frame time
 // (median and 99th percentile over a scripted scroll), and the first-page thumbnail of a
-// 60-page PDF. Prints one line per figure.
+// 60-page PDF. Prints one line per figure, the list's with its ratio to a bare QListView of
+// 2,000 strings measured in the same run.
 
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QListView>
 #include <QScrollBar>
+#include <QStringListModel>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +28,26 @@
 #include "app/platform/image_encoder.h"
 
 namespace {
+
+std::vector<double> benchScrollFrames(QAbstractItemView* view) {
+    std::vector<double> frames;
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(0);
+    QApplication::processEvents();
+    QElapsedTimer t;
+    for (int i = 0; i < 400; ++i) {
+        bar->setValue(std::min(bar->maximum(), bar->value() + 90));
+        t.restart();
+        view->viewport()->repaint();
+        frames.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(frames.begin(), frames.end());
+    return frames;
+}
+
+void benchRatioLine(const char* what, double ours, double bare) {
+    std::printf("%-44s %10.3f ms   bare %10.3f ms   ratio %6.2f\n", what, ours, bare, bare > 0 ? ours / bare : 0.0);
+}
 
 bool benchSpinUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer t;
@@ -91,21 +114,28 @@ int main(int argc, char** argv) {
     screen->grab();
     const double openMs = double(t.nsecsElapsed()) / 1e6;
 
-    std::vector<double> frames;
-    QScrollBar* bar = list->verticalScrollBar();
-    bar->setValue(0);
-    QApplication::processEvents();
-    for (int i = 0; i < 400; ++i) {
-        bar->setValue(std::min(bar->maximum(), bar->value() + 90));
-        t.restart();
-        list->viewport()->repaint();
-        frames.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(frames.begin(), frames.end());
-    std::printf("%-44s %10.3f ms\n", "folder of 2,000 papers: open to first frame", openMs);
-    std::printf("%-44s %10.3f ms\n", "scroll frame, median", frames[frames.size() / 2]);
-    std::printf("%-44s %10.3f ms\n", "scroll frame, 99th percentile", frames[std::size_t(double(frames.size()) * 0.99)]);
+    const std::vector<double> frames = benchScrollFrames(list);
     delete screen;
+
+    // The bare list of the same number of rows, in the same run.
+    t.restart();
+    QStringList titles;
+    for (int i = 0; i < kPapers; ++i) titles << QStringLiteral("Paper %1 of the family archive").arg(i + 1);
+    auto* bareModel = new QStringListModel(titles);
+    auto* bare = new QListView;
+    bare->setModel(bareModel);
+    bare->resize(420, 800);
+    bare->show();
+    bare->grab();
+    const double bareOpenMs = double(t.nsecsElapsed()) / 1e6;
+    const std::vector<double> bareFrames = benchScrollFrames(bare);
+    delete bare;
+    delete bareModel;
+
+    auto p99 = [](const std::vector<double>& v) { return v[std::size_t(double(v.size()) * 0.99)]; };
+    benchRatioLine("folder of 2,000 papers: open to first frame", openMs, bareOpenMs);
+    benchRatioLine("scroll frame, median", frames[frames.size() / 2], bareFrames[bareFrames.size() / 2]);
+    benchRatioLine("scroll frame, 99th percentile", p99(frames), p99(bareFrames));
 
     const QByteArray pdf = benchPdf(60);
     auto rasteriser = std::make_shared<QtVaultPdfRasteriser>();

@@ -2,6 +2,8 @@
 // shared client makes, and reading a page of wallet activity into display rows.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_ratio.h"
+
 #include <QStringList>
 
 #include "app/core/json/json_value.h"
@@ -25,7 +27,7 @@ void BM_MoneyExitLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_MoneyExitLookup);
 
-void BM_TransactionPage(benchmark::State& state) {
+QByteArray transactionPage() {
     QByteArray rows;
     for (int i = 0; i < 20; ++i) {
         if (i) rows += ',';
@@ -35,7 +37,11 @@ void BM_TransactionPage(benchmark::State& state) {
                     .arg(i)
                     .toUtf8();
     }
-    const QByteArray body = "{\"success\":true,\"data\":{\"transactions\":[" + rows + "]}}";
+    return "{\"success\":true,\"data\":{\"transactions\":[" + rows + "]}}";
+}
+
+void BM_TransactionPage(benchmark::State& state) {
+    const QByteArray body = transactionPage();
     for (auto _ : state) {
         const json::Value v = json::parse(body).value;
         std::vector<TxItem> out;
@@ -47,6 +53,23 @@ void BM_TransactionPage(benchmark::State& state) {
 }
 BENCHMARK(BM_TransactionPage);
 
+// Baselines: the parse of the same page alone, and a plain prefix test per path.
+void BM_PageParse_Baseline(benchmark::State& state) {
+    const QByteArray body = transactionPage();
+    for (auto _ : state) benchmark::DoNotOptimize(json::parse(body));
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+BENCHMARK(BM_PageParse_Baseline);
+
+void BM_PrefixTest_Baseline(benchmark::State& state) {
+    const QStringList paths{"/api/v1/chat/conversations/c1/messages", "/api/v1/wallet/summary", "/api/v1/wallet/send"};
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(paths[int(i++ % paths.size())].startsWith(QLatin1String("/api/v1/wallet/")));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PrefixTest_Baseline);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCH_MAIN_WITH_RATIOS({"activity page rows vs its parse alone", "BM_TransactionPage", "BM_PageParse_Baseline"},
+                       {"money-exit lookup vs a prefix test", "BM_MoneyExitLookup", "BM_PrefixTest_Baseline"})

@@ -11,6 +11,42 @@ function(collect_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# AUTOMOC runs again only when a file it read last time changes, so a file that comes or
+# goes (a new widget's header beside its .cpp) would be missed until a clean build. Each
+# target with AUTOMOC gets one more header: the list of its sources and of the headers
+# under its folder, rewritten only when that set changes. AUTOMOC reads it like any header,
+# so a file that comes or goes re-runs AUTOMOC for the targets of its folder, and an
+# unchanged tree runs none.
+function(automoc_follows_file_set dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    get_target_property(automoc ${t} AUTOMOC)
+    get_target_property(type ${t} TYPE)
+    if(NOT automoc OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(srcs ${t} SOURCES)
+    get_target_property(src_dir ${t} SOURCE_DIR)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${src_dir}/*.h)
+    set(files "")
+    foreach(f ${srcs} ${headers})
+      get_filename_component(f ${f} ABSOLUTE BASE_DIR ${src_dir})
+      list(APPEND files ${f})
+    endforeach()
+    list(SORT files)
+    list(REMOVE_DUPLICATES files)
+    string(JOIN "\n// " lines ${files})
+    get_target_property(bin_dir ${t} BINARY_DIR)
+    set(list_file ${bin_dir}/${t}_file_set.h)
+    file(CONFIGURE OUTPUT ${list_file} CONTENT "// Files of ${t}, for AUTOMOC (written by CMake).\n// ${lines}\n")
+    target_sources(${t} PRIVATE ${list_file})
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(d ${subdirs})
+    automoc_follows_file_set(${d})
+  endforeach()
+endfunction()
+
 # "Check" is the build type of the test run: light optimisation (close to what ships, so
 # optimiser-dependent faults still show), no debug information, assertions kept. It
 # compiles about a third faster than RelWithDebInfo.

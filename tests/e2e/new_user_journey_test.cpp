@@ -1,7 +1,7 @@
 // A new user's roads through the real root, router and windows on the "dev" samples, as
 // `scripts/run` gives them: sign in with the shown code, the main window's home, send money
 // and find it in the transactions, open the sample deal from the deal list and from the
-// chat's deals, write in a conversation and see the list follow, record and approve ledger
+// chat's deals, create a deal, write in a conversation and see the list follow, record and approve ledger
 // lines, add a paper to the vault, switch the language, and restart into the same profile.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,9 @@
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
+#include "app/features/chat/presentation/thread/chat_thread_controller.h"
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
+#include "app/features/trades/presentation/deal_create/create_trade_screen.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
 #include "app/features/vault/presentation/lock/vault_lock_sheet.h"
 #include "app/features/vault/presentation/screens/vault_home_screen.h"
@@ -28,6 +30,7 @@
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 #include "app/platform/fakes/platform_fakes.h"
 #include "app/platform/platform_providers.h"
+#include "e2e/journey_support.h"
 #include "support/run_task.h"
 
 using test_support::spinUntil;
@@ -179,13 +182,9 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
     app->router()->push(QStringLiteral("/transactions"));
     ASSERT_TRUE(reaches(QStringLiteral("/transactions")));
-    TransactionListView* list = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        list = nullptr;
-        for (auto* l : app->findChildren<TransactionListView*>(QStringLiteral("allTransactionsList")))
-            if (l->isVisible()) list = l;
-        return list && list->rows()->rowCount() > 0;
-    }, 5000));
+    // The sample's five and the new one, newest first.
+    TransactionListView* list = journey::shownTransactions(app.get(), 6);
+    ASSERT_TRUE(list);
     EXPECT_EQ(list->rows()->at(0).title, QStringLiteral("01009998887"));
     EXPECT_EQ(list->rows()->at(0).amountText, QStringLiteral("150.50"));
 
@@ -199,6 +198,41 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     EXPECT_TRUE(card->text().contains(QStringLiteral("KX-20260702-DEMO")));
     card->click();
     expectSampleDealPage();
+
+    // Create a deal from the trade centre: it is made and shows in the deal list.
+    app->router()->go(QStringLiteral("/trades"));
+    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    click("tradesHomeCreateBar");
+    // A new user sets the deal preferences once, then lands on the form.
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/settings")));
+    click("dealSettingsUseDefaults");
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/create")));
+    CreateTradeScreen* form = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        for (auto* f : app->findChildren<CreateTradeScreen*>())
+            if (f->isVisible()) form = f;
+        return form != nullptr;
+    }));
+    QTest::keyClicks(find<QLineEdit>("createTradeTitle"), QStringLiteral("Used laptop"));
+    QTest::keyClicks(find<QLineEdit>("createTradeAmount"), QStringLiteral("1500"));
+    click("createTradeMethodInPerson");
+    // The calendar pop-up is the toolkit's own; the day it would give.
+    form->setDeadline(QDateTime::currentDateTime().addDays(2));
+    auto* create = find<QAbstractButton>("createTradeSubmit");
+    ASSERT_TRUE(create && create->isEnabled());
+    create->click();
+    click("createTradeInviteLater");
+    ASSERT_TRUE(spinUntil([&] { return !app->router()->currentPath().startsWith(QStringLiteral("/trades/create")); }, 8000))
+        << "still on the form";
+    app->router()->go(QStringLiteral("/trades"));
+    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    ASSERT_TRUE(spinUntil([&] {
+        for (auto* b : app->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->objectName().startsWith(QStringLiteral("tradesHomeCard_")) &&
+                b->text().contains(QStringLiteral("Used laptop")))
+                return true;
+        return false;
+    }, 8000));
 
     // Switch the language on the account page: Arabic, right to left, becomes English, left to right.
     app->router()->go(QStringLiteral("/home"));
@@ -342,7 +376,23 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     // vault asks for the PIN, the main button on a desktop without a device check.
     start(AppWindow::chat);
     ASSERT_TRUE(reaches(QStringLiteral("/chat")));
-    EXPECT_TRUE(chatHome());
+    home = chatHome();
+    ASSERT_TRUE(home);
+    // The chat home's section choice is restored: the deals, as left.
+    EXPECT_EQ(home->title(), QStringLiteral("الصفقات"));
+    tabs = home->sectionsBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    ASSERT_TRUE(spinUntil([&] { return rowOf(home, QStringLiteral("conv-1")) >= 0; }));
+    // What the user wrote is still there.
+    mona = rowOf(home, QStringLiteral("conv-1"));
+    ASSERT_GE(mona, 0);
+    tapRow(home, mona);
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
+    ASSERT_TRUE(spinUntil([&] {
+        for (const ChatMessage& m : app->container().read(chatThreadControllerProvider(QStringLiteral("conv-1")))->state().messages)
+            if (m.body == QStringLiteral("See you at five")) return true;
+        return false;
+    }, 8000));
     app->router()->go(QStringLiteral("/chat/vault"));
     ASSERT_TRUE(reaches(QStringLiteral("/chat/vault")));
     auto* unlock = find<GoldCtaButton>("vaultUnlockPin", 8000);

@@ -16,6 +16,7 @@
 #include "app/features/wallet/presentation/screens/transactions_screens.h"
 #include "app/features/wallet/presentation/widgets/transaction_tile.h"
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
+#include "e2e/journey_support.h"
 #include "support/fake_backend.h"
 #include "support/run_task.h"
 
@@ -137,13 +138,8 @@ TEST_F(WalletSendJourney, SignInSendMoneyAndFindItInTheList) {
     // The transfer is in the list.
     app->router()->push(QStringLiteral("/transactions"));
     ASSERT_TRUE(reaches(QStringLiteral("/transactions")));
-    TransactionListView* list = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        list = nullptr;
-        for (auto* l : app->findChildren<TransactionListView*>(QStringLiteral("allTransactionsList")))
-            if (l->isVisible()) list = l;
-        return list && list->rows()->rowCount() == 1;
-    }, 5000));
+    TransactionListView* list = journey::shownTransactions(app.get(), 1);
+    ASSERT_TRUE(list);
     EXPECT_EQ(list->rows()->at(0).id, QStringLiteral("tx-9"));
     EXPECT_EQ(list->rows()->at(0).amountText, QStringLiteral("150.50"));
 }

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/host/host_process.h"
+
 // Decrypted private copies never outlive the run: a SIGTERM quits cleanly (the clean-up
 // at quit runs), and what a killed run left is removed at the next start.
 namespace {
@@ -14,20 +16,10 @@ class PrivateCopiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        QDir().mkpath(dir.filePath("run"));
-        QFile::setPermissions(dir.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         cache = dir.filePath("cache/CorvelPay/OvaloBrendix");
     }
     void start(QProcess& p) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", dir.path());
-        env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
-        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
-        env.insert("XDG_DATA_HOME", dir.filePath("data"));
-        env.insert("OVALO_HOST_TRACE", "1");
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(host_test::isolatedEnv(dir));
         p.start(qEnvironmentVariable("TEST_BINARY_DIR") + "/ovalo_brendix");
         QByteArray seen;
         ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -4,19 +4,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/host/host_process.h"
+
 namespace {
 
-QProcessEnvironment isolatedEnv(const QTemporaryDir& dir) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", dir.path());
-    env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
-    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-    env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
-    env.insert("XDG_DATA_HOME", dir.filePath("data"));
-    env.insert("OVALO_HOST_TRACE", "1");
-    return env;
-}
+using host_test::isolatedEnv;
 
 bool waitForLine(QProcess& p, const QByteArray& text, QByteArray& seen, int ms) {
     return QTest::qWaitFor([&] {
@@ -29,8 +21,6 @@ bool waitForLine(QProcess& p, const QByteArray& text, QByteArray& seen, int ms) 
 
 TEST(SingleInstance, SecondStartShowsTheFirstAndExitsZero) {
     QTemporaryDir dir;
-    QDir().mkpath(dir.filePath("run"));
-    QFile::setPermissions(dir.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString program = qEnvironmentVariable("TEST_BINARY_DIR") + "/ovalo_brendix";
 
     QProcess first;

@@ -25,6 +25,46 @@ bool textIsInteger(const char* s, rapidjson::SizeType n) {
     return true;
 }
 
+// The offset of the first byte that is not standard UTF-8 (RFC 3629: no overlong forms, no
+// surrogates, nothing beyond U+10FFFF), or -1. Checked once over the whole text, eight ASCII
+// bytes at a time, so the reader need not check every string byte by byte; a byte outside a
+// string that this passes is the reader's syntax error as before.
+qsizetype firstInvalidUtf8(QByteArrayView text) {
+    const auto* u = reinterpret_cast<const unsigned char*>(text.data());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, u + i, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = u[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) length = 2;
+        else if (c == 0xE0) length = 3, low = 0xA0;
+        else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) length = 3;
+        else if (c == 0xED) length = 3, high = 0x9F;
+        else if (c == 0xF0) length = 4, low = 0x90;
+        else if (c >= 0xF1 && c <= 0xF3) length = 4;
+        else if (c == 0xF4) length = 4, high = 0x8F;
+        else return i;
+        if (i + length > n || u[i + 1] < low || u[i + 1] > high) return i;
+        for (int k = 2; k < length; ++k)
+            if (u[i + k] < 0x80 || u[i + k] > 0xBF) return i;
+        i += length;
+    }
+    return -1;
+}
+
 // An escape of a lone UTF-16 surrogate reaches us as its 3-byte encoding (ED A0..BF xx),
 // which is no valid UTF-8; refuse it rather than let it become U+FFFD.
 bool hasEncodedSurrogate(const char* s, rapidjson::SizeType n) {
@@ -194,14 +234,22 @@ void write(Writer& w, const Value& v) {
 }  // namespace
 
 ParseResult parse(QByteArrayView text) {
+    if (const qsizetype bad = firstInvalidUtf8(text); bad >= 0) {
+        ParseResult out;
+        out.error = QStringLiteral("%1 at offset %2")
+                        .arg(QString::fromUtf8(rapidjson::GetParseError_En(rapidjson::kParseErrorStringInvalidEncoding)))
+                        .arg(bad);
+        return out;
+    }
     rapidjson::MemoryStream ms(text.data(), size_t(text.size()));
     Builder b;
     b.escapes = !text.isEmpty() && std::memchr(text.data(), '\\', size_t(text.size())) != nullptr;
     rapidjson::Reader reader;
     // Stop after the root value and check the rest ourselves: the reader would take a NUL
     // byte for the end of the input and ignore whatever follows it.
+    // The encoding is checked above, once for the whole text.
     constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag |
-                                rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag;
+                                rapidjson::kParseStopWhenDoneFlag;
     const rapidjson::ParseResult r = reader.Parse<kFlags>(ms, b);
     if (!r.IsError()) {
         for (qsizetype i = qsizetype(ms.Tell()); i < text.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "app/core/network/http_client.h"
 
+#include "app/core/network/money_write_transport.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -55,7 +57,10 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
     for (const auto& [name, value] : headers.fields()) nr.setRawHeader(name, value);
 
     QNetworkReply* reply = nullptr;
-    if (req.bodyStream) {
+    if (isMarkedMoneyWrite(req) && !req.bodyStream) {
+        const QByteArray bytes = req.rawBody ? *req.rawBody : req.body ? json::serialize(*req.body) : QByteArray();
+        reply = sendMoneyWriteOnce(nr, req.method, bytes);
+    } else if (req.bodyStream) {
         QIODevice* body = req.bodyStream();
         if (!body->isOpen()) body->open(QIODevice::ReadOnly);
         reply = core->nam->sendCustomRequest(nr, req.method, body);
@@ -90,6 +95,9 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
     QObject::connect(sendTimer, &QTimer::timeout, reply, [expire] { expire(HttpFailure::Kind::SendTimeout); });
     QObject::connect(receiveTimer, &QTimer::timeout, reply, [expire] { expire(HttpFailure::Kind::ReceiveTimeout); });
     if (connectMs > 0) connectTimer->start(connectMs);
+    // A money write's body is streamed once, and an empty one reports no progress: its answer
+    // is timed from the start, so a server that never answers ends it all the same.
+    if (isMarkedMoneyWrite(req) && receiveMs > 0) receiveTimer->start(receiveMs);
     auto sent = std::make_shared<bool>(false);
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
                      [connectTimer, sendTimer, sendMs, sent](qint64 bytes, qint64) {

@@ -1,7 +1,10 @@
 #include "app/core/network/money_exit_interceptor.h"
 
+#include "app/core/network/money_write_transport.h"
+
 namespace {
 QCoro::Task<RequestStep> passOn(HttpRequest request) { co_return RequestStep::next(std::move(request)); }
+QCoro::Task<RequestStep> refuse(HttpFailure failure) { co_return RequestStep::reject(std::move(failure), false); }
 
 MoneyExitAuthorizer& slot() {
     static MoneyExitAuthorizer authorizer;
@@ -22,9 +25,13 @@ MoneyExitInterceptor::MoneyExitInterceptor(ReadAuthorizer readAuthorizer, RouteL
 QCoro::Task<RequestStep> MoneyExitInterceptor::onRequest(HttpRequest request) {
     QUrl uri = request.uri(baseUrl_);
     const std::optional<MoneyExit> exit = lookup_(request.method, uri.path(QUrl::FullyEncoded));
-    if (!exit || request.headers.contains(kHeader)) return passOn(std::move(request));
+    if (!exit) return passOn(std::move(request));
+    // Money leaves exactly as often as the flow sends it, never re-sent by the network layer.
+    markMoneyWrite(request);
+    if (request.headers.contains(kHeader)) return passOn(std::move(request));
     MoneyExitAuthorizer authorizer = readAuthorizer_ ? readAuthorizer_() : MoneyExitAuthorizer();
-    if (!authorizer) return passOn(std::move(request));
+    // No one to ask: the exit fails closed, as a cancelled prompt, and nothing is sent.
+    if (!authorizer) return refuse(cancelledFailure(request, uri));
     return authorize(std::move(authorizer), *exit, std::move(request), std::move(uri));
 }
 

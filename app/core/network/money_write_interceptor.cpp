@@ -1,5 +1,7 @@
 #include "app/core/network/money_write_interceptor.h"
 
+#include "app/core/network/money_write_transport.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -33,6 +35,19 @@ bool MoneyWriteInterceptor::isMoneyWrite(const QByteArray& method, const QString
     if (*status < 200 || *status > 299) return false;
     const std::optional<QString> family = familyOf(path);
     return family && isMoneyWriteFamily(*family);
+}
+
+bool MoneyWriteInterceptor::mustNotResend(const HttpRequest& request) {
+    const QByteArray upper = request.method.toUpper();
+    if (upper == "GET" || upper == "HEAD") return false;
+    if (request.headers.contains("Idempotency-Key")) return true;
+    const std::optional<QString> family = familyOf(request.path);
+    return family && isMoneyWriteFamily(*family);
+}
+
+QCoro::Task<RequestStep> MoneyWriteInterceptor::onRequest(HttpRequest request) {
+    if (mustNotResend(request)) markMoneyWrite(request);
+    co_return RequestStep::next(std::move(request));
 }
 
 QCoro::Task<ResponseStep> MoneyWriteInterceptor::onResponse(HttpResponse response) {

@@ -8,11 +8,15 @@
 
 #include "app/core/network/http_interceptor.h"
 
-// Refreshes the money views after every successful write to a money-bearing API family.
+// Marks every write to a money-bearing API family (and every request with an idempotency key)
+// so the network layer never re-sends it on its own; refreshes the money views after every
+// successful one.
 class MoneyWriteInterceptor : public HttpInterceptor {
 public:
     explicit MoneyWriteInterceptor(std::function<void()> onMoneyWrite) : onMoneyWrite_(std::move(onMoneyWrite)) {}
 
+    bool hasRequestHook() const override { return true; }
+    QCoro::Task<RequestStep> onRequest(HttpRequest request) override;
     bool hasResponseHook() const override { return true; }
     QCoro::Task<ResponseStep> onResponse(HttpResponse response) override;
 
@@ -20,6 +24,8 @@ public:
     // The first segment after "/api/v1/" (lower-case letters, digits, "_" and "-").
     static std::optional<QString> familyOf(const QString& path);
     static bool isMoneyWriteFamily(const QString& family);
+    // A write that must be sent exactly as often as the caller sends it.
+    static bool mustNotResend(const HttpRequest& request);
 
 private:
     std::function<void()> onMoneyWrite_;

@@ -10,6 +10,8 @@
 #include "app/core/router/screen_registry.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/home/data/home_services.h"
+#include "app/features/wallet/presentation/widgets/wallet_receive_sheet.h"
 #include "app/features/home/presentation/account_page.h"
 #include "app/features/home/presentation/home_shell_screen.h"
 
@@ -29,6 +31,16 @@ AuthUser homeSceneUser(KycStatus kyc) {
 class HomeModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("home"); }
+
+    void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
+        // "Receive" opens the wallet's receive sheet.
+        out.push_back(homeReceiveSheetProvider.overrideWith([](di::Ref& ref) -> HomeReceiveSheet {
+            di::ProviderContainer* container = &ref.container();
+            return [container](QWidget* page) {
+                if (page) showReceiveSheet(page, *container);
+            };
+        }));
+    }
 
     void registerScreens(ScreenRegistry& screens) const override {
         screens.setScreen(QStringLiteral("WorkspaceHomeGate"), [](const PageRequest&) -> QWidget* {

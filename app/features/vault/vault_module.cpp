@@ -59,7 +59,7 @@ void vaultAddScreen(ScreenRegistry& screens, const char* page,
 }
 
 // A few papers so the dev vault has something to show, move and delete.
-// Its lock settings live in the protected store, so they outlast a restart.
+// Its lock settings live in the given store, when there is one, so they outlast a restart.
 std::shared_ptr<VaultRepository> vaultDevSample(std::shared_ptr<ProtectedStore> store) {
     auto repo = std::make_shared<MockVaultRepository>();
     repo->keepLockIn(std::move(store));
@@ -175,11 +175,12 @@ QByteArray vaultPdfSample(int pages) {
     return bytes;
 }
 
-VaultItem vaultPdfSampleItem(di::ProviderContainer& c) {
+VaultItem vaultPdfSampleItem(di::ProviderContainer& c, QByteArray bytes = vaultPdfSample(3),
+                             QString title = QStringLiteral(u"عقد الإيجار")) {
     VaultNewPaper p;
-    p.bytes = vaultPdfSample(3);
+    p.bytes = std::move(bytes);
     p.contentType = QStringLiteral("application/pdf");
-    p.title = QStringLiteral(u"عقد الإيجار");
+    p.title = std::move(title);
     p.source = QStringLiteral("FILE");
     // The in-memory vault answers at once, so the new paper (and its id) is there on return.
     VaultItem item;
@@ -205,7 +206,7 @@ public:
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         if (vaultUsesMock(config))
             out.push_back(vaultRepositoryProvider.overrideWith(
-                [](di::Ref& ref) { return vaultDevSample(ref.watch(protectedStoreProvider)); }));
+                [](di::Ref& ref) { return vaultDevSample(ref.watch(vaultDevLockStoreProvider)); }));
         // --- papers in and out: the home and folder screens' slots ---
         out.push_back(vaultAddFlowProvider.overrideWithValue(
             VaultAddFlow([](QWidget* context, std::optional<QString> folderId, std::function<void()> onAdded) {
@@ -352,6 +353,18 @@ public:
                            QElapsedTimer waited;
                            waited.start();
                            while (screen->findChildren<QWidget*>(QStringLiteral("vaultPdfPage")).size() < 2 && waited.elapsed() < 3000)
+                               QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                           return screen;
+                       }});
+        // A paper typed as PDF whose bytes are none: "Open the file" in place of the pages.
+        out.push_back({QStringLiteral("vault_item_pdf_unreadable"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
+                           const VaultItem item =
+                               vaultPdfSampleItem(c, QByteArrayLiteral("<html>not a pdf</html>"), QStringLiteral(u"فاتورة الكهرباء"));
+                           auto* screen = new VaultItemScreen(c, item.id, item);
+                           screen->resize(420, 720);
+                           QElapsedTimer waited;
+                           waited.start();
+                           while (!screen->findChild<QWidget*>(QStringLiteral("vaultOpenFile")) && waited.elapsed() < 3000)
                                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                            return screen;
                        }});

@@ -11,7 +11,6 @@
 
 #include "app/core/router/screen_registry.h"
 #include "app/core/theme/app_theme.h"
-#include "app/features/home/data/home_services.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/features/wallet/domain/money_exit_table.h"
 #include "app/features/wallet/presentation/controllers/wallet_lock.h"
@@ -67,13 +66,6 @@ public:
     void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
         out.push_back(moneyViewsRefresherProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<MoneyViewsRefresher> {
             return std::make_shared<WalletMoneyViewsRefresher>(&ref.container(), ref.buildToken());
-        }));
-        // The home's "Receive" opens the wallet's receive sheet.
-        out.push_back(homeReceiveSheetProvider.overrideWith([](di::Ref& ref) -> HomeReceiveSheet {
-            di::ProviderContainer* container = &ref.container();
-            return [container](QWidget* page) {
-                if (page) showReceiveSheet(page, *container);
-            };
         }));
     }
 

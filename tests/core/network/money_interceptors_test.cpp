@@ -104,15 +104,21 @@ TEST_F(MoneyTest, AnAnswerIsSentAndReusedWhenTheRequestIsSentAgain) {
     EXPECT_EQ(Prompt::asked, 1);
 }
 
-TEST_F(MoneyTest, WithoutAnInstalledAuthorizerTheRequestGoesOutUnchanged) {
+TEST_F(MoneyTest, WithoutAnInstalledAuthorizerAMoneyExitFailsClosedAndSendsNothing) {
     auto plain = buildDioClient(
         apiClientOptions(backend->baseUrl()), std::make_shared<ForcedLogoutSignal>(), [] {}, storage,
         std::make_shared<TokenRefresher>(buildPlainClient(apiClientOptions(backend->baseUrl())), storage),
         [] { return MoneyExitAuthorizer(); },
         [](const QByteArray& m, const QString& p) { return moneyExitFor(m, p, testRoutes()); });
     backend->on("POST", "/api/v1/user-domains/pay", FakeReply::json(200, "{}"));
-    runTask(plain->post(QStringLiteral("/api/v1/user-domains/pay"), json::Object{}));
-    EXPECT_FALSE(backend->log().last().header("X-Action-Authorization"));
+    const HttpFailure f = failureOf(plain->post(QStringLiteral("/api/v1/user-domains/pay"), json::Object{}));
+    EXPECT_EQ(f.status(), 428);
+    EXPECT_EQ(f.response()->body["code"].toString(), QStringLiteral("ACTION_AUTHORIZATION_CANCELLED"));
+    EXPECT_EQ(backend->count("POST", "/api/v1/user-domains/pay"), 0);
+    // Requests that are no money exit still go.
+    backend->on("POST", "/api/v1/trades/t1/cancel", FakeReply::json(200, "{}"));
+    runTask(plain->post(QStringLiteral("/api/v1/trades/t1/cancel"), json::Object{}));
+    EXPECT_EQ(backend->count("POST", "/api/v1/trades/t1/cancel"), 1);
 }
 
 TEST(MoneyExitRoutes, FirstMatchingRouteDecidesAndTheIdIsDecoded) {

@@ -71,15 +71,38 @@ public:
         co_return WitnessServiceInfo{true, QStringLiteral("9900"), QStringLiteral("Certified")};
     }
     QCoro::Task<CertifiedWitnessRequest> requestCertifiedWitness(QString) override { co_return CertifiedWitnessRequest(certified); }
+    QStringList terminationKeys;
+    std::optional<MoneyOutcome> terminationFails;
+    QCoro::Task<void> acceptTermination(QString, QString key) override {
+        terminationKeys << key;
+        if (terminationFails) throw ContractException(QStringLiteral("contract_failed"), terminationFails);
+        co_return;
+    }
 };
 
 class PageDeals : public MockContractEscrowDeals {
 public:
     QStringList keys;
     std::optional<QString> fundFailure;
+    MoneyOutcome fundOutcome = MoneyOutcome::refused;
+    bool readBackFails = false;
+    QStringList confirmKeys;
+    std::optional<MoneyOutcome> confirmFails;  // refused, unknown, or done with a failed read-back
+    QCoro::Task<Trade> confirmProduct(QString id, QString key) override {
+        confirmKeys << key;
+        if (confirmFails == MoneyOutcome::done) throw TradeRefetchFailed(QStringLiteral("trade_failed"));
+        if (confirmFails) throw TradeException(QStringLiteral("trade_failed"), confirmFails);
+        auto t = MockContractEscrowDeals::confirmProduct(id, key);
+        co_return co_await std::move(t);
+    }
     QCoro::Task<Trade> fundTrade(QString id, QString key, QString token) override {
         keys << key;
-        if (fundFailure) throw TradeException(*fundFailure);
+        if (fundFailure) throw TradeException(*fundFailure, fundOutcome);
+        if (readBackFails) {
+            auto t = MockContractEscrowDeals::fundTrade(id, key, token);
+            co_await std::move(t);
+            throw TradeRefetchFailed(QStringLiteral("trade_failed"));
+        }
         auto t = MockContractEscrowDeals::fundTrade(id, key, token);
         co_return co_await std::move(t);
     }
@@ -327,7 +350,7 @@ TEST(ContractPageFlows, PaymentBranches) {
     EXPECT_TRUE(rig.ui.snacks.isEmpty());
     EXPECT_FALSE(rig.state->escrowBusy());
 
-    // Authorization refused, then a fund failure: each its own text, each run its own key.
+    // Authorization refused, then a refusal of the payment: each its own text.
     rig.ui.pin = QStringLiteral("123456");
     rig.wallet->issueFailure = QStringLiteral("INVALID_PIN");
     runTask(rig.state->fundEscrow());
@@ -337,6 +360,12 @@ TEST(ContractPageFlows, PaymentBranches) {
     runTask(rig.state->fundEscrow());
     EXPECT_EQ(rig.ui.snacks.back(), QStringLiteral("Your wallet balance does not cover the contract value — top up first, then pay"));
 
+    // A lost answer (a time-out, a 5xx) says so and keeps the key: the next press is the same payment.
+    rig.deals->fundFailure = QStringLiteral("trade_failed");
+    rig.deals->fundOutcome = MoneyOutcome::unknown;
+    runTask(rig.state->fundEscrow());
+    EXPECT_EQ(rig.ui.snacks.back(), moneyOutcomeUnknownText());
+
     // No PIN yet: create one and pay with it.
     rig.deals->fundFailure.reset();
     rig.wallet->status = {false, false, std::nullopt};
@@ -345,9 +374,60 @@ TEST(ContractPageFlows, PaymentBranches) {
     EXPECT_EQ(rig.wallet->pinsSet, QStringList{QStringLiteral("123456")});
     EXPECT_EQ(rig.ui.snacks.back(), QStringLiteral("The contract value is held in escrow — the other party has been notified"));
     EXPECT_EQ(rig.state->escrowDeal()->status, TradeStatus::fundedAwaitingCommitment);
-    ASSERT_EQ(rig.deals->keys.size(), 2);
+    // A refusal leaves nothing: the next payment had a new key, which the lost answer kept.
+    ASSERT_EQ(rig.deals->keys.size(), 3);
     EXPECT_NE(rig.deals->keys[0], rig.deals->keys[1]);
+    EXPECT_EQ(rig.deals->keys[1], rig.deals->keys[2]);
     EXPECT_FALSE(rig.state->escrowBusy());
+
+    // Paid, but the deal could not be read back: shown as paid, and the next payment is a new one.
+    PageRig again(pageDetail(pageContract(ContractStatus::active)));
+    again.contracts->ensureAnswer = QStringLiteral("t-1");
+    again.deals->open(QStringLiteral("t-1"), QStringLiteral("125000"));
+    runTask(again.state->load());
+    again.deals->readBackFails = true;
+    runTask(again.state->fundEscrow());
+    EXPECT_EQ(again.ui.snacks.back(), QStringLiteral("The contract value is held in escrow — the other party has been notified"));
+    again.deals->readBackFails = false;
+    runTask(again.state->fundEscrow());
+    ASSERT_EQ(again.deals->keys.size(), 2);
+    EXPECT_NE(again.deals->keys[0], again.deals->keys[1]);
+}
+
+TEST(ContractPageFlows, EscrowReleaseAndTerminationKeepTheirKeyUntilADefiniteAnswer) {
+    const QString released = QStringLiteral("The contract is complete — the funds were released to the other party");
+    for (MoneyOutcome first : {MoneyOutcome::unknown, MoneyOutcome::done, MoneyOutcome::refused}) {
+        PageRig rig(pageDetail(pageContract(ContractStatus::active)));
+        rig.contracts->ensureAnswer = QStringLiteral("t-1");
+        rig.deals->open(QStringLiteral("t-1"), QStringLiteral("125000"));
+        runTask(rig.state->load());
+        const int fetches = rig.contracts->fetches;
+        rig.deals->confirmFails = first;
+        runTask(rig.state->confirmEscrow());
+        // A lost answer says so; a write whose read-back failed is a release; both reload the page.
+        if (first == MoneyOutcome::unknown) EXPECT_EQ(rig.ui.snacks.back(), moneyOutcomeUnknownText());
+        if (first == MoneyOutcome::done) EXPECT_EQ(rig.ui.snacks.back(), released);
+        EXPECT_EQ(rig.contracts->fetches, fetches + (first == MoneyOutcome::refused ? 0 : 1));
+        rig.deals->confirmFails.reset();
+        test_support::spinUntil([] { return false; }, 3);  // the key's format counts milliseconds
+        runTask(rig.state->confirmEscrow());
+        ASSERT_EQ(rig.deals->confirmKeys.size(), 2);
+        EXPECT_TRUE(rig.deals->confirmKeys[0].startsWith(QStringLiteral("mobile-confirm-t-1-")));
+        EXPECT_EQ(rig.deals->confirmKeys[0] == rig.deals->confirmKeys[1], first == MoneyOutcome::unknown);
+        EXPECT_FALSE(rig.state->escrowBusy());
+    }
+
+    PageRig rig(pageDetail(pageContract(ContractStatus::active)));
+    runTask(rig.state->load());
+    rig.contracts->terminationFails = MoneyOutcome::unknown;
+    runTask(rig.state->acceptTermination());
+    EXPECT_EQ(rig.ui.snacks.back(), moneyOutcomeUnknownText());
+    rig.contracts->terminationFails.reset();
+    runTask(rig.state->acceptTermination());
+    EXPECT_EQ(rig.ui.snacks.back(), QStringLiteral("The contract was ended by agreement"));
+    ASSERT_EQ(rig.contracts->terminationKeys.size(), 2);
+    EXPECT_EQ(rig.contracts->terminationKeys[0], rig.contracts->terminationKeys[1]);
+    EXPECT_FALSE(rig.state->busy());
 }
 
 TEST(ContractPageFlows, InvalidEscrowAmountStopsBeforeThePin) {

@@ -3,10 +3,10 @@
 #include "app/features/ledger/domain/ledger_calc.h"
 #include "app/features/ledger/domain/ledger_due.h"
 #include "app/features/ledger/domain/ledger_words.h"
+#include "tests/features/ledger/ledger_test_text.h"
 
 namespace {
 
-QString u(const char16_t* s) { return QString::fromUtf16(s); }
 
 struct WordCase {
     const char16_t* text;

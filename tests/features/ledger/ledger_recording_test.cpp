@@ -7,13 +7,13 @@
 #include "app/features/ledger/data/mock_chat_ledger_repository.h"
 #include "app/features/ledger/domain/ledger_due.h"
 #include "app/features/ledger/presentation/controllers/ledger_recording.h"
+#include "tests/features/ledger/ledger_test_text.h"
 #include "tests/support/fake_backend.h"
 
 using test_support::runTask;
 
 namespace {
 
-QString u(const char16_t* s) { return QString::fromUtf16(s); }
 
 class RecordingUi : public LedgerRecordingUi {
 public:

@@ -5,13 +5,13 @@
 #include "app/core/network/money_exit_interceptor.h"
 #include "app/features/ledger/data/chat_ledger_repository.h"
 #include "app/features/ledger/data/mock_chat_ledger_repository.h"
+#include "tests/features/ledger/ledger_test_text.h"
 #include "tests/support/fake_backend.h"
 
 using test_support::runTask;
 
 namespace {
 
-QString u(const char16_t* s) { return QString::fromUtf16(s); }
 
 class LedgerBackendTest : public ::testing::Test {
 protected:

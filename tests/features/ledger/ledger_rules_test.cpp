@@ -6,11 +6,11 @@
 #include "app/features/ledger/domain/ledger_records.h"
 #include "app/features/ledger/domain/ledger_rules.h"
 #include "app/features/ledger/presentation/widgets/ledger_format.h"
+#include "tests/features/ledger/ledger_test_text.h"
 
 namespace {
 
 json::Object obj(const char* text) { return json::parse(QByteArray(text)).value.toObject(); }
-QString u(const char16_t* s) { return QString::fromUtf16(s); }
 
 TEST(LedgerRecords, TolerantReaders) {
     const ChatLedgerDto empty = ChatLedgerDto::fromJson({});

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QRandomGenerator>
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -130,6 +133,31 @@ TEST_F(LedgerScreensTest, PageActionsReloadOnSuccessOnly) {
     QTest::qWait(50);
     EXPECT_EQ(backend->count("GET", kPagePath), 2);  // a failed action is not followed by a reload
     EXPECT_EQ(snack(), QStringLiteral("That did not work. Try again."));
+}
+
+TEST_F(LedgerScreensTest, SettledIsBlockedWhileASettleRunsAndALostAnswerKeepsItsKey) {
+    const QString settle = QString::fromLatin1(kPagePath) + QStringLiteral("/settle");
+    backend->on("GET", kPagePath, FakeReply::json(200, pageReply()));
+    backend->queue("POST", settle, FakeReply::json(502, R"({"success":false})").after(200));
+    backend->on("POST", settle, FakeReply::json(200, R"({"success":true,"data":{}})"));
+    auto* s = place(new ChatLedgerPageScreen(*container, QStringLiteral("p1")));
+    ASSERT_TRUE(spinUntil([&] { return s->page().has_value(); }));
+
+    s->menuAction(1);  // "Settled"
+    EXPECT_TRUE(s->busy());
+    s->menuAction(1);  // while the settle runs: nothing is sent
+    ASSERT_TRUE(spinUntil([&] { return backend->count("GET", kPagePath) == 2 && !s->busy(); }));
+    EXPECT_EQ(backend->count("POST", settle), 1);
+    EXPECT_EQ(snack(), moneyOutcomeUnknownText());  // and the page was read again
+
+    s->menuAction(1);
+    ASSERT_TRUE(spinUntil([&] { return backend->count("POST", settle) == 2 && !s->busy(); }));
+    QStringList keys;
+    for (const FakeRequest& r : backend->log())
+        if (r.path == settle) keys << QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray()));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys[0].isEmpty());
+    EXPECT_EQ(keys[0], keys[1]);
 }
 
 TEST_F(LedgerScreensTest, ComposerWritesByHandInThePageCurrency) {
@@ -283,15 +311,22 @@ TEST(LedgerExcerptPreview, OneDealChatIsChosenAtOnce) {
 namespace {
 
 // The proof page carries both national ID numbers: it is laid out in-app as a PDF in the
-// private folder, and the copy handed to a share is removed once the share has its own.
+// private folder, and the copy handed to a share is removed once the share has its own. A
+// picture on this computer that the page names stays out of the PDF.
 TEST(LedgerProofFiles, RenderedAsPdfInThePrivateFolder) {
     RuntimeLocalizations::use(QStringLiteral("en"));
+    QTemporaryDir root;
+    QImage noise(300, 300, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, QRandomGenerator::global()->generate());
+    const QString localPicture = root.filePath(QStringLiteral("id-card.png"));
+    ASSERT_TRUE(noise.save(localPicture));
     auto backend = test_support::startFakeBackend();
     backend->on("GET", kPagePath, FakeReply::json(200, pageReply()));
     backend->on("GET", QString::fromLatin1(kPagePath) + QStringLiteral("/proof-files/f1"),
-                FakeReply::text(200, "<html><body><h1>Proof</h1><p>29801011234567</p><script>alert(1)</script></body></html>",
+                FakeReply::text(200, "<html><body><h1>Proof</h1><p>29801011234567</p><script>alert(1)</script><img src=\"" +
+                                         QUrl::fromLocalFile(localPicture).toEncoded() + "\" width=300 height=300></body></html>",
                                 "text/html"));
-    QTemporaryDir root;
     auto files = std::make_shared<platform::PrivateFiles>(root.path() + QStringLiteral("/private"));
     auto opener = std::make_shared<platform::fakes::FakeSystemOpener>(files);
     auto share = std::make_shared<platform::fakes::FakeShareService>();
@@ -318,7 +353,9 @@ TEST(LedgerProofFiles, RenderedAsPdfInThePrivateFolder) {
     EXPECT_TRUE(QFileInfo(opened).absolutePath().startsWith(files->root()));
     QFile pdf(opened);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+    const QByteArray pdfBytes = pdf.readAll();
+    EXPECT_TRUE(pdfBytes.startsWith("%PDF"));
+    EXPECT_LT(pdfBytes.size(), 60000) << "the local picture went into the PDF";
 
     test_support::runTask(s->openProof(f, true));
     ASSERT_EQ(share->fileShares.size(), 1);

@@ -8,15 +8,15 @@
 
 namespace {
 
-struct InEnglish {
-    InEnglish() { RuntimeLocalizations::use(QStringLiteral("en")); }
-    ~InEnglish() { RuntimeLocalizations::use(QStringLiteral("ar")); }
+struct RulesInEnglish {
+    RulesInEnglish() { RuntimeLocalizations::use(QStringLiteral("en")); }
+    ~RulesInEnglish() { RuntimeLocalizations::use(QStringLiteral("ar")); }
 };
 
 QString orEmpty(const std::optional<QString>& v) { return v.value_or(QString()); }
 
 TEST(CreateDealForm, FieldChecks) {
-    InEnglish en;
+    RulesInEnglish en;
     struct Case {
         const char* name;
         bool service;
@@ -56,7 +56,7 @@ TEST(CreateDealForm, FieldChecks) {
 }
 
 TEST(CreateDealForm, AmountDeadlineAndDuration) {
-    InEnglish en;
+    RulesInEnglish en;
     EXPECT_EQ(orEmpty(create_deal::totalAmount(QStringLiteral("1250.5"), 2)), QStringLiteral("2501.00"));
     EXPECT_EQ(orEmpty(create_deal::totalAmount(QStringLiteral("100"), 1)), QStringLiteral("100.00"));
     EXPECT_FALSE(create_deal::totalAmount(QStringLiteral("0"), 3));
@@ -142,7 +142,7 @@ TEST(CreateDealForm, DraftMapping) {
 }
 
 TEST(CreateDealForm, InstalmentSumAndFeeHint) {
-    InEnglish en;
+    RulesInEnglish en;
     const auto sum = [](std::vector<create_deal::InstallmentRowText> rows) { return create_deal::installmentsSum(rows); };
     auto h = create_deal::installmentsSumHint(sum({{{}, QStringLiteral("100")}, {{}, QStringLiteral("200")}}), 300);
     ASSERT_TRUE(h);
@@ -170,6 +170,15 @@ TEST(CreateDealForm, InstalmentSumAndFeeHint) {
     p.pspFeeMinor = QStringLiteral("1500");
     p.netAfterPspMinor = QStringLiteral("96000");
     EXPECT_TRUE(create_deal::feeHint(p, QStringLiteral("EGP"), false)->card->contains(QStringLiteral("15.00 EGP")));
+    // A reply without the net after the card fee shows no card line, never "they receive 0.00".
+    p.netAfterPspMinor.reset();
+    EXPECT_FALSE(create_deal::feeHint(p, QStringLiteral("EGP"), false)->card);
+    const TradeFeesPreview read = TradeFeesPreview::fromJson(
+        json::parse(R"({"psp_fee_applies":true,"psp_fee_minor":1500,"net_to_seller_after_psp_minor":"96000","net_after_psp_minor":"1"})")
+            .value.toObject());
+    EXPECT_EQ(read.netAfterPspMinor, QStringLiteral("96000"));
+    EXPECT_EQ(read.pspFeeMinor, QStringLiteral("1500"));
+    EXPECT_FALSE(TradeFeesPreview::fromJson(json::Object{}).netAfterPspMinor);
     p.platformFeeMinor = QStringLiteral("2.5");
     EXPECT_FALSE(create_deal::feeHint(p, QStringLiteral("EGP"), true));
 }
@@ -196,13 +205,13 @@ TEST(CreateDealForm, PhotoTypesAndNames) {
 }
 
 TEST(CreateDealForm, CreationFailureTexts) {
-    InEnglish en;
+    RulesInEnglish en;
     EXPECT_EQ(create_deal::createTradeErrorMessage(QStringLiteral("trade_rejected")), QStringLiteral("Please review the deal details"));
     EXPECT_EQ(create_deal::createTradeErrorMessage(QStringLiteral("validation_error")), QStringLiteral("The deal could not be created"));
 }
 
 TEST(DisputeWizard, StepsReasonTextAndEvidenceLimit) {
-    InEnglish en;
+    RulesInEnglish en;
     dispute_rules::DisputeWizardModel w;
     w.next();
     EXPECT_EQ(w.step(), 0);
@@ -272,7 +281,7 @@ TEST(DisputeRules, ResolutionAppealAndTimeline) {
 }
 
 TEST(DisputeRules, RemainingTimesAndLabels) {
-    InEnglish en;
+    RulesInEnglish en;
     const QDateTime now(QDate(2031, 3, 7), QTime(9, 5));
     struct Case {
         qint64 secs;
@@ -327,7 +336,7 @@ Trade homeDeal(TradeStatus status, const char* role, const char* amount = "15000
 }
 
 TEST(DealsHome, FiltersCountsAndCardTexts) {
-    InEnglish en;
+    RulesInEnglish en;
     const std::vector<Trade> deals{homeDeal(TradeStatus::active, "seller"), homeDeal(TradeStatus::completed, nullptr),
                                    homeDeal(TradeStatus::awaitingFunding, "buyer"), homeDeal(TradeStatus::inDelivery, "Seller")};
     using deal_lists::SideFilter;
@@ -366,7 +375,7 @@ TEST(DealsHome, FiltersCountsAndCardTexts) {
 }
 
 TEST(DealLink, TokensAmountsAndInvitation) {
-    InEnglish en;
+    RulesInEnglish en;
     for (const char* ok : {"ribs-wheel-1", "AbC_9"}) EXPECT_TRUE(deal_lists::isWellFormedShareToken(QString::fromUtf8(ok))) << ok;
     for (const char* bad : {"", "a/b", "..", "a b", "x?y=1", "%2F", "тест"})
         EXPECT_FALSE(deal_lists::isWellFormedShareToken(QString::fromUtf8(bad))) << bad;
@@ -392,7 +401,7 @@ TEST(DealLink, TokensAmountsAndInvitation) {
 }
 
 TEST(DealPartners, RowTexts) {
-    InEnglish en;
+    RulesInEnglish en;
     TradePartnerDto p;
     p.completed = 5;
     p.theySold = 2;
@@ -410,7 +419,7 @@ TEST(DealPartners, RowTexts) {
 }
 
 TEST(PayoutForm, IbanMobileAndNameTables) {
-    InEnglish en;
+    RulesInEnglish en;
     const QString valid = QStringLiteral("EG380019000500000000263180002");
     struct Iban {
         QString text;
@@ -459,7 +468,7 @@ TEST(PayoutForm, IbanMobileAndNameTables) {
 }
 
 TEST(DealSettingsForm, HoursPercentAndSealTexts) {
-    InEnglish en;
+    RulesInEnglish en;
     struct Hours {
         const char* text;
         bool ok;

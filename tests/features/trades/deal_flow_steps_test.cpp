@@ -22,9 +22,9 @@ using test_support::startTask;
 
 namespace {
 
-struct English {
-    English() { RuntimeLocalizations::use(QStringLiteral("en")); }
-    ~English() { RuntimeLocalizations::use(QStringLiteral("ar")); }
+struct StepsInEnglish {
+    StepsInEnglish() { RuntimeLocalizations::use(QStringLiteral("en")); }
+    ~StepsInEnglish() { RuntimeLocalizations::use(QStringLiteral("ar")); }
 };
 
 // Creations that can fail first, with the keys they were sent under.
@@ -45,7 +45,7 @@ public:
     }
     std::optional<QString> openFailure;
     bool openRereadFails = false;  // the dispute opens, reading the deal back fails
-    QCoro::Task<Trade> openDispute(QString id, QString type, QString reason) override {
+    QCoro::Task<Trade> openDispute(QString id, QString type, QString reason, QString = {}) override {
         disputeOpenings << type + QLatin1Char('|') + reason;
         if (openFailure) throw TradeException(*openFailure);
         auto open = MockTradeRepository::openDispute(id, type, reason);
@@ -109,7 +109,7 @@ create_deal::CreateDealForm laptopForm() {
 }
 
 TEST(CreateTradeSubmission, OneKeyPerSubmissionAndNoSecondDeal) {
-    English en;
+    StepsInEnglish en;
     auto repo = std::make_shared<CreationRepository>();
     repo->createFailures = {QStringLiteral("trade_failed")};  // a time-out: the server may have the deal
     auto v2 = std::make_shared<RecordingDealV2>();
@@ -143,7 +143,7 @@ TEST(CreateTradeSubmission, OneKeyPerSubmissionAndNoSecondDeal) {
 }
 
 TEST(CreateTradeSubmission, PhotosInvitationAndSettingsPath) {
-    English en;
+    StepsInEnglish en;
     auto repo = std::make_shared<CreationRepository>();
     auto v2 = std::make_shared<RecordingDealV2>();
     v2->failing = {QStringLiteral("b.jpg"), QStringLiteral("c.jpg")};
@@ -228,7 +228,7 @@ TEST(CreateTradeFees, DebounceAndStaleReplies) {
 }
 
 TEST(DealInvite, ChecksAndRefusalTexts) {
-    English en;
+    StepsInEnglish en;
     DealInviteModel m;
     EXPECT_EQ(DealInviteModel::acceptedPhone(QStringLiteral("+20 10-abc12345678901234567")), QStringLiteral("+20 10-1234567890123"));
     m.phone = QStringLiteral(" 12345678 ");
@@ -247,7 +247,7 @@ TEST(DealInvite, ChecksAndRefusalTexts) {
 }
 
 TEST(DisputeOpening, PhotosFollowOnlyASuccessfulOpening) {
-    English en;
+    StepsInEnglish en;
     auto repo = std::make_shared<CreationRepository>();
     auto v2 = std::make_shared<RecordingDealV2>();
     QObject page;
@@ -286,7 +286,7 @@ TEST(DisputeOpening, PhotosFollowOnlyASuccessfulOpening) {
 // The dispute opened but the deal could not be read back: one more read finds the dispute
 // and the photos go to it; when that read fails too, nothing is sent and no photo counts as failed.
 TEST(DisputeOpening, AFailedReadBackDoesNotLoseOrFailThePhotos) {
-    English en;
+    StepsInEnglish en;
     auto repo = std::make_shared<CreationRepository>();
     auto v2 = std::make_shared<RecordingDealV2>();
     QObject page;
@@ -351,7 +351,7 @@ public:
 };
 
 TEST(DisputeFileState, TheSideComesFromTheDealAndUnknownWritesNothing) {
-    English en;
+    StepsInEnglish en;
     auto repo = std::make_shared<DisputeRepository>();
     Trade t = repo->trades().at(0);
     t.myRole.reset();
@@ -390,7 +390,7 @@ TEST(DisputeFileState, TheSideComesFromTheDealAndUnknownWritesNothing) {
 }
 
 TEST(DisputeFileState, AppealIsGuardedAndEvidenceKeepsBareNames) {
-    English en;
+    StepsInEnglish en;
     auto repo = std::make_shared<DisputeRepository>();
     Trade t = repo->trades().at(0);
     t.myRole = QStringLiteral("buyer");
@@ -418,12 +418,13 @@ TEST(DisputeFileState, AppealIsGuardedAndEvidenceKeepsBareNames) {
     EXPECT_TRUE(ui.snacks.contains(QStringLiteral("2 of the images could not be uploaded — please try again")));
 }
 
-TEST(DealSealFlow, OneKeyPerPanelAndEveryFailureCaught) {
-    English en;
+TEST(DealSealFlow, OneKeyPerSealUntilADefiniteAnswerAndEveryFailureCaught) {
+    StepsInEnglish en;
     QStringList keys, snacks;
-    std::deque<std::function<void()>> issueOutcomes{[] { throw DealSealException(QStringLiteral("INSUFFICIENT_FUNDS")); },
-                                                   [] { throw DealSealException(QStringLiteral("ACTION_AUTHORIZATION_CANCELLED")); },
-                                                   [] { throw std::logic_error("broken reply"); }, [] {}};
+    std::deque<std::function<void()>> issueOutcomes{
+        [] { throw DealSealException(QStringLiteral("INSUFFICIENT_FUNDS"), MoneyOutcome::refused); },
+        [] { throw DealSealException(QStringLiteral("ACTION_AUTHORIZATION_CANCELLED"), MoneyOutcome::refused); },
+        [] { throw DealSealException(QStringLiteral("deal_seal_failed"), MoneyOutcome::unknown); }, [] {}};
     std::deque<bool> answers{false, true, true, true, true};
     int quotes = 0, reloads = 0, minted = 0;
     DealSealFlow::Steps steps;
@@ -457,11 +458,13 @@ TEST(DealSealFlow, OneKeyPerPanelAndEveryFailureCaught) {
     EXPECT_EQ(fees.first(), QStringLiteral("1,500.00 EGP"));
     for (int i = 0; i < 4; ++i) runTask(flow.seal());
     EXPECT_EQ(quotes, 5);
-    EXPECT_EQ(keys, QStringList(4, QStringLiteral("seal-1")));
+    // A refusal drops the key; a lost answer keeps it for the next press.
+    EXPECT_EQ(keys, (QStringList{"seal-1", "seal-2", "seal-3", "seal-3"}));
     EXPECT_EQ(snacks, (QStringList{QStringLiteral("Your wallet balance does not cover the seal fee."),
-                                   QStringLiteral("Sealing cancelled; nothing was taken."), QStringLiteral("Could not complete it. Try again."),
+                                   QStringLiteral("Sealing cancelled; nothing was taken."), moneyOutcomeUnknownText(),
                                    QStringLiteral("Sealed. Seal number: S-1")}));
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(reloads, 2);
+    EXPECT_TRUE(flow.key().isEmpty());
     EXPECT_FALSE(flow.busy());
 }
 

@@ -9,9 +9,9 @@ using namespace deal_page;
 
 namespace {
 
-struct InEnglish {
-    InEnglish() { RuntimeLocalizations::use(QStringLiteral("en")); }
-    ~InEnglish() { RuntimeLocalizations::use(QStringLiteral("ar")); }
+struct ContentInEnglish {
+    ContentInEnglish() { RuntimeLocalizations::use(QStringLiteral("en")); }
+    ~ContentInEnglish() { RuntimeLocalizations::use(QStringLiteral("ar")); }
 };
 
 Trade contentDeal(TradeStatus status, const char* role, const char* raw = nullptr) {
@@ -38,7 +38,7 @@ QStringList keysOf(const ActionSectionView& v) {
 
 // The page as each side sees each stage: status line, turn line, stage, cards and controls.
 TEST(DealPageContent, StatusRoleAndFlagsDecideWhatShows) {
-    InEnglish en;
+    ContentInEnglish en;
     struct Case {
         TradeStatus status;
         const char* raw;
@@ -143,7 +143,7 @@ TEST(DealPageContent, CardsFollowStatusAndSide) {
 }
 
 TEST(DealPageContent, HeaderTitleAmountAndNumber) {
-    InEnglish en;
+    ContentInEnglish en;
     Trade t = contentDeal(TradeStatus::active, "buyer");
     t.title = QStringLiteral("  ");
     t.publicTradeNumber = QStringLiteral("KX-1");
@@ -166,7 +166,7 @@ TEST(DealPageContent, HeaderTitleAmountAndNumber) {
 }
 
 TEST(DealPageContent, DeadlinesWithAnInjectedClock) {
-    InEnglish en;
+    ContentInEnglish en;
     const QDateTime now(QDate(2026, 5, 10), QTime(12, 0));
     Trade t = contentDeal(TradeStatus::active, "buyer");
     EXPECT_FALSE(DealDeadline::of(t, now).has_value());
@@ -210,7 +210,7 @@ TEST(DealPageContent, DeadlinesWithAnInjectedClock) {
 }
 
 TEST(DealPageContent, ClosingOutcomesAndMoneyRows) {
-    InEnglish en;
+    ContentInEnglish en;
     Trade done = contentDeal(TradeStatus::completed, "seller");
     done.settlement = TradeSettlement{QStringLiteral("150000"), QStringLiteral("3000"), true, QStringLiteral("oops"), QStringLiteral("147000")};
     EXPECT_TRUE(closingOutcome(done)->body.startsWith(QStringLiteral("Your money reached the «deals wallet»")));
@@ -254,7 +254,7 @@ TEST(DealPageContent, ClosingOutcomesAndMoneyRows) {
 }
 
 TEST(DealPageContent, FollowUpOffersOnlyWhatTheBlockAllows) {
-    InEnglish en;
+    ContentInEnglish en;
     const auto inApp = [](const QString& location) { return location.startsWith(QStringLiteral("/showroom/")); };
     Trade t = contentDeal(TradeStatus::awaitingFunding, "seller");
     t.followUp = TradeFollowUp{};
@@ -286,7 +286,7 @@ TEST(DealPageContent, FollowUpOffersOnlyWhatTheBlockAllows) {
 }
 
 TEST(DealPageContent, AmendmentSheetRulesAndBanner) {
-    InEnglish en;
+    ContentInEnglish en;
     Trade t = contentDeal(TradeStatus::pendingAcceptance, "seller");
     t.cancellationFeeMinor = QStringLiteral("5000");
     const AmendStart start = AmendStart::of(t);
@@ -336,7 +336,7 @@ TEST(DealPageContent, AmendmentSheetRulesAndBanner) {
 }
 
 TEST(DealPageContent, MilestonesPayoutFactsAndFunding) {
-    InEnglish en;
+    ContentInEnglish en;
     std::vector<TradeMilestone> ms(3);
     ms[0].status = QStringLiteral("RELEASED");
     ms[1].status = QStringLiteral("DELIVERED");
@@ -402,7 +402,7 @@ TEST(DealPageContent, MilestonesPayoutFactsAndFunding) {
 namespace {
 
 TEST(DealPageContent, PayoutAccountSummaryLines) {
-    InEnglish en;
+    ContentInEnglish en;
     PayoutAccount wallet;
     wallet.mobileNumber = QStringLiteral("01012345432");
     wallet.bankName = QStringLiteral("Some bank");

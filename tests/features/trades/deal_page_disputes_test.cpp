@@ -104,7 +104,7 @@ public:
 class RefusingDisputes : public ScriptedTradeRepository {
 public:
     std::optional<QString> refusal;
-    QCoro::Task<Trade> openDispute(QString id, QString type, QString reason) override {
+    QCoro::Task<Trade> openDispute(QString id, QString type, QString reason, QString = {}) override {
         if (refusal) throw TradeException(*refusal);
         auto open = MockTradeRepository::openDispute(id, type, reason);
         co_return co_await std::move(open);

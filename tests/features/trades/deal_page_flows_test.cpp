@@ -249,6 +249,49 @@ TEST_F(DealPageFlows, CardFundingOpensOnlyASecureCheckoutAndClearsBusyOnEveryPat
     EXPECT_FALSE(p->busy());
 }
 
+TEST_F(DealPageFlows, ALostAnswerSaysSoReloadsTheDealAndTheNextPressRepeatsTheKey) {
+    authorizer = [](QString, QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("act-1"); };
+    auto p = page();
+    const auto reads = [this] { return backend->count("GET", "/api/v1/trades/t 1"); };
+
+    // Funding: a 502 is not a failure to report but an unknown outcome.
+    ui.fundChoice = deal_page::FundChoice::escrow;
+    ui.confirmAnswers = {true};
+    ui.pin = QStringLiteral("123456");
+    backend->queue("POST", "/api/v1/trades/t 1/lock", FakeReply::json(502, R"({"success":false})"));
+    backend->on("POST", "/api/v1/trades/t 1/lock", FakeReply::json(200, "{}"));
+    int before = reads();
+    runTask(p->chooseFundingSource());
+    EXPECT_EQ(ui.snacks.last(), moneyOutcomeUnknownText());
+    EXPECT_GT(reads(), before);  // the deal as it is now, before the button comes back
+    EXPECT_FALSE(p->busy());
+    ui.confirmAnswers = {true};
+    runTask(p->chooseFundingSource());
+    const QList<FakeRequest> locks = sent("POST", QStringLiteral("/api/v1/trades/t 1/lock"));
+    ASSERT_EQ(locks.size(), 2);
+    EXPECT_EQ(bodyOf(locks[1])[u"idempotency_key"].toString(), bodyOf(locks[0])[u"idempotency_key"].toString());
+
+    // Confirming: a dropped connection reaches the server once; the repeat carries the same key,
+    // made once in the deal API's format.
+    backend->queue("POST", "/api/v1/trades/t 1/confirm", FakeReply::drop());
+    backend->on("POST", "/api/v1/trades/t 1/confirm", FakeReply::json(200, "{}"));
+    ui.confirmAnswers = {true};
+    before = reads();
+    runTask(p->confirmProduct());
+    EXPECT_EQ(ui.snacks.last(), moneyOutcomeUnknownText());
+    EXPECT_GT(reads(), before);
+    EXPECT_EQ(sent("POST", QStringLiteral("/api/v1/trades/t 1/confirm")).size(), 1);
+    test_support::spinUntil([] { return false; }, 3);
+    ui.confirmAnswers = {true};
+    runTask(p->confirmProduct());
+    const QList<FakeRequest> confirms = sent("POST", QStringLiteral("/api/v1/trades/t 1/confirm"));
+    ASSERT_EQ(confirms.size(), 2);
+    const QString key = bodyOf(confirms[0])[u"idempotency_key"].toString();
+    EXPECT_TRUE(key.startsWith(QStringLiteral("mobile-confirm-t 1-")));
+    EXPECT_EQ(bodyOf(confirms[1])[u"idempotency_key"].toString(), key);
+    EXPECT_EQ(ui.snacks.last(), QStringLiteral("Product accepted and the funds transferred to the seller"));
+}
+
 TEST_F(DealPageFlows, ReleasingMoneyAsksForAuthorizationAndADeclineSendsNothing) {
     authorizer = [](QString, QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
     backend->on("GET", "/api/v1/trades/t 1",

@@ -83,9 +83,9 @@ public:
     std::optional<QString> releaseFailure;
     int releases = 0;
     QCoro::Task<std::vector<TradeMilestone>> fetchMilestones(QString) override { co_return std::vector<TradeMilestone>(list); }
-    QCoro::Task<void> releaseMilestone(QString, qint64 n) override {
+    QCoro::Task<void> releaseMilestone(QString, qint64 n, QString = {}) override {
         ++releases;
-        if (releaseFailure) throw DealV2Exception(*releaseFailure);
+        if (releaseFailure) throw DealV2Exception(*releaseFailure, MoneyOutcome::refused);
         for (TradeMilestone& m : list)
             if (m.milestoneNum == n) m.status = QStringLiteral("RELEASED");
         co_return;

@@ -15,9 +15,9 @@ using test_support::startTask;
 
 namespace {
 
-struct English {
-    English() { RuntimeLocalizations::use(QStringLiteral("en")); }
-    ~English() { RuntimeLocalizations::use(QStringLiteral("ar")); }
+struct ControllersInEnglish {
+    ControllersInEnglish() { RuntimeLocalizations::use(QStringLiteral("en")); }
+    ~ControllersInEnglish() { RuntimeLocalizations::use(QStringLiteral("ar")); }
 };
 
 std::shared_ptr<Gate> gate() { return std::make_shared<Gate>(); }
@@ -174,7 +174,7 @@ protected:
     std::unique_ptr<TradeDetailScreenState> page(const QString& id, std::optional<Trade> initial = std::nullopt) {
         return std::make_unique<TradeDetailScreenState>(id, std::move(initial), deps, &ui);
     }
-    English english;
+    ControllersInEnglish english;
     std::shared_ptr<ScriptedTradeRepository> repo;
     std::shared_ptr<MockDealSettingsRepository> settingsRepo;
     TradeDetailDeps deps;

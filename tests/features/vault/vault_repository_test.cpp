@@ -293,6 +293,7 @@ TEST_F(VaultHttpTest, UploadsStreamInChunksWithProgress) {
                 FakeReply::json(200, QByteArray(R"({"data":{"uploadUrl":")") + uploadUrl.toUtf8() + R"(","objectKey":"k1"}})"));
     backend->on("PUT", "/upload/obj", FakeReply::json(200, ""));
     backend->on("POST", kVaultTestBase + "/items", FakeReply::json(200, R"({"data":{"id":"i-9"}})"));
+    HttpVaultRepository loopback(client, nullptr, test_support::loopbackTransfers());
     const struct {
         int size;
         std::vector<qint64> progress;
@@ -317,7 +318,7 @@ TEST_F(VaultHttpTest, UploadsStreamInChunksWithProgress) {
             seen.push_back(sent);
             totals.push_back(total);
         };
-        EXPECT_EQ(runTask(repo->addPaper(std::move(p))).id, "i-9");
+        EXPECT_EQ(runTask(loopback.addPaper(std::move(p))).id, "i-9");
         EXPECT_EQ(seen, c.progress) << c.size;
         EXPECT_EQ(totals, std::vector<qint64>(c.progress.size(), qint64(c.size))) << c.size;
         const FakeRequest& put = backend->log().at(1);

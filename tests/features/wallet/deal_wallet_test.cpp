@@ -78,8 +78,14 @@ TEST_F(DealWalletBackendTest, SendCarriesTheAmountAsTextAndOneKey) {
 
     backend->on("POST", QString::fromLatin1(kDealSendPath), FakeReply::json(200, R"({"net_minor":7})"));  // no envelope
     EXPECT_EQ(runTask(repo->send(10, QStringLiteral("k-2"))), 7);
+    // A 2xx without the net went through; it is not a net of 0.
     backend->on("POST", QString::fromLatin1(kDealSendPath), FakeReply::json(200, R"({"success":true,"data":{}})"));
-    EXPECT_EQ(runTask(repo->send(10, QStringLiteral("k-3"))), 0);
+    try {
+        runTask(repo->send(10, QStringLiteral("k-3")));
+        ADD_FAILURE() << "an unreadable answer read as a net";
+    } catch (const DealWalletSendException& e) {
+        EXPECT_EQ(e.moneyOutcome(), MoneyOutcome::done);
+    }
 }
 
 TEST_F(DealWalletBackendTest, OnlyARefusalSaysNothingLeft) {

@@ -120,6 +120,61 @@ TEST_F(SendMoneyFlowTest, ConnectionFailuresAreRetriedWithOneKeyAndOneAuthorizat
     EXPECT_EQ(ui->savedNameShown, QStringLiteral("Mona"));
 }
 
+TEST_F(SendMoneyFlowTest, AnUnknownOutcomeKeepsTheKeyForTheSameTransferAndAnUnreadableReplyIsDone) {
+    auto f = flow();
+    // Three lost answers: the outcome is unknown; sending the same transfer again repeats its key.
+    send->outcomes = {QStringLiteral("network_error"), QStringLiteral("network_error"), QStringLiteral("network_error")};
+    runTask(f->submit(input("20")));
+    EXPECT_EQ(f->pendingKey(), QStringLiteral("key-1"));
+    ui->confirms = {true};
+    ui->pins = {QStringLiteral("482913")};
+    runTask(f->submit(input("20")));
+    ASSERT_EQ(send->requests.size(), 4);
+    EXPECT_EQ(send->requests[3].idempotencyKey, QStringLiteral("key-1"));
+    EXPECT_TRUE(f->pendingKey().isEmpty());
+
+    // A changed transfer after a lost answer is a new one.
+    send->outcomes = {QStringLiteral("server_error")};
+    ui->confirms = {true, true};
+    ui->pins = {QStringLiteral("482913"), QStringLiteral("482913")};
+    runTask(f->submit(input("20")));
+    runTask(f->submit(input("21")));
+    EXPECT_EQ(send->requests[4].idempotencyKey, QStringLiteral("key-2"));
+    EXPECT_EQ(send->requests[5].idempotencyKey, QStringLiteral("key-3"));
+
+    // A 2xx whose body cannot be read went through.
+    ui->messages.clear();
+    ui->events.clear();
+    send->outcomes = {QStringLiteral("malformed_response")};
+    ui->confirms = {true};
+    ui->pins = {QStringLiteral("482913")};
+    runTask(f->submit(input("22")));
+    EXPECT_EQ(ui->messages, QStringList{QStringLiteral("Transfer completed")});
+    EXPECT_TRUE(ui->events.contains(QStringLiteral("invalidate")));
+    EXPECT_TRUE(ui->events.contains(QStringLiteral("leave")));
+    EXPECT_TRUE(f->pendingKey().isEmpty());
+}
+
+TEST_F(SendMoneyFlowTest, TheDevMockLosesTheFirstAnswerToItsSampleNumberAndRepeatsBySameKey) {
+    auto mock = std::make_shared<MockWalletSendRepository>();
+    SendMoneyDeps deps;
+    deps.auth = auth;
+    deps.send = mock;
+    deps.sleep = [](int) { return noWait(); };
+    deps.mintKey = [this] { return QStringLiteral("key-%1").arg(++minted); };
+    auto f = std::make_shared<SendMoneyFlow>(std::move(deps), ui);
+    const QByteArray lost = MockWalletSendRepository::kLostAnswerPhone.toUtf8();
+    runTask(f->submit(input("30", lost.constData())));
+    EXPECT_EQ(ui->messages.last(), sendMoneyRefusalText(QStringLiteral("outcome_unknown")));
+    EXPECT_EQ(f->pendingKey(), QStringLiteral("key-1"));
+    ui->confirms = {true};
+    ui->pins = {QStringLiteral("482913")};
+    runTask(f->submit(input("30", lost.constData())));
+    ASSERT_TRUE(ui->receipt);
+    EXPECT_EQ(mock->transfers(), 1);  // the repeat found the first transfer, nothing moved twice
+    EXPECT_EQ(minted, 1);
+}
+
 TEST_F(SendMoneyFlowTest, StopsAfterThreeAttemptsOrAtOnceOnOtherFailures) {
     struct Case {
         QStringList outcomes;

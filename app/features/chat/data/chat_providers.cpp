@@ -10,7 +10,11 @@ bool chatUsesBackend(const AppConfig& config) {
 }
 
 std::shared_ptr<ChatRepository> buildChatRepository(di::Ref& ref) {
-    if (!chatUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<MockChatRepository>();
+    if (!chatUsesBackend(ref.watch(appConfigProvider))) {
+        auto mock = std::make_shared<MockChatRepository>();
+        mock->keepIn(ref.watch(chatDevKeepStoreProvider));
+        return mock;
+    }
     return std::make_shared<HttpChatRepository>(ref.watch(dioProvider), std::make_shared<PresignedTransferClient>());
 }
 

@@ -30,6 +30,10 @@ std::shared_ptr<ChatDealRegistry> buildChatDealRegistry(di::Ref& ref);
 std::shared_ptr<ChatRealtimeService> buildChatRealtimeService(di::Ref& ref);
 std::shared_ptr<ChatOutboxService> buildChatOutboxService(di::Ref& ref);
 
+// Where the "dev" chat keeps what the user sent and started across restarts: the application
+// root gives its protected store; without one (tests, the screenshot tool) it lasts for the run.
+inline const di::Provider<std::shared_ptr<ProtectedStore>> chatDevKeepStoreProvider{
+    "chatDevKeepStoreProvider", [](di::Ref&) { return std::shared_ptr<ProtectedStore>(); }};
 inline const di::Provider<std::shared_ptr<ChatRepository>> chatRepositoryProvider{"chatRepositoryProvider",
                                                                                   buildChatRepository};
 inline const di::Provider<std::shared_ptr<ChatMessageToolsRepository>> chatMessageToolsRepositoryProvider{

@@ -117,6 +117,65 @@ void MockChatRepository::seed() {
     seedMediaSamples();
 }
 
+namespace {
+const QString kMockChatKeptKey = QStringLiteral("corvelpay.dev.chat_kept");
+}  // namespace
+
+QCoro::Task<> MockChatRepository::restoreKept() {
+    seed();
+    if (keptRestored_ || !keepStore_) co_return;
+    keptRestored_ = true;
+    std::optional<QString> kept;
+    try {
+        auto t = keepStore_->read(kMockChatKeptKey);
+        kept = co_await std::move(t);
+    } catch (...) {
+    }
+    if (!kept) co_return;
+    const json::Value v = json::parse(kept->toUtf8()).value;
+    // Later ids must not meet the kept ones: the counter goes past every kept number.
+    const auto past = [this](const QString& id) { counter_ = std::max(counter_, id.section(QLatin1Char('_'), -1).toInt()); };
+    if (v["conversations"].isArray())
+        for (const json::Value& c : v["conversations"].toArray()) {
+            try {
+                ChatConversation conv = ChatConversation::fromJson(c);
+                past(conv.id);
+                keptConversations_.push_back(conv);
+                conversations_.insert(conversations_.begin(), conv);
+            } catch (...) {
+            }
+        }
+    // What was read before the restart is not unread again.
+    QHash<QString, qint64> unread;
+    for (const ChatConversation& c : conversations_) unread.insert(c.id, c.unreadCount);
+    if (v["messages"].isArray())
+        for (const json::Value& m : v["messages"].toArray()) {
+            try {
+                ChatMessage msg = ChatMessage::fromJson(m);
+                past(msg.id);
+                keptMessages_.push_back(msg);
+                auto& list = messages_[msg.conversationId];
+                msg.seq = highestSeqOf(list) + 1;
+                list.push_back(msg);
+                noteLastMessage(msg);
+            } catch (...) {
+            }
+        }
+    for (ChatConversation& c : conversations_) c.unreadCount = unread.value(c.id, c.unreadCount);
+}
+
+void MockChatRepository::saveKept() {
+    if (!keepStore_) return;
+    json::Array conversations, messages;
+    for (const ChatConversation& c : keptConversations_) conversations.push_back(c.toJson());
+    for (const ChatMessage& m : keptMessages_) messages.push_back(m.toJson());
+    const json::Object all{{QStringLiteral("conversations"), json::Value(std::move(conversations))},
+                           {QStringLiteral("messages"), json::Value(std::move(messages))}};
+    // The store writes in the order asked; nothing waits for it.
+    auto t = keepStore_->write(kMockChatKeptKey, QString::fromUtf8(json::serialize(json::Value(all))));
+    Q_UNUSED(t);
+}
+
 QString MockChatRepository::nextId(const char* prefix) {
     return QString::fromLatin1(prefix) + QStringLiteral("_mock_") + QString::number(++counter_);
 }
@@ -169,13 +228,15 @@ void MockChatRepository::noteLastMessage(const ChatMessage& m) {
 }
 
 QCoro::Task<std::vector<ChatConversation>> MockChatRepository::fetchConversations() {
-    seed();
+    auto restore = restoreKept();
+    co_await std::move(restore);
     for (const ChatConversation& c : std::vector<ChatConversation>(conversations_)) deliverDueReplies(c.id);
     co_return std::vector<ChatConversation>(conversations_);
 }
 
 QCoro::Task<ChatConversation> MockChatRepository::fetchConversation(QString conversationId) {
-    seed();
+    auto restore = restoreKept();
+    co_await std::move(restore);
     for (const auto& c : conversations_)
         if (c.id == conversationId) co_return ChatConversation(c);
     ChatConversation blank;
@@ -186,18 +247,22 @@ QCoro::Task<ChatConversation> MockChatRepository::fetchConversation(QString conv
 }
 
 QCoro::Task<ChatConversation> MockChatRepository::createConversationWithPublicAccountIds(QStringList) {
-    seed();
+    auto restore = restoreKept();
+    co_await std::move(restore);
     ChatConversation c;
     c.id = nextId("conv");
     c.type = ChatConversationType::normalDirect;
     c.state = ChatConversationState::normal;
     c.createdAt = c.updatedAt = QDateTime::currentDateTime();
     conversations_.insert(conversations_.begin(), c);
+    keptConversations_.push_back(c);
+    saveKept();
     co_return c;
 }
 
 QCoro::Task<ChatMessagesPage> MockChatRepository::fetchMessages(QString conversationId, std::optional<qint64> since) {
-    seed();
+    auto restore = restoreKept();
+    co_await std::move(restore);
     deliverDueReplies(conversationId);
     std::vector<ChatMessage> out;
     for (const auto& m : messages_.value(conversationId))
@@ -218,10 +283,14 @@ QCoro::Task<ChatMessagesPage> MockChatRepository::fetchOlderMessages(QString con
 
 QCoro::Task<ChatMessage> MockChatRepository::sendTextMessage(QString conversationId, QString body,
                                                              std::optional<QString> replyToMessageId, std::optional<QString>) {
+    auto restore = restoreKept();
+    co_await std::move(restore);
     ChatMessage m;
     m.type = ChatMessageType::text;
     m.body = body;
     ChatMessage sent = append(conversationId, std::move(m), replyToMessageId);
+    keptMessages_.push_back(sent);
+    saveKept();
     for (const auto& c : conversations_)
         if (c.id == conversationId && c.type == ChatConversationType::normalDirect)
             pendingReplies_.push_back({conversationId, QDateTime::currentDateTime().addMSecs(1500),
@@ -243,6 +312,8 @@ void MockChatRepository::deliverDueReplies(const QString& conversationId) {
         r.sentAt = it->due;
         list.push_back(r);
         noteLastMessage(r);
+        keptMessages_.push_back(r);
+        saveKept();
         it = pendingReplies_.erase(it);
     }
 }

@@ -6,10 +6,12 @@
 
 #include <memory>
 
+#include "app/core/storage/protected_store.h"
 #include "app/features/chat/data/chat_repository.h"
 
 // The in-memory chat API of the "dev" environment: sample conversations, and whatever the
-// user sends during the run. Never fails; nothing is kept after the run.
+// user sends during the run. Never fails. With a keep store the texts the user sent and the
+// conversations he started outlast a restart, as a server's would.
 class MockChatRepository : public ChatRepository {
 public:
     static constexpr const char* kMyUserId = "mock-user-1";
@@ -43,11 +45,15 @@ public:
     QCoro::Task<ChatProfileAvatar> useCustomAvatar(QString objectKey) override;
     QCoro::Task<ChatProfileAvatar> useAccountAvatar() override;
 
+    void keepIn(std::shared_ptr<ProtectedStore> store) { keepStore_ = std::move(store); }
+
     // The deal chat sample moves a deal conversation's state along.
     void setConversationState(const QString& conversationId, ChatConversationState state);
 
 private:
     struct State;
+    QCoro::Task<> restoreKept();
+    void saveKept();
     void seed();
     // A conversation with a picture, a voice note and a video (mock_chat_media_samples.cpp).
     void seedMediaSamples();
@@ -72,6 +78,10 @@ private:
     QHash<QString, QByteArray> attachmentBytes_;
     QHash<QString, qint64> readMarks_;
     ChatProfileAvatar avatar_;
+    std::shared_ptr<ProtectedStore> keepStore_;
+    bool keptRestored_ = false;
+    std::vector<ChatConversation> keptConversations_;
+    std::vector<ChatMessage> keptMessages_;
     int counter_ = 0;
     bool seeded_ = false;
 };

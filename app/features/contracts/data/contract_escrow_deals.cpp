@@ -20,8 +20,8 @@ QCoro::Task<Trade> TradeApiEscrowDeals::markDelivered(QString id) {
     co_return co_await std::move(t);
 }
 
-QCoro::Task<Trade> TradeApiEscrowDeals::confirmProduct(QString id) {
-    auto t = trades_->confirmProduct(id);
+QCoro::Task<Trade> TradeApiEscrowDeals::confirmProduct(QString id, QString idempotencyKey) {
+    auto t = trades_->confirmProduct(id, idempotencyKey);
     co_return co_await std::move(t);
 }
 
@@ -56,4 +56,4 @@ QCoro::Task<Trade> MockContractEscrowDeals::acknowledgeSellerCommitment(QString 
 
 QCoro::Task<Trade> MockContractEscrowDeals::markDelivered(QString id) { co_return moved(id, TradeStatus::inDelivery); }
 
-QCoro::Task<Trade> MockContractEscrowDeals::confirmProduct(QString id) { co_return moved(id, TradeStatus::completed); }
+QCoro::Task<Trade> MockContractEscrowDeals::confirmProduct(QString id, QString) { co_return moved(id, TradeStatus::completed); }

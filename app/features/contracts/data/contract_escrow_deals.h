@@ -16,7 +16,7 @@ public:
     virtual QCoro::Task<Trade> fundTrade(QString id, QString idempotencyKey, QString paymentAuthorizationToken) = 0;
     virtual QCoro::Task<Trade> acknowledgeSellerCommitment(QString id) = 0;
     virtual QCoro::Task<Trade> markDelivered(QString id) = 0;
-    virtual QCoro::Task<Trade> confirmProduct(QString id) = 0;
+    virtual QCoro::Task<Trade> confirmProduct(QString id, QString idempotencyKey = {}) = 0;
 };
 
 class TradeApiEscrowDeals : public ContractEscrowDeals {
@@ -26,7 +26,7 @@ public:
     QCoro::Task<Trade> fundTrade(QString id, QString idempotencyKey, QString paymentAuthorizationToken) override;
     QCoro::Task<Trade> acknowledgeSellerCommitment(QString id) override;
     QCoro::Task<Trade> markDelivered(QString id) override;
-    QCoro::Task<Trade> confirmProduct(QString id) override;
+    QCoro::Task<Trade> confirmProduct(QString id, QString idempotencyKey = {}) override;
 
 private:
     std::shared_ptr<TradeRepository> trades_;
@@ -42,7 +42,7 @@ public:
     QCoro::Task<Trade> fundTrade(QString id, QString idempotencyKey, QString paymentAuthorizationToken) override;
     QCoro::Task<Trade> acknowledgeSellerCommitment(QString id) override;
     QCoro::Task<Trade> markDelivered(QString id) override;
-    QCoro::Task<Trade> confirmProduct(QString id) override;
+    QCoro::Task<Trade> confirmProduct(QString id, QString idempotencyKey = {}) override;
 
 private:
     Trade& deal(const QString& id);

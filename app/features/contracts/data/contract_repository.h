@@ -40,6 +40,7 @@ public:
     virtual QCoro::Task<void> requestTermination(QString id, QString reason) = 0;
     virtual QCoro::Task<void> withdrawTermination(QString id) = 0;
     virtual QCoro::Task<void> declineTermination(QString id) = 0;
-    virtual QCoro::Task<void> acceptTermination(QString id) = 0;
+    // The escrow goes back to the payer: a money write, keyed once per intent by the caller.
+    virtual QCoro::Task<void> acceptTermination(QString id, QString idempotencyKey = {}) = 0;
     virtual QCoro::Task<std::optional<QString>> ensureEscrow(QString id) = 0;
 };

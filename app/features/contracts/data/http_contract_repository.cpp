@@ -1,5 +1,7 @@
 #include "app/features/contracts/data/http_contract_repository.h"
 
+#include "app/core/money/idempotency_key.h"
+
 #include "app/core/network/path_segment.h"
 #include "app/features/contracts/data/feature_http_request.h"
 
@@ -57,7 +59,7 @@ QCoro::Task<HttpResponse> HttpContractRepository::call(HttpRequest request) {
         auto task = client->send(std::move(request));
         co_return co_await std::move(task);
     } catch (const HttpFailure& f) {
-        throw ContractException(mapError(f));
+        throw ContractException(mapError(f), moneyOutcomeOf(f));
     }
 }
 
@@ -240,8 +242,11 @@ QCoro::Task<void> HttpContractRepository::declineTermination(QString id) {
     co_await std::move(task);
 }
 
-QCoro::Task<void> HttpContractRepository::acceptTermination(QString id) {
-    auto task = postOn(id, QStringLiteral("/termination/accept"), json::Value(json::Object{}));
+QCoro::Task<void> HttpContractRepository::acceptTermination(QString id, QString idempotencyKey) {
+    HttpRequest r = featureHttpRequest("POST", kContractsBase + QLatin1Char('/') + idSegment(id) + QStringLiteral("/termination/accept"),
+                                       json::Value(json::Object{}));
+    r.headers.set("Idempotency-Key", (idempotencyKey.isEmpty() ? uuidV4() : idempotencyKey).toUtf8());
+    auto task = call(std::move(r));
     co_await std::move(task);
 }
 

@@ -39,7 +39,7 @@ public:
     QCoro::Task<void> requestTermination(QString id, QString reason) override;
     QCoro::Task<void> withdrawTermination(QString id) override;
     QCoro::Task<void> declineTermination(QString id) override;
-    QCoro::Task<void> acceptTermination(QString id) override;
+    QCoro::Task<void> acceptTermination(QString id, QString idempotencyKey = {}) override;
     QCoro::Task<std::optional<QString>> ensureEscrow(QString id) override;
 
 private:

@@ -303,7 +303,7 @@ QCoro::Task<void> MockContractRepository::declineTermination(QString id) {
     co_return;
 }
 
-QCoro::Task<void> MockContractRepository::acceptTermination(QString id) {
+QCoro::Task<void> MockContractRepository::acceptTermination(QString id, QString) {
     record(id).contract.status = ContractStatus::terminated;
     co_return;
 }

@@ -43,10 +43,11 @@ public:
     virtual QCoro::Task<void> strike(QString pageId, QString lineId, QString note) = 0;
     virtual QCoro::Task<ChatLedgerLineDto> approveLine(QString lineId, std::optional<QString> confirmMessageId) = 0;
     virtual QCoro::Task<ChatLedgerLineDto> rejectLine(QString lineId, QString reason) = 0;
-    virtual QCoro::Task<ChatLedgerRequestDto> approve(QString requestId) = 0;
+    // Approving and settling move money: each carries its intent's "Idempotency-Key".
+    virtual QCoro::Task<ChatLedgerRequestDto> approve(QString requestId, QString idempotencyKey = {}) = 0;
     virtual QCoro::Task<ChatLedgerRequestDto> reject(QString requestId, QString lineId, QString reason) = 0;
     virtual QCoro::Task<ChatLedgerRequestDto> cancel(QString requestId) = 0;
-    virtual QCoro::Task<ChatLedgerPageSummaryDto> settle(QString pageId) = 0;
+    virtual QCoro::Task<ChatLedgerPageSummaryDto> settle(QString pageId, QString idempotencyKey = {}) = 0;
     virtual QCoro::Task<ChatLedgerPageSummaryDto> cancelSettle(QString pageId) = 0;
     virtual QCoro::Task<ChatLedgerProofFilesDto> proofFiles(QString pageId) = 0;
     virtual QCoro::Task<ChatLedgerProofFileDto> issueProof(QString pageId) = 0;
@@ -79,10 +80,10 @@ public:
     QCoro::Task<void> strike(QString pageId, QString lineId, QString note) override;
     QCoro::Task<ChatLedgerLineDto> approveLine(QString lineId, std::optional<QString> confirmMessageId) override;
     QCoro::Task<ChatLedgerLineDto> rejectLine(QString lineId, QString reason) override;
-    QCoro::Task<ChatLedgerRequestDto> approve(QString requestId) override;
+    QCoro::Task<ChatLedgerRequestDto> approve(QString requestId, QString idempotencyKey = {}) override;
     QCoro::Task<ChatLedgerRequestDto> reject(QString requestId, QString lineId, QString reason) override;
     QCoro::Task<ChatLedgerRequestDto> cancel(QString requestId) override;
-    QCoro::Task<ChatLedgerPageSummaryDto> settle(QString pageId) override;
+    QCoro::Task<ChatLedgerPageSummaryDto> settle(QString pageId, QString idempotencyKey = {}) override;
     QCoro::Task<ChatLedgerPageSummaryDto> cancelSettle(QString pageId) override;
     QCoro::Task<ChatLedgerProofFilesDto> proofFiles(QString pageId) override;
     QCoro::Task<ChatLedgerProofFileDto> issueProof(QString pageId) override;
@@ -93,7 +94,7 @@ public:
                                          QString toMessageId) override;
 
 private:
-    QCoro::Task<json::Object> send(QByteArray method, QString path, std::optional<json::Value> body);
+    QCoro::Task<json::Object> send(QByteArray method, QString path, std::optional<json::Value> body, QString idempotencyKey = {});
     std::shared_ptr<HttpClient> client_;
 };
 

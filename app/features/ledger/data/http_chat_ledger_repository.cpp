@@ -1,5 +1,6 @@
 #include <QUrlQuery>
 
+#include "app/core/money/idempotency_key.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/ledger/data/chat_ledger_repository.h"
@@ -68,11 +69,12 @@ json::Object HttpChatLedgerRepository::rejectBody(const QString& lineId, const Q
 }
 
 QCoro::Task<json::Object> HttpChatLedgerRepository::send(QByteArray method, QString path,
-                                                         std::optional<json::Value> body) {
+                                                         std::optional<json::Value> body, QString idempotencyKey) {
     HttpRequest req;
     req.method = std::move(method);
     req.path = std::move(path);
     req.body = std::move(body);
+    if (!idempotencyKey.isEmpty()) req.headers.set("Idempotency-Key", idempotencyKey.toUtf8());
     auto t = client_->send(std::move(req));
     const HttpResponse r = co_await std::move(t);
     co_return ledgerDataOf(r.body);
@@ -149,8 +151,9 @@ QCoro::Task<ChatLedgerLineDto> HttpChatLedgerRepository::rejectLine(QString line
     co_return ChatLedgerLineDto::fromJson(data);
 }
 
-QCoro::Task<ChatLedgerRequestDto> HttpChatLedgerRepository::approve(QString requestId) {
-    auto t = send("POST", ledgerRequestPath(requestId) + QStringLiteral("/approve"), std::nullopt);
+QCoro::Task<ChatLedgerRequestDto> HttpChatLedgerRepository::approve(QString requestId, QString idempotencyKey) {
+    auto t = send("POST", ledgerRequestPath(requestId) + QStringLiteral("/approve"), std::nullopt,
+                  idempotencyKey.isEmpty() ? uuidV4() : idempotencyKey);
     const json::Object data = co_await std::move(t);
     co_return ChatLedgerRequestDto::fromJson(data);
 }
@@ -168,8 +171,9 @@ QCoro::Task<ChatLedgerRequestDto> HttpChatLedgerRepository::cancel(QString reque
     co_return ChatLedgerRequestDto::fromJson(data);
 }
 
-QCoro::Task<ChatLedgerPageSummaryDto> HttpChatLedgerRepository::settle(QString pageId) {
-    auto t = send("POST", ledgerPagePath(pageId) + QStringLiteral("/settle"), std::nullopt);
+QCoro::Task<ChatLedgerPageSummaryDto> HttpChatLedgerRepository::settle(QString pageId, QString idempotencyKey) {
+    auto t = send("POST", ledgerPagePath(pageId) + QStringLiteral("/settle"), std::nullopt,
+                  idempotencyKey.isEmpty() ? uuidV4() : idempotencyKey);
     const json::Object data = co_await std::move(t);
     co_return ChatLedgerPageSummaryDto::fromJson(data);
 }

@@ -342,7 +342,7 @@ QCoro::Task<ChatLedgerLineDto> MockChatLedgerRepository::rejectLine(QString line
     co_return ChatLedgerLineDto(*l);
 }
 
-QCoro::Task<ChatLedgerRequestDto> MockChatLedgerRepository::approve(QString requestId) {
+QCoro::Task<ChatLedgerRequestDto> MockChatLedgerRepository::approve(QString requestId, QString) {
     Request& r = requestOrThrow(requestId);
     if (r.status != ledger_wire::pending) throwLedgerRefusal(409, QStringLiteral("CHAT_LEDGER_REQUEST_DECIDED"));
     ChatLedgerPageDto& p = pageOrThrow(r.pageId);
@@ -388,7 +388,7 @@ QCoro::Task<ChatLedgerRequestDto> MockChatLedgerRepository::cancel(QString reque
     co_return requestDto(r);
 }
 
-QCoro::Task<ChatLedgerPageSummaryDto> MockChatLedgerRepository::settle(QString pageId) {
+QCoro::Task<ChatLedgerPageSummaryDto> MockChatLedgerRepository::settle(QString pageId, QString) {
     ChatLedgerPageDto& p = pageOrThrow(pageId);
     if (!p.isOpen() || p.approvedCount == 0) throwLedgerRefusal(409, QStringLiteral("CHAT_LEDGER_CANNOT_SETTLE"));
     if (p.settleRequestedByPeer) {

@@ -26,10 +26,10 @@ public:
     QCoro::Task<void> strike(QString pageId, QString lineId, QString note) override;
     QCoro::Task<ChatLedgerLineDto> approveLine(QString lineId, std::optional<QString> confirmMessageId) override;
     QCoro::Task<ChatLedgerLineDto> rejectLine(QString lineId, QString reason) override;
-    QCoro::Task<ChatLedgerRequestDto> approve(QString requestId) override;
+    QCoro::Task<ChatLedgerRequestDto> approve(QString requestId, QString idempotencyKey = {}) override;
     QCoro::Task<ChatLedgerRequestDto> reject(QString requestId, QString lineId, QString reason) override;
     QCoro::Task<ChatLedgerRequestDto> cancel(QString requestId) override;
-    QCoro::Task<ChatLedgerPageSummaryDto> settle(QString pageId) override;
+    QCoro::Task<ChatLedgerPageSummaryDto> settle(QString pageId, QString idempotencyKey = {}) override;
     QCoro::Task<ChatLedgerPageSummaryDto> cancelSettle(QString pageId) override;
     QCoro::Task<ChatLedgerProofFilesDto> proofFiles(QString pageId) override;
     QCoro::Task<ChatLedgerProofFileDto> issueProof(QString pageId) override;

@@ -154,7 +154,7 @@ QCoro::Task<DealSeal> DealSealRepository::issue(QString tradeId, QString idempot
         const json::Object data = co_await std::move(task);
         co_return sealFrom(data, QStringLiteral("ACTIVE"));
     } catch (const HttpFailure& f) {
-        throw DealSealException(codeOf(f));
+        throw DealSealException(codeOf(f), moneyOutcomeOf(f));
     }
 }
 

@@ -45,7 +45,7 @@ QCoro::Task<json::Object> HttpDealV2Repository::send(HttpRequest request) {
         const HttpResponse reply = co_await std::move(task);
         co_return trade_reply::dataMap(reply.body);
     } catch (const HttpFailure& f) {
-        throw DealV2Exception(mapError(f));
+        throw DealV2Exception(mapError(f), moneyOutcomeOf(f));
     }
 }
 
@@ -152,11 +152,15 @@ QCoro::Task<void> HttpDealV2Repository::deliverMilestone(QString tradeId, qint64
     co_await std::move(task);
 }
 
-QCoro::Task<void> HttpDealV2Repository::releaseMilestone(QString tradeId, qint64 milestone) {
+QString HttpDealV2Repository::milestoneKey(const QString& tradeId, qint64 milestone, qint64 nowMs) {
+    return QStringLiteral("mobile-ms-") + tradeId + QLatin1Char('-') + QString::number(milestone) + QLatin1Char('-') +
+           QString::number(nowMs);
+}
+
+QCoro::Task<void> HttpDealV2Repository::releaseMilestone(QString tradeId, qint64 milestone, QString idempotencyKey) {
     HttpHeaders headers;
-    headers.set("Idempotency-Key", (QStringLiteral("mobile-ms-") + tradeId + QLatin1Char('-') + QString::number(milestone) +
-                                    QLatin1Char('-') + QString::number(clock_()))
-                                       .toUtf8());
+    headers.set("Idempotency-Key",
+                (idempotencyKey.isEmpty() ? milestoneKey(tradeId, milestone, clock_()) : idempotencyKey).toUtf8());
     auto task = post(tradePath(tradeId, QStringLiteral("/milestones/") + QString::number(milestone) + QStringLiteral("/release")),
                      {}, std::move(headers));
     co_await std::move(task);
@@ -227,7 +231,6 @@ QCoro::Task<TradeFeesPreview> MockDealV2Repository::fetchFeesPreview(QString amo
     TradeFeesPreview p;
     p.platformFeeMinor = QString::fromStdString(fee.str());
     p.netToSellerMinor = QString::fromStdString(MinorUnits(minor - fee).str());
-    p.netAfterPspMinor = p.netToSellerMinor;
     co_return p;
 }
 

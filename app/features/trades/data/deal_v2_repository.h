@@ -32,7 +32,8 @@ public:
     virtual QCoro::Task<void> extendDelivery(QString tradeId, QDateTime deadline) = 0;
     virtual QCoro::Task<void> cancelOverdue(QString tradeId) = 0;
     virtual QCoro::Task<void> deliverMilestone(QString tradeId, qint64 milestone) = 0;
-    virtual QCoro::Task<void> releaseMilestone(QString tradeId, qint64 milestone) = 0;
+    // `idempotencyKey`: the release intent's key (milestoneKey), made once by the caller.
+    virtual QCoro::Task<void> releaseMilestone(QString tradeId, qint64 milestone, QString idempotencyKey = {}) = 0;
     virtual QCoro::Task<QString> uploadConditionProofImage(QString tradeId, QByteArray bytes, QString filename,
                                                            QString contentType) = 0;
     virtual QCoro::Task<void> submitConditionProof(QString tradeId, QString description, QString storageKey) = 0;
@@ -65,7 +66,8 @@ public:
     QCoro::Task<void> extendDelivery(QString tradeId, QDateTime deadline) override;
     QCoro::Task<void> cancelOverdue(QString tradeId) override;
     QCoro::Task<void> deliverMilestone(QString tradeId, qint64 milestone) override;
-    QCoro::Task<void> releaseMilestone(QString tradeId, qint64 milestone) override;
+    QCoro::Task<void> releaseMilestone(QString tradeId, qint64 milestone, QString idempotencyKey = {}) override;
+    static QString milestoneKey(const QString& tradeId, qint64 milestone, qint64 nowMs);
     QCoro::Task<QString> uploadConditionProofImage(QString tradeId, QByteArray bytes, QString filename,
                                                    QString contentType) override;
     QCoro::Task<void> submitConditionProof(QString tradeId, QString description, QString storageKey) override;
@@ -103,7 +105,7 @@ public:
     QCoro::Task<void> extendDelivery(QString, QDateTime) override { co_return; }
     QCoro::Task<void> cancelOverdue(QString) override { co_return; }
     QCoro::Task<void> deliverMilestone(QString, qint64) override { co_return; }
-    QCoro::Task<void> releaseMilestone(QString, qint64) override { co_return; }
+    QCoro::Task<void> releaseMilestone(QString, qint64, QString = {}) override { co_return; }
     QCoro::Task<QString> uploadConditionProofImage(QString, QByteArray, QString, QString) override {
         co_return QStringLiteral("trade-condition/proofs/mock.jpg");
     }

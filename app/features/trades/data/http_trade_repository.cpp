@@ -1,5 +1,7 @@
 #include "app/features/trades/data/http_trade_repository.h"
 
+#include "app/core/money/idempotency_key.h"
+
 #include <QDateTime>
 
 #include <stdexcept>
@@ -52,7 +54,7 @@ QCoro::Task<HttpResponse> HttpTradeRepository::call(HttpRequest request) {
         auto task = client->send(std::move(request));
         co_return co_await std::move(task);
     } catch (const HttpFailure& f) {
-        throw TradeException(mapError(f));
+        throw TradeException(mapError(f), moneyOutcomeOf(f));
     }
 }
 
@@ -109,8 +111,8 @@ QCoro::Task<Trade> HttpTradeRepository::rejectTrade(QString id) {
 QCoro::Task<Trade> HttpTradeRepository::amendTrade(QString id, json::Object changes) {
     return writeThenFetch(id, post(tradePath(id, QStringLiteral("/amend")), json::Value(std::move(changes))));
 }
-QCoro::Task<Trade> HttpTradeRepository::approveAmendment(QString id) {
-    return writeThenFetch(id, post(tradePath(id, QStringLiteral("/amend/approve"))));
+QCoro::Task<Trade> HttpTradeRepository::approveAmendment(QString id, QString idempotencyKey) {
+    return writeThenFetch(id, keyed(post(tradePath(id, QStringLiteral("/amend/approve"))), idempotencyKey));
 }
 QCoro::Task<Trade> HttpTradeRepository::rejectAmendment(QString id, QString reason) {
     return writeThenFetch(id, post(tradePath(id, QStringLiteral("/amend/reject")),
@@ -136,18 +138,30 @@ QCoro::Task<Trade> HttpTradeRepository::markDelivered(QString id, std::optional<
     return writeThenFetch(id, post(tradePath(id, QStringLiteral("/deliver")), std::move(body)));
 }
 
-QCoro::Task<Trade> HttpTradeRepository::confirmProduct(QString id) {
-    const QString key = QStringLiteral("mobile-confirm-") + id + QLatin1Char('-') + QString::number(clock_());
+QString HttpTradeRepository::confirmKey(const QString& id, qint64 nowMs) {
+    return QStringLiteral("mobile-confirm-") + id + QLatin1Char('-') + QString::number(nowMs);
+}
+
+QString HttpTradeRepository::disputeKey(const QString& id, qint64 nowMs) {
+    return QStringLiteral("mobile-dispute-") + id + QLatin1Char('-') + QString::number(nowMs);
+}
+
+HttpRequest HttpTradeRepository::keyed(HttpRequest request, const QString& idempotencyKey) {
+    request.headers.set("Idempotency-Key", (idempotencyKey.isEmpty() ? uuidV4() : idempotencyKey).toUtf8());
+    return request;
+}
+
+QCoro::Task<Trade> HttpTradeRepository::confirmProduct(QString id, QString idempotencyKey) {
+    const QString key = idempotencyKey.isEmpty() ? confirmKey(id, clock_()) : idempotencyKey;
     return writeThenFetch(id, post(tradePath(id, QStringLiteral("/confirm")),
                                    json::Value(json::Object{{QStringLiteral("idempotency_key"), key}})));
 }
 
-QCoro::Task<Trade> HttpTradeRepository::openDispute(QString id, QString disputeType, QString reason) {
+QCoro::Task<Trade> HttpTradeRepository::openDispute(QString id, QString disputeType, QString reason, QString idempotencyKey) {
     HttpRequest r = post(QStringLiteral("/api/v1/disputes/") + pathSegment(id) + QStringLiteral("/open"),
                          json::Value(json::Object{{QStringLiteral("disputeType"), disputeType},
                                                   {QStringLiteral("reason"), reason}}));
-    r.headers.set("Idempotency-Key",
-                  (QStringLiteral("mobile-dispute-") + id + QLatin1Char('-') + QString::number(clock_())).toUtf8());
+    r.headers.set("Idempotency-Key", (idempotencyKey.isEmpty() ? disputeKey(id, clock_()) : idempotencyKey).toUtf8());
     return writeThenFetch(id, std::move(r));
 }
 
@@ -204,15 +218,15 @@ QCoro::Task<void> HttpTradeRepository::buyerReturn(QString id) {
     co_await std::move(task);
 }
 
-QCoro::Task<Trade> HttpTradeRepository::returnReceived(QString id) {
-    return writeThenFetch(id, post(tradePath(id, QStringLiteral("/return-received"))));
+QCoro::Task<Trade> HttpTradeRepository::returnReceived(QString id, QString idempotencyKey) {
+    return writeThenFetch(id, keyed(post(tradePath(id, QStringLiteral("/return-received"))), idempotencyKey));
 }
 QCoro::Task<Trade> HttpTradeRepository::returnRefuse(QString id, QString reason) {
     return writeThenFetch(id, post(tradePath(id, QStringLiteral("/return-refuse")),
                                    json::Value(json::Object{{QStringLiteral("reason"), reason}})));
 }
-QCoro::Task<Trade> HttpTradeRepository::inspectionReturnReceived(QString id) {
-    return writeThenFetch(id, post(tradePath(id, QStringLiteral("/inspection-return-received"))));
+QCoro::Task<Trade> HttpTradeRepository::inspectionReturnReceived(QString id, QString idempotencyKey) {
+    return writeThenFetch(id, keyed(post(tradePath(id, QStringLiteral("/inspection-return-received"))), idempotencyKey));
 }
 QCoro::Task<Trade> HttpTradeRepository::remindCounterparty(QString id) {
     return writeThenFetch(id, post(tradePath(id, QStringLiteral("/remind"))));

@@ -94,7 +94,7 @@ QCoro::Task<TradeCreateResult> MockTradeRepository::createTrade(TradeCreateDraft
 QCoro::Task<Trade> MockTradeRepository::acceptTrade(QString id) { co_return change(id, {.status = TradeStatus::awaitingFunding}); }
 QCoro::Task<Trade> MockTradeRepository::rejectTrade(QString id) { co_return change(id, {.status = TradeStatus::cancelled}); }
 QCoro::Task<Trade> MockTradeRepository::amendTrade(QString id, json::Object) { co_return Trade(find(id)); }
-QCoro::Task<Trade> MockTradeRepository::approveAmendment(QString id) { co_return Trade(find(id)); }
+QCoro::Task<Trade> MockTradeRepository::approveAmendment(QString id, QString) { co_return Trade(find(id)); }
 QCoro::Task<Trade> MockTradeRepository::rejectAmendment(QString id, QString) { co_return Trade(find(id)); }
 QCoro::Task<Trade> MockTradeRepository::fundTrade(QString id, QString, QString, TradeFundingSource) {
     co_return change(id, {.status = TradeStatus::fundedAwaitingCommitment});
@@ -105,10 +105,10 @@ QCoro::Task<Trade> MockTradeRepository::acknowledgeSellerCommitment(QString id) 
 QCoro::Task<Trade> MockTradeRepository::markDelivered(QString id, std::optional<QString>) {
     co_return change(id, {.status = TradeStatus::inDelivery, .deliveredAt = now_()});
 }
-QCoro::Task<Trade> MockTradeRepository::confirmProduct(QString id) {
+QCoro::Task<Trade> MockTradeRepository::confirmProduct(QString id, QString) {
     co_return change(id, {.status = TradeStatus::completed, .buyerConfirmedAt = now_()});
 }
-QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString disputeType, QString) {
+QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString disputeType, QString, QString) {
     change(id, {.status = TradeStatus::disputed});
     // The opened dispute has its own id, as the server's deal record carries it.
     for (Trade& t : trades_) {
@@ -192,9 +192,9 @@ QCoro::Task<void> MockTradeRepository::buyerReturn(QString id) {
     returnDeclared_ = true;
     co_return;
 }
-QCoro::Task<Trade> MockTradeRepository::returnReceived(QString id) { co_return change(id, {.status = TradeStatus::refunded}); }
+QCoro::Task<Trade> MockTradeRepository::returnReceived(QString id, QString) { co_return change(id, {.status = TradeStatus::refunded}); }
 QCoro::Task<Trade> MockTradeRepository::returnRefuse(QString id, QString) { co_return change(id, {.status = TradeStatus::disputed}); }
-QCoro::Task<Trade> MockTradeRepository::inspectionReturnReceived(QString id) {
+QCoro::Task<Trade> MockTradeRepository::inspectionReturnReceived(QString id, QString) {
     co_return change(id, {.status = TradeStatus::refunded});
 }
 QCoro::Task<Trade> MockTradeRepository::remindCounterparty(QString id) { co_return Trade(find(id)); }

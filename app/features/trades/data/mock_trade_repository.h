@@ -19,14 +19,14 @@ public:
     QCoro::Task<Trade> acceptTrade(QString id) override;
     QCoro::Task<Trade> rejectTrade(QString id) override;
     QCoro::Task<Trade> amendTrade(QString id, json::Object changes) override;
-    QCoro::Task<Trade> approveAmendment(QString id) override;
+    QCoro::Task<Trade> approveAmendment(QString id, QString idempotencyKey = {}) override;
     QCoro::Task<Trade> rejectAmendment(QString id, QString reason) override;
     QCoro::Task<Trade> fundTrade(QString id, QString idempotencyKey, QString paymentAuthorizationToken,
                                  TradeFundingSource fundingSource) override;
     QCoro::Task<Trade> acknowledgeSellerCommitment(QString id) override;
     QCoro::Task<Trade> markDelivered(QString id, std::optional<QString> deliveryProof) override;
-    QCoro::Task<Trade> confirmProduct(QString id) override;
-    QCoro::Task<Trade> openDispute(QString id, QString disputeType, QString reason) override;
+    QCoro::Task<Trade> confirmProduct(QString id, QString idempotencyKey = {}) override;
+    QCoro::Task<Trade> openDispute(QString id, QString disputeType, QString reason, QString idempotencyKey = {}) override;
     QCoro::Task<DisputeFile> fetchDisputeFile(QString disputeId) override;
     QCoro::Task<void> sendDisputeMessage(QString disputeId, QString message, QString senderRole) override;
     QCoro::Task<void> requestDisputeAppeal(QString disputeId, QString reason) override;
@@ -36,9 +36,9 @@ public:
     QCoro::Task<QString> fetchShareLink(QString id) override;
     QCoro::Task<BuyerReturnPreview> buyerReturnPreview(QString id) override;
     QCoro::Task<void> buyerReturn(QString id) override;
-    QCoro::Task<Trade> returnReceived(QString id) override;
+    QCoro::Task<Trade> returnReceived(QString id, QString idempotencyKey = {}) override;
     QCoro::Task<Trade> returnRefuse(QString id, QString reason) override;
-    QCoro::Task<Trade> inspectionReturnReceived(QString id) override;
+    QCoro::Task<Trade> inspectionReturnReceived(QString id, QString idempotencyKey = {}) override;
     QCoro::Task<Trade> remindCounterparty(QString id) override;
     QCoro::Task<Trade> extendExpiry(QString id, int hours) override;
     QCoro::Task<QString> renewTrade(QString id) override;

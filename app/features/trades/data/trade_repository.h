@@ -17,7 +17,7 @@
 // re-fetch's code, so a caller that only knows TradeException still sees a failure.
 class TradeRefetchFailed : public TradeException {
 public:
-    explicit TradeRefetchFailed(QString code) : TradeException(std::move(code)) {}
+    explicit TradeRefetchFailed(QString code) : TradeException(std::move(code), MoneyOutcome::done) {}
 };
 
 // The deal API. Every failure is a TradeException; writes that change a deal return the
@@ -33,14 +33,15 @@ public:
     virtual QCoro::Task<Trade> acceptTrade(QString id) = 0;
     virtual QCoro::Task<Trade> rejectTrade(QString id) = 0;
     virtual QCoro::Task<Trade> amendTrade(QString id, json::Object changes) = 0;
-    virtual QCoro::Task<Trade> approveAmendment(QString id) = 0;
+    // Money writes take the key of their intent (made once by the caller); empty: one of their own.
+    virtual QCoro::Task<Trade> approveAmendment(QString id, QString idempotencyKey = {}) = 0;
     virtual QCoro::Task<Trade> rejectAmendment(QString id, QString reason) = 0;
     virtual QCoro::Task<Trade> fundTrade(QString id, QString idempotencyKey, QString paymentAuthorizationToken,
                                          TradeFundingSource fundingSource = TradeFundingSource::escrow) = 0;
     virtual QCoro::Task<Trade> acknowledgeSellerCommitment(QString id) = 0;
     virtual QCoro::Task<Trade> markDelivered(QString id, std::optional<QString> deliveryProof = std::nullopt) = 0;
-    virtual QCoro::Task<Trade> confirmProduct(QString id) = 0;
-    virtual QCoro::Task<Trade> openDispute(QString id, QString disputeType, QString reason) = 0;
+    virtual QCoro::Task<Trade> confirmProduct(QString id, QString idempotencyKey = {}) = 0;
+    virtual QCoro::Task<Trade> openDispute(QString id, QString disputeType, QString reason, QString idempotencyKey = {}) = 0;
 
     virtual QCoro::Task<DisputeFile> fetchDisputeFile(QString disputeId) = 0;
     virtual QCoro::Task<void> sendDisputeMessage(QString disputeId, QString message, QString senderRole) = 0;
@@ -52,9 +53,9 @@ public:
     virtual QCoro::Task<QString> fetchShareLink(QString id) = 0;
     virtual QCoro::Task<BuyerReturnPreview> buyerReturnPreview(QString id) = 0;
     virtual QCoro::Task<void> buyerReturn(QString id) = 0;
-    virtual QCoro::Task<Trade> returnReceived(QString id) = 0;
+    virtual QCoro::Task<Trade> returnReceived(QString id, QString idempotencyKey = {}) = 0;
     virtual QCoro::Task<Trade> returnRefuse(QString id, QString reason) = 0;
-    virtual QCoro::Task<Trade> inspectionReturnReceived(QString id) = 0;
+    virtual QCoro::Task<Trade> inspectionReturnReceived(QString id, QString idempotencyKey = {}) = 0;
     virtual QCoro::Task<Trade> remindCounterparty(QString id) = 0;
     virtual QCoro::Task<Trade> extendExpiry(QString id, int hours) = 0;
     virtual QCoro::Task<QString> renewTrade(QString id) = 0;

@@ -215,8 +215,8 @@ std::optional<FeeHint> feeHint(const TradeFeesPreview& p, const QString& unit, b
                               QStringLiteral(" تُخصم من مستحقّات البائع، فيصله ") + money(*net),
                           QStringLiteral("You pay the full amount. A Corvel Pay commission of ") + money(*fee) +
                               QStringLiteral(" is deducted from the seller's proceeds, so they receive ") + money(*net));
-    const auto card = tryParseMinorUnits(json::Value(p.pspFeeMinor));
-    const auto after = tryParseMinorUnits(json::Value(p.netAfterPspMinor));
+    const auto card = p.pspFeeMinor ? tryParseMinorUnits(json::Value(*p.pspFeeMinor)) : std::nullopt;
+    const auto after = p.netAfterPspMinor ? tryParseMinorUnits(json::Value(*p.netAfterPspMinor)) : std::nullopt;
     if (p.pspFeeApplies && card && *card > 0 && after) {
         h.card = seller ? tr2(QStringLiteral("لو دفع بالبطاقة: بوابة الدفع تأخذ ") + money(*card) + QStringLiteral(" أيضًا، فيصلك ") +
                                   money(*after) + QStringLiteral("."),

@@ -67,7 +67,7 @@ TradeFeesPreview TradeFeesPreview::fromJson(const json::Object& j) {
     p.netToSellerMinor = text(j, u"net_to_seller_minor", QStringLiteral("0"));
     const json::Value& applies = j.value(u"psp_fee_applies");
     p.pspFeeApplies = applies.isBool() && applies.toBool();
-    p.pspFeeMinor = text(j, u"psp_fee_minor", QStringLiteral("0"));
-    p.netAfterPspMinor = text(j, u"net_after_psp_minor", QStringLiteral("0"));
+    p.pspFeeMinor = textOrNull(j, u"psp_fee_minor");
+    p.netAfterPspMinor = textOrNull(j, u"net_to_seller_after_psp_minor");
     return p;
 }

@@ -53,8 +53,9 @@ struct TradeFeesPreview {
     QString platformFeeMinor = QStringLiteral("0");
     QString netToSellerMinor = QStringLiteral("0");
     bool pspFeeApplies = false;
-    QString pspFeeMinor = QStringLiteral("0");
-    QString netAfterPspMinor = QStringLiteral("0");
+    // None when the reply leaves them out: a missing net is not a net of 0.
+    std::optional<QString> pspFeeMinor;
+    std::optional<QString> netAfterPspMinor;
     static TradeFeesPreview fromJson(const json::Object& json);
 };
 

@@ -4,21 +4,25 @@
 
 #include <stdexcept>
 
+#include "app/core/money/money_write.h"
 #include "app/core/network/server_refusals.h"
 
 // A failure of the deal API carrying one code: the server's own, or one of
 // "trade_rejected", "trade_unavailable", "trade_invalid_transition", "trade_network_error",
 // "trade_failed", "trade_malformed", "dispute_malformed", "trade_not_found".
-class TradeException : public std::runtime_error, public CodedError {
+class TradeException : public std::runtime_error, public CodedError, public MoneyOutcomeHint {
 public:
-    explicit TradeException(QString code)
-        : std::runtime_error(("TradeException(" + code + ")").toStdString()), code_(std::move(code)) {}
+    // `outcome`: the class of the HTTP failure behind it, for money writes.
+    explicit TradeException(QString code, std::optional<MoneyOutcome> outcome = std::nullopt)
+        : std::runtime_error(("TradeException(" + code + ")").toStdString()), code_(std::move(code)), outcome_(outcome) {}
     QString code() const override { return code_; }
+    std::optional<MoneyOutcome> moneyOutcome() const override { return outcome_; }
     bool isUnavailable() const { return code_ == QStringLiteral("trade_unavailable"); }
     QString toString() const { return QStringLiteral("TradeException(") + code_ + QLatin1Char(')'); }
 
 private:
     QString code_;
+    std::optional<MoneyOutcome> outcome_;
 };
 
 // The inspection routes' failure; codes start with "inspection_".
@@ -34,14 +38,16 @@ private:
 };
 
 // A failure of the second deal API (timeline, media, milestones, links, proofs).
-class DealV2Exception : public std::runtime_error, public CodedError {
+class DealV2Exception : public std::runtime_error, public CodedError, public MoneyOutcomeHint {
 public:
-    explicit DealV2Exception(QString code)
-        : std::runtime_error(("DealV2Exception(" + code + ")").toStdString()), code_(std::move(code)) {}
+    explicit DealV2Exception(QString code, std::optional<MoneyOutcome> outcome = std::nullopt)
+        : std::runtime_error(("DealV2Exception(" + code + ")").toStdString()), code_(std::move(code)), outcome_(outcome) {}
     QString code() const override { return code_; }
+    std::optional<MoneyOutcome> moneyOutcome() const override { return outcome_; }
 
 private:
     QString code_;
+    std::optional<MoneyOutcome> outcome_;
 };
 
 // A failure of the deal settings; `field` names the refused input when the server says.
@@ -60,12 +66,14 @@ private:
 };
 
 // A failure of the deal seal API: the server's code, "not_found" or "unavailable".
-class DealSealException : public std::runtime_error, public CodedError {
+class DealSealException : public std::runtime_error, public CodedError, public MoneyOutcomeHint {
 public:
-    explicit DealSealException(QString code)
-        : std::runtime_error(("DealSealException(" + code + ")").toStdString()), code_(std::move(code)) {}
+    explicit DealSealException(QString code, std::optional<MoneyOutcome> outcome = std::nullopt)
+        : std::runtime_error(("DealSealException(" + code + ")").toStdString()), code_(std::move(code)), outcome_(outcome) {}
     QString code() const override { return code_; }
+    std::optional<MoneyOutcome> moneyOutcome() const override { return outcome_; }
 
 private:
     QString code_;
+    std::optional<MoneyOutcome> outcome_;
 };

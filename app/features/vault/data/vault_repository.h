@@ -227,6 +227,7 @@ public:
     static QString walletPinStandIn();
     // The lock settings live on the server; the "dev" vault keeps them in the protected store
     // so they outlast a restart like the server's would.
+    // None keeps them for the run only.
     void keepLockIn(std::shared_ptr<ProtectedStore> store) { lockStore_ = std::move(store); }
 
 private:

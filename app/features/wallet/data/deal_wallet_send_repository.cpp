@@ -120,7 +120,9 @@ QCoro::Task<qint64> HttpDealWalletSendRepository::send(qint64 amountMinor, QStri
     try {
         auto t = call(client_, std::move(r));
         const HttpResponse reply = co_await std::move(t);
-        co_return dealWalletInt(dealWalletData(reply.body)[u"net_minor"]);
+        const std::optional<qint64> net = wallet_json::wholeNumber64(dealWalletData(reply.body)[u"net_minor"]);
+        if (!net) throw DealWalletSendException::doneUnreadable();
+        co_return *net;
     } catch (const HttpFailure& f) {
         throw mapDealWalletSendFailure(f);
     }

@@ -12,6 +12,7 @@
 #include "app/core/json/json_value.h"
 #include "app/core/network/http_types.h"
 #include "app/core/network/network_providers.h"
+#include "app/core/money/money_write.h"
 #include "app/core/network/server_refusals.h"
 
 class HttpClient;
@@ -44,18 +45,25 @@ struct DealWalletSendQuote {
 
 // `outcomeUnknown`: no answer came (time-out, dropped connection, a server failure), so the
 // money may have left; only a refusal of the server itself says nothing was sent.
-class DealWalletSendException : public std::runtime_error, public CodedError {
+class DealWalletSendException : public std::runtime_error, public CodedError, public MoneyOutcomeHint {
 public:
     explicit DealWalletSendException(QString code, bool outcomeUnknown = false)
         : std::runtime_error(("DealWalletSendException(" + code + ")").toStdString()),
           code_(std::move(code)),
-          outcomeUnknown_(outcomeUnknown) {}
+          outcome_(outcomeUnknown ? MoneyOutcome::unknown : MoneyOutcome::refused) {}
+    // The send went through (2xx) but its reply could not be read.
+    static DealWalletSendException doneUnreadable() {
+        DealWalletSendException e(QStringLiteral("deal_wallet_send_unreadable"));
+        e.outcome_ = MoneyOutcome::done;
+        return e;
+    }
     QString code() const override { return code_; }
-    bool outcomeUnknown() const { return outcomeUnknown_; }
+    bool outcomeUnknown() const { return outcome_ == MoneyOutcome::unknown; }
+    std::optional<MoneyOutcome> moneyOutcome() const override { return outcome_; }
 
 private:
     QString code_;
-    bool outcomeUnknown_;
+    MoneyOutcome outcome_;
 };
 
 // The deal wallet's money leaving to the user's own payout account.

@@ -1,5 +1,7 @@
 #include "app/features/wallet/data/loyalty_repository.h"
 
+#include "app/core/money/idempotency_key.h"
+
 #include <limits>
 
 #include "app/core/network/http_client.h"
@@ -159,11 +161,11 @@ LoyaltyException mapLoyaltyFailure(const HttpFailure& failure) {
         if (body.isObject()) {
             const json::Value& error = body["error"];
             const json::Value& code = error.isObject() ? error["code"] : error;
-            if (code.isString() && !code.toString().isEmpty()) return LoyaltyException(code.toString());
+            if (code.isString() && !code.toString().isEmpty()) return LoyaltyException(code.toString(), moneyOutcomeOf(failure));
         }
-        if (failure.status() == 404) return LoyaltyException(QStringLiteral("not_found"));
+        if (failure.status() == 404) return LoyaltyException(QStringLiteral("not_found"), moneyOutcomeOf(failure));
     }
-    return LoyaltyException(QStringLiteral("unavailable"));
+    return LoyaltyException(QStringLiteral("unavailable"), moneyOutcomeOf(failure));
 }
 
 QCoro::Task<LoyaltyHome> LoyaltyRepository::home() { return load(client_); }
@@ -202,7 +204,7 @@ QCoro::Task<json::Value> LoyaltyRepository::read(std::shared_ptr<HttpClient> cli
     }
 }
 
-QCoro::Task<RedeemResult> LoyaltyRepository::redeem(LoyaltyPoints points) {
+QCoro::Task<RedeemResult> LoyaltyRepository::redeem(LoyaltyPoints points, QString idempotencyKey) {
     const LoyaltyPoints lo = std::numeric_limits<qint64>::min(), hi = std::numeric_limits<qint64>::max();
     const qint64 sent = (points > hi ? hi : points < lo ? lo : points).convert_to<qint64>();
     HttpRequest r;
@@ -210,6 +212,7 @@ QCoro::Task<RedeemResult> LoyaltyRepository::redeem(LoyaltyPoints points) {
     r.path = QStringLiteral("/api/v1/loyalty/redeem");
     r.body = json::Value(json::Object{{QStringLiteral("pointsToUse"), json::Value(sent)},
                                       {QStringLiteral("discountType"), QStringLiteral("WALLET_CREDIT")}});
+    r.headers.set("Idempotency-Key", (idempotencyKey.isEmpty() ? uuidV4() : idempotencyKey).toUtf8());
     auto t = read(client_, std::move(r));
     const json::Value data = co_await std::move(t);
     RedeemResult result;

@@ -15,6 +15,7 @@
 #include "app/core/money/money_amount.h"
 #include "app/core/network/http_types.h"
 #include "app/core/network/network_providers.h"
+#include "app/core/money/money_write.h"
 #include "app/core/network/server_refusals.h"
 
 // Point counts are whole numbers of any size, like money.
@@ -95,14 +96,16 @@ struct RedeemResult {
     QString creditedMinor = QStringLiteral("0");
 };
 
-class LoyaltyException : public std::runtime_error, public CodedError {
+class LoyaltyException : public std::runtime_error, public CodedError, public MoneyOutcomeHint {
 public:
-    explicit LoyaltyException(QString code)
-        : std::runtime_error(("LoyaltyException(" + code + ")").toStdString()), code_(std::move(code)) {}
+    explicit LoyaltyException(QString code, std::optional<MoneyOutcome> outcome = std::nullopt)
+        : std::runtime_error(("LoyaltyException(" + code + ")").toStdString()), code_(std::move(code)), outcome_(outcome) {}
     QString code() const override { return code_; }
+    std::optional<MoneyOutcome> moneyOutcome() const override { return outcome_; }
 
 private:
     QString code_;
+    std::optional<MoneyOutcome> outcome_;
 };
 
 LoyaltyException mapLoyaltyFailure(const HttpFailure& failure);
@@ -115,7 +118,8 @@ public:
     virtual ~LoyaltyRepository() = default;
     // All five reads or nothing.
     virtual QCoro::Task<LoyaltyHome> home();
-    virtual QCoro::Task<RedeemResult> redeem(LoyaltyPoints points);
+    // Points into wallet money: a money write, keyed once per intent by the caller.
+    virtual QCoro::Task<RedeemResult> redeem(LoyaltyPoints points, QString idempotencyKey = {});
     virtual QCoro::Task<> applyCode(QString code);
 
 private:

@@ -99,7 +99,20 @@ QCoro::Task<WalletSendResult> HttpWalletSendRepository::post(std::shared_ptr<Htt
 
 QCoro::Task<WalletSendResult> MockWalletSendRepository::send(WalletSendRequest request) {
     const MinorUnits amount = parseMajorToMinorUnits(request.amount).value_or(MinorUnits(0));
-    if (wallet_) wallet_->recordSent(request.toPhone, amount);
     const QString minor = QString::fromStdString(amount.str());
+    const QString key = request.idempotencyKey;
+    const bool lost = request.toPhone.trimmed() == kLostAnswerPhone;
+    // Each attempt of the first press is lost (three, the send flow's schedule); the money moves once.
+    if (lost && lostAttempts_[key] < 3) {
+        ++lostAttempts_[key];
+        if (!done_.count(key)) {
+            if (wallet_) wallet_->recordSent(request.toPhone, amount);
+            done_[key] = WalletSendResult{QStringLiteral("MOCK-%1").arg(done_.size() + 1, 4, 10, QLatin1Char('0')), minor,
+                                          QStringLiteral("0"), minor, minor, QStringLiteral("EGP")};
+        }
+        throw WalletSendException(QStringLiteral("network_error"));
+    }
+    if (auto found = done_.find(key); found != done_.end()) co_return found->second;
+    if (wallet_) wallet_->recordSent(request.toPhone, amount);
     co_return WalletSendResult{QStringLiteral("MOCK-0000"), minor, QStringLiteral("0"), minor, minor, QStringLiteral("EGP")};
 }

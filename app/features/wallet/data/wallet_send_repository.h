@@ -4,11 +4,13 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "app/core/network/http_types.h"
+#include "app/core/money/money_write.h"
 #include "app/core/network/server_refusals.h"
 
 class HttpClient;
@@ -25,7 +27,7 @@ struct WalletSendResult {
 };
 
 // A refused or failed transfer. `message` is the server's own, only for "validation".
-class WalletSendException : public std::runtime_error, public CodedError {
+class WalletSendException : public std::runtime_error, public CodedError, public MoneyOutcomeHint {
 public:
     explicit WalletSendException(QString code, std::optional<QString> message = std::nullopt)
         : std::runtime_error(("WalletSendException(" + code + ")").toStdString()),
@@ -33,6 +35,14 @@ public:
           message_(std::move(message)) {}
     QString code() const override { return code_; }
     const std::optional<QString>& message() const { return message_; }
+    // An unreadable 2xx is a transfer that went through; a lost answer or a 5xx is not known.
+    std::optional<MoneyOutcome> moneyOutcome() const override {
+        if (code_ == QLatin1String("malformed_response")) return MoneyOutcome::done;
+        if (code_ == QLatin1String("network_error") || code_ == QLatin1String("outcome_unknown") ||
+            code_ == QLatin1String("server_error"))
+            return MoneyOutcome::unknown;
+        return MoneyOutcome::refused;
+    }
 
 private:
     QString code_;
@@ -71,12 +81,19 @@ private:
 
 class MockWalletRepository;
 
+// The "dev" transfers: they go through at once. A transfer to kLostAnswerPhone loses its answers the first time (the
+// money moves, the page learns nothing), so the unknown outcome can be walked; like the server, the
+// repeated key then gives that first transfer back.
 class MockWalletSendRepository : public WalletSendRepository {
 public:
+    static inline const QString kLostAnswerPhone = QStringLiteral("01000000404");
     // With the "dev" wallet, a sent transfer shows in its transactions.
     explicit MockWalletSendRepository(std::shared_ptr<MockWalletRepository> wallet = nullptr) : wallet_(std::move(wallet)) {}
     QCoro::Task<WalletSendResult> send(WalletSendRequest request) override;
+    int transfers() const { return int(done_.size()); }
 
 private:
     std::shared_ptr<MockWalletRepository> wallet_;
+    std::map<QString, WalletSendResult> done_;
+    std::map<QString, int> lostAttempts_;
 };

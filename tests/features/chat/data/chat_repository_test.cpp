@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/storage/memory_protected_store.h"
 #include "app/features/chat/data/chat_deal_repository.h"
 #include "app/features/chat/data/chat_exceptions.h"
 #include "app/features/chat/data/http_chat_repository.h"
@@ -282,6 +283,33 @@ TEST(MockChatRepositoryTest, TheListFollowsSendsAnswersReadsAndDeals) {
     EXPECT_EQ(runTask(deals.fetchDealChat("deal-2")).tradeId, QStringLiteral("trade-demo-1")) << "the deals sample's deal";
     runTask(deals.completeDealChat("deal-2"));
     EXPECT_EQ(conv("conv-2").state, ChatConversationState::dealCompleted);
+}
+
+// With a keep store what the user sent and started outlasts a restart, and new ids never
+// meet the kept ones; what was read stays read.
+TEST(MockChatRepositoryTest, KeptTextsAndConversationsOutlastARestart) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    QString sentId, convId;
+    {
+        MockChatRepository first;
+        first.keepIn(store);
+        runTask(first.markConversationRead("conv-1", std::nullopt));
+        sentId = runTask(first.sendTextMessage("conv-1", "See you at five", std::nullopt, std::nullopt)).id;
+        convId = runTask(first.createConversationWithPublicAccountIds({})).id;
+    }
+    MockChatRepository second;
+    second.keepIn(store);
+    const std::vector<ChatConversation> list = runTask(second.fetchConversations());
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.front().id, convId);
+    const ChatMessagesPage page = runTask(second.fetchMessages("conv-1", std::nullopt));
+    ASSERT_FALSE(page.messages.empty());
+    EXPECT_EQ(page.messages.back().id, sentId);
+    EXPECT_EQ(page.messages.back().body, QStringLiteral("See you at five"));
+    const ChatMessage next = runTask(second.sendTextMessage("conv-1", "again", std::nullopt, std::nullopt));
+    EXPECT_NE(next.id, sentId);
+    EXPECT_NE(next.id, convId);
+    EXPECT_GT(next.seq, page.messages.back().seq);
 }
 
 }  // namespace

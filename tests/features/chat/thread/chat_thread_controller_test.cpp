@@ -197,6 +197,67 @@ TEST_F(ThreadTest, EchoMatchingPicksThePendingBubbleWithTheSameTrimmedText) {
     EXPECT_EQ(ids(), (QStringList{"m1", "srv_77"}));
 }
 
+// The server took the text but its reply held no readable message: the stand-in is not the
+// stored message. The bubble stays pending (no edit, delete or reaction) and its made-up seq
+// never moves the poll, so the server's copy, by poll or realtime, takes its place.
+TEST_F(ThreadTest, AnUnreadableSendReplyKeepsTheBubblePendingUntilTheServersCopy) {
+    std::vector<ChatMessage> server = {msg("m1", 1)};
+    repo->onFetch = [&server](std::optional<qint64> since) {
+        std::vector<ChatMessage> out;
+        for (const auto& m : server)
+            if (!since || m.seq > *since) out.push_back(m);
+        return pageOf(out);
+    };
+    make();
+    runTask(controller->load());
+    auto sendWithUnreadableReply = [&](const char* clientId, const char* body) {
+        ChatOutboxEvent queued{ChatOutboxEvent::Kind::queued, {}, std::nullopt};
+        queued.record.clientId = QString::fromLatin1(clientId);
+        queued.record.conversationId = QStringLiteral("c1");
+        queued.record.body = QString::fromLatin1(body);
+        queued.record.createdAt = clock->now();
+        outbox->events.add(queued);
+        ChatMessage standIn = msg(QStringLiteral("local_1f_") + QString::fromLatin1(clientId), 0, "me", QString::fromLatin1(body));
+        standIn.pending = true;
+        outbox->events.add(ChatOutboxEvent{ChatOutboxEvent::Kind::sent, queued.record, standIn});
+    };
+
+    sendWithUnreadableReply("out_1_1", "see you");
+    ASSERT_EQ(ids(), (QStringList{"m1", "out_1_1"}));
+    const ChatMessage bubble = s().messages[1];
+    EXPECT_TRUE(bubble.pending);
+    EXPECT_FALSE(s().sending);
+    EXPECT_FALSE(controller->canEditMessage(bubble));
+    EXPECT_FALSE(controller->canDeleteForEveryone(bubble));
+    for (const ChatMessage& cached : runTask(store->readMessages(QStringLiteral("c1"))))
+        EXPECT_FALSE(cached.id.startsWith("local_")) << "the stand-in is never cached";
+
+    // A peer's later message comes first; the poll still asks from before the send.
+    pushRealtime(msg("m3", 3, "peer", "ok"));
+    server.push_back(msg("srv_2", 2, "me", "see you"));
+    server.push_back(msg("m3", 3, "peer", "ok"));
+    repo->fetchSinces.clear();
+    clock->advance(2000);
+    turn();
+    ASSERT_FALSE(repo->fetchSinces.empty());
+    EXPECT_EQ(repo->fetchSinces[0], std::optional<qint64>(1));
+    EXPECT_EQ(ids(), (QStringList{"m1", "srv_2", "m3"}));
+    EXPECT_FALSE(s().messages[1].pending);
+    EXPECT_EQ(s().messages[1].body.value_or(QString()), "see you");
+
+    // By realtime: the own copy replaces the waiting bubble, not a second row.
+    sendWithUnreadableReply("out_1_2", "later");
+    ASSERT_EQ(ids(), (QStringList{"m1", "srv_2", "m3", "out_1_2"}));
+    pushRealtime(msg("srv_4", 4, "me", " later "));
+    EXPECT_EQ(ids(), (QStringList{"m1", "srv_2", "m3", "srv_4"}));
+    EXPECT_FALSE(s().messages[3].pending);
+    repo->fetchSinces.clear();
+    clock->advance(2000);
+    turn();
+    ASSERT_FALSE(repo->fetchSinces.empty());
+    EXPECT_EQ(repo->fetchSinces[0], std::optional<qint64>(4)) << "nothing waits any more";
+}
+
 TEST_F(ThreadTest, PeerMarksTypingAndPresence) {
     loaded({msg("m1", 1)});
     realtime->readEvents.add(ChatRealtimeRead{QStringLiteral("c1"), QStringLiteral("peer"), 5});

@@ -191,10 +191,10 @@ void DocumentedItemReviewScreen::render() {
         col->addWidget(version);
         const QString hash = item.contentHash ? item.contentHash->trimmed() : QString();
         if (!hash.isEmpty()) {
-            QLabel* fp = chat_ui::body(QChar(0x200E) + QStringLiteral("⌘  ") + hash, host);
+            QLabel* fp = chat_ui::body(QStringLiteral("⌘  ") + hash, host);
             fp->setObjectName(QStringLiteral("documentedItemFingerprint"));
             fp->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            col->addWidget(documentLeftToRightRow(fp, host));
+            col->addWidget(fp);
             col->addWidget(chat_ui::body(documentFingerprintNote(), host, true));
         }
         if (busy_) {

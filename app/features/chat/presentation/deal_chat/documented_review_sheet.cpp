@@ -1,12 +1,12 @@
 #include "app/features/chat/presentation/deal_chat/documented_review_sheet.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
@@ -42,19 +42,6 @@ QLabel* documentCaption(const QString& text, QWidget* parent) {
     return l;
 }
 
-QWidget* documentLeftToRightRow(QLabel* label, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    auto* rl = new QHBoxLayout(row);
-    rl->setContentsMargins(0, 0, 0, 0);
-    label->setParent(row);
-    label->setWordWrap(true);
-    label->setLayoutDirection(Qt::LeftToRight);
-    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    rl->addWidget(label);
-    rl->addStretch(1);
-    return row;
-}
-
 QLabel* documentContentBox(const std::optional<QString>& snapshot, const QString& key, QWidget* parent) {
     QLabel* content = chat_ui::body(documentShownText(snapshot), parent);
     content->setObjectName(key);
@@ -83,8 +70,9 @@ DocumentReviewSheet::DocumentReviewSheet(const DocumentedItem& item, std::functi
         fingerprint_->setObjectName(QStringLiteral("documentReviewFingerprint"));
         fingerprint_->setCursor(Qt::PointingHandCursor);
         fingerprint_->setStyleSheet(QStringLiteral("color:%1;padding:4px 0;font-size:12px").arg(ChatAppColors::textSecondary().name()));
+        fingerprint_->setWordWrap(true);
         fingerprint_->installEventFilter(this);
-        l->addWidget(documentLeftToRightRow(fingerprint_, this));
+        l->addWidget(fingerprint_);
         QLabel* note = chat_ui::body(documentFingerprintNote(), this, true);
         l->addWidget(note);
         showFingerprint();
@@ -118,7 +106,9 @@ DocumentReviewSheet::DocumentReviewSheet(const DocumentedItem& item, std::functi
     l->addWidget(rejectButton);
 }
 
-QString DocumentReviewSheet::fingerprintText() const { return fingerprint_ ? fingerprint_->text() : QString(); }
+QString DocumentReviewSheet::fingerprintText() const {
+    return fingerprint_ ? bidi::plain(fingerprint_->text()) : QString();
+}
 
 void DocumentReviewSheet::toggleFingerprint() {
     expanded_ = !expanded_;
@@ -127,10 +117,11 @@ void DocumentReviewSheet::toggleFingerprint() {
 
 void DocumentReviewSheet::showFingerprint() {
     if (!fingerprint_) return;
-    // Marks keep an Arabic word from pulling the digits after it into its own direction.
+    // The hash reads left to right on either page: a mark keeps an Arabic word from pulling
+    // its first digits into the Arabic direction.
     const QChar ltr(0x200E);
     const QString text = expanded_ ? hash_ : tr2(QStringLiteral("البصمة"), QStringLiteral("Fingerprint")) + ltr + QStringLiteral(" …") + short_;
-    fingerprint_->setText(ltr + QStringLiteral("⌘  ") + text + ltr + (expanded_ ? QStringLiteral("  ▴") : QStringLiteral("  ▾")));
+    fingerprint_->setText(QStringLiteral("⌘  ") + text + ltr + (expanded_ ? QStringLiteral("  ▴") : QStringLiteral("  ▾")));
 }
 
 bool DocumentReviewSheet::eventFilter(QObject* watched, QEvent* event) {

@@ -36,7 +36,7 @@ public:
     DocumentReviewSheet(const DocumentedItem& item, std::function<void(DocumentReviewResult)> done, QWidget* parent = nullptr);
     bool rejectMode() const { return rejectMode_; }
     bool fingerprintExpanded() const { return expanded_; }
-    // The fingerprint row's text as shown; empty when the item has no content hash.
+    // The fingerprint row's text as read (without direction marks); empty without a content hash.
     QString fingerprintText() const;
     // A tap on the fingerprint row.
     void toggleFingerprint();
@@ -66,7 +66,5 @@ QString documentFingerprintNote();
 // The small caption over the item's content and the box holding that content.
 QLabel* documentCaption(const QString& text, QWidget* parent);
 QLabel* documentContentBox(const std::optional<QString>& snapshot, const QString& key, QWidget* parent);
-// A row on the reading side whose label's text always runs left to right (fingerprints).
-QWidget* documentLeftToRightRow(QLabel* label, QWidget* parent);
 // The item's title or snapshot as shown: trimmed, or "Documented items" when blank.
 QString documentShownText(const std::optional<QString>& text);

@@ -5,6 +5,7 @@
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/domain/chat_attachment_policy.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
+#include "app/core/network/transfer_address.h"
 #include "app/features/chat/presentation/media/chat_media_viewer.h"
 #include "app/features/chat/presentation/media/chat_voice_record_button.h"
 #include "app/platform/platform_providers.h"
@@ -14,7 +15,7 @@ QCoro::Task<QUrl> chatPlayableUrl(std::shared_ptr<ChatRepository> repository, st
     auto urlTask = repository->createDownloadUrl(conversationId, attachment.id);
     const ChatAttachmentDownloadUrl address = co_await std::move(urlTask);
     const QUrl url(address.url);
-    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && !url.host().isEmpty()) co_return url;
+    if (isHttpsTransferAddress(address.url)) co_return url;
     // The repository decides whether such an address may be fetched at all (the HTTP one
     // refuses anything but https).
     auto download = repository->downloadAttachmentBytes(address.url);

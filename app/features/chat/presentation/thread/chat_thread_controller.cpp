@@ -156,6 +156,58 @@ std::vector<ChatMessage> ChatThreadController::withLocalTail(const std::vector<C
     return out;
 }
 
+bool ChatThreadController::awaitServerCopy(const QString& bubbleId, const ChatMessage& server, ChatThreadState& next) {
+    if (!server.id.isEmpty() && !isLocalPlaceholderId(server.id)) return false;
+    if (auto b = threadIndexOf(next.messages, bubbleId)) {
+        next.messages[*b].pending = true;
+        next.messages[*b].failed = false;
+        awaitingCopy_[bubbleId] = highestConfirmedSeq(next.messages);
+    }
+    return true;
+}
+
+std::optional<std::size_t> ChatThreadController::bubbleAwaiting(const ChatMessage& message,
+                                                                 const std::vector<ChatMessage>& list) const {
+    if (awaitingCopy_.empty() || threadIsLocal(message) || !isOwn(message)) return std::nullopt;
+    const QString body = threadTrimmedBody(message);
+    std::optional<std::size_t> best;
+    qint64 bestAfter = 0;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const ChatMessage& b = list[k];
+        const auto w = awaitingCopy_.find(b.id);
+        if (w == awaitingCopy_.end() || !b.pending || b.type != message.type || threadTrimmedBody(b) != body) continue;
+        if (message.seq > 0 && message.seq <= w->second) continue;
+        // Two equal texts: the one sent first takes the first copy.
+        if (!best || w->second < bestAfter) {
+            best = k;
+            bestAfter = w->second;
+        }
+    }
+    return best;
+}
+
+void ChatThreadController::settleAwaitedCopies(std::vector<ChatMessage>& list) {
+    for (auto it = awaitingCopy_.begin(); it != awaitingCopy_.end();) {
+        if (!threadIndexOf(list, it->first)) it = awaitingCopy_.erase(it);
+        else ++it;
+    }
+    if (awaitingCopy_.empty()) return;
+    std::vector<std::size_t> order;
+    for (std::size_t j = 0; j < list.size(); ++j)
+        if (!threadIsLocal(list[j])) order.push_back(j);
+    std::sort(order.begin(), order.end(), [&list](std::size_t a, std::size_t b) { return list[a].seq < list[b].seq; });
+    QSet<QString> dropped;
+    for (std::size_t j : order) {
+        const auto k = bubbleAwaiting(list[j], list);
+        if (!k) continue;
+        list[j] = merge(list[*k], list[j]);
+        dropped.insert(list[*k].id);
+        awaitingCopy_.erase(list[*k].id);  // so it takes no second copy
+    }
+    if (dropped.isEmpty()) return;
+    std::erase_if(list, [&dropped](const ChatMessage& m) { return threadIsLocal(m) && dropped.contains(m.id); });
+}
+
 ChatMessage ChatThreadController::merge(const ChatMessage& local, const ChatMessage& server) {
     ChatMessage r = server;
     if (r.seq == 0) r.seq = local.seq;

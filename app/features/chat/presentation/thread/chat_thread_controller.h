@@ -121,6 +121,14 @@ private:
     void persistDraft();
     void stopOwnTypingSignal();
     void adoptServerMessage(const QString& bubbleId, const ChatMessage& server, ChatThreadState& next) const;
+    // A send the server took whose reply held no readable message: the bubble stays pending
+    // until the server's copy comes by a poll or realtime. False for a readable copy.
+    bool awaitServerCopy(const QString& bubbleId, const ChatMessage& server, ChatThreadState& next);
+    // The bubble waiting for `message` (an own message of its type and text, newer than
+    // what was listed when the bubble was sent), if any.
+    std::optional<std::size_t> bubbleAwaiting(const ChatMessage& message, const std::vector<ChatMessage>& list) const;
+    // Replaces the bubbles whose server copies are now listed by those copies.
+    void settleAwaitedCopies(std::vector<ChatMessage>& list);
     void applyEditedMessage(const ChatMessage& edited);
     void removeMessageLocally(const QString& messageId);
     MessageReplyPreview replyPreviewOf(const ChatMessage& m) const;
@@ -155,6 +163,8 @@ private:
     bool draftRestored_ = false;
     std::optional<QString> watchedPeer_;
     int localCounter_ = 0;
+    // Bubbles waiting for their server copy, with the highest confirmed seq when each was sent.
+    std::map<QString, qint64> awaitingCopy_;
     bool refreshInFlight_ = false;
     bool specialSendInFlight_ = false;
     qint64 requestedReadSeq_ = 0;

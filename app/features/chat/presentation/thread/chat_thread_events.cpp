@@ -35,6 +35,14 @@ void ChatThreadController::onRealtimeMessage(const ChatRealtimeMessage& event) {
         cacheMessages({merged});
         return;
     }
+    if (auto k = bubbleAwaiting(m, next.messages)) {
+        awaitingCopy_.erase(next.messages[*k].id);
+        const ChatMessage merged = merge(next.messages[*k], m);
+        replaceAt(*k, merged, std::move(next));
+        cacheMessages({merged});
+        chatDetach(maybeMarkRead());
+        return;
+    }
     bool taken = false;
     if (isOwn(m) && next.sending) {
         const QString body = threadTrimmedBody(m);
@@ -268,7 +276,9 @@ void ChatThreadController::onOutboxEvent(const ChatOutboxEvent& event) {
             break;
         }
         const ChatMessage& server = *event.message;
-        if (threadIndexOf(next.messages, clientId)) {
+        if (awaitServerCopy(clientId, server, next)) {
+            // Its id and seq are made up: the poll or realtime brings the real copy.
+        } else if (threadIndexOf(next.messages, clientId)) {
             adoptServerMessage(clientId, server, next);
         } else if (!threadIndexOf(next.messages, server.id) && next.status == ChatThreadStatus::loaded) {
             std::vector<ChatMessage> list = threadConfirmedOf(next.messages);

@@ -89,6 +89,7 @@ QCoro::Task<> ChatThreadController::load() {
     ChatThreadState next = state();
     next.status = ChatThreadStatus::loaded;
     next.messages = withLocalTail(page->messages);
+    settleAwaitedCopies(next.messages);
     next.sending = transportBusy();
     next.sendFailed = false;
     next.replyTarget.reset();
@@ -120,6 +121,8 @@ QCoro::Task<> ChatThreadController::refresh() {
     const std::vector<ChatMessage> confirmed = threadConfirmedOf(state().messages);
     std::optional<qint64> since;
     if (!confirmed.empty()) since = highestConfirmedSeq(confirmed);
+    // A bubble waiting for its copy asks again from what was listed when it was sent.
+    for (const auto& [id, after] : awaitingCopy_) since = since ? std::min(*since, after) : after;
     std::optional<ChatMessagesPage> page;
     try {
         auto t = deps_.repository->fetchMessages(conversationId_, since);
@@ -142,6 +145,7 @@ QCoro::Task<> ChatThreadController::refresh() {
     std::vector<ChatMessage> merged = threadConfirmedOf(next.messages);
     merged.insert(merged.end(), fresh.begin(), fresh.end());
     for (auto& m : threadLocalsOf(next.messages)) merged.push_back(std::move(m));
+    settleAwaitedCopies(merged);
     next.messages = sorted(std::move(merged));
     next.status = ChatThreadStatus::loaded;
     publish(std::move(next));

@@ -283,6 +283,8 @@ void ChatThreadScreen::onState(const ChatThreadState* previous, const ChatThread
     }
 
     composer_->setAttachEnabled(!next.sending);
+    // No voice note while a send runs: a recording in progress is discarded.
+    composer_->setVoiceEnabled(!next.sending);
     composer_->setEditing(next.editTarget.has_value());
     if (next.editTarget) {
         const QString body = next.editTarget->body ? next.editTarget->body->trimmed() : QString();

@@ -123,8 +123,9 @@ void ChatThreadController::settleDirectSend(const QString& bubbleId, const std::
     ChatThreadState next = state();
     next.uploadProgress.reset();
     next.sending = false;
+    const bool awaiting = sent && awaitServerCopy(bubbleId, *sent, next);
     if (sent) {
-        adoptServerMessage(bubbleId, *sent, next);
+        if (!awaiting) adoptServerMessage(bubbleId, *sent, next);
         next.replyTarget.reset();
     } else {
         if (auto i = threadIndexOf(next.messages, bubbleId)) {
@@ -136,7 +137,7 @@ void ChatThreadController::settleDirectSend(const QString& bubbleId, const std::
     }
     next.sending = transportBusy();
     publish(std::move(next));
-    if (sent) cacheMessages({*sent});
+    if (sent && !awaiting) cacheMessages({*sent});
 }
 
 QCoro::Task<> ChatThreadController::waitForFreeTransport() {

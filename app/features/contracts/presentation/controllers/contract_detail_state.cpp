@@ -3,6 +3,8 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/idempotency_key.h"
+#include "app/features/trades/data/http_trade_repository.h"
+#include <QDateTime>
 #include "app/core/network/server_refusals.h"
 #include "app/features/contracts/presentation/contract_ui_common.h"
 #include "app/core/di/error_report.h"
@@ -499,9 +501,22 @@ QCoro::Task<void> ContractDetailState::acceptTermination() {
     d.danger = true;
     auto ask = ui_->confirm(d);
     const bool yes = co_await std::move(ask);
-    if (!self || !yes) co_return;
-    auto t = runBusy(Op::acceptTermination, {}, {}, detailT("فُسخ العقد بالتراضي", "The contract was ended by agreement"));
-    co_await std::move(t);
+    if (!self || !yes || busy_) co_return;
+    // The escrow goes back to the payer: one key for this ending, kept while its outcome is unknown.
+    setBusy(true);
+    std::shared_ptr<ContractRepository> contracts = deps_.contracts;
+    const QString id = contractId_;
+    auto write = [contracts, id](QString key) { return moneyWriteCompleted(contracts->acceptTermination(id, key)); };
+    auto run = termination_.run<bool>({QStringLiteral("contract_terminate"), id, {}}, write);
+    const MoneyWriteResult<bool> r = co_await std::move(run);
+    if (!self) co_return;
+    auto spoken = speakMoneyOutcome(r.outcome, r.error, detailT("فُسخ العقد بالتراضي", "The contract was ended by agreement"));
+    co_await std::move(spoken);
+    if (self) setBusy(false);
+}
+
+QString ContractDetailState::releaseKeyFor(const MoneyIntent& intent) {
+    return HttpTradeRepository::confirmKey(intent.target, QDateTime::currentMSecsSinceEpoch());
 }
 
 QCoro::Task<std::optional<Trade>> ContractDetailState::fundTradeWithPin(MinorUnits amount, QString tradeId) {
@@ -549,20 +564,46 @@ QCoro::Task<std::optional<Trade>> ContractDetailState::fundTradeWithPin(MinorUni
         ui_->showSnack(*failure);
         co_return std::nullopt;
     }
-    const QString key = uuidV4();  // one per run of the payment
-    try {
-        auto fund = deps_.trades->fundTrade(tradeId, key, token);
-        Trade funded = co_await std::move(fund);
-        if (!self) co_return std::nullopt;
-        co_return funded;
-    } catch (const TradeException& e) {
-        failure = contract_page::escrowErrorMessage(e.code());
-    } catch (...) {
-        failure = detailRefusal(std::current_exception())
-                      .value_or(detailT("تعذّر إتمام الدفع — لم يُخصم شيء، حاول مجددًا", "Payment could not be completed — nothing was charged, please try again"));
+    // One key per payment of this deal and amount, kept while its outcome is unknown.
+    std::shared_ptr<ContractEscrowDeals> trades = deps_.trades;
+    auto write = [trades, tradeId, token](QString key) { return trades->fundTrade(tradeId, key, token); };
+    auto run = escrowHold_.run<Trade>({QStringLiteral("escrow_hold"), tradeId, QString::fromStdString(amount.str())}, write);
+    const MoneyWriteResult<Trade> r = co_await std::move(run);
+    if (!self || !r.started) co_return std::nullopt;
+    if (r.done()) {
+        if (r.value) co_return *r.value;
+        // Paid, but the deal could not be read back: the caller reports it and reloads.
+        if (escrowDeal_ && escrowDeal_->tradeId == tradeId) co_return *escrowDeal_;
+        Trade paid;
+        paid.tradeId = tradeId;
+        co_return paid;
     }
-    if (self) ui_->showSnack(*failure);
+    auto spoken = speakMoneyOutcome(r.outcome, r.error, {});
+    co_await std::move(spoken);
     co_return std::nullopt;
+}
+
+QCoro::Task<bool> ContractDetailState::speakMoneyOutcome(MoneyOutcome outcome, std::exception_ptr error, QString success) {
+    QPointer<ContractDetailState> self(this);
+    if (outcome == MoneyOutcome::refused) {
+        if (moneyExitPromptCancelled(error)) co_return false;
+        std::optional<QString> failure;
+        try {
+            std::rethrow_exception(error);
+        } catch (const TradeException& e) {
+            failure = contract_page::escrowErrorMessage(e.code());
+        } catch (const ContractException& e) {
+            failure = detailErrorText(e.code());
+        } catch (...) {
+            failure = detailRefusal(std::current_exception()).value_or(detailErrorText(QStringLiteral("contract_failed")));
+        }
+        ui_->showSnack(*failure);
+        co_return false;
+    }
+    ui_->showSnack(outcome == MoneyOutcome::done ? success : moneyOutcomeUnknownText());
+    auto reload = load();
+    co_await std::move(reload);
+    co_return self && outcome == MoneyOutcome::done;
 }
 
 QCoro::Task<void> ContractDetailState::fundEscrow() {
@@ -603,15 +644,22 @@ QCoro::Task<Trade> ContractDetailState::escrowStep(EscrowOp op, QString tradeId,
     }
     case EscrowOp::confirm: break;
     }
-    if (startInspection && deps_.inspections) {
+    auto t = releaseEscrow(deps_.trades, deps_.inspections, tradeId, startInspection, {});
+    co_return co_await std::move(t);
+}
+
+QCoro::Task<Trade> ContractDetailState::releaseEscrow(std::shared_ptr<ContractEscrowDeals> trades,
+                                                      std::shared_ptr<TradeInspectionRepository> inspections, QString tradeId,
+                                                      bool startInspection, QString key) {
+    if (startInspection && inspections) {
         try {
-            auto s = deps_.inspections->startInspection(tradeId);
+            auto s = inspections->startInspection(tradeId);
             co_await std::move(s);
         } catch (...) {
             // The confirmation goes on without it.
         }
     }
-    auto t = deps_.trades->confirmProduct(tradeId);
+    auto t = trades->confirmProduct(tradeId, key);
     co_return co_await std::move(t);
 }
 
@@ -619,28 +667,34 @@ QCoro::Task<void> ContractDetailState::runEscrowAction(EscrowOp op, QString succ
     if (!escrowDeal_ || escrowBusy_) co_return;
     QPointer<ContractDetailState> self(this);
     const Trade deal = *escrowDeal_;
-    std::optional<QString> failure;
-    bool done = false;
+    MoneyWriteResult<Trade> r;
     {
         ContractFlagGuard guard(self, &escrowBusy_);
-        try {
-            auto step = escrowStep(op, deal.tradeId, !deal.inspectionStartedAt.has_value());
-            Trade updated = co_await std::move(step);
-            if (!self) co_return;
-            escrowDeal_ = updated;
-            done = true;
-        } catch (const TradeException& e) {
-            failure = contract_page::escrowErrorMessage(e.code());
-        } catch (...) {
-            failure = detailRefusal(std::current_exception()).value_or(detailT("تعذّر تنفيذ الإجراء — حاول مجددًا", "The action could not be completed — please try again"));
+        if (op == EscrowOp::confirm) {
+            // The release: one key per confirmation of this deal, in the deal API's own format.
+            std::shared_ptr<ContractEscrowDeals> trades = deps_.trades;
+            std::shared_ptr<TradeInspectionRepository> inspections = deps_.inspections;
+            const bool startInspection = !deal.inspectionStartedAt.has_value();
+            auto write = [trades, inspections, deal, startInspection](QString key) {
+                return releaseEscrow(trades, inspections, deal.tradeId, startInspection, key);
+            };
+            auto run = escrowRelease_.run<Trade>({QStringLiteral("escrow_release"), deal.tradeId, deal.amountMinor.value_or(QString())}, write);
+            r = co_await std::move(run);
+        } else {
+            try {
+                auto step = escrowStep(op, deal.tradeId, false);
+                r.value = co_await std::move(step);
+                r.outcome = MoneyOutcome::done;
+            } catch (...) {
+                r.error = std::current_exception();
+                r.outcome = moneyOutcomeOf(r.error);
+            }
         }
-        if (!self) co_return;
-        if (failure) ui_->showSnack(*failure);
+        if (!self || !r.started) co_return;
+        if (r.value) escrowDeal_ = *r.value;
     }
-    if (!self || !done) co_return;
-    ui_->showSnack(success);
-    auto reload = load();
-    co_await std::move(reload);
+    auto spoken = speakMoneyOutcome(r.outcome, r.error, success);
+    co_await std::move(spoken);
 }
 
 QCoro::Task<void> ContractDetailState::commitEscrow() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/money/money_write.h"
 #include "app/features/contracts/data/contract_repository.h"
 #include "app/features/contracts/presentation/controllers/contract_page_rules.h"
 #include "app/features/trades/data/trade_inspection_repository.h"
@@ -122,7 +123,13 @@ private:
     enum class EscrowOp { commit, deliver, confirm };
     QCoro::Task<void> runEscrowAction(EscrowOp op, QString success);
     QCoro::Task<Trade> escrowStep(EscrowOp op, QString tradeId, bool startInspection);
+    static QCoro::Task<Trade> releaseEscrow(std::shared_ptr<ContractEscrowDeals> trades,
+                                            std::shared_ptr<TradeInspectionRepository> inspections, QString tradeId,
+                                            bool startInspection, QString key);
+    // Speaks a money write's outcome: done and unknown reload the page, a refusal is the server's text.
+    QCoro::Task<bool> speakMoneyOutcome(MoneyOutcome outcome, std::exception_ptr error, QString success);
     void setBusy(bool busy);
+    static QString releaseKeyFor(const MoneyIntent& intent);
 
     QString contractId_;
     ContractDetailDeps deps_;
@@ -137,5 +144,9 @@ private:
     bool escrowLoadFailed_ = false;
     std::optional<WitnessServiceInfo> witnessService_;
     bool certifiedRequesting_ = false;
+    // Money writes, each keeping its key until a definite answer.
+    MoneyWrite escrowHold_;
+    MoneyWrite escrowRelease_{&ContractDetailState::releaseKeyFor};
+    MoneyWrite termination_;
     std::optional<QString> lastAmendmentId_;
 };

@@ -114,15 +114,22 @@ QCoro::Task<void> ContractProofFileCard::request() {
     auto ask = showAppConfirmDialog(this, o);
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    std::exception_ptr failure;
-    std::optional<ContractProofFileIssued> issued;
-    try {
-        auto t = repository()->request(contractId_, uuidV4(), expected);
-        issued = co_await std::move(t);
-    } catch (...) {
-        failure = std::current_exception();
+    // One request key per purchase at this price, kept while its outcome is unknown, so the
+    // retry after a lost answer cannot pay twice.
+    std::shared_ptr<ContractProofFileRepository> repo = repository();
+    const QString contractId = contractId_;
+    auto write = [repo, contractId, expected](QString key) { return repo->request(contractId, key, expected); };
+    auto run = proofPay_.run<std::optional<ContractProofFileIssued>>({QStringLiteral("proof_file"), contractId, expected}, write);
+    const MoneyWriteResult<std::optional<ContractProofFileIssued>> r = co_await std::move(run);
+    if (!self || !r.started) co_return;
+    const std::exception_ptr failure = r.done() ? std::exception_ptr() : r.error;
+    const std::optional<ContractProofFileIssued> issued = r.value ? *r.value : std::nullopt;
+    if (r.unknown()) {
+        showAppSnack(this, moneyOutcomeUnknownText());
+        auto reload = load();
+        co_await std::move(reload);
+        co_return;
     }
-    if (!self) co_return;
     if (failure) {
         showAppSnack(this, ServerRefusals::forError(failure, RuntimeLocalizations::localeCode()).value_or(proofFailedText()));
         const std::optional<QString> code = contractProofRefusalCode(failure);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/money/money_write.h"
 #include "app/features/contracts/data/contract_proof_files.h"
 
 class QVBoxLayout;
@@ -46,5 +47,6 @@ private:
     std::optional<ContractProofFilesDto> list_;
     bool requesting_ = false;
     std::optional<QString> openingId_;
+    MoneyWrite proofPay_;
     QVBoxLayout* layout_;
 };

@@ -2,7 +2,6 @@
 // rejection, the proof sheet and files, the reminder and deleting the page.
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
 
-#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QHash>
 #include <QHBoxLayout>
@@ -11,17 +10,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/documents/safe_document.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
@@ -248,17 +246,9 @@ QCoro::Task<void> ChatLedgerPageScreen::openProof(ChatLedgerProofFileDto file, b
         const QString html = co_await std::move(t);
         if (!self) co_return;
         // The proof carries both national ID numbers: it is laid out here, as a PDF in the
-        // private folder, never left as a scriptable page in a shared folder.
-        QTextDocument doc;
-        doc.setHtml(html);
-        QByteArray pdf;
-        {
-            QBuffer buffer(&pdf);
-            buffer.open(QIODevice::WriteOnly);
-            QPdfWriter writer(&buffer);
-            writer.setTitle(file.proofNumber);
-            doc.print(&writer);
-        }
+        // private folder, never left as a scriptable page in a shared folder, and nothing it
+        // names (a local picture) is pulled into it.
+        const QByteArray pdf = safeDocumentPdf(html, file.proofNumber);
         const QString name = platform::PrivateFiles::safeNameOr(file.proofNumber, QStringLiteral("proof")) + QStringLiteral(".pdf");
         path = files->write(QStringLiteral("ledger-proof"), name, pdf);
         if (share) {

@@ -186,7 +186,7 @@ ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QSt
     settleButton_->setGlyph(QStringLiteral("✓"));
     settleButton_->setAction([this] {
         if (!page_) return;
-        run(ledgerIgnoreResult(repo()->settle(page_->id)), tr2(QStringLiteral(u"أُرسل طلب «خالصين»"), QStringLiteral("Settle request sent")));
+        settle(tr2(QStringLiteral(u"أُرسل طلب «خالصين»"), QStringLiteral("Settle request sent")));
     });
     sl->addWidget(settleButton_);
     QLabel* settleNote = ledgerLabel(tr2(QStringLiteral(u"إذا ضغطتما كلاكما «خالصين» تُغلق الصفحة وتُحفظ في «دفاتر سابقة»، وتبدأ صفحة نظيفة."),
@@ -278,6 +278,27 @@ QCoro::Task<void> ChatLedgerPageScreen::load(bool toEnd) {
 void ChatLedgerPageScreen::setBusy(bool busy) {
     busy_ = busy;
     rebuild();
+}
+
+QCoro::Task<void> ChatLedgerPageScreen::settle(QString done) {
+    if (busy_ || settle_.busy() || !page_) co_return;
+    QPointer<ChatLedgerPageScreen> self(this);
+    setBusy(true);
+    std::shared_ptr<ChatLedgerRepository> repository = repo();
+    const QString pageId = page_->id;
+    auto write = [repository, pageId](QString key) { return repository->settle(pageId, key); };
+    auto t = settle_.run<ChatLedgerPageSummaryDto>({QStringLiteral("ledger_settle"), pageId, {}}, write);
+    const MoneyWriteResult<ChatLedgerPageSummaryDto> r = co_await std::move(t);
+    if (!self) co_return;
+    if (r.refused()) {
+        showLedgerError(this, r.error);
+    } else {
+        showAppSnack(this, r.done() ? done : moneyOutcomeUnknownText());
+        auto reload = load();
+        co_await std::move(reload);
+        if (!self) co_return;
+    }
+    setBusy(false);
 }
 
 QCoro::Task<void> ChatLedgerPageScreen::run(QCoro::Task<void> action, std::optional<QString> done, bool toEnd) {
@@ -399,8 +420,7 @@ void ChatLedgerPageScreen::rebuildBanners() {
         confirm->setBusy(busy_);
         confirm->setAction([this] {
             if (page_)
-                run(ledgerIgnoreResult(repo()->settle(page_->id)),
-                    tr2(QStringLiteral(u"خالصين. حُفظت الصفحة في «دفاتر سابقة»"),
+                settle(tr2(QStringLiteral(u"خالصين. حُفظت الصفحة في «دفاتر سابقة»"),
                         QStringLiteral("Settled. The page is kept under «Past notebooks»")));
         });
         banners_->addWidget(ledgerBanner(QStringLiteral("✓"), ChatAppColors::positive(),
@@ -452,7 +472,7 @@ void ChatLedgerPageScreen::menuAction(int item) {
     switch (LedgerMenuItem(item)) {
     case LedgerMenuItem::remind: remind(); break;
     case LedgerMenuItem::settle:
-        run(ledgerIgnoreResult(repo()->settle(page_->id)), tr2(QStringLiteral(u"أُرسل طلب «خالصين»"), QStringLiteral("Settle request sent")));
+        settle(tr2(QStringLiteral(u"أُرسل طلب «خالصين»"), QStringLiteral("Settle request sent")));
         break;
     case LedgerMenuItem::proof: proofSheet(); break;
     case LedgerMenuItem::pages: {

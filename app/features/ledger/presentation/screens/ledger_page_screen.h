@@ -15,6 +15,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "app/core/money/money_write.h"
+
 #include "app/features/chat/domain/chat_attachment.h"
 #include "app/features/ledger/data/chat_ledger_repository.h"
 
@@ -84,6 +86,8 @@ public:
     QCoro::Task<void> load(bool toEnd = false);
     // Runs one action under the busy flag; shows `done` and reloads on success.
     QCoro::Task<void> run(QCoro::Task<void> action, std::optional<QString> done = std::nullopt, bool toEnd = false);
+    // "Settled": asks for (or confirms) the settle through its kept key; nothing while busy.
+    QCoro::Task<void> settle(QString done);
     QCoro::Task<void> writeByHand(QString direction);
     QCoro::Task<void> rejectLine(ChatLedgerLineDto line);
     QCoro::Task<void> lineActions(ChatLedgerLineDto line);
@@ -110,6 +114,7 @@ private:
     std::optional<ChatLedgerPageDto> page_;
     std::exception_ptr loadError_;
     bool busy_ = false;
+    MoneyWrite settle_;
     std::shared_ptr<class LedgerRecordingUi> ui_;
 
     LedgerAppBar* bar_ = nullptr;

@@ -329,20 +329,23 @@ QCoro::Task<void> ChatLedgerReviewScreen::approve() {
     busy_ = true;
     rebuild();
     std::shared_ptr<ChatLedgerRepository> repo = container_.read(chatLedgerRepositoryProvider);
-    std::optional<ChatLedgerRequestDto> result;
-    std::exception_ptr failed;
-    try {
-        auto t = repo->approve(requestId_);
-        result = co_await std::move(t);
-    } catch (...) {
-        failed = std::current_exception();
-    }
+    const QString requestId = requestId_;
+    auto write = [repo, requestId](QString key) { return repo->approve(requestId, key); };
+    auto t = approve_.run<ChatLedgerRequestDto>({QStringLiteral("ledger_approve"), requestId, {}}, write);
+    const MoneyWriteResult<ChatLedgerRequestDto> r = co_await std::move(t);
     if (!self) co_return;
-    if (result) {
-        request_ = std::move(result);
-        showAppSnack(this, tr2(QStringLiteral(u"اعتُمد الحساب"), QStringLiteral("The account is approved")));
+    if (r.refused()) {
+        showLedgerError(this, r.error);
     } else {
-        showLedgerError(this, failed);
+        if (r.done() && r.value) request_ = *r.value;
+        showAppSnack(this, r.done() ? tr2(QStringLiteral(u"اعتُمد الحساب"), QStringLiteral("The account is approved"))
+                                    : moneyOutcomeUnknownText());
+        // A lost answer, or a reply that could not be read: read the request as it is now.
+        if (!r.done() || !r.value) {
+            auto reload = load();
+            co_await std::move(reload);
+            if (!self) co_return;
+        }
     }
     busy_ = false;
     rebuild();

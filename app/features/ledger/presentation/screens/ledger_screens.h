@@ -9,6 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "app/core/money/money_write.h"
+
 #include "app/features/ledger/data/chat_ledger_repository.h"
 
 class LedgerAppBar;
@@ -66,6 +68,7 @@ private:
     std::optional<ChatLedgerRequestDto> request_;
     std::exception_ptr error_;
     bool busy_ = false;
+    MoneyWrite approve_;
     std::optional<QString> selection_;
     QVBoxLayout* content_ = nullptr;
     QWidget* decisionBar_ = nullptr;

@@ -120,8 +120,8 @@ QCoro::Task<Trade> TradeCenterController::amendTrade(QString id, json::Object ch
     auto step = repository_->amendTrade(id, std::move(changes));
     return runTradeAction(id, std::move(step));
 }
-QCoro::Task<Trade> TradeCenterController::approveAmendment(QString id) {
-    auto step = repository_->approveAmendment(id);
+QCoro::Task<Trade> TradeCenterController::approveAmendment(QString id, QString idempotencyKey) {
+    auto step = repository_->approveAmendment(id, std::move(idempotencyKey));
     return runTradeAction(id, std::move(step));
 }
 QCoro::Task<Trade> TradeCenterController::rejectAmendment(QString id, QString reason) {
@@ -140,11 +140,11 @@ QCoro::Task<Trade> TradeCenterController::markDelivered(QString id, std::optiona
     auto step = repository_->markDelivered(id, std::move(proof));
     return runTradeAction(id, std::move(step));
 }
-QCoro::Task<Trade> TradeCenterController::confirmProduct(QString id) {
-    auto step = repository_->confirmProduct(id);
+QCoro::Task<Trade> TradeCenterController::confirmProduct(QString id, QString idempotencyKey) {
+    auto step = repository_->confirmProduct(id, std::move(idempotencyKey));
     return runTradeAction(id, std::move(step));
 }
-QCoro::Task<Trade> TradeCenterController::openDispute(QString id, QString type, QString reason) {
-    auto step = repository_->openDispute(id, std::move(type), std::move(reason));
+QCoro::Task<Trade> TradeCenterController::openDispute(QString id, QString type, QString reason, QString idempotencyKey) {
+    auto step = repository_->openDispute(id, std::move(type), std::move(reason), std::move(idempotencyKey));
     return runTradeAction(id, std::move(step));
 }

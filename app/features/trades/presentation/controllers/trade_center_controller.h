@@ -45,14 +45,14 @@ public:
     QCoro::Task<Trade> acceptTrade(QString id);
     QCoro::Task<Trade> rejectTrade(QString id);
     QCoro::Task<Trade> amendTrade(QString id, json::Object changes);
-    QCoro::Task<Trade> approveAmendment(QString id);
+    QCoro::Task<Trade> approveAmendment(QString id, QString idempotencyKey = {});
     QCoro::Task<Trade> rejectAmendment(QString id, QString reason);
     QCoro::Task<Trade> fundTrade(QString id, QString idempotencyKey, QString paymentAuthorizationToken,
                                  TradeFundingSource fundingSource = TradeFundingSource::escrow);
     QCoro::Task<Trade> acknowledgeSellerCommitment(QString id);
     QCoro::Task<Trade> markDelivered(QString id, std::optional<QString> deliveryProof = std::nullopt);
-    QCoro::Task<Trade> confirmProduct(QString id);
-    QCoro::Task<Trade> openDispute(QString id, QString disputeType, QString reason);
+    QCoro::Task<Trade> confirmProduct(QString id, QString idempotencyKey = {});
+    QCoro::Task<Trade> openDispute(QString id, QString disputeType, QString reason, QString idempotencyKey = {});
 
     const QString& searchText() const { return search_; }
 

@@ -89,9 +89,12 @@ QCoro::Task<void> TradeDetailScreenState::confirmProduct() {
     d.cancelLabel = tdf::cancelText();
     d.confirmLabel = tr2(QStringLiteral("قبول وتحويل المستحق"), QStringLiteral("Accept and release the funds"));
     d.tone = TradeDetailDialog::Tone::success;
-    TradeAction a = throughList(&TradeCenterController::confirmProduct, &TradeRepository::confirmProduct);
+    // The release's key, in the deal API's format, made once for this confirmation.
+    const QString key = confirmWrite_.keyFor({QStringLiteral("trade_confirm"), tradeId_, trade_ ? trade_->amountMinor.value_or(QString()) : QString()});
+    TradeAction a = throughList(&TradeCenterController::confirmProduct, &TradeRepository::confirmProduct, key);
     return confirmThenRun(std::move(d), std::move(a), tr2(QStringLiteral("تم قبول المنتج وتحويل المستحق للبائع"),
-                                                          QStringLiteral("Product accepted and the funds transferred to the seller")));
+                                                          QStringLiteral("Product accepted and the funds transferred to the seller")),
+                          &confirmWrite_);
 }
 
 // Follow-up, return and cancel.
@@ -183,8 +186,10 @@ QCoro::Task<void> TradeDetailScreenState::amend() {
 }
 
 QCoro::Task<void> TradeDetailScreenState::approveAmendment() {
-    TradeAction a = throughList(&TradeCenterController::approveAmendment, &TradeRepository::approveAmendment);
-    return runAction(std::move(a), tr2(QStringLiteral("تم اعتماد التعديل"), QStringLiteral("The amendment was approved")));
+    const QString key = amendApproveWrite_.keyFor({QStringLiteral("trade_amend_approve"), tradeId_, {}});
+    TradeAction a = throughList(&TradeCenterController::approveAmendment, &TradeRepository::approveAmendment, key);
+    return runAction(std::move(a), tr2(QStringLiteral("تم اعتماد التعديل"), QStringLiteral("The amendment was approved")),
+                     false, &amendApproveWrite_);
 }
 
 QCoro::Task<void> TradeDetailScreenState::rejectAmendment() {
@@ -275,7 +280,7 @@ QCoro::Task<void> TradeDetailScreenState::extendDelivery() {
 
 QCoro::Task<void> TradeDetailScreenState::openDisputeWith(DisputeWizardResult answers) {
     QPointer<TradeDetailScreenState> self(this);
-    DisputeOpeningDeps deps{deps_.center, deps_.trades, deps_.dealV2};
+    DisputeOpeningDeps deps{deps_.center, deps_.trades, deps_.dealV2, &disputeWrite_};
     TradeDetailUi* ui = ui_;
     DisputePageHooks hooks;
     hooks.snack = [self, ui](const QString& text) {
@@ -292,4 +297,9 @@ QCoro::Task<void> TradeDetailScreenState::openDisputeWith(DisputeWizardResult an
     };
     auto open = openDisputeWithEvidence(std::move(deps), tradeId_, std::move(answers), QPointer<QObject>(this), std::move(hooks));
     co_await std::move(open);
+    // A lost answer: show the deal as it is now.
+    if (self && !disputeWrite_.pendingKey().isEmpty()) {
+        auto l = load();
+        co_await std::move(l);
+    }
 }

@@ -1,5 +1,4 @@
 // Paying a deal into escrow: the source, the wallet PIN and the bank card checkout.
-#include "app/core/money/idempotency_key.h"
 #include "app/features/wallet/data/deposit_repository.h"
 #include "app/features/wallet/data/wallet_auth_repository.h"
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
@@ -153,10 +152,14 @@ QCoro::Task<void> TradeDetailScreenState::fundFlow(TradeFundingSource source, st
         ui_->showSnack(*failureText);
         co_return;
     }
-    // One key per confirmed payment: the runner's one retry after the deal settings reuses it.
-    TradeAction a = throughList(&TradeCenterController::fundTrade, &TradeRepository::fundTrade, uuidV4(), token.trimmed(),
+    // One key per payment of this deal, amount and source, kept while its outcome is unknown: the
+    // runner's one retry after the deal settings and a press after a lost answer reuse it.
+    const QString key = fundWrite_.keyFor({QStringLiteral("trade_fund"), tradeId_, QString::fromStdString(amount->str()),
+                                           QString::number(int(source))});
+    TradeAction a = throughList(&TradeCenterController::fundTrade, &TradeRepository::fundTrade, key, token.trimmed(),
                                 TradeFundingSource(source));
-    auto run = runAction(std::move(a), tr2(QStringLiteral("تم حجز المبلغ في الضمان"), QStringLiteral("The amount is now held in escrow")));
+    auto run = runAction(std::move(a), tr2(QStringLiteral("تم حجز المبلغ في الضمان"), QStringLiteral("The amount is now held in escrow")),
+                         false, &fundWrite_);
     co_await std::move(run);
 }
 

@@ -15,9 +15,11 @@ qint64 tdReturnFeeOf(const QString& minor) {
 }  // namespace
 
 QCoro::Task<void> TradeDetailScreenState::inspectionReturnReceived() {
-    TradeAction a = direct(&TradeRepository::inspectionReturnReceived);
+    const QString key = refundWrite_.keyFor({QStringLiteral("trade_inspection_return_refund"), tradeId_, {}});
+    TradeAction a = direct(&TradeRepository::inspectionReturnReceived, key);
     return runAction(std::move(a), tr2(QStringLiteral("رُدّ للمشتري ثمن الصفقة وأُغلقت الصفقة."),
-                                       QStringLiteral("The buyer was refunded and the deal closed.")));
+                                       QStringLiteral("The buyer was refunded and the deal closed.")),
+                     false, &refundWrite_);
 }
 
 QCoro::Task<void> TradeDetailScreenState::returnRefuse() {
@@ -49,9 +51,11 @@ QCoro::Task<void> TradeDetailScreenState::returnReceived() {
                                    "the shipment did not reach you, open a dispute instead."));
     d.cancelLabel = tdf::cancelText();
     d.confirmLabel = tr2(QStringLiteral("استلمت الإرجاع"), QStringLiteral("The return arrived"));
-    TradeAction a = direct(&TradeRepository::returnReceived);
+    const QString key = refundWrite_.keyFor({QStringLiteral("trade_return_refund"), tradeId_, {}});
+    TradeAction a = direct(&TradeRepository::returnReceived, key);
     return confirmThenRun(std::move(d), std::move(a), tr2(QStringLiteral("رُدّ للمشتري ما له، وأُغلقت الصفقة."),
-                                                          QStringLiteral("The buyer has been refunded and the deal is closed.")));
+                                                          QStringLiteral("The buyer has been refunded and the deal is closed.")),
+                          &refundWrite_);
 }
 
 QCoro::Task<Trade> TradeDetailScreenState::buyerReturnThenFetch(QString id) {

@@ -2,6 +2,10 @@
 // every write on it.
 #include "app/features/trades/presentation/controllers/trade_detail_state.h"
 
+#include <QDateTime>
+
+#include "app/core/money/money_write.h"
+#include "app/features/trades/data/http_trade_repository.h"
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
 
@@ -105,16 +109,19 @@ QCoro::Task<void> TradeDetailScreenState::load() {
     Q_EMIT changed();
 }
 
-QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString successText, bool retriedAfterSettings) {
+QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString successText, bool retriedAfterSettings,
+                                                    MoneyWrite* money) {
     QPointer<TradeDetailScreenState> self(this);
     setBusy(true);
     tdf::FlagGuard guard(self, &TradeDetailScreenState::setBusy);
     bool reload = false;
     bool needSettings = false;
+    bool unknown = false;
     try {
         auto task = action();
         Trade updated = co_await std::move(task);
         if (!self) co_return;
+        if (money) money->settle(MoneyOutcome::done);
         ++sequence_;  // an older load still in flight must not replace this
         store(withEffectiveRole(std::move(updated), userPhone()));
         Q_EMIT changed();
@@ -122,15 +129,29 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
     } catch (const TradeRefetchFailed&) {
         // The write took effect; only reading it back failed.
         if (!self) co_return;
+        if (money) money->settle(MoneyOutcome::done);
         ui_->showSnack(successText);
         reload = true;
     } catch (const TradeException& e) {
         if (!self) co_return;
-        if (e.code() == QStringLiteral("DEAL_SETTINGS_REQUIRED") && !retriedAfterSettings) needSettings = true;
+        const MoneyOutcome outcome = e.moneyOutcome().value_or(MoneyOutcome::refused);
+        if (money && outcome == MoneyOutcome::unknown) unknown = true;
+        else if (e.code() == QStringLiteral("DEAL_SETTINGS_REQUIRED") && !retriedAfterSettings) needSettings = true;
         else ui_->showSnack(tradeErrorMessage(e.code()));
+        // The retry after the deal settings is the same intent: its key stays until it answers.
+        if (money && !needSettings) money->settle(outcome);
     } catch (...) {
         if (!self) co_return;
-        ui_->showSnack(tdf::failedText());
+        if (money) unknown = true;
+        else ui_->showSnack(tdf::failedText());
+    }
+    if (unknown) {
+        // The money may have moved: say so and show the deal as it is now; the action stays
+        // blocked until then, and pressing it again repeats the same key.
+        ui_->showSnack(moneyOutcomeUnknownText());
+        auto l = load();
+        co_await std::move(l);
+        co_return;
     }
     if (reload) {
         setBusy(false);
@@ -151,17 +172,26 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
     co_await std::move(reloadSettings);
     if (!self) co_return;
     if (!settings->state().bundle.settings.completed) co_return;
-    auto again = runAction(std::move(action), std::move(successText), true);
+    auto again = runAction(std::move(action), std::move(successText), true, money);
     co_await std::move(again);
 }
 
-QCoro::Task<void> TradeDetailScreenState::confirmThenRun(TradeDetailDialog dialog, TradeAction action, QString successText) {
+QCoro::Task<void> TradeDetailScreenState::confirmThenRun(TradeDetailDialog dialog, TradeAction action, QString successText,
+                                                         MoneyWrite* money) {
     QPointer<TradeDetailScreenState> self(this);
     auto ask = ui_->confirm(std::move(dialog));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    auto run = runAction(std::move(action), std::move(successText));
+    auto run = runAction(std::move(action), std::move(successText), false, money);
     co_await std::move(run);
+}
+
+QString TradeDetailScreenState::confirmKeyFor(const MoneyIntent& intent) {
+    return HttpTradeRepository::confirmKey(intent.target, QDateTime::currentMSecsSinceEpoch());
+}
+
+QString TradeDetailScreenState::disputeKeyFor(const MoneyIntent& intent) {
+    return HttpTradeRepository::disputeKey(intent.target, QDateTime::currentMSecsSinceEpoch());
 }
 
 void TradeDetailScreenState::openDealChat(const Trade& trade) {

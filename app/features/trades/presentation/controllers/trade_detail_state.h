@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/money/money_write.h"
 #include "app/features/trades/data/deal_v2_repository.h"
 #include "app/features/trades/data/trade_inspection_repository.h"
 #include "app/features/trades/data/trade_media_picker.h"
@@ -172,7 +173,10 @@ public:
     static Trade withEffectiveRole(Trade trade, const QString& userPhone);
 
     QCoro::Task<void> load();
-    QCoro::Task<void> runAction(TradeAction action, QString successText, bool retriedAfterSettings = false);
+    // `money`: the action moves money; its key lives there until a definite answer, and a lost
+    // answer says so and reloads the deal before the action can be pressed again.
+    QCoro::Task<void> runAction(TradeAction action, QString successText, bool retriedAfterSettings = false,
+                                MoneyWrite* money = nullptr);
     QCoro::Task<void> runPrimaryAction();
 
     // Actions of the content.
@@ -219,7 +223,8 @@ Q_SIGNALS:
 private:
     void store(Trade trade);
     // Asks with the dialog, then runs the write when the user agrees.
-    QCoro::Task<void> confirmThenRun(TradeDetailDialog dialog, TradeAction action, QString successText);
+    QCoro::Task<void> confirmThenRun(TradeDetailDialog dialog, TradeAction action, QString successText,
+                                     MoneyWrite* money = nullptr);
     // A write on this deal: through the deal list when it lives, else on the repository.
     template <class... Args>
     TradeAction throughList(QCoro::Task<Trade> (TradeCenterController::*onList)(QString, Args...),
@@ -251,6 +256,14 @@ private:
     bool inspectionStarted_ = false;
     std::optional<QString> loadError_;
     bool moneyFlow_ = false;              // a funding flow is open: a second one does not start
+    // The deal's money writes, each keeping its key for its intent until a definite answer.
+    MoneyWrite fundWrite_;
+    MoneyWrite confirmWrite_{&TradeDetailScreenState::confirmKeyFor};
+    MoneyWrite amendApproveWrite_;
+    MoneyWrite refundWrite_;
+    MoneyWrite disputeWrite_{&TradeDetailScreenState::disputeKeyFor};
+    static QString confirmKeyFor(const MoneyIntent& intent);
+    static QString disputeKeyFor(const MoneyIntent& intent);
     std::optional<QString> devRole_;      // dev only: the side the page is shown as
     // Every load and every stored action result takes the next number; a load applies
     // only when nothing newer started or was stored meanwhile.

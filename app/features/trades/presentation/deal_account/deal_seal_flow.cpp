@@ -18,7 +18,7 @@ QString sealMoney(const QString& minor, const QString& currency) {
 }  // namespace
 
 DealSealFlow::DealSealFlow(QString tradeId, Steps steps, QObject* parent)
-    : QObject(parent), tradeId_(std::move(tradeId)), steps_(std::move(steps)) {
+    : QObject(parent), tradeId_(std::move(tradeId)), steps_(std::move(steps)), seal_([this] { return steps_.newKey(); }) {
     if (!steps_.newKey) steps_.newKey = [] { return uuidV4(); };
 }
 
@@ -46,12 +46,22 @@ QCoro::Task<void> DealSealFlow::seal() {
         const bool yes = co_await std::move(asking);
         if (!self) co_return;
         if (yes) {
-            if (key_.isEmpty()) key_ = steps_.newKey();
-            auto issuing = steps_.issue(tradeId_, key_);
-            const DealSeal sealed = co_await std::move(issuing);
+            auto issue = steps_.issue;
+            const QString id = tradeId_;
+            auto write = [issue, id](QString key) { return issue(id, key); };
+            auto issuing = seal_.run<DealSeal>({QStringLiteral("seal_fee"), tradeId_, quote.feeMinor}, write);
+            const MoneyWriteResult<DealSeal> r = co_await std::move(issuing);
             if (!self) co_return;
-            steps_.snack(tr2(QStringLiteral("خُتم العقد. رقم الختم: "), QStringLiteral("Sealed. Seal number: ")) + sealed.sealNumber);
-            if (steps_.reload) steps_.reload();
+            if (r.done()) {
+                steps_.snack(r.value ? tr2(QStringLiteral("خُتم العقد. رقم الختم: "), QStringLiteral("Sealed. Seal number: ")) + r.value->sealNumber
+                                     : tr2(QStringLiteral("خُتم العقد."), QStringLiteral("Sealed.")));
+                if (steps_.reload) steps_.reload();
+            } else if (r.unknown()) {
+                steps_.snack(moneyOutcomeUnknownText());
+                if (steps_.reload) steps_.reload();
+            } else if (r.started) {
+                std::rethrow_exception(r.error);
+            }
         }
     } catch (const DealSealException& e) {
         if (self) steps_.snack(deal_account::sealErrorText(e.code()));

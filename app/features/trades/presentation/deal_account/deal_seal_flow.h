@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "app/core/money/money_write.h"
 #include "app/features/trades/data/deal_seal_repository.h"
 
 // Sealing a deal's contract from its panel: the quote, the yes-or-no, the paid seal.
@@ -24,7 +25,8 @@ public:
     static Steps over(std::shared_ptr<DealSealRepository> repository, Steps steps);
 
     bool busy() const { return busy_; }
-    const QString& key() const { return key_; }
+    // The key kept for a seal whose outcome is unknown; empty after a definite answer.
+    const QString& key() const { return seal_.pendingKey(); }
     // Never fails: a refusal shows its text, anything else is reported and shows the
     // generic text.
     QCoro::Task<void> seal();
@@ -37,6 +39,6 @@ private:
     QString tradeId_;
     Steps steps_;
     bool busy_ = false;
-    // One key for every attempt from this panel, so a repeated seal is recognised.
-    QString key_;
+    // One key per seal at this fee until a definite answer, so a repeated seal is recognised.
+    MoneyWrite seal_;
 };

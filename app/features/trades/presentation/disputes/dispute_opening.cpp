@@ -29,21 +29,30 @@ QCoro::Task<std::optional<Trade>> openDisputeWithEvidence(DisputeOpeningDeps dep
     if (hooks.setBusy) hooks.setBusy(true);
     std::optional<Trade> opened;
     bool refetchFailed = false;
+    // One key per dispute of this deal with these answers, kept while its outcome is unknown.
+    const QString key = deps.key ? deps.key->keyFor({QStringLiteral("trade_dispute"), tradeId, {},
+                                                     result.disputeType + QLatin1Char('\n') + result.reason})
+                                 : QString();
+    MoneyOutcome outcome = MoneyOutcome::done;
     try {
         if (deps.center) {
-            auto open = deps.center->openDispute(tradeId, result.disputeType, result.reason);
+            auto open = deps.center->openDispute(tradeId, result.disputeType, result.reason, key);
             opened = co_await std::move(open);
         } else {
-            auto open = deps.trades->openDispute(tradeId, result.disputeType, result.reason);
+            auto open = deps.trades->openDispute(tradeId, result.disputeType, result.reason, key);
             opened = co_await std::move(open);
         }
     } catch (const TradeRefetchFailed&) {
         refetchFailed = true;
     } catch (const TradeException& e) {
-        if (alive && hooks.snack) hooks.snack(trade_detail_texts::tradeErrorMessage(e.code()));
+        outcome = e.moneyOutcome().value_or(MoneyOutcome::refused);
+        if (alive && hooks.snack)
+            hooks.snack(outcome == MoneyOutcome::unknown ? moneyOutcomeUnknownText() : trade_detail_texts::tradeErrorMessage(e.code()));
     } catch (...) {
-        if (alive && hooks.snack) hooks.snack(trade_detail_texts::tradeErrorMessage(QString()));
+        outcome = MoneyOutcome::unknown;
+        if (alive && hooks.snack) hooks.snack(moneyOutcomeUnknownText());
     }
+    if (alive && deps.key) deps.key->settle(outcome);
     if (!alive) co_return std::nullopt;
     if (refetchFailed && deps.trades) {
         // The dispute exists; only reading the deal back failed. One more read gives the

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/core/money/money_write.h"
 #include "app/features/trades/data/deal_v2_repository.h"
 #include "app/features/trades/data/trade_repository.h"
 #include "app/features/trades/domain/dispute_rules.h"
@@ -32,6 +33,9 @@ struct DisputeOpeningDeps {
     std::shared_ptr<TradeCenterController> center;  // may be null: the repository is used directly
     std::shared_ptr<TradeRepository> trades;
     std::shared_ptr<DealV2Repository> dealV2;
+    // The page's key for this dispute (it freezes the deal's money); null: a key per call. Read
+    // only while `alive` says the page is still there.
+    MoneyWrite* key = nullptr;
 };
 
 // Opens the dispute with the wizard's answers. The photos are sent only once the opening

@@ -1,5 +1,7 @@
 #include "app/features/trades/presentation/widgets/deal_v2_sections.h"
 
+#include <QDateTime>
+
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -350,6 +352,10 @@ QCoro::Task<void> StagedMilestonesSection::load() {
 QCoro::Task<void> StagedMilestonesSection::deliver(qint64 milestone) { return act(milestone, false); }
 QCoro::Task<void> StagedMilestonesSection::release(qint64 milestone) { return act(milestone, true); }
 
+QString StagedMilestonesSection::releaseKeyFor(const MoneyIntent& intent) {
+    return HttpDealV2Repository::milestoneKey(intent.target, intent.detail.toLongLong(), QDateTime::currentMSecsSinceEpoch());
+}
+
 QCoro::Task<void> StagedMilestonesSection::act(qint64 milestone, bool release) {
     if (running_) co_return;
     QPointer<StagedMilestonesSection> self(this);
@@ -358,21 +364,39 @@ QCoro::Task<void> StagedMilestonesSection::act(qint64 milestone, bool release) {
     std::shared_ptr<DealV2Repository> repository = repository_;
     std::optional<QString> text;
     bool done = false;
-    try {
-        if (release) {
-            auto task = repository->releaseMilestone(tradeId_, milestone);
-            co_await std::move(task);
-        } else {
+    if (release) {
+        // One key per release of this milestone, kept while its outcome is unknown.
+        const QString id = tradeId_;
+        auto write = [repository, id, milestone](QString key) {
+            return moneyWriteCompleted(repository->releaseMilestone(id, milestone, key));
+        };
+        auto run = releaseWrite_.run<bool>({QStringLiteral("milestone_release"), id, {}, QString::number(milestone)}, write);
+        const MoneyWriteResult<bool> r = co_await std::move(run);
+        if (!self) co_return;
+        if (r.unknown()) text = moneyOutcomeUnknownText();
+        else if (r.refused() && !moneyExitPromptCancelled(r.error)) {
+            try {
+                std::rethrow_exception(r.error);
+            } catch (const DealV2Exception& e) {
+                text = deal_page::milestoneErrorMessage(e.code());
+            } catch (...) {
+                text = ServerRefusals::forError(std::current_exception(), RuntimeLocalizations::localeCode())
+                           .value_or(tr2(QStringLiteral("تعذّر إصدار المرحلة"), QStringLiteral("Could not release the milestone")));
+            }
+        }
+        // Done or not known: the milestones are read again before the button comes back.
+        done = r.done() || r.unknown();
+    } else {
+        try {
             auto task = repository->deliverMilestone(tradeId_, milestone);
             co_await std::move(task);
+            done = true;
+        } catch (const DealV2Exception& e) {
+            text = deal_page::milestoneErrorMessage(e.code());
+        } catch (...) {
+            text = ServerRefusals::forError(std::current_exception(), RuntimeLocalizations::localeCode())
+                       .value_or(tr2(QStringLiteral("تعذّر إرسال المرحلة"), QStringLiteral("Could not mark the milestone as delivered")));
         }
-        done = true;
-    } catch (const DealV2Exception& e) {
-        text = deal_page::milestoneErrorMessage(e.code());
-    } catch (...) {
-        text = ServerRefusals::forError(std::current_exception(), RuntimeLocalizations::localeCode())
-                   .value_or(release ? tr2(QStringLiteral("تعذّر إصدار المرحلة"), QStringLiteral("Could not release the milestone"))
-                                     : tr2(QStringLiteral("تعذّر إرسال المرحلة"), QStringLiteral("Could not mark the milestone as delivered")));
     }
     if (!self) co_return;
     if (text && snack_) snack_(*text);

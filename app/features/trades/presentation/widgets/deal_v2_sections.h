@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/core/money/money_write.h"
 #include "app/features/trades/data/deal_v2_repository.h"
 #include "app/features/trades/data/trade_media_picker.h"
 #include "app/features/trades/domain/trade.h"
@@ -99,6 +100,8 @@ private:
     Snack snack_;
     std::optional<std::vector<TradeMilestone>> milestones_;
     std::optional<qint64> running_;
+    static QString releaseKeyFor(const MoneyIntent& intent);
+    MoneyWrite releaseWrite_{&StagedMilestonesSection::releaseKeyFor};  // a release's key until a definite answer
     bool loading_ = true;
     QWidget* body_ = nullptr;
 };

@@ -254,7 +254,7 @@ QWidget* VaultItemScreen::buildBody() {
             view->addPicture(*image_, QStringLiteral("vaultItemPicture"));
             col->addWidget(view, 1);
         } else if (imageFailed_) {
-            auto* broken = new QLabel(QStringLiteral(u"🖼✕"));
+            auto* broken = new QLabel(QStringLiteral(u"⊘"));
             broken->setObjectName(QStringLiteral("vaultItemBroken"));
             broken->setAlignment(Qt::AlignCenter);
             broken->setStyleSheet(QStringLiteral("color:white;font-size:32px;"));
@@ -274,7 +274,8 @@ QWidget* VaultItemScreen::buildBody() {
     } else {
         col->addStretch(1);
         if (item_->thumbUrl) {
-            auto* thumb = new VaultThumbImage(container_.read(vaultThumbCacheProvider), *item_->thumbUrl, QSize(260, 320));
+            auto* thumb = new VaultThumbImage(container_.read(vaultThumbCacheProvider), *item_->thumbUrl, QSize(260, 320),
+                                              vaultTypeIcon(item_->contentType).pixmap(96, 96));
             thumb->setObjectName(QStringLiteral("vaultItemFirstPage"));
             col->addWidget(thumb, 0, Qt::AlignCenter);
         } else {

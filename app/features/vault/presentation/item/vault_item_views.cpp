@@ -119,31 +119,42 @@ void VaultZoomView::keyPressEvent(QKeyEvent* event) {
 
 void VaultZoomView::mouseDoubleClickEvent(QMouseEvent*) { setZoom(zoom_ > 1.0 ? 1.0 : std::min(2.5, maxZoom_)); }
 
-VaultThumbImage::VaultThumbImage(std::shared_ptr<VaultThumbCache> cache, QString url, QSize maxSize, QWidget* parent)
-    : QWidget(parent), max_(maxSize) {
+VaultThumbImage::VaultThumbImage(std::shared_ptr<VaultThumbCache> cache, QString url, QSize maxSize, QPixmap fallback,
+                                 QWidget* parent)
+    : QWidget(parent), max_(maxSize), fallback_(std::move(fallback)) {
     setObjectName(QStringLiteral("vaultThumbImage"));
     setFixedSize(0, 0);
-    if (!cache) return;
+    if (!cache) {
+        present(fallback_.toImage(), false);
+        return;
+    }
     if (std::optional<QImage> ready = cache->cachedImage(url)) {
-        picture_ = *ready;
-        setFixedSize(picture_.size().scaled(max_, Qt::KeepAspectRatio));
+        present(*ready, true);
         return;
     }
     load(std::move(cache), std::move(url));
 }
 
+void VaultThumbImage::present(const QImage& picture, bool rounded) {
+    if (picture.isNull()) return;
+    picture_ = picture;
+    rounded_ = rounded;
+    setFixedSize(rounded ? picture.size().scaled(max_, Qt::KeepAspectRatio) : picture.size().boundedTo(max_));
+    update();
+}
+
 QCoro::Task<void> VaultThumbImage::load(std::shared_ptr<VaultThumbCache> cache, QString url) {
     QPointer<VaultThumbImage> self(this);
+    QImage img;
     try {
         auto t = cache->image(url);
-        const QImage img = co_await std::move(t);
-        if (!self || img.isNull()) co_return;
-        picture_ = img;
-        setFixedSize(img.size().scaled(max_, Qt::KeepAspectRatio));
-        update();
+        img = co_await std::move(t);
     } catch (...) {
-        // A thumbnail that fails shows nothing.
+        img = QImage();
     }
+    if (!self) co_return;
+    if (!img.isNull()) present(img, true);
+    else present(fallback_.toImage(), false);
 }
 
 void VaultThumbImage::paintEvent(QPaintEvent*) {
@@ -151,9 +162,11 @@ void VaultThumbImage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), 12, 12);
-    p.setClipPath(clip);
+    if (rounded_) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 12, 12);
+        p.setClipPath(clip);
+    }
     p.drawImage(QRectF(rect()), picture_);
 }
 
@@ -209,7 +222,7 @@ void VaultPdfPages::rebuild() {
         auto* col = new QVBoxLayout(box);
         col->addStretch(1);
         if (item_.thumbUrl && !item_.thumbStale)
-            col->addWidget(new VaultThumbImage(container_.read(vaultThumbCacheProvider), *item_.thumbUrl, QSize(260, 320), box), 0,
+            col->addWidget(new VaultThumbImage(container_.read(vaultThumbCacheProvider), *item_.thumbUrl, QSize(260, 320), {}, box), 0,
                            Qt::AlignCenter);
         col->addWidget(vaultBusyIndicator(QStringLiteral("vaultPdfWaiting"), box), 0, Qt::AlignCenter);
         col->addStretch(1);

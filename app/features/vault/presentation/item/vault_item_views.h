@@ -61,11 +61,12 @@ private:
 };
 
 // The paper's cached thumbnail inside `maxSize`, loaded through the thumbnail cache; shows
-// nothing while loading and when it fails.
+// nothing while loading, and `fallback` (or nothing) when it fails.
 class VaultThumbImage : public QWidget {
     Q_OBJECT
 public:
-    VaultThumbImage(std::shared_ptr<VaultThumbCache> cache, QString url, QSize maxSize, QWidget* parent = nullptr);
+    VaultThumbImage(std::shared_ptr<VaultThumbCache> cache, QString url, QSize maxSize, QPixmap fallback = {},
+                    QWidget* parent = nullptr);
     bool loaded() const { return !picture_.isNull(); }
 
 protected:
@@ -73,8 +74,11 @@ protected:
 
 private:
     QCoro::Task<void> load(std::shared_ptr<VaultThumbCache> cache, QString url);
+    void present(const QImage& picture, bool rounded);
     QImage picture_;
     QSize max_;
+    QPixmap fallback_;
+    bool rounded_ = true;
 };
 
 // A small spinning busy indicator.

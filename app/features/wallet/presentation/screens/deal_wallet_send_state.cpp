@@ -30,7 +30,8 @@ std::optional<qint64> dealWalletTypedMinor(const QString& text) {
 
 DealWalletSendState::DealWalletSendState(std::shared_ptr<DealWalletSendRepository> repository, DealWalletSendQuote initial,
                                          std::function<QString()> mintKey, std::shared_ptr<DealWalletSendSheetUi> ui)
-    : repository_(std::move(repository)), q_(std::move(initial)), mintKey_(std::move(mintKey)), ui_(std::move(ui)) {
+    : repository_(std::move(repository)), q_(std::move(initial)), mintKey_(mintKey), ui_(std::move(ui)), send_(std::move(mintKey)) {
+    send_.setOnBusyChanged([this] { changed(); });
     QString start = formatMinorUnits(MinorUnits(q_.balanceMinor));
     start.remove(QLatin1Char(','));
     text_ = start;
@@ -88,7 +89,7 @@ QCoro::Task<> DealWalletSendState::askQuote(std::shared_ptr<DealWalletSendState>
 
 QCoro::Task<> DealWalletSendState::send() {
     const std::optional<qint64> typed = dealWalletTypedMinor(text_);
-    if (!typed || error_ || busy_ || pending_) co_return;
+    if (!typed || error_ || busy() || pending_) co_return;
     auto t = doSend(shared_from_this(), *typed);
     co_await std::move(t);
 }
@@ -96,39 +97,29 @@ QCoro::Task<> DealWalletSendState::send() {
 QCoro::Task<> DealWalletSendState::doSend(std::shared_ptr<DealWalletSendState> self, qint64 typed) {
     // One key per confirmed amount, kept while the outcome is unknown: pressing Confirm again
     // then repeats the same send, which the server carries out at most once.
-    if (self->key_.isEmpty() || self->keyAmount_ != typed) {
-        self->key_ = self->mintKey_();
-        self->keyAmount_ = typed;
-    }
-    self->busy_ = true;
-    self->changed();
-    struct DealSendBusyReset {
-        DealWalletSendState* s;
-        ~DealSendBusyReset() {
-            if (!s->busy_) return;
-            s->busy_ = false;
-            s->changed();
-        }
-    } reset{self.get()};
-    try {
-        auto t = self->repository_->send(typed, self->key_);
-        const qint64 net = co_await std::move(t);
-        self->key_.clear();
+    std::shared_ptr<DealWalletSendRepository> repository = self->repository_;
+    auto write = [repository, typed](QString key) { return repository->send(typed, key); };
+    auto t = self->send_.run<qint64>({QStringLiteral("deal_wallet_send"), QStringLiteral("self"), QString::number(typed)},
+                                     write);
+    const MoneyWriteResult<qint64> r = co_await std::move(t);
+    if (!r.started) co_return;
+    if (r.done()) {
         self->ui_->reloadMoneyViews();
         if (self->ui_->isOpen()) self->ui_->closeSheet();
-        self->ui_->showMessage(tr2(QStringLiteral("خرج المبلغ في طريقه إلى حسابك، ويصلك "),
-                                   QStringLiteral("Your money is on its way — you receive ")) +
-                               dealSendMoney(net));
-    } catch (const DealWalletSendException& e) {
-        if (e.outcomeUnknown()) {
-            // The money may have left: show the wallet as it is now before anything else.
-            self->ui_->reloadMoneyViews();
-            if (self->ui_->isOpen()) self->ui_->showMessage(dealWalletSendTexts_outcomeUnknown());
-            co_return;
-        }
-        self->key_.clear();  // refused by the server: nothing left, a new press is a new send
-        if (!self->ui_->isOpen()) co_return;
-        if (e.code() == QStringLiteral("ACTION_AUTHORIZATION_CANCELLED")) co_return;
-        self->ui_->showMessage(dealWalletSendTexts_nothingSent());
+        self->ui_->showMessage(r.value ? tr2(QStringLiteral("خرج المبلغ في طريقه إلى حسابك، ويصلك "),
+                                             QStringLiteral("Your money is on its way — you receive ")) +
+                                             dealSendMoney(*r.value)
+                                       : tr2(QStringLiteral("خرج المبلغ في طريقه إلى حسابك"),
+                                             QStringLiteral("Your money is on its way")));
+        co_return;
     }
+    if (r.unknown()) {
+        // The money may have left: show the wallet as it is now before anything else.
+        self->ui_->reloadMoneyViews();
+        if (self->ui_->isOpen()) self->ui_->showMessage(dealWalletSendTexts_outcomeUnknown());
+        co_return;
+    }
+    if (!self->ui_->isOpen()) co_return;
+    if (moneyExitPromptCancelled(r.error)) co_return;
+    self->ui_->showMessage(dealWalletSendTexts_nothingSent());
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/money/money_write.h"
 #include "app/features/wallet/data/deal_wallet_send_repository.h"
 
 // What the send sheet's state needs of its sheet.
@@ -34,12 +35,12 @@ public:
 
     const DealWalletSendQuote& quote() const { return q_; }
     const std::optional<QString>& error() const { return error_; }
-    bool busy() const { return busy_; }
+    bool busy() const { return send_.busy(); }
     bool quotePending() const { return pending_; }
-    bool canConfirm() const { return !busy_ && !pending_ && !error_ && dealWalletTypedMinor(text_).has_value(); }
+    bool canConfirm() const { return !busy() && !pending_ && !error_ && dealWalletTypedMinor(text_).has_value(); }
     const QString& text() const { return text_; }
     // The key of the send under way or last unresolved; empty when none.
-    const QString& idempotencyKey() const { return key_; }
+    const QString& idempotencyKey() const { return send_.pendingKey(); }
 
     // A change of the amount field; asks for a quote of the new amount at once.
     QCoro::Task<> requote(QString text);
@@ -56,11 +57,9 @@ private:
     std::shared_ptr<DealWalletSendSheetUi> ui_;
     QString text_;
     std::optional<QString> error_;
-    bool busy_ = false;
     bool pending_ = false;
     int counter_ = 0;
-    QString key_;
-    qint64 keyAmount_ = 0;
+    MoneyWrite send_;
 };
 
 QString dealWalletSendTexts_nothingSent();

@@ -335,14 +335,28 @@ QCoro::Task<> LoyaltyScreen::redeem(LoyaltyPoints points, QString money) {
             s->refreshButtons();
         }
     } reset{self};
-    try {
-        auto t = repository->redeem(points);
-        const RedeemResult result = co_await std::move(t);
-        if (self) showAppSnack(self, tr2(QStringLiteral("وصل ") + wallet_ui::moneyFromMinor(result.creditedMinor) + QStringLiteral(" إلى محفظتك"),
-                                         wallet_ui::moneyFromMinor(result.creditedMinor) + QStringLiteral(" reached your wallet")));
-        c->invalidate(loyaltyHomeProvider);
-    } catch (const LoyaltyException& e) {
-        if (self) showAppSnack(self, loyaltyErrorText(e.code()));
+    auto write = [repository, points](QString key) { return repository->redeem(points, key); };
+    auto t = redeemWrite_.run<RedeemResult>({QStringLiteral("loyalty_redeem"), QStringLiteral("self"),
+                                             QString::fromStdString(points.str())},
+                                            write);
+    const MoneyWriteResult<RedeemResult> r = co_await std::move(t);
+    if (!r.started) co_return;
+    // Done or not known: the points and the wallet are read again either way.
+    if (!r.refused()) c->invalidate(loyaltyHomeProvider);
+    if (!self) co_return;
+    if (r.done() && r.value) {
+        showAppSnack(self, tr2(QStringLiteral("وصل ") + wallet_ui::moneyFromMinor(r.value->creditedMinor) + QStringLiteral(" إلى محفظتك"),
+                               wallet_ui::moneyFromMinor(r.value->creditedMinor) + QStringLiteral(" reached your wallet")));
+    } else if (r.done()) {
+        showAppSnack(self, tr2(QStringLiteral("وصل المبلغ إلى محفظتك"), QStringLiteral("The money reached your wallet")));
+    } else if (r.unknown()) {
+        showAppSnack(self, moneyOutcomeUnknownText());
+    } else {
+        try {
+            std::rethrow_exception(r.error);
+        } catch (const LoyaltyException& e) {
+            showAppSnack(self, loyaltyErrorText(e.code()));
+        }
     }
 }
 

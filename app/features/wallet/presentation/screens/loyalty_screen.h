@@ -47,6 +47,7 @@ private:
     QLineEdit* applyField_ = nullptr;
     QString typedCode_;
     bool redeemBusy_ = false;
+    MoneyWrite redeemWrite_;  // the redeem's kept key
     bool applyBusy_ = false;
     di::AsyncValue<LoyaltyHome> home_ = di::AsyncValue<LoyaltyHome>::loading();
     di::Bindings bindings_{this};

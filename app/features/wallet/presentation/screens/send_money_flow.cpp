@@ -166,23 +166,43 @@ QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMone
         co_return;
     }
 
+    QString token;
     try {
         auto issue = deps.auth->issueTransferAuthorization(*amount, pin);
-        const QString token = co_await std::move(issue);
-        WalletSendRequest request{amountText, deps.mintKey(), input.note, token, phone};
-        auto sent = sendWithRetry(deps.send, std::move(request), deps.sleep);
-        const WalletSendResult result = co_await std::move(sent);
-        if (!ui->mounted()) co_return;
-        ui->invalidateWallet();
-        auto receipt = ui->showReceipt(result);
-        co_await std::move(receipt);
-        if (ui->mounted()) ui->leave();
+        token = co_await std::move(issue);
     } catch (const WalletAuthException& e) {
         if (ui->mounted()) ui->showMessage(sendMoneyAuthText(e));
+        co_return;
+    }
+    // One key per transfer (recipient, amount, note): kept while the outcome is unknown, so
+    // sending the same transfer again cannot move the money twice.
+    const MoneyIntent intent{QStringLiteral("send"), phone, amountText, input.note};
+    std::shared_ptr<WalletSendRepository> repository = deps.send;
+    SendMoneySleep sleep = deps.sleep;
+    auto write = [repository, phone, amountText, note = input.note, token, sleep](QString key) {
+        return sendWithRetry(repository, WalletSendRequest{amountText, key, note, token, phone}, sleep);
+    };
+    auto sent = self->transfer_.run<WalletSendResult>(intent, write);
+    const MoneyWriteResult<WalletSendResult> result = co_await std::move(sent);
+    if (!ui->mounted() || !result.started) co_return;
+    ui->invalidateWallet();
+    if (result.done() && result.value) {
+        auto receipt = ui->showReceipt(*result.value);
+        co_await std::move(receipt);
+        if (ui->mounted()) ui->leave();
+        co_return;
+    }
+    if (result.done()) {
+        // It went through but the reply could not be read: no receipt to show.
+        ui->showMessage(tr2(QStringLiteral("تم التحويل بنجاح"), QStringLiteral("Transfer completed")));
+        ui->leave();
+        co_return;
+    }
+    try {
+        std::rethrow_exception(result.error);
     } catch (const WalletSendException& e) {
-        if (ui->mounted()) {
-            ui->invalidateWallet();
-            ui->showMessage(sendMoneyRefusalText(e.code()));
-        }
+        ui->showMessage(sendMoneyRefusalText(e.code()));
+    } catch (const WalletAuthException& e) {
+        ui->showMessage(sendMoneyAuthText(e));
     }
 }

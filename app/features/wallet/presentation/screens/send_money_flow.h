@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/money/money_write.h"
 #include "app/features/wallet/data/wallet_auth_repository.h"
 #include "app/features/wallet/data/wallet_send_repository.h"
 #include "app/features/wallet/domain/wallet_records.h"
@@ -60,8 +61,11 @@ QString sendMoneyAuthText(const WalletAuthException& e);
 // Keeps one flow at a time: a second submit while one runs does nothing.
 class SendMoneyFlow : public std::enable_shared_from_this<SendMoneyFlow> {
 public:
-    SendMoneyFlow(SendMoneyDeps deps, std::shared_ptr<SendMoneyUi> ui) : deps_(std::move(deps)), ui_(std::move(ui)) {}
+    SendMoneyFlow(SendMoneyDeps deps, std::shared_ptr<SendMoneyUi> ui)
+        : deps_(std::move(deps)), ui_(std::move(ui)), transfer_(deps_.mintKey) {}
     bool sending() const { return sending_; }
+    // The key kept for a transfer whose outcome is unknown; the same transfer sent again reuses it.
+    const QString& pendingKey() const { return transfer_.pendingKey(); }
     std::function<void()> onSendingChanged;
     QCoro::Task<> submit(SendMoneyInput input);
 
@@ -71,5 +75,6 @@ private:
     void setSending(bool on);
     SendMoneyDeps deps_;
     std::shared_ptr<SendMoneyUi> ui_;
+    MoneyWrite transfer_;
     bool sending_ = false;
 };

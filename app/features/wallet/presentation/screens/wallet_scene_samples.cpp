@@ -53,7 +53,7 @@ public:
                      {300, QStringLiteral("REFERRAL_KYC"), std::nullopt}};
         co_return h;
     }
-    QCoro::Task<RedeemResult> redeem(LoyaltyPoints) override { co_return RedeemResult{}; }
+    QCoro::Task<RedeemResult> redeem(LoyaltyPoints, QString) override { co_return RedeemResult{}; }
     QCoro::Task<> applyCode(QString) override { co_return; }
 };
 }  // namespace

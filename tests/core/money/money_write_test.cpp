@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <qcoro/qcorotimer.h>
+
+#include "app/core/money/money_write.h"
+#include "app/core/network/dio_client.h"
+#include "app/core/network/forced_logout_signal.h"
+#include "app/core/network/money_write_interceptor.h"
+#include "app/core/network/money_write_transport.h"
+#include "app/core/network/token_refresher.h"
+#include "tests/core/network/memory_session_storage.h"
+#include "tests/support/fake_backend.h"
+
+using test_support::runTask;
+using test_support::startTask;
+
+namespace {
+
+HttpFailure moneyWriteFailure(HttpFailure::Kind kind, int status) {
+    std::optional<HttpResponse> reply;
+    if (status) {
+        reply.emplace();
+        reply->status = status;
+    }
+    return HttpFailure(kind, {}, reply, {});
+}
+
+TEST(MoneyOutcome, EveryFailureHasOneClass) {
+    using K = HttpFailure::Kind;
+    struct Case {
+        K kind;
+        int status;
+        MoneyOutcome outcome;
+    } cases[] = {
+        {K::BadResponse, 400, MoneyOutcome::refused},  {K::BadResponse, 409, MoneyOutcome::refused},
+        {K::BadResponse, 428, MoneyOutcome::refused},  {K::BadResponse, 401, MoneyOutcome::refused},
+        {K::BadResponse, 408, MoneyOutcome::unknown},  {K::BadResponse, 500, MoneyOutcome::unknown},
+        {K::BadResponse, 502, MoneyOutcome::unknown},  {K::BadResponse, 302, MoneyOutcome::unknown},
+        {K::ReceiveTimeout, 0, MoneyOutcome::unknown}, {K::ConnectTimeout, 0, MoneyOutcome::unknown},
+        {K::SendTimeout, 0, MoneyOutcome::unknown},    {K::ConnectionError, 0, MoneyOutcome::unknown},
+        {K::Cancelled, 0, MoneyOutcome::unknown},      {K::Unknown, 0, MoneyOutcome::unknown},
+        {K::ConnectionError, 409, MoneyOutcome::unknown},  // a reply cut off half-way
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(moneyOutcomeOf(std::make_exception_ptr(moneyWriteFailure(c.kind, c.status))), c.outcome)
+            << HttpFailure::kindName(c.kind) << ' ' << c.status;
+
+    struct Hinted : std::runtime_error, MoneyOutcomeHint {
+        std::optional<MoneyOutcome> o;
+        explicit Hinted(std::optional<MoneyOutcome> o) : std::runtime_error("hinted"), o(o) {}
+        std::optional<MoneyOutcome> moneyOutcome() const override { return o; }
+    };
+    EXPECT_EQ(moneyOutcomeOf(std::make_exception_ptr(Hinted(MoneyOutcome::done))), MoneyOutcome::done);
+    EXPECT_EQ(moneyOutcomeOf(std::make_exception_ptr(Hinted(std::nullopt))), MoneyOutcome::unknown);
+    EXPECT_EQ(moneyOutcomeOf(std::make_exception_ptr(std::runtime_error("parse"))), MoneyOutcome::unknown);
+}
+
+QCoro::Task<void> moneyWriteNoReload() { co_return; }
+
+// A scripted write: each call records its key and ends as the script says.
+struct ScriptedMoneyWrite {
+    QStringList keys;
+    std::optional<HttpFailure> failNext;
+    bool hold = false;
+    bool released = false;
+
+    static QCoro::Task<int> call(ScriptedMoneyWrite* self, QString key) {
+        self->keys << key;
+        while (self->hold && !self->released) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        if (self->failNext) {
+            HttpFailure f = *self->failNext;
+            self->failNext.reset();
+            throw f;
+        }
+        co_return 7;
+    }
+    std::function<QCoro::Task<int>(QString)> fn() {
+        return [this](QString key) { return call(this, std::move(key)); };
+    }
+};
+
+TEST(MoneyWrite, TheKeyLivesWithItsIntentUntilADefiniteAnswer) {
+    int minted = 0;
+    MoneyWrite step([&minted] { return QStringLiteral("k%1").arg(++minted); });
+    ScriptedMoneyWrite w;
+    const MoneyIntent pay{QStringLiteral("send"), QStringLiteral("0100"), QStringLiteral("500")};
+
+    // Lost answers keep the key; the retry carries it.
+    w.failNext = moneyWriteFailure(HttpFailure::Kind::ReceiveTimeout, 0);
+    auto r1 = runTask(step.run<int>(pay, w.fn()));
+    EXPECT_TRUE(r1.unknown());
+    EXPECT_EQ(step.pendingKey(), QStringLiteral("k1"));
+    w.failNext = moneyWriteFailure(HttpFailure::Kind::BadResponse, 502);
+    EXPECT_TRUE(runTask(step.run<int>(pay, w.fn())).unknown());
+    auto r3 = runTask(step.run<int>(pay, w.fn()));
+    EXPECT_TRUE(r3.done());
+    EXPECT_EQ(r3.value, 7);
+    EXPECT_EQ(w.keys, (QStringList{"k1", "k1", "k1"}));
+    EXPECT_TRUE(step.pendingKey().isEmpty());
+
+    // A done write drops the key: the same intent again is a new payment.
+    runTask(step.run<int>(pay, w.fn()));
+    EXPECT_EQ(w.keys.last(), QStringLiteral("k2"));
+
+    // A changed intent after a lost answer is another payment.
+    w.failNext = moneyWriteFailure(HttpFailure::Kind::ConnectionError, 0);
+    runTask(step.run<int>(pay, w.fn()));
+    MoneyIntent other = pay;
+    other.amount = QStringLiteral("600");
+    runTask(step.run<int>(other, w.fn()));
+    EXPECT_EQ(w.keys.mid(4), (QStringList{"k3", "k4"}));
+
+    // A refusal drops the key too.
+    w.failNext = moneyWriteFailure(HttpFailure::Kind::BadResponse, 409);
+    EXPECT_TRUE(runTask(step.run<int>(pay, w.fn())).refused());
+    EXPECT_TRUE(step.pendingKey().isEmpty());
+    runTask(step.run<int>(pay, w.fn()));
+    EXPECT_EQ(w.keys.mid(6), (QStringList{"k5", "k6"}));
+}
+
+TEST(MoneyWrite, ASecondPressWhileOneRunsSendsNothingAndTheTruthIsReadBeforeTheNext) {
+    MoneyWrite step;
+    ScriptedMoneyWrite w;
+    int busyChanges = 0;
+    step.setOnBusyChanged([&busyChanges] { ++busyChanges; });
+    w.hold = true;
+    const MoneyIntent pay{QStringLiteral("release"), QStringLiteral("t1"), QStringLiteral("100")};
+    auto first = startTask(step.run<int>(pay, w.fn()));
+    EXPECT_TRUE(step.busy());
+    auto second = runTask(step.run<int>(pay, w.fn()));
+    EXPECT_FALSE(second.started);
+    w.released = true;
+    test_support::spinUntil([&] { return first->done; });
+    EXPECT_EQ(w.keys.size(), 1);
+    EXPECT_FALSE(step.busy());
+    EXPECT_EQ(busyChanges, 2);
+
+    // After an unknown outcome the action stays blocked until the page has reloaded.
+    bool busyWhileReloading = false;
+    step.setReconcile([&step, &busyWhileReloading]() -> QCoro::Task<void> {
+        busyWhileReloading = step.busy();
+        return moneyWriteNoReload();
+    });
+    w.hold = false;
+    w.failNext = moneyWriteFailure(HttpFailure::Kind::BadResponse, 503);
+    runTask(step.run<int>(pay, w.fn()));
+    EXPECT_TRUE(busyWhileReloading);
+    EXPECT_FALSE(step.busy());
+}
+
+// Against the fake backend: the network layer never sends a money write a second time.
+class MoneyWriteOnTheWire : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = test_support::startFakeBackend();
+        auto storage = std::make_shared<MemorySessionStorage>();
+        storage->seed(QStringLiteral("a1"), QStringLiteral("r1"));
+        client = buildDioClient(apiClientOptions(backend->baseUrl()), std::make_shared<ForcedLogoutSignal>(), [] {},
+                                storage,
+                                std::make_shared<TokenRefresher>(buildPlainClient(apiClientOptions(backend->baseUrl())), storage),
+                                [] { return MoneyExitAuthorizer(); }, nullptr);
+    }
+    HttpRequest moneyPost(const QString& path, bool withBody) {
+        HttpRequest r;
+        r.method = "POST";
+        r.path = path;
+        if (withBody) r.body = json::Object{{QStringLiteral("amount"), QStringLiteral("5.00")}};
+        r.headers.set("Idempotency-Key", "key-1");
+        return r;
+    }
+    std::unique_ptr<FakeBackend> backend;
+    std::shared_ptr<HttpClient> client;
+};
+
+TEST_F(MoneyWriteOnTheWire, ADroppedConnectionIsOneAttemptAlsoOnAKeptAliveConnection) {
+    backend->on("GET", "/api/v1/wallet/summary", FakeReply::json(200, "{}"));
+    for (bool withBody : {true, false}) {
+        for (bool warm : {false, true}) {
+            const QString path = QStringLiteral("/api/v1/wallet/send-%1-%2").arg(withBody).arg(warm);
+            if (warm) runTask(client->get(QStringLiteral("/api/v1/wallet/summary")));  // a kept-alive connection
+            backend->queue("POST", path, FakeReply::drop());
+            backend->on("POST", path, FakeReply::json(200, R"({"success":true})"));
+            try {
+                runTask(client->send(moneyPost(path, withBody)));
+                ADD_FAILURE() << "a dropped write came back as done " << path.toStdString();
+            } catch (const HttpFailure& f) {
+                EXPECT_EQ(moneyOutcomeOf(f), MoneyOutcome::unknown);
+            }
+            EXPECT_EQ(backend->count("POST", path), 1) << path.toStdString();
+        }
+    }
+    // The fault this guards against: an ordinary write on a kept-alive connection is re-sent by
+    // the network layer itself when the connection drops.
+    backend->queue("POST", "/api/v1/chat/plain", FakeReply::drop());
+    backend->on("POST", "/api/v1/chat/plain", FakeReply::json(200, R"({"success":true})"));
+    runTask(client->get(QStringLiteral("/api/v1/wallet/summary")));
+    try {
+        runTask(client->post(QStringLiteral("/api/v1/chat/plain"), json::Object{}));
+    } catch (const HttpFailure&) {
+    }
+    EXPECT_GE(backend->count("POST", "/api/v1/chat/plain"), 2);
+
+    // The write that gets through carries its body and key once.
+    backend->on("POST", "/api/v1/wallet/send", FakeReply::json(200, R"({"success":true})"));
+    runTask(client->send(moneyPost(QStringLiteral("/api/v1/wallet/send"), true)));
+    EXPECT_EQ(backend->log().last().body, QByteArray(R"({"amount":"5.00"})"));
+    EXPECT_EQ(backend->log().last().header("Idempotency-Key").value_or(""), "key-1");
+}
+
+TEST_F(MoneyWriteOnTheWire, WritesToMoneyApisAndKeyedRequestsAreMarkedReadsAreNot) {
+    struct Case {
+        const char* method;
+        const char* path;
+        bool keyed;
+        bool marked;
+    } cases[] = {
+        {"POST", "/api/v1/trades/t1/confirm", false, true},
+        {"POST", "/api/v1/chat/ledger/pages/p1/settle", true, true},
+        {"POST", "/api/v1/chat/messages", false, false},
+        {"GET", "/api/v1/wallet/summary", false, false},
+        {"GET", "/api/v1/chat/x", true, false},
+    };
+    for (const Case& c : cases) {
+        HttpRequest r;
+        r.method = c.method;
+        r.path = QString::fromLatin1(c.path);
+        if (c.keyed) r.headers.set("Idempotency-Key", "k");
+        EXPECT_EQ(MoneyWriteInterceptor::mustNotResend(r), c.marked) << c.method << ' ' << c.path;
+    }
+}
+
+}  // namespace

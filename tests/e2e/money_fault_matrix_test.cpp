@@ -1,0 +1,215 @@
+// Every money write of the app against the loopback fake backend, under each way an answer can
+// go wrong: the outcome class the page speaks from, the key a retry and a changed intent carry,
+// and that one press reaches the server once.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "app/core/money/money_write.h"
+#include "app/core/network/dio_client.h"
+#include "app/core/network/forced_logout_signal.h"
+#include "app/core/network/money_exit_routes.h"
+#include "app/core/network/server_refusals.h"
+#include "app/core/network/token_refresher.h"
+#include "app/features/contracts/data/contract_escrow_deals.h"
+#include "app/features/contracts/data/contract_proof_files.h"
+#include "app/features/contracts/data/http_contract_repository.h"
+#include "app/features/ledger/data/chat_ledger_repository.h"
+#include "app/features/trades/data/deal_seal_repository.h"
+#include "app/features/trades/data/deal_v2_repository.h"
+#include "app/features/trades/data/http_trade_repository.h"
+#include "app/features/wallet/data/deal_wallet_send_repository.h"
+#include "app/features/wallet/data/loyalty_repository.h"
+#include "app/features/wallet/data/wallet_send_repository.h"
+#include "app/features/wallet/domain/money_exit_table.h"
+#include "app/features/wallet/presentation/screens/send_money_flow.h"
+#include "support/fake_backend.h"
+#include "support/run_task.h"
+#include "tests/core/network/memory_session_storage.h"
+
+using test_support::runTask;
+
+namespace {
+
+template <class T>
+QCoro::Task<bool> matrixSent(QCoro::Task<T> write) {
+    co_await std::move(write);
+    co_return true;
+}
+
+QCoro::Task<std::optional<QString>> matrixAuthorize(QString, QString) { co_return QStringLiteral("act-1"); }
+
+enum class KeyAt { header, body };
+
+struct MoneyWriteRow {
+    const char* name;
+    QByteArray method;
+    QString path;
+    KeyAt keyAt;
+    const char* bodyKey;  // the body field that carries the key, when it travels there
+    std::function<QCoro::Task<bool>(QString key)> write;
+};
+
+struct MoneyFault {
+    const char* name;
+    FakeReply reply;
+    MoneyOutcome outcome;
+};
+
+class MoneyFaultMatrix : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ServerRefusals::resetForTests();
+        backend = test_support::startFakeBackend();
+        auto storage = std::make_shared<MemorySessionStorage>();
+        storage->seed(QStringLiteral("a1"), QStringLiteral("r1"));
+        HttpOptions options = apiClientOptions(backend->baseUrl());
+        options.receiveTimeoutMs = 300;
+        client = buildDioClient(options, std::make_shared<ForcedLogoutSignal>(), [] {}, storage,
+                                std::make_shared<TokenRefresher>(buildPlainClient(apiClientOptions(backend->baseUrl())), storage),
+                                [] { return MoneyExitAuthorizer(&matrixAuthorize); },
+                                [](const QByteArray& m, const QString& p) { return moneyExitFor(m, p, walletMoneyExitRoutes()); });
+    }
+
+    std::vector<MoneyWriteRow> rows() {
+        std::shared_ptr<TradeRepository> trades = std::make_shared<HttpTradeRepository>(client);
+        auto escrow = std::make_shared<TradeApiEscrowDeals>(trades);
+        auto dealV2 = std::make_shared<HttpDealV2Repository>(client, client);
+        auto walletSend = std::make_shared<HttpWalletSendRepository>(client);
+        auto dealWallet = std::make_shared<HttpDealWalletSendRepository>(client);
+        auto contracts = std::make_shared<HttpContractRepository>(client);
+        auto proofs = std::make_shared<HttpContractProofFileRepository>(client);
+        auto ledger = std::make_shared<HttpChatLedgerRepository>(client);
+        auto seals = std::make_shared<DealSealRepository>(client);
+        auto loyalty = std::make_shared<LoyaltyRepository>(client);
+        const QString t = QStringLiteral("t1");
+        return {
+            {"send money", "POST", "/api/v1/wallet/send", KeyAt::body, "idempotency_key",
+             [=](QString k) {
+                 return matrixSent(walletSend->send(WalletSendRequest{QStringLiteral("150.50"), k, {}, QStringLiteral("pay-1"),
+                                                                      QStringLiteral("01009998887")}));
+             }},
+            {"deal-wallet send", "POST", "/api/v1/me/deal-settings/send-to-account", KeyAt::header, nullptr,
+             [=](QString k) { return matrixSent(dealWallet->send(45000, k)); }},
+            {"fund by wallet", "POST", "/api/v1/trades/t1/lock", KeyAt::body, "idempotency_key",
+             [=](QString k) { return matrixSent(trades->fundTrade(t, k, QStringLiteral("pay-1"))); }},
+            {"confirm", "POST", "/api/v1/trades/t1/confirm", KeyAt::body, "idempotency_key",
+             [=](QString k) { return matrixSent(trades->confirmProduct(t, k)); }},
+            {"milestone release", "POST", "/api/v1/trades/t1/milestones/2/release", KeyAt::header, nullptr,
+             [=](QString k) { return matrixSent(dealV2->releaseMilestone(t, 2, k)); }},
+            {"dispute", "POST", "/api/v1/disputes/t1/open", KeyAt::header, nullptr,
+             [=](QString k) { return matrixSent(trades->openDispute(t, QStringLiteral("QUALITY"), QStringLiteral("scratches"), k)); }},
+            {"amendment approval", "POST", "/api/v1/trades/t1/amend/approve", KeyAt::header, nullptr,
+             [=](QString k) { return matrixSent(trades->approveAmendment(t, k)); }},
+            {"return refund", "POST", "/api/v1/trades/t1/return-received", KeyAt::header, nullptr,
+             [=](QString k) { return matrixSent(trades->returnReceived(t, k)); }},
+            {"inspection-return refund", "POST", "/api/v1/trades/t1/inspection-return-received", KeyAt::header, nullptr,
+             [=](QString k) { return matrixSent(trades->inspectionReturnReceived(t, k)); }},
+            {"escrow hold", "POST", "/api/v1/trades/t1/lock", KeyAt::body, "idempotency_key",
+             [=](QString k) { return matrixSent(escrow->fundTrade(t, k, QStringLiteral("pay-1"))); }},
+            {"escrow release", "POST", "/api/v1/trades/t1/confirm", KeyAt::body, "idempotency_key",
+             [=](QString k) { return matrixSent(escrow->confirmProduct(t, k)); }},
+            {"contract termination", "POST", "/api/v1/contracts/t1/termination/accept", KeyAt::header, nullptr,
+             [=](QString k) { return matrixSent(contracts->acceptTermination(t, k)); }},
+            {"proof file", "POST", "/api/v1/contracts/t1/proof-files", KeyAt::body, "request_key",
+             [=](QString k) { return matrixSent(proofs->request(t, k, QStringLiteral("15000"))); }},
+            {"ledger approve", "POST", "/api/v1/chat/ledger/requests/t1/approve", KeyAt::header, nullptr,
+             [=](QString k) { return matrixSent(ledger->approve(t, k)); }},
+            {"ledger settle", "POST", "/api/v1/chat/ledger/pages/t1/settle", KeyAt::header, nullptr,
+             [=](QString k) { return matrixSent(ledger->settle(t, k)); }},
+            {"seal fee", "POST", "/api/v1/contracts/t1/seal/issue", KeyAt::header, nullptr,
+             [=](QString k) { return matrixSent(seals->issue(t, k)); }},
+            {"loyalty redeem", "POST", "/api/v1/loyalty/redeem", KeyAt::header, nullptr,
+             [=](QString k) { return matrixSent(loyalty->redeem(LoyaltyPoints(500), k)); }},
+        };
+    }
+
+    static QString keyOf(const MoneyWriteRow& row, const FakeRequest& r) {
+        if (row.keyAt == KeyAt::header) return QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray()));
+        return QJsonDocument::fromJson(r.body).object().value(QString::fromLatin1(row.bodyKey)).toString();
+    }
+    QStringList keysSent(const MoneyWriteRow& row) const {
+        QStringList keys;
+        for (const FakeRequest& r : backend->log())
+            if (r.method == row.method && r.path == row.path) keys << keyOf(row, r);
+        return keys;
+    }
+
+    std::unique_ptr<FakeBackend> backend;
+    std::shared_ptr<HttpClient> client;
+};
+
+// A good answer for every write, and the deal the trade writes read back.
+const QByteArray kMatrixDone = R"({"success":true,"data":{"id":"x1","trade_id":"t1","status":"ACTIVE","net_minor":44000,
+    "amount_minor":"15050","serial_code":"TX-1","creditedMinor":"500","proof_number":"PF-1","sealNumber":"S-1"}})";
+
+TEST_F(MoneyFaultMatrix, EveryMoneyWriteUnderEveryFault) {
+    const MoneyFault faults[] = {
+        {"200 with an unreadable body", FakeReply::text(200, "<html>busy</html>", "text/html"), MoneyOutcome::done},
+        {"hang past the time-out", FakeReply::hang(), MoneyOutcome::unknown},
+        {"dropped connection", FakeReply::drop(), MoneyOutcome::unknown},
+        {"502", FakeReply::json(502, R"({"success":false})"), MoneyOutcome::unknown},
+        {"409 refusal", FakeReply::json(409, R"({"success":false,"error":{"code":"MATRIX_REFUSED",
+            "display":{"ar":"رفض الخادم العملية","en":"The server refused it"}}})"), MoneyOutcome::refused},
+    };
+    for (const MoneyWriteRow& row : rows()) {
+        for (const MoneyFault& fault : faults) {
+            const std::string where = std::string(row.name) + " / " + fault.name;
+            SCOPED_TRACE(where);
+            backend->reset();
+            backend->clearLog();
+            backend->on("GET", QStringLiteral("/api/v1/trades/t1"), FakeReply::json(200, kMatrixDone));
+            backend->queue(row.method, row.path, fault.reply);
+            backend->on(row.method, row.path, FakeReply::json(200, kMatrixDone));
+            int minted = 0;
+            MoneyWrite step([&minted] { return QStringLiteral("key-%1").arg(++minted); });
+            const MoneyIntent intent{QString::fromLatin1(row.name), QStringLiteral("t1"), QStringLiteral("100")};
+
+            const MoneyWriteResult<bool> first = runTask(step.run<bool>(intent, row.write), 5000);
+            EXPECT_EQ(first.outcome, fault.outcome) << where;
+            EXPECT_EQ(keysSent(row), QStringList{QStringLiteral("key-1")}) << where << ": one press, one request";
+            // (Send money speaks its own table's texts, never the server's wording.)
+            if (fault.outcome == MoneyOutcome::refused && row.path != QLatin1String("/api/v1/wallet/send"))
+                EXPECT_EQ(ServerRefusals::forError(first.error, QStringLiteral("en")).value_or(QString()),
+                          QStringLiteral("The server refused it"))
+                    << where << ": the server's text";
+
+            // The same intent again: the lost answer's key, or a fresh one after a definite answer.
+            const MoneyWriteResult<bool> second = runTask(step.run<bool>(intent, row.write), 5000);
+            EXPECT_TRUE(second.done()) << where;
+            const QString again = fault.outcome == MoneyOutcome::unknown ? QStringLiteral("key-1") : QStringLiteral("key-2");
+            EXPECT_EQ(keysSent(row), (QStringList{QStringLiteral("key-1"), again})) << where;
+
+            // A changed intent after a lost answer is another payment.
+            if (fault.outcome == MoneyOutcome::unknown) {
+                backend->queue(row.method, row.path, fault.reply);
+                runTask(step.run<bool>(intent, row.write), 5000);
+                MoneyIntent changed = intent;
+                changed.amount = QStringLiteral("200");
+                runTask(step.run<bool>(changed, row.write), 5000);
+                EXPECT_EQ(keysSent(row).mid(2), (QStringList{QStringLiteral("key-2"), QStringLiteral("key-3")})) << where;
+            }
+        }
+    }
+}
+
+QCoro::Task<> matrixNoWait(int) { co_return; }
+
+TEST_F(MoneyFaultMatrix, SendMoneysRetryScheduleIsWhatTheServerSees) {
+    // Every attempt dropped: three requests, one key, and the outcome is unknown.
+    backend->on("POST", QStringLiteral("/api/v1/wallet/send"), FakeReply::drop());
+    auto repository = std::make_shared<HttpWalletSendRepository>(client);
+    const WalletSendRequest request{QStringLiteral("150.50"), QStringLiteral("key-1"), {}, QStringLiteral("pay-1"),
+                                    QStringLiteral("01009998887")};
+    try {
+        runTask(sendWithRetry(repository, request, &matrixNoWait));
+        ADD_FAILURE() << "three dropped attempts came back as done";
+    } catch (const WalletSendException& e) {
+        EXPECT_EQ(e.code(), QStringLiteral("outcome_unknown"));
+    }
+    const MoneyWriteRow row{"send money", "POST", "/api/v1/wallet/send", KeyAt::body, "idempotency_key", {}};
+    EXPECT_EQ(keysSent(row), QStringList(3, QStringLiteral("key-1")));
+}
+
+}  // namespace
