@@ -167,7 +167,7 @@ void DocumentedItemReviewScreen::render() {
         col->addWidget(new ChatErrorState(failed, [this] { load(); }, host));
         break;
     case DocumentedItemLoadStatus::unavailable:
-        col->addWidget(new ChatEmptyState(failed, QString(), QStringLiteral("▤"), host));
+        col->addWidget(new ChatEmptyState(failed, QString(), QStringLiteral("description"), host));
         break;
     case DocumentedItemLoadStatus::loaded: {
         const DocumentedItem& item = *load_.item;

@@ -19,12 +19,12 @@ struct ChatStandInPage {
     const char* key;
     const char* ar;
     const char* en;
-    const QString* glyph;
+    const char* glyph;  // a name of the program's icon set
 };
 const ChatStandInPage kChatStandInPages[] = {
-    {"ChatSearchScreen", "chatSearchStandIn", "البحث", "Search", &chat_glyph::searchOff},
-    {"MyClubsScreen", "chatClubsStandIn", "الأندية", "Clubs", &chat_glyph::forum},
-    {"PrivacySettingsScreen", "chatPrivacyStandIn", "الخصوصية والحماية", "Privacy & protection", &chat_glyph::verified},
+    {"ChatSearchScreen", "chatSearchStandIn", "البحث", "Search", "search"},
+    {"MyClubsScreen", "chatClubsStandIn", "الأندية", "Clubs", "groups"},
+    {"PrivacySettingsScreen", "chatPrivacyStandIn", "الخصوصية والحماية", "Privacy & protection", "shield"},
 };
 QString chatStandInTitle(const ChatStandInPage& p) { return tr2(QString::fromUtf8(p.ar), QString::fromUtf8(p.en)); }
 }  // namespace
@@ -36,7 +36,7 @@ QWidget* buildChatEditionStandIn(di::ProviderContainer& container, const QString
     });
     QString glyph;
     for (const ChatStandInPage& p : kChatStandInPages)
-        if (page == QLatin1String(p.page)) glyph = *p.glyph;
+        if (page == QLatin1String(p.page)) glyph = QString::fromUtf8(p.glyph);
     auto* note = new ChatEmptyState(tr2(QStringLiteral("هذه الميزة ليست جزءًا من هذا الإصدار"),
                                         QStringLiteral("This feature is not part of this edition")),
                                     tr2(QStringLiteral("ستصل في إصدار لاحق من التطبيق."),

@@ -26,7 +26,10 @@ ChatEmptyState::ChatEmptyState(const QString& title, const QString& subtitle, co
     layout->setSpacing(8);
     layout->addStretch(1);
     glyph_ = chatBlockLabel(QString(), this);
-    symbols::setGlyph(glyph_, glyph, 40);
+    // A name of the icon set; anything else is still shown as text (and listed by the
+    // screenshot tool as a pictograph to move to the set).
+    if (symbols::has(glyph)) symbols::setGlyph(glyph_, glyph, 40);
+    else glyph_->setText(glyph);
     title_ = chatBlockLabel(title, this);
     title_->setObjectName(QStringLiteral("chatEmptyStateTitle"));
     layout->addWidget(glyph_);
