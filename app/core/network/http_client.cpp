@@ -121,7 +121,7 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
 
     // A reply past the cap is cut off as soon as its length or its bytes say so.
     const qint64 capBytes = pickCap(req.maxReplyBytes, core->options.maxReplyBytes);
-    const std::shared_ptr<bool> tooLarge = capReplyBytes(reply, capBytes);
+    const std::shared_ptr<CappedReply> capped = capReplyBytes(reply, capBytes);
 
     co_await reply;
     for (QTimer* t : {connectTimer, sendTimer, receiveTimer}) t->stop();
@@ -132,8 +132,8 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
         HttpResponse r;
         r.status = status.toInt();
         for (const auto& [name, value] : reply->rawHeaderPairs()) r.headers.set(name, value);
-        if (!*tooLarge) {
-            r.rawBody = reply->readAll();
+        if (!capped->tooLarge) {
+            r.rawBody = capped->takeBody(reply);
             r.body = parseBody(r.rawBody);
         }
         r.request = req;
@@ -144,7 +144,7 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
     const QString message = reply->errorString();
 
     if (*timedOut) throw HttpFailure(**timedOut, std::move(req), std::move(response), message);
-    if (*tooLarge)
+    if (capped->tooLarge)
         throw HttpFailure(HttpFailure::Kind::BadResponse, std::move(req), std::move(response),
                           QStringLiteral("reply larger than %1 bytes").arg(capBytes));
     // A redirect to another origin is not followed (it would carry the session headers

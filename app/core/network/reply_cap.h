@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <memory>
@@ -10,8 +11,18 @@ class QNetworkReply;
 // the connection before it is held in memory.
 inline constexpr qint64 kRealtimeMessageCapBytes = 512LL * 1024;
 
+// What a capped reply brought in: the body read so far, and whether it went past the cap.
+struct CappedReply {
+    bool tooLarge = false;
+    QByteArray body;
+    // The whole body once the reply finished: what was read as it came, then the rest.
+    QByteArray takeBody(QNetworkReply* reply);
+};
+
 // The cap on what one reply may bring in: past `capBytes` (by its Content-Length or by the
 // bytes that arrived) the reply is aborted at once, so memory stays near the cap whatever
-// the peer sends. The flag turns true when that happened; the caller then fails the
-// request as a bad reply. A cap of 0 or less watches nothing.
-std::shared_ptr<bool> capReplyBytes(QNetworkReply* reply, qint64 capBytes);
+// the peer sends. The body is read as it arrives with Qt's own read-ahead bounded, since
+// Qt's network thread otherwise buffers without limit while this thread is busy. When
+// `tooLarge` turns true the caller fails the request as a bad reply. A cap of 0 or less
+// watches nothing.
+std::shared_ptr<CappedReply> capReplyBytes(QNetworkReply* reply, qint64 capBytes);

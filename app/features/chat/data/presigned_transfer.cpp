@@ -27,10 +27,11 @@ HttpRequest describeTransfer(const QByteArray& method, const QString& url) {
 }
 
 // Turns a finished reply into bytes or an HttpFailure.
-QByteArray settleTransfer(QNetworkReply* reply, const HttpRequest& req, bool tooLarge = false) {
+QByteArray settleTransfer(QNetworkReply* reply, const HttpRequest& req, CappedReply* capped = nullptr) {
+    const bool tooLarge = capped && capped->tooLarge;
     std::optional<HttpResponse> response;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    QByteArray body = tooLarge ? QByteArray() : reply->readAll();
+    QByteArray body = tooLarge ? QByteArray() : capped ? capped->takeBody(reply) : reply->readAll();
     if (status.isValid()) {
         HttpResponse r;
         r.status = status.toInt();
@@ -88,7 +89,7 @@ QCoro::Task<QByteArray> PresignedTransferClient::get(QString url, qint64 maxByte
     nr.setTransferTimeout(kPresignedTimeoutMs);
     QNetworkReply* reply = core->nam.get(nr);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
-    const std::shared_ptr<bool> tooLarge = capReplyBytes(reply, maxBytes);
+    const std::shared_ptr<CappedReply> capped = capReplyBytes(reply, maxBytes);
     co_await reply;
-    co_return settleTransfer(reply, req, *tooLarge);
+    co_return settleTransfer(reply, req, capped.get());
 }
