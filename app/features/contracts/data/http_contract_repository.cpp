@@ -117,7 +117,8 @@ QCoro::Task<QString> HttpContractRepository::fetchPrintDocument(QString id) {
 QCoro::Task<QString> HttpContractRepository::previewContractText(ContractCreateDraft draft) {
     auto task = call(featureHttpRequest("POST", kContractsBase + QStringLiteral("/preview"), json::Value(draft.toPreviewJson())));
     const HttpResponse reply = co_await std::move(task);
-    const json::Value& body = contractDataMap(reply.body).value(u"body");
+    const json::Object data = contractDataMap(reply.body);
+    const json::Value& body = data.value(u"body");
     if (!body.isString() || body.toString().trimmed().isEmpty()) throw ContractException(QStringLiteral("contract_malformed"));
     co_return body.toString();
 }

@@ -148,7 +148,8 @@ std::vector<LoyaltyTier> loyaltyTiersFrom(const json::Value& data) {
 
 std::vector<LoyaltyTx> loyaltyHistoryFrom(const json::Value& data) {
     std::vector<LoyaltyTx> out;
-    const json::Value& list = wallet_json::objectOf(data)[u"transactions"];
+    const json::Object page = wallet_json::objectOf(data);
+    const json::Value& list = page[u"transactions"];
     if (!list.isArray()) return out;
     for (const json::Value& e : list.toArray())
         if (e.isObject()) out.push_back(LoyaltyTx::fromJson(e.toObject()));
