@@ -55,7 +55,7 @@ QCoro::Task<void> ContractWizardState::loadSavedDraft() {
     } catch (...) {
     }
     // Offered only while open and while no template was picked meanwhile.
-    if (gone(alive) || !draft || template_) co_return;
+    if (gone(alive, this) || !draft || template_) co_return;
     offered_ = std::move(draft);
     changed();
 }
@@ -289,7 +289,7 @@ QCoro::Task<void> ContractWizardState::runPreview(int generation, ContractCreate
         text.reset();
     }
     // A reply to an older request is dropped.
-    if (gone(alive) || generation != previewGeneration_) co_return;
+    if (gone(alive, this) || generation != previewGeneration_) co_return;
     previewLoading_ = false;
     if (text) previewText_ = std::move(text);
     else previewFailed_ = true;
@@ -321,7 +321,7 @@ QCoro::Task<void> ContractWizardState::resumeDraft() {
     } catch (...) {
         co_return;
     }
-    if (gone(alive)) co_return;
+    if (gone(alive, this)) co_return;
     const ContractTemplate* match = nullptr;
     for (const ContractTemplate& t : templates)
         if (t.code == draft.templateCode) match = &t;
@@ -354,7 +354,7 @@ QCoro::Task<void> ContractWizardState::discardDraft() {
         auto clear = deps_.drafts->clear(deps_.user.userId);
         co_await std::move(clear);
     }
-    if (gone(alive)) co_return;
+    if (gone(alive, this)) co_return;
     offered_.reset();
     changed();
 }
@@ -396,7 +396,7 @@ QCoro::Task<void> ContractWizardState::submit() {
         failure = QStringLiteral("contract_failed");
     }
     // A wizard closed meanwhile has saved its answers; they stay on offer.
-    if (gone(alive)) co_return;
+    if (gone(alive, this)) co_return;
     submitting_ = false;
     if (failure) {
         changed();
@@ -446,7 +446,7 @@ QCoro::Task<void> ContractWizardState::invite() {
     ContractWizardUi* ui = ui_;
     auto task = ui->openInviteSheet(outcome_->result.contractId, title_.trimmed(), otherRoleLabel(), outcome_->result.shareToken);
     const bool sent = co_await std::move(task);
-    if (gone(alive) || !sent) co_return;
+    if (gone(alive, this) || !sent) co_return;
     otherAdded_ = true;
     changed();
     ui_->showSnack(tr2(QStringLiteral("انضمّ الطرف الآخر، والعقد الآن بانتظار توقيعكما"),
@@ -459,7 +459,7 @@ QCoro::Task<void> ContractWizardState::signNow() {
     ContractWizardUi* ui = ui_;
     auto task = ui->openSignSheet(outcome_->result.contractId, outcome_->result.contractNumber);
     const std::optional<ContractSignOutcome> signedOutcome = co_await std::move(task);
-    if (gone(alive) || !signedOutcome) co_return;
+    if (gone(alive, this) || !signedOutcome) co_return;
     signedByMe_ = true;
     active_ = signedOutcome->contractNowActive;
     changed();

@@ -152,7 +152,11 @@ private:
     QCoro::Task<void> runPreview(int generation, ContractCreateDraft draft);
     void ensureField(const QString& key);
     void changed();
-    bool gone(const std::weak_ptr<void>& alive) const { return alive.expired() || closed_; }
+    // Static, so nothing of a destroyed wizard is read before its token says it is gone.
+    static bool gone(const std::weak_ptr<void>& alive, const ContractWizardState* self) {
+        if (alive.expired()) return true;
+        return self->closed_;
+    }
 
     ContractWizardDeps deps_;
     ContractWizardUi* ui_;
