@@ -98,3 +98,5 @@ void MoneyWrite::forget() {
     state_->key.clear();
     state_->intent.reset();
 }
+
+QString moneyKeyOr(const QString& given) { return given.isEmpty() ? uuidV4() : given; }

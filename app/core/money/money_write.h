@@ -125,6 +125,10 @@ QCoro::Task<MoneyWriteResult<T>> moneyWriteRun(std::shared_ptr<MoneyWriteState> 
 
 // One money action's step: the kept key, the busy flag and the outcome. Owned by the page (or
 // its state); a write under way finishes safely when the owner goes.
+// The key a repository sends: the one its caller's money-write step holds for the intent, or,
+// for a caller outside the step, a fresh version-4 UUID from here (one place mints them).
+QString moneyKeyOr(const QString& given);
+
 class MoneyWrite {
 public:
     using Classify = std::function<MoneyOutcome(std::exception_ptr)>;

@@ -1,3 +1,4 @@
+#include "app/core/money/money_write.h"
 #include "app/features/contracts/data/http_contract_repository.h"
 
 #include "app/core/money/idempotency_key.h"
@@ -246,7 +247,7 @@ QCoro::Task<void> HttpContractRepository::declineTermination(QString id) {
 QCoro::Task<void> HttpContractRepository::acceptTermination(QString id, QString idempotencyKey) {
     HttpRequest r = featureHttpRequest("POST", kContractsBase + QLatin1Char('/') + idSegment(id) + QStringLiteral("/termination/accept"),
                                        json::Value(json::Object{}));
-    r.headers.set("Idempotency-Key", (idempotencyKey.isEmpty() ? uuidV4() : idempotencyKey).toUtf8());
+    r.headers.set("Idempotency-Key", moneyKeyOr(idempotencyKey).toUtf8());
     auto task = call(std::move(r));
     co_await std::move(task);
 }

@@ -1,5 +1,6 @@
 #include <QUrlQuery>
 
+#include "app/core/money/money_write.h"
 #include "app/core/money/idempotency_key.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
@@ -153,7 +154,7 @@ QCoro::Task<ChatLedgerLineDto> HttpChatLedgerRepository::rejectLine(QString line
 
 QCoro::Task<ChatLedgerRequestDto> HttpChatLedgerRepository::approve(QString requestId, QString idempotencyKey) {
     auto t = send("POST", ledgerRequestPath(requestId) + QStringLiteral("/approve"), std::nullopt,
-                  idempotencyKey.isEmpty() ? uuidV4() : idempotencyKey);
+                  moneyKeyOr(idempotencyKey));
     const json::Object data = co_await std::move(t);
     co_return ChatLedgerRequestDto::fromJson(data);
 }
@@ -173,7 +174,7 @@ QCoro::Task<ChatLedgerRequestDto> HttpChatLedgerRepository::cancel(QString reque
 
 QCoro::Task<ChatLedgerPageSummaryDto> HttpChatLedgerRepository::settle(QString pageId, QString idempotencyKey) {
     auto t = send("POST", ledgerPagePath(pageId) + QStringLiteral("/settle"), std::nullopt,
-                  idempotencyKey.isEmpty() ? uuidV4() : idempotencyKey);
+                  moneyKeyOr(idempotencyKey));
     const json::Object data = co_await std::move(t);
     co_return ChatLedgerPageSummaryDto::fromJson(data);
 }

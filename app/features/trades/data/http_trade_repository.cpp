@@ -1,3 +1,4 @@
+#include "app/core/money/money_write.h"
 #include "app/features/trades/data/http_trade_repository.h"
 
 #include "app/core/money/idempotency_key.h"
@@ -147,7 +148,7 @@ QString HttpTradeRepository::disputeKey(const QString& id, qint64 nowMs) {
 }
 
 HttpRequest HttpTradeRepository::keyed(HttpRequest request, const QString& idempotencyKey) {
-    request.headers.set("Idempotency-Key", (idempotencyKey.isEmpty() ? uuidV4() : idempotencyKey).toUtf8());
+    request.headers.set("Idempotency-Key", moneyKeyOr(idempotencyKey).toUtf8());
     return request;
 }
 

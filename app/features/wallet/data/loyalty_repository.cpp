@@ -1,3 +1,4 @@
+#include "app/core/money/money_write.h"
 #include "app/features/wallet/data/loyalty_repository.h"
 
 #include "app/core/money/idempotency_key.h"
@@ -213,7 +214,7 @@ QCoro::Task<RedeemResult> LoyaltyRepository::redeem(LoyaltyPoints points, QStrin
     r.path = QStringLiteral("/api/v1/loyalty/redeem");
     r.body = json::Value(json::Object{{QStringLiteral("pointsToUse"), json::Value(sent)},
                                       {QStringLiteral("discountType"), QStringLiteral("WALLET_CREDIT")}});
-    r.headers.set("Idempotency-Key", (idempotencyKey.isEmpty() ? uuidV4() : idempotencyKey).toUtf8());
+    r.headers.set("Idempotency-Key", moneyKeyOr(idempotencyKey).toUtf8());
     auto t = read(client_, std::move(r));
     const json::Value data = co_await std::move(t);
     RedeemResult result;

@@ -1,4 +1,4 @@
-// The buyer's inspection (start, record, skip) and the seller's condition proof.
+// What the buyer does to inspect a delivery (start, record, skip) and the seller's photo of the goods' state.
 #include <QFile>
 #include <QFileInfo>
 
@@ -45,7 +45,6 @@ ConditionProofImage conditionProofImage(const platform::PickedFile& file, const 
 
 }  // namespace
 
-// Inspection and condition proof.
 
 QCoro::Task<void> TradeDetailScreenState::runInspectionStep(InspectionStep step, QString successText) {
     if (inspectionBusy_) co_return;
