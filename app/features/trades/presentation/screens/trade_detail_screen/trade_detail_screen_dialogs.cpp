@@ -42,37 +42,13 @@
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 #include "app/core/network/money_views_refresher.h"
+#include "app/features/trades/presentation/deals_home/deal_page_nav.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/system_opener.h"
 #include "app/features/trades/presentation/widgets/seller_card_notice.h"
 #include "app/features/trades/presentation/deal_create/deal_invite_sheet.h"
 #include "app/features/trades/presentation/disputes/dispute_follow_up_card.h"
 #include "app/features/trades/presentation/disputes/dispute_opening.h"
-
-namespace {
-
-// Resolves when the page pushed as `entryId` is no longer on the stack.
-class PageLeftWatcher : public QObject {
-    Q_OBJECT
-public:
-    PageLeftWatcher(AppRouter* router, quint64 entryId) : router_(router), entryId_(entryId) {
-        connect(router, &AppRouter::changed, this, &PageLeftWatcher::check);
-        connect(router, &QObject::destroyed, this, &PageLeftWatcher::left);
-    }
-Q_SIGNALS:
-    void left();
-
-private:
-    void check() {
-        for (const RouterEntry& e : router_->stack())
-            if (e.id == entryId_) return;
-        Q_EMIT left();
-    }
-    QPointer<AppRouter> router_;
-    quint64 entryId_;
-};
-
-}  // namespace
 
 void TradeDetailScreen::showSnack(const QString& text) { showAppSnack(this, text); }
 
@@ -150,11 +126,8 @@ QCoro::Task<void> TradeDetailScreen::openDealSettings() {
         pushNamedRoute(this, QStringLiteral("deal-settings"));
         co_return;
     }
-    if (!r->pushNamed(QStringLiteral("deal-settings"))) co_return;
-    auto* watcher = new PageLeftWatcher(r, r->current().id);
-    QPointer<PageLeftWatcher> w = watcher;
-    co_await qCoro(watcher, &PageLeftWatcher::left);
-    if (w) w->deleteLater();
+    auto waiting = deal_nav::pushNamedAndWait(r, QStringLiteral("deal-settings"));
+    co_await std::move(waiting);
 }
 
 void TradeDetailScreen::pushLocation(const QString& location) {
@@ -205,11 +178,9 @@ QCoro::Task<void> TradeDetailScreen::openDisputeFile() {
     QPointer<TradeDetailScreen> self(this);
     std::any extra;
     if (state_->trade()) extra = *state_->trade();
-    if (!r->pushNamed(QStringLiteral("trade-dispute"), {{QStringLiteral("tradeId"), state_->tradeId()}}, {}, std::move(extra))) co_return;
-    auto* watcher = new PageLeftWatcher(r, r->current().id);
-    QPointer<PageLeftWatcher> w = watcher;
-    co_await qCoro(watcher, &PageLeftWatcher::left);
-    if (w) w->deleteLater();
+    auto waiting = deal_nav::pushNamedAndWait(r, QStringLiteral("trade-dispute"), {{QStringLiteral("tradeId"), state_->tradeId()}}, {},
+                                              std::move(extra));
+    co_await std::move(waiting);
     if (!self) co_return;
     auto reload = state_->load();
     co_await std::move(reload);
@@ -405,4 +376,3 @@ QCoro::Task<std::optional<QDate>> TradeDetailScreen::pickDeliveryDate(QDate firs
     co_return v->toDate();
 }
 
-#include "trade_detail_screen_dialogs.moc"
