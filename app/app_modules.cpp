@@ -13,6 +13,7 @@
 #include "app/features/trades/trades_module.h"
 #include "app/features/vault/vault_module.h"
 #include "app/features/wallet/wallet_module.h"
+#include "app/features/workspaces/workspaces_module.h"
 #include "app/platform/platform_module.h"
 
 const std::vector<const FeatureModule*>& appModules() {
@@ -29,6 +30,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &notificationsModule(),
         &supportModule(),
         &homeModule(),
+        &workspacesModule(),
         &platform::platformModule(),
     };
     return modules;
