@@ -26,7 +26,7 @@ namespace {
 class SceneActiveWorkspaceStore : public ActiveWorkspaceStore {
 public:
     explicit SceneActiveWorkspaceStore(std::optional<QString> type) : type_(std::move(type)) {}
-    QCoro::Task<std::optional<QString>> read() override { co_return type_; }
+    QCoro::Task<std::optional<QString>> read() override { co_return std::optional<QString>(type_); }
     QCoro::Task<> write(std::optional<QString> type) override {
         type_ = std::move(type);
         co_return;
