@@ -106,7 +106,7 @@ QCoro::Task<std::optional<CapturedDocument>> ImagePickerKycDocumentPicker::captu
 QByteArray MockKycDocumentPicker::samplePng() {
     // A one-pixel PNG, 69 bytes.
     static const QByteArray png = QByteArray::fromBase64(
-        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC");
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4AWNY320FAANhAXVda/D1AAAAAElFTkSuQmCC");
     return png;
 }
 
