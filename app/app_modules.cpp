@@ -9,6 +9,7 @@
 #include "app/features/identity/identity_module.h"
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/notifications/notifications_module.h"
+#include "app/features/profile/profile_module.h"
 #include "app/features/support/support_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
@@ -30,6 +31,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &notificationsModule(),
         &supportModule(),
         &homeModule(),
+        &profileModule(),
         &identityModule(),
         &platform::platformModule(),
     };

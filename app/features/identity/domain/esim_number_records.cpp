@@ -1,5 +1,7 @@
 #include "app/features/identity/domain/esim_number_records.h"
 
+#include "app/features/activation/presentation/journey/free_plan_number_display.h"
+
 namespace {
 
 std::optional<QString> esimNonEmpty(const json::Value& v) {
@@ -22,13 +24,7 @@ std::optional<QDateTime> esimTryDate(const json::Value& v) {
 
 }  // namespace
 
-QString esimNumberDisplay(const QString& msisdn) {
-    const QString t = msisdn.trimmed();
-    if (t.isEmpty()) return t;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9') return t;
-    return QStringLiteral("+") + t;
-}
+QString esimNumberDisplay(const QString& msisdn) { return freePlanNumberDisplay(msisdn); }
 
 std::optional<AvailableEsimNumber> AvailableEsimNumber::tryFromJson(const json::Value& v) {
     if (!v.isObject()) return std::nullopt;

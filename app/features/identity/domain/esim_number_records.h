@@ -11,7 +11,7 @@
 #include "app/core/json/json_value.h"
 #include "app/core/money/money_amount.h"
 
-// Trimmed, with "+" in front when it is digits only.
+// The free-line journey's display form of a number.
 QString esimNumberDisplay(const QString& msisdn);
 
 struct AvailableEsimNumber {
