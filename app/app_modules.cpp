@@ -6,6 +6,7 @@
 #include "app/features/chat/chat_module.h"
 #include "app/features/contracts/contracts_module.h"
 #include "app/features/home/home_module.h"
+#include "app/features/identity/identity_module.h"
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/notifications/notifications_module.h"
 #include "app/features/profile/profile_module.h"
@@ -32,6 +33,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &supportModule(),
         &homeModule(),
         &profileModule(),
+        &identityModule(),
         &workspacesModule(),
         &platform::platformModule(),
     };
