@@ -15,6 +15,8 @@
 #include "app/features/profile/reputation/presentation/received_ratings_screen.h"
 #include "app/features/profile/reputation/presentation/reputation_widgets.h"
 #include "app/features/profile/reputation/presentation/seller_rating_screen.h"
+#include "app/features/profile/reputation/presentation/showrooms_screen.h"
+#include "app/features/profile/reputation/presentation/trust_record_sharing.h"
 #include "app/features/trades/domain/trade.h"
 #include "app/features/trades/presentation/widgets/deal_neighbour_cards.h"
 
@@ -31,14 +33,44 @@ QWidget* reputationDealCard(di::ProviderContainer& c, const QString& key, const 
 
 QWidget* reputationScoped(const QString& name, ContainerScopedPage::Build build) { return new ContainerScopedPage(name, std::move(build)); }
 
-ScreenScene reputationScene(const char* name, int height, std::function<QWidget*(di::ProviderContainer&)> build) {
+ScreenScene reputationScene(const char* name, int height, std::function<QWidget*(di::ProviderContainer&)> build,
+                            std::function<std::vector<di::Override>()> overrides = {}) {
     ScreenScene s;
     s.name = QString::fromLatin1(name);
     s.width = 420;
     s.height = height;
-    s.build = [build](di::ProviderContainer&) -> QWidget* { return new ScenePage({}, build); };
+    s.build = [build, overrides](di::ProviderContainer&) -> QWidget* {
+        return new ScenePage(overrides ? overrides() : std::vector<di::Override>{}, build);
+    };
     return s;
 }
+
+// A seller with three received ratings, for the screenshot of the list.
+class SceneReceivedRatings : public MockSellerRatingRepository {
+public:
+    QCoro::Task<SellerReceivedRatingsPage> fetchMyReceivedRatings() override {
+        SellerReceivedRatingsPage page;
+        page.total = 35;
+        SellerReceivedRating a;
+        a.rating.id = QStringLiteral("r-1");
+        a.rating.score = 5;
+        a.rating.tags = {SellerRatingTag::onTime, SellerRatingTag::responsive};
+        a.isPublished = true;
+        SellerReceivedRating b;
+        b.rating.id = QStringLiteral("r-2");
+        b.rating.score = 2;
+        b.rating.riskStatus = QStringLiteral("REVIEW");
+        b.rating.tags = {SellerRatingTag::late};
+        b.rating.lastEditedAt = QDateTime::currentDateTime();
+        b.appeal = SellerRatingAppeal{QStringLiteral("PENDING"), std::nullopt};
+        SellerReceivedRating c;
+        c.rating.id = QStringLiteral("r-3");
+        c.rating.score = 1;
+        c.appeal = SellerRatingAppeal{QStringLiteral("REJECTED"), QStringLiteral("The rating describes the deal.")};
+        page.ratings = {a, b, c};
+        co_return page;
+    }
+};
 
 class ReputationRegistration : public FeatureModule {
 public:
@@ -61,6 +93,9 @@ public:
         screens.setScreen(QStringLiteral("SellerRatingScreen"), [](const PageRequest& r) -> QWidget* {
             const QString id = r.arg(QStringLiteral("tradeId")).toString();
             return reputationScoped(QStringLiteral("SellerRatingPage"), [id](di::ProviderContainer& c) { return new SellerRatingScreen(c, id); });
+        });
+        screens.setScreen(QStringLiteral("ShowroomsScreen"), [](const PageRequest&) -> QWidget* {
+            return reputationScoped(QStringLiteral("ShowroomsPage"), [](di::ProviderContainer& c) { return new ShowroomsScreen(c); });
         });
         screens.setScreen(QStringLiteral("SellerReceivedRatingsScreen"), [](const PageRequest&) -> QWidget* {
             return reputationScoped(QStringLiteral("SellerReceivedRatingsPage"),
@@ -126,6 +161,21 @@ public:
             l->addStretch();
             return w;
         }));
+        out.push_back(reputationScene("showrooms_followed", 640, [](di::ProviderContainer& c) { return new ShowroomsScreen(c); }));
+        out.push_back(reputationScene("showrooms_search", 640, [](di::ProviderContainer& c) {
+            auto* s = new ShowroomsScreen(c);
+            s->setQuery(QStringLiteral("mona"));
+            return s;
+        }));
+        out.push_back(reputationScene("trust_record_sheet", 1100, [](di::ProviderContainer& c) {
+            return new ShareTrustRecordSheet(c, QStringLiteral("KX-7Q4M2B"));
+        }));
+        out.push_back(reputationScene(
+            "received_ratings", 1100, [](di::ProviderContainer& c) { return new SellerReceivedRatingsScreen(c); },
+            [] {
+                return std::vector<di::Override>{
+                    sellerRatingRepositoryProvider.overrideWithValue(std::shared_ptr<SellerRatingRepository>(std::make_shared<SceneReceivedRatings>()))};
+            }));
         out.push_back(reputationScene("received_ratings_empty", 560, [](di::ProviderContainer& c) { return new SellerReceivedRatingsScreen(c); }));
     }
 };
