@@ -10,6 +10,7 @@
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/notifications/notifications_module.h"
 #include "app/features/profile/profile_module.h"
+#include "app/features/profile/reputation/reputation_registration.h"
 #include "app/features/support/support_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
@@ -35,6 +36,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &profileModule(),
         &identityModule(),
         &workspacesModule(),
+        &reputationRegistration(),
         &platform::platformModule(),
     };
     return modules;

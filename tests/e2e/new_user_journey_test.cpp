@@ -10,13 +10,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/app_root.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_card.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
@@ -458,3 +461,47 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
 }
 
 }  // namespace
+
+TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+
+    // Look up an account by its number, typed in lower case, and open its public profile.
+    app->router()->push(QStringLiteral("/account/find"));
+    ASSERT_TRUE(reaches(QStringLiteral("/account/find")));
+    auto* field = find<QLineEdit>("findAccountInput");
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, QStringLiteral("kx-7q4m2"));
+    EXPECT_EQ(field->text(), QStringLiteral("KX-7Q4M2"));
+    find<GoldCtaButton>("findAccountSearch")->click();
+    ASSERT_TRUE(find<QLabel>("findAccountInvalid"));
+    QTest::keyClicks(field, QStringLiteral("b"));
+    QTest::keyClick(field, Qt::Key_Return);
+    auto* result = find<AppCard>("publicAccountResultCard");
+    ASSERT_TRUE(result);
+    QTest::mouseClick(result, Qt::LeftButton);
+    ASSERT_TRUE(reaches(QStringLiteral("/u/KX-7Q4M2B")));
+    ASSERT_TRUE(find<QWidget>("publicProfileScreen"));
+    EXPECT_TRUE(label(QStringLiteral("Mona Adel")));
+    EXPECT_TRUE(find<QWidget>("trustRecordStartDeal"));
+    EXPECT_TRUE(find<QWidget>("trustScoreCard"));
+    EXPECT_TRUE(label(QStringLiteral("Verified Seller Reputation")));
+
+    // Rate the seller of a deal, then come back for the one edit.
+    app->router()->go(QStringLiteral("/trades/trade-demo-1/rating"));
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1/rating")));
+    auto* star = find<QToolButton>("sellerRatingStar_0_4");
+    ASSERT_TRUE(star);
+    star->click();
+    find<QPushButton>("sellerRatingTag_ON_TIME")->click();
+    find<QPushButton>("sellerRatingSave")->click();
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
+    app->router()->push(QStringLiteral("/trades/trade-demo-1/rating"));
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1/rating")));
+    EXPECT_TRUE(label(QStringLiteral("Edit your rating once")));
+    auto* save = find<QPushButton>("sellerRatingSave");
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->text(), QStringLiteral("Save the one-time edit"));
+}
