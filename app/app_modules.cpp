@@ -8,6 +8,7 @@
 #include "app/features/home/home_module.h"
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/notifications/notifications_module.h"
+#include "app/features/reels/reels_module.h"
 #include "app/features/support/support_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
@@ -28,6 +29,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &vaultModule(),
         &notificationsModule(),
         &supportModule(),
+        &reelsModule(),
         &homeModule(),
         &platform::platformModule(),
     };
