@@ -8,7 +8,11 @@
 #include "app/features/home/home_module.h"
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/notifications/notifications_module.h"
+<<<<<<< HEAD
 #include "app/features/reels/reels_module.h"
+=======
+#include "app/features/profile/profile_module.h"
+>>>>>>> main
 #include "app/features/support/support_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
@@ -31,6 +35,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &supportModule(),
         &reelsModule(),
         &homeModule(),
+        &profileModule(),
         &platform::platformModule(),
     };
     return modules;

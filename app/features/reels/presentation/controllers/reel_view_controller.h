@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "app/core/activation/activation_flags.h"
 #include "app/core/di/state_notifier.h"
 #include "app/features/reels/data/reel_view_reporter.h"
 #include "app/features/reels/domain/reel_timers.h"
@@ -46,12 +47,11 @@ private:
     QSet<QString> completed_;
 };
 
-// What the first sent view of a run also does: the activation journey's seen mark.
-inline const di::Provider<std::function<void()>> reelViewSentHookProvider{"reelViewSentHookProvider",
-                                                                          [](di::Ref&) { return std::function<void()>(); }};
-
 inline const di::StateNotifierProvider<ReelViewController> reelViewControllerProvider{
     "reelViewControllerProvider", [](di::Ref& ref) {
-        return std::make_shared<ReelViewController>(ref.watch(reelViewReporterProvider), ref.watch(reelTimersProvider),
-                                                    ref.watch(reelViewSentHookProvider));
+        // A sent view also marks the reels as seen for the activation journey.
+        std::weak_ptr<ReelsSeenController> seen = ref.read(reelsSeenControllerProvider.notifier);
+        return std::make_shared<ReelViewController>(ref.watch(reelViewReporterProvider), ref.watch(reelTimersProvider), [seen] {
+            if (auto s = seen.lock()) s->markSeen();
+        });
     }};
