@@ -8,11 +8,8 @@
 #include "app/features/home/home_module.h"
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/notifications/notifications_module.h"
-<<<<<<< HEAD
-#include "app/features/reels/reels_module.h"
-=======
 #include "app/features/profile/profile_module.h"
->>>>>>> main
+#include "app/features/reels/reels_module.h"
 #include "app/features/support/support_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
