@@ -54,7 +54,7 @@ TEST_F(ReelsHttpTest, FeedFailureTable) {
     };
     for (const auto& c : cases) {
         backend->on("GET", "/api/v1/public/reels", FakeReply::json(c.status, c.body));
-        backend->on("GET", "/api/v1/reels/a%2Fb", FakeReply::json(c.status, c.body));
+        backend->on("GET", "/api/v1/reels/a/b", FakeReply::json(c.status, c.body));  // the fake matches the decoded path
         EXPECT_EQ(code(repo.fetchFeed(10, 0)), QString::fromLatin1(c.feed)) << c.status << c.body;
         QString byId;
         try {
