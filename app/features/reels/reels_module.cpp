@@ -47,9 +47,12 @@ public:
     }
 
     void addScenes(std::vector<ScreenScene>& out) const override {
-        const auto scene = [](const char* name, std::function<QWidget*(di::ProviderContainer&)> build) {
-            return ScreenScene{QString::fromLatin1(name), 420, 760, [build](di::ProviderContainer&) -> QWidget* {
-                                   return new ScenePage({}, build);
+        // The scenes' own containers carry the "dev" media (drawn covers, the local clip).
+        std::vector<di::Override> dev;
+        addOverrides(AppConfig::developmentDefault(), dev);
+        const auto scene = [dev](const char* name, std::function<QWidget*(di::ProviderContainer&)> build) {
+            return ScreenScene{QString::fromLatin1(name), 420, 760, [build, dev](di::ProviderContainer&) -> QWidget* {
+                                   return new ScenePage(dev, build);
                                }};
         };
         const auto feed = [](ReelFeedTab tab, bool menu) {

@@ -99,8 +99,13 @@ ReelFeedScreen::ReelFeedScreen(di::ProviderContainer& container, std::optional<Q
             if (auto r = container_.read(goRouterProvider)) r->go(QStringLiteral("/home"));
         });
     });
-    close->move(8, 4);
-    lanePill_ = reelHeaderText(header_, QString(), QStringLiteral("reelsLaneMenu"));
+    close_ = close;
+    auto* pill = reelHeaderText(header_, QString(), QStringLiteral("reelsLaneMenu"));
+    pill->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    lanePill_ = pill;
+    // The arrow follows the label: the button runs against the reading direction.
+    lanePill_->setLayoutDirection(RuntimeLocalizations::isEnglish() ? Qt::RightToLeft : Qt::LeftToRight);
+    lanePill_->setIconSize(QSize(22, 22));
     lanePill_->setStyleSheet(QStringLiteral("QToolButton{color:white;font-size:17px;font-weight:700;background:transparent;border:none;}"));
     connect(lanePill_, &QToolButton::clicked, this, &ReelFeedScreen::toggleLanes);
 
@@ -125,6 +130,7 @@ ReelFeedScreen::ReelFeedScreen(di::ProviderContainer& container, std::optional<Q
     reelUserPaused().set(false);
 
     showLane();
+    applyChrome();
     wakeChrome();
     if (!initialReelId_) {
         QPointer<ReelFeedScreen> self(this);
@@ -181,8 +187,8 @@ void ReelFeedScreen::applyChrome() {
     header_->setVisible(shown);
     laneMenu_->setVisible(shown && lanesOpen_);
     if (liveRow_) liveRow_->setVisible(shown && !lanesOpen_ && tab_ == ReelFeedTab::following);
-    const QString arrow = lanesOpen_ ? QStringLiteral(" ▴") : QStringLiteral(" ▾");
-    lanePill_->setText(reelLaneLabel(tab_) + arrow);
+    lanePill_->setText(reelLaneLabel(tab_));
+    lanePill_->setIcon(symbols::icon(lanesOpen_ ? u"expand_less" : u"expand_more", Qt::white));
     for (std::size_t i = 0; i < laneButtons_.size(); ++i) {
         const bool on = int(i) == int(tab_);
         laneButtons_[i]->setChecked(on);
@@ -212,6 +218,7 @@ void ReelFeedScreen::selectLane(ReelFeedTab tab) {
 
 void ReelFeedScreen::layoutHeader() {
     header_->setGeometry(0, 0, width(), 190);
+    close_->move(layoutDirection() == Qt::RightToLeft ? width() - close_->width() - 8 : 8, 4);
     for (auto* child : header_->findChildren<ReelViewerTopScrim*>()) child->setGeometry(0, 0, width(), 190);
     const QSize pill = lanePill_->sizeHint();
     lanePill_->setGeometry((width() - pill.width()) / 2, 4 + (52 - pill.height()) / 2 - 4, pill.width(), pill.height());

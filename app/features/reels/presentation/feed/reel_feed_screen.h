@@ -68,6 +68,7 @@ private:
     QWidget* laneMenu_ = nullptr;
     QWidget* liveRow_ = nullptr;
     QAbstractButton* lanePill_ = nullptr;
+    QAbstractButton* close_ = nullptr;
     std::vector<QAbstractButton*> laneButtons_;
     int pauseListener_ = 0;
     int turnListener_ = 0;

@@ -27,7 +27,10 @@ QLabel* reelSheetLabel(const QString& text, int px, bool bold, const char* colou
 
 void reelSheetClearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
 }
@@ -190,7 +193,7 @@ void ReelInterestsSheet::rebuild() {
     for (const auto& code : categories_) {
         auto* chip = new QToolButton(chips_);
         chip->setObjectName(QStringLiteral("reelInterest_") + code);
-        chip->setText(reelCategoryLabel(code));
+        chip->setText(QString(reelCategoryLabel(code)).replace(u'&', QStringLiteral("&&")));
         chip->setCheckable(true);
         chip->setChecked(chosen_.contains(code));
         chip->setEnabled(!saving_);
