@@ -108,16 +108,19 @@ void ReelVideo::setBackdrop(QImage cover) {
     update();
 }
 
-void ReelVideo::setActive(bool active) {
-    if (active == active_) return;
+void ReelVideo::setActive(bool active) { setInputs(active, load_); }
+void ReelVideo::setLoad(bool load) { setInputs(active_, load); }
+
+void ReelVideo::setInputs(bool active, bool load) {
+    const bool activeChanged = active != active_;
     const bool becameActive = active && !active_;
     active_ = active;
     if (becameActive && onUserPauseChanged) onUserPauseChanged(userPaused_);
-    syncPlayback();
+    if (load != load_) applyLoad(load);
+    if (activeChanged) syncPlayback();
 }
 
-void ReelVideo::setLoad(bool load) {
-    if (load == load_) return;
+void ReelVideo::applyLoad(bool load) {
     load_ = load;
     if (load_) {
         if (!player_ && !failed_) {

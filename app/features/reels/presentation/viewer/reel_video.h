@@ -97,6 +97,9 @@ public:
     void setBackdrop(QImage cover);
     void setActive(bool active);
     void setLoad(bool load);
+    // Both at once, as a page rebuild gives them: a page that stops being active and stops
+    // loading in the same step drops its player.
+    void setInputs(bool active, bool load);
 
     std::function<void()> onDoubleTap;
     std::function<void(bool)> onHoldChanged;
@@ -131,6 +134,7 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
+    void applyLoad(bool load);
     void setUp();
     void onInitialized(platform::NetworkVideoPlayer* player);
     void failPlayback(platform::NetworkVideoPlayer* player);

@@ -60,10 +60,8 @@ ReelPage::ReelPage(const ReelViewerServices& services, FeedReel reel, QWidget* p
 }
 
 void ReelPage::setState(bool active, bool load) {
-    // Load first, so an active page never waits for a second pass to get its player.
-    video_->setLoad(load);
-    video_->setActive(active);
     video_->onUserPauseChanged = active ? std::function<void(bool)>([](bool paused) { reelUserPaused().set(paused); }) : nullptr;
+    video_->setInputs(active, load);
 }
 
 void ReelPage::resizeEvent(QResizeEvent*) { video_->setGeometry(rect()); }
