@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/network/dio_client.h"
+#include "app/core/network/http_types.h"
+#include "app/core/storage/memory_protected_store.h"
 #include "app/features/reels/data/feed_repository.h"
 #include "app/features/reels/data/reel_live_repository.h"
 #include "app/features/reels/data/reel_view_reporter.h"
@@ -117,4 +119,57 @@ TEST_F(ReelsHttpTest, LiveRefusals) {
     const auto lives = runTask(live.active());
     ASSERT_EQ(lives.size(), 1u);
     EXPECT_EQ(lives[0].productIds, QStringList{"p"});
+}
+
+TEST_F(ReelsHttpTest, SocialLayerReplies) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    HttpZenvarRepository zenvar(client, store);
+
+    backend->on("GET", "/api/v1/reels/interests", FakeReply::json(200, R"({"data":{"categories":[1,2],"mine":"TECH"}})"));
+    const ReelInterests interests = runTask(zenvar.fetchInterests());
+    EXPECT_EQ(interests.categories, reelCategoryCodes());
+    EXPECT_TRUE(interests.mine.isEmpty());
+    // Asked once: a stored "TRUE" is not the mark, an empty choice asks.
+    runTask(store->write(kReelInterestsAskedKey, "TRUE"));
+    EXPECT_TRUE(runTask(zenvar.shouldAskInterests()));
+    runTask(zenvar.markInterestsAsked());
+    EXPECT_FALSE(runTask(zenvar.shouldAskInterests()));
+
+    backend->on("GET", "/api/v1/reels/places", FakeReply::json(200, R"({"data":{"places":[{"code":7},{"code":"EG-C"},{"code":"EG-GZ","nameEn":5}]}})"));
+    const ReelPlaces places = runTask(zenvar.fetchPlaces());
+    ASSERT_EQ(places.places.size(), 2u);
+    EXPECT_EQ(places.places[0].nameAr, "EG-C");
+    EXPECT_EQ(places.places[1].nameEn, "5");
+
+    backend->clearLog();
+    EXPECT_TRUE(runTask(zenvar.searchPeople(" a ")).empty());
+    EXPECT_TRUE(backend->log().isEmpty());
+
+    backend->on("POST", "/api/v1/knights/u 1/connect", FakeReply::json(200, "{}"));
+    EXPECT_EQ(runTask(zenvar.connect("u 1")), "REQUESTED");
+    EXPECT_EQ(backend->log().back().target, QByteArray("/api/v1/knights/u%201/connect"));
+    backend->on("POST", "/api/v1/knights/u2/connect", FakeReply::json(409, R"({"error":{"meta":{"reason":"CONNECT_BLOCKED"}}})"));
+    try {
+        runTask(zenvar.connect("u2"));
+        ADD_FAILURE();
+    } catch (const ConnectRefused& e) {
+        EXPECT_TRUE(e.blocked);
+    }
+    backend->on("POST", "/api/v1/reels/r1/inquire", FakeReply::json(400, R"({"error":{"code":"CHAT_USER_BLOCKED","meta":{"reason":"OWN_REEL"}}})"));
+    try {
+        runTask(zenvar.inquire("r1"));
+        ADD_FAILURE();
+    } catch (const ZenvarException& e) {
+        EXPECT_EQ(e.refusal, ZenvarRefusal::ownReel);
+    }
+    backend->on("POST", "/api/v1/reels/r1/inquire", FakeReply::json(200, R"({"data":{"conversationId":""}})"));
+    EXPECT_THROW(runTask(zenvar.inquire("r1")), ZenvarException);
+    // An empty id never reaches a path.
+    EXPECT_THROW(runTask(zenvar.unblock("")), HttpFailure);
+
+    backend->on("PUT", "/api/v1/reels/place", FakeReply::json(200, "{}"));
+    runTask(zenvar.savePlace(std::nullopt));
+    EXPECT_EQ(backend->log().back().body, QByteArray(R"({"placeCode":null})"));
+    backend->on("GET", "/api/v1/reels/blocks", FakeReply::json(200, R"({"data":{"blocked":[{"userId":3}]}})"));
+    EXPECT_THROW(runTask(zenvar.fetchBlocks()), ReelFormatError);
 }
