@@ -11,6 +11,7 @@
 #include "app/features/notifications/notifications_module.h"
 #include "app/features/profile/profile_module.h"
 #include "app/features/profile/reputation/reputation_registration.h"
+#include "app/features/reels/reels_module.h"
 #include "app/features/support/support_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
@@ -32,6 +33,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &vaultModule(),
         &notificationsModule(),
         &supportModule(),
+        &reelsModule(),
         &homeModule(),
         &profileModule(),
         &identityModule(),

@@ -26,6 +26,7 @@
 #include "app/features/chat/presentation/home/chat_home_model.h"
 #include "app/features/chat/presentation/thread/chat_thread_controller.h"
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
+#include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/features/trades/presentation/deal_create/create_trade_screen.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
 #include "app/features/vault/presentation/lock/vault_lock_sheet.h"
@@ -238,6 +239,20 @@ TEST_F(NewUserJourney, MainWindowRoads) {
                 return true;
         return false;
     }, 8000));
+
+    // The reels feed from the home's Zenvar entry: the interests are asked once, then a swipe
+    // moves to the next reel.
+    app->router()->go(QStringLiteral("/home"));
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    click("homeNav_reels");
+    ASSERT_TRUE(reaches(QStringLiteral("/reels")));
+    click("reelInterestsSkip");
+    ReelViewer* viewer = find<ReelViewer>("reelViewer");
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->reels().size(), 5u);
+    QTest::keyClick(viewer, Qt::Key_Down);
+    EXPECT_EQ(viewer->activeIndex(), 1);
+    ASSERT_TRUE(viewer->pageAt(1));
 
     // Switch the language on the account page: Arabic, right to left, becomes English, left to right.
     app->router()->go(QStringLiteral("/home"));
