@@ -9,6 +9,9 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/desktop_shell.h"
 #include "app/core/storage/memory_protected_store.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/app_update/data/app_update_repository.h"
+#include "support/fake_backend.h"
 #include "support/run_task.h"
 
 using test_support::spinUntil;
@@ -120,6 +123,64 @@ TEST(StartPath, FirstFrameBuildsOnlyWhatItShows) {
                                                         "pushTokenRegistrationControllerProvider", "ovaloDesktopNotifierProvider"}),
                   QStringList());
     }
+}
+
+// Against the loopback backend: the restored home is on screen before the refresh answers,
+// and a refused refresh then signs out as a forced sign-out does.
+class RestoredHome : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = test_support::startFakeBackend();
+        backend->on("GET", QStringLiteral("/api/v1/auth/me"),
+                    FakeReply::json(200, R"({"success":true,"data":{"id":"u-1","phone":"+201001234567","role":"user","kyc_level":0}})"));
+        backend->on("GET", QStringLiteral("/api/v1/account/terms"), FakeReply::json(200, R"({"success":true,"data":{"required":false}})"));
+        store = storedSession();
+        const AppConfig config(backend->baseUrl(), AppEnv::staging, false, false, false);
+        app = std::make_unique<CorvelPayApp>(std::make_unique<di::ProviderContainer>(rootOverrides(
+            config, StartArguments{AppWindow::chat, AppBrand::ovalo},
+            {protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store)),
+             appUpdateRepositoryProvider.overrideWithValue(
+                 std::shared_ptr<AppUpdateRepository>(std::make_shared<NoopAppUpdateRepository>()))})));
+    }
+    void show() {
+        app->resize(1000, 720);
+        app->show();
+    }
+    bool at(const QString& path, int ms = 5000) {
+        const bool ok = spinUntil([&] { return app->router()->currentPath() == path; }, ms);
+        if (!ok) ADD_FAILURE() << "stuck at " << app->router()->currentPath().toStdString();
+        return ok;
+    }
+    int refreshes() const { return backend->count("POST", QStringLiteral("/api/v1/auth/refresh")); }
+
+    std::unique_ptr<FakeBackend> backend;
+    std::shared_ptr<MemoryProtectedStore> store;
+    std::unique_ptr<CorvelPayApp> app;
+};
+
+TEST_F(RestoredHome, ShowsBeforeTheRefreshAnswers) {
+    backend->on("POST", QStringLiteral("/api/v1/auth/refresh"),
+                FakeReply::json(200, R"({"success":true,"data":{"access_token":"a2","refresh_token":"r2","expires_in":900}})")
+                    .after(400));
+    show();
+    ASSERT_TRUE(at(QStringLiteral("/chat"), 300));
+    EXPECT_EQ(backend->count("GET", QStringLiteral("/api/v1/auth/me")), 0);  // not confirmed yet
+    ASSERT_TRUE(spinUntil([&] { return backend->count("GET", QStringLiteral("/api/v1/auth/me")) == 1; }, 5000));
+    ASSERT_TRUE(spinUntil([&] { return !app->container().read(authControllerProvider.notifier)->isRestoring(); }));
+    EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/chat"));
+    EXPECT_EQ(test_support::runTask(store->read(QStringLiteral("corvelpay.auth.refresh_token"))), QStringLiteral("r2"));
+    EXPECT_EQ(refreshes(), 1);
+}
+
+TEST_F(RestoredHome, RefusedRefreshSignsOut) {
+    backend->on("POST", QStringLiteral("/api/v1/auth/refresh"),
+                FakeReply::json(401, R"({"success":false,"error":{"code":"SESSION_EXPIRED"}})").after(200));
+    show();
+    ASSERT_TRUE(at(QStringLiteral("/chat"), 300));
+    ASSERT_TRUE(at(QStringLiteral("/auth-entry")));
+    EXPECT_FALSE(test_support::runTask(store->read(QStringLiteral("corvelpay.auth.refresh_token"))));
+    EXPECT_FALSE(test_support::runTask(store->read(QStringLiteral("corvelpay.auth.user"))));
+    EXPECT_FALSE(app->container().read(currentUserProvider));
 }
 
 }  // namespace
