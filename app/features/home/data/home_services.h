@@ -100,3 +100,13 @@ inline const di::Provider<HomeWorkspaceChip> homeWorkspaceChipProvider{"homeWork
 // The activation card; none when nothing is to be done.
 inline const di::Provider<HomeWorkspaceChip> homeActivateCardProvider{"homeActivateCardProvider",
                                                                       [](di::Ref&) { return HomeWorkspaceChip(); }};
+
+// The account page's row to the user's lines (title and hint); the lines feature fills it,
+// and the page shows it only where additional eSIM lines are offered.
+struct AccountLinesRow {
+    QString title;
+    QString hint;
+};
+using AccountLinesRowSource = std::function<std::optional<AccountLinesRow>()>;
+inline const di::Provider<AccountLinesRowSource> accountLinesRowProvider{
+    "accountLinesRowProvider", [](di::Ref&) { return AccountLinesRowSource([] { return std::optional<AccountLinesRow>(); }); }};

@@ -12,6 +12,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/auth/presentation/session_prompts.h"
+#include "app/features/home/data/home_services.h"
 #include "app/features/home/domain/home_rules.h"
 #include "app/features/home/presentation/home_cards.h"
 #include "app/core/widgets/home_icons.h"
@@ -70,6 +71,13 @@ AccountPage::AccountPage(di::ProviderContainer& c, QWidget* parent) : QWidget(pa
     col->addWidget(new LanguageSettingsTile(c, content));
     di::ProviderContainer* cc = &c;
     QWidget* self = this;
+    if (c.read(appConfigProvider).additionalEsimLineEnabled())
+        if (const auto lines = c.read(accountLinesRowProvider)()) {
+            QWidget* row = accountRow(QStringLiteral("accountMyLines"), HomeIcon::sms, lines->title,
+                                      [cc] { homePushNamed(*cc, QStringLiteral("my-lines")); }, content);
+            row->setToolTip(lines->hint);
+            col->addWidget(row);
+        }
     col->addWidget(accountRow(QStringLiteral("accountNotificationPrefs"), HomeIcon::bell,
                               tr2(QStringLiteral("تفضيلات الإشعارات"), QStringLiteral("Notification preferences")),
                               [cc] { homePushNamed(*cc, QStringLiteral("notification-prefs")); }, content));
