@@ -5,7 +5,6 @@
 #include "app/core/router/screen_registry.h"
 #include "app/features/identity/data/kyc_document_providers.h"
 #include "app/features/identity/data/lines_providers.h"
-#include "app/features/identity/domain/sim_line_copy.h"
 #include "app/features/identity/presentation/screens/esim_number_selection_screen.h"
 #include "app/features/identity/presentation/screens/kyc_document_capture_screen.h"
 #include "app/features/identity/presentation/screens/kyc_journey_screen.h"
@@ -77,12 +76,6 @@ ScreenScene identityJourneyScene(const char* name, bool prod, std::function<void
 class IdentityModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("identity"); }
-
-    void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
-        out.push_back(accountLinesRowProvider.overrideWithValue(AccountLinesRowSource([] {
-            return std::optional<AccountLinesRow>(AccountLinesRow{SimLineCopy::entryTitle(), SimLineCopy::entryHint()});
-        })));
-    }
 
     void registerScreens(ScreenRegistry& screens) const override {
         screens.setScreen(QStringLiteral("KycDocumentCaptureScreen"), [](const PageRequest&) -> QWidget* {

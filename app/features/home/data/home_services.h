@@ -101,12 +101,8 @@ inline const di::Provider<HomeWorkspaceChip> homeWorkspaceChipProvider{"homeWork
 inline const di::Provider<HomeWorkspaceChip> homeActivateCardProvider{"homeActivateCardProvider",
                                                                       [](di::Ref&) { return HomeWorkspaceChip(); }};
 
-// The account page's row to the user's lines (title and hint); the lines feature fills it,
-// and the page shows it only where additional eSIM lines are offered.
-struct AccountLinesRow {
-    QString title;
-    QString hint;
-};
-using AccountLinesRowSource = std::function<std::optional<AccountLinesRow>()>;
-inline const di::Provider<AccountLinesRowSource> accountLinesRowProvider{
-    "accountLinesRowProvider", [](di::Ref&) { return AccountLinesRowSource([] { return std::optional<AccountLinesRow>(); }); }};
+// What the route "/home" shows, given the way to build the personal home shell. The
+// workspaces feature fills it (the active workspace's home, else the personal home); until
+// then it is the personal home.
+using HomeGate = std::function<QWidget*(di::ProviderContainer&, std::function<QWidget*()> personalHome)>;
+inline const di::Provider<HomeGate> homeGateProvider{"homeGateProvider", [](di::Ref&) { return HomeGate(); }};
