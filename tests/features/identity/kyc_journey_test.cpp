@@ -131,3 +131,17 @@ TEST(KycJourneyScreenTest, PreviewToolsShowOutsideProductionOnly) {
         EXPECT_NE(screen.findChild<QWidget*>(QStringLiteral("kycProgressLabel")), nullptr);
     }
 }
+
+#include "app/features/notifications/domain/app_push_destination.h"
+#include "app/features/notifications/notifications_module.h"
+
+TEST(KycJourneyRoutingTest, InProductionIdentityPushesOpenTheDocumentCapture) {
+    std::vector<di::Override> out;
+    PushPayload push;
+    push.insert(QStringLiteral("type"), QStringLiteral("KYC_APPROVED"));
+    notificationsModule().addOverrides(AppConfig(QStringLiteral("https://api.example"), AppEnv::prod, false, false, false), out);
+    EXPECT_EQ(AppPushDestination::fromEvent(push, QStringLiteral("KYC_APPROVED")), QStringLiteral("/kyc-documents"));
+    EXPECT_EQ(AppPushDestination::fromDeepLink(QStringLiteral("corvelpay://kyc")), QStringLiteral("/kyc-documents"));
+    notificationsModule().addOverrides(AppConfig(QStringLiteral("https://api.example"), AppEnv::dev, false, false, false), out);
+    EXPECT_EQ(AppPushDestination::fromEvent(push, QStringLiteral("KYC_APPROVED")), QStringLiteral("/kyc"));
+}
