@@ -200,6 +200,7 @@ protected:
         }
         card_ = new AppCard(inner);
         layout()->addWidget(card_);
+        workspace_ui::showWithParent(card_);
     }
     void setBusy(bool busy) {
         busy_ = busy;

@@ -48,6 +48,11 @@ void replaceIn(QVBoxLayout* layout, QWidget*& slot, QWidget* next) {
     }
     slot = next;
     layout->addWidget(next, 1);
+    showWithParent(next);
+}
+
+void showWithParent(QWidget* w) {
+    if (w && w->parentWidget() && w->parentWidget()->isVisible()) w->show();
 }
 
 }  // namespace workspace_ui
