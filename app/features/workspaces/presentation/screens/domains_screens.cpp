@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -155,6 +156,9 @@ DomainsPage::DomainsPage(di::ProviderContainer& c, const QString& title, QWidget
     symbols::setGlyph(again, u"refresh", 20);
     connect(again, &QToolButton::clicked, this, [this] { reload(); });
     header->addWidget(again);
+    // The desktop's pull to refresh.
+    auto* refreshKey = new QShortcut(QKeySequence::Refresh, this);
+    connect(refreshKey, &QShortcut::activated, this, [this] { reload(); });
     outer->addLayout(header);
     column_ = new QVBoxLayout;
     outer->addLayout(column_, 1);
