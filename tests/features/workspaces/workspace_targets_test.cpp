@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
@@ -248,6 +251,48 @@ TEST(WorkspaceSwitcher, ChipFormsAndThePick) {
     EXPECT_EQ(none.look().label, QStringLiteral("CORVEL_CASH"));
     EXPECT_EQ(w.f.store->value, std::optional<QString>(QStringLiteral("CORVEL_CASH")));
     RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorkspaceFrame, OnlyVerticalScrollingOfTheBodyMovesTheStrip) {
+    TargetsWorld w(true, false);
+    DomainWorkspace cash = wsSample("CORVEL_CASH", {wsItem("ccash.home")});
+    cash.topBar = {wsItem("ccash.shifts")};
+    w.f.repo->replies.push_back({{cash}, nullptr});
+    (void)w.c->read(workspaceControllerProvider);
+    test_support::runTask(w.c->read(workspaceControllerProvider.notifier)->switchTo(QStringLiteral("CORVEL_CASH")));
+
+    auto* body = new QWidget;
+    auto* col = new QVBoxLayout(body);
+    auto* wide = new QScrollArea;
+    auto* wideContent = new QWidget;
+    wideContent->setMinimumSize(3000, 40);
+    wide->setWidget(wideContent);
+    col->addWidget(wide);
+    WorkspaceScaffoldOptions o;
+    o.title = QStringLiteral("Cash point");
+    o.body = body;
+    WorkspaceScaffold frame(*w.c, std::move(o));
+    frame.resize(420, 700);
+    frame.show();
+    QApplication::processEvents();
+    wide->horizontalScrollBar()->setValue(400);
+    EXPECT_TRUE(frame.stripVisible()) << "a horizontal list never hides the strip";
+
+    // A scroll area the body gains later feeds the rule too.
+    auto* tall = new QScrollArea;
+    auto* tallContent = new QWidget;
+    tallContent->setMinimumSize(100, 4000);
+    tall->setWidget(tallContent);
+    col->addWidget(tall);
+    QApplication::processEvents();
+    tall->verticalScrollBar()->setValue(200);
+    EXPECT_FALSE(frame.stripVisible());
+    tall->verticalScrollBar()->setValue(2);
+    EXPECT_TRUE(frame.stripVisible());
 }
 
 }  // namespace
