@@ -21,28 +21,13 @@ QColor textMain() { return QColor::fromRgba(AppColors::palette().textPrimary); }
 QColor textSecondary() { return QColor::fromRgba(AppColors::palette().textSecondary); }
 QColor textMuted() { return QColor::fromRgba(AppColors::palette().textMuted); }
 
-namespace {
-// Wrapped text asks its layout for the height its lines need at the width it got.
-class DomainWrapText : public AppText {
-public:
-    using AppText::AppText;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        AppText::resizeEvent(event);
-        const int h = heightForWidth(width());
-        if (h > 0 && h != minimumHeight()) setMinimumHeight(h);
-    }
-};
-}  // namespace
-
 AppText* text(const QString& value, qreal size, int weight, int maxLines, const QColor& color) {
     AppTextStyle s;
     s.size = size;
     s.weight = weight;
     s.color = color;
     if (maxLines > 1) s.lineHeight = 1.4;
-    auto* t = maxLines > 1 ? new DomainWrapText(value, s) : new AppText(value, s);
+    auto* t = maxLines > 1 ? new WrappingAppText(value, s) : new AppText(value, s);
     t->setMaxLines(maxLines);
     return t;
 }
