@@ -77,6 +77,7 @@ const QStringList kFirstFrameProviders = [] {
         "appBrandProvider", "appLifecycleProvider",
         // the router and the sign-in state its redirect reads
         "goRouterProvider", "screenRegistryProvider", "pushDestinationResolverProvider", "sharedLinkStoreProvider",
+        "sharedReelMarkerProvider",
         "authRefreshProvider", "signInStatusProvider", "currentAuthStateProvider", "authControllerProvider",
         "authControllerProvider.notifier", "authRepositoryProvider", "sessionStorageProvider",
         "tokenRefresherProvider", "sessionRefreshGateProvider", "crossWindowRefreshLockProvider", "refreshDioProvider",
