@@ -8,7 +8,7 @@
 #include "app/features/home/home_module.h"
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/notifications/notifications_module.h"
-#include "app/features/profile/reputation/reputation_registration.h"
+#include "app/features/profile/profile_module.h"
 #include "app/features/support/support_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
@@ -30,7 +30,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &notificationsModule(),
         &supportModule(),
         &homeModule(),
-        &reputationRegistration(),
+        &profileModule(),
         &platform::platformModule(),
     };
     return modules;

@@ -139,7 +139,7 @@ void SellerReceivedRatingsScreen::show(const std::optional<SellerReceivedRatings
             QFrame* card = rep_ui::panel(QStringLiteral("receivedRating_") + r.rating.id, content_);
             auto* cl = static_cast<QVBoxLayout*>(card->layout());
             auto* head = new QHBoxLayout;
-            head->addWidget(rep_ui::text(symbols::withIcon(u"verified", tr2(QStringLiteral("مشتري موثّق"), QStringLiteral("Verified buyer"))), card, kRecvGold, 13, 700), 1);
+            head->addWidget(rep_ui::iconText(u"verified", tr2(QStringLiteral("مشتري موثّق"), QStringLiteral("Verified buyer")), card, kRecvGold, 13, 700), 1);
             const ReceivedRatingStatus st = receivedRatingStatus(r);
             QLabel* chip = rep_ui::text(st.text, card, st.colour, 11, 700);
             chip->setWordWrap(false);

@@ -17,6 +17,8 @@
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/state_pill.h"
+#include "app/features/profile/common/account_formatters.h"
+#include "app/features/profile/common/profile_avatar.h"
 #include "app/features/profile/reputation/data/seller_rating_repository.h"
 #include "app/features/profile/reputation/data/trust_score_repository.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
@@ -97,41 +99,10 @@ private:
     double fraction_;
 };
 
-class RepAvatar : public QWidget {
-public:
-    RepAvatar(const std::optional<QString>& name, int size, QWidget* parent) : QWidget(parent) {
-        setFixedSize(size, size);
-        const QString n = name.value_or(QString()).trimmed();
-        initial_ = n.isEmpty() ? QString() : n.left(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, QColor(0xFF4A3A1B));
-        g.setColorAt(1, QColor(0xFF2A2113));
-        p.setBrush(g);
-        QColor ring = kRepGold;
-        ring.setAlphaF(0.7);
-        p.setPen(QPen(ring, 1.6));
-        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        QFont f = font();
-        f.setPixelSize(int(width() * 0.4));
-        f.setWeight(QFont::Black);
-        p.setFont(f);
-        p.setPen(kRepGold);
-        const QString shown = initial_.isEmpty() ? (layoutDirection() == Qt::RightToLeft ? QStringLiteral("؟") : QStringLiteral("?")) : initial_;
-        p.drawText(rect(), Qt::AlignCenter, shown);
-    }
-
-private:
-    QString initial_;
-};
-
 QLabel* repPill(const QString& label, const QColor& colour, QStringView icon, QWidget* parent) {
     auto* l = new QLabel(parent);
+    // Badge labels come from the server: plain text unless we add the icon (which escapes them).
+    l->setTextFormat(icon.isEmpty() ? Qt::PlainText : Qt::RichText);
     l->setText(icon.isEmpty() ? label.toUpper() : symbols::withIcon(icon, label.toUpper()));
     l->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 10px; padding: 2px 8px; font-size: 11px; font-weight: 700;")
                          .arg(repHex(colour), repHex(QColor(colour.red(), colour.green(), colour.blue(), 36)),
@@ -151,6 +122,12 @@ QLabel* text(const QString& t, QWidget* parent, const QColor& colour, int px, in
     return l;
 }
 
+QLabel* iconText(QStringView icon, const QString& t, QWidget* parent, const QColor& colour, int px, int weight) {
+    QLabel* l = text(symbols::withIcon(icon, t), parent, colour, px, weight);
+    l->setTextFormat(Qt::RichText);  // withIcon escapes the text itself
+    return l;
+}
+
 QFrame* panel(const QString& key, QWidget* parent, const QColor& border) {
     auto* f = new QFrame(parent);
     f->setObjectName(key);
@@ -161,8 +138,9 @@ QFrame* panel(const QString& key, QWidget* parent, const QColor& border) {
     return f;
 }
 
-QWidget* avatar(const std::optional<QString>& name, const std::optional<QString>&, int size, QWidget* parent) {
-    return new RepAvatar(name, size, parent);
+QWidget* avatar(const std::optional<QString>& name, const std::optional<QString>& url, int size, QWidget* parent,
+                const std::optional<QString>& heroTag) {
+    return new ProfileAvatar(name, url, size, heroTag, parent);
 }
 
 QVBoxLayout* page(QWidget* screen, const QString& key, const QString& title) {
@@ -172,10 +150,12 @@ QVBoxLayout* page(QWidget* screen, const QString& key, const QString& title) {
     auto* scroll = new QScrollArea(screen);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
     auto* col = new QVBoxLayout(body);
     col->setContentsMargins(20, 16, 20, 24);
     col->setSpacing(14);
+    col->setAlignment(Qt::AlignTop);
     QLabel* heading = text(title, body, kRepLight, 20, 800);
     heading->setObjectName(key + QStringLiteral("Title"));
     col->addWidget(heading);
@@ -208,7 +188,7 @@ QWidget* buildTrustScoreContent(const TrustScoreSummary& s, bool showBreakdown, 
     head->addWidget(new TrustScoreRing(s.score, card), 0, Qt::AlignTop);
     auto* side = new QVBoxLayout;
     side->setSpacing(6);
-    side->addWidget(rep_ui::text(symbols::withIcon(u"shield", copy.pick(QStringLiteral("درجة الثقة"), QStringLiteral("Trust score"))), card, kRepLight, 15, 800));
+    side->addWidget(rep_ui::iconText(u"shield", copy.pick(QStringLiteral("درجة الثقة"), QStringLiteral("Trust score")), card, kRepLight, 15, 800));
     QLabel* band = repPill(copy.band(s.scoreBand), trustScoreTone(s.score), {}, card);
     band->setObjectName(QStringLiteral("trustScoreBand"));
     side->addWidget(band, 0, Qt::AlignLeading);
@@ -246,7 +226,7 @@ QWidget* buildTrustScoreContent(const TrustScoreSummary& s, bool showBreakdown, 
         auto* bl = new QVBoxLayout(box);
         bl->setContentsMargins(0, 0, 0, 0);
         bl->setSpacing(2);
-        bl->addWidget(rep_ui::text(symbols::withIcon(QString::fromLatin1(m.icon), m.label), box, kRepMuted, 11));
+        bl->addWidget(rep_ui::iconText(QString::fromLatin1(m.icon), m.label, box, kRepMuted, 11));
         QLabel* v = rep_ui::text(m.value, box, kRepLight, 13, 700);
         v->setObjectName(m.key);
         bl->addWidget(v);
@@ -444,24 +424,10 @@ QCoro::Task<void> CounterpartyTrustPreviewCard::load() {
 
 // --- the public account result ---
 
-std::optional<QString> publicAccountTypeLabel(const std::optional<QString>& type) {
-    if (!type) return std::nullopt;
-    if (*type == u"PREMIUM") return tr2(QStringLiteral("حساب شخصي"), QStringLiteral("Personal account"));
-    if (*type == u"BUSINESS") return tr2(QStringLiteral("حساب أعمال"), QStringLiteral("Business account"));
-    if (*type == u"CORPORATE") return tr2(QStringLiteral("حساب شركة"), QStringLiteral("Corporate account"));
-    if (*type == u"CORVEL_CASH") return tr2(QStringLiteral("CorvelPay كاش"), QStringLiteral("CorvelPay Cash"));
-    const QString t = type->trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    return t;
-}
-
 std::optional<QString> publicAccountCountry(const PublicAccount& a) {
-    QString iso = a.countryIso.value_or(a.countryCode ? a.countryCode->iso() : QString()).trimmed().toUpper();
-    if (iso.isEmpty()) return std::nullopt;
-    if (iso == u"EG") return tr2(QStringLiteral("مصر"), QStringLiteral("Egypt"));
-    if (iso == u"SA") return tr2(QStringLiteral("السعودية"), QStringLiteral("Saudi Arabia"));
-    if (iso == u"AE") return tr2(QStringLiteral("الإمارات العربية المتحدة"), QStringLiteral("United Arab Emirates"));
-    return bidi::ltr(iso);
+    if (auto name = accountCountryName(a.countryCode, a.countryIso)) return name;
+    if (auto iso = accountNormalizedIso(a.countryCode, a.countryIso)) return bidi::ltr(*iso);
+    return std::nullopt;
 }
 
 PublicAccountResult::PublicAccountResult(const PublicAccount& a, std::function<void()> onTap, QWidget* parent) : QWidget(parent) {
@@ -472,12 +438,12 @@ PublicAccountResult::PublicAccountResult(const PublicAccount& a, std::function<v
     auto* col = new QVBoxLayout(body);
     col->setSpacing(8);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(rep_ui::avatar(a.displayName, a.avatarUrl, 64, body), 0, Qt::AlignHCenter);
+    col->addWidget(rep_ui::avatar(a.displayName, a.avatarUrl, 64, body, QStringLiteral("public-avatar-") + a.publicAccountId), 0, Qt::AlignHCenter);
     QLabel* name = rep_ui::text(publicAccountShownName(a.displayName), body, kRepLight, 18, 800);
     name->setObjectName(QStringLiteral("publicAccountName"));
     name->setAlignment(Qt::AlignCenter);
     col->addWidget(name);
-    const std::optional<QString> type = publicAccountTypeLabel(a.accountType);
+    const std::optional<QString> type = accountTypeLabel(a.accountType);
     if (a.isVerified || type) {
         auto* pills = new QHBoxLayout;
         pills->addStretch();
@@ -537,8 +503,8 @@ void SellerRatingPromptCard::present(const std::optional<TradeRatingEligibility>
     }
     const bool edit = mode_ == Mode::edit;
     QFrame* p = rep_ui::panel(QStringLiteral("sellerRatingPromptCard"), this);
-    p->layout()->addWidget(rep_ui::text(symbols::withIcon(u"star", tr2(QStringLiteral("كيف كانت تجربتك مع البائع؟"),
-                                                                        QStringLiteral("How was your experience with the seller?"))),
+    p->layout()->addWidget(rep_ui::iconText(u"star", tr2(QStringLiteral("كيف كانت تجربتك مع البائع؟"),
+                                                                        QStringLiteral("How was your experience with the seller?")),
                                         p, kRepLight, 15, 800));
     p->layout()->addWidget(rep_ui::text(
         edit ? tr2(QStringLiteral("المهلة أربع وعشرون ساعة، وتُحفظ النسخة السابقة."),
@@ -608,10 +574,10 @@ void SellerRatingSummaryCard::showSummary(const std::optional<SellerRatingSummar
     if (loading) {
         p->layout()->addWidget(rep_ui::text(QStringLiteral("…"), p, kRepMuted));
     } else {
-        p->layout()->addWidget(rep_ui::text(symbols::withIcon(u"verified", tr2(QStringLiteral("سمعة البائع الموثّقة"), QStringLiteral("Verified Seller Reputation"))),
+        p->layout()->addWidget(rep_ui::iconText(u"verified", tr2(QStringLiteral("سمعة البائع الموثّقة"), QStringLiteral("Verified Seller Reputation")),
                                             p, kRepLight, 15, 800));
         if (s->hasEnoughData && s->displayAverageScore) {
-            QLabel* avg = rep_ui::text(symbols::withIcon(u"star", bidi::ltr(QString::number(*s->displayAverageScore, 'f', 1))), p, kRepGold, 22, 800);
+            QLabel* avg = rep_ui::iconText(u"star", bidi::ltr(QString::number(*s->displayAverageScore, 'f', 1)), p, kRepGold, 22, 800);
             avg->setObjectName(QStringLiteral("sellerRatingAverage"));
             p->layout()->addWidget(avg);
         }
