@@ -235,16 +235,11 @@ QWidget* buildTrustScoreContent(const TrustScoreSummary& s, bool showBreakdown, 
     }
     col->addLayout(grid);
 
-    if (!s.badges.empty()) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(8);
-        for (std::size_t b = 0; b < std::min<std::size_t>(3, s.badges.size()); ++b) {
-            QLabel* pill = repPill(copy.isArabic() ? s.badges[b].labelAr : s.badges[b].labelEn, kRepGold, u"workspace_premium", card);
-            pill->setObjectName(QStringLiteral("trustBadge_%1").arg(b));
-            row->addWidget(pill);
-        }
-        row->addStretch();
-        col->addLayout(row);
+    // Badges wrap: one a line keeps a narrow card from being pushed wider by long labels.
+    for (std::size_t b = 0; b < std::min<std::size_t>(3, s.badges.size()); ++b) {
+        QLabel* pill = repPill(copy.isArabic() ? s.badges[b].labelAr : s.badges[b].labelEn, kRepGold, u"workspace_premium", card);
+        pill->setObjectName(QStringLiteral("trustBadge_%1").arg(b));
+        col->addWidget(pill, 0, Qt::AlignLeading);
     }
     col->addWidget(rep_ui::text(copy.pick(QStringLiteral("محسوبة من النشاط الموثّق داخل CorvelPay"),
                                           QStringLiteral("Calculated from verified Corvel Pay activity")),
