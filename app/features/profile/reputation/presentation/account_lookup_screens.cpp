@@ -136,11 +136,8 @@ void FindAccountScreen::render(const AccountLookupState& s) {
     search_->setLoading(loading);
     if (loading) search_->setAction({});
     else search_->setAction([this] { submit(); });
+    rep_ui::clear(result_);
     QLayout* l = result_->layout();
-    while (QLayoutItem* item = l->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
     QWidget* shown = nullptr;
     switch (s.status) {
     case AccountLookupStatus::idle:
@@ -216,11 +213,8 @@ PublicTrustPanel::PublicTrustPanel(di::ProviderContainer& container, QString pub
 }
 
 void PublicTrustPanel::showRecord(const std::optional<PublicTrustRecordDto>& record) {
+    rep_ui::clear(this);
     QLayout* l = layout();
-    while (QLayoutItem* item = l->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
     if (!record) {
         hide();
         return;

@@ -30,15 +30,6 @@ const QColor kRepMuted(0xFF8A93A6);
 const QColor kRepLight(0xFFF2EEE6);
 const QColor kRepTeal(0xFF4DD2B5);
 
-void repClear(QWidget* w) {
-    if (QLayout* l = w->layout()) {
-        while (QLayoutItem* item = l->takeAt(0)) {
-            if (QWidget* child = item->widget()) child->deleteLater();
-            delete item;
-        }
-    }
-}
-
 QString repHex(const QColor& c) { return c.name(QColor::HexArgb); }
 
 // The score on a gold arc over a dark track.
@@ -120,6 +111,37 @@ QLabel* text(const QString& t, QWidget* parent, const QColor& colour, int px, in
     l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3;").arg(repHex(colour)).arg(px).arg(weight));
     return l;
+}
+
+void clear(QWidget* w) {
+    QLayout* l = w->layout();
+    if (!l) return;
+    while (QLayoutItem* item = l->takeAt(0)) {
+        if (QWidget* child = item->widget()) {
+            child->hide();
+            child->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QWidget* message(QWidget* parent, QStringView icon, const QString& body, const QString& textKey, const QString& button,
+                 const QString& buttonKey, std::function<void()> action) {
+    auto* w = new QWidget(parent);
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    QLabel* i = new QLabel(w);
+    symbols::setGlyph(i, icon, 44);
+    col->addWidget(i, 0, Qt::AlignHCenter);
+    QLabel* t = text(body, w, kRepLight, 14, 700);
+    t->setAlignment(Qt::AlignCenter);
+    t->setObjectName(textKey);
+    col->addWidget(t);
+    auto* b = new QPushButton(button, w);
+    b->setObjectName(buttonKey);
+    QObject::connect(b, &QPushButton::clicked, w, std::move(action));
+    col->addWidget(b, 0, Qt::AlignHCenter);
+    return w;
 }
 
 QLabel* iconText(QStringView icon, const QString& t, QWidget* parent, const QColor& colour, int px, int weight) {
@@ -289,7 +311,7 @@ void TrustScoreCard::setParameters(bool mine, std::optional<QString> publicAccou
 }
 
 void TrustScoreCard::showSummary(const std::optional<TrustScoreSummary>& summary) {
-    repClear(this);
+    rep_ui::clear(this);
     content_ = nullptr;
     if (!summary) {
         hide();
@@ -302,7 +324,7 @@ void TrustScoreCard::showSummary(const std::optional<TrustScoreSummary>& summary
 
 QCoro::Task<void> TrustScoreCard::load() {
     const quint64 mine = ++generation_;
-    repClear(this);
+    rep_ui::clear(this);
     QFrame* waiting = rep_ui::panel(QStringLiteral("trustScoreCardLoading"), this);
     waiting->setFixedHeight(86);
     waiting->layout()->addWidget(rep_ui::text(QStringLiteral("…"), waiting, kRepMuted));
@@ -361,7 +383,7 @@ void CounterpartyTrustPreviewCard::setTradeId(QString tradeId) {
 }
 
 void CounterpartyTrustPreviewCard::showSummary(const std::optional<CounterpartyTrustSummary>& summary) {
-    repClear(this);
+    rep_ui::clear(this);
     if (!summary) {
         hide();
         return;
@@ -491,7 +513,7 @@ void SellerRatingPromptCard::reload() { load(); }
 
 void SellerRatingPromptCard::present(const std::optional<TradeRatingEligibility>& e) {
     mode_ = modeFor(e);
-    repClear(this);
+    rep_ui::clear(this);
     if (mode_ == Mode::hidden) {
         hide();
         return;
@@ -560,7 +582,7 @@ SellerRatingSummaryCard::SellerRatingSummaryCard(di::ProviderContainer& containe
 }
 
 void SellerRatingSummaryCard::showSummary(const std::optional<SellerRatingSummary>& s, bool loading) {
-    repClear(this);
+    rep_ui::clear(this);
     if (!s && !loading) {
         hide();
         return;

@@ -26,6 +26,11 @@ namespace rep_ui {
 QLabel* text(const QString& t, QWidget* parent, const QColor& colour, int px = 13, int weight = 400);
 // The same with a leading icon; the text stays plain.
 QLabel* iconText(QStringView icon, const QString& t, QWidget* parent, const QColor& colour, int px = 13, int weight = 400);
+// Removes (and hides at once) what the widget's layout holds.
+void clear(QWidget* w);
+// A centred icon, text and one button.
+QWidget* message(QWidget* parent, QStringView icon, const QString& text, const QString& textKey, const QString& button,
+                 const QString& buttonKey, std::function<void()> action);
 // A rounded, bordered panel whose layout the caller fills.
 QFrame* panel(const QString& key, QWidget* parent, const QColor& border = QColor(0x33FFFFFF));
 // The round avatar of an account: its picture, else the first letter of its name.

@@ -208,11 +208,8 @@ ShareTrustRecordSheet::ShareTrustRecordSheet(di::ProviderContainer& container, Q
 }
 
 void ShareTrustRecordSheet::showRecord(const di::AsyncValue<std::optional<PublicTrustRecordDto>>& v) {
+    rep_ui::clear(recordArea_);
     QLayout* l = recordArea_->layout();
-    while (QLayoutItem* item = l->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
     card_ = nullptr;
     const auto* record = v.isLoading() ? nullptr : v.valueOrNull();
     hasRecord_ = record && record->has_value();
