@@ -2,7 +2,8 @@
 // `scripts/run` gives them: sign in with the shown code, the main window's home, send money
 // and find it in the transactions, open the sample deal from the deal list and from the
 // chat's deals, create a deal, write in a conversation and see the list follow, record and approve ledger
-// lines, add a paper to the vault, switch the language, and restart into the same profile.
+// lines, add a paper to the vault, switch the language, and restart into the same profile; switch
+// to a business workspace and back, and join a domain from My domains and the catalogue.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -17,6 +18,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/storage/memory_protected_store.h"
+#include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
@@ -24,6 +26,7 @@
 #include "app/features/chat/presentation/home/chat_home_model.h"
 #include "app/features/chat/presentation/thread/chat_thread_controller.h"
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
+#include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/features/trades/presentation/deal_create/create_trade_screen.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
 #include "app/features/vault/presentation/lock/vault_lock_sheet.h"
@@ -237,6 +240,20 @@ TEST_F(NewUserJourney, MainWindowRoads) {
         return false;
     }, 8000));
 
+    // The reels feed from the home's Zenvar entry: the interests are asked once, then a swipe
+    // moves to the next reel.
+    app->router()->go(QStringLiteral("/home"));
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    click("homeNav_reels");
+    ASSERT_TRUE(reaches(QStringLiteral("/reels")));
+    click("reelInterestsSkip");
+    ReelViewer* viewer = find<ReelViewer>("reelViewer");
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->reels().size(), 5u);
+    QTest::keyClick(viewer, Qt::Key_Down);
+    EXPECT_EQ(viewer->activeIndex(), 1);
+    ASSERT_TRUE(viewer->pageAt(1));
+
     // Switch the language on the account page: Arabic, right to left, becomes English, left to right.
     app->router()->go(QStringLiteral("/home"));
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
@@ -265,6 +282,56 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     auto* wallet = find<QWidget>("homeNav_wallet");
     ASSERT_TRUE(wallet);
     EXPECT_EQ(wallet->accessibleName(), QStringLiteral("Wallet"));
+}
+
+TEST_F(NewUserJourney, WorkspaceRoads) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    // Whether the message bar comes to say `text`.
+    const auto says = [&](const QString& text) {
+        return spinUntil([&] {
+            AppSnackBar* bar = AppSnackHost::of(app.get())->current();
+            return bar && bar->message() == text;
+        }, 3000);
+    };
+
+    // The header's chip lists "Personal" and the sample store; picking the store makes it the home.
+    click("workspaceSwitcherChip");
+    ASSERT_TRUE(find<QWidget>("workspace_personal"));
+    QWidget* storeRow = find<QWidget>("workspace_MERCHANT");
+    ASSERT_TRUE(storeRow);
+    QTest::mouseClick(storeRow, Qt::LeftButton);
+    ASSERT_TRUE(find<QWidget>("workspacePendingHome", 5000));
+    EXPECT_TRUE(says(QStringLiteral("أنت الآن في متجري")));
+    EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/home"));
+
+    // And back to the personal home from the frame's chip.
+    click("workspaceSwitcherChip");
+    QWidget* personal = find<QWidget>("workspace_personal");
+    ASSERT_TRUE(personal);
+    QTest::mouseClick(personal, Qt::LeftButton);
+    ASSERT_TRUE(find<QWidget>("homeBottomNav", 5000));
+    ASSERT_TRUE(spinUntil([&] {
+        for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("workspacePendingHome")))
+            if (w->isVisible()) return false;
+        return true;
+    }, 3000));
+
+    // My domains lists the memberships; the catalogue joins a domain that activates for free.
+    app->router()->push(QStringLiteral("/domains"));
+    ASSERT_TRUE(reaches(QStringLiteral("/domains")));
+    ASSERT_TRUE(find<QWidget>("domainCard_mock-domain-merchant"));
+    ASSERT_TRUE(find<QWidget>("domain_pay_COMPANY"));
+    QWidget* discover = find<QWidget>("domainsDiscover");
+    ASSERT_TRUE(discover);
+    QTest::mouseClick(discover, Qt::LeftButton);
+    ASSERT_TRUE(reaches(QStringLiteral("/domains/catalog")));
+    auto* join = find<GoldCtaButton>("catalogAction_FREELANCER");
+    ASSERT_TRUE(join);
+    join->click();
+    click("appConfirmConfirm");
+    EXPECT_TRUE(says(QStringLiteral("تم الطلب — أكمل توثيق الهوية لإتمام التفعيل.")));
 }
 
 TEST_F(NewUserJourney, ChatWindowRoads) {
