@@ -10,7 +10,6 @@
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/notifications/notifications_module.h"
 #include "app/features/profile/profile_module.h"
-#include "app/features/profile/reputation/reputation_registration.h"
 #include "app/features/reels/reels_module.h"
 #include "app/features/support/support_module.h"
 #include "app/features/terms/terms_module.h"
@@ -38,7 +37,6 @@ const std::vector<const FeatureModule*>& appModules() {
         &profileModule(),
         &identityModule(),
         &workspacesModule(),
-        &reputationRegistration(),
         &platform::platformModule(),
     };
     return modules;

@@ -480,7 +480,6 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
 }  // namespace
 
 TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {
-    RuntimeLocalizations::use(QStringLiteral("en"));
     start(AppWindow::main);
     signInWithTheShownCode();
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
@@ -504,7 +503,7 @@ TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {
     EXPECT_TRUE(label(QStringLiteral("Mona Adel")));
     EXPECT_TRUE(find<QWidget>("trustRecordStartDeal"));
     EXPECT_TRUE(find<QWidget>("trustScoreCard"));
-    EXPECT_TRUE(label(QStringLiteral("Verified Seller Reputation")));
+    EXPECT_TRUE(label(QStringLiteral("سمعة البائع الموثّقة")));
 
     // Rate the seller of a deal, then come back for the one edit.
     app->router()->go(QStringLiteral("/trades/trade-demo-1/rating"));
@@ -517,10 +516,10 @@ TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {
     ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
     app->router()->push(QStringLiteral("/trades/trade-demo-1/rating"));
     ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1/rating")));
-    EXPECT_TRUE(label(QStringLiteral("Edit your rating once")));
+    EXPECT_TRUE(label(QStringLiteral("عدّل تقييمك مرة واحدة")));
     auto* save = find<QPushButton>("sellerRatingSave");
     ASSERT_TRUE(save);
-    EXPECT_EQ(save->text(), QStringLiteral("Save the one-time edit"));
+    EXPECT_EQ(save->text(), QStringLiteral("حفظ التعديل الوحيد"));
 }
 
 TEST_F(NewUserJourney, IdentityAndLineRoads) {

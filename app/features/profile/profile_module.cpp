@@ -22,6 +22,7 @@
 #include "app/features/profile/account/presentation/account_sheet_parts.h"
 #include "app/features/profile/account/presentation/avatar_viewer.h"
 #include "app/features/profile/common/account_feedback.h"
+#include "app/features/profile/reputation/reputation_registration.h"
 
 namespace {
 
@@ -75,10 +76,10 @@ class ProfileModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("profile"); }
 
-    void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
+    void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         // The one cached profile the home header, the account pages and the identity checks read.
         out.push_back(accountProfileControllerProvider.overrideWith(di::FutureProvider<AccountProfile>::makeFactory(loadAccountProfile)));
-        // REPUTATION CALL SITE: the reputation part adds its overrides here (addReputationOverrides).
+        reputationRegistration().addOverrides(config, out);
     }
 
     void registerScreens(ScreenRegistry& screens) const override {
@@ -88,7 +89,7 @@ public:
         screens.setScreen(QStringLiteral("AccountSessionsScreen"), [](const PageRequest&) -> QWidget* {
             return new ContainerScopedPage(QStringLiteral("AccountSessionsPage"), [](di::ProviderContainer& c) { return new AccountSessionsScreen(c); });
         });
-        // REPUTATION CALL SITE: the reputation part registers its screens here (registerReputationScreens).
+        reputationRegistration().registerScreens(screens);
     }
 
     void addSignOutSteps(std::vector<SignOutStep>& steps) const override {
@@ -163,6 +164,7 @@ public:
                                Q_UNUSED(t);
                            });
                        }});
+        reputationRegistration().addScenes(out);
     }
 };
 
