@@ -549,8 +549,9 @@ void AccountProfileScreen::setContent(QWidget* content, Shown shown) {
 
 void AccountProfileScreen::rebuild() {
     const di::AsyncValue<AccountProfile>& value = container_->read(accountProfileControllerProvider);
-    const ProfileRepository* repo = container_->read(profileRepositoryProvider).get();
-    const bool sameRepository = repo == shownRepository_;
+    const std::shared_ptr<ProfileRepository> repo = container_->read(profileRepositoryProvider);
+    // A freed repository's address may come back for the new one, so the old one is held weakly.
+    const bool sameRepository = shownRepository_.lock() == repo;
     if (value.isLoading()) {
         // A reload keeps what is shown; the skeleton comes back only with nothing earlier to show
         // or a new repository.
