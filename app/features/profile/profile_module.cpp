@@ -6,6 +6,7 @@
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/storage/locale_preferences_store.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/features/auth/data/login_device_key_store.h"
@@ -68,8 +69,17 @@ std::vector<di::Override> profileSceneOverrides(di::AsyncValue<AccountProfile> v
     return o;
 }
 
+// The language tile applies the stored language: store the one the scene is taken in.
+void profileSceneKeepLanguage(di::ProviderContainer& c) {
+    auto t = c.read(localePreferencesStoreProvider)->writeLanguageCode(RuntimeLocalizations::isEnglish() ? QStringLiteral("en") : QStringLiteral("ar"));
+    Q_UNUSED(t);
+}
+
 QWidget* profileScreenScene(di::AsyncValue<AccountProfile> value) {
-    return new ScenePage(profileSceneOverrides(std::move(value)), [](di::ProviderContainer& c) { return new AccountProfileScreen(c); });
+    return new ScenePage(profileSceneOverrides(std::move(value)), [](di::ProviderContainer& c) {
+        profileSceneKeepLanguage(c);
+        return new AccountProfileScreen(c);
+    });
 }
 
 QWidget* profileSheetScene(QWidget* content) { return new AppSheetPanel(content, QColor::fromRgba(kAccountSheetBackground), 24); }

@@ -102,7 +102,7 @@ TEST(AccountAvatarPickerTest, TypesAndSizeLimit) {
         file.name = QStringLiteral("ignored");
         if (c.bytes) file.bytes = QByteArray(c.size, 'x');
         try {
-            const PickedImage image = accountAvatarImageFrom(file);
+            const account::PickedImage image = accountAvatarImageFrom(file);
             EXPECT_EQ(image.contentType, QString::fromLatin1(c.type)) << c.path;
             EXPECT_EQ(image.filename, QString::fromUtf8(c.name)) << c.path;
             EXPECT_EQ(image.sizeBytes, c.size);

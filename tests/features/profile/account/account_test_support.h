@@ -41,7 +41,7 @@ public:
         if (failWrite) throw ProfileException(*failWrite);
         co_return AccountProfile(profile);
     }
-    QCoro::Task<AccountProfile> updateAccountAvatar(PickedImage) override {
+    QCoro::Task<AccountProfile> updateAccountAvatar(account::PickedImage) override {
         ++avatarUploads;
         if (failWrite) throw ProfileException(*failWrite);
         co_return AccountProfile(profile);

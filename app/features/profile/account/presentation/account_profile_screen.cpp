@@ -339,7 +339,11 @@ void AccountProfileView::addReputation(QVBoxLayout* col) {
     col->addWidget(new SectionHeader(tr2(QStringLiteral("السمعة والتقييم"), QStringLiteral("Reputation and ratings")), QString(), {}, this));
     const AccountPageSlots slots = container_->read(accountPageSlotsProvider);
     if (slots.trustScoreCard)
-        if (QWidget* card = slots.trustScoreCard(*container_, this)) col->addWidget(card);
+        if (QWidget* card = slots.trustScoreCard(*container_, this)) {
+            // The card follows the page's width rather than widening it.
+            card->setSizePolicy(QSizePolicy::Ignored, card->sizePolicy().verticalPolicy());
+            col->addWidget(card);
+        }
     if (slots.shareTrustRecord && profile_.publicAccountId && !profile_.publicAccountId->isEmpty()) {
         const auto share = slots.shareTrustRecord;
         di::ProviderContainer* c = container_;
