@@ -11,6 +11,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/features/auth/data/login_device_key_store.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/chat/presentation/conversation/chat_viewable_photo.h"
 #include "app/features/home/data/home_services.h"
 #include "app/features/profile/account/data/account_profile_load.h"
 #include "app/features/profile/account/data/profile_providers.h"
@@ -106,6 +107,12 @@ public:
         out.push_back(accountProfileControllerProvider.overrideWith(di::FutureProvider<AccountProfile>::makeFactory(loadAccountProfile)));
         // The account page's reputation pieces.
         out.push_back(accountPageSlotsProvider.overrideWith([](di::Ref&) { return profileReputationSlots(); }));
+        // A photo in the chat opens the account's full-screen viewer, without actions.
+        out.push_back(chatPhotoViewerOpenerProvider.overrideWithValue(
+            [](QWidget* context, QString url, std::optional<QString> name, QString heroTag) {
+                auto t = showAvatarViewer(context, std::move(heroTag), std::move(url), std::move(name));
+                Q_UNUSED(t);
+            }));
         reputationRegistration().addOverrides(config, out);
     }
 
