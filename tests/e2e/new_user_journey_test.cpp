@@ -18,9 +18,11 @@
 #include "app/app_root.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
+#include "app/core/storage/locale_preferences_store.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_card.h"
+#include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
@@ -520,6 +522,60 @@ TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {
     auto* save = find<QPushButton>("sellerRatingSave");
     ASSERT_TRUE(save);
     EXPECT_EQ(save->text(), QStringLiteral("حفظ التعديل الوحيد"));
+}
+
+TEST_F(NewUserJourney, SetsTheNameAndVerifiesAnEmailOnTheAccountPage) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    // The account page's language tile applies the stored language.
+    test_support::runTask(createLocalePreferencesStore(store)->writeLanguageCode(QStringLiteral("en")));
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    click("homeNav_profile");
+    ASSERT_TRUE(reaches(QStringLiteral("/profile")));
+    auto* name = find<AppText>("accountName", 8000);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), QStringLiteral("A Knight of Corvel Pay"));  // a new user has no name yet
+
+    // The edit sheet saves the name; the page shows it once the profile has reloaded.
+    click("accountEdit");
+    auto* displayName = find<QLineEdit>("accountEditDisplayName");
+    ASSERT_TRUE(displayName);
+    displayName->clear();
+    QTest::keyClicks(displayName, QStringLiteral("Mona Adel"));
+    find<GoldCtaButton>("accountEditSave")->click();
+    EXPECT_TRUE(spinUntil([&] {
+        for (AppText* t : app->findChildren<AppText*>(QStringLiteral("accountName")))
+            if (t->isVisible() && t->text() == QStringLiteral("Mona Adel")) return true;
+        return false;
+    }));
+
+    // The e-mail card: send the code, which "dev" fills in, and verify.
+    click("accountEmailPromptAction");
+    auto* email = find<QLineEdit>("emailVerificationEmailField");
+    ASSERT_TRUE(email);
+    QTest::keyClicks(email, QStringLiteral("Mona@Example.com"));
+    find<GoldCtaButton>("emailVerificationPrimaryAction")->click();
+    auto* code = find<QLineEdit>("emailVerificationCodeField");
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(spinUntil([&] { return code->text() == QStringLiteral("907315"); }));
+    find<GoldCtaButton>("emailVerificationPrimaryAction")->click();
+    EXPECT_TRUE(spinUntil([&] {
+        AppSnackBar* bar = AppSnackHost::of(app.get())->current();
+        return bar && bar->message() == QStringLiteral("Your email was verified");
+    }));
+    // Verified: the card is gone and the address is on the page.
+    EXPECT_TRUE(spinUntil([&] {
+        for (AppText* t : app->findChildren<AppText*>(QStringLiteral("accountEmailValue")))
+            if (t->isVisible() && t->text() == QStringLiteral("mona@example.com")) return true;
+        return false;
+    }));
+    for (QWidget* card : app->findChildren<QWidget*>(QStringLiteral("accountEmailPromptAction"))) EXPECT_FALSE(card->isVisible());
+
+    // The devices page opens, empty in "dev".
+    app->router()->push(QStringLiteral("/account/sessions"));
+    ASSERT_TRUE(reaches(QStringLiteral("/account/sessions")));
+    EXPECT_TRUE(find<QWidget>("loginDevicesEmpty"));
 }
 
 TEST_F(NewUserJourney, IdentityAndLineRoads) {
