@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include "app/app_root.h"
+#include "app/core/activation/activation_flags.h"
+#include "app/core/widgets/app_card.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/storage/memory_protected_store.h"
@@ -262,6 +264,47 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     auto* wallet = find<QWidget>("homeNav_wallet");
     ASSERT_TRUE(wallet);
     EXPECT_EQ(wallet->accessibleName(), QStringLiteral("Wallet"));
+}
+
+// A new user sees the activation card once a reel was watched, opens the activation screen,
+// chooses the free line and reserves a number from the nearest agent, then confirms receipt.
+TEST_F(NewUserJourney, ActivationRoad) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("activateCardFull"))) EXPECT_FALSE(w->isVisible());
+    // What the reels feature reports on a reel view.
+    app->container().read(reelsSeenControllerProvider.notifier)->markSeen();
+    const auto tap = [&](const char* name) {
+        if (auto* card = find<AppCard>(name)) card->options().onTap();
+    };
+    tap("activateCardFull");
+    ASSERT_TRUE(reaches(QStringLiteral("/activation")));
+    tap("methodFreeLine");
+    QLineEdit* address = find<QLineEdit>("journeyAddressField", 8000);
+    ASSERT_TRUE(address);
+    QTest::keyClicks(address, QStringLiteral("12 Talaat Harb St"));
+    click("journeyAddressContinue");
+    click("journeyConfirm");
+    tap("fulfillmentAgent");
+    tap("holderTile_agent-cairo-downtown");
+    click("journeyContinue");
+    tap("numberTile_mock-agent-0");
+    click("journeyContinue");
+    click("journeyReserve");
+    ASSERT_TRUE(find<QWidget>("journeyHandoff", 8000));
+    click("journeyRefresh");
+    QAbstractButton* received = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        received = nullptr;
+        for (auto* b : app->findChildren<QAbstractButton*>(QStringLiteral("journeyReceived")))
+            if (b->isVisible() && b->isEnabled()) received = b;
+        return received != nullptr;
+    }, 8000));
+    received->click();
+    ASSERT_TRUE(find<QWidget>("journeyWalletPending", 8000));
+    click("journeyFinish");
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
 }
 
 TEST_F(NewUserJourney, ChatWindowRoads) {

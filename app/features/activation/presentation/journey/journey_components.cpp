@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/core/theme/app_gradients.h"
@@ -190,4 +191,24 @@ JourneyInfoRow::JourneyInfoRow(const QString& label, const QString& value, QWidg
     col->addWidget(l);
     col->addWidget(v);
     setChild(content);
+}
+
+JourneySpinner::JourneySpinner(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)) {
+    setObjectName(QStringLiteral("journeySpinner"));
+    setFixedSize(40, 40);
+    timer_->setInterval(30);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        angle_ = (angle_ + 12) % 360;
+        update();
+    });
+}
+
+void JourneySpinner::showEvent(QShowEvent*) { timer_->start(); }
+void JourneySpinner::hideEvent(QHideEvent*) { timer_->stop(); }
+
+void JourneySpinner::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor::fromRgba(BrandColors::gold), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(8, 8, 24, 24), -angle_ * 16, 270 * 16);
 }

@@ -110,3 +110,20 @@ class JourneyInfoRow : public AppCard {
 public:
     JourneyInfoRow(const QString& label, const QString& value, QWidget* parent = nullptr);
 };
+
+// A small turning arc in gold, centred in its own row.
+class JourneySpinner : public QWidget {
+    Q_OBJECT
+public:
+    explicit JourneySpinner(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {40, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+
+private:
+    class QTimer* timer_;
+    int angle_ = 0;
+};
