@@ -298,32 +298,37 @@ TEST_F(NewUserJourney, ActivationRoad) {
     const auto tap = [&](const char* name) {
         if (auto* card = find<AppCard>(name)) card->options().onTap();
     };
+    // The step screens rebuild after each choice: press the button once it is enabled.
+    const auto press = [&](const char* name) {
+        QAbstractButton* button = nullptr;
+        spinUntil([&] {
+            button = nullptr;
+            for (auto* b : app->findChildren<QAbstractButton*>(QString::fromLatin1(name)))
+                if (b->isVisible() && b->isEnabled()) button = b;
+            return button != nullptr;
+        }, 8000);
+        if (button) button->click();
+        else ADD_FAILURE() << "no enabled " << name;
+    };
     tap("activateCardFull");
     ASSERT_TRUE(reaches(QStringLiteral("/activation")));
     tap("methodFreeLine");
     QLineEdit* address = find<QLineEdit>("journeyAddressField", 8000);
     ASSERT_TRUE(address);
     QTest::keyClicks(address, QStringLiteral("12 Talaat Harb St"));
-    click("journeyAddressContinue");
-    click("journeyConfirm");
+    press("journeyAddressContinue");
+    press("journeyConfirm");
     tap("fulfillmentAgent");
     tap("holderTile_agent-cairo-downtown");
-    click("journeyContinue");
+    press("journeyContinue");
     tap("numberTile_mock-agent-0");
-    click("journeyContinue");
-    click("journeyReserve");
+    press("journeyContinue");
+    press("journeyReserve");
     ASSERT_TRUE(find<QWidget>("journeyHandoff", 8000));
-    click("journeyRefresh");
-    QAbstractButton* received = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        received = nullptr;
-        for (auto* b : app->findChildren<QAbstractButton*>(QStringLiteral("journeyReceived")))
-            if (b->isVisible() && b->isEnabled()) received = b;
-        return received != nullptr;
-    }, 8000));
-    received->click();
+    press("journeyRefresh");
+    press("journeyReceived");
     ASSERT_TRUE(find<QWidget>("journeyWalletPending", 8000));
-    click("journeyFinish");
+    press("journeyFinish");
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
 }
 

@@ -77,6 +77,7 @@ void activationReplace(QVBoxLayout* body, QPointer<QWidget>& current, QWidget* n
     }
     current = next;
     body->addWidget(next, 1);
+    next->show();
 }
 
 void activationPaintBackground(QWidget* w) {
@@ -112,7 +113,7 @@ QWidget* activationAppBar(di::ProviderContainer& c, const QString& title, QWidge
         });
         row->addWidget(back);
     }
-    auto* t = new AppText(title, activationStyle(18, 800, AppPalette::dark().textPrimary), bar);
+    auto* t = new JourneyLabel(title, activationStyle(18, 800, AppPalette::dark().textPrimary), bar);
     t->setObjectName(QStringLiteral("activationTitle"));
     row->addWidget(t, 1);
     return bar;
@@ -133,7 +134,7 @@ ActivationScreen::ActivationScreen(di::ProviderContainer& c, QWidget* parent) : 
         if (face_ == Face::closing || face_ == Face::comingSoon) activationStartRefresh(container);
     });
     connect(&LanguageSignal::instance(), &LanguageSignal::changed, this, [this, container, bar] {
-        if (auto* t = bar->findChild<AppText*>(QStringLiteral("activationTitle")))
+        if (auto* t = bar->findChild<JourneyLabel*>(QStringLiteral("activationTitle")))
             t->setText(tr2(QStringLiteral("تفعيل الحساب"), QStringLiteral("Account activation")));
         if (face_ != Face::journey) {
             face_ = Face::none;
@@ -174,7 +175,7 @@ void ActivationScreen::rebuild(const di::AsyncValue<ActivationState>& v) {
     l->setSpacing(14);
     l->addStretch();
     l->addWidget(new AppIconView(symbols::icon(u"cloud_off"), 44, QColor::fromRgba(AppPalette::dark().textMuted), wrap), 0, Qt::AlignHCenter);
-    auto* text = new AppText(tr2(QStringLiteral("تعذّر تحميل حالة التفعيل."), QStringLiteral("We couldn't load your activation status.")),
+    auto* text = new JourneyLabel(tr2(QStringLiteral("تعذّر تحميل حالة التفعيل."), QStringLiteral("We couldn't load your activation status.")),
                              activationStyle(15, 500, AppPalette::dark().textSecondary), wrap);
     text->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     text->setMaxLines(3);
@@ -254,7 +255,7 @@ void HomeActivateCard::rebuild() {
     title->setObjectName(QStringLiteral("activateCardTitle"));
     texts->addWidget(title);
     if (large) {
-        auto* body = new AppText(tr2(QStringLiteral("خطوات بسيطة لتفعيل محفظتك وبدء أول صفقة."),
+        auto* body = new JourneyLabel(tr2(QStringLiteral("خطوات بسيطة لتفعيل محفظتك وبدء أول صفقة."),
                                      QStringLiteral("A few quick steps to activate your wallet and start your first deal.")),
                                  activationStyle(12.5, 400, pal.textSecondary), inner);
         body->setMaxLines(2);
@@ -345,7 +346,7 @@ void EsimEligibilityScreen::rebuild(const EsimEligibilityUiState& s) {
     auto* il = new QVBoxLayout(intro);
     il->setSpacing(10);
     il->addWidget(new AppIconBadge(symbols::icon(u"sim_card", QColor::fromRgba(BrandColors::gold)), 56, std::nullopt, intro), 0, Qt::AlignHCenter);
-    auto* title = new AppText(esim_eligibility_copy::screenTitle(), activationStyle(18, 800, pal.textPrimary), intro);
+    auto* title = new JourneyLabel(esim_eligibility_copy::screenTitle(), activationStyle(18, 800, pal.textPrimary), intro);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     il->addWidget(title);
     parts.push_back(intro);
@@ -353,7 +354,7 @@ void EsimEligibilityScreen::rebuild(const EsimEligibilityUiState& s) {
         auto* row = new QWidget;
         auto* rl = new QHBoxLayout(row);
         rl->addWidget(new JourneySpinner(row));
-        rl->addWidget(new AppText(esim_eligibility_copy::checking(), activationStyle(14, 500, pal.textSecondary), row), 1);
+        rl->addWidget(new JourneyLabel(esim_eligibility_copy::checking(), activationStyle(14, 500, pal.textSecondary), row), 1);
         parts.push_back(row);
     } else {
         auto* check = new JourneyPrimaryButton(esim_eligibility_copy::screenTitle(), [c] {
@@ -376,13 +377,13 @@ void EsimEligibilityScreen::rebuild(const EsimEligibilityUiState& s) {
         col->setSpacing(10);
         auto* head = new QHBoxLayout;
         head->addWidget(new AppIconView(symbols::icon(QString::fromLatin1(icon)), 24, QColor::fromRgba(tone), inner), 0, Qt::AlignTop);
-        auto* message = new AppText(esim_eligibility_copy::forStatus(s.result->status), activationStyle(14, 500, pal.textPrimary), inner);
+        auto* message = new JourneyLabel(esim_eligibility_copy::forStatus(s.result->status), activationStyle(14, 500, pal.textPrimary), inner);
         message->setMaxLines(6);
         head->addWidget(message, 1);
         col->addLayout(head);
         int index = 0;
         for (const QString& chip : esim_eligibility_copy::diagnostics(*s.result)) {
-            auto* t = new AppText(QChar(0x2066) + chip + QChar(0x2069), activationStyle(12, 600, index++ == 0 ? tone : pal.textSecondary), inner);
+            auto* t = new JourneyLabel(QChar(0x2066) + chip + QChar(0x2069), activationStyle(12, 600, index++ == 0 ? tone : pal.textSecondary), inner);
             t->setLayoutDirection(Qt::LeftToRight);
             t->setObjectName(QStringLiteral("esimDiagChip"));
             col->addWidget(t);
@@ -396,7 +397,7 @@ void EsimEligibilityScreen::rebuild(const EsimEligibilityUiState& s) {
     auto* note = new QWidget;
     auto* nl = new QHBoxLayout(note);
     nl->addWidget(new AppIconView(symbols::icon(u"info"), 18, QColor::fromRgba(pal.textMuted), note), 0, Qt::AlignTop);
-    auto* nt = new AppText(esim_eligibility_copy::backendFinalNote(), activationStyle(12.5, 400, pal.textMuted), note);
+    auto* nt = new JourneyLabel(esim_eligibility_copy::backendFinalNote(), activationStyle(12.5, 400, pal.textMuted), note);
     nt->setMaxLines(3);
     nl->addWidget(nt, 1);
     parts.push_back(note);

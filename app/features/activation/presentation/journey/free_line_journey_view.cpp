@@ -70,16 +70,16 @@ AppTextStyle journeyViewStyle(qreal size, int weight, QRgb color) {
     return s;
 }
 
-AppText* journeyTitle(const QString& text, QWidget* parent = nullptr) {
-    auto* t = new AppText(text, journeyViewStyle(20, 800, AppPalette::dark().textPrimary), parent);
+JourneyLabel* journeyTitle(const QString& text, QWidget* parent = nullptr) {
+    auto* t = new JourneyLabel(text, journeyViewStyle(20, 800, AppPalette::dark().textPrimary), parent);
     t->setMaxLines(4);
     t->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     t->setObjectName(QStringLiteral("journeyTitle"));
     return t;
 }
 
-AppText* journeyBody(const QString& text, QWidget* parent = nullptr) {
-    auto* t = new AppText(text, journeyViewStyle(14, 400, AppPalette::dark().textSecondary), parent);
+JourneyLabel* journeyBody(const QString& text, QWidget* parent = nullptr) {
+    auto* t = new JourneyLabel(text, journeyViewStyle(14, 400, AppPalette::dark().textSecondary), parent);
     t->setMaxLines(8);
     t->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     t->setObjectName(QStringLiteral("journeyBody"));
@@ -112,9 +112,9 @@ AppCard* journeyChoiceTile(const QString& icon, const QString& title, const QStr
     row->addWidget(new AppIconView(symbols::icon(icon), 28, gold, body));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* t = new AppText(title, journeyViewStyle(15.5, 700, AppPalette::dark().textPrimary), body);
+    auto* t = new JourneyLabel(title, journeyViewStyle(15.5, 700, AppPalette::dark().textPrimary), body);
     t->setMaxLines(2);
-    auto* d = new AppText(desc, journeyViewStyle(13, 400, AppPalette::dark().textMuted), body);
+    auto* d = new JourneyLabel(desc, journeyViewStyle(13, 400, AppPalette::dark().textMuted), body);
     d->setMaxLines(4);
     texts->addWidget(t);
     texts->addWidget(d);
@@ -254,6 +254,7 @@ void ActivationJourneyView::show(ActivationMethod method) {
     }
     content_ = next;
     body_->addWidget(next, 1);
+    next->show();
 }
 
 FreeLineJourneyView::FreeLineJourneyView(di::ProviderContainer& c, QString stepLabel, QWidget* parent)
@@ -305,6 +306,7 @@ void FreeLineJourneyView::rebuild() {
     }
     content_ = buildStep(s);
     body_->addWidget(content_, 1);
+    content_->show();
 }
 
 void FreeLineJourneyView::close() {
@@ -402,7 +404,7 @@ QWidget* FreeLineJourneyView::buildLocationOrAddress(const ActivationJourneyStat
             parts.push_back(settings);
         }
     }
-    auto* caption = new AppText(FreePlanCopy::enterAddressLabel(), journeyViewStyle(13, 500, AppPalette::dark().textMuted));
+    auto* caption = new JourneyLabel(FreePlanCopy::enterAddressLabel(), journeyViewStyle(13, 500, AppPalette::dark().textMuted));
     caption->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     parts.push_back(caption);
     auto* field = new QLineEdit;
@@ -478,16 +480,16 @@ QWidget* FreeLineJourneyView::buildHolderSelection(const ActivationJourneyState&
             auto* lines = new QVBoxLayout(content);
             lines->setContentsMargins(0, 0, 0, 0);
             lines->setSpacing(3);
-            auto* name = new AppText(holder.name, journeyViewStyle(15, 700, selected ? pal.textPrimary : pal.textSecondary), content);
+            auto* name = new JourneyLabel(holder.name, journeyViewStyle(15, 700, selected ? pal.textPrimary : pal.textSecondary), content);
             name->setMaxLines(2);
             lines->addWidget(name);
             for (const QString& line : journey_rules::holderDetails(holder)) {
-                auto* t = new AppText(line, journeyViewStyle(12.5, 400, pal.textMuted), content);
+                auto* t = new JourneyLabel(line, journeyViewStyle(12.5, 400, pal.textMuted), content);
                 t->setMaxLines(3);
                 lines->addWidget(t);
             }
             if (holder.availableCount && *holder.availableCount > 0)
-                lines->addWidget(new AppText(FreePlanCopy::holderAvailableCount(*holder.availableCount), journeyViewStyle(12.5, 600, kJourneyGoldLight),
+                lines->addWidget(new JourneyLabel(FreePlanCopy::holderAvailableCount(*holder.availableCount), journeyViewStyle(12.5, 600, kJourneyGoldLight),
                                              content));
             if (agent && holder.mapLocation) {
                 auto* directions = new AppLinkButton(FreePlanCopy::holderDirectionsCta(), journeyViewStyle(12.5, 600, kJourneyGoldLight), content);
@@ -540,7 +542,7 @@ QWidget* FreeLineJourneyView::buildHandoff(const ActivationJourneyState& s) {
                                                     agent ? FreePlanCopy::handoffAgentBody() : FreePlanCopy::handoffRepresentativeBody(),
                                                     JourneyHeroCard::goldAccent())};
     if (s.selectedNumber) {
-        auto* caption = new AppText(FreePlanCopy::handoffReservedNumberLabel(), journeyViewStyle(13, 500, AppPalette::dark().textMuted));
+        auto* caption = new JourneyLabel(FreePlanCopy::handoffReservedNumberLabel(), journeyViewStyle(13, 500, AppPalette::dark().textMuted));
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         parts.push_back(caption);
         parts.push_back(new JourneyNumberChip(*s.selectedNumber));
@@ -580,7 +582,7 @@ QWidget* FreeLineJourneyView::buildHandoff(const ActivationJourneyState& s) {
                                                               : std::function<void()>()),
                           "journeyReceived"));
     if (!canConfirm) {
-        auto* hint = new AppText(agent ? FreePlanCopy::handoffWaitingAgentReceiptHint() : FreePlanCopy::handoffWaitingRepresentativeReceiptHint(),
+        auto* hint = new JourneyLabel(agent ? FreePlanCopy::handoffWaitingAgentReceiptHint() : FreePlanCopy::handoffWaitingRepresentativeReceiptHint(),
                                  journeyViewStyle(12.5, 500, AppPalette::dark().textMuted));
         hint->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         hint->setObjectName(QStringLiteral("journeyWaitingHint"));
