@@ -146,3 +146,24 @@ TEST(FreePlanPrefetch, DesktopEsimCheckIsUnknownAtOnce) {
     EXPECT_EQ(r.toString(), QStringLiteral("DeviceEsimEligibilityResult(unknown, low, request_backend_decision, platform: windows, method: unsupported_platform)"));
     EXPECT_EQ(runTask(MockFreePlanDecisionRepository().prefetchDecision(r)).decision, FreePlanDecision::provideLocationOrAddress);
 }
+
+TEST(FreePlanPrefetch, EsimScreenCheckRunsOnceAtATime) {
+    struct Slow : EsimEligibilityService {
+        int calls = 0;
+        QCoro::Task<DeviceEsimEligibilityResult> check() override {
+            ++calls;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+            co_return DeviceEsimEligibilityResult::unknown(QDateTime::currentDateTime(), QStringLiteral("m"), QStringLiteral("p"));
+        }
+    };
+    auto service = std::make_shared<Slow>();
+    EsimEligibilityController c(service);
+    auto first = test_support::startTask(c.check());
+    EXPECT_EQ(c.state().phase, EsimEligibilityPhase::checking);
+    EXPECT_FALSE(c.state().result);
+    runTask(c.check());
+    EXPECT_EQ(service->calls, 1);
+    ASSERT_TRUE(test_support::spinUntil([&] { return first->done; }));
+    EXPECT_EQ(c.state().phase, EsimEligibilityPhase::done);
+    ASSERT_TRUE(c.state().result);
+}
