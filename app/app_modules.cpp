@@ -1,6 +1,7 @@
 #include "app/app_modules.h"
 
 #include "app/core/bootstrap/feature_module.h"
+#include "app/features/activation/activation_module.h"
 #include "app/features/app_update/app_update_module.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/chat/chat_module.h"
@@ -34,6 +35,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &supportModule(),
         &reelsModule(),
         &homeModule(),
+        &activationModule(),
         &profileModule(),
         &identityModule(),
         &workspacesModule(),

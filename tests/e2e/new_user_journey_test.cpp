@@ -16,6 +16,8 @@
 #include <QToolButton>
 
 #include "app/app_root.h"
+#include "app/core/activation/activation_flags.h"
+#include "app/core/widgets/app_card.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/storage/locale_preferences_store.h"
@@ -286,6 +288,52 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     auto* wallet = find<QWidget>("homeNav_wallet");
     ASSERT_TRUE(wallet);
     EXPECT_EQ(wallet->accessibleName(), QStringLiteral("Wallet"));
+}
+
+// A new user sees the activation card once a reel was watched, opens the activation screen,
+// chooses the free line and reserves a number from the nearest agent, then confirms receipt.
+TEST_F(NewUserJourney, ActivationRoad) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("activateCardFull"))) EXPECT_FALSE(w->isVisible());
+    // What the reels feature reports on a reel view.
+    app->container().read(reelsSeenControllerProvider.notifier)->markSeen();
+    const auto tap = [&](const char* name) {
+        if (auto* card = find<AppCard>(name)) card->options().onTap();
+    };
+    // The step screens rebuild after each choice: press the button once it is enabled.
+    const auto press = [&](const char* name) {
+        QAbstractButton* button = nullptr;
+        spinUntil([&] {
+            button = nullptr;
+            for (auto* b : app->findChildren<QAbstractButton*>(QString::fromLatin1(name)))
+                if (b->isVisible() && b->isEnabled()) button = b;
+            return button != nullptr;
+        }, 8000);
+        if (button) button->click();
+        else ADD_FAILURE() << "no enabled " << name;
+    };
+    tap("activateCardFull");
+    ASSERT_TRUE(reaches(QStringLiteral("/activation")));
+    tap("methodFreeLine");
+    QLineEdit* address = find<QLineEdit>("journeyAddressField", 8000);
+    ASSERT_TRUE(address);
+    QTest::keyClicks(address, QStringLiteral("12 Talaat Harb St"));
+    press("journeyAddressContinue");
+    press("journeyConfirm");
+    tap("fulfillmentAgent");
+    tap("holderTile_agent-cairo-downtown");
+    press("journeyContinue");
+    tap("numberTile_mock-agent-0");
+    press("journeyContinue");
+    press("journeyReserve");
+    ASSERT_TRUE(find<QWidget>("journeyHandoff", 8000));
+    press("journeyRefresh");
+    press("journeyReceived");
+    ASSERT_TRUE(find<QWidget>("journeyWalletPending", 8000));
+    press("journeyFinish");
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
 }
 
 TEST_F(NewUserJourney, WorkspaceRoads) {
