@@ -175,6 +175,8 @@ QCoro::Task<std::optional<AuthUser>> HttpAuthRepository::storedSession() {
 
 QCoro::Task<std::optional<AuthSession>> HttpAuthRepository::restoreSession() {
     auto self = shared_from_this();
+    const quint64 signOutsAtStart = signOuts_;
+    const auto signedOutMeanwhile = [this, signOutsAtStart] { return signOuts_ != signOutsAtStart; };
     const std::optional<StoredSession> stored = co_await net::awaitWithin(readStored(storage_), 3000);
     if (!stored) co_return std::nullopt;
     if (!stored->refreshToken || stored->refreshToken->isEmpty()) co_return std::nullopt;
@@ -204,6 +206,7 @@ QCoro::Task<std::optional<AuthSession>> HttpAuthRepository::restoreSession() {
             bool expired = false;
             try {
                 const Tokens tokens = co_await refreshSession(*stored->refreshToken);
+                if (signedOutMeanwhile()) co_return std::nullopt;
                 co_await storage_->writeTokens(tokens.accessToken, tokens.refreshToken);
             } catch (const AuthException& e) {
                 if (e.code() != QStringLiteral("session_expired")) throw;
@@ -216,6 +219,7 @@ QCoro::Task<std::optional<AuthSession>> HttpAuthRepository::restoreSession() {
             }
         }
         const json::Value me = co_await getCurrentUser();
+        if (signedOutMeanwhile()) co_return std::nullopt;
         user.userId = me["id"].toString();
         user.phoneNumber = me["phone"].toString();
         user.kycStatus = kycOf(me);
@@ -226,7 +230,7 @@ QCoro::Task<std::optional<AuthSession>> HttpAuthRepository::restoreSession() {
     } catch (...) {
         otherFailure = true;
     }
-    if (otherFailure) co_return std::nullopt;
+    if (otherFailure || signedOutMeanwhile()) co_return std::nullopt;
     if (failedCode == QStringLiteral("session_expired") || failedCode == QStringLiteral("malformed_response")) {
         co_await clearStorage();
         co_return std::nullopt;
@@ -237,6 +241,7 @@ QCoro::Task<std::optional<AuthSession>> HttpAuthRepository::restoreSession() {
 
 QCoro::Task<> HttpAuthRepository::logout() {
     auto self = shared_from_this();
+    ++signOuts_;
     try {
         std::optional<std::optional<QString>> token;
         try {

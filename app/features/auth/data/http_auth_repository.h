@@ -39,4 +39,6 @@ private:
     std::shared_ptr<SessionStorage> storage_;
     std::shared_ptr<LoginDeviceKeyStore> keyStore_;
     std::shared_ptr<net::AsyncMutex> refreshGate_;
+    // Bumped by every sign-out: a restore that a sign-out overtook writes nothing back.
+    quint64 signOuts_ = 0;
 };
