@@ -12,6 +12,8 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/window/app_window.h"
+#include "app/core/window/window_brand_mark.h"
+#include "app/core/window/window_buttons.h"
 #include "app/core/window/window_channel.h"
 #include "app/features/reels/data/reel_live_repository.h"
 #include "app/features/reels/presentation/controllers/feed_controllers.h"
@@ -109,13 +111,37 @@ ReelFeedScreen::ReelFeedScreen(di::ProviderContainer& container, std::optional<Q
     lanePill_->setStyleSheet(QStringLiteral("QToolButton{color:white;font-size:17px;font-weight:700;background:transparent;border:none;}"));
     connect(lanePill_, &QToolButton::clicked, this, &ReelFeedScreen::toggleLanes);
 
+    // The brand mark while the lane menu is closed; the way back to Corvel while it is open.
+    const AppWindow window = container_.read(appWindowProvider);
+    brandMark_ = new WindowBrandMark(AppWindow::zenvar, 30, header_);
+    brandMark_->setObjectName(QStringLiteral("reelsZenvarMark"));
+    openCorvel_ = new OpenCorvelButton(window, QColor(0, 0, 0, 107), header_);
+
     laneMenu_ = new QWidget(this);
-    laneMenu_->setObjectName(QStringLiteral("reelsLaneSwitch"));
-    auto* row = new QHBoxLayout(laneMenu_);
-    row->setContentsMargins(12, 4, 12, 8);
+    laneMenu_->setObjectName(QStringLiteral("reelsLaneMenuPanel"));
+    auto* menu = new QVBoxLayout(laneMenu_);
+    menu->setContentsMargins(12, 4, 12, 8);
+    menu->setSpacing(8);
+    auto* switcher = new QWidget(laneMenu_);
+    switcher->setObjectName(QStringLiteral("reelsLaneSwitch"));
+    auto* row = new QHBoxLayout(switcher);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
+    menu->addWidget(switcher, 0, Qt::AlignHCenter);
+    auto* addIcon = new AddWindowIconButton(AppWindow::zenvar, AddWindowIconButton::Form::labelled,
+                                            {QColor(Qt::white), QColor(0, 0, 0, 107)}, QStringLiteral("reelsAddIcon"), laneMenu_);
+    menu->addWidget(addIcon, 0, Qt::AlignHCenter);
+    auto* dravel = new QToolButton(laneMenu_);
+    dravel->setObjectName(QStringLiteral("reelsOpenDravel"));
+    dravel->setText(QStringLiteral("Dravel"));
+    dravel->setIcon(symbols::icon(u"auto_awesome", QColor(0xD9, 0xB4, 0x5A)));
+    dravel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    dravel->setCursor(Qt::PointingHandCursor);
+    dravel->setStyleSheet(QStringLiteral("QToolButton{color:#D9B45A;background:rgba(0,0,0,0.42);border:none;border-radius:14px;padding:6px 14px;font-weight:600;}"));
+    connect(dravel, &QToolButton::clicked, this, [] { openWindow(AppWindow::dravel); });
+    menu->addWidget(dravel, 0, Qt::AlignHCenter);
     for (ReelFeedTab t : {ReelFeedTab::forYou, ReelFeedTab::following, ReelFeedTab::interests, ReelFeedTab::near, ReelFeedTab::requests}) {
-        auto* b = reelHeaderText(laneMenu_, reelLaneLabel(t), QString::fromLatin1(reelLaneKey(t)));
+        auto* b = reelHeaderText(switcher, reelLaneLabel(t), QString::fromLatin1(reelLaneKey(t)));
         b->setCheckable(true);
         connect(b, &QToolButton::clicked, this, [this, t] { selectLane(t); });
         row->addWidget(b);
@@ -218,7 +244,15 @@ void ReelFeedScreen::selectLane(ReelFeedTab tab) {
 
 void ReelFeedScreen::layoutHeader() {
     header_->setGeometry(0, 0, width(), 190);
-    close_->move(layoutDirection() == Qt::RightToLeft ? width() - close_->width() - 8 : 8, 4);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    close_->move(rtl ? width() - close_->width() - 8 : 8, 4);
+    const QSize corvel = openCorvel_->sizeHint();
+    const int markX = rtl ? width() - 52 - 4 - 30 : 52 + 4;
+    brandMark_->setGeometry(markX, 4 + (44 - 30) / 2, 30, 30);
+    openCorvel_->setGeometry(rtl ? width() - 52 - 4 - corvel.width() : 52 + 4, 4 + (44 - corvel.height()) / 2, corvel.width(),
+                             corvel.height());
+    brandMark_->setVisible(!lanesOpen_);
+    openCorvel_->setVisible(lanesOpen_);
     for (auto* child : header_->findChildren<ReelViewerTopScrim*>()) child->setGeometry(0, 0, width(), 190);
     const QSize pill = lanePill_->sizeHint();
     lanePill_->setGeometry((width() - pill.width()) / 2, 4 + (52 - pill.height()) / 2 - 4, pill.width(), pill.height());
