@@ -190,6 +190,9 @@ TEST(ReelFeedHeader, HidesAfterTheLastTurnAndStaysWhilePaused) {
     ReelFeedScreen screen(c, QStringLiteral("reel_eg_001"));
     screen.resize(420, 760);
     EXPECT_TRUE(screen.chromeVisible());
+    // Opened through a reel's link: the interests are not asked.
+    test_support::spinUntil([] { return false; }, 50);
+    EXPECT_TRUE(test_support::runTask(c.read(zenvarRepositoryProvider)->shouldAskInterests()));
     timers->advance(ReelFeedScreen::kChromeMs - 1);
     EXPECT_TRUE(screen.chromeVisible());
     timers->advance(1);
