@@ -2,19 +2,24 @@
 // `scripts/run` gives them: sign in with the shown code, the main window's home, send money
 // and find it in the transactions, open the sample deal from the deal list and from the
 // chat's deals, create a deal, write in a conversation and see the list follow, record and approve ledger
-// lines, add a paper to the vault, switch the language, and restart into the same profile.
+// lines, add a paper to the vault, switch the language, and restart into the same profile; switch
+// to a business workspace and back, and join a domain from My domains and the catalogue.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/app_root.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/storage/memory_protected_store.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_card.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
@@ -279,6 +284,56 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     EXPECT_EQ(wallet->accessibleName(), QStringLiteral("Wallet"));
 }
 
+TEST_F(NewUserJourney, WorkspaceRoads) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    // Whether the message bar comes to say `text`.
+    const auto says = [&](const QString& text) {
+        return spinUntil([&] {
+            AppSnackBar* bar = AppSnackHost::of(app.get())->current();
+            return bar && bar->message() == text;
+        }, 3000);
+    };
+
+    // The header's chip lists "Personal" and the sample store; picking the store makes it the home.
+    click("workspaceSwitcherChip");
+    ASSERT_TRUE(find<QWidget>("workspace_personal"));
+    QWidget* storeRow = find<QWidget>("workspace_MERCHANT");
+    ASSERT_TRUE(storeRow);
+    QTest::mouseClick(storeRow, Qt::LeftButton);
+    ASSERT_TRUE(find<QWidget>("workspacePendingHome", 5000));
+    EXPECT_TRUE(says(QStringLiteral("أنت الآن في متجري")));
+    EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/home"));
+
+    // And back to the personal home from the frame's chip.
+    click("workspaceSwitcherChip");
+    QWidget* personal = find<QWidget>("workspace_personal");
+    ASSERT_TRUE(personal);
+    QTest::mouseClick(personal, Qt::LeftButton);
+    ASSERT_TRUE(find<QWidget>("homeBottomNav", 5000));
+    ASSERT_TRUE(spinUntil([&] {
+        for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("workspacePendingHome")))
+            if (w->isVisible()) return false;
+        return true;
+    }, 3000));
+
+    // My domains lists the memberships; the catalogue joins a domain that activates for free.
+    app->router()->push(QStringLiteral("/domains"));
+    ASSERT_TRUE(reaches(QStringLiteral("/domains")));
+    ASSERT_TRUE(find<QWidget>("domainCard_mock-domain-merchant"));
+    ASSERT_TRUE(find<QWidget>("domain_pay_COMPANY"));
+    QWidget* discover = find<QWidget>("domainsDiscover");
+    ASSERT_TRUE(discover);
+    QTest::mouseClick(discover, Qt::LeftButton);
+    ASSERT_TRUE(reaches(QStringLiteral("/domains/catalog")));
+    auto* join = find<GoldCtaButton>("catalogAction_FREELANCER");
+    ASSERT_TRUE(join);
+    join->click();
+    click("appConfirmConfirm");
+    EXPECT_TRUE(says(QStringLiteral("تم الطلب — أكمل توثيق الهوية لإتمام التفعيل.")));
+}
+
 TEST_F(NewUserJourney, ChatWindowRoads) {
     start(AppWindow::chat);
     signInWithTheShownCode();
@@ -421,3 +476,47 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
 }
 
 }  // namespace
+
+TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+
+    // Look up an account by its number, typed in lower case, and open its public profile.
+    app->router()->push(QStringLiteral("/account/find"));
+    ASSERT_TRUE(reaches(QStringLiteral("/account/find")));
+    auto* field = find<QLineEdit>("findAccountInput");
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, QStringLiteral("kx-7q4m2"));
+    EXPECT_EQ(field->text(), QStringLiteral("KX-7Q4M2"));
+    find<GoldCtaButton>("findAccountSearch")->click();
+    ASSERT_TRUE(find<QLabel>("findAccountInvalid"));
+    QTest::keyClicks(field, QStringLiteral("b"));
+    QTest::keyClick(field, Qt::Key_Return);
+    auto* result = find<AppCard>("publicAccountResultCard");
+    ASSERT_TRUE(result);
+    QTest::mouseClick(result, Qt::LeftButton);
+    ASSERT_TRUE(reaches(QStringLiteral("/u/KX-7Q4M2B")));
+    ASSERT_TRUE(find<QWidget>("publicProfileScreen"));
+    EXPECT_TRUE(label(QStringLiteral("Mona Adel")));
+    EXPECT_TRUE(find<QWidget>("trustRecordStartDeal"));
+    EXPECT_TRUE(find<QWidget>("trustScoreCard"));
+    EXPECT_TRUE(label(QStringLiteral("Verified Seller Reputation")));
+
+    // Rate the seller of a deal, then come back for the one edit.
+    app->router()->go(QStringLiteral("/trades/trade-demo-1/rating"));
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1/rating")));
+    auto* star = find<QToolButton>("sellerRatingStar_0_4");
+    ASSERT_TRUE(star);
+    star->click();
+    find<QPushButton>("sellerRatingTag_ON_TIME")->click();
+    find<QPushButton>("sellerRatingSave")->click();
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
+    app->router()->push(QStringLiteral("/trades/trade-demo-1/rating"));
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1/rating")));
+    EXPECT_TRUE(label(QStringLiteral("Edit your rating once")));
+    auto* save = find<QPushButton>("sellerRatingSave");
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->text(), QStringLiteral("Save the one-time edit"));
+}

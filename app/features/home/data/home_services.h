@@ -100,3 +100,9 @@ inline const di::Provider<HomeWorkspaceChip> homeWorkspaceChipProvider{"homeWork
 // The activation card; none when nothing is to be done.
 inline const di::Provider<HomeWorkspaceChip> homeActivateCardProvider{"homeActivateCardProvider",
                                                                       [](di::Ref&) { return HomeWorkspaceChip(); }};
+
+// What the route "/home" shows, given the way to build the personal home shell. The
+// workspaces feature fills it (the active workspace's home, else the personal home); until
+// then it is the personal home.
+using HomeGate = std::function<QWidget*(di::ProviderContainer&, std::function<QWidget*()> personalHome)>;
+inline const di::Provider<HomeGate> homeGateProvider{"homeGateProvider", [](di::Ref&) { return HomeGate(); }};

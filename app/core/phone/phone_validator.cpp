@@ -1,4 +1,4 @@
-#include "app/features/auth/domain/phone_validator.h"
+#include "app/core/phone/phone_validator.h"
 
 namespace {
 
