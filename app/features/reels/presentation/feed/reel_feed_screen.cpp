@@ -4,10 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/image_cache.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
@@ -66,6 +68,26 @@ QToolButton* reelHeaderText(QWidget* parent, const QString& text, const QString&
     b->setCursor(Qt::PointingHandCursor);
     b->setAutoRaise(true);
     return b;
+}
+
+// The host's picture in a circle inside a red ring; the person icon stays when it fails.
+QCoro::Task<> reelFeedLoadAvatar(QPointer<QToolButton> button, std::shared_ptr<ImageCache> cache, QString url) {
+    auto image = co_await cache->load(url);
+    if (!button || !image) co_return;
+    QPixmap ring(100, 100);
+    ring.fill(Qt::transparent);
+    QPainter p(&ring);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(6, 6, 88, 88));
+    p.setClipPath(circle);
+    const QImage scaled = image->scaled(88, 88, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    p.drawImage(QPointF(6 + (88 - scaled.width()) / 2.0, 6 + (88 - scaled.height()) / 2.0), scaled);
+    p.setClipping(false);
+    p.setPen(QPen(QColor(0xE5, 0x48, 0x4D), 5));
+    p.drawEllipse(QRectF(3, 3, 94, 94));
+    p.end();
+    button->setIcon(QIcon(ring));
 }
 
 }  // namespace
@@ -401,6 +423,8 @@ void ReelFeedScreen::rebuildLiveRow() {
                 b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
                 b->setIcon(symbols::icon(u"person", Qt::white));
                 b->setIconSize(QSize(50, 50));
+                if (l.hostAvatarUrl && !l.hostAvatarUrl->trimmed().isEmpty())
+                    reelFeedLoadAvatar(QPointer<QToolButton>(b), container_.read(imageCacheProvider), l.hostAvatarUrl->trimmed());
                 b->setText(tr2(QStringLiteral("مباشر"), QStringLiteral("LIVE")));
                 b->setStyleSheet(QStringLiteral("QToolButton{color:#E5484D;font-weight:700;border:none;background:transparent;}"));
                 connect(b, &QToolButton::clicked, this, [this] {
