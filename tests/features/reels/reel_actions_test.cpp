@@ -6,6 +6,7 @@
 #include "app/core/network/dio_client.h"
 #include "app/features/reels/data/reel_action_repositories.h"
 #include "app/features/reels/presentation/controllers/reel_action_controllers.h"
+#include "app/features/reels/presentation/viewer/reel_action_rail.h"
 #include "support/run_task.h"
 #include "tests/support/fake_backend.h"
 
@@ -345,4 +346,67 @@ TEST(ReelActionsDev, ProvidersNeedNoNetwork) {
     ReelReactionController c(std::make_shared<NoopReelReactionReporter>());
     runTask(c.toggleLike(QStringLiteral("r1"), 2, false));
     EXPECT_EQ(*c.overlayFor(QStringLiteral("r1")), (ReactionOverlay{3, true, false, 0}));
+}
+
+// ---- the rail ------------------------------------------------------------------------------
+
+namespace {
+class RecordingSharer : public ReelSharer {
+public:
+    QStringList texts;
+    QCoro::Task<> share(QWidget*, QString text) override {
+        texts << text;
+        co_return;
+    }
+};
+class CountingShares : public MockUserReelRepository {
+public:
+    int shares = 0;
+    QCoro::Task<> recordShare(QString) override {
+        ++shares;
+        throw UserReelException(UserReelErrorCode::unknown);  // never reaches the user
+    }
+};
+}  // namespace
+
+TEST(ReelActionRailTest, LikesSavesRepostsAndSharesThroughTheControllers) {
+    auto fake = std::make_shared<DeferredActions>();
+    auto sharer = std::make_shared<RecordingSharer>();
+    auto userReels = std::make_shared<CountingShares>();
+    ReelActionServices s{std::make_shared<ReelReactionController>(fake), std::make_shared<ReelBookmarkController>(fake),
+                         std::make_shared<ReelRepostController>(userReels), userReels, sharer, QStringLiteral("corvel.example")};
+    FeedReel reel;
+    reel.id = QStringLiteral("r1");
+    reel.source = ReelSource::user;
+    reel.saveCount = 1234;
+    reel.reactionCounts = {{QStringLiteral("LIKE"), 9}};
+    reel.shareText = QStringLiteral("Look");
+    reel.publicShareUrl = QStringLiteral("https://share.example/r/r1");
+    ReelActionRail rail(s, reel);
+
+    EXPECT_EQ(rail.likeButton()->count(), 9);
+    rail.likeFromDoubleClick();
+    EXPECT_TRUE(rail.liked());
+    EXPECT_EQ(rail.likeButton()->count(), 10);
+    rail.likeFromDoubleClick();  // a second double click never unlikes
+    fake->answer(0, true);
+    EXPECT_EQ(fake->calls.size(), 1u);
+    EXPECT_TRUE(rail.liked());
+
+    rail.save();
+    EXPECT_EQ(rail.saveButton()->count(), 1235);
+    fake->answer(1, false);
+    EXPECT_EQ(rail.saveButton()->count(), 1234);
+
+    rail.repost();
+    spinUntil([&] { return rail.repostButton()->count() == 1; });
+    EXPECT_EQ(rail.repostButton()->count(), 1);  // the store's answer
+
+    ASSERT_NE(rail.shareButton(), nullptr);
+    rail.share();
+    EXPECT_EQ(sharer->texts.size(), 1);
+    EXPECT_TRUE(sharer->texts.value(0).startsWith(QStringLiteral("Look")));
+    EXPECT_EQ(userReels->shares, 1);
+    EXPECT_EQ(rail.shareButton()->count(), 1);
+    EXPECT_EQ(reelCompactCount(1234), QStringLiteral("1.2K"));
 }
