@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +22,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
@@ -519,4 +521,51 @@ TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {
     auto* save = find<QPushButton>("sellerRatingSave");
     ASSERT_TRUE(save);
     EXPECT_EQ(save->text(), QStringLiteral("Save the one-time edit"));
+}
+
+TEST_F(NewUserJourney, IdentityAndLineRoads) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(app->container().read(currentUserProvider));
+    EXPECT_NE(app->container().read(currentUserProvider)->kycStatus, KycStatus::verified);
+
+    // The capture: name and number as on the card (Arabic-Indic digits fold), three photos from
+    // the development picker, one submission that the sample backend approves.
+    app->router()->push(QStringLiteral("/kyc-documents"));
+    ASSERT_TRUE(reaches(QStringLiteral("/kyc-documents")));
+    auto* name = find<QLineEdit>("kycCardNameField");
+    auto* number = find<QLineEdit>("kycNationalIdField");
+    ASSERT_TRUE(name && number);
+    // Typed through the input method, as an Arabic keyboard commits text.
+    const auto type = [](QLineEdit* field, const QString& text) {
+        field->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(field, &commit);
+    };
+    type(name, QStringLiteral(u"أحمد محمد علي حسن"));
+    type(number, QStringLiteral(u"٢٩٥٠٦١٤٠١٠١٢٣٤٥"));
+    EXPECT_EQ(number->text(), QStringLiteral("29506140101234"));
+    EXPECT_TRUE(find<QWidget>("kycIdReadingOk"));
+    auto* submit = find<GoldCtaButton>("kycSubmitButton");
+    ASSERT_TRUE(submit);
+    EXPECT_FALSE(submit->hasAction()) << "no photos yet";
+    for (const char* kind : {"kycOpenCamera_front", "kycOpenCamera_back", "kycOpenCamera_selfie"}) click(kind);
+    ASSERT_TRUE(spinUntil([&] {
+        auto* b = find<GoldCtaButton>("kycSubmitButton", 0);
+        return b && b->hasAction();
+    }));
+    find<GoldCtaButton>("kycSubmitButton")->click();
+    ASSERT_TRUE(find<QWidget>("kycVerifiedView", 5000));
+    EXPECT_EQ(app->container().read(currentUserProvider)->kycStatus, KycStatus::verified);
+    click("kycVerifiedDone");
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+
+    // One more eSIM line from My lines, after the confirmation.
+    app->router()->push(QStringLiteral("/my-lines"));
+    ASSERT_TRUE(reaches(QStringLiteral("/my-lines")));
+    click("myLinesBuy");
+    click("appConfirmConfirm");
+    ASSERT_TRUE(find<QWidget>("myLinesSuccess", 5000));
 }
