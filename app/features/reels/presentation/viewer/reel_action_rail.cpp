@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_snack.h"
 
 namespace {
@@ -52,11 +53,8 @@ void ReelRailButton::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, isDown() ? 110 : 70));
     p.drawEllipse(circle);
-    QFont f = font();
-    f.setPixelSize(24);
-    p.setFont(f);
-    p.setPen(color_);
-    p.drawText(circle, Qt::AlignCenter, glyph_);
+    const qreal side = 28;
+    symbols::paint(p, glyph_, QRectF(circle.center().x() - side / 2, circle.center().y() - side / 2, side, side), color_);
     if (count_ < 1) return;
     QFont c = font();
     c.setPixelSize(12);
@@ -117,25 +115,25 @@ bool ReelActionRail::liked() const {
 
 void ReelActionRail::refresh() {
     const bool isLiked = liked();
-    like_->show(isLiked ? QStringLiteral("♥") : QStringLiteral("♡"), isLiked ? kRailRed : kRailWhite,
+    like_->show(isLiked ? QStringLiteral("favorite") : QStringLiteral("favorite_border"), isLiked ? kRailRed : kRailWhite,
                 reel_reactions::countFor(services_.reactions->state(), reel_.id, kReactionLike, reelLikeCount()),
                 isLiked ? tr2(QStringLiteral("إلغاء الإعجاب"), QStringLiteral("Unlike")) : tr2(QStringLiteral("إعجاب"), QStringLiteral("Like")));
 
     const auto& marks = services_.bookmarks->state();
     const std::optional<BookmarkOverlay> mark = marks.contains(reel_.id) ? std::optional(marks.value(reel_.id)) : std::nullopt;
     const bool saved = mark ? mark->bookmarked : reel_.bookmarked;
-    save_->show(saved ? QStringLiteral("★") : QStringLiteral("☆"), saved ? kRailGold : kRailWhite,
+    save_->show(saved ? QStringLiteral("bookmark") : QStringLiteral("bookmark_border"), saved ? kRailGold : kRailWhite,
                 reel_reactions::shownSaveCount(reel_.saveCount, reel_.bookmarked, mark),
                 saved ? tr2(QStringLiteral("إزالة من المحفوظات"), QStringLiteral("Remove from saved")) : tr2(QStringLiteral("حفظ"), QStringLiteral("Save")));
 
     if (repost_) {
         const auto& reposts = services_.reposts->state();
         const RepostOverlay shown = reposts.contains(reel_.id) ? reposts.value(reel_.id) : RepostOverlay{reel_.isReposted, reel_.repostCount, false};
-        repost_->show(QStringLiteral("⟲"), shown.isReposted ? kRailGold : kRailWhite, shown.repostCount,
+        repost_->show(QStringLiteral("repeat"), shown.isReposted ? kRailGold : kRailWhite, shown.repostCount,
                       shown.isReposted ? tr2(QStringLiteral("إزالة من صفحتي"), QStringLiteral("Remove from my page"))
                                        : tr2(QStringLiteral("إعادة النشر"), QStringLiteral("Repost")));
     }
-    if (share_) share_->show(QStringLiteral("➦"), kRailWhite, reel_.shareCount + localShares_, tr2(QStringLiteral("مشاركة"), QStringLiteral("Share")));
+    if (share_) share_->show(QStringLiteral("share"), kRailWhite, reel_.shareCount + localShares_, tr2(QStringLiteral("مشاركة"), QStringLiteral("Share")));
 }
 
 void ReelActionRail::like() {

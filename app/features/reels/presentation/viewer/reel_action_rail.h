@@ -25,7 +25,7 @@ struct ReelActionServices {
 // The plain number up to 999, else thousands with one decimal and "K".
 QString reelCompactCount(qint64 count);
 
-// A 44-pixel round glyph with the count (when at least 1) under it.
+// A 44-pixel round icon (named as in the icon set) with the count (when at least 1) under it.
 class ReelRailButton : public QAbstractButton {
     Q_OBJECT
 public:
