@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTimer>
 
+#include "app/core/di/provider_container.h"
 #include "app/core/json/json_value.h"
 #include "app/core/network/dio_client.h"
 #include "app/features/reels/data/reel_action_repositories.h"
@@ -339,6 +340,11 @@ TEST(ReelRepostControllerTest, AdoptsTheServersValuesAndRollsBack) {
 }
 
 TEST(ReelActionsDev, ProvidersNeedNoNetwork) {
+    di::ProviderContainer container;
+    ASSERT_TRUE(spinUntil([&] { return container.read(reactionTypesProvider).hasData(); }));
+    EXPECT_EQ(actionCodes(*container.read(reactionTypesProvider).data()), QStringList{QStringLiteral("LIKE:1")});
+    runTask(container.read(reelBookmarkControllerProvider.notifier)->toggle(QStringLiteral("r1"), false));
+    EXPECT_TRUE(container.read(reelBookmarkControllerProvider).value(QStringLiteral("r1")).bookmarked);
     EXPECT_EQ(actionCodes(runTask(FallbackReactionTypesRepository().fetchTypes())), QStringList{QStringLiteral("LIKE:1")});
     EXPECT_EQ(FallbackReactionTypesRepository::like().emoji, QStringLiteral("\u2764\uFE0F"));
     MockUserReelRepository mock;

@@ -171,3 +171,12 @@ inline const di::Provider<std::shared_ptr<UserReelRepository>> userReelRepositor
 inline const di::Provider<std::shared_ptr<ReelSharer>> reelSharerProvider{
     "reelSharerProvider",
     [](di::Ref& ref) -> std::shared_ptr<ReelSharer> { return std::make_shared<PluginReelSharer>(ref.watch(platform::shareServiceProvider)); }};
+
+// The reactions on offer, fetched once for the run; a screen that invalidates it fetches again.
+inline const di::FutureProvider<std::vector<ReactionType>> reactionTypesProvider{
+    "reactionTypesProvider", [](di::Ref& ref) {
+        // The coroutine holds the repository it runs on.
+        return [](std::shared_ptr<ReactionTypesRepository> repo) -> QCoro::Task<std::vector<ReactionType>> {
+            co_return co_await repo->fetchTypes();
+        }(ref.watch(reactionTypesRepositoryProvider));
+    }};
