@@ -19,6 +19,7 @@
 #include "app/features/reels/presentation/controllers/reel_preferences.h"
 #include "app/features/reels/presentation/controllers/reel_view_controller.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
+#include "tests/features/reels/reels_fakes.h"
 
 namespace {
 
@@ -79,39 +80,11 @@ void BM_ReadFeedPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFeedPage)->Unit(benchmark::kMillisecond);
 
-class BenchPlayer : public platform::NetworkVideoPlayer {
-public:
-    explicit BenchPlayer(int* alive, int* most) : alive_(alive) { *most = std::max(*most, ++*alive_); }
-    ~BenchPlayer() override { --*alive_; }
-    void initialize() override {}
-    bool isInitialized() const override { return false; }
-    void play() override {}
-    void pause() override {}
-    void seekTo(qint64) override {}
-    void setLooping(bool) override {}
-    void setVolume(double) override {}
-    bool isPlaying() const override { return false; }
-    qint64 positionMs() const override { return 0; }
-    std::optional<qint64> durationMs() const override { return std::nullopt; }
-    QString errorDescription() const override { return {}; }
-    void setFrameReceiver(std::function<void(const QImage&)>) override {}
-
-private:
-    int* alive_;
-};
-
 struct BenchFactory : platform::NetworkVideoPlayerFactory {
     int alive = 0, most = 0;
     std::unique_ptr<platform::NetworkVideoPlayer> create(const QUrl&, platform::VideoFormatHint) override {
-        return std::make_unique<BenchPlayer>(&alive, &most);
+        return std::make_unique<QuietVideoPlayer>(&alive, &most);
     }
-};
-
-struct BenchPrefs : ReelPreferencesStore {
-    QCoro::Task<std::optional<bool>> readMuted() override { co_return std::nullopt; }
-    QCoro::Task<> writeMuted(bool) override { co_return; }
-    QCoro::Task<std::optional<bool>> readAutoPlayNext() override { co_return std::nullopt; }
-    QCoro::Task<> writeAutoPlayNext(bool) override { co_return; }
 };
 
 struct BenchReporter : ReelViewReporter {
@@ -124,8 +97,8 @@ void benchPageTurns() {
     auto factory = std::make_shared<BenchFactory>();
     auto timers = qtReelTimers();
     ReelViewerServices s;
-    s.video = ReelVideoServices{factory, timers, nullptr, std::make_shared<ReelAudioController>(std::make_shared<BenchPrefs>()),
-                                std::make_shared<ReelAutoPlayController>(std::make_shared<BenchPrefs>())};
+    s.video = ReelVideoServices{factory, timers, nullptr, std::make_shared<ReelAudioController>(std::make_shared<FixedReelPrefs>()),
+                                std::make_shared<ReelAutoPlayController>(std::make_shared<FixedReelPrefs>())};
     s.views = std::make_shared<ReelViewController>(std::make_shared<BenchReporter>(), timers, nullptr);
     std::vector<FeedReel> reels;
     for (int i = 0; i <= kTurns; ++i) {

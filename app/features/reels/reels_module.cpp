@@ -13,6 +13,7 @@
 #include "app/features/reels/data/reel_view_reporter.h"
 #include "app/features/reels/presentation/feed/reel_feed_screen.h"
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
+#include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/features/reels/presentation/viewer/reel_viewer_parts.h"
 #include "app/platform/platform_providers.h"
 
@@ -74,6 +75,26 @@ public:
             return new ReelViewerMessage(tr2(QStringLiteral("تعذّر تحميل لحظات. حاول مرة أخرى لاحقاً."),
                                              QStringLiteral("Couldn't load moments. Please try again later.")),
                                          [] {});
+        }));
+        out.push_back(scene("reels_action_rail", [](di::ProviderContainer& c) -> QWidget* {
+            // A member's reel the viewer has liked and saved, with counts on every button.
+            FeedReel reel;
+            reel.id = QStringLiteral("reel_eg_002");
+            reel.source = ReelSource::user;
+            reel.reactionCounts = {{QStringLiteral("LIKE"), 1234}};
+            reel.myReactions = {QStringLiteral("LIKE")};
+            reel.bookmarked = true;
+            reel.saveCount = 87;
+            reel.repostCount = 12;
+            reel.shareCount = 5;
+            reel.shareText = QStringLiteral("Corvel Pay");
+            reel.publicShareUrl = QStringLiteral("https://share.corvel.example/r/reel_eg_002");
+            auto* host = new QWidget;
+            host->setStyleSheet(QStringLiteral("background:#15131A;"));
+            auto* l = new QVBoxLayout(host);
+            l->addStretch();
+            l->addWidget(new ReelActionRail(ReelViewerServices::from(c).actions, reel), 0, Qt::AlignRight);
+            return host;
         }));
         out.push_back(scene("reels_failed_video", [](di::ProviderContainer& c) -> QWidget* {
             auto services = ReelViewerServices::from(c);

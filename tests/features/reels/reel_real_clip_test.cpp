@@ -9,17 +9,7 @@
 #include "app/features/reels/presentation/viewer/reel_video.h"
 #include "app/platform/network_video_player.h"
 #include "support/run_task.h"
-
-namespace {
-
-struct RealClipPrefs : ReelPreferencesStore {
-    QCoro::Task<std::optional<bool>> readMuted() override { co_return true; }
-    QCoro::Task<> writeMuted(bool) override { co_return; }
-    QCoro::Task<std::optional<bool>> readAutoPlayNext() override { co_return true; }
-    QCoro::Task<> writeAutoPlayNext(bool) override { co_return; }
-};
-
-}  // namespace
+#include "tests/features/reels/reels_fakes.h"
 
 // The surface over the desktop's own player: a short local clip starts, plays to its end
 // and, with auto-play next on, completes once.
@@ -32,7 +22,7 @@ TEST(ReelRealClip, PlaysToTheEndOnTheDesktopPlayer) {
     f.write(mockChatSampleVideoMkv(10));
     f.close();
 
-    auto prefs = std::make_shared<RealClipPrefs>();
+    auto prefs = std::make_shared<FixedReelPrefs>(true, true);
     auto audio = std::make_shared<ReelAudioController>(prefs);
     auto next = std::make_shared<ReelAutoPlayController>(prefs);
     ASSERT_TRUE(test_support::spinUntil([&] { return audio->state() && next->state(); }));

@@ -43,19 +43,12 @@ struct VideoFakeFactory : platform::NetworkVideoPlayerFactory {
     }
 };
 
-struct VideoFakePrefs : ReelPreferencesStore {
-    QCoro::Task<std::optional<bool>> readMuted() override { co_return std::nullopt; }
-    QCoro::Task<> writeMuted(bool) override { co_return; }
-    QCoro::Task<std::optional<bool>> readAutoPlayNext() override { co_return std::nullopt; }
-    QCoro::Task<> writeAutoPlayNext(bool) override { co_return; }
-};
-
 struct VideoRig {
     std::shared_ptr<VideoFakeFactory> factory = std::make_shared<VideoFakeFactory>();
     std::shared_ptr<FakeReelTimers> timers = std::make_shared<FakeReelTimers>();
     std::shared_ptr<platform::AppLifecycle> lifecycle = std::make_shared<platform::AppLifecycle>();
-    std::shared_ptr<ReelAudioController> audio = std::make_shared<ReelAudioController>(std::make_shared<VideoFakePrefs>());
-    std::shared_ptr<ReelAutoPlayController> autoPlay = std::make_shared<ReelAutoPlayController>(std::make_shared<VideoFakePrefs>());
+    std::shared_ptr<ReelAudioController> audio = std::make_shared<ReelAudioController>(std::make_shared<FixedReelPrefs>());
+    std::shared_ptr<ReelAutoPlayController> autoPlay = std::make_shared<ReelAutoPlayController>(std::make_shared<FixedReelPrefs>());
     std::unique_ptr<ReelVideo> video;
     int watched = 0, completed = 0;
     bool unavailable = false;

@@ -21,44 +21,18 @@ using test_support::spinUntil;
 
 namespace {
 
-class PagerPlayer : public platform::NetworkVideoPlayer {
-public:
-    void initialize() override {}
-    bool isInitialized() const override { return false; }
-    void play() override {}
-    void pause() override {}
-    void seekTo(qint64) override {}
-    void setLooping(bool) override {}
-    void setVolume(double) override {}
-    bool isPlaying() const override { return false; }
-    qint64 positionMs() const override { return 0; }
-    std::optional<qint64> durationMs() const override { return std::nullopt; }
-    QString errorDescription() const override { return {}; }
-    void setFrameReceiver(std::function<void(const QImage&)>) override {}
-};
-
 struct PagerFactory : platform::NetworkVideoPlayerFactory {
     int made = 0;
     int alive = 0;
     std::unique_ptr<platform::NetworkVideoPlayer> create(const QUrl&, platform::VideoFormatHint) override {
         ++made;
-        auto p = std::make_unique<PagerPlayer>();
-        ++alive;
-        QObject::connect(p.get(), &QObject::destroyed, [this] { --alive; });
-        return p;
+        return std::make_unique<QuietVideoPlayer>(&alive);
     }
 };
 
 struct PagerReporter : ReelViewReporter {
     QCoro::Task<bool> reportView(QString) override { co_return true; }
     QCoro::Task<> reportCompletion(QString) override { co_return; }
-};
-
-struct PagerPrefs : ReelPreferencesStore {
-    QCoro::Task<std::optional<bool>> readMuted() override { co_return std::nullopt; }
-    QCoro::Task<> writeMuted(bool) override { co_return; }
-    QCoro::Task<std::optional<bool>> readAutoPlayNext() override { co_return std::nullopt; }
-    QCoro::Task<> writeAutoPlayNext(bool) override { co_return; }
 };
 
 std::vector<FeedReel> pagerReels(int n) {
@@ -75,11 +49,11 @@ std::vector<FeedReel> pagerReels(int n) {
 struct PagerRig {
     std::shared_ptr<PagerFactory> factory = std::make_shared<PagerFactory>();
     std::shared_ptr<FakeReelTimers> timers = std::make_shared<FakeReelTimers>();
-    std::shared_ptr<ReelAutoPlayController> autoPlay = std::make_shared<ReelAutoPlayController>(std::make_shared<PagerPrefs>());
+    std::shared_ptr<ReelAutoPlayController> autoPlay = std::make_shared<ReelAutoPlayController>(std::make_shared<FixedReelPrefs>());
     int loadMore = 0;
     ReelViewerServices services() {
         ReelViewerServices s;
-        s.video = ReelVideoServices{factory, timers, nullptr, std::make_shared<ReelAudioController>(std::make_shared<PagerPrefs>()), autoPlay};
+        s.video = ReelVideoServices{factory, timers, nullptr, std::make_shared<ReelAudioController>(std::make_shared<FixedReelPrefs>()), autoPlay};
         s.views = std::make_shared<ReelViewController>(std::make_shared<PagerReporter>(), timers, nullptr);
         return s;
     }
@@ -190,6 +164,9 @@ TEST(ReelFeedHeader, HidesAfterTheLastTurnAndStaysWhilePaused) {
     ReelFeedScreen screen(c, QStringLiteral("reel_eg_001"));
     screen.resize(420, 760);
     EXPECT_TRUE(screen.chromeVisible());
+    // Opened through a reel's link: the interests are not asked.
+    test_support::spinUntil([] { return false; }, 50);
+    EXPECT_TRUE(test_support::runTask(c.read(zenvarRepositoryProvider)->shouldAskInterests()));
     timers->advance(ReelFeedScreen::kChromeMs - 1);
     EXPECT_TRUE(screen.chromeVisible());
     timers->advance(1);

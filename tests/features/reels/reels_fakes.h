@@ -5,7 +5,50 @@
 #include <map>
 #include <memory>
 
+#include "app/features/reels/data/reel_preferences_store.h"
 #include "app/features/reels/domain/reel_timers.h"
+#include "app/platform/network_video_player.h"
+
+// A player that never starts; `alive` (when given) counts the players that exist.
+class QuietVideoPlayer : public platform::NetworkVideoPlayer {
+public:
+    explicit QuietVideoPlayer(int* alive = nullptr, int* most = nullptr) : alive_(alive) {
+        if (alive_) ++*alive_;
+        if (alive_ && most && *alive_ > *most) *most = *alive_;
+    }
+    ~QuietVideoPlayer() override {
+        if (alive_) --*alive_;
+    }
+    void initialize() override {}
+    bool isInitialized() const override { return false; }
+    void play() override {}
+    void pause() override {}
+    void seekTo(qint64) override {}
+    void setLooping(bool) override {}
+    void setVolume(double) override {}
+    bool isPlaying() const override { return false; }
+    qint64 positionMs() const override { return 0; }
+    std::optional<qint64> durationMs() const override { return std::nullopt; }
+    QString errorDescription() const override { return {}; }
+    void setFrameReceiver(std::function<void(const QImage&)>) override {}
+
+private:
+    int* alive_;
+};
+
+// Fixed stored preferences; writes go nowhere.
+class FixedReelPrefs : public ReelPreferencesStore {
+public:
+    explicit FixedReelPrefs(std::optional<bool> muted = std::nullopt, std::optional<bool> next = std::nullopt)
+        : muted_(muted), next_(next) {}
+    QCoro::Task<std::optional<bool>> readMuted() override { co_return muted_; }
+    QCoro::Task<> writeMuted(bool) override { co_return; }
+    QCoro::Task<std::optional<bool>> readAutoPlayNext() override { co_return next_; }
+    QCoro::Task<> writeAutoPlayNext(bool) override { co_return; }
+
+private:
+    std::optional<bool> muted_, next_;
+};
 
 class FakeReelTimers : public ReelTimers, public std::enable_shared_from_this<FakeReelTimers> {
 public:

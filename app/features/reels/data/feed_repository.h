@@ -17,6 +17,7 @@
 #include "app/core/config/app_config.h"
 #include "app/core/network/network_providers.h"
 #include "app/core/network/server_refusals.h"
+#include "app/core/router/web_hosts.h"
 #include "app/features/reels/domain/feed_reel.h"
 
 class HttpClient;
@@ -99,6 +100,11 @@ inline const di::Provider<ReelDevMedia> reelDevMediaProvider{"reelDevMediaProvid
                                                              }};
 
 inline bool reelsUseBackend(const AppConfig& config) { return config.env() != AppEnv::dev; }
+
+// The maker's bare web domain whose "/r/" addresses are never offered as a reel's share
+// address (FeedReel::shareMessage); a setting, the public web host unless overridden.
+inline const di::Provider<QString> reelShareRootDomainProvider{"reelShareRootDomainProvider",
+                                                               [](di::Ref&) { return web_hosts::publicWeb; }};
 
 inline const di::Provider<std::shared_ptr<FeedRepository>> feedRepositoryProvider{
     "feedRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<FeedRepository> {

@@ -4,14 +4,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/image_cache.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/window/app_window.h"
+#include "app/core/window/window_brand_mark.h"
+#include "app/core/window/window_buttons.h"
 #include "app/core/window/window_channel.h"
 #include "app/features/reels/data/reel_live_repository.h"
 #include "app/features/reels/presentation/controllers/feed_controllers.h"
@@ -66,6 +70,26 @@ QToolButton* reelHeaderText(QWidget* parent, const QString& text, const QString&
     return b;
 }
 
+// The host's picture in a circle inside a red ring; the person icon stays when it fails.
+QCoro::Task<> reelFeedLoadAvatar(QPointer<QToolButton> button, std::shared_ptr<ImageCache> cache, QString url) {
+    auto image = co_await cache->load(url);
+    if (!button || !image) co_return;
+    QPixmap ring(100, 100);
+    ring.fill(Qt::transparent);
+    QPainter p(&ring);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(6, 6, 88, 88));
+    p.setClipPath(circle);
+    const QImage scaled = image->scaled(88, 88, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    p.drawImage(QPointF(6 + (88 - scaled.width()) / 2.0, 6 + (88 - scaled.height()) / 2.0), scaled);
+    p.setClipping(false);
+    p.setPen(QPen(QColor(0xE5, 0x48, 0x4D), 5));
+    p.drawEllipse(QRectF(3, 3, 94, 94));
+    p.end();
+    button->setIcon(QIcon(ring));
+}
+
 }  // namespace
 
 QString reelLaneLabel(ReelFeedTab tab) {
@@ -109,13 +133,37 @@ ReelFeedScreen::ReelFeedScreen(di::ProviderContainer& container, std::optional<Q
     lanePill_->setStyleSheet(QStringLiteral("QToolButton{color:white;font-size:17px;font-weight:700;background:transparent;border:none;}"));
     connect(lanePill_, &QToolButton::clicked, this, &ReelFeedScreen::toggleLanes);
 
+    // The brand mark while the lane menu is closed; the way back to Corvel while it is open.
+    const AppWindow window = container_.read(appWindowProvider);
+    brandMark_ = new WindowBrandMark(AppWindow::zenvar, 30, header_);
+    brandMark_->setObjectName(QStringLiteral("reelsZenvarMark"));
+    openCorvel_ = new OpenCorvelButton(window, QColor(0, 0, 0, 107), header_);
+
     laneMenu_ = new QWidget(this);
-    laneMenu_->setObjectName(QStringLiteral("reelsLaneSwitch"));
-    auto* row = new QHBoxLayout(laneMenu_);
-    row->setContentsMargins(12, 4, 12, 8);
+    laneMenu_->setObjectName(QStringLiteral("reelsLaneMenuPanel"));
+    auto* menu = new QVBoxLayout(laneMenu_);
+    menu->setContentsMargins(12, 4, 12, 8);
+    menu->setSpacing(8);
+    auto* switcher = new QWidget(laneMenu_);
+    switcher->setObjectName(QStringLiteral("reelsLaneSwitch"));
+    auto* row = new QHBoxLayout(switcher);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
+    menu->addWidget(switcher, 0, Qt::AlignHCenter);
+    auto* addIcon = new AddWindowIconButton(AppWindow::zenvar, AddWindowIconButton::Form::labelled,
+                                            {QColor(Qt::white), QColor(0, 0, 0, 107)}, QStringLiteral("reelsAddIcon"), laneMenu_);
+    menu->addWidget(addIcon, 0, Qt::AlignHCenter);
+    auto* dravel = new QToolButton(laneMenu_);
+    dravel->setObjectName(QStringLiteral("reelsOpenDravel"));
+    dravel->setText(QStringLiteral("Dravel"));
+    dravel->setIcon(symbols::icon(u"auto_awesome", QColor(0xD9, 0xB4, 0x5A)));
+    dravel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    dravel->setCursor(Qt::PointingHandCursor);
+    dravel->setStyleSheet(QStringLiteral("QToolButton{color:#D9B45A;background:rgba(0,0,0,0.42);border:none;border-radius:14px;padding:6px 14px;font-weight:600;}"));
+    connect(dravel, &QToolButton::clicked, this, [] { openWindow(AppWindow::dravel); });
+    menu->addWidget(dravel, 0, Qt::AlignHCenter);
     for (ReelFeedTab t : {ReelFeedTab::forYou, ReelFeedTab::following, ReelFeedTab::interests, ReelFeedTab::near, ReelFeedTab::requests}) {
-        auto* b = reelHeaderText(laneMenu_, reelLaneLabel(t), QString::fromLatin1(reelLaneKey(t)));
+        auto* b = reelHeaderText(switcher, reelLaneLabel(t), QString::fromLatin1(reelLaneKey(t)));
         b->setCheckable(true);
         connect(b, &QToolButton::clicked, this, [this, t] { selectLane(t); });
         row->addWidget(b);
@@ -218,7 +266,15 @@ void ReelFeedScreen::selectLane(ReelFeedTab tab) {
 
 void ReelFeedScreen::layoutHeader() {
     header_->setGeometry(0, 0, width(), 190);
-    close_->move(layoutDirection() == Qt::RightToLeft ? width() - close_->width() - 8 : 8, 4);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    close_->move(rtl ? width() - close_->width() - 8 : 8, 4);
+    const QSize corvel = openCorvel_->sizeHint();
+    const int markX = rtl ? width() - 52 - 4 - 30 : 52 + 4;
+    brandMark_->setGeometry(markX, 4 + (44 - 30) / 2, 30, 30);
+    openCorvel_->setGeometry(rtl ? width() - 52 - 4 - corvel.width() : 52 + 4, 4 + (44 - corvel.height()) / 2, corvel.width(),
+                             corvel.height());
+    brandMark_->setVisible(!lanesOpen_);
+    openCorvel_->setVisible(lanesOpen_);
     for (auto* child : header_->findChildren<ReelViewerTopScrim*>()) child->setGeometry(0, 0, width(), 190);
     const QSize pill = lanePill_->sizeHint();
     lanePill_->setGeometry((width() - pill.width()) / 2, 4 + (52 - pill.height()) / 2 - 4, pill.width(), pill.height());
@@ -367,6 +423,8 @@ void ReelFeedScreen::rebuildLiveRow() {
                 b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
                 b->setIcon(symbols::icon(u"person", Qt::white));
                 b->setIconSize(QSize(50, 50));
+                if (l.hostAvatarUrl && !l.hostAvatarUrl->trimmed().isEmpty())
+                    reelFeedLoadAvatar(QPointer<QToolButton>(b), container_.read(imageCacheProvider), l.hostAvatarUrl->trimmed());
                 b->setText(tr2(QStringLiteral("مباشر"), QStringLiteral("LIVE")));
                 b->setStyleSheet(QStringLiteral("QToolButton{color:#E5484D;font-weight:700;border:none;background:transparent;}"));
                 connect(b, &QToolButton::clicked, this, [this] {

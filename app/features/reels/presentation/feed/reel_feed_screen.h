@@ -69,6 +69,8 @@ private:
     QWidget* liveRow_ = nullptr;
     QAbstractButton* lanePill_ = nullptr;
     QAbstractButton* close_ = nullptr;
+    QWidget* brandMark_ = nullptr;
+    QWidget* openCorvel_ = nullptr;
     std::vector<QAbstractButton*> laneButtons_;
     int pauseListener_ = 0;
     int turnListener_ = 0;

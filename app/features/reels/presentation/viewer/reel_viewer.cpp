@@ -12,6 +12,7 @@
 #include "app/core/di/provider_container.h"
 #include "app/core/network/image_cache.h"
 #include "app/features/reels/presentation/controllers/reel_preferences.h"
+#include "app/features/reels/presentation/controllers/reel_action_controllers.h"
 #include "app/features/reels/presentation/controllers/reel_view_controller.h"
 #include "app/features/reels/presentation/viewer/reel_shared_state.h"
 #include "app/platform/haptics.h"
@@ -39,6 +40,12 @@ ReelViewerServices ReelViewerServices::from(di::ProviderContainer& c) {
     s.haptics = c.read(platform::hapticsProvider);
     auto lock = c.read(platform::screenWakeLockProvider);
     s.wakelock = [lock] { return std::make_shared<PluginReelWakelock>(lock); };
+    s.actions.reactions = c.read(reelReactionControllerProvider.notifier);
+    s.actions.bookmarks = c.read(reelBookmarkControllerProvider.notifier);
+    s.actions.reposts = c.read(reelRepostControllerProvider.notifier);
+    s.actions.userReels = c.read(userReelRepositoryProvider);
+    s.actions.sharer = c.read(reelSharerProvider);
+    s.actions.shareRootDomain = c.read(reelShareRootDomainProvider);
     return s;
 }
 
@@ -50,6 +57,10 @@ ReelPage::ReelPage(const ReelViewerServices& services, FeedReel reel, QWidget* p
     video_ = new ReelVideo(services.video, seek_, services.wakelock ? services.wakelock() : nullptr, this);
     video_->setUrl(reel_.playbackUrl());
     video_->onHoldChanged = [](bool held) { reelCleanView().set(held); };
+    if (services.actions.complete()) {
+        rail_ = new ReelActionRail(services.actions, reel_, this);
+        video_->onDoubleTap = [rail = rail_] { rail->likeFromDoubleClick(); };
+    }
     if (services.images && reel_.thumbnailUrl && !reel_.thumbnailUrl->trimmed().isEmpty()) {
         const QString url = reel_.thumbnailUrl->trimmed();
         if (auto hit = services.images->cached(url)) video_->setBackdrop(*hit);
@@ -64,7 +75,15 @@ void ReelPage::setState(bool active, bool load) {
     video_->setInputs(active, load);
 }
 
-void ReelPage::resizeEvent(QResizeEvent*) { video_->setGeometry(rect()); }
+void ReelPage::resizeEvent(QResizeEvent*) {
+    video_->setGeometry(rect());
+    if (rail_) {
+        // The rail keeps to the right edge in both languages, above the bottom band.
+        const QSize s = rail_->sizeHint();
+        rail_->setGeometry(width() - s.width() - 8, height() - s.height() - 96, s.width(), s.height());
+        rail_->raise();
+    }
+}
 
 // ---- viewer ------------------------------------------------------------------------------
 

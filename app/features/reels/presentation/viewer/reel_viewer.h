@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/features/reels/domain/feed_reel.h"
+#include "app/features/reels/presentation/viewer/reel_action_rail.h"
 #include "app/features/reels/presentation/viewer/reel_video.h"
 
 class ImageCache;
@@ -34,6 +35,7 @@ struct ReelViewerServices {
     std::shared_ptr<ImageCache> images;
     std::shared_ptr<platform::Haptics> haptics;
     std::function<std::shared_ptr<ReelWakelock>()> wakelock;
+    ReelActionServices actions;  // the rail is shown only when complete
     static ReelViewerServices from(di::ProviderContainer& container);
 };
 
@@ -45,6 +47,7 @@ public:
     const FeedReel& reel() const { return reel_; }
     ReelVideo* video() const { return video_; }
     void setState(bool active, bool load);
+    ReelActionRail* rail() const { return rail_; }
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -52,6 +55,7 @@ protected:
 private:
     FeedReel reel_;
     ReelVideo* video_;
+    ReelActionRail* rail_ = nullptr;
     std::shared_ptr<ReelSeekHandle> seek_;
 };
 

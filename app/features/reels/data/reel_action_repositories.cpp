@@ -1,0 +1,159 @@
+#include "app/features/reels/data/reel_action_repositories.h"
+
+#include "app/core/network/http_client.h"
+#include "app/core/network/path_segment.h"
+
+namespace {
+
+HttpRequest actionRequest(const char* method, QString path) {
+    HttpRequest r;
+    r.method = method;
+    r.path = std::move(path);
+    return r;
+}
+
+// A reply without a body, or with anything but `success` false, is a success.
+bool actionRejected(const HttpResponse& reply) {
+    const json::Value& success = reply.body["success"];
+    return reply.body.isObject() && success.isBool() && !success.toBool();
+}
+
+template <class E>
+QCoro::Task<> sendAction(std::shared_ptr<HttpClient> client, HttpRequest request, const char* failedPrefix, const char* rejected) {
+    HttpResponse reply;
+    try {
+        reply = co_await client->send(std::move(request));
+    } catch (const HttpFailure& f) {
+        throw E(QString::fromLatin1(failedPrefix) + QString::fromLatin1(HttpFailure::kindName(f.kind())));
+    }
+    if (actionRejected(reply)) throw E(QString::fromLatin1(rejected));
+}
+
+QString reelsPath(const QString& reelId) { return QStringLiteral("/api/v1/reels/") + pathSegment(reelId); }
+
+}  // namespace
+
+// ---- reaction types --------------------------------------------------------------------
+
+QCoro::Task<std::vector<ReactionType>> HttpReactionTypesRepository::fetchTypes() {
+    HttpResponse reply;
+    try {
+        reply = co_await client_->send(actionRequest("GET", QStringLiteral("/api/v1/reactions/types")));
+    } catch (const HttpFailure& f) {
+        const int status = f.status();
+        const bool network = status != 404 && status != 403 &&
+                             (f.isTimeout() || f.kind() == HttpFailure::Kind::ConnectionError || status <= 0 || status >= 500);
+        throw ReactionTypesException(QString::fromLatin1(network ? "reaction_types_network_error" : "reaction_types_unavailable"));
+    }
+    if (reply.body.isNull()) throw ReactionTypesException(QStringLiteral("malformed_reaction_types: empty response body"));
+    if (!reply.body.isObject())
+        throw ReactionTypesException(QStringLiteral("malformed_reaction_types: the reply is not a JSON object"));
+    ReactionTypesResponse response;
+    try {
+        response = ReactionTypesResponse::fromJson(reply.body.toObject());
+    } catch (const std::exception& e) {
+        throw ReactionTypesException(QStringLiteral("malformed_reaction_types: ") + QString::fromUtf8(e.what()));
+    }
+    if (!response.success) throw ReactionTypesException(QStringLiteral("reaction_types_unavailable"));
+    co_return std::move(response.types);
+}
+
+ReactionType FallbackReactionTypesRepository::like() {
+    return ReactionType{kReactionLike, QStringLiteral("GENERAL"), QStringLiteral("\u2764\uFE0F"), QStringLiteral("أعجبني"),
+                        QStringLiteral("Like"), 1, 100.0};
+}
+
+// ---- reactions and saves -----------------------------------------------------------------
+
+QString HttpReelReactionReporter::reactionPath(const QString& reelId, const QString& code) {
+    return reelsPath(reelId) + QStringLiteral("/reactions/") + pathSegment(code);
+}
+
+QCoro::Task<> HttpReelReactionReporter::addReaction(QString reelId, QString code) {
+    co_await sendAction<ReelReactionException>(client_, actionRequest("PUT", reactionPath(reelId, code)), "reaction_request_failed: ",
+                                               "reaction_rejected");
+}
+
+QCoro::Task<> HttpReelReactionReporter::removeReaction(QString reelId, QString code) {
+    co_await sendAction<ReelReactionException>(client_, actionRequest("DELETE", reactionPath(reelId, code)),
+                                               "reaction_request_failed: ", "reaction_rejected");
+}
+
+QString HttpReelBookmarkReporter::bookmarkPath(const QString& reelId) { return reelsPath(reelId) + QStringLiteral("/bookmark"); }
+
+QCoro::Task<> HttpReelBookmarkReporter::save(QString reelId) {
+    co_await sendAction<ReelBookmarkException>(client_, actionRequest("PUT", bookmarkPath(reelId)), "bookmark_request_failed: ",
+                                               "bookmark_rejected");
+}
+
+QCoro::Task<> HttpReelBookmarkReporter::unsave(QString reelId) {
+    co_await sendAction<ReelBookmarkException>(client_, actionRequest("DELETE", bookmarkPath(reelId)), "bookmark_request_failed: ",
+                                               "bookmark_rejected");
+}
+
+// ---- the viewer's actions on a member's reel ------------------------------------------------
+
+namespace {
+const char* userReelCodeName(UserReelErrorCode c) {
+    switch (c) {
+        case UserReelErrorCode::kycRequired: return "kycRequired";
+        case UserReelErrorCode::quotaExceeded: return "quotaExceeded";
+        case UserReelErrorCode::durationTooLong: return "durationTooLong";
+        case UserReelErrorCode::featureOff: return "featureOff";
+        case UserReelErrorCode::uploadFailed: return "uploadFailed";
+        case UserReelErrorCode::unknown: break;
+    }
+    return "unknown";
+}
+}  // namespace
+
+UserReelException::UserReelException(UserReelErrorCode code)
+    : code_(code), what_(std::string("UserReelException(UserReelErrorCode.") + userReelCodeName(code) + ")") {}
+
+UserReelException HttpUserReelRepository::mapError(const HttpFailure& f) {
+    QString code;
+    if (f.response() && f.response()->body.isObject() && f.response()->body["error"].isObject())
+        code = f.response()->body["error"]["code"].toString();
+    if (code == QLatin1String("USER_REEL_KYC_REQUIRED")) return UserReelException(UserReelErrorCode::kycRequired);
+    if (code == QLatin1String("USER_REEL_DAILY_QUOTA_EXCEEDED") || f.status() == 429)
+        return UserReelException(UserReelErrorCode::quotaExceeded);
+    if (code == QLatin1String("USER_REEL_DURATION_TOO_LONG")) return UserReelException(UserReelErrorCode::durationTooLong);
+    if (f.status() == 404) return UserReelException(UserReelErrorCode::featureOff);
+    return UserReelException(UserReelErrorCode::unknown);
+}
+
+QCoro::Task<> HttpUserReelRepository::recordShare(QString reelId) {
+    try {
+        co_await client_->send(actionRequest("POST", reelsPath(reelId) + QStringLiteral("/share")));
+    } catch (const HttpFailure& f) {
+        throw mapError(f);
+    }
+}
+
+QCoro::Task<RepostResult> HttpUserReelRepository::setRepost(QString reelId, bool reposted) {
+    HttpResponse reply;
+    try {
+        reply = co_await client_->send(actionRequest(reposted ? "POST" : "DELETE", reelsPath(reelId) + QStringLiteral("/repost")));
+    } catch (const HttpFailure& f) {
+        throw mapError(f);
+    }
+    const json::Value& data = reply.body["data"];
+    if (!data.isObject()) throw UserReelException(UserReelErrorCode::unknown);
+    RepostResult out;
+    out.repostCount = data["repostCount"].toInt64().value_or(0);
+    out.reposted = reel_json::isTrue(data["reposted"]);
+    co_return out;
+}
+
+QCoro::Task<RepostResult> MockUserReelRepository::setRepost(QString reelId, bool reposted) {
+    if (reposted) reposted_.insert(reelId);
+    else reposted_.remove(reelId);
+    co_return RepostResult{reposted ? 1 : 0, reposted};
+}
+
+QCoro::Task<> PluginReelSharer::share(QWidget* context, QString text) {
+    try {
+        co_await service_->shareText(context, std::move(text));
+    } catch (...) {
+    }
+}

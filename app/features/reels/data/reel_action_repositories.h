@@ -1,0 +1,182 @@
+#pragma once
+
+// The server side of acting on a reel: the reaction types on offer, reactions, saves,
+// reposts and recorded shares. HTTP in "staging" and "prod"; in "dev" the reactions and saves
+// succeed locally, the types are the like alone, and reposts go to an in-memory store.
+
+#include <QSet>
+
+#include <memory>
+
+#include "app/features/reels/data/feed_repository.h"
+#include "app/features/reels/domain/reel_reactions.h"
+#include "app/platform/platform_providers.h"
+
+class ReactionTypesRepository {
+public:
+    virtual ~ReactionTypesRepository() = default;
+    virtual QCoro::Task<std::vector<ReactionType>> fetchTypes() = 0;
+};
+
+class HttpReactionTypesRepository : public ReactionTypesRepository {
+public:
+    explicit HttpReactionTypesRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    QCoro::Task<std::vector<ReactionType>> fetchTypes() override;
+
+private:
+    std::shared_ptr<HttpClient> client_;
+};
+
+class FallbackReactionTypesRepository : public ReactionTypesRepository {
+public:
+    static ReactionType like();
+    QCoro::Task<std::vector<ReactionType>> fetchTypes() override { co_return std::vector<ReactionType>{like()}; }
+};
+
+class ReelReactionReporter {
+public:
+    virtual ~ReelReactionReporter() = default;
+    virtual QCoro::Task<> addReaction(QString reelId, QString code) = 0;
+    virtual QCoro::Task<> removeReaction(QString reelId, QString code) = 0;
+};
+
+class HttpReelReactionReporter : public ReelReactionReporter {
+public:
+    explicit HttpReelReactionReporter(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    static QString reactionPath(const QString& reelId, const QString& code);
+    QCoro::Task<> addReaction(QString reelId, QString code) override;
+    QCoro::Task<> removeReaction(QString reelId, QString code) override;
+
+private:
+    std::shared_ptr<HttpClient> client_;
+};
+
+class NoopReelReactionReporter : public ReelReactionReporter {
+public:
+    QCoro::Task<> addReaction(QString, QString) override { co_return; }
+    QCoro::Task<> removeReaction(QString, QString) override { co_return; }
+};
+
+class ReelBookmarkReporter {
+public:
+    virtual ~ReelBookmarkReporter() = default;
+    virtual QCoro::Task<> save(QString reelId) = 0;
+    virtual QCoro::Task<> unsave(QString reelId) = 0;
+};
+
+class HttpReelBookmarkReporter : public ReelBookmarkReporter {
+public:
+    explicit HttpReelBookmarkReporter(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    static QString bookmarkPath(const QString& reelId);
+    QCoro::Task<> save(QString reelId) override;
+    QCoro::Task<> unsave(QString reelId) override;
+
+private:
+    std::shared_ptr<HttpClient> client_;
+};
+
+class NoopReelBookmarkReporter : public ReelBookmarkReporter {
+public:
+    QCoro::Task<> save(QString) override { co_return; }
+    QCoro::Task<> unsave(QString) override { co_return; }
+};
+
+enum class UserReelErrorCode { unknown, kycRequired, quotaExceeded, durationTooLong, featureOff, uploadFailed };
+
+class UserReelException : public std::exception {
+public:
+    explicit UserReelException(UserReelErrorCode code);
+    UserReelErrorCode code() const { return code_; }
+    const char* what() const noexcept override { return what_.c_str(); }
+
+private:
+    UserReelErrorCode code_;
+    std::string what_;
+};
+
+struct RepostResult {
+    qint64 repostCount = 0;
+    bool reposted = false;
+};
+
+// A viewer's actions on other members' reels.
+class UserReelRepository {
+public:
+    virtual ~UserReelRepository() = default;
+    // The reply is not read.
+    virtual QCoro::Task<> recordShare(QString reelId) = 0;
+    virtual QCoro::Task<RepostResult> setRepost(QString reelId, bool reposted) = 0;
+};
+
+class HttpUserReelRepository : public UserReelRepository {
+public:
+    explicit HttpUserReelRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    static UserReelException mapError(const HttpFailure& failure);
+    QCoro::Task<> recordShare(QString reelId) override;
+    QCoro::Task<RepostResult> setRepost(QString reelId, bool reposted) override;
+
+private:
+    std::shared_ptr<HttpClient> client_;
+};
+
+class MockUserReelRepository : public UserReelRepository {
+public:
+    QCoro::Task<> recordShare(QString) override { co_return; }
+    QCoro::Task<RepostResult> setRepost(QString reelId, bool reposted) override;
+
+private:
+    QSet<QString> reposted_;
+};
+
+// Hands a reel's share text to the desktop's sharing (the clipboard and a snack); never fails.
+class ReelSharer {
+public:
+    virtual ~ReelSharer() = default;
+    virtual QCoro::Task<> share(QWidget* context, QString text) = 0;
+};
+
+class PluginReelSharer : public ReelSharer {
+public:
+    explicit PluginReelSharer(std::shared_ptr<platform::ShareService> service) : service_(std::move(service)) {}
+    QCoro::Task<> share(QWidget* context, QString text) override;
+
+private:
+    std::shared_ptr<platform::ShareService> service_;
+};
+
+inline const di::Provider<std::shared_ptr<ReactionTypesRepository>> reactionTypesRepositoryProvider{
+    "reactionTypesRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReactionTypesRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReactionTypesRepository>(ref.watch(dioProvider));
+        return std::make_shared<FallbackReactionTypesRepository>();
+    }};
+
+inline const di::Provider<std::shared_ptr<ReelReactionReporter>> reelReactionReporterProvider{
+    "reelReactionReporterProvider", [](di::Ref& ref) -> std::shared_ptr<ReelReactionReporter> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelReactionReporter>(ref.watch(dioProvider));
+        return std::make_shared<NoopReelReactionReporter>();
+    }};
+
+inline const di::Provider<std::shared_ptr<ReelBookmarkReporter>> reelBookmarkReporterProvider{
+    "reelBookmarkReporterProvider", [](di::Ref& ref) -> std::shared_ptr<ReelBookmarkReporter> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelBookmarkReporter>(ref.watch(dioProvider));
+        return std::make_shared<NoopReelBookmarkReporter>();
+    }};
+
+inline const di::Provider<std::shared_ptr<UserReelRepository>> userReelRepositoryProvider{
+    "userReelRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<UserReelRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpUserReelRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockUserReelRepository>();
+    }};
+
+inline const di::Provider<std::shared_ptr<ReelSharer>> reelSharerProvider{
+    "reelSharerProvider",
+    [](di::Ref& ref) -> std::shared_ptr<ReelSharer> { return std::make_shared<PluginReelSharer>(ref.watch(platform::shareServiceProvider)); }};
+
+// The reactions on offer, fetched once for the run; a screen that invalidates it fetches again.
+inline const di::FutureProvider<std::vector<ReactionType>> reactionTypesProvider{
+    "reactionTypesProvider", [](di::Ref& ref) {
+        // The coroutine holds the repository it runs on.
+        return [](std::shared_ptr<ReactionTypesRepository> repo) -> QCoro::Task<std::vector<ReactionType>> {
+            co_return co_await repo->fetchTypes();
+        }(ref.watch(reactionTypesRepositoryProvider));
+    }};

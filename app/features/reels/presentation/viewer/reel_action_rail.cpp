@@ -1,0 +1,173 @@
+#include "app/features/reels/presentation/viewer/reel_action_rail.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/app_snack.h"
+
+namespace {
+
+const QColor kRailWhite(255, 255, 255);
+const QColor kRailRed(0xE5, 0x39, 0x35);
+const QColor kRailGold(0xD4, 0xAF, 0x37);
+
+// Runs an action and shows `failed` over the rail when it throws.
+QCoro::Task<> railRun(QPointer<QWidget> rail, QCoro::Task<> action, QString failed, QString succeeded = {}) {
+    try {
+        co_await std::move(action);
+    } catch (...) {
+        if (rail) showAppSnack(rail, failed);
+        co_return;
+    }
+    if (rail && !succeeded.isEmpty()) showAppSnack(rail, succeeded);
+}
+
+}  // namespace
+
+QString reelCompactCount(qint64 count) {
+    if (count <= 999) return QString::number(count);
+    return QString::number(double(count) / 1000.0, 'f', 1) + QLatin1Char('K');
+}
+
+ReelRailButton::ReelRailButton(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(sizeHint());
+}
+
+void ReelRailButton::show(QString glyph, QColor color, qint64 count, QString label) {
+    glyph_ = std::move(glyph);
+    color_ = color;
+    count_ = count;
+    setToolTip(label);
+    setAccessibleName(label);
+    update();
+}
+
+void ReelRailButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle((width() - 44) / 2.0, 0, 44, 44);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, isDown() ? 110 : 70));
+    p.drawEllipse(circle);
+    const qreal side = 28;
+    symbols::paint(p, glyph_, QRectF(circle.center().x() - side / 2, circle.center().y() - side / 2, side, side), color_);
+    if (count_ < 1) return;
+    QFont c = font();
+    c.setPixelSize(12);
+    c.setBold(true);
+    p.setFont(c);
+    const QRectF below(0, 46, width(), 16);
+    p.setPen(QColor(0, 0, 0, 140));
+    p.drawText(below.translated(0, 1), Qt::AlignCenter, reelCompactCount(count_));
+    p.setPen(kRailWhite);
+    p.drawText(below, Qt::AlignCenter, reelCompactCount(count_));
+}
+
+ReelActionRail::ReelActionRail(ReelActionServices services, FeedReel reel, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), reel_(std::move(reel)) {
+    setObjectName(QStringLiteral("reelActionRail"));
+    setLayoutDirection(Qt::LeftToRight);
+    shareText_ = reel_.shareMessage(services_.shareRootDomain);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    like_ = new ReelRailButton(this);
+    like_->setObjectName(QStringLiteral("reel_like_button"));
+    connect(like_, &QAbstractButton::clicked, this, &ReelActionRail::like);
+    column->addWidget(like_);
+    save_ = new ReelRailButton(this);
+    save_->setObjectName(QStringLiteral("reel_save_button"));
+    connect(save_, &QAbstractButton::clicked, this, &ReelActionRail::save);
+    column->addWidget(save_);
+    if (reel_.source == ReelSource::user) {
+        repost_ = new ReelRailButton(this);
+        repost_->setObjectName(QStringLiteral("reel_repost_button"));
+        connect(repost_, &QAbstractButton::clicked, this, &ReelActionRail::repost);
+        column->addWidget(repost_);
+    }
+    if (shareText_) {
+        share_ = new ReelRailButton(this);
+        share_->setObjectName(QStringLiteral("reel_share_button"));
+        connect(share_, &QAbstractButton::clicked, this, &ReelActionRail::share);
+        column->addWidget(share_);
+    }
+    reactionListener_ = services_.reactions->addListener([this](const auto&, const auto&) { refresh(); });
+    bookmarkListener_ = services_.bookmarks->addListener([this](const auto&, const auto&) { refresh(); });
+    repostListener_ = services_.reposts->addListener([this](const auto&, const auto&) { refresh(); });
+    refresh();
+}
+
+ReelActionRail::~ReelActionRail() {
+    services_.reactions->removeListener(reactionListener_);
+    services_.bookmarks->removeListener(bookmarkListener_);
+    services_.reposts->removeListener(repostListener_);
+}
+
+qint64 ReelActionRail::reelLikeCount() const { return reel_.likeCount(); }
+
+bool ReelActionRail::liked() const {
+    return reel_reactions::reactedFor(services_.reactions->state(), reel_.id, kReactionLike, reel_.myReactions);
+}
+
+void ReelActionRail::refresh() {
+    const bool isLiked = liked();
+    like_->show(isLiked ? QStringLiteral("favorite") : QStringLiteral("favorite_border"), isLiked ? kRailRed : kRailWhite,
+                reel_reactions::countFor(services_.reactions->state(), reel_.id, kReactionLike, reelLikeCount()),
+                isLiked ? tr2(QStringLiteral("إلغاء الإعجاب"), QStringLiteral("Unlike")) : tr2(QStringLiteral("إعجاب"), QStringLiteral("Like")));
+
+    const auto& marks = services_.bookmarks->state();
+    const std::optional<BookmarkOverlay> mark = marks.contains(reel_.id) ? std::optional(marks.value(reel_.id)) : std::nullopt;
+    const bool saved = mark ? mark->bookmarked : reel_.bookmarked;
+    save_->show(saved ? QStringLiteral("bookmark") : QStringLiteral("bookmark_border"), saved ? kRailGold : kRailWhite,
+                reel_reactions::shownSaveCount(reel_.saveCount, reel_.bookmarked, mark),
+                saved ? tr2(QStringLiteral("إزالة من المحفوظات"), QStringLiteral("Remove from saved")) : tr2(QStringLiteral("حفظ"), QStringLiteral("Save")));
+
+    if (repost_) {
+        const auto& reposts = services_.reposts->state();
+        const RepostOverlay shown = reposts.contains(reel_.id) ? reposts.value(reel_.id) : RepostOverlay{reel_.isReposted, reel_.repostCount, false};
+        repost_->show(QStringLiteral("repeat"), shown.isReposted ? kRailGold : kRailWhite, shown.repostCount,
+                      shown.isReposted ? tr2(QStringLiteral("إزالة من صفحتي"), QStringLiteral("Remove from my page"))
+                                       : tr2(QStringLiteral("إعادة النشر"), QStringLiteral("Repost")));
+    }
+    if (share_) share_->show(QStringLiteral("share"), kRailWhite, reel_.shareCount + localShares_, tr2(QStringLiteral("مشاركة"), QStringLiteral("Share")));
+}
+
+void ReelActionRail::like() {
+    railRun(this, services_.reactions->toggleLike(reel_.id, reelLikeCount(), reel_.myReactions.contains(kReactionLike)),
+            tr2(QStringLiteral("تعذّر تحديث التفاعل. حاول مرة أخرى."), QStringLiteral("Couldn't update your reaction. Please try again.")));
+}
+
+void ReelActionRail::likeFromDoubleClick() {
+    if (!liked()) like();
+}
+
+void ReelActionRail::save() {
+    railRun(this, services_.bookmarks->toggle(reel_.id, reel_.bookmarked),
+            tr2(QStringLiteral("تعذّر حفظ المقطع. حاول مرة أخرى."), QStringLiteral("Couldn't save the moment. Please try again.")));
+}
+
+void ReelActionRail::repost() {
+    const auto& reposts = services_.reposts->state();
+    const bool wasReposted = reposts.contains(reel_.id) ? reposts.value(reel_.id).isReposted : reel_.isReposted;
+    railRun(this, services_.reposts->toggle(reel_.id, reel_.repostCount, reel_.isReposted),
+            tr2(QStringLiteral("تعذّرت إعادة النشر، حاول مرّة أخرى"), QStringLiteral("Could not repost, please try again")),
+            wasReposted ? QString() : tr2(QStringLiteral("أُضيفت اللحظة إلى صفحتك"), QStringLiteral("Added to your page")));
+}
+
+void ReelActionRail::share() {
+    if (!shareText_) return;
+    // Recorded when the text is handed over, whether or not the user goes on; never awaited.
+    [](std::shared_ptr<UserReelRepository> repo, QString id) -> QCoro::Task<> {
+        try {
+            co_await repo->recordShare(id);
+        } catch (...) {
+        }
+    }(services_.userReels, reel_.id);
+    ++localShares_;
+    refresh();
+    services_.sharer->share(this, *shareText_);
+}

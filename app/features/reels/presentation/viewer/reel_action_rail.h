@@ -1,0 +1,78 @@
+#pragma once
+
+// The action rail on a reel page: like, save, repost (members' reels) and share, each with its
+// count under it. The shown state is the controllers' overlay, else the reel's own values; the
+// rail is laid out left to right in both languages.
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/features/reels/domain/feed_reel.h"
+#include "app/features/reels/presentation/controllers/reel_action_controllers.h"
+
+struct ReelActionServices {
+    std::shared_ptr<ReelReactionController> reactions;
+    std::shared_ptr<ReelBookmarkController> bookmarks;
+    std::shared_ptr<ReelRepostController> reposts;
+    std::shared_ptr<UserReelRepository> userReels;
+    std::shared_ptr<ReelSharer> sharer;
+    QString shareRootDomain;
+    bool complete() const { return reactions && bookmarks && reposts && userReels && sharer; }
+};
+
+// The plain number up to 999, else thousands with one decimal and "K".
+QString reelCompactCount(qint64 count);
+
+// A 44-pixel round icon (named as in the icon set) with the count (when at least 1) under it.
+class ReelRailButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit ReelRailButton(QWidget* parent = nullptr);
+    void show(QString glyph, QColor color, qint64 count, QString label);
+    qint64 count() const { return count_; }
+    QSize sizeHint() const override { return {52, 62}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString glyph_;
+    QColor color_;
+    qint64 count_ = 0;
+};
+
+class ReelActionRail : public QWidget {
+    Q_OBJECT
+public:
+    ReelActionRail(ReelActionServices services, FeedReel reel, QWidget* parent = nullptr);
+    ~ReelActionRail() override;
+
+    void like();
+    void save();
+    void repost();
+    void share();
+    // A double click likes, never unlikes.
+    void likeFromDoubleClick();
+
+    ReelRailButton* likeButton() const { return like_; }
+    ReelRailButton* saveButton() const { return save_; }
+    ReelRailButton* repostButton() const { return repost_; }
+    ReelRailButton* shareButton() const { return share_; }
+    bool liked() const;
+
+private:
+    void refresh();
+    qint64 reelLikeCount() const;
+
+    ReelActionServices services_;
+    FeedReel reel_;
+    std::optional<QString> shareText_;
+    qint64 localShares_ = 0;
+    ReelRailButton* like_;
+    ReelRailButton* save_;
+    ReelRailButton* repost_ = nullptr;
+    ReelRailButton* share_ = nullptr;
+    int reactionListener_ = 0, bookmarkListener_ = 0, repostListener_ = 0;
+};
