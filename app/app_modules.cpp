@@ -6,13 +6,18 @@
 #include "app/features/chat/chat_module.h"
 #include "app/features/contracts/contracts_module.h"
 #include "app/features/home/home_module.h"
+#include "app/features/identity/identity_module.h"
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/notifications/notifications_module.h"
+#include "app/features/profile/profile_module.h"
+#include "app/features/profile/reputation/reputation_registration.h"
+#include "app/features/reels/reels_module.h"
 #include "app/features/support/support_module.h"
 #include "app/features/terms/terms_module.h"
 #include "app/features/trades/trades_module.h"
 #include "app/features/vault/vault_module.h"
 #include "app/features/wallet/wallet_module.h"
+#include "app/features/workspaces/workspaces_module.h"
 #include "app/platform/platform_module.h"
 
 const std::vector<const FeatureModule*>& appModules() {
@@ -28,7 +33,12 @@ const std::vector<const FeatureModule*>& appModules() {
         &vaultModule(),
         &notificationsModule(),
         &supportModule(),
+        &reelsModule(),
         &homeModule(),
+        &profileModule(),
+        &identityModule(),
+        &workspacesModule(),
+        &reputationRegistration(),
         &platform::platformModule(),
     };
     return modules;

@@ -116,19 +116,11 @@ CorvelPayApp::CorvelPayApp(std::unique_ptr<di::ProviderContainer> container, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(update);
 
-    // Kept for the whole run, in this order; calls only while they are enabled.
-    kept_.push_back(keepRootService(*container_, freePlanPrefetchSlotProvider));
-    kept_.push_back(keepRootService(*container_, pushTokenRegistrationSlotProvider));
-    kept_.push_back(keepRootService(*container_, chatPushReceiverSlotProvider));
-    kept_.push_back(keepRootService(*container_, chatRealtimeSlotProvider));
-    kept_.push_back(keepRootService(*container_, ovaloDesktopNotifierProvider));
-    if (container_->read(appConfigProvider).chatCallsEnabled())
-        kept_.push_back(keepRootService(*container_, chatCallControllerSlotProvider));
-
     // The push token is registered again on every return to the foreground.
     connect(container_->read(platform::appLifecycleProvider).get(), &platform::AppLifecycle::stateChanged, this,
             [this](platform::AppLifecycleState state) {
-                if (state != platform::AppLifecycleState::resumed) return;
+                // Before the first frame the service is not started yet; it registers on sign-in.
+                if (state != platform::AppLifecycleState::resumed || !bootstrapped_) return;
                 if (auto service = container_->read(pushTokenRegistrationControllerProvider)) {
                     auto t = service->controller->registerCurrentDevice();
                     Q_UNUSED(t);
@@ -225,10 +217,24 @@ void CorvelPayApp::firstFrameDrawn() {
     QTimer::singleShot(0, this, &CorvelPayApp::startBootstrap);
 }
 
+void CorvelPayApp::keepLongLivedServices() {
+    // Kept for the whole run, in this order; calls only while they are enabled. None of them
+    // is on the first page, so they start once it is drawn.
+    kept_.push_back(keepRootService(*container_, freePlanPrefetchSlotProvider));
+    kept_.push_back(keepRootService(*container_, pushTokenRegistrationSlotProvider));
+    kept_.push_back(keepRootService(*container_, chatPushReceiverSlotProvider));
+    kept_.push_back(keepRootService(*container_, chatRealtimeSlotProvider));
+    kept_.push_back(keepRootService(*container_, ovaloDesktopNotifierProvider));
+    if (container_->read(appConfigProvider).chatCallsEnabled())
+        kept_.push_back(keepRootService(*container_, chatCallControllerSlotProvider));
+}
+
 void CorvelPayApp::startBootstrap() {
     if (bootstrapped_) return;
     bootstrapped_ = true;
     firstFrameLimit_->stop();
+    Q_EMIT firstFrameShown();
+    keepLongLivedServices();
     auto controller = container_->read(authControllerProvider.notifier);
     startAuthStep(controller->bootstrap());
 }

@@ -50,6 +50,11 @@ public:
     bool bootstrapped() const { return bootstrapped_; }
     QString title() const;
 
+Q_SIGNALS:
+    // The first frame is drawn (or its time limit passed): what exists now is what the start
+    // path built for it. The long-lived services and the session restore start next.
+    void firstFrameShown();
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -58,6 +63,7 @@ protected:
 private:
     void firstFrameDrawn();
     void startBootstrap();
+    void keepLongLivedServices();
     void retitle();
     // After the next frame: the chat, when a share is pending and the user is signed in.
     void openChatForShare();

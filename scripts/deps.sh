@@ -4,11 +4,11 @@ set -euo pipefail
 PKGS=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-websockets-dev libqt6sql6-sqlite
-  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   qt6-positioning-dev libqt6positioning6-plugins
   qt6-pdf-dev
   qcoro-qt6-dev qtkeychain-qt6-dev
-  libsodium-dev libboost-dev rapidjson-dev
+  libsodium-dev libboost-dev rapidjson-dev libqrencode-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-color-emoji fonts-material-design-icons-iconfont
   qt6-translations-l10n

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/core/phone/phone_normalizer.h"
+#include "app/core/phone/phone_validator.h"
 #include "app/platform/platform_error.h"
 #include "app/platform/platform_providers.h"
 
@@ -71,9 +72,14 @@ public:
     }
 };
 
+// Only a number that is Egyptian by the sign-in's rule takes the "+20" form; any other keeps
+// its digits and plus signs, so a Saudi or foreign number is not turned into an Egyptian one.
 QString normalizeContactPhone(const QString& number) {
-    const QString n = PhoneNormalizer::normalizeEgyptian(number);
-    return n.isEmpty() ? number.trimmed() : n;
+    if (!PhoneValidator::validateEgyptianLocal(number)) return PhoneNormalizer::normalizeEgyptian(number);
+    QString kept;
+    for (QChar c : number)
+        if ((c >= u'0' && c <= u'9') || c == u'+') kept.append(c);
+    return kept;
 }
 
 }  // namespace

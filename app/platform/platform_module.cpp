@@ -1,6 +1,7 @@
 #include "app/platform/platform_module.h"
 
 #include "app/core/bootstrap/feature_module.h"
+#include "app/core/config/app_config.h"
 #include "app/core/desktop/desktop_file_drag_source.h"
 #include "app/core/di/provider_container.h"
 #include "app/platform/contact_picker_sheet.h"
@@ -39,6 +40,20 @@ namespace {
 class PlatformModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("platform"); }
+    // "dev" stands in a small address book for the pickers and the contact names.
+    void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
+        if (config.env() != AppEnv::dev) return;
+        out.push_back(addressBookProvider.overrideWith([](di::Ref&) -> std::shared_ptr<AddressBook> {
+            auto book = std::make_shared<fakes::FakeAddressBook>();
+            book->entries = {
+                {QStringLiteral("Omar Hassan"), {QStringLiteral("0100 123 4567"), QStringLiteral("+20 122 555 0101")}},
+                {QStringLiteral("منى عادل"), {QStringLiteral("01112223334")}},
+                {QStringLiteral("Khaled (Riyadh)"), {QStringLiteral("+966 50 123 4567")}},
+                {QString(), {QStringLiteral("01009998887")}},
+            };
+            return book;
+        }));
+    }
     void addSignOutSteps(std::vector<SignOutStep>& steps) const override {
         steps.push_back(SignOutStep{QStringLiteral("privateFiles"), &removePrivateFilesAtSignOut});
     }

@@ -2,7 +2,8 @@
 // `scripts/run` gives them: sign in with the shown code, the main window's home, send money
 // and find it in the transactions, open the sample deal from the deal list and from the
 // chat's deals, create a deal, write in a conversation and see the list follow, record and approve ledger
-// lines, add a paper to the vault, switch the language, and restart into the same profile.
+// lines, add a paper to the vault, switch the language, and restart into the same profile; switch
+// to a business workspace and back, and join a domain from My domains and the catalogue.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,13 +11,17 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/app_root.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/storage/memory_protected_store.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_card.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
@@ -25,6 +30,7 @@
 #include "app/features/contracts/presentation/screens/contracts_home_screen.h"
 #include "app/features/contracts/presentation/widgets/custody_card_list.h"
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
+#include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/features/trades/presentation/deal_create/create_trade_screen.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
 #include "app/features/vault/presentation/lock/vault_lock_sheet.h"
@@ -238,6 +244,20 @@ TEST_F(NewUserJourney, MainWindowRoads) {
         return false;
     }, 8000));
 
+    // The reels feed from the home's Zenvar entry: the interests are asked once, then a swipe
+    // moves to the next reel.
+    app->router()->go(QStringLiteral("/home"));
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    click("homeNav_reels");
+    ASSERT_TRUE(reaches(QStringLiteral("/reels")));
+    click("reelInterestsSkip");
+    ReelViewer* viewer = find<ReelViewer>("reelViewer");
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->reels().size(), 5u);
+    QTest::keyClick(viewer, Qt::Key_Down);
+    EXPECT_EQ(viewer->activeIndex(), 1);
+    ASSERT_TRUE(viewer->pageAt(1));
+
     // Switch the language on the account page: Arabic, right to left, becomes English, left to right.
     app->router()->go(QStringLiteral("/home"));
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
@@ -334,6 +354,56 @@ TEST_F(NewUserJourney, ListEntriesOpenWhatTheyName) {
                       AppRoutes::tradeDetailPath(QStringLiteral("trade-demo-1"))};
     named.sort();
     EXPECT_EQ(opened, named);
+}
+
+TEST_F(NewUserJourney, WorkspaceRoads) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    // Whether the message bar comes to say `text`.
+    const auto says = [&](const QString& text) {
+        return spinUntil([&] {
+            AppSnackBar* bar = AppSnackHost::of(app.get())->current();
+            return bar && bar->message() == text;
+        }, 3000);
+    };
+
+    // The header's chip lists "Personal" and the sample store; picking the store makes it the home.
+    click("workspaceSwitcherChip");
+    ASSERT_TRUE(find<QWidget>("workspace_personal"));
+    QWidget* storeRow = find<QWidget>("workspace_MERCHANT");
+    ASSERT_TRUE(storeRow);
+    QTest::mouseClick(storeRow, Qt::LeftButton);
+    ASSERT_TRUE(find<QWidget>("workspacePendingHome", 5000));
+    EXPECT_TRUE(says(QStringLiteral("أنت الآن في متجري")));
+    EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/home"));
+
+    // And back to the personal home from the frame's chip.
+    click("workspaceSwitcherChip");
+    QWidget* personal = find<QWidget>("workspace_personal");
+    ASSERT_TRUE(personal);
+    QTest::mouseClick(personal, Qt::LeftButton);
+    ASSERT_TRUE(find<QWidget>("homeBottomNav", 5000));
+    ASSERT_TRUE(spinUntil([&] {
+        for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("workspacePendingHome")))
+            if (w->isVisible()) return false;
+        return true;
+    }, 3000));
+
+    // My domains lists the memberships; the catalogue joins a domain that activates for free.
+    app->router()->push(QStringLiteral("/domains"));
+    ASSERT_TRUE(reaches(QStringLiteral("/domains")));
+    ASSERT_TRUE(find<QWidget>("domainCard_mock-domain-merchant"));
+    ASSERT_TRUE(find<QWidget>("domain_pay_COMPANY"));
+    QWidget* discover = find<QWidget>("domainsDiscover");
+    ASSERT_TRUE(discover);
+    QTest::mouseClick(discover, Qt::LeftButton);
+    ASSERT_TRUE(reaches(QStringLiteral("/domains/catalog")));
+    auto* join = find<GoldCtaButton>("catalogAction_FREELANCER");
+    ASSERT_TRUE(join);
+    join->click();
+    click("appConfirmConfirm");
+    EXPECT_TRUE(says(QStringLiteral("تم الطلب — أكمل توثيق الهوية لإتمام التفعيل.")));
 }
 
 TEST_F(NewUserJourney, ChatWindowRoads) {
@@ -478,3 +548,47 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
 }
 
 }  // namespace
+
+TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+
+    // Look up an account by its number, typed in lower case, and open its public profile.
+    app->router()->push(QStringLiteral("/account/find"));
+    ASSERT_TRUE(reaches(QStringLiteral("/account/find")));
+    auto* field = find<QLineEdit>("findAccountInput");
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, QStringLiteral("kx-7q4m2"));
+    EXPECT_EQ(field->text(), QStringLiteral("KX-7Q4M2"));
+    find<GoldCtaButton>("findAccountSearch")->click();
+    ASSERT_TRUE(find<QLabel>("findAccountInvalid"));
+    QTest::keyClicks(field, QStringLiteral("b"));
+    QTest::keyClick(field, Qt::Key_Return);
+    auto* result = find<AppCard>("publicAccountResultCard");
+    ASSERT_TRUE(result);
+    QTest::mouseClick(result, Qt::LeftButton);
+    ASSERT_TRUE(reaches(QStringLiteral("/u/KX-7Q4M2B")));
+    ASSERT_TRUE(find<QWidget>("publicProfileScreen"));
+    EXPECT_TRUE(label(QStringLiteral("Mona Adel")));
+    EXPECT_TRUE(find<QWidget>("trustRecordStartDeal"));
+    EXPECT_TRUE(find<QWidget>("trustScoreCard"));
+    EXPECT_TRUE(label(QStringLiteral("Verified Seller Reputation")));
+
+    // Rate the seller of a deal, then come back for the one edit.
+    app->router()->go(QStringLiteral("/trades/trade-demo-1/rating"));
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1/rating")));
+    auto* star = find<QToolButton>("sellerRatingStar_0_4");
+    ASSERT_TRUE(star);
+    star->click();
+    find<QPushButton>("sellerRatingTag_ON_TIME")->click();
+    find<QPushButton>("sellerRatingSave")->click();
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
+    app->router()->push(QStringLiteral("/trades/trade-demo-1/rating"));
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1/rating")));
+    EXPECT_TRUE(label(QStringLiteral("Edit your rating once")));
+    auto* save = find<QPushButton>("sellerRatingSave");
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->text(), QStringLiteral("Save the one-time edit"));
+}

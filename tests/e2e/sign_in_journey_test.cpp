@@ -115,7 +115,8 @@ TEST_F(SignInJourney, SignInRestoreAndSignOut) {
     // Restart: a new root on the same protected store restores the session.
     start();
     ASSERT_TRUE(reaches(QStringLiteral("/chat")));
-    EXPECT_EQ(backend->count("POST", QStringLiteral("/api/v1/auth/refresh")), 1);
+    // The home shows from the stored session; the refresh confirms it behind.
+    EXPECT_TRUE(spinUntil([&] { return backend->count("POST", QStringLiteral("/api/v1/auth/refresh")) == 1; }));
     EXPECT_EQ(app->container().read(currentUserProvider)->userId, QStringLiteral("u-42"));
 
     // Sign out through the confirmation dialog.
@@ -161,7 +162,8 @@ TEST_F(SignInJourney, UnreachableBackendOffersRetryThenRestores) {
     retry->click();
     retry->click();  // ignored while the restore runs
     ASSERT_TRUE(reaches(QStringLiteral("/chat")));
-    EXPECT_EQ(backend->count("POST", QStringLiteral("/api/v1/auth/refresh")), 2);
+    EXPECT_TRUE(spinUntil([&] { return backend->count("POST", QStringLiteral("/api/v1/auth/refresh")) == 2; }));
+    EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/chat"));
 }
 
 TEST_F(SignInJourney, DevelopmentBuildSignsInWithTheShownMockCode) {

@@ -64,6 +64,17 @@ ProviderContainer::Stats ProviderContainer::stats() const {
     return s;
 }
 
+std::vector<QString> ProviderContainer::builtNames() const {
+    std::vector<const Element*> built;
+    for (const auto& [p, e] : elements_)
+        if (e->value) built.push_back(e.get());
+    std::sort(built.begin(), built.end(), [](const Element* a, const Element* b) { return a->sequence < b->sequence; });
+    std::vector<QString> out;
+    out.reserve(built.size());
+    for (const Element* e : built) out.push_back(e->provider->name());
+    return out;
+}
+
 Element* ProviderContainer::ensure(const ProviderBase& p) {
     Element* e = elementFor(p);
     if (!e->value) {

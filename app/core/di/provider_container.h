@@ -138,6 +138,8 @@ public:
         std::size_t familyMembers = 0;
     };
     Stats stats() const;
+    // The names of the providers that hold a value now, oldest first (what a start path built).
+    std::vector<QString> builtNames() const;
 
 private:
     friend class Ref;

@@ -1,6 +1,10 @@
 // Parsing and writing over RapidJSON's SAX reader and writer; numbers arrive as raw text.
 #include "app/core/json/json_value.h"
 
+// The in-place string scan skips plain runs sixteen bytes at a time (every x86-64 has SSE2).
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
@@ -93,7 +97,10 @@ public:
     }
 
 private:
-    static constexpr std::size_t kSlots = 4096;  // a power of two; full tables stop sharing
+    // Starts small and doubles at half full, so a short reply pays for a short table; a
+    // table at its cap stops sharing.
+    static constexpr std::size_t kFirstSlots = 64;
+    static constexpr std::size_t kMaxSlots = 8192;
     struct Slot {
         std::uint32_t hash = 0;
         std::uint32_t length = 0;
@@ -116,22 +123,48 @@ private:
         h ^= n;
         return std::uint32_t(h >> 32) | 1u;  // 0 marks an empty slot
     }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.clear();
+        slots_.resize(old.empty() ? kFirstSlots : old.size() * 2);
+        const std::size_t mask = slots_.size() - 1;
+        for (Slot& o : old) {
+            if (o.hash == 0) continue;
+            std::size_t i = o.hash & mask;
+            while (slots_[i].hash != 0) i = (i + 1) & mask;
+            slots_[i] = std::move(o);
+        }
+    }
     QString intern(const char* s, rapidjson::SizeType n) {
-        if (slots_.empty()) slots_.resize(kSlots);
+        if (used_ * 2 >= slots_.size()) {
+            if (slots_.size() >= kMaxSlots) return lookupOnly(s, n);
+            grow();
+        }
         const std::uint32_t h = hashOf(s, n);
-        for (std::size_t i = h & (kSlots - 1), probes = 0; probes < 8; i = (i + 1) & (kSlots - 1), ++probes) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (slot.hash == 0) {
                 slot.hash = h;
                 slot.length = n;
                 slot.text.assign(s, n);
                 slot.shared = QString::fromUtf8(s, qsizetype(n));
+                ++used_;
                 return slot.shared;
             }
             if (slot.hash == h && slot.length == n && std::memcmp(slot.text.data(), s, n) == 0) return slot.shared;
         }
+    }
+    // A full table still shares what it holds.
+    QString lookupOnly(const char* s, rapidjson::SizeType n) {
+        const std::uint32_t h = hashOf(s, n);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask; slots_[i].hash != 0; i = (i + 1) & mask)
+            if (slots_[i].hash == h && slots_[i].length == n && std::memcmp(slots_[i].text.data(), s, n) == 0)
+                return slots_[i].shared;
         return QString::fromUtf8(s, qsizetype(n));
     }
+    std::size_t used_ = 0;
     std::vector<Slot> slots_;
 };
 
@@ -165,9 +198,37 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
     }
     bool Key(const char* s, rapidjson::SizeType n, bool) {
         if (escapes && hasEncodedSurrogate(s, n)) return false;
+        // The records of a list carry the same keys in the same order: the key the last
+        // object had at this place is most often this one.
+        const std::size_t at = keys.size() - keysOpen.back();
+        if (depth > int(kHintDepths)) {
+            keys.push_back(texts.key(s, n));
+            return true;
+        }
+        std::vector<Hint>& hints = hintsByDepth[std::size_t(depth - 1)];
+        if (at < hints.size()) {
+            Hint& h = hints[at];
+            if (h.text.size() == n && std::memcmp(h.text.data(), s, n) == 0) {
+                keys.push_back(h.key);
+                return true;
+            }
+            keys.push_back(texts.key(s, n));
+            h.text.assign(s, n);
+            h.key = keys.back();
+            return true;
+        }
         keys.push_back(texts.key(s, n));
+        if (at < kMaxHints) hints.push_back(Hint{std::string(s, n), keys.back()});
         return true;
     }
+    struct Hint {
+        std::string text;
+        QString key;
+    };
+    static constexpr std::size_t kMaxHints = 64;
+    static constexpr std::size_t kHintDepths = 8;  // by nesting depth: a sub-record has its own keys
+    std::vector<Hint> hintsByDepth[kHintDepths];
+    std::vector<std::size_t> keysOpen{0};  // where the keys of each open object start
     bool open() {
         if (depth >= kMaxDepth) {
             depthExceeded = true;
@@ -176,10 +237,14 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
         ++depth;
         return true;
     }
-    bool StartObject() { return open(); }
+    bool StartObject() {
+        keysOpen.push_back(keys.size());
+        return open();
+    }
     bool StartArray() { return open(); }
     bool EndObject(rapidjson::SizeType n) {
         --depth;
+        keysOpen.pop_back();
         Object o;
         o.reserve(n);
         const std::size_t first = values.size() - n;
@@ -241,7 +306,10 @@ ParseResult parse(QByteArrayView text) {
                         .arg(bad);
         return out;
     }
-    rapidjson::MemoryStream ms(text.data(), size_t(text.size()));
+    // Parsed in place in a private copy: strings and numbers are read where they stand
+    // instead of being copied out character by character.
+    QByteArray own(text.data(), text.size());
+    rapidjson::InsituStringStream ms(own.data());
     Builder b;
     b.escapes = !text.isEmpty() && std::memchr(text.data(), '\\', size_t(text.size())) != nullptr;
     rapidjson::Reader reader;
@@ -249,7 +317,7 @@ ParseResult parse(QByteArrayView text) {
     // byte for the end of the input and ignore whatever follows it.
     // The encoding is checked above, once for the whole text.
     constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag |
-                                rapidjson::kParseStopWhenDoneFlag;
+                                rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseInsituFlag;
     const rapidjson::ParseResult r = reader.Parse<kFlags>(ms, b);
     if (!r.IsError()) {
         for (qsizetype i = qsizetype(ms.Tell()); i < text.size(); ++i) {

@@ -57,7 +57,6 @@ OvaloDesktopShell::OvaloDesktopShell(AppRouter* router, QWidget* child, Parts pa
     listNavigator_ = new QStackedWidget(this);
     listNavigator_->setObjectName(QStringLiteral("shellListPane"));
     listNavigator_->setFixedWidth(listPaneWidth);
-    listNavigator_->addWidget(parts_.listPage ? parts_.listPage() : new QWidget);
 
     divider_ = new QFrame(this);
     divider_->setObjectName(QStringLiteral("shellDivider"));
@@ -74,9 +73,7 @@ OvaloDesktopShell::OvaloDesktopShell(AppRouter* router, QWidget* child, Parts pa
     centre->addStretch(0);
     centre->addWidget(child_, 1);
     centre->addStretch(0);
-    pick_ = new PickAConversation(parts_.brandMark ? parts_.brandMark() : nullptr, detail_);
     detail_->addWidget(childHolder_);
-    detail_->addWidget(pick_);
 
     row->addWidget(listNavigator_);
     row->addWidget(divider_);
@@ -126,11 +123,25 @@ void OvaloDesktopShell::setSignedIn(bool signedIn) {
 }
 
 QWidget* OvaloDesktopShell::listPane() const { return listNavigator_; }
-QWidget* OvaloDesktopShell::pickAConversation() const { return pick_; }
+QWidget* OvaloDesktopShell::pickAConversation() const {
+    const_cast<OvaloDesktopShell*>(this)->buildSignedInParts();
+    return pick_;
+}
+
+// The conversation list and its placeholder exist only for a signed-in user: a start on the
+// sign-in page builds neither.
+void OvaloDesktopShell::buildSignedInParts() {
+    if (pick_) return;
+    listNavigator_->insertWidget(0, parts_.listPage ? parts_.listPage() : new QWidget);
+    listNavigator_->setCurrentIndex(listNavigator_->count() - 1);
+    pick_ = new PickAConversation(parts_.brandMark ? parts_.brandMark() : nullptr, detail_);
+    detail_->addWidget(pick_);
+}
 
 QString OvaloDesktopShell::location() const { return router_ ? router_->currentPath() : QString(); }
 
 void OvaloDesktopShell::relayout() {
+    if (signedIn_) buildSignedInParts();
     const bool wide = width() >= wideFrom;
     mode_ = !wide ? Mode::single : signedIn_ ? Mode::twoPane : Mode::centred;
     listNavigator_->setVisible(mode_ == Mode::twoPane);
@@ -163,6 +174,7 @@ bool OvaloDesktopShell::back() {
 }
 
 void OvaloDesktopShell::pushListPage(QWidget* page) {
+    buildSignedInParts();
     listNavigator_->addWidget(page);
     listNavigator_->setCurrentWidget(page);
 }

@@ -69,6 +69,7 @@ protected:
 
 private:
     void relayout();
+    void buildSignedInParts();
     QString location() const;
 
     QPointer<AppRouter> router_;

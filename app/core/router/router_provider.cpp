@@ -56,6 +56,7 @@ std::shared_ptr<AppRouter> buildGoRouter(di::Ref& ref) {
     setup.pendingReel = ref.read(pendingReelLinkProvider);
     setup.pendingChat = ref.read(pendingChatLinkProvider);
     setup.resolvePush = ref.read(pushDestinationResolverProvider);
+    setup.markSharedReel = ref.read(sharedReelMarkerProvider);
     setup.reportScreen = [](const QString& path) { ClientErrorReporter::setScreen(path); };
     auto router = makeAppRouter(setup);
     QObject::connect(refresh.get(), &AuthRefreshNotifier::changed, router.get(), &AppRouter::refresh);

@@ -55,6 +55,10 @@ inline const di::Provider<std::shared_ptr<SharedLinkStore>> sharedLinkStoreProvi
 using PushDestinationResolver = std::function<std::optional<QString>(const QMap<QString, QString>&)>;
 inline const di::Provider<PushDestinationResolver> pushDestinationResolverProvider{
     "pushDestinationResolverProvider", [](di::Ref&) { return PushDestinationResolver(); }};
+// Remembers that an outside link opened a reel (the reels feature counts its first view
+// as shared); nothing until that feature fills it in.
+inline const di::Provider<std::function<void(const QString&)>> sharedReelMarkerProvider{
+    "sharedReelMarkerProvider", [](di::Ref&) { return std::function<void(const QString&)>(); }};
 // The screens features registered; pages without one open a placeholder.
 inline const di::Provider<std::shared_ptr<ScreenRegistry>> screenRegistryProvider{
     "screenRegistryProvider", [](di::Ref&) { return std::make_shared<ScreenRegistry>(); }};

@@ -69,15 +69,17 @@ AppSnackHost* AppSnackHost::of(QWidget* context) {
     return new AppSnackHost(window);
 }
 
-void AppSnackHost::show(const QString& message) {
+void AppSnackHost::show(const QString& message) { show(static_cast<AppSnackBar*>(buildAppSnack(message)), AppSnackBar::kShowMs); }
+
+void AppSnackHost::show(AppSnackBar* bar, int durationMs) {
+    if (!bar) return;
     if (current_) leave(current_);
-    auto* bar = static_cast<AppSnackBar*>(buildAppSnack(message));
     bar->setParent(window_);
     current_ = bar;
     place();
     bar->show();
     bar->raise();
-    timer_->start();
+    timer_->start(durationMs);
 }
 
 void AppSnackHost::place() {

@@ -34,6 +34,8 @@ class AppSnackHost : public QObject {
 public:
     static AppSnackHost* of(QWidget* context);
     void show(const QString& message);
+    // A bar a feature built (a toned one), shown in the same place for `durationMs`.
+    void show(AppSnackBar* bar, int durationMs);
     // The bar showing now (not one that is leaving), or null.
     AppSnackBar* current() const { return current_; }
 

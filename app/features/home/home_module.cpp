@@ -12,7 +12,6 @@
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/home/data/home_services.h"
 #include "app/features/wallet/presentation/widgets/wallet_receive_sheet.h"
-#include "app/features/home/presentation/account_page.h"
 #include "app/features/home/presentation/home_shell_screen.h"
 
 namespace {
@@ -45,9 +44,6 @@ public:
     void registerScreens(ScreenRegistry& screens) const override {
         screens.setScreen(QStringLiteral("WorkspaceHomeGate"), [](const PageRequest&) -> QWidget* {
             return new HomeScopedPage(QStringLiteral("HomePage"), [](di::ProviderContainer& c) { return buildWorkspaceHomeGate(c); });
-        });
-        screens.setScreen(QStringLiteral("AccountProfileScreen"), [](const PageRequest&) -> QWidget* {
-            return new HomeScopedPage(QStringLiteral("AccountPage"), [](di::ProviderContainer& c) { return new AccountPage(c); });
         });
     }
 

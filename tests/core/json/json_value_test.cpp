@@ -128,6 +128,29 @@ TEST(JsonParseTest, TextsKeepEveryCharacter) {
     EXPECT_EQ(a[4].toString(), "q\"\\/");
 }
 
+// Records repeat their keys, and the parser reuses the key it saw at the same place in the
+// previous record: keys that change order, differ only in their letters, come escaped or sit in
+// sub-records must still read exactly, in their order (written back compactly, as they came).
+TEST(JsonParseTest, RepeatedRecordKeysReadExactly) {
+    struct Case {
+        QByteArray text;
+        QByteArray written;  // empty: the text itself
+    };
+    const Case cases[] = {
+        {R"([{"id":"1","name":"a"},{"name":"b","id":"2"},{"id":"3","nmae":"c"},{"id":"4"},{"id":"5","name":"e","x":true}])", {}},
+        {R"([{"a":{"a":"1","b":"2"},"b":"3"},{"a":{"b":"4","a":"5"},"b":"6"},{"b":"7","a":{"c":null}}])", {}},
+        {R"([{"k\u0065y":"1"},{"key":"2"},{"ke\"y":"3"},{"k\\y":"4"},{"кей":"5"},{"key":"6"}])",
+         R"([{"key":"1"},{"key":"2"},{"ke\"y":"3"},{"k\\y":"4"},{"кей":"5"},{"key":"6"}])"},
+        {R"({"data":[{"data":"x","list":[{"data":"y"},{"atad":"z"}]},{"list":[],"data":"w"}]})", {}},
+        {R"([{"s":"EG"},{"s":"EG"},{"s":"SA"},{"s":"E\u0047"},{"s":"eg"}])", R"([{"s":"EG"},{"s":"EG"},{"s":"SA"},{"s":"EG"},{"s":"eg"}])"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(json::serialize(parsed(c.text)), c.written.isEmpty() ? c.text : c.written) << c.text.toStdString();
+    // The same key read twice is one text, equal wherever it is compared.
+    const json::Value v = parsed(R"([{"userId":"a"},{"userId":"b"}])");
+    EXPECT_EQ(v.toArray()[1]["userId"].toString(), QStringLiteral("b"));
+}
+
 TEST(JsonRoundTripTest, SerializeThenParseGivesTheSameValue) {
     const std::vector<QByteArray> texts{
         "null", "true", "false", "0", "-1.25e-7", R"("")", "[]", "{}",

@@ -27,6 +27,9 @@ public:
     virtual QCoro::Task<AuthSession> submitLoginPin(QString challenge, CountryCode country, QString pin) = 0;
     // None when there is no usable session; throws RestoreTransientException.
     virtual QCoro::Task<std::optional<AuthSession>> restoreSession() = 0;
+    // The user of the session this device holds, read without the network, so the home can
+    // show while `restoreSession` confirms it. None (the default) makes the start wait for it.
+    virtual QCoro::Task<std::optional<AuthUser>> storedSession() { co_return std::nullopt; }
     virtual QCoro::Task<> logout() = 0;
 };
 

@@ -156,6 +156,23 @@ QCoro::Task<StoredSession> readStored(std::shared_ptr<SessionStorage> storage) {
 }
 }  // namespace
 
+QCoro::Task<std::optional<AuthUser>> HttpAuthRepository::storedSession() {
+    auto self = shared_from_this();
+    std::optional<StoredSession> stored;
+    try {
+        stored = co_await net::awaitWithin(readStored(storage_), 3000);
+    } catch (...) {
+    }
+    if (!stored || !stored->refreshToken || stored->refreshToken->isEmpty() || !stored->user) co_return std::nullopt;
+    std::optional<AuthUser> user;
+    try {
+        user = AuthUser::fromJson(json::parse(stored->user->toUtf8()).value);
+    } catch (...) {
+        // An unreadable user is the restore's to clear.
+    }
+    co_return user;
+}
+
 QCoro::Task<std::optional<AuthSession>> HttpAuthRepository::restoreSession() {
     auto self = shared_from_this();
     const std::optional<StoredSession> stored = co_await net::awaitWithin(readStored(storage_), 3000);

@@ -25,6 +25,7 @@ public:
                                        QString phone) override;
     QCoro::Task<AuthSession> submitLoginPin(QString challenge, CountryCode country, QString pin) override;
     QCoro::Task<std::optional<AuthSession>> restoreSession() override;
+    QCoro::Task<std::optional<AuthUser>> storedSession() override;
     QCoro::Task<> logout() override;
 
     QCoro::Task<Tokens> refreshSession(QString refreshToken);

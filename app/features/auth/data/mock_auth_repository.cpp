@@ -55,6 +55,18 @@ QCoro::Task<Stored> readBoth(std::shared_ptr<SessionStorage> storage) {
 }
 }  // namespace
 
+QCoro::Task<std::optional<AuthUser>> MockAuthRepository::storedSession() {
+    auto self = shared_from_this();
+    std::optional<AuthUser> user;
+    try {
+        const std::optional<Stored> s = co_await net::awaitWithin(readBoth(storage_), 3000);
+        if (s && s->token && s->user) user = AuthUser::fromJson(json::parse(s->user->toUtf8()).value);
+    } catch (...) {
+        // The restore clears what cannot be read.
+    }
+    co_return user;
+}
+
 QCoro::Task<std::optional<AuthSession>> MockAuthRepository::restoreSession() {
     auto self = shared_from_this();
     bool failed = false;

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "app/core/contracts/public_account_id.h"
 #include "app/features/chat/domain/chat_key_readers.h"
 
 
@@ -141,12 +142,7 @@ ChatProfileAvatar ChatProfileAvatar::fromEnvelope(const json::Value& envelope) {
     return a;
 }
 
-std::optional<QString> normalizeValidPublicAccountId(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^KX-[23456789BCDFGHJKMNPQRSTVWXYZ]{6}$"));
-    const QString t = text.trimmed().toUpper();
-    if (!re.match(t).hasMatch()) return std::nullopt;
-    return t;
-}
+std::optional<QString> normalizeValidPublicAccountId(const QString& text) { return PublicAccountId::normalizeValid(text); }
 
 namespace chat_participant_query {
 

@@ -69,19 +69,6 @@ bool ResumeRefreshThrottle::allow() {
     return true;
 }
 
-QCoro::Task<AccountProfile> fetchAccountProfile(std::shared_ptr<HttpClient> client) {
-    const QString path = QStringLiteral("/api/v1/account/profile");
-    HttpResponse reply = co_await client->get(path);
-    const json::Value& data = reply.body["data"];
-    AccountProfile p;
-    p.displayName = homeServiceText(data, "displayName", "display_name");
-    p.firstName = homeServiceText(data, "firstName", "first_name");
-    p.lastName = homeServiceText(data, "lastName", "last_name");
-    p.publicAccountId = homeServiceText(data, "publicAccountId", "public_account_id");
-    p.avatarUrl = homeServiceText(data, "avatarUrl", "avatar_url");
-    co_return p;
-}
-
 HomeReceiveSheet defaultHomeReceiveSheet() {
     return [](QWidget* page) { showComingSoonNotice(page); };
 }

@@ -16,6 +16,7 @@
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/network/network_providers.h"
+#include "app/features/auth/domain/account_profile.h"
 
 class QWidget;
 
@@ -69,29 +70,20 @@ private:
 inline const di::Provider<std::shared_ptr<ResumeRefreshThrottle>> resumeRefreshThrottleProvider{
     "resumeRefreshThrottleProvider", [](di::Ref&) { return std::make_shared<ResumeRefreshThrottle>(); }};
 
-// The signed-in account's profile as the home header reads it.
-struct AccountProfile {
-    std::optional<QString> displayName;
-    std::optional<QString> firstName;
-    std::optional<QString> lastName;
-    std::optional<QString> publicAccountId;
-    std::optional<QString> avatarUrl;
-    bool operator==(const AccountProfile&) const = default;
-};
-
-QCoro::Task<AccountProfile> fetchAccountProfile(std::shared_ptr<HttpClient> client);
-
+// The signed-in account's cached profile. The profile module fills it; until then (the home's
+// own tests and scenes) a "dev" container holds an empty sample account and the others fail.
 inline const di::FutureProvider<AccountProfile> accountProfileControllerProvider{
     "accountProfileControllerProvider",
     [](di::Ref& ref) -> QCoro::Task<AccountProfile> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) {
-            return []() -> QCoro::Task<AccountProfile> {
-                AccountProfile p;
-                p.publicAccountId = QStringLiteral("CP-1001-2002");
-                co_return p;
-            }();
-        }
-        return fetchAccountProfile(ref.watch(dioProvider));
+        const bool dev = ref.watch(appConfigProvider).env() == AppEnv::dev;
+        return [](bool dev) -> QCoro::Task<AccountProfile> {
+            if (!dev) throw std::runtime_error("no account profile source");
+            AccountProfile p;
+            p.id = QStringLiteral("mock-user-1");
+            p.phone = QStringLiteral("+201000000000");
+            p.publicAccountId = QStringLiteral("KX-DEV001");
+            co_return p;
+        }(dev);
     },
     true};
 
@@ -108,3 +100,9 @@ inline const di::Provider<HomeWorkspaceChip> homeWorkspaceChipProvider{"homeWork
 // The activation card; none when nothing is to be done.
 inline const di::Provider<HomeWorkspaceChip> homeActivateCardProvider{"homeActivateCardProvider",
                                                                       [](di::Ref&) { return HomeWorkspaceChip(); }};
+
+// What the route "/home" shows, given the way to build the personal home shell. The
+// workspaces feature fills it (the active workspace's home, else the personal home); until
+// then it is the personal home.
+using HomeGate = std::function<QWidget*(di::ProviderContainer&, std::function<QWidget*()> personalHome)>;
+inline const di::Provider<HomeGate> homeGateProvider{"homeGateProvider", [](di::Ref&) { return HomeGate(); }};

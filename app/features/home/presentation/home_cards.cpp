@@ -3,11 +3,13 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/image_cache.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_card.h"
@@ -79,11 +81,23 @@ private:
 class HomeCoverFallback : public QWidget {
 public:
     explicit HomeCoverFallback(QWidget* parent) : QWidget(parent) { setFixedHeight(94); }
+    void setCover(QImage cover) {
+        cover_ = std::move(cover);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        if (!cover_.isNull()) {
+            QPainterPath round;
+            round.addRoundedRect(QRectF(rect()), 14, 14);
+            p.setClipPath(round);
+            const QSize scaled = cover_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+            p.drawImage(QRect(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled), cover_);
+            return;
+        }
         QLinearGradient g(rect().topLeft(), rect().bottomRight());
         g.setColorAt(0, QColor(0x1A, 0x17, 0x10));
         g.setColorAt(1, QColor(0x0B, 0x0C, 0x12));
@@ -101,16 +115,26 @@ protected:
         tri.closeSubpath();
         p.fillPath(tri, QColor(0x08, 0x09, 0x0F));
     }
+
+private:
+    QImage cover_;
 };
+
+// The one picture cache of the core; the fallback shows until (and unless) the cover arrives.
+QCoro::Task<> homeLoadCover(QPointer<HomeCoverFallback> target, std::shared_ptr<ImageCache> cache, QString url) {
+    auto image = co_await cache->load(url);
+    if (target && image) target->setCover(*image);
+}
 
 QWidget* homeSectionCard(di::ProviderContainer* c, const HomeSection* section, QWidget* parent) {
     auto* body = new QWidget;
     auto* col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    // Covers from the network are left to the reels feature's image loader; the fallback
-    // shows until then.
-    col->addWidget(new HomeCoverFallback(body));
+    auto* cover = new HomeCoverFallback(body);
+    if (c && section && section->coverImageUrl && !section->coverImageUrl->trimmed().isEmpty())
+        homeLoadCover(QPointer<HomeCoverFallback>(cover), c->read(imageCacheProvider), section->coverImageUrl->trimmed());
+    col->addWidget(cover);
     auto* titleBox = new QWidget(body);
     auto* tl = new QVBoxLayout(titleBox);
     tl->setContentsMargins(10, 10, 10, 10);

@@ -370,4 +370,8 @@ void HomeShellScreen::onLifecycle(int state) {
     if (auto refresher = container_->read(moneyViewsRefresherProvider)) refresher->refresh();
 }
 
-QWidget* buildWorkspaceHomeGate(di::ProviderContainer& c) { return new HomeShellScreen(c); }
+QWidget* buildWorkspaceHomeGate(di::ProviderContainer& c) {
+    di::ProviderContainer* container = &c;
+    if (const HomeGate& gate = c.read(homeGateProvider)) return gate(c, [container] { return new HomeShellScreen(*container); });
+    return new HomeShellScreen(c);
+}

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/phone/phone_normalizer.h"
-#include "app/features/auth/domain/phone_validator.h"
+#include "app/core/phone/phone_validator.h"
 
 namespace {
 

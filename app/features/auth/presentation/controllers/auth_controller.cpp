@@ -42,6 +42,19 @@ QCoro::Task<> AuthController::bootstrap() {
     std::weak_ptr<void> alive = aliveToken();
     auto repository = repository_;
     setState(fresh(AuthStatus::restoring));
+    // The stored session's home shows at once; the restore confirms it behind the home.
+    std::optional<AuthUser> stored;
+    try {
+        auto task = repository->storedSession();
+        stored = co_await std::move(task);
+    } catch (...) {
+    }
+    if (alive.expired()) co_return;
+    if (stored) {
+        AuthState s = fresh(AuthStatus::authenticated);
+        s.user = stored;
+        setState(std::move(s));
+    }
     std::optional<AuthSession> session;
     AuthStatus next = AuthStatus::unauthenticated;
     try {
@@ -55,6 +68,21 @@ QCoro::Task<> AuthController::bootstrap() {
     }
     if (alive.expired()) co_return;
     restoring_ = false;
+    if (stored) {
+        // Signed out meanwhile (by the user or a refused refresh): that stands.
+        if (state().status != AuthStatus::authenticated) co_return;
+        if (next == AuthStatus::unauthenticated) {
+            // A refused session ends as a forced sign-out: what the home read of it goes too.
+            co_await finishSignOut();
+            co_return;
+        }
+    }
+    if (next == AuthStatus::authenticated && stored) {
+        AuthState::Changes c;
+        c.user = session->user;
+        setState(state().copyWith(c));
+        co_return;
+    }
     AuthState s = fresh(next);
     if (session) s.user = session->user;
     setState(std::move(s));

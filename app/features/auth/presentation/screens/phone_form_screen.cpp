@@ -11,7 +11,7 @@
 #include "app/core/widgets/app_text_field.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/window/window_brand_mark.h"
-#include "app/features/auth/domain/phone_validator.h"
+#include "app/core/phone/phone_validator.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/auth/presentation/widgets/auth_texts.h"
 #include "app/features/auth/presentation/widgets/auth_widgets.h"

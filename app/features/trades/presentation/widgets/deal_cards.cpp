@@ -8,6 +8,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
+#include "app/features/trades/presentation/widgets/deal_neighbour_cards.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -524,6 +525,13 @@ PayoutAccountSummary::PayoutAccountSummary(const PayoutAccount& account, const s
         if (change) change();
     });
     col->addWidget(b);
+}
+
+QWidget* buildNeighbourCard(di::ProviderContainer& container, const QString& key, const Trade& trade) {
+    const DealNeighbourCards cards = container.read(dealNeighbourCardsProvider);
+    if (cards.build)
+        if (QWidget* w = cards.build(container, key, trade)) return w;
+    return buildNeighbourCard(key);
 }
 
 QWidget* buildNeighbourCard(const QString& key, QWidget* parent) {

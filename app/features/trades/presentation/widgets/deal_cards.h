@@ -136,3 +136,5 @@ public:
 // Cards of other parts of the product that have their own data; until their owners fill
 // them they show nothing, as they do while loading or after a failed load.
 QWidget* buildNeighbourCard(const QString& key, QWidget* parent = nullptr);
+// The same card from the features that fill dealNeighbourCardsProvider, else the stand-in.
+QWidget* buildNeighbourCard(di::ProviderContainer& container, const QString& key, const Trade& trade);

@@ -19,12 +19,12 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/show_more_list.h"
 #include "app/features/wallet/presentation/screens/wallet_dialogs.h"
-#include "app/features/wallet/presentation/screens/wallet_domain_panel.h"
+#include "app/core/widgets/domain_panels.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
 #include "app/platform/platform_providers.h"
 
 namespace {
-QString loyaltyMoney(const MinorUnits& minor) { return wallet_ui::moneyFromMinor(QString::fromStdString(minor.str())); }
+QString loyaltyMoney(const MinorUnits& minor) { return moneyFromMinor(QString::fromStdString(minor.str())); }
 
 QString loyaltyTierLabel(const LoyaltyTier& t) { return t.labelAr.value_or(t.tier); }
 
@@ -167,7 +167,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
     const QString level = h.account.labelAr.value_or(h.account.tier);
     auto* levelText = new QLabel(tr2(QStringLiteral("مستواك: "), QStringLiteral("Your level: ")) + level);
     levelText->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(QColor::fromRgba(BrandColors::gold).name()));
-    auto* points = new wallet_ui::DomainPanel(tr2(QStringLiteral("رصيد نقاطك"), QStringLiteral("Your points")), levelText);
+    auto* points = new DomainPanel(tr2(QStringLiteral("رصيد نقاطك"), QStringLiteral("Your points")), levelText);
     AppText* balance = wallet_ui::text(loyaltyFmt(h.account.pointsBalance) + tr2(QStringLiteral(" نقطة"), QStringLiteral(" points")), 28, 800);
     balance->setObjectName(QStringLiteral("loyaltyBalance"));
     points->body()->addWidget(balance);
@@ -182,7 +182,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
     col->addWidget(points);
 
     // Redeem panel.
-    auto* redeemPanel = new wallet_ui::DomainPanel(tr2(QStringLiteral("استبدل نقاطك برصيد في محفظتك"), QStringLiteral("Turn your points into wallet balance")));
+    auto* redeemPanel = new DomainPanel(tr2(QStringLiteral("استبدل نقاطك برصيد في محفظتك"), QStringLiteral("Turn your points into wallet balance")));
     const LoyaltyPoints redeemable = p.redeemable(h.account.pointsBalance);
     if (redeemable > 0 && p.enabled) {
         const QString money = loyaltyMoney(p.valueMinor(redeemable));
@@ -200,7 +200,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
 
     // Invite panel.
     const ReferralStats& r = h.referral;
-    auto* invite = new wallet_ui::DomainPanel(tr2(QStringLiteral("ادعُ أصدقاءك"), QStringLiteral("Invite your friends")));
+    auto* invite = new DomainPanel(tr2(QStringLiteral("ادعُ أصدقاءك"), QStringLiteral("Invite your friends")));
     invite->body()->addWidget(loyaltyGrey(loyaltyInviteExplanation(p)));
     invite->body()->addWidget(wallet_ui::text(tr2(QStringLiteral("كود دعوتك"), QStringLiteral("Your invite code")), 12, 600));
     auto* codeRow = new QHBoxLayout;
@@ -236,10 +236,10 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
     share->setObjectName(QStringLiteral("loyaltyShare"));
     share->setEnabled(r.code.has_value());
     invite->body()->addWidget(share);
-    invite->body()->addWidget(wallet_ui::domainStatRow(tr2(QStringLiteral("دخلوا بكودك"), QStringLiteral("Joined with your code")), QString::number(r.signupCount)));
-    invite->body()->addWidget(wallet_ui::domainStatRow(tr2(QStringLiteral("وثّقوا هويتهم"), QStringLiteral("Verified")), QString::number(r.kycCount)));
-    invite->body()->addWidget(wallet_ui::domainStatRow(tr2(QStringLiteral("أكملوا صفقة"), QStringLiteral("Completed a deal")), QString::number(r.tradeCount)));
-    invite->body()->addWidget(wallet_ui::domainStatRow(tr2(QStringLiteral("نقاطك من الدعوات"), QStringLiteral("Your points from invites")),
+    invite->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("دخلوا بكودك"), QStringLiteral("Joined with your code")), QString::number(r.signupCount)));
+    invite->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("وثّقوا هويتهم"), QStringLiteral("Verified")), QString::number(r.kycCount)));
+    invite->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("أكملوا صفقة"), QStringLiteral("Completed a deal")), QString::number(r.tradeCount)));
+    invite->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("نقاطك من الدعوات"), QStringLiteral("Your points from invites")),
                                                        loyaltyFmt(r.totalPointsEarned.value_or(0))));
     for (std::size_t i = 0; i < r.recentReferrals.size() && i < 10; ++i)
         invite->body()->addWidget(loyaltyGrey(loyaltyReferralLine(r.recentReferrals[i]), 1));
@@ -247,7 +247,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
 
     // A friend's code, or how the user joined.
     if (r.canApplyCode) {
-        auto* applyPanel = new wallet_ui::DomainPanel(tr2(QStringLiteral("دعاك صديق؟"), QStringLiteral("Invited by a friend?")));
+        auto* applyPanel = new DomainPanel(tr2(QStringLiteral("دعاك صديق؟"), QStringLiteral("Invited by a friend?")));
         applyPanel->body()->addWidget(loyaltyGrey(tr2(QStringLiteral("أدخل كوده واحصل على ") + loyaltyFmt(p.referralSignupPts) + QStringLiteral(" نقطة ترحيب."),
                                                       QStringLiteral("Enter their code and get ") + loyaltyFmt(p.referralSignupPts) + QStringLiteral(" welcome points."))));
         applyField_ = new QLineEdit(typedCode_);
@@ -275,7 +275,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
     }
 
     // How points are earned.
-    auto* how = new wallet_ui::DomainPanel(tr2(QStringLiteral("كيف أكسب النقاط"), QStringLiteral("How I earn points")));
+    auto* how = new DomainPanel(tr2(QStringLiteral("كيف أكسب النقاط"), QStringLiteral("How I earn points")));
     how->body()->addWidget(loyaltyGrey(QStringLiteral("• ") + tr2(QStringLiteral("كلّ صفقة مكتملة: ") + loyaltyFmt(p.pointsPer100Qirsh) + QStringLiteral(" نقطة لكلّ جنيه من رسوم CorvelPay"),
                                                                    QStringLiteral("Every completed deal: ") + loyaltyFmt(p.pointsPer100Qirsh) + QStringLiteral(" points per pound of Corvel's fee"))));
     how->body()->addWidget(loyaltyGrey(QStringLiteral("• ") + tr2(QStringLiteral("توثيق هويتك: ") + loyaltyFmt(p.kycBonusPts) + QStringLiteral(" نقطة مرّة واحدة"),
@@ -284,7 +284,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
     col->addWidget(how);
 
     // History.
-    auto* history = new wallet_ui::DomainPanel(tr2(QStringLiteral("سجلّ نقاطك"), QStringLiteral("Your points history")));
+    auto* history = new DomainPanel(tr2(QStringLiteral("سجلّ نقاطك"), QStringLiteral("Your points history")));
     if (h.history.empty()) {
         history->body()->addWidget(loyaltyGrey(tr2(QStringLiteral("لا حركات بعد. أكمل صفقة أو ادعُ صديقًا لتبدأ."),
                                                    QStringLiteral("Nothing yet. Complete a deal or invite a friend to start."))));
@@ -297,7 +297,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
             if (t.createdAt) label += QStringLiteral(" · ") + QLocale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic)
                                                                   .toString(t.createdAt->toLocalTime().date(), QLocale::ShortFormat);
             const QString value = t.points > 0 ? QStringLiteral("+") + loyaltyFmt(t.points) : loyaltyFmt(t.points);
-            return wallet_ui::domainStatRow(label, value, t.points < 0 ? std::optional<QColor>(grey) : std::nullopt);
+            return new DomainStatRow(label, value, t.points < 0 ? std::optional<QColor>(grey) : std::nullopt);
         }, 8, 10);
         list->setObjectName(QStringLiteral("loyaltyHistory"));
         history->body()->addWidget(list);
@@ -346,8 +346,8 @@ QCoro::Task<> LoyaltyScreen::redeem(LoyaltyPoints points, QString money) {
     if (!r.refused()) c->invalidate(loyaltyHomeProvider);
     if (!self) co_return;
     if (r.done() && r.value) {
-        showAppSnack(self, tr2(QStringLiteral("وصل ") + wallet_ui::moneyFromMinor(r.value->creditedMinor) + QStringLiteral(" إلى محفظتك"),
-                               wallet_ui::moneyFromMinor(r.value->creditedMinor) + QStringLiteral(" reached your wallet")));
+        showAppSnack(self, tr2(QStringLiteral("وصل ") + moneyFromMinor(r.value->creditedMinor) + QStringLiteral(" إلى محفظتك"),
+                               moneyFromMinor(r.value->creditedMinor) + QStringLiteral(" reached your wallet")));
     } else if (r.done()) {
         showAppSnack(self, tr2(QStringLiteral("وصل المبلغ إلى محفظتك"), QStringLiteral("The money reached your wallet")));
     } else if (r.unknown()) {

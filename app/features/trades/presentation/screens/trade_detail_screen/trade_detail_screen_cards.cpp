@@ -97,7 +97,7 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
     TradeDetailScreenState* s = state_;
     std::shared_ptr<DealV2Repository> v2 = container_.read(dealV2RepositoryProvider);
     switch (card) {
-    case C::trustPreview: contentLayout_->addWidget(buildNeighbourCard(QStringLiteral("counterpartyTrustPreviewCard"))); break;
+    case C::trustPreview: contentLayout_->addWidget(buildNeighbourCard(container_, QStringLiteral("counterpartyTrustPreviewCard"), t)); break;
     case C::stageBar: {
         contentLayout_->addWidget(tdsStageBar(t));
         auto* turn = new QLabel;
@@ -184,7 +184,7 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
     case C::payout:
         contentLayout_->addWidget(new TradePayoutCard(*t.payout, [this] { pushLocation(QStringLiteral("/trades/settings/payout-account")); }));
         break;
-    case C::sellerRating: contentLayout_->addWidget(buildNeighbourCard(QStringLiteral("sellerRatingPromptCard"))); break;
+    case C::sellerRating: contentLayout_->addWidget(buildNeighbourCard(container_, QStringLiteral("sellerRatingPromptCard"), t)); break;
     case C::facts: addFacts(t); break;
     case C::productImages: {
         const bool editable = deal_page::productImagesEditable(t);

@@ -1,0 +1,72 @@
+#include "app/core/network/image_cache.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <qcoro/qcoronetworkreply.h>
+
+#include "app/core/network/reply_cap.h"
+
+namespace {
+constexpr int kImageCacheTimeoutMs = 20000;
+}
+
+struct ImageCache::Core {
+    QNetworkAccessManager nam;
+};
+
+ImageCache::ImageCache(qint64 maxBytes, TransferAddressCheck check)
+    : core_(std::make_shared<Core>()), maxBytes_(maxBytes), check_(std::move(check)) {
+    core_->nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+ImageCache::~ImageCache() = default;
+
+std::optional<QImage> ImageCache::cached(const QString& url) {
+    auto it = images_.find(url);
+    if (it == images_.end()) return std::nullopt;
+    order_.splice(order_.begin(), order_, it->second);
+    return it->first;
+}
+
+void ImageCache::insert(const QString& url, QImage image) {
+    if (image.isNull()) return;
+    if (auto it = images_.find(url); it != images_.end()) {
+        bytes_ -= it->first.sizeInBytes();
+        order_.erase(it->second);
+        images_.erase(it);
+    }
+    bytes_ += image.sizeInBytes();
+    order_.push_front(url);
+    images_.insert(url, {std::move(image), order_.begin()});
+    while (bytes_ > maxBytes_ && order_.size() > 1) {
+        auto last = images_.find(order_.back());
+        bytes_ -= last->first.sizeInBytes();
+        images_.erase(last);
+        order_.pop_back();
+    }
+}
+
+QCoro::Task<std::optional<QImage>> ImageCache::load(QString url) {
+    if (auto hit = cached(url)) co_return hit;
+    if (!allowsTransfer(check_, url)) co_return std::nullopt;
+    auto task = fetch(core_, url);
+    auto image = co_await std::move(task);
+    if (image) insert(url, *image);
+    co_return image;
+}
+
+QCoro::Task<std::optional<QImage>> ImageCache::fetch(std::shared_ptr<Core> core, QString url) {
+    QNetworkRequest request{QUrl(url.trimmed())};
+    request.setTransferTimeout(kImageCacheTimeoutMs);
+    QNetworkReply* reply = core->nam.get(request);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    const std::shared_ptr<CappedReply> capped = capReplyBytes(reply, kPictureCapBytes);
+    co_await reply;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 || capped->tooLarge) co_return std::nullopt;
+    QImage image;
+    if (!image.loadFromData(capped->takeBody(reply))) co_return std::nullopt;
+    co_return image;
+}

@@ -1,0 +1,94 @@
+#include "app/features/identity/presentation/controllers/esim_number_selection_controller.h"
+
+namespace {
+
+QCoro::Task<std::optional<AdditionalLineQuote>> esimLoadQuoteSafe(std::shared_ptr<SimLineRepository> lines) {
+    try {
+        auto task = lines->getAdditionalLineQuote();
+        co_return co_await std::move(task);
+    } catch (const SimLineException&) {
+        co_return std::nullopt;
+    }
+}
+
+}  // namespace
+
+EsimNumberSelectionController::EsimNumberSelectionController(std::shared_ptr<EsimNumberRepository> numbers,
+                                                             std::shared_ptr<SimLineRepository> lines,
+                                                             std::function<QString()> keyGenerator)
+    : StateNotifier(EsimNumberSelectionState{}),
+      numbers_(std::move(numbers)),
+      lines_(std::move(lines)),
+      keyGenerator_(std::move(keyGenerator)) {}
+
+QCoro::Task<void> EsimNumberSelectionController::load() {
+    std::weak_ptr<void> alive = aliveToken();
+    std::shared_ptr<EsimNumberRepository> numbers = numbers_;
+    setState(EsimNumberSelectionState{});
+    key_.reset();
+    keyInventoryId_.reset();
+    // The quote and the list are asked for at the same time.
+    auto quoteTask = esimLoadQuoteSafe(lines_);
+    std::vector<AvailableEsimNumber> list;
+    std::optional<QString> failure;
+    try {
+        auto listTask = numbers->listAvailableEsimNumbers();
+        list = co_await std::move(listTask);
+    } catch (const EsimNumberException& e) {
+        failure = e.code();
+    }
+    std::optional<AdditionalLineQuote> quote = co_await std::move(quoteTask);
+    if (alive.expired()) co_return;
+    EsimNumberSelectionState s;
+    if (failure) {
+        s.phase = EsimNumberPhase::loadError;
+        s.errorKey = failure;
+    } else {
+        s.phase = EsimNumberPhase::ready;
+        s.quote = std::move(quote);
+        s.numbers = std::move(list);
+    }
+    setState(std::move(s));
+}
+
+QCoro::Task<void> EsimNumberSelectionController::selectNumber(QString inventoryId) {
+    const EsimNumberSelectionState start = state();
+    if (start.phase != EsimNumberPhase::ready && start.phase != EsimNumberPhase::selectionError) co_return;
+    bool listed = false;
+    for (const auto& n : start.numbers) listed = listed || n.id == inventoryId;
+    if (!listed) co_return;
+    if (!key_ || keyInventoryId_ != inventoryId) {
+        key_ = keyGenerator_();
+        keyInventoryId_ = inventoryId;
+    }
+    const QString key = *key_;
+    std::weak_ptr<void> alive = aliveToken();
+    std::shared_ptr<EsimNumberRepository> numbers = numbers_;
+    setState(state().copyWith(EsimNumberPhase::reserving, std::nullopt, inventoryId));
+    EsimNumberReservation reserved;
+    try {
+        auto task = numbers->reserveEsimNumber(key, inventoryId);
+        reserved = co_await std::move(task);
+    } catch (const EsimNumberException& e) {
+        if (!alive.expired()) setState(state().copyWith(EsimNumberPhase::selectionError, e.code()));
+        co_return;
+    }
+    if (alive.expired()) co_return;
+    setState(state().copyWith(EsimNumberPhase::confirming, std::nullopt, inventoryId));
+    EsimNumberReservation confirmed;
+    try {
+        auto task = numbers->confirmReservation(reserved.id);
+        confirmed = co_await std::move(task);
+    } catch (const EsimNumberException& e) {
+        if (alive.expired()) co_return;
+        const bool expired = e.code() == QLatin1String("esim_reservation_expired");
+        setState(state().copyWith(expired ? EsimNumberPhase::expired : EsimNumberPhase::selectionError, e.code()));
+        co_return;
+    }
+    if (alive.expired()) co_return;
+    key_.reset();
+    keyInventoryId_.reset();
+    EsimNumberSelectionState s = state().copyWith(EsimNumberPhase::confirmed);
+    s.reservation = std::move(confirmed);
+    setState(std::move(s));
+}

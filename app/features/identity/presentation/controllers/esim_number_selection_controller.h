@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/core/di/state_notifier.h"
+#include "app/features/identity/data/esim_number_repository.h"
+#include "app/features/identity/data/sim_line_repository.h"
+
+enum class EsimNumberPhase { loading, loadError, ready, reserving, confirming, confirmed, selectionError, expired };
+
+struct EsimNumberSelectionState {
+    EsimNumberPhase phase = EsimNumberPhase::loading;
+    std::optional<AdditionalLineQuote> quote;
+    std::vector<AvailableEsimNumber> numbers;
+    std::optional<QString> pendingInventoryId;
+    std::optional<EsimNumberReservation> reservation;
+    std::optional<QString> errorKey;
+
+    // Keeps the quote, the numbers and the reservation; the error and the pending id are the
+    // given ones or none.
+    EsimNumberSelectionState copyWith(EsimNumberPhase next, std::optional<QString> error = std::nullopt,
+                                      std::optional<QString> pending = std::nullopt) const {
+        EsimNumberSelectionState s = *this;
+        s.phase = next;
+        s.errorKey = std::move(error);
+        s.pendingInventoryId = std::move(pending);
+        return s;
+    }
+};
+
+// Lists the numbers in stock with the line's price, reserves one and confirms the hold. A
+// retry of the same number carries the same key; another number, or a reload, a new one.
+class EsimNumberSelectionController : public di::StateNotifier<EsimNumberSelectionState> {
+public:
+    EsimNumberSelectionController(std::shared_ptr<EsimNumberRepository> numbers, std::shared_ptr<SimLineRepository> lines,
+                                  std::function<QString()> keyGenerator = &defaultIdempotencyKey);
+
+    QCoro::Task<void> load();
+    QCoro::Task<void> reselect() { return load(); }
+    QCoro::Task<void> selectNumber(QString inventoryId);
+
+private:
+    std::shared_ptr<EsimNumberRepository> numbers_;
+    std::shared_ptr<SimLineRepository> lines_;
+    std::function<QString()> keyGenerator_;
+    std::optional<QString> key_;
+    std::optional<QString> keyInventoryId_;
+};

@@ -1,0 +1,75 @@
+#include "app/features/identity/presentation/controllers/sim_line_purchase_controller.h"
+
+SimLinePurchaseController::SimLinePurchaseController(std::shared_ptr<SimLineRepository> repository,
+                                                     std::function<void()> afterPurchase, std::function<QString()> mintKey)
+    : StateNotifier(SimLinePurchaseState{}),
+      repository_(std::move(repository)),
+      afterPurchase_(std::move(afterPurchase)),
+      purchase_(mintKey ? std::move(mintKey) : std::function<QString()>(&uuidV4)) {}
+
+QCoro::Task<void> SimLinePurchaseController::loadQuote() {
+    std::weak_ptr<void> alive = aliveToken();
+    std::shared_ptr<SimLineRepository> repository = repository_;
+    setState(SimLinePurchaseState{});
+    try {
+        auto task = repository->getAdditionalLineQuote();
+        AdditionalLineQuote quote = co_await std::move(task);
+        if (alive.expired()) co_return;
+        SimLinePurchaseState s;
+        s.phase = SimLinePhase::quoteReady;
+        s.quote = std::move(quote);
+        setState(std::move(s));
+    } catch (const SimLineException& e) {
+        if (alive.expired()) co_return;
+        SimLinePurchaseState s;
+        s.phase = SimLinePhase::quoteError;
+        s.errorKey = e.code();
+        setState(std::move(s));
+    }
+}
+
+QCoro::Task<void> SimLinePurchaseController::purchase() {
+    const SimLinePurchaseState start = state();
+    if (!start.quote || !start.quote->canBuy || start.phase == SimLinePhase::purchasing ||
+        start.phase == SimLinePhase::purchaseSuccess || purchase_.busy())
+        co_return;
+    std::weak_ptr<void> alive = aliveToken();
+    std::shared_ptr<SimLineRepository> repository = repository_;
+    std::function<void()> after = afterPurchase_;
+    SimLinePurchaseState busy;
+    busy.phase = SimLinePhase::purchasing;
+    busy.quote = start.quote;
+    setState(busy);
+    // One purchase, one key: every retry of it carries the same one until an answer is definite.
+    const MoneyIntent intent{QStringLiteral("sim_line_purchase"), QStringLiteral("ESIM"),
+                             start.quote->priceFormatted().value_or(QString()), QString()};
+    auto run = purchase_.run<SimLinePurchaseResult>(
+        intent, [repository](QString key) { return repository->purchaseAdditionalEsimLine(std::move(key)); });
+    MoneyWriteResult<SimLinePurchaseResult> r = co_await std::move(run);
+    if (r.done()) {
+        if (after) after();
+        if (alive.expired()) co_return;
+        SimLinePurchaseState s;
+        s.phase = SimLinePhase::purchaseSuccess;
+        s.quote = start.quote;
+        s.result = r.value.value_or(SimLinePurchaseResult{});
+        setState(std::move(s));
+        co_return;
+    }
+    if (alive.expired()) co_return;
+    QString code = QStringLiteral("sim_network_error");
+    try {
+        if (r.error) std::rethrow_exception(r.error);
+    } catch (const SimLineException& e) {
+        code = e.code();
+    } catch (...) {
+        // Not the repository's own failure: reported, and the page still leaves its busy state.
+        di::reportError(std::current_exception(), QStringLiteral("sim line purchase"));
+    }
+    SimLinePurchaseState s;
+    s.phase = SimLinePhase::purchaseError;
+    s.quote = start.quote;
+    s.errorKey = code;
+    s.outcomeUnknown = r.unknown();
+    setState(std::move(s));
+}

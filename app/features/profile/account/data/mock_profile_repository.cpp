@@ -1,0 +1,102 @@
+#include "app/features/profile/account/data/mock_profile_repository.h"
+
+namespace {
+std::optional<QString> mockProfileName(const std::optional<QString>& name) {
+    const QString t = name.value_or(QString()).trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return t;
+}
+
+json::Value mockProfileNull() { return json::Value(nullptr); }
+}  // namespace
+
+std::optional<MockProfileEdit> MockProfileEditStore::editFor(const QString& accountId) const {
+    if (edit_ && edit_->accountId == accountId) return edit_;
+    return std::nullopt;
+}
+
+void MockProfileEditStore::set(MockProfileEdit edit) { edit_ = std::move(edit); }
+
+void MockProfileEditStore::clear() { edit_.reset(); }
+
+QString devAccountNumber(const QString& id) {
+    quint32 hash = 2166136261u;
+    for (const QChar c : id) {
+        hash ^= c.unicode();
+        hash *= 16777619u;
+    }
+    return QStringLiteral("KX-DEV") + QString::number(1000 + hash % 9000);
+}
+
+MockProfileRepository::MockProfileRepository(std::optional<AuthUser> user, std::shared_ptr<MockProfileEditStore> store)
+    : user_(std::move(user)), store_(std::move(store)) {}
+
+AccountProfile MockProfileRepository::current() const {
+    if (user_ && !user_->phoneNumber.trimmed().isEmpty()) {
+        json::Object o{
+            {QStringLiteral("id"), user_->userId},
+            {QStringLiteral("public_account_id"), devAccountNumber(user_->userId)},
+            {QStringLiteral("phone"), user_->phoneNumber.trimmed()},
+            {QStringLiteral("display_name"), user_->displayName},
+            {QStringLiteral("country"), user_->countryCode.iso()},
+            {QStringLiteral("account_status"), QStringLiteral("ACTIVE")},
+            {QStringLiteral("role"), QStringLiteral("USER")},
+            {QStringLiteral("kyc_level"), json::Value(user_->kycStatus == KycStatus::verified ? 2 : 0)},
+            {QStringLiteral("is_frozen"), json::Value(false)},
+            {QStringLiteral("onboarding_completed"), json::Value(false)},
+            {QStringLiteral("created_at"), QStringLiteral("2026-01-01T00:00:00.000Z")},
+            {QStringLiteral("email"), mockProfileNull()},
+            {QStringLiteral("first_name"), mockProfileNull()},
+            {QStringLiteral("last_name"), mockProfileNull()},
+            {QStringLiteral("avatar_url"), mockProfileNull()},
+            {QStringLiteral("account_type"), mockProfileNull()},
+        };
+        AccountProfile p = AccountProfile::fromAccountJson(json::Value(std::move(o)));
+        if (store_)
+            if (const std::optional<MockProfileEdit> edit = store_->editFor(user_->userId)) {
+                AccountProfile::Changes c;
+                c.displayName = edit->displayName;
+                c.firstName = edit->firstName;
+                c.lastName = edit->lastName;
+                p = p.copyWith(c);
+            }
+        return p;
+    }
+    json::Object sample{
+        {QStringLiteral("id"), QStringLiteral("mock-user-1")},
+        {QStringLiteral("public_account_id"), QStringLiteral("KX-DEV001")},
+        {QStringLiteral("phone"), QStringLiteral("+201000000000")},
+        {QStringLiteral("display_name"), QStringLiteral("مستخدم CorvelPay")},
+        {QStringLiteral("country"), QStringLiteral("EG")},
+        {QStringLiteral("account_status"), QStringLiteral("ACTIVE")},
+        {QStringLiteral("role"), QStringLiteral("USER")},
+        {QStringLiteral("kyc_level"), json::Value(0)},
+        {QStringLiteral("kyc_status"), QStringLiteral("UNVERIFIED")},
+        {QStringLiteral("is_frozen"), json::Value(false)},
+        {QStringLiteral("created_at"), QStringLiteral("2026-01-01T00:00:00.000Z")},
+    };
+    return AccountProfile::fromAccountJson(json::Value(std::move(sample)));
+}
+
+QCoro::Task<AccountProfile> MockProfileRepository::fetchCurrentAccount() { co_return current(); }
+
+QCoro::Task<AccountProfile> MockProfileRepository::updateProfile(std::optional<QString> displayName, std::optional<QString> firstName,
+                                                                 std::optional<QString> lastName) {
+    MockProfileEdit edit{user_ ? user_->userId : QString(), mockProfileName(displayName), mockProfileName(firstName),
+                         mockProfileName(lastName)};
+    if (user_ && store_) {
+        store_->set(edit);
+        co_return current();
+    }
+    AccountProfile::Changes c;
+    c.displayName = edit.displayName;
+    c.firstName = edit.firstName;
+    c.lastName = edit.lastName;
+    co_return current().copyWith(c);
+}
+
+QCoro::Task<AccountProfile> MockProfileRepository::updateAccountAvatar(PickedImage) { co_return current(); }
+
+QCoro::Task<AccountProfile> MockProfileRepository::removeAccountAvatar() { co_return current(); }
+
+QCoro::Task<> MockProfileRepository::requestDeactivation() { co_return; }

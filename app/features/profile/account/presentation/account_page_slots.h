@@ -1,0 +1,26 @@
+#pragma once
+
+// What the account page shows of parts built elsewhere: the reputation part fills the trust
+// score card and the trust-record share; the business workspaces feature may fill the domains
+// tile. Until then the card takes no space, the share row is not offered and the tile opens
+// the workspaces by route name.
+
+#include <QString>
+
+#include <functional>
+
+#include "app/core/di/provider_container.h"
+
+class QWidget;
+
+struct AccountPageSlots {
+    // The own trust score card; null: nothing shown.
+    std::function<QWidget*(di::ProviderContainer&, QWidget* parent)> trustScoreCard;
+    // Opens the share sheet of the user's public trust record; empty: no share row.
+    std::function<void(QWidget* context, di::ProviderContainer&, const QString& publicAccountId)> shareTrustRecord;
+    // The "My Domains" tile; null: the page's own row to the "my-domains" route.
+    std::function<QWidget*(di::ProviderContainer&, QWidget* parent)> domainsTile;
+};
+
+inline const di::Provider<AccountPageSlots> accountPageSlotsProvider{"accountPageSlotsProvider",
+                                                                     [](di::Ref&) { return AccountPageSlots{}; }};

@@ -1,0 +1,171 @@
+#include "app/features/profile/reputation/data/rating_photos.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/network/path_segment.h"
+#include "app/platform/platform_error.h"
+#include "app/platform/platform_providers.h"
+
+namespace {
+
+const QString kRatingPhotosBase = QStringLiteral("/api/v1/reputation/trades/");
+
+QString ratingPhotosPath(const QString& tradeId) {
+    try {
+        return kRatingPhotosBase + pathSegment(tradeId) + QStringLiteral("/ratings/photos");
+    } catch (const HttpFailure&) {
+        throw RatingPhotoException(QStringLiteral("invalid_id"));
+    }
+}
+
+// A photo from the camera or the picker, scaled down and re-encoded as JPEG.
+class DesktopRatingPhotoPicker : public RatingPhotoPicker {
+public:
+    explicit DesktopRatingPhotoPicker(di::ProviderContainer& c) : container_(c) {}
+
+    QCoro::Task<std::optional<RatingPhoto>> pick(QWidget* context, bool camera) override {
+        QPointer<QWidget> guard(context);
+        QString path, name;
+        QByteArray bytes;
+        if (camera) {
+            auto capture = container_.read(platform::cameraCaptureProvider);
+            platform::PhotoOptions options;
+            options.quality = 82;
+            auto task = capture->capturePhoto(context, options);
+            const std::optional<platform::CapturedMedia> shot = co_await std::move(task);
+            if (!shot) co_return std::nullopt;
+            QFile f(shot->path);
+            if (!f.open(QIODevice::ReadOnly)) throw RatingPhotoException(QStringLiteral("read_failed"));
+            bytes = f.readAll();
+            path = shot->path;
+        } else {
+            platform::PickRequest request;
+            request.kind = platform::PickKind::images;
+            auto picker = container_.read(platform::filePickerProvider);
+            auto task = picker->pickFiles(context, request);
+            const QList<platform::PickedFile> files = co_await std::move(task);
+            if (files.isEmpty()) co_return std::nullopt;
+            if (!files.front().bytes) throw RatingPhotoException(QStringLiteral("read_failed"));
+            bytes = *files.front().bytes;
+            path = files.front().path.isEmpty() ? files.front().name : files.front().path;
+        }
+        auto encoder = container_.read(platform::imageEncoderProvider);
+        QSize size = encoder->imageSize(bytes);
+        if (!size.isValid() || size.isEmpty()) throw RatingPhotoException(QStringLiteral("not_an_image"));
+        if (size.width() > 1600) size = QSize(1600, std::max(1, size.height() * 1600 / size.width()));
+        const QByteArray jpeg = encoder->encodeJpeg(bytes, size, 82);
+        if (jpeg.isEmpty()) throw RatingPhotoException(QStringLiteral("not_an_image"));
+        const QString type = QStringLiteral("image/jpeg");
+        co_return RatingPhoto{ratingPhotoFileName(path, type), type, jpeg};
+    }
+
+private:
+    di::ProviderContainer& container_;
+};
+
+}  // namespace
+
+QString ratingPhotoFileName(const QString& path, const QString& contentType) {
+    QString name = QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName().trimmed();
+    const QString ext = contentType == u"image/png" ? QStringLiteral("png") : contentType == u"image/webp" ? QStringLiteral("webp") : QStringLiteral("jpg");
+    if (name.isEmpty()) return QStringLiteral("photo.") + ext;
+    const QString base = QFileInfo(name).completeBaseName();
+    return (base.isEmpty() ? QStringLiteral("photo") : base) + QLatin1Char('.') + ext;
+}
+
+std::shared_ptr<RatingPhotoPicker> createDesktopRatingPhotoPicker(di::ProviderContainer& container) {
+    return std::make_shared<DesktopRatingPhotoPicker>(container);
+}
+
+QCoro::Task<QStringList> HttpRatingPhotoStore::fetchRatingPhotos(QString tradeId) {
+    auto client = client_;
+    const QString path = ratingPhotosPath(tradeId);
+    HttpResponse reply;
+    try {
+        auto request = client->get(path);
+        reply = co_await std::move(request);
+    } catch (const HttpFailure& f) {
+        throw RatingPhotoException(QString::number(f.status()));
+    }
+    QStringList out;
+    const json::Value& photos = reply.body.toObject().value(u"data").toObject().value(u"photos");
+    if (photos.isArray())
+        for (const json::Value& v : photos.toArray())
+            if (v.isString()) out.append(v.toString());
+    co_return out;
+}
+
+QCoro::Task<void> HttpRatingPhotoStore::setRatingPhotos(QString tradeId, QStringList photoUrls) {
+    auto client = client_;
+    const QString path = ratingPhotosPath(tradeId);
+    json::Array list;
+    for (const QString& u : photoUrls) list.push_back(u);
+    try {
+        auto request = client->put(path, json::Object{{QStringLiteral("photoUrls"), std::move(list)}});
+        co_await std::move(request);
+    } catch (const HttpFailure& f) {
+        throw RatingPhotoException(QString::number(f.status()));
+    }
+}
+
+QCoro::Task<RatingUploadIntent> HttpRatingPhotoStore::createProductImageIntent(QString contentType, QString fileName, qint64 sizeBytes) {
+    auto client = client_;
+    HttpResponse reply;
+    try {
+        auto request = client->post(QStringLiteral("/api/v1/business/templates/image-intent"),
+                                    json::Object{{QStringLiteral("contentType"), contentType},
+                                                 {QStringLiteral("sizeBytes"), sizeBytes},
+                                                 {QStringLiteral("filename"), fileName}});
+        reply = co_await std::move(request);
+    } catch (const HttpFailure& f) {
+        throw RatingPhotoException(QString::number(f.status()));
+    }
+    const json::Value& data = reply.body.toObject().value(u"data");
+    const json::Value& upload = data.toObject().value(u"uploadUrl");
+    const json::Value& shown = data.toObject().value(u"publicUrl");
+    if (!data.isObject() || !upload.isString() || !shown.isString()) throw RatingPhotoException(QStringLiteral("malformed"));
+    co_return RatingUploadIntent{upload.toString(), shown.toString()};
+}
+
+QCoro::Task<void> HttpRatingPhotoStore::uploadProductImageBytes(QString uploadUrl, QByteArray bytes, QString contentType) {
+    try {
+        requireTransferAddress(check_, uploadUrl);
+    } catch (...) {
+        throw RatingPhotoException(QStringLiteral("upload_failed"));
+    }
+    auto uploads = uploads_;
+    HttpRequest r;
+    r.method = "PUT";
+    r.path = uploadUrl;
+    r.headers = {{"content-type", contentType.toUtf8()}, {"content-length", QByteArray::number(bytes.size())}};
+    r.bodyStream = [bytes] {
+        auto* buffer = new QBuffer;
+        buffer->setData(bytes);
+        buffer->open(QIODevice::ReadOnly);
+        return static_cast<QIODevice*>(buffer);
+    };
+    try {
+        auto request = uploads->send(std::move(r));
+        co_await std::move(request);
+    } catch (const HttpFailure&) {
+        throw RatingPhotoException(QStringLiteral("upload_failed"));
+    }
+}
+
+QCoro::Task<QStringList> MockRatingPhotoStore::fetchRatingPhotos(QString tradeId) { co_return photos_.value(tradeId); }
+
+QCoro::Task<void> MockRatingPhotoStore::setRatingPhotos(QString tradeId, QStringList photoUrls) {
+    photos_.insert(tradeId, photoUrls);
+    co_return;
+}
+
+QCoro::Task<RatingUploadIntent> MockRatingPhotoStore::createProductImageIntent(QString, QString, qint64) {
+    const QString n = QString::number(++next_);
+    co_return RatingUploadIntent{QStringLiteral("https://uploads.invalid/rating/") + n, QStringLiteral("https://cdn.invalid/rating/") + n + QStringLiteral(".jpg")};
+}
+
+QCoro::Task<void> MockRatingPhotoStore::uploadProductImageBytes(QString, QByteArray, QString) { co_return; }

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "app/core/config/app_config.h"
+#include "app/core/di/provider.h"
+#include "app/core/network/http_client.h"
+#include "app/core/network/network_providers.h"
+#include "app/core/network/transfer_address.h"
+
+class QWidget;
+
+// A photo picked for a rating, ready to upload.
+struct RatingPhoto {
+    QString fileName;
+    QString contentType;  // names the bytes below
+    QByteArray bytes;
+};
+
+class RatingPhotoException : public std::exception {
+public:
+    explicit RatingPhotoException(QString code) : code_(std::move(code)), what_(code_.toStdString()) {}
+    const QString& code() const { return code_; }
+    const char* what() const noexcept override { return what_.c_str(); }
+
+private:
+    QString code_;
+    std::string what_;
+};
+
+struct RatingUploadIntent {
+    QString uploadUrl;
+    QString publicUrl;
+};
+
+// Where a rating's photos are stored: the deal's photo list, and the upload of one photo.
+class RatingPhotoStore {
+public:
+    virtual ~RatingPhotoStore() = default;
+    virtual QCoro::Task<QStringList> fetchRatingPhotos(QString tradeId) = 0;
+    virtual QCoro::Task<void> setRatingPhotos(QString tradeId, QStringList photoUrls) = 0;
+    virtual QCoro::Task<RatingUploadIntent> createProductImageIntent(QString contentType, QString fileName, qint64 sizeBytes) = 0;
+    virtual QCoro::Task<void> uploadProductImageBytes(QString uploadUrl, QByteArray bytes, QString contentType) = 0;
+};
+
+class HttpRatingPhotoStore : public RatingPhotoStore {
+public:
+    HttpRatingPhotoStore(std::shared_ptr<HttpClient> client, std::shared_ptr<HttpClient> uploads,
+                         TransferAddressCheck check = httpsTransfersOnly())
+        : client_(std::move(client)), uploads_(std::move(uploads)), check_(std::move(check)) {}
+    QCoro::Task<QStringList> fetchRatingPhotos(QString tradeId) override;
+    QCoro::Task<void> setRatingPhotos(QString tradeId, QStringList photoUrls) override;
+    QCoro::Task<RatingUploadIntent> createProductImageIntent(QString contentType, QString fileName, qint64 sizeBytes) override;
+    QCoro::Task<void> uploadProductImageBytes(QString uploadUrl, QByteArray bytes, QString contentType) override;
+
+private:
+    std::shared_ptr<HttpClient> client_;
+    std::shared_ptr<HttpClient> uploads_;
+    TransferAddressCheck check_;
+};
+
+// "dev": photos kept for the run, fixed placeholder addresses.
+class MockRatingPhotoStore : public RatingPhotoStore {
+public:
+    QCoro::Task<QStringList> fetchRatingPhotos(QString tradeId) override;
+    QCoro::Task<void> setRatingPhotos(QString tradeId, QStringList photoUrls) override;
+    QCoro::Task<RatingUploadIntent> createProductImageIntent(QString contentType, QString fileName, qint64 sizeBytes) override;
+    QCoro::Task<void> uploadProductImageBytes(QString uploadUrl, QByteArray bytes, QString contentType) override;
+
+private:
+    QHash<QString, QStringList> photos_;
+    int next_ = 0;
+};
+
+inline const di::Provider<std::shared_ptr<RatingPhotoStore>> ratingPhotoStoreProvider{
+    "ratingPhotoStoreProvider", [](di::Ref& ref) -> std::shared_ptr<RatingPhotoStore> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockRatingPhotoStore>();
+        return std::make_shared<HttpRatingPhotoStore>(ref.watch(dioProvider), buildPlainClient(HttpOptions{}));
+    }};
+
+// Picks one photo from the camera window or the file picker, scaled to at most 1600 px wide
+// and re-encoded as JPEG at quality 82; nothing when the user cancels.
+class RatingPhotoPicker {
+public:
+    virtual ~RatingPhotoPicker() = default;
+    virtual QCoro::Task<std::optional<RatingPhoto>> pick(QWidget* context, bool camera) = 0;
+};
+
+std::shared_ptr<RatingPhotoPicker> createDesktopRatingPhotoPicker(di::ProviderContainer& container);
+
+inline const di::Provider<std::shared_ptr<RatingPhotoPicker>> ratingPhotoPickerProvider{
+    "ratingPhotoPickerProvider", [](di::Ref& ref) { return createDesktopRatingPhotoPicker(ref.container()); }};
+
+// The name a photo is sent under: the file's own name with the extension of what is sent.
+QString ratingPhotoFileName(const QString& path, const QString& contentType);

@@ -1,0 +1,124 @@
+#include "app/features/profile/reputation/data/showroom_directory.h"
+
+namespace {
+QString showroomText(const json::Value& v, const QString& fallback) {
+    if (v.isNull()) return fallback;
+    if (v.isString()) return v.toString();
+    if (v.isNumber()) return QString::fromLatin1(v.numberText());
+    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return QString::fromUtf8(json::serialize(v));
+}
+}  // namespace
+
+ShowroomHit ShowroomHit::fromJson(const json::Object& o) {
+    ShowroomHit h;
+    h.businessName = showroomText(o.value(u"businessName"), QString());
+    h.businessSlug = showroomText(o.value(u"businessSlug"), QString());
+    h.isVerified = o.value(u"isVerified").isBool() && o.value(u"isVerified").toBool();
+    const json::Value& account = o.value(u"accountNumber");
+    if (!account.isNull()) {
+        if (!account.isString()) throw ShowroomFormatError("ShowroomHit: accountNumber is not text");
+        h.accountNumber = account.toString();
+    }
+    const json::Value& offerings = o.value(u"offerings");
+    if (offerings.isArray())
+        for (const json::Value& e : offerings.toArray())
+            if (e.isObject())
+                h.offerings.push_back({showroomText(e.toObject().value(u"title"), QString()),
+                                       showroomText(e.toObject().value(u"priceMinor"), QStringLiteral("0"))});
+    return h;
+}
+
+std::vector<ShowroomHit> ShowroomDirectoryRepository::hits(const json::Value& body, QStringView key) {
+    std::vector<ShowroomHit> out;
+    const json::Value& data = body.toObject().value(u"data");
+    if (!data.isObject()) return out;
+    const json::Value& list = data.toObject().value(key);
+    if (!list.isArray()) return out;
+    for (const json::Value& e : list.toArray())
+        if (e.isObject()) out.push_back(ShowroomHit::fromJson(e.toObject()));
+    return out;
+}
+
+QString ShowroomDirectoryRepository::code(const HttpFailure& f) {
+    if (!f.response() || !f.response()->body.isObject()) return QStringLiteral("unavailable");
+    const json::Value& error = f.response()->body.toObject().value(u"error");
+    QString c;
+    if (error.isObject() && error.toObject().value(u"code").isString()) c = error.toObject().value(u"code").toString();
+    else if (error.isString()) c = error.toString();
+    return c.isEmpty() ? QStringLiteral("unavailable") : c;
+}
+
+QCoro::Task<std::vector<ShowroomHit>> ShowroomDirectoryRepository::search(QString query) {
+    const QString q = query.trimmed();
+    if (q.size() < 2) co_return std::vector<ShowroomHit>{};
+    auto client = client_;
+    HttpRequest r;
+    r.path = QStringLiteral("/api/v1/showroom/search");
+    r.query = {{QStringLiteral("q"), q}, {QStringLiteral("limit"), QStringLiteral("20")}};
+    HttpResponse reply;
+    try {
+        auto task = client->send(std::move(r));
+        reply = co_await std::move(task);
+    } catch (const HttpFailure& f) {
+        throw ShowroomException(code(f));
+    }
+    co_return hits(reply.body, u"results");
+}
+
+QCoro::Task<std::vector<ShowroomHit>> ShowroomDirectoryRepository::following() {
+    auto client = client_;
+    HttpResponse reply;
+    try {
+        auto task = client->get(QStringLiteral("/api/v1/showroom/following"));
+        reply = co_await std::move(task);
+    } catch (const HttpFailure& f) {
+        throw ShowroomException(code(f));
+    }
+    co_return hits(reply.body, u"showrooms");
+}
+
+ShowroomQueryDebounce::~ShowroomQueryDebounce() {
+    if (cancel_) cancel_();
+}
+
+void ShowroomQueryDebounce::changed(const QString& text) {
+    if (cancel_) cancel_();
+    cancel_ = schedule_(350, [this, text] {
+        cancel_ = nullptr;
+        apply_(text.trimmed());
+    });
+}
+
+void ShowroomQueryDebounce::submitted(const QString& text) { apply_(text.trimmed()); }
+
+namespace {
+std::vector<ShowroomHit> sampleShowrooms() {
+    ShowroomHit a;
+    a.businessName = QStringLiteral("Mona's Corner");
+    a.businessSlug = QStringLiteral("mona-corner");
+    a.isVerified = true;
+    a.accountNumber = QStringLiteral("KX-7Q4M2B");
+    a.offerings = {{QStringLiteral("Handmade bag"), QStringLiteral("45000")}, {QStringLiteral("Leather wallet"), QStringLiteral("18050")}};
+    ShowroomHit b;
+    b.businessName = QStringLiteral("متجر النيل");
+    b.businessSlug = QStringLiteral("nile-store");
+    b.accountNumber = QStringLiteral("KX-9ZP4HB");
+    b.offerings = {{QStringLiteral("سماعة لاسلكية"), QStringLiteral("120000")}};
+    return {a, b};
+}
+}  // namespace
+
+QCoro::Task<std::vector<ShowroomHit>> SampleShowroomDirectory::search(QString query) {
+    const QString q = query.trimmed();
+    std::vector<ShowroomHit> out;
+    if (q.size() < 2) co_return out;
+    for (const ShowroomHit& h : sampleShowrooms())
+        if (h.businessName.contains(q, Qt::CaseInsensitive) || h.accountNumber.value_or(QString()).contains(q, Qt::CaseInsensitive)) out.push_back(h);
+    co_return out;
+}
+
+QCoro::Task<std::vector<ShowroomHit>> SampleShowroomDirectory::following() {
+    std::vector<ShowroomHit> out{sampleShowrooms().front()};
+    co_return out;
+}

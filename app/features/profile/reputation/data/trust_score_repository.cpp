@@ -1,0 +1,92 @@
+#include "app/features/profile/reputation/data/trust_score_repository.h"
+
+#include "app/core/network/path_segment.h"
+#include "app/features/profile/reputation/data/reputation_http.h"
+#include "app/features/profile/reputation/domain/reputation_read.h"
+
+TrustScoreException HttpTrustScoreRepository::mapError(const HttpFailure& failure) {
+    if (auto code = rep_http::bodyCode(failure)) return TrustScoreException(*code);
+    if (failure.status() == 404) return TrustScoreException(QStringLiteral("TRUST_SCORE_NOT_AVAILABLE"));
+    if (failure.status() == 403) return TrustScoreException(QStringLiteral("TRUST_SCORE_FORBIDDEN"));
+    return TrustScoreException(QStringLiteral("TRUST_SCORE_NETWORK_ERROR"));
+}
+
+QCoro::Task<json::Object> HttpTrustScoreRepository::getObject(QString path) {
+    auto client = client_;
+    HttpResponse reply;
+    try {
+        auto request = client->get(path);
+        reply = co_await std::move(request);
+    } catch (const HttpFailure& f) {
+        throw mapError(f);
+    }
+    co_return rep_read::unwrap(reply.body);
+}
+
+QCoro::Task<TrustScoreSummary> HttpTrustScoreRepository::fetchMine() {
+    auto object = getObject(QStringLiteral("/api/v1/reputation/trust/me"));
+    co_return TrustScoreSummary::fromJson(co_await std::move(object));
+}
+
+QCoro::Task<TrustScoreSummary> HttpTrustScoreRepository::fetchPublic(QString publicAccountId) {
+    QString path;
+    try {
+        path = QStringLiteral("/api/v1/reputation/trust/public/") + pathSegment(publicAccountId);
+    } catch (const HttpFailure& f) {
+        throw mapError(f);
+    }
+    auto object = getObject(path);
+    co_return TrustScoreSummary::fromJson(co_await std::move(object));
+}
+
+QCoro::Task<CounterpartyTrustSummary> HttpTrustScoreRepository::fetchCounterparty(QString tradeId) {
+    QString path;
+    try {
+        path = QStringLiteral("/api/v1/reputation/trades/") + pathSegment(tradeId) + QStringLiteral("/counterparty-trust");
+    } catch (const HttpFailure& f) {
+        throw mapError(f);
+    }
+    auto object = getObject(path);
+    co_return CounterpartyTrustSummary::fromJson(co_await std::move(object));
+}
+
+TrustScoreSummary MockTrustScoreRepository::sample() {
+    TrustScoreSummary s;
+    s.publicAccountId = QStringLiteral("KX-DEMO82");
+    s.score = 82;
+    s.scoreBand = QStringLiteral("STRONG");
+    s.recordStrength = QStringLiteral("ESTABLISHED");
+    s.verificationLevel = QStringLiteral("VERIFIED");
+    s.completedTrades = 48;
+    s.fundedTrades = 48;
+    s.disputedTrades = 1;
+    s.disputeRatePct = 2.1;
+    s.disputeRateHasEnoughData = true;
+    s.badges = {{QStringLiteral("IDENTITY_VERIFIED"), QStringLiteral("هوية موثقة"), QStringLiteral("Identity verified")},
+                {QStringLiteral("COMPLETED_25"), QStringLiteral("25 صفقة ناجحة"), QStringLiteral("25 successful deals")},
+                {QStringLiteral("SIX_MONTHS_NO_ADVERSE_DISPUTE"), QStringLiteral("6 أشهر بلا نزاع خاسر"),
+                 QStringLiteral("6 months without an adverse dispute")}};
+    s.components = {{QStringLiteral("COMPLETION"), 28, 35},
+                    {QStringLiteral("DISPUTES"), 22, 25},
+                    {QStringLiteral("VERIFICATION"), 14, 20},
+                    {QStringLiteral("STABILITY"), 8, 10},
+                    {QStringLiteral("CONDUCT"), 10, 10}};
+    return s;
+}
+
+QCoro::Task<TrustScoreSummary> MockTrustScoreRepository::fetchMine() { co_return sample(); }
+
+QCoro::Task<TrustScoreSummary> MockTrustScoreRepository::fetchPublic(QString publicAccountId) {
+    TrustScoreSummary s = sample();
+    s.publicAccountId = publicAccountId;
+    s.components.clear();
+    co_return s;
+}
+
+QCoro::Task<CounterpartyTrustSummary> MockTrustScoreRepository::fetchCounterparty(QString) {
+    CounterpartyTrustSummary c;
+    c.publicAccountId = QStringLiteral("KX-DEMO82");
+    c.displayName = QStringLiteral("مستخدم موثّق");
+    c.trust = sample();
+    co_return c;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+#include "app/core/config/app_config.h"
+#include "app/core/di/provider.h"
+#include "app/core/network/http_client.h"
+#include "app/core/network/network_providers.h"
+#include "app/features/profile/reputation/domain/trust_score.h"
+
+class TrustScoreRepository {
+public:
+    virtual ~TrustScoreRepository() = default;
+    virtual QCoro::Task<TrustScoreSummary> fetchMine() = 0;
+    virtual QCoro::Task<TrustScoreSummary> fetchPublic(QString publicAccountId) = 0;
+    virtual QCoro::Task<CounterpartyTrustSummary> fetchCounterparty(QString tradeId) = 0;
+};
+
+class HttpTrustScoreRepository : public TrustScoreRepository {
+public:
+    explicit HttpTrustScoreRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    QCoro::Task<TrustScoreSummary> fetchMine() override;
+    QCoro::Task<TrustScoreSummary> fetchPublic(QString publicAccountId) override;
+    QCoro::Task<CounterpartyTrustSummary> fetchCounterparty(QString tradeId) override;
+
+    // The failure's code: the body's `error.code`, else its top-level `code`, else by status.
+    static TrustScoreException mapError(const HttpFailure& failure);
+
+private:
+    QCoro::Task<json::Object> getObject(QString path);
+    std::shared_ptr<HttpClient> client_;
+};
+
+// Fixed samples, answered at once.
+class MockTrustScoreRepository : public TrustScoreRepository {
+public:
+    static TrustScoreSummary sample();
+    QCoro::Task<TrustScoreSummary> fetchMine() override;
+    QCoro::Task<TrustScoreSummary> fetchPublic(QString publicAccountId) override;
+    QCoro::Task<CounterpartyTrustSummary> fetchCounterparty(QString tradeId) override;
+};
+
+inline const di::Provider<std::shared_ptr<TrustScoreRepository>> trustScoreRepositoryProvider{
+    "trustScoreRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<TrustScoreRepository> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockTrustScoreRepository>();
+        return std::make_shared<HttpTrustScoreRepository>(ref.watch(dioProvider));
+    }};

@@ -1,0 +1,111 @@
+#include "app/features/profile/reputation/domain/trust_score.h"
+
+#include <algorithm>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/features/profile/reputation/domain/reputation_read.h"
+
+TrustScoreComponent TrustScoreComponent::fromJson(const json::Object& o) {
+    return {rep_read::text(o, u"code"), rep_read::integer(o, u"score"), rep_read::integer(o, u"maximum")};
+}
+
+TrustBadge TrustBadge::fromJson(const json::Object& o) {
+    return {rep_read::text(o, u"code"), rep_read::text(o, u"labelAr"), rep_read::text(o, u"labelEn")};
+}
+
+TrustScoreSummary TrustScoreSummary::fromJson(const json::Object& o) {
+    TrustScoreSummary s;
+    s.publicAccountId = rep_read::text(o, u"publicAccountId");
+    s.score = rep_read::integer(o, u"score");
+    s.scoreBand = rep_read::text(o, u"scoreBand", QStringLiteral("LOW"));
+    s.recordStrength = rep_read::text(o, u"recordStrength", QStringLiteral("NEW"));
+    s.verificationLevel = rep_read::text(o, u"verificationLevel", QStringLiteral("UNVERIFIED"));
+    s.completedTrades = rep_read::integer(o, u"completedTrades");
+    s.fundedTrades = rep_read::integer(o, u"fundedTrades");
+    s.disputedTrades = rep_read::integer(o, u"disputedTrades");
+    s.disputeRatePct = rep_read::real(o, u"disputeRatePct");
+    s.disputeRateHasEnoughData = rep_read::isTrue(o, u"disputeRateHasEnoughData");
+    for (const json::Value& e : rep_read::list(o, u"badges"))
+        if (e.isObject()) s.badges.push_back(TrustBadge::fromJson(e.toObject()));
+    for (const json::Value& e : rep_read::list(o, u"components"))
+        if (e.isObject()) s.components.push_back(TrustScoreComponent::fromJson(e.toObject()));
+    if (!o.value(u"updatedAt").isNull()) {
+        const QDateTime t = QDateTime::fromString(rep_read::text(o, u"updatedAt"), Qt::ISODateWithMs);
+        if (t.isValid()) s.updatedAt = t;
+    }
+    return s;
+}
+
+CounterpartyTrustSummary CounterpartyTrustSummary::fromJson(const json::Object& o) {
+    CounterpartyTrustSummary c;
+    c.publicAccountId = rep_read::text(o, u"publicAccountId");
+    c.displayName = rep_read::clean(o, u"displayName");
+    c.avatarUrl = rep_read::clean(o, u"avatarUrl");
+    const json::Value& trust = o.value(u"trust");
+    if (!trust.isNull() && !trust.isObject()) throw ReplyTypeError(QStringLiteral("trust"));
+    c.trust = TrustScoreSummary::fromJson(trust.isObject() ? trust.toObject() : json::Object());
+    return c;
+}
+
+TrustScoreException::TrustScoreException(QString code) : code_(std::move(code)), what_(toString().toStdString()) {}
+
+TrustScoreCopy TrustScoreCopy::current() { return TrustScoreCopy(!RuntimeLocalizations::isEnglish()); }
+
+QString TrustScoreCopy::band(const QString& code) const {
+    if (code == u"EXCELLENT") return pick(QStringLiteral("ثقة ممتازة"), QStringLiteral("Excellent trust"));
+    if (code == u"STRONG") return pick(QStringLiteral("ثقة قوية"), QStringLiteral("Strong trust"));
+    if (code == u"FAIR") return pick(QStringLiteral("ثقة متوسطة"), QStringLiteral("Fair trust"));
+    return pick(QStringLiteral("ثقة محدودة"), QStringLiteral("Limited trust"));
+}
+
+QString TrustScoreCopy::record(const QString& code) const {
+    if (code == u"ESTABLISHED") return pick(QStringLiteral("سجل مستقر"), QStringLiteral("Established record"));
+    if (code == u"GROWING") return pick(QStringLiteral("سجل متنامٍ"), QStringLiteral("Growing record"));
+    if (code == u"LIMITED") return pick(QStringLiteral("سجل محدود"), QStringLiteral("Limited record"));
+    return pick(QStringLiteral("سجل جديد"), QStringLiteral("New record"));
+}
+
+QString TrustScoreCopy::verificationLevel(const QString& code) const {
+    if (code == u"ENHANCED") return pick(QStringLiteral("توثيق معزّز"), QStringLiteral("Enhanced verification"));
+    if (code == u"VERIFIED") return pick(QStringLiteral("الهوية موثقة"), QStringLiteral("Identity verified"));
+    if (code == u"BASIC") return pick(QStringLiteral("توثيق أساسي"), QStringLiteral("Basic verification"));
+    return pick(QStringLiteral("غير موثّق"), QStringLiteral("Unverified"));
+}
+
+QString TrustScoreCopy::component(const QString& code) const {
+    if (code == u"COMPLETION") return pick(QStringLiteral("إتمام الصفقات"), QStringLiteral("Deal completion"));
+    if (code == u"DISPUTES") return pick(QStringLiteral("سجل النزاعات"), QStringLiteral("Dispute record"));
+    if (code == u"VERIFICATION") return pick(QStringLiteral("التوثيق"), QStringLiteral("Verification"));
+    if (code == u"STABILITY") return pick(QStringLiteral("استقرار الحساب"), QStringLiteral("Account stability"));
+    if (code == u"CONDUCT") return pick(QStringLiteral("السجل النظامي"), QStringLiteral("Account conduct"));
+    return code;
+}
+
+QString TrustScoreCopy::componentPoints(qint64 score, qint64 maximum) const {
+    return QString::number(score) + pick(QStringLiteral(" من "), QStringLiteral(" of ")) + QString::number(maximum);
+}
+
+QString TrustScoreCopy::deals(qint64 count) const {
+    return QString::number(count) + pick(QStringLiteral(" صفقة"), QStringLiteral(" deals"));
+}
+
+QString TrustScoreCopy::dispute(double rate) const {
+    return QString::number(rate, 'f', 1) + pick(QStringLiteral("٪"), QStringLiteral("%"));
+}
+
+QColor trustScoreTone(qint64 score) {
+    if (score >= 70) return QColor(0xFF4DD2B5);
+    if (score >= 50) return QColor(0xFFE59B47);
+    return QColor(0xFFE26B6B);
+}
+
+double trustRingFraction(qint64 score) { return std::clamp<double>(double(score), 0.0, 100.0) / 100.0; }
+
+double trustComponentFraction(const TrustScoreComponent& c) {
+    if (c.maximum <= 0) return 0;
+    return std::clamp(double(c.score) / double(c.maximum), 0.0, 1.0);
+}
+
+bool shouldShowSellerTrustCard(const std::optional<QString>& myRole) {
+    return myRole.value_or(QString()).trimmed().toLower() == u"buyer";
+}

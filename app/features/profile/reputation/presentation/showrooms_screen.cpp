@@ -1,0 +1,154 @@
+#include "app/features/profile/reputation/presentation/showrooms_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/l10n/bidi_text.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
+#include "app/core/money/money_amount.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/widgets/app_card.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/features/profile/reputation/presentation/reputation_widgets.h"
+#include "app/features/trades/presentation/deals_home/deal_page_nav.h"
+
+namespace {
+
+const QColor kRoomMuted(0xFF8A93A6);
+const QColor kRoomLight(0xFFF2EEE6);
+const QColor kRoomGold(0xFFD4B074);
+
+QString roomLoadFailure() { return tr2(QStringLiteral("تعذّر التحميل. حاول مرة أخرى."), QStringLiteral("Could not load. Try again.")); }
+
+ShowroomQueryDebounce::Schedule roomQtTimers(QObject* owner) {
+    return [owner](int ms, std::function<void()> fire) -> std::function<void()> {
+        auto* t = new QTimer(owner);
+        t->setSingleShot(true);
+        QObject::connect(t, &QTimer::timeout, owner, [t, fire] {
+            t->deleteLater();
+            fire();
+        });
+        t->start(ms);
+        QPointer<QTimer> guard(t);
+        return [guard] {
+            if (guard) {
+                guard->stop();
+                guard->deleteLater();
+            }
+        };
+    };
+}
+
+QWidget* roomCard(di::ProviderContainer& c, const ShowroomHit& h, bool full, QWidget* parent) {
+    auto* body = new QWidget;
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    auto* head = new QHBoxLayout;
+    head->addWidget(rep_ui::text(symbols::withIcon(u"storefront", bidi::isolate(h.businessName)), body, kRoomLight, 14, 700), 1);
+    if (h.isVerified) head->addWidget(rep_ui::text(symbols::withIcon(u"verified", tr2(QStringLiteral("موثّق"), QStringLiteral("Verified"))), body, kRoomGold, 12));
+    col->addLayout(head);
+    if (h.accountNumber) col->addWidget(rep_ui::text(bidi::ltr(*h.accountNumber), body, kRoomMuted, 11));
+    if (full)
+        for (const ShowroomOffering& o : h.offerings) {
+            auto* line = new QHBoxLayout;
+            QLabel* title = rep_ui::text(QStringLiteral("• ") + bidi::isolate(o.title), body, kRoomLight, 12);
+            title->setWordWrap(false);
+            line->addWidget(title, 1);
+            line->addWidget(rep_ui::text(bidi::ltr(showroomOfferingPrice(o)), body, kRoomGold, 12));
+            col->addLayout(line);
+        }
+    AppCardOptions o;
+    di::ProviderContainer* container = &c;
+    const QString slug = h.businessSlug;
+    o.onTap = [container, slug] {
+        if (AppRouter* r = deal_nav::routerOf(*container)) r->push(AppRoutes::publicShowroomPath(slug));
+    };
+    auto* card = new AppCard(body, o, parent);
+    card->setObjectName(QStringLiteral("showroomHit_") + h.businessSlug);
+    return card;
+}
+
+}  // namespace
+
+QString showroomOfferingPrice(const ShowroomOffering& o) {
+    const std::optional<MinorUnits> minor = parseDecimalInteger(o.priceMinor.trimmed());
+    if (!minor || o.priceMinor.trimmed().isEmpty()) return QStringLiteral("—");
+    return formatMinorUnits(*minor) + QLatin1Char(' ') + displayCurrency(QStringLiteral("EGP"));
+}
+
+ShowroomsScreen::ShowroomsScreen(di::ProviderContainer& container, ShowroomQueryDebounce::Schedule schedule, QWidget* parent)
+    : QWidget(parent), container_(container) {
+    body_ = rep_ui::page(this, QStringLiteral("showroomsScreen"), tr2(QStringLiteral("المعارض"), QStringLiteral("Showrooms")));
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("showroomSearchField"));
+    field_->setPlaceholderText(tr2(QStringLiteral("اسم التاجر أو رقم حسابه"), QStringLiteral("Merchant name or account number")));
+    field_->addAction(symbols::icon(u"search", kRoomMuted), QLineEdit::LeadingPosition);
+    body_->addWidget(field_);
+    body_->addWidget(rep_ui::text(tr2(QStringLiteral("ابحث باسم التاجر أو رقم حسابه، لا باسم سلعة."),
+                                      QStringLiteral("Search by the merchant's name or account number, not by a product.")),
+                                  this, kRoomMuted, 12));
+    debounce_ = std::make_unique<ShowroomQueryDebounce>(schedule ? schedule : roomQtTimers(this), [this](const QString& q) { setQuery(q); });
+    connect(field_, &QLineEdit::textChanged, this, [this](const QString& t) { debounce_->changed(t); });
+    connect(field_, &QLineEdit::returnPressed, this, [this] { debounce_->submitted(field_->text()); });
+    load();
+}
+
+void ShowroomsScreen::setQuery(const QString& q) {
+    if (q == query_ && section_) return;
+    query_ = q;
+    load();
+}
+
+QCoro::Task<void> ShowroomsScreen::load() {
+    const quint64 mine = ++generation_;
+    QPointer<ShowroomsScreen> self(this);
+    present(std::nullopt, true);
+    auto repo = container_.read(showroomDirectoryRepositoryProvider);
+    std::optional<std::vector<ShowroomHit>> hits;
+    try {
+        auto task = query_.size() < 2 ? repo->following() : repo->search(query_);
+        hits = co_await std::move(task);
+    } catch (...) {
+    }
+    // Only the newest query's answer is shown.
+    if (!self || mine != generation_) co_return;
+    present(hits, false);
+}
+
+void ShowroomsScreen::present(const std::optional<std::vector<ShowroomHit>>& hits, bool loading) {
+    if (section_) {
+        section_->hide();
+        section_->deleteLater();
+    }
+    const bool followed = query_.size() < 2;
+    section_ = new QWidget(this);
+    section_->setObjectName(followed ? QStringLiteral("showroomsFollowed") : QStringLiteral("showroomsResults"));
+    auto* col = new QVBoxLayout(section_);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
+    if (followed) col->addWidget(rep_ui::text(tr2(QStringLiteral("المعارض التي تتابعها"), QStringLiteral("Showrooms you follow")), section_, kRoomLight, 15, 800));
+    QLabel* state = nullptr;
+    if (loading) state = rep_ui::text(QStringLiteral("…"), section_, kRoomGold, 18);
+    else if (!hits) state = rep_ui::text(roomLoadFailure(), section_, kRoomMuted, 13);
+    else if (hits->empty())
+        state = rep_ui::text(followed ? tr2(QStringLiteral("لم تتابع معرضًا بعد. افتح معرض تاجر واضغط «تابِع المعرض» ليبقى هنا."),
+                                            QStringLiteral("You follow no showroom yet. Open a merchant's showroom and tap “Follow” to keep it here."))
+                                      : tr2(QStringLiteral("لا معرض باسم «") + query_ + QStringLiteral("»"), QStringLiteral("No showroom named “") + query_ + QStringLiteral("”")),
+                             section_, kRoomMuted, 13);
+    if (state) {
+        state->setObjectName(QStringLiteral("showroomsState"));
+        state->setAlignment(Qt::AlignCenter);
+        col->addWidget(state);
+    } else {
+        for (const ShowroomHit& h : *hits) col->addWidget(roomCard(container_, h, !followed, section_));
+    }
+    body_->insertWidget(3, section_);
+}

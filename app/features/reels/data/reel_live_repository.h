@@ -1,0 +1,77 @@
+#pragma once
+
+// Live streams: the backend opens a stream, hands out the media room's address and a
+// per-person token, and keeps the stream's figures. Talks to the server in every
+// environment. The media room itself needs a media client this desktop build lacks, so the
+// screens show a live as unavailable where they would enter its room.
+
+#include <QDateTime>
+
+#include <exception>
+#include <memory>
+
+#include "app/core/network/network_providers.h"
+#include "app/core/di/provider.h"
+#include "app/core/json/json_value.h"
+
+class HttpClient;
+
+struct ReelLive {
+    QString id;
+    QString title;
+    std::optional<QString> hostName;
+    std::optional<QString> hostAvatarUrl;
+    qint64 viewerCount = 0;
+    QDateTime startedAt;
+    QStringList productIds;
+    std::optional<QString> pinnedProductId;
+    bool isFollowed = false;
+    // `now` when "startedAt" is absent or unreadable.
+    static ReelLive fromJson(const json::Object& map, const QDateTime& now = QDateTime::currentDateTime());
+};
+
+struct LivePass {
+    ReelLive live;
+    QString url;
+    QString token;
+};
+
+struct LiveBeat {
+    bool live = false;
+    qint64 viewerCount = 0;
+    std::optional<QString> pinnedProductId;
+    static LiveBeat fromJson(const json::Object& data);
+};
+
+enum class LiveRefusal { quota, already, ended, unavailable, other };
+
+class LiveException : public std::exception {
+public:
+    explicit LiveException(LiveRefusal refusal) : refusal(refusal) {}
+    const char* what() const noexcept override { return "LiveException"; }
+    LiveRefusal refusal;
+};
+
+class ReelLiveRepository {
+public:
+    explicit ReelLiveRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    QCoro::Task<LivePass> start(QStringList productIds, QString title);
+    QCoro::Task<LivePass> join(QString liveId);
+    QCoro::Task<LiveBeat> heartbeat(QString liveId);
+    QCoro::Task<> pin(QString liveId, std::optional<QString> productId);
+    QCoro::Task<> end(QString liveId);
+    QCoro::Task<std::vector<ReelLive>> active();
+    QCoro::Task<bool> available();
+
+private:
+    std::shared_ptr<HttpClient> client_;
+};
+
+inline const di::Provider<std::shared_ptr<ReelLiveRepository>> reelLiveRepositoryProvider{
+    "reelLiveRepositoryProvider", [](di::Ref& ref) { return std::make_shared<ReelLiveRepository>(ref.watch(dioProvider)); }};
+
+QCoro::Task<std::vector<ReelLive>> loadActiveLives(std::shared_ptr<ReelLiveRepository> repository);
+
+inline const di::FutureProvider<std::vector<ReelLive>> activeLivesProvider{
+    "activeLivesProvider", [](di::Ref& ref) { return loadActiveLives(ref.watch(reelLiveRepositoryProvider)); },
+    /*autoDispose=*/true};

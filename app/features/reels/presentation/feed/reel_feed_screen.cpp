@@ -1,0 +1,384 @@
+#include "app/features/reels/presentation/feed/reel_feed_screen.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/router_provider.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/core/window/app_window.h"
+#include "app/core/window/window_channel.h"
+#include "app/features/reels/data/reel_live_repository.h"
+#include "app/features/reels/presentation/controllers/feed_controllers.h"
+#include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
+#include "app/features/reels/presentation/viewer/reel_shared_state.h"
+#include "app/features/reels/presentation/viewer/reel_viewer_parts.h"
+#include "app/platform/haptics.h"
+#include "app/platform/platform_providers.h"
+
+namespace {
+
+const QString kReelFeedFailed() {
+    return tr2(QStringLiteral("تعذّر تحميل لحظات. حاول مرة أخرى لاحقاً."), QStringLiteral("Couldn't load moments. Please try again later."));
+}
+
+QString reelLaneEmptyText(ReelFeedTab tab) {
+    switch (tab) {
+        case ReelFeedTab::forYou: return tr2(QStringLiteral("لا توجد لحظات بعد"), QStringLiteral("No moments yet"));
+        case ReelFeedTab::following:
+            return tr2(QStringLiteral("لم تتابع أحدًا بعد. اضغط صورة أي فارس ثمّ «متابعة» لتظهر لحظاته هنا."),
+                       QStringLiteral("You are not following anyone yet. Tap a knight's picture, then Follow, and their moments appear here."));
+        case ReelFeedTab::interests:
+            return tr2(QStringLiteral("لا مقاطع في اهتماماتك بعد. اختر اهتماماتك من «⋯ ← اهتماماتي»."),
+                       QStringLiteral("No clips in your interests yet. Pick them from «⋯ → My interests»."));
+        case ReelFeedTab::near:
+            return tr2(QStringLiteral("لا مقاطع من محافظتك بعد. اختر محافظتك من «⋯ ← اهتماماتي»."),
+                       QStringLiteral("No clips from your area yet. Pick your area from «⋯ → My interests»."));
+        case ReelFeedTab::requests:
+            return tr2(QStringLiteral("لا طلبات شراء ولا فرص عمل بعد. انشر أوّل طلب من زرّ «+»."),
+                       QStringLiteral("No buy requests or opportunities yet. Post the first one with «+»."));
+    }
+    return {};
+}
+
+const char* reelLaneKey(ReelFeedTab tab) {
+    switch (tab) {
+        case ReelFeedTab::forYou: return "reelsTabForYou";
+        case ReelFeedTab::following: return "reelsTabFollowing";
+        case ReelFeedTab::interests: return "reelsTabInterests";
+        case ReelFeedTab::near: return "reelsTabNear";
+        case ReelFeedTab::requests: return "reelsTabRequests";
+    }
+    return "";
+}
+
+QToolButton* reelHeaderText(QWidget* parent, const QString& text, const QString& name) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoRaise(true);
+    return b;
+}
+
+}  // namespace
+
+QString reelLaneLabel(ReelFeedTab tab) {
+    switch (tab) {
+        case ReelFeedTab::forYou: return tr2(QStringLiteral("لك"), QStringLiteral("For you"));
+        case ReelFeedTab::following: return tr2(QStringLiteral("المتابَعون"), QStringLiteral("Following"));
+        case ReelFeedTab::interests: return tr2(QStringLiteral("مجالي"), QStringLiteral("My fields"));
+        case ReelFeedTab::near: return tr2(QStringLiteral("قريب منك"), QStringLiteral("Near you"));
+        case ReelFeedTab::requests: return tr2(QStringLiteral("طلبات وفرص"), QStringLiteral("Requests"));
+    }
+    return {};
+}
+
+ReelFeedScreen::ReelFeedScreen(di::ProviderContainer& container, std::optional<QString> initialReelId, QWidget* parent)
+    : QWidget(parent), container_(container), initialReelId_(std::move(initialReelId)), timers_(container.read(reelTimersProvider)) {
+    setObjectName(QStringLiteral("ReelFeedScreen"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x0B, 0x0A, 0x10));
+    setPalette(pal);
+
+    header_ = new QWidget(this);
+    header_->setObjectName(QStringLiteral("reelsHeader"));
+    auto* scrim = new ReelViewerTopScrim(header_);
+    scrim->setObjectName(QStringLiteral("reelsHeaderScrim"));
+    auto* close = makeReelViewerCloseButton(header_, [this] {
+        container_.read(platform::hapticsProvider)->selectionClick();
+        auto router = container_.read(goRouterProvider);
+        if (router && router->canPop()) router->pop();
+        else leaveOr(this, container_.read(appWindowProvider), [this] {
+            if (auto r = container_.read(goRouterProvider)) r->go(QStringLiteral("/home"));
+        });
+    });
+    close_ = close;
+    auto* pill = reelHeaderText(header_, QString(), QStringLiteral("reelsLaneMenu"));
+    pill->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    lanePill_ = pill;
+    // The arrow follows the label: the button runs against the reading direction.
+    lanePill_->setLayoutDirection(RuntimeLocalizations::isEnglish() ? Qt::RightToLeft : Qt::LeftToRight);
+    lanePill_->setIconSize(QSize(22, 22));
+    lanePill_->setStyleSheet(QStringLiteral("QToolButton{color:white;font-size:17px;font-weight:700;background:transparent;border:none;}"));
+    connect(lanePill_, &QToolButton::clicked, this, &ReelFeedScreen::toggleLanes);
+
+    laneMenu_ = new QWidget(this);
+    laneMenu_->setObjectName(QStringLiteral("reelsLaneSwitch"));
+    auto* row = new QHBoxLayout(laneMenu_);
+    row->setContentsMargins(12, 4, 12, 8);
+    row->setSpacing(4);
+    for (ReelFeedTab t : {ReelFeedTab::forYou, ReelFeedTab::following, ReelFeedTab::interests, ReelFeedTab::near, ReelFeedTab::requests}) {
+        auto* b = reelHeaderText(laneMenu_, reelLaneLabel(t), QString::fromLatin1(reelLaneKey(t)));
+        b->setCheckable(true);
+        connect(b, &QToolButton::clicked, this, [this, t] { selectLane(t); });
+        row->addWidget(b);
+        laneButtons_.push_back(b);
+    }
+    laneMenu_->hide();
+    scrim->setGeometry(0, 0, 10, 190);
+
+    pauseListener_ = reelUserPaused().addListener([this](const bool&, const bool& paused) { wakeChrome(paused ? kChromeMs : kChromeAfterResumeMs); });
+    turnListener_ = reelPageTurns().addListener([this](const int&, const int&) { wakeChrome(); });
+    cleanListener_ = reelCleanView().addListener([this](const bool&, const bool&) { applyChrome(); });
+    reelUserPaused().set(false);
+
+    showLane();
+    applyChrome();
+    wakeChrome();
+    if (!initialReelId_) {
+        QPointer<ReelFeedScreen> self(this);
+        auto repository = container_.read(zenvarRepositoryProvider);
+        QTimer::singleShot(0, this, [self, repository] {
+            if (self) askInterests(self, repository);
+        });
+    }
+}
+
+ReelFeedScreen::~ReelFeedScreen() {
+    chromeTimer_.reset();
+    reelUserPaused().removeListener(pauseListener_);
+    reelPageTurns().removeListener(turnListener_);
+    reelCleanView().removeListener(cleanListener_);
+    if (feed_) feed_->removeListener(laneListener_);
+    if (lane_) lane_->removeListener(laneListener_);
+    reelUserPaused().set(false);
+}
+
+QCoro::Task<> ReelFeedScreen::askInterests(QPointer<ReelFeedScreen> self, std::shared_ptr<ZenvarRepository> repository) {
+    auto task = maybeAskReelInterests(QPointer<QWidget>(self.data()), repository, [self] {
+        if (self) {
+            self->container_.invalidate(interestsLaneControllerProvider);
+            self->container_.invalidate(nearLaneControllerProvider);
+        }
+    });
+    co_await std::move(task);
+}
+
+ReelViewer* ReelFeedScreen::viewer() const { return qobject_cast<ReelViewer*>(content_); }
+
+// ---- header ------------------------------------------------------------------------------
+
+void ReelFeedScreen::wakeChrome(int afterMs) {
+    chromeTimer_.reset();
+    if (!chromeVisible_) {
+        chromeVisible_ = true;
+        applyChrome();
+    }
+    if (reelUserPaused().state() || lanesOpen_) return;
+    QPointer<ReelFeedScreen> self(this);
+    chromeTimer_ = timers_->once(afterMs, [self] {
+        if (!self) return;
+        auto done = std::move(self->chromeTimer_);
+        if (reelUserPaused().state() || self->lanesOpen_) return;
+        self->chromeVisible_ = false;
+        self->applyChrome();
+    });
+}
+
+void ReelFeedScreen::applyChrome() {
+    const bool shown = chromeVisible_ && !reelCleanView().state();
+    header_->setVisible(shown);
+    laneMenu_->setVisible(shown && lanesOpen_);
+    if (liveRow_) liveRow_->setVisible(shown && !lanesOpen_ && tab_ == ReelFeedTab::following);
+    lanePill_->setText(reelLaneLabel(tab_));
+    lanePill_->setIcon(symbols::icon(lanesOpen_ ? u"expand_less" : u"expand_more", Qt::white));
+    for (std::size_t i = 0; i < laneButtons_.size(); ++i) {
+        const bool on = int(i) == int(tab_);
+        laneButtons_[i]->setChecked(on);
+        laneButtons_[i]->setStyleSheet(on ? QStringLiteral("QToolButton{color:white;font-weight:700;border:none;border-bottom:2px solid white;background:transparent;padding:4px 6px;}")
+                                          : QStringLiteral("QToolButton{color:rgba(255,255,255,0.62);border:none;background:transparent;padding:4px 6px;}"));
+    }
+    layoutHeader();
+}
+
+void ReelFeedScreen::toggleLanes() {
+    container_.read(platform::hapticsProvider)->selectionClick();
+    lanesOpen_ = !lanesOpen_;
+    if (lanesOpen_) chromeTimer_.reset();
+    applyChrome();
+    if (!lanesOpen_) wakeChrome();
+}
+
+void ReelFeedScreen::selectLane(ReelFeedTab tab) {
+    container_.read(platform::hapticsProvider)->selectionClick();
+    const bool changed = tab != tab_;
+    tab_ = tab;
+    lanesOpen_ = false;
+    if (changed) showLane();
+    applyChrome();
+    wakeChrome();
+}
+
+void ReelFeedScreen::layoutHeader() {
+    header_->setGeometry(0, 0, width(), 190);
+    close_->move(layoutDirection() == Qt::RightToLeft ? width() - close_->width() - 8 : 8, 4);
+    for (auto* child : header_->findChildren<ReelViewerTopScrim*>()) child->setGeometry(0, 0, width(), 190);
+    const QSize pill = lanePill_->sizeHint();
+    lanePill_->setGeometry((width() - pill.width()) / 2, 4 + (52 - pill.height()) / 2 - 4, pill.width(), pill.height());
+    laneMenu_->setGeometry(0, 52, width(), laneMenu_->sizeHint().height());
+    if (liveRow_) liveRow_->setGeometry(0, 52, width(), 86);
+    header_->raise();
+    laneMenu_->raise();
+    if (liveRow_) liveRow_->raise();
+}
+
+void ReelFeedScreen::resizeEvent(QResizeEvent*) {
+    if (content_) content_->setGeometry(rect());
+    layoutHeader();
+}
+
+// ---- lanes -------------------------------------------------------------------------------
+
+void ReelFeedScreen::setContent(QWidget* w) {
+    if (content_ == w) return;
+    if (content_) content_->deleteLater(), content_->hide();
+    content_ = w;
+    content_->setParent(this);
+    content_->setGeometry(rect());
+    content_->show();
+    content_->lower();
+    if (auto* v = qobject_cast<ReelViewer*>(content_)) v->setFocus();
+}
+
+void ReelFeedScreen::showLane() {
+    if (feed_) feed_->removeListener(laneListener_);
+    if (lane_) lane_->removeListener(laneListener_);
+    feed_.reset();
+    lane_.reset();
+    laneKeep_.close();
+    livesKeep_.close();
+    if (liveRow_) liveRow_->deleteLater(), liveRow_ = nullptr;
+    if (content_) content_->deleteLater(), content_->hide(), content_ = nullptr;
+    switch (tab_) {
+        case ReelFeedTab::forYou:
+            feed_ = container_.read(feedControllerProvider(initialReelId_));
+            laneListener_ = feed_->addListener([this](const auto&, const auto&) { showFeedState(); });
+            showFeedState();
+            return;
+        case ReelFeedTab::following:
+            rebuildLiveRow();
+            showListState(container_.read(followingFeedControllerProvider), reelLaneEmptyText(tab_));
+            return;
+        case ReelFeedTab::interests:
+        case ReelFeedTab::near:
+        case ReelFeedTab::requests: {
+            const auto& provider = tab_ == ReelFeedTab::interests ? interestsLaneControllerProvider
+                                   : tab_ == ReelFeedTab::near    ? nearLaneControllerProvider
+                                                                  : requestsLaneControllerProvider;
+            laneKeep_ = container_.listen<std::shared_ptr<FollowingFeedController>>(
+                provider, [](const auto*, const auto&) {}, false);
+            showListState(container_.read(provider), reelLaneEmptyText(tab_));
+            return;
+        }
+    }
+}
+
+template <class S>
+void ReelFeedScreen::placeViewer(const std::vector<FeedReel>& reels, std::optional<QString> initial, std::function<void()> loadMore) {
+    if (auto* v = viewer()) {
+        v->setReels(reels);
+        return;
+    }
+    setContent(new ReelViewer(ReelViewerServices::from(container_), reels, std::move(initial), std::move(loadMore)));
+}
+
+void ReelFeedScreen::showFeedState() {
+    if (!feed_) return;
+    const auto& s = feed_->state();
+    if (s.hasError()) {
+        setContent(new ReelViewerMessage(kReelFeedFailed(), [this] {
+            container_.invalidate(feedControllerProvider(initialReelId_));
+            showLane();
+        }));
+    } else if (s.isLoading() || !s.hasData()) {
+        setContent(new ReelViewerLoading);
+    } else if (s.data()->reels.empty()) {
+        setContent(new ReelViewerMessage(reelLaneEmptyText(ReelFeedTab::forYou), nullptr));
+    } else {
+        std::weak_ptr<FeedController> weak = feed_;
+        placeViewer<FeedState>(s.data()->reels, initialReelId_, [weak] {
+            if (auto f = weak.lock()) f->loadMore();
+        });
+    }
+    if (s.hasData() && !s.isLoading() && s.data()->linkedReelMissing && !missingNoticeShown_) {
+        missingNoticeShown_ = true;
+        QPointer<ReelFeedScreen> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                showAppSnack(self, tr2(QStringLiteral("المقطع الذي فتحت رابطه لم يعد متاحاً."),
+                                       QStringLiteral("The moment from that link is no longer available.")));
+        });
+    }
+    layoutHeader();
+}
+
+void ReelFeedScreen::showListState(std::shared_ptr<FollowingFeedController> controller, QString emptyText) {
+    lane_ = std::move(controller);
+    const auto render = [this, emptyText] {
+        if (!lane_) return;
+        const auto& s = lane_->state();
+        std::weak_ptr<FollowingFeedController> weak = lane_;
+        if (s.hasError()) {
+            setContent(new ReelViewerMessage(kReelFeedFailed(), [weak] {
+                if (auto l = weak.lock()) l->refresh();
+            }));
+        } else if (s.isLoading() || !s.hasData()) {
+            setContent(new ReelViewerLoading);
+        } else if (s.data()->reels.empty()) {
+            setContent(new ReelViewerMessage(emptyText, nullptr));
+        } else {
+            placeViewer<ReelListState>(s.data()->reels, std::nullopt, [weak] {
+                if (auto l = weak.lock()) l->loadMore();
+            });
+        }
+        layoutHeader();
+    };
+    laneListener_ = lane_->addListener([render](const auto&, const auto&) { render(); });
+    render();
+}
+
+// Running lives of followed hosts; joining one needs the media room, which this desktop
+// build cannot enter, so a tap says so.
+void ReelFeedScreen::rebuildLiveRow() {
+    livesKeep_ = container_.listen<di::AsyncValue<std::vector<ReelLive>>>(
+        activeLivesProvider,
+        [this](const auto*, const di::AsyncValue<std::vector<ReelLive>>& v) {
+            if (liveRow_) liveRow_->deleteLater(), liveRow_ = nullptr;
+            if (!v.hasData() || v.hasError()) return;
+            std::vector<ReelLive> followed;
+            for (const auto& l : *v.data())
+                if (l.isFollowed) followed.push_back(l);
+            if (followed.empty()) return;
+            liveRow_ = new QWidget(this);
+            liveRow_->setObjectName(QStringLiteral("reelsLiveRow"));
+            auto* row = new QHBoxLayout(liveRow_);
+            row->setContentsMargins(12, 0, 12, 0);
+            row->setSpacing(12);
+            for (const auto& l : followed) {
+                auto* b = new QToolButton(liveRow_);
+                b->setObjectName(QStringLiteral("reelsLive_") + l.id);
+                b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+                b->setIcon(symbols::icon(u"person", Qt::white));
+                b->setIconSize(QSize(50, 50));
+                b->setText(tr2(QStringLiteral("مباشر"), QStringLiteral("LIVE")));
+                b->setStyleSheet(QStringLiteral("QToolButton{color:#E5484D;font-weight:700;border:none;background:transparent;}"));
+                connect(b, &QToolButton::clicked, this, [this] {
+                    container_.read(platform::hapticsProvider)->selectionClick();
+                    showAppSnack(this, tr2(QStringLiteral("لا يمكن مشاهدة البث المباشر على هذا الجهاز بعد."),
+                                           QStringLiteral("Live streams can't be watched on this computer yet.")));
+                });
+                row->addWidget(b);
+            }
+            row->addStretch();
+            liveRow_->show();
+            applyChrome();
+        },
+        true);
+}

@@ -1,0 +1,472 @@
+#include "app/features/reels/presentation/viewer/reel_video.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/features/reels/presentation/controllers/reel_preferences.h"
+#include "app/platform/app_lifecycle.h"
+#include "app/platform/screen_wake_lock.h"
+
+namespace {
+
+constexpr int kReelHoldMs = 450;
+
+void reelVideoPaintCover(QPainter& p, const QImage& image, const QRect& area) {
+    if (image.isNull()) return;
+    const QSize scaled = image.size().scaled(area.size(), Qt::KeepAspectRatioByExpanding);
+    const QRect target(area.center().x() - scaled.width() / 2, area.center().y() - scaled.height() / 2, scaled.width(), scaled.height());
+    p.drawImage(target, image);
+}
+
+void reelVideoBadge(QPainter& p, const QPointF& centre, qreal diameter, QStringView icon, qreal opacity = 1.0) {
+    p.save();
+    p.setOpacity(opacity);
+    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+    p.setBrush(QColor(0, 0, 0, 107));
+    p.drawEllipse(centre, diameter / 2, diameter / 2);
+    const qreal glyph = diameter * 0.5;
+    symbols::paint(p, icon, QRectF(centre.x() - glyph / 2, centre.y() - glyph / 2, glyph, glyph), QColor(255, 255, 255, 242));
+    p.restore();
+}
+
+}  // namespace
+
+void PluginReelWakelock::enable() {
+    if (held_ || !lock_) return;
+    held_ = true;
+    try {
+        lock_->acquire(QStringLiteral("Playing a reel"));
+    } catch (...) {
+    }
+}
+
+void PluginReelWakelock::disable() {
+    if (!held_ || !lock_) return;
+    held_ = false;
+    try {
+        lock_->release();
+    } catch (...) {
+    }
+}
+
+ReelVideo::ReelVideo(ReelVideoServices services, std::shared_ptr<ReelSeekHandle> seekHandle, std::shared_ptr<ReelWakelock> wakelock,
+                     QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), seekHandle_(std::move(seekHandle)), wakelock_(std::move(wakelock)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (services_.lifecycle) {
+        appAway_ = services_.lifecycle->state() != platform::AppLifecycleState::resumed;
+        away_ = appAway_;
+        connect(services_.lifecycle.get(), &platform::AppLifecycle::stateChanged, this, [this](platform::AppLifecycleState s) {
+            appAway_ = s != platform::AppLifecycleState::resumed;
+            applyAway();
+        });
+    }
+    if (services_.audio)
+        audioListener_ = services_.audio->addListener([this](const bool&, const bool& muted) {
+            if (player_ && initialized_) player_->setVolume(muted ? 0.0 : 1.0);
+        });
+    if (services_.autoPlay)
+        autoPlayListener_ = services_.autoPlay->addListener([this](const bool&, const bool& advance) {
+            looping_ = !advance;
+            if (player_ && initialized_) player_->setLooping(looping_);
+        });
+}
+
+ReelVideo::~ReelVideo() {
+    if (services_.audio) services_.audio->removeListener(audioListener_);
+    if (services_.autoPlay) services_.autoPlay->removeListener(autoPlayListener_);
+    feedbackTimer_.reset();
+    teardown();
+}
+
+ReelVideo::Phase ReelVideo::phase() const {
+    if (failed_) return Phase::failed;
+    if (initialized_ && player_) return Phase::ready;
+    if (load_ || player_) return Phase::loading;
+    return Phase::dormant;
+}
+
+// ---- inputs ----------------------------------------------------------------------------
+
+void ReelVideo::setUrl(const QString& url) {
+    if (url == url_) return;
+    url_ = url;
+    teardown();
+    initialized_ = false;
+    failed_ = false;
+    setUnavailable(false);
+    if (load_) setUp();
+    update();
+}
+
+void ReelVideo::setBackdrop(QImage cover) {
+    backdrop_ = std::move(cover);
+    update();
+}
+
+void ReelVideo::setActive(bool active) { setInputs(active, load_); }
+void ReelVideo::setLoad(bool load) { setInputs(active_, load); }
+
+void ReelVideo::setInputs(bool active, bool load) {
+    const bool activeChanged = active != active_;
+    const bool becameActive = active && !active_;
+    active_ = active;
+    if (becameActive && onUserPauseChanged) onUserPauseChanged(userPaused_);
+    if (load != load_) applyLoad(load);
+    if (activeChanged) syncPlayback();
+}
+
+void ReelVideo::applyLoad(bool load) {
+    load_ = load;
+    if (load_) {
+        if (!player_ && !failed_) {
+            initialized_ = false;
+            setUp();
+        }
+    } else if (!active_) {
+        teardown();
+        initialized_ = false;
+        frame_ = QImage();
+        publishZero();
+    }
+    update();
+}
+
+// ---- set-up ----------------------------------------------------------------------------
+
+void ReelVideo::setUp() {
+    if (url_.isEmpty() || !services_.players) {
+        failed_ = true;
+        setUnavailable(true);
+        update();
+        return;
+    }
+    const QUrl address(url_);
+    const auto hint = address.path().endsWith(QStringLiteral(".m3u8")) ? platform::VideoFormatHint::hls : platform::VideoFormatHint::none;
+    teardown();
+    player_ = services_.players->create(address, hint);
+    endHandled_ = false;
+    watchedToEndReported_ = false;
+    platform::NetworkVideoPlayer* player = player_.get();
+    connect(player, &platform::NetworkVideoPlayer::initialized, this, [this, player] { onInitialized(player); });
+    connect(player, &platform::NetworkVideoPlayer::failed, this, [this, player](const QString&) { failPlayback(player); });
+    connect(player, &platform::NetworkVideoPlayer::playingChanged, this, [this] { update(); });
+    QPointer<ReelVideo> self(this);
+    player->setFrameReceiver([self](const QImage& frame) {
+        if (!self) return;
+        self->frame_ = frame;
+        self->update();
+    });
+    // Our own start limit: the player has none.
+    startLimit_ = services_.timers->once(kStartLimitMs, [this, player] {
+        if (player_.get() == player && !initialized_) failPlayback(player);
+    });
+    update();
+    player->initialize();
+}
+
+void ReelVideo::onInitialized(platform::NetworkVideoPlayer* player) {
+    if (player_.get() != player) return;  // an overtaken set-up; its player is already gone
+    startLimit_.reset();
+    looping_ = !(services_.autoPlay && services_.autoPlay->state());
+    player->setLooping(looping_);
+    player->setVolume(services_.audio && services_.audio->state() ? 0.0 : 1.0);
+    if (!player->errorDescription().isEmpty()) {
+        failPlayback(player);
+        return;
+    }
+    connect(player, &platform::NetworkVideoPlayer::ended, this, [this, player] {
+        if (player_.get() == player) onEnded();
+    });
+    if (seekHandle_) seekHandle_->attach(this, [this](qint64 ms) { seekTo(ms); });
+    initialized_ = true;
+    update();
+    syncPlayback();
+}
+
+void ReelVideo::failPlayback(platform::NetworkVideoPlayer* player) {
+    if (player_.get() == player) {
+        auto owned = std::move(player_);
+        startLimit_.reset();
+        tick_.reset();
+        if (seekHandle_) seekHandle_->detach(this);
+        failed_ = true;
+        initialized_ = false;
+        frame_ = QImage();
+        publishZero();
+        setUnavailable(true);
+        update();
+        releaseWakelock();
+        disposePlayer(std::move(owned));
+        return;
+    }
+    releaseWakelock();
+}
+
+void ReelVideo::retry() {
+    if (!failed_) return;
+    failed_ = false;
+    initialized_ = false;
+    setUnavailable(false);
+    setUp();
+}
+
+void ReelVideo::teardown() {
+    tick_.reset();
+    startLimit_.reset();
+    releaseWakelock();
+    if (seekHandle_) seekHandle_->detach(this);
+    if (auto owned = std::move(player_)) {
+        try {
+            owned->pause();
+        } catch (...) {
+        }
+        disposePlayer(std::move(owned));
+    }
+}
+
+void ReelVideo::disposePlayer(std::unique_ptr<platform::NetworkVideoPlayer> player) {
+    if (!player) return;
+    disconnect(player.get(), nullptr, this, nullptr);
+    player->setFrameReceiver(nullptr);
+    // It may be inside one of its own signals.
+    player.release()->deleteLater();
+}
+
+// ---- playback ----------------------------------------------------------------------------
+
+void ReelVideo::syncPlayback() {
+    if (!player_ || !initialized_) return;
+    try {
+        if (active_) {
+            userPaused_ = false;
+            if (!away_) player_->play();
+        } else {
+            player_->pause();
+            player_->seekTo(0);
+        }
+    } catch (...) {
+    }
+    syncPlaybackState();
+    publishProgress();
+}
+
+void ReelVideo::syncPlaybackState() {
+    const bool live = initialized_ && player_ && active_ && !userPaused_ && !away_;
+    if (live) {
+        if (!tick_)
+            tick_ = services_.timers->every(kTickMs, [this] {
+                publishProgress();
+                acquireWakelock();
+            });
+        acquireWakelock();
+    } else {
+        tick_.reset();
+        releaseWakelock();
+    }
+}
+
+void ReelVideo::applyAway() {
+    const bool away = appAway_ || routeAway_;
+    if (away == away_) return;
+    away_ = away;
+    if (player_ && initialized_) {
+        try {
+            if (away_) player_->pause();
+            else if (active_ && !userPaused_) player_->play();
+        } catch (...) {
+        }
+    }
+    syncPlaybackState();
+}
+
+void ReelVideo::seekTo(qint64 ms) {
+    if (!player_ || !initialized_) return;
+    try {
+        player_->seekTo(ms);
+    } catch (...) {
+    }
+    endHandled_ = false;
+    publishProgress();
+}
+
+void ReelVideo::publishProgress() {
+    if (!player_ || !initialized_) return;
+    ReelPlaybackProgress next{player_->positionMs(), player_->durationMs()};
+    if (next == progress_) return;
+    progress_ = next;
+    if (onProgress) onProgress(progress_);
+}
+
+void ReelVideo::publishZero() {
+    progress_ = {};
+    if (onProgress) onProgress(progress_);
+}
+
+void ReelVideo::setUnavailable(bool value) {
+    if (onUnavailableChanged) onUnavailableChanged(value);
+}
+
+void ReelVideo::onEnded() {
+    if (!active_ || !initialized_) return;
+    if (!watchedToEndReported_) {
+        watchedToEndReported_ = true;
+        if (onWatchedToEnd) onWatchedToEnd();
+    }
+    if (!looping_ && !endHandled_) {
+        endHandled_ = true;
+        if (onCompleted) onCompleted();
+    }
+}
+
+void ReelVideo::acquireWakelock() {
+    wakelockHeld_ = true;
+    if (wakelock_) wakelock_->enable();
+}
+
+void ReelVideo::releaseWakelock() {
+    if (!wakelockHeld_) return;
+    if (wakelock_) wakelock_->disable();
+    wakelockHeld_ = false;
+}
+
+// ---- taps --------------------------------------------------------------------------------
+
+void ReelVideo::handleTap() {
+    if (failed_) {
+        retry();
+        return;
+    }
+    if (!player_ || !initialized_) return;
+    userPaused_ = !userPaused_;
+    try {
+        if (userPaused_) player_->pause();
+        else player_->play();
+    } catch (...) {
+    }
+    syncPlaybackState();
+    publishProgress();
+    showTapFeedback(userPaused_);
+    if (onUserPauseChanged) onUserPauseChanged(userPaused_);
+}
+
+void ReelVideo::showTapFeedback(bool paused) {
+    feedbackTimer_.reset();
+    tapFeedback_ = paused;
+    update();
+    QPointer<ReelVideo> self(this);
+    feedbackTimer_ = services_.timers->once(kTapFeedbackMs, [self] {
+        if (!self) return;
+        self->tapFeedback_.reset();
+        self->update();
+    });
+}
+
+void ReelVideo::cancelPress() {
+    holdTimer_.reset();
+    if (holding_) {
+        holding_ = false;
+        if (onHoldChanged) onHoldChanged(false);
+    }
+}
+
+void ReelVideo::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    holdTimer_ = services_.timers->once(kReelHoldMs, [this] {
+        holding_ = true;
+        clickTimer_.reset();
+        if (onHoldChanged) onHoldChanged(true);
+    });
+}
+
+void ReelVideo::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    holdTimer_.reset();
+    if (holding_) {
+        holding_ = false;
+        if (onHoldChanged) onHoldChanged(false);
+        return;
+    }
+    if (clickTimer_) return;  // the second click of a double click
+    clickTimer_ = services_.timers->once(QApplication::doubleClickInterval(), [this] {
+        auto done = std::move(clickTimer_);
+        handleTap();
+    });
+}
+
+void ReelVideo::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    clickTimer_.reset();
+    if (onDoubleTap) onDoubleTap();
+}
+
+void ReelVideo::showEvent(QShowEvent*) {
+    routeAway_ = false;
+    applyAway();
+}
+
+void ReelVideo::hideEvent(QHideEvent*) {
+    // A page covered by another route is hidden by the router view.
+    routeAway_ = true;
+    if (holding_) {
+        holding_ = false;
+        if (onHoldChanged) onHoldChanged(false);
+    }
+    applyAway();
+}
+
+// ---- painting ----------------------------------------------------------------------------
+
+void ReelVideo::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.fillRect(rect(), QColor(0x0B, 0x0A, 0x10));
+    reelVideoPaintCover(p, backdrop_, rect());
+    const Phase ph = phase();
+    if (ph == Phase::ready && !frame_.isNull()) {
+        const QSize scaled = frame_.size().scaled(size(), Qt::KeepAspectRatio);
+        p.drawImage(QRect(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled), frame_);
+    }
+    const QPointF centre = rect().center();
+    switch (ph) {
+        case Phase::failed: {
+            p.fillRect(rect(), QColor(0, 0, 0, 110));
+            symbols::paint(p, u"videocam_off", QRectF(centre.x() - 22, centre.y() - 52, 44, 44), QColor(255, 255, 255, 220));
+            QFont f = font();
+            f.setPixelSize(15);
+            f.setBold(true);
+            p.setFont(f);
+            p.setPen(Qt::white);
+            p.drawText(QRectF(0, centre.y() - 4, width(), 24), Qt::AlignCenter, tr2(QStringLiteral("الفيديو غير متاح"), QStringLiteral("Video unavailable")));
+            f.setBold(false);
+            f.setPixelSize(13);
+            p.setFont(f);
+            p.setPen(QColor(0xD9, 0xB4, 0x5A));
+            p.drawText(QRectF(0, centre.y() + 22, width(), 22), Qt::AlignCenter, tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Retry")));
+            break;
+        }
+        case Phase::loading: {
+            p.setPen(QPen(QColor(255, 255, 255, 210), 2.4, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(centre.x() - 18, centre.y() - 18, 36, 36), 90 * 16, -270 * 16);
+            break;
+        }
+        case Phase::dormant: {
+            QRadialGradient glow(centre, 80);
+            glow.setColorAt(0, QColor(255, 255, 255, 40));
+            glow.setColorAt(1, QColor(255, 255, 255, 0));
+            p.fillRect(rect(), glow);
+            reelVideoBadge(p, centre, 64, u"play_arrow", 0.9);
+            break;
+        }
+        case Phase::ready:
+            if (player_ && !player_->isPlaying() && !tapFeedback_) reelVideoBadge(p, centre, 64, u"play_arrow", 0.9);
+            break;
+    }
+    if (tapFeedback_) reelVideoBadge(p, centre, 78, *tapFeedback_ ? u"pause" : u"play_arrow", 0.95);
+}

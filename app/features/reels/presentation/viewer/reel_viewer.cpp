@@ -1,0 +1,328 @@
+#include "app/features/reels/presentation/viewer/reel_viewer.h"
+
+#include <QEasingCurve>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/network/image_cache.h"
+#include "app/features/reels/presentation/controllers/reel_preferences.h"
+#include "app/features/reels/presentation/controllers/reel_view_controller.h"
+#include "app/features/reels/presentation/viewer/reel_shared_state.h"
+#include "app/platform/haptics.h"
+#include "app/platform/platform_providers.h"
+
+namespace {
+constexpr int kReelDragStart = 12;
+constexpr int kReelWheelLatchMs = 280;
+
+QCoro::Task<> reelPageLoadCover(QPointer<ReelVideo> target, std::shared_ptr<ImageCache> cache, QString url) {
+    auto image = co_await cache->load(url);
+    if (target && image) target->setBackdrop(*image);
+}
+}  // namespace
+
+ReelViewerServices ReelViewerServices::from(di::ProviderContainer& c) {
+    ReelViewerServices s;
+    s.video.players = c.read(platform::networkVideoPlayerFactoryProvider);
+    s.video.timers = c.read(reelTimersProvider);
+    s.video.lifecycle = c.read(platform::appLifecycleProvider);
+    s.video.audio = c.read(reelAudioControllerProvider.notifier);
+    s.video.autoPlay = c.read(reelAutoPlayControllerProvider.notifier);
+    s.views = c.read(reelViewControllerProvider.notifier);
+    s.images = c.read(imageCacheProvider);
+    s.haptics = c.read(platform::hapticsProvider);
+    auto lock = c.read(platform::screenWakeLockProvider);
+    s.wakelock = [lock] { return std::make_shared<PluginReelWakelock>(lock); };
+    return s;
+}
+
+// ---- page --------------------------------------------------------------------------------
+
+ReelPage::ReelPage(const ReelViewerServices& services, FeedReel reel, QWidget* parent)
+    : QWidget(parent), reel_(std::move(reel)), seek_(std::make_shared<ReelSeekHandle>()) {
+    setObjectName(QStringLiteral("reelPage_") + reel_.id);
+    video_ = new ReelVideo(services.video, seek_, services.wakelock ? services.wakelock() : nullptr, this);
+    video_->setUrl(reel_.playbackUrl());
+    video_->onHoldChanged = [](bool held) { reelCleanView().set(held); };
+    if (services.images && reel_.thumbnailUrl && !reel_.thumbnailUrl->trimmed().isEmpty()) {
+        const QString url = reel_.thumbnailUrl->trimmed();
+        if (auto hit = services.images->cached(url)) video_->setBackdrop(*hit);
+        else {
+            reelPageLoadCover(QPointer<ReelVideo>(video_), services.images, url);
+        }
+    }
+}
+
+void ReelPage::setState(bool active, bool load) {
+    video_->onUserPauseChanged = active ? std::function<void(bool)>([](bool paused) { reelUserPaused().set(paused); }) : nullptr;
+    video_->setInputs(active, load);
+}
+
+void ReelPage::resizeEvent(QResizeEvent*) { video_->setGeometry(rect()); }
+
+// ---- viewer ------------------------------------------------------------------------------
+
+ReelViewer::ReelViewer(ReelViewerServices services, std::vector<FeedReel> reels, std::optional<QString> initialReelId,
+                       std::function<void()> onLoadMore, bool minimalMeta, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), reels_(std::move(reels)), onLoadMore_(std::move(onLoadMore)), minimalMeta_(minimalMeta) {
+    setObjectName(QStringLiteral("reelViewer"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    active_ = initialReelId ? std::max(0, indexOf(*initialReelId)) : 0;
+    offset_ = active_;
+    syncPages();
+    reportActiveView();
+    armPreloadAfterSettle();
+    QPointer<ReelViewer> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->precacheAdjacentThumbnails(self->active_);
+    });
+}
+
+ReelViewer::~ReelViewer() {
+    if (services_.views) services_.views->cancelAllPending();
+    settleTimer_.reset();
+}
+
+int ReelViewer::indexOf(const QString& reelId) const {
+    for (int i = 0; i < int(reels_.size()); ++i)
+        if (reels_[std::size_t(i)].id == reelId) return i;
+    return -1;
+}
+
+ReelPage* ReelViewer::pageAt(int index) const {
+    if (index < 0 || index >= int(reels_.size())) return nullptr;
+    return pages_.value(reels_[std::size_t(index)].id, nullptr);
+}
+
+AutoPlayNextAction ReelViewer::autoPlayActionFor(int index, int count, bool canLoadMore) {
+    if (index < count - 1) return AutoPlayNextAction::advance;
+    return canLoadMore ? AutoPlayNextAction::loadMore : AutoPlayNextAction::stop;
+}
+
+void ReelViewer::setReels(std::vector<FeedReel> reels) {
+    const QString activeId = active_ < int(reels_.size()) ? reels_[std::size_t(active_)].id : QString();
+    reels_ = std::move(reels);
+    if (reels_.empty()) return;
+    const int kept = indexOf(activeId);
+    if (kept >= 0) active_ = kept;
+    else active_ = std::clamp(active_, 0, int(reels_.size()) - 1);
+    offset_ = active_;
+    syncPages();
+    if (pendingAdvance_ && active_ + 1 < int(reels_.size())) {
+        pendingAdvance_ = false;
+        QPointer<ReelViewer> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self) self->animateToNext();
+        });
+    }
+}
+
+// Pages live for the active index and one neighbour on each side.
+void ReelViewer::syncPages() {
+    QSet<QString> keep;
+    for (int i = active_ - 1; i <= active_ + 1; ++i) {
+        if (i < 0 || i >= int(reels_.size())) continue;
+        const FeedReel& reel = reels_[std::size_t(i)];
+        keep.insert(reel.id);
+        ReelPage* page = pages_.value(reel.id, nullptr);
+        if (!page) {
+            page = new ReelPage(services_, reel, this);
+            page->video()->installEventFilter(this);
+            const QString id = reel.id;
+            page->video()->onCompleted = [this, id] { handleReelCompleted(id); };
+            page->video()->onWatchedToEnd = [this, id] { reportWatchedToEnd(id); };
+            pages_.insert(reel.id, page);
+            page->show();
+        }
+        const bool active = i == active_;
+        page->setState(active, active || (preloadNext_ && i == active_ + 1));
+    }
+    for (auto it = pages_.begin(); it != pages_.end();) {
+        if (!keep.contains(it.key())) {
+            it.value()->deleteLater();
+            it.value()->hide();
+            it = pages_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    layoutPages();
+}
+
+void ReelViewer::layoutPages() {
+    const int h = height();
+    for (int i = active_ - 1; i <= active_ + 1; ++i)
+        if (ReelPage* page = pageAt(i)) page->setGeometry(0, int(std::lround((i - offset_) * h)), width(), h);
+}
+
+void ReelViewer::resizeEvent(QResizeEvent*) { layoutPages(); }
+
+void ReelViewer::step(int direction) {
+    const int target = active_ + (direction > 0 ? 1 : -1);
+    if (target < 0 || target >= int(reels_.size())) return;
+    animateTo(target);
+}
+
+void ReelViewer::animateToNext() {
+    if (active_ + 1 < int(reels_.size())) animateTo(active_ + 1);
+}
+
+void ReelViewer::animateTo(int index) {
+    const double from = offset_;
+    if (index != active_) changePage(index);
+    offset_ = from;
+    if (!animation_) {
+        animation_ = new QVariantAnimation(this);
+        animation_->setDuration(kAnimateMs);
+        animation_->setEasingCurve(QEasingCurve::InOutCubic);
+        connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            offset_ = v.toDouble();
+            layoutPages();
+        });
+    }
+    animation_->stop();
+    animation_->setStartValue(from);
+    animation_->setEndValue(double(index));
+    animation_->start();
+    layoutPages();
+}
+
+void ReelViewer::changePage(int index) {
+    if (services_.haptics) services_.haptics->selectionClick();
+    reelPageTurns().set(reelPageTurns().state() + 1);
+    pendingAdvance_ = false;
+    active_ = index;
+    preloadNext_ = false;
+    syncPages();
+    armPreloadAfterSettle();
+    reportActiveView();
+    precacheAdjacentThumbnails(index);
+    maybePrefetchMore(index);
+}
+
+void ReelViewer::armPreloadAfterSettle() {
+    settleTimer_.reset();
+    if (!services_.video.timers) return;
+    settleTimer_ = services_.video.timers->once(kSettleMs, [this] {
+        auto done = std::move(settleTimer_);
+        if (preloadNext_) return;
+        preloadNext_ = true;
+        syncPages();
+    });
+}
+
+void ReelViewer::reportActiveView() {
+    if (services_.views && active_ < int(reels_.size())) services_.views->reportView(reels_[std::size_t(active_)].id);
+}
+
+void ReelViewer::precacheAdjacentThumbnails(int index) {
+    if (!services_.images) return;
+    for (int i : {index - 1, index + 1}) {
+        if (i < 0 || i >= int(reels_.size())) continue;
+        const auto& url = reels_[std::size_t(i)].thumbnailUrl;
+        if (!url || url->trimmed().isEmpty()) continue;
+        services_.images->load(url->trimmed());
+    }
+}
+
+void ReelViewer::maybePrefetchMore(int index) {
+    if (onLoadMore_ && index >= int(reels_.size()) - 3) onLoadMore_();
+}
+
+void ReelViewer::handleReelCompleted(const QString& reelId) {
+    const int i = indexOf(reelId);
+    const bool autoPlay = services_.video.autoPlay && services_.video.autoPlay->state();
+    if (!autoPlay || i != active_) return;
+    switch (autoPlayActionFor(i, int(reels_.size()), bool(onLoadMore_))) {
+        case AutoPlayNextAction::advance: animateToNext(); break;
+        case AutoPlayNextAction::loadMore:
+            pendingAdvance_ = true;
+            onLoadMore_();
+            break;
+        case AutoPlayNextAction::stop: break;
+    }
+}
+
+void ReelViewer::reportWatchedToEnd(const QString& reelId) {
+    if (indexOf(reelId) >= 0 && services_.views) services_.views->reportCompletion(reelId);
+}
+
+// ---- input -------------------------------------------------------------------------------
+
+void ReelViewer::wheelEvent(QWheelEvent* e) {
+    e->accept();
+    const int dy = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->pixelDelta().y();
+    if (dy == 0) return;
+    // One step per turn: a burst of wheel events (a notch run, a trackpad's glide) is one.
+    if (!wheelLatched_) {
+        wheelLatched_ = true;
+        step(dy < 0 ? 1 : -1);
+    }
+    if (services_.video.timers)
+        wheelRelease_ = services_.video.timers->once(kReelWheelLatchMs, [this] {
+            auto done = std::move(wheelRelease_);
+            wheelLatched_ = false;
+        });
+}
+
+void ReelViewer::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_PageDown:
+        case Qt::Key_J: step(1); break;
+        case Qt::Key_Up:
+        case Qt::Key_PageUp:
+        case Qt::Key_K: step(-1); break;
+        default: QWidget::keyPressEvent(e); return;
+    }
+    e->accept();
+}
+
+bool ReelViewer::eventFilter(QObject* watched, QEvent* event) {
+    auto* video = qobject_cast<ReelVideo*>(watched);
+    if (!video) return false;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* m = static_cast<QMouseEvent*>(event);
+            if (m->button() == Qt::LeftButton) {
+                dragStart_ = m->globalPosition().toPoint();
+                dragDy_ = 0;
+                dragging_ = false;
+                setFocus(Qt::MouseFocusReason);
+            }
+            return false;
+        }
+        case QEvent::MouseMove: {
+            if (!dragStart_) return false;
+            dragDy_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint().y() - dragStart_->y();
+            if (!dragging_ && std::abs(dragDy_) > kReelDragStart) {
+                dragging_ = true;
+                video->cancelPress();
+            }
+            if (dragging_) {
+                offset_ = active_ - double(dragDy_) / std::max(1, height());
+                layoutPages();
+            }
+            return dragging_;
+        }
+        case QEvent::MouseButtonRelease: {
+            const bool wasDragging = dragging_;
+            dragStart_.reset();
+            dragging_ = false;
+            if (!wasDragging) return false;
+            const int threshold = std::max(40, height() / 6);
+            if (dragDy_ <= -threshold && active_ + 1 < int(reels_.size())) step(1);
+            else if (dragDy_ >= threshold && active_ > 0) step(-1);
+            else animateTo(active_);
+            return true;
+        }
+        default: return false;
+    }
+}

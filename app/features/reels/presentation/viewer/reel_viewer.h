@@ -1,0 +1,119 @@
+#pragma once
+
+// The full-screen vertical pager, one reel per page (wheel, keys, drag). It decides the
+// active page, lets the next page set up its player only after 250 ms of settled paging,
+// reports views and completions, prefetches the neighbours' covers, asks for more reels
+// within three pages of the end and moves on by itself when a clip completes and the user
+// chose auto-play.
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/features/reels/domain/feed_reel.h"
+#include "app/features/reels/presentation/viewer/reel_video.h"
+
+class ImageCache;
+class QVariantAnimation;
+class ReelViewController;
+namespace platform {
+class Haptics;
+}
+namespace di {
+class ProviderContainer;
+}
+
+struct ReelViewerServices {
+    ReelVideoServices video;
+    std::shared_ptr<ReelViewController> views;
+    std::shared_ptr<ImageCache> images;
+    std::shared_ptr<platform::Haptics> haptics;
+    std::function<std::shared_ptr<ReelWakelock>()> wakelock;
+    static ReelViewerServices from(di::ProviderContainer& container);
+};
+
+// One page: the video over its cover.
+class ReelPage : public QWidget {
+    Q_OBJECT
+public:
+    ReelPage(const ReelViewerServices& services, FeedReel reel, QWidget* parent);
+    const FeedReel& reel() const { return reel_; }
+    ReelVideo* video() const { return video_; }
+    void setState(bool active, bool load);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    FeedReel reel_;
+    ReelVideo* video_;
+    std::shared_ptr<ReelSeekHandle> seek_;
+};
+
+class ReelViewer : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSettleMs = 250;
+    static constexpr int kAnimateMs = 350;
+
+    ReelViewer(ReelViewerServices services, std::vector<FeedReel> reels, std::optional<QString> initialReelId,
+               std::function<void()> onLoadMore, bool minimalMeta = false, QWidget* parent = nullptr);
+    ~ReelViewer() override;
+
+    // The owner's longer (or new) list; pages keep their state by reel id.
+    void setReels(std::vector<FeedReel> reels);
+
+    int activeIndex() const { return active_; }
+    bool preloadNext() const { return preloadNext_; }
+    bool pendingAdvance() const { return pendingAdvance_; }
+    const std::vector<FeedReel>& reels() const { return reels_; }
+    // The built page of an index, if any.
+    ReelPage* pageAt(int index) const;
+
+    // One page down or up (a wheel turn, a key, a drag past the threshold).
+    void step(int direction);
+    void animateToNext();
+
+    static AutoPlayNextAction autoPlayActionFor(int index, int count, bool canLoadMore);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void changePage(int index);
+    void armPreloadAfterSettle();
+    void reportActiveView();
+    void precacheAdjacentThumbnails(int index);
+    void maybePrefetchMore(int index);
+    void handleReelCompleted(const QString& reelId);
+    void reportWatchedToEnd(const QString& reelId);
+    int indexOf(const QString& reelId) const;
+    void syncPages();
+    void layoutPages();
+    void animateTo(int index);
+
+    ReelViewerServices services_;
+    std::vector<FeedReel> reels_;
+    std::function<void()> onLoadMore_;
+    bool minimalMeta_;
+    int active_ = 0;
+    bool preloadNext_ = false;
+    bool pendingAdvance_ = false;
+    std::unique_ptr<ReelTimer> settleTimer_;
+    QHash<QString, ReelPage*> pages_;
+    double offset_ = 0;  // in pages, animated toward active_
+    QVariantAnimation* animation_ = nullptr;
+    bool wheelLatched_ = false;
+    std::unique_ptr<ReelTimer> wheelRelease_;
+    std::optional<QPoint> dragStart_;
+    int dragDy_ = 0;
+    bool dragging_ = false;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "app/core/di/provider.h"
+
+class QWidget;
+struct Trade;
+namespace di {
+class ProviderContainer;
+}
+
+// Cards of features above the deal page that it shows for a deal ("counterpartyTrustPreviewCard",
+// "sellerRatingPromptCard"): the feature that owns them fills this slot from its module.
+// Without a filler, or when the filler gives nothing, the page keeps an empty stand-in.
+struct DealNeighbourCards {
+    std::function<QWidget*(di::ProviderContainer& container, const QString& key, const Trade& trade)> build;
+};
+
+inline const di::Provider<DealNeighbourCards> dealNeighbourCardsProvider{"dealNeighbourCardsProvider",
+                                                                          [](di::Ref&) { return DealNeighbourCards{}; }};

@@ -1,0 +1,336 @@
+#include "app/features/workspaces/data/domains_repository.h"
+
+#include "app/core/json/json_value.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/http_client.h"
+#include "app/core/network/http_types.h"
+#include "app/core/network/reply_envelope.h"
+
+namespace {
+
+const json::Array& domainsListOf(const json::Value& data) {
+    static const json::Array empty;
+    const json::Value& v = domain_wire::orElse(data, "domains", "items");
+    return v.isArray() ? v.toArray() : empty;
+}
+
+}  // namespace
+
+std::optional<DomainCatalogEntry> DomainCatalogEntry::tryFromJson(const json::Value& v) {
+    if (!v.isObject()) return std::nullopt;
+    auto type = domainTypeToken(domain_wire::orElse(v, "domainType", "domain_type"));
+    if (!type) return std::nullopt;
+    const json::Value& visible = domain_wire::orElse(v, "isVisible", "is_visible");
+    if (visible.isBool() && !visible.toBool()) return std::nullopt;
+    const json::Value& status = v["status"];
+    if (status.isString() && status.toString().trimmed().toLower() != QStringLiteral("active")) return std::nullopt;
+    DomainCatalogEntry e;
+    e.domainType = *type;
+    e.domainClass = domainClassFromWire(domain_wire::orElse(v, "domainClass", "domain_class"));
+    e.activationMode = domainActivationModeFromWire(domain_wire::orElse(v, "activationMode", "activation_mode"));
+    e.requiresKyc = domain_wire::flag(domain_wire::orElse(v, "requiresKyc", "requires_kyc"));
+    e.displayName = domain_wire::alias(v, "displayName", "display_name");
+    e.description = domain_wire::trimmedOrNull(v["description"]);
+    e.extraRequirements = domain_wire::alias(v, "extraRequirementsText", "extra_requirements_text");
+    return e;
+}
+
+const DomainEligibility* DomainEligibilityBundle::forType(const QString& type) const {
+    auto it = byType.constFind(type.toUpper());
+    return it == byType.constEnd() ? nullptr : &*it;
+}
+
+std::optional<UserDomain> UserDomain::tryFromJson(const json::Value& v) {
+    if (!v.isObject()) return std::nullopt;
+    auto id = domain_wire::trimmedOrNull(v["id"]);
+    auto type = domainTypeToken(domain_wire::orElse(v, "domainType", "domain_type"));
+    if (!id || !type) return std::nullopt;
+    UserDomain d;
+    d.id = *id;
+    d.domainType = *type;
+    d.domainClass = domainClassFromWire(domain_wire::orElse(v, "domainClass", "domain_class"));
+    d.status = domainStatusFromWire(v["status"]);
+    d.billing = domain_wire::trimmedOrNull(v["billing"]);
+    d.activatedAt = domain_wire::alias(v, "activatedAt", "activated_at");
+    d.rejectReason = domain_wire::alias(v, "rejectReason", "reject_reason");
+    return d;
+}
+
+bool UserDomainsBundle::hasActiveFieldOps() const {
+    for (const UserDomain& d : domains)
+        if (d.domainClass == DomainClass::fieldOps && d.status == DomainStatus::active) return true;
+    return false;
+}
+
+std::optional<DomainClaimResult> DomainClaimResult::tryFromJson(const json::Value& v) {
+    if (v["outcome"].isNull()) return std::nullopt;
+    DomainClaimResult r;
+    r.outcome = domainEligibilityOutcomeFromWire(v["outcome"]);
+    r.claimed = domain_wire::flag(v["claimed"]);
+    r.resultingStatus = domain_wire::optionalStatus(domain_wire::orElse(v, "resultingStatus", "resulting_status"));
+    r.reasons = domain_wire::reasons(v["reasons"]);
+    r.domain = UserDomain::tryFromJson(v["domain"]);
+    return r;
+}
+
+DomainCatalogBundle readDomainCatalog(const json::Value& data) {
+    DomainCatalogBundle b;
+    for (const json::Value& e : domainsListOf(data))
+        if (auto entry = DomainCatalogEntry::tryFromJson(e)) b.entries.push_back(std::move(*entry));
+    return b;
+}
+
+DomainEligibilityBundle readDomainEligibility(const json::Value& data) {
+    DomainEligibilityBundle b;
+    for (const json::Value& e : domainsListOf(data))
+        if (auto el = DomainEligibility::tryFromJson(e)) b.byType.insert(el->domainType, std::move(*el));
+    return b;
+}
+
+UserDomainsBundle readUserDomains(const json::Value& data) {
+    UserDomainsBundle b;
+    for (const json::Value& e : domainsListOf(data))
+        if (auto d = UserDomain::tryFromJson(e)) b.domains.push_back(std::move(*d));
+    return b;
+}
+
+// --- HTTP ---
+
+QString HttpDomainsRepository::mapError(const HttpFailure& f) {
+    using K = HttpFailure::Kind;
+    switch (f.kind()) {
+    case K::ConnectTimeout:
+    case K::SendTimeout:
+    case K::ReceiveTimeout:
+    case K::ConnectionError: return domains_code::network;
+    default: break;
+    }
+    const int status = f.status();
+    if (status == 0 || status >= 500) return domains_code::network;
+    if (status == 401) return domains_code::session;
+    if (status == 403 || status == 404) return domains_code::notAuthorized;
+    return domains_code::temporary;
+}
+
+namespace {
+json::Value domainsRequireData(const json::Value& body) {
+    if (!body.isObject() || !body["success"].isBool() || !body["success"].toBool() || !body["data"].isObject())
+        throw DomainsException(domains_code::malformed);
+    return body["data"];
+}
+}  // namespace
+
+QCoro::Task<json::Value> HttpDomainsRepository::getData(std::shared_ptr<HttpClient> client, QString path) {
+    HttpResponse reply;
+    try {
+        auto t = client->get(path);
+        reply = co_await std::move(t);
+    } catch (const HttpFailure& e) {
+        throw DomainsException(mapError(e));
+    }
+    co_return domainsRequireData(reply.body);
+}
+
+QCoro::Task<json::Value> HttpDomainsRepository::postData(std::shared_ptr<HttpClient> client, QString path, QString domainType) {
+    HttpResponse reply;
+    try {
+        json::Value body(json::Object{{QStringLiteral("domainType"), json::Value(domainType)}});
+        auto t = client->post(path, body);
+        reply = co_await std::move(t);
+    } catch (const HttpFailure& e) {
+        throw DomainsException(mapError(e));
+    }
+    co_return domainsRequireData(reply.body);
+}
+
+QCoro::Task<DomainCatalogBundle> HttpDomainsRepository::fetchCatalog() {
+    auto t = getData(client_, QStringLiteral("/api/v1/domain-catalog"));
+    const json::Value data = co_await std::move(t);
+    co_return readDomainCatalog(data);
+}
+
+QCoro::Task<DomainEligibilityBundle> HttpDomainsRepository::fetchRequestable() {
+    auto t = getData(client_, QStringLiteral("/api/v1/user-domains/requestable"));
+    const json::Value data = co_await std::move(t);
+    co_return readDomainEligibility(data);
+}
+
+QCoro::Task<UserDomainsBundle> HttpDomainsRepository::fetchMyDomains() {
+    auto t = getData(client_, QStringLiteral("/api/v1/user-domains"));
+    const json::Value data = co_await std::move(t);
+    co_return readUserDomains(data);
+}
+
+QCoro::Task<DomainClaimResult> HttpDomainsRepository::claimDomain(QString domainType) {
+    auto t = postData(client_, QStringLiteral("/api/v1/user-domains/claim"), domainType);
+    const json::Value data = co_await std::move(t);
+    auto r = DomainClaimResult::tryFromJson(data);
+    if (!r) throw DomainsException(domains_code::malformed);
+    co_return *r;
+}
+
+QCoro::Task<DomainRequestResult> HttpDomainsRepository::requestDomain(QString domainType) {
+    auto t = postData(client_, QStringLiteral("/api/v1/user-domain-requests/request"), domainType);
+    const json::Value data = co_await std::move(t);
+    auto r = DomainRequestResult::tryFromJson(data);
+    if (!r) throw DomainsException(domains_code::malformed);
+    co_return *r;
+}
+
+// --- Production ---
+
+QCoro::Task<DomainCatalogBundle> UnavailableDomainsRepository::fetchCatalog() {
+    throw DomainsException(domains_code::notAuthorized);
+    co_return {};
+}
+QCoro::Task<DomainEligibilityBundle> UnavailableDomainsRepository::fetchRequestable() {
+    throw DomainsException(domains_code::notAuthorized);
+    co_return {};
+}
+QCoro::Task<UserDomainsBundle> UnavailableDomainsRepository::fetchMyDomains() {
+    throw DomainsException(domains_code::notAuthorized);
+    co_return {};
+}
+QCoro::Task<DomainClaimResult> UnavailableDomainsRepository::claimDomain(QString) {
+    throw DomainsException(domains_code::notAuthorized);
+    co_return {};
+}
+QCoro::Task<DomainRequestResult> UnavailableDomainsRepository::requestDomain(QString) {
+    throw DomainsException(domains_code::notAuthorized);
+    co_return {};
+}
+
+// --- Development samples ---
+
+namespace {
+
+DomainCatalogEntry domainsSampleEntry(const char* type, DomainClass cls, DomainActivationMode mode, bool kyc,
+                                      const QString& name, const QString& description,
+                                      std::optional<QString> extra = std::nullopt) {
+    return DomainCatalogEntry{QString::fromLatin1(type), cls, mode, kyc, name, description, std::move(extra)};
+}
+
+UserDomain domainsSampleMember(const char* id, const char* type, DomainClass cls, DomainStatus status, const char* billing) {
+    UserDomain d;
+    d.id = QString::fromLatin1(id);
+    d.domainType = QString::fromLatin1(type);
+    d.domainClass = cls;
+    d.status = status;
+    d.billing = QString::fromLatin1(billing);
+    return d;
+}
+
+}  // namespace
+
+DomainCatalogBundle MockDomainsRepository::catalogSample() {
+    using C = DomainClass;
+    using M = DomainActivationMode;
+    DomainCatalogBundle b;
+    b.entries = {
+        domainsSampleEntry("MERCHANT", C::selfService, M::direct, false, tr2(QStringLiteral("تاجر"), QStringLiteral("Merchant")),
+                           tr2(QStringLiteral("افتح متجرك واستقبل المدفوعات عبر CorvelPay."),
+                               QStringLiteral("Open your store and receive payments through CorvelPay."))),
+        domainsSampleEntry("FREELANCER", C::selfService, M::direct, true, tr2(QStringLiteral("مستقل"), QStringLiteral("Freelancer")),
+                           tr2(QStringLiteral("قدّم خدماتك المهنية عبر عقود موثّقة."),
+                               QStringLiteral("Offer your professional services through verified contracts."))),
+        domainsSampleEntry("AGENT", C::fieldOps, M::approval, false, tr2(QStringLiteral("وكيل"), QStringLiteral("Agent")),
+                           tr2(QStringLiteral("كن نقطة خدمة معتمدة (يتطلب موافقة فريق CorvelPay)."),
+                               QStringLiteral("Become an approved service point (CorvelPay team approval required).")),
+                           tr2(QStringLiteral("يتطلب موقعاً ثابتاً ومقابلة."), QStringLiteral("A fixed location and an interview are required."))),
+        domainsSampleEntry("SUPERVISOR", C::fieldOps, M::adminOnly, false, tr2(QStringLiteral("مشرف"), QStringLiteral("Supervisor")),
+                           tr2(QStringLiteral("دور إداري يُسنده فريق CorvelPay فقط."),
+                               QStringLiteral("An administrative role assigned only by the CorvelPay team."))),
+        // Beyond the free allowance: joining it waits for the monthly payment.
+        domainsSampleEntry("COMPANY", C::selfService, M::direct, false, tr2(QStringLiteral("شركة"), QStringLiteral("Company")),
+                           tr2(QStringLiteral("أدر فريقك وصفقات شركتك ورواتبها من مكان واحد."),
+                               QStringLiteral("Run your team, company deals and payroll in one place."))),
+    };
+    return b;
+}
+
+DomainEligibilityBundle MockDomainsRepository::eligibilitySample() {
+    const auto e = [](const char* type, DomainEligibilityOutcome o, bool claimable, std::optional<DomainStatus> resulting,
+                      std::optional<DomainStatus> current) {
+        DomainEligibility el;
+        el.domainType = QString::fromLatin1(type);
+        el.outcome = o;
+        el.claimable = claimable;
+        el.resultingStatus = resulting;
+        el.currentStatus = current;
+        return el;
+    };
+    using O = DomainEligibilityOutcome;
+    DomainEligibilityBundle b;
+    for (DomainEligibility el : {e("MERCHANT", O::alreadyHeld, false, std::nullopt, DomainStatus::active),
+                                 e("FREELANCER", O::wouldBePendingKyc, true, DomainStatus::pendingKyc, std::nullopt),
+                                 e("AGENT", O::requiresTeamApproval, false, std::nullopt, std::nullopt),
+                                 e("SUPERVISOR", O::blockedAdminOnly, false, std::nullopt, std::nullopt),
+                                 e("COMPANY", O::wouldBePendingPayment, true, DomainStatus::pendingPayment, std::nullopt)})
+        b.byType.insert(el.domainType, el);
+    return b;
+}
+
+UserDomainsBundle MockDomainsRepository::myDomainsSample() {
+    using C = DomainClass;
+    using S = DomainStatus;
+    UserDomainsBundle b;
+    UserDomain merchant = domainsSampleMember("mock-domain-merchant", "MERCHANT", C::selfService, S::active, "free");
+    merchant.activatedAt = QStringLiteral("2026-01-12T09:30:00Z");
+    UserDomain cash = domainsSampleMember("mock-domain-ccash", "CORVEL_CASH", C::selfService, S::active, "free");
+    cash.activatedAt = QStringLiteral("2026-03-02T14:05:00Z");
+    UserDomain delivery = domainsSampleMember("mock-domain-delivery", "DELIVERY_REP", C::fieldOps, S::rejected, "not_billable");
+    delivery.rejectReason = tr2(QStringLiteral("لم تكتمل بيانات التقديم."), QStringLiteral("The application information was incomplete."));
+    b.domains = {merchant,
+                 cash,
+                 domainsSampleMember("mock-domain-agent", "AGENT", C::fieldOps, S::pendingApproval, "not_billable"),
+                 domainsSampleMember("mock-domain-freelancer", "FREELANCER", C::selfService, S::pendingKyc, "free"),
+                 domainsSampleMember("mock-domain-company", "COMPANY", C::selfService, S::pendingPayment, "monthly"),
+                 delivery};
+    return b;
+}
+
+DomainClaimResult MockDomainsRepository::claimSample(const QString& domainType) {
+    const QString type = domainType.toUpper();
+    DomainClaimResult r;
+    const auto claimed = [&](DomainEligibilityOutcome o, DomainStatus s, const QString& id) {
+        r.outcome = o;
+        r.claimed = true;
+        r.resultingStatus = s;
+        r.domain = domainsSampleMember("", "", DomainClass::selfService, s, "free");
+        r.domain->id = id;
+        r.domain->domainType = type;
+    };
+    if (type == QStringLiteral("FREELANCER")) {
+        claimed(DomainEligibilityOutcome::wouldBePendingKyc, DomainStatus::pendingKyc, QStringLiteral("mock-claim-freelancer"));
+    } else if (type == QStringLiteral("COMPANY")) {
+        claimed(DomainEligibilityOutcome::wouldBePendingPayment, DomainStatus::pendingPayment, QStringLiteral("mock-claim-COMPANY"));
+        r.domain->billing = QStringLiteral("monthly");
+    } else if (type == QStringLiteral("EXPERT") || type == QStringLiteral("MARKETER") || type == QStringLiteral("MERCHANT")) {
+        claimed(DomainEligibilityOutcome::wouldBeActive, DomainStatus::active, QStringLiteral("mock-claim-") + type);
+    } else {
+        r.outcome = DomainEligibilityOutcome::blockedNotRequestable;
+        r.reasons = {QStringLiteral("not_self_service")};
+    }
+    return r;
+}
+
+DomainRequestResult MockDomainsRepository::requestSample(const QString& domainType) {
+    const QString type = domainType.toUpper();
+    DomainRequestResult r;
+    if (type == QStringLiteral("AGENT") || type == QStringLiteral("DELIVERY_REP") || type == QStringLiteral("FIELD_MARKETER") ||
+        type == QStringLiteral("ARBITRATOR")) {
+        r.outcome = DomainRequestOutcome::requested;
+        r.status = DomainStatus::pendingApproval;
+        r.requested = true;
+    } else {
+        r.outcome = DomainRequestOutcome::blockedNotFieldOps;
+        r.reasons = {QStringLiteral("not_field_ops")};
+    }
+    return r;
+}
+
+QCoro::Task<DomainCatalogBundle> MockDomainsRepository::fetchCatalog() { co_return catalogSample(); }
+QCoro::Task<DomainEligibilityBundle> MockDomainsRepository::fetchRequestable() { co_return eligibilitySample(); }
+QCoro::Task<UserDomainsBundle> MockDomainsRepository::fetchMyDomains() { co_return myDomainsSample(); }
+QCoro::Task<DomainClaimResult> MockDomainsRepository::claimDomain(QString domainType) { co_return claimSample(domainType); }
+QCoro::Task<DomainRequestResult> MockDomainsRepository::requestDomain(QString domainType) { co_return requestSample(domainType); }

@@ -1,0 +1,102 @@
+#include "app/features/workspaces/data/workspace_repository.h"
+
+#include "app/core/network/http_client.h"
+#include "app/core/network/http_types.h"
+
+namespace {
+
+DomainWorkspaceItem workspaceSampleItem(const char* key, const QString& ar, const QString& en, const char* icon) {
+    return DomainWorkspaceItem{QString::fromLatin1(key), ar, en, QString::fromLatin1(icon)};
+}
+
+}  // namespace
+
+QCoro::Task<std::vector<DomainWorkspace>> HttpWorkspaceRepository::fetchMine() {
+    std::shared_ptr<HttpClient> client = client_;
+    const QString path = QStringLiteral("/api/v1/user-domains/workspaces");
+    HttpResponse reply;
+    try {
+        auto t = client->get(path);
+        reply = co_await std::move(t);
+    } catch (const HttpFailure& e) {
+        if (e.status() == 404) co_return std::vector<DomainWorkspace>{};
+        throw;
+    }
+    co_return readWorkspacesReply(reply.body);
+}
+
+std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
+    DomainWorkspace store;
+    store.domainType = QStringLiteral("MERCHANT");
+    store.titleAr = QStringLiteral("متجري");
+    store.titleEn = QStringLiteral("My store");
+    store.subtitleAr = QStringLiteral("إدارة متجرك: مبيعاتك ودفترك وصفقاتك.");
+    store.subtitleEn = QStringLiteral("Run your store: sales, ledger and deals.");
+    store.accentColor = QStringLiteral("#C9A227");
+    store.icon = QStringLiteral("storefront");
+    store.nav = {
+        workspaceSampleItem("merchant.home", QStringLiteral("المتجر"), QStringLiteral("Store"), "storefront"),
+        workspaceSampleItem("merchant.ledger", QStringLiteral("الدفتر"), QStringLiteral("Ledger"), "receipt"),
+        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+        workspaceSampleItem("trades", QStringLiteral("الصفقات"), QStringLiteral("Deals"), "handshake"),
+        workspaceSampleItem("moments", QStringLiteral("Zenvar"), QStringLiteral("Zenvar"), "play_circle"),
+    };
+    store.quickActions = {
+        workspaceSampleItem("trades.create", QStringLiteral("صفقة جديدة"), QStringLiteral("New deal"), "add_deal"),
+        workspaceSampleItem("reels.upload", QStringLiteral("أضف مقطعًا"), QStringLiteral("Add a clip"), "video_add"),
+    };
+
+    DomainWorkspace cash;
+    cash.domainType = QStringLiteral("CORVEL_CASH");
+    cash.titleAr = QStringLiteral("نقطة الكاش");
+    cash.titleEn = QStringLiteral("Cash point");
+    cash.subtitleAr = QStringLiteral("إيداع وسحب لعملائك، ورديّاتك ودفترك.");
+    cash.subtitleEn = QStringLiteral("Deposits and withdrawals for your customers, shifts and book.");
+    cash.accentColor = QStringLiteral("#4DD2B5");
+    cash.icon = QStringLiteral("cash");
+    cash.nav = {
+        workspaceSampleItem("ccash.home", QStringLiteral("النقطة"), QStringLiteral("Point"), "cash"),
+        workspaceSampleItem("ccash.book", QStringLiteral("الدفتر"), QStringLiteral("Book"), "receipt"),
+        workspaceSampleItem("ccash.customers", QStringLiteral("العملاء"), QStringLiteral("Customers"), "people"),
+        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+    };
+    cash.quickActions = {
+        workspaceSampleItem("ccash.links", QStringLiteral("رابط دفع"), QStringLiteral("Payment link"), "link"),
+        workspaceSampleItem("trades.create", QStringLiteral("صفقة جديدة"), QStringLiteral("New deal"), "add_deal"),
+    };
+    cash.topBar = {
+        workspaceSampleItem("ccash.shifts", QStringLiteral("الورديّات"), QStringLiteral("Shifts"), "clock"),
+        workspaceSampleItem("ccash.workers", QStringLiteral("العاملون"), QStringLiteral("Workers"), "people"),
+        workspaceSampleItem("chat", QStringLiteral("الرسائل"), QStringLiteral("Messages"), "chat"),
+    };
+    return {store, cash};
+}
+
+QCoro::Task<std::vector<DomainWorkspace>> MockWorkspaceRepository::fetchMine() { co_return sample(); }
+
+QCoro::Task<std::optional<QString>> SecureActiveWorkspaceStore::read() {
+    std::shared_ptr<ProtectedStore> store = store_;
+    try {
+        auto t = store->read(QString::fromLatin1(kActiveWorkspaceKey));
+        std::optional<QString> v = co_await std::move(t);
+        if (!v || v->isEmpty()) co_return std::nullopt;
+        co_return v;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> SecureActiveWorkspaceStore::write(std::optional<QString> domainType) {
+    std::shared_ptr<ProtectedStore> store = store_;
+    const QString key = QString::fromLatin1(kActiveWorkspaceKey);
+    try {
+        if (domainType && !domainType->isEmpty()) {
+            auto t = store->write(key, *domainType);
+            co_await std::move(t);
+        } else {
+            auto t = store->remove(key);
+            co_await std::move(t);
+        }
+    } catch (...) {
+    }
+}

@@ -1,0 +1,403 @@
+#include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_router.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_icon_view.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/domain_panels.h"
+#include "app/features/notifications/presentation/controllers/notifications_controller.h"
+#include "app/features/workspaces/presentation/controllers/workspace_controller.h"
+#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/features/workspaces/presentation/widgets/workspace_switcher.h"
+#include "app/features/workspaces/presentation/widgets/workspace_ui.h"
+#include "app/features/workspaces/presentation/workspace_targets.h"
+
+std::optional<QString> workspaceBadgeText(int unread) {
+    if (unread <= 0) return std::nullopt;
+    if (unread > 99) return QStringLiteral("99+");
+    return QString::number(unread);
+}
+
+bool TopStripCollapseRule::onVerticalScroll(qreal offset) {
+    if (offset <= 4) {
+        const bool changed = !visible_;
+        visible_ = true;
+        lastOffset_ = offset;
+        return changed;
+    }
+    const qreal delta = offset - lastOffset_;
+    if (std::abs(delta) < 12) return false;
+    lastOffset_ = offset;
+    const bool next = delta < 0;
+    const bool changed = next != visible_;
+    visible_ = next;
+    return changed;
+}
+
+std::vector<DomainWorkspaceItem> openableEntries(di::ProviderContainer& c, const std::vector<DomainWorkspaceItem>& items) {
+    std::vector<DomainWorkspaceItem> out;
+    for (const DomainWorkspaceItem& i : items)
+        if (WorkspaceTargets::canOpen(c, i.targetKey)) out.push_back(i);
+    return out;
+}
+
+namespace {
+
+QColor frameAccentOf(const std::optional<DomainWorkspace>& active) {
+    return active ? active->accent() : QColor::fromRgba(kWorkspaceFallbackAccent);
+}
+
+QToolButton* frameIconButton(const QString& icon, const QString& tip, const QString& key) {
+    auto* b = new QToolButton;
+    b->setObjectName(key);
+    b->setAutoRaise(true);
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(40, 40);
+    b->setIcon(symbols::icon(icon, domain_look::textMain()));
+    b->setIconSize(QSize(22, 22));
+    return b;
+}
+
+// The bell with the unread count of the notification centre, in the accent colour.
+QWidget* frameBell(di::ProviderContainer& c, const QColor& accent) {
+    QToolButton* bell = frameIconButton(QStringLiteral("notifications_none"), tr2(QStringLiteral("الإشعارات"), QStringLiteral("Notifications")),
+                                        QStringLiteral("workspaceNotificationsBell"));
+    auto* badge = new QLabel(bell);
+    badge->setObjectName(QStringLiteral("workspaceBellBadge"));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setLayoutDirection(Qt::LeftToRight);
+    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: #14120E; border-radius: 8px; font-size: 10px;"
+                                        " font-weight: 700; padding: 0 4px; }")
+                             .arg(accent.name()));
+    badge->hide();
+    QPointer<QLabel> b = badge;
+    di::bindTo<int>(bell, c, notificationsUnreadCountProvider, [b](const int& unread) {
+        if (!b) return;
+        const std::optional<QString> t = workspaceBadgeText(unread);
+        b->setVisible(t.has_value());
+        if (!t) return;
+        b->setText(*t);
+        b->adjustSize();
+        b->setMinimumWidth(16);
+        b->setFixedHeight(16);
+        b->move(40 - b->width() - 2, 2);
+    });
+    di::ProviderContainer* container = &c;
+    QObject::connect(bell, &QToolButton::clicked, bell, [container] { workspace_ui::pushNamed(*container, QStringLiteral("notifications")); });
+    return bell;
+}
+
+QWidget* frameMessages(di::ProviderContainer& c) {
+    QToolButton* b = frameIconButton(QStringLiteral("mail_outline"), tr2(QStringLiteral("الرسائل"), QStringLiteral("Messages")),
+                                     QStringLiteral("workspaceMessagesAction"));
+    di::ProviderContainer* container = &c;
+    QObject::connect(b, &QToolButton::clicked, b, [container] { workspace_ui::pushNamed(*container, QStringLiteral("chat")); });
+    return b;
+}
+
+AppText* frameTitle(const QString& title) {
+    const bool wraps = title.trimmed().contains(QLatin1Char(' '));
+    AppText* t = workspace_ui::text(title, 18, 800, wraps ? 2 : 1, domain_look::textMain());
+    t->setObjectName(QStringLiteral("workspaceTitle"));
+    if (!wraps) t->setOverflow(AppText::Overflow::scaleDown);
+    t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return t;
+}
+
+void frameOpenStripEntry(di::ProviderContainer& c, QWidget* context, const DomainWorkspace& w, const QString& key) {
+    if (key == QStringLiteral("moments") && w.domainType == QStringLiteral("MERCHANT")) {
+        if (AppRouter* r = workspace_ui::router(c)) r->push(QStringLiteral("/zenvar-studio?m=1"));
+        return;
+    }
+    WorkspaceTargets::open(c, context, key);
+}
+
+QWidget* frameTopStrip(di::ProviderContainer& c, const DomainWorkspace& w, const std::optional<QString>& currentKey) {
+    const std::vector<DomainWorkspaceItem> entries = openableEntries(c, w.topBar);
+    if (entries.empty()) return nullptr;
+    auto* band = new QWidget;
+    band->setObjectName(QStringLiteral("workspaceTopStrip"));
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(4);
+    di::ProviderContainer* container = &c;
+    for (const DomainWorkspaceItem& e : entries) {
+        auto* b = new QPushButton(symbols::icon(WorkspaceTargets::icon(e.icon), w.accent()), e.label());
+        b->setObjectName(QStringLiteral("wsTop_") + e.targetKey);
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        b->setEnabled(!(currentKey && *currentKey == e.targetKey));
+        const QString key = e.targetKey;
+        QPointer<QPushButton> self = b;
+        QObject::connect(b, &QPushButton::clicked, b, [container, w, key, self] { frameOpenStripEntry(*container, self, w, key); });
+        row->addWidget(b, 1);
+    }
+    return band;
+}
+
+// One entry of the bottom bar: a pill around the pictogram when selected.
+class WorkspaceNavItem : public QAbstractButton {
+public:
+    WorkspaceNavItem(const QString& label, const QString& icon, const QColor& accent, bool selected)
+        : label_(label), icon_(icon), accent_(accent), selected_(selected) {
+        setCheckable(true);
+        setChecked(selected);
+        setText(label);
+        setAccessibleName(label);
+        setCursor(selected ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        setMinimumHeight(58);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    bool isSelectedEntry() const { return selected_; }
+    QSize sizeHint() const override { return QSize(64, 58); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor c = selected_ ? accent_ : domain_look::textMuted();
+        const QRectF pill(width() / 2.0 - 22, 6, 44, 26);
+        if (selected_) {
+            QColor tint = accent_;
+            tint.setAlphaF(0.18f);
+            p.setPen(Qt::NoPen);
+            p.setBrush(tint);
+            p.drawRoundedRect(pill, 13, 13);
+        }
+        symbols::paint(p, icon_, pill.adjusted(11, 2, -11, -2), c);
+        QFont f = font();
+        f.setPixelSize(11);
+        f.setBold(selected_);
+        p.setFont(f);
+        p.setPen(c);
+        const QRect textBox(2, 36, width() - 4, 18);
+        p.drawText(textBox, Qt::AlignHCenter | Qt::AlignVCenter, QFontMetrics(f).elidedText(label_, Qt::ElideRight, textBox.width()));
+    }
+
+private:
+    QString label_;
+    QString icon_;
+    QColor accent_;
+    bool selected_;
+};
+
+}  // namespace
+
+// --- The frame ---
+
+WorkspaceScaffold::WorkspaceScaffold(di::ProviderContainer& c, WorkspaceScaffoldOptions options, QWidget* parent)
+    : QWidget(parent), container_(&c), options_(std::move(options)) {
+    setObjectName(QStringLiteral("workspaceScaffold"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    stripHolder_ = new QWidget;
+    stripHolder_->setObjectName(QStringLiteral("workspaceTopStripHolder"));
+    auto* holderLayout = new QVBoxLayout(stripHolder_);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    stripAnimation_ = new QPropertyAnimation(stripHolder_, "maximumHeight", this);
+    stripAnimation_->setDuration(180);
+    stripAnimation_->setEasingCurve(QEasingCurve::OutCubic);
+    if (!options_.body) options_.body = new QWidget;
+    options_.body->installEventFilter(this);
+    di::bindTo<std::optional<DomainWorkspace>>(bindings_, c, activeWorkspaceProvider,
+                                               [this](const std::optional<DomainWorkspace>& w) { rebuild(w); });
+    followScrollAreas();
+}
+
+void WorkspaceScaffold::rebuild(const std::optional<DomainWorkspace>& active) {
+    accent_ = frameAccentOf(active);
+    // The caller's widgets stay; the frame's own parts are made again.
+    for (QWidget* kept : options_.actions) kept->setParent(this);
+    for (QWidget* w : {appBar_, bottom_}) {
+        if (!w) continue;
+        w->hide();
+        w->deleteLater();
+    }
+    if (strip_) {
+        strip_->hide();
+        strip_->deleteLater();
+        strip_ = nullptr;
+    }
+    while (QLayoutItem* item = column_->takeAt(0)) delete item;
+
+    AppRouter* router = workspace_ui::router(*container_);
+    const bool canGoBack = router && router->canPop();
+    appBar_ = new QWidget;
+    appBar_->setObjectName(QStringLiteral("workspaceAppBar"));
+    auto* bar = new QHBoxLayout(appBar_);
+    bar->setContentsMargins(6, 6, 8, 6);
+    bar->setSpacing(2);
+    if (canGoBack) {
+        QToolButton* back = frameIconButton(symbols::backName(layoutDirection()).toString(), tr2(QStringLiteral("رجوع"), QStringLiteral("Back")),
+                                            QStringLiteral("workspaceBack"));
+        QPointer<AppRouter> r = router;
+        connect(back, &QToolButton::clicked, back, [r] {
+            if (r && r->canPop()) r->pop();
+        });
+        bar->addWidget(back);
+    }
+    bar->addWidget(frameTitle(options_.title), 1);
+    for (QWidget* a : options_.actions) bar->addWidget(a);
+    bar->addWidget(frameBell(*container_, accent_));
+    bar->addWidget(frameMessages(*container_));
+    bar->addWidget(new WorkspaceSwitcherChip(*container_, canGoBack, false));
+    column_->addWidget(appBar_);
+    auto* line = new QWidget;
+    line->setObjectName(QStringLiteral("workspaceAccentLine"));
+    line->setFixedHeight(2);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(accent_.name()));
+    line->setProperty("accent", accent_);
+    column_->addWidget(line);
+
+    strip_ = active ? frameTopStrip(*container_, *active, options_.currentKey) : nullptr;
+    if (strip_) stripHolder_->layout()->addWidget(strip_);
+    stripHolder_->setVisible(strip_ != nullptr);
+    column_->addWidget(stripHolder_);
+    applyStripHeight(false);
+    column_->addWidget(options_.body, 1);
+    if (options_.floatingActionButton) {
+        auto* fabRow = new QHBoxLayout;
+        fabRow->setContentsMargins(16, 8, 16, 8);
+        fabRow->addStretch();
+        fabRow->addWidget(options_.floatingActionButton);
+        column_->addLayout(fabRow);
+    }
+    bottom_ = active ? new WorkspaceBottomNav(*container_, *active, options_.currentKey) : nullptr;
+    if (bottom_) column_->addWidget(bottom_);
+}
+
+void WorkspaceScaffold::applyStripHeight(bool animate) {
+    if (!strip_) return;
+    const int target = rule_.visible() ? strip_->sizeHint().height() : 0;
+    stripAnimation_->stop();
+    if (!animate) {
+        stripHolder_->setMaximumHeight(target);
+        return;
+    }
+    stripAnimation_->setStartValue(stripHolder_->maximumHeight() > 1000 ? strip_->sizeHint().height() : stripHolder_->maximumHeight());
+    stripAnimation_->setEndValue(target);
+    stripAnimation_->start();
+}
+
+void WorkspaceScaffold::onBodyScrolled(qreal offset) {
+    if (rule_.onVerticalScroll(offset)) applyStripHeight(true);
+}
+
+void WorkspaceScaffold::followScrollAreas() {
+    for (QAbstractScrollArea* area : options_.body->findChildren<QAbstractScrollArea*>()) {
+        if (std::find(followed_.begin(), followed_.end(), area) != followed_.end()) continue;
+        followed_.push_back(area);
+        connect(area, &QObject::destroyed, this, [this, area] { followed_.erase(std::remove(followed_.begin(), followed_.end(), area), followed_.end()); });
+        // Only vertical scrolling counts; a horizontal list never moves the strip.
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) { onBodyScrolled(value); });
+    }
+    if (auto* self = qobject_cast<QAbstractScrollArea*>(options_.body))
+        if (std::find(followed_.begin(), followed_.end(), self) == followed_.end()) {
+            followed_.push_back(self);
+            connect(self->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) { onBodyScrolled(value); });
+        }
+}
+
+bool WorkspaceScaffold::eventFilter(QObject* watched, QEvent* event) {
+    // The body may swap its content (loading, then the list): follow the scroll areas it gains.
+    if (watched == options_.body && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ChildAdded))
+        followScrollAreas();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WorkspaceScaffold::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(AppColors::palette().background));
+}
+
+// --- Bottom navigation ---
+
+WorkspaceBottomNav::WorkspaceBottomNav(di::ProviderContainer& c, DomainWorkspace workspace, std::optional<QString> currentKey,
+                                       QWidget* parent)
+    : QWidget(parent), workspace_(std::move(workspace)) {
+    setObjectName(QStringLiteral("workspaceBottomNav"));
+    const std::vector<DomainWorkspaceItem> entries = openableEntries(c, workspace_.nav);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 2, 4, 4);
+    row->setSpacing(0);
+    setVisible(!entries.empty());
+    di::ProviderContainer* container = &c;
+    const QColor accent = workspace_.accent();
+    for (const DomainWorkspaceItem& e : entries) {
+        const bool selected = currentKey && *currentKey == e.targetKey;
+        auto* item = new WorkspaceNavItem(e.label(), WorkspaceTargets::icon(e.icon), accent, selected);
+        item->setObjectName(QStringLiteral("ws_nav_") + e.targetKey);
+        if (!selected) {
+            const QString key = e.targetKey;
+            const DomainWorkspace w = workspace_;
+            QPointer<WorkspaceNavItem> self = item;
+            connect(item, &QAbstractButton::clicked, item, [container, w, key, self] { workspaceNavGo(*container, self, w, key); });
+        } else {
+            connect(item, &QAbstractButton::clicked, item, [item] { item->setChecked(true); });
+        }
+        row->addWidget(item, 1);
+    }
+}
+
+void WorkspaceBottomNav::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(AppColors::byLook(AppPalette::dark(), AppPalette::light()).surface));
+    QColor top = workspace_.accent();
+    top.setAlphaF(0.35f);
+    p.fillRect(QRect(0, 0, width(), 1), top);
+}
+
+void workspaceNavGo(di::ProviderContainer& c, QWidget* context, const DomainWorkspace& workspace, const QString& targetKey) {
+    if (workspace.homeTargetKey() == targetKey) {
+        AppRouter* r = workspace_ui::router(c);
+        while (r && r->canPop()) r->pop();
+        return;
+    }
+    WorkspaceTargets::open(c, context, targetKey);
+}
+
+// --- Quick actions ---
+
+WorkspaceQuickActions::WorkspaceQuickActions(di::ProviderContainer& c, const DomainWorkspace& workspace, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("workspaceQuickActions"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(8);
+    col->addWidget(workspace_ui::text(tr2(QStringLiteral("إجراءات سريعة"), QStringLiteral("Quick actions")), 15, 800, 1,
+                                      domain_look::textMain()));
+    auto* chips = new QWidget;
+    auto* flow = new WorkspaceFlowLayout(chips, 8);
+    di::ProviderContainer* container = &c;
+    for (const DomainWorkspaceItem& e : openableEntries(c, workspace.quickActions)) {
+        auto* chip = new QPushButton(symbols::icon(WorkspaceTargets::icon(e.icon), workspace.accent()), e.label());
+        chip->setObjectName(QStringLiteral("quick_") + e.targetKey);
+        chip->setCursor(Qt::PointingHandCursor);
+        const QString key = e.targetKey;
+        QPointer<QPushButton> self = chip;
+        connect(chip, &QPushButton::clicked, chip, [container, key, self] { WorkspaceTargets::open(*container, self, key); });
+        flow->addWidget(chip);
+    }
+    col->addWidget(chips);
+}

@@ -1,0 +1,186 @@
+// What the start paths build before their first frame: only what that frame shows (the
+// start page, its gates and the sign-in state the router asks for). Feature providers and
+// screens wait until they are used; the long-lived services start right after the frame.
+#include <gtest/gtest.h>
+
+#include <QStackedWidget>
+
+#include "app/app_root.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/desktop_shell.h"
+#include "app/core/storage/memory_protected_store.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/app_update/data/app_update_repository.h"
+#include "support/fake_backend.h"
+#include "support/run_task.h"
+
+using test_support::spinUntil;
+
+namespace {
+
+struct StartFrame {
+    QStringList providers;  // built when the first frame was drawn, sorted
+    QStringList pages;      // the pages of the router view and of the shell's list pane
+    QString path;
+    QStringList providersAfterRestore;
+};
+
+std::shared_ptr<MemoryProtectedStore> storedSession() {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    store->seed(QStringLiteral("corvelpay.auth.token"), QStringLiteral("a1"));
+    store->seed(QStringLiteral("corvelpay.auth.refresh_token"), QStringLiteral("r1"));
+    store->seed(QStringLiteral("corvelpay.auth.user"),
+                QStringLiteral(R"({"userId":"u-1","phoneNumber":"+201001234567","displayName":"Mona","userType":"individual",)"
+                               R"("countryCode":"EG","kycStatus":"notStarted","capabilities":["wallet"]})"));
+    return store;
+}
+
+QStringList pagesOf(QWidget* holder) {
+    QStringList out;
+    if (auto* stack = qobject_cast<QStackedWidget*>(holder))
+        for (int i = 0; i < stack->count(); ++i) out << stack->widget(i)->objectName();
+    return out;
+}
+
+// The dev start of `scripts/run`, as the host hands it over.
+StartFrame startDev(AppWindow window, std::shared_ptr<ProtectedStore> store, const QString& home) {
+    const AppConfig config(QStringLiteral("https://api.invalid"), AppEnv::dev, false, false, false);
+    CorvelPayApp app(std::make_unique<di::ProviderContainer>(
+        rootOverrides(config, StartArguments{window, AppBrand::ovalo}, {protectedStoreProvider.overrideWithValue(std::move(store))})));
+    StartFrame f;
+    bool drawn = false;
+    QObject::connect(&app, &CorvelPayApp::firstFrameShown, &app, [&] {
+        drawn = true;
+        for (const QString& n : app.container().builtNames()) f.providers << n;
+        f.providers.sort();
+        f.path = app.router()->currentPath();
+        if (auto* shell = app.findChild<OvaloDesktopShell*>()) f.pages = pagesOf(shell->listPane());
+        for (QWidget* view : app.findChildren<QWidget*>(QStringLiteral("routerView"))) f.pages += pagesOf(view);
+    });
+    app.resize(1100, 780);
+    app.show();
+    EXPECT_TRUE(spinUntil([&] { return drawn; }, 5000));
+    EXPECT_TRUE(spinUntil([&] { return app.router()->currentPath() == home; }, 5000)) << app.router()->currentPath().toStdString();
+    for (const QString& n : app.container().builtNames()) f.providersAfterRestore << n;
+    return f;
+}
+
+// Everything the start frame needs. A provider that joins this list is built before the user
+// sees anything: it belongs here only when the first frame shows it.
+const QStringList kFirstFrameProviders = [] {
+    QStringList l{
+        "activeLocaleProvider", "localeControllerProvider", "localeControllerProvider.notifier",
+        "localePreferencesStoreProvider", "protectedStoreProvider", "appConfigProvider", "appWindowProvider",
+        "appBrandProvider", "appLifecycleProvider",
+        // the router and the sign-in state its redirect reads
+        "goRouterProvider", "screenRegistryProvider", "pushDestinationResolverProvider", "sharedLinkStoreProvider",
+        "authRefreshProvider", "signInStatusProvider", "currentAuthStateProvider", "authControllerProvider",
+        "authControllerProvider.notifier", "authRepositoryProvider", "sessionStorageProvider",
+        "tokenRefresherProvider", "sessionRefreshGateProvider", "crossWindowRefreshLockProvider", "refreshDioProvider",
+        "forcedLogoutSignalProvider", "forcedLogoutSignalProvider.notifier", "sessionFeatureCacheCleanerProvider",
+        "signOutStepsProvider", "pendingChatLinkProvider", "pendingReelLinkProvider",
+        // the gates around every page
+        "appUpdateControllerProvider", "appUpdateControllerProvider.notifier", "updateDismissalStoreProvider",
+        "appUpdateRepositoryProvider", "appVersionSourceProvider", "pendingTermsProvider", "termsRepositoryProvider",
+        "dioProvider", "moneyExitRoutesProvider",
+        // a pending share the root listens for
+        "incomingShareProvider", "incomingShareProvider.notifier", "privateFilesProvider",
+    };
+    l.sort();
+    return l;
+}();
+
+QStringList missingFrom(const QStringList& built, const QStringList& wanted) {
+    QStringList out;
+    for (const QString& w : wanted)
+        if (!built.contains(w)) out << w;
+    return out;
+}
+
+TEST(StartPath, FirstFrameBuildsOnlyWhatItShows) {
+    struct Case {
+        const char* name;
+        AppWindow window;
+        bool stored;
+        QString home;
+    };
+    const Case cases[] = {
+        {"chat window, signed out", AppWindow::chat, false, QStringLiteral("/auth-entry")},
+        {"main window, signed out", AppWindow::main, false, QStringLiteral("/auth-entry")},
+        {"chat window, stored session", AppWindow::chat, true, QStringLiteral("/chat")},
+        {"main window, stored session", AppWindow::main, true, QStringLiteral("/home")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StartFrame f = startDev(c.window, c.stored ? storedSession() : std::make_shared<MemoryProtectedStore>(), c.home);
+        EXPECT_EQ(f.path, QStringLiteral("/splash"));
+        EXPECT_EQ(f.providers, kFirstFrameProviders) << "built before the first frame: "
+                                                     << f.providers.join(' ').toStdString();
+        // One page: the start frame's own. The conversation list waits for a signed-in user.
+        EXPECT_EQ(f.pages, QStringList{QStringLiteral("splashScreen")}) << f.pages.join(' ').toStdString();
+        // The long-lived services start once the frame is drawn.
+        EXPECT_EQ(missingFrom(f.providersAfterRestore, {"chatRealtimeServiceProvider", "chatPushReceiverProvider",
+                                                        "pushTokenRegistrationControllerProvider", "ovaloDesktopNotifierProvider"}),
+                  QStringList());
+    }
+}
+
+// Against the loopback backend: the restored home is on screen before the refresh answers,
+// and a refused refresh then signs out as a forced sign-out does.
+class RestoredHome : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = test_support::startFakeBackend();
+        backend->on("GET", QStringLiteral("/api/v1/auth/me"),
+                    FakeReply::json(200, R"({"success":true,"data":{"id":"u-1","phone":"+201001234567","role":"user","kyc_level":0}})"));
+        backend->on("GET", QStringLiteral("/api/v1/account/terms"), FakeReply::json(200, R"({"success":true,"data":{"required":false}})"));
+        store = storedSession();
+        const AppConfig config(backend->baseUrl(), AppEnv::staging, false, false, false);
+        app = std::make_unique<CorvelPayApp>(std::make_unique<di::ProviderContainer>(rootOverrides(
+            config, StartArguments{AppWindow::chat, AppBrand::ovalo},
+            {protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store)),
+             appUpdateRepositoryProvider.overrideWithValue(
+                 std::shared_ptr<AppUpdateRepository>(std::make_shared<NoopAppUpdateRepository>()))})));
+    }
+    void show() {
+        app->resize(1000, 720);
+        app->show();
+    }
+    bool at(const QString& path, int ms = 5000) {
+        const bool ok = spinUntil([&] { return app->router()->currentPath() == path; }, ms);
+        if (!ok) ADD_FAILURE() << "stuck at " << app->router()->currentPath().toStdString();
+        return ok;
+    }
+    int refreshes() const { return backend->count("POST", QStringLiteral("/api/v1/auth/refresh")); }
+
+    std::unique_ptr<FakeBackend> backend;
+    std::shared_ptr<MemoryProtectedStore> store;
+    std::unique_ptr<CorvelPayApp> app;
+};
+
+TEST_F(RestoredHome, ShowsBeforeTheRefreshAnswers) {
+    backend->on("POST", QStringLiteral("/api/v1/auth/refresh"),
+                FakeReply::json(200, R"({"success":true,"data":{"access_token":"a2","refresh_token":"r2","expires_in":900}})")
+                    .after(400));
+    show();
+    ASSERT_TRUE(at(QStringLiteral("/chat"), 300));
+    EXPECT_EQ(backend->count("GET", QStringLiteral("/api/v1/auth/me")), 0);  // not confirmed yet
+    ASSERT_TRUE(spinUntil([&] { return backend->count("GET", QStringLiteral("/api/v1/auth/me")) == 1; }, 5000));
+    ASSERT_TRUE(spinUntil([&] { return !app->container().read(authControllerProvider.notifier)->isRestoring(); }));
+    EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/chat"));
+    EXPECT_EQ(test_support::runTask(store->read(QStringLiteral("corvelpay.auth.refresh_token"))), QStringLiteral("r2"));
+    EXPECT_EQ(refreshes(), 1);
+}
+
+TEST_F(RestoredHome, RefusedRefreshSignsOut) {
+    backend->on("POST", QStringLiteral("/api/v1/auth/refresh"),
+                FakeReply::json(401, R"({"success":false,"error":{"code":"SESSION_EXPIRED"}})").after(200));
+    show();
+    ASSERT_TRUE(at(QStringLiteral("/chat"), 300));
+    ASSERT_TRUE(at(QStringLiteral("/auth-entry")));
+    EXPECT_FALSE(test_support::runTask(store->read(QStringLiteral("corvelpay.auth.refresh_token"))));
+    EXPECT_FALSE(test_support::runTask(store->read(QStringLiteral("corvelpay.auth.user"))));
+    EXPECT_FALSE(app->container().read(currentUserProvider));
+}
+
+}  // namespace

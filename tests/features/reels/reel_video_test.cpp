@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "app/features/reels/presentation/controllers/reel_preferences.h"
+#include "app/features/reels/presentation/viewer/reel_video.h"
+#include "app/platform/app_lifecycle.h"
+#include "tests/features/reels/reels_fakes.h"
+
+namespace {
+
+class VideoFakePlayer : public platform::NetworkVideoPlayer {
+public:
+    void initialize() override {}
+    bool isInitialized() const override { return ready; }
+    void play() override { playing = true; }
+    void pause() override { playing = false; }
+    void seekTo(qint64 ms) override { position = ms; }
+    void setLooping(bool l) override { looping = l; }
+    void setVolume(double v) override { volume = v; }
+    bool isPlaying() const override { return playing; }
+    qint64 positionMs() const override { return position; }
+    std::optional<qint64> durationMs() const override { return 10000; }
+    QString errorDescription() const override { return {}; }
+    void setFrameReceiver(std::function<void(const QImage&)>) override {}
+    void finish() {
+        ready = true;
+        Q_EMIT initialized();
+    }
+    bool ready = false, playing = false, looping = true;
+    double volume = -1;
+    qint64 position = 0;
+};
+
+struct VideoFakeFactory : platform::NetworkVideoPlayerFactory {
+    std::vector<QPointer<VideoFakePlayer>> made;
+    std::vector<platform::VideoFormatHint> hints;
+    std::unique_ptr<platform::NetworkVideoPlayer> create(const QUrl&, platform::VideoFormatHint hint) override {
+        auto p = std::make_unique<VideoFakePlayer>();
+        made.emplace_back(p.get());
+        hints.push_back(hint);
+        return p;
+    }
+};
+
+struct VideoFakePrefs : ReelPreferencesStore {
+    QCoro::Task<std::optional<bool>> readMuted() override { co_return std::nullopt; }
+    QCoro::Task<> writeMuted(bool) override { co_return; }
+    QCoro::Task<std::optional<bool>> readAutoPlayNext() override { co_return std::nullopt; }
+    QCoro::Task<> writeAutoPlayNext(bool) override { co_return; }
+};
+
+struct VideoRig {
+    std::shared_ptr<VideoFakeFactory> factory = std::make_shared<VideoFakeFactory>();
+    std::shared_ptr<FakeReelTimers> timers = std::make_shared<FakeReelTimers>();
+    std::shared_ptr<platform::AppLifecycle> lifecycle = std::make_shared<platform::AppLifecycle>();
+    std::shared_ptr<ReelAudioController> audio = std::make_shared<ReelAudioController>(std::make_shared<VideoFakePrefs>());
+    std::shared_ptr<ReelAutoPlayController> autoPlay = std::make_shared<ReelAutoPlayController>(std::make_shared<VideoFakePrefs>());
+    std::unique_ptr<ReelVideo> video;
+    int watched = 0, completed = 0;
+    bool unavailable = false;
+    VideoRig() {
+        video = std::make_unique<ReelVideo>(ReelVideoServices{factory, timers, lifecycle, audio, autoPlay}, std::make_shared<ReelSeekHandle>(), nullptr);
+        video->onWatchedToEnd = [this] { ++watched; };
+        video->onCompleted = [this] { ++completed; };
+        video->onUnavailableChanged = [this](bool u) { unavailable = u; };
+        video->setUrl("https://v/clip.m3u8");
+    }
+    VideoFakePlayer* last() { return factory->made.back(); }
+};
+
+}  // namespace
+
+TEST(ReelVideoSurface, StartLimitAndStalePlayers) {
+    VideoRig rig;
+    rig.video->setLoad(true);
+    EXPECT_EQ(rig.factory->hints.back(), platform::VideoFormatHint::hls);
+    rig.timers->advance(ReelVideo::kStartLimitMs - 1);
+    EXPECT_EQ(rig.video->phase(), ReelVideo::Phase::loading);
+    rig.timers->advance(1);
+    EXPECT_EQ(rig.video->phase(), ReelVideo::Phase::failed);
+    EXPECT_TRUE(rig.unavailable);
+    EXPECT_EQ(rig.video->progress(), ReelPlaybackProgress{});
+
+    rig.video->retry();
+    QPointer<VideoFakePlayer> old = rig.last();
+    rig.video->setUrl("https://v/other.M3U8");
+    EXPECT_EQ(rig.factory->hints.back(), platform::VideoFormatHint::none);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());  // the overtaken set-up's player is gone
+    EXPECT_EQ(rig.factory->made.size(), 3u);
+}
+
+TEST(ReelVideoSurface, PlaysOnlyWhileActiveAndResumed) {
+    VideoRig rig;
+    rig.audio->setMuted(true);
+    rig.video->setLoad(true);
+    rig.video->setActive(true);
+    rig.last()->finish();
+    EXPECT_EQ(rig.last()->volume, 0.0);
+    EXPECT_TRUE(rig.last()->playing);
+    rig.lifecycle->publish(platform::AppLifecycleState::inactive);
+    EXPECT_FALSE(rig.last()->playing);
+    rig.lifecycle->publish(platform::AppLifecycleState::resumed);
+    EXPECT_TRUE(rig.last()->playing);
+    rig.video->handleTap();
+    EXPECT_TRUE(rig.video->userPaused());
+    EXPECT_FALSE(rig.last()->playing);
+    rig.audio->setMuted(false);
+    EXPECT_EQ(rig.last()->volume, 1.0);
+    rig.last()->position = 4000;
+    rig.video->setActive(false);
+    EXPECT_FALSE(rig.last()->playing);
+    EXPECT_EQ(rig.last()->position, 0);
+    rig.video->setActive(true);
+    EXPECT_FALSE(rig.video->userPaused());
+    EXPECT_TRUE(rig.last()->playing);
+}
+
+TEST(ReelVideoSurface, EndOfClipOncePerSetUp) {
+    VideoRig rig;
+    rig.video->setLoad(true);
+    rig.video->setActive(true);
+    rig.last()->finish();
+    EXPECT_TRUE(rig.last()->looping);
+    Q_EMIT rig.last()->ended();
+    Q_EMIT rig.last()->ended();
+    EXPECT_EQ(rig.watched, 1);
+    EXPECT_EQ(rig.completed, 0);  // looping: never completed
+    rig.autoPlay->setEnabled(true);
+    EXPECT_FALSE(rig.last()->looping);
+    Q_EMIT rig.last()->ended();
+    Q_EMIT rig.last()->ended();
+    EXPECT_EQ(rig.completed, 1);
+    EXPECT_EQ(rig.watched, 1);
+}

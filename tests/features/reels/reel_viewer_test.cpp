@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoro/QCoroTimer>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/storage/memory_protected_store.h"
+#include "app/features/reels/presentation/controllers/reel_preferences.h"
+#include "app/features/reels/presentation/controllers/reel_search_controller.h"
+#include "app/features/reels/presentation/controllers/reel_view_controller.h"
+#include "app/features/reels/presentation/feed/reel_feed_screen.h"
+#include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
+#include "app/features/reels/presentation/viewer/reel_shared_state.h"
+#include "app/features/reels/presentation/viewer/reel_viewer.h"
+#include "app/platform/platform_providers.h"
+#include "support/run_task.h"
+#include "tests/features/reels/reels_fakes.h"
+
+using test_support::spinUntil;
+
+namespace {
+
+class PagerPlayer : public platform::NetworkVideoPlayer {
+public:
+    void initialize() override {}
+    bool isInitialized() const override { return false; }
+    void play() override {}
+    void pause() override {}
+    void seekTo(qint64) override {}
+    void setLooping(bool) override {}
+    void setVolume(double) override {}
+    bool isPlaying() const override { return false; }
+    qint64 positionMs() const override { return 0; }
+    std::optional<qint64> durationMs() const override { return std::nullopt; }
+    QString errorDescription() const override { return {}; }
+    void setFrameReceiver(std::function<void(const QImage&)>) override {}
+};
+
+struct PagerFactory : platform::NetworkVideoPlayerFactory {
+    int made = 0;
+    int alive = 0;
+    std::unique_ptr<platform::NetworkVideoPlayer> create(const QUrl&, platform::VideoFormatHint) override {
+        ++made;
+        auto p = std::make_unique<PagerPlayer>();
+        ++alive;
+        QObject::connect(p.get(), &QObject::destroyed, [this] { --alive; });
+        return p;
+    }
+};
+
+struct PagerReporter : ReelViewReporter {
+    QCoro::Task<bool> reportView(QString) override { co_return true; }
+    QCoro::Task<> reportCompletion(QString) override { co_return; }
+};
+
+struct PagerPrefs : ReelPreferencesStore {
+    QCoro::Task<std::optional<bool>> readMuted() override { co_return std::nullopt; }
+    QCoro::Task<> writeMuted(bool) override { co_return; }
+    QCoro::Task<std::optional<bool>> readAutoPlayNext() override { co_return std::nullopt; }
+    QCoro::Task<> writeAutoPlayNext(bool) override { co_return; }
+};
+
+std::vector<FeedReel> pagerReels(int n) {
+    std::vector<FeedReel> out;
+    for (int i = 0; i < n; ++i) {
+        FeedReel r;
+        r.id = QStringLiteral("r%1").arg(i);
+        r.videoUrl = QStringLiteral("https://v/%1").arg(i);
+        out.push_back(r);
+    }
+    return out;
+}
+
+struct PagerRig {
+    std::shared_ptr<PagerFactory> factory = std::make_shared<PagerFactory>();
+    std::shared_ptr<FakeReelTimers> timers = std::make_shared<FakeReelTimers>();
+    std::shared_ptr<ReelAutoPlayController> autoPlay = std::make_shared<ReelAutoPlayController>(std::make_shared<PagerPrefs>());
+    int loadMore = 0;
+    ReelViewerServices services() {
+        ReelViewerServices s;
+        s.video = ReelVideoServices{factory, timers, nullptr, std::make_shared<ReelAudioController>(std::make_shared<PagerPrefs>()), autoPlay};
+        s.views = std::make_shared<ReelViewController>(std::make_shared<PagerReporter>(), timers, nullptr);
+        return s;
+    }
+    // Pages go later, and their players after them.
+    void flush() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+}  // namespace
+
+TEST(ReelPager, ArmsTheNextPlayerOnlyAfterSettling) {
+    PagerRig rig;
+    ReelViewer viewer(rig.services(), pagerReels(10), QStringLiteral("nope"), [&] { ++rig.loadMore; });
+    viewer.resize(400, 700);
+    EXPECT_EQ(viewer.activeIndex(), 0);
+    EXPECT_EQ(rig.factory->made, 1);  // the active page only
+    rig.timers->advance(ReelViewer::kSettleMs);
+    EXPECT_TRUE(viewer.preloadNext());
+    EXPECT_EQ(rig.factory->made, 2);
+
+    // Fast paging: no page passed over sets up a player, and the armed one is dropped.
+    for (int i = 0; i < 4; ++i) {
+        viewer.step(1);
+        rig.timers->advance(100);
+    }
+    rig.flush();
+    EXPECT_EQ(viewer.activeIndex(), 4);
+    EXPECT_FALSE(viewer.preloadNext());
+    EXPECT_EQ(rig.factory->alive, 1);
+    EXPECT_LE(rig.factory->made, 2 + 3);
+    EXPECT_EQ(rig.loadMore, 0);
+    rig.timers->advance(ReelViewer::kSettleMs);
+    rig.flush();
+    EXPECT_EQ(rig.factory->alive, 2);
+
+    // Within three pages of the end: 6 -> 7 asks, and so does every later turn.
+    viewer.step(1);
+    viewer.step(1);
+    EXPECT_EQ(rig.loadMore, 0);
+    viewer.step(1);
+    EXPECT_EQ(rig.loadMore, 1);
+    viewer.step(1);
+    EXPECT_EQ(rig.loadMore, 2);
+}
+
+TEST(ReelPager, AutoAdvance) {
+    EXPECT_EQ(ReelViewer::autoPlayActionFor(0, 2, false), AutoPlayNextAction::advance);
+    EXPECT_EQ(ReelViewer::autoPlayActionFor(1, 2, true), AutoPlayNextAction::loadMore);
+    EXPECT_EQ(ReelViewer::autoPlayActionFor(1, 2, false), AutoPlayNextAction::stop);
+
+    PagerRig rig;
+    ReelViewer viewer(rig.services(), pagerReels(1), std::nullopt, [&] { ++rig.loadMore; });
+    viewer.resize(400, 700);
+    ReelPage* page = viewer.pageAt(0);
+    ASSERT_TRUE(page);
+    page->video()->onCompleted();  // auto-play off: nothing
+    EXPECT_FALSE(viewer.pendingAdvance());
+    rig.autoPlay->setEnabled(true);
+    const int turns = reelPageTurns().state();
+    page->video()->onCompleted();
+    EXPECT_TRUE(viewer.pendingAdvance());
+    EXPECT_EQ(rig.loadMore, 1);
+    viewer.setReels(pagerReels(2));
+    ASSERT_TRUE(spinUntil([&] { return viewer.activeIndex() == 1; }));
+    EXPECT_EQ(reelPageTurns().state(), turns + 1);
+}
+
+TEST(ReelSearch, DebounceAndStaleAnswers) {
+    struct SlowSearch : ReelDiscoveryRepository {
+        QStringList asked;
+        QCoro::Task<FeedData> fetchFollowing(int, int) override { co_return FeedData{}; }
+        QCoro::Task<FeedData> search(QString q, int, int) override {
+            asked << q;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(q == "abc" ? 60 : 5));
+            FeedData d;
+            d.reels = pagerReels(1);
+            d.reels[0].id = q;
+            co_return d;
+        }
+    };
+    auto repo = std::make_shared<SlowSearch>();
+    auto timers = std::make_shared<FakeReelTimers>();
+    ReelSearchController c(repo, timers);
+    c.onQueryChanged(" a ");
+    timers->advance(1000);
+    EXPECT_TRUE(repo->asked.isEmpty());
+    c.onQueryChanged("abc");
+    timers->advance(200);
+    c.onQueryChanged("abcd");
+    timers->advance(ReelSearchController::kDebounceMs);
+    EXPECT_EQ(repo->asked, QStringList{"abcd"});
+
+    c.onQueryChanged("abc");
+    auto stale = test_support::startTask(c.search());
+    c.onQueryChanged("abcde");
+    auto fresh = test_support::startTask(c.search());
+    ASSERT_TRUE(spinUntil([&] { return stale->done && fresh->done; }));
+    ASSERT_TRUE(c.state().hasData());
+    EXPECT_EQ(c.state().data()->reels.front().id, "abcde");
+}
+
+TEST(ReelFeedHeader, HidesAfterTheLastTurnAndStaysWhilePaused) {
+    auto timers = std::make_shared<FakeReelTimers>();
+    di::ProviderContainer c({reelTimersProvider.overrideWithValue(timers),
+                             protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()),
+                             platform::networkVideoPlayerFactoryProvider.overrideWithValue(std::make_shared<PagerFactory>())});
+    ReelFeedScreen screen(c, QStringLiteral("reel_eg_001"));
+    screen.resize(420, 760);
+    EXPECT_TRUE(screen.chromeVisible());
+    timers->advance(ReelFeedScreen::kChromeMs - 1);
+    EXPECT_TRUE(screen.chromeVisible());
+    timers->advance(1);
+    EXPECT_FALSE(screen.chromeVisible());
+    reelPageTurns().set(reelPageTurns().state() + 1);
+    EXPECT_TRUE(screen.chromeVisible());
+    reelUserPaused().set(true);
+    timers->advance(60000);
+    EXPECT_TRUE(screen.chromeVisible());
+    reelUserPaused().set(false);
+    timers->advance(ReelFeedScreen::kChromeAfterResumeMs);
+    EXPECT_FALSE(screen.chromeVisible());
+    reelPageTurns().set(reelPageTurns().state() + 1);  // the pill takes taps only while shown
+    screen.toggleLanes();
+    timers->advance(60000);
+    EXPECT_TRUE(screen.chromeVisible());
+    screen.selectLane(ReelFeedTab::following);
+    EXPECT_FALSE(screen.lanesOpen());
+    timers->advance(ReelFeedScreen::kChromeMs);
+    EXPECT_FALSE(screen.chromeVisible());
+}
+
+TEST(ReelInterests, AskedOnceAndSavedInOrder) {
+    struct SaveLog : MockZenvarRepository {
+        std::vector<QStringList> saved;
+        int places = 0;
+        bool failInterests = false;
+        QCoro::Task<ReelInterests> fetchInterests() override {
+            if (failInterests) throw std::runtime_error("down");
+            co_return ReelInterests{reelCategoryCodes(), {"TECH"}};
+        }
+        QCoro::Task<ReelInterests> saveInterests(QStringList c) override {
+            saved.push_back(c);
+            co_return ReelInterests{};
+        }
+        QCoro::Task<> savePlace(std::optional<QString>) override {
+            ++places;
+            co_return;
+        }
+    };
+    auto mock = std::make_shared<MockZenvarRepository>();
+    EXPECT_TRUE(test_support::runTask(mock->shouldAskInterests()));
+    test_support::runTask(mock->markInterestsAsked());
+    EXPECT_FALSE(test_support::runTask(mock->shouldAskInterests()));
+
+    auto repo = std::make_shared<SaveLog>();
+    int saved = 0;
+    ReelInterestsSheet sheet(repo, nullptr, [&] { ++saved; });
+    ASSERT_TRUE(spinUntil([&] { return !sheet.loading(); }));
+    sheet.toggle("COOKING");
+    sheet.toggle("CARS");
+    sheet.toggle("COOKING");
+    sheet.toggle("FAITH");
+    test_support::runTask(sheet.save());
+    ASSERT_EQ(repo->saved.size(), 1u);
+    EXPECT_EQ(repo->saved[0], (QStringList{"TECH", "CARS", "FAITH"}));
+    EXPECT_EQ(repo->places, 0);  // the place was not touched
+    EXPECT_EQ(saved, 1);
+
+    // A failed load keeps Save off and offers the load again.
+    repo->failInterests = true;
+    ReelInterestsSheet failed(repo, nullptr, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !failed.loading(); }));
+    EXPECT_TRUE(failed.loadFailed());
+    EXPECT_FALSE(failed.saveButton()->isEnabled());
+    test_support::runTask(failed.save());
+    EXPECT_EQ(repo->saved.size(), 1u);
+    repo->failInterests = false;
+    failed.retryButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !failed.loading(); }));
+    EXPECT_TRUE(failed.saveButton()->isEnabled());
+}
+
+TEST(ReelPreferences, RestoreAndWriteOnce) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    test_support::runTask(store->write(kReelsMutedKey, "true"));
+    test_support::runTask(store->write(kReelsAutoPlayNextKey, "yes"));
+    auto prefs = std::make_shared<SecureReelPreferencesStore>(store);
+    ReelAudioController audio(prefs);
+    ReelAutoPlayController next(prefs);
+    ASSERT_TRUE(spinUntil([&] { return audio.state(); }));
+    EXPECT_FALSE(next.state());
+    next.setEnabled(true);
+    ASSERT_TRUE(spinUntil([&] { return test_support::runTask(store->read(kReelsAutoPlayNextKey)) == std::optional<QString>("true"); }));
+}

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_write.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/features/workspaces/presentation/controllers/domains_controllers.h"
+#include "app/features/workspaces/presentation/screens/domains_screens.h"
+#include "app/features/workspaces/presentation/widgets/domain_billing_sheets.h"
+#include "tests/features/workspaces/workspaces_test_support.h"
+#include "tests/support/run_task.h"
+
+using test_support::runTask;
+
+namespace {
+
+// The development samples, counting what was asked and failing where told.
+class CountingDomainsRepository : public MockDomainsRepository {
+public:
+    QStringList calls;
+    std::optional<QString> failEligibility;
+    std::optional<QString> failJoin;
+    QCoro::Task<DomainEligibilityBundle> fetchRequestable() override {
+        calls << QStringLiteral("requestable");
+        if (failEligibility) throw DomainsException(*failEligibility);
+        co_return eligibilitySample();
+    }
+    QCoro::Task<UserDomainsBundle> fetchMyDomains() override {
+        calls << QStringLiteral("mine");
+        co_return myDomainsSample();
+    }
+    QCoro::Task<DomainClaimResult> claimDomain(QString type) override {
+        calls << QStringLiteral("claim:") + type;
+        if (failJoin) throw DomainsException(*failJoin);
+        co_return claimSample(type);
+    }
+    QCoro::Task<DomainRequestResult> requestDomain(QString type) override {
+        calls << QStringLiteral("request:") + type;
+        if (failJoin) throw DomainsException(*failJoin);
+        co_return requestSample(type);
+    }
+};
+
+class RecordingBillingRepository : public DomainBillingRepository {
+public:
+    QStringList calls;
+    QStringList keys;
+    std::deque<std::exception_ptr> payFailures;
+    std::optional<DomainQuote> quoteAnswer = DomainQuote{50000};
+    QCoro::Task<std::optional<DomainQuote>> quote(QString) override { co_return std::optional<DomainQuote>(quoteAnswer); }
+    QCoro::Task<> pay(QString type, QString key) override {
+        calls << QStringLiteral("pay:") + type;
+        keys << key;
+        if (!payFailures.empty()) {
+            std::exception_ptr e = payFailures.front();
+            payFailures.pop_front();
+            if (e) std::rethrow_exception(e);
+        }
+        co_return;
+    }
+    QCoro::Task<QStringList> recheckPending() override {
+        calls << QStringLiteral("recheck");
+        co_return QStringList{};
+    }
+    QCoro::Task<> createStore(QString name) override {
+        calls << QStringLiteral("store:") + name;
+        co_return;
+    }
+};
+
+struct FlowsLanguage {
+    FlowsLanguage() { RuntimeLocalizations::use(QStringLiteral("en")); }
+    ~FlowsLanguage() { RuntimeLocalizations::use(QStringLiteral("ar")); }
+};
+
+class DomainsFlowsTest : public ::testing::Test {
+protected:
+    FlowsLanguage en;
+    WorkspacesFixture f;
+    std::shared_ptr<CountingDomainsRepository> domains = std::make_shared<CountingDomainsRepository>();
+    std::shared_ptr<RecordingBillingRepository> billing = std::make_shared<RecordingBillingRepository>();
+    std::optional<bool> arbitratorSent;  // none: the default form, which hands back nothing
+    std::unique_ptr<di::ProviderContainer> c;
+
+    // What the fake screen was asked and said.
+    QStringList asked;
+    QStringList said;
+    QStringList sheets;
+    bool confirmAnswer = true;
+    bool paid = false;
+    bool shown = true;
+    std::vector<bool> busy;
+
+    void SetUp() override {
+        std::vector<di::Override> o;
+        auto d = domains;
+        auto b = billing;
+        o.push_back(domainsRepositoryProvider.overrideWith([d](di::Ref&) -> std::shared_ptr<DomainsRepository> { return d; }));
+        o.push_back(domainBillingRepositoryProvider.overrideWith([b](di::Ref&) -> std::shared_ptr<DomainBillingRepository> { return b; }));
+        o.push_back(arbitratorApplicationProvider.overrideWith([this](di::Ref& ref) -> ArbitratorApplication {
+            if (!arbitratorSent) return defaultArbitratorApplication();
+            const bool sent = *arbitratorSent;
+            Q_UNUSED(ref);
+            return [this, sent](di::ProviderContainer&) {
+                asked << QStringLiteral("arbitrator form");
+                return answer(sent);
+            };
+        }));
+        f.repo->replies.assign(8, {{wsSample("MERCHANT")}, nullptr});
+        c = std::make_unique<di::ProviderContainer>(f.overrides(std::move(o)));
+    }
+    static QCoro::Task<bool> answer(bool v) { co_return v; }
+    DomainActionUi ui() {
+        DomainActionUi u;
+        u.confirm = [this](QString title, QString text) {
+            asked << title + QStringLiteral(" | ") + text;
+            return answer(confirmAnswer);
+        };
+        u.paymentSheet = [this](QString type) {
+            sheets << type;
+            return answer(paid);
+        };
+        u.cardShown = [this] { return shown; };
+        u.setBusy = [this](bool b) { busy.push_back(b); };
+        u.say = [this](QString m) { said << m; };
+        return u;
+    }
+    DiscoverableDomain item(const char* type) {
+        const DomainsCatalogState& s = c->read(domainsCatalogControllerProvider);
+        for (const DiscoverableDomain& d : s.items)
+            if (d.entry.domainType == QLatin1String(type)) return d;
+        ADD_FAILURE() << type;
+        return {};
+    }
+};
+
+TEST_F(DomainsFlowsTest, CatalogueJoinsEntriesWithEligibilityAndDecidesTheButtons) {
+    auto keep = c->listen<DomainsCatalogState>(domainsCatalogControllerProvider, [](auto, auto&) {});
+    const DomainsCatalogState& s = c->read(domainsCatalogControllerProvider);
+    ASSERT_EQ(s.phase, DomainsPhase::ready);
+    struct Case {
+        const char* type;
+        bool claim;
+        bool request;
+    };
+    const Case cases[] = {{"MERCHANT", false, false}, {"FREELANCER", true, false}, {"AGENT", false, true},
+                          {"SUPERVISOR", false, false}, {"COMPANY", true, false}};
+    ASSERT_EQ(s.items.size(), std::size(cases));
+    for (std::size_t i = 0; i < s.items.size(); ++i) {
+        EXPECT_EQ(s.items[i].entry.domainType, QString::fromLatin1(cases[i].type));
+        EXPECT_EQ(domainCanClaim(s.items[i]), cases[i].claim) << cases[i].type;
+        EXPECT_EQ(domainCanRequest(s.items[i]), cases[i].request) << cases[i].type;
+    }
+    DiscoverableDomain notClaimable = s.items[1];
+    notClaimable.eligibility->outcome = DomainEligibilityOutcome::wouldBeActive;
+    notClaimable.eligibility->claimable = false;
+    EXPECT_FALSE(domainCanClaim(notClaimable));
+
+    domains->failEligibility = QStringLiteral("domains_network_error");
+    runTask(c->read(domainsCatalogControllerProvider.notifier)->refresh());
+    for (const DiscoverableDomain& d : c->read(domainsCatalogControllerProvider).items) {
+        EXPECT_FALSE(d.eligibility.has_value());
+        EXPECT_FALSE(domainCanClaim(d) || domainCanRequest(d));
+    }
+}
+
+TEST_F(DomainsFlowsTest, JoinAndApplyAskFirstThenSayTheResult) {
+    auto keep = c->listen<DomainsCatalogState>(domainsCatalogControllerProvider, [](auto, auto&) {});
+    runTask(runCatalogCardAction(ui(), c.get(), item("FREELANCER"), true));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Freelancer | Join this domain?")});
+    EXPECT_EQ(said, QStringList{QStringLiteral("Requested — complete ID verification to activate.")});
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+    EXPECT_GE(f.repo->calls, 2) << "the workspace list was refreshed after the claim";
+
+    said.clear();
+    runTask(runCatalogCardAction(ui(), c.get(), item("AGENT"), false));
+    EXPECT_EQ(said, QStringList{QStringLiteral("Request sent — awaiting team approval.")});
+
+    said.clear();
+    confirmAnswer = false;
+    domains->calls.clear();
+    runTask(runCatalogCardAction(ui(), c.get(), item("AGENT"), false));
+    EXPECT_TRUE(said.isEmpty());
+    EXPECT_FALSE(domains->calls.contains(QStringLiteral("request:AGENT")));
+
+    confirmAnswer = true;
+    domains->failJoin = QStringLiteral("session_required");
+    runTask(runCatalogCardAction(ui(), c.get(), item("FREELANCER"), true));
+    EXPECT_EQ(said, QStringList{QStringLiteral("Your session expired. Please sign in again.")});
+}
+
+TEST_F(DomainsFlowsTest, AClaimThatWaitsForPaymentOpensTheSheet) {
+    auto keep = c->listen<DomainsCatalogState>(domainsCatalogControllerProvider, [](auto, auto&) {});
+    runTask(runCatalogCardAction(ui(), c.get(), item("COMPANY"), true));
+    EXPECT_EQ(sheets, QStringList{QStringLiteral("COMPANY")});
+    EXPECT_EQ(said, QStringList{QStringLiteral("Requested — awaiting payment.")});
+    said.clear();
+    paid = true;
+    runTask(runCatalogCardAction(ui(), c.get(), item("COMPANY"), true));
+    EXPECT_EQ(said, QStringList{QStringLiteral("Paid — the domain is open")});
+}
+
+TEST_F(DomainsFlowsTest, TheArbitratorApplicationComesFirst) {
+    DiscoverableDomain arbitrator;
+    arbitrator.entry.domainType = QStringLiteral("ARBITRATOR");
+    // The form is not built: its page hands back nothing and the flow ends without a request.
+    runTask(runCatalogCardAction(ui(), c.get(), arbitrator, false));
+    EXPECT_FALSE(domains->calls.contains(QStringLiteral("request:ARBITRATOR")));
+    EXPECT_TRUE(said.isEmpty());
+    EXPECT_TRUE(busy.empty());
+
+    UserDomain refused;
+    refused.id = QStringLiteral("d1");
+    refused.domainType = QStringLiteral("arbitrator");
+    refused.domainClass = DomainClass::fieldOps;
+    refused.status = DomainStatus::rejected;
+    arbitratorSent = true;
+    c = nullptr;
+    SetUp();
+    runTask(runDomainReRequest(ui(), c.get(), refused));
+    EXPECT_TRUE(asked.contains(QStringLiteral("arbitrator form")));
+    EXPECT_TRUE(domains->calls.contains(QStringLiteral("request:arbitrator")));
+    EXPECT_EQ(said.value(0), QStringLiteral("Request sent — awaiting team approval."));
+
+    said.clear();
+    domains->calls.clear();
+    arbitratorSent = false;
+    c = nullptr;
+    SetUp();
+    runTask(runDomainReRequest(ui(), c.get(), refused));
+    EXPECT_FALSE(domains->calls.contains(QStringLiteral("request:arbitrator")));
+    EXPECT_TRUE(said.isEmpty());
+}
+
+TEST_F(DomainsFlowsTest, ACardThatLeftTheScreenSaysNothingOnReApply) {
+    UserDomain refused;
+    refused.id = QStringLiteral("d1");
+    refused.domainType = QStringLiteral("DELIVERY_REP");
+    refused.domainClass = DomainClass::fieldOps;
+    refused.status = DomainStatus::rejected;
+    shown = false;
+    runTask(runDomainReRequest(ui(), c.get(), refused));
+    EXPECT_TRUE(said.isEmpty());
+    shown = true;
+    auto keep = c->listen<MyDomainsState>(myDomainsControllerProvider, [](auto, auto&) {});
+    domains->calls.clear();
+    runTask(runDomainReRequest(ui(), c.get(), refused));
+    EXPECT_EQ(said, QStringList{QStringLiteral("Request sent — awaiting team approval.")});
+    EXPECT_TRUE(domains->calls.contains(QStringLiteral("mine"))) << "My domains reloads";
+}
+
+TEST_F(DomainsFlowsTest, MyDomainsRechecksPaymentsBeforeListing) {
+    auto keep = c->listen<MyDomainsState>(myDomainsControllerProvider, [](auto, auto&) {});
+    const MyDomainsState& s = c->read(myDomainsControllerProvider);
+    ASSERT_EQ(s.phase, DomainsPhase::ready);
+    EXPECT_EQ(billing->calls.value(0), QStringLiteral("recheck"));
+    EXPECT_EQ(domains->calls.value(0), QStringLiteral("mine"));
+    EXPECT_FALSE(s.bundle.hasActiveFieldOps());
+    EXPECT_EQ(myDomainsTileSubtitle(0), QStringLiteral("Two free, any more on a monthly subscription."));
+    EXPECT_EQ(myDomainsTileSubtitle(2), QStringLiteral("You hold 2 domain(s)."));
+
+    MyDomainsController unavailable(std::make_shared<UnavailableDomainsRepository>(), nullptr);
+    runTask(unavailable.load());
+    EXPECT_TRUE(unavailable.state().isUnavailable());
+}
+
+// --- The payment sheet ---
+
+TEST_F(DomainsFlowsTest, PaymentSheetRefusalsAndALostAnswerKeepTheKey) {
+    QWidget window;
+    window.resize(420, 600);
+    window.show();
+    int closed = 0;
+    auto* sheet = new DomainPaymentSheet(*c, QStringLiteral("COMPANY"), [&] { ++closed; }, &window);
+    ASSERT_FALSE(sheet->isLoading());
+    const auto snack = [&] {
+        AppSnackBar* bar = AppSnackHost::of(&window)->current();
+        return bar ? bar->message() : QString();
+    };
+    HttpResponse r409;
+    r409.status = 409;
+    billing->payFailures = {
+        std::make_exception_ptr(DomainBillingException(DomainBillingFailure::insufficientBalance, MoneyOutcome::refused)),
+        std::make_exception_ptr(DomainBillingException(DomainBillingFailure::unknown, MoneyOutcome::refused)),  // prompt cancelled
+        std::make_exception_ptr(DomainBillingException(DomainBillingFailure::unknown, MoneyOutcome::unknown)),  // answer lost
+        nullptr,
+    };
+    runTask(sheet->pay());
+    EXPECT_EQ(snack(), QStringLiteral("Your wallet balance is not enough."));
+    EXPECT_FALSE(sheet->isPaying());
+    runTask(sheet->pay());
+    EXPECT_EQ(snack(), QStringLiteral("The payment could not be completed. Try again."));
+    runTask(sheet->pay());
+    EXPECT_EQ(snack(), moneyOutcomeUnknownText());
+    EXPECT_TRUE(billing->calls.contains(QStringLiteral("recheck"))) << "a lost answer reads the truth again";
+    runTask(sheet->pay());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(snack(), QStringLiteral("Paid — the domain is open."));
+    ASSERT_EQ(billing->keys.size(), 4);
+    EXPECT_NE(billing->keys[0], billing->keys[1]) << "a refusal ends the payment";
+    EXPECT_EQ(billing->keys[2], billing->keys[3]) << "the retry after a lost answer is the same payment";
+    EXPECT_EQ(billing->keys[2].size(), 36);
+}
+
+TEST_F(DomainsFlowsTest, PaymentSheetWithoutAReadablePriceOffersNoButton) {
+    billing->quoteAnswer = std::nullopt;
+    DomainPaymentSheet sheet(*c, QStringLiteral("COMPANY"), [] {});
+    EXPECT_EQ(sheet.findChild<GoldCtaButton*>(QStringLiteral("domainPayConfirm")), nullptr);
+    EXPECT_NE(sheet.findChild<QWidget*>(QStringLiteral("domainPayFailure")), nullptr);
+    billing->quoteAnswer = DomainQuote{12345};
+    DomainPaymentSheet priced(*c, QStringLiteral("COMPANY"), [] {});
+    EXPECT_NE(priced.findChild<GoldCtaButton*>(QStringLiteral("domainPayConfirm")), nullptr);
+    EXPECT_TRUE(domainPaymentPriceText(*priced.quote()).contains(QStringLiteral(" 123.45 EGP a month")));
+}
+
+TEST_F(DomainsFlowsTest, StoreSetupSendsTheTrimmedNameOfTwoOrMore) {
+    int done = 0;
+    StoreSetupSheet sheet(*c, [&] { ++done; });
+    sheet.nameField()->setText(QStringLiteral("  a  "));
+    EXPECT_FALSE(sheet.canSubmit());
+    runTask(sheet.submit());
+    EXPECT_TRUE(billing->calls.isEmpty() || !billing->calls.last().startsWith(QStringLiteral("store:")));
+    sheet.nameField()->setText(QStringLiteral("  My shop "));
+    EXPECT_TRUE(sheet.canSubmit());
+    runTask(sheet.submit());
+    EXPECT_EQ(billing->calls.last(), QStringLiteral("store:My shop"));
+    EXPECT_EQ(done, 1);
+}
+
+}  // namespace

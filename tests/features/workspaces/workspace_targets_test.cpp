@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include "app/core/router/app_router.h"
+#include "app/core/router/route_table.h"
+#include "app/core/router/router_provider.h"
+#include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
+#include "app/features/workspaces/presentation/workspace_home_gate.h"
+#include "app/features/workspaces/presentation/workspace_targets.h"
+#include "tests/features/workspaces/workspaces_test_support.h"
+
+namespace {
+
+std::shared_ptr<ScreenRegistry> targetsRegistry(bool everyPage) {
+    auto registry = std::make_shared<ScreenRegistry>();
+    if (everyPage)
+        for (const WorkspaceTargetRow& row : WorkspaceTargets::table()) {
+            const QString page = WorkspaceTargets::pageOf(QString::fromLatin1(row.key));
+            if (!page.isEmpty()) registry->setScreen(page, [](const PageRequest& r) { return makePlaceholderPage(r); });
+        }
+    return registry;
+}
+
+std::shared_ptr<AppRouter> targetsRouter() {
+    return std::make_shared<AppRouter>(std::make_shared<RouteTable>(appRouteList(RouteGroups{})),
+                                       [](const QUrl&) { return std::optional<QString>(); }, QStringLiteral("/home"));
+}
+
+struct TargetsWorld {
+    WorkspacesFixture f;
+    std::shared_ptr<AppRouter> router = targetsRouter();
+    std::shared_ptr<ScreenRegistry> registry;
+    std::vector<QWidget*> uploads;
+    std::unique_ptr<di::ProviderContainer> c;
+    TargetsWorld(bool everyPage, bool reels) : registry(targetsRegistry(everyPage)) {
+        std::vector<di::Override> o;
+        o.push_back(goRouterProvider.overrideWithValue(router));
+        o.push_back(screenRegistryProvider.overrideWithValue(registry));
+        if (reels) o.push_back(reelUploadOpenerProvider.overrideWithValue([this](QWidget* w) { uploads.push_back(w); }));
+        c = std::make_unique<di::ProviderContainer>(f.overrides(std::move(o)));
+    }
+};
+
+TEST(WorkspaceTargets, TheWholeTableOpensOnlyWhenItsScreensExist) {
+    ASSERT_EQ(WorkspaceTargets::table().size(), 59u);
+    TargetsWorld none(false, false);
+    TargetsWorld all(true, true);
+    for (const WorkspaceTargetRow& row : WorkspaceTargets::table()) {
+        const QString key = QString::fromLatin1(row.key);
+        EXPECT_FALSE(WorkspaceTargets::canOpen(*none.c, key)) << row.key;
+        EXPECT_FALSE(WorkspaceTargets::open(*none.c, nullptr, key)) << row.key;
+        EXPECT_TRUE(WorkspaceTargets::canOpen(*all.c, key)) << row.key;
+        if (row.routeName) {
+            EXPECT_FALSE(WorkspaceTargets::pageOf(key).isEmpty()) << row.key << " names a route the table lacks";
+        }
+    }
+    EXPECT_EQ(none.router->stack().size(), 1u) << "nothing was pushed";
+}
+
+TEST(WorkspaceTargets, OpenPushesTheRowsRoute) {
+    TargetsWorld w(true, true);
+    struct Case {
+        const char* key;
+        const char* location;
+    };
+    const Case cases[] = {
+        {"merchant.showroom", "/workspaces/merchant/products"},
+        {"merchant.products", "/workspaces/merchant/products"},
+        {"merchant.showroom.public", "/workspaces/merchant/showroom"},
+        {"ccash.qr", "/workspaces/ccash/point"},
+        {"creator.market", "/dravel"},
+        {"creator.sales", "/dravel?tab=sales"},
+        {"account", "/profile"},
+        {"inspections", "/inspections"},
+        {"trades.create", "/trades/create"},
+    };
+    for (const Case& k : cases) {
+        ASSERT_TRUE(WorkspaceTargets::open(*w.c, nullptr, QString::fromLatin1(k.key))) << k.key;
+        EXPECT_EQ(w.router->currentLocation(), QString::fromLatin1(k.location)) << k.key;
+        EXPECT_TRUE(w.router->canPop()) << "pushed, so back returns";
+        w.router->pop();
+    }
+    QWidget context;
+    EXPECT_TRUE(WorkspaceTargets::open(*w.c, &context, QStringLiteral("reels.upload")));
+    ASSERT_EQ(w.uploads.size(), 1u);
+    EXPECT_EQ(w.uploads[0], &context);
+    for (const char* key : {"Wallet", " wallet", "wallet ", "merchant-ledger", "", "merchant"}) {
+        EXPECT_FALSE(WorkspaceTargets::canOpen(*w.c, QString::fromLatin1(key))) << key;
+        EXPECT_FALSE(WorkspaceTargets::open(*w.c, nullptr, QString::fromLatin1(key))) << key;
+    }
+}
+
+TEST(WorkspaceTargets, IconsAndHomeKeys) {
+    EXPECT_EQ(WorkspaceTargets::icon(QStringLiteral("package")), WorkspaceTargets::icon(QStringLiteral("inventory")));
+    EXPECT_EQ(WorkspaceTargets::icon(QStringLiteral("cash")), QStringLiteral("point_of_sale"));
+    EXPECT_EQ(WorkspaceTargets::icon(QStringLiteral("workspace")), QStringLiteral("category"));
+    EXPECT_EQ(WorkspaceTargets::icon(QStringLiteral("no-such")), QStringLiteral("category"));
+    EXPECT_EQ(WorkspaceTargets::homeScreen(QStringLiteral("merchant.home")), std::optional<QString>(QStringLiteral("MerchantHomeScreen")));
+    EXPECT_EQ(WorkspaceTargets::homeScreen(QStringLiteral("creator.market")), std::optional<QString>(QStringLiteral("CreatorShell")));
+    EXPECT_FALSE(WorkspaceTargets::homeScreen(QStringLiteral("merchant.ledger")).has_value());
+    EXPECT_FALSE(WorkspaceTargets::homeScreen(std::nullopt).has_value());
+}
+
+TEST(WorkspaceHomeGate, FollowsTheActiveWorkspace) {
+    TargetsWorld w(false, false);
+    w.registry->setScreen(QStringLiteral("CcashHomeScreen"), [](const PageRequest& r) { return makePlaceholderPage(r); });
+    w.f.repo->replies.push_back({{wsSample("MERCHANT", {wsItem("merchant.home")}), wsSample("CORVEL_CASH", {wsItem("ccash.home")}),
+                                  wsSample("COMPANY", {wsItem("merchant.ledger")}), wsSample("EXPERT")},
+                                 nullptr});
+    int personalBuilt = 0;
+    WorkspaceHomeGate gate(*w.c, [&] {
+        ++personalBuilt;
+        return new QWidget;
+    });
+    EXPECT_EQ(gate.showing(), QStringLiteral("personal"));
+    auto& controller = *w.c->read(workspaceControllerProvider.notifier);
+    struct Case {
+        std::optional<QString> type;
+        const char* showing;
+        const char* widget;
+    };
+    const Case cases[] = {
+        {QStringLiteral("CORVEL_CASH"), "CORVEL_CASH/CcashHomeScreen", "placeholder_CcashHomeScreen"},
+        {QStringLiteral("MERCHANT"), "MERCHANT/MerchantHomeScreen", "workspaceScaffold"},
+        {QStringLiteral("COMPANY"), "personal", nullptr},
+        {QStringLiteral("EXPERT"), "personal", nullptr},
+        {std::nullopt, "personal", nullptr},
+    };
+    for (const Case& k : cases) {
+        test_support::runTask(controller.switchTo(k.type));
+        EXPECT_EQ(gate.showing(), QString::fromLatin1(k.showing));
+        if (k.widget) EXPECT_NE(gate.findChild<QWidget*>(QString::fromLatin1(k.widget)), nullptr) << k.widget;
+    }
+    const int built = personalBuilt;
+    test_support::runTask(controller.refresh());
+    EXPECT_EQ(personalBuilt, built) << "the same choice keeps its page";
+}
+
+TEST(WorkspaceFrame, StripRuleAsAScrollSequence) {
+    TopStripCollapseRule rule;
+    struct Step {
+        qreal offset;
+        bool visible;
+    };
+    const Step steps[] = {{30, false}, {25, false}, {10, true}, {40, false}, {3, true}, {14, true}, {16, false}, {8, false}, {4, true}, {15, true}, {17, false}};
+    for (const Step& s : steps) {
+        rule.onVerticalScroll(s.offset);
+        EXPECT_EQ(rule.visible(), s.visible) << s.offset;
+    }
+    EXPECT_EQ(rule.lastOffset(), 17);
+}
+
+TEST(WorkspaceFrame, BadgeText) {
+    EXPECT_FALSE(workspaceBadgeText(0).has_value());
+    EXPECT_EQ(workspaceBadgeText(1), std::optional<QString>(QStringLiteral("1")));
+    EXPECT_EQ(workspaceBadgeText(99), std::optional<QString>(QStringLiteral("99")));
+    EXPECT_EQ(workspaceBadgeText(100), std::optional<QString>(QStringLiteral("99+")));
+}
+
+TEST(WorkspaceFrame, NavigationStripAndHomeEntry) {
+    TargetsWorld w(false, false);
+    w.registry->setScreen(QStringLiteral("WalletHomeScreen"), [](const PageRequest& r) { return makePlaceholderPage(r); });
+    w.registry->setScreen(QStringLiteral("MerchantHomeScreen"), [](const PageRequest& r) { return makePlaceholderPage(r); });
+    w.registry->setScreen(QStringLiteral("ReelFeedScreen"), [](const PageRequest& r) { return makePlaceholderPage(r); });
+    DomainWorkspace store = wsSample("MERCHANT", {wsItem("merchant.home"), wsItem("merchant.ledger"), wsItem("wallet"), wsItem("company.audit")});
+    store.topBar = {wsItem("moments"), wsItem("ccash.book")};
+    w.f.repo->replies.push_back({{store, wsSample("CORVEL_CASH", {wsItem("ccash.home")})}, nullptr});
+    (void)w.c->read(workspaceControllerProvider);
+    test_support::runTask(w.c->read(workspaceControllerProvider.notifier)->switchTo(QStringLiteral("MERCHANT")));
+
+    WorkspaceScaffoldOptions o;
+    o.title = QStringLiteral("Store");
+    o.currentKey = QStringLiteral("wallet");
+    auto* frame = new WorkspaceScaffold(*w.c, std::move(o));
+    std::unique_ptr<QWidget> keep(frame);
+    QStringList nav;
+    for (QAbstractButton* b : frame->findChildren<QAbstractButton*>())
+        if (b->objectName().startsWith(QStringLiteral("ws_nav_"))) nav << b->objectName();
+    nav.sort();
+    EXPECT_EQ(nav, (QStringList{QStringLiteral("ws_nav_merchant.home"), QStringLiteral("ws_nav_wallet")}));
+    EXPECT_EQ(frame->accent(), QColor(0x4D, 0xD2, 0xB5));
+    ASSERT_NE(frame->findChild<QAbstractButton*>(QStringLiteral("wsTop_moments")), nullptr);
+    EXPECT_EQ(frame->findChild<QAbstractButton*>(QStringLiteral("wsTop_ccash.book")), nullptr);
+
+    // The current entry does nothing; the home entry returns to the first page.
+    frame->findChild<QAbstractButton*>(QStringLiteral("ws_nav_wallet"))->click();
+    EXPECT_EQ(w.router->stack().size(), 1u);
+    w.router->push(QStringLiteral("/wallet"));
+    w.router->push(QStringLiteral("/trades"));
+    frame->findChild<QAbstractButton*>(QStringLiteral("ws_nav_merchant.home"))->click();
+    EXPECT_EQ(w.router->stack().size(), 1u);
+    frame->findChild<QAbstractButton*>(QStringLiteral("wsTop_moments"))->click();
+    EXPECT_EQ(w.router->currentLocation(), QStringLiteral("/zenvar-studio?m=1"));
+
+    // The strip hides on a downward scroll of the body's vertical scroll area.
+    frame->onBodyScrolled(40);
+    EXPECT_FALSE(frame->stripVisible());
+
+    // Leaving the workspace restyles the open frame: no strip, no bottom bar, the gold accent.
+    test_support::runTask(w.c->read(workspaceControllerProvider.notifier)->switchTo(std::nullopt));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->accent(), QColor::fromRgba(0xFFAF8B3A));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->findChild<QWidget*>(QStringLiteral("workspaceBottomNav")), nullptr);
+    EXPECT_EQ(frame->findChild<QWidget*>(QStringLiteral("workspaceTopStrip")), nullptr);
+}
+
+}  // namespace
