@@ -17,6 +17,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/profile/account/presentation/account_actions_controller.h"
+#include "app/features/profile/account/domain/picked_image.h"
 #include "app/features/profile/account/presentation/account_sheet_parts.h"
 #include "app/features/profile/account/presentation/avatar_viewer.h"
 #include "app/features/profile/common/account_feedback.h"
