@@ -1,6 +1,7 @@
 #include "app/app_modules.h"
 
 #include "app/core/bootstrap/feature_module.h"
+#include "app/features/activation/activation_module.h"
 #include "app/features/app_update/app_update_module.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/chat/chat_module.h"
@@ -10,7 +11,6 @@
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/notifications/notifications_module.h"
 #include "app/features/profile/profile_module.h"
-#include "app/features/profile/reputation/reputation_registration.h"
 #include "app/features/reels/reels_module.h"
 #include "app/features/support/support_module.h"
 #include "app/features/terms/terms_module.h"
@@ -35,10 +35,10 @@ const std::vector<const FeatureModule*>& appModules() {
         &supportModule(),
         &reelsModule(),
         &homeModule(),
+        &activationModule(),
         &profileModule(),
         &identityModule(),
         &workspacesModule(),
-        &reputationRegistration(),
         &platform::platformModule(),
     };
     return modules;

@@ -203,11 +203,39 @@ void CorvelPayApp::showEvent(QShowEvent* e) {
 
 bool CorvelPayApp::eventFilter(QObject* watched, QEvent* e) {
     if (watched == watchedWindow_ && (e->type() == QEvent::UpdateRequest || e->type() == QEvent::Paint)) {
+        // Each runs once the frame this request draws is done.
+        if (!painted_) QTimer::singleShot(0, this, &CorvelPayApp::firstFrameDrawn);
+        if (servicesAfterFrame_) {
+            servicesAfterFrame_ = false;
+            QTimer::singleShot(0, this, &CorvelPayApp::keepLongLivedServices);
+        }
         watchedWindow_->removeEventFilter(this);
-        // Runs once the frame this request draws is done.
-        QTimer::singleShot(0, this, &CorvelPayApp::firstFrameDrawn);
     }
     return QWidget::eventFilter(watched, e);
+}
+
+bool CorvelPayApp::event(QEvent* e) {
+    // A root that is its own window sees its frames here, not through the filter.
+    if (servicesAfterFrame_ && watchedWindow_ == this && (e->type() == QEvent::UpdateRequest || e->type() == QEvent::Paint)) {
+        servicesAfterFrame_ = false;
+        QTimer::singleShot(0, this, &CorvelPayApp::keepLongLivedServices);
+    }
+    return QWidget::event(e);
+}
+
+void CorvelPayApp::keepServicesAfterNextFrame() {
+    if (servicesKept_ || servicesAfterFrame_) return;
+    QWidget* top = window();
+    if (!top || !top->isVisible()) {
+        QTimer::singleShot(0, this, &CorvelPayApp::keepLongLivedServices);
+        return;
+    }
+    servicesAfterFrame_ = true;
+    watchedWindow_ = top;
+    if (top != this) top->installEventFilter(this);
+    top->update();
+    // A frame that never comes does not hold them back.
+    QTimer::singleShot(kFirstFrameLimitMs, this, &CorvelPayApp::keepLongLivedServices);
 }
 
 void CorvelPayApp::firstFrameDrawn() {
@@ -219,7 +247,10 @@ void CorvelPayApp::firstFrameDrawn() {
 
 void CorvelPayApp::keepLongLivedServices() {
     // Kept for the whole run, in this order; calls only while they are enabled. None of them
-    // is on the first page, so they start once it is drawn.
+    // is on a page, so they start once the page the restore opens is drawn.
+    if (servicesKept_) return;
+    servicesKept_ = true;
+    servicesAfterFrame_ = false;
     kept_.push_back(keepRootService(*container_, freePlanPrefetchSlotProvider));
     kept_.push_back(keepRootService(*container_, pushTokenRegistrationSlotProvider));
     kept_.push_back(keepRootService(*container_, chatPushReceiverSlotProvider));
@@ -234,7 +265,12 @@ void CorvelPayApp::startBootstrap() {
     bootstrapped_ = true;
     firstFrameLimit_->stop();
     Q_EMIT firstFrameShown();
-    keepLongLivedServices();
+    kept_.push_back(container_->listen<AuthStatus>(
+        signInStatusProvider,
+        [this](const AuthStatus*, const AuthStatus& status) {
+            if (status != AuthStatus::restoring) keepServicesAfterNextFrame();
+        },
+        false));
     auto controller = container_->read(authControllerProvider.notifier);
     startAuthStep(controller->bootstrap());
 }

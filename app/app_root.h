@@ -52,18 +52,21 @@ public:
 
 Q_SIGNALS:
     // The first frame is drawn (or its time limit passed): what exists now is what the start
-    // path built for it. The long-lived services and the session restore start next.
+    // path built for it. The session restore starts next, and the long-lived services once the
+    // page it opens is drawn.
     void firstFrameShown();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void firstFrameDrawn();
     void startBootstrap();
     void keepLongLivedServices();
+    void keepServicesAfterNextFrame();
     void retitle();
     // After the next frame: the chat, when a share is pending and the user is signed in.
     void openChatForShare();
@@ -72,6 +75,8 @@ private:
     std::vector<di::Subscription> kept_;
     bool bootstrapped_ = false;
     bool painted_ = false;
+    bool servicesAfterFrame_ = false;
+    bool servicesKept_ = false;
     QPointer<QWidget> watchedWindow_;
     QTimer* firstFrameLimit_;
 };

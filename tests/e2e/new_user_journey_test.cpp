@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -16,13 +17,18 @@
 #include <QToolButton>
 
 #include "app/app_root.h"
+#include "app/core/activation/activation_flags.h"
+#include "app/core/widgets/app_card.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/storage/locale_preferences_store.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_card.h"
+#include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
@@ -356,6 +362,52 @@ TEST_F(NewUserJourney, ListEntriesOpenWhatTheyName) {
     EXPECT_EQ(opened, named);
 }
 
+// A new user sees the activation card once a reel was watched, opens the activation screen,
+// chooses the free line and reserves a number from the nearest agent, then confirms receipt.
+TEST_F(NewUserJourney, ActivationRoad) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("activateCardFull"))) EXPECT_FALSE(w->isVisible());
+    // What the reels feature reports on a reel view.
+    app->container().read(reelsSeenControllerProvider.notifier)->markSeen();
+    const auto tap = [&](const char* name) {
+        if (auto* card = find<AppCard>(name)) card->options().onTap();
+    };
+    // The step screens rebuild after each choice: press the button once it is enabled.
+    const auto press = [&](const char* name) {
+        QAbstractButton* button = nullptr;
+        spinUntil([&] {
+            button = nullptr;
+            for (auto* b : app->findChildren<QAbstractButton*>(QString::fromLatin1(name)))
+                if (b->isVisible() && b->isEnabled()) button = b;
+            return button != nullptr;
+        }, 8000);
+        if (button) button->click();
+        else ADD_FAILURE() << "no enabled " << name;
+    };
+    tap("activateCardFull");
+    ASSERT_TRUE(reaches(QStringLiteral("/activation")));
+    tap("methodFreeLine");
+    QLineEdit* address = find<QLineEdit>("journeyAddressField", 8000);
+    ASSERT_TRUE(address);
+    QTest::keyClicks(address, QStringLiteral("12 Talaat Harb St"));
+    press("journeyAddressContinue");
+    press("journeyConfirm");
+    tap("fulfillmentAgent");
+    tap("holderTile_agent-cairo-downtown");
+    press("journeyContinue");
+    tap("numberTile_mock-agent-0");
+    press("journeyContinue");
+    press("journeyReserve");
+    ASSERT_TRUE(find<QWidget>("journeyHandoff", 8000));
+    press("journeyRefresh");
+    press("journeyReceived");
+    ASSERT_TRUE(find<QWidget>("journeyWalletPending", 8000));
+    press("journeyFinish");
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+}
+
 TEST_F(NewUserJourney, WorkspaceRoads) {
     start(AppWindow::main);
     signInWithTheShownCode();
@@ -550,7 +602,6 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
 }  // namespace
 
 TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {
-    RuntimeLocalizations::use(QStringLiteral("en"));
     start(AppWindow::main);
     signInWithTheShownCode();
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
@@ -574,7 +625,7 @@ TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {
     EXPECT_TRUE(label(QStringLiteral("Mona Adel")));
     EXPECT_TRUE(find<QWidget>("trustRecordStartDeal"));
     EXPECT_TRUE(find<QWidget>("trustScoreCard"));
-    EXPECT_TRUE(label(QStringLiteral("Verified Seller Reputation")));
+    EXPECT_TRUE(label(QStringLiteral("سمعة البائع الموثّقة")));
 
     // Rate the seller of a deal, then come back for the one edit.
     app->router()->go(QStringLiteral("/trades/trade-demo-1/rating"));
@@ -587,8 +638,109 @@ TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {
     ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
     app->router()->push(QStringLiteral("/trades/trade-demo-1/rating"));
     ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1/rating")));
-    EXPECT_TRUE(label(QStringLiteral("Edit your rating once")));
+    EXPECT_TRUE(label(QStringLiteral("عدّل تقييمك مرة واحدة")));
     auto* save = find<QPushButton>("sellerRatingSave");
     ASSERT_TRUE(save);
-    EXPECT_EQ(save->text(), QStringLiteral("Save the one-time edit"));
+    EXPECT_EQ(save->text(), QStringLiteral("حفظ التعديل الوحيد"));
+}
+
+TEST_F(NewUserJourney, SetsTheNameAndVerifiesAnEmailOnTheAccountPage) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    // The account page's language tile applies the stored language.
+    test_support::runTask(createLocalePreferencesStore(store)->writeLanguageCode(QStringLiteral("en")));
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    click("homeNav_profile");
+    ASSERT_TRUE(reaches(QStringLiteral("/profile")));
+    auto* name = find<AppText>("accountName", 8000);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), QStringLiteral("A Knight of Corvel Pay"));  // a new user has no name yet
+
+    // The edit sheet saves the name; the page shows it once the profile has reloaded.
+    click("accountEdit");
+    auto* displayName = find<QLineEdit>("accountEditDisplayName");
+    ASSERT_TRUE(displayName);
+    displayName->clear();
+    QTest::keyClicks(displayName, QStringLiteral("Mona Adel"));
+    find<GoldCtaButton>("accountEditSave")->click();
+    EXPECT_TRUE(spinUntil([&] {
+        for (AppText* t : app->findChildren<AppText*>(QStringLiteral("accountName")))
+            if (t->isVisible() && t->text() == QStringLiteral("Mona Adel")) return true;
+        return false;
+    }));
+
+    // The e-mail card: send the code, which "dev" fills in, and verify.
+    click("accountEmailPromptAction");
+    auto* email = find<QLineEdit>("emailVerificationEmailField");
+    ASSERT_TRUE(email);
+    QTest::keyClicks(email, QStringLiteral("Mona@Example.com"));
+    find<GoldCtaButton>("emailVerificationPrimaryAction")->click();
+    auto* code = find<QLineEdit>("emailVerificationCodeField");
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(spinUntil([&] { return code->text() == QStringLiteral("907315"); }));
+    find<GoldCtaButton>("emailVerificationPrimaryAction")->click();
+    EXPECT_TRUE(spinUntil([&] {
+        AppSnackBar* bar = AppSnackHost::of(app.get())->current();
+        return bar && bar->message() == QStringLiteral("Your email was verified");
+    }));
+    // Verified: the card is gone and the address is on the page.
+    EXPECT_TRUE(spinUntil([&] {
+        for (AppText* t : app->findChildren<AppText*>(QStringLiteral("accountEmailValue")))
+            if (t->isVisible() && t->text() == QStringLiteral("mona@example.com")) return true;
+        return false;
+    }));
+    for (QWidget* card : app->findChildren<QWidget*>(QStringLiteral("accountEmailPromptAction"))) EXPECT_FALSE(card->isVisible());
+
+    // The devices page opens, empty in "dev".
+    app->router()->push(QStringLiteral("/account/sessions"));
+    ASSERT_TRUE(reaches(QStringLiteral("/account/sessions")));
+    EXPECT_TRUE(find<QWidget>("loginDevicesEmpty"));
+}
+
+TEST_F(NewUserJourney, IdentityAndLineRoads) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(app->container().read(currentUserProvider));
+    EXPECT_NE(app->container().read(currentUserProvider)->kycStatus, KycStatus::verified);
+
+    // The capture: name and number as on the card (Arabic-Indic digits fold), three photos from
+    // the development picker, one submission that the sample backend approves.
+    app->router()->push(QStringLiteral("/kyc-documents"));
+    ASSERT_TRUE(reaches(QStringLiteral("/kyc-documents")));
+    auto* name = find<QLineEdit>("kycCardNameField");
+    auto* number = find<QLineEdit>("kycNationalIdField");
+    ASSERT_TRUE(name && number);
+    // Typed through the input method, as an Arabic keyboard commits text.
+    const auto type = [](QLineEdit* field, const QString& text) {
+        field->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(field, &commit);
+    };
+    type(name, QStringLiteral(u"أحمد محمد علي حسن"));
+    type(number, QStringLiteral(u"٢٩٥٠٦١٤٠١٠١٢٣٤٥"));
+    EXPECT_EQ(number->text(), QStringLiteral("29506140101234"));
+    EXPECT_TRUE(find<QWidget>("kycIdReadingOk"));
+    auto* submit = find<GoldCtaButton>("kycSubmitButton");
+    ASSERT_TRUE(submit);
+    EXPECT_FALSE(submit->hasAction()) << "no photos yet";
+    for (const char* kind : {"kycOpenCamera_front", "kycOpenCamera_back", "kycOpenCamera_selfie"}) click(kind);
+    ASSERT_TRUE(spinUntil([&] {
+        auto* b = find<GoldCtaButton>("kycSubmitButton", 0);
+        return b && b->hasAction();
+    }));
+    find<GoldCtaButton>("kycSubmitButton")->click();
+    ASSERT_TRUE(find<QWidget>("kycVerifiedView", 5000));
+    EXPECT_EQ(app->container().read(currentUserProvider)->kycStatus, KycStatus::verified);
+    click("kycVerifiedDone");
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+
+    // One more eSIM line from My lines, after the confirmation.
+    app->router()->push(QStringLiteral("/my-lines"));
+    ASSERT_TRUE(reaches(QStringLiteral("/my-lines")));
+    click("myLinesBuy");
+    click("appConfirmConfirm");
+    ASSERT_TRUE(find<QWidget>("myLinesSuccess", 5000));
 }

@@ -10,6 +10,7 @@
 #include "app/core/router/desktop_shell.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/core/desktop/ovalo_desktop_notifier.h"
 #include "app/features/app_update/data/app_update_repository.h"
 #include "support/fake_backend.h"
 #include "support/run_task.h"
@@ -61,6 +62,8 @@ StartFrame startDev(AppWindow window, std::shared_ptr<ProtectedStore> store, con
     app.show();
     EXPECT_TRUE(spinUntil([&] { return drawn; }, 5000));
     EXPECT_TRUE(spinUntil([&] { return app.router()->currentPath() == home; }, 5000)) << app.router()->currentPath().toStdString();
+    // Well within the time limit that would start them without a frame.
+    spinUntil([&] { return app.container().exists(ovaloDesktopNotifierProvider); }, CorvelPayApp::kFirstFrameLimitMs / 2);
     for (const QString& n : app.container().builtNames()) f.providersAfterRestore << n;
     return f;
 }
@@ -74,6 +77,7 @@ const QStringList kFirstFrameProviders = [] {
         "appBrandProvider", "appLifecycleProvider",
         // the router and the sign-in state its redirect reads
         "goRouterProvider", "screenRegistryProvider", "pushDestinationResolverProvider", "sharedLinkStoreProvider",
+        "sharedReelMarkerProvider",
         "authRefreshProvider", "signInStatusProvider", "currentAuthStateProvider", "authControllerProvider",
         "authControllerProvider.notifier", "authRepositoryProvider", "sessionStorageProvider",
         "tokenRefresherProvider", "sessionRefreshGateProvider", "crossWindowRefreshLockProvider", "refreshDioProvider",
@@ -118,7 +122,7 @@ TEST(StartPath, FirstFrameBuildsOnlyWhatItShows) {
                                                      << f.providers.join(' ').toStdString();
         // One page: the start frame's own. The conversation list waits for a signed-in user.
         EXPECT_EQ(f.pages, QStringList{QStringLiteral("splashScreen")}) << f.pages.join(' ').toStdString();
-        // The long-lived services start once the frame is drawn.
+        // The long-lived services start once the page the restore opened is drawn.
         EXPECT_EQ(missingFrom(f.providersAfterRestore, {"chatRealtimeServiceProvider", "chatPushReceiverProvider",
                                                         "pushTokenRegistrationControllerProvider", "ovaloDesktopNotifierProvider"}),
                   QStringList());

@@ -166,3 +166,9 @@ void AppText::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::PaletteChange) update();
     QWidget::changeEvent(event);
 }
+
+void WrappingAppText::resizeEvent(QResizeEvent* event) {
+    AppText::resizeEvent(event);
+    const int h = heightForWidth(width());
+    if (h > 0 && h != minimumHeight()) setMinimumHeight(h);
+}

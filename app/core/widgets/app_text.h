@@ -54,3 +54,14 @@ private:
     Qt::Alignment alignment_ = Qt::AlignLeading | Qt::AlignVCenter;
     ColorRole fallback_ = ColorRole::textPrimary;
 };
+
+// Wrapped text inside scrolling pages: the scroll area sizes its page by size hints, so the
+// text keeps a minimum height that fits its lines at the width it was given.
+class WrappingAppText : public AppText {
+    Q_OBJECT
+public:
+    using AppText::AppText;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};

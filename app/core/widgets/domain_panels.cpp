@@ -20,20 +20,20 @@ QColor panelBorder() { return QColor::fromRgba(AppColors::palette().border); }
 QColor textMain() { return QColor::fromRgba(AppColors::palette().textPrimary); }
 QColor textSecondary() { return QColor::fromRgba(AppColors::palette().textSecondary); }
 QColor textMuted() { return QColor::fromRgba(AppColors::palette().textMuted); }
-}  // namespace domain_look
 
-namespace {
-
-AppText* domainText(const QString& value, qreal size, int weight, int lines, const QColor& color) {
+AppText* text(const QString& value, qreal size, int weight, int maxLines, const QColor& color) {
     AppTextStyle s;
     s.size = size;
     s.weight = weight;
     s.color = color;
-    if (lines > 1) s.lineHeight = 1.4;
-    auto* t = new AppText(value, s);
-    t->setMaxLines(lines);
+    if (maxLines > 1) s.lineHeight = 1.4;
+    auto* t = maxLines > 1 ? new WrappingAppText(value, s) : new AppText(value, s);
+    t->setMaxLines(maxLines);
     return t;
 }
+}  // namespace domain_look
+
+namespace {
 
 AppCard* domainCard(QWidget* inner, std::function<void()> onTap = {}, int padding = 14) {
     AppCardOptions o;
@@ -64,7 +64,7 @@ DomainPanel::DomainPanel(const QString& title, QWidget* trailing, QWidget* child
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
     auto* top = new QHBoxLayout;
-    top->addWidget(domainText(title, 15, 800, 2, domain_look::textMain()), 1);
+    top->addWidget(domain_look::text(title, 15, 800, 2, domain_look::textMain()), 1);
     if (trailing) top->addWidget(trailing);
     col->addLayout(top);
     body_ = new QVBoxLayout;
@@ -80,7 +80,7 @@ DomainStatRow::DomainStatRow(const QString& label, const QString& value, std::op
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(domainText(label, 13, 400, 2, domain_look::textSecondary()), 1, Qt::AlignTop);
+    row->addWidget(domain_look::text(label, 13, 400, 2, domain_look::textSecondary()), 1, Qt::AlignTop);
     row->addWidget(domainLtrValue(value, valueColor.value_or(domain_look::textMain())), 0, Qt::AlignTop);
 }
 
@@ -97,8 +97,8 @@ DomainCheckRow::DomainCheckRow(const Options& o, QWidget* parent) : QWidget(pare
     row->addWidget(new AppIconView(symbols::icon(marker, markerColor(o)), 20, markerColor(o)), 0, Qt::AlignTop);
     auto* col = new QVBoxLayout;
     col->setSpacing(2);
-    col->addWidget(domainText(o.label, 14, 600, 3, o.done ? domain_look::textMain() : domain_look::textSecondary()));
-    if (!o.done && o.hint) col->addWidget(domainText(*o.hint, 12, 400, 3, domain_look::textMuted()));
+    col->addWidget(domain_look::text(o.label, 14, 600, 3, o.done ? domain_look::textMain() : domain_look::textSecondary()));
+    if (!o.done && o.hint) col->addWidget(domain_look::text(*o.hint, 12, 400, 3, domain_look::textMuted()));
     row->addLayout(col, 1);
     if (!o.done && o.actionLabel && o.onAction) {
         auto* b = new QPushButton(*o.actionLabel);
@@ -120,7 +120,7 @@ DomainMessage::DomainMessage(const QString& message, std::function<void()> onRet
     const QString name = icon.isEmpty() ? QStringLiteral("inbox") : icon;
     col->addWidget(new AppIconView(symbols::icon(name, domain_look::textSecondary()), 40, domain_look::textSecondary()), 0,
                    Qt::AlignHCenter);
-    AppText* t = domainText(message, 14, 400, 6, domain_look::textSecondary());
+    AppText* t = domain_look::text(message, 14, 400, 6, domain_look::textSecondary());
     t->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     col->addWidget(t);
     if (onRetry) {
@@ -142,8 +142,8 @@ DomainListTile::DomainListTile(const Options& o, QWidget* parent) : QWidget(pare
     row->addWidget(new AppIconView(symbols::icon(o.icon, tint), 22, tint));
     auto* col = new QVBoxLayout;
     col->setSpacing(2);
-    col->addWidget(domainText(o.title, 14, 700, 1, domain_look::textMain()));
-    if (o.subtitle && !o.subtitle->isEmpty()) col->addWidget(domainText(*o.subtitle, 12, 400, 2, domain_look::textSecondary()));
+    col->addWidget(domain_look::text(o.title, 14, 700, 1, domain_look::textMain()));
+    if (o.subtitle && !o.subtitle->isEmpty()) col->addWidget(domain_look::text(*o.subtitle, 12, 400, 2, domain_look::textSecondary()));
     row->addLayout(col, 1);
     if (o.trailing) row->addWidget(domainLtrValue(*o.trailing, o.color.value_or(domain_look::textMain())));
     auto* l = new QVBoxLayout(this);

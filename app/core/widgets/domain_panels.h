@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class AppText;
 class QVBoxLayout;
 
 namespace domain_look {
@@ -23,6 +24,8 @@ QColor panelBorder();
 QColor textMain();
 QColor textSecondary();
 QColor textMuted();
+// A painted text of the panels: size, weight, a line limit (wrapping above one) and a colour.
+AppText* text(const QString& value, qreal size, int weight, int maxLines, const QColor& color);
 }  // namespace domain_look
 
 // A rounded, bordered panel: the title (bold) with an optional control at the end of its

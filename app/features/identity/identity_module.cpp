@@ -7,6 +7,7 @@
 #include "app/features/identity/data/lines_providers.h"
 #include "app/features/identity/presentation/screens/esim_number_selection_screen.h"
 #include "app/features/identity/presentation/screens/kyc_document_capture_screen.h"
+#include "app/features/identity/presentation/screens/kyc_journey_screen.h"
 #include "app/features/identity/presentation/screens/my_lines_screen.h"
 
 namespace {
@@ -59,6 +60,19 @@ ScreenScene identityPageScene(const char* name, std::vector<di::Override> overri
     }};
 }
 
+// The journey screen on the page that `walk` leads to, in "dev" or "prod".
+ScreenScene identityJourneyScene(const char* name, bool prod, std::function<void(KycJourneyController&)> walk) {
+    std::vector<di::Override> o{kycJourneyControllerProvider.overrideWithNotifier([walk](di::Ref& ref) {
+        auto c = std::make_shared<KycJourneyController>(ref.watch(kycJourneyRepositoryProvider));
+        if (walk) walk(*c);
+        return c;
+    })};
+    if (prod)
+        o.push_back(appConfigProvider.overrideWithValue(
+            AppConfig(QStringLiteral("https://api.corvelpay.example"), AppEnv::prod, false, false, false)));
+    return identityPageScene(name, o, [](di::ProviderContainer& c) { return new KycJourneyScreen(c); });
+}
+
 class IdentityModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("identity"); }
@@ -67,6 +81,9 @@ public:
         screens.setScreen(QStringLiteral("KycDocumentCaptureScreen"), [](const PageRequest&) -> QWidget* {
             return new ContainerScopedPage(QStringLiteral("KycDocumentCapturePage"),
                                            [](di::ProviderContainer& c) { return new KycDocumentCaptureScreen(c); });
+        });
+        screens.setScreen(QStringLiteral("KycJourneyScreen"), [](const PageRequest&) -> QWidget* {
+            return new ContainerScopedPage(QStringLiteral("KycJourneyPage"), [](di::ProviderContainer& c) { return new KycJourneyScreen(c); });
         });
         screens.setScreen(QStringLiteral("MyLinesScreen"), [](const PageRequest&) -> QWidget* {
             return new ContainerScopedPage(QStringLiteral("MyLinesPage"), [](di::ProviderContainer& c) { return new MyLinesScreen(c); });
@@ -84,6 +101,20 @@ public:
         out.push_back(identityCaptureScene("kyc_documents_submitting", identitySceneState(KycDocumentPhase::submitting, false, true, std::nullopt)));
         out.push_back(identityCaptureScene("kyc_documents_review", identitySceneState(KycDocumentPhase::submitted, false, true, std::nullopt)));
         out.push_back(identityCaptureScene("kyc_documents_verified", identitySceneState(KycDocumentPhase::submitted, true, true, std::nullopt)));
+        out.push_back(identityJourneyScene("kyc_journey_entry", false, {}));
+        out.push_back(identityJourneyScene("kyc_journey_entry_prod", true, {}));
+        out.push_back(identityJourneyScene("kyc_journey_start", false, [](KycJourneyController& c) { c.startJourney(); }));
+        out.push_back(identityJourneyScene("kyc_journey_front", false, [](KycJourneyController& c) { c.goDocumentFront(); }));
+        out.push_back(identityJourneyScene("kyc_journey_review", false, [](KycJourneyController& c) { c.goDataReview(); }));
+        out.push_back(identityJourneyScene("kyc_journey_liveness", false, [](KycJourneyController& c) { c.goLiveness(); }));
+        out.push_back(identityJourneyScene("kyc_journey_provider_check", false, [](KycJourneyController& c) { c.goProviderCheck(); }));
+        out.push_back(identityJourneyScene("kyc_journey_reupload", false,
+                                           [](KycJourneyController& c) { c.goReupload(KycReuploadType::documentFront); }));
+        out.push_back(identityJourneyScene("kyc_journey_completed", false, [](KycJourneyController& c) { c.completeForContext(); }));
+        out.push_back(identityJourneyScene("kyc_journey_rejected", false,
+                                           [](KycJourneyController& c) { c.goRejected(KycResolution::finalRejection); }));
+        out.push_back(identityJourneyScene("kyc_journey_other_account", false,
+                                           [](KycJourneyController& c) { c.goPreviousAccount(PreviousAccountOutcome::differentUser); }));
         const auto lines = [](di::ProviderContainer& c) { return new MyLinesScreen(c); };
         const auto numbers = [](di::ProviderContainer& c) { return new EsimNumberSelectionScreen(c); };
         out.push_back(identityPageScene("my_lines", {}, lines));

@@ -56,7 +56,7 @@ class NotificationsModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("notifications"); }
 
-    void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
+    void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         out.push_back(pushTokenRegistrationSlotProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<LongLivedService> {
             return ref.watch(pushTokenRegistrationControllerProvider);
         }));
@@ -74,6 +74,7 @@ public:
             di::ProviderContainer* container = &ref.container();
             return [container](const QString& callId) { cancelCallPushNotification(*container, callId); };
         }));
+        AppPushDestination::setIdentityLocation(config.env() == AppEnv::prod ? QStringLiteral("/kyc-documents") : QStringLiteral("/kyc"));
         out.push_back(pushDestinationResolverProvider.overrideWithValue(
             PushDestinationResolver([](const QMap<QString, QString>& params) {
                 return AppPushDestination::resolve(push_payload::fromQuery(params));

@@ -6,10 +6,12 @@
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/storage/locale_preferences_store.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/features/auth/data/login_device_key_store.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/chat/presentation/conversation/chat_viewable_photo.h"
 #include "app/features/home/data/home_services.h"
 #include "app/features/profile/account/data/account_profile_load.h"
 #include "app/features/profile/account/data/profile_providers.h"
@@ -21,7 +23,11 @@
 #include "app/features/profile/account/presentation/account_sessions_screen.h"
 #include "app/features/profile/account/presentation/account_sheet_parts.h"
 #include "app/features/profile/account/presentation/avatar_viewer.h"
+#include "app/features/profile/account/presentation/account_page_slots.h"
 #include "app/features/profile/common/account_feedback.h"
+#include "app/features/profile/reputation/presentation/reputation_widgets.h"
+#include "app/features/profile/reputation/presentation/trust_record_sharing.h"
+#include "app/features/profile/reputation/reputation_registration.h"
 
 namespace {
 
@@ -45,15 +51,36 @@ AccountProfile profileSceneAccount() {
     return AccountProfile::fromAccountJson(json::Value(std::move(o)));
 }
 
+// The own trust score card and the trust-record share of the reputation part.
+AccountPageSlots profileReputationSlots() {
+    AccountPageSlots slots;
+    slots.trustScoreCard = [](di::ProviderContainer& c, QWidget* parent) -> QWidget* { return new TrustScoreCard(c, true, std::nullopt, parent); };
+    slots.shareTrustRecord = [](QWidget* context, di::ProviderContainer& c, const QString& publicAccountId) {
+        auto t = showShareTrustRecordSheet(context, c, publicAccountId);
+        Q_UNUSED(t);
+    };
+    return slots;
+}
+
 std::vector<di::Override> profileSceneOverrides(di::AsyncValue<AccountProfile> value) {
     std::vector<di::Override> o;
+    o.push_back(accountPageSlotsProvider.overrideWithValue(profileReputationSlots()));
     o.push_back(protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()));
     o.push_back(accountProfileControllerProvider.overrideWithValue(std::move(value)));
     return o;
 }
 
+// The language tile applies the stored language: store the one the scene is taken in.
+void profileSceneKeepLanguage(di::ProviderContainer& c) {
+    auto t = c.read(localePreferencesStoreProvider)->writeLanguageCode(RuntimeLocalizations::isEnglish() ? QStringLiteral("en") : QStringLiteral("ar"));
+    Q_UNUSED(t);
+}
+
 QWidget* profileScreenScene(di::AsyncValue<AccountProfile> value) {
-    return new ScenePage(profileSceneOverrides(std::move(value)), [](di::ProviderContainer& c) { return new AccountProfileScreen(c); });
+    return new ScenePage(profileSceneOverrides(std::move(value)), [](di::ProviderContainer& c) {
+        profileSceneKeepLanguage(c);
+        return new AccountProfileScreen(c);
+    });
 }
 
 QWidget* profileSheetScene(QWidget* content) { return new AppSheetPanel(content, QColor::fromRgba(kAccountSheetBackground), 24); }
@@ -75,10 +102,16 @@ class ProfileModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("profile"); }
 
-    void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
+    void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         // The one cached profile the home header, the account pages and the identity checks read.
         out.push_back(accountProfileControllerProvider.overrideWith(di::FutureProvider<AccountProfile>::makeFactory(loadAccountProfile)));
-        // REPUTATION CALL SITE: the reputation part adds its overrides here (addReputationOverrides).
+        // A photo in the chat opens the account's full-screen viewer, without actions.
+        out.push_back(chatPhotoViewerOpenerProvider.overrideWithValue(
+            [](QWidget* context, QString url, std::optional<QString> name, QString heroTag) {
+                auto t = showAvatarViewer(context, std::move(heroTag), std::move(url), std::move(name));
+                Q_UNUSED(t);
+            }));
+        reputationRegistration().addOverrides(config, out);
     }
 
     void registerScreens(ScreenRegistry& screens) const override {
@@ -88,17 +121,21 @@ public:
         screens.setScreen(QStringLiteral("AccountSessionsScreen"), [](const PageRequest&) -> QWidget* {
             return new ContainerScopedPage(QStringLiteral("AccountSessionsPage"), [](di::ProviderContainer& c) { return new AccountSessionsScreen(c); });
         });
-        // REPUTATION CALL SITE: the reputation part registers its screens here (registerReputationScreens).
+        reputationRegistration().registerScreens(screens);
     }
+
+    void addMoneyExitRoutes(std::vector<MoneyExitRoute>& routes) const override { reputationRegistration().addMoneyExitRoutes(routes); }
 
     void addSignOutSteps(std::vector<SignOutStep>& steps) const override {
         steps.push_back({QStringLiteral("profile name edit"), [](di::ProviderContainer& c) -> QCoro::Task<void> {
                              c.read(mockProfileEditStoreProvider)->clear();
                              co_return;
                          }});
+        reputationRegistration().addSignOutSteps(steps);
     }
 
     void addScenes(std::vector<ScreenScene>& out) const override {
+        reputationRegistration().addScenes(out);
         out.push_back({QStringLiteral("account_page"), 420, 1900, [](di::ProviderContainer&) -> QWidget* {
                            return profileScreenScene(di::AsyncValue<AccountProfile>::data(profileSceneAccount()));
                        }});
@@ -163,6 +200,7 @@ public:
                                Q_UNUSED(t);
                            });
                        }});
+        reputationRegistration().addScenes(out);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/core/network/http_client.h"
 #include "app/core/network/http_types.h"
+#include "app/features/workspaces/workspaces_module.h"
 #include "tests/features/trades/trades_test_support.h"
 #include "tests/features/workspaces/workspaces_test_support.h"
 #include "tests/support/fake_backend.h"
@@ -147,6 +148,17 @@ TEST_F(WorkspaceControllerTest, ResumeRefreshesOnlyForASignedInUser) {
     f.lifecycle->publish(platform::AppLifecycleState::hidden);
     f.lifecycle->publish(platform::AppLifecycleState::resumed);
     EXPECT_EQ(f.repo->calls, 3);
+}
+
+TEST_F(WorkspaceControllerTest, SignOutForgetsTheActiveWorkspace) {
+    f.store->value = QStringLiteral("MERCHANT");
+    f.repo->replies.push_back({{wsSample("MERCHANT")}, nullptr});
+    start();
+    std::vector<SignOutStep> steps;
+    workspacesModule().addSignOutSteps(steps);
+    ASSERT_EQ(steps.size(), 1u);
+    runTask(steps[0].run(*c));
+    EXPECT_FALSE(f.store->value.has_value()) << "the next account does not start in this one's workspace";
 }
 
 TEST(HttpWorkspaceRepository, NotFoundIsNoWorkspacesAndOtherFailuresPassOn) {

@@ -2,11 +2,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_text.h"
 #include "app/core/router/route_table.h"
 #include "app/core/router/router_provider.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
+#include "app/features/workspaces/presentation/widgets/workspace_switcher.h"
 #include "app/features/workspaces/presentation/workspace_home_gate.h"
 #include "app/features/workspaces/presentation/workspace_targets.h"
 #include "tests/features/workspaces/workspaces_test_support.h"
@@ -205,6 +212,87 @@ TEST(WorkspaceFrame, NavigationStripAndHomeEntry) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame->findChild<QWidget*>(QStringLiteral("workspaceBottomNav")), nullptr);
     EXPECT_EQ(frame->findChild<QWidget*>(QStringLiteral("workspaceTopStrip")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorkspaceSwitcher, ChipFormsAndThePick) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    TargetsWorld w(false, false);
+    w.f.repo->replies.push_back({{}, nullptr});
+    WorkspaceSwitcherChip none(*w.c, false, true);
+    EXPECT_TRUE(none.isHidden()) << "no workspace, no chip";
+
+    w.f.repo->replies.push_back({{wsSample("MERCHANT"), wsSample("CORVEL_CASH")}, nullptr});
+    test_support::runTask(w.c->read(workspaceControllerProvider.notifier)->refresh());
+    EXPECT_FALSE(none.isHidden());
+    EXPECT_EQ(none.look().label, QStringLiteral("Personal"));
+    EXPECT_EQ(none.look().color, QColor::fromRgba(kSwitcherPersonalGold));
+    EXPECT_NE(none.findChild<QWidget*>(QStringLiteral("workspaceChipBadge")), nullptr);
+    WorkspaceSwitcherChip compact(*w.c, true, true);
+    EXPECT_FALSE(compact.isProminent());
+    for (AppText* t : compact.findChildren<AppText*>()) EXPECT_TRUE(t->text().isEmpty()) << "a compact chip has no label";
+
+    // Picking a row switches, closes the sheet, goes home and says where the user is.
+    QWidget window;
+    window.resize(420, 600);
+    window.show();
+    w.router->push(QStringLiteral("/wallet"));
+    auto* sheet = new WorkspaceSheet(*w.c, &window);
+    int closed = 0;
+    sheet->setOnClose([&] { ++closed; });
+    test_support::runTask(sheet->pick(QStringLiteral("CORVEL_CASH"), QStringLiteral("CORVEL_CASH")));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(w.router->stack().size(), 1u);
+    EXPECT_EQ(w.router->currentLocation(), QStringLiteral("/home"));
+    EXPECT_EQ(AppSnackHost::of(&window)->current()->message(), QStringLiteral("You are now in CORVEL_CASH"));
+    EXPECT_EQ(none.look().label, QStringLiteral("CORVEL_CASH"));
+    EXPECT_EQ(w.f.store->value, std::optional<QString>(QStringLiteral("CORVEL_CASH")));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorkspaceFrame, OnlyVerticalScrollingOfTheBodyMovesTheStrip) {
+    TargetsWorld w(true, false);
+    DomainWorkspace cash = wsSample("CORVEL_CASH", {wsItem("ccash.home")});
+    cash.topBar = {wsItem("ccash.shifts")};
+    w.f.repo->replies.push_back({{cash}, nullptr});
+    (void)w.c->read(workspaceControllerProvider);
+    test_support::runTask(w.c->read(workspaceControllerProvider.notifier)->switchTo(QStringLiteral("CORVEL_CASH")));
+
+    auto* body = new QWidget;
+    auto* col = new QVBoxLayout(body);
+    auto* wide = new QScrollArea;
+    auto* wideContent = new QWidget;
+    wideContent->setMinimumSize(3000, 40);
+    wide->setWidget(wideContent);
+    col->addWidget(wide);
+    WorkspaceScaffoldOptions o;
+    o.title = QStringLiteral("Cash point");
+    o.body = body;
+    WorkspaceScaffold frame(*w.c, std::move(o));
+    frame.resize(420, 700);
+    frame.show();
+    QApplication::processEvents();
+    wide->horizontalScrollBar()->setValue(400);
+    EXPECT_TRUE(frame.stripVisible()) << "a horizontal list never hides the strip";
+
+    // A scroll area the body gains later feeds the rule too.
+    auto* tall = new QScrollArea;
+    auto* tallContent = new QWidget;
+    tallContent->setMinimumSize(100, 4000);
+    tall->setWidget(tallContent);
+    col->addWidget(tall);
+    QApplication::processEvents();
+    tall->verticalScrollBar()->setValue(200);
+    EXPECT_FALSE(frame.stripVisible());
+    tall->verticalScrollBar()->setValue(2);
+    EXPECT_TRUE(frame.stripVisible());
 }
 
 }  // namespace

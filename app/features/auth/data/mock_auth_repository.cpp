@@ -26,7 +26,7 @@ QCoro::Task<AuthSession> MockAuthRepository::verifyOtp(QString code, CountryCode
     user.userId = QStringLiteral("mock-user-1");
     // The international form, as the backend gives it.
     user.phoneNumber = PhoneNormalizer::normalize(phone, country);
-    user.displayName = draft ? draft->fullName : devUserName();
+    user.displayName = draft ? draft->fullName : placeholderDisplayName();
     user.userType = draft ? draft->userType : UserType::individual;
     user.countryCode = country;
     user.kycStatus = KycStatus::notStarted;

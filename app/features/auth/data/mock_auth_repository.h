@@ -11,8 +11,6 @@
 class MockAuthRepository : public AuthRepository, public std::enable_shared_from_this<MockAuthRepository> {
 public:
     explicit MockAuthRepository(std::shared_ptr<SessionStorage> storage) : storage_(std::move(storage)) {}
-    // The dev samples' one user: the buyer of the sample deal and party A of the sample contracts.
-    static QString devUserName() { return QStringLiteral("أحمد محمود"); }
 
     QCoro::Task<std::optional<QString>> requestOtp(CountryCode country, QString phone) override;
     QCoro::Task<AuthSession> verifyOtp(QString code, CountryCode country, std::optional<RegistrationDraft> draft,

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
@@ -69,6 +70,17 @@ QWidget* column(QVBoxLayout** layout, int spacing) {
     l->setSpacing(spacing);
     if (layout) *layout = l;
     return w;
+}
+
+QVBoxLayout* framePage(QWidget* screen, const QString& title, std::function<void()> back) {
+    screen->setLayoutDirection(RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft);
+    auto* root = new QVBoxLayout(screen);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(wallet_ui::pageHeader(title, std::move(back)));
+    QVBoxLayout* col = nullptr;
+    root->addWidget(wallet_ui::scrollPage(&col), 1);
+    return col;
 }
 
 void clear(QVBoxLayout* layout) {

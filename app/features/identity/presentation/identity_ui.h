@@ -36,6 +36,9 @@ QWidget* card(QWidget* content, std::optional<QColor> border = std::nullopt, std
               int padding = 16);
 // A column widget with no margins and the given spacing; its layout in `column`.
 QWidget* column(QVBoxLayout** layout, int spacing = 8);
+// A screen's frame: the language's direction, a title row whose back arrow runs `back`, and a
+// scrolling page; returns the page's column.
+QVBoxLayout* framePage(QWidget* screen, const QString& title, std::function<void()> back);
 // Removes every item of the layout and deletes its widgets later.
 void clear(QVBoxLayout* layout);
 

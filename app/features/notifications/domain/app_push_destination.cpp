@@ -86,7 +86,7 @@ std::optional<QString> AppPushDestination::fromDeepLink(const QString& link) {
     if (host == QLatin1String("deal")) return orPath(&AppRoutes::dealLinkPath, "/trades");
     if (host == QLatin1String("dispute")) return orPath(&AppRoutes::tradeDisputePath, "/trades");
     if (pushDestIn(host, {"wallet", "payout"})) return QStringLiteral("/wallet");
-    if (host == QLatin1String("kyc")) return QStringLiteral("/kyc");
+    if (host == QLatin1String("kyc")) return identityLocation();
     if (host == QLatin1String("profile")) return QStringLiteral("/profile");
     if (host == QLatin1String("support")) return QStringLiteral("/chat");
     if (pushDestIn(host, {"loyalty", "home"})) return QStringLiteral("/home");
@@ -114,7 +114,7 @@ std::optional<QString> AppPushDestination::fromTemplateKey(const PushPayload& p,
     if (starts("security.")) return QStringLiteral("/account/sessions");
     if (starts("support.")) return QStringLiteral("/account/complaints");
     if (starts("qr.")) return QStringLiteral("/wallet");
-    if (starts("kyc.")) return QStringLiteral("/kyc");
+    if (starts("kyc.")) return identityLocation();
     if (starts("wallet.")) return QStringLiteral("/wallet");
     if (starts("trade.dispute")) return pushDestOr(p, "tradeId", &AppRoutes::tradeDisputePath, "/trades");
     if (starts("trade.")) return pushDestOr(p, "tradeId", &AppRoutes::tradeDetailPath, "/trades");
@@ -165,7 +165,7 @@ std::optional<QString> AppPushDestination::fromEvent(const PushPayload& p, const
     if (tradeId && e.startsWith(QLatin1String("DISPUTE"))) return AppRoutes::tradeDisputePath(*tradeId);
     if (tradeId && pushDestStarts(e, {"TRADE", "FUNDS", "SELLER", "BUYER", "DEAL", "PENDING_ADMIN", "REDEMPTION", "DELIVERY"}))
         return AppRoutes::tradeDetailPath(*tradeId);
-    if (e.startsWith(QLatin1String("KYC"))) return QStringLiteral("/kyc");
+    if (e.startsWith(QLatin1String("KYC"))) return identityLocation();
     if (pushDestIn(e, {"NEW_LOGIN", "LOGIN_NEW_DEVICE"})) return QStringLiteral("/account/sessions");
     if (e.contains(QLatin1String("RATING"))) return QStringLiteral("/profile/ratings");
     if (pushDestStarts(e, {"FUNDS", "DEPOSIT", "WITHDRAWAL", "WALLET", "PEER_TRANSFER", "SARIE", "PSP", "REFUNDED", "QR_"}))
@@ -199,3 +199,13 @@ bool AppPushDestination::touchesMoney(const PushPayload& p) {
     if (ChatPushDestination::resolve(p)) return false;
     return resolve(p).has_value();
 }
+
+namespace {
+QString& pushIdentityLocation() {
+    static QString location = QStringLiteral("/kyc");
+    return location;
+}
+}  // namespace
+
+void AppPushDestination::setIdentityLocation(QString location) { pushIdentityLocation() = std::move(location); }
+QString AppPushDestination::identityLocation() { return pushIdentityLocation(); }

@@ -21,6 +21,11 @@ public:
     // Whether the push is about money views (neither a call nor a chat push, and resolvable).
     static bool touchesMoney(const PushPayload& payload);
 
+    // Where identity pushes and links lead: the scripted journey ("/kyc"), or in "prod" the
+    // document capture, since the journey there sends nothing. Set once from the configuration.
+    static void setIdentityLocation(QString location);
+    static QString identityLocation();
+
     // The table steps, exposed for tests.
     static std::optional<QString> fromDeepLink(const QString& link);
     static std::optional<QString> fromTemplateKey(const PushPayload& payload, const std::optional<QString>& key);

@@ -9,6 +9,7 @@
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/router/screen_registry.h"
+#include "app/features/profile/account/presentation/account_page_slots.h"
 #include "app/features/profile/reputation/data/seller_rating_repository.h"
 #include "app/features/profile/reputation/data/trust_score_repository.h"
 #include "app/features/profile/reputation/presentation/account_lookup_screens.h"
@@ -78,6 +79,11 @@ public:
 
     void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
         out.push_back(dealNeighbourCardsProvider.overrideWithValue(DealNeighbourCards{&reputationDealCard}));
+        // The account page's own trust score and the share of its trust record.
+        AccountPageSlots page;
+        page.trustScoreCard = [](di::ProviderContainer& c, QWidget* parent) -> QWidget* { return new TrustScoreCard(c, true, std::nullopt, parent); };
+        page.shareTrustRecord = [](QWidget* context, di::ProviderContainer& c, const QString& id) { showShareTrustRecordSheet(context, c, id); };
+        out.push_back(accountPageSlotsProvider.overrideWithValue(page));
     }
 
     void registerScreens(ScreenRegistry& screens) const override {

@@ -285,7 +285,7 @@ TEST(MockAuth, CodesAreSingleUseAndBoundToThePhone) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[1-9][0-9]{5}$")).match(code).hasMatch());
     EXPECT_THROW(runTask(mock->verifyOtp(code, CountryCode::eg, std::nullopt, QStringLiteral("0101"))), AuthException);
     const AuthSession s = runTask(mock->verifyOtp(code, CountryCode::eg, std::nullopt, QStringLiteral("0100")));
-    EXPECT_EQ(s.user.displayName, MockAuthRepository::devUserName());
+    EXPECT_EQ(s.user.displayName, placeholderDisplayName());
     EXPECT_TRUE(storage->hasSession());
     EXPECT_THROW(runTask(mock->verifyOtp(code, CountryCode::eg, std::nullopt, QStringLiteral("0100"))), AuthException);
     EXPECT_TRUE(runTask(mock->restoreSession()));

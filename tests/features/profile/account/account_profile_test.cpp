@@ -242,7 +242,7 @@ TEST_F(HttpProfileTest, PatchSendsAllThreeNamesWithNullsForBlanks) {
 }
 
 TEST_F(HttpProfileTest, AvatarStepsAndTheirFailures) {
-    const PickedImage image{QStringLiteral("me.png"), QStringLiteral("image/png"), 4, QByteArray("\x89PNG", 4)};
+    const account::PickedImage image{QStringLiteral("me.png"), QStringLiteral("image/png"), 4, QByteArray("\x89PNG", 4)};
     const QByteArray intent = QByteArray(R"({"success":true,"data":{"uploadUrl":")") + backend->baseUrl().toUtf8() +
                               R"(/storage/put","objectKey":"avatars/u-1.png"}})";
     backend->on("POST", QStringLiteral("/api/v1/account/avatar/upload-intent"), FakeReply::json(200, intent));
@@ -283,7 +283,7 @@ TEST_F(HttpProfileTest, AvatarGoesOnlyToHttpsStorage) {
     const QByteArray intent = QByteArray(R"({"success":true,"data":{"uploadUrl":")") + backend->baseUrl().toUtf8() +
                               R"(/storage/put","objectKey":"k"}})";
     backend->on("POST", QStringLiteral("/api/v1/account/avatar/upload-intent"), FakeReply::json(200, intent));
-    EXPECT_EQ(codeOf(strict->updateAccountAvatar(PickedImage{QStringLiteral("a.png"), QStringLiteral("image/png"), 1, "x"})),
+    EXPECT_EQ(codeOf(strict->updateAccountAvatar(account::PickedImage{QStringLiteral("a.png"), QStringLiteral("image/png"), 1, "x"})),
               QStringLiteral("avatar_failed"));
     EXPECT_EQ(backend->count("PUT", QStringLiteral("/storage/put")), 0);
 }

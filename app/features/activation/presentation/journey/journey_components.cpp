@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/core/theme/app_gradients.h"
@@ -28,14 +29,24 @@ AppTextStyle journeyStyle(qreal size, int weight, std::optional<QColor> color = 
     return s;
 }
 
-AppText* journeyText(const QString& text, const AppTextStyle& style, QWidget* parent) {
-    auto* t = new AppText(text, style, parent);
+JourneyLabel* journeyText(const QString& text, const AppTextStyle& style, QWidget* parent) {
+    auto* t = new JourneyLabel(text, style, parent);
     t->setMaxLines(20);
     t->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     return t;
 }
 
 }  // namespace
+
+JourneyLabel::JourneyLabel(const QString& text, const AppTextStyle& style, QWidget* parent) : QLabel(text, parent) {
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    setFont(style.font(text));
+    const QColor color = style.color.value_or(QColor::fromRgba(AppPalette::dark().textPrimary));
+    setStyleSheet(QStringLiteral("QLabel{color:%1;background:transparent;}").arg(color.name(QColor::HexArgb)));
+    setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+}
 
 JourneyScaffold::JourneyScaffold(const std::vector<QWidget*>& children, QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("journeyScaffold"));
@@ -60,7 +71,9 @@ JourneyScaffold::JourneyScaffold(const std::vector<QWidget*>& children, QWidget*
 
 void JourneyScaffold::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
-    column_->setMinimumHeight(qMax(0, event->size().height() - kJourneyHeightReserve));
+    // The stretches centre a short step in the height the scroll area gives the column; the
+    // reserve below it keeps the centre a little above the middle.
+    if (auto* l = qobject_cast<QVBoxLayout*>(column_->layout())) l->setContentsMargins(20, 20, 20, 32 + kJourneyHeightReserve / 2);
 }
 
 QColor JourneyHeroCard::goldAccent() { return QColor::fromRgba(BrandColors::gold); }
@@ -184,10 +197,30 @@ JourneyInfoRow::JourneyInfoRow(const QString& label, const QString& value, QWidg
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
     const auto& pal = AppPalette::dark();
-    auto* l = new AppText(label, journeyStyle(12, 500, QColor::fromRgba(pal.textMuted)), content);
-    auto* v = new AppText(value, journeyStyle(15, 600, QColor::fromRgba(pal.textPrimary)), content);
+    auto* l = new JourneyLabel(label, journeyStyle(12, 500, QColor::fromRgba(pal.textMuted)), content);
+    auto* v = new JourneyLabel(value, journeyStyle(15, 600, QColor::fromRgba(pal.textPrimary)), content);
     v->setMaxLines(4);
     col->addWidget(l);
     col->addWidget(v);
     setChild(content);
+}
+
+JourneySpinner::JourneySpinner(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)) {
+    setObjectName(QStringLiteral("journeySpinner"));
+    setFixedSize(40, 40);
+    timer_->setInterval(30);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        angle_ = (angle_ + 12) % 360;
+        update();
+    });
+}
+
+void JourneySpinner::showEvent(QShowEvent*) { timer_->start(); }
+void JourneySpinner::hideEvent(QHideEvent*) { timer_->stop(); }
+
+void JourneySpinner::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor::fromRgba(BrandColors::gold), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(8, 8, 24, 24), -angle_ * 16, 270 * 16);
 }

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QLabel>
 #include <QScrollArea>
 #include <QString>
 
@@ -17,6 +18,15 @@
 #include "app/core/widgets/app_text.h"
 
 class QVBoxLayout;
+
+// A wrapped text in one of the shared styles, as tall as its lines at the width it gets.
+class JourneyLabel : public QLabel {
+    Q_OBJECT
+public:
+    JourneyLabel(const QString& text, const AppTextStyle& style, QWidget* parent = nullptr);
+    // Kept for the texts' callers: a wrapped label shows every line.
+    void setMaxLines(int) {}
+};
 
 // A vertical scroll area whose column is stretched to the full width and centred within
 // the available height less 80, so short steps sit in the middle and long ones scroll.
@@ -109,4 +119,21 @@ class JourneyInfoRow : public AppCard {
     Q_OBJECT
 public:
     JourneyInfoRow(const QString& label, const QString& value, QWidget* parent = nullptr);
+};
+
+// A small turning arc in gold, centred in its own row.
+class JourneySpinner : public QWidget {
+    Q_OBJECT
+public:
+    explicit JourneySpinner(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {40, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+
+private:
+    class QTimer* timer_;
+    int angle_ = 0;
 };

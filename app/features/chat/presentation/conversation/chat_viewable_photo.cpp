@@ -174,10 +174,20 @@ ViewablePhoto::ViewablePhoto(std::optional<QString> url, QWidget* child, std::op
     }
 }
 
+ChatPhotoViewerOpener defaultChatPhotoViewerOpener() {
+    return [](QWidget* context, QString url, std::optional<QString> name, QString heroTag) {
+        auto t = showChatPhotoViewer(context, std::move(url), std::move(name), std::move(heroTag));
+        Q_UNUSED(t);
+    };
+}
+
 void ViewablePhoto::open() {
     if (!isViewable()) return;
-    auto t = showChatPhotoViewer(this, url_, name_, heroTag_);
-    Q_UNUSED(t);
+    if (di::ProviderContainer* c = di::ProviderScope::of(this)) {
+        c->read(chatPhotoViewerOpenerProvider)(this, url_, name_, heroTag_);
+        return;
+    }
+    defaultChatPhotoViewerOpener()(this, url_, name_, heroTag_);
 }
 
 void ViewablePhoto::mousePressEvent(QMouseEvent* e) {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
@@ -28,8 +29,7 @@ QWidget* esimDetailRow(const QString& label, const QString& value, bool ltr) {
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(text(label, 13, 500, 2, kMuted), 1);
-    AppText* v = text(value, 13, 700);
-    if (ltr) v->setLayoutDirection(Qt::LeftToRight);
+    AppText* v = text(ltr ? bidi::ltr(value) : value, 13, 700);
     l->addWidget(v);
     return w;
 }
@@ -56,12 +56,11 @@ QWidget* esimNumberTile(const AvailableEsimNumber& n, bool selected, std::functi
     l->addWidget(icon(selected ? u"radio_button_checked" : u"radio_button_unchecked", selected ? kGold : kMuted, 22));
     QVBoxLayout* t = nullptr;
     QWidget* tw = column(&t, 2);
-    AppText* number = text(n.displayMsisdn(), 16, 800);
+    // Written left to right, placed at the reading start.
+    AppText* number = text(bidi::ltr(n.displayMsisdn()), 16, 800);
     AppTextStyle st = number->style();
     st.letterSpacing = 0.6;
     number->setStyle(st);
-    number->setLayoutDirection(Qt::LeftToRight);
-    number->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     t->addWidget(number);
     QStringList extra;
     if (n.region) extra << *n.region;
@@ -78,13 +77,8 @@ QWidget* esimNumberTile(const AvailableEsimNumber& n, bool selected, std::functi
 EsimNumberSelectionScreen::EsimNumberSelectionScreen(di::ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(&container) {
     setObjectName(QStringLiteral("esimNumberSelectionScreen"));
-    setLayoutDirection(RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    root->addWidget(wallet_ui::pageHeader(EsimNumberCopy::entryTitle(), [this] { wallet_ui::popOr(*container_, QStringLiteral("my-lines")); }));
-    QVBoxLayout* col = nullptr;
-    root->addWidget(wallet_ui::scrollPage(&col), 1);
+    QVBoxLayout* col =
+        framePage(this, EsimNumberCopy::entryTitle(), [this] { wallet_ui::popOr(*container_, QStringLiteral("my-lines")); });
     col->addWidget(column(&body_, 12));
     col->addStretch(1);
     di::bindTo<EsimNumberSelectionState>(bindings_, container, esimNumberSelectionControllerProvider,

@@ -46,13 +46,8 @@ QString linesPriceText(const AdditionalLineQuote& quote) {
 
 MyLinesScreen::MyLinesScreen(di::ProviderContainer& container, QWidget* parent) : QWidget(parent), container_(&container) {
     setObjectName(QStringLiteral("myLinesScreen"));
-    setLayoutDirection(RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    root->addWidget(wallet_ui::pageHeader(SimLineCopy::entryTitle(), [this] { wallet_ui::popOr(*container_, QStringLiteral("home")); }));
-    QVBoxLayout* col = nullptr;
-    root->addWidget(wallet_ui::scrollPage(&col), 1);
+    QVBoxLayout* col =
+        framePage(this, SimLineCopy::entryTitle(), [this] { wallet_ui::popOr(*container_, QStringLiteral("home")); });
     col->addWidget(column(&body_, 14));
     col->addStretch(1);
     di::bindTo<SimLinePurchaseState>(bindings_, container, simLinePurchaseControllerProvider,

@@ -5,7 +5,7 @@
 #include "app/platform/platform_error.h"
 #include "app/platform/platform_providers.h"
 
-PickedImage accountAvatarImageFrom(const platform::PickedFile& file) {
+account::PickedImage accountAvatarImageFrom(const platform::PickedFile& file) {
     // The file's own name from its path (never cut at a backslash); the dialog's name without a path.
     QString name = (file.path.isEmpty() ? file.name : QFileInfo(file.path).fileName()).trimmed();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
@@ -17,7 +17,7 @@ PickedImage accountAvatarImageFrom(const platform::PickedFile& file) {
     if (type.isEmpty() || !file.bytes) throw AccountAvatarException(QStringLiteral("avatar_unsupported"));
     const qint64 size = file.bytes->size();
     if (size > kAccountAvatarMaxBytes) throw AccountAvatarException(QStringLiteral("avatar_too_large"));
-    PickedImage image;
+    account::PickedImage image;
     image.filename = name.isEmpty() ? QStringLiteral("avatar.") + ext : name;
     image.contentType = type;
     image.sizeBytes = size;
@@ -25,7 +25,7 @@ PickedImage accountAvatarImageFrom(const platform::PickedFile& file) {
     return image;
 }
 
-QCoro::Task<std::optional<PickedImage>> FilePickerAccountAvatarPicker::pickImage(QWidget* context) {
+QCoro::Task<std::optional<account::PickedImage>> FilePickerAccountAvatarPicker::pickImage(QWidget* context) {
     platform::PickRequest request;
     request.kind = platform::PickKind::images;
     request.maxCount = 1;
@@ -37,8 +37,10 @@ QCoro::Task<std::optional<PickedImage>> FilePickerAccountAvatarPicker::pickImage
     } catch (const std::exception&) {
         throw AccountAvatarException(QStringLiteral("avatar_failed"));
     }
-    if (files.isEmpty()) co_return std::nullopt;
-    co_return accountAvatarImageFrom(files.first());
+    // Built in a local: GCC 12 mishandles a converted temporary in co_return.
+    std::optional<account::PickedImage> image;
+    if (!files.isEmpty()) image = accountAvatarImageFrom(files.first());
+    co_return image;
 }
 
 std::shared_ptr<AccountAvatarPicker> buildAccountAvatarPicker(di::Ref& ref) {

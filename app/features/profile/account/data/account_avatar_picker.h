@@ -16,19 +16,19 @@ class QWidget;
 inline constexpr qint64 kAccountAvatarMaxBytes = 5242880;
 
 // The picked file as an upload-ready image; throws AccountAvatarException.
-PickedImage accountAvatarImageFrom(const platform::PickedFile& file);
+account::PickedImage accountAvatarImageFrom(const platform::PickedFile& file);
 
 class AccountAvatarPicker {
 public:
     virtual ~AccountAvatarPicker() = default;
     // Nothing when the user cancels; throws AccountAvatarException.
-    virtual QCoro::Task<std::optional<PickedImage>> pickImage(QWidget* context) = 0;
+    virtual QCoro::Task<std::optional<account::PickedImage>> pickImage(QWidget* context) = 0;
 };
 
 class FilePickerAccountAvatarPicker : public AccountAvatarPicker {
 public:
     explicit FilePickerAccountAvatarPicker(std::shared_ptr<platform::FilePicker> files) : files_(std::move(files)) {}
-    QCoro::Task<std::optional<PickedImage>> pickImage(QWidget* context) override;
+    QCoro::Task<std::optional<account::PickedImage>> pickImage(QWidget* context) override;
 
 private:
     std::shared_ptr<platform::FilePicker> files_;

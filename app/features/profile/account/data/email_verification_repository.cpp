@@ -3,6 +3,8 @@
 #include "app/core/config/app_config.h"
 #include "app/core/network/network_providers.h"
 #include "app/core/network/reply_envelope.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/profile/account/data/profile_providers.h"
 
 namespace {
 const json::Value& emailReplyData(const json::Value& body) {
@@ -74,13 +76,27 @@ QCoro::Task<> HttpEmailVerificationRepository::verify(QString code) {
 }
 
 QCoro::Task<EmailVerificationRequest> MockEmailVerificationRepository::request(QString email) {
+    if (store_) {
+        MockProfileEmail held = store_->emailFor(accountId_).value_or(MockProfileEmail{accountId_, std::nullopt, std::nullopt});
+        held.pending = email.trimmed();
+        store_->setEmail(held);
+    }
     co_return EmailVerificationRequest{email.trimmed(), false, kDevCode};
 }
 
-QCoro::Task<> MockEmailVerificationRepository::verify(QString) { co_return; }
+QCoro::Task<> MockEmailVerificationRepository::verify(QString) {
+    if (store_)
+        if (std::optional<MockProfileEmail> held = store_->emailFor(accountId_); held && held->pending) {
+            held->verified = held->pending;
+            held->pending.reset();
+            store_->setEmail(*held);
+        }
+    co_return;
+}
 
 std::shared_ptr<EmailVerificationRepository> buildEmailVerificationRepository(di::Ref& ref) {
     const AppEnv env = ref.watch(appConfigProvider).env();
     if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpEmailVerificationRepository>(ref.watch(dioProvider));
-    return std::make_shared<MockEmailVerificationRepository>();
+    const std::optional<AuthUser> user = ref.watch(currentUserProvider);
+    return std::make_shared<MockEmailVerificationRepository>(ref.watch(mockProfileEditStoreProvider), user ? user->userId : QString());
 }

@@ -38,12 +38,22 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
-// Development: the code "907315" comes back and any code verifies.
+class MockProfileEditStore;
+
+// Development: the code "907315" comes back and any code verifies; with a store and an account,
+// the development profile then shows the address as pending, and verified after the code.
 class MockEmailVerificationRepository : public EmailVerificationRepository {
 public:
     static inline const QString kDevCode = QStringLiteral("907315");
+    MockEmailVerificationRepository() = default;
+    MockEmailVerificationRepository(std::shared_ptr<MockProfileEditStore> store, QString accountId)
+        : store_(std::move(store)), accountId_(std::move(accountId)) {}
     QCoro::Task<EmailVerificationRequest> request(QString email) override;
     QCoro::Task<> verify(QString code) override;
+
+private:
+    std::shared_ptr<MockProfileEditStore> store_;
+    QString accountId_;
 };
 
 std::shared_ptr<EmailVerificationRepository> buildEmailVerificationRepository(di::Ref& ref);

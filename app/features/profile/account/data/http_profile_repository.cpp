@@ -137,7 +137,7 @@ QCoro::Task<AccountProfile> HttpProfileRepository::updateProfile(std::optional<Q
     }
 }
 
-QCoro::Task<AccountProfile> HttpProfileRepository::updateAccountAvatar(PickedImage image) {
+QCoro::Task<AccountProfile> HttpProfileRepository::updateAccountAvatar(account::PickedImage image) {
     json::Object intent;
     intent.insert(QStringLiteral("contentType"), image.contentType);
     intent.insert(QStringLiteral("sizeBytes"), json::Value(image.sizeBytes));

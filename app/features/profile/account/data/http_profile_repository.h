@@ -25,7 +25,7 @@ public:
     QCoro::Task<AccountProfile> fetchCurrentAccount() override;
     QCoro::Task<AccountProfile> updateProfile(std::optional<QString> displayName, std::optional<QString> firstName,
                                               std::optional<QString> lastName) override;
-    QCoro::Task<AccountProfile> updateAccountAvatar(PickedImage image) override;
+    QCoro::Task<AccountProfile> updateAccountAvatar(account::PickedImage image) override;
     QCoro::Task<AccountProfile> removeAccountAvatar() override;
     QCoro::Task<> requestDeactivation() override;
 

@@ -17,7 +17,17 @@ std::optional<MockProfileEdit> MockProfileEditStore::editFor(const QString& acco
 
 void MockProfileEditStore::set(MockProfileEdit edit) { edit_ = std::move(edit); }
 
-void MockProfileEditStore::clear() { edit_.reset(); }
+std::optional<MockProfileEmail> MockProfileEditStore::emailFor(const QString& accountId) const {
+    if (email_ && email_->accountId == accountId) return email_;
+    return std::nullopt;
+}
+
+void MockProfileEditStore::setEmail(MockProfileEmail email) { email_ = std::move(email); }
+
+void MockProfileEditStore::clear() {
+    edit_.reset();
+    email_.reset();
+}
 
 QString devAccountNumber(const QString& id) {
     quint32 hash = 2166136261u;
@@ -46,11 +56,21 @@ AccountProfile MockProfileRepository::current() const {
             {QStringLiteral("onboarding_completed"), json::Value(false)},
             {QStringLiteral("created_at"), QStringLiteral("2026-01-01T00:00:00.000Z")},
             {QStringLiteral("email"), mockProfileNull()},
+            // The development server offers e-mail verification, so the whole road can be walked.
+            {QStringLiteral("email_verification_available"), json::Value(true)},
             {QStringLiteral("first_name"), mockProfileNull()},
             {QStringLiteral("last_name"), mockProfileNull()},
             {QStringLiteral("avatar_url"), mockProfileNull()},
             {QStringLiteral("account_type"), mockProfileNull()},
         };
+        if (store_)
+            if (const std::optional<MockProfileEmail> email = store_->emailFor(user_->userId)) {
+                if (email->verified) {
+                    o.insert(QStringLiteral("email"), *email->verified);
+                    o.insert(QStringLiteral("email_verified"), json::Value(true));
+                }
+                if (email->pending) o.insert(QStringLiteral("pending_email"), *email->pending);
+            }
         AccountProfile p = AccountProfile::fromAccountJson(json::Value(std::move(o)));
         if (store_)
             if (const std::optional<MockProfileEdit> edit = store_->editFor(user_->userId)) {
@@ -95,7 +115,7 @@ QCoro::Task<AccountProfile> MockProfileRepository::updateProfile(std::optional<Q
     co_return current().copyWith(c);
 }
 
-QCoro::Task<AccountProfile> MockProfileRepository::updateAccountAvatar(PickedImage) { co_return current(); }
+QCoro::Task<AccountProfile> MockProfileRepository::updateAccountAvatar(account::PickedImage) { co_return current(); }
 
 QCoro::Task<AccountProfile> MockProfileRepository::removeAccountAvatar() { co_return current(); }
 

@@ -18,7 +18,7 @@ public:
     virtual QCoro::Task<AccountProfile> updateProfile(std::optional<QString> displayName, std::optional<QString> firstName,
                                                       std::optional<QString> lastName) = 0;
     // Both return the reloaded profile.
-    virtual QCoro::Task<AccountProfile> updateAccountAvatar(PickedImage image) = 0;
+    virtual QCoro::Task<AccountProfile> updateAccountAvatar(account::PickedImage image) = 0;
     virtual QCoro::Task<AccountProfile> removeAccountAvatar() = 0;
     virtual QCoro::Task<> requestDeactivation() = 0;
 };

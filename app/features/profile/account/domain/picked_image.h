@@ -5,6 +5,9 @@
 
 #include <stdexcept>
 
+// The trades feature has a picked image of its own, so this one lives in a namespace.
+namespace account {
+
 // An image chosen for upload.
 struct PickedImage {
     QString filename;
@@ -13,6 +16,8 @@ struct PickedImage {
     QByteArray bytes;
     bool operator==(const PickedImage&) const = default;
 };
+
+}  // namespace account
 
 // "avatar_failed", "avatar_unsupported" or "avatar_too_large".
 class AccountAvatarException : public std::runtime_error {

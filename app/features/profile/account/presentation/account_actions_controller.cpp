@@ -29,7 +29,7 @@ QCoro::Task<bool> AccountActionsController::changeAccountAvatar(QWidget* context
     di::ProviderContainer* container = container_;
     std::shared_ptr<AccountAvatarPicker> picker = container_->read(accountAvatarPickerProvider);
     auto pick = picker->pickImage(context);
-    std::optional<PickedImage> image = co_await std::move(pick);
+    std::optional<account::PickedImage> image = co_await std::move(pick);
     if (!image || !*alive) co_return false;
     std::shared_ptr<ProfileRepository> repo = container->read(profileRepositoryProvider);
     auto upload = repo->updateAccountAvatar(std::move(*image));

@@ -121,6 +121,7 @@ QCoro::Task<> AccountEditSheet::save(QPointer<AccountEditSheet> self, std::share
         showAccountSnack(self, accountEditErrorMessage(QString()), AccountFeedbackTone::error);
         co_return;
     }
+    if (self) self->setSaving(false);
     if (sheet && !sheet->isFinished()) sheet->close(QVariant());
     if (host) showAccountSnack(host, tr2(QStringLiteral("تم تحديث ملفك الشخصي"), QStringLiteral("Your profile was updated")));
 }

@@ -96,6 +96,8 @@ AccountEmailPromptCard::AccountEmailPromptCard(di::ProviderContainer& container,
                              bs, body);
     text->setFallbackColor(AppText::ColorRole::textSecondary);
     text->setMaxLines(4);
+    // The card does not pass widths down to heights: room for the text at a narrow width.
+    text->setMinimumHeight(text->heightForWidth(280));
     col->addWidget(text);
     AppTextStyle as;
     as.size = 13.5;

@@ -37,6 +37,7 @@
 #include "app/features/profile/account/presentation/account_email_verification.h"
 #include "app/features/profile/account/presentation/account_page_slots.h"
 #include "app/features/profile/account/presentation/account_profile_view_rules.h"
+#include "app/features/profile/account/presentation/account_sheet_parts.h"
 #include "app/features/profile/common/account_feedback.h"
 #include "app/features/profile/common/account_formatters.h"
 #include "app/features/profile/common/kyc_badge.h"
@@ -76,6 +77,8 @@ QWidget* accountNavRow(const QString& key, const QString& icon, const QString& t
         ss.color = kAccountMuted;
         auto* sub = new AppText(subtitle, ss, body);
         sub->setMaxLines(2);
+        // The card does not pass widths down to heights: room for two lines at a narrow width.
+        sub->setMinimumHeight(sub->heightForWidth(280));
         texts->addWidget(sub);
     }
     row->addLayout(texts, 1);
@@ -292,16 +295,8 @@ void AccountProfileView::addAccountDetails(QVBoxLayout* col) {
         value->setOverflow(AppText::Overflow::scaleDown);
         row->addWidget(value, 1);
         const QString copyLabel = tr2(QStringLiteral("نسخ رقم حساب CorvelPay"), QStringLiteral("Copy CorvelPay account number"));
-        auto* copy = new QPushButton(number);
-        copy->setObjectName(QStringLiteral("accountNumberCopy"));
-        copy->setFlat(true);
+        auto* copy = accountIconButton(QStringLiteral("accountNumberCopy"), QStringLiteral("content_copy"), kAccountGold, copyLabel, number);
         copy->setFixedSize(44, 44);
-        copy->setCursor(Qt::PointingHandCursor);
-        copy->setIcon(symbols::icon(u"content_copy", kAccountGold));
-        copy->setIconSize(QSize(20, 20));
-        copy->setToolTip(copyLabel);
-        copy->setAccessibleName(copyLabel);
-        copy->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
         connect(copy, &QPushButton::clicked, this, [this] { copyAccountNumber(); });
         row->addWidget(copy);
     } else {
@@ -339,7 +334,11 @@ void AccountProfileView::addReputation(QVBoxLayout* col) {
     col->addWidget(new SectionHeader(tr2(QStringLiteral("السمعة والتقييم"), QStringLiteral("Reputation and ratings")), QString(), {}, this));
     const AccountPageSlots slots = container_->read(accountPageSlotsProvider);
     if (slots.trustScoreCard)
-        if (QWidget* card = slots.trustScoreCard(*container_, this)) col->addWidget(card);
+        if (QWidget* card = slots.trustScoreCard(*container_, this)) {
+            // The card follows the page's width rather than widening it.
+            card->setSizePolicy(QSizePolicy::Ignored, card->sizePolicy().verticalPolicy());
+            col->addWidget(card);
+        }
     if (slots.shareTrustRecord && profile_.publicAccountId && !profile_.publicAccountId->isEmpty()) {
         const auto share = slots.shareTrustRecord;
         di::ProviderContainer* c = container_;
@@ -479,48 +478,17 @@ void AccountProfileView::addActions(QVBoxLayout* col) {
 }
 
 AccountProfileScreen::AccountProfileScreen(di::ProviderContainer& container, QWidget* parent) : QWidget(parent), container_(&container) {
-    setObjectName(QStringLiteral("accountProfileScreen"));
+    setObjectName(QStringLiteral("accountPage"));
     setFocusPolicy(Qt::StrongFocus);
     new ScreenHalo(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* bar = new QWidget(this);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(12, 10, 12, 6);
-    auto router = container.read(goRouterProvider);
-    if (router && router->canPop()) {
-        auto* back = new QPushButton(bar);
-        back->setObjectName(QStringLiteral("accountBack"));
-        back->setFlat(true);
-        back->setFixedSize(36, 36);
-        back->setCursor(Qt::PointingHandCursor);
-        back->setIcon(symbols::icon(symbols::backName(layoutDirection()), QColor(0xF5, 0xF1, 0xE8)));
-        back->setIconSize(QSize(22, 22));
-        back->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
-        connect(back, &QPushButton::clicked, this, [this] {
-            if (auto r = container_->read(goRouterProvider); r && r->canPop()) r->pop();
-        });
-        barRow->addWidget(back);
-    }
-    AppTextStyle ts;
-    ts.size = 20;
-    ts.weight = 900;
-    barRow->addWidget(new AppText(tr2(QStringLiteral("حسابي"), QStringLiteral("My account")), ts, bar), 1);
     // The desktop's stand-in for pulling the page down.
-    auto* reload = new QPushButton(bar);
-    reload->setObjectName(QStringLiteral("accountRefresh"));
-    reload->setFlat(true);
-    reload->setFixedSize(36, 36);
-    reload->setCursor(Qt::PointingHandCursor);
-    reload->setIcon(symbols::icon(u"refresh", kAccountGrey));
-    reload->setIconSize(QSize(22, 22));
-    const QString reloadLabel = tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh"));
-    reload->setToolTip(reloadLabel);
-    reload->setAccessibleName(reloadLabel);
-    reload->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
+    auto* reload = accountIconButton(QStringLiteral("accountRefresh"), QStringLiteral("refresh"), kAccountGrey,
+                                     tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")), nullptr);
     connect(reload, &QPushButton::clicked, this, [this] { refresh(); });
-    barRow->addWidget(reload);
+    auto* bar = accountPageBar(container, QStringLiteral("accountBack"), tr2(QStringLiteral("حسابي"), QStringLiteral("My account")), 20, reload, this);
     outer->addWidget(bar);
     scroll_ = new QScrollArea(this);
     scroll_->setWidgetResizable(true);
@@ -530,6 +498,15 @@ AccountProfileScreen::AccountProfileScreen(di::ProviderContainer& container, QWi
     outer->addWidget(scroll_, 1);
     di::bindTo<di::AsyncValue<AccountProfile>>(bindings_, container, accountProfileControllerProvider,
                                                [this](const di::AsyncValue<AccountProfile>&) { rebuild(); });
+    // Texts are made in the language of the moment: a switch makes the page again, from the
+    // event loop (the language tile that was clicked is part of the page).
+    connect(
+        &LanguageSignal::instance(), &LanguageSignal::changed, this,
+        [this] {
+            shown_ = Shown::nothing;
+            rebuild();
+        },
+        Qt::QueuedConnection);
     rebuild();
 }
 
@@ -549,8 +526,9 @@ void AccountProfileScreen::setContent(QWidget* content, Shown shown) {
 
 void AccountProfileScreen::rebuild() {
     const di::AsyncValue<AccountProfile>& value = container_->read(accountProfileControllerProvider);
-    const ProfileRepository* repo = container_->read(profileRepositoryProvider).get();
-    const bool sameRepository = repo == shownRepository_;
+    const std::shared_ptr<ProfileRepository> repo = container_->read(profileRepositoryProvider);
+    // A freed repository's address may come back for the new one, so the old one is held weakly.
+    const bool sameRepository = shownRepository_.lock() == repo;
     if (value.isLoading()) {
         // A reload keeps what is shown; the skeleton comes back only with nothing earlier to show
         // or a new repository.

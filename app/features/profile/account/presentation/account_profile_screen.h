@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 #include "app/core/di/provider_container.h"
 #include "app/core/di/provider_scope.h"
 #include "app/features/auth/domain/account_profile.h"
@@ -58,7 +60,8 @@ private:
     di::ProviderContainer* container_;
     QScrollArea* scroll_;
     Shown shown_ = Shown::nothing;
-    const ProfileRepository* shownRepository_ = nullptr;
+    // What the shown content came from; a new repository brings the skeleton back.
+    std::weak_ptr<ProfileRepository> shownRepository_;
     bool refreshing_ = false;
     di::Bindings bindings_{this};
 };

@@ -17,6 +17,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/state_message.h"
 #include "app/features/auth/data/login_device_key_store.h"
+#include "app/features/profile/account/presentation/account_sheet_parts.h"
 #include "app/features/profile/common/account_feedback.h"
 #include "app/features/wallet/presentation/screens/forgot_pin_screen.h"
 
@@ -48,27 +49,8 @@ AccountSessionsScreen::AccountSessionsScreen(di::ProviderContainer& container, Q
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* bar = new QWidget(this);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(12, 10, 12, 6);
-    auto router = container.read(goRouterProvider);
-    if (router && router->canPop()) {
-        auto* back = new QPushButton(bar);
-        back->setObjectName(QStringLiteral("accountSessionsBack"));
-        back->setFlat(true);
-        back->setFixedSize(36, 36);
-        back->setIcon(symbols::icon(symbols::backName(layoutDirection()), QColor(0xF5, 0xF1, 0xE8)));
-        back->setIconSize(QSize(22, 22));
-        back->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
-        connect(back, &QPushButton::clicked, this, [this] {
-            if (auto r = container_->read(goRouterProvider); r && r->canPop()) r->pop();
-        });
-        barRow->addWidget(back);
-    }
-    AppTextStyle ts;
-    ts.size = 19;
-    ts.weight = 900;
-    barRow->addWidget(new AppText(tr2(QStringLiteral("الهواتف التي دخلت منها"), QStringLiteral("Phones you signed in on")), ts, bar), 1);
+    auto* bar = accountPageBar(container, QStringLiteral("accountSessionsBack"),
+                               tr2(QStringLiteral("الهواتف التي دخلت منها"), QStringLiteral("Phones you signed in on")), 19, nullptr, this);
     outer->addWidget(bar);
     outer->addWidget(new PinResetBanner(container, this));
     scroll_ = new QScrollArea(this);

@@ -1,6 +1,12 @@
 #include "app/features/profile/account/presentation/account_sheet_parts.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include "app/core/router/app_router.h"
+#include "app/core/router/router_provider.h"
+#include "app/core/widgets/app_symbols.h"
 
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/app_text_field.h"
@@ -57,4 +63,46 @@ AppText* accountSheetBody(const QString& text, QWidget* parent) {
     auto* t = new AppText(text, bs, parent);
     t->setMaxLines(6);
     return t;
+}
+
+QPushButton* accountIconButton(const QString& key, const QString& icon, const QColor& color, const QString& label, QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(key);
+    b->setFlat(true);
+    b->setFixedSize(36, 36);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setIcon(symbols::icon(icon, color));
+    b->setIconSize(QSize(22, 22));
+    if (!label.isEmpty()) {
+        b->setToolTip(label);
+        b->setAccessibleName(label);
+    }
+    b->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
+    return b;
+}
+
+QWidget* accountPageBar(di::ProviderContainer& container, const QString& backKey, const QString& title, qreal titleSize, QWidget* trailing,
+                        QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 10, 12, 6);
+    auto router = container.read(goRouterProvider);
+    if (router && router->canPop()) {
+        auto* back = accountIconButton(backKey, symbols::backName(parent ? parent->layoutDirection() : Qt::LeftToRight).toString(), QColor(0xF5, 0xF1, 0xE8),
+                                       QString(), bar);
+        di::ProviderContainer* c = &container;
+        QObject::connect(back, &QPushButton::clicked, bar, [c] {
+            if (auto r = c->read(goRouterProvider); r && r->canPop()) r->pop();
+        });
+        row->addWidget(back);
+    }
+    AppTextStyle ts;
+    ts.size = titleSize;
+    ts.weight = 900;
+    row->addWidget(new AppText(title, ts, bar), 1);
+    if (trailing) {
+        trailing->setParent(bar);
+        row->addWidget(trailing);
+    }
+    return bar;
 }

@@ -24,5 +24,16 @@ private:
 };
 
 AppText* accountSheetTitle(const QString& text, QWidget* parent);
+
+namespace di {
+class ProviderContainer;
+}
+class QPushButton;
+// A flat 36-pixel icon button with its label as tool tip and accessible name.
+QPushButton* accountIconButton(const QString& key, const QString& icon, const QColor& color, const QString& label, QWidget* parent);
+// The title bar of an account page: a back arrow when the router can go back, the title and
+// an optional trailing control.
+QWidget* accountPageBar(di::ProviderContainer& container, const QString& backKey, const QString& title, qreal titleSize,
+                        QWidget* trailing, QWidget* parent);
 AppText* accountSheetBody(const QString& text, QWidget* parent);
 inline constexpr QRgb kAccountSheetBackground = 0xFF1D1A24;

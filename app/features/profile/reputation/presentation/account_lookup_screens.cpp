@@ -16,6 +16,7 @@
 #include "app/core/widgets/state_message.h"
 #include "app/core/router/app_router.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
+#include "app/features/home/data/home_services.h"
 #include "app/features/profile/reputation/presentation/reputation_widgets.h"
 
 namespace {
@@ -135,11 +136,8 @@ void FindAccountScreen::render(const AccountLookupState& s) {
     search_->setLoading(loading);
     if (loading) search_->setAction({});
     else search_->setAction([this] { submit(); });
+    rep_ui::clear(result_);
     QLayout* l = result_->layout();
-    while (QLayoutItem* item = l->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
     QWidget* shown = nullptr;
     switch (s.status) {
     case AccountLookupStatus::idle:
@@ -215,17 +213,14 @@ PublicTrustPanel::PublicTrustPanel(di::ProviderContainer& container, QString pub
 }
 
 void PublicTrustPanel::showRecord(const std::optional<PublicTrustRecordDto>& record) {
+    rep_ui::clear(this);
     QLayout* l = layout();
-    while (QLayoutItem* item = l->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
     if (!record) {
         hide();
         return;
     }
     if (record->standing != u"ACTIVE") {
-        QLabel* warn = rep_ui::text(symbols::withIcon(u"warning", publicStandingWarning(record->standing)), this, kLookupRed, 13, 700);
+        QLabel* warn = rep_ui::iconText(u"warning", publicStandingWarning(record->standing), this, kLookupRed, 13, 700);
         warn->setObjectName(QStringLiteral("trustRecordStanding"));
         warn->setStyleSheet(warn->styleSheet() + QStringLiteral("background: #22E26B6B; border: 1px solid #E26B6B; border-radius: 12px; padding: 10px;"));
         l->addWidget(warn);
@@ -298,6 +293,7 @@ QCoro::Task<void> PublicProfileScreen::lookup() {
         }
     }
     if (!self) co_return;
+    waiting->hide();
     waiting->deleteLater();
     if (found) showAccount(*found);
     else showError(code);
@@ -316,8 +312,10 @@ void PublicProfileScreen::showError(const QString& code) {
 
 void PublicProfileScreen::showAccount(const PublicAccount& a) {
     body_->addWidget(new PublicAccountResult(a, {}, this));
-    const std::optional<QString> mine = container_.read(viewerPublicAccountIdProvider);
-    const bool own = mine && mine->toUpper() == a.publicAccountId.toUpper();
+    // The viewer's own account, once its profile has loaded.
+    const auto& profile = container_.read(accountProfileControllerProvider);
+    const QString mine = profile.valueOrNull() ? profile.valueOrNull()->publicAccountId.value_or(QString()).trimmed().toUpper() : QString();
+    const bool own = !mine.isEmpty() && mine == a.publicAccountId.trimmed().toUpper();
     body_->addWidget(new PublicTrustPanel(container_, a.publicAccountId, a.displayName, own, this));
     body_->addWidget(new TrustScoreCard(container_, false, a.publicAccountId, this));
     body_->addWidget(new SellerRatingSummaryCard(container_, a.publicAccountId, this));

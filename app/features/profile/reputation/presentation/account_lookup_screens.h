@@ -22,11 +22,6 @@ namespace di {
 class ProviderContainer;
 }
 
-// The signed-in member's own public account number, filled by the account page's feature;
-// nothing until its profile has loaded.
-inline const di::Provider<std::optional<QString>> viewerPublicAccountIdProvider{
-    "viewerPublicAccountIdProvider", [](di::Ref&) { return std::optional<QString>(); }};
-
 // "Find an account": type a number, search, open the result's public profile.
 class FindAccountScreen : public QWidget {
     Q_OBJECT

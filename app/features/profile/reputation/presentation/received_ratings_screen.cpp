@@ -103,17 +103,8 @@ void SellerReceivedRatingsScreen::show(const std::optional<SellerReceivedRatings
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
     auto empty = [&](const char* icon, const QString& text, const QString& button, const char* key) {
-        QLabel* i = new QLabel(content_);
-        symbols::setGlyph(i, QString::fromLatin1(icon), 44);
-        col->addWidget(i, 0, Qt::AlignHCenter);
-        QLabel* t = rep_ui::text(text, content_, kRecvLight, 14, 800);
-        t->setAlignment(Qt::AlignCenter);
-        t->setObjectName(QStringLiteral("receivedRatingsMessage"));
-        col->addWidget(t);
-        auto* b = new QPushButton(button, content_);
-        b->setObjectName(QString::fromLatin1(key));
-        connect(b, &QPushButton::clicked, content_, [this] { refresh(); });
-        col->addWidget(b, 0, Qt::AlignHCenter);
+        col->addWidget(rep_ui::message(content_, QString::fromLatin1(icon), text, QStringLiteral("receivedRatingsMessage"), button,
+                                       QString::fromLatin1(key), [this] { refresh(); }));
     };
     if (loading) {
         QLabel* spin = rep_ui::text(QStringLiteral("…"), content_, kRecvGold, 18);
@@ -139,7 +130,7 @@ void SellerReceivedRatingsScreen::show(const std::optional<SellerReceivedRatings
             QFrame* card = rep_ui::panel(QStringLiteral("receivedRating_") + r.rating.id, content_);
             auto* cl = static_cast<QVBoxLayout*>(card->layout());
             auto* head = new QHBoxLayout;
-            head->addWidget(rep_ui::text(symbols::withIcon(u"verified", tr2(QStringLiteral("مشتري موثّق"), QStringLiteral("Verified buyer"))), card, kRecvGold, 13, 700), 1);
+            head->addWidget(rep_ui::iconText(u"verified", tr2(QStringLiteral("مشتري موثّق"), QStringLiteral("Verified buyer")), card, kRecvGold, 13, 700), 1);
             const ReceivedRatingStatus st = receivedRatingStatus(r);
             QLabel* chip = rep_ui::text(st.text, card, st.colour, 11, 700);
             chip->setWordWrap(false);

@@ -17,6 +17,8 @@
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/state_pill.h"
+#include "app/features/profile/common/account_formatters.h"
+#include "app/features/profile/common/profile_avatar.h"
 #include "app/features/profile/reputation/data/seller_rating_repository.h"
 #include "app/features/profile/reputation/data/trust_score_repository.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
@@ -27,15 +29,6 @@ const QColor kRepGold(0xFFD4B074);
 const QColor kRepMuted(0xFF8A93A6);
 const QColor kRepLight(0xFFF2EEE6);
 const QColor kRepTeal(0xFF4DD2B5);
-
-void repClear(QWidget* w) {
-    if (QLayout* l = w->layout()) {
-        while (QLayoutItem* item = l->takeAt(0)) {
-            if (QWidget* child = item->widget()) child->deleteLater();
-            delete item;
-        }
-    }
-}
 
 QString repHex(const QColor& c) { return c.name(QColor::HexArgb); }
 
@@ -97,41 +90,10 @@ private:
     double fraction_;
 };
 
-class RepAvatar : public QWidget {
-public:
-    RepAvatar(const std::optional<QString>& name, int size, QWidget* parent) : QWidget(parent) {
-        setFixedSize(size, size);
-        const QString n = name.value_or(QString()).trimmed();
-        initial_ = n.isEmpty() ? QString() : n.left(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, QColor(0xFF4A3A1B));
-        g.setColorAt(1, QColor(0xFF2A2113));
-        p.setBrush(g);
-        QColor ring = kRepGold;
-        ring.setAlphaF(0.7);
-        p.setPen(QPen(ring, 1.6));
-        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        QFont f = font();
-        f.setPixelSize(int(width() * 0.4));
-        f.setWeight(QFont::Black);
-        p.setFont(f);
-        p.setPen(kRepGold);
-        const QString shown = initial_.isEmpty() ? (layoutDirection() == Qt::RightToLeft ? QStringLiteral("؟") : QStringLiteral("?")) : initial_;
-        p.drawText(rect(), Qt::AlignCenter, shown);
-    }
-
-private:
-    QString initial_;
-};
-
 QLabel* repPill(const QString& label, const QColor& colour, QStringView icon, QWidget* parent) {
     auto* l = new QLabel(parent);
+    // Badge labels come from the server: plain text unless we add the icon (which escapes them).
+    l->setTextFormat(icon.isEmpty() ? Qt::PlainText : Qt::RichText);
     l->setText(icon.isEmpty() ? label.toUpper() : symbols::withIcon(icon, label.toUpper()));
     l->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 10px; padding: 2px 8px; font-size: 11px; font-weight: 700;")
                          .arg(repHex(colour), repHex(QColor(colour.red(), colour.green(), colour.blue(), 36)),
@@ -157,6 +119,43 @@ QLabel* starsLabel(qint64 filled, QWidget* parent, const QColor& colour, int px)
     return l;
 }
 
+void clear(QWidget* w) {
+    QLayout* l = w->layout();
+    if (!l) return;
+    while (QLayoutItem* item = l->takeAt(0)) {
+        if (QWidget* child = item->widget()) {
+            child->hide();
+            child->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QWidget* message(QWidget* parent, QStringView icon, const QString& body, const QString& textKey, const QString& button,
+                 const QString& buttonKey, std::function<void()> action) {
+    auto* w = new QWidget(parent);
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    QLabel* i = new QLabel(w);
+    symbols::setGlyph(i, icon, 44);
+    col->addWidget(i, 0, Qt::AlignHCenter);
+    QLabel* t = text(body, w, kRepLight, 14, 700);
+    t->setAlignment(Qt::AlignCenter);
+    t->setObjectName(textKey);
+    col->addWidget(t);
+    auto* b = new QPushButton(button, w);
+    b->setObjectName(buttonKey);
+    QObject::connect(b, &QPushButton::clicked, w, std::move(action));
+    col->addWidget(b, 0, Qt::AlignHCenter);
+    return w;
+}
+
+QLabel* iconText(QStringView icon, const QString& t, QWidget* parent, const QColor& colour, int px, int weight) {
+    QLabel* l = text(symbols::withIcon(icon, t), parent, colour, px, weight);
+    l->setTextFormat(Qt::RichText);  // withIcon escapes the text itself
+    return l;
+}
+
 QFrame* panel(const QString& key, QWidget* parent, const QColor& border) {
     auto* f = new QFrame(parent);
     f->setObjectName(key);
@@ -167,8 +166,9 @@ QFrame* panel(const QString& key, QWidget* parent, const QColor& border) {
     return f;
 }
 
-QWidget* avatar(const std::optional<QString>& name, const std::optional<QString>&, int size, QWidget* parent) {
-    return new RepAvatar(name, size, parent);
+QWidget* avatar(const std::optional<QString>& name, const std::optional<QString>& url, int size, QWidget* parent,
+                const std::optional<QString>& heroTag) {
+    return new ProfileAvatar(name, url, size, heroTag, parent);
 }
 
 QVBoxLayout* page(QWidget* screen, const QString& key, const QString& title) {
@@ -178,10 +178,12 @@ QVBoxLayout* page(QWidget* screen, const QString& key, const QString& title) {
     auto* scroll = new QScrollArea(screen);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
     auto* col = new QVBoxLayout(body);
     col->setContentsMargins(20, 16, 20, 24);
     col->setSpacing(14);
+    col->setAlignment(Qt::AlignTop);
     QLabel* heading = text(title, body, kRepLight, 20, 800);
     heading->setObjectName(key + QStringLiteral("Title"));
     col->addWidget(heading);
@@ -214,7 +216,7 @@ QWidget* buildTrustScoreContent(const TrustScoreSummary& s, bool showBreakdown, 
     head->addWidget(new TrustScoreRing(s.score, card), 0, Qt::AlignTop);
     auto* side = new QVBoxLayout;
     side->setSpacing(6);
-    side->addWidget(rep_ui::text(symbols::withIcon(u"shield", copy.pick(QStringLiteral("درجة الثقة"), QStringLiteral("Trust score"))), card, kRepLight, 15, 800));
+    side->addWidget(rep_ui::iconText(u"shield", copy.pick(QStringLiteral("درجة الثقة"), QStringLiteral("Trust score")), card, kRepLight, 15, 800));
     QLabel* band = repPill(copy.band(s.scoreBand), trustScoreTone(s.score), {}, card);
     band->setObjectName(QStringLiteral("trustScoreBand"));
     side->addWidget(band, 0, Qt::AlignLeading);
@@ -252,7 +254,7 @@ QWidget* buildTrustScoreContent(const TrustScoreSummary& s, bool showBreakdown, 
         auto* bl = new QVBoxLayout(box);
         bl->setContentsMargins(0, 0, 0, 0);
         bl->setSpacing(2);
-        bl->addWidget(rep_ui::text(symbols::withIcon(QString::fromLatin1(m.icon), m.label), box, kRepMuted, 11));
+        bl->addWidget(rep_ui::iconText(QString::fromLatin1(m.icon), m.label, box, kRepMuted, 11));
         QLabel* v = rep_ui::text(m.value, box, kRepLight, 13, 700);
         v->setObjectName(m.key);
         bl->addWidget(v);
@@ -261,16 +263,11 @@ QWidget* buildTrustScoreContent(const TrustScoreSummary& s, bool showBreakdown, 
     }
     col->addLayout(grid);
 
-    if (!s.badges.empty()) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(8);
-        for (std::size_t b = 0; b < std::min<std::size_t>(3, s.badges.size()); ++b) {
-            QLabel* pill = repPill(copy.isArabic() ? s.badges[b].labelAr : s.badges[b].labelEn, kRepGold, u"workspace_premium", card);
-            pill->setObjectName(QStringLiteral("trustBadge_%1").arg(b));
-            row->addWidget(pill);
-        }
-        row->addStretch();
-        col->addLayout(row);
+    // Badges wrap: one a line keeps a narrow card from being pushed wider by long labels.
+    for (std::size_t b = 0; b < std::min<std::size_t>(3, s.badges.size()); ++b) {
+        QLabel* pill = repPill(copy.isArabic() ? s.badges[b].labelAr : s.badges[b].labelEn, kRepGold, u"workspace_premium", card);
+        pill->setObjectName(QStringLiteral("trustBadge_%1").arg(b));
+        col->addWidget(pill, 0, Qt::AlignLeading);
     }
     col->addWidget(rep_ui::text(copy.pick(QStringLiteral("محسوبة من النشاط الموثّق داخل CorvelPay"),
                                           QStringLiteral("Calculated from verified Corvel Pay activity")),
@@ -320,7 +317,7 @@ void TrustScoreCard::setParameters(bool mine, std::optional<QString> publicAccou
 }
 
 void TrustScoreCard::showSummary(const std::optional<TrustScoreSummary>& summary) {
-    repClear(this);
+    rep_ui::clear(this);
     content_ = nullptr;
     if (!summary) {
         hide();
@@ -333,7 +330,7 @@ void TrustScoreCard::showSummary(const std::optional<TrustScoreSummary>& summary
 
 QCoro::Task<void> TrustScoreCard::load() {
     const quint64 mine = ++generation_;
-    repClear(this);
+    rep_ui::clear(this);
     QFrame* waiting = rep_ui::panel(QStringLiteral("trustScoreCardLoading"), this);
     waiting->setFixedHeight(86);
     waiting->layout()->addWidget(rep_ui::text(QStringLiteral("…"), waiting, kRepMuted));
@@ -392,7 +389,7 @@ void CounterpartyTrustPreviewCard::setTradeId(QString tradeId) {
 }
 
 void CounterpartyTrustPreviewCard::showSummary(const std::optional<CounterpartyTrustSummary>& summary) {
-    repClear(this);
+    rep_ui::clear(this);
     if (!summary) {
         hide();
         return;
@@ -450,24 +447,10 @@ QCoro::Task<void> CounterpartyTrustPreviewCard::load() {
 
 // --- the public account result ---
 
-std::optional<QString> publicAccountTypeLabel(const std::optional<QString>& type) {
-    if (!type) return std::nullopt;
-    if (*type == u"PREMIUM") return tr2(QStringLiteral("حساب شخصي"), QStringLiteral("Personal account"));
-    if (*type == u"BUSINESS") return tr2(QStringLiteral("حساب أعمال"), QStringLiteral("Business account"));
-    if (*type == u"CORPORATE") return tr2(QStringLiteral("حساب شركة"), QStringLiteral("Corporate account"));
-    if (*type == u"CORVEL_CASH") return tr2(QStringLiteral("CorvelPay كاش"), QStringLiteral("CorvelPay Cash"));
-    const QString t = type->trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    return t;
-}
-
 std::optional<QString> publicAccountCountry(const PublicAccount& a) {
-    QString iso = a.countryIso.value_or(a.countryCode ? a.countryCode->iso() : QString()).trimmed().toUpper();
-    if (iso.isEmpty()) return std::nullopt;
-    if (iso == u"EG") return tr2(QStringLiteral("مصر"), QStringLiteral("Egypt"));
-    if (iso == u"SA") return tr2(QStringLiteral("السعودية"), QStringLiteral("Saudi Arabia"));
-    if (iso == u"AE") return tr2(QStringLiteral("الإمارات العربية المتحدة"), QStringLiteral("United Arab Emirates"));
-    return bidi::ltr(iso);
+    if (auto name = accountCountryName(a.countryCode, a.countryIso)) return name;
+    if (auto iso = accountNormalizedIso(a.countryCode, a.countryIso)) return bidi::ltr(*iso);
+    return std::nullopt;
 }
 
 PublicAccountResult::PublicAccountResult(const PublicAccount& a, std::function<void()> onTap, QWidget* parent) : QWidget(parent) {
@@ -478,12 +461,12 @@ PublicAccountResult::PublicAccountResult(const PublicAccount& a, std::function<v
     auto* col = new QVBoxLayout(body);
     col->setSpacing(8);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(rep_ui::avatar(a.displayName, a.avatarUrl, 64, body), 0, Qt::AlignHCenter);
+    col->addWidget(rep_ui::avatar(a.displayName, a.avatarUrl, 64, body, QStringLiteral("public-avatar-") + a.publicAccountId), 0, Qt::AlignHCenter);
     QLabel* name = rep_ui::text(publicAccountShownName(a.displayName), body, kRepLight, 18, 800);
     name->setObjectName(QStringLiteral("publicAccountName"));
     name->setAlignment(Qt::AlignCenter);
     col->addWidget(name);
-    const std::optional<QString> type = publicAccountTypeLabel(a.accountType);
+    const std::optional<QString> type = accountTypeLabel(a.accountType);
     if (a.isVerified || type) {
         auto* pills = new QHBoxLayout;
         pills->addStretch();
@@ -536,15 +519,15 @@ void SellerRatingPromptCard::reload() { load(); }
 
 void SellerRatingPromptCard::present(const std::optional<TradeRatingEligibility>& e) {
     mode_ = modeFor(e);
-    repClear(this);
+    rep_ui::clear(this);
     if (mode_ == Mode::hidden) {
         hide();
         return;
     }
     const bool edit = mode_ == Mode::edit;
     QFrame* p = rep_ui::panel(QStringLiteral("sellerRatingPromptCard"), this);
-    p->layout()->addWidget(rep_ui::text(symbols::withIcon(u"star", tr2(QStringLiteral("كيف كانت تجربتك مع البائع؟"),
-                                                                        QStringLiteral("How was your experience with the seller?"))),
+    p->layout()->addWidget(rep_ui::iconText(u"star", tr2(QStringLiteral("كيف كانت تجربتك مع البائع؟"),
+                                                                        QStringLiteral("How was your experience with the seller?")),
                                         p, kRepLight, 15, 800));
     p->layout()->addWidget(rep_ui::text(
         edit ? tr2(QStringLiteral("المهلة أربع وعشرون ساعة، وتُحفظ النسخة السابقة."),
@@ -605,7 +588,7 @@ SellerRatingSummaryCard::SellerRatingSummaryCard(di::ProviderContainer& containe
 }
 
 void SellerRatingSummaryCard::showSummary(const std::optional<SellerRatingSummary>& s, bool loading) {
-    repClear(this);
+    rep_ui::clear(this);
     if (!s && !loading) {
         hide();
         return;
@@ -614,10 +597,10 @@ void SellerRatingSummaryCard::showSummary(const std::optional<SellerRatingSummar
     if (loading) {
         p->layout()->addWidget(rep_ui::text(QStringLiteral("…"), p, kRepMuted));
     } else {
-        p->layout()->addWidget(rep_ui::text(symbols::withIcon(u"verified", tr2(QStringLiteral("سمعة البائع الموثّقة"), QStringLiteral("Verified Seller Reputation"))),
+        p->layout()->addWidget(rep_ui::iconText(u"verified", tr2(QStringLiteral("سمعة البائع الموثّقة"), QStringLiteral("Verified Seller Reputation")),
                                             p, kRepLight, 15, 800));
         if (s->hasEnoughData && s->displayAverageScore) {
-            QLabel* avg = rep_ui::text(symbols::withIcon(u"star", bidi::ltr(QString::number(*s->displayAverageScore, 'f', 1))), p, kRepGold, 22, 800);
+            QLabel* avg = rep_ui::iconText(u"star", bidi::ltr(QString::number(*s->displayAverageScore, 'f', 1)), p, kRepGold, 22, 800);
             avg->setObjectName(QStringLiteral("sellerRatingAverage"));
             p->layout()->addWidget(avg);
         }

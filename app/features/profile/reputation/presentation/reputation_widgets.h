@@ -24,10 +24,18 @@ class ProviderContainer;
 namespace rep_ui {
 // A wrapping label in the given colour and size.
 QLabel* text(const QString& t, QWidget* parent, const QColor& colour, int px = 13, int weight = 400);
+// The same with a leading icon; the text stays plain.
+QLabel* iconText(QStringView icon, const QString& t, QWidget* parent, const QColor& colour, int px = 13, int weight = 400);
+// Removes (and hides at once) what the widget's layout holds.
+void clear(QWidget* w);
+// A centred icon, text and one button.
+QWidget* message(QWidget* parent, QStringView icon, const QString& text, const QString& textKey, const QString& button,
+                 const QString& buttonKey, std::function<void()> action);
 // A rounded, bordered panel whose layout the caller fills.
 QFrame* panel(const QString& key, QWidget* parent, const QColor& border = QColor(0x33FFFFFF));
 // The round avatar of an account: its picture, else the first letter of its name.
-QWidget* avatar(const std::optional<QString>& name, const std::optional<QString>& url, int size, QWidget* parent);
+QWidget* avatar(const std::optional<QString>& name, const std::optional<QString>& url, int size, QWidget* parent,
+                const std::optional<QString>& heroTag = std::nullopt);
 // A page's scrolling column with its title; returns the column's layout.
 QVBoxLayout* page(QWidget* screen, const QString& key, const QString& title);
 // Stars as rich text of the icon set: `filled` full ones then empty ones up to five, `filled`
@@ -93,8 +101,6 @@ public:
 };
 // The country block's text, or nothing when no country can be shown.
 std::optional<QString> publicAccountCountry(const PublicAccount& a);
-// The label of an account type as the public result shows it.
-std::optional<QString> publicAccountTypeLabel(const std::optional<QString>& type);
 
 // Invites the buyer of a completed deal to rate the seller, or to make the one edit.
 class SellerRatingPromptCard : public QWidget {

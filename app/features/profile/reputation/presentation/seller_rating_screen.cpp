@@ -299,17 +299,7 @@ void SellerRatingScreen::rebuild() {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
     auto message = [&](const char* icon, const QString& text, const QString& button, const QString& key, std::function<void()> action) {
-        QLabel* i = new QLabel(content_);
-        symbols::setGlyph(i, QString::fromLatin1(icon), 44);
-        col->addWidget(i, 0, Qt::AlignHCenter);
-        QLabel* t = rep_ui::text(text, content_, kRateLight, 14, 700);
-        t->setAlignment(Qt::AlignCenter);
-        t->setObjectName(QStringLiteral("sellerRatingMessage"));
-        col->addWidget(t);
-        auto* b = new QPushButton(button, content_);
-        b->setObjectName(key);
-        connect(b, &QPushButton::clicked, content_, std::move(action));
-        col->addWidget(b, 0, Qt::AlignHCenter);
+        col->addWidget(rep_ui::message(content_, QString::fromLatin1(icon), text, QStringLiteral("sellerRatingMessage"), button, key, std::move(action)));
     };
     if (loading_) {
         QLabel* spin = rep_ui::text(QStringLiteral("…"), content_, kRateGold, 18);

@@ -52,8 +52,8 @@ QWidget* roomCard(di::ProviderContainer& c, const ShowroomHit& h, bool full, QWi
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
     auto* head = new QHBoxLayout;
-    head->addWidget(rep_ui::text(symbols::withIcon(u"storefront", bidi::isolate(h.businessName)), body, kRoomLight, 14, 700), 1);
-    if (h.isVerified) head->addWidget(rep_ui::text(symbols::withIcon(u"verified", tr2(QStringLiteral("موثّق"), QStringLiteral("Verified"))), body, kRoomGold, 12));
+    head->addWidget(rep_ui::iconText(u"storefront", bidi::isolate(h.businessName), body, kRoomLight, 14, 700), 1);
+    if (h.isVerified) head->addWidget(rep_ui::iconText(u"verified", tr2(QStringLiteral("موثّق"), QStringLiteral("Verified")), body, kRoomGold, 12));
     col->addLayout(head);
     if (h.accountNumber) col->addWidget(rep_ui::text(bidi::ltr(*h.accountNumber), body, kRoomMuted, 11));
     if (full)

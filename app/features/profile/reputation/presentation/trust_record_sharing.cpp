@@ -37,8 +37,10 @@ QString recordFailureText() {
     return tr2(QStringLiteral("تعذّر تجهيز السجلّ، حاول مرّة أخرى"), QStringLiteral("Could not prepare the record — try again"));
 }
 
-QLabel* cardLabel(const QString& text, QWidget* parent, const QColor& colour, int px, int weight = 400) {
-    auto* l = new QLabel(text, parent);
+QLabel* cardLabel(const QString& text, QWidget* parent, const QColor& colour, int px, int weight = 400, bool rich = false) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
+    l->setText(text);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;").arg(colour.name()).arg(px).arg(weight));
@@ -102,7 +104,7 @@ TrustRecordCard::TrustRecordCard(const PublicTrustRecordDto& r, QString link, QW
     col->setContentsMargins(20, 20, 20, 16);
     col->setSpacing(8);
     col->addWidget(cardLabel(symbols::withIcon(u"shield", tr2(QStringLiteral("سجلّ الثقة · CorvelPay"), QStringLiteral("Trust record · Corvel Pay"))), this,
-                             kCardGreen, 13, 700));
+                             kCardGreen, 13, 700, true));
     QLabel* name = cardLabel(bidi::isolate(trustRecordCardName(r)), this, kCardInk, 22, 900);
     name->setObjectName(QStringLiteral("trustRecordCardName"));
     col->addWidget(name);
@@ -171,6 +173,7 @@ ShareTrustRecordSheet::ShareTrustRecordSheet(di::ProviderContainer& container, Q
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(12);
+    col->setAlignment(Qt::AlignTop);
     col->addWidget(rep_ui::text(tr2(QStringLiteral("شارك سجلّ ثقتي"), QStringLiteral("Share my trust record")), this, QColor(0xFFF2EEE6), 18, 800));
     col->addWidget(rep_ui::text(
         tr2(QStringLiteral("ضع الرابط في منشوراتك وجروبات البيع، أو انشر الصورة، أو اطبعها وعلّقها في محلّك. يرى المشتري أرقامك كما يحسبها CorvelPay، ويبدأ معك صفقة مضمونة بضغطة."),
@@ -205,11 +208,8 @@ ShareTrustRecordSheet::ShareTrustRecordSheet(di::ProviderContainer& container, Q
 }
 
 void ShareTrustRecordSheet::showRecord(const di::AsyncValue<std::optional<PublicTrustRecordDto>>& v) {
+    rep_ui::clear(recordArea_);
     QLayout* l = recordArea_->layout();
-    while (QLayoutItem* item = l->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
     card_ = nullptr;
     const auto* record = v.isLoading() ? nullptr : v.valueOrNull();
     hasRecord_ = record && record->has_value();

@@ -133,11 +133,11 @@ QCoro::Task<void> CreateTradeFlow::submit(create_deal::CreateDealForm form) {
 }
 
 QCoro::Task<int> CreateTradeFlow::uploadProductImages(QString tradeId) {
-    const std::vector<PickedImage> held = images;
+    const std::vector<DealPickedImage> held = images;
     std::shared_ptr<DealV2Repository> repo = deps_.dealV2;
     QPointer<CreateTradeFlow> self(this);
     int failed = 0;
-    for (const PickedImage& image : held) {
+    for (const DealPickedImage& image : held) {
         try {
             auto upload = repo->uploadProductImage(tradeId, image.bytes, image.fileName, image.contentType);
             co_await std::move(upload);

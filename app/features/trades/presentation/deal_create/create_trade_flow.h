@@ -20,7 +20,7 @@ class TradeCenterController;
 enum class InviteAction { link, phone, later };
 
 // A photo held by the form until the deal exists.
-struct PickedImage {
+struct DealPickedImage {
     QByteArray bytes;
     QString contentType;
     QString fileName;
@@ -61,7 +61,7 @@ public:
     bool busy() const { return busy_; }
     // Known once a creation succeeded; a later press opens that deal instead of creating.
     const std::optional<TradeCreateResult>& created() const { return created_; }
-    std::vector<PickedImage> images;
+    std::vector<DealPickedImage> images;
 
     QCoro::Task<void> submit(create_deal::CreateDealForm form);
     // The number of photos that failed.

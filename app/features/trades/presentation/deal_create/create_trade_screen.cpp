@@ -730,7 +730,7 @@ QCoro::Task<void> CreateTradeScreen::pickProductImages() {
         const QList<platform::PickedFile> files = co_await std::move(pick);
         if (!self || files.isEmpty()) co_return;
         const int room = 5 - int(flow_->images.size());
-        std::vector<PickedImage> kept;
+        std::vector<DealPickedImage> kept;
         for (int i = 0; i < files.size() && i < room; ++i) {
             const platform::PickedFile& f = files[i];
             const QByteArray bytes = f.bytes.value_or(QByteArray());
@@ -744,7 +744,7 @@ QCoro::Task<void> CreateTradeScreen::pickProductImages() {
             showSnack(tr2(QStringLiteral("اختر صورًا بصيغة JPG أو PNG أو WebP"), QStringLiteral("Pick photos in JPG, PNG or WebP format")));
             co_return;
         }
-        for (PickedImage& k : kept) flow_->images.push_back(std::move(k));
+        for (DealPickedImage& k : kept) flow_->images.push_back(std::move(k));
         rebuildPhotos();
         render();
         if (files.size() > room) {

@@ -14,22 +14,6 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 
-namespace {
-// Wrapped text inside scrolling pages: the scroll area sizes its page by size hints, so the
-// text keeps a minimum height that fits its lines at the width it was given.
-class WalletWrapText : public AppText {
-public:
-    using AppText::AppText;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        AppText::resizeEvent(event);
-        const int h = heightForWidth(width());
-        if (h > 0 && h != minimumHeight()) setMinimumHeight(h);
-    }
-};
-}  // namespace
-
 namespace wallet_ui {
 
 QWidget* pageHeader(const QString& title, std::function<void()> back, QWidget* trailing) {
@@ -103,7 +87,7 @@ AppText* text(const QString& value, qreal size, int weight, int maxLines) {
     s.size = size;
     s.weight = weight;
     if (maxLines > 1) s.lineHeight = 1.4;
-    auto* t = maxLines > 1 ? new WalletWrapText(value, s) : new AppText(value, s);
+    auto* t = maxLines > 1 ? new WrappingAppText(value, s) : new AppText(value, s);
     t->setMaxLines(maxLines);
     return t;
 }

@@ -100,29 +100,25 @@ QCoro::Task<> DomainsCatalogController::tellMembershipChanged(MembershipChanged 
     }
 }
 
-QCoro::Task<DomainRequestResult> DomainsCatalogController::request(QString domainType) {
-    std::shared_ptr<DomainsRepository> repository = repository_;
+template <class R>
+QCoro::Task<R> DomainsCatalogController::joinThenReload(QCoro::Task<R> join, bool (*changedMembership)(const R&)) {
     MembershipChanged changed = membershipChanged_;
-    auto t = repository->requestDomain(domainType);
-    const DomainRequestResult r = co_await std::move(t);
-    // Both run at once; the caller's message shows after both.
-    auto tell = tellMembershipChanged(r.requested ? changed : MembershipChanged());
+    const R r = co_await std::move(join);
+    // Both run at once; the caller's message shows after both, over the new eligibility.
+    auto tell = tellMembershipChanged(changedMembership(r) ? changed : MembershipChanged());
     auto reload = load(true);
     co_await std::move(tell);
     co_await std::move(reload);
     co_return r;
 }
 
+QCoro::Task<DomainRequestResult> DomainsCatalogController::request(QString domainType) {
+    return joinThenReload<DomainRequestResult>(repository_->requestDomain(domainType),
+                                               [](const DomainRequestResult& r) { return r.requested; });
+}
+
 QCoro::Task<DomainClaimResult> DomainsCatalogController::claim(QString domainType) {
-    std::shared_ptr<DomainsRepository> repository = repository_;
-    MembershipChanged changed = membershipChanged_;
-    auto t = repository->claimDomain(domainType);
-    const DomainClaimResult r = co_await std::move(t);
-    auto tell = tellMembershipChanged(r.claimed ? changed : MembershipChanged());
-    auto reload = load(true);
-    co_await std::move(tell);
-    co_await std::move(reload);
-    co_return r;
+    return joinThenReload<DomainClaimResult>(repository_->claimDomain(domainType), [](const DomainClaimResult& r) { return r.claimed; });
 }
 
 QCoro::Task<void> domainsMembershipChanged(di::ProviderContainer* c) {

@@ -47,6 +47,9 @@ private:
     static QCoro::Task<> runLoad(DomainsCatalogController* self, std::weak_ptr<void> alive,
                                  std::shared_ptr<DomainsRepository> repository, bool silent);
     static QCoro::Task<> tellMembershipChanged(MembershipChanged callback);
+    // The join's result, once the membership change is told and the list silently reloaded.
+    template <class R>
+    QCoro::Task<R> joinThenReload(QCoro::Task<R> join, bool (*changedMembership)(const R&));
     void publish(DomainsCatalogState next) { setState(std::move(next)); }
     std::shared_ptr<DomainsRepository> repository_;
     MembershipChanged membershipChanged_;

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -155,6 +156,9 @@ DomainsPage::DomainsPage(di::ProviderContainer& c, const QString& title, QWidget
     symbols::setGlyph(again, u"refresh", 20);
     connect(again, &QToolButton::clicked, this, [this] { reload(); });
     header->addWidget(again);
+    // The desktop's pull to refresh.
+    auto* refreshKey = new QShortcut(QKeySequence::Refresh, this);
+    connect(refreshKey, &QShortcut::activated, this, [this] { reload(); });
     outer->addLayout(header);
     column_ = new QVBoxLayout;
     outer->addLayout(column_, 1);
@@ -180,45 +184,87 @@ void DomainsPage::scheduleApply() {
     });
 }
 
-// --- Catalogue ---
-
-class DomainCatalogCard : public QWidget {
+// A card kept by its key across reloads: its content is made again, its busy flag stays.
+class DomainsKeyedCard : public QWidget {
 public:
-    DomainCatalogCard(di::ProviderContainer& c, DiscoverableDomain d) : container_(&c) {
-        setObjectName(QStringLiteral("catalogCard_") + d.entry.domainType);
+    explicit DomainsKeyedCard(di::ProviderContainer& c, const QString& key) : container_(&c) {
+        setObjectName(key);
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
+    }
+    bool isBusy() const { return busy_; }
+
+protected:
+    virtual QWidget* content() = 0;
+    void refresh() {
+        QWidget* inner = content();
+        if (card_) {
+            card_->hide();
+            card_->deleteLater();
+        }
+        card_ = new AppCard(inner);
+        layout()->addWidget(card_);
+        workspace_ui::showWithParent(card_);
+    }
+    void setBusy(bool busy) {
+        busy_ = busy;
+        refresh();
+    }
+    // The shared action steps, wired to this card.
+    DomainActionUi actionUi() {
+        QPointer<DomainsKeyedCard> self = this;
+        return domainActionUiFor(this, *container_, [self](bool busy) {
+            if (self) self->setBusy(busy);
+        });
+    }
+    // The title row: the domain icon, the title and what ends the row.
+    static QHBoxLayout* titleRow(const QString& title, QWidget* trailing) {
+        auto* top = new QHBoxLayout;
+        const QColor gold = QColor::fromRgba(domain_look::kGold);
+        top->addWidget(new AppIconView(symbols::icon(u"workspaces", gold), 22, gold));
+        top->addWidget(workspace_ui::text(title, 16, 800, 1), 1);
+        if (trailing) top->addWidget(trailing);
+        return top;
+    }
+    static QVBoxLayout* column(QWidget* inner) {
+        auto* col = new QVBoxLayout(inner);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(8);
+        return col;
+    }
+
+    di::ProviderContainer* container_;
+    bool busy_ = false;
+
+private:
+    AppCard* card_ = nullptr;
+};
+
+// --- Catalogue ---
+
+class DomainCatalogCard : public DomainsKeyedCard {
+public:
+    DomainCatalogCard(di::ProviderContainer& c, DiscoverableDomain d)
+        : DomainsKeyedCard(c, QStringLiteral("catalogCard_") + d.entry.domainType) {
         setDomain(std::move(d));
     }
     void setDomain(DiscoverableDomain d) {
         domain_ = std::move(d);
-        rebuild();
+        refresh();
     }
-    bool isBusy() const { return busy_; }
-    QAbstractButton* actionButton() const { return button_; }
 
-private:
-    void setBusy(bool busy) {
-        busy_ = busy;
-        rebuild();
-    }
-    void rebuild() {
+protected:
+    QWidget* content() override {
         const DomainCatalogEntry& e = domain_.entry;
         auto* inner = new QWidget;
-        auto* col = new QVBoxLayout(inner);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(8);
-        auto* top = new QHBoxLayout;
-        const QColor gold = QColor::fromRgba(domain_look::kGold);
-        top->addWidget(new AppIconView(symbols::icon(u"workspaces", gold), 22, gold));
-        top->addWidget(workspace_ui::text(DomainsL10n::type(e.domainType, e.displayName), 16, 800, 1), 1);
+        QVBoxLayout* col = column(inner);
+        QWidget* badge = nullptr;
         if (domain_.eligibility)
-            if (const std::optional<QString> badge = DomainsL10n::eligibilityBadge(domain_.eligibility->outcome)) {
-                QWidget* b = domainsSmallLabel(*badge, true);
-                b->setObjectName(QStringLiteral("catalogBadge"));
-                top->addWidget(b);
+            if (const std::optional<QString> text = DomainsL10n::eligibilityBadge(domain_.eligibility->outcome)) {
+                badge = domainsSmallLabel(*text, true);
+                badge->setObjectName(QStringLiteral("catalogBadge"));
             }
-        col->addLayout(top);
+        col->addLayout(titleRow(DomainsL10n::type(e.domainType, e.displayName), badge));
         if (e.description) col->addWidget(workspace_ui::text(*e.description, 13, 400, 4, domain_look::textSecondary()));
         auto* tags = new QHBoxLayout;
         tags->setSpacing(6);
@@ -231,7 +277,6 @@ private:
         tags->addStretch();
         col->addLayout(tags);
         if (e.extraRequirements) col->addWidget(workspace_ui::text(*e.extraRequirements, 12, 400, 3, domain_look::textMuted()));
-        button_ = nullptr;
         const bool canClaim = domainCanClaim(domain_);
         if (canClaim || domainCanRequest(domain_)) {
             QPointer<DomainCatalogCard> self = this;
@@ -239,32 +284,19 @@ private:
                                                  : tr2(QStringLiteral("تقدّم للانضمام"), QStringLiteral("Apply")),
                                         busy_ ? std::function<void()>() : std::function<void()>([self, canClaim] {
                                             if (!self) return;
-                                            auto t = runCatalogCardAction(
-                                                domainActionUiFor(self, *self->container_, [self](bool busy) {
-                                                    if (self) self->setBusy(busy);
-                                                }),
-                                                self->container_, self->domain_, canClaim);
+                                            auto t = runCatalogCardAction(self->actionUi(), self->container_, self->domain_, canClaim);
                                             Q_UNUSED(t);
                                         }),
                                         busy_);
             b->setObjectName(QStringLiteral("catalogAction_") + e.domainType);
             b->setEnabled(!busy_);
             col->addWidget(b);
-            button_ = b;
         }
-        if (card_) {
-            card_->hide();
-            card_->deleteLater();
-        }
-        card_ = new AppCard(inner);
-        layout()->addWidget(card_);
+        return inner;
     }
 
-    di::ProviderContainer* container_;
+private:
     DiscoverableDomain domain_;
-    bool busy_ = false;
-    AppCard* card_ = nullptr;
-    QAbstractButton* button_ = nullptr;
 };
 
 DomainsCatalogScreen::DomainsCatalogScreen(di::ProviderContainer& c, QWidget* parent)
@@ -328,37 +360,22 @@ void DomainsCatalogScreen::apply() {
 
 // --- My domains ---
 
-class MyDomainCard : public QWidget {
+class MyDomainCard : public DomainsKeyedCard {
 public:
-    MyDomainCard(di::ProviderContainer& c, UserDomain d) : container_(&c) {
-        setObjectName(QStringLiteral("domainCard_") + d.id);
-        auto* l = new QVBoxLayout(this);
-        l->setContentsMargins(0, 0, 0, 0);
+    MyDomainCard(di::ProviderContainer& c, UserDomain d) : DomainsKeyedCard(c, QStringLiteral("domainCard_") + d.id) {
         setDomain(std::move(d));
     }
     void setDomain(UserDomain d) {
         domain_ = std::move(d);
-        rebuild();
+        refresh();
     }
-    bool isBusy() const { return busy_; }
 
-private:
-    void setBusy(bool busy) {
-        busy_ = busy;
-        rebuild();
-    }
-    void rebuild() {
+protected:
+    QWidget* content() override {
         const UserDomain& d = domain_;
         auto* inner = new QWidget;
-        auto* col = new QVBoxLayout(inner);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(8);
-        auto* top = new QHBoxLayout;
-        const QColor gold = QColor::fromRgba(domain_look::kGold);
-        top->addWidget(new AppIconView(symbols::icon(u"workspaces", gold), 22, gold));
-        top->addWidget(workspace_ui::text(DomainsL10n::type(d.domainType), 16, 800, 1), 1);
-        top->addWidget(new DomainStatusChip(d.status));
-        col->addLayout(top);
+        QVBoxLayout* col = column(inner);
+        col->addLayout(titleRow(DomainsL10n::type(d.domainType), new DomainStatusChip(d.status)));
         col->addWidget(workspace_ui::text(DomainsL10n::domainClass(d.domainClass), 13, 400, 1, domain_look::textSecondary()));
         if (d.activatedAt)
             col->addWidget(workspace_ui::text(tr2(QStringLiteral("تاريخ التفعيل"), QStringLiteral("Activated")) + QStringLiteral(": ") + *d.activatedAt,
@@ -370,7 +387,9 @@ private:
         if (d.status == DomainStatus::pendingPayment) {
             auto* pay = new GoldCtaButton(tr2(QStringLiteral("ادفع وفعّل"), QStringLiteral("Pay and activate")),
                                           busy_ ? std::function<void()>() : std::function<void()>([self] {
-                                              if (self) startPay(self);
+                                              if (!self) return;
+                                              auto t = payFor(self->window(), self->container_, self->domain_.domainType);
+                                              Q_UNUSED(t);
                                           }));
             pay->setObjectName(QStringLiteral("domain_pay_") + d.domainType);
             pay->setEnabled(!busy_);
@@ -382,26 +401,15 @@ private:
             again->setEnabled(!busy_);
             connect(again, &QPushButton::clicked, again, [self] {
                 if (!self) return;
-                auto t = runDomainReRequest(domainActionUiFor(self, *self->container_, [self](bool busy) {
-                                                if (self) self->setBusy(busy);
-                                            }),
-                                            self->container_, self->domain_);
+                auto t = runDomainReRequest(self->actionUi(), self->container_, self->domain_);
                 Q_UNUSED(t);
             });
             col->addWidget(again);
         }
-        if (card_) {
-            card_->hide();
-            card_->deleteLater();
-        }
-        card_ = new AppCard(inner);
-        layout()->addWidget(card_);
+        return inner;
     }
 
-    static void startPay(QPointer<MyDomainCard> self) {
-        auto t = payFor(self->window(), self->container_, self->domain_.domainType);
-        Q_UNUSED(t);
-    }
+private:
     static QCoro::Task<> payFor(QPointer<QWidget> context, di::ProviderContainer* c, QString type) {
         auto sheet = domainsPaymentSheet(context, c, type);
         const bool paid = co_await std::move(sheet);
@@ -411,10 +419,7 @@ private:
         }
     }
 
-    di::ProviderContainer* container_;
     UserDomain domain_;
-    bool busy_ = false;
-    AppCard* card_ = nullptr;
 };
 
 MyDomainsScreen::MyDomainsScreen(di::ProviderContainer& c, QWidget* parent)

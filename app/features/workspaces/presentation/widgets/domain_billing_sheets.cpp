@@ -135,6 +135,7 @@ void DomainPaymentSheet::rebuild() {
     }
     body_ = next;
     column_->addWidget(body_);
+    workspace_ui::showWithParent(body_);
 }
 
 QCoro::Task<> DomainPaymentSheet::pay() {

@@ -271,7 +271,10 @@ void WorkspaceScaffold::rebuild(const std::optional<DomainWorkspace>& active) {
     column_->addWidget(line);
 
     strip_ = active ? frameTopStrip(*container_, *active, options_.currentKey) : nullptr;
-    if (strip_) stripHolder_->layout()->addWidget(strip_);
+    if (strip_) {
+        stripHolder_->layout()->addWidget(strip_);
+        workspace_ui::showWithParent(strip_);
+    }
     stripHolder_->setVisible(strip_ != nullptr);
     column_->addWidget(stripHolder_);
     applyStripHeight(false);
@@ -284,7 +287,15 @@ void WorkspaceScaffold::rebuild(const std::optional<DomainWorkspace>& active) {
         column_->addLayout(fabRow);
     }
     bottom_ = active ? new WorkspaceBottomNav(*container_, *active, options_.currentKey) : nullptr;
-    if (bottom_) column_->addWidget(bottom_);
+    if (bottom_ && !openableEntries(*container_, active->nav).empty()) {
+        column_->addWidget(bottom_);
+        workspace_ui::showWithParent(bottom_);
+    } else if (bottom_) {
+        column_->addWidget(bottom_);
+    }
+    workspace_ui::showWithParent(appBar_);
+    workspace_ui::showWithParent(line);
+    if (strip_) workspace_ui::showWithParent(stripHolder_);
 }
 
 void WorkspaceScaffold::applyStripHeight(bool animate) {

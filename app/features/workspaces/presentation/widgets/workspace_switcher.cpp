@@ -105,6 +105,8 @@ void WorkspaceSwitcherChip::rebuild(const WorkspaceState& state) {
         arrow_ = new AppIconView(symbols::icon(u"expand_more", look_.color), 16, look_.color);
     }
     row->addWidget(arrow_);
+    for (QWidget* part : {static_cast<QWidget*>(icon_), badge_, static_cast<QWidget*>(label_), static_cast<QWidget*>(arrow_)})
+        workspace_ui::showWithParent(part);
     setAccessibleName(look_.label);
     setToolTip(look_.label);
     updateGeometry();
@@ -216,6 +218,7 @@ void WorkspaceSheet::rebuild(const WorkspaceState& state) {
                                          Q_UNUSED(t);
                                      }));
     }
+    for (int i = 0; i < rows_->count(); ++i) workspace_ui::showWithParent(rows_->itemAt(i)->widget());
 }
 
 QCoro::Task<> WorkspaceSheet::pick(std::optional<QString> domainType, QString label) {

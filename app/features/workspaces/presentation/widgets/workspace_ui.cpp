@@ -6,18 +6,12 @@
 #include "app/core/di/provider_container.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_text.h"
+#include "app/core/widgets/domain_panels.h"
 
 namespace workspace_ui {
 
 AppText* text(const QString& value, qreal size, int weight, int maxLines, std::optional<QColor> color) {
-    AppTextStyle s;
-    s.size = size;
-    s.weight = weight;
-    s.color = color;
-    if (maxLines > 1) s.lineHeight = 1.4;
-    auto* t = new AppText(value, s);
-    t->setMaxLines(maxLines);
-    return t;
+    return domain_look::text(value, size, weight, maxLines, color.value_or(domain_look::textMain()));
 }
 
 AppRouter* router(di::ProviderContainer& c) {
@@ -54,6 +48,11 @@ void replaceIn(QVBoxLayout* layout, QWidget*& slot, QWidget* next) {
     }
     slot = next;
     layout->addWidget(next, 1);
+    showWithParent(next);
+}
+
+void showWithParent(QWidget* w) {
+    if (w && w->parentWidget() && w->parentWidget()->isVisible()) w->show();
 }
 
 }  // namespace workspace_ui

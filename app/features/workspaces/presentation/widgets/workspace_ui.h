@@ -25,6 +25,8 @@ AppRouter* router(di::ProviderContainer& c);
 void pushNamed(di::ProviderContainer& c, const QString& name);
 // A vertically scrolling, transparent page; its column is returned in `column`.
 QScrollArea* scrollPage(QVBoxLayout** column, QWidget* parent = nullptr);
+// A widget added to a shown page is shown at once (Qt would show it only on a later turn).
+void showWithParent(QWidget* w);
 // Replaces what `slot` shows in `layout` by `next`.
 void replaceIn(QVBoxLayout* layout, QWidget*& slot, QWidget* next);
 

@@ -1,0 +1,35 @@
+#pragma once
+
+// Invalidates a future provider and waits until its new value or error has arrived (at
+// most `limitMs`); never throws. Pull-to-refresh and retry actions await it.
+
+#include <qcoro/qcorotask.h>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/network/async_completion.h"
+
+namespace di {
+
+template <class T>
+QCoro::Task<bool> awaitFutureSettled(net::SharedCompletion<bool> done) {
+    co_return co_await done.wait();
+}
+
+template <class T>
+QCoro::Task<> refreshFuture(ProviderContainer& container, const FutureProvider<T>& provider, int limitMs = 30000) {
+    try {
+        container.invalidate(provider);
+        const auto& now = container.read(provider);
+        if (!now.isLoading()) co_return;
+        net::SharedCompletion<bool> done;
+        Subscription s = container.listen<AsyncValue<T>>(provider, [done](const AsyncValue<T>*, const AsyncValue<T>& next) mutable {
+            if (!next.isLoading()) done.complete(true);
+        });
+        auto waiting = awaitFutureSettled<T>(done);
+        auto limited = net::awaitWithin(std::move(waiting), limitMs);
+        co_await std::move(limited);
+    } catch (...) {
+    }
+}
+
+}  // namespace di
