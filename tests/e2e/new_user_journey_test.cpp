@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "app/core/widgets/app_card.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
+#include "app/core/router/app_routes.h"
 #include "app/core/storage/locale_preferences_store.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/widgets/app_snack.h"
@@ -31,6 +33,8 @@
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
 #include "app/features/chat/presentation/thread/chat_thread_controller.h"
+#include "app/features/contracts/presentation/screens/contracts_home_screen.h"
+#include "app/features/contracts/presentation/widgets/custody_card_list.h"
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/features/trades/presentation/deal_create/create_trade_screen.h"
@@ -288,6 +292,74 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     auto* wallet = find<QWidget>("homeNav_wallet");
     ASSERT_TRUE(wallet);
     EXPECT_EQ(wallet->accessibleName(), QStringLiteral("Wallet"));
+}
+
+// Every entry of the lists the home reaches opens the page of what it names.
+TEST_F(NewUserJourney, ListEntriesOpenWhatTheyName) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+
+    // Contracts: each card opens its own contract, loaded.
+    app->router()->push(QStringLiteral("/contracts"));
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    auto* contracts = find<QListView>("contractsHomeList", 8000);
+    ASSERT_TRUE(contracts);
+    ASSERT_TRUE(spinUntil([&] { return contracts->model()->rowCount() >= 2; }));
+    const auto* model = static_cast<const ContractListModel*>(contracts->model());
+    const int contractCount = model->rowCount();
+    for (int i = 0; i < contractCount; ++i) {
+        const Contract named = model->at(i);
+        QTest::mouseClick(contracts->viewport(), Qt::LeftButton, {}, contracts->visualRect(model->index(i)).center());
+        ASSERT_TRUE(reaches(AppRoutes::contractDetailPath(named.id)));
+        auto* title = find<QLabel>("contractTitle", 8000);
+        ASSERT_TRUE(title);
+        EXPECT_TRUE(spinUntil([&] { return title->text().contains(named.contractNumber); })) << named.id.toStdString();
+        for (QWidget* e : app->findChildren<QWidget*>(QStringLiteral("contractLoadError"))) EXPECT_FALSE(e->isVisible());
+        app->router()->pop();
+        ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    }
+
+    // Custody: each line opens its movements.
+    app->router()->push(QStringLiteral("/custody"));
+    ASSERT_TRUE(reaches(QStringLiteral("/custody")));
+    auto* lines = find<CustodyCardList>("custodyInventoryList", 8000);
+    ASSERT_TRUE(lines);
+    ASSERT_TRUE(spinUntil([&] { return lines->cards()->rowCount() > 0; }));
+    for (int i = 0; i < lines->cards()->rowCount(); ++i) {
+        const QString line = lines->cards()->at(i).key;
+        const QString named = lines->cards()->at(i).title;  // the line's reference
+        Q_EMIT lines->cardDelegate()->cardClicked(i);
+        ASSERT_TRUE(reaches(AppRoutes::custodyItemPath(line)));
+        auto* reference = find<QLabel>("custodyItemReference", 8000);
+        ASSERT_TRUE(reference);
+        EXPECT_TRUE(spinUntil([&] { return reference->text() == named; })) << named.toStdString();
+        app->router()->pop();
+        ASSERT_TRUE(reaches(QStringLiteral("/custody")));
+        lines = find<CustodyCardList>("custodyInventoryList", 8000);
+        ASSERT_TRUE(lines);
+    }
+
+    // Notifications: the message opens its conversation, the deal and the contract their pages.
+    app->router()->push(QStringLiteral("/notifications"));
+    ASSERT_TRUE(reaches(QStringLiteral("/notifications")));
+    QStringList opened;
+    for (int i = 0; i < 3; ++i) {
+        auto* list = find<QListView>("notificationsList", 8000);
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(spinUntil([&] { return list->model()->rowCount() == 3; }));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(i, 0)).center());
+        ASSERT_TRUE(spinUntil([&] { return app->router()->currentPath() != QStringLiteral("/notifications"); }, 5000)) << "row " << i;
+        opened << app->router()->currentPath();
+        if (opened.last().startsWith(QStringLiteral("/trades/"))) expectSampleDealPage();
+        app->router()->pop();
+        ASSERT_TRUE(reaches(QStringLiteral("/notifications")));
+    }
+    opened.sort();
+    QStringList named{AppRoutes::chatThreadPath(QStringLiteral("conv-1")), AppRoutes::contractDetailPath(QStringLiteral("contract-demo-3")),
+                      AppRoutes::tradeDetailPath(QStringLiteral("trade-demo-1"))};
+    named.sort();
+    EXPECT_EQ(opened, named);
 }
 
 // A new user sees the activation card once a reel was watched, opens the activation screen,

@@ -1,6 +1,8 @@
 #include "tools/screens/component_gallery.h"
 
+#include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -25,6 +27,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/window/window_brand_mark.h"
 #include "app/core/window/window_buttons.h"
+#include "app/core/widgets/app_symbols.h"
 #include "tools/screens/gallery_money.h"
 
 namespace {
@@ -201,6 +204,29 @@ std::vector<GalleryShot> componentGallery() {
                          openVerifyIdentitySheet(w, t("لإصدار هذا المستند وثّق هويّتك أولاً.",
                                                       "To produce this document, verify your identity first."));
                      }});
+    // A menu as it opens over a page (shown in place so the picture holds it), with a
+    // separator, and the divider lines sheets and dialogs draw.
+    for (const AppThemeMode mode : {AppThemeMode::dark, AppThemeMode::light}) {
+        const QString name = mode == AppThemeMode::dark ? QStringLiteral("app_menu") : QStringLiteral("app_menu_light");
+        shots.push_back({name, 360, 0,
+                         [mode] {
+                             auto* menu = new QMenu;
+                             menu->setWindowFlags(Qt::Widget);
+                             menu->addAction(symbols::icon(u"push_pin", QColor::fromRgba(AppPalette::dark().textSecondary)), t("ثبّت", "Pin"));
+                             menu->addAction(t("كتم الإشعارات", "Mute notifications"));
+                             menu->addSeparator();
+                             menu->addMenu(t("نقل إلى", "Move to"))->addAction(t("المؤرشفة", "Archived"));
+                             QAction* off = menu->addAction(t("حذف", "Delete"));
+                             off->setEnabled(false);
+                             auto* line = new QFrame;
+                             line->setFrameShape(QFrame::HLine);
+                             auto* sunken = new QFrame;
+                             sunken->setFrameShape(QFrame::HLine);
+                             sunken->setFrameShadow(QFrame::Sunken);
+                             return page({menu, line, body(t("بين خطّين", "Between two lines")), sunken}, mode);
+                         },
+                         {}});
+    }
     shots.push_back({QStringLiteral("app_snack"), 480, 300, window, [](QWidget* w) {
                          showAppSnack(w, t("تم نسخ رقم المحفظة", "Wallet number copied"));
                      }});

@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
         for (const QString& m : found.emojiIcons) strays << stem + QStringLiteral(": emoji ") + m;
         for (const QString& m : found.unstyledWidgets) QTextStream(stderr) << stem << ": default grey " << m << "\n";
         for (const QString& m : found.strayPictographs) strays << stem + QStringLiteral(": ") + m;
+        for (const QString& m : found.emojiIcons) QTextStream(stderr) << stem << ": emoji drawn as an icon " << m << "\n";
+        for (const QString& m : found.strayPictographs) QTextStream(stderr) << stem << ": pictograph from a text font " << m << "\n";
         if (!found.clean()) ++failed;
         return true;
     };
@@ -124,13 +126,13 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "icons the icon set does not have: " << unknown.join(QStringLiteral(", ")) << "\n";
         ++failed;
     }
-    // Pictographs from text fonts still to move to the icon set: listed, not yet refused.
-    if (!strays.isEmpty()) QTextStream(stdout) << strays.size() << " pictographs from text fonts, see stray_pictographs.txt\n";
+    // The list of pictographs drawn from text fonts, kept beside the pictures for reading.
+    if (!strays.isEmpty()) QTextStream(stderr) << strays.size() << " pictographs from text fonts, see stray_pictographs.txt\n";
     QFile strayList(QDir(out).filePath(QStringLiteral("stray_pictographs.txt")));
     if (strayList.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         strayList.write(strays.join(QLatin1Char('\n')).toUtf8());
     if (failed) {
-        QTextStream(stderr) << failed << " pictures with a missing glyph or a default grey control\n";
+        QTextStream(stderr) << failed << " pictures with a missing glyph, a pictograph from a text font or a default grey control\n";
         return 1;
     }
     return 0;

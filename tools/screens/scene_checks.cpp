@@ -82,7 +82,7 @@ public:
                 if (!out_.missingGlyphs.contains(where)) out_.missingGlyphs << where;
             } else if (!iconFont && u >= 0x1F000 && u <= 0x1FAFF) {
                 if (!contentEmoji().contains(u) && !out_.emojiIcons.contains(where)) out_.emojiIcons << where;
-            } else if (!iconFont && isPictograph(u)) {
+            } else if (!iconFont && isPictograph(u) && !contentEmoji().contains(u)) {
                 if (!out_.strayPictographs.contains(where)) out_.strayPictographs << where;
             }
         }

@@ -10,12 +10,14 @@ class QWidget;
 // program's icon set, and a control still in Qt's default grey instead of the look.
 struct SceneFindings {
     QStringList missingGlyphs;  // "U+1F3A4 🎤 in "…""
-    // Colour emoji, arrows and dingbats from the text fonts where an icon of the set belongs:
-    // listed (stray_pictographs.txt), not refused yet, while screens move to the set.
+    // Colour emoji (other than the reactions people send), arrows and dingbats drawn from
+    // the text fonts where an icon of the set belongs.
     QStringList emojiIcons;
     QStringList strayPictographs;
     QStringList unstyledWidgets;  // class and object name
-    bool clean() const { return missingGlyphs.isEmpty() && unstyledWidgets.isEmpty(); }
+    bool clean() const {
+        return missingGlyphs.isEmpty() && unstyledWidgets.isEmpty() && emojiIcons.isEmpty() && strayPictographs.isEmpty();
+    }
 };
 
 // Paints `page` once more into a recording device and reads every text it draws, then

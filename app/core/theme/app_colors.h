@@ -50,6 +50,12 @@ public:
     static QColor infoMuted() { return QColor::fromRgba(palette().infoMuted); }
     static QColor scrim() { return QColor::fromRgba(palette().scrim); }
 
+    // One of the colour readers above. `roleOf` names the one whose colour `c` is in the
+    // current look (texts first), so a widget styled with it takes the same role once the look
+    // changes; none for a colour of its own.
+    using Role = QColor (*)();
+    static Role roleOf(const QColor& c);
+
 Q_SIGNALS:
     void changed(AppThemeMode mode);
 

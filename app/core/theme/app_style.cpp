@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -141,6 +142,32 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
             break;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
+    // Divider lines take the look's divider colour. Qt draws a plain line in the text colour
+    // (white on the dark look) and a sunken one in the light and dark shades.
+    const QColor divider = option->palette.color(QPalette::Dark);
+    if (element == CE_ShapedFrame) {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (frame && (frame->frameShape == QFrame::HLine || frame->frameShape == QFrame::VLine)) {
+            const QRect r = option->rect;
+            const int width = qMax(1, frame->lineWidth);
+            const QRect line = frame->frameShape == QFrame::HLine ? QRect(r.left(), r.center().y() - width / 2, r.width(), width)
+                                                                  : QRect(r.center().x() - width / 2, r.top(), width, r.height());
+            painter->fillRect(line, divider);
+            return;
+        }
+    }
+    if (element == CE_MenuItem) {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (item && item->menuItemType == QStyleOptionMenuItem::Separator) {
+            const QRect r = option->rect;
+            painter->fillRect(QRect(r.left() + 8, r.center().y(), qMax(0, r.width() - 16), 1), divider);
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,

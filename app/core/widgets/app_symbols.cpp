@@ -1,6 +1,7 @@
 #include "app/core/widgets/app_symbols.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -67,6 +68,8 @@ public:
         QPixmap pm(size);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
+        // A pixmap has no layout of its own: it is drawn for the interface's direction.
+        p.setLayoutDirection(QGuiApplication::layoutDirection());
         paint(&p, QRect(QPoint(), size), mode, state);
         return pm;
     }
@@ -125,10 +128,35 @@ QIcon icon(QStringView name, const QColor& color) { return QIcon(new SymbolEngin
 
 QIcon icon(QStringView name) { return icon(name, QColor(0, 0, 0)); }
 
+bool mirrorsInRtl(QStringView name) {
+    static const QSet<QString> directional = {
+        QStringLiteral("send"),         QStringLiteral("reply"),         QStringLiteral("reply_all"),
+        QStringLiteral("forward"),      QStringLiteral("call_made"),     QStringLiteral("call_received"),
+        QStringLiteral("call_missed"),  QStringLiteral("call_missed_outgoing"), QStringLiteral("undo"),
+        QStringLiteral("redo"),         QStringLiteral("trending_up"),   QStringLiteral("trending_down"),
+        QStringLiteral("logout"),       QStringLiteral("login"),         QStringLiteral("exit_to_app"),
+        QStringLiteral("open_in_new"),  QStringLiteral("launch"),        QStringLiteral("ios_share"),
+        QStringLiteral("format_list_bulleted"), QStringLiteral("notes"), QStringLiteral("short_text"),
+        QStringLiteral("comment"),      QStringLiteral("chat"),          QStringLiteral("chat_bubble"),
+        QStringLiteral("help"),         QStringLiteral("label"),         QStringLiteral("last_page"),
+        QStringLiteral("first_page"),   QStringLiteral("queue_music"),   QStringLiteral("volume_up"),
+        QStringLiteral("volume_off"),   QStringLiteral("volume_down"),   QStringLiteral("keyboard_return"),
+        QStringLiteral("subdirectory_arrow_left"), QStringLiteral("subdirectory_arrow_right"),
+    };
+    return directional.contains(name.toString());
+}
+
 void paint(QPainter& painter, QStringView name, const QRectF& box, const QColor& color) {
     const QString g = glyph(name);
     if (g.isEmpty()) return;
     painter.save();
+    if (painter.layoutDirection() == Qt::RightToLeft && mirrorsInRtl(name)) {
+        // Mirrored about the box's own centre line.
+        const qreal mid = box.center().x();
+        painter.translate(mid, 0);
+        painter.scale(-1, 1);
+        painter.translate(-mid, 0);
+    }
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font(box.height()));
     painter.setPen(color);
@@ -137,6 +165,54 @@ void paint(QPainter& painter, QStringView name, const QRectF& box, const QColor&
     painter.restore();
 }
 
+void paintWithText(QPainter& painter, QStringView name, const QString& text, const QRectF& box, qreal iconPx,
+                   Qt::LayoutDirection direction) {
+    const qreal gap = text.isEmpty() ? 0 : iconPx * 0.4;
+    const qreal textWidth = std::min(painter.fontMetrics().horizontalAdvance(text) + 1.0, std::max<qreal>(0, box.width() - iconPx - gap));
+    const qreal start = box.left() + (box.width() - textWidth - iconPx - gap) / 2.0;
+    const bool rtl = direction == Qt::RightToLeft;
+    const QRectF iconBox(rtl ? start + textWidth + gap : start, box.center().y() - iconPx / 2.0, iconPx, iconPx);
+    const QRectF textBox(rtl ? start : start + iconPx + gap, box.top(), textWidth, box.height());
+    paint(painter, name, iconBox, painter.pen().color());
+    painter.drawText(textBox, Qt::AlignCenter, text);
+}
+
+namespace {
+// Re-tints a button's icon from its text colour whenever its palette changes.
+class ButtonIconTint final : public QObject {
+public:
+    ButtonIconTint(QAbstractButton* button, QString name) : QObject(button), button_(button), name_(std::move(name)) {
+        apply();
+        button->installEventFilter(this);
+    }
+    void setName(QString name) {
+        name_ = std::move(name);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == button_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
+                                   event->type() == QEvent::LayoutDirectionChange))
+            apply();
+        return false;
+    }
+
+private:
+    void apply() {
+        const QColor c = button_->palette().color(QPalette::ButtonText);
+        if (c == applied_ && name_ == appliedName_) return;
+        applied_ = c;
+        appliedName_ = name_;
+        button_->setIcon(symbols::icon(name_, c));
+    }
+    QAbstractButton* button_;
+    QString name_;
+    QString appliedName_;
+    QColor applied_;
+};
+}  // namespace
+
 void setGlyph(QLabel* label, QStringView name, qreal px) {
     label->setTextFormat(Qt::PlainText);
     label->setFont(font(px));
@@ -144,8 +220,28 @@ void setGlyph(QLabel* label, QStringView name, qreal px) {
 }
 
 void setGlyph(QAbstractButton* button, QStringView name, qreal px) {
+    if (button->layoutDirection() == Qt::RightToLeft && mirrorsInRtl(name)) {
+        // A glyph as text cannot be turned; a mirrored icon of the same size stands in.
+        button->setText(QString());
+        button->setIconSize(QSize(qRound(px), qRound(px)));
+        setButtonIcon(button, name);
+        return;
+    }
+    if (auto* tint = button->findChild<ButtonIconTint*>(QString(), Qt::FindDirectChildrenOnly)) {
+        delete tint;
+        button->setIcon(QIcon());
+    }
     button->setFont(font(px));
     button->setText(glyph(name));
+}
+
+
+void setButtonIcon(QAbstractButton* button, QStringView name) {
+    if (auto* tint = button->findChild<ButtonIconTint*>(QString(), Qt::FindDirectChildrenOnly)) {
+        tint->setName(name.toString());
+        return;
+    }
+    new ButtonIconTint(button, name.toString());
 }
 
 QString withIcon(QStringView name, const QString& text) {
@@ -153,8 +249,17 @@ QString withIcon(QStringView name, const QString& text) {
     body.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     // The paragraph takes the interface's direction: a rich-text label does not mirror by itself.
     const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
-    return QStringLiteral("<p dir=\"%4\" style=\"margin:0\"><span style=\"font-family:'%1'\">%2</span>&nbsp;%3</p>")
-        .arg(family(), glyph(name), body, rtl ? QStringLiteral("rtl") : QStringLiteral("ltr"));
+    return QStringLiteral("<p dir=\"%3\" style=\"margin:0\">%1&nbsp;%2</p>")
+        .arg(inlineIcon(name), body, rtl ? QStringLiteral("rtl") : QStringLiteral("ltr"));
+}
+
+QString inlineIcon(QStringView name) {
+    return QStringLiteral("<span style=\"font-family:'%1'\">%2</span>").arg(family(), glyph(name));
+}
+
+void setWithIcon(QLabel* label, QStringView name, const QString& text) {
+    label->setTextFormat(Qt::RichText);
+    label->setText(withIcon(name, text));
 }
 
 QStringView backName(Qt::LayoutDirection direction) {

@@ -30,15 +30,31 @@ bool has(QStringView name);
 QIcon icon(QStringView name, const QColor& color);
 // In black, for callers that tint icons themselves (paintTintedIcon, AppIconView).
 QIcon icon(QStringView name);
-// Paints the named icon centred in `box` (its side is the icon's size).
+// Whether the icon shows a direction and has no twin in the set (send, reply, forward, the
+// call arrows): it is drawn mirrored in a right-to-left layout. Icons that have a twin
+// (arrow_back/arrow_forward, chevron_left/chevron_right) are chosen by the caller (backName).
+bool mirrorsInRtl(QStringView name);
+// Paints the named icon centred in `box` (its side is the icon's size), mirrored when the
+// painter's layout is right-to-left and the icon shows a direction.
 void paint(QPainter& painter, QStringView name, const QRectF& box, const QColor& color);
+// Paints the named icon and `text` (one line, in the painter's font and pen) centred together
+// in `box`, the icon at the reading start of `direction`; `iconPx` is the icon's side.
+void paintWithText(QPainter& painter, QStringView name, const QString& text, const QRectF& box, qreal iconPx,
+                   Qt::LayoutDirection direction);
 // The named icon as the whole text of a label or button, which takes the icon font at `px`
 // (its colour stays the widget's text colour).
 void setGlyph(QLabel* label, QStringView name, qreal px);
 void setGlyph(QAbstractButton* button, QStringView name, qreal px);
+// A button's icon in the button's own text colour, kept when its look changes; the button
+// keeps its text.
+void setButtonIcon(QAbstractButton* button, QStringView name);
 // Rich text for a label that shows an icon before its text: the icon at the label's text
 // size, a space, and the text (escaped; line breaks kept).
 QString withIcon(QStringView name, const QString& text);
+// The named icon as a piece of rich text, at the size of the text around it.
+QString inlineIcon(QStringView name);
+// Makes `label` rich text showing withIcon(name, text).
+void setWithIcon(QLabel* label, QStringView name, const QString& text);
 
 // The back arrow for a page of that direction: it points to the reading start.
 QStringView backName(Qt::LayoutDirection direction);

@@ -22,7 +22,7 @@ AuthUser homeSceneUser(KycStatus kyc) {
     AuthUser u;
     u.userId = QStringLiteral("u-1");
     u.phoneNumber = QStringLiteral("+201001234567");
-    u.displayName = QStringLiteral("Mona Adel");
+    u.displayName = QStringLiteral("أحمد محمود");
     u.kycStatus = kyc;
     return u;
 }

@@ -44,6 +44,7 @@
 #include "app/features/vault/presentation/arrange/vault_arrange.h"
 #include "app/features/vault/presentation/links/vault_links_screen.h"
 #include "app/features/vault/presentation/picker/vault_picker_screen.h"
+#include "app/features/chat/presentation/home/chat_look.h"
 
 namespace {
 // Builds its screen once it can see the container of the tree it was put into.
@@ -79,16 +80,8 @@ std::shared_ptr<VaultRepository> vaultDevSample(std::shared_ptr<ProtectedStore> 
     return repo;
 }
 
-QWidget* vaultScenePage(QWidget* content) {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(content);
-    // Vault pages sit inside the chat look, as in the window.
-    applyAppTheme(page, ChatAppColors::mode());
-    page->setAutoFillBackground(true);
-    return page;
-}
+// Vault pages sit inside the chat look, as in the window (so they are taken in both looks).
+QWidget* vaultScenePage(QWidget* content) { return ChatLookFrame::wrap(content); }
 
 // --- papers in and out: scenes ---
 QByteArray vaultIoSamplePicture() {
@@ -133,17 +126,7 @@ VaultItem vaultIoSampleItem(di::ProviderContainer& c) {
 }
 
 // Vault pages of the chat look: its background under the page.
-QWidget* vaultIoChatPage(QWidget* content) {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(content);
-    page->setAutoFillBackground(true);
-    QPalette pal = page->palette();
-    pal.setColor(QPalette::Window, ChatAppColors::background());
-    page->setPalette(pal);
-    return page;
-}
+QWidget* vaultIoChatPage(QWidget* content) { return ChatLookFrame::wrap(content); }
 
 VaultDraft vaultIoSampleDraft(bool named) {
     VaultDraft d;

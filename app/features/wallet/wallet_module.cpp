@@ -145,7 +145,7 @@ public:
                            q.feeMinor = 500;
                            q.netMinor = 149500;
                            q.maskedRef = QStringLiteral("EG•• 4821");
-                           q.accountName = QStringLiteral("Mona Adel");
+                           q.accountName = QStringLiteral("أحمد محمود");
                            auto* sheet = new DealWalletSendSheet(c, q, nullptr);
                            const AppTheme theme = AppTheme::current();
                            return new AppSheetPanel(sheet, theme.bottomSheetBackground.value_or(QColor::fromRgba(theme.palette.surface)), 24);

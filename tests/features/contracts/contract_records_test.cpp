@@ -200,8 +200,8 @@ TEST(ContractTexts, FollowTheRuntimeLanguage) {
     EXPECT_EQ(contractFieldLabelAr(QStringLiteral("Quantity")), QStringLiteral("Quantity"));
     EXPECT_TRUE(contractFieldIsMultiline(QStringLiteral("custom_body")));
     EXPECT_FALSE(contractFieldIsMultiline(QStringLiteral("warranty_period")));
-    EXPECT_EQ(contractTemplateEmoji(QStringLiteral("freelance")), QStringLiteral("🧑\u200D💻"));
-    EXPECT_EQ(contractTemplateEmoji(QString()), QStringLiteral("📄"));
+    EXPECT_EQ(contractTemplateIcon(QStringLiteral("freelance")), QStringLiteral("laptop"));
+    EXPECT_EQ(contractTemplateIcon(QString()), QStringLiteral("description"));
 }
 
 // The status table serves both the wire reading and the labels: each wire text must land on

@@ -1,5 +1,6 @@
 #include "app/features/app_update/presentation/app_update_views.h"
 
+#include <QLabel>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/features/app_update/presentation/app_update_controller.h"
 #include "app/features/auth/presentation/widgets/auth_widgets.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 std::function<bool(const QUrl&)>& appUpdateOpener() {
@@ -41,10 +43,9 @@ ForcedUpdateScreen::ForcedUpdateScreen(QString downloadUrl, std::optional<QStrin
     col->setContentsMargins(28, 28, 28, 28);
     col->setSpacing(16);
     col->addStretch(1);
-    AppTextStyle is;
-    is.size = 64;
-    is.color = QColor::fromRgba(BrandColors::gold);
-    auto* glyph = new AppText(QStringLiteral("⟳"), is, this);
+    auto* glyph = new QLabel(this);
+    symbols::setGlyph(glyph, u"system_update", 64);
+    glyph->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(BrandColors::gold).name()));
     glyph->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     AppTextStyle ts;
     ts.size = 22;
@@ -194,7 +195,7 @@ AppUpdateSettingsTile::AppUpdateSettingsTile(QWidget* parent) : QWidget(parent) 
                                   [this] { launchAppUpdateDownload(url_); }, false, this);
     latest_ = appUpdateText(13, 600, this);
     latest_->setObjectName(QStringLiteral("appUpdateTileLatest"));
-    latest_->setText(QStringLiteral("✓ ") + tr2(QStringLiteral("أنت على آخر إصدار"), QStringLiteral("You're on the latest version")));
+    latest_->setText(tr2(QStringLiteral("أنت على آخر إصدار"), QStringLiteral("You're on the latest version")));
     col->addWidget(title);
     col->addWidget(version_);
     col->addWidget(notes_);

@@ -160,7 +160,7 @@ void MockChatDealRepository::seed() {
     it.snapshotText = tr2(QStringLiteral("تم الاتفاق على تسليم المنتج خلال 3 أيام عمل."),
                           QStringLiteral("The item will be delivered within 3 business days."));
     it.contentHash = QStringLiteral("sha256:9f2c4e7b1a3d5f8c");
-    it.addedBy = QString::fromLatin1(MockChatRepository::kPeerTwoId);
+    it.addedBy = QString::fromLatin1(MockChatRepository::kPeerOneId);
     it.versionNo = 1;
     it.status = DocumentedItemStatus::awaitingReview;
     it.approval = DocumentedItemApproval::pending;
@@ -250,6 +250,10 @@ DealChat MockChatDealRepository::transition(const QString& id, std::initializer_
     change.status = to;
     change.updatedAt = mockDealDay(12);
     *found = found->copyWith(change);
+    // An ended deal takes nothing more into its record: what still waited for review is cancelled.
+    for (DocumentedItem& it : items_)
+        if (it.dealChatId == id && (it.status == DocumentedItemStatus::awaitingReview || it.status == DocumentedItemStatus::candidate))
+            it.status = DocumentedItemStatus::cancelled;
     if (chat_ && to == DealChatStatus::completed) chat_->setConversationState(found->conversationId, ChatConversationState::dealCompleted);
     return *found;
 }

@@ -77,10 +77,10 @@ void MockChatRepository::seed() {
     };
     c1.displayName = mockText("Mona Adel", "منى عادل");
     c1.publicAccountId = QStringLiteral("KX-7Q4M2B");
-    c1.lastMessage = last("m-3", 3, 10200, mockText("Great, what is the final price?", "ممتاز، ما السعر النهائي؟"), false);
+    c1.lastMessage = last("m-3", 3, 10200, mockText("Done, I sent you the deal to accept.", "تم، أرسلت لك الصفقة لتقبلها."), false);
     c1.unreadCount = 1;
     c2.dealRole = ChatDealRole::buyer;
-    c2.lastMessage = last("m-5", 2, 7200, mockText("I will make the transfer now.", "سأقوم بالتحويل الآن."), false);
+    c2.lastMessage = last("m-5", 2, 7200, mockText("Take your time, the phone is ready for inspection.", "على راحتك، الهاتف جاهز للفحص."), false);
     ChatConversation c3;
     c3.id = QStringLiteral("conv-3");
     c3.type = ChatConversationType::normalGroup;
@@ -102,18 +102,18 @@ void MockChatRepository::seed() {
 
     const QString me = QString::fromLatin1(kMyUserId);
     const QString p1 = QString::fromLatin1(kPeerOneId);
-    const QString p2 = QString::fromLatin1(kPeerTwoId);
-    ChatMessage m2 = mockTextMessage("m-2", "conv-1", me, 2, 10500, mockText("Hello, yes, the item is available.", "أهلاً، نعم المنتج متوفر."));
-    ChatMessage m3 = mockTextMessage("m-3", "conv-1", p1, 3, 10200, mockText("Great, what is the final price?", "ممتاز، ما السعر النهائي؟"));
+    // Mona Adel sells the dev user the sample deal's phone: first here, then in the deal's chat.
+    ChatMessage m2 = mockTextMessage("m-2", "conv-1", me, 2, 10500, mockText("Great, I will buy it through a safe deal.", "ممتاز، سأشتريه بصفقة آمنة."));
+    ChatMessage m3 = mockTextMessage("m-3", "conv-1", p1, 3, 10200, mockText("Done, I sent you the deal to accept.", "تم، أرسلت لك الصفقة لتقبلها."));
     m3.replyToMessageId = m2.id;
     m3.replyTo = MessageReplyPreview{m2.id, m2.senderId, m2.body, ChatMessageType::text};
     messages_[QStringLiteral("conv-1")] = {
-        mockTextMessage("m-1", "conv-1", p1, 1, 10800, mockText("Hello, is the item still available?", "مرحباً، هل المنتج ما زال متوفراً؟")),
+        mockTextMessage("m-1", "conv-1", p1, 1, 10800, mockText("Hello, the phone is still available if you want it.", "مرحباً، الهاتف ما زال متاحاً إن أردته.")),
         m2, m3};
     messages_[QStringLiteral("conv-2")] = {
         mockTextMessage("m-4", "conv-2", me, 1, 7500,
-                    mockText("The deal was created and is awaiting payment.", "تم إنشاء الصفقة وهي بانتظار الدفع.")),
-        mockTextMessage("m-5", "conv-2", p2, 2, 7200, mockText("I will make the transfer now.", "سأقوم بالتحويل الآن."))};
+                    mockText("The deal arrived, I am reviewing its terms.", "وصلتني الصفقة وأراجع شروطها.")),
+        mockTextMessage("m-5", "conv-2", p1, 2, 7200, mockText("Take your time, the phone is ready for inspection.", "على راحتك، الهاتف جاهز للفحص."))};
     seedMediaSamples();
 }
 

@@ -558,12 +558,12 @@ bool contractFieldIsMultiline(const QString& key) {
     return multi.contains(key);
 }
 
-QString contractTemplateEmoji(const QString& code) {
+QString contractTemplateIcon(const QString& code) {
     const QString c = code.toUpper();
-    if (c == QLatin1String("SERVICE")) return QStringLiteral("💼");
-    if (c == QLatin1String("SUPPLY")) return QStringLiteral("📦");
-    if (c == QLatin1String("FREELANCE")) return QStringLiteral("🧑\u200D💻");
-    if (c == QLatin1String("RENT")) return QStringLiteral("🏠");
-    if (c == QLatin1String("CONTRACTING")) return QStringLiteral("🏗\uFE0F");
-    return QStringLiteral("📄");
+    if (c == QLatin1String("SERVICE")) return QStringLiteral("business_center");
+    if (c == QLatin1String("SUPPLY")) return QStringLiteral("inventory_2");
+    if (c == QLatin1String("FREELANCE")) return QStringLiteral("laptop");
+    if (c == QLatin1String("RENT")) return QStringLiteral("home");
+    if (c == QLatin1String("CONTRACTING")) return QStringLiteral("construction");
+    return QStringLiteral("description");
 }

@@ -239,7 +239,8 @@ struct ContractRoleLabels {
 QString contractWireDate(const QDate& date);
 QString contractFieldLabelAr(const QString& key);
 bool contractFieldIsMultiline(const QString& key);
-QString contractTemplateEmoji(const QString& code);
+// The icon (its name in the icon set) of a contract type; a plain document for others.
+QString contractTemplateIcon(const QString& code);
 
 // Exposed for the reader table tests.
 std::optional<QDateTime> contractParseDateTime(const QString& text);

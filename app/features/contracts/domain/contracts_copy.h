@@ -34,7 +34,7 @@ public:
     CONTRACT_COPY_TEXT(errorDefault, "The operation could not be completed. Try again.", "تعذر إتمام العملية. حاول مرة أخرى.")
 
     // The wizard's done page: next steps.
-    CONTRACT_COPY_TEXT(nextStepsTitle, "📌 Next steps", "📌 الخطوات القادمة")
+    CONTRACT_COPY_TEXT(nextStepsTitle, "Next steps", "الخطوات القادمة")
     CONTRACT_COPY_TEXT(stepCreatedTitle, "Create the contract with an official number", "إنشاء العقد برقم رسمي")
     CONTRACT_COPY_TEXT(stepMySignatureTitle, "Sign with your verification code", "توقيعك بكود التحقق")
     CONTRACT_COPY_TEXT(stepSignatureStored, "Stored with the contract fingerprint and time", "محفوظ مع بصمة العقد والوقت")

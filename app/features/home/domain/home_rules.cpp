@@ -70,13 +70,13 @@ HomeOverviewTexts homeOverviewTexts(HomeWalletPhase phase, const WalletSnapshot*
 
 std::vector<HomeStep> homeSuggestedSteps(bool verified) {
     std::vector<HomeStep> steps{
-        {tr2(QStringLiteral("ادفع فواتيرك"), QStringLiteral("Pay your bills")), QStringLiteral("🧾"), 0xFFAF8B3A,
+        {tr2(QStringLiteral("ادفع فواتيرك"), QStringLiteral("Pay your bills")), 0xFFAF8B3A,
          QStringLiteral("/bills")},
-        {tr2(QStringLiteral("ابدأ صفقة آمنة"), QStringLiteral("Start a safe deal")), QStringLiteral("🤝"), 0xFFD4B074,
+        {tr2(QStringLiteral("ابدأ صفقة آمنة"), QStringLiteral("Start a safe deal")), 0xFFD4B074,
          QStringLiteral("/trades/create")},
     };
     if (!verified)
-        steps.push_back({tr2(QStringLiteral("وثّق هويتك"), QStringLiteral("Verify your identity")), QStringLiteral("🛡"),
+        steps.push_back({tr2(QStringLiteral("وثّق هويتك"), QStringLiteral("Verify your identity")),
                          0xFF4DD2B5, QStringLiteral("/kyc-documents")});
     return steps;
 }

@@ -30,7 +30,6 @@ HomeOverviewTexts homeOverviewTexts(HomeWalletPhase phase, const WalletSnapshot*
 // One suggested step.
 struct HomeStep {
     QString title;
-    QString glyph;
     quint32 color;
     QString path;
 };

@@ -32,6 +32,7 @@
 #include "app/platform/app_lifecycle.h"
 #include "app/platform/platform_providers.h"
 #include "app/features/home/presentation/home_text.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 
@@ -150,7 +151,8 @@ void HomeHeader::rebuild() {
         copy->setLayoutDirection(Qt::LeftToRight);
         copy->setFlat(true);
         copy->setCursor(Qt::PointingHandCursor);
-        copy->setText(accountId + QStringLiteral("  ⧉"));
+        copy->setText(accountId);
+        symbols::setButtonIcon(copy, u"content_copy");
         copy->setStyleSheet(QStringLiteral("color:#B7BAC5;border:none;font-size:12px;font-feature-settings:'tnum';"));
         const QString tip = tr2(QStringLiteral("نسخ رقم حساب CorvelPay"), QStringLiteral("Copy CorvelPay account number"));
         copy->setToolTip(tip);
@@ -164,7 +166,7 @@ void HomeHeader::rebuild() {
         line->addWidget(copy);
     }
     const QColor tagColor = verified ? kShellTeal : kShellGrey;
-    auto* tag = homeText(QStringLiteral("● ") + (verified ? tr2(QStringLiteral("موثّق"), QStringLiteral("Verified"))
+    auto* tag = homeText((verified ? tr2(QStringLiteral("موثّق"), QStringLiteral("Verified"))
                                                              : tr2(QStringLiteral("غير موثّق"), QStringLiteral("Unverified"))),
                           11.5, 700, 1, profileBody, tagColor);
     tag->setObjectName(QStringLiteral("homeHeaderVerification"));

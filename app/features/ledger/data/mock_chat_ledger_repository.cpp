@@ -3,6 +3,7 @@
 #include "app/core/network/http_types.h"
 #include "app/features/ledger/domain/ledger_due.h"
 #include "app/features/ledger/domain/ledger_rules.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 QDateTime mockLedgerAgo(qint64 seconds) { return QDateTime::currentDateTimeUtc().addSecs(-seconds); }
@@ -23,7 +24,10 @@ ChatLedgerLineDto mockLedgerLine(const char* id, const char* direction, const ch
     return l;
 }
 
-ChatLedgerPersonDto mockLedgerPeer(const char16_t* name) { return ChatLedgerPersonDto{QString::fromUtf16(name)}; }
+// The dev samples' people: the same names as the chat's conversations.
+ChatLedgerPersonDto mockLedgerPeer(const char16_t* arabic, const char* english) {
+    return ChatLedgerPersonDto{tr2(QString::fromUtf16(arabic), QString::fromLatin1(english))};
+}
 }  // namespace
 
 void throwLedgerRefusal(int status, const QString& code, json::Object extra) {
@@ -46,7 +50,7 @@ MockChatLedgerRepository::MockChatLedgerRepository() {
     a.currency = QStringLiteral("EGP");
     a.status = ledger_wire::shared;
     a.isMine = true;
-    a.peer = mockLedgerPeer(u"منى");
+    a.peer = mockLedgerPeer(u"منى عادل", "Mona Adel");
     ChatLedgerLineDto cable = mockLedgerLine("ll-1", "OWES_ME", "50000", QStringLiteral(u"500 ثمن الكابل"), "APPROVED",
                                              true, 3 * 86400);
     cable.source = ledger_wire::message;
@@ -78,7 +82,7 @@ MockChatLedgerRepository::MockChatLedgerRepository() {
     c.currency = QStringLiteral("EGP");
     c.status = ledger_wire::privatePage;
     c.isMine = true;
-    c.peer = mockLedgerPeer(u"كريم");
+    c.peer = mockLedgerPeer(u"كريم نبيل", "Karim Nabil");
     pages_.push_back(c);
 
     for (ChatLedgerPageDto& p : pages_) recompute(p);
@@ -443,7 +447,7 @@ QCoro::Task<ChatExcerptPreviewDto> MockChatLedgerRepository::excerptPreview(QStr
     Q_UNUSED(toMessageId);
     ChatExcerptPreviewDto d;
     ChatExcerptItemDto a;
-    a.senderName = QStringLiteral(u"منى");
+    a.senderName = tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"));
     a.sentAt = mockLedgerAgo(3 * 3600);
     a.body = QStringLiteral(u"عليك 500 ثمن الكابل");
     ChatExcerptItemDto b;

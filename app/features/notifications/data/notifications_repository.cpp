@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/notifications/domain/app_family_notifications.h"
@@ -66,16 +67,29 @@ QCoro::Task<> HttpNotificationsRepository::markAllRead() {
 }
 
 MockNotificationsRepository::MockNotificationsRepository() {
-    const AppNotificationFamilyConfig chat = familyConfig(AppNotificationFamily::chat);
-    AppNotification n;
-    n.id = QStringLiteral("mock-notification-1");
-    n.eventType = QStringLiteral("CHAT_NEW_MESSAGE");
-    n.title = chat.defaultTitle;
-    n.body = chat.defaultBody;
-    n.data.insert(QStringLiteral("templateKey"), QStringLiteral("chat.new_message"));
-    n.data.insert(QStringLiteral("event"), QStringLiteral("CHAT_NEW_MESSAGE"));
-    n.createdAt = QDateTime::currentDateTime().addSecs(-5 * 60);
-    items_.push_back(n);
+    // The dev samples' story: each row opens what it names (the conversation, the deal, the contract).
+    const auto sample = [this](const char* id, const char* event, const char* key, const char* idKey, const char* target,
+                               QString title, QString body, qint64 agoSeconds) {
+        AppNotification n;
+        n.id = QString::fromLatin1(id);
+        n.eventType = QString::fromLatin1(event);
+        n.title = std::move(title);
+        n.body = std::move(body);
+        n.data.insert(QStringLiteral("templateKey"), QString::fromLatin1(key));
+        n.data.insert(QStringLiteral("event"), QString::fromLatin1(event));
+        n.data.insert(QString::fromLatin1(idKey), QString::fromLatin1(target));
+        n.createdAt = QDateTime::currentDateTime().addSecs(-agoSeconds);
+        items_.push_back(n);
+    };
+    sample("mock-notification-1", "CHAT_NEW_MESSAGE", "chat.new_message", "conversationId", "conv-1",
+           tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")),
+           tr2(QStringLiteral("تم، أرسلت لك الصفقة لتقبلها."), QStringLiteral("Done, I sent you the deal to accept.")), 5 * 60);
+    sample("mock-notification-2", "TRADE_CREATED", "trade.created", "tradeId", "trade-demo-1",
+           tr2(QStringLiteral("صفقة جديدة بانتظار قبولك"), QStringLiteral("A new deal awaits your acceptance")),
+           QStringLiteral("KX-20260702-DEMO"), 3 * 3600);
+    sample("mock-notification-3", "CONTRACT_SIGNED", "contract.signed", "contractId", "contract-demo-3",
+           tr2(QStringLiteral("اكتملت توقيعات العقد"), QStringLiteral("The contract is fully signed")),
+           QStringLiteral("KC-2026-000103"), 26 * 3600);
 }
 
 QCoro::Task<NotificationsPage> MockNotificationsRepository::fetch() {

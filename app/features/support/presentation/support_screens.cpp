@@ -19,6 +19,7 @@
 #include "app/core/widgets/state_message.h"
 #include "app/core/widgets/state_pill.h"
 #include "app/core/widgets/home_icons.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ public:
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(0);
-        auto* back = new QPushButton(QStringLiteral("✕"), this);
+        auto* back = new QPushButton(this);
+        symbols::setGlyph(back, u"close", 22);
         back->setObjectName(QStringLiteral("supportPageBack"));
         back->setFlat(true);
         back->setFixedSize(40, 40);

@@ -18,10 +18,12 @@ Trade seed(QString id, QString number, TradeStatus status, QString description, 
     t.currency = QStringLiteral("EGP");
     t.description = std::move(description);
     t.amountMinor = std::move(amountMinor);
-    t.buyerPhone = QStringLiteral("+201000000111");
+    // The dev user buys from Mona Adel, the chat's first conversation and its deal chat.
+    t.buyerPhone = QStringLiteral("+201001234567");
     t.sellerPhone = QStringLiteral("+201000000222");
-    t.buyerName = tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel"));
-    t.sellerAccount = QStringLiteral("KX-482913");
+    t.buyerName = QStringLiteral("أحمد محمود");
+    t.sellerName = tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel"));
+    t.sellerAccount = QStringLiteral("KX-7Q4M2B");
     t.myRole = QStringLiteral("buyer");
     t.dealChatId = QStringLiteral("deal-2");
     t.dealChatConversationId = QStringLiteral("conv-2");

@@ -124,12 +124,6 @@ TEST_F(SideRepositoriesTest, DealChatFailuresAndBodies) {
 
 TEST(MockChatDealRepositoryTest, TransitionsAndReviews) {
     MockChatDealRepository mock;
-    runTask(mock.closeDealChat("deal-2"));
-    EXPECT_EQ(codeOf<ChatDealException>(mock.completeDealChat("deal-2")), QStringLiteral("deal_invalid_transition"));
-    EXPECT_EQ(runTask(mock.archiveDealChat("deal-2")).status, DealChatStatus::archived);
-    EXPECT_EQ(codeOf<ChatDealException>(mock.archiveDealChat("deal-2")), QStringLiteral("deal_invalid_transition"));
-    EXPECT_EQ(codeOf<ChatDealException>(mock.fetchDealChat("nope")), QStringLiteral("deal_not_found"));
-
     const DocumentedItem own = runTask(mock.documentMessage("deal-2", "m-1"));
     EXPECT_EQ(codeOf<ChatDealException>(mock.reviewDocumentedItem(own.id, DocumentedItemReviewDecision::approve, {})),
               QStringLiteral("deal_review_forbidden"));
@@ -139,6 +133,15 @@ TEST(MockChatDealRepositoryTest, TransitionsAndReviews) {
     EXPECT_EQ(reviewed.versionNo, 2);
     EXPECT_EQ(codeOf<ChatDealException>(mock.reviewDocumentedItem("item-1", DocumentedItemReviewDecision::approve, {})),
               QStringLiteral("deal_item_not_pending"));
+
+    // Ending the deal: what still waited for review is cancelled, a decided item keeps its decision.
+    runTask(mock.closeDealChat("deal-2"));
+    EXPECT_EQ(runTask(mock.fetchDocumentedItem(own.id)).status, DocumentedItemStatus::cancelled);
+    EXPECT_EQ(runTask(mock.fetchDocumentedItem(QStringLiteral("item-1"))).status, DocumentedItemStatus::rejected);
+    EXPECT_EQ(codeOf<ChatDealException>(mock.completeDealChat("deal-2")), QStringLiteral("deal_invalid_transition"));
+    EXPECT_EQ(runTask(mock.archiveDealChat("deal-2")).status, DealChatStatus::archived);
+    EXPECT_EQ(codeOf<ChatDealException>(mock.archiveDealChat("deal-2")), QStringLiteral("deal_invalid_transition"));
+    EXPECT_EQ(codeOf<ChatDealException>(mock.fetchDealChat("nope")), QStringLiteral("deal_not_found"));
 }
 
 TEST_F(SideRepositoriesTest, CallsFailuresAndSessions) {

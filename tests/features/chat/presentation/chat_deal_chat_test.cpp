@@ -249,6 +249,29 @@ TEST(DealChat, LifecycleAnswerKeepsTheShownTitleAndConversation) {
     EXPECT_FALSE(c.state().busy);
 }
 
+TEST(DealChat, EndingTheSampleDealShowsItsDocumentedItemsInTheirFinalState) {
+    // The dev sample's deal chat and its "Agreement terms", still awaiting the user's review.
+    for (DealLifecycleAction action : {DealLifecycleAction::complete, DealLifecycleAction::close, DealLifecycleAction::archive}) {
+        auto repo = std::make_shared<MockChatDealRepository>();
+        auto registry = std::make_shared<InMemoryChatDealRegistry>();
+        runTask(registry->registerDocumentedItem(QStringLiteral("deal-2"), QStringLiteral("item-1")));
+        DealChatController c(QStringLiteral("deal-2"), repo, registry, QStringLiteral("mock-user-1"));
+        runTask(c.load());
+        ASSERT_EQ(c.state().items.size(), 1u);
+        EXPECT_EQ(c.state().items[0].status, DocumentedItemStatus::awaitingReview);
+        EXPECT_TRUE(documentedItemReviewable(c.state().items[0]));
+
+        runTask(c.runLifecycleAction(action));
+        ASSERT_EQ(c.state().items.size(), 1u);
+        EXPECT_EQ(c.state().items[0].status, DocumentedItemStatus::cancelled) << "no longer awaiting review once the deal ended";
+        EXPECT_FALSE(documentedItemReviewable(c.state().items[0]));
+        EXPECT_FALSE(c.state().busy);
+        // A read afterwards agrees with what the action showed.
+        runTask(c.refresh());
+        EXPECT_EQ(c.state().items[0].status, DocumentedItemStatus::cancelled);
+    }
+}
+
 TEST(DealChat, ActionsOfferedByStatus) {
     const auto names = [](DealChatStatus s) {
         QStringList out;

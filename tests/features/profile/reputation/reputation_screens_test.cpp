@@ -18,6 +18,7 @@
 #include "app/features/profile/reputation/presentation/reputation_widgets.h"
 #include "app/features/profile/reputation/presentation/seller_rating_screen.h"
 #include "app/features/profile/reputation/presentation/trust_record_sharing.h"
+#include "app/core/widgets/app_symbols.h"
 #include "tests/support/run_task.h"
 
 using test_support::runTask;
@@ -297,8 +298,8 @@ TEST(PublicProfileTest, PanelTextsAndDealQuery) {
     EXPECT_EQ(lastCompletedDealLine(std::nullopt), QStringLiteral("No completed deal yet"));
     EXPECT_EQ(lastCompletedDealLine(QStringLiteral("soon")), QStringLiteral("No completed deal yet"));
     EXPECT_TRUE(lastCompletedDealLine(QStringLiteral("2026-12-01T12:00:00Z")).startsWith(QStringLiteral("Last completed deal: ")));
-    EXPECT_EQ(rep_ui::stars(7), QStringLiteral("★★★★★"));
-    EXPECT_EQ(rep_ui::stars(-1), QStringLiteral("☆☆☆☆☆"));
+    EXPECT_EQ(rep_ui::stars(7), symbols::inlineIcon(u"star").repeated(5));
+    EXPECT_EQ(rep_ui::stars(-1), symbols::inlineIcon(u"star_border").repeated(5));
 
     PublicTrustRecordDto r;
     r.publicAccountId = QStringLiteral("KX-7Q4M2B");

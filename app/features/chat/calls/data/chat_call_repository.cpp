@@ -170,9 +170,9 @@ QCoro::Task<ChatCall> MockChatCallRepository::fetchCall(QString callId) { co_ret
 QCoro::Task<std::vector<ChatCallLogEntry>> MockChatCallRepository::listLog() {
     const QDateTime now = QDateTime::currentDateTime();
     const ChatCallLogPeer one{QString::fromLatin1(MockChatRepository::kPeerOneId),
-                              tr2(QStringLiteral("أحمد سمير"), QStringLiteral("Ahmed Samir")), std::nullopt};
+                              tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), std::nullopt};
     const ChatCallLogPeer two{QString::fromLatin1(MockChatRepository::kPeerTwoId),
-                              tr2(QStringLiteral("منى خالد"), QStringLiteral("Mona Khaled")), std::nullopt};
+                              tr2(QStringLiteral("كريم نبيل"), QStringLiteral("Karim Nabil")), std::nullopt};
     auto entry = [&](const char* id, const char* conv, ChatCallMedia media, ChatCallState state, ChatCallLogDirection dir,
                      qint64 ago, qint64 duration, const ChatCallLogPeer& peer) {
         ChatCallLogEntry e;
@@ -189,7 +189,7 @@ QCoro::Task<std::vector<ChatCallLogEntry>> MockChatCallRepository::listLog() {
     using M = ChatCallMedia;
     using S = ChatCallState;
     using D = ChatCallLogDirection;
-    co_return std::vector<ChatCallLogEntry>{entry("log_mock_1", "conv_mock_1", M::audio, S::ended, D::outgoing, 1500, 192, one),
-                                            entry("log_mock_2", "conv_mock_1", M::video, S::missed, D::incoming, 10800, 0, one),
-                                            entry("log_mock_3", "conv_mock_2", M::audio, S::ended, D::incoming, 93600, 47, two)};
+    co_return std::vector<ChatCallLogEntry>{entry("log_mock_1", "conv-1", M::audio, S::ended, D::outgoing, 1500, 192, one),
+                                            entry("log_mock_2", "conv-1", M::video, S::missed, D::incoming, 10800, 0, one),
+                                            entry("log_mock_3", "conv-4", M::audio, S::ended, D::incoming, 93600, 47, two)};
 }

@@ -173,17 +173,18 @@ void ChatCallLogRow::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     const QColor arrowColor = look.tone == ChatCallLogTone::negative   ? ChatAppColors::negative()
                               : look.tone == ChatCallLogTone::positive ? ChatAppColors::positive()
                                                                        : ChatAppColors::accentSoft();
-    // Outgoing points away from the reading start, incoming toward it; mirrored in RTL.
-    QString arrow = look.arrow == ChatCallLogArrow::missed ? QStringLiteral("↙") : look.arrow == ChatCallLogArrow::outgoing ? QStringLiteral("↗") : QStringLiteral("↙");
-    if (rtl) arrow = arrow == QStringLiteral("↗") ? QStringLiteral("↖") : QStringLiteral("↘");
+    // Outgoing points away from the reading start, incoming toward it; the icon set mirrors them in RTL.
+    const QStringView arrow = look.arrow == ChatCallLogArrow::missed     ? QStringView(u"call_missed")
+                              : look.arrow == ChatCallLogArrow::outgoing ? QStringView(u"call_made")
+                                                                         : QStringView(u"call_received");
     f.setBold(false);
     f.setPixelSize(13);
     p->setFont(f);
     const int arrowW = 18;
     const QRect subRect(text.left(), text.top() + text.height() / 2, text.width(), text.height() / 2);
     const QRect arrowRect(rtl ? subRect.right() - arrowW : subRect.left(), subRect.top(), arrowW, subRect.height());
-    p->setPen(arrowColor);
-    p->drawText(arrowRect, Qt::AlignCenter, arrow);
+    p->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    symbols::paint(*p, arrow, QRectF(arrowRect.left(), arrowRect.center().y() - arrowW / 2.0 + 1, arrowW, arrowW), arrowColor);
     const QRect subText = rtl ? subRect.adjusted(0, 0, -arrowW - 4, 0) : subRect.adjusted(arrowW + 4, 0, 0, 0);
     p->setPen(look.subtitleNegative ? ChatAppColors::negative() : ChatAppColors::textSecondary());
     p->drawText(subText, align, p->fontMetrics().elidedText(subtitle(e, QDateTime::currentDateTime()), Qt::ElideRight, subText.width()));

@@ -15,6 +15,7 @@
 #include "app/features/chat/calls/presentation/chat_call_controller.h"
 #include "app/features/chat/calls/presentation/chat_call_labels.h"
 #include "app/features/chat/presentation/media/chat_remote_pictures.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ QString chatCallStatusText(const ActiveCallState& s, ChatCallFace face) {
     return QString();
 }
 
-ChatCallControlButton::ChatCallControlButton(const QString& key, const QString& symbol, const QString& label,
+ChatCallControlButton::ChatCallControlButton(const QString& key, const QString& icon, const QString& label,
                                              std::function<void()> action, bool highlighted, int diameter,
                                              std::optional<QColor> background, QWidget* parent)
     : QWidget(parent), highlighted_(highlighted) {
@@ -75,16 +76,15 @@ ChatCallControlButton::ChatCallControlButton(const QString& key, const QString& 
     column->setSpacing(6);
     button_ = new QToolButton(this);
     button_->setObjectName(key);
-    button_->setText(symbol);
+    symbols::setGlyph(button_, icon, diameter * 2 / 5);
     button_->setFixedSize(diameter, diameter);
     button_->setAccessibleName(label);
     const QColor bg = background ? *background : (highlighted ? QColor(0xEE, 0xEE, 0xF2) : QColor(0x2A, 0x2D, 0x36));
     const QColor fg = background ? QColor(Qt::white) : (highlighted ? QColor(0x15, 0x17, 0x1C) : QColor(0xF2, 0xF2, 0xF5));
-    button_->setStyleSheet(QStringLiteral("QToolButton{background:%1;color:%2;border:none;border-radius:%3px;font-size:%4px}"
+    button_->setStyleSheet(QStringLiteral("QToolButton{background:%1;color:%2;border:none;border-radius:%3px}"
                                           "QToolButton:disabled{color:#6B6F7A}")
                                .arg(bg.name(), fg.name())
-                               .arg(diameter / 2)
-                               .arg(diameter * 2 / 5));
+                               .arg(diameter / 2));
     if (action) connect(button_, &QToolButton::clicked, this, [action] { action(); });
     label_ = new QLabel(this);
     label_->setStyleSheet(QStringLiteral("color:#C9CBD3;font-size:12px"));
@@ -182,10 +182,8 @@ void ChatCallScreen::buildPeerHeader(QVBoxLayout* column, const ActiveCallState&
         s.peerAvatarUrl ? chatRoundPicture(pictures_->bytes(*s.peerAvatarUrl), size, devicePixelRatioF()) : QPixmap();
     avatar->setProperty("hasPicture", !picture.isNull());
     if (!picture.isNull()) avatar->setPixmap(picture);
-    else avatar->setText(QStringLiteral("👤"));
-    avatar->setStyleSheet(QStringLiteral("background:#2A2D36;color:#C9CBD3;border-radius:%1px;font-size:%2px")
-                              .arg(size / 2)
-                              .arg(size / 2));
+    else symbols::setGlyph(avatar, u"person", size / 2);
+    avatar->setStyleSheet(QStringLiteral("background:#2A2D36;color:#C9CBD3;border-radius:%1px").arg(size / 2));
     column->addWidget(avatar, 0, Qt::AlignHCenter);
     if (!s.peerName.isEmpty()) {
         auto* name = new QLabel(body_);
@@ -218,26 +216,26 @@ void ChatCallScreen::buildInCallControls(QVBoxLayout* column, const ActiveCallSt
     };
     row->addStretch();
     row->addWidget(new ChatCallControlButton(
-        QStringLiteral("chatCallMuteButton"), s.micMuted ? QStringLiteral("🔇") : QStringLiteral("🎤"),
+        QStringLiteral("chatCallMuteButton"), s.micMuted ? QStringLiteral("mic_off") : QStringLiteral("mic"),
         s.micMuted ? tr2(QStringLiteral("إلغاء الكتم"), QStringLiteral("Unmute")) : tr2(QStringLiteral("كتم الصوت"), QStringLiteral("Mute")),
         run(&ChatCallController::toggleMute), s.micMuted, 60, std::nullopt, body_));
     row->addWidget(new ChatCallControlButton(
-        QStringLiteral("chatCallSpeakerButton"), s.speakerOn ? QStringLiteral("🔊") : QStringLiteral("👂"),
+        QStringLiteral("chatCallSpeakerButton"), s.speakerOn ? QStringLiteral("volume_up") : QStringLiteral("hearing"),
         s.speakerOn ? tr2(QStringLiteral("مكبّر الصوت"), QStringLiteral("Speaker")) : tr2(QStringLiteral("سمّاعة الأذن"), QStringLiteral("Earpiece")),
         run(&ChatCallController::toggleSpeaker), s.speakerOn, 60, std::nullopt, body_));
     if (s.isVideo()) {
         row->addWidget(new ChatCallControlButton(
-            QStringLiteral("chatCallCameraButton"), s.cameraOn ? QStringLiteral("📹") : QStringLiteral("🚫"),
+            QStringLiteral("chatCallCameraButton"), s.cameraOn ? QStringLiteral("videocam") : QStringLiteral("videocam_off"),
             s.cameraOn ? tr2(QStringLiteral("إيقاف الكاميرا"), QStringLiteral("Camera off"))
                        : tr2(QStringLiteral("تشغيل الكاميرا"), QStringLiteral("Camera on")),
             run(&ChatCallController::toggleCamera), !s.cameraOn, 60, std::nullopt, body_));
-        auto* flip = new ChatCallControlButton(QStringLiteral("chatCallSwitchCameraButton"), QStringLiteral("🔄"),
+        auto* flip = new ChatCallControlButton(QStringLiteral("chatCallSwitchCameraButton"), QStringLiteral("cameraswitch"),
                                                tr2(QStringLiteral("تبديل الكاميرا"), QStringLiteral("Switch camera")),
                                                run(&ChatCallController::switchCamera), false, 60, std::nullopt, body_);
         flip->button()->setEnabled(s.cameraOn);
         row->addWidget(flip);
     }
-    row->addWidget(new ChatCallControlButton(QStringLiteral("chatCallHangupButton"), QStringLiteral("📞"), callScreenHangupLabel(),
+    row->addWidget(new ChatCallControlButton(QStringLiteral("chatCallHangupButton"), QStringLiteral("call_end"), callScreenHangupLabel(),
                                              run(&ChatCallController::hangup), false, 60, QColor(kCallScreenRed), body_));
     row->addStretch();
     column->addLayout(row);
@@ -327,7 +325,7 @@ void ChatCallScreen::rebuild(const ActiveCallState& s) {
     if (face == ChatCallFace::outgoing) {
         if (!ended) {
             std::weak_ptr<ChatCallController> weak = controller_;
-            column->addWidget(new ChatCallControlButton(QStringLiteral("chatCallHangupButton"), QStringLiteral("📞"),
+            column->addWidget(new ChatCallControlButton(QStringLiteral("chatCallHangupButton"), QStringLiteral("call_end"),
                                                         callScreenHangupLabel(),
                                                         [weak] {
                                                             if (auto c = weak.lock()) {
@@ -344,7 +342,7 @@ void ChatCallScreen::rebuild(const ActiveCallState& s) {
     auto* row = new QHBoxLayout();
     std::weak_ptr<ChatCallController> weak = controller_;
     row->addStretch();
-    row->addWidget(new ChatCallControlButton(QStringLiteral("chatCallDeclineButton"), QStringLiteral("📞"),
+    row->addWidget(new ChatCallControlButton(QStringLiteral("chatCallDeclineButton"), QStringLiteral("call_end"),
                                              tr2(QStringLiteral("رفض"), QStringLiteral("Decline")),
                                              [weak] {
                                                  if (auto c = weak.lock()) {
@@ -355,7 +353,7 @@ void ChatCallScreen::rebuild(const ActiveCallState& s) {
                                              false, 68, QColor(kCallScreenRed), body_));
     row->addStretch();
     row->addWidget(new ChatCallControlButton(QStringLiteral("chatCallAnswerButton"),
-                                             s.isVideo() ? QStringLiteral("📹") : QStringLiteral("📞"),
+                                             s.isVideo() ? QStringLiteral("videocam") : QStringLiteral("call"),
                                              tr2(QStringLiteral("ردّ"), QStringLiteral("Answer")), [this] { answerPressed(); },
                                              false, 68, QColor(kCallScreenGreen), body_));
     row->addStretch();

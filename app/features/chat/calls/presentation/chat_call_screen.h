@@ -31,7 +31,7 @@ QString chatCallStatusText(const ActiveCallState& s, ChatCallFace face);
 class ChatCallControlButton : public QWidget {
     Q_OBJECT
 public:
-    ChatCallControlButton(const QString& key, const QString& symbol, const QString& label, std::function<void()> action,
+    ChatCallControlButton(const QString& key, const QString& icon, const QString& label, std::function<void()> action,
                           bool highlighted, int diameter, std::optional<QColor> background = std::nullopt,
                           QWidget* parent = nullptr);
     QToolButton* button() const { return button_; }

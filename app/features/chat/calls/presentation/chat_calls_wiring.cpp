@@ -66,7 +66,7 @@ void callSceneSpin() {
 ChatCall callSceneIncoming(ChatCallMedia media) {
     ChatCall c;
     c.id = QStringLiteral("call_scene_1");
-    c.conversationId = QStringLiteral("conv_mock_1");
+    c.conversationId = QStringLiteral("conv-1");
     c.media = media;
     c.state = ChatCallState::ringing;
     return c;
@@ -125,13 +125,13 @@ void addChatCallOverrides(std::vector<di::Override>& out) {
 
 void addChatCallScenes(std::vector<ScreenScene>& scenes) {
     scenes.push_back(callScene("chat_call_outgoing", 760, [](ChatCallController& c) {
-        auto t = c.start(QStringLiteral("conv_mock_1"), ChatCallMedia::audio, QStringLiteral("Ahmed Samir"), kCallScenePeerPicture);
+        auto t = c.start(QStringLiteral("conv-1"), ChatCallMedia::audio, QStringLiteral("Mona Adel"), kCallScenePeerPicture);
         Q_UNUSED(t);
     }));
     scenes.push_back(callScene("chat_call_incoming", 760,
                                [](ChatCallController& c) { c.onIncomingCall(callSceneIncoming(ChatCallMedia::video)); }));
     scenes.push_back(callScene("chat_call_in_call", 760, [](ChatCallController& c) {
-        auto t = c.start(QStringLiteral("conv_mock_1"), ChatCallMedia::video, QStringLiteral("Mona Khaled"));
+        auto t = c.start(QStringLiteral("conv-4"), ChatCallMedia::video, QStringLiteral("Karim Nabil"));
         Q_UNUSED(t);
         if (!c.state().call) return;
         ChatCall answered = *c.state().call;  // the other party answered
@@ -139,7 +139,7 @@ void addChatCallScenes(std::vector<ScreenScene>& scenes) {
         c.onCallUpdated(answered);
     }));
     scenes.push_back(callScene("chat_call_ended", 760, [](ChatCallController& c) {
-        auto t = c.start(QStringLiteral("conv_mock_1"), ChatCallMedia::audio, QStringLiteral("Ahmed Samir"), kCallScenePeerPicture);
+        auto t = c.start(QStringLiteral("conv-1"), ChatCallMedia::audio, QStringLiteral("Mona Adel"), kCallScenePeerPicture);
         Q_UNUSED(t);
         auto h = c.hangup();
         Q_UNUSED(h);

@@ -18,6 +18,7 @@
 #include "app/features/chat/presentation/home/chat_home_model.h"
 #include "app/features/chat/presentation/home/chat_page_frame.h"
 #include "app/platform/platform_providers.h"
+#include "app/core/widgets/app_symbols.h"
 
 std::vector<ChatConversation> chatForwardTargets(const std::vector<ChatConversation>& all) {
     std::vector<ChatConversation> out;
@@ -105,7 +106,7 @@ QCoro::Task<> forwardPickerLoad(QPointer<QWidget> box, PickerSheetParts parts, s
     }
     parts.list->clear();
     for (const ChatConversation& c : targets) {
-        auto* item = new QListWidgetItem(QStringLiteral("☺  ") + chatConversationTitle(c), parts.list);
+        auto* item = new QListWidgetItem(symbols::icon(u"person", ChatAppColors::textSecondary()), chatConversationTitle(c), parts.list);
         item->setData(Qt::UserRole, c.id);
         item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("chatForwardTarget_") + c.id);
     }

@@ -299,8 +299,24 @@ QCoro::Task<DealChat> DealChatController::runLifecycleAction(DealLifecycleAction
             auto t = repository->closeDealChat(id);
             answered = co_await std::move(t);
         }
-        if (!alive.expired()) {
+        if (alive.expired()) co_return answered;
+        // Ending the deal settles its documented items on the server: show what it left them as.
+        const std::vector<DocumentedItem> known = state().items;
+        const std::optional<QString> userId = userId_;
+        std::vector<DocumentedItem> settled;
+        for (const DocumentedItem& item : known) {
+            try {
+                auto fetchItem = repository->fetchDocumentedItem(item.id);
+                const DocumentedItem now = co_await std::move(fetchItem);
+                settled.push_back(dealChatWithOwnership(now, userId));
+            } catch (const ChatDealException&) {
+                settled.push_back(item);
+            }
+            if (alive.expired()) co_return answered;
+        }
+        {
             DealChatState s = state();
+            s.items = std::move(settled);
             DealChat shown = answered;
             if (s.deal) {
                 if (!shown.title || shown.title->isEmpty()) shown.title = s.deal->title;

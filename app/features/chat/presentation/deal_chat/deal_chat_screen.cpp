@@ -178,7 +178,8 @@ void DealChatScreen::render(const DealChatState& s) {
         auto* cl = new QVBoxLayout(card);
         cl->setContentsMargins(14, 12, 14, 12);
         auto* top = new QHBoxLayout();
-        auto* t = new QLabel(QStringLiteral("★  ") + tr2(QStringLiteral("شات الصفقة"), QStringLiteral("Deal Chat")), card);
+        auto* t = new QLabel(card);
+        symbols::setWithIcon(t, u"star", tr2(QStringLiteral("شات الصفقة"), QStringLiteral("Deal Chat")));
         t->setStyleSheet(QStringLiteral("color:%1;font-size:16px;font-weight:bold").arg(ChatAppColors::textPrimary().name()));
         top->addWidget(t, 1);
         QLabel* chip = new DealStatusChip(dealStatusLabel(d.status), dealStatusTone(d.status), card);
@@ -320,7 +321,7 @@ void DealChatScreen::render(const DealChatState& s) {
                                  host, true));
     for (const DealChatLink& link : dealLinkButtons(d)) {
         const QString glyph = link.kind == DealLinkKind::payment ? QStringLiteral("credit_card") : link.kind == DealLinkKind::dispute ? QStringLiteral("gavel") : QStringLiteral("star_outline");
-        const QString tail = link.isOpenable() ? QStringLiteral("  ↗") : QStringLiteral("  · ") + tr2(QStringLiteral("قريباً"), QStringLiteral("Coming soon"));
+        const QString tail = link.isOpenable() ? QString() : QStringLiteral("  · ") + tr2(QStringLiteral("قريباً"), QStringLiteral("Coming soon"));
         const DealChatLink l = link;
         col->addWidget(chat_ui::rowButton(QStringLiteral("dealLink_") + QString::number(int(link.kind)), glyph, dealLinkLabel(link.kind) + tail,
                                           [this, l] { openLink(l); }, host,

@@ -18,6 +18,7 @@
 #include "app/features/chat/presentation/deal_chat/deal_chat_screen.h"
 #include "app/features/chat/presentation/home/chat_page_frame.h"
 #include "app/features/chat/presentation/home/chat_state_blocks.h"
+#include "app/core/widgets/app_symbols.h"
 
 QCoro::Task<DocumentedItemLoad> loadDocumentedItemForReview(std::shared_ptr<ChatDealRepository> repository,
                                                             std::shared_ptr<ChatDealRegistry> registry,
@@ -191,7 +192,8 @@ void DocumentedItemReviewScreen::render() {
         col->addWidget(version);
         const QString hash = item.contentHash ? item.contentHash->trimmed() : QString();
         if (!hash.isEmpty()) {
-            QLabel* fp = chat_ui::body(QStringLiteral("⌘  ") + hash, host);
+            QLabel* fp = chat_ui::body(QString(), host);
+            symbols::setWithIcon(fp, u"fingerprint", hash);
             fp->setObjectName(QStringLiteral("documentedItemFingerprint"));
             fp->setTextInteractionFlags(Qt::TextSelectableByMouse);
             col->addWidget(fp);
@@ -201,7 +203,7 @@ void DocumentedItemReviewScreen::render() {
             col->addWidget(docReviewSpinner(QStringLiteral("documentedItemReviewBusy"), host));
         } else if (documentedItemReviewable(item)) {
             QPointer<DocumentedItemReviewScreen> self(this);
-            auto* b = new GoldCtaButton(QStringLiteral("✎  ") + tr2(QStringLiteral("مراجعة"), QStringLiteral("Review")), [self] {
+            auto* b = new GoldCtaButton(tr2(QStringLiteral("مراجعة"), QStringLiteral("Review")), [self] {
                 if (self) self->review();
             }, false, host);
             b->setObjectName(QStringLiteral("documentedItemReviewButton"));

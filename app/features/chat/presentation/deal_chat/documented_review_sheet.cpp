@@ -13,6 +13,7 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/chat/presentation/home/chat_page_frame.h"
+#include "app/core/widgets/app_symbols.h"
 
 DealStatusChip::DealStatusChip(const QString& text, const QColor& tone, QWidget* parent) : QLabel(text, parent) {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -121,7 +122,7 @@ void DocumentReviewSheet::showFingerprint() {
     // its first digits into the Arabic direction.
     const QChar ltr(0x200E);
     const QString text = expanded_ ? hash_ : tr2(QStringLiteral("البصمة"), QStringLiteral("Fingerprint")) + ltr + QStringLiteral(" …") + short_;
-    fingerprint_->setText(QStringLiteral("⌘  ") + text + ltr + (expanded_ ? QStringLiteral("  ▴") : QStringLiteral("  ▾")));
+    symbols::setWithIcon(fingerprint_, u"fingerprint", text + ltr);
 }
 
 bool DocumentReviewSheet::eventFilter(QObject* watched, QEvent* event) {

@@ -16,6 +16,7 @@
 #include "app/features/chat/presentation/thread_header/chat_thread_header.h"
 #include "app/features/feature_flags/presentation/feature_flags_controller.h"
 #include "app/features/trades/data/trade_repository_provider.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 constexpr QRgb kDealCardsGold = 0xFFAF8B3A;
@@ -42,6 +43,12 @@ void dealCardsText(QPainter& p, const QRect& r, const QRect& row, bool rtl, cons
     const QRect m = dealCardsMirror(r, row, rtl);
     p.drawText(m, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
                QFontMetrics(f).elidedText(text, Qt::ElideRight, m.width()));
+}
+// One icon of the set, vertically centred in `r` (laid out from the reading start).
+void dealCardsIcon(QPainter& p, const QRect& r, const QRect& row, bool rtl, QStringView name, int px, const QColor& color) {
+    const QRect m = dealCardsMirror(r, row, rtl);
+    const QRectF box(rtl ? m.right() - px : m.left(), m.center().y() - px / 2.0, px, px);
+    symbols::paint(p, name, box, color);
 }
 }  // namespace
 
@@ -152,8 +159,7 @@ void ThreadDealCardsPainter::paint(QPainter& p, const QRect& r, const ThreadDeal
         p.fillRect(card, ChatAppColors::surfaceElevated());
         p.setPen(QPen(ChatAppColors::border(), 1));
         p.drawLine(card.left(), card.bottom(), card.right(), card.bottom());
-        dealCardsText(p, QRect(card.left() + 16, card.top(), 28, card.height()), card, rtl, QStringLiteral("⚭"), 18, false,
-                      QColor::fromRgba(kDealCardsGold));
+        dealCardsIcon(p, QRect(card.left() + 16, card.top(), 28, card.height()), card, rtl, u"handshake", 22, QColor::fromRgba(kDealCardsGold));
         const int textLeft = card.left() + 52, textW = card.width() - 52 - 40;
         dealCardsText(p, QRect(textLeft, card.top() + 8, textW, 22), card, rtl, pinned_trade::headline(*c.pinned), 14, true,
                       ChatAppColors::textPrimary());
@@ -169,8 +175,8 @@ void ThreadDealCardsPainter::paint(QPainter& p, const QRect& r, const ThreadDeal
         p.setPen(QPen(gold, 1));
         p.setBrush(ChatAppColors::surfaceElevated());
         p.drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        dealCardsText(p, QRect(card.left() + 14, card.top(), 28, card.height()), card, rtl,
-                      c.entryDeal ? QStringLiteral("✔") : QStringLiteral("⚭"), 18, false, QColor::fromRgba(kDealCardsGold));
+        dealCardsIcon(p, QRect(card.left() + 14, card.top(), 28, card.height()), card, rtl, c.entryDeal ? u"check_circle" : u"handshake", 22,
+                      QColor::fromRgba(kDealCardsGold));
         const int textLeft = card.left() + 50, textW = card.width() - 50 - 44;
         dealCardsText(p, QRect(textLeft, card.top() + 8, textW, 22), card, rtl, entryTitle(c), 14, true,
                       ChatAppColors::textPrimary());

@@ -252,15 +252,14 @@ void ChatConversationDelegate::paintTile(QPainter* p, const QRect& r, const Chat
         p->drawEllipse(d);
         end -= 18;
     }
-    const auto mark = [&](const QString& glyph) {
-        p->setFont(small);
-        p->setPen(ChatAppColors::textMuted());
-        const int w = smallFm.horizontalAdvance(glyph) + 2;
-        p->drawText(chatListMirror(QRect(end - w, line2, w, lineH), r, rtl), Qt::AlignCenter, glyph);
+    const auto mark = [&](QStringView icon) {
+        const int w = 16;
+        const QRect cell = chatListMirror(QRect(end - w, line2, w, lineH), r, rtl);
+        symbols::paint(*p, icon, QRectF(cell.left(), cell.center().y() - w / 2.0, w, w), ChatAppColors::textMuted());
         end -= w + 4;
     };
-    if (v.pinned) mark(QStringLiteral("⚲"));
-    if (v.muted) mark(QStringLiteral("⊘"));
+    if (v.pinned) mark(u"push_pin");
+    if (v.muted) mark(u"notifications_off");
     if (v.action) {
         QFont cf = small;
         cf.setPixelSize(11);

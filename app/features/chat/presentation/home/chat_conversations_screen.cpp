@@ -397,10 +397,12 @@ void ChatConversationsScreen::rebuild() {
     fab_->setVisible(chatsFab || statusFab);
     if (chatsFab) {
         fab_->setObjectName(QStringLiteral("chatNewConversationFab"));
-        fab_->setText(QStringLiteral("✎  ") + tr2(QStringLiteral("محادثة جديدة"), QStringLiteral("New conversation")));
+        fab_->setText(tr2(QStringLiteral("محادثة جديدة"), QStringLiteral("New conversation")));
+        symbols::setButtonIcon(fab_, u"edit");
     } else if (statusFab) {
         fab_->setObjectName(QStringLiteral("chatStatusAddFab"));
-        fab_->setText(QStringLiteral("📷  ") + tr2(QStringLiteral("أضف حالة"), QStringLiteral("Add a status")));
+        fab_->setText(tr2(QStringLiteral("أضف حالة"), QStringLiteral("Add a status")));
+        symbols::setButtonIcon(fab_, u"photo_camera");
     }
     placeFab();
 

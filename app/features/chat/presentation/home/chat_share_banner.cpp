@@ -10,6 +10,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/features/chat/presentation/home/chat_look.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 constexpr QRgb kShareBannerGold = 0xFFAF8B3A;
@@ -32,7 +33,8 @@ ChatIncomingShareBanner::ChatIncomingShareBanner(std::function<void()> onDiscard
     outer->setSpacing(10);
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    auto* icon = new QLabel(QStringLiteral("⇪"), this);
+    auto* icon = new QLabel(this);
+    symbols::setGlyph(icon, u"ios_share", 22);
     icon->setObjectName(QStringLiteral("incomingShareIcon"));
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
@@ -48,7 +50,7 @@ ChatIncomingShareBanner::ChatIncomingShareBanner(std::function<void()> onDiscard
     top->addLayout(texts, 1);
     discard_ = new QToolButton(this);
     discard_->setObjectName(QStringLiteral("incomingShareDiscard"));
-    discard_->setText(QStringLiteral("✕"));
+    symbols::setGlyph(discard_, u"close", 20);
     discard_->setToolTip(tr2(QStringLiteral("إلغاء المشاركة"), QStringLiteral("Discard shared content")));
     discard_->setAccessibleName(discard_->toolTip());
     discard_->setAutoRaise(true);

@@ -18,6 +18,7 @@
 #include "app/features/chat/presentation/thread/chat_thread_controller.h"
 #include "app/features/chat/presentation/thread/chat_thread_screen.h"
 #include "app/features/chat/presentation/thread/thread_media_hooks.h"
+#include "app/features/chat/presentation/home/chat_look.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ ScreenScene mediaThreadScene(const char* name, bool playing) {
                             c.read(chatThreadMediaHooksProvider)->pressVoicePlayer(kMediaSceneConversation, *note);
                             mediaSceneSpin();
                         }
-                    return screen;
+                    return ChatLookFrame::wrap(screen);
                 });
             }};
 }

@@ -13,17 +13,19 @@
 #include "app/features/chat/data/chat_repository.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
 #include "app/features/chat/presentation/thread/chat_link_text.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 
-QPushButton* contactSheetRow(QWidget* parent, const QString& key, const QString& glyph, const QString& title) {
-    auto* b = new QPushButton(glyph + QStringLiteral("   ") + title, parent);
+QPushButton* contactSheetRow(QWidget* parent, const QString& key, const QString& icon, const QString& title) {
+    auto* b = new QPushButton(title, parent);
     if (!key.isEmpty()) b->setObjectName(key);
     b->setFlat(true);
     b->setMinimumHeight(44);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 18px; font-size: 14px; color: %1; border: none; }")
                          .arg(ChatAppColors::textPrimary().name()));
+    if (!icon.isEmpty()) symbols::setButtonIcon(b, icon);
     return b;
 }
 
@@ -64,27 +66,27 @@ QCoro::Task<std::optional<ChatContactSheetAction>> showChatContactActionsSheet(Q
             switch (a) {
             case ChatContactSheetAction::copy:
                 title = tr2(QStringLiteral("نسخ الرقم فقط"), QStringLiteral("Copy number only"));
-                glyph = QStringLiteral("⧉");
+                glyph = QStringLiteral("content_copy");
                 key = QStringLiteral("chatContactCopyAction");
                 break;
             case ChatContactSheetAction::copyNameAndNumber:
                 title = tr2(QStringLiteral("نسخ الاسم والرقم"), QStringLiteral("Copy name and number"));
-                glyph = QStringLiteral("⧉");
+                glyph = QStringLiteral("content_copy");
                 key = QStringLiteral("chatContactCopyNameAction");
                 break;
             case ChatContactSheetAction::saveToContacts:
                 title = tr2(QStringLiteral("حفظ في جهات الاتصال"), QStringLiteral("Save to contacts"));
-                glyph = QStringLiteral("☺");
+                glyph = QStringLiteral("person_add");
                 key = QStringLiteral("chatContactSaveToContactsAction");
                 break;
             case ChatContactSheetAction::openChat:
                 title = tr2(QStringLiteral("فتح محادثة CorvelPay"), QStringLiteral("Open CorvelPay chat"));
-                glyph = QStringLiteral("✉");
+                glyph = QStringLiteral("chat");
                 key = QStringLiteral("chatContactOpenChatAction");
                 break;
             case ChatContactSheetAction::transfer:
                 title = tr2(QStringLiteral("تحويل في CorvelPay"), QStringLiteral("Transfer in CorvelPay"));
-                glyph = QStringLiteral("⇄");
+                glyph = QStringLiteral("swap_horiz");
                 key = QStringLiteral("chatContactTransferAction");
                 break;
             }

@@ -111,7 +111,7 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& mode
     } else {
         if (m.forwarded) {
             L.forwarded = QRectF(0, y, innerMax, fmSmall.height());
-            contentW = std::max(contentW, fmSmall.horizontalAdvance(QStringLiteral("↪ ") + tr2(QStringLiteral("معاد توجيهها"), QStringLiteral("Forwarded"))));
+            contentW = std::max(contentW, fmSmall.height() + 3 + fmSmall.horizontalAdvance(tr2(QStringLiteral("معاد توجيهها"), QStringLiteral("Forwarded"))));
             y += fmSmall.height() + 3;
         }
         if (m.replyTo || m.replyToMessageId) {
@@ -258,7 +258,7 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& mode
         if (wantsMeta && (!L.metaText.isEmpty() || L.own || recorded)) {
             QString t = L.metaText;
             if (!attachmentBubble && m.editedAt) t = tr2(QStringLiteral("معدّلة"), QStringLiteral("edited")) + QStringLiteral("  ") + t;
-            if (recorded) t = QStringLiteral("☰ ") + tr2(QStringLiteral("سُجّلت في الحساب"), QStringLiteral("Recorded in an account")) + QStringLiteral("  ") + t;
+            if (recorded) t = tr2(QStringLiteral("سُجّلت في الحساب"), QStringLiteral("Recorded in an account")) + QStringLiteral("  ") + t;
             L.metaText = t;
             const qreal w = fmSmall.horizontalAdvance(t) + (L.own ? 22 : 0);
             L.meta = QRectF(0, y, w, fmSmall.height());

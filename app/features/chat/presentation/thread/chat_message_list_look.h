@@ -39,18 +39,19 @@ inline QString listKindLabel(ChatMessageType k) {
     }
 }
 
-inline QString listKindGlyph(ChatMessageType k) {
+// The icon (a name of the icon set) of an attachment's kind.
+inline QStringView listKindIcon(ChatMessageType k) {
     switch (k) {
     case ChatMessageType::image:
-        return QStringLiteral("▣");
+        return u"image";
     case ChatMessageType::file:
-        return QStringLiteral("▤");
+        return u"description";
     case ChatMessageType::audio:
-        return QStringLiteral("♪");
+        return u"audiotrack";
     case ChatMessageType::video:
-        return QStringLiteral("▶");
+        return u"play_arrow";
     default:
-        return QStringLiteral("⎘");
+        return u"attach_file";
     }
 }
 

@@ -85,7 +85,7 @@ void ChatMessageDelegate::paintHeader(QPainter& p, const QRect& rect, const Chat
                QStringLiteral("  ·  ") + tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Retry"));
         p.setPen(ChatAppColors::negative());
     } else {
-        text = QStringLiteral("⟲  ") + tr2(QStringLiteral("تحميل رسائل أقدم"), QStringLiteral("Load older messages"));
+        text = tr2(QStringLiteral("تحميل رسائل أقدم"), QStringLiteral("Load older messages"));
     }
     if (!s.olderLoadFailed || s.isLoadingOlder) p.setPen(ChatAppColors::isLight() ? ChatAppColors::accentDeep() : ChatAppColors::accentSoft());
     p.drawText(rect, Qt::AlignCenter, text);
@@ -116,10 +116,9 @@ void ChatMessageDelegate::paintMessage(QPainter& p, const QRect& rect, const Cha
         const qreal shift = rtl ? -swipeOffset_ : swipeOffset_;
         p.save();
         p.setOpacity(std::min(1.0, swipeOffset_ / double(kSwipeFire)));
-        p.setPen(ChatAppColors::textMuted());
-        p.setFont(listFont(o.font, 18));
-        const QRectF icon(rtl ? rect.width() - 34 : 6, L.bubble.center().y() - 12, 28, 24);
-        p.drawText(icon, Qt::AlignCenter, QStringLiteral("↩"));
+        const QRectF icon(rtl ? rect.width() - 32 : 8, L.bubble.center().y() - 12, 24, 24);
+        p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        symbols::paint(p, u"reply", icon, ChatAppColors::textMuted());
         p.restore();
         p.translate(shift, 0);
     }
@@ -166,7 +165,13 @@ void ChatMessageDelegate::paintMessage(QPainter& p, const QRect& rect, const Cha
     if (!L.forwarded.isNull()) {
         p.setPen(ChatAppColors::textMuted());
         p.setFont(listFont(o.font, 11, QFont::Normal, true));
-        p.drawText(L.forwarded, start | Qt::AlignVCenter, QStringLiteral("↪ ") + tr2(QStringLiteral("معاد توجيهها"), QStringLiteral("Forwarded")));
+        // The forward arrow at the reading start, then the word.
+        const qreal side = L.forwarded.height();
+        const QRectF arrow(rtl ? L.forwarded.right() - side : L.forwarded.left(), L.forwarded.top(), side, side);
+        p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        symbols::paint(p, u"forward", arrow, ChatAppColors::textMuted());
+        p.drawText(rtl ? L.forwarded.adjusted(0, 0, -side - 3, 0) : L.forwarded.adjusted(side + 3, 0, 0, 0), start | Qt::AlignVCenter,
+                   tr2(QStringLiteral("معاد توجيهها"), QStringLiteral("Forwarded")));
     }
     if (!L.quote.isNull()) {
         const QRectF bar(rtl ? L.quote.right() - 3 : L.quote.left(), L.quote.top() + 2, 3, L.quote.height() - 4);
@@ -264,15 +269,14 @@ void ChatMessageDelegate::paintMessage(QPainter& p, const QRect& rect, const Cha
         p.setPen(Qt::NoPen);
         p.setBrush(ChatAppColors::surfaceMuted());
         p.drawEllipse(icon);
+        symbols::paint(p, listKindIcon(att.kind), icon.adjusted(6, 6, -6, -6), ChatAppColors::textPrimary());
         p.setPen(ChatAppColors::textPrimary());
-        p.setFont(listFont(o.font, 15));
-        p.drawText(icon, Qt::AlignCenter, listKindGlyph(att.kind));
         QString trailing;
         if (m.pending) trailing = tr2(QStringLiteral("جارٍ الرفع…"), QStringLiteral("Uploading…"));
         else if (s.openingAttachmentIds.contains(att.id)) trailing = tr2(QStringLiteral("جارٍ الفتح…"), QStringLiteral("Opening…"));
-        else if (att.isReady()) trailing = QStringLiteral("⤓");
+        const bool downloadMark = trailing.isEmpty() && att.isReady();
         const QFontMetricsF fmSmall(small);
-        const qreal trailW = trailing.isEmpty() ? 0 : fmSmall.horizontalAdvance(trailing) + 8;
+        const qreal trailW = downloadMark ? 28 : trailing.isEmpty() ? 0 : fmSmall.horizontalAdvance(trailing) + 8;
         const QRectF texts = a.rect.adjusted(rtl ? trailW : 40, 4, rtl ? -40 : -trailW, -4);
         p.setFont(listFont(o.font, 13, QFont::DemiBold));
         p.drawText(QRectF(texts.left(), texts.top(), texts.width(), texts.height() / 2), start | Qt::AlignVCenter,
@@ -281,9 +285,10 @@ void ChatMessageDelegate::paintMessage(QPainter& p, const QRect& rect, const Cha
         p.setFont(small);
         p.drawText(QRectF(texts.left(), texts.center().y(), texts.width(), texts.height() / 2), start | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(subtitle, Qt::ElideRight, int(texts.width())));
-        if (!trailing.isEmpty()) {
+        if (!trailing.isEmpty() || downloadMark) {
             const QRectF tr(rtl ? a.rect.left() : a.rect.right() - trailW, a.rect.top(), trailW, a.rect.height());
-            p.drawText(tr, Qt::AlignCenter, trailing);
+            if (downloadMark) symbols::paint(p, u"download", QRectF(tr.center().x() - 10, tr.center().y() - 10, 20, 20), ChatAppColors::textMuted());
+            else p.drawText(tr, Qt::AlignCenter, trailing);
         }
     }
     for (const auto& c : L.chips) {
@@ -302,19 +307,19 @@ void ChatMessageDelegate::paintMessage(QPainter& p, const QRect& rect, const Cha
         if (L.own) {
             // The tick sits after the time, at the end side.
             const QRectF tick(rtl ? L.meta.left() : L.meta.right() - 20, L.meta.top(), 20, L.meta.height());
-            QString glyph = QStringLiteral("✓");
+            QStringView glyph = u"done";
             QColor color = ChatAppColors::textMuted();
             if (m.failed) {
-                glyph = QStringLiteral("!");
+                glyph = u"error_outline";
                 color = ChatAppColors::negative();
             } else if (m.pending) {
-                glyph = QStringLiteral("◷");
+                glyph = u"schedule";
             } else if (m.seq >= 1 && s.peerReadThroughSeq && *s.peerReadThroughSeq >= m.seq) {
-                glyph = QStringLiteral("✓✓");
+                glyph = u"done_all";
                 color = ChatAppColors::isLight() ? QColor(0x2B, 0x8F, 0xD6) : ChatAppColors::accentSoft();
             }
-            p.setPen(color);
-            p.drawText(tick, Qt::AlignCenter, glyph);
+            const qreal side = std::min<qreal>(16, tick.height() + 2);
+            symbols::paint(p, glyph, QRectF(tick.center().x() - side / 2, tick.center().y() - side / 2, side, side), color);
             textRect = L.meta.adjusted(rtl ? 22 : 0, 0, rtl ? 0 : -22, 0);
             p.setPen(ChatAppColors::textMuted());
         }

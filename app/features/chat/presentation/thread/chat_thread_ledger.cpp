@@ -20,6 +20,7 @@
 #include "app/features/chat/presentation/thread/thread_header_slot.h"
 #include "app/platform/clipboard_service.h"
 #include "app/platform/platform_providers.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 
@@ -67,8 +68,9 @@ void ChatThreadScreen::buildLedgerParts(QWidget* page) {
                                               " border-radius: 14px; }"));
     auto* row = new QHBoxLayout(ledgerHint_);
     row->setContentsMargins(12, 10, 12, 10);
-    auto* hand = new QLabel(QStringLiteral("☝"), ledgerHint_);
-    hand->setStyleSheet(QStringLiteral("font-size: 22px; color: %1;").arg(QColor(0xAF, 0x8B, 0x3A).name()));
+    auto* hand = new QLabel(ledgerHint_);
+    symbols::setGlyph(hand, u"touch_app", 24);
+    hand->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(0xAF, 0x8B, 0x3A).name()));
     hand->setFixedWidth(28);
     hand->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // The hand bobs up by up to 8 pixels, back and forth, for as long as the card lives.
@@ -146,9 +148,10 @@ void ChatThreadScreen::refreshLedgerParts() {
         const QColor c = page->balanceColor.isValid() ? page->balanceColor : ChatAppColors::textPrimary();
         QColor tint = c;
         tint.setAlpha(30);
-        ledgerChip_->setText(QStringLiteral("☰  ") + page->balanceText);
+        ledgerChip_->setText(page->balanceText);
         ledgerChip_->setStyleSheet(QStringLiteral("QPushButton#chatLedgerChip { color: %1; background: %2; border: none; font-weight: 700; }")
                                        .arg(c.name(), tint.name(QColor::HexArgb)));
+        symbols::setButtonIcon(ledgerChip_, u"menu_book");
     }
     ledgerChip_->setVisible(on && ledgerFlash_ && page);
     if (on && ledgerHintBody_) {

@@ -21,6 +21,7 @@
 #include "app/features/chat/presentation/thread/chat_message_actions_sheet.h"
 #include "app/features/chat/presentation/thread/chat_share_offer.h"
 #include "app/features/chat/presentation/thread/chat_thread_screen.h"
+#include "app/features/chat/presentation/home/chat_look.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ ChatConversation scenesConversation() {
     ChatConversation c;
     c.id = QStringLiteral("conv-1");
     c.type = ChatConversationType::normalDirect;
-    c.displayName = scenesText("أحمد سمير", "Ahmed Samir");
+    c.displayName = scenesText("منى عادل", "Mona Adel");
     return c;
 }
 
@@ -157,7 +158,8 @@ ScreenScene threadScene(const char* name, std::function<void(ChatThreadScreen*)>
             screen->start();
             for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
             if (tune) tune(screen);
-            return screen;
+            // Inside the chat look, as the router's wrapper puts it, so it is taken in both looks.
+            return ChatLookFrame::wrap(screen);
         });
     };
     return s;
@@ -216,7 +218,7 @@ void addChatThreadScenes(std::vector<ScreenScene>& scenes) {
         payload.text = scenesText("عرض السعر المرفق", "The attached price offer");
         payload.files = {IncomingShareFile{QStringLiteral("/nonexistent/offer.pdf"), QStringLiteral("offer.pdf"), QStringLiteral("application/pdf")},
                          IncomingShareFile{QStringLiteral("/nonexistent/photo.jpg"), QStringLiteral("photo.jpg"), QStringLiteral("image/jpeg")}};
-        QWidget* panel = buildChatShareOfferPanel(scenesText("أحمد سمير", "Ahmed Samir"), payload, [](bool) {});
+        QWidget* panel = buildChatShareOfferPanel(scenesText("منى عادل", "Mona Adel"), payload, [](bool) {});
         panel->setAutoFillBackground(true);
         QPalette pal = panel->palette();
         pal.setColor(QPalette::Window, ChatAppColors::surface());

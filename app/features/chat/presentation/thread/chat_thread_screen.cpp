@@ -41,6 +41,7 @@
 #include "app/platform/platform_providers.h"
 #include "app/platform/system_opener.h"
 #include "app/features/chat/presentation/thread/chat_thread_screen_steps.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ ChatThreadScreen::ChatThreadScreen(di::ProviderContainer& container, QString con
     quoteBanner_ = new QWidget(page);
     auto* qb = new QHBoxLayout(quoteBanner_);
     qb->setContentsMargins(12, 6, 12, 6);
-    auto* qt = new QLabel(QStringLiteral("❝  ") + tr2(QStringLiteral("بداية الاقتباس محدّدة"), QStringLiteral("Quote start is set")), quoteBanner_);
+    auto* qt = new QLabel(quoteBanner_);
+    symbols::setWithIcon(qt, u"format_quote", tr2(QStringLiteral("بداية الاقتباس محدّدة"), QStringLiteral("Quote start is set")));
     qt->setStyleSheet(QStringLiteral("color: %1;").arg(ChatAppColors::textPrimary().name()));
     auto* qc = new QPushButton(tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel")), quoteBanner_);
     qc->setFlat(true);

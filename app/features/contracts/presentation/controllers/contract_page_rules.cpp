@@ -200,7 +200,7 @@ EscrowView escrowViewOf(bool frozen, const std::optional<Trade>& deal, bool load
     case TradeStatus::buyerConfirmed:
     case TradeStatus::completed:
         v.tone = Tone::success;
-        v.hint = pageT("اكتمل العقد وتحرر المال المحجوز للطرف المنفِّذ ✓", "The contract is complete and the held funds were released to the performing party ✓");
+        v.hint = pageT("اكتمل العقد وتحرر المال المحجوز للطرف المنفِّذ", "The contract is complete and the held funds were released to the performing party");
         break;
     case TradeStatus::disputed:
         v.tone = Tone::danger;

@@ -40,6 +40,7 @@
 #include "app/features/wallet/data/wallet_providers.h"
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 #include "app/platform/platform_providers.h"
+#include "app/core/widgets/app_symbols.h"
 
 using namespace contract_page;
 
@@ -205,7 +206,9 @@ void ContractDetailScreen::addSection(Section section, const Flags& flags) {
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(0, 0, 0, 0);
         auto* top = new QHBoxLayout;
-        top->addWidget(contract_ui::text(contractTemplateEmoji(c.templateCode) + QStringLiteral("  ") + c.title, 16, 700), 1);
+        QLabel* title = contract_ui::text(QString(), 16, 700);
+        symbols::setWithIcon(title, contractTemplateIcon(c.templateCode), c.title);
+        top->addWidget(title, 1);
         top->addWidget(contract_ui::colouredText(labelAr(c.status), 12, contractStatusTone(c.status), 600, nullptr, 1));
         l->addLayout(top);
         l->addWidget(contract_ui::mutedText(c.templateName.value_or(c.templateCode), 12));
@@ -319,7 +322,7 @@ void ContractDetailScreen::addSection(Section section, const Flags& flags) {
         break;
     }
     case Section::signedNotice:
-        sections_->addWidget(contract_ui::colouredText(QStringLiteral("✓ ") + cdT("وقّعت هذا العقد — بانتظار بقية التوقيعات ليسري.",
+        sections_->addWidget(contract_ui::colouredText(cdT("وقّعت هذا العقد — بانتظار بقية التوقيعات ليسري.",
                                                                                   "You have signed this contract — awaiting the remaining signatures for it to take effect."),
                                                        13, cdTone(Tone::success)));
         break;
@@ -329,7 +332,9 @@ void ContractDetailScreen::addSection(Section section, const Flags& flags) {
         auto* l = new QHBoxLayout(box);
         l->setContentsMargins(0, 0, 0, 0);
         auto* texts = new QVBoxLayout;
-        texts->addWidget(contract_ui::text(QStringLiteral("🏅 ") + w.witnessDisplayName, 14, 700));
+        QLabel* witness = contract_ui::text(QString(), 14, 700);
+        symbols::setWithIcon(witness, u"workspace_premium", w.witnessDisplayName);
+        texts->addWidget(witness);
         texts->addWidget(contract_ui::mutedText(cdT("يراجع البنود ويوقّع بصفة رسمية — ثقل قانوني أقوى. يُحجز الرسم حتى يوقّع، ويُردّ إن أُلغي العقد قبل ذلك.",
                                                     "Reviews the clauses and signs in an official capacity — stronger legal weight. The fee is held until they sign, and is refunded if the contract is cancelled first."),
                                                 12));
@@ -357,10 +362,13 @@ void ContractDetailScreen::addSection(Section section, const Flags& flags) {
         sections_->addWidget(holder);
         break;
     }
-    case Section::proposeAmendment:
-        sections_->addWidget(cdButton(this, QStringLiteral("✎ ") + cdT("اقترح تعديلًا", "Propose an amendment"), QStringLiteral("contractProposeAmendment"), !busy,
-                                      [st] { return st->proposeAmendment(); }));
+    case Section::proposeAmendment: {
+        QPushButton* propose = cdButton(this, cdT("اقترح تعديلًا", "Propose an amendment"), QStringLiteral("contractProposeAmendment"), !busy,
+                                        [st] { return st->proposeAmendment(); });
+        symbols::setButtonIcon(propose, u"edit");
+        sections_->addWidget(propose);
         break;
+    }
     case Section::officialText: {
         auto* box = new QWidget;
         auto* l = new QVBoxLayout(box);
@@ -442,7 +450,9 @@ void ContractDetailScreen::addEscrow(const Flags& flags) {
     auto* box = new QWidget;
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(contract_ui::text(QStringLiteral("🔒 ") + cdT("ضمان العقد", "Contract escrow") + QStringLiteral("   ") + flags.amountLabel.value_or(QString()), 15, 700));
+    QLabel* escrowTitle = contract_ui::text(QString(), 15, 700);
+    symbols::setWithIcon(escrowTitle, u"lock", cdT("ضمان العقد", "Contract escrow") + QStringLiteral("   ") + flags.amountLabel.value_or(QString()));
+    l->addWidget(escrowTitle);
     QLabel* hint = contract_ui::colouredText(v.hint, 13, cdTone(v.tone));
     hint->setObjectName(QStringLiteral("contractEscrowHint"));
     l->addWidget(hint);
@@ -500,14 +510,17 @@ void ContractDetailScreen::addSignatures(const Flags& flags) {
             const bool signedIt = d->partySigned(p);
             auto* row = new QHBoxLayout;
             auto* names = new QVBoxLayout;
-            names->addWidget(contract_ui::text((p.role == ContractPartyRole::witness ? QStringLiteral("⚖ ") : QStringLiteral("👤 ")) + p.displayName +
-                                                   (me ? tr2(QStringLiteral(" (أنت)"), QStringLiteral(" (You)")) : QString()),
-                                               13, 600));
+            QLabel* who = contract_ui::text(QString(), 13, 600);
+            symbols::setWithIcon(who, p.role == ContractPartyRole::witness ? u"gavel" : u"person",
+                                 p.displayName + (me ? tr2(QStringLiteral(" (أنت)"), QStringLiteral(" (You)")) : QString()));
+            names->addWidget(who);
             names->addWidget(contract_ui::mutedText(cdPartyRoleLabel(p.role, labels), 11));
             row->addLayout(names, 1);
             if (p.verified == true) row->addWidget(new VerifiedBadge);
-            row->addWidget(contract_ui::colouredText(signedIt ? cdT("✓ وقّع", "✓ Signed") : cdT("⏳ بانتظار التوقيع", "⏳ Awaiting signature"), 12,
-                                                     cdTone(signedIt ? Tone::success : Tone::warning)));
+            QLabel* signature = contract_ui::colouredText(QString(), 12, cdTone(signedIt ? Tone::success : Tone::warning));
+            symbols::setWithIcon(signature, signedIt ? u"check" : u"hourglass_empty",
+                                 signedIt ? cdT("وقّع", "Signed") : cdT("بانتظار التوقيع", "Awaiting signature"));
+            row->addWidget(signature);
             l->addLayout(row);
         }
     }
@@ -537,7 +550,7 @@ void ContractDetailScreen::addTermination() {
         l->addWidget(contract_ui::mutedText(cdT("إن اتفقتما على إنهاء العقد فاطلب فسخه واكتب السبب. إن قبل الطرف الآخر ينتهي العقد ويعود ما في ضمانه إلى الدافع.",
                                                 "If you both agree to end the contract, ask to end it and write why. If the other party accepts, the contract ends and what is in its escrow goes back to the payer."),
                                             13));
-        QPushButton* ask = cdButton(this, QStringLiteral("🤝 ") + cdT("اطلب فسخ العقد", "Ask to end the contract"), QStringLiteral("contractTerminationRequest"), !busy,
+        QPushButton* ask = cdButton(this, cdT("اطلب فسخ العقد", "Ask to end the contract"), QStringLiteral("contractTerminationRequest"), !busy,
                                     [st] { return st->requestTermination(); });
         ask->setStyleSheet(QStringLiteral("color: #E26B6B;"));
         l->addWidget(ask);
@@ -583,7 +596,7 @@ QCoro::Task<std::optional<QString>> ContractDetailScreen::askWitnessPhone() {
                                             13));
         auto* phone = new QLineEdit;
         phone->setObjectName(QStringLiteral("contractWitnessPhone"));
-        phone->setPlaceholderText(QStringLiteral("⚖ 01X XXXX XXXX"));
+        phone->setPlaceholderText(QStringLiteral("01X XXXX XXXX"));
         phone->setLayoutDirection(Qt::LeftToRight);
         phone->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+\\s]*")), phone));
         l->addWidget(phone);

@@ -17,6 +17,7 @@
 #include "app/features/contracts/data/contract_repository_provider.h"
 #include "app/features/contracts/presentation/contract_ui_common.h"
 #include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 
@@ -132,7 +133,8 @@ void ContractLinkScreen::rebuild() {
     contract_ui::clearLayout(body_);
     if (const std::optional<QString> message = messageText()) {
         body_->addStretch();
-        auto* icon = contract_ui::text(QStringLiteral("⛓"), 40, 400, nullptr, 1);
+        auto* icon = contract_ui::text(QString(), 40, 400, nullptr, 1);
+        symbols::setGlyph(icon, u"link_off", 44);
         icon->setAlignment(Qt::AlignCenter);
         body_->addWidget(icon);
         auto* text = contract_ui::text(*message, 15, 500, nullptr, 4);
@@ -163,7 +165,9 @@ void ContractLinkScreen::rebuild() {
     auto* content = new QWidget;
     auto* v = new QVBoxLayout(content);
     v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(contract_ui::text(contractTemplateEmoji(i.templateCode) + QStringLiteral("  ") + i.title, 16, 700, content, 2));
+    QLabel* title = contract_ui::text(QString(), 16, 700, content, 2);
+    symbols::setWithIcon(title, contractTemplateIcon(i.templateCode), i.title);
+    v->addWidget(title);
     if (i.templateName && !i.templateName->isEmpty()) v->addWidget(contract_ui::mutedText(*i.templateName, 12, content, 1));
     auto* number = contract_ui::mutedText(i.contractNumber, 12, content, 1);
     number->setLayoutDirection(Qt::LeftToRight);

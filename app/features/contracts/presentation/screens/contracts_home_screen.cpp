@@ -142,7 +142,8 @@ void ContractCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const QColor primary = QColor::fromRgba(palette.textPrimary);
     const QColor secondary = QColor::fromRgba(palette.textSecondary);
     qreal y = card.top() + 12;
-    contract_ui::paintCardText(p, g, QRectF(left, y, 28, 28), contractTemplateEmoji(c.templateCode), 20, 400, primary);
+    p->setLayoutDirection(g.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    symbols::paint(*p, contractTemplateIcon(c.templateCode), g.rect(QRectF(left + 2, y + 2, 24, 24)), primary);
     // Status pill at the end of the first row.
     QFont pillFont = p->font();
     pillFont.setPixelSize(11);
@@ -181,7 +182,7 @@ void ContractCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
                                        QColor::fromRgba(0xFFD4B074), Qt::AlignTrailing);
     y += 24;
     if (lines.progress) {
-        contract_ui::paintCardText(p, g, QRectF(left, y, (right - left) * 0.65, 18), QStringLiteral("✍ ") + *lines.progress, 12, 400, secondary);
+        contract_ui::paintCardText(p, g, QRectF(left, y, (right - left) * 0.65, 18), *lines.progress, 12, 400, secondary);
         contract_ui::paintCardText(p, g, QRectF(left + (right - left) * 0.65, y, (right - left) * 0.35, 18), contractDateLabel(c.createdAt), 12,
                          400, secondary, Qt::AlignTrailing);
     }
@@ -202,25 +203,28 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
     backButton->setIconSize(QSize(22, 22));
     bar->addWidget(backButton);
     bar->addWidget(contract_ui::text(ContractCopy::homeTitle(), 20, 800, this), 1);
-    auto* quotes = contract_ui::textButton(QStringLiteral("🧾"), [this] {
+    auto* quotes = contract_ui::textButton(QString(), [this] {
         if (AppRouter* r = router()) r->pushNamed(QStringLiteral("quotes-for-me"));
     }, this);
     quotes->setObjectName(QStringLiteral("openQuotesForMe"));
+    symbols::setGlyph(quotes, u"request_quote", 22);
     quotes->setToolTip(ContractCopy::quotesForMe());
     bar->addWidget(quotes);
     // Custody is offered outside production only, like its routes.
     if (container_.read(appConfigProvider).env() != AppEnv::prod) {
-        auto* custody = contract_ui::textButton(QStringLiteral("📦"), [this] {
+        auto* custody = contract_ui::textButton(QString(), [this] {
             if (AppRouter* r = router()) r->pushNamed(QStringLiteral("my-custody"));
         }, this);
         custody->setObjectName(QStringLiteral("openMyCustody"));
+        symbols::setGlyph(custody, u"inventory_2", 22);
         custody->setToolTip(CustodyCopy::inventoryTitle());
         bar->addWidget(custody);
     }
-    auto* refreshButton = contract_ui::textButton(QStringLiteral("⟳"), [this] {
+    auto* refreshButton = contract_ui::textButton(QString(), [this] {
         container_.read(contractCenterControllerProvider.notifier)->refresh();
     }, this);
     refreshButton->setObjectName(QStringLiteral("contractsHomeRefresh"));
+    symbols::setGlyph(refreshButton, u"refresh", 22);
     refreshButton->setToolTip(ContractCopy::refresh());
     bar->addWidget(refreshButton);
     col->addLayout(bar);
@@ -246,11 +250,13 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(10);
     auto* strip = new QHBoxLayout;
-    const auto tile = [this](const QString& icon, const QString& label, QColor tone, QLabel** count) {
+    const auto tile = [this](QStringView icon, const QString& label, QColor tone, QLabel** count) {
         auto* content = new QWidget;
         auto* v = new QVBoxLayout(content);
         v->setContentsMargins(0, 0, 0, 0);
-        v->addWidget(contract_ui::colouredText(icon, 18, tone, 400, content));
+        QLabel* mark = contract_ui::colouredText(QString(), 18, tone, 400, content);
+        symbols::setGlyph(mark, icon, 20);
+        v->addWidget(mark);
         *count = contract_ui::text(QStringLiteral("0"), 26, 800, content);
         v->addWidget(*count);
         v->addWidget(contract_ui::mutedText(label, 12, content));
@@ -259,8 +265,8 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
         o.radius = 16;
         return new AppCard(content, o, this);
     };
-    strip->addWidget(tile(QStringLiteral("⏳"), labelAr(ContractStatus::pending), contractStatusTone(ContractStatus::pending), &pendingCount_));
-    strip->addWidget(tile(QStringLiteral("✔"), ContractCopy::homeActiveSummary(), contractStatusTone(ContractStatus::active), &activeCount_));
+    strip->addWidget(tile(u"hourglass_empty", labelAr(ContractStatus::pending), contractStatusTone(ContractStatus::pending), &pendingCount_));
+    strip->addWidget(tile(u"check_circle", ContractCopy::homeActiveSummary(), contractStatusTone(ContractStatus::active), &activeCount_));
     pendingCount_->setObjectName(QStringLiteral("contractsHomePendingCount"));
     activeCount_->setObjectName(QStringLiteral("contractsHomeActiveCount"));
     page->addLayout(strip);
@@ -303,7 +309,7 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
     body_->addWidget(listPage_);
     col->addWidget(body_, 1);
 
-    createBar_ = new GoldCtaButton(QStringLiteral("＋ ") + ContractCopy::createContract(), [this] { openCreate(); }, false, this);
+    createBar_ = new GoldCtaButton(ContractCopy::createContract(), [this] { openCreate(); }, false, this);
     createBar_->setObjectName(QStringLiteral("contractsHomeCreateBar"));
     col->addWidget(createBar_);
 
@@ -342,7 +348,7 @@ void ContractsHomeScreen::rebuild(const ContractCenterState& s) {
     const std::optional<AuthUser> user = container_.read(currentUserProvider);
     std::vector<Contract> shown = contractsForFilter(filter_, s.contracts);
     if (s.contracts.empty()) {
-        emptyTitle_->setText(QStringLiteral("📄\n") + ContractCopy::homeEmptyTitle());
+        emptyTitle_->setText(ContractCopy::homeEmptyTitle());
         emptyBody_->setText(ContractCopy::homeEmptyBodyFirst() + ContractCopy::homeEmptyBodySecond());
         emptyBody_->show();
         listArea_->setCurrentWidget(emptyBlock_);

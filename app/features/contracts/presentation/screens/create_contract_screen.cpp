@@ -303,9 +303,9 @@ void CreateContractScreen::rebuildFrame() {
     for (int i = 0; i < 4; ++i) {
         const bool isDone = i < step;
         const bool active = i == step;
-        const QString mark = isDone ? QStringLiteral("✓") : QString::number(i + 1);
         const QColor colour = isDone || active ? QColor::fromRgba(BrandColors::gold) : QColor::fromRgba(0xFF6B7689);
-        auto* dot = contract_ui::colouredText(mark + QStringLiteral("  ") + labels[i], 12, colour, active ? 700 : 500, stepsBar_, 1);
+        auto* dot = contract_ui::colouredText(QString::number(i + 1) + QStringLiteral("  ") + labels[i], 12, colour, active ? 700 : 500, stepsBar_, 1);
+        if (isDone) symbols::setWithIcon(dot, u"check", labels[i]);
         dot->setObjectName(QStringLiteral("contractStepDot_") + QString::number(i));
         stepsRow_->addWidget(dot, 1);
     }
@@ -347,7 +347,7 @@ void CreateContractScreen::rebuildTypePage(const di::AsyncValue<std::vector<Cont
         } catch (...) {
         }
         typeBox_->addStretch();
-        auto* message = contract_ui::text(QStringLiteral("⚠️\n") + contractErrorMessageOf(AppLocalizations::of(this), code), 14, 500, nullptr, 4);
+        auto* message = contract_ui::text(contractErrorMessageOf(AppLocalizations::of(this), code), 14, 500, nullptr, 4);
         message->setObjectName(QStringLiteral("contractTemplatesError"));
         message->setAlignment(Qt::AlignCenter);
         typeBox_->addWidget(message);
@@ -362,7 +362,9 @@ void CreateContractScreen::rebuildTypePage(const di::AsyncValue<std::vector<Cont
         auto* content = new QWidget;
         auto* v = new QVBoxLayout(content);
         v->setContentsMargins(0, 0, 0, 0);
-        v->addWidget(contract_ui::text(QStringLiteral("📝 ") + tr2(QStringLiteral("عندك عقد لم تكمله"), QStringLiteral("You have an unfinished contract")), 15, 700));
+        QLabel* draftTitle = contract_ui::text(QString(), 15, 700);
+        symbols::setWithIcon(draftTitle, u"edit_note", tr2(QStringLiteral("عندك عقد لم تكمله"), QStringLiteral("You have an unfinished contract")));
+        v->addWidget(draftTitle);
         const QString name = state_->offeredDraftName(all);
         v->addWidget(contract_ui::mutedText(tr2(QStringLiteral("«") + name + QStringLiteral("» محفوظ على هاتفك كما تركته."),
                                                 QStringLiteral("“") + name + QStringLiteral("” is saved on your phone as you left it.")),
@@ -386,7 +388,8 @@ void CreateContractScreen::rebuildTypePage(const di::AsyncValue<std::vector<Cont
     if (!search_) {
         search_ = new QLineEdit;
         search_->setObjectName(QStringLiteral("contractTemplateSearch"));
-        search_->setPlaceholderText(QStringLiteral("🔍 ") + tr2(QStringLiteral("ابحث عن نوع العقد…"), QStringLiteral("Search contract types…")));
+        search_->setPlaceholderText(tr2(QStringLiteral("ابحث عن نوع العقد…"), QStringLiteral("Search contract types…")));
+        search_->addAction(symbols::icon(u"search", QColor::fromRgba(0xFF9AA3B2)), QLineEdit::LeadingPosition);
         connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { state_->setSearchText(t); });
     }
     typeBox_->addWidget(search_);
@@ -396,14 +399,18 @@ void CreateContractScreen::rebuildTypePage(const di::AsyncValue<std::vector<Cont
         auto* content = new QWidget;
         auto* h = new QHBoxLayout(content);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(contract_ui::text(contractTemplateEmoji(t.code), 24, 400, content, 1));
+        QLabel* kind = contract_ui::text(QString(), 24, 400, content, 1);
+        symbols::setGlyph(kind, contractTemplateIcon(t.code), 26);
+        h->addWidget(kind);
         auto* texts = new QVBoxLayout;
         texts->addWidget(contract_ui::text(t.nameAr, 15, 700, content, 1));
         texts->addWidget(contract_ui::mutedText(t.descriptionAr, 12, content, 2));
         h->addLayout(texts, 1);
         const bool isChosen = t.code == chosen;
-        h->addWidget(contract_ui::colouredText(isChosen ? QStringLiteral("●") : QStringLiteral("○"), 18,
-                                               isChosen ? QColor::fromRgba(BrandColors::gold) : QColor::fromRgba(0xFF6B7689), 400, content, 1));
+        QLabel* choice = contract_ui::colouredText(QString(), 18, isChosen ? QColor::fromRgba(BrandColors::gold) : QColor::fromRgba(0xFF6B7689),
+                                                   400, content, 1);
+        symbols::setGlyph(choice, isChosen ? u"radio_button_checked" : u"radio_button_unchecked", 20);
+        h->addWidget(choice);
         AppCardOptions o;
         o.padding = QMargins(14, 12, 14, 12);
         o.radius = 16;
@@ -429,7 +436,9 @@ void CreateContractScreen::rebuildRolePage() {
         auto* content = new QWidget;
         auto* h = new QHBoxLayout(content);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(contract_ui::text(contractTemplateEmoji(t->code) + QStringLiteral("  ") + t->nameAr, 15, 700, content, 1), 1);
+        QLabel* kind = contract_ui::text(QString(), 15, 700, content, 1);
+        symbols::setWithIcon(kind, contractTemplateIcon(t->code), t->nameAr);
+        h->addWidget(kind, 1);
         h->addWidget(contract_ui::textButton(tr2(QStringLiteral("تغيير"), QStringLiteral("Change")), [this] { state_->changeTemplate(); }, content));
         roleBox_->addWidget(contractWizardCard(content));
     }
@@ -446,8 +455,9 @@ void CreateContractScreen::rebuildRolePage() {
         v->addWidget(contract_ui::text(user.displayName.trimmed().isEmpty() ? QStringLiteral("—") : user.displayName, 14, 700, content, 1));
         if (!user.phone.isEmpty()) v->addWidget(contract_ui::mutedText(user.phone, 12, content, 1));
         h->addLayout(v, 1);
-        h->addWidget(contract_ui::colouredText(tr2(QStringLiteral("✓ من حسابك"), QStringLiteral("✓ From your account")), 11,
-                                               QColor::fromRgba(0xFF4DD2B5), 600, content, 1));
+        QLabel* fromAccount = contract_ui::colouredText(QString(), 11, QColor::fromRgba(0xFF4DD2B5), 600, content, 1);
+        symbols::setWithIcon(fromAccount, u"check", tr2(QStringLiteral("من حسابك"), QStringLiteral("From your account")));
+        h->addWidget(fromAccount);
         roleBox_->addWidget(contractWizardCard(content));
     }
     roleBox_->addWidget(contract_ui::text(tr2(QStringLiteral("دوري في العقد:"), QStringLiteral("My role in the contract:")), 13, 600));
@@ -518,7 +528,8 @@ void CreateContractScreen::rebuildTermsPage() {
         const QString label = isStart ? tr2(QStringLiteral("تاريخ البداية"), QStringLiteral("Start date"))
                                       : tr2(QStringLiteral("تاريخ النهاية"), QStringLiteral("End date"));
         const QString value = d ? contractDateLabel(QDateTime(*d, QTime(0, 0))) : ContractCopy::optional();
-        QPushButton* b = contract_ui::outlinedButton(label + QStringLiteral("  📅  ") + value, [this, isStart] { pickDate(isStart); });
+        QPushButton* b = contract_ui::outlinedButton(label + QStringLiteral("  ") + value, [this, isStart] { pickDate(isStart); });
+        symbols::setButtonIcon(b, u"event");
         b->setObjectName(isStart ? QStringLiteral("contractStartDate") : QStringLiteral("contractEndDate"));
         return b;
     };
@@ -576,13 +587,17 @@ void CreateContractScreen::rebuildReviewPage() {
         row(tr2(QStringLiteral("النهاية"), QStringLiteral("End date")), contractDateLabel(QDateTime(*state_->endDate(), QTime(0, 0))));
     if (state_->witnessesRequired() > 0)
         row(tr2(QStringLiteral("الشهود المطلوبون"), QStringLiteral("Required witnesses")), QString::number(state_->witnessesRequired()));
-    v->addWidget(contract_ui::textButton(tr2(QStringLiteral("✏️ تعديل البيانات"), QStringLiteral("✏️ Edit details")), [this] { state_->editDetails(); }));
+    QPushButton* edit = contract_ui::textButton(tr2(QStringLiteral("تعديل البيانات"), QStringLiteral("Edit details")), [this] { state_->editDetails(); });
+    symbols::setButtonIcon(edit, u"edit");
+    v->addWidget(edit);
     reviewBox_->addWidget(contractWizardCard(summary));
 
     auto* full = new QWidget;
     auto* f = new QVBoxLayout(full);
     f->setContentsMargins(0, 0, 0, 0);
-    f->addWidget(contract_ui::text(QStringLiteral("📄 ") + tr2(QStringLiteral("نص العقد الكامل"), QStringLiteral("The full contract text")), 15, 700));
+    QLabel* fullTitle = contract_ui::text(QString(), 15, 700);
+    symbols::setWithIcon(fullTitle, u"description", tr2(QStringLiteral("نص العقد الكامل"), QStringLiteral("The full contract text")));
+    f->addWidget(fullTitle);
     f->addWidget(contract_ui::mutedText(tr2(QStringLiteral("هذا هو النص الذي ستوقعانه. يُكتب اسم الطرف الآخر ورقم حسابه عند انضمامه."),
                                             QStringLiteral("This is the text you will both sign. The other party's name and account number are "
                                                            "written in when they join.")),
@@ -637,7 +652,8 @@ void CreateContractScreen::rebuildDonePage() {
     contract_ui::clearLayout(doneBox_);
     const ContractCreateFlowOutcome& outcome = *state_->outcome();
     const bool hasToken = outcome.awaitsInvite();
-    auto* check = contract_ui::colouredText(QStringLiteral("✔"), 48, QColor::fromRgba(0xFF4DD2B5), 700, nullptr, 1);
+    auto* check = contract_ui::colouredText(QString(), 48, QColor::fromRgba(0xFF4DD2B5), 700, nullptr, 1);
+    symbols::setGlyph(check, u"check_circle", 56);
     check->setAlignment(Qt::AlignCenter);
     doneBox_->addWidget(check);
     auto* headline = contract_ui::text(state_->doneHeadline(), 20, 800, nullptr, 3);
@@ -656,11 +672,14 @@ void CreateContractScreen::rebuildDonePage() {
     auto* steps = new QWidget;
     auto* s = new QVBoxLayout(steps);
     s->setContentsMargins(0, 0, 0, 0);
-    s->addWidget(contract_ui::text(ContractCopy::nextStepsTitle(), 15, 700));
+    QLabel* nextTitle = contract_ui::text(QString(), 15, 700);
+    symbols::setWithIcon(nextTitle, u"push_pin", ContractCopy::nextStepsTitle());
+    s->addWidget(nextTitle);
     const auto rowOf = [s](const QString& title, const QString& line, bool done) {
         auto* h = new QHBoxLayout;
-        h->addWidget(contract_ui::colouredText(done ? QStringLiteral("●") : QStringLiteral("○"), 16,
-                                               done ? QColor::fromRgba(0xFF4DD2B5) : QColor::fromRgba(0xFF6B7689), 400, nullptr, 1));
+        QLabel* mark = contract_ui::colouredText(QString(), 16, done ? QColor::fromRgba(0xFF4DD2B5) : QColor::fromRgba(0xFF6B7689), 400, nullptr, 1);
+        symbols::setGlyph(mark, done ? u"radio_button_checked" : u"radio_button_unchecked", 18);
+        h->addWidget(mark);
         auto* v = new QVBoxLayout;
         v->addWidget(done ? contract_ui::colouredText(title, 13, QColor::fromRgba(BrandColors::gold), 700, nullptr, 2)
                           : contract_ui::text(title, 13, 600, nullptr, 2));
@@ -703,11 +722,13 @@ void CreateContractScreen::rebuildDonePage() {
     }
     auto* secondary = new QHBoxLayout;
     if (!hasToken) {
-        auto* share = contract_ui::outlinedButton(QStringLiteral("⇪ ") + ContractCopy::share(), [this] { state_->shareContract(); });
+        auto* share = contract_ui::outlinedButton(ContractCopy::share(), [this] { state_->shareContract(); });
+        symbols::setButtonIcon(share, u"share");
         share->setObjectName(QStringLiteral("contractCreateShare"));
         secondary->addWidget(share);
     }
-    auto* details = contract_ui::outlinedButton(QStringLiteral("📄 ") + ContractCopy::details(), [this] { state_->openDetails(); });
+    auto* details = contract_ui::outlinedButton(ContractCopy::details(), [this] { state_->openDetails(); });
+    symbols::setButtonIcon(details, u"description");
     details->setObjectName(QStringLiteral("contractCreateDetails"));
     secondary->addWidget(details);
     doneBox_->addLayout(secondary);

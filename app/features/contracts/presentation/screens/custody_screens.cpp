@@ -61,9 +61,10 @@ CustodyScreenFrame::CustodyScreenFrame(di::ProviderContainer& container, const Q
     QLabel* titleLabel = contract_ui::text(title, 20, 800, this, 2);
     titleLabel->setObjectName(QStringLiteral("custodyTitle"));
     bar_->addWidget(titleLabel, 1);
-    auto* refresh = contract_ui::textButton(QStringLiteral("⟳"), [this] {
+    auto* refresh = contract_ui::textButton(QString(), [this] {
         if (refresh_) refresh_();
     }, this);
+    symbols::setGlyph(refresh, u"refresh", 22);
     refresh->setObjectName(QStringLiteral("custodyRefresh"));
     bar_->addWidget(refresh);
     auto* shortcut = new QShortcut(QKeySequence::Refresh, this);
@@ -124,7 +125,8 @@ AppRouter* CustodyScreenFrame::router() const {
 MyCustodyScreen::MyCustodyScreen(di::ProviderContainer& container, QWidget* parent)
     : CustodyScreenFrame(container, CustodyCopy::inventoryTitle(), custodyGlyphIcon(CustodyGlyph::box), parent) {
     setObjectName(QStringLiteral("MyCustodyScreen"));
-    auto* receive = contract_ui::textButton(QStringLiteral("📥 ") + CustodyCopy::receiveCta(), [this] { openReceive(); }, this);
+    auto* receive = contract_ui::textButton(CustodyCopy::receiveCta(), [this] { openReceive(); }, this);
+    symbols::setButtonIcon(receive, u"move_to_inbox");
     receive->setObjectName(QStringLiteral("custodyOpenReceive"));
     addBarAction(receive);
     heading_ = contract_ui::text(CustodyCopy::inventorySectionTitle(), 16, 700, this, 2);
@@ -231,7 +233,8 @@ CustodyItemScreen::CustodyItemScreen(di::ProviderContainer& container, QString i
     o.radius = 16;
     card_ = new AppCard(cardContent, o, this);
     content()->addWidget(card_);
-    report_ = contract_ui::outlinedButton(QStringLiteral("⚠ ") + CustodyCopy::fileReportCta(), [this] { openReport(); }, this);
+    report_ = contract_ui::outlinedButton(CustodyCopy::fileReportCta(), [this] { openReport(); }, this);
+    symbols::setButtonIcon(report_, u"warning");
     report_->setObjectName(QStringLiteral("custodyFileReport"));
     content()->addWidget(report_, 0, Qt::AlignTrailing);
     actionError_ = custodyErrorLabel(this);

@@ -21,6 +21,7 @@
 #include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
 #include "app/platform/contact_picker_sheet.h"
 #include "app/platform/platform_providers.h"
+#include "app/core/widgets/app_symbols.h"
 
 QString contractInviteLink(const QString& shareToken) {
     return QStringLiteral("https://") + web_hosts::publicWeb + QStringLiteral("/contract/") + shareToken;
@@ -51,7 +52,9 @@ ContractInviteSheet::ContractInviteSheet(di::ProviderContainer& container, QStri
         auto* c = new QVBoxLayout(card);
         c->setContentsMargins(0, 0, 0, 0);
         c->setSpacing(8);
-        c->addWidget(contract_ui::text(QStringLiteral("🔗 ") + tr2(QStringLiteral("رابط الدعوة"), QStringLiteral("Invitation link")), 15, 700));
+        QLabel* linkTitle = contract_ui::text(QString(), 15, 700);
+        symbols::setWithIcon(linkTitle, u"link", tr2(QStringLiteral("رابط الدعوة"), QStringLiteral("Invitation link")));
+        c->addWidget(linkTitle);
         c->addWidget(contract_ui::mutedText(
             tr2(QStringLiteral("من يفتح الرابط ويضغط «انضمّ إلى العقد» يصبح الطرف الآخر، فأرسله لصاحبه وحده."),
                 QStringLiteral("Whoever opens the link and taps «Join the contract» becomes the other party — send it to them only.")),
@@ -96,7 +99,8 @@ ContractInviteSheet::ContractInviteSheet(di::ProviderContainer& container, QStri
     phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     phone_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+\\s-]*")), phone_));
     pr->addWidget(phone_, 1);
-    contacts_ = contract_ui::textButton(QStringLiteral("👤"), [this] { pickContact(); }, phoneRow_);
+    contacts_ = contract_ui::textButton(QString(), [this] { pickContact(); }, phoneRow_);
+    symbols::setGlyph(contacts_, u"contacts", 22);
     contacts_->setToolTip(tr2(QStringLiteral("اختيار من جهات الاتصال"), QStringLiteral("Pick from contacts")));
     pr->addWidget(contacts_);
     col->addWidget(phoneRow_);

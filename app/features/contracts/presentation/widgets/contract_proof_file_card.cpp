@@ -18,6 +18,7 @@
 #include "app/features/contracts/presentation/controllers/contract_page_providers.h"
 #include "app/features/contracts/presentation/widgets/contract_document_handoff.h"
 #include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 
@@ -192,7 +193,9 @@ void ContractProofFileCard::rebuild() {
     auto* l = new QVBoxLayout(body);
     l->setContentsMargins(16, 14, 16, 14);
     l->setSpacing(8);
-    l->addWidget(contract_ui::text(QStringLiteral("⚖ ") + proofT("ملفّ الإثبات أمام القضاء", "Court proof file"), 15, 700));
+    QLabel* proofTitle = contract_ui::text(QString(), 15, 700);
+    symbols::setWithIcon(proofTitle, u"gavel", proofT("ملفّ الإثبات أمام القضاء", "Court proof file"));
+    l->addWidget(proofTitle);
     l->addWidget(contract_ui::mutedText(
         proofT("ملفّ واحد مختوم تقدّمه للمحكمة أو المحامي: نصّ العقد وبصمته، وتوقيع كلّ طرف بوقته، وملاحق الهويّة، وسجلّ العقد خطوة بخطوة، وكلّ حركة مال فيه، "
                "ورقم يتحقّق منه أيّ أحد على موقع CorvelPay. صور البطاقة لا تُرفق، وتُسلَّم للمحكمة بطلبها الرسمي.",
@@ -213,7 +216,7 @@ void ContractProofFileCard::rebuild() {
         l->addWidget(button);
     }
     for (const ContractProofFileDto& f : list_->files) {
-        QString label = QStringLiteral("📄 ") + f.proofNumber;
+        QString label = f.proofNumber;
         if (f.createdAt)
             label += QStringLiteral("\n") + tr2(QStringLiteral("صدر في "), QStringLiteral("Issued ")) +
                      QLocale(RuntimeLocalizations::localeCode()).toString(f.createdAt->toLocalTime().date(), QLocale::ShortFormat);
@@ -225,6 +228,7 @@ void ContractProofFileCard::rebuild() {
             if (self) startContractPageStep(self->open(id, number));
         });
         row->setObjectName(QStringLiteral("proofFileRow_") + f.id);
+        symbols::setButtonIcon(row, u"description");
         row->setEnabled(!openingId_);
         l->addWidget(row);
     }

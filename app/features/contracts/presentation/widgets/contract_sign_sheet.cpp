@@ -15,6 +15,7 @@
 #include "app/features/contracts/presentation/contract_ui_common.h"
 #include "app/features/contracts/presentation/controllers/contract_center_controller.h"
 #include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
+#include "app/core/widgets/app_symbols.h"
 
 ContractSignSheet::ContractSignSheet(std::shared_ptr<ContractCenterController> center, QString contractId, QString contractNumber,
                                      ModalOverlay* overlay)
@@ -23,7 +24,9 @@ ContractSignSheet::ContractSignSheet(std::shared_ptr<ContractCenterController> c
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 16, 20, 20);
     col->setSpacing(12);
-    col->addWidget(contract_ui::text(QStringLiteral("✍️ ") + ContractCopy::digitalSignatureTitle(), 18, 800, this));
+    QLabel* signTitle = contract_ui::text(QString(), 18, 800, this);
+    symbols::setWithIcon(signTitle, u"draw", ContractCopy::digitalSignatureTitle());
+    col->addWidget(signTitle);
     col->addWidget(contract_ui::mutedText(ContractCopy::signContractNumber(contractNumber), 13, this));
     auto* info = contract_ui::text(ContractCopy::signInfoFirst() + ContractCopy::signInfoSecond() + ContractCopy::signInfoThird(), 13);
     AppCardOptions infoOptions;

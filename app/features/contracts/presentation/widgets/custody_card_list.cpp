@@ -11,6 +11,7 @@
 #include "app/core/theme/mirrored_geometry.h"
 #include "app/features/contracts/domain/custody_copy.h"
 #include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 
@@ -151,7 +152,24 @@ void CustodyCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->drawEllipse(clock);
         p->drawLine(clock.center(), QPointF(clock.center().x(), clock.top() + 4));
         p->drawLine(clock.center(), QPointF(clock.center().x() + 4, clock.center().y()));
-        contract_ui::paintCardText(p, g, QRectF(r.left() + 32, r.top(), r.width() - 36, r.height()), row.title, 14, 500, primary);
+        // "type → state": the arrow is the icon set's, pointing along the reading direction.
+        const QString arrow = QStringLiteral(" → ");
+        const qsizetype cut = row.title.indexOf(arrow);
+        if (cut < 0) {
+            contract_ui::paintCardText(p, g, QRectF(r.left() + 32, r.top(), r.width() - 36, r.height()), row.title, 14, 500, primary);
+        } else {
+            const QString from = row.title.left(cut), to = row.title.mid(cut + arrow.size());
+            QFont f = p->font();
+            f.setPixelSize(14);
+            f.setWeight(QFont::Medium);
+            const qreal fromWidth = std::min(QFontMetricsF(f).horizontalAdvance(from) + 1, (r.width() - 36) / 2);
+            qreal x = r.left() + 32;
+            contract_ui::paintCardText(p, g, QRectF(x, r.top(), fromWidth, r.height()), from, 14, 500, primary);
+            x += fromWidth + 4;
+            symbols::paint(*p, g.isRightToLeft() ? u"arrow_back" : u"arrow_forward", g.rect(QRectF(x, r.center().y() - 8, 16, 16)), secondary);
+            x += 20;
+            contract_ui::paintCardText(p, g, QRectF(x, r.top(), std::max<qreal>(0, r.right() - 4 - x), r.height()), to, 14, 500, primary);
+        }
         p->restore();
         return;
     }

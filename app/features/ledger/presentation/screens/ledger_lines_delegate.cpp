@@ -42,6 +42,7 @@
 #include "app/platform/share_service.h"
 #include "app/platform/system_opener.h"
 #include "app/features/ledger/presentation/screens/ledger_page_support.h"
+#include "app/core/widgets/app_symbols.h"
 
 // --- painting the lines ---
 
@@ -75,9 +76,10 @@ QString ledgerClock(const ChatLedgerLineDto& l) {
     return sp < 0 ? s : s.mid(sp + 1);
 }
 
+// The status tick's icon: two ticks once approved, one while pending.
 QString ledgerTick(const ChatLedgerLineDto& l) {
-    if (l.status == ledger_wire::approved) return QStringLiteral("✓✓");
-    if (l.status == ledger_wire::pending) return QStringLiteral("✓");
+    if (l.status == ledger_wire::approved) return QStringLiteral("done_all");
+    if (l.status == ledger_wire::pending) return QStringLiteral("done");
     return QString();
 }
 
@@ -101,6 +103,7 @@ struct LedgerBubbleContent {
     QString confirm;
     QString rejected;
     QString footer;
+    QString tick;  // icon name, drawn at the footer's end
     int images = 0;
     bool decide = false;
 };
@@ -128,8 +131,7 @@ LedgerBubbleContent ledgerBubbleContent(const ChatLedgerPageDto& page, const Cha
     if (l.dueOn) footer << tr2(QStringLiteral(u"يستحق "), QStringLiteral("Due ")) + ledgerDueLabel(l.dueOn, en);
     if (!l.authorIsMe) footer << (page.peer ? page.peer->displayName.value_or(QString()) : QString());
     footer << ledgerClock(l);
-    const QString tick = ledgerTick(l);
-    if (!tick.isEmpty()) footer << tick;
+    c.tick = ledgerTick(l);
     c.footer = footer.join(QStringLiteral("  "));
     c.images = int(ledgerLineImages(l.sourceMessage).size());
     c.decide = ledgerLineMayDecide(page, l);
@@ -247,13 +249,13 @@ void LedgerLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         const QString amount = ledgerAmount(struckMinor, page.currency, en);
         const QString text = (en ? QStringLiteral("A line of ") + amount + QStringLiteral(" was struck")
                                  : QStringLiteral(u"شُطب سطر ") + amount) +
-                             QStringLiteral(" · ") + ledgerClock(l) + u' ' + ledgerTick(l);
+                             QStringLiteral(" · ") + ledgerClock(l);
         p->setPen(Qt::NoPen);
         p->setBrush(ChatAppColors::surface());
         p->drawRoundedRect(g.bubble, 12, 12);
         p->setPen(ChatAppColors::textSecondary());
         p->setFont(ledgerPageFont(13, 500));
-        p->drawText(g.bubble, Qt::AlignCenter, QStringLiteral("⊖ ") + text);
+        p->drawText(g.bubble, Qt::AlignCenter, text);
     } else {
         const LedgerBubbleContent c = ledgerBubbleContent(page, l);
         const bool rejected = l.status == ledger_wire::rejected;
@@ -288,7 +290,7 @@ void LedgerLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                 p->setFont(ledgerPageFont(12, 500));
                 p->drawText(box, Qt::AlignCenter,
                             loading ? QStringLiteral("…")
-                                    : QStringLiteral("▣ ") + tr2(QStringLiteral(u"صورة التحويل"), QStringLiteral("Transfer screenshot")));
+                                    : tr2(QStringLiteral(u"صورة التحويل"), QStringLiteral("Transfer screenshot")));
                 p->setPen(Qt::NoPen);
             }
             y += h + 6;
@@ -334,10 +336,20 @@ void LedgerLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         }
         p->setPen(ChatAppColors::textMuted());
         p->setFont(ledgerPageFont(11.5, 500));
-        p->drawText(QRectF(x, y, inner, 18), Qt::AlignVCenter | Qt::AlignLeading, c.footer);
+        QRectF footerBox(x, y, inner, 18);
+        if (!c.tick.isEmpty()) {
+            // The tick ends the footer, on the reading end of the bubble.
+            const qreal side = 16;
+            const bool footerRtl = option.direction == Qt::RightToLeft;
+            const qreal tickX = footerRtl ? x : x + inner - side;
+            symbols::paint(*p, c.tick, QRectF(tickX, y + 1, side, side),
+                           l.status == ledger_wire::approved ? ChatAppColors::positive() : ChatAppColors::textMuted());
+            footerBox = footerRtl ? footerBox.adjusted(side + 4, 0, 0, 0) : footerBox.adjusted(0, 0, -side - 4, 0);
+        }
+        p->drawText(footerBox, Qt::AlignVCenter | Qt::AlignLeading, c.footer);
     }
     if (!g.approve.isEmpty()) {
-        ledgerPaintButton(p, g.approve, QStringLiteral("✓✓ ") + tr2(QStringLiteral(u"اعتمدها"), QStringLiteral("Approve")),
+        ledgerPaintButton(p, g.approve, tr2(QStringLiteral(u"اعتمدها"), QStringLiteral("Approve")),
                           ChatAppColors::positive(), Qt::white, !busy);
         ledgerPaintButton(p, g.reject, tr2(QStringLiteral(u"ليست صحيحة"), QStringLiteral("Not right")), QColor(Qt::transparent),
                           ChatAppColors::negative(), !busy);

@@ -40,6 +40,7 @@
 #include "app/platform/share_service.h"
 #include "app/platform/system_opener.h"
 #include "app/features/ledger/presentation/screens/ledger_page_support.h"
+#include "app/core/widgets/app_symbols.h"
 
 QCoro::Task<void> ChatLedgerPageScreen::writeByHand(QString direction) {
     if (!page_ || busy_) co_return;
@@ -78,7 +79,7 @@ QCoro::Task<void> ChatLedgerPageScreen::rejectLine(ChatLedgerLineDto line) {
 }
 
 namespace {
-QWidget* ledgerActionRow(ModalOverlay* overlay, const QString& key, const QString& glyph, const QColor& color, const QString& title,
+QWidget* ledgerActionRow(ModalOverlay* overlay, const QString& key, QStringView icon, const QColor& color, const QString& title,
                          const QString& subtitle, const QString& value) {
     auto* b = new QPushButton;
     b->setObjectName(key);
@@ -86,7 +87,7 @@ QWidget* ledgerActionRow(ModalOverlay* overlay, const QString& key, const QStrin
     b->setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(b);
     row->setContentsMargins(8, 8, 8, 8);
-    row->addWidget(ledgerLabel(glyph, 18, 400, color, false));
+    row->addWidget(ledgerIcon(icon, 20, color));
     auto* col = new QVBoxLayout;
     col->addWidget(ledgerLabel(title, 15, 600, ChatAppColors::textPrimary()));
     if (!subtitle.isEmpty()) col->addWidget(ledgerLabel(subtitle, 12, 400, ChatAppColors::textSecondary()));
@@ -116,15 +117,15 @@ QCoro::Task<void> ChatLedgerPageScreen::lineActions(ChatLedgerLineDto line) {
         [offered](ModalOverlay* o) {
             std::vector<QWidget*> rows;
             if (offered.strike)
-                rows.push_back(ledgerActionRow(o, QStringLiteral("ledgerStrikeAction"), QStringLiteral("⊖"), ChatAppColors::negative(),
+                rows.push_back(ledgerActionRow(o, QStringLiteral("ledgerStrikeAction"), u"remove_circle_outline", ChatAppColors::negative(),
                                                tr2(QStringLiteral(u"اشطب هذا السطر"), QStringLiteral("Strike this line")),
                                                ledgerStrikeExplanation(), QStringLiteral("strike")));
             if (offered.takeBack)
-                rows.push_back(ledgerActionRow(o, QStringLiteral("ledgerDeleteLineAction"), QStringLiteral("↶"), ChatAppColors::negative(),
+                rows.push_back(ledgerActionRow(o, QStringLiteral("ledgerDeleteLineAction"), u"undo", ChatAppColors::negative(),
                                                tr2(QStringLiteral(u"اسحبها"), QStringLiteral("Take it back")), QString(),
                                                QStringLiteral("delete")));
             if (offered.source)
-                rows.push_back(ledgerActionRow(o, QStringLiteral("ledgerSourceAction"), QStringLiteral("✉"), ChatAppColors::textSecondary(),
+                rows.push_back(ledgerActionRow(o, QStringLiteral("ledgerSourceAction"), u"chat", ChatAppColors::textSecondary(),
                                                tr2(QStringLiteral(u"الرسالة الأصليّة"), QStringLiteral("Original message")), QString(),
                                                QStringLiteral("source")));
             return ledgerSheetFrame(QString(), rows);
@@ -185,7 +186,8 @@ QCoro::Task<void> ChatLedgerPageScreen::proofSheet() {
                 rl->addLayout(col, 1);
                 auto* open = new QPushButton(tr2(QStringLiteral(u"افتح"), QStringLiteral("Open")));
                 open->setFlat(true);
-                auto* share = new QPushButton(QStringLiteral("⤴"));
+                auto* share = new QPushButton;
+                symbols::setGlyph(share, u"share", 20);
                 share->setFlat(true);
                 share->setToolTip(tr2(QStringLiteral(u"شارك"), QStringLiteral("Share")));
                 QObject::connect(open, &QPushButton::clicked, row, [self, f] {
@@ -201,13 +203,13 @@ QCoro::Task<void> ChatLedgerPageScreen::proofSheet() {
             auto* issue = new LedgerButton(tr2(QStringLiteral(u"أصدر ملفّ الإثبات"), QStringLiteral("Issue the proof file")));
             issue->setObjectName(QStringLiteral("ledgerIssueProofButton"));
             issue->setOutlined(true);
-            issue->setGlyph(QStringLiteral("▤"));
+            issue->setIconName(QStringLiteral("description"));
             QPointer<ModalOverlay> ov(o);
             issue->setAction([ov] {
                 if (ov) ov->close(QStringLiteral("issue"));
             });
             rows.push_back(issue);
-            return ledgerSheetFrame(QStringLiteral("⚖ ") + tr2(QStringLiteral(u"ملفّ الإثبات"), QStringLiteral("Proof file")), rows);
+            return ledgerSheetFrame(tr2(QStringLiteral(u"ملفّ الإثبات"), QStringLiteral("Proof file")), rows);
         },
         ChatAppColors::background(), std::nullopt);
     const std::optional<QVariant> v = co_await ModalOverlay::result(overlay);

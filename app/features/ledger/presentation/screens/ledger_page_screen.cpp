@@ -55,7 +55,7 @@ QString ledgerPeerName(const ChatLedgerPageDto& page) {
     return page.peer ? page.peer->displayName.value_or(QString()) : QString();
 }
 
-QWidget* ledgerBanner(const QString& glyph, const QColor& color, const QString& text, const QString& key,
+QWidget* ledgerBanner(QStringView icon, const QColor& color, const QString& text, const QString& key,
                       const std::vector<LedgerButton*>& buttons) {
     auto* box = new QFrame;
     box->setObjectName(key.isEmpty() ? QStringLiteral("ledgerBanner") : key);
@@ -65,7 +65,9 @@ QWidget* ledgerBanner(const QString& glyph, const QColor& color, const QString& 
     auto* col = new QVBoxLayout(box);
     col->setContentsMargins(12, 10, 12, 10);
     auto* row = new QHBoxLayout;
-    row->addWidget(ledgerLabel(glyph, 18, 400, color, false), 0, Qt::AlignTop);
+    QLabel* mark = ledgerLabel(QString(), 18, 400, color, false);
+    symbols::setGlyph(mark, icon, 20);
+    row->addWidget(mark, 0, Qt::AlignTop);
     QLabel* t = ledgerLabel(text, 13.5, 700, ChatAppColors::textPrimary());
     t->setObjectName(QStringLiteral("ledgerBannerText"));
     row->addWidget(t, 1);
@@ -183,7 +185,7 @@ ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QSt
     sl->setContentsMargins(0, 0, 0, 0);
     settleButton_ = new LedgerButton(tr2(QStringLiteral(u"خالصين"), QStringLiteral("Settled")));
     settleButton_->setObjectName(QStringLiteral("ledgerSettleButton"));
-    settleButton_->setGlyph(QStringLiteral("✓"));
+    settleButton_->setIconName(QStringLiteral("check"));
     settleButton_->setAction([this] {
         if (!page_) return;
         settle(tr2(QStringLiteral(u"أُرسل طلب «خالصين»"), QStringLiteral("Settle request sent")));
@@ -341,7 +343,7 @@ void ChatLedgerPageScreen::rebuild() {
     const bool defaultTitle = p.title == ledgerDefaultPageTitle(true) || p.title == ledgerDefaultPageTitle(false);
     bar_->setSubtitle(defaultTitle ? QString() : p.title);
     star_->setVisible(p.isOpen());
-    star_->setText(p.isDefault ? QStringLiteral("★") : QStringLiteral("☆"));
+    symbols::setGlyph(star_, p.isDefault ? u"star" : u"star_border", 22);
     star_->setToolTip(p.isDefault ? tr2(QStringLiteral(u"هذه صفحتك الافتراضيّة"), QStringLiteral("This is your default page"))
                                   : tr2(QStringLiteral(u"اجعلها الافتراضيّة"), QStringLiteral("Make it the default")));
     star_->setEnabled(!p.isDefault && !busy_);
@@ -409,28 +411,28 @@ void ChatLedgerPageScreen::rebuildBanners() {
     };
     switch (ledgerSettleBannerOf(p)) {
     case LedgerSettleBanner::settled:
-        banners_->addWidget(ledgerBanner(QStringLiteral("✓"), ChatAppColors::positive(),
+        banners_->addWidget(ledgerBanner(u"check_circle", ChatAppColors::positive(),
                                          tr2(QStringLiteral(u"خالصين منذ "), QStringLiteral("Settled since ")) + ledgerTime(p.settledAt),
                                          QStringLiteral("ledgerSettledBanner"), {}));
         break;
     case LedgerSettleBanner::askedByPeer: {
         auto* confirm = new LedgerButton(tr2(QStringLiteral(u"خالصين"), QStringLiteral("Settled")));
         confirm->setObjectName(QStringLiteral("ledgerSettleConfirm"));
-        confirm->setGlyph(QStringLiteral("☝"));
+        confirm->setIconName(QStringLiteral("touch_app"));
         confirm->setBusy(busy_);
         confirm->setAction([this] {
             if (page_)
                 settle(tr2(QStringLiteral(u"خالصين. حُفظت الصفحة في «دفاتر سابقة»"),
                         QStringLiteral("Settled. The page is kept under «Past notebooks»")));
         });
-        banners_->addWidget(ledgerBanner(QStringLiteral("✓"), ChatAppColors::positive(),
+        banners_->addWidget(ledgerBanner(u"check_circle", ChatAppColors::positive(),
                                          tr2(peer + QStringLiteral(u" يقول: خالصين. أكّد أنت أيضًا"),
                                              peer + QStringLiteral(" says: settled. Confirm too")),
                                          QStringLiteral("ledgerSettleAskedByPeer"), {confirm, cancelSettleButton()}));
         break;
     }
     case LedgerSettleBanner::askedByMe:
-        banners_->addWidget(ledgerBanner(QStringLiteral("⏳"), ChatAppColors::warning(),
+        banners_->addWidget(ledgerBanner(u"hourglass_empty", ChatAppColors::warning(),
                                          tr2(QStringLiteral(u"طلبتَ «خالصين»، وننتظر ") + peer,
                                              QStringLiteral("You asked to settle. Waiting for ") + peer),
                                          QStringLiteral("ledgerSettleAskedByMe"), {cancelSettleButton()}));
@@ -449,7 +451,7 @@ void ChatLedgerPageScreen::rebuildBanners() {
                     if (self) self->load();
                 });
             });
-            banners_->addWidget(ledgerBanner(QStringLiteral("!"), ChatAppColors::warning(),
+            banners_->addWidget(ledgerBanner(u"error_outline", ChatAppColors::warning(),
                                              tr2(QStringLiteral(u"أرسل لك الطرف الآخر سطورًا في هذه الصفحة. راجعها واعتمدها."),
                                                  QStringLiteral("The other person sent you lines on this page. Review and approve them.")),
                                              QString(), {review}));
@@ -459,7 +461,7 @@ void ChatLedgerPageScreen::rebuildBanners() {
             withdraw->setOutlined(true);
             withdraw->setBusy(busy_);
             withdraw->setAction([this, requestId] { run(ledgerIgnoreResult(repo()->cancel(requestId))); });
-            banners_->addWidget(ledgerBanner(QStringLiteral("!"), ChatAppColors::warning(),
+            banners_->addWidget(ledgerBanner(u"error_outline", ChatAppColors::warning(),
                                              tr2(QStringLiteral(u"أرسلتها، وتنتظر اعتماد الطرف الآخر."),
                                                  QStringLiteral("You sent it; it awaits the other person’s approval.")),
                                              QString(), {withdraw}));

@@ -17,6 +17,7 @@
 #include "app/features/ledger/presentation/widgets/ledger_chrome.h"
 #include "app/features/ledger/presentation/widgets/ledger_sheets.h"
 #include "app/features/ledger/presentation/widgets/ledger_widgets.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ QWidget* ledgerKycNote(const QString& text, const QString& button, std::function
                                 ledgerScreensCss(ledgerScreensAlpha(ChatAppColors::warning(), 0.4))));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
-    row->addWidget(ledgerLabel(QStringLiteral("⚠"), 16, 400, ChatAppColors::warning(), false), 0, Qt::AlignTop);
+    row->addWidget(ledgerIcon(u"warning", 18, ChatAppColors::warning()), 0, Qt::AlignTop);
     row->addWidget(ledgerLabel(text, 13, 400, ChatAppColors::textPrimary()), 1);
     if (!button.isEmpty()) {
         auto* b = new QPushButton(button);
@@ -82,7 +83,7 @@ QWidget* ledgerPageCard(const ChatLedgerPageSummaryDto& page, std::function<void
     col->setSpacing(6);
     auto* first = new QHBoxLayout;
     if (page.isDefault) {
-        QLabel* star = ledgerLabel(QStringLiteral("★"), 16, 700, QColor::fromRgba(kLedgerGold), false);
+        QLabel* star = ledgerIcon(u"star", 18, QColor::fromRgba(kLedgerGold));
         star->setObjectName(QStringLiteral("ledgerDefaultMark"));
         first->addWidget(star);
     }
@@ -115,7 +116,7 @@ QWidget* ledgerIncomingCard(const ChatLedgerIncomingRequestDto& r, std::function
     card->setObjectName(QStringLiteral("ledgerIncoming-") + r.id);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(14, 12, 14, 12);
-    row->addWidget(ledgerLabel(QStringLiteral("☑"), 18, 400, gold, false));
+    row->addWidget(ledgerIcon(u"fact_check", 20, gold));
     auto* col = new QVBoxLayout;
     col->addWidget(ledgerLabel(r.pageTitle, 14, 700, ChatAppColors::textPrimary()));
     col->addWidget(ledgerLabel(tr2(QStringLiteral(u"عدد السطور: "), QStringLiteral("Lines: ")) + QString::number(r.lineCount), 12,
@@ -134,7 +135,8 @@ ChatLedgerScreen::ChatLedgerScreen(di::ProviderContainer& container, QString con
     : QWidget(parent), container_(container), conversationId_(std::move(conversationId)) {
     setObjectName(QStringLiteral("ChatLedgerScreen"));
     bar_ = new LedgerAppBar(container, tr2(QStringLiteral(u"الحسابات"), QStringLiteral("Accounts")));
-    auto* refresh = new QPushButton(QStringLiteral("↻"));
+    auto* refresh = new QPushButton;
+    symbols::setGlyph(refresh, u"refresh", 22);
     refresh->setObjectName(QStringLiteral("ledgerRefresh"));
     refresh->setFlat(true);
     connect(refresh, &QPushButton::clicked, this, [this] { load(); });
@@ -145,7 +147,7 @@ ChatLedgerScreen::ChatLedgerScreen(di::ProviderContainer& container, QString con
     bl->setContentsMargins(16, 8, 16, 12);
     newPage_ = new LedgerButton(tr2(QStringLiteral(u"صفحة جديدة"), QStringLiteral("New page")));
     newPage_->setObjectName(QStringLiteral("ledgerNewPageButton"));
-    newPage_->setGlyph(QStringLiteral("+"));
+    newPage_->setIconName(QStringLiteral("add"));
     newPage_->setAction([this] { openNewPage(); });
     bl->addWidget(newPage_);
     ledgerScreenPage(this, bar_, body, bottom);
@@ -195,15 +197,15 @@ void ChatLedgerScreen::rebuild() {
     newPage_->setVisible(ledger_ && ledger_->ledgerEnabled);
     if (!ledger_) {
         if (loading_) {
-            content_->addWidget(ledgerCentred(tr2(QStringLiteral(u"جارٍ التحميل…"), QStringLiteral("Loading…")), QStringLiteral("⏳")));
+            content_->addWidget(ledgerCentred(tr2(QStringLiteral(u"جارٍ التحميل…"), QStringLiteral("Loading…")), u"hourglass_empty"));
         } else {
-            content_->addWidget(ledgerCentred(ledgerLoadFailedText(error_), QStringLiteral("☁")));
+            content_->addWidget(ledgerCentred(ledgerLoadFailedText(error_), u"cloud_off"));
         }
         return;
     }
     if (!ledger_->ledgerEnabled) {
         content_->addWidget(ledgerCentred(tr2(QStringLiteral(u"«الحسابات» موقوفة مؤقّتًا"), QStringLiteral("Accounts are paused for now")),
-                                          QStringLiteral("⏸")));
+                                          u"pause_circle"));
         return;
     }
     di::ProviderContainer* c = &container_;
@@ -236,7 +238,7 @@ void ChatLedgerScreen::rebuild() {
     if (ledger_->pages.empty()) {
         content_->addWidget(ledgerCentred(tr2(QStringLiteral(u"لا صفحات حساب بعد. اكتب أوّل صفحة، مثل «حساب قطعة الأرض»."),
                                               QStringLiteral("No account pages yet. Start one, like \"The land plot\".")),
-                                          QStringLiteral("☰")));
+                                          u"menu_book"));
     } else {
         bool anySettled = false;
         for (const ChatLedgerPageSummaryDto& p : ledger_->pages) {
@@ -280,7 +282,7 @@ ChatLedgerReviewScreen::ChatLedgerReviewScreen(di::ProviderContainer& container,
                               12, 400, ChatAppColors::textSecondary()));
     approveButton_ = new LedgerButton(tr2(QStringLiteral(u"اعتمد الكلّ"), QStringLiteral("Approve all")));
     approveButton_->setObjectName(QStringLiteral("ledgerApproveAllButton"));
-    approveButton_->setGlyph(QStringLiteral("☝"));
+    approveButton_->setIconName(QStringLiteral("touch_app"));
     approveButton_->setAction([this] { approve(); });
     rejectButton_ = new LedgerButton(tr2(QStringLiteral(u"ارفض سطرًا"), QStringLiteral("Reject a line")));
     rejectButton_->setObjectName(QStringLiteral("ledgerRejectLineButton"));
@@ -425,8 +427,7 @@ void ChatLedgerReviewScreen::rebuild() {
     content_->addWidget(header);
     auto* balances = new QHBoxLayout;
     balances->addWidget(ledgerBalanceBox(tr2(QStringLiteral(u"قبل"), QStringLiteral("Before")), r.balanceBeforeMinor, currency, false), 1);
-    balances->addWidget(ledgerLabel(layoutDirection() == Qt::RightToLeft ? QStringLiteral("←") : QStringLiteral("→"), 18, 400,
-                                    ChatAppColors::textMuted(), false));
+    balances->addWidget(ledgerIcon(layoutDirection() == Qt::RightToLeft ? u"arrow_back" : u"arrow_forward", 20, ChatAppColors::textMuted()));
     balances->addWidget(
         ledgerBalanceBox(tr2(QStringLiteral(u"بعد الاعتماد"), QStringLiteral("After approval")), r.balanceAfterMinor, currency, true), 1);
     content_->addLayout(balances);
@@ -525,7 +526,7 @@ ChatExcerptBox::ChatExcerptBox(std::vector<ChatExcerptItemDto> items, std::optio
                             .arg(ledgerScreensCss(ledgerScreensAlpha(gold, 0.12))));
     auto* hr = new QHBoxLayout(head);
     hr->setContentsMargins(12, 8, 12, 8);
-    hr->addWidget(ledgerLabel(QStringLiteral("❝"), 15, 700, ChatAppColors::accentDeep(), false));
+    hr->addWidget(ledgerIcon(u"format_quote", 18, ChatAppColors::accentDeep()));
     hr->addWidget(ledgerLabel(tr2(QStringLiteral(u"مقتبس من المحادثة"), QStringLiteral("Quoted from the chat")), 13.5, 700,
                               ChatAppColors::textPrimary(), false),
                   1);
@@ -600,7 +601,7 @@ ChatExcerptPreviewScreen::ChatExcerptPreviewScreen(di::ProviderContainer& contai
     bl->setContentsMargins(16, 8, 16, 12);
     addButton_ = new LedgerButton(tr2(QStringLiteral(u"أدخله في شات الصفقة"), QStringLiteral("Add to the deal chat")));
     addButton_->setObjectName(QStringLiteral("excerptAddButton"));
-    addButton_->setGlyph(QStringLiteral("⇩"));
+    addButton_->setIconName(QStringLiteral("download"));
     bl->addWidget(addButton_);
     ledgerScreenPage(this, bar, body, bottom_);
     rebuild();
@@ -698,10 +699,10 @@ void ChatExcerptPreviewScreen::rebuild() {
         row->setObjectName(QStringLiteral("excerptDeal-") + d.id);
         auto* rl = new QHBoxLayout(row);
         rl->setContentsMargins(12, 12, 12, 12);
-        rl->addWidget(ledgerLabel(on ? QStringLiteral("◉") : QStringLiteral("○"), 16, 700, on ? gold : ChatAppColors::textMuted(), false));
+        rl->addWidget(ledgerIcon(on ? u"radio_button_checked" : u"radio_button_unchecked", 18, on ? gold : ChatAppColors::textMuted()));
         const QString label = d.title && !d.title->isEmpty() ? *d.title : ledgerTime(d.createdAt);
         rl->addWidget(ledgerLabel(label, 14, 700, ChatAppColors::textPrimary()), 1);
-        rl->addWidget(ledgerLabel(QStringLiteral("✓"), 16, 400, ChatAppColors::textSecondary(), false));
+        rl->addWidget(ledgerIcon(u"check", 18, ChatAppColors::textSecondary()));
         content_->addWidget(row);
     }
     content_->addStretch(1);

@@ -137,12 +137,12 @@ void ledgerClearLayout(QVBoxLayout* layout) {
     }
 }
 
-QWidget* ledgerCentred(const QString& text, const QString& glyph) {
+QWidget* ledgerCentred(const QString& text, QStringView icon) {
     auto* w = new QWidget;
     auto* col = new QVBoxLayout(w);
     col->addStretch(1);
-    if (!glyph.isEmpty()) {
-        QLabel* g = ledgerLabel(glyph, 34, 400, ChatAppColors::textMuted(), false);
+    if (!icon.isEmpty()) {
+        QLabel* g = ledgerIcon(icon, 40, ChatAppColors::textMuted());
         g->setAlignment(Qt::AlignCenter);
         col->addWidget(g);
     }

@@ -46,4 +46,5 @@ QWidget* ledgerScreenPage(QWidget* screen, LedgerAppBar* bar, QWidget* body, QWi
 QWidget* ledgerScrollColumn(QVBoxLayout** content);
 void ledgerClearLayout(QVBoxLayout* layout);
 // A centred text (or progress) body.
-QWidget* ledgerCentred(const QString& text, const QString& glyph = QString());
+// `icon` names an icon of the set shown above the text.
+QWidget* ledgerCentred(const QString& text, QStringView icon = {});

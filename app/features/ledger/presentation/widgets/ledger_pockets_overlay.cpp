@@ -7,6 +7,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 QColor ledgerPocketsAlpha(QColor c, qreal a) {
@@ -178,7 +179,7 @@ void LedgerPocketsOverlay::paintEvent(QPaintEvent*) {
     p.setOpacity(opacity_);
     p.fillRect(rect(), QColor(0, 0, 0, 140));
     if (request_.mode == LedgerPocketsMode::pockets) {
-        const auto pocket = [&](const QRectF& r, LedgerPocket which, const QString& glyph, const QString& label, const QColor& c) {
+        const auto pocket = [&](const QRectF& r, LedgerPocket which, QStringView icon, const QString& label, const QColor& c) {
             // 0 at rest, 1 hovered; in between while the look changes.
             const qreal look = which == LedgerPocket::mine ? mineLook_ : theirsLook_;
             const bool suggested = state_->suggested() == which;
@@ -195,19 +196,19 @@ void LedgerPocketsOverlay::paintEvent(QPaintEvent*) {
             f.setWeight(QFont::Black);
             p.setFont(f);
             p.setPen(hovered ? QColor(Qt::white) : c);
-            p.drawText(r, Qt::AlignCenter, glyph + QStringLiteral("  ") + label);
+            symbols::paintWithText(p, icon, label, r, 24, layoutDirection());
         };
-        pocket(layout_.theirs, LedgerPocket::theirs, QStringLiteral("↗"), tr2(QStringLiteral(u"له"), QStringLiteral("Theirs")),
+        pocket(layout_.theirs, LedgerPocket::theirs, u"call_made", tr2(QStringLiteral(u"له"), QStringLiteral("Theirs")),
                ChatAppColors::negative());
-        pocket(layout_.mine, LedgerPocket::mine, QStringLiteral("↙"), tr2(QStringLiteral(u"لي"), QStringLiteral("Mine")),
+        pocket(layout_.mine, LedgerPocket::mine, u"call_received", tr2(QStringLiteral(u"لي"), QStringLiteral("Mine")),
                ChatAppColors::positive());
     } else if (request_.mode == LedgerPocketsMode::recorded) {
         QFont f = font();
         f.setPixelSize(15);
         f.setBold(true);
         p.setFont(f);
-        const QString label = QStringLiteral("☰  ") + tr2(QStringLiteral(u"في الدفتر · افتحه"), QStringLiteral("In the notebook · open it"));
-        const qreal w = QFontMetricsF(f).horizontalAdvance(label) + 32;
+        const QString label = tr2(QStringLiteral(u"في الدفتر · افتحه"), QStringLiteral("In the notebook · open it"));
+        const qreal w = QFontMetricsF(f).horizontalAdvance(label) + 32 + 26;
         const bool endSide = request_.isOwn;
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const bool right = endSide != rtl;
@@ -216,13 +217,13 @@ void LedgerPocketsOverlay::paintEvent(QPaintEvent*) {
         p.setBrush(ChatAppColors::surfaceElevated());
         p.drawRoundedRect(pill, 24, 24);
         p.setPen(ChatAppColors::textPrimary());
-        p.drawText(pill, Qt::AlignCenter, label);
+        symbols::paintWithText(p, u"menu_book", label, pill, 20, layoutDirection());
     }
     // The lifted message.
     QRectF bubble = layout_.bubble;
     QFont tf = font();
     tf.setPixelSize(15);
-    const QString text = (request_.isImage ? QStringLiteral("▣ ") : QString()) + liftedText();
+    const QString text = liftedText();
     const QRectF textBox = QFontMetricsF(tf).boundingRect(QRectF(0, 0, bubble.width() - 24, 1e4), Qt::TextWordWrap, text);
     bubble.setHeight(std::min(bubble.height(), textBox.height() + 24));
     if (!request_.anchor) {

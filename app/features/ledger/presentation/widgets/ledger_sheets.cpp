@@ -15,6 +15,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/ledger/domain/ledger_calc.h"
 #include "app/features/ledger/presentation/widgets/ledger_widgets.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 QString ledgerSheetCss(const QColor& c) { return c.name(QColor::HexArgb); }
@@ -191,8 +192,8 @@ QWidget* buildAddLedgerLineSheet(ModalOverlay* overlay, LedgerAddLineRequest req
     auto direction = std::make_shared<QString>(request->direction);
     auto due = std::make_shared<std::optional<QString>>(request->dueOn);
 
-    auto* seg = new LedgerSegments(QStringLiteral("↘ ") + tr2(QStringLiteral(u"عليه لي"), QStringLiteral("They owe me")),
-                                   QStringLiteral("↗ ") + tr2(QStringLiteral(u"عليّ له"), QStringLiteral("I owe them")),
+    auto* seg = new LedgerSegments(tr2(QStringLiteral(u"عليه لي"), QStringLiteral("They owe me")),
+                                   tr2(QStringLiteral(u"عليّ له"), QStringLiteral("I owe them")),
                                    *direction == ledger_wire::owesMe ? 0 : 1);
     seg->setObjectName(QStringLiteral("ledgerLineDirection"));
     auto* amount = new QLineEdit;
@@ -242,11 +243,11 @@ QWidget* buildAddLedgerLineSheet(ModalOverlay* overlay, LedgerAddLineRequest req
     dueChip->setObjectName(QStringLiteral("ledgerDueChip"));
     dueChip->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:14px;padding:4px 10px;color:%2;}")
                                .arg(ledgerSheetCss(ChatAppColors::border()), ledgerSheetCss(ChatAppColors::accentDeep())));
+    symbols::setButtonIcon(dueChip, u"schedule");
     auto showDue = [dueChip, due, en] {
         dueChip->setVisible(due->has_value());
         if (*due)
-            dueChip->setText(QStringLiteral("◷ ") + tr2(QStringLiteral(u"موعدها: "), QStringLiteral("Due: ")) +
-                             ledgerDueLabel(**due, en) + QStringLiteral("  ✕"));
+            dueChip->setText(tr2(QStringLiteral(u"موعدها: "), QStringLiteral("Due: ")) + ledgerDueLabel(**due, en) + QStringLiteral("  ×"));
     };
     QObject::connect(dueChip, &QPushButton::clicked, dueChip, [due, showDue] {
         due->reset();

@@ -13,6 +13,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/features/ledger/presentation/controllers/ledger_recording.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 QColor ledgerAlpha(QColor c, qreal a) {
@@ -33,6 +34,12 @@ QLabel* ledgerLabel(const QString& text, qreal px, int weight, const QColor& col
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, color);
     l->setPalette(p);
+    return l;
+}
+
+QLabel* ledgerIcon(QStringView name, qreal px, const QColor& color, QWidget* parent) {
+    QLabel* l = ledgerLabel(QString(), px, 400, color, false, parent);
+    symbols::setGlyph(l, name, px);
     return l;
 }
 
@@ -59,8 +66,8 @@ void LedgerButton::setOutlined(bool outlined) {
     outlined_ = outlined;
     update();
 }
-void LedgerButton::setGlyph(const QString& glyph) {
-    glyph_ = glyph;
+void LedgerButton::setIconName(const QString& name) {
+    glyph_ = name;
     update();
 }
 void LedgerButton::setAction(std::function<void()> action) {
@@ -94,14 +101,16 @@ void LedgerButton::paintEvent(QPaintEvent*) {
     QFont f = font();
     f.setPixelSize(15);
     f.setWeight(QFont::ExtraBold);
-    const QString label = glyph_.isEmpty() ? text() : glyph_ + QStringLiteral("  ") + text();
+    const QString label = text();
+    const qreal icon = glyph_.isEmpty() ? 0 : 18;
     // One line, scaled down when it does not fit.
-    const qreal room = width() - 24;
+    const qreal room = width() - 24 - (icon > 0 ? icon + 8 : 0);
     const qreal natural = QFontMetricsF(f).horizontalAdvance(label);
     if (natural > room && room > 0) f.setPixelSize(std::max(8, int(15 * room / natural)));
     p.setFont(f);
     p.setPen(ink);
-    p.drawText(rect(), Qt::AlignCenter, label);
+    if (icon > 0) symbols::paintWithText(p, glyph_, label, rect(), icon, layoutDirection());
+    else p.drawText(rect(), Qt::AlignCenter, label);
 }
 
 LedgerFreeNote::LedgerFreeNote(QWidget* parent) : QFrame(parent) {
@@ -109,7 +118,7 @@ LedgerFreeNote::LedgerFreeNote(QWidget* parent) : QFrame(parent) {
     setStyleSheet(QStringLiteral("#ledgerFreeNote{background:%1;border-radius:14px;}").arg(ledgerCss(ChatAppColors::surfaceMuted())));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
-    row->addWidget(ledgerLabel(QStringLiteral("ⓘ"), 16, 600, ChatAppColors::info(), false), 0, Qt::AlignTop);
+    row->addWidget(ledgerIcon(u"info", 18, ChatAppColors::info()), 0, Qt::AlignTop);
     row->addWidget(ledgerLabel(tr2(QStringLiteral(u"مجّانيّة دائمًا. CorvelPay لا تحرّك مالًا هنا؛ هذا سجلّ لكما، وليست طرفًا في هذه الديون."),
                                    QStringLiteral("Always free. Corvel Pay moves no money here: this is your record, and it is "
                                                   "not a party to these debts.")),
@@ -199,8 +208,7 @@ LedgerLineTile::LedgerLineTile(const ChatLedgerLineDto& line, const QString& cur
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(10);
-    const QString icon = strike ? QStringLiteral("⊖") : (owesMe ? QStringLiteral("↘") : QStringLiteral("↗"));
-    row->addWidget(ledgerLabel(icon, 22, 700, iconColor_, false), 0, Qt::AlignTop);
+    row->addWidget(ledgerIcon(strike ? u"remove_circle_outline" : (owesMe ? u"south_east" : u"north_east"), 24, iconColor_), 0, Qt::AlignTop);
     auto* col = new QVBoxLayout;
     col->setSpacing(4);
     QLabel* head = ledgerLabel(headline_, 15, 700, struck_ ? ChatAppColors::textMuted() : ChatAppColors::textPrimary());

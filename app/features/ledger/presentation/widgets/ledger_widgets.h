@@ -18,6 +18,8 @@ class ProviderContainer;
 }
 
 // A text label of the ledger: pixel size, weight and colour; wraps unless told otherwise.
+// A label showing one icon of the set, in one colour.
+QLabel* ledgerIcon(QStringView name, qreal px, const QColor& color, QWidget* parent = nullptr);
 QLabel* ledgerLabel(const QString& text, qreal px, int weight, const QColor& color, bool wrap = true,
                     QWidget* parent = nullptr);
 
@@ -31,7 +33,7 @@ public:
     bool isBusy() const { return busy_; }
     void setDanger(bool danger);
     void setOutlined(bool outlined);
-    void setGlyph(const QString& glyph);  // a short symbol before the label
+    void setIconName(const QString& name);  // an icon of the set before the label
     // Null disables the button.
     void setAction(std::function<void()> action);
     bool hasAction() const { return bool(action_); }

@@ -253,7 +253,7 @@ void PublicTrustPanel::showRecord(const std::optional<PublicTrustRecordDto>& rec
         int i = 0;
         for (const PublicTrustReviewDto& review : record->recentReviews) {
             QFrame* box = rep_ui::panel(QStringLiteral("trustRecordReview_%1").arg(i++), this);
-            QLabel* stars = rep_ui::text(rep_ui::stars(review.score), box, kLookupGold, 14);
+            QLabel* stars = rep_ui::starsLabel(review.score, box, kLookupGold, 14);
             stars->setObjectName(QStringLiteral("trustRecordReviewStars"));
             box->layout()->addWidget(stars);
             box->layout()->addWidget(rep_ui::text(bidi::isolate(review.text), box, kLookupLight, 13));

@@ -140,7 +140,7 @@ void SellerReceivedRatingsScreen::show(const std::optional<SellerReceivedRatings
             head->addWidget(chip);
             cl->addLayout(head);
             auto* starRow = new QHBoxLayout;
-            starRow->addWidget(rep_ui::text(rep_ui::stars(r.rating.score), card, kRecvAmber, 16), 1);
+            starRow->addWidget(rep_ui::starsLabel(r.rating.score, card, kRecvAmber, 16), 1);
             if (r.rating.lastEditedAt) starRow->addWidget(rep_ui::text(tr2(QStringLiteral("عُدّل مرة واحدة"), QStringLiteral("Edited once")), card, kRecvMuted, 11));
             cl->addLayout(starRow);
             if (!r.rating.tags.empty()) {

@@ -113,6 +113,12 @@ QLabel* text(const QString& t, QWidget* parent, const QColor& colour, int px, in
     return l;
 }
 
+QLabel* starsLabel(qint64 filled, QWidget* parent, const QColor& colour, int px) {
+    QLabel* l = text(stars(filled), parent, colour, px);
+    l->setTextFormat(Qt::RichText);
+    return l;
+}
+
 void clear(QWidget* w) {
     QLayout* l = w->layout();
     if (!l) return;
@@ -188,7 +194,7 @@ QVBoxLayout* page(QWidget* screen, const QString& key, const QString& title) {
 
 QString stars(qint64 filled) {
     const int n = int(std::clamp<qint64>(filled, 0, 5));
-    return QString(n, QChar(0x2605)) + QString(5 - n, QChar(0x2606));
+    return symbols::inlineIcon(u"star").repeated(n) + symbols::inlineIcon(u"star_border").repeated(5 - n);
 }
 
 bool pushNamed(di::ProviderContainer& c, const QString& name, const QHash<QString, QString>& params, std::any extra) {

@@ -38,8 +38,10 @@ QWidget* avatar(const std::optional<QString>& name, const std::optional<QString>
                 const std::optional<QString>& heroTag = std::nullopt);
 // A page's scrolling column with its title; returns the column's layout.
 QVBoxLayout* page(QWidget* screen, const QString& key, const QString& title);
-// Stars: `filled` gold ones then empty ones up to five, `filled` clamped to 0..5.
+// Stars as rich text of the icon set: `filled` full ones then empty ones up to five, `filled`
+// clamped to 0..5. `starsLabel` shows them.
 QString stars(qint64 filled);
+QLabel* starsLabel(qint64 filled, QWidget* parent, const QColor& colour, int px);
 // The page below `context` pushes a named route; false when there is no router (scenes, tests).
 bool pushNamed(di::ProviderContainer& c, const QString& name, const QHash<QString, QString>& params, std::any extra = {});
 }  // namespace rep_ui

@@ -108,7 +108,7 @@ TrustRecordCard::TrustRecordCard(const PublicTrustRecordDto& r, QString link, QW
     QLabel* name = cardLabel(bidi::isolate(trustRecordCardName(r)), this, kCardInk, 22, 900);
     name->setObjectName(QStringLiteral("trustRecordCardName"));
     col->addWidget(name);
-    if (r.verified) col->addWidget(cardLabel(QStringLiteral("✓ ") + tr2(QStringLiteral("هويّة موثّقة"), QStringLiteral("Identity verified")), this, kCardGreen, 13, 700));
+    if (r.verified) col->addWidget(cardLabel(symbols::withIcon(u"verified", tr2(QStringLiteral("هويّة موثّقة"), QStringLiteral("Identity verified"))), this, kCardGreen, 13, 700));
     if (r.trust) {
         auto* figures = new QHBoxLayout;
         struct Figure {

@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTextDocument>
 #include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,8 +50,19 @@ void ReelViewerMessage::paintEvent(QPaintEvent*) {
     const QRectF inner = QRectF(rect()).adjusted(32, 32, -32, -32);
     QFont f = font();
     f.setPixelSize(13);
-    const QFontMetricsF fm(f);
-    const QRectF textBox = fm.boundingRect(QRectF(0, 0, inner.width(), 1000), Qt::AlignHCenter | Qt::TextWordWrap, text_);
+    // The text's arrows ("«⋯ → My interests»") are drawn from the icon set.
+    QString html = text_.toHtmlEscaped();
+    html.replace(QChar(0x2192), symbols::inlineIcon(u"arrow_forward")).replace(QChar(0x2190), symbols::inlineIcon(u"arrow_back"));
+    QTextDocument doc;
+    doc.setDefaultFont(f);
+    doc.setDocumentMargin(0);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    option.setTextDirection(layoutDirection());
+    doc.setDefaultTextOption(option);
+    doc.setHtml(QStringLiteral("<span style=\"color:#9A97A3\">%1</span>").arg(html));
+    doc.setTextWidth(inner.width());
+    const QRectF textBox(0, 0, inner.width(), doc.size().height() / 1.4);
     const qreal retryH = retry_ ? retry_->sizeHint().height() + 16 : 0;
     const qreal total = 64 + 16 + textBox.height() * 1.4 + retryH;
     qreal y = inner.center().y() - total / 2;
@@ -60,9 +72,10 @@ void ReelViewerMessage::paintEvent(QPaintEvent*) {
     p.drawEllipse(c, 32, 32);
     symbols::paint(p, hasRetry_ ? u"cloud_off" : u"video_library", QRectF(c.x() - 15, c.y() - 15, 30, 30), kReelGold);
     y += 64 + 16;
-    p.setFont(f);
-    p.setPen(QColor(0x9A, 0x97, 0xA3));
-    p.drawText(QRectF(inner.left(), y, inner.width(), textBox.height() * 1.4), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text_);
+    p.save();
+    p.translate(inner.left(), y);
+    doc.drawContents(&p);
+    p.restore();
     y += textBox.height() * 1.4 + 16;
     if (retry_) {
         const QSize s = retry_->sizeHint();

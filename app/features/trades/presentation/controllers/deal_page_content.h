@@ -111,6 +111,7 @@ enum class Handler {
 struct Control {
     QString key;
     QString label;
+    QString icon;              // a name of the icon set, shown before the label
     enum class Style { filled, outlined, text } style = Style::outlined;
     Tone tone = Tone::neutral;
     Handler handler = Handler::none;

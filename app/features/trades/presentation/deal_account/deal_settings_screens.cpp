@@ -92,12 +92,13 @@ bool accountStatusBody(QVBoxLayout* body, const DealSettingsState& s, std::funct
         return true;
     }
     case DealSettingsStatus::unavailable:
-        body->addWidget(accountLabel(QStringLiteral("☁ ") + tr2(QStringLiteral("إعدادات الصفقات غير متاحة حاليًّا. يمكنك إنشاء صفقاتك كالمعتاد."),
+        body->addWidget(accountLabel(tr2(QStringLiteral("إعدادات الصفقات غير متاحة حاليًّا. يمكنك إنشاء صفقاتك كالمعتاد."),
                                                                 QStringLiteral("Deal settings are currently unavailable. You can create deals as usual."))));
         return true;
     case DealSettingsStatus::failed: {
         body->addWidget(accountLabel(tr2(QStringLiteral("تعذّر تحميل الإعدادات."), QStringLiteral("The settings could not be loaded."))));
-        auto* b = new QPushButton(QStringLiteral("⟳ ") + tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Try again")));
+        auto* b = new QPushButton(tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Try again")));
+        symbols::setButtonIcon(b, u"refresh");
         QObject::connect(b, &QPushButton::clicked, b, std::move(retry));
         body->addWidget(b);
         return true;
@@ -162,7 +163,8 @@ void DealSettingsScreen::rebuild() {
         body_->addWidget(accountLabel(tr2(QStringLiteral("اضبط إعداداتك مرة واحدة"), QStringLiteral("Set your preferences once")), true));
         body_->addWidget(accountLabel(tr2(QStringLiteral("حدّد كيف تستقبل مالك وبأيّ عملة، ولن نسألك عنها في كل صفقة بعد ذلك."),
                                           QStringLiteral("Choose how you receive your money and in which currency, and we won’t ask again for every deal."))));
-        auto* defaults = new QPushButton(QStringLiteral("⚡ ") + tr2(QStringLiteral("استخدم الإعدادات الافتراضية"), QStringLiteral("Use default settings")));
+        auto* defaults = new QPushButton(tr2(QStringLiteral("استخدم الإعدادات الافتراضية"), QStringLiteral("Use default settings")));
+        symbols::setButtonIcon(defaults, u"bolt");
         defaults->setObjectName(QStringLiteral("dealSettingsUseDefaults"));
         defaults->setEnabled(!saving_);
         connect(defaults, &QPushButton::clicked, this, [this] { useDefaults(); });
@@ -182,7 +184,7 @@ void DealSettingsScreen::rebuild() {
         const QStringList& set = receiving ? receive_ : pay_;
         for (const DealPaymentMethodInfo& m : b.fees.methods) {
             const bool on = set.contains(m.code);
-            QString text = m.localizedName() + (on ? QStringLiteral("  ●") : QStringLiteral("  ○"));
+            QString text = m.localizedName();
             if (const auto pct = m.pspFeePercent())
                 text += QLatin1Char('\n') + tr2(QStringLiteral("بوابة الدفع تخصم ") + deal_account::percentText(*pct) + QStringLiteral("٪"),
                                                 QStringLiteral("Payment gateway deducts ") + deal_account::percentText(*pct) + QStringLiteral("%"));
@@ -192,6 +194,7 @@ void DealSettingsScreen::rebuild() {
             tile->setObjectName((receiving ? QStringLiteral("dealSettingsReceive_") : QStringLiteral("dealSettingsPay_")) + m.code);
             tile->setCheckable(true);
             tile->setChecked(on);
+            symbols::setButtonIcon(tile, on ? u"check_box" : u"check_box_outline_blank");
             const DealPaymentMethodInfo method = m;
             connect(tile, &QPushButton::clicked, this, [this, receiving, method] { toggle(receiving, method); });
             body_->addWidget(tile);
@@ -233,7 +236,7 @@ void DealSettingsScreen::rebuild() {
         hours_ = digits;
     });
     body_->addWidget(hours);
-    auto* save = new QPushButton(saving_ ? tr2(QStringLiteral("جاري الحفظ"), QStringLiteral("Saving")) : QStringLiteral("✓ ") + tr2(QStringLiteral("حفظ الإعدادات"), QStringLiteral("Save settings")));
+    auto* save = new QPushButton(saving_ ? tr2(QStringLiteral("جاري الحفظ"), QStringLiteral("Saving")) : tr2(QStringLiteral("حفظ الإعدادات"), QStringLiteral("Save settings")));
     save->setObjectName(QStringLiteral("dealSettingsSave"));
     save->setEnabled(!saving_);
     connect(save, &QPushButton::clicked, this, [this] { this->save(); });
@@ -283,7 +286,7 @@ QCoro::Task<void> DealSettingsScreen::feeNotice(DealPaymentMethodInfo method) {
         box->setObjectName(QStringLiteral("dealFeeNotice"));
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(24, 16, 24, 24);
-        l->addWidget(accountLabel(QStringLiteral("🧾 ") + method.localizedName(), true));
+        l->addWidget(accountLabel(method.localizedName(), true));
         if (gateway)
             l->addWidget(accountLabel(tr2(QStringLiteral("بوابة الدفع تخصم ") + deal_account::percentText(*gateway) + QStringLiteral("٪ من المبلغ الذي تستلمه."),
                                           QStringLiteral("The payment gateway deducts ") + deal_account::percentText(*gateway) + QStringLiteral("% from the amount you receive.")),
@@ -383,7 +386,7 @@ void PayoutAccountScreen::rebuild() {
     std::shared_ptr<DealSettingsController> c = container_.read(dealSettingsControllerProvider.notifier);
     if (accountStatusBody(body_, s, [c] { c->load(); })) return;
     if (!s.bundle.payoutAccount) {
-        body_->addWidget(accountLabel(QStringLiteral("☁ ") + tr2(QStringLiteral("إعدادات الصفقات غير متاحة حاليًّا. يمكنك إنشاء صفقاتك كالمعتاد."),
+        body_->addWidget(accountLabel(tr2(QStringLiteral("إعدادات الصفقات غير متاحة حاليًّا. يمكنك إنشاء صفقاتك كالمعتاد."),
                                                                  QStringLiteral("Deal settings are currently unavailable. You can create deals as usual."))));
         return;
     }
@@ -403,7 +406,8 @@ void PayoutAccountScreen::rebuild() {
         {PayoutAccountType::mobileWallet, tr2(QStringLiteral("محفظة موبايل"), QStringLiteral("Mobile wallet"))},
         {PayoutAccountType::bankAccount, tr2(QStringLiteral("حساب بنكي"), QStringLiteral("Bank account"))}};
     for (const auto& [type, label] : types) {
-        auto* option = new QPushButton(label + (form_.type == type ? QStringLiteral("  ●") : QStringLiteral("  ○")));
+        auto* option = new QPushButton(label);
+        symbols::setButtonIcon(option, form_.type == type ? u"radio_button_checked" : u"radio_button_unchecked");
         option->setObjectName(QStringLiteral("payoutType_") + payoutAccountTypeWire(type));
         const PayoutAccountType t = type;
         connect(option, &QPushButton::clicked, this, [this, t] {
@@ -466,7 +470,7 @@ void PayoutAccountScreen::rebuild() {
         field("payoutAccountName", tr2(QStringLiteral("اسم صاحب الحساب"), QStringLiteral("Account holder name")),
               tr2(QStringLiteral("كما هو مسجّل في المحفظة أو البنك"), QStringLiteral("As registered with the wallet or the bank")), &form_.name, false);
         error("account_name");
-        body_->addWidget(accountLabel(QStringLiteral("✈ ") + payoutNote(s.bundle.payoutDirect), false, "#A8B0C0"));
+        body_->addWidget(accountLabel(payoutNote(s.bundle.payoutDirect), false, "#A8B0C0"));
     }
     const PayoutAccountType savedType = s.bundle.payoutAccount->type;
     if (savedType != PayoutAccountType::corvelWallet) {
@@ -475,13 +479,13 @@ void PayoutAccountScreen::rebuild() {
         proceeds_->render();  // shows itself only when the server's answer allows it
     }
     for (const char* other : {"instapay_address", "bank_name"}) error(other);
-    body_->addWidget(accountLabel(QStringLiteral("🔒 ") + tr2(QStringLiteral("نستخدم هذه البيانات لتحويل أموالك إليك فقط، ولا يراها الطرف الآخر في صفقاتك."),
+    body_->addWidget(accountLabel(tr2(QStringLiteral("نستخدم هذه البيانات لتحويل أموالك إليك فقط، ولا يراها الطرف الآخر في صفقاتك."),
                                                              QStringLiteral("We use these details only to transfer your money to you. The other party in your deals never sees them.")),
                                   false, "#A8B0C0"));
-    body_->addWidget(accountLabel(QStringLiteral("🔔 ") + tr2(QStringLiteral("تغييره يحتاج رمزك السرّيّ، ويصلك إشعار ورسالة على بريدك الموثّق عند كلّ تغيير."),
+    body_->addWidget(accountLabel(tr2(QStringLiteral("تغييره يحتاج رمزك السرّيّ، ويصلك إشعار ورسالة على بريدك الموثّق عند كلّ تغيير."),
                                                              QStringLiteral("Changing it needs your PIN, and you get a notification and an email to your verified address every time it changes.")),
                                   false, "#A8B0C0"));
-    auto* save = new QPushButton(saving_ ? tr2(QStringLiteral("جاري الحفظ"), QStringLiteral("Saving")) : QStringLiteral("✓ ") + tr2(QStringLiteral("حفظ الحساب"), QStringLiteral("Save account")));
+    auto* save = new QPushButton(saving_ ? tr2(QStringLiteral("جاري الحفظ"), QStringLiteral("Saving")) : tr2(QStringLiteral("حفظ الحساب"), QStringLiteral("Save account")));
     save->setObjectName(QStringLiteral("payoutSave"));
     save->setEnabled(!saving_);
     connect(save, &QPushButton::clicked, this, [this] { this->save(); });
@@ -611,7 +615,7 @@ void DealSealScreen::render() {
                                               QStringLiteral("Contract history (") + QString::number(h.versions.size()) + QStringLiteral(" versions)"))));
             for (const ArchiveVersion& v : h.versions)
                 body_->addWidget(accountLabel(QStringLiteral("• ") + tr2(QStringLiteral("النسخة"), QStringLiteral("Version")) + QLatin1Char(' ') +
-                                              QString::number(v.version) + QStringLiteral(" · ") + date(v.archivedAt) + (v.tampered ? QStringLiteral(" ⚠") : QString())));
+                                              QString::number(v.version) + QStringLiteral(" · ") + date(v.archivedAt) + (v.tampered ? tr2(QStringLiteral(" · عُدّلت"), QStringLiteral(" · altered")) : QString())));
         }
     }
     if (!h.seal) {

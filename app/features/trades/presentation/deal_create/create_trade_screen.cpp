@@ -111,7 +111,8 @@ CreateTradeScreen::CreateTradeScreen(di::ProviderContainer& container, CreateTra
         titles->addWidget(with);
     }
     bar->addLayout(titles, 1);
-    settingsButton_ = new QPushButton(QStringLiteral("⚙"));
+    settingsButton_ = new QPushButton;
+    symbols::setGlyph(settingsButton_, u"settings", 20);
     settingsButton_->setObjectName(QStringLiteral("createTradeSettings"));
     settingsButton_->setToolTip(tr2(QStringLiteral("إعدادات صفقاتي"), QStringLiteral("My deal settings")));
     connect(settingsButton_, &QPushButton::clicked, this, [this] { openDealSettings(); });
@@ -377,7 +378,7 @@ void CreateTradeScreen::rebuildRows() {
         }
         delete item;
     }
-    QLabel* note = createLabel(QStringLiteral("ⓘ ") + tr2(QStringLiteral("جدول الدفعات اتفاقٌ يظهر في شروط الصفقة. المبلغ يُحجز كاملًا مرة واحدة في الضمان لحماية الطرفين."),
+    QLabel* note = createLabel(tr2(QStringLiteral("جدول الدفعات اتفاقٌ يظهر في شروط الصفقة. المبلغ يُحجز كاملًا مرة واحدة في الضمان لحماية الطرفين."),
                                                            QStringLiteral("The instalment schedule is an agreement shown in the deal terms. The full amount is held in escrow once, to protect both parties.")),
                                false, "#A8B0C0");
     l->addWidget(note);
@@ -407,7 +408,8 @@ void CreateTradeScreen::rebuildRows() {
         h->addWidget(label, 3);
         h->addWidget(amount, 2);
         if (rows_.size() >= 2) {
-            auto* del = new QPushButton(QStringLiteral("✕"));
+            auto* del = new QPushButton;
+            symbols::setGlyph(del, u"close", 18);
             del->setToolTip(tr2(QStringLiteral("حذف"), QStringLiteral("Delete")));
             connect(del, &QPushButton::clicked, this, [this, i] {
                 if (i < int(rows_.size())) rows_.erase(rows_.begin() + i);
@@ -456,7 +458,7 @@ void CreateTradeScreen::rebuildPhotos() {
             thumb->setIconSize(QSize(88, 88));
         }
         thumb->setFixedSize(96, 96);
-        thumb->setText(QStringLiteral("✕"));
+        thumb->setText(QStringLiteral("×"));
         thumb->setToolTip(flow_->images[i].fileName);
         connect(thumb, &QPushButton::clicked, this, [this, i] {
             if (i < int(flow_->images.size())) flow_->images.erase(flow_->images.begin() + i);
@@ -529,7 +531,7 @@ void CreateTradeScreen::render() {
                             QStringLiteral("Total for ") + QString::number(quantity_) + QStringLiteral(": ") + *total + QLatin1Char(' ') + unit));
     const std::optional<create_deal::FeeHint> hint = fees_->preview() ? create_deal::feeHint(*fees_->preview(), unit, seller) : std::nullopt;
     feeHint_->setVisible(hint.has_value());
-    if (hint) feeHint_->setText(QStringLiteral("🧾 ") + hint->main + (hint->card ? QStringLiteral("\n💳 ") + *hint->card : QString()));
+    if (hint) feeHint_->setText(hint->main + (hint->card ? QStringLiteral("\n") + *hint->card : QString()));
     descriptionTitle_->setText(tr2(QStringLiteral("وصف ") + noun, noun + QStringLiteral(" description")));
     descriptionExample_->setText(
         service ? (seller ? tr2(QStringLiteral("مثال: تصميم شعار احترافي مع ثلاثة تعديلات وملفات المصدر"), QStringLiteral("Example: professional logo design with three revisions and the source files"))
@@ -559,7 +561,7 @@ void CreateTradeScreen::render() {
     const std::optional<create_deal::SumHint> sum = create_deal::installmentsSumHint(create_deal::installmentsSum(rows_), dealAmount);
     sumHint_->setVisible(instalments_ && sum);
     if (sum) {
-        sumHint_->setText((sum->equal ? QStringLiteral("✓ ") : QStringLiteral("ⓘ ")) + sum->text);
+        sumHint_->setText(sum->text);
         sumHint_->setStyleSheet(sum->equal ? QStringLiteral("color: #AF8B3A;") : QStringLiteral("color: #E59B47;"));
     }
     methodSubtitle_->setText(service ? tr2(QStringLiteral("الخدمة تُنفَّذ حضورًا أو عن بُعد — لا تُشحن."), QStringLiteral("A service is carried out in person or remotely — it is not shipped."))
@@ -589,7 +591,8 @@ void CreateTradeScreen::render() {
     }
     for (const Tile& t : tiles) {
         const bool on = method_ == t.method;
-        auto* b = new QPushButton(t.label + (on ? QStringLiteral("  ●") : QStringLiteral("  ○")));
+        auto* b = new QPushButton(t.label);
+        symbols::setButtonIcon(b, on ? u"radio_button_checked" : u"radio_button_unchecked");
         b->setObjectName(QLatin1String(t.key));
         b->setCheckable(true);
         b->setChecked(on);
@@ -793,7 +796,7 @@ QCoro::Task<std::optional<InviteAction>> CreateTradeScreen::chooseInvite(QString
             QObject::connect(b, &QPushButton::clicked, sheet, [sheet, value] { sheet->close(value); });
             l->addWidget(b);
         };
-        if (hasLink) add(QStringLiteral("🔗 ") + tr2(QStringLiteral("مشاركة بالرابط"), QStringLiteral("Share a link")), "createTradeInviteLink", int(InviteAction::link), false);
+        if (hasLink) add(tr2(QStringLiteral("مشاركة بالرابط"), QStringLiteral("Share a link")), "createTradeInviteLink", int(InviteAction::link), false);
         add(tr2(QStringLiteral("دعوة برقم الهاتف أو رقم الحساب"), QStringLiteral("Invite by phone number or account number")), "createTradeInvitePhone",
             int(InviteAction::phone), false);
         add(tr2(QStringLiteral("لاحقًا"), QStringLiteral("Later")), "createTradeInviteLater", int(InviteAction::later), true);

@@ -16,6 +16,7 @@
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/controllers/trade_detail_texts.h"
 #include "app/platform/contact_picker_sheet.h"
+#include "app/core/widgets/app_symbols.h"
 
 QString DealInviteModel::acceptedPhone(const QString& typed) {
     QString out;
@@ -99,7 +100,8 @@ DealInviteSheet::DealInviteSheet(di::ProviderContainer& container, QString trade
         if (kept != t) phoneField_->setText(kept);
         model_.phone = kept;
     });
-    contacts_ = new QPushButton(QStringLiteral("☎"));
+    contacts_ = new QPushButton;
+    symbols::setGlyph(contacts_, u"contacts", 20);
     contacts_->setObjectName(QStringLiteral("dealInviteContacts"));
     contacts_->setToolTip(tr2(QStringLiteral("اختيار من جهات الاتصال"), QStringLiteral("Pick from contacts")));
     connect(contacts_, &QPushButton::clicked, this, [this] { pickFromContacts(); });

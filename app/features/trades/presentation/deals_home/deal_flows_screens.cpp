@@ -55,7 +55,7 @@ public:
 
 std::vector<TradePartnerDto> dealPartnersSample() {
     TradePartnerDto a;
-    a.account = QStringLiteral("KX-4R7Q2M");
+    a.account = QStringLiteral("KX-7Q4M2B");
     a.name = QStringLiteral("  Mona Adel ");
     a.completed = 5;
     a.theySold = 2;

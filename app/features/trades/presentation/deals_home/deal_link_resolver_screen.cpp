@@ -15,6 +15,7 @@
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/domain/deal_lists_rules.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
+#include "app/core/widgets/app_symbols.h"
 
 DealLinkResolverScreen::DealLinkResolverScreen(di::ProviderContainer& container, QString token, QWidget* parent)
     : QWidget(parent), container_(container), token_(token.trimmed()) {
@@ -35,7 +36,9 @@ DealLinkResolverScreen::DealLinkResolverScreen(di::ProviderContainer& container,
     errorText_->setObjectName(QStringLiteral("dealLinkError"));
     errorText_->setWordWrap(true);
     errorText_->setAlignment(Qt::AlignCenter);
-    el->addWidget(new QLabel(QStringLiteral("⛓")), 0, Qt::AlignHCenter);
+    auto* broken = new QLabel;
+    symbols::setGlyph(broken, u"link_off", 40);
+    el->addWidget(broken, 0, Qt::AlignHCenter);
     el->addWidget(errorText_);
     auto* mine = new QPushButton(tr2(QStringLiteral("صفقاتي"), QStringLiteral("My deals")));
     mine->setObjectName(QStringLiteral("dealLinkMyDeals"));
@@ -137,7 +140,7 @@ void DealLinkResolverScreen::render() {
         join_->addWidget(l);
         return l;
     };
-    add(QStringLiteral("🤝 ") + tr2(QStringLiteral("لديك دعوة لصفقة"), QStringLiteral("You have a deal invitation")), true);
+    add(tr2(QStringLiteral("لديك دعوة لصفقة"), QStringLiteral("You have a deal invitation")), true);
     if (!s.headline.isEmpty()) add(s.headline, true);
     if (s.description) add(*s.description);
     add(tr2(QStringLiteral("المبلغ: "), QStringLiteral("Amount: ")) + s.amount)->setObjectName(QStringLiteral("dealLinkAmount"));

@@ -34,14 +34,12 @@ QString partnersExplanation(bool lapsed) {
 }
 
 // An icon, a centred text and, when given, a button under it.
-QWidget* partnersMessage(const QString& icon, const QString& text, QLabel** textLabel, QPushButton** button, const QString& buttonText) {
+QWidget* partnersMessage(QStringView icon, const QString& text, QLabel** textLabel, QPushButton** button, const QString& buttonText) {
     auto* page = new QWidget;
     auto* col = new QVBoxLayout(page);
     col->addStretch();
-    auto* i = new QLabel(icon, page);
-    QFont f = i->font();
-    f.setPointSizeF(30);
-    i->setFont(f);
+    auto* i = new QLabel(page);
+    symbols::setGlyph(i, icon, 40);
     i->setAlignment(Qt::AlignCenter);
     i->setStyleSheet(QStringLiteral("color: #8A93A6;"));
     col->addWidget(i);
@@ -195,7 +193,7 @@ DealPartnersScreen::DealPartnersScreen(di::ProviderContainer& container, bool la
     ll->addWidget(spinner, 0, Qt::AlignHCenter);
     ll->addStretch();
     QPushButton* retry = nullptr;
-    errorPage_ = partnersMessage(QStringLiteral("☁"), tr2(QStringLiteral("تعذّر تحميل القائمة"), QStringLiteral("Could not load the list")),
+    errorPage_ = partnersMessage(u"cloud_off", tr2(QStringLiteral("تعذّر تحميل القائمة"), QStringLiteral("Could not load the list")),
                                  nullptr, &retry, tr2(QStringLiteral("حاول مرّة أخرى"), QStringLiteral("Try again")));
     errorPage_->setObjectName(QStringLiteral("dealPartnersError"));
     retry->setObjectName(QStringLiteral("dealPartnersRetry"));
@@ -222,7 +220,7 @@ DealPartnersScreen::DealPartnersScreen(di::ProviderContainer& container, bool la
     auto* ec = new QVBoxLayout(emptyPage_);
     ec->setContentsMargins(0, 0, 0, 0);
     ec->addLayout(filter(emptyPage_));
-    QWidget* emptyMessage = partnersMessage(QStringLiteral("🤝"), QString(), &emptyText_, nullptr, QString());
+    QWidget* emptyMessage = partnersMessage(u"handshake", QString(), &emptyText_, nullptr, QString());
     emptyText_->setObjectName(QStringLiteral("dealPartnersEmptyText"));
     ec->addWidget(emptyMessage, 1);
 

@@ -16,6 +16,7 @@
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 
@@ -53,21 +54,22 @@ TradesHomeScreen::TradesHomeScreen(di::ProviderContainer& container, QWidget* pa
     root->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(12, 10, 12, 6);
-    const auto action = [this, bar](const QString& text, const char* key, const QString& tip, std::function<void()> run) {
-        auto* b = new QPushButton(text);
+    const auto action = [this, bar](QStringView icon, const char* key, const QString& tip, std::function<void()> run) {
+        auto* b = new QPushButton;
+        symbols::setGlyph(b, icon, 22);
         b->setObjectName(QLatin1String(key));
         b->setToolTip(tip);
         b->setFlat(true);
         connect(b, &QPushButton::clicked, this, std::move(run));
         bar->addWidget(b);
     };
-    action(QStringLiteral("←"), "tradesHomeBackButton", QString(), [this] { deal_nav::back(deal_nav::routerOf(container_), QStringLiteral("home")); });
+    action(symbols::backName(layoutDirection()), "tradesHomeBackButton", QString(), [this] { deal_nav::back(deal_nav::routerOf(container_), QStringLiteral("home")); });
     bar->addWidget(homeLabel(tr2(QStringLiteral("صفقاتي"), QStringLiteral("My deals")), true), 1);
-    action(QStringLiteral("👥"), "tradesHomePartners", tr2(QStringLiteral("تعاملتُ معهم"), QStringLiteral("People I dealt with")), [this] {
+    action(u"groups", "tradesHomePartners", tr2(QStringLiteral("تعاملتُ معهم"), QStringLiteral("People I dealt with")), [this] {
         if (AppRouter* r = deal_nav::routerOf(container_)) r->push(QStringLiteral("/trades/partners"));
     });
-    action(QStringLiteral("⚙"), "tradesHomeSettings", tr2(QStringLiteral("إعدادات صفقاتي"), QStringLiteral("My deal settings")), [this] { openSettings(); });
-    action(QStringLiteral("⟳"), "tradesHomeRefresh", tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")),
+    action(u"settings", "tradesHomeSettings", tr2(QStringLiteral("إعدادات صفقاتي"), QStringLiteral("My deal settings")), [this] { openSettings(); });
+    action(u"refresh", "tradesHomeRefresh", tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")),
            [this] { container_.read(tradeCenterControllerProvider.notifier)->refresh(); });
     root->addLayout(bar);
 
@@ -141,7 +143,7 @@ void TradesHomeScreen::rebuild() {
         return;
     }
     if (s.status == TradeCenterStatus::error) {
-        body_->addWidget(homeLabel(QStringLiteral("☁ ") + tr2(QStringLiteral("تعذر تحميل الصفقات. حاول مرة أخرى."), QStringLiteral("The deals could not be loaded. Please try again."))));
+        body_->addWidget(homeLabel(tr2(QStringLiteral("تعذر تحميل الصفقات. حاول مرة أخرى."), QStringLiteral("The deals could not be loaded. Please try again."))));
         auto* retry = new QPushButton(tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Retry")));
         retry->setObjectName(QStringLiteral("tradesHomeRetry"));
         connect(retry, &QPushButton::clicked, this, [this] { container_.read(tradeCenterControllerProvider.notifier)->load(); });
@@ -149,7 +151,7 @@ void TradesHomeScreen::rebuild() {
         return;
     }
     if (s.status == TradeCenterStatus::unavailable) {
-        body_->addWidget(homeLabel(QStringLiteral("🤝 ") + tr2(QStringLiteral("الصفقة غير متاحة الآن"), QStringLiteral("Deals are not available right now")), true));
+        body_->addWidget(homeLabel(tr2(QStringLiteral("الصفقة غير متاحة الآن"), QStringLiteral("Deals are not available right now")), true));
         body_->addWidget(homeLabel(tr2(QStringLiteral("يمكنك متابعة المحادثات العادية حتى يتم تفعيلها."), QStringLiteral("You can carry on with your normal chats until it is enabled."))));
         return;
     }
@@ -206,7 +208,7 @@ void TradesHomeScreen::rebuild() {
         return;
     }
     if (s.trades.empty()) {
-        body_->addWidget(homeLabel(QStringLiteral("🤝 ") + tr2(QStringLiteral("لا توجد صفقات بعد"), QStringLiteral("No deals yet")), true));
+        body_->addWidget(homeLabel(tr2(QStringLiteral("لا توجد صفقات بعد"), QStringLiteral("No deals yet")), true));
         body_->addWidget(homeLabel(tr2(QStringLiteral("ابدأ من زر «إنشاء صفقة» بالأسفل: مبلغ وشروط وطرف آخر، والمبلغ محجوز بأمان حتى يستلم الطرفان."),
                                        QStringLiteral("Start from the “Create a deal” button below: an amount, terms and another party — and the amount stays safely held until both sides have what they agreed on."))));
         return;

@@ -80,7 +80,9 @@ DisputeFileScreen::DisputeFileScreen(di::ProviderContainer& container, QString t
     auto* errorPage = new QWidget;
     auto* el = new QVBoxLayout(errorPage);
     el->addStretch();
-    el->addWidget(disputeLabel(QStringLiteral("⚖")), 0, Qt::AlignHCenter);
+    QLabel* scales = disputeLabel(QString());
+    symbols::setGlyph(scales, u"gavel", 40);
+    el->addWidget(scales, 0, Qt::AlignHCenter);
     error_ = disputeLabel(QString());
     error_->setObjectName(QStringLiteral("disputeFileError"));
     error_->setAlignment(Qt::AlignCenter);
@@ -176,9 +178,11 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
     for (int i = 0; i < 4; ++i) {
         const bool done = decided || i < reached;
         const bool current = !decided && i == reached;
-        QString mark = done ? QStringLiteral("✓ ") : current ? QStringLiteral("● ") : QStringLiteral("○ ");
-        if (i == 1 && file.status == DisputeFileStatus::autoRefunded) mark = QStringLiteral("✕ ");
-        tl->addWidget(disputeLabel(mark + names[i], current || done, done ? "#E26B6B" : current ? "#F5F7FA" : "#6B7689"));
+        QStringView mark = done ? u"check" : current ? u"radio_button_checked" : u"radio_button_unchecked";
+        if (i == 1 && file.status == DisputeFileStatus::autoRefunded) mark = u"close";
+        QLabel* step = disputeLabel(QString(), current || done, done ? "#E26B6B" : current ? "#F5F7FA" : "#6B7689");
+        symbols::setWithIcon(step, mark, names[i]);
+        tl->addWidget(step);
     }
     list_->addWidget(timeline);
 
@@ -188,7 +192,7 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
         auto* banner = new QWidget;
         banner->setObjectName(QStringLiteral("disputeFileRespondBanner"));
         auto* bl = new QVBoxLayout(banner);
-        bl->addWidget(disputeLabel(QStringLiteral("⏱ ") + (seller ? tr2(QStringLiteral("مطلوب ردّك الرسمي الآن — "), QStringLiteral("Your formal reply is required now — "))
+        bl->addWidget(disputeLabel((seller ? tr2(QStringLiteral("مطلوب ردّك الرسمي الآن — "), QStringLiteral("Your formal reply is required now — "))
                                                                  : tr2(QStringLiteral("بانتظار ردّ البائع — "), QStringLiteral("Awaiting the seller's reply — "))) +
                                        remaining,
                                    true, seller ? "#E26B6B" : "#F5F7FA"));
@@ -205,7 +209,7 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
         card->setObjectName(QStringLiteral("disputeFileVerdict"));
         card->setStyleSheet(QStringLiteral("#disputeFileVerdict { border: 1px solid #AF8B3A; }"));
         auto* vl = new QVBoxLayout(card);
-        vl->addWidget(disputeLabel(QStringLiteral("⚖ ") + (file.rulingPending() ? tr2(QStringLiteral("صدر الحكم — ولم يُنفَّذ بعد"), QStringLiteral("A ruling was issued — not carried out yet"))
+        vl->addWidget(disputeLabel((file.rulingPending() ? tr2(QStringLiteral("صدر الحكم — ولم يُنفَّذ بعد"), QStringLiteral("A ruling was issued — not carried out yet"))
                                                                                : tr2(QStringLiteral("صدر قرار النزاع"), QStringLiteral("The verdict has been issued"))),
                                    true));
         vl->addWidget(disputeLabel(dispute_rules::resolutionLabel(file.effectiveResolutionType())));
@@ -228,7 +232,8 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
         }
         if (file.appeal) vl->addWidget(disputeLabel(dispute_rules::appealLine(*file.appeal), false, "#E59B47"));
         if (file.canRequestAppeal()) {
-            auto* appeal = new QPushButton(QStringLiteral("↻ ") + tr2(QStringLiteral("طلب استئناف على القرار"), QStringLiteral("Request an appeal against the verdict")));
+            auto* appeal = new QPushButton(tr2(QStringLiteral("طلب استئناف على القرار"), QStringLiteral("Request an appeal against the verdict")));
+            symbols::setButtonIcon(appeal, u"replay");
             appeal->setObjectName(QStringLiteral("disputeFileAppealButton"));
             appeal->setEnabled(!state_->appealing());
             connect(appeal, &QPushButton::clicked, this, [this] { state_->requestAppeal(); });
@@ -239,14 +244,15 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
         }
         list_->addWidget(card);
         if (file.canRateArbitrator()) {
-            auto* rate = new QPushButton(QStringLiteral("★ ") + tr2(QStringLiteral("قيّم المحكّم"), QStringLiteral("Rate the arbitrator")));
+            auto* rate = new QPushButton(tr2(QStringLiteral("قيّم المحكّم"), QStringLiteral("Rate the arbitrator")));
+            symbols::setButtonIcon(rate, u"star");
             rate->setObjectName(QStringLiteral("disputeRateArbitrator"));
             connect(rate, &QPushButton::clicked, this, [this] { showComingSoonNotice(this); });
             list_->addWidget(rate);
         }
     }
 
-    list_->addWidget(disputeLabel(QStringLiteral("💬 ") + tr2(QStringLiteral("سجل النقاش الرسمي"), QStringLiteral("Official discussion log")), true));
+    list_->addWidget(disputeLabel(tr2(QStringLiteral("سجل النقاش الرسمي"), QStringLiteral("Official discussion log")), true));
     list_->addWidget(disputeLabel(tr2(QStringLiteral("ما يُكتب هنا يقرؤه الطرفان والمحكّم ويُعتمد في القرار."),
                                       QStringLiteral("Whatever is written here is read by both parties and the arbitrator, and it counts towards the verdict.")),
                                   false, "#A8B0C0"));
@@ -264,7 +270,7 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
         list_->addWidget(bubble, 0, admin ? Qt::AlignHCenter : mine ? Qt::AlignAbsolute | Qt::AlignLeft : Qt::AlignAbsolute | Qt::AlignRight);
     }
 
-    list_->addWidget(disputeLabel(QStringLiteral("🖼 ") + tr2(QStringLiteral("الأدلة المرفوعة"), QStringLiteral("Uploaded evidence")), true));
+    list_->addWidget(disputeLabel(tr2(QStringLiteral("الأدلة المرفوعة"), QStringLiteral("Uploaded evidence")), true));
     list_->addWidget(disputeLabel(tr2(QStringLiteral("صور يرفعها الطرفان لدعم موقفيهما."), QStringLiteral("Photos uploaded by either party to support their case.")),
                                   false, "#A8B0C0"));
     if (file.evidence.empty())
@@ -335,7 +341,7 @@ QCoro::Task<std::optional<QString>> DisputeFileScreen::appealReason() {
         box->setObjectName(QStringLiteral("disputeAppealSheet"));
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(24, 16, 24, 24);
-        l->addWidget(disputeLabel(QStringLiteral("↻ ") + tr2(QStringLiteral("طلب استئناف على القرار"), QStringLiteral("Request an appeal against the verdict")), true));
+        l->addWidget(disputeLabel(tr2(QStringLiteral("طلب استئناف على القرار"), QStringLiteral("Request an appeal against the verdict")), true));
         l->addWidget(disputeLabel(tr2(QStringLiteral("يراجع فريق CorvelPay الاستئناف مرة واحدة؛ إن قُبل أُعيد النظر في قسمة المبلغ."),
                                       QStringLiteral("The Corvel Pay team reviews an appeal once; if it is accepted, the split of the amount is reconsidered."))));
         auto* field = new QPlainTextEdit;

@@ -17,7 +17,7 @@ DisputeFollowUpCard::DisputeFollowUpCard(const Trade& t, Actions actions, QDateT
     outer->addWidget(box);
     QLayout* col = box->layout();
 
-    col->addWidget(deal_cards::text(QStringLiteral("⚖ ") + tr2(QStringLiteral("الصفقة في نزاع"), QStringLiteral("The deal is in dispute")), box,
+    col->addWidget(deal_cards::text(tr2(QStringLiteral("الصفقة في نزاع"), QStringLiteral("The deal is in dispute")), box,
                                     true, Tone::danger));
     QLabel* stage = deal_cards::text(tr2(QStringLiteral("مرحلة النزاع: "), QStringLiteral("Dispute stage: ")) +
                                          dispute_rules::stageLabel(t.disputeStatus),
@@ -50,7 +50,8 @@ DisputeFollowUpCard::DisputeFollowUpCard(const Trade& t, Actions actions, QDateT
     const bool reply = dispute_rules::followUpReplyRequired(t);
     deal_page::Control file;
     file.key = QStringLiteral("disputeFollowUpOpenFileButton");
-    file.label = QStringLiteral("⚖ ") + (reply ? tr2(QStringLiteral("أرسل ردّك الرسمي الآن — قبل انتهاء المهلة"),
+    file.icon = QStringLiteral("gavel");
+    file.label = (reply ? tr2(QStringLiteral("أرسل ردّك الرسمي الآن — قبل انتهاء المهلة"),
                                                       QStringLiteral("Send your formal reply now — before the deadline"))
                                                 : tr2(QStringLiteral("فتح ملف النزاع — المتابعة والرسائل والأدلة"),
                                                       QStringLiteral("Open the dispute file — follow-up, messages and evidence")));
@@ -58,7 +59,8 @@ DisputeFollowUpCard::DisputeFollowUpCard(const Trade& t, Actions actions, QDateT
     file.tone = reply ? Tone::danger : Tone::neutral;
     deal_page::Control evidence;
     evidence.key = QStringLiteral("disputeFollowUpAddEvidenceButton");
-    evidence.label = QStringLiteral("📷 ") + tr2(QStringLiteral("إضافة دليل (صورة)"), QStringLiteral("Add evidence (photo)"));
+    evidence.icon = QStringLiteral("photo_camera");
+    evidence.label = tr2(QStringLiteral("إضافة دليل (صورة)"), QStringLiteral("Add evidence (photo)"));
     deal_page::Control chat;
     chat.key = QStringLiteral("disputeFollowUpChatButton");
     chat.label = tr2(QStringLiteral("متابعة النزاع في الشات"), QStringLiteral("Follow the dispute in chat"));

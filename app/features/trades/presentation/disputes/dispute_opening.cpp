@@ -165,7 +165,7 @@ private:
     }
     void render() {
         clear();
-        label(QStringLiteral("⚖ ") + model_.title(), true);
+        label(model_.title(), true);
         if (model_.step() == 0) {
             label(tr2(QStringLiteral("ما سبب النزاع؟"), QStringLiteral("What is the reason for the dispute?")));
             for (DisputeReason r : dispute_rules::allReasons()) {
@@ -207,7 +207,7 @@ private:
             layout_->addWidget(pick);
             auto* chips = new QHBoxLayout;
             for (int i = 0; i < int(model_.evidence().size()); ++i) {
-                auto* chip = new QPushButton(tr2(QStringLiteral("صورة "), QStringLiteral("Photo ")) + QString::number(i + 1) + QStringLiteral(" ✕"));
+                auto* chip = new QPushButton(tr2(QStringLiteral("صورة "), QStringLiteral("Photo ")) + QString::number(i + 1) + QStringLiteral(" ×"));
                 connect(chip, &QPushButton::clicked, this, [this, i] {
                     model_.removeEvidence(i);
                     render();
@@ -222,7 +222,7 @@ private:
             label(tr2(QStringLiteral("الوصف: "), QStringLiteral("Description: ")) + model_.description.trimmed());
             if (!model_.tracking.trimmed().isEmpty())
                 label(tr2(QStringLiteral("رقم التتبع: "), QStringLiteral("Tracking number: ")) + model_.tracking.trimmed());
-            QLabel* notice = label(QStringLiteral("❄ ") + tr2(QStringLiteral("بفتح النزاع يتجمّد مبلغ الصفقة في الضمان حتى صدور القرار بعد مراجعة الأدلة."),
+            QLabel* notice = label(tr2(QStringLiteral("بفتح النزاع يتجمّد مبلغ الصفقة في الضمان حتى صدور القرار بعد مراجعة الأدلة."),
                                                               QStringLiteral("Opening a dispute freezes the deal amount in escrow until a decision is made after reviewing the evidence.")));
             notice->setStyleSheet(QStringLiteral("color: #E26B6B;"));
         }

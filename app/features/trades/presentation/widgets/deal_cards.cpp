@@ -13,6 +13,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/trades/data/trades_providers.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace deal_cards {
 
@@ -62,6 +63,7 @@ QPushButton* button(const deal_page::Control& c, QWidget* parent) {
                                         "QPushButton:disabled { border-color: #3A4150; color: #6B7689; }")
                              .arg(tone.name()));
     if (c.spinner) b->setText(QStringLiteral("… ") + c.label);
+    else if (!c.icon.isEmpty()) symbols::setButtonIcon(b, c.icon);
     return b;
 }
 
@@ -197,7 +199,7 @@ DealFollowUpCard::DealFollowUpCard(const deal_page::FollowUpView& v, Actions act
     for (const auto& link : v.links) {
         deal_page::Control c;
         c.key = link.key;
-        c.label = link.text + QStringLiteral(" →");
+        c.label = link.text + QStringLiteral(" ›");
         c.style = deal_page::Control::Style::text;
         c.tone = deal_page::Tone::accent;
         QPushButton* b = button(c, this);
@@ -516,7 +518,8 @@ PayoutAccountSummary::PayoutAccountSummary(const PayoutAccount& account, const s
     if (v.holder) col->addWidget(text(*v.holder, this, false, deal_page::Tone::secondary));
     deal_page::Control c;
     c.key = QStringLiteral("payoutAccountChangeButton");
-    c.label = (account.type == PayoutAccountType::corvelWallet ? QStringLiteral("＋ ") : QStringLiteral("✎ ")) + v.changeLabel;
+    c.label = v.changeLabel;
+    c.icon = account.type == PayoutAccountType::corvelWallet ? QStringLiteral("add") : QStringLiteral("edit");
     QPushButton* b = button(c, this);
     connect(b, &QPushButton::clicked, this, [change] {
         if (change) change();

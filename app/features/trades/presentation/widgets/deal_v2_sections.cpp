@@ -15,6 +15,7 @@
 #include "app/features/trades/domain/trade_exception.h"
 #include "app/features/trades/presentation/controllers/deal_page_content.h"
 #include "app/features/trades/presentation/controllers/trade_detail_texts.h"
+#include "app/core/widgets/app_symbols.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -167,7 +168,8 @@ void ProductImagesSection::render() {
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         for (const TradeProductImage& image : images_) {
-            auto* thumb = new QLabel(QStringLiteral("🖼"), strip);  // the image-not-available placeholder until it loads
+            auto* thumb = new QLabel(strip);
+            symbols::setGlyph(thumb, u"image", 40);  // the image-not-available placeholder until it loads
             thumb->setObjectName(QStringLiteral("productImage_") + image.mediaId);
             thumb->setFixedSize(120, 120);
             thumb->setAlignment(Qt::AlignCenter);
@@ -181,7 +183,8 @@ void ProductImagesSection::render() {
     if (canAdd_) {
         deal_page::Control add;
         add.key = QStringLiteral("productImagesAdd");
-        add.label = (uploading_ ? QStringLiteral("⏳ ") : QStringLiteral("📷 ")) + addLabel(int(images_.size()));
+        add.label = addLabel(int(images_.size()));
+        add.icon = QStringLiteral("photo_camera");
         add.enabled = !uploading_;  // stays enabled at five: pressing it says why nothing more fits
         add.spinner = uploading_;
         QPushButton* b = deal_cards::button(add, card);

@@ -7,6 +7,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace seller_card_notice {
 
@@ -23,7 +24,8 @@ QCoro::Task<void> showSheet(QWidget* context) {
         auto* box = new QWidget;
         auto* layout = new QVBoxLayout(box);
         layout->setContentsMargins(24, 16, 24, 24);
-        auto* icon = new QLabel(QStringLiteral("💳"));
+        auto* icon = new QLabel;
+        symbols::setGlyph(icon, u"credit_card", 32);
         icon->setAlignment(Qt::AlignHCenter);
         auto* title = new QLabel(tr2(QStringLiteral("قبول الدفع بالفيزا"), QStringLiteral("Accepting Visa")));
         QFont f = title->font();

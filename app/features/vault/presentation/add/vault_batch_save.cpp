@@ -17,6 +17,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/add/vault_add_flow.h"
+#include "app/core/widgets/app_symbols.h"
 
 VaultBatchSave::VaultBatchSave(std::vector<VaultDraft> drafts, std::optional<QString> folder) : folderId(std::move(folder)) {
     int i = 0;
@@ -222,12 +223,14 @@ QWidget* buildVaultBatchSaveScreen(VaultFullPage* page, di::ProviderContainer& c
             if (r.state == VaultRowState::saving) {
                 row->addWidget(new QLabel(QStringLiteral(u"…")));
             } else if (r.state == VaultRowState::saved) {
-                auto* ok = new QLabel(QStringLiteral(u"✓"));
+                auto* ok = new QLabel;
+                symbols::setGlyph(ok, u"check", 18);
                 ok->setAccessibleName(tr2(QStringLiteral(u"حُفظت"), QStringLiteral("Saved")));
                 ok->setStyleSheet(QStringLiteral("color:%1;font-weight:700;").arg(ChatAppColors::positive().name()));
                 row->addWidget(ok);
             } else {
-                auto* rm = new QPushButton(QStringLiteral(u"✕"));
+                auto* rm = new QPushButton;
+                symbols::setGlyph(rm, u"close", 18);
                 rm->setObjectName(QStringLiteral("vaultBatchRemove-%1").arg(index));
                 rm->setToolTip(tr2(QStringLiteral(u"أزلها من القائمة"), QStringLiteral("Take it off the list")));
                 rm->setFlat(true);

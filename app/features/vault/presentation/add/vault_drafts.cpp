@@ -22,6 +22,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/platform/platform_providers.h"
+#include "app/core/widgets/app_symbols.h"
 
 void vaultBump(di::ProviderContainer& container) { container.read(vaultChangedProvider)->bump(); }
 
@@ -111,7 +112,8 @@ QString buttonCss(bool primary) {
 }
 
 QPushButton* closeButton() {
-    auto* b = new QPushButton(QStringLiteral(u"✕"));
+    auto* b = new QPushButton;
+    symbols::setGlyph(b, u"close", 20);
     b->setObjectName(QStringLiteral("vaultPageClose"));
     b->setFlat(true);
     b->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:6px;}").arg(ChatAppColors::textPrimary().name()));

@@ -69,7 +69,7 @@ QWidget* label(const QString& text, qreal size, int weight, const QColor& color,
 QString fieldCss();
 QString buttonCss(bool primary);
 QWidget* handle();
-// The "✕" that leaves a full-window page, in the page's text colour.
+// The close button that leaves a full-window page, in the page's text colour.
 class QPushButton* closeButton();
 }  // namespace vault_ui
 

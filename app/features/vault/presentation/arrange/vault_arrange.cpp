@@ -23,6 +23,7 @@
 #include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
 #include "app/features/vault/presentation/states/vault_state_stack.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 constexpr const char* kVaultArrangeMime = "application/x-vault-arrange-row";
@@ -268,16 +269,14 @@ void VaultArrangeDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         p->setFont(f);
         p->setPen(ChatAppColors::textPrimary());
         p->drawText(text, along | Qt::AlignVCenter, vaultElideLines(r.text, f, text.width(), 2));
-        QFont bf = option.font;
-        bf.setPixelSize(18);
-        p->setFont(bf);
-        const auto glyph = [&](Part part, const QString& g, bool enabled) {
-            p->setPen(enabled ? ChatAppColors::textPrimary() : ChatAppColors::textMuted());
-            p->drawText(partRect(row, part, dir), Qt::AlignCenter, g);
+        const auto glyph = [&](Part part, QStringView name, bool enabled) {
+            const QRectF cell = partRect(row, part, dir);
+            const QRectF box(cell.center().x() - 11, cell.center().y() - 11, 22, 22);
+            symbols::paint(*p, name, box, enabled ? ChatAppColors::textPrimary() : ChatAppColors::textMuted());
         };
-        glyph(Part::up, QStringLiteral("↑"), r.index > 0);
-        glyph(Part::down, QStringLiteral("↓"), r.index < r.count - 1);
-        glyph(Part::handle, QStringLiteral("≡"), true);
+        glyph(Part::up, u"arrow_upward", r.index > 0);
+        glyph(Part::down, u"arrow_downward", r.index < r.count - 1);
+        glyph(Part::handle, u"drag_handle", true);
         p->setPen(ChatAppColors::divider());
         p->drawLine(row.bottomLeft() + QPoint(16, 0), row.bottomRight() - QPoint(16, 0));
         break;

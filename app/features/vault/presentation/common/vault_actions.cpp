@@ -22,6 +22,7 @@
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/common/vault_files.h"
 #include "app/features/vault/presentation/lock/vault_lock.h"
+#include "app/features/chat/presentation/home/chat_look.h"
 
 bool vaultArabic(const QString& languageCode) { return languageCode.startsWith(QLatin1String("ar")); }
 bool vaultArabic() { return vaultArabic(RuntimeLocalizations::localeCode()); }
@@ -261,10 +262,14 @@ QLabel* vaultLabel(const QString& text, int size, int weight, const QColor& colo
     f.setPixelSize(size);
     f.setWeight(QFont::Weight(std::clamp(weight, 100, 900)));
     l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
     l->setWordWrap(wrap);
+    // A colour of the chat look keeps its role when the look changes.
+    const ChatAppColors::Role role = ChatAppColors::roleOf(color);
+    followChatLook(l, [l, role, color] {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, role ? role() : color);
+        l->setPalette(p);
+    });
     return l;
 }
 
@@ -339,10 +344,10 @@ QString VaultAppBar::title() const { return title_->text(); }
 void VaultAppBar::setLeading(const QString& kind, std::function<void()> action) {
     leadingAction_ = std::move(action);
     if (kind == QLatin1String("close")) {
-        leading_->setIcon(symbols::icon(u"close", ChatAppColors::textPrimary()));
+        symbols::setButtonIcon(leading_, u"close");
         leading_->setObjectName(QStringLiteral("vaultClearSelection"));
     } else {
-        leading_->setIcon(symbols::icon(symbols::backName(QApplication::layoutDirection()), ChatAppColors::textPrimary()));
+        symbols::setButtonIcon(leading_, symbols::backName(QApplication::layoutDirection()));
         leading_->setObjectName(QStringLiteral("vaultBack"));
     }
     leading_->setVisible(bool(leadingAction_));

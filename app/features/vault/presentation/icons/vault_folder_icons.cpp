@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,46 +14,13 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
 
 namespace {
 const QColor kVaultIconGold(0xAF, 0x8B, 0x3A);
 const QColor kVaultChipDark(0x1B, 0x12, 0x06);
-
-QString vaultGlyph(char32_t cp) { return QString::fromUcs4(&cp, 1); }
-
-// Draws a symbol glyph at any size, in one colour.
-class VaultGlyphEngine : public QIconEngine {
-public:
-    VaultGlyphEngine(QString glyph, QColor color) : glyph_(std::move(glyph)), color_(std::move(color)) {}
-    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        p->save();
-        QFont f = p->font();
-        f.setFamilies({QStringLiteral("Noto Sans Symbols2"), QStringLiteral("Noto Sans Symbols"), QStringLiteral("DejaVu Sans")});
-        f.setPixelSize(std::max(1, int(rect.height() * 0.86)));
-        p->setFont(f);
-        QColor c = color_;
-        if (mode == QIcon::Disabled) c.setAlphaF(0.4);
-        p->setPen(c);
-        p->setRenderHint(QPainter::TextAntialiasing);
-        p->drawText(rect, Qt::AlignCenter, glyph_);
-        p->restore();
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap px(size);
-        px.fill(Qt::transparent);
-        QPainter p(&px);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return px;
-    }
-    QIconEngine* clone() const override { return new VaultGlyphEngine(glyph_, color_); }
-    QString key() const override { return QStringLiteral("vaultGlyph"); }
-
-private:
-    QString glyph_;
-    QColor color_;
-};
 
 struct VaultKindPicture {
     const char* kind;
@@ -87,46 +53,46 @@ QString vaultSuggestNormal(const QString& name) {
 QIcon VaultFolderPicture::icon() const { return vaultGlyphIcon(glyph); }
 
 QIcon vaultGlyphIcon(const QString& glyph, const QColor& color) {
-    return QIcon(new VaultGlyphEngine(glyph, color.isValid() ? color : kVaultIconGold));
+    return symbols::icon(glyph, color.isValid() ? color : kVaultIconGold);
 }
 
-QString vaultPlainFolderGlyph() { return vaultGlyph(0x1F5C0); }
+QString vaultPlainFolderGlyph() { return QStringLiteral("folder"); }
 
 const std::vector<VaultFolderPicture>& vaultFolderPictures() {
     static const std::vector<VaultFolderPicture> pictures = {
-        {QStringLiteral("personal"), vaultGlyph(0x263A), QStringLiteral(u"أوراقي"), QStringLiteral("Personal")},
-        {QStringLiteral("car"), vaultGlyph(0x1F698), QStringLiteral(u"سيّارة"), QStringLiteral("Car")},
-        {QStringLiteral("home"), vaultGlyph(0x1F3E0), QStringLiteral(u"بيت"), QStringLiteral("Home")},
-        {QStringLiteral("work"), vaultGlyph(0x1F6E0), QStringLiteral(u"عمل"), QStringLiteral("Work")},
-        {QStringLiteral("health"), vaultGlyph(0x2661), QStringLiteral(u"صحّة"), QStringLiteral("Health")},
-        {QStringLiteral("kids"), vaultGlyph(0x1F6BC), QStringLiteral(u"أولاد"), QStringLiteral("Kids")},
-        {QStringLiteral("company"), vaultGlyph(0x1F3ED), QStringLiteral(u"شركة"), QStringLiteral("Company")},
-        {QStringLiteral("store"), vaultGlyph(0x1F6CD), QStringLiteral(u"متجر"), QStringLiteral("Store")},
-        {QStringLiteral("bank"), vaultGlyph(0x1F3DB), QStringLiteral(u"بنك"), QStringLiteral("Bank")},
-        {QStringLiteral("study"), vaultGlyph(0x1F393), QStringLiteral(u"دراسة"), QStringLiteral("Study")},
-        {QStringLiteral("certificate"), vaultGlyph(0x1F397), QStringLiteral(u"شهادات"), QStringLiteral("Certificates")},
-        {QStringLiteral("travel"), vaultGlyph(0x2708), QStringLiteral(u"سفر"), QStringLiteral("Travel")},
-        {QStringLiteral("passport"), vaultGlyph(0x1F5FA), QStringLiteral(u"جواز"), QStringLiteral("Passport")},
-        {QStringLiteral("land"), vaultGlyph(0x1F3DE), QStringLiteral(u"أرض"), QStringLiteral("Land")},
-        {QStringLiteral("building"), vaultGlyph(0x1F3D8), QStringLiteral(u"عقار"), QStringLiteral("Property")},
-        {QStringLiteral("bills"), vaultGlyph(0x1F5D2), QStringLiteral(u"فواتير"), QStringLiteral("Bills")},
-        {QStringLiteral("electricity"), vaultGlyph(0x26A1), QStringLiteral(u"كهرباء"), QStringLiteral("Electricity")},
-        {QStringLiteral("water"), vaultGlyph(0x1F322), QStringLiteral(u"مياه"), QStringLiteral("Water")},
-        {QStringLiteral("tax"), vaultGlyph(0x1F5E0), QStringLiteral(u"ضرائب"), QStringLiteral("Tax")},
-        {QStringLiteral("contract"), vaultGlyph(0x1F5CE), QStringLiteral(u"عقود"), QStringLiteral("Contracts")},
-        {QStringLiteral("insurance"), vaultGlyph(0x1F6E1), QStringLiteral(u"تأمين"), QStringLiteral("Insurance")},
-        {QStringLiteral("court"), vaultGlyph(0x2696), QStringLiteral(u"قضايا"), QStringLiteral("Legal")},
-        {QStringLiteral("medicine"), vaultGlyph(0x2695), QStringLiteral(u"دواء"), QStringLiteral("Medicine")},
-        {QStringLiteral("gold"), vaultGlyph(0x1F4B0), QStringLiteral(u"ذهب"), QStringLiteral("Gold")},
-        {QStringLiteral("mosque"), vaultGlyph(0x262A), QStringLiteral(u"مسجد"), QStringLiteral("Mosque")},
-        {QStringLiteral("marriage"), vaultGlyph(0x26AD), QStringLiteral(u"زواج"), QStringLiteral("Marriage")},
-        {QStringLiteral("family"), vaultGlyph(0x1F46A), QStringLiteral(u"عائلة"), QStringLiteral("Family")},
-        {QStringLiteral("pets"), vaultGlyph(0x1F408), QStringLiteral(u"حيوان"), QStringLiteral("Pets")},
-        {QStringLiteral("phone"), vaultGlyph(0x260E), QStringLiteral(u"هاتف"), QStringLiteral("Phone")},
-        {QStringLiteral("computer"), vaultGlyph(0x1F4BB), QStringLiteral(u"حاسوب"), QStringLiteral("Computer")},
-        {QStringLiteral("gift"), vaultGlyph(0x1F4E6), QStringLiteral(u"هدايا"), QStringLiteral("Gifts")},
-        {QStringLiteral("sports"), vaultGlyph(0x26BD), QStringLiteral(u"رياضة"), QStringLiteral("Sports")},
-        {QStringLiteral("photo"), vaultGlyph(0x1F4F7), QStringLiteral(u"صور"), QStringLiteral("Photos")},
+        {QStringLiteral("personal"), QStringLiteral("badge"), QStringLiteral(u"أوراقي"), QStringLiteral("Personal")},
+        {QStringLiteral("car"), QStringLiteral("directions_car"), QStringLiteral(u"سيّارة"), QStringLiteral("Car")},
+        {QStringLiteral("home"), QStringLiteral("home"), QStringLiteral(u"بيت"), QStringLiteral("Home")},
+        {QStringLiteral("work"), QStringLiteral("work"), QStringLiteral(u"عمل"), QStringLiteral("Work")},
+        {QStringLiteral("health"), QStringLiteral("favorite"), QStringLiteral(u"صحّة"), QStringLiteral("Health")},
+        {QStringLiteral("kids"), QStringLiteral("child_care"), QStringLiteral(u"أولاد"), QStringLiteral("Kids")},
+        {QStringLiteral("company"), QStringLiteral("business"), QStringLiteral(u"شركة"), QStringLiteral("Company")},
+        {QStringLiteral("store"), QStringLiteral("storefront"), QStringLiteral(u"متجر"), QStringLiteral("Store")},
+        {QStringLiteral("bank"), QStringLiteral("account_balance"), QStringLiteral(u"بنك"), QStringLiteral("Bank")},
+        {QStringLiteral("study"), QStringLiteral("school"), QStringLiteral(u"دراسة"), QStringLiteral("Study")},
+        {QStringLiteral("certificate"), QStringLiteral("workspace_premium"), QStringLiteral(u"شهادات"), QStringLiteral("Certificates")},
+        {QStringLiteral("travel"), QStringLiteral("flight"), QStringLiteral(u"سفر"), QStringLiteral("Travel")},
+        {QStringLiteral("passport"), QStringLiteral("card_travel"), QStringLiteral(u"جواز"), QStringLiteral("Passport")},
+        {QStringLiteral("land"), QStringLiteral("landscape"), QStringLiteral(u"أرض"), QStringLiteral("Land")},
+        {QStringLiteral("building"), QStringLiteral("apartment"), QStringLiteral(u"عقار"), QStringLiteral("Property")},
+        {QStringLiteral("bills"), QStringLiteral("receipt_long"), QStringLiteral(u"فواتير"), QStringLiteral("Bills")},
+        {QStringLiteral("electricity"), QStringLiteral("bolt"), QStringLiteral(u"كهرباء"), QStringLiteral("Electricity")},
+        {QStringLiteral("water"), QStringLiteral("water_drop"), QStringLiteral(u"مياه"), QStringLiteral("Water")},
+        {QStringLiteral("tax"), QStringLiteral("request_quote"), QStringLiteral(u"ضرائب"), QStringLiteral("Tax")},
+        {QStringLiteral("contract"), QStringLiteral("history_edu"), QStringLiteral(u"عقود"), QStringLiteral("Contracts")},
+        {QStringLiteral("insurance"), QStringLiteral("health_and_safety"), QStringLiteral(u"تأمين"), QStringLiteral("Insurance")},
+        {QStringLiteral("court"), QStringLiteral("gavel"), QStringLiteral(u"قضايا"), QStringLiteral("Legal")},
+        {QStringLiteral("medicine"), QStringLiteral("medication"), QStringLiteral(u"دواء"), QStringLiteral("Medicine")},
+        {QStringLiteral("gold"), QStringLiteral("diamond"), QStringLiteral(u"ذهب"), QStringLiteral("Gold")},
+        {QStringLiteral("mosque"), QStringLiteral("mosque"), QStringLiteral(u"مسجد"), QStringLiteral("Mosque")},
+        {QStringLiteral("marriage"), QStringLiteral("favorite_border"), QStringLiteral(u"زواج"), QStringLiteral("Marriage")},
+        {QStringLiteral("family"), QStringLiteral("family_restroom"), QStringLiteral(u"عائلة"), QStringLiteral("Family")},
+        {QStringLiteral("pets"), QStringLiteral("pets"), QStringLiteral(u"حيوان"), QStringLiteral("Pets")},
+        {QStringLiteral("phone"), QStringLiteral("phone"), QStringLiteral(u"هاتف"), QStringLiteral("Phone")},
+        {QStringLiteral("computer"), QStringLiteral("computer"), QStringLiteral(u"حاسوب"), QStringLiteral("Computer")},
+        {QStringLiteral("gift"), QStringLiteral("card_giftcard"), QStringLiteral(u"هدايا"), QStringLiteral("Gifts")},
+        {QStringLiteral("sports"), QStringLiteral("sports_soccer"), QStringLiteral(u"رياضة"), QStringLiteral("Sports")},
+        {QStringLiteral("photo"), QStringLiteral("photo_camera"), QStringLiteral(u"صور"), QStringLiteral("Photos")},
     };
     return pictures;
 }

@@ -24,7 +24,7 @@ class QHBoxLayout;
 
 struct VaultFolderPicture {
     QString key;
-    QString glyph;  // the icon, drawn from a symbol font
+    QString glyph;  // the icon's name in the program's icon set
     QString arabic;
     QString english;
     QIcon icon() const;
@@ -37,7 +37,7 @@ const std::vector<VaultFolderPicture>& vaultFolderPictures();
 QString vaultPlainFolderGlyph();
 inline constexpr const char* kVaultNoPicture = "none";
 
-// A glyph drawn as an icon in one colour (the accent gold unless given).
+// A named icon of the set in one colour (the accent gold unless given).
 QIcon vaultGlyphIcon(const QString& glyph, const QColor& color = QColor());
 
 // The folder's glyph: its own picture ("none": the plain folder), else its kind's default.

@@ -15,6 +15,7 @@
 #include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/features/vault/presentation/item/vault_pdf_pages.h"
 #include "app/platform/platform_providers.h"
+#include "app/core/widgets/app_symbols.h"
 
 std::vector<VaultItem> vaultCardItems(const std::vector<VaultItem>& items) {
     std::vector<VaultItem> out;
@@ -37,10 +38,11 @@ VaultCardScreen::VaultCardScreen(di::ProviderContainer& container, std::vector<V
     setFocusPolicy(Qt::StrongFocus);
     auto* col = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* close = new QPushButton(QStringLiteral(u"✕"));
+    auto* close = new QPushButton;
     close->setObjectName(QStringLiteral("vaultCardClose"));
     close->setFlat(true);
-    close->setStyleSheet(QStringLiteral("color:white;font-size:20px;"));
+    close->setStyleSheet(QStringLiteral("color:white;"));
+    symbols::setGlyph(close, u"close", 22);
     top->addWidget(close);
     top->addStretch(1);
     col->addLayout(top);
@@ -130,11 +132,15 @@ void VaultCardScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     if (sides_.empty()) {
+        if (!loading_) {
+            symbols::paint(p, u"image", QRectF(rect().center().x() - 32, rect().center().y() - 32, 64, 64), Qt::white);
+            return;
+        }
         p.setPen(Qt::white);
         QFont f = p.font();
-        f.setPixelSize(loading_ ? 18 : 64);
+        f.setPixelSize(18);
         p.setFont(f);
-        p.drawText(rect(), Qt::AlignCenter, loading_ ? QStringLiteral(u"…") : QStringLiteral(u"🖼"));
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral(u"…"));
         return;
     }
     const QPixmap& px = sides_[size_t(index_)];

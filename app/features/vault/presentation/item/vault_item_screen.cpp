@@ -30,6 +30,7 @@
 #include "app/features/vault/presentation/share/vault_mark.h"
 #include "app/features/vault/presentation/share/vault_share.h"
 #include "app/platform/platform_providers.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 QPushButton* vaultItemButton(const QString& key, const QString& label) {
@@ -79,7 +80,8 @@ VaultItemScreen::VaultItemScreen(di::ProviderContainer& container, QString itemI
     col->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(8, 8, 8, 8);
-    auto* back = vaultItemButton(QStringLiteral("vaultItemBack"), QStringLiteral(u"←"));
+    auto* back = vaultItemButton(QStringLiteral("vaultItemBack"), QString());
+    symbols::setGlyph(back, symbols::backName(layoutDirection()), 22);
     bar->addWidget(back);
     title_ = new QLabel;
     title_->setStyleSheet(QStringLiteral("color:white;font-weight:700;font-size:16px;"));
@@ -195,13 +197,15 @@ void VaultItemScreen::rebuild() {
         actions->addWidget(show);
     }
     if (item_ && item_->isPdf()) {
-        auto* open = vaultItemButton(QStringLiteral("vaultItemOpenWith"), opening_ ? QStringLiteral(u"…") : QStringLiteral(u"↗"));
+        auto* open = vaultItemButton(QStringLiteral("vaultItemOpenWith"), opening_ ? QStringLiteral(u"…") : QString());
+        if (!opening_) symbols::setGlyph(open, u"open_in_new", 22);
         open->setToolTip(tr2(QStringLiteral(u"افتح الملفّ"), QStringLiteral("Open the file")));
         open->setEnabled(!opening_);
         connect(open, &QPushButton::clicked, this, [this] { openWithPhone(); });
         actions->addWidget(open);
     }
-    auto* dl = vaultItemButton(QStringLiteral("vaultItemDownload"), QStringLiteral(u"⤓"));
+    auto* dl = vaultItemButton(QStringLiteral("vaultItemDownload"), QString());
+    symbols::setGlyph(dl, u"download", 22);
     dl->setToolTip(tr2(QStringLiteral(u"نزّل"), QStringLiteral("Download")));
     connect(dl, &QPushButton::clicked, this, [this] { download(); });
     actions->addWidget(dl);
@@ -254,10 +258,11 @@ QWidget* VaultItemScreen::buildBody() {
             view->addPicture(*image_, QStringLiteral("vaultItemPicture"));
             col->addWidget(view, 1);
         } else if (imageFailed_) {
-            auto* broken = new QLabel(QStringLiteral(u"⊘"));
+            auto* broken = new QLabel;
+            symbols::setGlyph(broken, u"broken_image", 40);
             broken->setObjectName(QStringLiteral("vaultItemBroken"));
             broken->setAlignment(Qt::AlignCenter);
-            broken->setStyleSheet(QStringLiteral("color:white;font-size:32px;"));
+            broken->setStyleSheet(QStringLiteral("color:white;"));
             col->addWidget(broken, 1);
         } else {
             // The cached thumbnail under a progress indicator while the full picture loads.

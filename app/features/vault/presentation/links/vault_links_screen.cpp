@@ -136,7 +136,8 @@ VaultLinksScreen::VaultLinksScreen(di::ProviderContainer& container, QWidget* pa
     bar->setTitle(tr2(QStringLiteral("روابطي"), QStringLiteral("My links")));
     di::ProviderContainer* c = container_;
     bar->setLeading(QStringLiteral("back"), [c] { vaultPop(*c); });
-    auto* refresh = vaultTextButton(QStringLiteral("↻"), QStringLiteral("vaultLinksRefresh"), [this] { load(); }, this);
+    auto* refresh = vaultTextButton(QString(), QStringLiteral("vaultLinksRefresh"), [this] { load(); }, this);
+    symbols::setGlyph(refresh, u"refresh", 20);
     refresh->setFlat(true);
     refresh->setFixedSize(36, 36);
     bar->trailing()->addWidget(refresh);

@@ -19,6 +19,7 @@
 #include "app/features/vault/presentation/common/vault_actions.h"
 #include "app/features/vault/presentation/links/vault_links_screen.h"
 #include "app/features/vault/presentation/states/vault_state_stack.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 // A picture on black that the wheel zooms from 1 to 6 times; a drag pans.
@@ -255,10 +256,11 @@ QCoro::Task<> VaultSharedScreen::open(int index) {
             auto* col = new QVBoxLayout(w);
             col->setContentsMargins(0, 0, 0, 0);
             col->setSpacing(0);
-            auto* close = new QPushButton(QStringLiteral("✕"), w);
+            auto* close = new QPushButton(w);
             close->setObjectName(QStringLiteral("vaultSharedPictureClose"));
             close->setFlat(true);
-            close->setStyleSheet(QStringLiteral("color:white;background:black;font-size:20px;padding:8px;"));
+            close->setStyleSheet(QStringLiteral("color:white;background:black;padding:8px;"));
+            symbols::setGlyph(close, u"close", 22);
             QPointer<VaultFullPage> pg(page);
             QObject::connect(close, &QPushButton::clicked, w, [pg] {
                 if (pg) pg->dismiss();

@@ -17,6 +17,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/features/vault/data/vault_thumb_cache.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 constexpr int kVaultListRowHeight = 72;
@@ -26,11 +27,11 @@ constexpr QRgb kVaultGold = 0xFFAF8B3A;
 
 bool vaultListArabic() { return RuntimeLocalizations::localeCode().startsWith(QLatin1String("ar")); }
 
-QString vaultPaperGlyph(const VaultItem& i) {
-    if (i.isNote()) return QStringLiteral("✎");
-    if (i.isImage()) return QStringLiteral("▣");
-    if (i.isPdf()) return QStringLiteral("PDF");
-    return QStringLiteral("▤");
+// The icon of a paper without a picture; a PDF is named in letters instead.
+QStringView vaultPaperIcon(const VaultItem& i) {
+    if (i.isNote()) return u"edit_note";
+    if (i.isImage()) return u"image";
+    return u"description";
 }
 
 // Cells of a line, laid out from the reading start.
@@ -262,8 +263,11 @@ void VaultPaperDelegate::paintThumb(QPainter* p, const QRectF& r, const VaultIte
         nf.setBold(false);
         p->setFont(nf);
         p->drawText(r.adjusted(6, 6, -6, -6), Qt::TextWordWrap | Qt::AlignTop, *i.notePreview);
+    } else if (i.isPdf()) {
+        p->drawText(r, Qt::AlignCenter, QStringLiteral("PDF"));
     } else {
-        p->drawText(r, Qt::AlignCenter, vaultPaperGlyph(i));
+        const qreal side = qMin<qreal>(24, qMin(r.width(), r.height()) - 4);
+        symbols::paint(*p, vaultPaperIcon(i), QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side), p->pen().color());
     }
 }
 
@@ -281,8 +285,7 @@ void VaultPaperDelegate::paintPaperRow(QPainter* p, const QRectF& r, const Vault
         p->setBrush(selected ? QColor::fromRgba(kVaultGold) : Qt::transparent);
         p->drawEllipse(mark);
         if (selected) {
-            p->setPen(QPen(QColor::fromRgba(0xFF1B1206), 2));
-            p->drawText(mark, Qt::AlignCenter, QStringLiteral("✓"));
+            symbols::paint(*p, u"check", mark.adjusted(3, 3, -3, -3), QColor::fromRgba(0xFF1B1206));
         }
         p->setBrush(Qt::NoBrush);
         start += 30;
@@ -299,9 +302,15 @@ void VaultPaperDelegate::paintPaperRow(QPainter* p, const QRectF& r, const Vault
     tf.setBold(true);
     p->setFont(tf);
     p->setPen(ChatAppColors::textPrimary());
-    QString title = p->fontMetrics().elidedText(i.title, Qt::ElideRight, int(text.width()) - (i.pinned ? 20 : 0));
-    if (i.pinned) title = QStringLiteral("📌 ") + title;
-    p->drawText(QRectF(text.left(), text.top(), text.width(), text.height() / 2), a | Qt::AlignVCenter, title);
+    const QString title = p->fontMetrics().elidedText(i.title, Qt::ElideRight, int(text.width()) - (i.pinned ? 20 : 0));
+    QRectF titleBox(text.left(), text.top(), text.width(), text.height() / 2);
+    if (i.pinned) {
+        // The pin sits at the reading start, before the title.
+        const QRectF pin(rtl ? titleBox.right() - 16 : titleBox.left(), titleBox.center().y() - 8, 16, 16);
+        symbols::paint(*p, u"push_pin", pin, QColor::fromRgba(kVaultGold));
+        titleBox = rtl ? titleBox.adjusted(0, 0, -20, 0) : titleBox.adjusted(20, 0, 0, 0);
+    }
+    p->drawText(titleBox, a | Qt::AlignVCenter, title);
     const bool ar = vaultListArabic();
     QStringList detail;
     if (i.createdAt) detail << vaultDayLabel(*i.createdAt, QDate::currentDate(), ar);
@@ -331,8 +340,7 @@ void VaultPaperDelegate::paintPaperTile(QPainter* p, const QRectF& r, const Vaul
         p->setBrush(selected ? QColor::fromRgba(kVaultGold) : QColor(0, 0, 0, 110));
         p->drawEllipse(mark);
         if (selected) {
-            p->setPen(QColor::fromRgba(0xFF1B1206));
-            p->drawText(mark, Qt::AlignCenter, QStringLiteral("✓"));
+            symbols::paint(*p, u"check", mark.adjusted(3, 3, -3, -3), QColor::fromRgba(0xFF1B1206));
         }
     }
     if (i.pageCount && *i.pageCount > 1) {

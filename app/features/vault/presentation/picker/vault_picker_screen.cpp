@@ -216,7 +216,7 @@ void VaultPickerScreen::rebuildChips() {
         chips_->addWidget(b);
     };
     chip(QStringLiteral("all"), tr2(QStringLiteral("الكلّ"), QStringLiteral("All")), std::nullopt);
-    for (const VaultFolder& f : folders_) chip(f.id, QStringLiteral("🗀 ") + f.name, f.id);
+    for (const VaultFolder& f : folders_) chip(f.id, f.name, f.id);
     chips_->addStretch(1);
 }
 

@@ -15,6 +15,7 @@
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
 #include "app/features/vault/presentation/icons/vault_folder_icons.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 QPushButton* vaultSheetRow(ModalOverlay* sheet, const QString& text, const QString& key, const QVariant& answer,
@@ -64,7 +65,7 @@ QCoro::Task<bool> showVaultFolderMenu(QWidget* context, di::ProviderContainer* c
     const VaultFolder f = folder;
     AppSheetBuilder builder = [f](ModalOverlay* s) -> QWidget* { 
         QVBoxLayout* rows = nullptr;
-        QWidget* w = vaultSheetColumn(QStringLiteral("🗀  ") + f.name, &rows);
+        QWidget* w = vaultSheetColumn(f.name, &rows);
         rows->addWidget(vaultSheetRow(s, f.pinned ? tr2(QStringLiteral("أزل التثبيت"), QStringLiteral("Unpin")) : tr2(QStringLiteral("ثبّت"), QStringLiteral("Pin")),
                                       QStringLiteral("vaultFolderMenuPin"), QStringLiteral("pin")));
         rows->addWidget(vaultSheetRow(s, tr2(QStringLiteral("انقل إلى"), QStringLiteral("Move to")), QStringLiteral("vaultFolderMenuMove"), QStringLiteral("move")));
@@ -159,15 +160,22 @@ QCoro::Task<std::optional<QString>> pickVaultFolderInTree(QWidget* context, di::
         auto* list = new QVBoxLayout(inner);
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(0);
+        const auto withIcon = [](QPushButton* b, QStringView icon) {
+            symbols::setButtonIcon(b, icon);
+            return b;
+        };
         if (rows.showTop)
-            list->addWidget(vaultSheetRow(s, QStringLiteral("⌂  ") + tr2(QStringLiteral("الحافظة (الأعلى)"), QStringLiteral("The vault (top)")),
-                                          QStringLiteral("vaultMoveTop"), QString(), rows.topEnabled));
+            list->addWidget(withIcon(vaultSheetRow(s, tr2(QStringLiteral("الحافظة (الأعلى)"), QStringLiteral("The vault (top)")),
+                                                   QStringLiteral("vaultMoveTop"), QString(), rows.topEnabled),
+                                     u"home"));
         for (const VaultPickRow& r : rows.rows)
-            list->addWidget(vaultSheetRow(s, QStringLiteral("🗀  ") + r.folder.name, QStringLiteral("vaultMoveTo-") + r.folder.id,
-                                          r.folder.id, r.enabled, QColor(), 22 * r.depth));
+            list->addWidget(withIcon(vaultSheetRow(s, r.folder.name, QStringLiteral("vaultMoveTo-") + r.folder.id, r.folder.id,
+                                                   r.enabled, QColor(), 22 * r.depth),
+                                     u"folder"));
         if (rows.showNoFolder)
-            list->addWidget(vaultSheetRow(s, QStringLiteral("📥  ") + tr2(QStringLiteral("بلا مجلّد"), QStringLiteral("No folder")),
-                                          QStringLiteral("vaultMoveNoFolder"), QString(), rows.noFolderEnabled));
+            list->addWidget(withIcon(vaultSheetRow(s, tr2(QStringLiteral("بلا مجلّد"), QStringLiteral("No folder")),
+                                                   QStringLiteral("vaultMoveNoFolder"), QString(), rows.noFolderEnabled),
+                                     u"move_to_inbox"));
         list->addStretch(1);
         area->setWidget(inner);
         area->setMinimumHeight(std::min(44 * int(rows.rows.size() + 1), std::min(420, tallest)));
@@ -188,9 +196,10 @@ QCoro::Task<std::optional<VaultSort>> pickVaultSort(QWidget* context, VaultSort 
         const bool ar = vaultArabic();
         for (VaultSort sort : {VaultSort::newest, VaultSort::oldest, VaultSort::name, VaultSort::size, VaultSort::type, VaultSort::mine}) {
             const bool on = sort == current;
-            col->addWidget(vaultSheetRow(s, vaultSortLabel(sort, ar) + (on ? QStringLiteral("  ✓") : QString()),
-                                         QStringLiteral("vaultSort-") + VaultSortWire::wire(sort), VaultSortWire::wire(sort), true,
-                                         QColor(), 0, on));
+            QPushButton* row = vaultSheetRow(s, vaultSortLabel(sort, ar), QStringLiteral("vaultSort-") + VaultSortWire::wire(sort),
+                                             VaultSortWire::wire(sort), true, QColor(), 0, on);
+            if (on) symbols::setButtonIcon(row, u"check");
+            col->addWidget(row);
         }
         auto* line = new QFrame;
         line->setFrameShape(QFrame::HLine);

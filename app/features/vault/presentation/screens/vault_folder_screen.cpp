@@ -42,7 +42,7 @@ VaultFolderScreen::VaultFolderScreen(di::ProviderContainer& container, QString f
     col->setSpacing(0);
     bar_ = new VaultAppBar(this);
     menuButton_ = new QPushButton(bar_);
-    menuButton_->setIcon(symbols::icon(u"more_vert", ChatAppColors::textPrimary()));
+    symbols::setButtonIcon(menuButton_, u"more_vert");
     menuButton_->setIconSize(QSize(22, 22));
     menuButton_->setObjectName(QStringLiteral("vaultFolderMenu"));
     menuButton_->setFlat(true);

@@ -76,7 +76,7 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
     di::ProviderContainer* c = container_;
     bar->setLeading(QStringLiteral("back"), [c] { vaultPop(*c); });
     auto* menu = new QPushButton(bar);
-    menu->setIcon(symbols::icon(u"more_vert", ChatAppColors::textPrimary()));
+    symbols::setButtonIcon(menu, u"more_vert");
     menu->setIconSize(QSize(22, 22));
     menu->setObjectName(QStringLiteral("vaultHomeMenu"));
     menu->setFlat(true);
@@ -136,7 +136,8 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
                                             [this] { newFolder(); }, this);
     newFolderButton->setFlat(true);
     foldersHead->addWidget(newFolderButton);
-    auto* arrangeButton = vaultTextButton(QStringLiteral("⇅"), QStringLiteral("vaultHomeArrange"), [this] { arrange(); }, this);
+    auto* arrangeButton = vaultTextButton(QString(), QStringLiteral("vaultHomeArrange"), [this] { arrange(); }, this);
+    symbols::setGlyph(arrangeButton, u"swap_vert", 20);
     arrangeButton->setFlat(true);
     arrangeButton->setToolTip(tr2(QStringLiteral("رتّب بنفسك"), QStringLiteral("Arrange it yourself")));
     foldersHead->addWidget(arrangeButton);
@@ -377,11 +378,12 @@ VaultSmartScreen::VaultSmartScreen(di::ProviderContainer& container, VaultKind k
     bar->setLeading(QStringLiteral("back"), [self] {
         if (self) self->deleteLater();
     });
-    auto* toggle = vaultTextButton(QStringLiteral("▦"), QStringLiteral("vaultViewToggle"), [this] {
+    auto* toggle = vaultTextButton(QString(), QStringLiteral("vaultViewToggle"), [this] {
         grid_ = !grid_;
         rebuild();
     }, this);
     toggle->setFlat(true);
+    symbols::setGlyph(toggle, u"grid_view", 20);
     bar->trailing()->addWidget(toggle);
     col->addWidget(bar);
     list_ = new VaultPaperListView(this);

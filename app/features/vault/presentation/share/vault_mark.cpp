@@ -23,6 +23,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/add/vault_drafts.h"
+#include "app/core/widgets/app_symbols.h"
 
 double vaultMarkFontSize(QSize output) { return std::clamp(std::min(output.width(), output.height()) / 17.0, 14.0, 140.0); }
 
@@ -138,7 +139,8 @@ struct VaultMarkSheetState {
     void render() {
         if (!preview) return;
         if (!source) {
-            preview->setText(failed ? QStringLiteral(u"🖼") : QStringLiteral(u"…"));
+            if (failed) symbols::setGlyph(preview, u"broken_image", 48);
+            else preview->setText(QStringLiteral(u"…"));
             return;
         }
         const auto png = vaultWatermark(*source, vaultMarkWords(RuntimeLocalizations::isEnglish(), who->text()), 700);

@@ -57,11 +57,11 @@ QString billsDeleteFailedText() {
 
 QString billIcon(const QString& code) {
     static const QHash<QString, QString> icons{
-        {QStringLiteral("ELECTRICITY_CARD"), QStringLiteral("▭")}, {QStringLiteral("ELECTRICITY_METER"), QStringLiteral("⚡")},
-        {QStringLiteral("WATER"), QStringLiteral("≈")},           {QStringLiteral("GAS"), QStringLiteral("♨")},
-        {QStringLiteral("LANDLINE"), QStringLiteral("☎")},        {QStringLiteral("INTERNET"), QStringLiteral("⊚")},
-        {QStringLiteral("MOBILE_TOPUP"), QStringLiteral("▯")},    {QStringLiteral("SCHOOL"), QStringLiteral("✎")}};
-    return icons.value(code, QStringLiteral("≣"));
+        {QStringLiteral("ELECTRICITY_CARD"), QStringLiteral("credit_card")}, {QStringLiteral("ELECTRICITY_METER"), QStringLiteral("bolt")},
+        {QStringLiteral("WATER"), QStringLiteral("water_drop")},           {QStringLiteral("GAS"), QStringLiteral("local_fire_department")},
+        {QStringLiteral("LANDLINE"), QStringLiteral("phone")},             {QStringLiteral("INTERNET"), QStringLiteral("wifi")},
+        {QStringLiteral("MOBILE_TOPUP"), QStringLiteral("smartphone")},    {QStringLiteral("SCHOOL"), QStringLiteral("school")}};
+    return icons.value(code, QStringLiteral("receipt_long"));
 }
 
 QString billNumberTyping(const QString& text) {
@@ -142,8 +142,8 @@ void AddBillSheet::rebuildTypes() {
         grid->setContentsMargins(0, 0, 0, 0);
         int i = 0;
         for (const BillType& type : t->types) {
-            QPushButton* chip = billsChip(billIcon(type.code) + QLatin1Char(' ') + type.labelAr, selected_ == type.code,
-                                          QStringLiteral("billType_") + type.code);
+            QPushButton* chip = billsChip(type.labelAr, selected_ == type.code, QStringLiteral("billType_") + type.code);
+            symbols::setButtonIcon(chip, billIcon(type.code));
             const QString code = type.code;
             connect(chip, &QPushButton::clicked, this, [this, code] { selectType(code); });
             grid->addWidget(chip, i / 3, i % 3);
@@ -222,7 +222,9 @@ BillDetailSheet::BillDetailSheet(di::ProviderContainer& container, SavedBill bil
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 20, 20, 24);
     col->setSpacing(10);
-    col->addWidget(wallet_ui::text(billIcon(bill_.billType), 28));
+    auto* kind = new QLabel;
+    symbols::setGlyph(kind, billIcon(bill_.billType), 28);
+    col->addWidget(kind, 0, Qt::AlignLeading);
     col->addWidget(wallet_ui::text(bill_.label(), 20, 800));
     AppText* num = wallet_ui::text(bill_.accountNumber, 14);
     num->setFallbackColor(AppText::ColorRole::textSecondary);
@@ -231,7 +233,8 @@ BillDetailSheet::BillDetailSheet(di::ProviderContainer& container, SavedBill bil
     payBox_ = new QVBoxLayout(pay);
     payBox_->setContentsMargins(0, 0, 0, 0);
     col->addWidget(pay);
-    auto* del = new QPushButton(QStringLiteral("✕  ") + tr2(QStringLiteral("احذف الفاتورة"), QStringLiteral("Delete bill")));
+    auto* del = new QPushButton(tr2(QStringLiteral("احذف الفاتورة"), QStringLiteral("Delete bill")));
+    symbols::setButtonIcon(del, u"delete");
     del->setObjectName(QStringLiteral("billsDelete"));
     del->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 12px; padding: 10px; }")
                            .arg(QColor::fromRgba(AppTheme::of(this).palette.negative).name()));
@@ -249,7 +252,7 @@ void BillDetailSheet::rebuild(const di::AsyncValue<BillTypes>& types) {
         delete item;
     }
     if (billsPayingEnabled(types)) {
-        auto* pay = new GoldCtaButton(QStringLiteral("⚡ ") + tr2(QStringLiteral("ادفع الآن"), QStringLiteral("Pay now")), [] {});
+        auto* pay = new GoldCtaButton(tr2(QStringLiteral("ادفع الآن"), QStringLiteral("Pay now")), [] {});
         pay->setObjectName(QStringLiteral("billsPay"));
         payBox_->addWidget(pay);
     } else {
@@ -347,7 +350,9 @@ void BillsScreen::rebuild() {
             auto* inner = new QWidget;
             auto* row = new QHBoxLayout(inner);
             row->setContentsMargins(0, 0, 0, 0);
-            row->addWidget(wallet_ui::text(billIcon(bill.billType), 22));
+            auto* kind = new QLabel;
+            symbols::setGlyph(kind, billIcon(bill.billType), 22);
+            row->addWidget(kind);
             auto* names = new QVBoxLayout;
             names->addWidget(wallet_ui::text(bill.label(), 15, 700));
             QString second = bill.accountNumber;

@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-// The glyph of a bill kind; a long receipt for any code it does not know.
+// The icon of a bill kind (its name in the icon set); a long receipt for any code it does not know.
 QString billIcon(const QString& typeCode);
 // Keeps only the digits 0 to 9.
 QString billNumberTyping(const QString& text);

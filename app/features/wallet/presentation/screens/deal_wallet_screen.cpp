@@ -23,6 +23,7 @@
 #include "app/features/wallet/presentation/screens/transactions_screens.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
 #include "app/features/wallet/presentation/widgets/transaction_tile.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 QString dealEgp() { return tr2(QStringLiteral("جنيه"), QStringLiteral("EGP")); }
@@ -59,11 +60,12 @@ private:
     QPointer<ModalOverlay> overlay_;
 };
 
-QWidget* dealRuleCard(const QString& glyph, const QString& title, const QString& body, const char* key) {
+QWidget* dealRuleCard(QStringView glyph, const QString& title, const QString& body, const char* key) {
     auto* w = new QWidget;
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* icon = new QLabel(glyph);
+    auto* icon = new QLabel;
+    symbols::setGlyph(icon, glyph, 22);
     icon->setFixedWidth(28);
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* col = new QVBoxLayout;
@@ -162,7 +164,7 @@ DealWalletSendSheet::DealWalletSendSheet(di::ProviderContainer& container, DealW
     note->setFallbackColor(AppText::ColorRole::textMuted);
     col->addWidget(note);
     std::weak_ptr<DealWalletSendState> weak = state_;
-    confirm_ = new GoldCtaButton(QStringLiteral("🔒 ") + tr2(QStringLiteral("تأكيد بالرمز أو البصمة"), QStringLiteral("Confirm with PIN or fingerprint")),
+    confirm_ = new GoldCtaButton(tr2(QStringLiteral("تأكيد بالرمز أو البصمة"), QStringLiteral("Confirm with PIN or fingerprint")),
                                  [weak] { dealWalletRunSend(weak); });
     confirm_->setObjectName(QStringLiteral("dealWalletSendConfirm"));
     col->addWidget(confirm_);
@@ -215,7 +217,7 @@ QWidget* DealWalletScreen::buildSendSection() {
     case DealWalletSendSection::inFlight: {
         const QString amount = dealMoney(*q->inFlightMinor);
         QWidget* card = wallet_ui::card(wallet_ui::text(
-            QStringLiteral("⏱ ") + tr2(QStringLiteral("تحويل في الطريق إلى حسابك: ") + amount + QStringLiteral(". يصلك إشعار حين يصل."),
+            tr2(QStringLiteral("تحويل في الطريق إلى حسابك: ") + amount + QStringLiteral(". يصلك إشعار حين يصل."),
                                         QStringLiteral("A transfer is on its way to your account: ") + amount +
                                             QStringLiteral(". You will be told when it arrives.")),
             13, 400, 3));
@@ -225,7 +227,7 @@ QWidget* DealWalletScreen::buildSendSection() {
     case DealWalletSendSection::sendButton: {
         const DealWalletSendQuote quote = *q;
         QPointer<DealWalletScreen> self(this);
-        auto* b = new GoldCtaButton(QStringLiteral("↗ ") + tr2(QStringLiteral("أرسل إلى حسابي"), QStringLiteral("Send to my account")), [self, quote] {
+        auto* b = new GoldCtaButton(tr2(QStringLiteral("أرسل إلى حسابي"), QStringLiteral("Send to my account")), [self, quote] {
             if (!self) return;
             di::ProviderContainer* pc = &self->container_;
             openAppBottomSheet(self, [pc, quote](ModalOverlay* sheet) -> QWidget* { return new DealWalletSendSheet(*pc, quote, sheet, sheet); },
@@ -235,7 +237,7 @@ QWidget* DealWalletScreen::buildSendSection() {
         return b;
     }
     case DealWalletSendSection::addAccount: {
-        auto* b = new GoldCtaButton(QStringLiteral("↗ ") + tr2(QStringLiteral("أضف حسابًا لتصلك أموالك عليه"), QStringLiteral("Add an account to receive your money")),
+        auto* b = new GoldCtaButton(tr2(QStringLiteral("أضف حسابًا لتصلك أموالك عليه"), QStringLiteral("Add an account to receive your money")),
                                     [c] { wallet_ui::pushNamed(*c, QStringLiteral("payout-account")); });
         b->setObjectName(QStringLiteral("dealWalletSendToAccount"));
         return b;
@@ -264,16 +266,17 @@ void DealWalletScreen::rebuild() {
         QWidget* balance = wallet_ui::card(bal);
         balance->setObjectName(QStringLiteral("dealWalletBalance"));
         col->addWidget(balance);
-        col->addWidget(dealRuleCard(QStringLiteral("↙"), tr2(QStringLiteral("ما الذي يدخلها؟"), QStringLiteral("What goes in?")),
+        col->addWidget(dealRuleCard(u"call_received", tr2(QStringLiteral("ما الذي يدخلها؟"), QStringLiteral("What goes in?")),
                                     tr2(QStringLiteral("مال صفقاتك فقط: ثمن ما بعته، وما رُدّ إليك من صفقة. لا يُشحن فيها رصيد ولا يحوّل إليها أحد، فلكلّ جنيه فيها صفقة يُعرف بها مصدره."),
                                         QStringLiteral("Only your deals' money: the price of what you sold, and what a deal refunded you. Nobody tops it up or sends to it, so every pound in it has a deal that tells where it came from.")),
                                     "dealWalletRuleIn"));
-        col->addWidget(dealRuleCard(QStringLiteral("↗"), tr2(QStringLiteral("كيف يخرج منها؟"), QStringLiteral("How does it leave?")),
+        col->addWidget(dealRuleCard(u"call_made", tr2(QStringLiteral("كيف يخرج منها؟"), QStringLiteral("How does it leave?")),
                                     tr2(QStringLiteral("تدفع منها صفقاتك القادمة، أو يصلك إلى حسابك البنكيّ أو محفظة هاتفك باسمك حين تختاره في «حساب استلام أموالك»، وتُخصم رسوم التحويل من المبلغ. لا يُحوَّل منها لفارس آخر."),
                                         QStringLiteral("You pay your next deals from it, or it reaches your own bank account or mobile wallet once you choose it in «Where your money is paid»; the transfer fee is deducted from the amount. It is never sent to another knight.")),
                                     "dealWalletRuleOut"));
         if (QWidget* send = buildSendSection()) col->addWidget(send);
-        auto* account = new QPushButton(QStringLiteral("▦  ") + tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Where your money is paid")));
+        auto* account = new QPushButton(tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Where your money is paid")));
+        symbols::setButtonIcon(account, u"account_balance");
         account->setObjectName(QStringLiteral("dealWalletToMyAccount"));
         di::ProviderContainer* c = &container_;
         connect(account, &QPushButton::clicked, account, [c] { wallet_ui::pushNamed(*c, QStringLiteral("payout-account")); });

@@ -20,7 +20,7 @@
 
 namespace {
 QWidget* earningsNotice() {
-    AppText* t = wallet_ui::text(QStringLiteral("ⓘ ") + tr2(QStringLiteral("هذا بيان للاطّلاع فقط على عمولاتك — وليس رصيداً قابلاً للسحب. لا يتم أي صرف من هنا."),
+    AppText* t = wallet_ui::text(tr2(QStringLiteral("هذا بيان للاطّلاع فقط على عمولاتك — وليس رصيداً قابلاً للسحب. لا يتم أي صرف من هنا."),
                                                             QStringLiteral("This is a read-only statement of your commission earnings — not a withdrawable balance. No payout is made here.")),
                                  12, 400, 4);
     t->setFallbackColor(AppText::ColorRole::textSecondary);
@@ -30,7 +30,7 @@ QWidget* earningsNotice() {
 }
 
 QWidget* earningsUnavailableCard() {
-    QWidget* card = wallet_ui::card(wallet_ui::text(QStringLiteral("🔒 ") + tr2(QStringLiteral("الأرباح غير متاحة لحسابك حالياً."),
+    QWidget* card = wallet_ui::card(wallet_ui::text(tr2(QStringLiteral("الأرباح غير متاحة لحسابك حالياً."),
                                                                                QStringLiteral("Earnings aren't available for your account right now.")),
                                                     14, 600, 3));
     card->setObjectName(QStringLiteral("earningsUnavailableCard"));
@@ -158,7 +158,7 @@ void EarningsScreen::rebuild(const EarningsListState& s) {
         if (s.isEmpty()) {
             auto* e = new QWidget;
             auto* el = new QVBoxLayout(e);
-            el->addWidget(wallet_ui::text(QStringLiteral("▤ ") + tr2(QStringLiteral("لا توجد أرباح بعد"), QStringLiteral("No earnings yet")), 15, 700));
+            el->addWidget(wallet_ui::text(tr2(QStringLiteral("لا توجد أرباح بعد"), QStringLiteral("No earnings yet")), 15, 700));
             AppText* l = wallet_ui::text(tr2(QStringLiteral("ستظهر عمولاتك هنا عند توفّرها."), QStringLiteral("Your commission earnings will appear here.")), 13);
             l->setFallbackColor(AppText::ColorRole::textSecondary);
             el->addWidget(l);
@@ -171,7 +171,7 @@ void EarningsScreen::rebuild(const EarningsListState& s) {
             auto* il = new QVBoxLayout(inner);
             il->setContentsMargins(0, 0, 0, 0);
             auto* top = new QHBoxLayout;
-            top->addWidget(wallet_ui::text(QStringLiteral("💳 ") + earningsReference(e), 13, 600), 1);
+            top->addWidget(wallet_ui::text(earningsReference(e), 13, 600), 1);
             top->addWidget(earningsStatusChip(e.status));
             top->addWidget(new QLabel(layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›")));
             il->addLayout(top);
@@ -249,7 +249,7 @@ void EarningDetailScreen::rebuild(const EarningDetailState& s) {
             col->addWidget(card);
         }
         if (e.status == EarningStatus::approved) {
-            AppText* n = wallet_ui::text(QStringLiteral("ⓘ ") + tr2(QStringLiteral("الاعتماد قرار مراجعة ولا يعني تحويل أموال. تتم عملية الصرف بشكل منفصل."),
+            AppText* n = wallet_ui::text(tr2(QStringLiteral("الاعتماد قرار مراجعة ولا يعني تحويل أموال. تتم عملية الصرف بشكل منفصل."),
                                                                    QStringLiteral("Approval is a review decision — it does not move money. Disbursement is handled separately.")),
                                          12, 400, 3);
             n->setFallbackColor(AppText::ColorRole::textSecondary);
@@ -264,9 +264,21 @@ void EarningDetailScreen::rebuild(const EarningDetailState& s) {
                 auto* hl = new QVBoxLayout(h);
                 hl->setContentsMargins(0, 0, 0, 0);
                 auto* top2 = new QHBoxLayout;
-                const QString title = step.fromStatus ? EarningsL10n::status(*step.fromStatus) + QStringLiteral(" → ") + EarningsL10n::status(step.toStatus)
-                                                      : EarningsL10n::status(step.toStatus);
-                top2->addWidget(wallet_ui::text(QStringLiteral("◷ ") + title, 13, 700), 1);
+                if (step.fromStatus) {
+                    // "from → to", the arrow drawn from the icon set along the reading direction.
+                    auto* title = new QLabel;
+                    QFont f = title->font();
+                    f.setPixelSize(13);
+                    f.setWeight(QFont::Bold);
+                    title->setFont(f);
+                    title->setTextFormat(Qt::RichText);
+                    title->setText(EarningsL10n::status(*step.fromStatus).toHtmlEscaped() + QStringLiteral("&nbsp;") +
+                                   symbols::inlineIcon(layoutDirection() == Qt::RightToLeft ? u"arrow_back" : u"arrow_forward") +
+                                   QStringLiteral("&nbsp;") + EarningsL10n::status(step.toStatus).toHtmlEscaped());
+                    top2->addWidget(title, 1);
+                } else {
+                    top2->addWidget(wallet_ui::text(EarningsL10n::status(step.toStatus), 13, 700), 1);
+                }
                 if (step.changedAt) {
                     AppText* at = wallet_ui::text(*step.changedAt, 11);
                     at->setFallbackColor(AppText::ColorRole::textMuted);

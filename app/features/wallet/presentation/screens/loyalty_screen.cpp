@@ -211,7 +211,8 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
     code->setStyleSheet(QStringLiteral("QLabel { font-size: 22px; font-weight: 800; letter-spacing: 3px; color: %1; }")
                             .arg(QColor::fromRgba(AppTheme::of(this).palette.textPrimary).name()));
     codeRow->addWidget(code, 1);
-    auto* copy = new QPushButton(QStringLiteral("⧉ ") + tr2(QStringLiteral("انسخ"), QStringLiteral("Copy")));
+    auto* copy = new QPushButton(tr2(QStringLiteral("انسخ"), QStringLiteral("Copy")));
+    symbols::setButtonIcon(copy, u"content_copy");
     copy->setObjectName(QStringLiteral("loyaltyCopy"));
     copy->setFlat(true);
     copy->setEnabled(r.code.has_value());
@@ -229,7 +230,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
                 QStringLiteral(" بعد التسجيل لتحصل على نقاط ترحيب: ") + loyaltyInviteLink(r.code),
             QStringLiteral("Join me on Corvel Pay, safe payments between people. Enter my invite code ") + codeText +
                 QStringLiteral(" after signing up to get welcome points: ") + loyaltyInviteLink(r.code));
-    auto* share = new GoldCtaButton(QStringLiteral("⤴ ") + tr2(QStringLiteral("شارك الدعوة"), QStringLiteral("Share the invite")), [self, shareText] {
+    auto* share = new GoldCtaButton(tr2(QStringLiteral("شارك الدعوة"), QStringLiteral("Share the invite")), [self, shareText] {
         if (self) self->container_.read(platform::shareServiceProvider)->shareText(self, shareText);
     });
     share->setObjectName(QStringLiteral("loyaltyShare"));

@@ -31,6 +31,7 @@
 #include "app/features/wallet/presentation/widgets/transaction_tile.h"
 #include "app/features/wallet/presentation/widgets/wallet_activation_notice.h"
 #include "app/platform/contact_picker_sheet.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 QString sendEgp() { return tr2(QStringLiteral("جنيه"), QStringLiteral("EGP")); }
@@ -116,7 +117,7 @@ wallet_ui::DialogContent sendMoneyReceiptContent(const WalletSendResult& result)
     const MinorUnits fee = minor(result.feeMinor);
     wallet_ui::DialogContent d;
     d.objectName = QStringLiteral("sendMoneyReceipt");
-    d.title = QStringLiteral("✓ ") + tr2(QStringLiteral("تم التحويل بنجاح"), QStringLiteral("Transfer completed"));
+    d.title = tr2(QStringLiteral("تم التحويل بنجاح"), QStringLiteral("Transfer completed"));
     d.rows.emplace_back(tr2(QStringLiteral("وصل إلى المستلم"), QStringLiteral("Received by the recipient")),
                         formatMinorUnits(minor(result.netAmountMinor)) + unit);
     d.rows.emplace_back(tr2(QStringLiteral("خُصم منك"), QStringLiteral("Debited from you")), formatMinorUnits(minor(result.senderDebitMinor)) + unit);
@@ -243,7 +244,8 @@ QWidget* SendMoneyScreen::buildForm() {
     auto* rec = new QWidget;
     auto* rl = new QHBoxLayout(rec);
     rl->setContentsMargins(0, 0, 0, 0);
-    auto* contacts = new QPushButton(QStringLiteral("☎"));
+    auto* contacts = new QPushButton;
+    symbols::setGlyph(contacts, u"contacts", 20);
     contacts->setObjectName(QStringLiteral("sendMoneyPickContact"));
     contacts->setToolTip(tr2(QStringLiteral("اختر من جهات الاتصال"), QStringLiteral("Pick from contacts")));
     contacts->setFixedSize(40, 40);
@@ -264,12 +266,14 @@ QWidget* SendMoneyScreen::buildForm() {
     auto* rails = new QHBoxLayout;
     struct RailPill {
         TxRail rail;
-        const char* glyph;
+        const char16_t* icon;
         const char* key;
     };
-    for (const RailPill& r : {RailPill{TxRail::internal, "⇄", "sendMoneyRailInternal"}, RailPill{TxRail::viban, "🏛", "sendMoneyRailViban"},
-                              RailPill{TxRail::bank, "▦", "sendMoneyRailBank"}}) {
-        auto* pillButton = new QPushButton(QString::fromUtf8(r.glyph) + QLatin1Char('\n') + txRailLabel(r.rail));
+    for (const RailPill& r : {RailPill{TxRail::internal, u"swap_horiz", "sendMoneyRailInternal"},
+                              RailPill{TxRail::viban, u"account_balance", "sendMoneyRailViban"},
+                              RailPill{TxRail::bank, u"account_balance_wallet", "sendMoneyRailBank"}}) {
+        auto* pillButton = new QPushButton(txRailLabel(r.rail));
+        symbols::setButtonIcon(pillButton, QStringView(r.icon));
         pillButton->setObjectName(QString::fromLatin1(r.key));
         pillButton->setCheckable(true);
         pillButton->setMinimumHeight(56);
@@ -294,7 +298,7 @@ QWidget* SendMoneyScreen::buildForm() {
     auto* footer = new QWidget;
     auto* fl = new QVBoxLayout(footer);
     fl->setContentsMargins(16, 8, 16, 16);
-    submit_ = new GoldCtaButton(QStringLiteral("🛡 ") + tr2(QStringLiteral("مراجعة وتأكيد"), QStringLiteral("Review and confirm")),
+    submit_ = new GoldCtaButton(tr2(QStringLiteral("مراجعة وتأكيد"), QStringLiteral("Review and confirm")),
                                 [self = QPointer<SendMoneyScreen>(this)] { sendMoneyRun(self); });
     submit_->setObjectName(QStringLiteral("sendMoneySubmit"));
     fl->addWidget(submit_);

@@ -17,6 +17,7 @@
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
 #include "app/features/wallet/presentation/widgets/transaction_tile.h"
+#include "app/core/widgets/app_symbols.h"
 
 QWidget* walletEmptyActivity() {
     auto* w = new QWidget;
@@ -74,7 +75,8 @@ TransactionDetailContent::TransactionDetailContent(di::ProviderContainer& contai
     }
     const bool inbound = tx_.direction == TxDirection::inbound;
     auto* head = new QHBoxLayout;
-    auto* dir = new QLabel(inbound ? QStringLiteral("↙") : QStringLiteral("↗"));
+    auto* dir = new QLabel;
+    symbols::setGlyph(dir, inbound ? u"call_received" : u"call_made", 22);
     dir->setFixedSize(44, 44);
     dir->setAlignment(Qt::AlignCenter);
     const QColor accent = QColor::fromRgba(inbound ? pal.positive : pal.textSecondary);
@@ -121,7 +123,8 @@ TransactionDetailContent::TransactionDetailContent(di::ProviderContainer& contai
     }
     col->addWidget(box);
     if (tx_.tradeId && !tx_.tradeId->isEmpty()) {
-        auto* open = new QPushButton(QStringLiteral("⇆  ") + tr2(QStringLiteral("افتح الصفقة"), QStringLiteral("Open the deal")));
+        auto* open = new QPushButton(tr2(QStringLiteral("افتح الصفقة"), QStringLiteral("Open the deal")));
+        symbols::setButtonIcon(open, u"swap_horiz");
         open->setObjectName(QStringLiteral("txOpenDeal"));
         connect(open, &QPushButton::clicked, this, &TransactionDetailContent::openDeal);
         col->addWidget(open);

@@ -30,6 +30,7 @@
 #include "app/features/wallet/presentation/widgets/transaction_tile.h"
 #include "app/features/wallet/presentation/widgets/wallet_activation_notice.h"
 #include "app/features/wallet/presentation/widgets/wallet_receive_sheet.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 QString walletHomeEgp() { return tr2(QStringLiteral("جنيه"), QStringLiteral("EGP")); }
@@ -39,8 +40,9 @@ QString walletHomeFrozenText() {
                QStringLiteral("Your wallet is frozen — spending and withdrawals are disabled."));
 }
 
-QPushButton* walletHomeIconButton(const QString& glyph, const QString& tooltip, const QString& key) {
-    auto* b = new QPushButton(glyph);
+QPushButton* walletHomeIconButton(QStringView icon, const QString& tooltip, const QString& key) {
+    auto* b = new QPushButton;
+    symbols::setGlyph(b, icon, 22);
     b->setObjectName(key);
     b->setToolTip(tooltip);
     b->setAccessibleName(tooltip);
@@ -149,10 +151,11 @@ QWidget* WalletHomeScreen::buildHeader(const std::optional<QString>& msisdn) {
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(8);
-    auto* mark = new QLabel(QStringLiteral("◆"));
+    auto* mark = new QLabel;
+    symbols::setGlyph(mark, u"diamond", 22);
     mark->setFixedSize(44, 44);
     mark->setAlignment(Qt::AlignCenter);
-    mark->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 22px; border: 1px solid %1; border-radius: 12px; }")
+    mark->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: 12px; }")
                             .arg(QColor::fromRgba(BrandColors::gold).name()));
     row->addWidget(mark);
     auto* names = new QVBoxLayout;
@@ -165,7 +168,8 @@ QWidget* WalletHomeScreen::buildHeader(const std::optional<QString>& msisdn) {
     names->addWidget(sub);
     const QString number = msisdn ? formatWalletNumber(*msisdn) : QString();
     if (!number.isEmpty()) {
-        auto* n = new QLabel(QStringLiteral("▣ ") + number);
+        auto* n = new QLabel;
+        symbols::setWithIcon(n, u"account_balance_wallet", number);
         n->setObjectName(QStringLiteral("walletNumber"));
         n->setLayoutDirection(Qt::LeftToRight);
         n->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(QColor::fromRgba(BrandColors::gold).name()));
@@ -173,16 +177,16 @@ QWidget* WalletHomeScreen::buildHeader(const std::optional<QString>& msisdn) {
     }
     row->addLayout(names, 1);
     QPushButton* lock = walletHomeIconButton(
-        lockEnabled_ ? QStringLiteral("🔒") : QStringLiteral("🔓"),
+        lockEnabled_ ? u"lock" : u"lock_open",
         lockEnabled_ ? tr2(QStringLiteral("إيقاف قفل المحفظة"), QStringLiteral("Disable wallet lock"))
                      : tr2(QStringLiteral("تفعيل قفل المحفظة"), QStringLiteral("Enable wallet lock")),
         QStringLiteral("walletLockToggle"));
     connect(lock, &QPushButton::clicked, this, [this] { toggleLock(); });
     row->addWidget(lock);
-    QPushButton* bell = walletHomeIconButton(QStringLiteral("◉"), QString(), QStringLiteral("walletNotifications"));
+    QPushButton* bell = walletHomeIconButton(u"notifications", QString(), QStringLiteral("walletNotifications"));
     connect(bell, &QPushButton::clicked, this, [this] { showComingSoonNotice(this); });
     row->addWidget(bell);
-    QPushButton* gear = walletHomeIconButton(QStringLiteral("⚙"), tr2(QStringLiteral("تسجيل الخروج"), QStringLiteral("Log out")),
+    QPushButton* gear = walletHomeIconButton(u"settings", tr2(QStringLiteral("تسجيل الخروج"), QStringLiteral("Log out")),
                                              QStringLiteral("walletLogout"));
     connect(gear, &QPushButton::clicked, this, [this] { showLogoutConfirmation(this); });
     row->addWidget(gear);
@@ -232,7 +236,8 @@ QWidget* WalletHomeScreen::buildBalanceHero(const QString& total) {
     AppText* title = wallet_ui::text(tr2(QStringLiteral("الرصيد الموحّد"), QStringLiteral("Unified balance")), 15, 600, 2);
     top->addWidget(title, 1);
     top->addWidget(new StatePill(walletHomeEgp(), QColor::fromRgba(BrandColors::gold)));
-    auto* eye = new QPushButton(visible_ ? QStringLiteral("👁") : QStringLiteral("◌"));
+    auto* eye = new QPushButton;
+    symbols::setGlyph(eye, visible_ ? u"visibility" : u"visibility_off", 20);
     eye->setObjectName(QStringLiteral("walletBalanceEye"));
     eye->setFixedSize(36, 36);
     di::ProviderContainer* c = &container_;
@@ -287,7 +292,8 @@ QWidget* WalletHomeScreen::buildCtaRow(bool frozen) {
         else wallet_ui::pushNamed(self->container_, QStringLiteral("send"));
     });
     send->setObjectName(QStringLiteral("walletSend"));
-    auto* receive = new QPushButton(QStringLiteral("↙  ") + tr2(QStringLiteral("استلام"), QStringLiteral("Receive")));
+    auto* receive = new QPushButton(tr2(QStringLiteral("استلام"), QStringLiteral("Receive")));
+    symbols::setButtonIcon(receive, u"call_received");
     receive->setObjectName(QStringLiteral("walletReceive"));
     receive->setMinimumHeight(send->sizeHint().height());
     connect(receive, &QPushButton::clicked, this, [self] {
@@ -336,7 +342,9 @@ QWidget* WalletHomeScreen::buildDealWallet(const QString& amount) {
     auto* top = new QHBoxLayout;
     AppText* title = wallet_ui::text(tr2(QStringLiteral("محفظة الصفقات"), QStringLiteral("Deal wallet")), 15, 700);
     title->setObjectName(QStringLiteral("walletDealWalletTitle"));
-    top->addWidget(new QLabel(QStringLiteral("⇆")));
+    auto* dealMark = new QLabel;
+    symbols::setGlyph(dealMark, u"swap_horiz", 20);
+    top->addWidget(dealMark);
     top->addWidget(title, 1);
     auto* value = new QLabel(visible_ ? walletLtr(walletHomeEgp() + QLatin1Char(' ') + amount) : kWalletMask);
     value->setObjectName(QStringLiteral("walletDealWalletAmount"));

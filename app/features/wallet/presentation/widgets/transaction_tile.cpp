@@ -10,6 +10,7 @@
 #include "app/core/money/display_formats.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/theme/mirrored_geometry.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 constexpr int kTxTilePad = 14;
@@ -130,11 +131,8 @@ void TransactionTileDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->setPen(Qt::NoPen);
     painter->setBrush(withOpacity(accent.rgba(), 0.16));
     painter->drawRoundedRect(tile, 12, 12);
-    QFont iconFont = option.font;
-    iconFont.setPointSizeF(option.font.pointSizeF() * 1.3);
-    painter->setFont(iconFont);
-    painter->setPen(accent);
-    painter->drawText(tile, Qt::AlignCenter, inbound ? QStringLiteral("↙") : QStringLiteral("↗"));
+    painter->setLayoutDirection(option.direction);
+    symbols::paint(*painter, inbound ? u"call_received" : u"call_made", tile.adjusted(10, 10, -10, -10), accent);
 
     const qreal textLeft = r.left() + kTxTileIcon + kTxTileGap;
     const qreal textWidth = r.right() - textLeft;

@@ -8,16 +8,18 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
+#include "app/core/widgets/app_symbols.h"
 
 WalletActivateFirstState::WalletActivateFirstState(di::ProviderContainer& container, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("walletActivateFirstState"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(24, 16, 24, 16);
     col->setSpacing(12);
-    auto* badge = new QLabel(QStringLiteral("🔒"));
+    auto* badge = new QLabel;
+    symbols::setGlyph(badge, u"lock", 28);
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(64, 64);
-    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 32px; font-size: 26px; }")
+    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 32px; }")
                              .arg(QColor::fromRgba(BrandColors::gold).name()));
     col->addStretch();
     col->addWidget(badge, 0, Qt::AlignHCenter);

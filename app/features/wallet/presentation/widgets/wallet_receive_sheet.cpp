@@ -18,6 +18,7 @@
 #include "app/features/auth/domain/user_context.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
 #include "app/platform/platform_providers.h"
+#include "app/core/widgets/app_symbols.h"
 
 QString receiveShareText(const QString& phone) {
     return tr2(QStringLiteral("أرسل لي على CorvelPay إلى رقمي: "), QStringLiteral("Send to me on Corvel Pay at my number: ")) + phone;
@@ -115,13 +116,15 @@ WalletVibanCard::WalletVibanCard(di::ProviderContainer& container, QString iban,
     groups->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 16px; font-weight: 700; }")
                               .arg(QColor::fromRgba(BrandColors::gold).name()));
     row->addWidget(groups, 1);
-    copy_ = new QPushButton(QStringLiteral("⧉"));
+    copy_ = new QPushButton;
+    symbols::setGlyph(copy_, u"content_copy", 18);
     copy_->setObjectName(QStringLiteral("walletVibanCopy"));
     copy_->setToolTip(tr2(QStringLiteral("نسخ رقم الـIBAN"), QStringLiteral("Copy IBAN")));
     copy_->setAccessibleName(copy_->toolTip());
     copy_->setFixedSize(36, 36);
     connect(copy_, &QPushButton::clicked, this, &WalletVibanCard::copyIban);
-    auto* share = new QPushButton(QStringLiteral("⤴"));
+    auto* share = new QPushButton;
+    symbols::setGlyph(share, u"share", 18);
     share->setObjectName(QStringLiteral("walletVibanShare"));
     share->setToolTip(tr2(QStringLiteral("مشاركة رقم الـIBAN"), QStringLiteral("Share IBAN")));
     share->setAccessibleName(share->toolTip());
@@ -148,5 +151,5 @@ void WalletVibanCard::copyIban() {
 
 void WalletVibanCard::setCopied(bool on) {
     copied_ = on;
-    copy_->setText(on ? QStringLiteral("✓") : QStringLiteral("⧉"));
+    symbols::setGlyph(copy_, on ? u"check" : u"content_copy", 18);
 }

@@ -47,6 +47,7 @@
 #include "app/features/trades/presentation/deal_create/deal_invite_sheet.h"
 #include "app/features/trades/presentation/disputes/dispute_follow_up_card.h"
 #include "app/features/trades/presentation/disputes/dispute_opening.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ QWidget* tdsStageBar(const Trade& t) {
         }
         const bool done = allDone || i < *current;
         const bool now = !done && i == *current;
-        auto* step = new QLabel((done ? QStringLiteral("✓ ") : QString()) + deal_page::stageLabel(i), bar);
+        auto* step = new QLabel(deal_page::stageLabel(i), bar);
+        if (done) symbols::setWithIcon(step, u"check", deal_page::stageLabel(i));
         step->setObjectName(QStringLiteral("tradeDetailStage") + QString::number(i));
         step->setProperty("stageState", done ? "done" : now ? "current" : "later");
         step->setStyleSheet(done  ? QStringLiteral("color: %1;").arg(accent)
@@ -248,8 +250,9 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
     case C::timeline: addKept(QStringLiteral("timeline|") + t.tradeId, [&] { return new DealTimelineSection(t.tradeId, v2); }); break;
     case C::sealEntry: {
         auto* c = deal_cards::card(QStringLiteral("dealSealEntry"), deal_page::Tone::accent);
-        c->layout()->addWidget(deal_cards::text(QStringLiteral("✔ ") + tr2(QStringLiteral("الأرشيف والختم"), QStringLiteral("Archive & seal")), c, true,
-                                                deal_page::Tone::accent));
+        QLabel* sealTitle = deal_cards::text(QString(), c, true, deal_page::Tone::accent);
+        symbols::setWithIcon(sealTitle, u"verified", tr2(QStringLiteral("الأرشيف والختم"), QStringLiteral("Archive & seal")));
+        c->layout()->addWidget(sealTitle);
         c->layout()->addWidget(deal_cards::text(tr2(QStringLiteral("عقد الصفقة محفوظ ببصمة لا تتغيّر، واختمه بختم CorvelPay"),
                                                     QStringLiteral("The deal's contract is kept with a fingerprint that cannot change; seal it with Corvel's seal")),
                                                 c, false, deal_page::Tone::secondary));

@@ -49,6 +49,7 @@
 #include "app/features/trades/presentation/deal_create/deal_invite_sheet.h"
 #include "app/features/trades/presentation/disputes/dispute_follow_up_card.h"
 #include "app/features/trades/presentation/disputes/dispute_opening.h"
+#include "app/core/widgets/app_symbols.h"
 
 void TradeDetailScreen::showSnack(const QString& text) { showAppSnack(this, text); }
 
@@ -202,7 +203,8 @@ QCoro::Task<std::optional<deal_page::FundChoice>> TradeDetailScreen::chooseFundi
             QString label = o.title + QLatin1Char('\n') + o.subtitle;
             if (o.preferred)
                 label += QLatin1Char('\n') + tr2(QStringLiteral("المصدر المختار عند إنشاء الصفقة"), QStringLiteral("The source chosen when the deal was created"));
-            auto* b = new QPushButton((o.preferred ? QStringLiteral("✔ ") : QString()) + label, box);
+            auto* b = new QPushButton(label, box);
+            if (o.preferred) symbols::setButtonIcon(b, u"check");
             b->setObjectName(QString::fromLatin1(keys[int(o.choice)]));
             b->setFlat(true);
             b->setStyleSheet(QStringLiteral("text-align: start; padding: 8px;"));

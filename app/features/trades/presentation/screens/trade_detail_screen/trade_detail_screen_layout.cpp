@@ -49,6 +49,7 @@
 #include "app/features/trades/presentation/deal_create/deal_invite_sheet.h"
 #include "app/features/trades/presentation/disputes/dispute_follow_up_card.h"
 #include "app/features/trades/presentation/disputes/dispute_opening.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 
@@ -237,7 +238,8 @@ void TradeDetailScreen::addFacts(const Trade& t) {
         QLabel* label = deal_cards::text(r.label, card, false, deal_page::Tone::muted);
         label->setFixedWidth(130);
         row->addWidget(label);
-        QLabel* value = deal_cards::text(r.value + (r.verified ? QStringLiteral("  ✔") : QString()), card, true);
+        QLabel* value = deal_cards::text(r.value, card, true);
+        if (r.verified) symbols::setWithIcon(value, u"verified", r.value);
         row->addWidget(value, 1);
         qobject_cast<QVBoxLayout*>(card->layout())->addLayout(row);
     }
