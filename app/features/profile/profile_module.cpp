@@ -36,12 +36,12 @@ AccountProfile profileSceneAccount() {
         {QStringLiteral("id"), QStringLiteral("u-1")},
         {QStringLiteral("public_account_id"), QStringLiteral("KX-7Q2M9A")},
         {QStringLiteral("phone"), QStringLiteral("+201001234567")},
-        {QStringLiteral("email"), QStringLiteral("mona.adel@example.com")},
+        {QStringLiteral("email"), QStringLiteral("ahmed.mahmoud@example.com")},
         {QStringLiteral("email_verified"), json::Value(false)},
         {QStringLiteral("email_verification_available"), json::Value(true)},
-        {QStringLiteral("display_name"), QStringLiteral("Mona Adel")},
-        {QStringLiteral("first_name"), QStringLiteral("Mona")},
-        {QStringLiteral("last_name"), QStringLiteral("Adel")},
+        {QStringLiteral("display_name"), QStringLiteral("أحمد محمود")},
+        {QStringLiteral("first_name"), QStringLiteral("أحمد")},
+        {QStringLiteral("last_name"), QStringLiteral("محمود")},
         {QStringLiteral("country"), QStringLiteral("EG")},
         {QStringLiteral("account_type"), QStringLiteral("PREMIUM")},
         {QStringLiteral("account_status"), QStringLiteral("ACTIVE")},
@@ -162,7 +162,7 @@ public:
                        }});
         out.push_back({QStringLiteral("account_avatar_viewer"), 420, 760, [](di::ProviderContainer&) -> QWidget* {
                            return profileOverlayScene([](QWidget* host) {
-                               auto* viewer = new AvatarViewer(host, AccountEditableAvatar::kHeroTag, QString(), QStringLiteral("Mona Adel"),
+                               auto* viewer = new AvatarViewer(host, AccountEditableAvatar::kHeroTag, QString(), QStringLiteral("أحمد محمود"),
                                                                {{QStringLiteral("edit"), tr2(QStringLiteral("تعديل"), QStringLiteral("Edit")), 1, false},
                                                                 {QStringLiteral("delete_outline"), tr2(QStringLiteral("إزالة الصورة"), QStringLiteral("Remove photo")), 2, true}});
                                viewer->setGraphicsEffect(nullptr);
