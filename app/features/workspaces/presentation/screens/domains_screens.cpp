@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/directional_icons.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
@@ -378,10 +379,10 @@ protected:
         col->addLayout(titleRow(DomainsL10n::type(d.domainType), new DomainStatusChip(d.status)));
         col->addWidget(workspace_ui::text(DomainsL10n::domainClass(d.domainClass), 13, 400, 1, domain_look::textSecondary()));
         if (d.activatedAt)
-            col->addWidget(workspace_ui::text(tr2(QStringLiteral("تاريخ التفعيل"), QStringLiteral("Activated")) + QStringLiteral(": ") + *d.activatedAt,
+            col->addWidget(workspace_ui::text(tr2(QStringLiteral("تاريخ التفعيل"), QStringLiteral("Activated")) + QStringLiteral(": ") + bidi::ltr(*d.activatedAt),
                                               12, 400, 2, domain_look::textSecondary()));
         if (d.status == DomainStatus::rejected && d.rejectReason)
-            col->addWidget(workspace_ui::text(tr2(QStringLiteral("سبب الرفض"), QStringLiteral("Rejection reason")) + QStringLiteral(": ") + *d.rejectReason,
+            col->addWidget(workspace_ui::text(tr2(QStringLiteral("سبب الرفض"), QStringLiteral("Rejection reason")) + QStringLiteral(": ") + bidi::isolate(*d.rejectReason),
                                               12, 400, 4, domain_look::textSecondary()));
         QPointer<MyDomainCard> self = this;
         if (d.status == DomainStatus::pendingPayment) {
