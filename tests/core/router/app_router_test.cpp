@@ -3,8 +3,13 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+#include <QCoro/QCoroSignal>
+
+#include "tests/support/run_task.h"
+
 #include "app/core/router/app_redirect.h"
 #include "app/core/router/app_router.h"
+#include "app/core/router/page_left_watcher.h"
 #include "app/core/router/router_view.h"
 #include "app/core/router/screen_registry.h"
 
@@ -45,6 +50,27 @@ TEST(AppRouter, GoReplacesPushAddsPopRemoves) {
     EXPECT_FALSE(r.canPop());
     r.pop();  // nothing below: stays
     EXPECT_EQ(r.currentLocation(), QStringLiteral("/chat"));
+}
+
+// A waiter of "the page was left" hears it once, however many changes follow before the event
+// loop turns (a second call queued behind the first crashed into the ended waiter).
+TEST(AppRouter, PageLeftFiresOnceForItsWaiter) {
+    AppRouter r(table(), {}, QStringLiteral("/home"));
+    r.push(QStringLiteral("/wallet"));
+    auto* watcher = new PageLeftWatcher(&r, r.current().id);
+    QSignalSpy spy(watcher, &PageLeftWatcher::left);
+    auto waiter = [](PageLeftWatcher* w) -> QCoro::Task<void> {
+        co_await qCoro(w, &PageLeftWatcher::left);
+        w->deleteLater();
+    };
+    auto waited = test_support::startTask(waiter(watcher));
+    r.pop();
+    r.push(QStringLiteral("/chat"));
+    r.go(QStringLiteral("/trades/t1"));
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_TRUE(test_support::spinUntil([&] { return waited->done; }));
+    QCoreApplication::processEvents();
+    r.push(QStringLiteral("/wallet"));
 }
 
 TEST(AppRouter, NamedNavigationBuildsTheLocation) {

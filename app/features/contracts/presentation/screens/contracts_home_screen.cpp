@@ -31,7 +31,7 @@
 #include "app/features/contracts/domain/custody_copy.h"
 #include "app/features/contracts/presentation/contract_ui_common.h"
 #include "app/features/contracts/presentation/controllers/contract_center_controller.h"
-#include "app/features/contracts/presentation/screens/contract_page_left_watcher.h"
+#include "app/core/router/page_left_watcher.h"
 #include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
 
 namespace {
@@ -379,9 +379,9 @@ QCoro::Task<void> ContractsHomeScreen::openCreate() {
     AppRouter* r = router();
     if (!r || !r->pushNamed(QStringLiteral("contract-create"))) co_return;
     QPointer<ContractsHomeScreen> self = this;
-    auto* watcher = new ContractPageLeftWatcher(r, r->current().id);
-    QPointer<ContractPageLeftWatcher> w = watcher;
-    co_await qCoro(watcher, &ContractPageLeftWatcher::left);
+    auto* watcher = new PageLeftWatcher(r, r->current().id);
+    QPointer<PageLeftWatcher> w = watcher;
+    co_await qCoro(watcher, &PageLeftWatcher::left);
     if (w) w->deleteLater();
     if (!self) co_return;
     auto refresh = container_.read(contractCenterControllerProvider.notifier)->refresh();

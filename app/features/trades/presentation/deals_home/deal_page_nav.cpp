@@ -6,33 +6,8 @@
 
 #include "app/core/di/provider_container.h"
 #include "app/core/router/app_router.h"
+#include "app/core/router/page_left_watcher.h"
 #include "app/core/router/router_provider.h"
-
-namespace {
-
-// Resolves when the page pushed as `entryId` is no longer on the stack.
-class DealPageLeftWatcher : public QObject {
-    Q_OBJECT
-public:
-    DealPageLeftWatcher(AppRouter* router, quint64 entryId) : router_(router), entryId_(entryId) {
-        connect(router, &AppRouter::changed, this, &DealPageLeftWatcher::check);
-        connect(router, &QObject::destroyed, this, &DealPageLeftWatcher::left);
-    }
-Q_SIGNALS:
-    void left();
-
-private:
-    void check() {
-        if (!router_) return;
-        for (const RouterEntry& e : router_->stack())
-            if (e.id == entryId_) return;
-        Q_EMIT left();
-    }
-    QPointer<AppRouter> router_;
-    quint64 entryId_;
-};
-
-}  // namespace
 
 namespace deal_nav {
 
@@ -44,9 +19,9 @@ AppRouter* routerOf(di::ProviderContainer& container) {
 QCoro::Task<void> pushNamedAndWait(AppRouter* router, QString name, QHash<QString, QString> params,
                                    QList<QPair<QString, QString>> query, std::any extra) {
     if (!router || !router->pushNamed(name, params, query, std::move(extra))) co_return;
-    auto* watcher = new DealPageLeftWatcher(router, router->current().id);
-    QPointer<DealPageLeftWatcher> w = watcher;
-    co_await qCoro(watcher, &DealPageLeftWatcher::left);
+    auto* watcher = new PageLeftWatcher(router, router->current().id);
+    QPointer<PageLeftWatcher> w = watcher;
+    co_await qCoro(watcher, &PageLeftWatcher::left);
     if (w) w->deleteLater();
 }
 
@@ -71,4 +46,3 @@ void back(AppRouter* router, const QString& fallbackName) {
 
 }  // namespace deal_nav
 
-#include "deal_page_nav.moc"

@@ -1,0 +1,1 @@
+#include "app/core/router/page_left_watcher.h"

@@ -1,1 +1,0 @@
-#include "app/features/contracts/presentation/screens/contract_page_left_watcher.h"
