@@ -34,8 +34,6 @@ std::optional<QString> esimBodyCode(const HttpFailure& f) {
 
 }  // namespace
 
-QString defaultIdempotencyKey() { return uuidV4(); }
-
 json::Value reserveEsimNumberRequestBody(const QString& inventoryId, const QString& idempotencyKey) {
     return json::Value(json::Object{{QStringLiteral("inventory_id"), inventoryId},
                                     {QStringLiteral("path"), QStringLiteral("ESIM")},

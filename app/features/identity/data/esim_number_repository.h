@@ -52,5 +52,3 @@ private:
 };
 
 json::Value reserveEsimNumberRequestBody(const QString& inventoryId, const QString& idempotencyKey);
-// A fresh version-4 UUID.
-QString defaultIdempotencyKey();

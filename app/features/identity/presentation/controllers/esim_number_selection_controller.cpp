@@ -15,18 +15,17 @@ QCoro::Task<std::optional<AdditionalLineQuote>> esimLoadQuoteSafe(std::shared_pt
 
 EsimNumberSelectionController::EsimNumberSelectionController(std::shared_ptr<EsimNumberRepository> numbers,
                                                              std::shared_ptr<SimLineRepository> lines,
-                                                             std::function<QString()> keyGenerator)
+                                                             std::function<QString()> mintKey)
     : StateNotifier(EsimNumberSelectionState{}),
       numbers_(std::move(numbers)),
       lines_(std::move(lines)),
-      keyGenerator_(std::move(keyGenerator)) {}
+      reserve_(mintKey ? MoneyWrite(std::move(mintKey)) : MoneyWrite()) {}
 
 QCoro::Task<void> EsimNumberSelectionController::load() {
     std::weak_ptr<void> alive = aliveToken();
     std::shared_ptr<EsimNumberRepository> numbers = numbers_;
     setState(EsimNumberSelectionState{});
-    key_.reset();
-    keyInventoryId_.reset();
+    reserve_.forget();
     // The quote and the list are asked for at the same time.
     auto quoteTask = esimLoadQuoteSafe(lines_);
     std::vector<AvailableEsimNumber> list;
@@ -57,11 +56,8 @@ QCoro::Task<void> EsimNumberSelectionController::selectNumber(QString inventoryI
     bool listed = false;
     for (const auto& n : start.numbers) listed = listed || n.id == inventoryId;
     if (!listed) co_return;
-    if (!key_ || keyInventoryId_ != inventoryId) {
-        key_ = keyGenerator_();
-        keyInventoryId_ = inventoryId;
-    }
-    const QString key = *key_;
+    // The hold's key lasts from the reservation to its confirmation.
+    const QString key = reserve_.keyFor({QStringLiteral("esim_number_reserve"), inventoryId, QString(), QString()});
     std::weak_ptr<void> alive = aliveToken();
     std::shared_ptr<EsimNumberRepository> numbers = numbers_;
     setState(state().copyWith(EsimNumberPhase::reserving, std::nullopt, inventoryId));
@@ -86,8 +82,7 @@ QCoro::Task<void> EsimNumberSelectionController::selectNumber(QString inventoryI
         co_return;
     }
     if (alive.expired()) co_return;
-    key_.reset();
-    keyInventoryId_.reset();
+    reserve_.settle(MoneyOutcome::done);
     EsimNumberSelectionState s = state().copyWith(EsimNumberPhase::confirmed);
     s.reservation = std::move(confirmed);
     setState(std::move(s));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/core/di/state_notifier.h"
+#include "app/core/money/money_write.h"
 #include "app/features/identity/data/esim_number_repository.h"
 #include "app/features/identity/data/sim_line_repository.h"
 
@@ -35,7 +36,7 @@ struct EsimNumberSelectionState {
 class EsimNumberSelectionController : public di::StateNotifier<EsimNumberSelectionState> {
 public:
     EsimNumberSelectionController(std::shared_ptr<EsimNumberRepository> numbers, std::shared_ptr<SimLineRepository> lines,
-                                  std::function<QString()> keyGenerator = &defaultIdempotencyKey);
+                                  std::function<QString()> mintKey = {});
 
     QCoro::Task<void> load();
     QCoro::Task<void> reselect() { return load(); }
@@ -44,7 +45,5 @@ public:
 private:
     std::shared_ptr<EsimNumberRepository> numbers_;
     std::shared_ptr<SimLineRepository> lines_;
-    std::function<QString()> keyGenerator_;
-    std::optional<QString> key_;
-    std::optional<QString> keyInventoryId_;
+    MoneyWrite reserve_;
 };

@@ -5,7 +5,7 @@ SimLinePurchaseController::SimLinePurchaseController(std::shared_ptr<SimLineRepo
     : StateNotifier(SimLinePurchaseState{}),
       repository_(std::move(repository)),
       afterPurchase_(std::move(afterPurchase)),
-      purchase_(mintKey ? std::move(mintKey) : std::function<QString()>(&uuidV4)) {}
+      purchase_(mintKey ? MoneyWrite(std::move(mintKey)) : MoneyWrite()) {}
 
 QCoro::Task<void> SimLinePurchaseController::loadQuote() {
     std::weak_ptr<void> alive = aliveToken();
