@@ -9,6 +9,7 @@
 #include "app/features/home/home_module.h"
 #include "app/features/identity/identity_module.h"
 #include "app/features/ledger/ledger_module.h"
+#include "app/features/merchant/books/merchant_books_module.h"
 #include "app/features/notifications/notifications_module.h"
 #include "app/features/profile/profile_module.h"
 #include "app/features/reels/reels_module.h"
@@ -39,6 +40,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &profileModule(),
         &identityModule(),
         &workspacesModule(),
+        &merchantBooksModule(),
         &platform::platformModule(),
     };
     return modules;
