@@ -6,6 +6,9 @@
 
 #include <sys/stat.h>
 
+#include "app/features/merchant/domain/merchant_read.h"
+#include "app/features/merchant/domain/merchant_records.h"
+#include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/data/merchant_reports_repository.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/presentation/ledger_movements_view.h"
@@ -34,7 +37,7 @@ protected:
             runTask(std::move(task));
         } catch (const MerchantDataException& e) {
             return e.code();
-        } catch (const BooksReadError&) {
+        } catch (const MerchantReadError&) {
             return QStringLiteral("(read error)");
         }
         return QStringLiteral("(none)");
@@ -120,6 +123,18 @@ TEST_F(BooksHttpTest, ReportsRepositoryReadsTextAndKeepsTheIdOneSegment) {
     const int before = int(backend->log().size());
     EXPECT_EQ(codeOf(reports->fetchCampaignResults(QStringLiteral(".."))), QStringLiteral("unavailable"));
     EXPECT_EQ(int(backend->log().size()), before);  // nothing was sent
+}
+
+TEST_F(BooksHttpTest, DebtorsAskedInTheChosenOrder) {
+    HttpMerchantCollectRepository collect(client);
+    backend->queue("GET", "/api/v1/merchant/clients", FakeReply::json(200, R"({"success":true,"data":{"clients":[{"buyerName":"K"},3]}})"));
+    const std::vector<MerchantClient> rows = runTask(collect.fetchClients(ClientSort::amountDesc));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(backend->log().back().query, QByteArray("sortBy=amount_desc"));
+    backend->queue("GET", "/api/v1/merchant/clients", FakeReply::json(200, R"({"success":true,"data":[{"buyerName":"K"},{"buyerName":"L"}]})"));
+    EXPECT_EQ(runTask(collect.fetchClients(ClientSort::dueAsc)).size(), 2u);
+    backend->queue("GET", "/api/v1/merchant/clients", FakeReply::json(404, "{}"));
+    EXPECT_EQ(codeOf(collect.fetchClients(ClientSort::dueAsc)), QStringLiteral("not_found"));
 }
 
 namespace {

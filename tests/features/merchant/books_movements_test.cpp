@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 
+#include "app/features/merchant/domain/merchant_records.h"
 #include "app/core/network/async_completion.h"
+#include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/presentation/ledger_movements_state.h"
 #include "tests/support/run_task.h"
 
@@ -190,4 +192,40 @@ TEST(BooksLedgerQueryTest, QueryOrderAndOptionalItems) {
     const char* keys[] = {"limit", "cursor", "category", "from", "to"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(items[std::size_t(i)].first, QString::fromLatin1(keys[i]));
     EXPECT_EQ(items[2].second, QStringLiteral("FEE"));
+}
+
+namespace {
+
+class BooksCountingCollect : public MerchantCollectRepository {
+public:
+    std::vector<ClientSort> asked;
+    QCoro::Task<std::vector<MerchantClient>> fetchClients(ClientSort sort) override {
+        asked.push_back(sort);
+        co_return std::vector<MerchantClient>{};
+    }
+};
+
+class BooksCountingPlans : public MockMerchantRepository {
+public:
+    int plans = 0;
+    QCoro::Task<std::vector<InstalmentPlan>> fetchInstalmentPlans() override {
+        ++plans;
+        co_return std::vector<InstalmentPlan>{};
+    }
+};
+
+}  // namespace
+
+TEST(BooksCreditProvidersTest, ChoosingAnOrderRefetchesOnlyTheDebtors) {
+    auto collect = std::make_shared<BooksCountingCollect>();
+    auto books = std::make_shared<BooksCountingPlans>();
+    di::ProviderContainer c({merchantCollectRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantCollectRepository>(collect)),
+                             merchantRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantRepository>(books))});
+    auto plansSub = c.listen<di::AsyncValue<std::vector<InstalmentPlan>>>(merchantInstalmentsProvider, [](auto, const auto&) {}, true);
+    auto clientsSub = c.listen<di::AsyncValue<std::vector<MerchantClient>>>(merchantClientsProvider, [](auto, const auto&) {}, true);
+    ASSERT_EQ(collect->asked, std::vector<ClientSort>{ClientSort::overdueFirst});
+    c.read(clientSortProvider.notifier)->set(ClientSort::amountDesc);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(collect->asked, (std::vector<ClientSort>{ClientSort::overdueFirst, ClientSort::amountDesc}));
+    EXPECT_EQ(books->plans, 1);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/features/merchant/domain/merchant_read.h"
+#include "app/features/merchant/domain/merchant_records.h"
 #include "app/core/json/json_value.h"
 #include "app/features/merchant/books/domain/books_records.h"
+#include "app/features/merchant/books/domain/collect_records.h"
 
 namespace {
 
@@ -62,8 +65,8 @@ TEST(BooksReadTest, EntryOptionalsAndTypeErrors) {
     EXPECT_EQ(e.counterparty, QString());
     EXPECT_FALSE(e.dealNumber);
     // A text field of another kind fails the read, and that is not a MerchantDataException.
-    EXPECT_THROW(MerchantLedgerEntry::fromJson(booksObj(R"({"id":12})")), BooksReadError);
-    EXPECT_THROW(MerchantLedgerEntry::fromJson(booksObj(R"({"dealTitle":false})")), BooksReadError);
+    EXPECT_THROW(MerchantLedgerEntry::fromJson(booksObj(R"({"id":12})")), MerchantReadError);
+    EXPECT_THROW(MerchantLedgerEntry::fromJson(booksObj(R"({"dealTitle":false})")), MerchantReadError);
 }
 
 TEST(BooksReadTest, LedgerPageShapes) {
@@ -87,8 +90,8 @@ TEST(BooksReadTest, LedgerPageShapes) {
     EXPECT_TRUE(bare.entries.empty());
     EXPECT_FALSE(bare.nextCursor);
     EXPECT_EQ(bare.balances.availableMinor, 0);
-    EXPECT_THROW(MerchantLedgerPage::fromData(booksObj(R"({"days":{"date":"x"}})")), BooksReadError);
-    EXPECT_THROW(MerchantLedgerPage::fromData(booksObj(R"({"summary":{"today":{"count":"3"}}})")), BooksReadError);
+    EXPECT_THROW(MerchantLedgerPage::fromData(booksObj(R"({"days":{"date":"x"}})")), MerchantReadError);
+    EXPECT_THROW(MerchantLedgerPage::fromData(booksObj(R"({"summary":{"today":{"count":"3"}}})")), MerchantReadError);
     for (const char* body : {R"({"data":[]})", R"({"data":null})", R"({})", R"("x")"}) {
         EXPECT_THROW(books_read::dataObject(booksVal(body)), MerchantDataException) << body;
     }
@@ -101,7 +104,7 @@ TEST(BooksReadTest, ReviewsSummariesAndBrief) {
     EXPECT_EQ(reviews[0].date, QStringLiteral("2025-08-20"));
     EXPECT_EQ(reviews[1].date, QString());
     EXPECT_TRUE(MerchantReview::listFromData(booksVal(R"([{"rating":5}])")).empty());
-    EXPECT_THROW(MerchantReview::listFromData(booksVal(R"({"reviews":{}})")), BooksReadError);
+    EXPECT_THROW(MerchantReview::listFromData(booksVal(R"({"reviews":{}})")), MerchantReadError);
 
     struct Pct {
         const char* json;
@@ -118,8 +121,8 @@ TEST(BooksReadTest, ReviewsSummariesAndBrief) {
     for (const Pct& k : pcts) EXPECT_EQ(DailySummary::fromJson(booksObj(k.json)).changePct, k.pct) << k.json;
     EXPECT_EQ(DailySummary::fromJson(booksObj(R"({"summaryDate":"2025-08-20T00:00:00Z"})")).summaryDate, QStringLiteral("2025-08-20"));
     EXPECT_TRUE(DailySummary::listFromData(json::Value()).empty());
-    EXPECT_THROW(DailySummary::listFromData(booksVal(R"({"items":[]})")), BooksReadError);
-    EXPECT_THROW(DailySummary::fromJson(booksObj(R"({"avgRating":"4.6"})")), BooksReadError);
+    EXPECT_THROW(DailySummary::listFromData(booksVal(R"({"items":[]})")), MerchantReadError);
+    EXPECT_THROW(DailySummary::fromJson(booksObj(R"({"avgRating":"4.6"})")), MerchantReadError);
 
     const DailyBrief b = DailyBrief::fromJson(booksObj(R"({"biggestOpenMnr":"15000","biggestOpenMinor":99,"overdueCount":1})"));
     EXPECT_EQ(b.biggestOpenMnr, 15000);
@@ -141,8 +144,8 @@ TEST(BooksReadTest, ReportsWindowSubObjectsAndLists) {
     EXPECT_EQ(r.lateClients[0].oldestDue, QStringLiteral("2025-08-01"));
     EXPECT_EQ(r.topProducts[0].priceMinor, 125000);
     EXPECT_EQ(MerchantReports::fromJson(booksObj(R"({"windowDays":7})")).windowDays, 7);
-    EXPECT_THROW(MerchantReports::fromJson(booksObj(R"({"reviews":{"avg_rating":4.6}})")), BooksReadError);
-    EXPECT_THROW(MerchantReports::fromJson(booksObj(R"({"topProducts":{}})")), BooksReadError);
+    EXPECT_THROW(MerchantReports::fromJson(booksObj(R"({"reviews":{"avg_rating":4.6}})")), MerchantReadError);
+    EXPECT_THROW(MerchantReports::fromJson(booksObj(R"({"topProducts":{}})")), MerchantReadError);
 }
 
 TEST(BooksReadTest, InstalmentPlanRules) {
@@ -195,7 +198,7 @@ TEST(BooksReadTest, RowsCustomersStatsAndEscrow) {
     EXPECT_EQ(s.merchantLevel, QStringLiteral("NEW"));
     EXPECT_EQ(s.cancellationRatePct, 0.0);
     EXPECT_FALSE(s.isVerified);
-    EXPECT_THROW(MerchantStats::fromJson(booksObj(R"({"avgRating":"4.6"})")), BooksReadError);
+    EXPECT_THROW(MerchantStats::fromJson(booksObj(R"({"avgRating":"4.6"})")), MerchantReadError);
 
     const EscrowSummary e = EscrowSummary::fromJson(booksObj(R"({"heldMinor":125000,"dealCount":2})"));
     EXPECT_EQ(e.heldMinor, QStringLiteral("125000"));
@@ -218,4 +221,20 @@ TEST(BooksReadTest, TrustLevelAndCampaignResults) {
     EXPECT_EQ(r.budgetMinor, QStringLiteral("12500"));
     EXPECT_EQ(r.spentMinor, QStringLiteral("0"));
     EXPECT_FALSE(r.costPerClickMinor);
+}
+
+TEST(BooksReadTest, DebtorRowsByTheCollectRules) {
+    const MerchantClient c = MerchantClient::fromJson(booksObj(R"({"totalOpen":150000,"overdueCount":2.7,"nextDue":"2025-09-01T10:00:00Z"})"));
+    EXPECT_EQ(c.totalOpen, QStringLiteral("150000"));
+    EXPECT_EQ(c.overdueCount, 2);
+    EXPECT_EQ(c.health, QStringLiteral("GREEN"));
+    EXPECT_EQ(c.nextDue, QStringLiteral("2025-09-01"));
+    EXPECT_FALSE(c.buyerUserId);
+    EXPECT_EQ(MerchantClient::fromJson(booksObj("{}")).totalOpen, QStringLiteral("0"));
+    // Type errors stay apart from "malformed".
+    for (const char* bad : {R"({"buyerName":7})", R"({"overdueCount":"2"})", R"({"totalOpen":true})", R"({"health":["RED"]})"}) {
+        EXPECT_THROW(MerchantClient::fromJson(booksObj(bad)), MerchantReadError) << bad;
+    }
+    const char* wires[] = {"due_asc", "overdue_first", "amount_desc", "risk_desc"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(clientSortWire(kClientSorts[i]), QString::fromLatin1(wires[i]));
 }

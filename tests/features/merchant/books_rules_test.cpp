@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "app/features/merchant/domain/merchant_read.h"
+#include "app/features/merchant/domain/merchant_records.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
 
@@ -116,7 +118,7 @@ TEST_F(BooksRulesTest, TimesBoundsAndLabels) {
               QStringLiteral("The store interface is not available for your account yet."));
     EXPECT_EQ(books::loadFailureText(std::make_exception_ptr(MerchantDataException(QStringLiteral("NOT_FOUND")))),
               QStringLiteral("Could not load your store data. Try again."));
-    EXPECT_EQ(books::loadFailureText(std::make_exception_ptr(BooksReadError(QStringLiteral("id")))),
+    EXPECT_EQ(books::loadFailureText(std::make_exception_ptr(MerchantReadError(QStringLiteral("id")))),
               QStringLiteral("Could not load your store data. Try again."));
 }
 
@@ -191,4 +193,21 @@ TEST_F(BooksRulesTest, MergeExtendsAContinuedDay) {
     ASSERT_EQ(held[0].entries.size(), 2u);
     EXPECT_EQ(held[0].entries[1].id, QStringLiteral("b"));
     EXPECT_EQ(held[1].date, QStringLiteral("2025-08-19"));
+}
+
+TEST_F(BooksRulesTest, CreditTabTexts) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    // The plan and customer amounts are not grouped; the debtors' (moneyFromMinor) are.
+    EXPECT_EQ(books::planMoney(QStringLiteral("150000"), QStringLiteral("EGP")), QStringLiteral("1500.00 EGP"));
+    EXPECT_EQ(books::planMoney(std::nullopt, QStringLiteral("EGP")), QStringLiteral("—"));
+    EXPECT_EQ(books::planMoney(QStringLiteral("12.5"), QStringLiteral("EGP")), QStringLiteral("0.00 EGP"));
+    MerchantClient c;
+    EXPECT_FALSE(books::debtorSubtitle(c));
+    c.overdueCount = 2;
+    EXPECT_EQ(books::debtorSubtitle(c), QStringLiteral("Overdue: 2 instalments"));
+    c.nextDue = QStringLiteral("2025-09-01");
+    EXPECT_TRUE(books::debtorSubtitle(c)->startsWith(QStringLiteral("Next instalment: ")));
+    EXPECT_TRUE(books::debtorSubtitle(c)->endsWith(QStringLiteral(" · Overdue: 2 instalments")));
+    EXPECT_EQ(books::healthTone(QStringLiteral("RED")), QColor(0xE2, 0x6B, 0x6B));
+    EXPECT_EQ(books::healthTone(QStringLiteral("red")), QColor(0xA8, 0xB0, 0xC0));
 }

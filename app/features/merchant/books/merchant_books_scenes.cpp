@@ -1,3 +1,4 @@
+#include "app/features/merchant/domain/merchant_records.h"
 #include "app/features/merchant/books/merchant_books_scenes.h"
 
 #include <QVBoxLayout>
@@ -71,6 +72,7 @@ QWidget* booksSceneSheet(QWidget* content) {
 void addMerchantBooksScenes(std::vector<ScreenScene>& out) {
     out.push_back(booksScene("merchant_ledger_profit", 1500, 0, [](di::ProviderContainer& c) { return makeMerchantLedgerScreen(c); }));
     out.push_back(booksScene("merchant_ledger_movements", 860, 1, [](di::ProviderContainer& c) { return makeMerchantLedgerScreen(c); }));
+    out.push_back(booksScene("merchant_ledger_credit", 900, 2, [](di::ProviderContainer& c) { return makeMerchantLedgerScreen(c); }));
     out.push_back(booksScene("merchant_ledger_entry", 520, 1, [](di::ProviderContainer&) {
         return booksSceneSheet(makeLedgerEntryDetail(MockMerchantRepository::sampleLedger().days.front().entries.front()));
     }));

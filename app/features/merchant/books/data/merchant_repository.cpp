@@ -1,3 +1,4 @@
+#include "app/features/merchant/domain/merchant_records.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 
 #include "app/core/network/http_types.h"

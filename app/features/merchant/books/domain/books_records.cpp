@@ -1,13 +1,9 @@
+#include "app/features/merchant/domain/merchant_read.h"
+#include "app/features/merchant/domain/merchant_records.h"
 #include "app/features/merchant/books/domain/books_records.h"
 
 #include <cmath>
 #include <limits>
-
-MerchantDataException::MerchantDataException(QString code)
-    : code_(std::move(code)), what_(("MerchantDataException(" + code_ + ")").toStdString()) {}
-
-BooksReadError::BooksReadError(const QString& key)
-    : std::runtime_error(("unexpected JSON type at \"" + key + "\"").toStdString()) {}
 
 namespace {
 
@@ -67,27 +63,13 @@ qint64 booksNumberOrZero(const json::Value& v) { return v.isNumber() ? booksNumb
 
 namespace books_read {
 
-std::optional<QString> text(const json::Object& o, QStringView key) {
-    const json::Value& v = o.value(key);
-    if (v.isNull()) return std::nullopt;
-    if (!v.isString()) throw BooksReadError(key.toString());
-    return v.toString();
-}
+std::optional<QString> text(const json::Object& o, QStringView key) { return merchant_read::optText(o, key); }
 
 QString textOr(const json::Object& o, QStringView key, const QString& fallback) { return text(o, key).value_or(fallback); }
 
-qint64 count(const json::Object& o, QStringView key) {
-    const json::Value& v = o.value(key);
-    if (v.isNull()) return 0;
-    if (!v.isNumber()) throw BooksReadError(key.toString());
-    return booksNumberPart(v);
-}
+qint64 count(const json::Object& o, QStringView key) { return merchant_read::integer(o, key); }
 
-qint64 minor(const json::Value& v) {
-    if (v.isNumber()) return booksNumberPart(v);
-    if (v.isString()) return booksStrictInteger(v.toString().trimmed()).value_or(0);
-    return 0;
-}
+qint64 minor(const json::Value& v) { return merchant_read::minor(v); }
 
 bool trueOnly(const json::Value& v) { return v.isBool() && v.toBool(); }
 
@@ -101,18 +83,13 @@ QString textOfValue(const json::Value& v, const QString& fallback) {
     }
 }
 
-std::optional<double> realOrNone(const json::Object& o, QStringView key) {
-    const json::Value& v = o.value(key);
-    if (v.isNull()) return std::nullopt;
-    if (!v.isNumber()) throw BooksReadError(key.toString());
-    return v.toDouble();
-}
+std::optional<double> realOrNone(const json::Object& o, QStringView key) { return merchant_read::optReal(o, key); }
 
 const json::Array& listOrAbsent(const json::Object& o, QStringView key) {
     static const json::Array empty;
     const json::Value& v = o.value(key);
     if (v.isNull()) return empty;
-    if (!v.isArray()) throw BooksReadError(key.toString());
+    if (!v.isArray()) throw MerchantReadError(key.toString());
     return v.toArray();
 }
 
@@ -293,7 +270,7 @@ DailySummary DailySummary::fromJson(const json::Object& o) {
 std::vector<DailySummary> DailySummary::listFromData(const json::Value& data) {
     std::vector<DailySummary> out;
     if (data.isNull()) return out;
-    if (!data.isArray()) throw BooksReadError(QStringLiteral("data"));
+    if (!data.isArray()) throw MerchantReadError(QStringLiteral("data"));
     for (const json::Value& item : data.toArray()) {
         if (item.isObject()) out.push_back(fromJson(item.toObject()));
     }

@@ -13,31 +13,14 @@
 #include <vector>
 
 #include "app/core/json/json_value.h"
-#include "app/core/network/server_refusals.h"
+// MerchantDataException is the store records' (app/features/merchant/domain/merchant_records.h).
+class MerchantDataException;
 
-// The one failure the merchant repositories raise themselves: a transport failure by its
-// server code, "not_found" or "unavailable", or a reply without its payload ("malformed").
-class MerchantDataException : public std::exception, public CodedError {
-public:
-    explicit MerchantDataException(QString code);
-    QString code() const override { return code_; }
-    const char* what() const noexcept override { return what_.c_str(); }
-
-private:
-    QString code_;
-    std::string what_;
-};
-
-// A present value of the wrong kind where a text, a count or a list is required. Not a
-// MerchantDataException: the screens treat it like any other failure.
-class BooksReadError : public std::runtime_error {
-public:
-    explicit BooksReadError(const QString& key);
-};
-
-// The reading rules every merchant books reader shares.
+// The reading rules every merchant books reader shares, over the store's strict readers: a
+// present value of the wrong kind where a text, a count or a list is required throws
+// MerchantReadError, which is not a MerchantDataException.
 namespace books_read {
-// Absent or null: none; a text: itself; another kind throws BooksReadError.
+// Absent or null: none; a text: itself; another kind throws MerchantReadError.
 std::optional<QString> text(const json::Object& o, QStringView key);
 QString textOr(const json::Object& o, QStringView key, const QString& fallback);
 // Absent or null: 0; a number: its integer part; another kind throws.

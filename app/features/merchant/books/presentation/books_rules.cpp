@@ -1,3 +1,4 @@
+#include "app/features/merchant/domain/merchant_records.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
 
 #include <QDateTime>

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/features/merchant/books/domain/books_records.h"
+#include "app/features/merchant/books/domain/collect_records.h"
 
 namespace books {
 
@@ -82,5 +83,16 @@ QString csvCell(const QString& value, bool alwaysQuoted, bool freeText);
 // Days merged as the movements list grows: a day already held keeps its place and totals
 // and gains the new entries; other days are appended.
 void mergeDays(std::vector<LedgerDay>& held, const std::vector<LedgerDay>& incoming);
+
+// --- Customers and credit ---
+
+// "—" when absent; else the text as an integer (0 when it does not parse) as money and the
+// display currency: a plan's and a customer's amounts (never grouped).
+QString planMoney(const std::optional<QString>& minor, const QString& currency);
+QColor healthTone(const QString& health);
+QString clientSortLabel(ClientSort s);
+QString overdueInstalments(qint64 n);
+// "Next instalment: ..." and "Overdue: n instalments", the present parts; none without either.
+std::optional<QString> debtorSubtitle(const MerchantClient& c);
 
 }  // namespace books

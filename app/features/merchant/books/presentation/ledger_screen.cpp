@@ -80,15 +80,12 @@ private:
 
 }  // namespace
 
-QWidget* makeLedgerCustomersTab(di::ProviderContainer&) {
-    auto* w = books_ui::message(tr2(QStringLiteral("العملاء والآجل قريبًا."), QStringLiteral("Customers and credit are coming soon.")), {},
-                                QStringLiteral("ledgerCustomersTab"));
-    return w;
-}
-
 QWidget* makeMerchantLedgerScreen(di::ProviderContainer& c) {
-    auto* page = new WorkspaceScaffold(
-        c, {.title = tr2(QStringLiteral("الدفتر"), QStringLiteral("The book")), .body = new LedgerScreenBody(c), .currentKey = QStringLiteral("merchant.ledger")});
+    WorkspaceScaffoldOptions frame;
+    frame.title = tr2(QStringLiteral("الدفتر"), QStringLiteral("The book"));
+    frame.body = new LedgerScreenBody(c);
+    frame.currentKey = QStringLiteral("merchant.ledger");
+    auto* page = new WorkspaceScaffold(c, frame);
     page->setObjectName(QStringLiteral("merchantLedgerScreen"));
     return page;
 }

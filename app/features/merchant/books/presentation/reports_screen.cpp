@@ -1,3 +1,4 @@
+#include "app/features/merchant/domain/merchant_records.h"
 #include "app/features/merchant/books/presentation/reports_screen.h"
 
 #include <QFrame>
@@ -160,8 +161,11 @@ QWidget* makeMerchantReportsScreen(di::ProviderContainer& c) {
     auto* refresh = new QShortcut(QKeySequence::Refresh, body);
     di::ProviderContainer* container = &c;
     QObject::connect(refresh, &QShortcut::activated, body, [container] { container->invalidate(merchantTrustLevelProvider); });
-    auto* page = new WorkspaceScaffold(
-        c, {.title = tr2(QStringLiteral("تقاريري"), QStringLiteral("My reports")), .body = body, .currentKey = QStringLiteral("merchant.reports")});
+    WorkspaceScaffoldOptions frame;
+    frame.title = tr2(QStringLiteral("تقاريري"), QStringLiteral("My reports"));
+    frame.body = body;
+    frame.currentKey = QStringLiteral("merchant.reports");
+    auto* page = new WorkspaceScaffold(c, frame);
     page->setObjectName(QStringLiteral("merchantReportsScreen"));
     return page;
 }
