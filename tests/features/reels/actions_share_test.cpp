@@ -115,7 +115,12 @@ TEST(ReelShareFlowTest, AnOfferSlowerThanThreeSecondsIsDropped) {
     QWidget button;
     std::vector<bool> busy;
     std::optional<std::optional<QString>> out;
-    [&]() -> QCoro::Task<> { out = co_await reelShareText(&button, rig.services(), ctaReel(), kText, [&](bool b) { busy.push_back(b); }); }();
+    std::function<void(bool)> looking = [&](bool b) { busy.push_back(b); };
+    auto flow = [&]() -> QCoro::Task<> {
+        auto t = reelShareText(&button, rig.services(), ctaReel(), kText, looking);
+        out = co_await std::move(t);
+    };
+    auto running = flow();
     spinUntil([] { return false; }, 30);
     EXPECT_FALSE(out);
     rig.timers->advance(2999);

@@ -206,15 +206,14 @@ QWidget* buildShareEarnPanel(const ReelShareOffer& offer, std::function<void(boo
 }
 
 QCoro::Task<std::optional<bool>> showShareEarnSheet(QWidget* context, ReelShareOffer offer) {
-    const auto value = co_await showAppBottomSheet(
-        context,
-        [offer](ModalOverlay* sheet) -> QWidget* {
-            QPointer<ModalOverlay> s(sheet);
-            return buildShareEarnPanel(offer, [s](bool withLink) {
-                if (s) s->close(withLink);
-            });
-        },
-        QColor(0x1A, 0x18, 0x20));
+    AppSheetBuilder build = [offer](ModalOverlay* sheet) -> QWidget* {
+        QPointer<ModalOverlay> s(sheet);
+        return buildShareEarnPanel(offer, [s](bool withLink) {
+            if (s) s->close(withLink);
+        });
+    };
+    auto t = showAppBottomSheet(context, build, QColor(0x1A, 0x18, 0x20));
+    const auto value = co_await std::move(t);
     if (!value) co_return std::nullopt;
     co_return value->toBool();
 }
@@ -234,7 +233,8 @@ QCoro::Task<std::optional<ReelShareOffer>> offerWithin(std::shared_ptr<CreatorRe
     auto wait = std::make_shared<OfferWait>();
     [](std::shared_ptr<OfferWait> w, std::shared_ptr<CreatorRepository> c, QString id) -> QCoro::Task<> {
         try {
-            auto offer = co_await c->shareOffer(id);
+            auto t = c->shareOffer(id);
+            auto offer = co_await std::move(t);
             if (!w->timedOut) w->offer = std::move(offer);
         } catch (...) {
         }
@@ -252,18 +252,21 @@ QCoro::Task<std::optional<QString>> reelShareText(QPointer<QWidget> button, Reel
     std::optional<ReelShareOffer> offer;
     if (reel.ctaType != ReelCta::none && services.signedIn && services.creator && services.timers) {
         if (lookingForOffer) lookingForOffer(true);
-        offer = co_await offerWithin(services.creator, services.timers, reel.id, kReelShareOfferLimitMs);
+        auto t = offerWithin(services.creator, services.timers, reel.id, kReelShareOfferLimitMs);
+        offer = co_await std::move(t);
         if (button && lookingForOffer) lookingForOffer(false);
     }
     if (!button) co_return std::nullopt;
     if (!offer) co_return shareText;
-    const std::optional<bool> withLink = co_await services.askShareEarn(button, *offer);
+    auto asking = services.askShareEarn(button, *offer);
+    const std::optional<bool> withLink = co_await std::move(asking);
     if (!button || !withLink) co_return std::nullopt;
     if (!*withLink) co_return shareText;
     std::optional<QString> link = offer->linkUrl;
     if (!link || link->isEmpty()) {
         try {
-            link = co_await services.creator->shareLink(reel.id);
+            auto t = services.creator->shareLink(reel.id);
+            link = co_await std::move(t);
         } catch (...) {
             link.reset();
         }
