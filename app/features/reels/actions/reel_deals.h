@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/contracts/reel_deal.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
-#include "app/features/merchant/domain/merchant_records.h"
 #include "app/features/reels/data/feed_repository.h"
 
 
