@@ -10,6 +10,7 @@
 #include "app/core/router/router_provider.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/reels/actions/reel_action_scenes.h"
+#include "app/features/reels/actions/reel_chat_previews.h"
 #include "app/features/reels/data/reel_dev_media.h"
 #include "app/features/reels/data/reel_view_reporter.h"
 #include "app/features/reels/live/reel_live_module_parts.h"
@@ -27,6 +28,7 @@ public:
 
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         out.push_back(sharedReelMarkerProvider.overrideWithValue([](const QString& id) { SharedReelOrigin::mark(id); }));
+        addReelChatPreviewOverride(config, out);
         addReelLiveOverrides(config, out);
         if (config.env() != AppEnv::dev) return;
         out.push_back(reelDevMediaProvider.overrideWith([](di::Ref& ref) {

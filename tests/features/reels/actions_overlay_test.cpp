@@ -325,7 +325,7 @@ TEST(ReelCtaTest, DealCardFormsAndArrivalOnlyOnTheActivePage) {
         if (c.own) reel.authorUserId = QStringLiteral("me");
         ReelCtaButton cta(rig.services(), reel);
         cta.resize(360, 200);
-        ASSERT_TRUE(spinUntil([&] { return cta.card()->isVisibleTo(&cta); })) << c.name;
+        ASSERT_TRUE(spinUntil([&] { return cta.heightForWidth(360) > 0; })) << c.name;
         if (!c.own && reel.ctaTargetId == kReelSampleSoldOutDealId) ASSERT_TRUE(spinUntil([&] { return cta.restockWish().has_value(); }));
         EXPECT_EQ(cta.card()->mainButton()->label(), QString::fromUtf8(c.main)) << c.name;
         EXPECT_EQ(cta.card()->inquireButton()->isVisibleTo(cta.card()), c.inquire) << c.name;
@@ -338,7 +338,7 @@ TEST(ReelCtaTest, DealCardFormsAndArrivalOnlyOnTheActivePage) {
     FeedReel reel = ctaReel(ReelCta::dealTemplate);
     reel.ctaTargetId = kReelSampleDealId;
     ReelCtaButton cta(rig.services(), reel);
-    ASSERT_TRUE(spinUntil([&] { return cta.card()->isVisibleTo(&cta); }));
+    ASSERT_TRUE(spinUntil([&] { return cta.heightForWidth(360) > 0; }));
     EXPECT_EQ(cta.card()->priceText(), QStringLiteral("1500.00 EGP"));
     cta.setActive(true);
     QTest::qWait(300);

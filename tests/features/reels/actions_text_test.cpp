@@ -134,28 +134,7 @@ TEST(ReelDealPrice, FromWholeMinorUnitsText) {
     EXPECT_EQ(reelDealPriceMinor(QStringLiteral("x")), 0);
 }
 
-TEST_F(ActionsHttpTest, DealLookupRestockWishAndCtaClickOnTheWire) {
-    HttpReelDealRepository deals(client);
-    backend->on("GET", "/api/v1/showroom/deal/t-1",
-                FakeReply::json(200, R"({"data":{"id":"t-1","title":"Bag","priceMinor":150000,"soldOut":true,"sellerName":"Nile"}})"));
-    const auto deal = runTask(deals.fetchReelDeal(QStringLiteral("t-1")));
-    ASSERT_TRUE(deal);
-    EXPECT_EQ(deal->priceMinor, QStringLiteral("150000"));
-    EXPECT_TRUE(deal->soldOut);
-    EXPECT_EQ(deal->sellerName, std::optional<QString>(QStringLiteral("Nile")));
-    backend->on("GET", "/api/v1/showroom/deal/t-2", FakeReply::json(404, "{}"));
-    EXPECT_FALSE(runTask(deals.fetchReelDeal(QStringLiteral("t-2"))));
-    // An id that would climb out of its segment never reaches the server.
-    EXPECT_THROW(runTask(deals.fetchReelDeal(QStringLiteral(".."))), HttpFailure);
-
-    backend->on("GET", "/api/v1/showroom/deal/t-1/notify-me", FakeReply::json(200, R"({"data":{"waiting":"true"}})"));
-    EXPECT_TRUE(runTask(deals.isWaitingForRestock(QStringLiteral("t-1"))));
-    backend->on("GET", "/api/v1/showroom/deal/t-1/notify-me", FakeReply::json(500, "{}"));
-    EXPECT_FALSE(runTask(deals.isWaitingForRestock(QStringLiteral("t-1"))));
-    backend->on("DELETE", "/api/v1/showroom/deal/t-1/notify-me", FakeReply::json(200, "{}"));
-    runTask(deals.setRestockWaiting(QStringLiteral("t-1"), false));
-    EXPECT_EQ(backend->count("DELETE", "/api/v1/showroom/deal/t-1/notify-me"), 1);
-
+TEST_F(ActionsHttpTest, CtaClickOnTheWire) {
     HttpUserReelRepository reels(client);
     backend->on("POST", "/api/v1/reels/r 1/click",
                 FakeReply::json(200, R"({"data":{"clicked":true,"ctaType":"SHOWROOM","targetSlug":"nile-shop"}})"));

@@ -24,6 +24,10 @@ namespace {
 struct PagerFactory : platform::NetworkVideoPlayerFactory {
     int made = 0;
     int alive = 0;
+    // Players go later; those still queued go now, while the counter they write is here.
+    ~PagerFactory() override {
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     std::unique_ptr<platform::NetworkVideoPlayer> create(const QUrl&, platform::VideoFormatHint) override {
         ++made;
         return std::make_unique<QuietVideoPlayer>(&alive);

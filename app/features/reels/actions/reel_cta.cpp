@@ -30,11 +30,12 @@ const QColor kGreen(0x2E, 0x7D, 0x32);
 QString trimmed(const std::optional<QString>& s) { return s ? s->trimmed() : QString(); }
 
 // Opens the chat with the reel's author; false (after its snack) when that failed.
-QCoro::Task<bool> openAuthorChat(QPointer<QWidget> context, ReelOverlayServices services, QString reelId) {
+QCoro::Task<bool> openAuthorChat(ReelAlive<QWidget> context, ReelOverlayServices services, QString reelId) {
     std::exception_ptr failure;
     QString conversation;
     try {
-        conversation = co_await services.zenvar->inquire(reelId);
+        auto t = services.zenvar->inquire(reelId);
+        conversation = co_await std::move(t);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -284,9 +285,6 @@ ReelCtaButton::ReelCtaButton(ReelOverlayServices services, FeedReel reel, QWidge
     connect(card_, &ReelDealCard::inquire, this, &ReelCtaButton::inquire);
     connect(card_, &ReelDealCard::notify, this, &ReelCtaButton::notify);
     connect(card_, &ReelDealCard::hideRequested, this, &ReelCtaButton::hideCard);
-    cardFade_ = new QGraphicsOpacityEffect(card_);
-    cardFade_->setOpacity(0);
-    card_->setGraphicsEffect(cardFade_);
     arrivalTimer_ = new QTimer(this);
     arrivalTimer_->setSingleShot(true);
     arrivalTimer_->setInterval(kArrivalDelayMs);
@@ -316,7 +314,7 @@ ReelCtaButton::ReelCtaButton(ReelOverlayServices services, FeedReel reel, QWidge
         }
         if (!hidden_) glintAnim_->start();
     });
-    loadDeal(QPointer<ReelCtaButton>(this), services_.deals, *reel_.ctaTargetId);
+    loadDeal(ReelAlive<ReelCtaButton>{alive_, this}, services_.deals, *reel_.ctaTargetId);
 }
 
 ReelCtaButton::~ReelCtaButton() = default;
@@ -362,7 +360,8 @@ void ReelCtaButton::resetAnimations() {
 
 void ReelCtaButton::setArrival(double value) {
     arrival_ = value;
-    cardFade_->setOpacity(value);
+    // Unseen until it starts to arrive; then it slides up into place.
+    if (card_) card_->setVisible(deal_ && !hidden_ && value > 0);
     resizeEvent(nullptr);
 }
 
@@ -397,16 +396,17 @@ void ReelCtaButton::refresh() {
         in.notifyOn = deal_->soldOut && !in.isOwn && wish_.value_or(false);
         card_->setInputs(in);
     }
-    card_->setVisible(show);
+    card_->setVisible(show && arrival_ > 0);
     updateGeometry();
     resizeEvent(nullptr);
     Q_EMIT relayout();
 }
 
-QCoro::Task<> ReelCtaButton::loadDeal(QPointer<ReelCtaButton> self, std::shared_ptr<ReelDealRepository> deals, QString dealId) {
+QCoro::Task<> ReelCtaButton::loadDeal(ReelAlive<ReelCtaButton> self, std::shared_ptr<ReelDealRepository> deals, QString dealId) {
     std::optional<ReelDeal> deal;
     try {
-        deal = co_await deals->fetchReelDeal(dealId);
+        auto t = deals->fetchReelDeal(dealId);
+        deal = co_await std::move(t);
     } catch (...) {
         co_return;  // nothing shows when the product cannot be loaded
     }
@@ -416,10 +416,11 @@ QCoro::Task<> ReelCtaButton::loadDeal(QPointer<ReelCtaButton> self, std::shared_
     if (self->deal_->soldOut && !self->isOwn()) loadWish(self, deals, dealId);
 }
 
-QCoro::Task<> ReelCtaButton::loadWish(QPointer<ReelCtaButton> self, std::shared_ptr<ReelDealRepository> deals, QString dealId) {
+QCoro::Task<> ReelCtaButton::loadWish(ReelAlive<ReelCtaButton> self, std::shared_ptr<ReelDealRepository> deals, QString dealId) {
     bool waiting = false;
     try {
-        waiting = co_await deals->isWaitingForRestock(dealId);
+        auto t = deals->isWaitingForRestock(dealId);
+        waiting = co_await std::move(t);
     } catch (...) {
     }
     if (!self) co_return;
@@ -431,13 +432,14 @@ void ReelCtaButton::open() {
     if (busy_) return;
     busy_ = true;
     refresh();
-    runOpen(QPointer<ReelCtaButton>(this), services_, reel_);
+    runOpen(ReelAlive<ReelCtaButton>{alive_, this}, services_, reel_);
 }
 
-QCoro::Task<> ReelCtaButton::runOpen(QPointer<ReelCtaButton> self, ReelOverlayServices services, FeedReel reel) {
+QCoro::Task<> ReelCtaButton::runOpen(ReelAlive<ReelCtaButton> self, ReelOverlayServices services, FeedReel reel) {
     std::optional<ReelCtaTarget> answer;
     try {
-        answer = co_await services.userReels->recordCtaClick(reel.id);
+        auto t = services.userReels->recordCtaClick(reel.id);
+        answer = co_await std::move(t);
     } catch (...) {
         // A failed record still opens the button from the reel's own data.
     }
@@ -461,11 +463,12 @@ void ReelCtaButton::inquire() {
     if (busy_) return;
     busy_ = true;
     refresh();
-    runInquire(QPointer<ReelCtaButton>(this), services_, reel_.id);
+    runInquire(ReelAlive<ReelCtaButton>{alive_, this}, services_, reel_.id);
 }
 
-QCoro::Task<> ReelCtaButton::runInquire(QPointer<ReelCtaButton> self, ReelOverlayServices services, QString reelId) {
-    co_await openAuthorChat(QPointer<QWidget>(self.data()), services, reelId);
+QCoro::Task<> ReelCtaButton::runInquire(ReelAlive<ReelCtaButton> self, ReelOverlayServices services, QString reelId) {
+    auto t = openAuthorChat(self.template as<QWidget>(), services, reelId);
+    co_await std::move(t);
     if (!self) co_return;
     self->busy_ = false;
     self->refresh();
@@ -475,13 +478,14 @@ void ReelCtaButton::notify() {
     if (!deal_ || !deal_->soldOut || isOwn() || notifyBusy_) return;
     notifyBusy_ = true;
     refresh();
-    runNotify(QPointer<ReelCtaButton>(this), services_.deals, deal_->id.isEmpty() ? *reel_.ctaTargetId : deal_->id, !wish_.value_or(false));
+    runNotify(ReelAlive<ReelCtaButton>{alive_, this}, services_.deals, deal_->id.isEmpty() ? *reel_.ctaTargetId : deal_->id, !wish_.value_or(false));
 }
 
-QCoro::Task<> ReelCtaButton::runNotify(QPointer<ReelCtaButton> self, std::shared_ptr<ReelDealRepository> deals, QString dealId, bool wish) {
+QCoro::Task<> ReelCtaButton::runNotify(ReelAlive<ReelCtaButton> self, std::shared_ptr<ReelDealRepository> deals, QString dealId, bool wish) {
     std::exception_ptr failure;
     try {
-        co_await deals->setRestockWaiting(dealId, wish);
+        auto t = deals->setRestockWaiting(dealId, wish);
+        co_await std::move(t);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -580,11 +584,12 @@ void ReelRequestAnswer::answer() {
     if (busy_ || !answer_) return;
     busy_ = true;
     answer_->setEnabled(false);
-    run(QPointer<ReelRequestAnswer>(this), services_, reel_.id);
+    run(ReelAlive<ReelRequestAnswer>{alive_, this}, services_, reel_.id);
 }
 
-QCoro::Task<> ReelRequestAnswer::run(QPointer<ReelRequestAnswer> self, ReelOverlayServices services, QString reelId) {
-    co_await openAuthorChat(QPointer<QWidget>(self.data()), services, reelId);
+QCoro::Task<> ReelRequestAnswer::run(ReelAlive<ReelRequestAnswer> self, ReelOverlayServices services, QString reelId) {
+    auto t = openAuthorChat(self.template as<QWidget>(), services, reelId);
+    co_await std::move(t);
     if (!self) co_return;
     self->busy_ = false;
     self->answer_->setEnabled(true);

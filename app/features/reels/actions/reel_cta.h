@@ -125,11 +125,11 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    static QCoro::Task<> runOpen(QPointer<ReelCtaButton> self, ReelOverlayServices services, FeedReel reel);
-    static QCoro::Task<> runInquire(QPointer<ReelCtaButton> self, ReelOverlayServices services, QString reelId);
-    static QCoro::Task<> runNotify(QPointer<ReelCtaButton> self, std::shared_ptr<ReelDealRepository> deals, QString dealId, bool wish);
-    static QCoro::Task<> loadDeal(QPointer<ReelCtaButton> self, std::shared_ptr<ReelDealRepository> deals, QString dealId);
-    static QCoro::Task<> loadWish(QPointer<ReelCtaButton> self, std::shared_ptr<ReelDealRepository> deals, QString dealId);
+    static QCoro::Task<> runOpen(ReelAlive<ReelCtaButton> self, ReelOverlayServices services, FeedReel reel);
+    static QCoro::Task<> runInquire(ReelAlive<ReelCtaButton> self, ReelOverlayServices services, QString reelId);
+    static QCoro::Task<> runNotify(ReelAlive<ReelCtaButton> self, std::shared_ptr<ReelDealRepository> deals, QString dealId, bool wish);
+    static QCoro::Task<> loadDeal(ReelAlive<ReelCtaButton> self, std::shared_ptr<ReelDealRepository> deals, QString dealId);
+    static QCoro::Task<> loadWish(ReelAlive<ReelCtaButton> self, std::shared_ptr<ReelDealRepository> deals, QString dealId);
     void arm();
     void resetAnimations();
     void setArrival(double value);
@@ -145,11 +145,11 @@ private:
     std::optional<bool> wish_;
     ReelOverlayButton* plain_ = nullptr;
     ReelDealCard* card_ = nullptr;
-    QGraphicsOpacityEffect* cardFade_ = nullptr;
     QTimer* arrivalTimer_ = nullptr;
     QVariantAnimation* arrivalAnim_ = nullptr;
     QVariantAnimation* glintAnim_ = nullptr;
     double arrival_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // The kind of a buy request or opportunity and, for everyone but its author, the way to
@@ -164,11 +164,12 @@ public:
     void answer();
 
 private:
-    static QCoro::Task<> run(QPointer<ReelRequestAnswer> self, ReelOverlayServices services, QString reelId);
+    static QCoro::Task<> run(ReelAlive<ReelRequestAnswer> self, ReelOverlayServices services, QString reelId);
     ReelOverlayServices services_;
     FeedReel reel_;
     ReelOverlayButton* answer_ = nullptr;
     bool busy_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // "A real deal through Corvel": opens the seller's member page.

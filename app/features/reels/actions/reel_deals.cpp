@@ -2,14 +2,7 @@
 
 #include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
-#include "app/core/network/http_client.h"
-#include "app/core/network/path_segment.h"
 #include "app/core/l10n/runtime_localizations.h"
-
-namespace {
-QString dealPath(const QString& id) { return QStringLiteral("/api/v1/showroom/deal/") + pathSegment(id); }
-
-}  // namespace
 
 
 qint64 reelDealPriceMinor(const QString& priceMinor) {
@@ -31,37 +24,23 @@ QString reelDealPriceText(const QString& priceMinor) {
     return number + QLatin1Char(' ') + displayCurrency(QStringLiteral("EGP"));
 }
 
-QCoro::Task<std::optional<ReelDeal>> HttpReelDealRepository::fetchReelDeal(QString templateId) {
-    HttpRequest r;
-    r.path = dealPath(templateId);
-    HttpResponse reply;
-    try {
-        reply = co_await client_->send(std::move(r));
-    } catch (const HttpFailure& f) {
-        if (f.status() == 404) co_return std::nullopt;
-        throw;
-    }
-    if (!reply.body["data"].isObject()) co_return std::nullopt;
-    co_return ReelDeal::fromJson(reply.body["data"].toObject());
+QCoro::Task<std::optional<ReelDeal>> StoreReelDealRepository::fetchReelDeal(QString templateId) {
+    auto t = store_->fetchReelDeal(templateId);
+    co_return co_await std::move(t);
 }
 
-QCoro::Task<bool> HttpReelDealRepository::isWaitingForRestock(QString templateId) {
-    HttpRequest r;
-    r.path = dealPath(templateId) + QStringLiteral("/notify-me");
+QCoro::Task<bool> StoreReelDealRepository::isWaitingForRestock(QString templateId) {
     try {
-        const HttpResponse reply = co_await client_->send(std::move(r));
-        const json::Value& w = reply.body["data"]["waiting"];
-        co_return (w.isBool() && w.toBool()) || (w.isString() && w.toString() == QLatin1String("true"));
-    } catch (const HttpFailure&) {
+        auto t = store_->isWaitingForRestock(templateId);
+        co_return co_await std::move(t);
+    } catch (...) {
         co_return false;
     }
 }
 
-QCoro::Task<> HttpReelDealRepository::setRestockWaiting(QString templateId, bool waiting) {
-    HttpRequest r;
-    r.method = waiting ? "POST" : "DELETE";
-    r.path = dealPath(templateId) + QStringLiteral("/notify-me");
-    co_await client_->send(std::move(r));
+QCoro::Task<> StoreReelDealRepository::setRestockWaiting(QString templateId, bool waiting) {
+    auto t = waiting ? store_->notifyWhenAvailable(templateId) : store_->stopNotifyWhenAvailable(templateId);
+    co_await std::move(t);
 }
 
 MockReelDealRepository::MockReelDealRepository() {

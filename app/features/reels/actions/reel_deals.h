@@ -1,7 +1,8 @@
 #pragma once
 
-// The product behind a reel's "Start a deal" card and the buyer's back-in-stock wish for it.
-// HTTP in "staging" and "prod"; "dev" has three sample products (in stock, sold out, own).
+// The product behind a reel's "Start a deal" card and the buyer's back-in-stock wish for it,
+// through the merchant store's calls in "staging" and "prod"; "dev" has sample products (in
+// stock and sold out).
 
 #include <QHash>
 #include <QSet>
@@ -11,6 +12,7 @@
 #include <optional>
 
 #include "app/core/contracts/reel_deal.h"
+#include "app/features/merchant/data/merchant_store_repository.h"
 #include "app/features/reels/data/feed_repository.h"
 
 
@@ -30,15 +32,15 @@ public:
     virtual QCoro::Task<> setRestockWaiting(QString templateId, bool waiting) = 0;
 };
 
-class HttpReelDealRepository : public ReelDealRepository {
+class StoreReelDealRepository : public ReelDealRepository {
 public:
-    explicit HttpReelDealRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    explicit StoreReelDealRepository(std::shared_ptr<MerchantStoreRepository> store) : store_(std::move(store)) {}
     QCoro::Task<std::optional<ReelDeal>> fetchReelDeal(QString templateId) override;
     QCoro::Task<bool> isWaitingForRestock(QString templateId) override;
     QCoro::Task<> setRestockWaiting(QString templateId, bool waiting) override;
 
 private:
-    std::shared_ptr<HttpClient> client_;
+    std::shared_ptr<MerchantStoreRepository> store_;
 };
 
 class MockReelDealRepository : public ReelDealRepository {
@@ -60,6 +62,6 @@ inline const QString kReelSampleSoldOutDealId = QStringLiteral("7a2e3d4c-1b0f-4d
 
 inline const di::Provider<std::shared_ptr<ReelDealRepository>> reelDealRepositoryProvider{
     "reelDealRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelDealRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelDealRepository>(ref.watch(dioProvider));
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<StoreReelDealRepository>(ref.watch(merchantStoreRepositoryProvider));
         return std::make_shared<MockReelDealRepository>();
     }};

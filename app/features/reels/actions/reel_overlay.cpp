@@ -302,16 +302,17 @@ void ReelCaption::toggleTranslate() {
     }
     translating_ = true;
     rebuild();
-    runTranslate(QPointer<ReelCaption>(this), translator_, title_, description_, uiLanguage());
+    runTranslate(ReelAlive<ReelCaption>{alive_, this}, translator_, title_, description_, uiLanguage());
 }
 
-QCoro::Task<> ReelCaption::runTranslate(QPointer<ReelCaption> self, std::shared_ptr<ReelTranslateRepository> translator,
+QCoro::Task<> ReelCaption::runTranslate(ReelAlive<ReelCaption> self, std::shared_ptr<ReelTranslateRepository> translator,
                                         std::optional<QString> title, std::optional<QString> description, QString to) {
     // Both parts go out at once (tasks start when made) and the caption waits for both.
     const auto ask = [translator, to](std::optional<QString> text) -> QCoro::Task<std::optional<QString>> {
         if (!text) co_return std::nullopt;
         try {
-            co_return co_await translator->translate(*text, to);
+            auto t = translator->translate(*text, to);
+            co_return co_await std::move(t);
         } catch (...) {
             co_return std::nullopt;
         }
@@ -678,16 +679,12 @@ ReelBottomMeta::ReelBottomMeta(ReelOverlayServices services, FeedReel reel, Reel
     scrubber_ = new ReelPlaybackScrubber(std::move(seek), reel_.durationSeconds, this);
     outer->addWidget(scrubber_);
 
-    fade_ = new QGraphicsOpacityEffect(this);
-    fade_->setOpacity(1);
-    fade_->setEnabled(false);
-    setGraphicsEffect(fade_);
+    // Holding the video hides the block 160 ms into the hold; letting go brings it back at once.
     fadeAnim_ = new QVariantAnimation(this);
     fadeAnim_->setDuration(160);
-    connect(fadeAnim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        fade_->setOpacity(v.toDouble());
-        fade_->setEnabled(v.toDouble() < 0.999);
-    });
+    fadeAnim_->setStartValue(0.0);
+    fadeAnim_->setEndValue(1.0);
+    connect(fadeAnim_, &QVariantAnimation::finished, this, [this] { hide(); });
 }
 
 ReelBottomMeta::~ReelBottomMeta() = default;
@@ -707,12 +704,9 @@ void ReelBottomMeta::setUnavailable(bool unavailable) {
 }
 
 void ReelBottomMeta::setCleanView(bool clean) {
-    // While held, the block fades out and touches reach the video under it.
-    setAttribute(Qt::WA_TransparentForMouseEvents, clean);
     fadeAnim_->stop();
-    fadeAnim_->setStartValue(fade_->isEnabled() ? fade_->opacity() : 1.0);
-    fadeAnim_->setEndValue(clean ? 0.0 : 1.0);
-    fadeAnim_->start();
+    if (clean) fadeAnim_->start();
+    else show();
 }
 
 int ReelBottomMeta::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }

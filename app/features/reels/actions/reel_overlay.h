@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/features/reels/actions/reel_deals.h"
+#include "app/features/reels/actions/reel_overlay_style.h"
 #include "app/features/reels/actions/reel_text.h"
 #include "app/features/reels/domain/feed_reel.h"
 #include "app/features/reels/presentation/viewer/reel_video.h"
@@ -91,7 +92,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    static QCoro::Task<> runTranslate(QPointer<ReelCaption> self, std::shared_ptr<ReelTranslateRepository> translator,
+    static QCoro::Task<> runTranslate(ReelAlive<ReelCaption> self, std::shared_ptr<ReelTranslateRepository> translator,
                                       std::optional<QString> title, std::optional<QString> description, QString to);
     QFont mainFont(bool bold = true) const;
     QFont secondaryFont() const;
@@ -111,6 +112,7 @@ private:
     QAbstractButton* translate_ = nullptr;
     QScrollArea* panel_ = nullptr;
     QLabel* panelText_ = nullptr;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // ---- small lines ---------------------------------------------------------------------------
@@ -257,7 +259,6 @@ private:
     QWidget* request_ = nullptr;
     QWidget* badge_ = nullptr;
     QWidget* identity_ = nullptr;
-    QGraphicsOpacityEffect* fade_ = nullptr;
     QVariantAnimation* fadeAnim_ = nullptr;
     bool unavailable_ = false;
 };

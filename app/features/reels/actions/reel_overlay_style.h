@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <memory>
+
 namespace reel_style {
 
 inline const QColor kGold(0xD4, 0xAF, 0x37);
@@ -54,4 +56,19 @@ private:
     bool busy_ = false;
     qreal spin_ = 0;
     class QVariantAnimation* spinner_ = nullptr;
+};
+
+// A widget as a step that awaits sees it: null once the widget is gone. A weak token rather than
+// a QPointer, whose copies in coroutine frames this compiler has been seen to free twice.
+template <class T>
+struct ReelAlive {
+    std::weak_ptr<int> token;
+    T* widget = nullptr;
+    operator T*() const { return token.expired() ? nullptr : widget; }
+    T* operator->() const { return widget; }
+    T* data() const { return *this; }
+    template <class U>
+    ReelAlive<U> as() const {
+        return ReelAlive<U>{token, widget};
+    }
 };

@@ -23,7 +23,8 @@ QCoro::Task<std::optional<QString>> HttpReelTranslateRepository::translate(QStri
     r.body = json::Value(json::Object{{QStringLiteral("text"), text}, {QStringLiteral("to"), to}});
     HttpResponse reply;
     try {
-        reply = co_await client_->send(std::move(r));
+        auto t = client_->send(std::move(r));
+        reply = co_await std::move(t);
     } catch (const HttpFailure&) {
         co_return std::nullopt;
     }
@@ -100,7 +101,8 @@ QCoro::Task<QMap<QString, double>> HttpFxRatesRepository::fetchRates() {
     HttpRequest r;
     r.path = QStringLiteral("/api/v1/reels/fx");
     try {
-        const HttpResponse reply = co_await client_->send(std::move(r));
+        auto t = client_->send(std::move(r));
+        const HttpResponse reply = co_await std::move(t);
         co_return readFxRates(reply.body);
     } catch (const HttpFailure&) {
         co_return QMap<QString, double>{};
@@ -124,7 +126,8 @@ const QMap<QString, double>& FxDisplayRates::rates(std::function<void()> loaded)
 QCoro::Task<> FxDisplayRates::load(std::weak_ptr<FxDisplayRates> self, std::shared_ptr<FxRatesRepository> repo) {
     QMap<QString, double> rates;
     try {
-        rates = co_await repo->fetchRates();
+        auto t = repo->fetchRates();
+        rates = co_await std::move(t);
     } catch (...) {
     }
     auto me = self.lock();

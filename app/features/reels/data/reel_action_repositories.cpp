@@ -134,7 +134,8 @@ ReelCtaTarget ReelCtaTarget::fromJson(const json::Object& map) {
 QCoro::Task<ReelCtaTarget> HttpUserReelRepository::recordCtaClick(QString reelId) {
     HttpResponse reply;
     try {
-        reply = co_await client_->send(actionRequest("POST", reelsPath(reelId) + QStringLiteral("/click")));
+        auto t = client_->send(actionRequest("POST", reelsPath(reelId) + QStringLiteral("/click")));
+        reply = co_await std::move(t);
     } catch (const HttpFailure& f) {
         throw mapError(f);
     }
@@ -146,7 +147,8 @@ QCoro::Task<> HttpUserReelRepository::reportReel(QString reelId, QString categor
     HttpRequest r = actionRequest("POST", reelsPath(reelId) + QStringLiteral("/report"));
     r.body = json::Value(json::Object{{QStringLiteral("category"), category}});
     try {
-        co_await client_->send(std::move(r));
+        auto t = client_->send(std::move(r));
+        co_await std::move(t);
     } catch (const HttpFailure& f) {
         throw mapError(f);
     }

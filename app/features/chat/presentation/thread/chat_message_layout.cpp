@@ -45,6 +45,10 @@ QString ChatMessageDelegate::heightKey(const ChatMessageListModel& model, int ro
             if (a.kind == ChatMessageType::image && a.isReady() && !a.hasLocalImagePreview())
                 key += QLatin1Char('p') + QString::number(int(media->remotePicture(m->conversationId, a.id).phase));
     key += QLatin1Char('|') + QString::number(int(model.isRecorded(m->id)) | int(model.isFresh(m->id)) << 1);
+    // A linked reel's title widens its card once it is known.
+    if (ChatReelPreviews* previews = model.reelPreviews())
+        if (const auto reel = reelIdInText(m->body))
+            if (const auto preview = previews->preview(*reel)) key += QLatin1Char('r') + QString::number(qHash(preview->title));
     return key;
 }
 
@@ -227,7 +231,10 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& mode
             y += ty + 2;
             if (const auto reel = reelIdInText(m.body)) {
                 const QFontMetricsF fmBold(listFont(font, 11, QFont::Bold));
-                const qreal column = std::max(fmBold.horizontalAdvance(chatReelCardLabel()), fmSmall.horizontalAdvance(chatReelCardLink()));
+                qreal column = std::max(fmBold.horizontalAdvance(chatReelCardLabel()), fmSmall.horizontalAdvance(chatReelCardLink()));
+                if (ChatReelPreviews* previews = model.reelPreviews())
+                    if (const auto preview = previews->preview(*reel); preview && !preview->title.trimmed().isEmpty())
+                        column = std::max(column, std::min<qreal>(fmBold.horizontalAdvance(preview->title.trimmed()), 180));
                 const qreal w = std::min(innerMax, kChatReelThumbW + 10 + std::ceil(column) + 2 * kChatReelCardPad + 2);
                 L.reelId = *reel;
                 L.reelCard = QRectF(0, y + 6, w, kChatReelThumbH + 2 * kChatReelCardPad);

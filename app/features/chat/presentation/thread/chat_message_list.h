@@ -24,6 +24,7 @@
 #include "app/core/desktop/desktop_file_drag_source.h"
 #include "app/core/di/provider_container.h"
 #include "app/features/chat/presentation/thread/chat_link_text.h"
+#include "app/features/chat/presentation/thread/chat_reel_card.h"
 #include "app/features/chat/presentation/thread/chat_thread_items.h"
 #include "app/features/chat/presentation/thread/chat_thread_state.h"
 #include "app/features/chat/presentation/thread/thread_media_hooks.h"
@@ -46,6 +47,9 @@ public:
     // Voice-note players and pictures of the server in the bubbles.
     void setMedia(std::shared_ptr<ChatThreadMediaHooks> media) { media_ = std::move(media); }
     ChatThreadMediaHooks* media() const { return media_.get(); }
+    // The titles and pictures of linked reels.
+    void setReelPreviews(std::shared_ptr<ChatReelPreviews> previews) { reelPreviews_ = std::move(previews); }
+    ChatReelPreviews* reelPreviews() const { return reelPreviews_.get(); }
     // Notebook marks: which messages are recorded, and the picture of an excerpt message.
     void setRecordedTest(std::function<bool(const QString&)> f) { recorded_ = std::move(f); }
     void setExcerptPicture(std::function<QPixmap(const ChatMessage&)> f) { excerptPicture_ = std::move(f); }
@@ -93,6 +97,7 @@ private:
     QTimer freshTimer_;
     bool reactionsEnabled_ = true;
     std::shared_ptr<ChatThreadMediaHooks> media_;
+    std::shared_ptr<ChatReelPreviews> reelPreviews_;
 };
 
 // The strip shown above the messages (the deal cards), built by its own module through the

@@ -199,15 +199,28 @@ void ChatMessageDelegate::paintMessage(QPainter& p, const QRect& rect, const Cha
         const QRectF thumb(thumbX, L.reelCard.top() + kChatReelCardPad, kChatReelThumbW, kChatReelThumbH);
         QPainterPath box;
         box.addRoundedRect(thumb, 6, 6);
-        p.fillPath(box, QColor(0x1c, 0x1c, 0x1e));
-        const QPointF c = thumb.center();
-        p.setPen(QPen(Qt::white, 2));
-        p.drawEllipse(c, 13, 13);
-        QPolygonF play;
-        play << QPointF(c.x() - 4, c.y() - 6) << QPointF(c.x() - 4, c.y() + 6) << QPointF(c.x() + 6, c.y());
-        p.setBrush(Qt::white);
-        p.setPen(Qt::NoPen);
-        p.drawPolygon(play);
+        std::optional<ChatReelPreview> preview;
+        if (ChatReelPreviews* previews = model.reelPreviews()) preview = previews->preview(L.reelId);
+        if (preview && !preview->thumbnail.isNull()) {
+            // The reel's picture, cropped to fill.
+            p.save();
+            p.setClipPath(box);
+            const QImage& img = preview->thumbnail;
+            const qreal scale = std::max(thumb.width() / img.width(), thumb.height() / img.height());
+            const QSizeF drawn(img.width() * scale, img.height() * scale);
+            p.drawImage(QRectF(thumb.center().x() - drawn.width() / 2, thumb.center().y() - drawn.height() / 2, drawn.width(), drawn.height()), img);
+            p.restore();
+        } else {
+            p.fillPath(box, QColor(0x1c, 0x1c, 0x1e));
+            const QPointF c = thumb.center();
+            p.setPen(QPen(Qt::white, 2));
+            p.drawEllipse(c, 13, 13);
+            QPolygonF play;
+            play << QPointF(c.x() - 4, c.y() - 6) << QPointF(c.x() - 4, c.y() + 6) << QPointF(c.x() + 6, c.y());
+            p.setBrush(Qt::white);
+            p.setPen(Qt::NoPen);
+            p.drawPolygon(play);
+        }
         const qreal textX = rtl ? L.reelCard.left() + kChatReelCardPad : thumb.right() + 10;
         const qreal textW = L.reelCard.width() - kChatReelThumbW - 10 - 2 * kChatReelCardPad;
         const QFont bold = listFont(o.font, 11, QFont::Bold);
@@ -217,9 +230,37 @@ void ChatMessageDelegate::paintMessage(QPainter& p, const QRect& rect, const Cha
         p.setPen(ChatAppColors::textPrimary());
         p.setFont(bold);
         p.drawText(QRectF(textX, thumb.top() + 4, textW, lineH), start | Qt::AlignVCenter, chatReelCardLabel());
+        qreal linkY = thumb.top() + 8 + lineH;
+        const QString title = preview ? preview->title.trimmed() : QString();
+        if (!title.isEmpty()) {
+            // The title in bold, at most two lines, as plain text.
+            QTextLayout layout(title, bold);
+            QTextOption opt(start);
+            opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(opt);
+            layout.beginLayout();
+            QStringList lines;
+            for (int i = 0; i < 2; ++i) {
+                QTextLine line = layout.createLine();
+                if (!line.isValid()) break;
+                line.setLineWidth(textW);
+                lines << title.mid(line.textStart(), line.textLength()).trimmed();
+            }
+            const bool more = layout.createLine().isValid();
+            layout.endLayout();
+            if (more && !lines.isEmpty())
+                lines.last() = QFontMetricsF(bold).elidedText(lines.last() + QStringLiteral("…"), Qt::ElideRight, textW);
+            p.setPen(ChatAppColors::textPrimary());
+            p.setFont(bold);
+            for (const QString& line : lines) {
+                p.drawText(QRectF(textX, linkY, textW, lineH), start | Qt::AlignVCenter, line);
+                linkY += lineH;
+            }
+            linkY += 4;
+        }
         p.setPen(ChatAppColors::isLight() ? ChatAppColors::accentDeep() : ChatAppColors::accentSoft());
         p.setFont(link);
-        p.drawText(QRectF(textX, thumb.top() + 8 + lineH, textW, lineH), start | Qt::AlignVCenter, chatReelCardLink());
+        p.drawText(QRectF(textX, linkY, textW, lineH), start | Qt::AlignVCenter, chatReelCardLink());
         p.restore();
     }
     for (const auto& a : L.attachments) {

@@ -183,6 +183,14 @@ ChatThreadScreen::ChatThreadScreen(di::ProviderContainer& container, QString con
         [self](bool on) {
             if (self) self->composer_->setRecording(on);
         }));
+    reelPreviews_ = container_.read(chatReelPreviewsProvider);
+    list_->chatModel()->setReelPreviews(reelPreviews_);
+    if (reelPreviews_)
+        reelPreviewsListenerId_ = reelPreviews_->addChangeListener([self] {
+            if (!self) return;
+            self->list_->doItemsLayout();
+            self->list_->viewport()->update();
+        });
     mediaListenerId_ = media_->addChangeListener([self](bool layout) {
         if (!self) return;
         if (layout) self->list_->doItemsLayout();
@@ -199,6 +207,7 @@ ChatThreadScreen::ChatThreadScreen(di::ProviderContainer& container, QString con
 
 ChatThreadScreen::~ChatThreadScreen() {
     if (media_) media_->removeChangeListener(mediaListenerId_);
+    if (reelPreviews_) reelPreviews_->removeChangeListener(reelPreviewsListenerId_);
     if (pockets_) pockets_->dismiss();
     if (controller_) controller_->removeListener(listenerId_);
 }

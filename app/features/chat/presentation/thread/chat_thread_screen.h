@@ -10,6 +10,7 @@
 #include "app/core/desktop/desktop_file_drop_area.h"
 #include "app/core/di/provider_container.h"
 #include "app/features/chat/presentation/thread/chat_message_actions_sheet.h"
+#include "app/features/chat/presentation/thread/chat_reel_card.h"
 #include "app/features/chat/presentation/thread/chat_thread_controller.h"
 #include "app/features/chat/presentation/thread/thread_media_hooks.h"
 #include "app/features/chat/presentation/thread/thread_ledger_hooks.h"
@@ -148,6 +149,8 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::shared_ptr<ChatThreadMediaHooks> media_;
     int mediaListenerId_ = 0;
+    std::shared_ptr<ChatReelPreviews> reelPreviews_;
+    int reelPreviewsListenerId_ = 0;
 };
 
 // The thread page for the route "/chat/:conversationId".

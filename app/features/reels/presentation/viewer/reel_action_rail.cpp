@@ -159,15 +159,30 @@ void ReelActionRail::repost() {
 }
 
 void ReelActionRail::share() {
-    if (!shareText_) return;
+    if (!shareText_ || shareBusy_) return;
+    runShare(QPointer<ReelActionRail>(this), *shareText_);
+}
+
+QCoro::Task<> ReelActionRail::runShare(QPointer<ReelActionRail> self, QString text) {
+    // Named locals only: temporaries inside a co_await expression are not safe with this compiler.
+    const ReelActionServices services = self->services_;
+    const FeedReel reel = self->reel_;
+    QPointer<QWidget> button(self.data());
+    std::function<void(bool)> busy = [self](bool b) {
+        if (self) self->shareBusy_ = b;
+    };
+    auto flow = reelShareText(button, services.shareFlow, reel, text, busy);
+    const std::optional<QString> shared = co_await std::move(flow);
+    if (!self || !shared) co_return;
     // Recorded when the text is handed over, whether or not the user goes on; never awaited.
     [](std::shared_ptr<UserReelRepository> repo, QString id) -> QCoro::Task<> {
         try {
             co_await repo->recordShare(id);
         } catch (...) {
         }
-    }(services_.userReels, reel_.id);
-    ++localShares_;
-    refresh();
-    services_.sharer->share(this, *shareText_);
+    }(services.userReels, reel.id);
+    ++self->localShares_;
+    self->refresh();
+    auto handOver = services.sharer->share(self.data(), *shared);
+    co_await std::move(handOver);
 }

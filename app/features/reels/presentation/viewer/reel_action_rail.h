@@ -5,10 +5,12 @@
 // rail is laid out left to right in both languages.
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
+#include "app/features/reels/actions/reel_share_earn.h"
 #include "app/features/reels/domain/feed_reel.h"
 #include "app/features/reels/presentation/controllers/reel_action_controllers.h"
 
@@ -19,6 +21,7 @@ struct ReelActionServices {
     std::shared_ptr<UserReelRepository> userReels;
     std::shared_ptr<ReelSharer> sharer;
     QString shareRootDomain;
+    ReelShareFlowServices shareFlow;  // without a creator repository the text is shared at once
     bool complete() const { return reactions && bookmarks && reposts && userReels && sharer; }
 };
 
@@ -61,8 +64,11 @@ public:
     ReelRailButton* repostButton() const { return repost_; }
     ReelRailButton* shareButton() const { return share_; }
     bool liked() const;
+    bool shareBusy() const { return shareBusy_; }
+    qint64 localShares() const { return localShares_; }
 
 private:
+    static QCoro::Task<> runShare(QPointer<ReelActionRail> self, QString text);
     void refresh();
     qint64 reelLikeCount() const;
 
@@ -70,6 +76,7 @@ private:
     FeedReel reel_;
     std::optional<QString> shareText_;
     qint64 localShares_ = 0;
+    bool shareBusy_ = false;
     ReelRailButton* like_;
     ReelRailButton* save_;
     ReelRailButton* repost_ = nullptr;

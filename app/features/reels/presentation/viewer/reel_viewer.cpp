@@ -13,6 +13,7 @@
 
 #include "app/core/di/provider_container.h"
 #include "app/core/network/image_cache.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/reels/presentation/controllers/reel_preferences.h"
 #include "app/features/reels/presentation/controllers/reel_action_controllers.h"
 #include "app/features/reels/presentation/controllers/reel_view_controller.h"
@@ -48,6 +49,9 @@ ReelViewerServices ReelViewerServices::from(di::ProviderContainer& c) {
     s.actions.userReels = c.read(userReelRepositoryProvider);
     s.actions.sharer = c.read(reelSharerProvider);
     s.actions.shareRootDomain = c.read(reelShareRootDomainProvider);
+    s.actions.shareFlow.creator = c.read(creatorRepositoryProvider);
+    s.actions.shareFlow.timers = s.video.timers;
+    s.actions.shareFlow.signedIn = c.read(currentUserProvider).has_value();
     s.overlay = ReelOverlayServices::from(c);
     return s;
 }
