@@ -9,6 +9,7 @@
 #include "app/core/network/image_cache.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/router/screen_registry.h"
+#include "app/features/reels/actions/reel_action_scenes.h"
 #include "app/features/reels/data/reel_dev_media.h"
 #include "app/features/reels/data/reel_view_reporter.h"
 #include "app/features/reels/live/reel_live_module_parts.h"
@@ -124,6 +125,7 @@ public:
         out.push_back(scene("reels_blocks_sheet", sheetHost([](std::shared_ptr<ZenvarRepository> r) -> QWidget* {
                                 return new ReelBlocksSheet(r);
                             })));
+        addReelActionScenes(out, scene);
     }
 };
 
