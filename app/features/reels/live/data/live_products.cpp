@@ -55,7 +55,7 @@ MockLiveProductCatalog::MockLiveProductCatalog() {
 
 QCoro::Task<std::vector<LiveProduct>> MockLiveProductCatalog::myProducts() {
     if (fail) throw std::runtime_error("unavailable");
-    co_return products;
+    co_return std::vector<LiveProduct>(products);
 }
 
 QCoro::Task<std::optional<LiveDeal>> MockLiveProductCatalog::deal(QString productId) {
