@@ -12,6 +12,8 @@ void addReelsActivationRows(std::vector<AppRoute>& out) {
                             return it == s.pathParameters.cend() ? QVariant() : QVariant(*it);
                         }}}));
     out.push_back(row(59, "/zenvar/live/:id", nullptr, "LiveViewerScreen", {pathArg("id")}));
+    out.push_back(row(157, "/zenvar-live/new", "live-setup", "LiveSetupScreen"));
+    out.push_back(row(158, "/zenvar-live/host", "live-host", "LiveHostScreen"));
     out.push_back(row(115, "/knights/:userId", "knight-page", "KnightPageScreen", {pathArg("userId")}));
     out.push_back(row(116, "/zenvar-connections", "reel-connections", "ReelConnectionsScreen"));
     out.push_back(row(117, "/dravel", "dravel", "CreatorShell",

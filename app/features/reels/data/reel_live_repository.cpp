@@ -59,7 +59,7 @@ QString livePath(const QString& id, const char* tail) {
 ReelLive ReelLive::fromJson(const json::Object& m, const QDateTime& now) {
     ReelLive l;
     l.id = reel_json::requiredText(m, "id", "ReelLive");
-    reel_json::requiredText(m, "hostUserId", "ReelLive");
+    l.hostUserId = reel_json::requiredText(m, "hostUserId", "ReelLive");
     l.title = reel_json::optionalText(m, "title", "ReelLive").value_or(QString());
     l.hostName = reel_json::optionalText(m, "hostName", "ReelLive");
     l.hostAvatarUrl = reel_json::optionalText(m, "hostAvatarUrl", "ReelLive");
@@ -143,3 +143,72 @@ QCoro::Task<bool> ReelLiveRepository::available() {
 QCoro::Task<std::vector<ReelLive>> loadActiveLives(std::shared_ptr<ReelLiveRepository> repository) {
     co_return co_await repository->active();
 }
+
+// ---- dev --------------------------------------------------------------------------------
+
+MockReelLiveRepository::MockReelLiveRepository() : ReelLiveRepository(nullptr) {
+    ReelLive l;
+    l.id = QStringLiteral("live-demo-1");
+    l.title = QStringLiteral("Phones of the week");
+    l.hostUserId = QStringLiteral("user-mona");
+    l.hostName = QStringLiteral("Mona Adel");
+    l.viewerCount = 37;
+    l.startedAt = QDateTime::currentDateTime().addSecs(-754);
+    l.productIds = {QStringLiteral("tpl-phone-1")};
+    l.pinnedProductId = QStringLiteral("tpl-phone-1");
+    l.isFollowed = true;
+    lives.push_back(l);
+}
+
+QCoro::Task<LivePass> MockReelLiveRepository::start(QStringList productIds, QString title) {
+    for (const auto& l : lives)
+        if (l.hostUserId == QStringLiteral("me") && !endedIds.contains(l.id)) throw LiveException(LiveRefusal::already);
+    ReelLive l;
+    l.id = QStringLiteral("live-mine-") + QString::number(lives.size());
+    l.title = title;
+    l.hostUserId = QStringLiteral("me");
+    l.startedAt = QDateTime::currentDateTime();
+    l.productIds = productIds;
+    lives.push_back(l);
+    co_return LivePass{l, QStringLiteral("wss://media.invalid"), QStringLiteral("dev-token")};
+}
+
+QCoro::Task<LivePass> MockReelLiveRepository::join(QString liveId) {
+    for (const auto& l : lives)
+        if (l.id == liveId) {
+            if (endedIds.contains(liveId)) throw LiveException(LiveRefusal::ended);
+            co_return LivePass{l, QStringLiteral("wss://media.invalid"), QStringLiteral("dev-token")};
+        }
+    throw LiveException(LiveRefusal::other);
+}
+
+QCoro::Task<LiveBeat> MockReelLiveRepository::heartbeat(QString liveId) {
+    LiveBeat b;
+    for (const auto& l : lives)
+        if (l.id == liveId) {
+            b.live = !endedIds.contains(liveId);
+            b.viewerCount = l.viewerCount;
+            b.pinnedProductId = l.pinnedProductId;
+        }
+    co_return b;
+}
+
+QCoro::Task<> MockReelLiveRepository::pin(QString liveId, std::optional<QString> productId) {
+    for (auto& l : lives)
+        if (l.id == liveId) l.pinnedProductId = productId;
+    co_return;
+}
+
+QCoro::Task<> MockReelLiveRepository::end(QString liveId) {
+    if (!endedIds.contains(liveId)) endedIds << liveId;
+    co_return;
+}
+
+QCoro::Task<std::vector<ReelLive>> MockReelLiveRepository::active() {
+    std::vector<ReelLive> out;
+    for (const auto& l : lives)
+        if (!endedIds.contains(l.id)) out.push_back(l);
+    co_return out;
+}
+
+QCoro::Task<bool> MockReelLiveRepository::available() { co_return true; }

@@ -1,15 +1,16 @@
 #pragma once
 
 // Live streams: the backend opens a stream, hands out the media room's address and a
-// per-person token, and keeps the stream's figures. Talks to the server in every
-// environment. The media room itself needs a media client this desktop build lacks, so the
-// screens show a live as unavailable where they would enter its room.
+// per-person token, and keeps the stream's figures. Talks to the server in "staging" and
+// "prod"; in "dev" a sample live runs for the session. The media room itself needs a media
+// client this desktop build lacks (see the live media room).
 
 #include <QDateTime>
 
 #include <exception>
 #include <memory>
 
+#include "app/core/config/app_config.h"
 #include "app/core/network/network_providers.h"
 #include "app/core/di/provider.h"
 #include "app/core/json/json_value.h"
@@ -19,6 +20,8 @@ class HttpClient;
 struct ReelLive {
     QString id;
     QString title;
+    // Only the host's data messages may pin a product or end the live.
+    QString hostUserId;
     std::optional<QString> hostName;
     std::optional<QString> hostAvatarUrl;
     qint64 viewerCount = 0;
@@ -55,20 +58,40 @@ public:
 class ReelLiveRepository {
 public:
     explicit ReelLiveRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
-    QCoro::Task<LivePass> start(QStringList productIds, QString title);
-    QCoro::Task<LivePass> join(QString liveId);
-    QCoro::Task<LiveBeat> heartbeat(QString liveId);
-    QCoro::Task<> pin(QString liveId, std::optional<QString> productId);
-    QCoro::Task<> end(QString liveId);
-    QCoro::Task<std::vector<ReelLive>> active();
-    QCoro::Task<bool> available();
+    virtual ~ReelLiveRepository() = default;
+    virtual QCoro::Task<LivePass> start(QStringList productIds, QString title);
+    virtual QCoro::Task<LivePass> join(QString liveId);
+    virtual QCoro::Task<LiveBeat> heartbeat(QString liveId);
+    virtual QCoro::Task<> pin(QString liveId, std::optional<QString> productId);
+    virtual QCoro::Task<> end(QString liveId);
+    virtual QCoro::Task<std::vector<ReelLive>> active();
+    virtual QCoro::Task<bool> available();
 
 private:
     std::shared_ptr<HttpClient> client_;
 };
 
+// "dev": one followed host's sample live, and the member's own lives of the session.
+class MockReelLiveRepository : public ReelLiveRepository {
+public:
+    MockReelLiveRepository();
+    QCoro::Task<LivePass> start(QStringList productIds, QString title) override;
+    QCoro::Task<LivePass> join(QString liveId) override;
+    QCoro::Task<LiveBeat> heartbeat(QString liveId) override;
+    QCoro::Task<> pin(QString liveId, std::optional<QString> productId) override;
+    QCoro::Task<> end(QString liveId) override;
+    QCoro::Task<std::vector<ReelLive>> active() override;
+    QCoro::Task<bool> available() override;
+
+    std::vector<ReelLive> lives;
+    QStringList endedIds;
+};
+
 inline const di::Provider<std::shared_ptr<ReelLiveRepository>> reelLiveRepositoryProvider{
-    "reelLiveRepositoryProvider", [](di::Ref& ref) { return std::make_shared<ReelLiveRepository>(ref.watch(dioProvider)); }};
+    "reelLiveRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelLiveRepository> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockReelLiveRepository>();
+        return std::make_shared<ReelLiveRepository>(ref.watch(dioProvider));
+    }};
 
 QCoro::Task<std::vector<ReelLive>> loadActiveLives(std::shared_ptr<ReelLiveRepository> repository);
 

@@ -174,7 +174,7 @@ MockPromotionRepository::MockPromotionRepository() {
 
 QCoro::Task<PromoteQuote> MockPromotionRepository::quote() {
     if (failQuote) throw PromoteException(PromoteRefusal::unknown);
-    co_return sampleQuote;
+    co_return PromoteQuote(sampleQuote);
 }
 
 QCoro::Task<QString> MockPromotionRepository::start(PromoteStart s, QString) {
@@ -193,7 +193,7 @@ QCoro::Task<QString> MockPromotionRepository::start(PromoteStart s, QString) {
 
 QCoro::Task<std::vector<KnightCampaign>> MockPromotionRepository::mine() {
     if (failList) throw PromoteException(PromoteRefusal::unknown);
-    co_return campaigns;
+    co_return std::vector<KnightCampaign>(campaigns);
 }
 
 QCoro::Task<qint64> MockPromotionRepository::stop(QString campaignId) {

@@ -120,17 +120,21 @@ MockCreatorStudioRepository::MockCreatorStudioRepository() {
     s.isScheduled = true;
     s.scheduledAt = QDateTime::currentDateTimeUtc().addDays(2).toString(Qt::ISODate);
     reels = {r, s};
-    series = {{QStringLiteral("series-1"), QStringLiteral("Phone care tips"), 3}};
+    KnightSeries tips;
+    tips.id = QStringLiteral("series-1");
+    tips.title = QStringLiteral("Phone care tips");
+    tips.episodeCount = 3;
+    series.push_back(tips);
 }
 
 QCoro::Task<std::vector<MyUserReel>> MockCreatorStudioRepository::myReels() {
     if (failReels) throw ReelFormatError("unavailable");
-    co_return reels;
+    co_return std::vector<MyUserReel>(reels);
 }
 
 QCoro::Task<std::vector<KnightSeries>> MockCreatorStudioRepository::mySeries() {
     if (failSeries) throw ReelFormatError("unavailable");
-    co_return series;
+    co_return std::vector<KnightSeries>(series);
 }
 
 QCoro::Task<KnightSeries> MockCreatorStudioRepository::createSeries(QString title) {
@@ -184,7 +188,7 @@ QCoro::Task<std::vector<KnightSeries>> loadMySeries(std::shared_ptr<CreatorStudi
 
 QCoro::Task<std::vector<StudioDraft>> MemoryStudioDraftStore::list() {
     if (fail) throw ReelFormatError("unavailable");
-    co_return drafts;
+    co_return std::vector<StudioDraft>(drafts);
 }
 
 QCoro::Task<> MemoryStudioDraftStore::remove(QString draftId) {

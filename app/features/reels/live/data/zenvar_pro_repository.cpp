@@ -89,7 +89,7 @@ QCoro::Task<> HttpZenvarProRepository::subscribe(QString idempotencyKey) {
 
 QCoro::Task<ZenvarProStatus> MockZenvarProRepository::status() {
     if (failStatus) throw ZenvarProException(QStringLiteral("UNKNOWN"), nullptr, std::nullopt);
-    co_return plan;
+    co_return ZenvarProStatus(plan);
 }
 
 QCoro::Task<> MockZenvarProRepository::subscribe(QString) {
@@ -102,7 +102,7 @@ QCoro::Task<> MockZenvarProRepository::subscribe(QString) {
 
 QCoro::Task<ZenvarProInsights> MockZenvarProRepository::insights() {
     if (failInsights) throw ZenvarProException(QStringLiteral("UNKNOWN"), nullptr, std::nullopt);
-    co_return numbers;
+    co_return ZenvarProInsights(numbers);
 }
 
 QCoro::Task<ZenvarProStatus> loadZenvarProStatus(std::shared_ptr<ZenvarProRepository> repository) {

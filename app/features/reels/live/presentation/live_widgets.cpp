@@ -9,6 +9,7 @@
 
 #include "app/core/widgets/app_link_button.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_spinner.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
 
@@ -32,13 +33,7 @@ QLabel* mutedLabel(const QString& text, int px, QWidget* parent) {
     return l;
 }
 
-QWidget* spinner(QWidget* parent) {
-    auto* bar = new QProgressBar(parent);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(120, 6);
-    return bar;
-}
+QWidget* spinner(QWidget* parent) { return new AppSpinner(parent); }
 
 QAbstractButton* segment(QStringView icon, QWidget* parent) {
     auto* b = new QToolButton(parent);

@@ -257,12 +257,12 @@ MyCampaignsList::MyCampaignsList(di::ProviderContainer& container, QWidget* pare
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
     di::bindTo<di::AsyncValue<std::vector<KnightCampaign>>>(bindings_, container, myCampaignsProvider,
-                                                            [this](const auto& v) { show(v); });
+                                                            [this](const auto& v) { showCampaigns(v); });
 }
 
 void MyCampaignsList::refresh() { container_.invalidate(myCampaignsProvider); }
 
-void MyCampaignsList::show(const di::AsyncValue<std::vector<KnightCampaign>>& value) {
+void MyCampaignsList::showCampaigns(const di::AsyncValue<std::vector<KnightCampaign>>& value) {
     live_ui::clearLayout(rows_, 1);
     const std::vector<KnightCampaign>* list = value.valueOrNull();
     message_->setVisible(!list || list->empty());

@@ -85,7 +85,7 @@ public:
     void refresh();
 
 private:
-    void show(const di::AsyncValue<std::vector<KnightCampaign>>& value);
+    void showCampaigns(const di::AsyncValue<std::vector<KnightCampaign>>& value);
     static QCoro::Task<> runStop(QPointer<MyCampaignsList> self, di::ProviderContainer* container, QString campaignId);
 
     di::ProviderContainer& container_;

@@ -10,6 +10,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/image_cache.h"
+#include "app/core/router/app_routes.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
@@ -400,8 +401,7 @@ void ReelFeedScreen::showListState(std::shared_ptr<FollowingFeedController> cont
     render();
 }
 
-// Running lives of followed hosts; joining one needs the media room, which this desktop
-// build cannot enter, so a tap says so.
+// Running lives of followed hosts; a tap opens the live's viewer.
 void ReelFeedScreen::rebuildLiveRow() {
     livesKeep_ = container_.listen<di::AsyncValue<std::vector<ReelLive>>>(
         activeLivesProvider,
@@ -427,10 +427,9 @@ void ReelFeedScreen::rebuildLiveRow() {
                     reelFeedLoadAvatar(QPointer<QToolButton>(b), container_.read(imageCacheProvider), l.hostAvatarUrl->trimmed());
                 b->setText(tr2(QStringLiteral("مباشر"), QStringLiteral("LIVE")));
                 b->setStyleSheet(QStringLiteral("QToolButton{color:#E5484D;font-weight:700;border:none;background:transparent;}"));
-                connect(b, &QToolButton::clicked, this, [this] {
+                connect(b, &QToolButton::clicked, this, [this, id = l.id] {
                     container_.read(platform::hapticsProvider)->selectionClick();
-                    showAppSnack(this, tr2(QStringLiteral("لا يمكن مشاهدة البث المباشر على هذا الجهاز بعد."),
-                                           QStringLiteral("Live streams can't be watched on this computer yet.")));
+                    if (auto router = container_.read(goRouterProvider)) router->push(AppRoutes::liveViewerPath(id));
                 });
                 row->addWidget(b);
             }
