@@ -23,7 +23,6 @@ inline QString writeFile(const QString& path, const QByteArray& bytes) {
 inline MyUserReel reel(const QString& id) {
     MyUserReel r;
     r.id = id;
-    r.videoUrl = QStringLiteral("https://media.example/") + id;
     return r;
 }
 

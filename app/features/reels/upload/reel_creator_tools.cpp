@@ -102,12 +102,9 @@ QCoro::Task<UserReelCommitResult> MockReelCreatorTools::publishPhotos(QStringLis
     MyUserReel r;
     r.id = QStringLiteral("photo-%1").arg(++posts_);
     r.title = f.title;
-    r.videoUrl = QStringLiteral("https://media.example.invalid/sample.mp4");
-    r.durationSeconds = 3 * imageKeys.size();
-    r.status = QStringLiteral("APPROVED");
-    r.createdAt = QDateTime::currentDateTime().toString(Qt::ISODate);
+    r.ctaType = QStringLiteral("NONE");
     if (f.publishAt && *f.publishAt > QDateTime::currentDateTime()) {
-        r.scheduledAt = f.publishAt->toString(Qt::ISODate);
+        r.scheduledAt = reelUtcText(*f.publishAt);
         r.isScheduled = true;
     }
     if (auto* mock = dynamic_cast<MockUserReelPublishRepository*>(reels_.get())) mock->keep(r);

@@ -99,22 +99,25 @@ QCoro::Task<> MockUserReelPublishRepository::uploadVideoFile(QString, QString, Q
     co_return;
 }
 
-QCoro::Task<UserReelCommitResult> MockUserReelPublishRepository::commit(QString objectKey, ReelCommitFields f) {
+QCoro::Task<UserReelCommitResult> MockUserReelPublishRepository::commit(QString, ReelCommitFields f) {
     MyUserReel r;
     r.id = QStringLiteral("mock-%1").arg(reels_.size() + 1);
     r.title = f.title;
-    r.description = f.description;
-    r.tags = f.tags;
-    r.durationSeconds = f.durationSeconds;
-    r.videoUrl = QStringLiteral("https://media.example.invalid/") + objectKey;
-    r.status = QStringLiteral("APPROVED");
-    r.createdAt = QDateTime::currentDateTime().toString(Qt::ISODate);
+    r.overlayText = f.extras.overlayText;
+    r.overlayPos = f.extras.overlayPos;
+    r.ctaType = QStringLiteral("NONE");
     if (f.publishAt && *f.publishAt > QDateTime::currentDateTime()) {
-        r.scheduledAt = f.publishAt->toString(Qt::ISODate);
+        r.scheduledAt = reelUtcText(*f.publishAt);
         r.isScheduled = true;
     }
-    reels_.insert(reels_.begin(), r);
+    keep(r);
     co_return UserReelCommitResult{r, !r.isScheduled};
+}
+
+void MockUserReelPublishRepository::keep(const MyUserReel& reel) {
+    reels_.insert(reels_.begin(), reel);
+    // The studio's "My clips" shows what was published in this run.
+    if (auto* studio = dynamic_cast<MockCreatorStudioRepository*>(studio_.get())) studio->reels.insert(studio->reels.begin(), reel);
 }
 
 QCoro::Task<std::vector<MyUserReel>> MockUserReelPublishRepository::listMine(int limit) {

@@ -46,15 +46,17 @@ private:
 
 class MockUserReelPublishRepository : public UserReelPublishRepository {
 public:
+    explicit MockUserReelPublishRepository(std::shared_ptr<CreatorStudioRepository> studio = nullptr) : studio_(std::move(studio)) {}
     QCoro::Task<UserReelUploadIntent> createUploadIntent(QString contentType, std::optional<QString> fileName,
                                                          qint64 sizeBytes) override;
     QCoro::Task<> uploadVideoFile(QString uploadUrl, QString path, QString contentType, UploadProgress progress) override;
     QCoro::Task<UserReelCommitResult> commit(QString objectKey, ReelCommitFields fields) override;
     QCoro::Task<std::vector<MyUserReel>> listMine(int limit) override;
     // Keeps a photo post beside the clips (the dev creator tools).
-    void keep(const MyUserReel& reel) { reels_.insert(reels_.begin(), reel); }
+    void keep(const MyUserReel& reel);
 
 private:
+    std::shared_ptr<CreatorStudioRepository> studio_;
     std::vector<MyUserReel> reels_;
     int uploads_ = 0;
 };
@@ -63,7 +65,7 @@ inline const di::Provider<std::shared_ptr<UserReelPublishRepository>> userReelPu
     "userReelPublishRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<UserReelPublishRepository> {
         if (reelsUseBackend(ref.watch(appConfigProvider)))
             return std::make_shared<HttpUserReelPublishRepository>(ref.watch(dioProvider), buildPlainClient(HttpOptions{}));
-        return std::make_shared<MockUserReelPublishRepository>();
+        return std::make_shared<MockUserReelPublishRepository>(ref.watch(creatorStudioRepositoryProvider));
     }};
 
 // The member's own reels, newest first ("My moments").

@@ -17,6 +17,7 @@
 #include "app/core/network/image_cache.h"
 #include "app/core/network/transfer_address.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/features/reels/presentation/viewer/reel_viewer_parts.h"
@@ -200,7 +201,8 @@ void ReelSoundSheet::rebuild() {
             row->setStyleSheet(QStringLiteral("#reelSound_%1{border-bottom:1px solid #2E2A35;}").arg(s.id));
             auto* h = new QHBoxLayout(row);
             h->setContentsMargins(0, 6, 0, 6);
-            auto* play = soundRoundButton(QStringLiteral("reelSoundPlay_") + s.id, playing_ == s.id ? QStringLiteral("❚❚") : QStringLiteral("▶"), row);
+            auto* play = soundRoundButton(QStringLiteral("reelSoundPlay_") + s.id, {}, row);
+            symbols::setGlyph(play, playing_ == s.id ? u"pause" : u"play_arrow", 22);
             play->setToolTip(soundTr("استمع", "Listen"));
             connect(play, &QPushButton::clicked, this, [this, s] {
                 auto t = togglePreview(s);
@@ -290,10 +292,11 @@ void SoundMomentsScreen::show(const di::AsyncValue<SoundMomentsPage>& value) {
     auto* b = new QVBoxLayout(body);
     b->setContentsMargins(16, 8, 16, 16);
     auto* header = new QHBoxLayout;
-    play_ = new QPushButton(playing_ ? QStringLiteral("❚❚") : QStringLiteral("▶"), body);
+    play_ = new QPushButton(body);
     play_->setObjectName(QStringLiteral("soundPagePlay"));
     play_->setFixedSize(64, 64);
-    play_->setStyleSheet(QStringLiteral("QPushButton{background:#2E2A35;color:white;border:none;border-radius:14px;font-size:22px;}"));
+    play_->setStyleSheet(QStringLiteral("QPushButton{background:#2E2A35;color:white;border:none;border-radius:14px;}"));
+    symbols::setGlyph(play_, playing_ ? u"pause" : u"play_arrow", 32);
     const QString url = page->sound.audioUrl;
     connect(play_, &QPushButton::clicked, this, [this, url] {
         auto t = togglePlay(url);
@@ -322,7 +325,7 @@ void SoundMomentsScreen::show(const di::AsyncValue<SoundMomentsPage>& value) {
             tile->setIcon(QPixmap::fromImage(image->scaled(120, 213, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
             tile->setIconSize(QSize(120, 213));
         } else if (thumb.isEmpty()) {
-            tile->setText(QStringLiteral("▶"));
+            symbols::setGlyph(tile, u"play_arrow", 28);
         }
         connect(tile, &QPushButton::clicked, this, [this, reels, i] { openReel(reels, i); });
         grid->addWidget(tile, i / 3, i % 3);
@@ -339,11 +342,11 @@ QCoro::Task<> SoundMomentsScreen::togglePlay(QString url) {
     if (playing_) {
         player_->pause();
         playing_ = false;
-        if (play_) play_->setText(QStringLiteral("▶"));
+        if (play_) symbols::setGlyph(play_, u"play_arrow", 32);
         co_return;
     }
     playing_ = true;
-    if (play_) play_->setText(QStringLiteral("❚❚"));
+    if (play_) symbols::setGlyph(play_, u"pause", 32);
     auto awaited8 = player_->load(url);
     const bool ok = co_await std::move(awaited8);
     if (!self) co_return;
@@ -352,7 +355,7 @@ QCoro::Task<> SoundMomentsScreen::togglePlay(QString url) {
         co_return;
     }
     playing_ = false;
-    if (play_) play_->setText(QStringLiteral("▶"));
+    if (play_) symbols::setGlyph(play_, u"play_arrow", 32);
 }
 
 void SoundMomentsScreen::openReel(const std::vector<FeedReel>& reels, int index) {
@@ -455,10 +458,10 @@ void VoiceOverScreen::rebuild() {
     const int size = s.recording() ? 86 : 96;
     const double opacity = s.recorded() && !s.recording() ? 0.55 : 0.95;
     record_->setFixedSize(size, size);
-    record_->setText(s.recording() ? QStringLiteral("■") : QStringLiteral("🎤"));
-    record_->setStyleSheet(QStringLiteral("QPushButton{background:rgba(229,57,53,%1);color:white;border:4px solid white;border-radius:%2px;font-size:32px;}")
+    record_->setStyleSheet(QStringLiteral("QPushButton{background:rgba(229,57,53,%1);color:white;border:4px solid white;border-radius:%2px;}")
                                .arg(opacity)
                                .arg(size / 2));
+    symbols::setGlyph(record_, s.recording() ? u"stop" : u"mic", 44);
     error_->setVisible(s.error().has_value());
     if (s.error()) error_->setText(*s.error());
     if (s.recording()) status_->setText(reelMmss(s.elapsed()) + QStringLiteral(" / ") + reelMmss(s.length()));

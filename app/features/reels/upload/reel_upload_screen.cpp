@@ -22,6 +22,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
 #include "app/features/reels/upload/reel_sound_widgets.h"
 #include "app/platform/camera_capture.h"
@@ -82,7 +83,10 @@ QGridLayout* upChipGrid(QWidget* host) {
         grid->setSpacing(6);
     }
     while (QLayoutItem* item = grid->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
     return grid;
@@ -167,7 +171,11 @@ void ReelUploadScreen::build() {
     auto* tabsRow = new QHBoxLayout(tabs_);
     tabsRow->setContentsMargins(0, 0, 0, 0);
     tabClip_ = upChip(QStringLiteral("reel_tab_clip"), upTr("مقطع", "Clip"), tabs_);
-    tabLive_ = upChip(QStringLiteral("reel_tab_live"), QStringLiteral("● ") + upTr("بثّ مباشر", "Live"), tabs_);
+    tabLive_ = upChip(QStringLiteral("reel_tab_live"), upTr("بثّ مباشر", "Live"), tabs_);
+    tabLive_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tabLive_->setIcon(symbols::icon(u"fiber_manual_record", QColor(0xE5, 0x39, 0x35)));
+    tabClip_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    symbols::setButtonIcon(tabClip_, u"movie");
     tabsRow->addWidget(tabClip_, 1);
     tabsRow->addWidget(tabLive_, 1);
     connect(tabClip_, &QToolButton::clicked, this, [this] {
@@ -211,13 +219,15 @@ void ReelUploadScreen::build() {
     connect(modePhotos_, &QToolButton::clicked, this, [this] { flow_->setPhotoMode(true); });
     f->addWidget(mode);
     mediaBox_ = new QPushButton(form_);
+    mediaBox_->setIconSize(QSize(28, 28));
     mediaBox_->setStyleSheet(QStringLiteral("QPushButton{color:white;background:#221F28;border:1px dashed #4A4550;border-radius:14px;font-size:14px;}"));
     connect(mediaBox_, &QPushButton::clicked, this, [this] {
         auto t = flow_->form().photoMode ? pickPhotos() : pickVideo(false);
         Q_UNUSED(t);
     });
     f->addWidget(mediaBox_);
-    camera_ = upButton(QStringLiteral("reel_upload_camera"), QStringLiteral("📷 ") + upTr("صوّر الآن", "Record now"), false, form_);
+    camera_ = upButton(QStringLiteral("reel_upload_camera"), upTr("صوّر الآن", "Record now"), false, form_);
+    symbols::setButtonIcon(camera_, u"photo_camera");
     connect(camera_, &QPushButton::clicked, this, [this] {
         auto t = pickVideo(true);
         Q_UNUSED(t);
@@ -273,12 +283,14 @@ void ReelUploadScreen::build() {
     sc->addWidget(upLabel(upTr("الصوت", "Sound"), 15, true, "#FFFFFF", sound_));
     auto* tiles = new QHBoxLayout;
     static const char* modes[] = {"ORIGINAL", "NASHEED", "VOICE"};
-    static const char* symbols[] = {"🔊", "♪", "🎤"};
+    static const char16_t* tileIcons[] = {u"volume_up", u"music_note", u"mic"};
     for (int i = 0; i < 3; ++i) {
         auto* tile = new QToolButton(sound_);
         tile->setObjectName(QStringLiteral("reel_sound_") + QString::fromLatin1(modes[i]));
-        tile->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        tile->setText(QString::fromUtf8(symbols[i]) + u'\n' + upSoundModeLabel(i));
+        tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        tile->setText(upSoundModeLabel(i));
+        tile->setIconSize(QSize(22, 22));
+        tile->setProperty("tileIcon", QString::fromUtf16(tileIcons[i]));
         tile->setMinimumHeight(64);
         tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         tiles->addWidget(tile, 1);
@@ -453,7 +465,8 @@ void ReelUploadScreen::build() {
         auto t = flow_->submit();
         Q_UNUSED(t);
     });
-    saveDraft_ = upButton(QStringLiteral("reel_upload_save_draft"), QStringLiteral("💾 ") + upTr("احفظ مسوّدة", "Save draft"), false, actions_);
+    saveDraft_ = upButton(QStringLiteral("reel_upload_save_draft"), upTr("احفظ مسوّدة", "Save draft"), false, actions_);
+    symbols::setButtonIcon(saveDraft_, u"save");
     connect(saveDraft_, &QPushButton::clicked, this, [this] {
         auto t = flow_->saveDraft();
         Q_UNUSED(t);
@@ -557,8 +570,8 @@ void ReelUploadScreen::rebuild() {
 
     if (const auto& r = flow_->inputs().replyTo) {
         const QString t = r->title.value_or(QString()).trimmed();
-        reply_->setText(QStringLiteral("↩ ") + upTr("تردّ بمقطع على: %1", "Replying with a clip to: %1")
-                                                    .arg(t.isEmpty() ? upTr("ردّ على مقطع", "Reply to a clip") : t));
+        symbols::setWithIcon(reply_, u"reply",
+                             upTr("تردّ بمقطع على: %1", "Replying with a clip to: %1").arg(t.isEmpty() ? upTr("ردّ على مقطع", "Reply to a clip") : t));
     }
     reply_->setVisible(flow_->inputs().replyTo.has_value());
 
@@ -570,16 +583,17 @@ void ReelUploadScreen::rebuild() {
     if (s.photoMode) {
         mediaBox_->setObjectName(QStringLiteral("reel_upload_photos_pick"));
         mediaBox_->setFixedHeight(120);
-        mediaBox_->setText(s.photoPaths.isEmpty() ? QStringLiteral("＋\n") + upTr("اختر حتى ١٠ صور", "Pick up to 10 photos")
-                                                  : QStringLiteral("✓\n") + upTr("%1 صور مختارة — اضغط لتغييرها", "%1 photos picked — tap to change")
-                                                                                  .arg(s.photoPaths.size()));
+        mediaBox_->setText(s.photoPaths.isEmpty() ? upTr("اختر حتى ١٠ صور", "Pick up to 10 photos")
+                                                  : upTr("%1 صور مختارة — اضغط لتغييرها", "%1 photos picked — tap to change").arg(s.photoPaths.size()));
+        mediaBox_->setIcon(s.photoPaths.isEmpty() ? symbols::icon(u"add_a_photo", QColor(0xD9, 0xB4, 0x5A)) : symbols::icon(u"check_circle", QColor(0x3F, 0xB6, 0x7A)));
     } else {
         mediaBox_->setObjectName(QStringLiteral("reel_upload_pick"));
         mediaBox_->setFixedHeight(160);
-        mediaBox_->setText(!s.video ? QStringLiteral("🎞\n") + upTr("اختر لحظتك من جهازك", "Choose your moment from your device")
-                                    : QStringLiteral("✓\n") + upTr("فيديو جاهز: %1 ثانية · %2 م.ب", "Video ready: %1s · %2 MB")
-                                                                    .arg(s.videoSeconds)
-                                                                    .arg(reel_upload::megabytes(s.videoBytes)));
+        mediaBox_->setText(!s.video ? upTr("اختر لحظتك من جهازك", "Choose your moment from your device")
+                                    : upTr("فيديو جاهز: %1 ثانية · %2 م.ب", "Video ready: %1s · %2 MB")
+                                          .arg(s.videoSeconds)
+                                          .arg(reel_upload::megabytes(s.videoBytes)));
+        mediaBox_->setIcon(!s.video ? symbols::icon(u"video_library", QColor(0xD9, 0xB4, 0x5A)) : symbols::icon(u"check_circle", QColor(0x3F, 0xB6, 0x7A)));
     }
     camera_->setVisible(!s.photoMode);
     mediaError_->setVisible(s.localError.has_value());
@@ -606,19 +620,22 @@ void ReelUploadScreen::rebuild() {
             coverPreview_->setPixmap(pix.scaled(54, 96, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation).copy(0, 0, 54, 96));
         } else {
             coverPreview_->setPixmap({});
-            coverPreview_->setText(QStringLiteral("🖼"));
+            symbols::setGlyph(coverPreview_, u"image", 22);
         }
     }
 
     sound_->setVisible(!s.photoMode && s.video.has_value());
     sound_->setEnabled(!busy);
     const int current = s.soundMode == ReelSoundMode::original ? 0 : s.soundMode == ReelSoundMode::nasheed ? 1 : 2;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        soundTiles_[i]->setIcon(symbols::icon(soundTiles_[i]->property("tileIcon").toString(),
+                                              i == current ? QColor(0xD9, 0xB4, 0x5A) : QColor(0xB9, 0xB4, 0xBF)));
         soundTiles_[i]->setStyleSheet(i == current ? QStringLiteral("QToolButton{background:#3A3020;border:2px solid #D9B45A;border-radius:12px;color:#D9B45A;font-weight:800;}")
                                                    : QStringLiteral("QToolButton{background:#221F28;border:1px solid #4A4550;border-radius:12px;color:#B9B4BF;}"));
+    }
     soundBar_->setVisible(s.soundMode != ReelSoundMode::original);
-    soundTitle_->setText(s.soundMode == ReelSoundMode::voice ? QStringLiteral("🎤 ") + upTr("تسجيلك بصوتك", "Your recorded voice")
-                                                             : QStringLiteral("♪ ") + (s.sound ? s.sound->title : QString()));
+    symbols::setWithIcon(soundTitle_, s.soundMode == ReelSoundMode::voice ? u"mic" : u"music_note",
+                         s.soundMode == ReelSoundMode::voice ? upTr("تسجيلك بصوتك", "Your recorded voice") : (s.sound ? s.sound->title : QString()));
     soundVolumeLabel_->setText(s.soundMode == ReelSoundMode::voice ? upTr("صوت تسجيلك", "Voice volume") : upTr("صوت النشيد", "Nasheed volume"));
     upSetSilently(clipVolume_, s.clipVolume / 5);
     upSetSilently(soundVolume_, s.soundVolume / 5);
@@ -679,8 +696,8 @@ void ReelUploadScreen::rebuild() {
     if (failed) uploadError_->setText(reel_upload::errorText(failed->code, s.photoMode));
     publish_->setVisible(!working);
     saveDraft_->setVisible(!working);
-    publish_->setText(s.scheduledAt ? QStringLiteral("🕓 ") + upTr("انشر لاحقًا", "Publish later")
-                                    : QStringLiteral("⬆ ") + upTr("انشر لحظتك", "Publish your moment"));
+    publish_->setText(s.scheduledAt ? upTr("انشر لاحقًا", "Publish later") : upTr("انشر لحظتك", "Publish your moment"));
+    symbols::setButtonIcon(publish_, s.scheduledAt ? u"schedule" : u"file_upload");
     publish_->setEnabled(flow_->canPublish());
     saveDraft_->setEnabled(flow_->canSaveDraft());
     applying_ = false;
@@ -696,7 +713,7 @@ QWidget* ReelUploadScreen::resultView(const UserReelUploadDone& done) {
     const char* color = kUploadGreen;
     switch (reel_upload::resultKind(done.reel, done.published)) {
     case ReelResultKind::scheduled: {
-        symbol = QStringLiteral("🕓");
+        symbol = QStringLiteral("schedule");
         heading = upTr("سيُنشر مقطعك في موعده", "Your clip will publish on time");
         const QDateTime at = QDateTime::fromString(*done.reel.scheduledAt, Qt::ISODateWithMs).toLocalTime();
         body = upTr("سيُنشر في %1\nيظهر في «مقاطعي» الآن، وللناس في الموعد الذي اخترته.",
@@ -705,18 +722,19 @@ QWidget* ReelUploadScreen::resultView(const UserReelUploadDone& done) {
         break;
     }
     case ReelResultKind::live:
-        symbol = QStringLiteral("🎉");
+        symbol = QStringLiteral("check_circle");
         heading = upTr("نُشرت لحظتك!", "Your moment is live!");
         body = upTr("مقطعك الآن في سيل المقاطع يراه الجميع.", "Everyone can see it in the moments feed right now.");
         break;
     case ReelResultKind::review:
-        symbol = QStringLiteral("⌛");
+        symbol = QStringLiteral("hourglass_empty");
         color = kUploadPrimary;
         heading = upTr("مقطعك قيد المراجعة", "Your moment is in review");
         body = upTr("سيظهر للجميع فور اعتماده، وستجده في «مقاطعي».", "It goes live once approved — track it under \"My moments\".");
         break;
     }
-    auto* icon = upLabel(symbol, 56, false, color, view);
+    auto* icon = upLabel({}, 56, false, color, view);
+    symbols::setGlyph(icon, symbol, 56);
     icon->setAlignment(Qt::AlignCenter);
     v->addWidget(icon);
     auto* h = upLabel(heading, 20, true, "#FFFFFF", view);

@@ -26,32 +26,6 @@ void uploadAddExtras(json::Object& body, const ReelCreatorExtras& extras) {
 
 }  // namespace
 
-MyUserReel MyUserReel::fromJson(const json::Object& m) {
-    static const char* what = "MyUserReel";
-    MyUserReel r;
-    r.id = requiredText(m, "id", what);
-    r.title = optionalText(m, "title", what);
-    r.videoUrl = requiredText(m, "videoUrl", what);
-    r.thumbnailUrl = optionalText(m, "thumbnailUrl", what);
-    r.durationSeconds = optionalNumber(m, "durationSeconds", what).value_or(0);
-    r.status = optionalText(m, "status", what).value_or(QStringLiteral("PENDING"));
-    r.rejectionReason = optionalText(m, "rejectionReason", what);
-    r.viewCount = optionalNumber(m, "viewCount", what).value_or(0);
-    r.createdAt = optionalText(m, "createdAt", what).value_or(QString());
-    r.description = optionalText(m, "description", what);
-    if (const json::Value& tags = m.value(u"tags"); tags.isArray())
-        for (const auto& t : tags.toArray())
-            if (t.isString() && !t.toString().trimmed().isEmpty()) r.tags << t.toString().trimmed();
-    r.pinnedAt = optionalText(m, "pinnedAt", what);
-    r.editedAt = optionalText(m, "editedAt", what);
-    r.scheduledAt = optionalText(m, "scheduledAt", what);
-    r.isScheduled = reel_json::isTrue(m.value(u"isScheduled"));
-    r.ctaType = optionalText(m, "ctaType", what).value_or(QStringLiteral("NONE"));
-    r.ctaTargetId = optionalText(m, "ctaTargetId", what);
-    r.madeFromProduct = reel_json::isTrue(m.value(u"madeFromProduct"));
-    return r;
-}
-
 json::Object ReelCreatorExtras::toJson() const {
     json::Object o;
     const QString overlay = overlayText.value_or(QString()).trimmed();
@@ -104,16 +78,6 @@ json::Object reelPhotoPostBody(const QStringList& imageKeys, const ReelPhotoFiel
     if (f.publishAt) b.insert(QStringLiteral("scheduledAt"), reelUtcText(*f.publishAt));
     uploadAddExtras(b, f.extras);
     return b;
-}
-
-KnightSeries KnightSeries::fromJson(const json::Object& m) {
-    static const char* what = "KnightSeries";
-    KnightSeries s;
-    s.id = requiredText(m, "id", what);
-    s.title = optionalText(m, "title", what).value_or(QString());
-    s.episodeCount = optionalNumber(m, "episodeCount", what).value_or(0);
-    optionalText(m, "coverUrl", what);
-    return s;
 }
 
 ReelSound ReelSound::fromJson(const json::Object& m) {

@@ -1,8 +1,7 @@
 #pragma once
 
-// What making a reel sends and receives: the member's own reel as the server stored it,
-// the upload intent, the commit's answer, the optional creator fields, the library sounds,
-// the creator's series and the tag rule.
+// What making a reel sends and receives: the upload intent, the commit's answer, the
+// optional creator fields, the library sounds and the tag rule.
 
 #include <QDateTime>
 #include <QString>
@@ -13,31 +12,8 @@
 
 #include "app/core/json/json_value.h"
 #include "app/features/reels/domain/feed_reel.h"
-
-// One of the member's own reels. Text and number keys of the wrong type fail the read
-// (ReelFormatError); "tags", "isScheduled" and "madeFromProduct" never do.
-struct MyUserReel {
-    QString id;
-    std::optional<QString> title;
-    QString videoUrl;
-    std::optional<QString> thumbnailUrl;
-    qint64 durationSeconds = 0;
-    QString status = QStringLiteral("PENDING");
-    std::optional<QString> rejectionReason;
-    qint64 viewCount = 0;
-    QString createdAt;
-    std::optional<QString> description;
-    QStringList tags;
-    std::optional<QString> pinnedAt;
-    std::optional<QString> editedAt;
-    std::optional<QString> scheduledAt;
-    bool isScheduled = false;
-    QString ctaType = QStringLiteral("NONE");
-    std::optional<QString> ctaTargetId;
-    bool madeFromProduct = false;
-
-    static MyUserReel fromJson(const json::Object& map);
-};
+// The member's own reel and series records are the studio's.
+#include "app/features/reels/live/data/studio_repository.h"
 
 struct UserReelUploadIntent {
     QString uploadUrl;
@@ -95,13 +71,6 @@ json::Object reelCommitBody(const QString& objectKey, const ReelCommitFields& f)
 json::Object reelPhotoPostBody(const QStringList& imageKeys, const ReelPhotoFields& f);
 // An instant as ISO-8601 text in UTC ("2030-03-05T16:00:00.000Z").
 QString reelUtcText(const QDateTime& t);
-
-struct KnightSeries {
-    QString id;
-    QString title;
-    qint64 episodeCount = 0;
-    static KnightSeries fromJson(const json::Object& map);
-};
 
 struct ReelSound {
     QString id;

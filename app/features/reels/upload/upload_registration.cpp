@@ -2,10 +2,13 @@
 
 #include <QFile>
 #include <QImage>
+#include <QCoroSignal>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/scene_page.h"
+#include "app/core/router/page_left_watcher.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/reels/upload/reel_sound_widgets.h"
@@ -42,6 +45,51 @@ public:
     QCoro::Task<std::optional<QString>> stop() override { co_return std::nullopt; }
 };
 
+// The studio's drafts list over the drafts on this machine.
+class UploadStudioDrafts : public StudioDraftStore {
+public:
+    explicit UploadStudioDrafts(std::shared_ptr<ReelDraftStore> store) : store_(std::move(store)) {}
+    QCoro::Task<std::vector<StudioDraft>> list() override {
+        auto store = store_;
+        auto task = store->list();
+        const std::vector<ReelDraft> drafts = co_await std::move(task);
+        std::vector<StudioDraft> out;
+        for (const ReelDraft& d : drafts) out.push_back({d.id, d.title.value_or(QString()), d.photoPaths, d.savedAt, d.isPhotos()});
+        co_return out;
+    }
+    QCoro::Task<> remove(QString draftId) override {
+        auto store = store_;
+        auto task = store->remove(draftId);
+        co_await std::move(task);
+    }
+
+private:
+    std::shared_ptr<ReelDraftStore> store_;
+};
+
+// Opens the upload page (a stored draft, or a photo post) and completes when it is left.
+QCoro::Task<> uploadOpenAndWait(di::ProviderContainer* c, std::optional<StudioDraft> draft, bool photos) {
+    ReelUploadArgs args;
+    args.photos = photos;
+    if (draft) {
+        try {
+            auto task = c->read(reelDraftStoreProvider)->list();
+            std::vector<ReelDraft> kept = co_await std::move(task);
+            for (ReelDraft& d : kept)
+                if (d.id == draft->id) args.draft = std::move(d);
+        } catch (...) {
+        }
+        if (!args.draft) co_return;  // gone meanwhile, or unreadable
+    }
+    if (!c->exists(goRouterProvider)) co_return;
+    AppRouter* router = c->read(goRouterProvider).get();
+    if (!router->pushNamed(QStringLiteral("reel-upload"), {}, {}, std::any(args))) co_return;
+    auto* watcher = new PageLeftWatcher(router, router->current().id);
+    QPointer<PageLeftWatcher> w = watcher;
+    co_await qCoro(watcher, &PageLeftWatcher::left);
+    if (w) w->deleteLater();
+}
+
 std::optional<bool> uploadPhotosArg(const PageRequest& r) {
     const QVariant v = r.arg(QStringLiteral("photos"));
     if (!v.isValid()) return std::nullopt;
@@ -50,7 +98,17 @@ std::optional<bool> uploadPhotosArg(const PageRequest& r) {
 
 }  // namespace
 
-void addReelUploadOverrides(const AppConfig&, std::vector<di::Override>& out) {
+void addReelUploadOverrides(const AppConfig& config, std::vector<di::Override>& out) {
+    out.push_back(studioUploadOpenerProvider.overrideWith([](di::Ref& ref) {
+        di::ProviderContainer* c = &ref.container();
+        return StudioUploadOpener(
+            [c](QWidget*, std::optional<StudioDraft> draft, bool photos) { return uploadOpenAndWait(c, std::move(draft), photos); });
+    }));
+    // "dev" keeps the studio's sample draft; elsewhere the studio lists the drafts kept here.
+    if (reelsUseBackend(config))
+        out.push_back(studioDraftStoreProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<StudioDraftStore> {
+            return std::make_shared<UploadStudioDrafts>(ref.watch(reelDraftStoreProvider));
+        }));
     out.push_back(reelUploadOpenerProvider.overrideWith([](di::Ref& ref) {
         di::ProviderContainer* c = &ref.container();
         return ReelUploadOpener([c](QWidget*) {
@@ -129,7 +187,6 @@ void addReelUploadScenes(const std::vector<di::Override>& dev, std::vector<Scree
                         [ready](di::ProviderContainer& c) -> QWidget* { return ready(new ReelUploadScreen(c, {})); }));
     MyUserReel live;
     live.id = QStringLiteral("mock-1");
-    live.videoUrl = QStringLiteral("https://media.example.invalid/mock-1");
     MyUserReel scheduled = live;
     scheduled.isScheduled = true;
     scheduled.scheduledAt = QStringLiteral("2030-03-05T16:00:00.000Z");
