@@ -100,16 +100,22 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
     // is timed from the start, so a server that never answers ends it all the same.
     if (isMarkedMoneyWrite(req) && receiveMs > 0) receiveTimer->start(receiveMs);
     auto sent = std::make_shared<bool>(false);
+    auto* idleTimer = new QTimer(reply);
+    idleTimer->setSingleShot(true);
+    const int idleMs = req.sendIdleTimeoutMs;
+    QObject::connect(idleTimer, &QTimer::timeout, reply, [expire] { expire(HttpFailure::Kind::SendTimeout); });
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
-                     [connectTimer, sendTimer, sendMs, sent](qint64 bytes, qint64) {
+                     [connectTimer, sendTimer, idleTimer, idleMs, sendMs, sent](qint64 bytes, qint64) {
                          if (bytes <= 0) return;
                          connectTimer->stop();
                          if (sendMs > 0 && !*sent && !sendTimer->isActive()) sendTimer->start(sendMs);
+                         if (idleMs > 0 && !*sent) idleTimer->start(idleMs);
                      });
-    QObject::connect(reply, &QNetworkReply::requestSent, reply, [connectTimer, sendTimer, receiveTimer, receiveMs, sent] {
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, [connectTimer, sendTimer, idleTimer, receiveTimer, receiveMs, sent] {
         *sent = true;
         connectTimer->stop();
         sendTimer->stop();
+        idleTimer->stop();
         if (receiveMs > 0) receiveTimer->start(receiveMs);
     });
     auto receiving = [connectTimer, sendTimer, receiveTimer, receiveMs] {
@@ -125,7 +131,7 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
     const std::shared_ptr<CappedReply> capped = capReplyBytes(reply, capBytes);
 
     co_await reply;
-    for (QTimer* t : {connectTimer, sendTimer, receiveTimer}) t->stop();
+    for (QTimer* t : {connectTimer, sendTimer, receiveTimer, idleTimer}) t->stop();
 
     std::optional<HttpResponse> response;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -61,6 +61,9 @@ struct HttpRequest {
     int connectTimeoutMs = -1;
     int receiveTimeoutMs = -1;
     int sendTimeoutMs = -1;
+    // While the body goes out: the longest pause between two chunks before the request
+    // fails as a send time-out (a long upload is not limited as a whole); 0 or negative: none.
+    int sendIdleTimeoutMs = -1;
     // The reply cap in bytes for this request (a download's own limit); negative keeps
     // the client's.
     qint64 maxReplyBytes = -1;

@@ -36,6 +36,11 @@ void addReelsActivationRows(std::vector<AppRoute>& out) {
     out.push_back(row(125, "/home-reel-sections", "home-reel-sections", "HomeReelSectionsScreen"));
     out.push_back(row(126, "/home-reel-sections/:slug", "home-reel-section", "HomeReelSectionReelsScreen",
                       {pathArg("slug")}));
+    {
+        AppRoute upload = row(157, "/reel-upload", "reel-upload", "ReelUploadScreen", {flagArg("photos", "photos", "1")});
+        out.push_back(extra(upload, "ReelUploadArgs"));
+    }
+    out.push_back(row(158, "/reel-sounds/:soundId", "reel-sound", "SoundMomentsScreen", {pathArg("soundId")}));
 
     // Activation, identity checks and lines.
     out.push_back(row(8, "/activation", "activation", "ActivationScreen"));

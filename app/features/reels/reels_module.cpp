@@ -18,6 +18,7 @@
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/features/reels/presentation/viewer/reel_viewer_parts.h"
+#include "app/features/reels/upload/upload_registration.h"
 #include "app/platform/platform_providers.h"
 
 namespace {
@@ -29,6 +30,7 @@ public:
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         out.push_back(sharedReelMarkerProvider.overrideWithValue([](const QString& id) { SharedReelOrigin::mark(id); }));
         addReelChatPreviewOverride(config, out);
+        addReelUploadOverrides(config, out);
         addReelLiveOverrides(config, out);
         if (config.env() != AppEnv::dev) return;
         out.push_back(reelDevMediaProvider.overrideWith([](di::Ref& ref) {
@@ -43,6 +45,7 @@ public:
     }
 
     void registerScreens(ScreenRegistry& screens) const override {
+        addReelUploadScreens(screens);
         addReelLiveScreens(screens);
         screens.setScreen(QStringLiteral("ReelFeedScreen"), [](const PageRequest& request) -> QWidget* {
             const QVariant id = request.arg(QStringLiteral("initialReelId"));
@@ -71,6 +74,7 @@ public:
                 return s;
             };
         };
+        addReelUploadScenes(dev, out);
         out.push_back(scene("reels_feed_for_you", feed(ReelFeedTab::forYou, false)));
         out.push_back(scene("reels_feed_lane_menu", feed(ReelFeedTab::forYou, true)));
         out.push_back(scene("reels_feed_following", feed(ReelFeedTab::following, false)));
