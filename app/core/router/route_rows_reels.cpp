@@ -28,6 +28,7 @@ void addReelsActivationRows(std::vector<AppRoute>& out) {
     out.push_back(row(119, "/dravel/v/:listingId", "dravel-clip", "ClipDetailScreen", {pathArg("listingId")}));
     out.push_back(row(120, "/dravel/c/:publicId", "dravel-creator", "CreatorPageScreen", {pathArg("publicId")}));
     out.push_back(row(121, "/dravel/r/:requestId", "dravel-request", "CreatorRequestScreen", {pathArg("requestId")}));
+    out.push_back(row(157, "/dravel/list", "dravel-list", "CreatorListFlowScreen"));
     out.push_back(row(122, "/zenvar-studio", "zenvar-studio", "ZenvarStudioScreen", {flagArg("productToClip", "m", "1")}));
     out.push_back(row(123, "/reel-collections", "reel-collections", "ReelCollectionsScreen"));
     out.push_back(row(124, "/reel-collections/:slug", "reel-collection", "CollectionReelsScreen", {pathArg("slug")}));

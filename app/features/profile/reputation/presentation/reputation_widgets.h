@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <any>
 #include <functional>
 #include <optional>
 
