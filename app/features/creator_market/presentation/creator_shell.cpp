@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -304,6 +305,23 @@ CreatorShell::CreatorShell(di::ProviderContainer& c, int initialTab, QWidget* pa
         nl->addWidget(b);
     }
     root->addWidget(nav);
+    // F5 is the desktop's pull-to-refresh: the shown tab reloads.
+    auto* refresh = new QShortcut(QKeySequence::Refresh, this);
+    connect(refresh, &QShortcut::activated, this, [this] {
+        switch (tab_) {
+            case 0: market_->reload(); break;
+            case 1:
+                c_->invalidate(creatorRequestsProvider(false));
+                c_->invalidate(creatorRequestsProvider(true));
+                break;
+            case 2:
+                c_->invalidate(creatorMyVideosProvider);
+                c_->invalidate(creatorPurchasesProvider);
+                break;
+            case 3: c_->invalidate(creatorEarningsProvider); break;
+            default: c_->invalidate(creatorSalesProvider); break;
+        }
+    });
     setTab(tab_);
 }
 
