@@ -6,6 +6,7 @@
 #include "app/features/auth/auth_module.h"
 #include "app/features/chat/chat_module.h"
 #include "app/features/contracts/contracts_module.h"
+#include "app/features/creator_market/creator_market_module.h"
 #include "app/features/home/home_module.h"
 #include "app/features/identity/identity_module.h"
 #include "app/features/ledger/ledger_module.h"
@@ -43,6 +44,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &workspacesModule(),
         &merchantModule(),
         &merchantBooksModule(),
+        &creatorMarketModule(),
         &platform::platformModule(),
     };
     return modules;

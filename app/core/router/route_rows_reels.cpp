@@ -30,6 +30,7 @@ void addReelsActivationRows(std::vector<AppRoute>& out) {
     out.push_back(row(119, "/dravel/v/:listingId", "dravel-clip", "ClipDetailScreen", {pathArg("listingId")}));
     out.push_back(row(120, "/dravel/c/:publicId", "dravel-creator", "CreatorPageScreen", {pathArg("publicId")}));
     out.push_back(row(121, "/dravel/r/:requestId", "dravel-request", "CreatorRequestScreen", {pathArg("requestId")}));
+    out.push_back(row(159, "/dravel/list", "dravel-list", "CreatorListFlowScreen"));
     out.push_back(row(122, "/zenvar-studio", "zenvar-studio", "ZenvarStudioScreen", {flagArg("productToClip", "m", "1")}));
     out.push_back(row(123, "/reel-collections", "reel-collections", "ReelCollectionsScreen"));
     out.push_back(row(124, "/reel-collections/:slug", "reel-collection", "CollectionReelsScreen", {pathArg("slug")}));
@@ -37,10 +38,10 @@ void addReelsActivationRows(std::vector<AppRoute>& out) {
     out.push_back(row(126, "/home-reel-sections/:slug", "home-reel-section", "HomeReelSectionReelsScreen",
                       {pathArg("slug")}));
     {
-        AppRoute upload = row(157, "/reel-upload", "reel-upload", "ReelUploadScreen", {flagArg("photos", "photos", "1")});
+        AppRoute upload = row(160, "/reel-upload", "reel-upload", "ReelUploadScreen", {flagArg("photos", "photos", "1")});
         out.push_back(extra(upload, "ReelUploadArgs"));
     }
-    out.push_back(row(158, "/reel-sounds/:soundId", "reel-sound", "SoundMomentsScreen", {pathArg("soundId")}));
+    out.push_back(row(161, "/reel-sounds/:soundId", "reel-sound", "SoundMomentsScreen", {pathArg("soundId")}));
 
     // Activation, identity checks and lines.
     out.push_back(row(8, "/activation", "activation", "ActivationScreen"));

@@ -5,6 +5,7 @@
 #include "app/core/network/path_segment.h"
 #include "app/core/network/reply_envelope.h"
 #include "app/features/reels/domain/feed_reel.h"
+#include "app/features/reels/domain/zenvar_records.h"
 
 namespace promo_read {
 

@@ -3,6 +3,7 @@
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/reels/domain/feed_reel.h"
+#include "app/features/reels/domain/zenvar_records.h"
 
 std::optional<QString> MyUserReel::linkedProductId() const {
     if (ctaType == QStringLiteral("DEAL_TEMPLATE") && ctaTargetId && !ctaTargetId->isEmpty()) return ctaTargetId;

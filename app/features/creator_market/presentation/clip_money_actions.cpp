@@ -1,0 +1,130 @@
+#include "app/features/creator_market/presentation/clip_money_actions.h"
+
+#include "app/core/di/provider_container.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/features/creator_market/data/creator_providers.h"
+#include "app/features/creator_market/presentation/creator_ui.h"
+
+struct ClipMoneyActions::Core {
+    di::ProviderContainer* container = nullptr;
+    std::weak_ptr<ClipFlowUi> ui;
+    MoneyWrite buy;
+    MoneyWrite offer;
+    MoneyWrite counter;
+};
+
+namespace {
+
+using ClipCore = std::shared_ptr<ClipMoneyActions::Core>;
+
+void clipMoneyTell(const ClipCore& core, const QString& text) {
+    if (auto ui = core->ui.lock()) ui->say(text);
+}
+
+// Speaks an outcome that is not done; nothing more once the page has gone.
+QCoro::Task<void> clipMoneyFailed(ClipCore core, MoneyOutcome outcome, std::exception_ptr error, QString required) {
+    auto ui = core->ui.lock();
+    if (!ui) co_return;
+    if (outcome == MoneyOutcome::unknown) {
+        ui->say(moneyOutcomeUnknownText());
+        co_return;
+    }
+    auto t = ui->payFailed(error, required);
+    co_await std::move(t);
+}
+
+void clipMoneyWire(const ClipCore& core, MoneyWrite& write, QString listingId) {
+    std::weak_ptr<ClipMoneyActions::Core> weak = core;
+    write.setOnBusyChanged([weak] {
+        if (auto c = weak.lock())
+            if (auto ui = c->ui.lock()) ui->busyChanged();
+    });
+    // A lost answer reloads the listing before the action can be pressed again.
+    di::ProviderContainer* container = core->container;
+    write.setReconcile([container, listingId]() -> QCoro::Task<void> {
+        container->invalidate(creatorDetailProvider(listingId));
+        return QCoro::Task<void>([]() -> QCoro::Task<void> { co_return; }());
+    });
+}
+
+QCoro::Task<void> clipBuyRun(ClipCore core, QString listingId, QString kind, QString price) {
+    auto repo = core->container->read(creatorRepositoryProvider);
+    clipMoneyWire(core, core->buy, listingId);
+    auto run = core->buy.run<ClipBuyResult>({QStringLiteral("clip-buy"), listingId, price, kind},
+                                            [repo, listingId, kind](QString key) { return repo->buy(listingId, kind, key); });
+    const MoneyWriteResult<ClipBuyResult> r = co_await std::move(run);
+    if (!r.started) co_return;
+    if (r.done()) {
+        core->container->invalidate(creatorDetailProvider(listingId));
+        core->container->invalidate(creatorPurchasesProvider);
+        clipMoneyTell(core, creator_ui::boughtText());
+        co_return;
+    }
+    auto f = clipMoneyFailed(core, r.outcome, r.error, price);
+    co_await std::move(f);
+}
+
+QCoro::Task<void> clipOfferRun(ClipCore core, QString listingId, QString kind, qint64 amount, QString note) {
+    auto repo = core->container->read(creatorRepositoryProvider);
+    clipMoneyWire(core, core->offer, listingId);
+    const QString amountText = QString::number(amount);
+    auto run = core->offer.run<ClipBuyResult>({QStringLiteral("clip-offer"), listingId, amountText, kind + QLatin1Char('|') + note.trimmed()},
+                                              [repo, listingId, kind, amount, note](QString key) {
+                                                  return repo->offer(listingId, kind, amount, note, key);
+                                              });
+    const MoneyWriteResult<ClipBuyResult> r = co_await std::move(run);
+    if (!r.started) co_return;
+    if (r.done()) {
+        core->container->invalidate(creatorDetailProvider(listingId));
+        const bool bought = r.value && r.value->purchased;
+        clipMoneyTell(core, bought ? creator_ui::boughtText()
+                                   : tr2(QStringLiteral(u"أُرسل عرضك. سنخبرك بالردّ."),
+                                         QStringLiteral("Your offer was sent. We will tell you the answer.")));
+        co_return;
+    }
+    auto f = clipMoneyFailed(core, r.outcome, r.error, amountText);
+    co_await std::move(f);
+}
+
+QCoro::Task<void> clipCounterRun(ClipCore core, QString listingId, QString offerId, QString counter) {
+    auto repo = core->container->read(creatorRepositoryProvider);
+    clipMoneyWire(core, core->counter, listingId);
+    auto run = core->counter.run<bool>({QStringLiteral("clip-accept-counter"), offerId, counter, {}}, [repo, offerId](QString key) {
+        return moneyWriteCompleted(repo->acceptCounter(offerId, key));
+    });
+    const MoneyWriteResult<bool> r = co_await std::move(run);
+    if (!r.started) co_return;
+    if (r.done()) {
+        core->container->invalidate(creatorDetailProvider(listingId));
+        core->container->invalidate(creatorPurchasesProvider);
+        clipMoneyTell(core, creator_ui::boughtText());
+        co_return;
+    }
+    auto f = clipMoneyFailed(core, r.outcome, r.error, counter);
+    co_await std::move(f);
+}
+
+}  // namespace
+
+ClipMoneyActions::ClipMoneyActions(di::ProviderContainer& container, std::weak_ptr<ClipFlowUi> ui) : core_(std::make_shared<Core>()) {
+    core_->container = &container;
+    core_->ui = std::move(ui);
+}
+
+ClipMoneyActions::~ClipMoneyActions() = default;
+
+bool ClipMoneyActions::busy() const { return core_->buy.busy() || core_->offer.busy() || core_->counter.busy(); }
+
+QCoro::Task<void> ClipMoneyActions::buy(QString listingId, QString kind, QString priceMinor) {
+    return clipBuyRun(core_, std::move(listingId), std::move(kind), std::move(priceMinor));
+}
+
+QCoro::Task<void> ClipMoneyActions::offer(QString listingId, QString kind, qint64 amountMinor, QString note) {
+    return clipOfferRun(core_, std::move(listingId), std::move(kind), amountMinor, std::move(note));
+}
+
+QCoro::Task<void> ClipMoneyActions::acceptCounter(QString listingId, QString offerId, QString counterMinor) {
+    return clipCounterRun(core_, std::move(listingId), std::move(offerId), std::move(counterMinor));
+}
+
+QString ClipMoneyActions::pendingBuyKey() const { return core_->buy.pendingKey(); }
