@@ -25,7 +25,7 @@ ReelShareOffer offer(const char* mode, std::optional<qint64> fixed, std::optiona
 }
 
 // The offer answers when the test says so (or never).
-struct SlowCreator : CreatorRepository {
+struct SlowCreator : feed::CreatorRepository {
     std::optional<ReelShareOffer> reply;
     bool answered = false;
     bool linkFails = false;
@@ -37,7 +37,7 @@ struct SlowCreator : CreatorRepository {
     }
     QCoro::Task<QString> shareLink(QString) override {
         ++links;
-        if (linkFails) throw CreatorException(QStringLiteral("UNKNOWN"));
+        if (linkFails) throw feed::CreatorException(QStringLiteral("UNKNOWN"));
         co_return QStringLiteral("https://corvel.example/r/mine");
     }
 };
@@ -176,7 +176,7 @@ TEST(ReelShareFlowTest, SheetAnswersAndTheLinkFallback) {
 
 TEST(ReelShareFlowTest, CreatorCallsOnTheWire) {
     auto backend = test_support::startFakeBackend();
-    HttpCreatorRepository repo(buildPlainClient(apiClientOptions(backend->baseUrl())));
+    feed::HttpCreatorRepository repo(buildPlainClient(apiClientOptions(backend->baseUrl())));
     backend->on("GET", "/api/v1/reels/r1/share-offer", FakeReply::json(200, R"({"data":{"offer":{"commissionMode":"FIXED","fixedMinor":900}}})"));
     EXPECT_EQ(runTask(repo.shareOffer(QStringLiteral("r1")))->approxMinor(), std::optional<qint64>(900));
     backend->on("GET", "/api/v1/reels/r1/share-offer", FakeReply::json(200, R"({"data":{"offer":null}})"));
@@ -185,10 +185,10 @@ TEST(ReelShareFlowTest, CreatorCallsOnTheWire) {
     try {
         runTask(repo.shareLink(QStringLiteral("r1")));
         ADD_FAILURE();
-    } catch (const CreatorException& e) {
+    } catch (const feed::CreatorException& e) {
         EXPECT_EQ(e.reason(), QStringLiteral("NOT_ELIGIBLE"));
         EXPECT_STREQ(e.what(), "CreatorException(NOT_ELIGIBLE)");
     }
     backend->on("POST", "/api/v1/reels/r1/share-link", FakeReply::json(200, R"({"data":{}})"));
-    EXPECT_THROW(runTask(repo.shareLink(QStringLiteral("r1"))), CreatorException);
+    EXPECT_THROW(runTask(repo.shareLink(QStringLiteral("r1"))), feed::CreatorException);
 }

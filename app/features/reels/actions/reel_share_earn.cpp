@@ -71,6 +71,8 @@ std::optional<qint64> ReelShareOffer::approxMinor() const {
     return std::nullopt;
 }
 
+namespace feed {
+
 CreatorException::CreatorException(QString reason)
     : reason_(std::move(reason)), what_("CreatorException(" + reason_.toStdString() + ")") {}
 
@@ -122,6 +124,8 @@ QCoro::Task<std::optional<ReelShareOffer>> MockCreatorRepository::shareOffer(QSt
 QCoro::Task<QString> MockCreatorRepository::shareLink(QString reelId) {
     co_return QStringLiteral("https://corvel.example/r/") + QString::fromLatin1(QUrl::toPercentEncoding(reelId)) + QStringLiteral("?by=dev");
 }
+
+}  // namespace feed
 
 // ---- the sheet -----------------------------------------------------------------------------
 
@@ -228,7 +232,7 @@ struct OfferWait {
 };
 
 // The offer, or nothing when it failed or took longer than the limit (then it is dropped).
-QCoro::Task<std::optional<ReelShareOffer>> offerWithin(std::shared_ptr<CreatorRepository> creator, std::shared_ptr<ReelTimers> timers,
+QCoro::Task<std::optional<ReelShareOffer>> offerWithin(std::shared_ptr<feed::CreatorRepository> creator, std::shared_ptr<ReelTimers> timers,
                                                        QString reelId, int limitMs) {
     auto wait = std::make_shared<OfferWait>();
     [](std::shared_ptr<OfferWait> w, std::shared_ptr<CreatorRepository> c, QString id) -> QCoro::Task<> {

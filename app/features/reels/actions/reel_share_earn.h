@@ -28,6 +28,9 @@ struct ReelShareOffer {
     std::optional<qint64> approxMinor() const;
 };
 
+// The feed side's creator tools; the creator market has types of the same names.
+namespace feed {
+
 // The failure of the creator calls: the refusal's `error.meta.reason`, else "UNKNOWN".
 class CreatorException : public std::exception {
 public:
@@ -74,6 +77,8 @@ inline const di::Provider<std::shared_ptr<CreatorRepository>> creatorRepositoryP
         return std::make_shared<MockCreatorRepository>();
     }};
 
+}  // namespace feed
+
 // An amount of minor units as the sheet writes it: whole pounds bare, else two decimals.
 QString shareEarnAmount(qint64 minor);
 // "EGP 15 + 2.5% of the price (≈ EGP 52.50)" in the active language.
@@ -87,7 +92,7 @@ QCoro::Task<std::optional<bool>> showShareEarnSheet(QWidget* context, ReelShareO
 QWidget* buildShareEarnPanel(const ReelShareOffer& offer, std::function<void(bool)> done);
 
 struct ReelShareFlowServices {
-    std::shared_ptr<CreatorRepository> creator;
+    std::shared_ptr<feed::CreatorRepository> creator;
     std::shared_ptr<ReelTimers> timers;
     std::function<QCoro::Task<std::optional<bool>>(QWidget*, ReelShareOffer)> askShareEarn = showShareEarnSheet;
     bool signedIn = false;

@@ -49,7 +49,7 @@ ReelViewerServices ReelViewerServices::from(di::ProviderContainer& c) {
     s.actions.userReels = c.read(userReelRepositoryProvider);
     s.actions.sharer = c.read(reelSharerProvider);
     s.actions.shareRootDomain = c.read(reelShareRootDomainProvider);
-    s.actions.shareFlow.creator = c.read(creatorRepositoryProvider);
+    s.actions.shareFlow.creator = c.read(feed::creatorRepositoryProvider);
     s.actions.shareFlow.timers = s.video.timers;
     s.actions.shareFlow.signedIn = c.read(currentUserProvider).has_value();
     s.overlay = ReelOverlayServices::from(c);
