@@ -11,6 +11,7 @@
 #include "app/core/router/screen_registry.h"
 #include "app/features/reels/data/reel_dev_media.h"
 #include "app/features/reels/data/reel_view_reporter.h"
+#include "app/features/reels/members/members_module.h"
 #include "app/features/reels/presentation/feed/reel_feed_screen.h"
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
@@ -25,6 +26,7 @@ public:
 
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         out.push_back(sharedReelMarkerProvider.overrideWithValue([](const QString& id) { SharedReelOrigin::mark(id); }));
+        addReelMembersOverrides(config, out);
         if (config.env() != AppEnv::dev) return;
         out.push_back(reelDevMediaProvider.overrideWith([](di::Ref& ref) {
             auto files = ref.watch(platform::privateFilesProvider);
@@ -38,6 +40,7 @@ public:
     }
 
     void registerScreens(ScreenRegistry& screens) const override {
+        addReelMembersScreens(screens);
         screens.setScreen(QStringLiteral("ReelFeedScreen"), [](const PageRequest& request) -> QWidget* {
             const QVariant id = request.arg(QStringLiteral("initialReelId"));
             std::optional<QString> linked;
@@ -64,6 +67,7 @@ public:
                 return s;
             };
         };
+        addReelMembersScenes(dev, out);
         out.push_back(scene("reels_feed_for_you", feed(ReelFeedTab::forYou, false)));
         out.push_back(scene("reels_feed_lane_menu", feed(ReelFeedTab::forYou, true)));
         out.push_back(scene("reels_feed_following", feed(ReelFeedTab::following, false)));

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "app/features/reels/domain/feed_reel.h"
@@ -19,6 +20,7 @@ struct ReelActionServices {
     std::shared_ptr<UserReelRepository> userReels;
     std::shared_ptr<ReelSharer> sharer;
     QString shareRootDomain;
+    std::function<QWidget*(const FeedReel&, QWidget* parent)> commentButton;  // optional
     bool complete() const { return reactions && bookmarks && reposts && userReels && sharer; }
 };
 

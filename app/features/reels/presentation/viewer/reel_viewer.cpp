@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "app/features/reels/members/widgets/reel_comments_sheet.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/network/image_cache.h"
 #include "app/features/reels/presentation/controllers/reel_preferences.h"
@@ -46,6 +47,7 @@ ReelViewerServices ReelViewerServices::from(di::ProviderContainer& c) {
     s.actions.userReels = c.read(userReelRepositoryProvider);
     s.actions.sharer = c.read(reelSharerProvider);
     s.actions.shareRootDomain = c.read(reelShareRootDomainProvider);
+    s.actions.commentButton = reelCommentButtonFactory(c);
     return s;
 }
 
