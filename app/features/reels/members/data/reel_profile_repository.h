@@ -16,6 +16,7 @@
 #include "app/core/network/transfer_address.h"
 #include "app/features/profile/account/data/account_avatar_picker.h"
 #include "app/features/reels/data/feed_repository.h"
+#include "app/platform/platform_providers.h"
 
 struct ReelProfile {
     std::optional<QString> displayName;
