@@ -7,7 +7,12 @@
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/contracts/knight_follow.h"
+#include "app/features/reels/members/widgets/knight_card_sheet.h"
+#include "app/features/reels/members/widgets/knight_page_screen.h"
 #include "app/features/reels/members/widgets/reel_comments_sheet.h"
+#include "app/features/reels/members/widgets/reel_connections_screen.h"
+#include "app/features/reels/members/widgets/reel_creator_sheets.h"
 #include "app/features/reels/members/widgets/reel_identity_sheet.h"
 
 namespace {
@@ -61,9 +66,27 @@ QWidget* membersSheetHost(QWidget* sheet, int height) {
 
 }  // namespace
 
-void addReelMembersOverrides(const AppConfig&, std::vector<di::Override>&) {}
+void addReelMembersOverrides(const AppConfig&, std::vector<di::Override>& out) {
+    // Features below reels (the showroom's follow button) follow members through this slot.
+    out.push_back(knightFollowProvider.overrideWith([](di::Ref& ref) -> KnightFollow {
+        auto repo = ref.watch(knightFollowRepositoryProvider);
+        return [repo](QString userId, bool following) -> QCoro::Task<void> {
+            return [](std::shared_ptr<KnightFollowRepository> r, QString id, bool f) -> QCoro::Task<void> {
+                co_await r->setKnightFollow(id, f);
+            }(repo, std::move(userId), following);
+        };
+    }));
+}
 
-void addReelMembersScreens(ScreenRegistry&) {}
+void addReelMembersScreens(ScreenRegistry& screens) {
+    screens.setScreen(QStringLiteral("KnightPageScreen"), [](const PageRequest& request) -> QWidget* {
+        const QString userId = request.arg(QStringLiteral("userId")).toString();
+        return new ContainerScopedPage(QStringLiteral("KnightPage"), [userId](di::ProviderContainer& c) { return new KnightPageScreen(c, userId); });
+    });
+    screens.setScreen(QStringLiteral("ReelConnectionsScreen"), [](const PageRequest&) -> QWidget* {
+        return new ContainerScopedPage(QStringLiteral("ReelConnectionsPage"), [](di::ProviderContainer& c) { return new ReelConnectionsScreen(c); });
+    });
+}
 
 void addReelMembersScenes(const std::vector<di::Override>& dev, std::vector<ScreenScene>& out) {
     const auto scene = [&out, dev](const char* name, std::vector<di::Override> extra, std::function<QWidget*(di::ProviderContainer&)> build) {
@@ -105,6 +128,39 @@ void addReelMembersScenes(const std::vector<di::Override>& dev, std::vector<Scre
         l->addWidget(sheet);
         // The actions of the member's own comment over the sheet, once it is on screen.
         QMetaObject::invokeMethod(sheet, [sheet] { sheet->openActions(0); }, Qt::QueuedConnection);
+        return host;
+    });
+    const QString knight = QStringLiteral("knight-demo-1");
+    scene("reels_knight_page", {}, [knight](di::ProviderContainer& c) -> QWidget* { return new KnightPageScreen(c, knight); });
+    scene("reels_knight_card", {}, [knight](di::ProviderContainer& c) -> QWidget* {
+        auto* host = new QWidget;
+        host->setStyleSheet(QStringLiteral("background:#0B0A0E;"));
+        auto* l = new QVBoxLayout(host);
+        l->addStretch();
+        auto* body = new KnightCardBody(c, knight);
+        body->setStyleSheet(QStringLiteral("background:#17151C;"));
+        l->addWidget(body);
+        return host;
+    });
+    scene("reels_connections_empty", {}, [](di::ProviderContainer& c) -> QWidget* { return new ReelConnectionsScreen(c); });
+    scene("reels_series_sheet", {}, [](di::ProviderContainer& c) -> QWidget* {
+        return membersSheetHost(ReelCreatorSheet::series(c, QStringLiteral("series-1"), std::nullopt, nullptr), 320);
+    });
+    scene("reels_replies_sheet", {}, [](di::ProviderContainer& c) -> QWidget* {
+        return membersSheetHost(ReelCreatorSheet::replies(c, membersSceneReel(), nullptr), 320);
+    });
+    scene("reels_creator_bar", {}, [](di::ProviderContainer& c) -> QWidget* {
+        FeedReel r = membersSceneReel();
+        r.seriesId = QStringLiteral("series-1");
+        r.seriesTitle = QStringLiteral("Escrow basics");
+        r.seriesPos = 2;
+        r.replyToReelId = QStringLiteral("reel_eg_002");
+        r.replyCount = 3;
+        auto* host = new QWidget;
+        host->setStyleSheet(QStringLiteral("background:#3A3440;"));
+        auto* l = new QVBoxLayout(host);
+        l->addStretch();
+        l->addWidget(new ReelCreatorBar(c, r));
         return host;
     });
     scene("reels_identity_sheet", {}, [](di::ProviderContainer& c) -> QWidget* {
