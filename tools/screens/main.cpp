@@ -17,6 +17,7 @@
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/chat/presentation/thread/chat_message_actions_sheet.h"
+#include "app/features/reels/members/data/reel_comments_repository.h"
 #include "tools/screens/component_gallery.h"
 #include "tools/screens/scene_checks.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     }
     rememberDefaultPalette();
     allowContentEmoji(chatQuickReactions());
+    allowContentEmoji(MockReelCommentsRepository::sampleEmoji());
     qt_translations::follow();
     applyApplicationPalette(AppThemeMode::dark);
     if (!symbols::available()) {

@@ -25,6 +25,11 @@ public:
     // of the window.
     void setPanel(QWidget* panel, qreal maxHeightFraction = 1.0);
     QWidget* panel() const { return panel_; }
+    // The share of the window a bottom panel may take, relaid out at once (a dragged sheet).
+    void setMaxHeightFraction(qreal fraction) {
+        maxHeightFraction_ = fraction;
+        layoutPanel();
+    }
     QColor barrierColor() const { return barrier_; }
     void open();
     // A surface that must end through its own buttons (a payment being confirmed): taps on

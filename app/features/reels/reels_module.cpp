@@ -13,6 +13,7 @@
 #include "app/features/reels/actions/reel_chat_previews.h"
 #include "app/features/reels/data/reel_dev_media.h"
 #include "app/features/reels/data/reel_view_reporter.h"
+#include "app/features/reels/members/members_module.h"
 #include "app/features/reels/live/reel_live_module_parts.h"
 #include "app/features/reels/presentation/feed/reel_feed_screen.h"
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
@@ -31,6 +32,7 @@ public:
         out.push_back(sharedReelMarkerProvider.overrideWithValue([](const QString& id) { SharedReelOrigin::mark(id); }));
         addReelChatPreviewOverride(config, out);
         addReelUploadOverrides(config, out);
+        addReelMembersOverrides(config, out);
         addReelLiveOverrides(config, out);
         if (config.env() != AppEnv::dev) return;
         out.push_back(reelDevMediaProvider.overrideWith([](di::Ref& ref) {
@@ -46,6 +48,7 @@ public:
 
     void registerScreens(ScreenRegistry& screens) const override {
         addReelUploadScreens(screens);
+        addReelMembersScreens(screens);
         addReelLiveScreens(screens);
         screens.setScreen(QStringLiteral("ReelFeedScreen"), [](const PageRequest& request) -> QWidget* {
             const QVariant id = request.arg(QStringLiteral("initialReelId"));
@@ -75,6 +78,7 @@ public:
             };
         };
         addReelUploadScenes(dev, out);
+        addReelMembersScenes(dev, out);
         out.push_back(scene("reels_feed_for_you", feed(ReelFeedTab::forYou, false)));
         out.push_back(scene("reels_feed_lane_menu", feed(ReelFeedTab::forYou, true)));
         out.push_back(scene("reels_feed_following", feed(ReelFeedTab::following, false)));

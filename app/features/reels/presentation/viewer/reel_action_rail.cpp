@@ -79,6 +79,7 @@ ReelActionRail::ReelActionRail(ReelActionServices services, FeedReel reel, QWidg
     like_->setObjectName(QStringLiteral("reel_like_button"));
     connect(like_, &QAbstractButton::clicked, this, &ReelActionRail::like);
     column->addWidget(like_);
+    if (services_.commentButton) column->addWidget(services_.commentButton(reel_, this));
     save_ = new ReelRailButton(this);
     save_->setObjectName(QStringLiteral("reel_save_button"));
     connect(save_, &QAbstractButton::clicked, this, &ReelActionRail::save);

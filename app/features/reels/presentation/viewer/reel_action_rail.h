@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "app/features/reels/actions/reel_share_earn.h"
@@ -22,6 +23,7 @@ struct ReelActionServices {
     std::shared_ptr<ReelSharer> sharer;
     QString shareRootDomain;
     ReelShareFlowServices shareFlow;  // without a creator repository the text is shared at once
+    std::function<QWidget*(const FeedReel&, QWidget* parent)> commentButton;  // optional
     bool complete() const { return reactions && bookmarks && reposts && userReels && sharer; }
 };
 

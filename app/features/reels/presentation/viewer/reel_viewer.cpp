@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "app/features/reels/members/widgets/reel_comments_sheet.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/network/image_cache.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
@@ -52,6 +53,7 @@ ReelViewerServices ReelViewerServices::from(di::ProviderContainer& c) {
     s.actions.shareFlow.creator = c.read(feed::creatorRepositoryProvider);
     s.actions.shareFlow.timers = s.video.timers;
     s.actions.shareFlow.signedIn = c.read(currentUserProvider).has_value();
+    s.actions.commentButton = reelCommentButtonFactory(c);
     s.overlay = ReelOverlayServices::from(c);
     return s;
 }
