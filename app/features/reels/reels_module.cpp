@@ -9,6 +9,7 @@
 #include "app/core/network/image_cache.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/router/screen_registry.h"
+#include "app/features/reels/browse/reel_browse_module.h"
 #include "app/features/reels/data/reel_dev_media.h"
 #include "app/features/reels/data/reel_view_reporter.h"
 #include "app/features/reels/presentation/feed/reel_feed_screen.h"
@@ -25,6 +26,7 @@ public:
 
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         out.push_back(sharedReelMarkerProvider.overrideWithValue([](const QString& id) { SharedReelOrigin::mark(id); }));
+        addReelBrowseOverrides(config, out);
         if (config.env() != AppEnv::dev) return;
         out.push_back(reelDevMediaProvider.overrideWith([](di::Ref& ref) {
             auto files = ref.watch(platform::privateFilesProvider);
@@ -33,11 +35,13 @@ public:
         out.push_back(imageCacheProvider.overrideWith([](di::Ref&) {
             auto cache = std::make_shared<ImageCache>();
             seedReelDevCovers(*cache);
+            seedReelBrowseDevCovers(*cache);
             return cache;
         }));
     }
 
     void registerScreens(ScreenRegistry& screens) const override {
+        addReelBrowseScreens(screens);
         screens.setScreen(QStringLiteral("ReelFeedScreen"), [](const PageRequest& request) -> QWidget* {
             const QVariant id = request.arg(QStringLiteral("initialReelId"));
             std::optional<QString> linked;
@@ -64,6 +68,7 @@ public:
                 return s;
             };
         };
+        addReelBrowseScenes(out, dev);
         out.push_back(scene("reels_feed_for_you", feed(ReelFeedTab::forYou, false)));
         out.push_back(scene("reels_feed_lane_menu", feed(ReelFeedTab::forYou, true)));
         out.push_back(scene("reels_feed_following", feed(ReelFeedTab::following, false)));
