@@ -9,6 +9,7 @@
 #include "app/features/home/home_module.h"
 #include "app/features/identity/identity_module.h"
 #include "app/features/ledger/ledger_module.h"
+#include "app/features/merchant/merchant_module.h"
 #include "app/features/notifications/notifications_module.h"
 #include "app/features/profile/profile_module.h"
 #include "app/features/reels/reels_module.h"
@@ -39,6 +40,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &profileModule(),
         &identityModule(),
         &workspacesModule(),
+        &merchantModule(),
         &platform::platformModule(),
     };
     return modules;

@@ -277,4 +277,32 @@ private:
     }
 };
 
+// A StateNotifierProvider per argument: `family(arg)` is the state, `family.notifier(arg)`
+// the notifier; an auto-dispose family drops both once nothing watches the state.
+template <class N, class Arg>
+class StateNotifierProviderFamily : public ProviderFamily<typename N::State, Arg> {
+public:
+    using State = typename N::State;
+    using Factory = std::function<std::shared_ptr<N>(Ref&, const Arg&)>;
+
+    StateNotifierProviderFamily(QString name, Factory f, bool autoDispose = false)
+        : ProviderFamily<State, Arg>(name, stateFactory(this), autoDispose),
+          notifier(name + QStringLiteral(".notifier"), std::move(f), autoDispose) {}
+
+    const ProviderFamily<std::shared_ptr<N>, Arg> notifier;
+
+private:
+    static typename ProviderFamily<State, Arg>::Factory stateFactory(const StateNotifierProviderFamily* self) {
+        return [self](Ref& ref, const Arg& arg) {
+            const std::shared_ptr<N>& n = ref.watch(self->notifier(arg));
+            std::weak_ptr<N> weak = n;
+            const int id = n->addListener([ref](const State&, const State& next) { ref.setSelf(next); });
+            ref.onDispose([weak, id] {
+                if (auto s = weak.lock()) s->removeListener(id);
+            });
+            return n->state();
+        };
+    }
+};
+
 }  // namespace di

@@ -55,6 +55,7 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
         removeSessionHeaders(req.headers);
     }
     for (const auto& [name, value] : headers.fields()) nr.setRawHeader(name, value);
+    if (core->options.idleTimeoutMs > 0) nr.setTransferTimeout(core->options.idleTimeoutMs);
 
     QNetworkReply* reply = nullptr;
     if (isMarkedMoneyWrite(req) && !req.bodyStream) {

@@ -36,6 +36,8 @@ struct HttpOptions {
     int connectTimeoutMs = 15000;
     int receiveTimeoutMs = 30000;
     int sendTimeoutMs = 0;  // 0: none
+    // No bytes moving either way for this long aborts the request (a stalled upload); 0: none.
+    int idleTimeoutMs = 0;
     // Replies longer than this (by Content-Length or by what arrived) are aborted and fail
     // as a bad reply, so a broken or hostile server cannot fill the memory; 0: no cap.
     qint64 maxReplyBytes = kApiReplyCapBytes;

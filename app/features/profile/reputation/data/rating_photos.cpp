@@ -12,16 +12,6 @@
 
 namespace {
 
-const QString kRatingPhotosBase = QStringLiteral("/api/v1/reputation/trades/");
-
-QString ratingPhotosPath(const QString& tradeId) {
-    try {
-        return kRatingPhotosBase + pathSegment(tradeId) + QStringLiteral("/ratings/photos");
-    } catch (const HttpFailure&) {
-        throw RatingPhotoException(QStringLiteral("invalid_id"));
-    }
-}
-
 // A photo from the camera or the picker, scaled down and re-encoded as JPEG.
 class DesktopRatingPhotoPicker : public RatingPhotoPicker {
 public:
@@ -79,81 +69,6 @@ QString ratingPhotoFileName(const QString& path, const QString& contentType) {
 
 std::shared_ptr<RatingPhotoPicker> createDesktopRatingPhotoPicker(di::ProviderContainer& container) {
     return std::make_shared<DesktopRatingPhotoPicker>(container);
-}
-
-QCoro::Task<QStringList> HttpRatingPhotoStore::fetchRatingPhotos(QString tradeId) {
-    auto client = client_;
-    const QString path = ratingPhotosPath(tradeId);
-    HttpResponse reply;
-    try {
-        auto request = client->get(path);
-        reply = co_await std::move(request);
-    } catch (const HttpFailure& f) {
-        throw RatingPhotoException(QString::number(f.status()));
-    }
-    QStringList out;
-    const json::Value& photos = reply.body.toObject().value(u"data").toObject().value(u"photos");
-    if (photos.isArray())
-        for (const json::Value& v : photos.toArray())
-            if (v.isString()) out.append(v.toString());
-    co_return out;
-}
-
-QCoro::Task<void> HttpRatingPhotoStore::setRatingPhotos(QString tradeId, QStringList photoUrls) {
-    auto client = client_;
-    const QString path = ratingPhotosPath(tradeId);
-    json::Array list;
-    for (const QString& u : photoUrls) list.push_back(u);
-    try {
-        auto request = client->put(path, json::Object{{QStringLiteral("photoUrls"), std::move(list)}});
-        co_await std::move(request);
-    } catch (const HttpFailure& f) {
-        throw RatingPhotoException(QString::number(f.status()));
-    }
-}
-
-QCoro::Task<RatingUploadIntent> HttpRatingPhotoStore::createProductImageIntent(QString contentType, QString fileName, qint64 sizeBytes) {
-    auto client = client_;
-    HttpResponse reply;
-    try {
-        auto request = client->post(QStringLiteral("/api/v1/business/templates/image-intent"),
-                                    json::Object{{QStringLiteral("contentType"), contentType},
-                                                 {QStringLiteral("sizeBytes"), sizeBytes},
-                                                 {QStringLiteral("filename"), fileName}});
-        reply = co_await std::move(request);
-    } catch (const HttpFailure& f) {
-        throw RatingPhotoException(QString::number(f.status()));
-    }
-    const json::Value& data = reply.body.toObject().value(u"data");
-    const json::Value& upload = data.toObject().value(u"uploadUrl");
-    const json::Value& shown = data.toObject().value(u"publicUrl");
-    if (!data.isObject() || !upload.isString() || !shown.isString()) throw RatingPhotoException(QStringLiteral("malformed"));
-    co_return RatingUploadIntent{upload.toString(), shown.toString()};
-}
-
-QCoro::Task<void> HttpRatingPhotoStore::uploadProductImageBytes(QString uploadUrl, QByteArray bytes, QString contentType) {
-    try {
-        requireTransferAddress(check_, uploadUrl);
-    } catch (...) {
-        throw RatingPhotoException(QStringLiteral("upload_failed"));
-    }
-    auto uploads = uploads_;
-    HttpRequest r;
-    r.method = "PUT";
-    r.path = uploadUrl;
-    r.headers = {{"content-type", contentType.toUtf8()}, {"content-length", QByteArray::number(bytes.size())}};
-    r.bodyStream = [bytes] {
-        auto* buffer = new QBuffer;
-        buffer->setData(bytes);
-        buffer->open(QIODevice::ReadOnly);
-        return static_cast<QIODevice*>(buffer);
-    };
-    try {
-        auto request = uploads->send(std::move(r));
-        co_await std::move(request);
-    } catch (const HttpFailure&) {
-        throw RatingPhotoException(QStringLiteral("upload_failed"));
-    }
 }
 
 QCoro::Task<QStringList> MockRatingPhotoStore::fetchRatingPhotos(QString tradeId) { co_return photos_.value(tradeId); }

@@ -51,20 +51,18 @@ public:
     virtual QCoro::Task<void> uploadProductImageBytes(QString uploadUrl, QByteArray bytes, QString contentType) = 0;
 };
 
-class HttpRatingPhotoStore : public RatingPhotoStore {
+// Until the merchant module fills the provider with the store repository's rating-photo
+// calls: refuses at once and sends nothing.
+class UnavailableRatingPhotoStore : public RatingPhotoStore {
 public:
-    HttpRatingPhotoStore(std::shared_ptr<HttpClient> client, std::shared_ptr<HttpClient> uploads,
-                         TransferAddressCheck check = httpsTransfersOnly())
-        : client_(std::move(client)), uploads_(std::move(uploads)), check_(std::move(check)) {}
-    QCoro::Task<QStringList> fetchRatingPhotos(QString tradeId) override;
-    QCoro::Task<void> setRatingPhotos(QString tradeId, QStringList photoUrls) override;
-    QCoro::Task<RatingUploadIntent> createProductImageIntent(QString contentType, QString fileName, qint64 sizeBytes) override;
-    QCoro::Task<void> uploadProductImageBytes(QString uploadUrl, QByteArray bytes, QString contentType) override;
-
-private:
-    std::shared_ptr<HttpClient> client_;
-    std::shared_ptr<HttpClient> uploads_;
-    TransferAddressCheck check_;
+    QCoro::Task<QStringList> fetchRatingPhotos(QString) override { throw RatingPhotoException(QStringLiteral("not_available")); }
+    QCoro::Task<void> setRatingPhotos(QString, QStringList) override { throw RatingPhotoException(QStringLiteral("not_available")); }
+    QCoro::Task<RatingUploadIntent> createProductImageIntent(QString, QString, qint64) override {
+        throw RatingPhotoException(QStringLiteral("not_available"));
+    }
+    QCoro::Task<void> uploadProductImageBytes(QString, QByteArray, QString) override {
+        throw RatingPhotoException(QStringLiteral("not_available"));
+    }
 };
 
 // "dev": photos kept for the run, fixed placeholder addresses.
@@ -83,7 +81,7 @@ private:
 inline const di::Provider<std::shared_ptr<RatingPhotoStore>> ratingPhotoStoreProvider{
     "ratingPhotoStoreProvider", [](di::Ref& ref) -> std::shared_ptr<RatingPhotoStore> {
         if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockRatingPhotoStore>();
-        return std::make_shared<HttpRatingPhotoStore>(ref.watch(dioProvider), buildPlainClient(HttpOptions{}));
+        return std::make_shared<UnavailableRatingPhotoStore>();
     }};
 
 // Picks one photo from the camera window or the file picker, scaled to at most 1600 px wide

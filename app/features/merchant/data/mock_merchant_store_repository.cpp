@@ -1,0 +1,113 @@
+#include "app/core/router/web_hosts.h"
+#include "app/features/merchant/data/merchant_store_repository.h"
+
+std::vector<MerchantProduct> MockMerchantStoreRepository::sampleProducts() {
+    MerchantProduct p1;
+    p1.id = QStringLiteral("p1");
+    p1.title = QStringLiteral("سماعة لاسلكية بعلبة شحن");
+    p1.priceMinor = 125000;
+    p1.isPinned = true;
+    p1.saleCount = 4;
+    p1.category = QStringLiteral("إلكترونيات");
+    MerchantProduct p2;
+    p2.id = QStringLiteral("p2");
+    p2.title = QStringLiteral("حافظة جلد للهاتف");
+    p2.priceMinor = 78000;
+    p2.saleCount = 1;
+    return {p1, p2};
+}
+
+QCoro::Task<std::vector<MerchantProduct>> MockMerchantStoreRepository::fetchProducts() { co_return sampleProducts(); }
+
+QCoro::Task<MerchantUploadIntent> MockMerchantStoreRepository::createProductImageIntent(QString, QString, qint64) {
+    co_return MerchantUploadIntent{QStringLiteral("https://uploads.invalid/merchant/product-photo"),
+                                   QStringLiteral("https://cdn.invalid/merchant/product-photo.jpg")};
+}
+
+QCoro::Task<std::optional<StoreProfile>> MockMerchantStoreRepository::fetchStoreProfile() {
+    StoreProfile p;
+    p.businessName = QStringLiteral("متجر التجربة");
+    p.businessSlug = QStringLiteral("demo-store");
+    p.category = QStringLiteral("إلكترونيات");
+    p.city = QStringLiteral("القاهرة");
+    p.acceptReturns = true;
+    p.returnWindowDays = 7;
+    co_return p;
+}
+
+QCoro::Task<PublicShowroom> MockMerchantStoreRepository::fetchPublicShowroom(QString) {
+    PublicShowroom s;
+    s.businessName = QStringLiteral("متجر التجربة");
+    s.businessSlug = QStringLiteral("demo-store");
+    s.sellerId = QStringLiteral("seller-demo-store");
+    s.isVerified = true;
+    s.merchantLevel = QStringLiteral("GOLD");
+    s.completedTrades = 21;
+    s.totalTrades = 24;
+    s.reviewCount = 12;
+    s.avgRating = 4.6;
+    s.disputeRate = 4.2;
+    // In "dev" the showroom also lists the two product samples, so a shopper can buy.
+    s.templates = sampleProducts();
+    co_return s;
+}
+
+QCoro::Task<std::optional<ReelDeal>> MockMerchantStoreRepository::fetchReelDeal(QString) {
+    ReelDeal d;
+    d.id = QStringLiteral("p1");
+    d.title = QStringLiteral("سماعة لاسلكية بعلبة شحن");
+    d.priceMinor = QStringLiteral("250000");
+    d.sellerName = QStringLiteral("متجر التجربة");
+    d.sellerSlug = QStringLiteral("demo-store");
+    co_return d;
+}
+
+QCoro::Task<QString> MockMerchantStoreRepository::startDealFromCart(std::vector<CartItem>) {
+    co_return QStringLiteral("00000000-0000-0000-0000-000000000003");
+}
+
+QCoro::Task<QString> MockMerchantStoreRepository::startDealFromTemplate(QString, std::optional<qint64>, std::optional<QString>,
+                                                                        std::optional<QString>, qint64) {
+    co_return QStringLiteral("00000000-0000-0000-0000-000000000001");
+}
+
+QCoro::Task<ReadyDealInvite> MockMerchantStoreRepository::createInviteDeal(QString) {
+    co_return ReadyDealInvite{QStringLiteral("00000000-0000-0000-0000-000000000002"),
+                              QStringLiteral("https://") + web_hosts::publicWeb + QStringLiteral("/deal/demo-ready-deal"),
+                              QStringLiteral("KX-20260702-READY2")};
+}
+
+QCoro::Task<std::vector<MerchantCampaign>> MockMerchantStoreRepository::fetchCampaigns() {
+    MerchantCampaign c;
+    c.id = QStringLiteral("c1");
+    c.budgetMinor = 50000;
+    c.spentMinor = 12500;
+    c.refundableMinor = 37500;
+    c.impressions = 8400;
+    c.clicks = 220;
+    c.templateTitle = QStringLiteral("سماعة لاسلكية بعلبة شحن");
+    co_return std::vector<MerchantCampaign>{c};
+}
+
+QCoro::Task<std::vector<MerchantAdvert>> MockMerchantStoreRepository::fetchAdverts() {
+    MerchantAdvert a1;
+    a1.id = QStringLiteral("a1");
+    a1.moderationStatus = QStringLiteral("APPROVED");
+    a1.viewCount = 312;
+    a1.isPromoted = true;
+    a1.title = QStringLiteral("عرض السماعة");
+    MerchantAdvert a2;
+    a2.id = QStringLiteral("a2");
+    a2.title = QStringLiteral("وصل حديثًا");
+    co_return std::vector<MerchantAdvert>{a1, a2};
+}
+
+QCoro::Task<MerchantUploadIntent> MockMerchantStoreRepository::createAdvertUploadIntent(QString, QString, qint64) {
+    co_return MerchantUploadIntent{QStringLiteral("https://uploads.invalid/merchant/advert"), QStringLiteral("k")};
+}
+
+QCoro::Task<ClipStylePreviews> MockMerchantStoreRepository::clipStylePreviews(QString, qint64) {
+    ClipStylePreviews p;
+    p.recommended = QStringLiteral("reveal");
+    co_return p;
+}
