@@ -9,11 +9,8 @@
 #include "app/core/network/image_cache.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/router/screen_registry.h"
-<<<<<<< HEAD
-#include "app/features/reels/browse/reel_browse_module.h"
-=======
 #include "app/features/reels/actions/reel_action_scenes.h"
->>>>>>> main
+#include "app/features/reels/browse/reel_browse_module.h"
 #include "app/features/reels/data/reel_dev_media.h"
 #include "app/features/reels/data/reel_view_reporter.h"
 #include "app/features/reels/live/reel_live_module_parts.h"
@@ -31,11 +28,8 @@ public:
 
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         out.push_back(sharedReelMarkerProvider.overrideWithValue([](const QString& id) { SharedReelOrigin::mark(id); }));
-<<<<<<< HEAD
         addReelBrowseOverrides(config, out);
-=======
         addReelLiveOverrides(config, out);
->>>>>>> main
         if (config.env() != AppEnv::dev) return;
         out.push_back(reelDevMediaProvider.overrideWith([](di::Ref& ref) {
             auto files = ref.watch(platform::privateFilesProvider);
@@ -50,11 +44,8 @@ public:
     }
 
     void registerScreens(ScreenRegistry& screens) const override {
-<<<<<<< HEAD
         addReelBrowseScreens(screens);
-=======
         addReelLiveScreens(screens);
->>>>>>> main
         screens.setScreen(QStringLiteral("ReelFeedScreen"), [](const PageRequest& request) -> QWidget* {
             const QVariant id = request.arg(QStringLiteral("initialReelId"));
             std::optional<QString> linked;

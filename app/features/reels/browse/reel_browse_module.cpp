@@ -13,6 +13,7 @@
 #include "app/core/router/screen_registry.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/home/data/home_services.h"
+#include "app/features/reels/browse/account/reels_account_screen.h"
 #include "app/features/reels/browse/collections/reel_collections_repository.h"
 #include "app/features/reels/browse/reel_group_screens.h"
 #include "app/features/reels/browse/search/reel_search_screen.h"
@@ -80,6 +81,19 @@ public:
             openReelSearchScreen(this, container);
         });
         row->addWidget(search);
+        auto* account = new QToolButton(this);
+        account->setObjectName(QStringLiteral("reelsAccountButton"));
+        account->setToolTip(tr2(QStringLiteral("حسابي في Zenvar"), QStringLiteral("My zenvar account")));
+        account->setAccessibleName(account->toolTip());
+        symbols::setGlyph(account, u"account_circle", 24);
+        account->setFixedSize(44, 44);
+        account->setCursor(Qt::PointingHandCursor);
+        account->setStyleSheet(search->styleSheet());
+        connect(account, &QToolButton::clicked, this, [this, &container] {
+            container.read(platform::hapticsProvider)->selectionClick();
+            openReelsAccountScreen(this, container);
+        });
+        row->addWidget(account);
         header->installEventFilter(this);
         place();
         show();
@@ -129,6 +143,12 @@ void addReelBrowseScenes(std::vector<ScreenScene>& out, const std::vector<di::Ov
         auto* s = new ReelSearchScreen(c);
         s->submit(QStringLiteral("zzzz"));
         s->selectTab(ReelSearchScreen::Tab::shops);
+        return s;
+    });
+    scene("reels_account_saved_empty", [](di::ProviderContainer& c) -> QWidget* { return new ReelsAccountScreen(c); });
+    scene("reels_account_my_moments", [](di::ProviderContainer& c) -> QWidget* {
+        auto* s = new ReelsAccountScreen(c);
+        s->selectTab(2);
         return s;
     });
     scene("reels_sections_list", [](di::ProviderContainer& c) -> QWidget* { return makeHomeReelSectionsScreen(c); });
