@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/contracts/reel_deal.h"
 #include "app/core/json/json_value.h"
 #include "app/core/network/server_refusals.h"
 
@@ -150,14 +151,6 @@ struct PublicShowroom {
     bool isAway(const QDateTime& now) const { return awayUntil && *awayUntil > now; }
 };
 
-struct ReelDeal {
-    QString id;
-    QString title;
-    QString priceMinor = QStringLiteral("0");  // the received value's text
-    std::optional<QString> coverImageUrl, sellerName, sellerSlug;
-    bool soldOut = false;
-    static ReelDeal fromJson(const json::Object& o);
-};
 
 struct CartItem {
     QString templateId;
