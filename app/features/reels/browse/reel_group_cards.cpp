@@ -10,6 +10,7 @@
 
 #include "app/core/network/image_cache.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/features/reels/browse/reel_tile_grid.h"
 
 namespace {
 const QColor kGroupGold(0xD9, 0xB4, 0x5A);
@@ -117,11 +118,7 @@ public:
             return;
         }
         const QString url = index.data(Qt::UserRole + 3).toString();
-        std::optional<QImage> image;
-        if (!url.isEmpty() && images_) {
-            image = images_->cached(url);
-            if (!image) request(url, index);
-        }
+        const std::optional<QImage> image = reelBrowsePicture(images_, url, qobject_cast<QAbstractItemView*>(parent()), index, asked_);
         paintReelGroupCover(*p, cover, image ? &*image : nullptr, rtl, true);
 
         const Qt::Alignment side = rtl ? Qt::AlignRight : Qt::AlignLeft;
@@ -176,15 +173,6 @@ public:
     }
 
 private:
-    void request(const QString& url, const QModelIndex& index) const {
-        if (asked_.contains(url)) return;
-        asked_.insert(url);
-        fetch(images_, url, QPointer<QAbstractItemView>(qobject_cast<QAbstractItemView*>(parent())), QPersistentModelIndex(index));
-    }
-    static QCoro::Task<> fetch(std::shared_ptr<ImageCache> images, QString url, QPointer<QAbstractItemView> view, QPersistentModelIndex at) {
-        const auto image = co_await images->load(url);
-        if (image && view && at.isValid()) view->update(at);
-    }
     std::shared_ptr<ImageCache> images_;
     mutable QSet<QString> asked_;
 };

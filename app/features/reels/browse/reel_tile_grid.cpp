@@ -44,16 +44,23 @@ QVariant ReelTileModel::data(const QModelIndex& index, int role) const {
 ReelTileDelegate::ReelTileDelegate(std::shared_ptr<ImageCache> images, PlayMark mark, double radius, QObject* parent)
     : QStyledItemDelegate(parent), images_(std::move(images)), mark_(mark), radius_(radius) {}
 
-void ReelTileDelegate::request(const QString& url, const QModelIndex& index) const {
-    if (asked_.contains(url) || !images_) return;
-    asked_.insert(url, true);
-    QPointer<QAbstractItemView> view(qobject_cast<QAbstractItemView*>(parent()));
-    const QPersistentModelIndex at(index);
-    auto images = images_;
-    [](std::shared_ptr<ImageCache> images, QString url, QPointer<QAbstractItemView> view, QPersistentModelIndex at) -> QCoro::Task<> {
-        const auto image = co_await images->load(url);
-        if (image && view && at.isValid()) view->update(at);
-    }(images, url, view, at);
+namespace {
+QCoro::Task<> reelBrowsePictureFetch(std::shared_ptr<ImageCache> images, QString url, QPointer<QAbstractItemView> view,
+                                     QPersistentModelIndex at) {
+    const auto image = co_await images->load(url);
+    if (image && view && at.isValid()) view->update(at);
+}
+}  // namespace
+
+std::optional<QImage> reelBrowsePicture(const std::shared_ptr<ImageCache>& images, const QString& url, QAbstractItemView* view,
+                                        const QModelIndex& index, QSet<QString>& asked) {
+    if (url.isEmpty() || !images) return std::nullopt;
+    if (auto cached = images->cached(url)) return cached;
+    if (!asked.contains(url)) {
+        asked.insert(url);
+        reelBrowsePictureFetch(images, url, QPointer<QAbstractItemView>(view), QPersistentModelIndex(index));
+    }
+    return std::nullopt;
 }
 
 void ReelTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -65,11 +72,7 @@ void ReelTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     p->setClipPath(clip);
     p->fillRect(r, QColor(0x1A, 0x18, 0x22));
     const QString url = index.data(ReelTileModel::ThumbnailRole).toString();
-    std::optional<QImage> cover;
-    if (!url.isEmpty() && images_) {
-        cover = images_->cached(url);
-        if (!cover) request(url, index);
-    }
+    const std::optional<QImage> cover = reelBrowsePicture(images_, url, qobject_cast<QAbstractItemView*>(parent()), index, asked_);
     if (cover && !cover->isNull()) {
         const QSizeF s = QSizeF(cover->size()).scaled(r.size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target(r.center().x() - s.width() / 2, r.center().y() - s.height() / 2, s.width(), s.height());

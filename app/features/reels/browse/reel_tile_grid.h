@@ -6,6 +6,8 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QImage>
+#include <QSet>
 #include <QListView>
 #include <QStyledItemDelegate>
 
@@ -16,6 +18,12 @@
 #include "app/features/reels/domain/feed_reel.h"
 
 class ImageCache;
+class QAbstractItemView;
+
+// The cached picture of `url` for a painted row, or nothing while it loads: asked once per
+// address (`asked`), and the row of `index` in `view` repaints when it arrives.
+std::optional<QImage> reelBrowsePicture(const std::shared_ptr<ImageCache>& images, const QString& url, QAbstractItemView* view,
+                                        const QModelIndex& index, QSet<QString>& asked);
 
 class ReelTileModel : public QAbstractListModel {
     Q_OBJECT
@@ -43,12 +51,11 @@ public:
     void setTileSize(QSize tile) { tile_ = tile; }
 
 private:
-    void request(const QString& url, const QModelIndex& index) const;
     std::shared_ptr<ImageCache> images_;
     PlayMark mark_;
     double radius_;
     QSize tile_{100, 160};
-    mutable QHash<QString, bool> asked_;  // address -> asked once (a failed one stays on the base)
+    mutable QSet<QString> asked_;  // a failed address stays on the base
 };
 
 class ReelTileGrid : public QListView {

@@ -11,6 +11,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/image_cache.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/features/reels/browse/reel_tile_grid.h"
 
 namespace {
 constexpr int kOwnRowHeight = 84 + 16;
@@ -76,12 +77,8 @@ public:
         QPainterPath clip56;
         clip56.addRoundedRect(thumb, 8, 8);
         p->fillPath(clip56, QColor(0x26, 0x23, 0x2E));
-        std::optional<QImage> image;
         const QString url = clip.thumbnailUrl.value_or(QString()).trimmed();
-        if (!url.isEmpty() && images_) {
-            image = images_->cached(url);
-            if (!image) request(url, index);
-        }
+        const std::optional<QImage> image = reelBrowsePicture(images_, url, qobject_cast<QAbstractItemView*>(parent()), index, asked_);
         if (image && !image->isNull()) {
             p->save();
             p->setClipPath(clip56);
@@ -116,9 +113,13 @@ public:
         const QFontMetricsF cm(chipFont);
         p->setFont(chipFont);
         qreal x = rtl ? end : start;
-        for (const auto& chip : ownClipChips(clip)) {
+        for (auto chip : ownClipChips(clip)) {
+            // The views' play mark is drawn from the icon set after the number.
+            const bool views = chip.label.endsWith(QStringLiteral(" ▶"));
+            if (views) chip.label.chop(2);
+            const qreal trail = views ? 3 + 11 : 0;
             const qreal iconW = chip.icon.isEmpty() ? 0 : 11 + 3;
-            const qreal chipW = 16 + iconW + cm.horizontalAdvance(chip.label);
+            const qreal chipW = 16 + iconW + cm.horizontalAdvance(chip.label) + trail;
             const QRectF pill(rtl ? x - chipW : x, y, chipW, cm.height() + 4);
             QColor fill = chip.colour;
             fill.setAlphaF(0.16);
@@ -133,6 +134,7 @@ public:
             p->setPen(chip.colour);
             const qreal textW = cm.horizontalAdvance(chip.label);
             p->drawText(QRectF(rtl ? inner - textW : inner, pill.top(), textW + 1, pill.height()), Qt::AlignVCenter | side, chip.label);
+            if (views) symbols::paint(*p, u"play_arrow", QRectF(rtl ? inner - textW - 3 - 11 : inner + textW + 3, pill.center().y() - 5.5, 11, 11), chip.colour);
             x += rtl ? -(chipW + 6) : chipW + 6;
         }
         y += cm.height() + 10;
@@ -149,15 +151,6 @@ public:
     }
 
 private:
-    void request(const QString& url, const QModelIndex& index) const {
-        if (asked_.contains(url)) return;
-        asked_.insert(url);
-        fetch(images_, url, QPointer<QAbstractItemView>(qobject_cast<QAbstractItemView*>(parent())), QPersistentModelIndex(index));
-    }
-    static QCoro::Task<> fetch(std::shared_ptr<ImageCache> images, QString url, QPointer<QAbstractItemView> view, QPersistentModelIndex at) {
-        const auto image = co_await images->load(url);
-        if (image && view && at.isValid()) view->update(at);
-    }
     std::shared_ptr<ImageCache> images_;
     const std::vector<OwnClip>* clips_;
     mutable QSet<QString> asked_;

@@ -37,12 +37,7 @@ FeedReel OwnClip::toFeedReel() const {
     r.thumbnailUrl = thumbnailUrl;
     r.durationSeconds = durationSeconds;
     r.viewCount = viewCount;
-    r.source = ReelSource::merchant;
-    r.reelType = ReelType::explainer;
-    r.feedType = FeedType::organic;
-    r.postKind = ReelPostKind::normal;
-    r.overlayPos = ReelOverlayPos::bottom;
-    r.ctaType = ReelCta::none;
+    // Everything else keeps the record's defaults: a plain organic merchant explainer.
     return r;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/core/network/image_cache.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/features/reels/browse/reel_tile_grid.h"
 
 class ReelSearchRowList::Model : public QAbstractListModel {
 public:
@@ -55,11 +56,7 @@ public:
         circle.addEllipse(avatar);
         p->fillPath(circle, QColor(0x26, 0x23, 0x2E));
         const QString url = index.data(ReelSearchRowList::AvatarRole).toString();
-        std::optional<QImage> image;
-        if (!url.isEmpty() && images_) {
-            image = images_->cached(url);
-            if (!image) request(url, index);
-        }
+        const std::optional<QImage> image = reelBrowsePicture(images_, url, qobject_cast<QAbstractItemView*>(parent()), index, asked_);
         if (image && !image->isNull()) {
             p->save();
             p->setClipPath(circle);
@@ -102,16 +99,6 @@ public:
     }
 
 private:
-    void request(const QString& url, const QModelIndex& index) const {
-        if (asked_.contains(url)) return;
-        asked_.insert(url);
-        reelSearchRowFetch(images_, url, QPointer<QAbstractItemView>(qobject_cast<QAbstractItemView*>(parent())), QPersistentModelIndex(index));
-    }
-    static QCoro::Task<> reelSearchRowFetch(std::shared_ptr<ImageCache> images, QString url, QPointer<QAbstractItemView> view,
-                                            QPersistentModelIndex at) {
-        const auto image = co_await images->load(url);
-        if (image && view && at.isValid()) view->update(at);
-    }
     std::shared_ptr<ImageCache> images_;
     mutable QSet<QString> asked_;
 };

@@ -95,12 +95,7 @@ FeedReel HomeSectionReel::toFeedReel() const {
     r.commentCount = commentCount;
     r.bookmarked = bookmarked;
     r.durationSeconds = std::llround(double(durationMs) / 1000.0);
-    r.source = ReelSource::merchant;
-    r.reelType = ReelType::explainer;
-    r.feedType = FeedType::organic;
-    r.postKind = ReelPostKind::normal;
-    r.overlayPos = ReelOverlayPos::bottom;
-    r.ctaType = ReelCta::none;
+    // Everything else keeps the record's defaults: a plain organic merchant explainer.
     return r;
 }
 
