@@ -9,6 +9,7 @@
 #include "app/features/home/home_module.h"
 #include "app/features/identity/identity_module.h"
 #include "app/features/ledger/ledger_module.h"
+#include "app/features/merchant/books/merchant_books_module.h"
 #include "app/features/merchant/merchant_module.h"
 #include "app/features/notifications/notifications_module.h"
 #include "app/features/profile/profile_module.h"
@@ -41,6 +42,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &identityModule(),
         &workspacesModule(),
         &merchantModule(),
+        &merchantBooksModule(),
         &platform::platformModule(),
     };
     return modules;

@@ -44,6 +44,9 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     store.quickActions = {
         workspaceSampleItem("trades.create", QStringLiteral("صفقة جديدة"), QStringLiteral("New deal"), "add_deal"),
         workspaceSampleItem("reels.upload", QStringLiteral("أضف مقطعًا"), QStringLiteral("Add a clip"), "video_add"),
+        // The merchant's book and reports, only in the dev sample.
+        workspaceSampleItem("merchant.ledger", QStringLiteral("الدفتر"), QStringLiteral("The book"), "receipt"),
+        workspaceSampleItem("merchant.reports", QStringLiteral("تقاريري"), QStringLiteral("My reports"), "insights"),
     };
 
     DomainWorkspace cash;

@@ -1,0 +1,257 @@
+#include "app/features/merchant/domain/merchant_records.h"
+#include "app/features/merchant/books/data/merchant_repository.h"
+
+#include "app/core/network/http_types.h"
+
+std::vector<std::pair<QString, QString>> LedgerQuery::queryItems() const {
+    std::vector<std::pair<QString, QString>> q;
+    q.emplace_back(QStringLiteral("limit"), QString::number(limit));
+    if (cursor) q.emplace_back(QStringLiteral("cursor"), *cursor);
+    if (category) q.emplace_back(QStringLiteral("category"), ledgerCategoryWire(*category));
+    if (from) q.emplace_back(QStringLiteral("from"), *from);
+    if (to) q.emplace_back(QStringLiteral("to"), *to);
+    return q;
+}
+
+MerchantDataException merchantDataExceptionOf(const HttpFailure& failure) {
+    if (failure.response()) {
+        const json::Value& error = failure.response()->body[u"error"];
+        const json::Value& code = error[u"code"];
+        if (error.isObject() && code.isString() && !code.toString().isEmpty()) return MerchantDataException(code.toString());
+    }
+    if (failure.status() == 404) return MerchantDataException(QStringLiteral("not_found"));
+    return MerchantDataException(QStringLiteral("unavailable"));
+}
+
+QCoro::Task<json::Value> merchantBooksGet(std::shared_ptr<HttpClient> client, QString path,
+                                          std::vector<std::pair<QString, QString>> query) {
+    HttpRequest request;
+    request.method = "GET";
+    request.path = std::move(path);
+    request.query = std::move(query);
+    HttpResponse reply;
+    try {
+        auto t = client->send(std::move(request));
+        reply = co_await std::move(t);
+    } catch (const HttpFailure& e) {
+        throw merchantDataExceptionOf(e);
+    }
+    co_return reply.body;
+}
+
+namespace {
+
+MerchantLedgerEntry booksSampleEntry(const char* id, const char* type, LedgerCategory category, bool incoming, qint64 amount,
+                                     qint64 balanceAfter, const QString& narrative, const char* createdAt) {
+    MerchantLedgerEntry e;
+    e.id = QString::fromLatin1(id);
+    e.entryType = QString::fromLatin1(type);
+    e.category = category;
+    e.isIncoming = incoming;
+    e.amountMinor = amount;
+    (incoming ? e.creditMinor : e.debitMinor) = amount;
+    e.balanceAfterMinor = balanceAfter;
+    e.narrative = narrative;
+    e.createdAt = QString::fromLatin1(createdAt);
+    return e;
+}
+
+}  // namespace
+
+QCoro::Task<MerchantLedgerPage> HttpMerchantRepository::fetchLedger(LedgerQuery query) {
+    auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/business/ledger"), query.queryItems());
+    const json::Value body = co_await std::move(t);
+    co_return MerchantLedgerPage::fromData(books_read::dataObject(body));
+}
+
+QCoro::Task<std::vector<MerchantReview>> HttpMerchantRepository::fetchReviews(int limit) {
+    auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/merchant/reviews"), {{QStringLiteral("limit"), QString::number(limit)}});
+    const json::Value body = co_await std::move(t);
+    co_return MerchantReview::listFromData(body[u"data"]);
+}
+
+QCoro::Task<DailyBrief> HttpMerchantRepository::fetchBrief() {
+    auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/merchant/brief"), {});
+    const json::Value body = co_await std::move(t);
+    co_return DailyBrief::fromJson(books_read::dataObject(body));
+}
+
+QCoro::Task<std::vector<DailySummary>> HttpMerchantRepository::fetchDailySummaries(int days) {
+    auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/business/summaries"), {{QStringLiteral("days"), QString::number(days)}});
+    const json::Value body = co_await std::move(t);
+    co_return DailySummary::listFromData(body[u"data"]);
+}
+
+QCoro::Task<MerchantReports> HttpMerchantRepository::fetchReports(int days) {
+    auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/business/reports"), {{QStringLiteral("days"), QString::number(days)}});
+    const json::Value body = co_await std::move(t);
+    co_return MerchantReports::fromJson(books_read::dataObject(body));
+}
+
+QCoro::Task<EscrowSummary> HttpMerchantRepository::fetchEscrow() {
+    auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/business/escrow"), {});
+    const json::Value body = co_await std::move(t);
+    co_return EscrowSummary::fromJson(books_read::dataObject(body));
+}
+
+QCoro::Task<std::vector<InstalmentPlan>> HttpMerchantRepository::fetchInstalmentPlans() {
+    auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/merchant/instalments"), {});
+    const json::Value body = co_await std::move(t);
+    std::vector<InstalmentPlan> out;
+    for (const json::Object& row : booksRows(body[u"data"])) out.push_back(InstalmentPlan::fromJson(row));
+    co_return out;
+}
+
+QCoro::Task<std::vector<MerchantCustomer>> HttpMerchantRepository::fetchCustomers() {
+    auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/merchant/customers"), {});
+    const json::Value body = co_await std::move(t);
+    std::vector<MerchantCustomer> out;
+    for (const json::Object& row : booksRows(body[u"data"])) out.push_back(MerchantCustomer::fromJson(row));
+    co_return out;
+}
+
+QCoro::Task<MerchantStats> HttpMerchantRepository::fetchStats() {
+    auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/business/stats"), {});
+    const json::Value body = co_await std::move(t);
+    co_return MerchantStats::fromJson(books_read::dataObject(body));
+}
+
+// --- Samples ---
+
+MerchantLedgerPage MockMerchantRepository::sampleLedger() {
+    MerchantLedgerEntry sale = booksSampleEntry("led-1", "RELEASE", LedgerCategory::sale, true, 48750, 184550,
+                                                QStringLiteral("تحرير قيمة صفقة"), "2026-12-16T10:00:00.000Z");
+    sale.grossMinor = 50000;
+    sale.feeMinor = 1250;
+    sale.tradeId = QStringLiteral("trade-demo-1");
+    sale.dealNumber = QStringLiteral("CP-10482");
+    sale.dealTitle = QStringLiteral("ساعة يد كلاسيكية");
+    sale.counterparty = QStringLiteral("Mona Adel");
+    sale.sourceLabel = QStringLiteral("صفقة");
+    sale.walletType = QStringLiteral("MERCHANT");
+    sale.txGroupId = QStringLiteral("txg-7f3a91c2");
+    MerchantLedgerEntry fee = booksSampleEntry("led-2", "FEE", LedgerCategory::fee, false, 5000, 135800,
+                                               QStringLiteral("رسوم وترويج"), "2026-12-16T11:30:00.000Z");
+    fee.txGroupId = QStringLiteral("txg-7f3a91c3");
+    MerchantLedgerPage p;
+    p.entries = {sale, fee};
+    p.balances = {184550, 30000, 0};
+    p.today = {48750, 5000, 43750, 2};
+    p.week = {128750, 9000, 119750, 7};
+    p.month = {402000, 21000, 381000, 24};
+    p.days = {LedgerDay{QStringLiteral("2026-12-16"), 48750, 5000, 43750, {sale, fee}}};
+    return p;
+}
+
+MerchantReports MockMerchantRepository::sampleReports() {
+    MerchantReports r;
+    r.windowDays = 30;
+    r.dealsTotal = 24;
+    r.dealsCompleted = 21;
+    r.dealsDisputed = 1;
+    r.dealsCancelled = 2;
+    r.completedValueMinor = 402000;
+    r.feesMinor = 10050;
+    r.vatMinor = 1400;
+    r.invoicesPaidCount = 3;
+    r.invoicesPaidMinor = 90000;
+    r.invoicesOpenCount = 2;
+    r.invoicesOpenMinor = 45000;
+    r.instalmentsDueSoonCount = 2;
+    r.instalmentsDueSoonMinor = 30000;
+    r.instalmentsOverdueCount = 1;
+    r.instalmentsOverdueMinor = 15000;
+    r.reviewsNewCount = 4;
+    r.avgRating = QStringLiteral("4.60");
+    r.lateClients = {LateClient{QStringLiteral("Karim Nabil"), 1, 15000, QStringLiteral("2026-12-01")}};
+    r.topProducts = {TopProduct{QStringLiteral("ساعة يد كلاسيكية"), 4, 125000}};
+    r.reelsCount = 3;
+    r.reelsViews = 812;
+    r.campaignsActiveCount = 1;
+    r.campaignsSpentMinor = 12500;
+    r.campaignsImpressions = 8400;
+    r.campaignsClicks = 220;
+    return r;
+}
+
+DailyBrief MockMerchantRepository::sampleBrief() {
+    return DailyBrief{2, 30000, 1, 15000, 1, 12000, 15000, QStringLiteral("Karim Nabil")};
+}
+
+std::vector<DailySummary> MockMerchantRepository::sampleSummaries() {
+    DailySummary later{QStringLiteral("2026-12-16"), 3, 50000, 1250, 5000, 0, 43750, 4.6, 12.0};
+    DailySummary before{QStringLiteral("2026-12-15"), 2, 40000, 1000, 0, 0, 39000, std::nullopt, std::nullopt};
+    return {later, before};
+}
+
+QCoro::Task<MerchantLedgerPage> MockMerchantRepository::fetchLedger(LedgerQuery) { co_return sampleLedger(); }
+
+QCoro::Task<std::vector<MerchantReview>> MockMerchantRepository::fetchReviews(int) {
+    co_return std::vector<MerchantReview>{MerchantReview{5, QStringLiteral("2026-12-14"), std::nullopt, QStringLiteral("Mona Adel")}};
+}
+
+QCoro::Task<DailyBrief> MockMerchantRepository::fetchBrief() { co_return sampleBrief(); }
+
+QCoro::Task<std::vector<DailySummary>> MockMerchantRepository::fetchDailySummaries(int) { co_return sampleSummaries(); }
+
+QCoro::Task<MerchantReports> MockMerchantRepository::fetchReports(int) { co_return sampleReports(); }
+
+QCoro::Task<EscrowSummary> MockMerchantRepository::fetchEscrow() {
+    EscrowSummary s;
+    s.heldMinor = QStringLiteral("125000");
+    s.dealCount = 2;
+    EscrowedDeal delivery;
+    delivery.tradeId = QStringLiteral("trade-demo-1");
+    delivery.status = QStringLiteral("InDelivery");
+    delivery.netToSellerMinor = QStringLiteral("75000");
+    delivery.buyerName = QStringLiteral("KX-7Q4M2B");
+    delivery.releaseDueAt = QStringLiteral("2026-12-19T12:00:00.000Z");
+    EscrowedDeal active;
+    active.tradeId = QStringLiteral("trade-demo-2");
+    active.status = QStringLiteral("Active");
+    active.netToSellerMinor = QStringLiteral("50000");
+    active.buyerName = QStringLiteral("KN-3R8T5W");
+    s.deals = {delivery, active};
+    co_return s;
+}
+
+QCoro::Task<std::vector<InstalmentPlan>> MockMerchantRepository::fetchInstalmentPlans() {
+    InstalmentPlan p;
+    p.id = QStringLiteral("plan1");
+    p.totalMinor = QStringLiteral("600000");
+    p.status = QStringLiteral("ACTIVE");
+    p.buyerName = QStringLiteral("Karim Nabil");
+    p.paidMinor = QStringLiteral("200000");
+    p.remainingMinor = QStringLiteral("400000");
+    p.nextDueDate = QStringLiteral("2026-12-20");
+    p.instalmentCount = 6;
+    co_return std::vector<InstalmentPlan>{p};
+}
+
+QCoro::Task<std::vector<MerchantCustomer>> MockMerchantRepository::fetchCustomers() {
+    MerchantCustomer c;
+    c.trades = 4;
+    c.tradeTotalMinor = QStringLiteral("320000");
+    c.clientAccount = QStringLiteral("KX-7Q4M2B");
+    c.clientName = QStringLiteral("Mona Adel");
+    c.invoices = 1;
+    c.lastAt = QStringLiteral("2026-12-14T09:12:00.000Z");
+    co_return std::vector<MerchantCustomer>{c};
+}
+
+QCoro::Task<MerchantStats> MockMerchantRepository::fetchStats() {
+    MerchantStats s;
+    s.businessName = QStringLiteral("متجر العرض");
+    s.businessSlug = QStringLiteral("demo-store");
+    s.merchantLevel = QStringLiteral("GOLD");
+    s.isVerified = true;
+    s.totalTrades = 24;
+    s.completedTrades = 21;
+    s.disputedTrades = 1;
+    s.reviewCount = 12;
+    s.avgRating = 4.6;
+    s.monthNetProfitMinor = 184550;
+    s.cancellationRatePct = 4.2;
+    s.memberSince = QStringLiteral("2026-01-12T09:30:00Z");
+    co_return s;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+// The read side of the merchant's books: every figure the merchant workspace shows about
+// money that moved, money held in deals, customers, reviews, reports and stats. No writes.
+// HTTP in "staging" and "prod", fixed samples otherwise; nothing is retried or cached here.
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/core/config/app_config.h"
+#include "app/core/di/provider.h"
+#include "app/core/network/http_client.h"
+#include "app/core/network/network_providers.h"
+#include "app/features/merchant/books/domain/books_records.h"
+
+struct LedgerQuery {
+    std::optional<QString> cursor;
+    int limit = 30;
+    std::optional<LedgerCategory> category;
+    std::optional<QString> from;
+    std::optional<QString> to;
+    // limit, cursor, category, from, to: in that order, each only when given.
+    std::vector<std::pair<QString, QString>> queryItems() const;
+};
+
+class MerchantRepository {
+public:
+    virtual ~MerchantRepository() = default;
+    virtual QCoro::Task<MerchantLedgerPage> fetchLedger(LedgerQuery query) = 0;
+    virtual QCoro::Task<std::vector<MerchantReview>> fetchReviews(int limit) = 0;
+    virtual QCoro::Task<DailyBrief> fetchBrief() = 0;
+    virtual QCoro::Task<std::vector<DailySummary>> fetchDailySummaries(int days) = 0;
+    virtual QCoro::Task<MerchantReports> fetchReports(int days) = 0;
+    virtual QCoro::Task<EscrowSummary> fetchEscrow() = 0;
+    virtual QCoro::Task<std::vector<InstalmentPlan>> fetchInstalmentPlans() = 0;
+    virtual QCoro::Task<std::vector<MerchantCustomer>> fetchCustomers() = 0;
+    virtual QCoro::Task<MerchantStats> fetchStats() = 0;
+};
+
+// A failure of the shared client as one code: the body's non-empty `error.code`, else
+// "not_found" for 404, else "unavailable" (no reply included).
+MerchantDataException merchantDataExceptionOf(const HttpFailure& failure);
+// One GET through the shared client, its reply body; only the client's failures are mapped.
+QCoro::Task<json::Value> merchantBooksGet(std::shared_ptr<HttpClient> client, QString path,
+                                          std::vector<std::pair<QString, QString>> query = {});
+
+class HttpMerchantRepository : public MerchantRepository {
+public:
+    explicit HttpMerchantRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    QCoro::Task<MerchantLedgerPage> fetchLedger(LedgerQuery query) override;
+    QCoro::Task<std::vector<MerchantReview>> fetchReviews(int limit) override;
+    QCoro::Task<DailyBrief> fetchBrief() override;
+    QCoro::Task<std::vector<DailySummary>> fetchDailySummaries(int days) override;
+    QCoro::Task<MerchantReports> fetchReports(int days) override;
+    QCoro::Task<EscrowSummary> fetchEscrow() override;
+    QCoro::Task<std::vector<InstalmentPlan>> fetchInstalmentPlans() override;
+    QCoro::Task<std::vector<MerchantCustomer>> fetchCustomers() override;
+    QCoro::Task<MerchantStats> fetchStats() override;
+
+private:
+    std::shared_ptr<HttpClient> client_;
+};
+
+class MockMerchantRepository : public MerchantRepository {
+public:
+    QCoro::Task<MerchantLedgerPage> fetchLedger(LedgerQuery query) override;
+    QCoro::Task<std::vector<MerchantReview>> fetchReviews(int limit) override;
+    QCoro::Task<DailyBrief> fetchBrief() override;
+    QCoro::Task<std::vector<DailySummary>> fetchDailySummaries(int days) override;
+    QCoro::Task<MerchantReports> fetchReports(int days) override;
+    QCoro::Task<EscrowSummary> fetchEscrow() override;
+    QCoro::Task<std::vector<InstalmentPlan>> fetchInstalmentPlans() override;
+    QCoro::Task<std::vector<MerchantCustomer>> fetchCustomers() override;
+    QCoro::Task<MerchantStats> fetchStats() override;
+
+    static MerchantLedgerPage sampleLedger();
+    static MerchantReports sampleReports();
+    static DailyBrief sampleBrief();
+    static std::vector<DailySummary> sampleSummaries();
+};
+
+inline const di::Provider<std::shared_ptr<MerchantRepository>> merchantRepositoryProvider{
+    "merchantRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<MerchantRepository> {
+        const AppEnv env = ref.watch(appConfigProvider).env();
+        if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpMerchantRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockMerchantRepository>();
+    }};
+
+// The first ledger page with the default query; the money-views refresher invalidates it.
+inline const di::FutureProvider<MerchantLedgerPage> merchantLedgerProvider{
+    "merchantLedgerProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchLedger(LedgerQuery{}); }};
+
+inline const di::FutureProvider<EscrowSummary> merchantEscrowProvider{
+    "merchantEscrowProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchEscrow(); }, true};
+
+inline const di::FutureProvider<std::vector<InstalmentPlan>> merchantInstalmentsProvider{
+    "merchantInstalmentsProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchInstalmentPlans(); },
+    true};
+
+inline const di::FutureProvider<std::vector<MerchantCustomer>> merchantCustomersProvider{
+    "merchantCustomersProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchCustomers(); }, true};
+
+inline const di::FutureProvider<MerchantStats> merchantStatsProvider{
+    "merchantStatsProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchStats(); }};

@@ -1,0 +1,88 @@
+#include "app/features/merchant/domain/merchant_records.h"
+#include "app/features/merchant/books/merchant_books_scenes.h"
+
+#include <QVBoxLayout>
+
+#include "app/core/bootstrap/scene_page.h"
+#include "app/core/storage/memory_protected_store.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/features/merchant/books/data/merchant_reports_repository.h"
+#include "app/features/merchant/books/data/merchant_repository.h"
+#include "app/features/merchant/books/presentation/brief_card.h"
+#include "app/features/merchant/books/presentation/ledger_entry_detail.h"
+#include "app/features/merchant/books/presentation/ledger_providers.h"
+#include "app/features/merchant/books/presentation/ledger_screen.h"
+#include "app/features/merchant/books/presentation/reports_screen.h"
+#include "app/features/workspaces/data/workspace_repository.h"
+
+namespace {
+
+class BooksSceneWorkspaceStore : public ActiveWorkspaceStore {
+public:
+    QCoro::Task<std::optional<QString>> read() override { co_return std::optional<QString>(QStringLiteral("MERCHANT")); }
+    QCoro::Task<> write(std::optional<QString>) override { co_return; }
+};
+
+// A fixed trust level, and an export the server refuses.
+class BooksSceneReports : public MerchantReportsRepository {
+public:
+    QCoro::Task<TrustLevel> fetchTrustLevel() override {
+        TrustLevel t;
+        t.trustLevel = QStringLiteral("GOLD");
+        t.completedTrades = 21;
+        t.avgRating = 4.6;
+        t.disputeRatePct = 2.46;
+        t.kycLevel = 2;
+        t.dataVerified = true;
+        co_return t;
+    }
+    QCoro::Task<CampaignResults> fetchCampaignResults(QString) override { co_return CampaignResults{}; }
+    QCoro::Task<QString> exportTradesCsv() override {
+        throw MerchantDataException(QStringLiteral("unavailable"));
+        co_return QString();
+    }
+};
+
+std::vector<di::Override> booksSceneOverrides(int tab) {
+    std::vector<di::Override> o;
+    o.push_back(protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()));
+    o.push_back(activeWorkspaceStoreProvider.overrideWithValue(std::shared_ptr<ActiveWorkspaceStore>(std::make_shared<BooksSceneWorkspaceStore>())));
+    o.push_back(merchantReportsRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantReportsRepository>(std::make_shared<BooksSceneReports>())));
+    o.push_back(ledgerTabProvider.notifier.overrideWith([tab](di::Ref&) { return std::make_shared<BooksChoice<int>>(tab); }));
+    return o;
+}
+
+ScreenScene booksScene(const char* name, int height, int tab, std::function<QWidget*(di::ProviderContainer&)> build) {
+    return ScreenScene{QString::fromLatin1(name), 420, height,
+                       [tab, build](di::ProviderContainer&) -> QWidget* { return new ScenePage(booksSceneOverrides(tab), build); }};
+}
+
+QWidget* booksSceneSheet(QWidget* content) {
+    auto* holder = new QWidget;
+    auto* col = new QVBoxLayout(holder);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addStretch();
+    col->addWidget(new AppSheetPanel(content, QColor::fromRgba(AppColors::palette().surface), 20));
+    return holder;
+}
+
+}  // namespace
+
+void addMerchantBooksScenes(std::vector<ScreenScene>& out) {
+    out.push_back(booksScene("merchant_ledger_profit", 1500, 0, [](di::ProviderContainer& c) { return makeMerchantLedgerScreen(c); }));
+    out.push_back(booksScene("merchant_ledger_movements", 860, 1, [](di::ProviderContainer& c) { return makeMerchantLedgerScreen(c); }));
+    out.push_back(booksScene("merchant_ledger_credit", 900, 2, [](di::ProviderContainer& c) { return makeMerchantLedgerScreen(c); }));
+    out.push_back(booksScene("merchant_ledger_entry", 520, 1, [](di::ProviderContainer&) {
+        return booksSceneSheet(makeLedgerEntryDetail(MockMerchantRepository::sampleLedger().days.front().entries.front()));
+    }));
+    out.push_back(booksScene("merchant_reports", 760, 0, [](di::ProviderContainer& c) { return makeMerchantReportsScreen(c); }));
+    out.push_back(booksScene("merchant_brief_card", 260, 0, [](di::ProviderContainer& c) {
+        auto* w = new QWidget;
+        auto* col = new QVBoxLayout(w);
+        col->setContentsMargins(16, 16, 16, 16);
+        col->addWidget(makeMerchantBriefCard(c));
+        col->addStretch();
+        return w;
+    }));
+}
