@@ -11,6 +11,7 @@
 #include "app/core/router/screen_registry.h"
 #include "app/features/reels/actions/reel_action_scenes.h"
 #include "app/features/reels/actions/reel_chat_previews.h"
+#include "app/features/reels/browse/reel_browse_module.h"
 #include "app/features/reels/data/reel_dev_media.h"
 #include "app/features/reels/data/reel_view_reporter.h"
 #include "app/features/reels/members/members_module.h"
@@ -33,6 +34,7 @@ public:
         addReelChatPreviewOverride(config, out);
         addReelUploadOverrides(config, out);
         addReelMembersOverrides(config, out);
+        addReelBrowseOverrides(config, out);
         addReelLiveOverrides(config, out);
         if (config.env() != AppEnv::dev) return;
         out.push_back(reelDevMediaProvider.overrideWith([](di::Ref& ref) {
@@ -42,6 +44,7 @@ public:
         out.push_back(imageCacheProvider.overrideWith([](di::Ref&) {
             auto cache = std::make_shared<ImageCache>();
             seedReelDevCovers(*cache);
+            seedReelBrowseDevCovers(*cache);
             return cache;
         }));
     }
@@ -49,6 +52,7 @@ public:
     void registerScreens(ScreenRegistry& screens) const override {
         addReelUploadScreens(screens);
         addReelMembersScreens(screens);
+        addReelBrowseScreens(screens);
         addReelLiveScreens(screens);
         screens.setScreen(QStringLiteral("ReelFeedScreen"), [](const PageRequest& request) -> QWidget* {
             const QVariant id = request.arg(QStringLiteral("initialReelId"));
@@ -79,6 +83,7 @@ public:
         };
         addReelUploadScenes(dev, out);
         addReelMembersScenes(dev, out);
+        addReelBrowseScenes(out, dev);
         out.push_back(scene("reels_feed_for_you", feed(ReelFeedTab::forYou, false)));
         out.push_back(scene("reels_feed_lane_menu", feed(ReelFeedTab::forYou, true)));
         out.push_back(scene("reels_feed_following", feed(ReelFeedTab::following, false)));

@@ -48,6 +48,7 @@ std::vector<HomeSection> mockHomeReelSections() {
 QCoro::Task<> refreshHomeReelSections(di::ProviderContainer& container) {
     try {
         container.invalidate(homeReelSectionsControllerProvider);
+        if (const auto& extras = container.read(homeReelRefreshExtrasProvider)) extras(container);
         const auto& now = container.read(homeReelSectionsControllerProvider);
         if (!now.isLoading()) co_return;
         net::SharedCompletion<bool> done;

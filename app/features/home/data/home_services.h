@@ -51,6 +51,12 @@ inline const di::FutureProvider<std::vector<HomeSection>> homeReelSectionsContro
         return fetchHomeReelSections(ref.watch(dioProvider));
     }};
 
+// What else the sections' refresh renews, right after the sections (the reels module adds
+// the sections' reels and the collections); nothing by default.
+using HomeReelRefreshExtras = std::function<void(di::ProviderContainer&)>;
+inline const di::Provider<HomeReelRefreshExtras> homeReelRefreshExtrasProvider{"homeReelRefreshExtrasProvider",
+                                                                               [](di::Ref&) { return HomeReelRefreshExtras(); }};
+
 // Reloads the sections; every error is swallowed.
 QCoro::Task<> refreshHomeReelSections(di::ProviderContainer& container);
 

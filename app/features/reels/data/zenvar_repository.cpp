@@ -1,5 +1,7 @@
 #include "app/features/reels/data/zenvar_repository.h"
 
+#include "app/core/l10n/runtime_localizations.h"
+
 #include <algorithm>
 
 #include "app/core/network/http_client.h"
@@ -225,8 +227,25 @@ QCoro::Task<> MockZenvarRepository::savePlace(std::optional<QString> placeCode) 
     co_return;
 }
 
-QCoro::Task<std::vector<ReelPerson>> MockZenvarRepository::searchPeople(QString) { co_return std::vector<ReelPerson>{}; }
-QCoro::Task<ReelDiscover> MockZenvarRepository::fetchDiscover() { co_return ReelDiscover{}; }
+namespace {
+// The dev story's counterparties, as the reels know them.
+std::vector<ReelPerson> zenvarSamplePeople() {
+    ReelPerson mona{QStringLiteral("user-mona"), tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), std::nullopt, true, 12, 3};
+    ReelPerson karim{QStringLiteral("user-karim"), tr2(QStringLiteral("كريم نبيل"), QStringLiteral("Karim Nabil")), std::nullopt, false, 0, 1};
+    return {mona, karim};
+}
+}  // namespace
+
+QCoro::Task<std::vector<ReelPerson>> MockZenvarRepository::searchPeople(QString query) {
+    std::vector<ReelPerson> out;
+    for (const auto& p : zenvarSamplePeople())
+        if (p.displayName.contains(query.trimmed(), Qt::CaseInsensitive)) out.push_back(p);
+    co_return out;
+}
+QCoro::Task<ReelDiscover> MockZenvarRepository::fetchDiscover() {
+    const auto people = zenvarSamplePeople();
+    co_return ReelDiscover{{people[0]}, {}, people};
+}
 QCoro::Task<ReelConnections> MockZenvarRepository::fetchConnections() { co_return ReelConnections{connections_, incoming_}; }
 QCoro::Task<QString> MockZenvarRepository::connect(QString) { co_return QStringLiteral("REQUESTED"); }
 

@@ -18,6 +18,7 @@
 #include "app/core/window/window_brand_mark.h"
 #include "app/core/window/window_buttons.h"
 #include "app/core/window/window_channel.h"
+#include "app/features/reels/browse/reel_browse_module.h"
 #include "app/features/reels/data/reel_live_repository.h"
 #include "app/features/reels/presentation/controllers/feed_controllers.h"
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
@@ -171,6 +172,7 @@ ReelFeedScreen::ReelFeedScreen(di::ProviderContainer& container, std::optional<Q
         laneButtons_.push_back(b);
     }
     laneMenu_->hide();
+    addReelBrowseFeedEntries(header_, container_);
     scrim->setGeometry(0, 0, 10, 190);
 
     pauseListener_ = reelUserPaused().addListener([this](const bool&, const bool& paused) { wakeChrome(paused ? kChromeMs : kChromeAfterResumeMs); });

@@ -1,0 +1,109 @@
+#include "app/features/reels/browse/library/reel_library.h"
+
+#include <algorithm>
+
+#include "app/core/network/http_client.h"
+
+ReelLibraryException HttpReelLibraryRepository::mapFailure(const HttpFailure& f) {
+    if (f.status() == 404 || f.status() == 403) return ReelLibraryException(QStringLiteral("unavailable"));
+    if (f.isTimeout() || f.kind() == HttpFailure::Kind::ConnectionError) return ReelLibraryException(QStringLiteral("network"));
+    return ReelLibraryException(QStringLiteral("generic"));
+}
+
+FeedData HttpReelLibraryRepository::readPage(const json::Value& body) {
+    if (!body.isObject()) throw ReelLibraryException(QStringLiteral("generic"));
+    FeedResponse response;
+    try {
+        response = FeedResponse::fromJson(body.toObject());
+    } catch (const ReelFormatError&) {
+        throw ReelLibraryException(QStringLiteral("generic"));
+    }
+    if (!response.success) throw ReelLibraryException(QStringLiteral("unavailable"));
+    return response.data;
+}
+
+QCoro::Task<FeedData> HttpReelLibraryRepository::fetchPage(ReelLibraryKind kind, int /*limit*/, int offset) {
+    HttpRequest r;
+    r.path = kind == ReelLibraryKind::saved ? QStringLiteral("/api/v1/reels/bookmarks") : QStringLiteral("/api/v1/reels/liked");
+    r.query = {{QStringLiteral("limit"), QString::number(kPageSize)}, {QStringLiteral("offset"), QString::number(offset)}};
+    HttpResponse reply;
+    try {
+        reply = co_await client_->send(std::move(r));
+    } catch (const HttpFailure& f) {
+        throw mapFailure(f);
+    }
+    co_return readPage(reply.body);
+}
+
+QCoro::Task<FeedData> MockReelLibraryRepository::fetchPage(ReelLibraryKind kind, int /*limit*/, int offset) {
+    const auto& list = kind == ReelLibraryKind::saved ? saved_ : liked_;
+    const int n = int(list.size());
+    const int start = std::clamp(offset, 0, n);
+    const int end = std::min(start + kPageSize, n);
+    FeedData page;
+    page.reels.assign(list.begin() + start, list.begin() + end);
+    page.total = n;
+    page.hasMore = end < n;
+    co_return page;
+}
+
+namespace {
+
+// The first time each id is seen wins; the server's order stays.
+std::vector<FeedReel> reelLibraryAppendNew(std::vector<FeedReel> into, const std::vector<FeedReel>& page, QSet<QString>& shown) {
+    for (const auto& r : page) {
+        if (shown.contains(r.id)) continue;
+        shown.insert(r.id);
+        into.push_back(r);
+    }
+    return into;
+}
+
+}  // namespace
+
+ReelLibraryController::ReelLibraryController(std::shared_ptr<ReelLibraryRepository> repository, ReelLibraryKind kind)
+    : di::StateNotifier<di::AsyncValue<ReelLibraryState>>(di::AsyncValue<ReelLibraryState>::loading()),
+      repository_(std::move(repository)),
+      kind_(kind) {
+    firstLoad(aliveToken(), this);
+}
+
+QCoro::Task<> ReelLibraryController::loadMore() { return more(aliveToken(), this); }
+
+QCoro::Task<> ReelLibraryController::firstLoad(std::weak_ptr<void> alive, ReelLibraryController* self) {
+    self->busy_ = true;
+    auto repository = self->repository_;
+    const ReelLibraryKind kind = self->kind_;
+    try {
+        const FeedData page = co_await repository->fetchPage(kind, ReelLibraryRepository::kPageSize, 0);
+        if (alive.expired()) co_return;
+        self->shown_.clear();
+        self->offset_ = int(page.reels.size());
+        self->busy_ = false;
+        self->setState(di::AsyncValue<ReelLibraryState>::data(
+            ReelLibraryState{reelLibraryAppendNew({}, page.reels, self->shown_), page.hasMore}));
+    } catch (const std::exception& e) {
+        if (alive.expired()) co_return;
+        self->busy_ = false;
+        self->setState(di::AsyncValue<ReelLibraryState>::error(std::current_exception(), QString::fromUtf8(e.what())));
+    }
+}
+
+QCoro::Task<> ReelLibraryController::more(std::weak_ptr<void> alive, ReelLibraryController* self) {
+    const auto& s = self->state();
+    if (!s.hasData() || s.isLoading() || s.hasError() || !s.data()->hasMore || self->busy_) co_return;
+    self->busy_ = true;
+    auto repository = self->repository_;
+    const int offset = self->offset_;
+    try {
+        const FeedData page = co_await repository->fetchPage(self->kind_, ReelLibraryRepository::kPageSize, offset);
+        if (alive.expired()) co_return;
+        self->busy_ = false;
+        self->offset_ += int(page.reels.size());
+        self->setState(di::AsyncValue<ReelLibraryState>::data(
+            ReelLibraryState{reelLibraryAppendNew(self->state().data()->reels, page.reels, self->shown_), page.hasMore}));
+    } catch (...) {
+        // The member scrolls again to retry the same offset.
+        if (!alive.expired()) self->busy_ = false;
+    }
+}

@@ -1,0 +1,204 @@
+#include "app/features/reels/browse/reel_browse_module.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "app/core/bootstrap/container_scoped_page.h"
+#include "app/core/bootstrap/scene_page.h"
+#include "app/core/config/app_config.h"
+#include "app/core/di/provider_container.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/image_cache.h"
+#include "app/core/router/screen_registry.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/features/home/data/home_services.h"
+#include "app/features/reels/browse/account/reels_account_screen.h"
+#include "app/features/reels/browse/collections/reel_collections_repository.h"
+#include "app/features/reels/browse/reel_group_screens.h"
+#include "app/features/reels/browse/search/reel_search_screen.h"
+#include "app/features/reels/browse/sections/home_sections_repository.h"
+#include "app/features/reels/data/reel_dev_media.h"
+#include "app/features/reels/domain/reel_timers.h"
+#include "app/platform/platform_providers.h"
+
+void addReelBrowseOverrides(const AppConfig&, std::vector<di::Override>& out) {
+    out.push_back(homeReelSectionsControllerProvider.overrideWith(
+        [](di::Ref& ref) { return di::startAsync<std::vector<HomeSection>>(ref, fetchHomeSectionsThroughRepository(ref.watch(homeReelSectionsRepositoryProvider))); }));
+    out.push_back(resumeRefreshThrottleProvider.overrideWith([](di::Ref& ref) {
+        auto timers = ref.watch(reelTimersProvider);
+        return std::make_shared<ResumeRefreshThrottle>([timers] { return timers->now(); });
+    }));
+    out.push_back(homeReelRefreshExtrasProvider.overrideWithValue(HomeReelRefreshExtras([](di::ProviderContainer& c) {
+        c.invalidate(homeSectionReelsGenerationProvider);
+        c.invalidate(reelCollectionsControllerProvider);
+        c.invalidate(collectionReelsGenerationProvider);
+    })));
+}
+
+void addReelBrowseScreens(ScreenRegistry& screens) {
+    const auto page = [&screens](const char* name, std::function<QWidget*(di::ProviderContainer&, const QString&)> build) {
+        const QString page = QString::fromLatin1(name);
+        screens.setScreen(page, [page, build](const PageRequest& request) -> QWidget* {
+            const QString slug = request.arg(QStringLiteral("slug")).toString();
+            return new ContainerScopedPage(page + QStringLiteral("Page"), [build, slug](di::ProviderContainer& c) { return build(c, slug); });
+        });
+    };
+    page("HomeReelSectionsScreen", [](di::ProviderContainer& c, const QString&) { return makeHomeReelSectionsScreen(c); });
+    page("HomeReelSectionReelsScreen", [](di::ProviderContainer& c, const QString& slug) { return makeHomeReelSectionReelsScreen(c, slug); });
+    page("ReelCollectionsScreen", [](di::ProviderContainer& c, const QString&) { return makeReelCollectionsScreen(c); });
+    page("CollectionReelsScreen", [](di::ProviderContainer& c, const QString& slug) { return makeCollectionReelsScreen(c, slug); });
+}
+
+void seedReelBrowseDevCovers(ImageCache& cache) {
+    for (const QString& id : homeSectionSampleReelIds()) cache.insert(reelDevCoverUrl(id), reelDevCover(id));
+    for (const QString& url : reelCollectionSampleCoverUrls()) {
+        const QString id = url.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+        cache.insert(url, reelDevCover(id, 288, 288));
+    }
+}
+
+namespace {
+
+// Keeps its row of buttons at the top end of the header as the header resizes.
+class ReelBrowseFeedEntries : public QWidget {
+public:
+    ReelBrowseFeedEntries(QWidget* header, di::ProviderContainer& container) : QWidget(header) {
+        setObjectName(QStringLiteral("reelsBrowseEntries"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        auto* search = new QToolButton(this);
+        search->setObjectName(QStringLiteral("reelsSearchButton"));
+        search->setToolTip(tr2(QStringLiteral("بحث في اللحظات"), QStringLiteral("Search moments")));
+        search->setAccessibleName(search->toolTip());
+        symbols::setGlyph(search, u"search", 24);
+        search->setFixedSize(44, 44);
+        search->setCursor(Qt::PointingHandCursor);
+        search->setStyleSheet(QStringLiteral("QToolButton{color:white;background:transparent;border:none;}"));
+        connect(search, &QToolButton::clicked, this, [this, &container] {
+            container.read(platform::hapticsProvider)->selectionClick();
+            openReelSearchScreen(this, container);
+        });
+        row->addWidget(search);
+        auto* account = new QToolButton(this);
+        account->setObjectName(QStringLiteral("reelsAccountButton"));
+        account->setToolTip(tr2(QStringLiteral("حسابي في Zenvar"), QStringLiteral("My zenvar account")));
+        account->setAccessibleName(account->toolTip());
+        symbols::setGlyph(account, u"account_circle", 24);
+        account->setFixedSize(44, 44);
+        account->setCursor(Qt::PointingHandCursor);
+        account->setStyleSheet(search->styleSheet());
+        connect(account, &QToolButton::clicked, this, [this, &container] {
+            container.read(platform::hapticsProvider)->selectionClick();
+            openReelsAccountScreen(this, container);
+        });
+        row->addWidget(account);
+        header->installEventFilter(this);
+        place();
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange)) place();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void place() {
+        QWidget* header = parentWidget();
+        const QSize s = sizeHint();
+        const bool rtl = header->layoutDirection() == Qt::RightToLeft;
+        setGeometry(rtl ? 8 : header->width() - s.width() - 8, 4, s.width(), s.height());
+        raise();
+    }
+};
+
+}  // namespace
+
+void addReelBrowseFeedEntries(QWidget* header, di::ProviderContainer& container) { new ReelBrowseFeedEntries(header, container); }
+
+void addReelBrowseScenes(std::vector<ScreenScene>& out, const std::vector<di::Override>& dev) {
+    const auto scene = [&dev, &out](const char* name, std::function<QWidget*(di::ProviderContainer&)> build) {
+        out.push_back(ScreenScene{QString::fromLatin1(name), 420, 760, [build, dev](di::ProviderContainer&) -> QWidget* {
+                                      std::vector<di::Override> all = dev;
+                                      addReelBrowseOverrides(AppConfig::developmentDefault(), all);
+                                      return new ScenePage(all, build);
+                                  }});
+    };
+    scene("reels_search_discover", [](di::ProviderContainer& c) -> QWidget* { return new ReelSearchScreen(c); });
+    scene("reels_search_clips", [](di::ProviderContainer& c) -> QWidget* {
+        auto* s = new ReelSearchScreen(c);
+        s->submit(tr2(QStringLiteral("الضمان"), QStringLiteral("escrow")));
+        return s;
+    });
+    scene("reels_search_people", [](di::ProviderContainer& c) -> QWidget* {
+        auto* s = new ReelSearchScreen(c);
+        s->submit(tr2(QStringLiteral("منى"), QStringLiteral("Mona")));
+        s->selectTab(ReelSearchScreen::Tab::people);
+        return s;
+    });
+    scene("reels_search_showrooms_none", [](di::ProviderContainer& c) -> QWidget* {
+        auto* s = new ReelSearchScreen(c);
+        s->submit(QStringLiteral("zzzz"));
+        s->selectTab(ReelSearchScreen::Tab::shops);
+        return s;
+    });
+    scene("reels_account_saved_empty", [](di::ProviderContainer& c) -> QWidget* { return new ReelsAccountScreen(c); });
+    scene("reels_account_my_moments", [](di::ProviderContainer& c) -> QWidget* {
+        auto* s = new ReelsAccountScreen(c);
+        s->selectTab(2);
+        return s;
+    });
+    scene("reels_sections_list", [](di::ProviderContainer& c) -> QWidget* { return makeHomeReelSectionsScreen(c); });
+    scene("reels_sections_skeleton", [](di::ProviderContainer& c) -> QWidget* {
+        auto* s = static_cast<ReelGroupListScreen*>(makeHomeReelSectionsScreen(c));
+        s->bindings().clear();
+        s->showLoading();
+        return s;
+    });
+    scene("reels_sections_failed", [](di::ProviderContainer& c) -> QWidget* {
+        auto* s = static_cast<ReelGroupListScreen*>(makeHomeReelSectionsScreen(c));
+        s->bindings().clear();
+        s->showFailed(tr2(QStringLiteral("تعذّر تحميل الأقسام. حاول مرة أخرى لاحقاً."), QStringLiteral("Couldn't load sections. Please try again later.")),
+                      [] {});
+        return s;
+    });
+    scene("reels_sections_empty", [](di::ProviderContainer& c) -> QWidget* {
+        auto* s = static_cast<ReelGroupListScreen*>(makeHomeReelSectionsScreen(c));
+        s->bindings().clear();
+        s->showEmpty(tr2(QStringLiteral("لا توجد أقسام بعد"), QStringLiteral("No sections yet")));
+        return s;
+    });
+    scene("reels_section_reels", [](di::ProviderContainer& c) -> QWidget* { return makeHomeReelSectionReelsScreen(c, QStringLiteral("start-here")); });
+    scene("reels_section_reels_failed", [](di::ProviderContainer& c) -> QWidget* { return makeHomeReelSectionReelsScreen(c, QStringLiteral("no-such-section")); });
+    scene("reels_collections_list", [](di::ProviderContainer& c) -> QWidget* { return makeReelCollectionsScreen(c); });
+    scene("reels_collections_skeleton", [](di::ProviderContainer& c) -> QWidget* {
+        auto* s = static_cast<ReelGroupListScreen*>(makeReelCollectionsScreen(c));
+        s->bindings().clear();
+        s->showLoading();
+        return s;
+    });
+    scene("reels_collections_failed", [](di::ProviderContainer& c) -> QWidget* {
+        auto* s = static_cast<ReelGroupListScreen*>(makeReelCollectionsScreen(c));
+        s->bindings().clear();
+        s->showFailed(tr2(QStringLiteral("تعذّر تحميل المجموعات. حاول مرة أخرى لاحقاً."),
+                          QStringLiteral("Couldn't load collections. Please try again later.")),
+                      [] {});
+        return s;
+    });
+    scene("reels_collections_empty", [](di::ProviderContainer& c) -> QWidget* {
+        auto* s = static_cast<ReelGroupListScreen*>(makeReelCollectionsScreen(c));
+        s->bindings().clear();
+        s->showEmpty(tr2(QStringLiteral("لا توجد مجموعات بعد"), QStringLiteral("No collections yet")));
+        return s;
+    });
+    scene("reels_collection_reels", [](di::ProviderContainer& c) -> QWidget* { return makeCollectionReelsScreen(c, QStringLiteral("protect-your-deals")); });
+    scene("reels_collection_reels_empty", [](di::ProviderContainer& c) -> QWidget* {
+        auto* s = static_cast<ReelGroupReelsScreen*>(makeCollectionReelsScreen(c, QStringLiteral("protect-your-deals")));
+        s->bindings().clear();
+        s->showEmpty();
+        return s;
+    });
+}
