@@ -5,6 +5,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
+#include "app/features/merchant/presentation/home/merchant_visits_card.h"
 #include "app/features/merchant/presentation/showroom/public_showroom_screen.h"
 #include "app/features/merchant/presentation/showroom/showroom_sheets.h"
 
@@ -61,6 +62,23 @@ MerchantProduct merchantSceneProduct() {
     return p;
 }
 
+// A week of visits, for the visits card.
+class SceneVisitsRepository : public MockMerchantStoreRepository {
+public:
+    QCoro::Task<BizVisitsDto> fetchVisits() override {
+        BizVisitsDto v;
+        v.views = 86;
+        v.previousViews = 64;
+        v.buyClicks = 9;
+        v.showroomViews = 41;
+        v.productViews = 38;
+        v.trustViews = 7;
+        v.daily = {6, 14, 0, 9, 22, 17, 18};
+        v.topProducts = {{QStringLiteral("سماعة لاسلكية بعلبة شحن"), 27, 6}, {QStringLiteral("حافظة جلد للهاتف"), 11, 3}};
+        co_return v;
+    }
+};
+
 }  // namespace
 
 void addMerchantScenes(std::vector<ScreenScene>& out) {
@@ -115,4 +133,11 @@ void addMerchantScenes(std::vector<ScreenScene>& out) {
                            std::shared_ptr<MerchantStoreRepository>(std::make_shared<GoneDeal>()))});
                        return new OfferLinkScreen(own, QStringLiteral("p-gone"));
                    }});
+    out.push_back({QStringLiteral("merchant_visits_card"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
+                       auto& own = *new di::ProviderContainer({merchantStoreRepositoryProvider.overrideWithValue(
+                           std::shared_ptr<MerchantStoreRepository>(std::make_shared<SceneVisitsRepository>()))});
+                       return new MerchantVisitsCard(own);
+                   }});
+    out.push_back({QStringLiteral("merchant_visits_card_quiet"), 420, 0,
+                   [](di::ProviderContainer& c) -> QWidget* { return new MerchantVisitsCard(c); }});
 }

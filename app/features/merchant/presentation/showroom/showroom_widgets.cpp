@@ -301,7 +301,7 @@ int BuyerPhotosModel::rowCount(const QModelIndex& parent) const { return parent.
 
 QVariant BuyerPhotosModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(photos_.size())) return {};
-    if (role == Qt::DisplayRole) return QStringLiteral("★ ") + QString::number(photos_[std::size_t(index.row())].score);
+    if (role == Qt::DisplayRole) return QString::number(photos_[std::size_t(index.row())].score);
     return {};
 }
 
@@ -330,14 +330,15 @@ public:
         f.setBold(true);
         p->setFont(f);
         const QString score = index.data().toString();
-        const qreal w = QFontMetricsF(f).horizontalAdvance(score) + 10;
+        const qreal w = QFontMetricsF(f).horizontalAdvance(score) + 26;
         // The badge sits in the bottom-start corner.
         const QRectF badge(rtl ? box.right() - 6 - w : box.left() + 6, box.bottom() - 24, w, 18);
         p->setPen(Qt::NoPen);
         p->setBrush(QColor(0, 0, 0, 170));
         p->drawRoundedRect(badge, 9, 9);
         p->setPen(Qt::white);
-        p->drawText(badge, Qt::AlignCenter, score);
+        // The star comes from the icon set, before the score.
+        symbols::paintWithText(*p, u"star", score, badge, 12, option.direction);
         p->restore();
     }
 
