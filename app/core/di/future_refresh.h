@@ -5,6 +5,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 #include "app/core/di/provider_container.h"
 #include "app/core/network/async_completion.h"
 
@@ -30,6 +32,26 @@ QCoro::Task<> refreshFuture(ProviderContainer& container, const FutureProvider<T
         co_await std::move(limited);
     } catch (...) {
     }
+}
+
+// Waits (at most `limitMs`) until the provider is no longer loading, then gives its value;
+// absent on an error or when the limit passes. Never throws.
+template <class T>
+QCoro::Task<std::optional<T>> settledFutureValue(ProviderContainer& container, const FutureProvider<T>& provider, int limitMs = 30000) {
+    try {
+        if (container.read(provider).isLoading()) {
+            net::SharedCompletion<bool> done;
+            Subscription s = container.listen<AsyncValue<T>>(provider, [done](const AsyncValue<T>*, const AsyncValue<T>& next) mutable {
+                if (!next.isLoading()) done.complete(true);
+            });
+            auto waiting = awaitFutureSettled<T>(done);
+            auto limited = net::awaitWithin(std::move(waiting), limitMs);
+            co_await std::move(limited);
+        }
+        if (const T* v = container.read(provider).valueOrNull()) co_return *v;
+    } catch (...) {
+    }
+    co_return std::nullopt;
 }
 
 }  // namespace di

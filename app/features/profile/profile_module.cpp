@@ -200,7 +200,6 @@ public:
                                Q_UNUSED(t);
                            });
                        }});
-        reputationRegistration().addScenes(out);
     }
 };
 

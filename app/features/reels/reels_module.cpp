@@ -9,8 +9,10 @@
 #include "app/core/network/image_cache.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/router/screen_registry.h"
+#include "app/features/reels/actions/reel_action_scenes.h"
 #include "app/features/reels/data/reel_dev_media.h"
 #include "app/features/reels/data/reel_view_reporter.h"
+#include "app/features/reels/live/reel_live_module_parts.h"
 #include "app/features/reels/presentation/feed/reel_feed_screen.h"
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
@@ -25,6 +27,7 @@ public:
 
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         out.push_back(sharedReelMarkerProvider.overrideWithValue([](const QString& id) { SharedReelOrigin::mark(id); }));
+        addReelLiveOverrides(config, out);
         if (config.env() != AppEnv::dev) return;
         out.push_back(reelDevMediaProvider.overrideWith([](di::Ref& ref) {
             auto files = ref.watch(platform::privateFilesProvider);
@@ -38,6 +41,7 @@ public:
     }
 
     void registerScreens(ScreenRegistry& screens) const override {
+        addReelLiveScreens(screens);
         screens.setScreen(QStringLiteral("ReelFeedScreen"), [](const PageRequest& request) -> QWidget* {
             const QVariant id = request.arg(QStringLiteral("initialReelId"));
             std::optional<QString> linked;
@@ -51,6 +55,7 @@ public:
         // The scenes' own containers carry the "dev" media (drawn covers, the local clip).
         std::vector<di::Override> dev;
         addOverrides(AppConfig::developmentDefault(), dev);
+        addReelLiveScenes(out, dev);
         const auto scene = [dev](const char* name, std::function<QWidget*(di::ProviderContainer&)> build) {
             return ScreenScene{QString::fromLatin1(name), 420, 760, [build, dev](di::ProviderContainer&) -> QWidget* {
                                    return new ScenePage(dev, build);
@@ -120,6 +125,7 @@ public:
         out.push_back(scene("reels_blocks_sheet", sheetHost([](std::shared_ptr<ZenvarRepository> r) -> QWidget* {
                                 return new ReelBlocksSheet(r);
                             })));
+        addReelActionScenes(out, scene);
     }
 };
 

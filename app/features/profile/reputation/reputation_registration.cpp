@@ -87,6 +87,8 @@ public:
     }
 
     void registerScreens(ScreenRegistry& screens) const override {
+        screens.setWrapper(QStringLiteral("TrustShareLauncher"),
+                           [](QWidget* child, const PageRequest&) -> QWidget* { return new TrustShareLauncher(child); });
         screens.setScreen(QStringLiteral("FindAccountScreen"), [](const PageRequest&) -> QWidget* {
             return reputationScoped(QStringLiteral("FindAccountPage"), [](di::ProviderContainer& c) { return new FindAccountScreen(c); });
         });
@@ -172,6 +174,15 @@ public:
             auto* s = new ShowroomsScreen(c);
             s->setQuery(QStringLiteral("mona"));
             return s;
+        }));
+        out.push_back(reputationScene("showroom_follow_buttons", 200, [](di::ProviderContainer& c) {
+            auto* w = new QWidget;
+            auto* l = new QVBoxLayout(w);
+            l->setContentsMargins(16, 16, 16, 16);
+            l->addWidget(new ShowroomFollowButton(c, QStringLiteral("u-mona"), QStringLiteral("mona-corner"), w));
+            l->addWidget(new ShowroomFollowButton(c, QStringLiteral("u-nile"), QStringLiteral("nile-store"), w));
+            l->addStretch();
+            return w;
         }));
         out.push_back(reputationScene("trust_record_sheet", 1100, [](di::ProviderContainer& c) {
             return new ShareTrustRecordSheet(c, QStringLiteral("KX-7Q4M2B"));

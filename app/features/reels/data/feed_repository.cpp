@@ -1,5 +1,7 @@
 #include "app/features/reels/data/feed_repository.h"
 
+#include "app/features/reels/actions/reel_action_samples.h"
+
 #include <algorithm>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -144,6 +146,7 @@ QByteArray MockFeedRepository::sampleJson() const {
         if (s.campaign) r.insert(QStringLiteral("campaignId"), QString::fromLatin1(s.campaign));
         r.insert(QStringLiteral("deepLink"), QStringLiteral("corvelpay://reel/") + id);
         r.insert(QStringLiteral("shareText"), tr2(QStringLiteral("شاهد هذا الريل على CorvelPay"), QStringLiteral("Watch this reel on Corvel")));
+        addReelActionSampleFields(r, i);
         reels.emplace_back(std::move(r));
         ++i;
     }

@@ -122,6 +122,36 @@ UserReelException HttpUserReelRepository::mapError(const HttpFailure& f) {
     return UserReelException(UserReelErrorCode::unknown);
 }
 
+ReelCtaTarget ReelCtaTarget::fromJson(const json::Object& map) {
+    ReelCtaTarget t;
+    t.clicked = reel_json::isTrue(map[u"clicked"]);
+    if (map[u"ctaType"].isString()) t.ctaType = map[u"ctaType"].toString();
+    if (map[u"targetId"].isString()) t.targetId = map[u"targetId"].toString();
+    if (map[u"targetSlug"].isString()) t.targetSlug = map[u"targetSlug"].toString();
+    return t;
+}
+
+QCoro::Task<ReelCtaTarget> HttpUserReelRepository::recordCtaClick(QString reelId) {
+    HttpResponse reply;
+    try {
+        reply = co_await client_->send(actionRequest("POST", reelsPath(reelId) + QStringLiteral("/click")));
+    } catch (const HttpFailure& f) {
+        throw mapError(f);
+    }
+    if (!reply.body["data"].isObject()) throw UserReelException(UserReelErrorCode::unknown);
+    co_return ReelCtaTarget::fromJson(reply.body["data"].toObject());
+}
+
+QCoro::Task<> HttpUserReelRepository::reportReel(QString reelId, QString category) {
+    HttpRequest r = actionRequest("POST", reelsPath(reelId) + QStringLiteral("/report"));
+    r.body = json::Value(json::Object{{QStringLiteral("category"), category}});
+    try {
+        co_await client_->send(std::move(r));
+    } catch (const HttpFailure& f) {
+        throw mapError(f);
+    }
+}
+
 QCoro::Task<> HttpUserReelRepository::recordShare(QString reelId) {
     try {
         co_await client_->send(actionRequest("POST", reelsPath(reelId) + QStringLiteral("/share")));

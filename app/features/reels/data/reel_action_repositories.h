@@ -99,10 +99,23 @@ struct RepostResult {
     bool reposted = false;
 };
 
+// The answer to a press on a reel's call to action; `clicked` false: it leads nowhere now.
+struct ReelCtaTarget {
+    bool clicked = false;
+    QString ctaType = QStringLiteral("NONE");
+    std::optional<QString> targetId;
+    std::optional<QString> targetSlug;
+    static ReelCtaTarget fromJson(const json::Object& map);
+};
+
 // A viewer's actions on other members' reels.
 class UserReelRepository {
 public:
     virtual ~UserReelRepository() = default;
+    // Not pure, so fakes that only act on reels need not answer them: a press that leads
+    // nowhere, a report that is dropped.
+    virtual QCoro::Task<ReelCtaTarget> recordCtaClick(QString) { co_return ReelCtaTarget{}; }
+    virtual QCoro::Task<> reportReel(QString, QString) { co_return; }
     // The reply is not read.
     virtual QCoro::Task<> recordShare(QString reelId) = 0;
     virtual QCoro::Task<RepostResult> setRepost(QString reelId, bool reposted) = 0;
@@ -112,6 +125,8 @@ class HttpUserReelRepository : public UserReelRepository {
 public:
     explicit HttpUserReelRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
     static UserReelException mapError(const HttpFailure& failure);
+    QCoro::Task<ReelCtaTarget> recordCtaClick(QString reelId) override;
+    QCoro::Task<> reportReel(QString reelId, QString category) override;
     QCoro::Task<> recordShare(QString reelId) override;
     QCoro::Task<RepostResult> setRepost(QString reelId, bool reposted) override;
 

@@ -5,6 +5,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/router_provider.h"
+#include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"

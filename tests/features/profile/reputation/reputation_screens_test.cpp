@@ -8,7 +8,12 @@
 #include <QCoreApplication>
 #include <QToolButton>
 
+#include <QVBoxLayout>
+
+#include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
+#include "app/core/di/provider_scope.h"
+#include "app/features/home/data/home_services.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/profile/reputation/data/rating_photos.h"
 #include "app/features/profile/reputation/data/seller_rating_repository.h"
@@ -367,3 +372,70 @@ TEST(TrustRecordSharingTest, CardPageAndQr) {
 }
 
 }  // namespace
+
+// The notification's destination opens the share sheet over the account page once, and
+// only for an account that has a public id.
+TEST(TrustRecordSharingTest, LauncherOpensTheSheetOnceForAnAccountWithAnId) {
+    for (const bool withId : {true, false}) {
+        SCOPED_TRACE(withId);
+        AccountProfile profile;
+        profile.id = QStringLiteral("u-1");
+        if (withId) profile.publicAccountId = QStringLiteral("KX-7Q4M2B");
+        di::ProviderContainer c({appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false)),
+                                 accountProfileControllerProvider.overrideWithValue(di::AsyncValue<AccountProfile>::data(profile))});
+        QWidget window;
+        window.resize(420, 760);
+        di::ProviderScope::attach(&window, &c);
+        auto* layout = new QVBoxLayout(&window);
+        auto* page = new QLabel(QStringLiteral("account page"));
+        auto* launcher = new TrustShareLauncher(page);
+        layout->addWidget(launcher);
+        window.show();
+        const auto sheets = [&] { return window.findChildren<ShareTrustRecordSheet*>().size(); };
+        spinUntil([&] { return sheets() > 0; }, 500);
+        EXPECT_EQ(sheets(), withId ? 1 : 0);
+        EXPECT_EQ(page->parentWidget(), launcher);
+        launcher->hide();
+        launcher->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sheets(), withId ? 1 : 0);
+    }
+}
+
+// The deal page rebuilds its cards as the deal changes: a card built anew for the same
+// deal takes the answer it had, another deal asks again, and a failure shows nothing.
+TEST(ReputationCardsTest, CounterpartyPreviewKeepsItsAnswerAcrossRebuilds) {
+    struct Counting : MockTrustScoreRepository {
+        QStringList asked;
+        QCoro::Task<CounterpartyTrustSummary> fetchCounterparty(QString tradeId) override {
+            asked << tradeId;
+            if (tradeId == u"t-bad") throw TrustScoreException(QStringLiteral("TRUST_NETWORK_ERROR"));
+            CounterpartyTrustSummary s;
+            s.publicAccountId = QStringLiteral("KX-DEMO82");
+            co_return s;
+        }
+    };
+    auto repo = std::make_shared<Counting>();
+    di::ProviderContainer c({trustScoreRepositoryProvider.overrideWithValue(std::shared_ptr<TrustScoreRepository>(repo))});
+    auto card = std::make_unique<CounterpartyTrustPreviewCard>(c, QStringLiteral("t-1"));
+    spinUntil([&] { return card->findChild<QLabel*>(QStringLiteral("counterpartyTrustLabel")) != nullptr; }, 2000);
+    card.reset();
+    card = std::make_unique<CounterpartyTrustPreviewCard>(c, QStringLiteral("t-1"));
+    EXPECT_TRUE(card->findChild<QLabel*>(QStringLiteral("counterpartyTrustLabel")));
+    EXPECT_EQ(repo->asked, QStringList{QStringLiteral("t-1")});
+    card->setTradeId(QStringLiteral("t-2"));
+    spinUntil([&] { return repo->asked.size() == 2; }, 2000);
+    EXPECT_EQ(repo->asked.last(), QStringLiteral("t-2"));
+    card->setTradeId(QStringLiteral("t-bad"));
+    spinUntil([&] { return repo->asked.size() == 3; }, 2000);
+    QCoreApplication::processEvents();
+    settleDeletes();
+    EXPECT_TRUE(card->isHidden());
+    EXPECT_FALSE(card->findChild<QLabel*>(QStringLiteral("counterpartyTrustLabel")));
+    // Once no card shows a deal its answer goes; a card built later asks again.
+    card.reset();
+    QCoreApplication::processEvents();
+    card = std::make_unique<CounterpartyTrustPreviewCard>(c, QStringLiteral("t-1"));
+    spinUntil([&] { return repo->asked.size() == 4; }, 2000);
+    EXPECT_EQ(repo->asked.last(), QStringLiteral("t-1"));
+}

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QSet>
+
+#include "app/core/contracts/knight_follow.h"
+#include "app/core/di/provider_container.h"
 #include "app/core/json/json_value.h"
 #include "app/core/network/dio_client.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/profile/reputation/data/showroom_directory.h"
 #include "app/features/profile/reputation/presentation/showrooms_screen.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/run_task.h"
 
 using test_support::runTask;
 
@@ -86,3 +92,71 @@ TEST(ShowroomDirectoryTest, DebounceSendsOneQueryPerPause) {
 }
 
 }  // namespace
+
+namespace {
+
+// The followed list the test controls; it counts loads.
+class FollowedDirectory : public SampleShowroomDirectory {
+public:
+    QSet<QString> followed;
+    int loads = 0;
+    bool failLoad = false;
+    QCoro::Task<std::vector<ShowroomHit>> following() override {
+        ++loads;
+        if (failLoad) throw ShowroomException(QStringLiteral("unavailable"));
+        std::vector<ShowroomHit> out;
+        for (const QString& s : followed) {
+            ShowroomHit h;
+            h.businessSlug = s;
+            out.push_back(h);
+        }
+        co_return out;
+    }
+};
+
+}  // namespace
+
+// The label follows the reloaded list, never the press; a failure changes nothing.
+TEST(ShowroomFollowButtonTest, FollowsThroughTheListAndKeepsStateOnFailure) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto dir = std::make_shared<FollowedDirectory>();
+    QList<QPair<QString, bool>> calls;
+    bool refuse = false;
+    di::ProviderContainer c({showroomDirectoryRepositoryProvider.overrideWithValue(std::shared_ptr<ShowroomDirectoryRepository>(dir)),
+                             knightFollowProvider.overrideWithValue(KnightFollow([&](QString id, bool on) -> QCoro::Task<void> {
+                                 calls.append({id, on});
+                                 if (refuse) throw ShowroomException(QStringLiteral("unavailable"));
+                                 if (on) dir->followed.insert(QStringLiteral("mona-corner"));
+                                 else dir->followed.remove(QStringLiteral("mona-corner"));
+                                 co_return;
+                             }))});
+    ShowroomFollowButton b(c, QStringLiteral("u/7"), QStringLiteral("mona-corner"));
+    test_support::spinUntil([&] { return b.button()->isEnabled(); }, 2000);
+    EXPECT_FALSE(b.followed());
+    EXPECT_EQ(b.button()->objectName(), QStringLiteral("showroomFollow"));
+    EXPECT_EQ(b.button()->text(), QStringLiteral("Follow"));
+
+    b.button()->click();
+    test_support::spinUntil([&] { return b.followed(); }, 2000);
+    EXPECT_EQ(calls, (QList<QPair<QString, bool>>{{QStringLiteral("u/7"), true}}));
+    EXPECT_EQ(dir->loads, 2);
+    EXPECT_EQ(b.button()->objectName(), QStringLiteral("showroomUnfollow"));
+    EXPECT_EQ(b.button()->text(), QStringLiteral("Following"));
+    EXPECT_FALSE(b.busy());
+
+    refuse = true;
+    b.button()->click();
+    test_support::spinUntil([&] { return !b.busy(); }, 2000);
+    EXPECT_EQ(calls.size(), 2);
+    EXPECT_FALSE(calls.last().second);
+    EXPECT_TRUE(b.followed());
+    EXPECT_EQ(dir->loads, 2);  // no reload after a failure
+    EXPECT_TRUE(b.button()->isEnabled());
+
+    // A list that cannot be loaded leaves the button unpressable.
+    dir->failLoad = true;
+    c.invalidate(followedShowroomsProvider);
+    test_support::spinUntil([&] { return !b.button()->isEnabled(); }, 2000);
+    EXPECT_FALSE(b.button()->isEnabled());
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}

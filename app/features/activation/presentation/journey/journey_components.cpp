@@ -205,22 +205,6 @@ JourneyInfoRow::JourneyInfoRow(const QString& label, const QString& value, QWidg
     setChild(content);
 }
 
-JourneySpinner::JourneySpinner(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)) {
+JourneySpinner::JourneySpinner(QWidget* parent) : AppSpinner(Look{40, QColor::fromRgba(BrandColors::gold), 3, 8, 12, 30}, parent) {
     setObjectName(QStringLiteral("journeySpinner"));
-    setFixedSize(40, 40);
-    timer_->setInterval(30);
-    connect(timer_, &QTimer::timeout, this, [this] {
-        angle_ = (angle_ + 12) % 360;
-        update();
-    });
-}
-
-void JourneySpinner::showEvent(QShowEvent*) { timer_->start(); }
-void JourneySpinner::hideEvent(QHideEvent*) { timer_->stop(); }
-
-void JourneySpinner::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor::fromRgba(BrandColors::gold), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(8, 8, 24, 24), -angle_ * 16, 270 * 16);
 }

@@ -15,6 +15,7 @@
 
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_link_button.h"
+#include "app/core/widgets/app_spinner.h"
 #include "app/core/widgets/app_text.h"
 
 class QVBoxLayout;
@@ -122,18 +123,8 @@ public:
 };
 
 // A small turning arc in gold, centred in its own row.
-class JourneySpinner : public QWidget {
+class JourneySpinner : public AppSpinner {
     Q_OBJECT
 public:
     explicit JourneySpinner(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {40, 40}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void showEvent(QShowEvent*) override;
-    void hideEvent(QHideEvent*) override;
-
-private:
-    class QTimer* timer_;
-    int angle_ = 0;
 };

@@ -416,22 +416,4 @@ void AuthBackButton::paintEvent(QPaintEvent*) {
     p.drawPath(path);
 }
 
-AuthSpinner::AuthSpinner(int size, QWidget* parent) : QWidget(parent), size_(size), timer_(new QTimer(this)) {
-    setFixedSize(size, size);
-    timer_->setInterval(16);
-    connect(timer_, &QTimer::timeout, this, [this] {
-        angle_ = (angle_ + 8) % 360;
-        update();
-    });
-}
-
-void AuthSpinner::showEvent(QShowEvent*) { timer_->start(); }
-void AuthSpinner::hideEvent(QHideEvent*) { timer_->stop(); }
-
-void AuthSpinner::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(authGold(), 2.5, Qt::SolidLine, Qt::RoundCap));
-    const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
-    p.drawArc(r, -angle_ * 16, 270 * 16);
-}
+AuthSpinner::AuthSpinner(int size, QWidget* parent) : AppSpinner(Look{size, authGold(), 2.5, 2, 8, 16}, parent) {}

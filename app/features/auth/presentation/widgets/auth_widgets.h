@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "app/core/widgets/app_spinner.h"
 #include "app/core/widgets/app_card.h"
 #include "app/core/phone/country_code.h"
 
@@ -147,19 +148,8 @@ protected:
 };
 
 // A small turning gold ring.
-class AuthSpinner : public QWidget {
+class AuthSpinner : public AppSpinner {
     Q_OBJECT
 public:
     explicit AuthSpinner(int size = 28, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {size_, size_}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void showEvent(QShowEvent*) override;
-    void hideEvent(QHideEvent*) override;
-
-private:
-    int size_;
-    int angle_ = 0;
-    class QTimer* timer_;
 };

@@ -97,3 +97,13 @@ private:
     std::function<void(const QString&)> apply_;
     std::function<void()> cancel_;
 };
+
+// The showrooms whose sellers the member follows, shared by the showrooms screen and every
+// follow button on screen; dropped when none of them watches it.
+inline const di::FutureProvider<std::vector<ShowroomHit>> followedShowroomsProvider{
+    "followedShowroomsProvider",
+    [](di::Ref& ref) -> QCoro::Task<std::vector<ShowroomHit>> {
+        auto repo = ref.read(showroomDirectoryRepositoryProvider);
+        co_return co_await repo->following();
+    },
+    true};

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/app_spinner.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -149,9 +150,7 @@ void FindAccountScreen::render(const AccountLookupState& s) {
         break;
     }
     case AccountLookupStatus::loading: {
-        QLabel* spin = rep_ui::text(QStringLiteral("…"), result_, kLookupGold, 18);
-        spin->setAlignment(Qt::AlignCenter);
-        shown = spin;
+        shown = centredSpinner(86, AppSpinner::Look{22, kLookupGold, 2}, result_);
         break;
     }
     case AccountLookupStatus::success: {
@@ -276,7 +275,7 @@ PublicProfileScreen::PublicProfileScreen(di::ProviderContainer& container, QStri
 
 QCoro::Task<void> PublicProfileScreen::lookup() {
     QPointer<PublicProfileScreen> self(this);
-    QWidget* waiting = rep_ui::text(QStringLiteral("…"), this, kLookupGold, 18);
+    QWidget* waiting = centredSpinner(120, AppSpinner::Look{28, kLookupGold, 2}, this);
     waiting->setObjectName(QStringLiteral("publicProfileLoading"));
     body_->addWidget(waiting);
     const std::optional<QString> id = PublicAccountId::normalizeValid(rawId_);

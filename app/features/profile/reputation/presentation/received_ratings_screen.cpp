@@ -12,6 +12,7 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include "app/core/widgets/app_spinner.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
@@ -107,9 +108,7 @@ void SellerReceivedRatingsScreen::show(const std::optional<SellerReceivedRatings
                                        QString::fromLatin1(key), [this] { refresh(); }));
     };
     if (loading) {
-        QLabel* spin = rep_ui::text(QStringLiteral("…"), content_, kRecvGold, 18);
-        spin->setAlignment(Qt::AlignCenter);
-        col->addWidget(spin);
+        col->addWidget(centredSpinner(160, AppSpinner::Look{28, kRecvGold, 2}, content_));
     } else if (!page) {
         empty("cloud_off", tr2(QStringLiteral("تعذر تحميل التقييمات"), QStringLiteral("Could not load ratings")),
               tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Retry")), "receivedRatingsRetry");

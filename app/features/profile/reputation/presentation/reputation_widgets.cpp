@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/app_spinner.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -333,7 +335,7 @@ QCoro::Task<void> TrustScoreCard::load() {
     rep_ui::clear(this);
     QFrame* waiting = rep_ui::panel(QStringLiteral("trustScoreCardLoading"), this);
     waiting->setFixedHeight(86);
-    waiting->layout()->addWidget(rep_ui::text(QStringLiteral("…"), waiting, kRepMuted));
+    waiting->layout()->addWidget(centredSpinner(54, AppSpinner::Look{22, kRepMuted, 2}, waiting));
     layout()->addWidget(waiting);
     QPointer<TrustScoreCard> self(this);
     std::optional<TrustScoreSummary> result;
@@ -432,17 +434,41 @@ void CounterpartyTrustPreviewCard::showSummary(const std::optional<CounterpartyT
     show();
 }
 
-QCoro::Task<void> CounterpartyTrustPreviewCard::load() {
-    const quint64 mine = ++generation_;
-    QPointer<CounterpartyTrustPreviewCard> self(this);
-    std::optional<CounterpartyTrustSummary> result;
-    try {
-        auto task = container_.read(trustScoreRepositoryProvider)->fetchCounterparty(tradeId_);
-        result = co_await std::move(task);
-    } catch (...) {
-    }
-    if (!self || mine != generation_) co_return;
-    showSummary(result);
+namespace {
+
+// One answer per deal while a card for it is on screen: the deal page rebuilds its cards
+// as the deal changes, and a rebuilt card takes the answer it already had.
+const di::FutureProviderFamily<std::optional<CounterpartyTrustSummary>, QString> counterpartyTrustProvider{
+    "counterpartyTrustProvider",
+    [](di::Ref& ref, const QString& tradeId) -> QCoro::Task<std::optional<CounterpartyTrustSummary>> {
+        auto repo = ref.read(trustScoreRepositoryProvider);
+        try {
+            co_return co_await repo->fetchCounterparty(tradeId);
+        } catch (...) {
+        }
+        co_return std::nullopt;
+    },
+    true};
+
+}  // namespace
+
+CounterpartyTrustPreviewCard::~CounterpartyTrustPreviewCard() {
+    // A page that rebuilds drops the old card before it builds the new one.
+    auto keep = std::make_shared<di::Subscription>(std::move(keep_));
+    QTimer::singleShot(0, [keep] {});
+}
+
+void CounterpartyTrustPreviewCard::load() {
+    using Summary = di::AsyncValue<std::optional<CounterpartyTrustSummary>>;
+    keep_ = container_.listen<Summary, QString>(counterpartyTrustProvider(tradeId_), [](const Summary*, const Summary&) {});
+    summary_ = container_.listen<Summary, QString>(
+        counterpartyTrustProvider(tradeId_),
+        [this](const Summary*, const Summary& v) {
+            if (v.isLoading()) return;
+            const auto* s = v.valueOrNull();
+            showSummary(s ? *s : std::nullopt);
+        },
+        true);
 }
 
 // --- the public account result ---
@@ -595,7 +621,7 @@ void SellerRatingSummaryCard::showSummary(const std::optional<SellerRatingSummar
     }
     QFrame* p = rep_ui::panel(QStringLiteral("sellerRatingSummaryCard"), this);
     if (loading) {
-        p->layout()->addWidget(rep_ui::text(QStringLiteral("…"), p, kRepMuted));
+        p->layout()->addWidget(centredSpinner(54, AppSpinner::Look{22, kRepMuted, 2}, p));
     } else {
         p->layout()->addWidget(rep_ui::iconText(u"verified", tr2(QStringLiteral("سمعة البائع الموثّقة"), QStringLiteral("Verified Seller Reputation")),
                                             p, kRepLight, 15, 800));

@@ -76,15 +76,17 @@ class CounterpartyTrustPreviewCard : public QWidget {
     Q_OBJECT
 public:
     CounterpartyTrustPreviewCard(di::ProviderContainer& container, QString tradeId, QWidget* parent = nullptr);
+    ~CounterpartyTrustPreviewCard() override;
     void setTradeId(QString tradeId);
     void showSummary(const std::optional<CounterpartyTrustSummary>& summary);
 
 private:
-    QCoro::Task<void> load();
+    void load();
     di::ProviderContainer& container_;
     QString tradeId_;
-    quint64 generation_ = 0;
     QWidget* content_ = nullptr;
+    di::Subscription keep_;     // holds the answer a turn past the card, for a rebuilt one
+    di::Subscription summary_;  // last member: closed before anything it rebuilds goes
 };
 
 // The preview's label: the display name, else the public id, else "A Knight of Corvel Pay".

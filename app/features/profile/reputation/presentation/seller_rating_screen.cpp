@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/app_spinner.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
@@ -302,8 +303,7 @@ void SellerRatingScreen::rebuild() {
         col->addWidget(rep_ui::message(content_, QString::fromLatin1(icon), text, QStringLiteral("sellerRatingMessage"), button, key, std::move(action)));
     };
     if (loading_) {
-        QLabel* spin = rep_ui::text(QStringLiteral("…"), content_, kRateGold, 18);
-        spin->setAlignment(Qt::AlignCenter);
+        QWidget* spin = centredSpinner(160, AppSpinner::Look{28, kRateGold, 2}, content_);
         spin->setObjectName(QStringLiteral("sellerRatingLoading"));
         col->addWidget(spin);
     } else if (loadFailed_) {

@@ -4,10 +4,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/app_spinner.h"
+#include "app/core/contracts/knight_follow.h"
 #include "app/core/di/provider_container.h"
+#include "app/core/network/server_refusals.h"
+#include "app/core/widgets/app_snack.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
@@ -110,11 +115,25 @@ void ShowroomsScreen::setQuery(const QString& q) {
 QCoro::Task<void> ShowroomsScreen::load() {
     const quint64 mine = ++generation_;
     QPointer<ShowroomsScreen> self(this);
+    if (query_.size() < 2) {
+        // The followed list is shared with the follow buttons: a toggle reloads it here too.
+        using Followed = di::AsyncValue<std::vector<ShowroomHit>>;
+        followed_ = container_.listen<Followed>(
+            followedShowroomsProvider,
+            [this](const Followed*, const Followed& v) {
+                if (v.isLoading() && !v.valueOrNull()) return present(std::nullopt, true);
+                const auto* hits = v.hasError() ? nullptr : v.valueOrNull();
+                present(hits ? std::optional<std::vector<ShowroomHit>>(*hits) : std::nullopt, false);
+            },
+            true);
+        co_return;
+    }
+    followed_.close();
     present(std::nullopt, true);
     auto repo = container_.read(showroomDirectoryRepositoryProvider);
     std::optional<std::vector<ShowroomHit>> hits;
     try {
-        auto task = query_.size() < 2 ? repo->following() : repo->search(query_);
+        auto task = repo->search(query_);
         hits = co_await std::move(task);
     } catch (...) {
     }
@@ -136,7 +155,7 @@ void ShowroomsScreen::present(const std::optional<std::vector<ShowroomHit>>& hit
     col->setSpacing(10);
     if (followed) col->addWidget(rep_ui::text(tr2(QStringLiteral("المعارض التي تتابعها"), QStringLiteral("Showrooms you follow")), section_, kRoomLight, 15, 800));
     QLabel* state = nullptr;
-    if (loading) state = rep_ui::text(QStringLiteral("…"), section_, kRoomGold, 18);
+    if (loading) col->addWidget(centredSpinner(86, AppSpinner::Look{22, kRoomGold, 2}, section_));
     else if (!hits) state = rep_ui::text(roomLoadFailure(), section_, kRoomMuted, 13);
     else if (hits->empty())
         state = rep_ui::text(followed ? tr2(QStringLiteral("لم تتابع معرضًا بعد. افتح معرض تاجر واضغط «تابِع المعرض» ليبقى هنا."),
@@ -147,8 +166,75 @@ void ShowroomsScreen::present(const std::optional<std::vector<ShowroomHit>>& hit
         state->setObjectName(QStringLiteral("showroomsState"));
         state->setAlignment(Qt::AlignCenter);
         col->addWidget(state);
-    } else {
+    } else if (hits && !loading) {
         for (const ShowroomHit& h : *hits) col->addWidget(roomCard(container_, h, !followed, section_));
     }
     body_->insertWidget(3, section_);
+}
+
+ShowroomFollowButton::ShowroomFollowButton(di::ProviderContainer& container, QString sellerUserId, QString businessSlug, QWidget* parent)
+    : QWidget(parent), container_(container), sellerUserId_(std::move(sellerUserId)), businessSlug_(std::move(businessSlug)) {
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    button_ = new QPushButton(this);
+    button_->setCursor(Qt::PointingHandCursor);
+    button_->setMinimumHeight(44);
+    l->addWidget(button_);
+    connect(button_, &QPushButton::clicked, this, [this] {
+        if (busy_ || !hasList_) return;
+        auto t = toggle(followed_);
+        Q_UNUSED(t);
+    });
+    using Followed = di::AsyncValue<std::vector<ShowroomHit>>;
+    list_ = container_.listen<Followed>(
+        followedShowroomsProvider,
+        [this](const Followed*, const Followed& v) {
+            // The latest list counts, also while it reloads; none yet counts as not followed.
+            hasList_ = v.hasData();
+            followed_ = false;
+            if (const auto* hits = v.valueOrNull())
+                for (const ShowroomHit& h : *hits)
+                    if (h.businessSlug == businessSlug_) followed_ = true;
+            refresh();
+        },
+        true);
+}
+
+void ShowroomFollowButton::refresh() {
+    button_->setEnabled(hasList_ && !busy_);
+    const QColor ink = followed_ ? kRoomGold : QColor(0xFF16130E);
+    button_->setObjectName(followed_ ? QStringLiteral("showroomUnfollow") : QStringLiteral("showroomFollow"));
+    button_->setIcon(symbols::icon(followed_ ? u"check" : u"add", ink));
+    button_->setText(followed_ ? tr2(QStringLiteral("تتابعه"), QStringLiteral("Following")) : tr2(QStringLiteral("تابِع المعرض"), QStringLiteral("Follow")));
+    button_->setStyleSheet(followed_ ? QStringLiteral("QPushButton{color:#D4B074;background:transparent;border:1px solid #D4B074;border-radius:14px;"
+                                                      "font-weight:700;padding:0 16px;text-align:center;} QPushButton:disabled{color:#6B6250;border-color:#6B6250;}")
+                                     : QStringLiteral("QPushButton{color:#16130E;background:#D4B074;border:none;border-radius:14px;font-weight:700;"
+                                                      "padding:0 16px;text-align:center;} QPushButton:disabled{background:#6B6250;}"));
+}
+
+QCoro::Task<void> ShowroomFollowButton::toggle(bool wasFollowed) {
+    QPointer<ShowroomFollowButton> self(this);
+    di::ProviderContainer* c = &container_;
+    busy_ = true;
+    refresh();
+    std::exception_ptr failure;
+    try {
+        KnightFollow follow = c->read(knightFollowProvider);
+        co_await follow(sellerUserId_, !wasFollowed);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        c->invalidate(followedShowroomsProvider);
+        if (self)
+            showAppSnack(self, wasFollowed ? tr2(QStringLiteral("أُلغيت المتابعة"), QStringLiteral("Unfollowed"))
+                                           : tr2(QStringLiteral("تابعت المعرض، وتجده في «المعارض»"),
+                                                 QStringLiteral("Followed — you'll find it under Showrooms")));
+    } else if (self) {
+        const QString lang = RuntimeLocalizations::isEnglish() ? QStringLiteral("en") : QStringLiteral("ar");
+        showAppSnack(self, ServerRefusals::forError(failure, lang).value_or(roomLoadFailure()));
+    }
+    if (!self) co_return;
+    busy_ = false;
+    refresh();
 }

@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
@@ -14,7 +15,11 @@
 #include <qcoro/qcorosignal.h>
 #include <qrencode.h>
 
+#include "app/core/widgets/app_spinner.h"
+#include "app/core/di/future_refresh.h"
 #include "app/core/di/provider_container.h"
+#include "app/core/di/provider_scope.h"
+#include "app/features/home/data/home_services.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
@@ -214,7 +219,7 @@ void ShareTrustRecordSheet::showRecord(const di::AsyncValue<std::optional<Public
     const auto* record = v.isLoading() ? nullptr : v.valueOrNull();
     hasRecord_ = record && record->has_value();
     if (v.isLoading()) {
-        l->addWidget(rep_ui::text(QStringLiteral("…"), recordArea_, QColor(0xFFD4B074), 18));
+        l->addWidget(centredSpinner(120, AppSpinner::Look{22, QColor(0xFFD4B074), 2}, recordArea_));
     } else if (!hasRecord_) {
         QLabel* t = rep_ui::text(recordFailureText(), recordArea_, QColor(0xFFE26B6B), 13);
         t->setAlignment(Qt::AlignCenter);
@@ -324,4 +329,31 @@ QCoro::Task<void> showShareTrustRecordSheet(QWidget* context, di::ProviderContai
     auto sheet = showAppBottomSheet(context, [c, publicAccountId](ModalOverlay*) -> QWidget* { return new ShareTrustRecordSheet(*c, publicAccountId); },
                                     QColor(0xFF1D1A24));
     co_await std::move(sheet);
+}
+
+TrustShareLauncher::TrustShareLauncher(QWidget* child, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TrustShareLauncher"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (child) layout->addWidget(child);
+}
+
+void TrustShareLauncher::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (launched_) return;
+    launched_ = true;
+    // After the page's first frame, so the sheet opens over a drawn page.
+    QTimer::singleShot(0, this, [this] {
+        auto t = launch();
+        Q_UNUSED(t);
+    });
+}
+
+QCoro::Task<void> TrustShareLauncher::launch() {
+    QPointer<TrustShareLauncher> self(this);
+    di::ProviderContainer* c = di::ProviderScope::of(this);
+    if (!c) co_return;
+    const std::optional<AccountProfile> profile = co_await di::settledFutureValue(*c, accountProfileControllerProvider);
+    if (!self || !self->isVisible() || !profile || !profile->publicAccountId || profile->publicAccountId->isEmpty()) co_return;
+    co_await showShareTrustRecordSheet(self, *c, *profile->publicAccountId);
 }

@@ -71,3 +71,20 @@ private:
 
 // Opens the share sheet over `context`; completes when it closes.
 QCoro::Task<void> showShareTrustRecordSheet(QWidget* context, di::ProviderContainer& container, QString publicAccountId);
+
+// Shows its page unchanged and, once it is first on screen, opens the share sheet for the
+// signed-in account's record (the destination of a notification about a grown record).
+// When the profile cannot be had, nothing is shown and nothing is said.
+class TrustShareLauncher : public QWidget {
+    Q_OBJECT
+public:
+    explicit TrustShareLauncher(QWidget* child, QWidget* parent = nullptr);
+    bool launched() const { return launched_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QCoro::Task<void> launch();
+    bool launched_ = false;
+};

@@ -2,6 +2,8 @@
 
 #include <QEasingCurve>
 #include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -46,21 +48,50 @@ ReelViewerServices ReelViewerServices::from(di::ProviderContainer& c) {
     s.actions.userReels = c.read(userReelRepositoryProvider);
     s.actions.sharer = c.read(reelSharerProvider);
     s.actions.shareRootDomain = c.read(reelShareRootDomainProvider);
+    s.overlay = ReelOverlayServices::from(c);
     return s;
 }
 
 // ---- page --------------------------------------------------------------------------------
 
-ReelPage::ReelPage(const ReelViewerServices& services, FeedReel reel, QWidget* parent)
+namespace {
+// The dark band under the meta block; it takes no touches.
+class ReelMetaScrim : public QWidget {
+public:
+    explicit ReelMetaScrim(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, QColor(0, 0, 0, 0));
+        g.setColorAt(1, QColor(0, 0, 0, 165));
+        p.fillRect(rect(), g);
+    }
+};
+}  // namespace
+
+ReelPage::ReelPage(const ReelViewerServices& services, FeedReel reel, QWidget* parent, bool minimalMeta)
     : QWidget(parent), reel_(std::move(reel)), seek_(std::make_shared<ReelSeekHandle>()) {
     setObjectName(QStringLiteral("reelPage_") + reel_.id);
     video_ = new ReelVideo(services.video, seek_, services.wakelock ? services.wakelock() : nullptr, this);
     video_->setUrl(reel_.playbackUrl());
-    video_->onHoldChanged = [](bool held) { reelCleanView().set(held); };
-    if (services.actions.complete()) {
-        rail_ = new ReelActionRail(services.actions, reel_, this);
-        video_->onDoubleTap = [rail = rail_] { rail->likeFromDoubleClick(); };
+    if (services.actions.complete()) rail_ = new ReelActionRail(services.actions, reel_, this);
+    heart_ = new ReelHeartBurst(this);
+    video_->onDoubleTap = [this] { doubleTap(); };
+    if (services.overlay.complete()) {
+        scrim_ = new ReelMetaScrim(this);
+        const QSize screen = window() ? window()->size() : QSize(420, 760);
+        meta_ = new ReelBottomMeta(services.overlay, reel_, rail_, seek_, minimalMeta, std::min(screen.width(), screen.height()) < 360, this);
+        connect(meta_, &ReelBottomMeta::relayout, this, [this] { placeMeta(); });
+        video_->onProgress = [meta = meta_](const ReelPlaybackProgress& p) { meta->setProgress(p); };
+        video_->onUnavailableChanged = [meta = meta_](bool failed) { meta->setUnavailable(failed); };
     }
+    video_->onHoldChanged = [this](bool held) {
+        reelCleanView().set(held);
+        if (meta_) meta_->setCleanView(held);
+        if (scrim_) scrim_->setVisible(!held);
+    };
     if (services.images && reel_.thumbnailUrl && !reel_.thumbnailUrl->trimmed().isEmpty()) {
         const QString url = reel_.thumbnailUrl->trimmed();
         if (auto hit = services.images->cached(url)) video_->setBackdrop(*hit);
@@ -70,19 +101,39 @@ ReelPage::ReelPage(const ReelViewerServices& services, FeedReel reel, QWidget* p
     }
 }
 
+void ReelPage::doubleTap() {
+    heart_->play();
+    if (rail_) rail_->likeFromDoubleClick();
+}
+
 void ReelPage::setState(bool active, bool load) {
     video_->onUserPauseChanged = active ? std::function<void(bool)>([](bool paused) { reelUserPaused().set(paused); }) : nullptr;
     video_->setInputs(active, load);
+    if (meta_) meta_->setActive(active);
+}
+
+void ReelPage::placeMeta() {
+    if (!meta_) return;
+    const int h = std::min(height(), meta_->heightForWidth(width()));
+    meta_->setGeometry(0, height() - h, width(), h);
+    scrim_->setGeometry(0, std::max(0, height() - h - 60), width(), std::min(height(), h + 60));
+    scrim_->raise();
+    meta_->raise();
+    heart_->raise();
 }
 
 void ReelPage::resizeEvent(QResizeEvent*) {
     video_->setGeometry(rect());
-    if (rail_) {
+    heart_->setGeometry(rect());
+    if (meta_) {
+        placeMeta();
+    } else if (rail_) {
         // The rail keeps to the right edge in both languages, above the bottom band.
         const QSize s = rail_->sizeHint();
         rail_->setGeometry(width() - s.width() - 8, height() - s.height() - 96, s.width(), s.height());
         rail_->raise();
     }
+    heart_->raise();
 }
 
 // ---- viewer ------------------------------------------------------------------------------
@@ -152,7 +203,7 @@ void ReelViewer::syncPages() {
         keep.insert(reel.id);
         ReelPage* page = pages_.value(reel.id, nullptr);
         if (!page) {
-            page = new ReelPage(services_, reel, this);
+            page = new ReelPage(services_, reel, this, minimalMeta_);
             page->video()->installEventFilter(this);
             const QString id = reel.id;
             page->video()->onCompleted = [this, id] { handleReelCompleted(id); };

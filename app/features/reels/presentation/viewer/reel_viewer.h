@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/features/reels/actions/reel_overlay.h"
 #include "app/features/reels/domain/feed_reel.h"
 #include "app/features/reels/presentation/viewer/reel_action_rail.h"
 #include "app/features/reels/presentation/viewer/reel_video.h"
@@ -36,26 +37,36 @@ struct ReelViewerServices {
     std::shared_ptr<platform::Haptics> haptics;
     std::function<std::shared_ptr<ReelWakelock>()> wakelock;
     ReelActionServices actions;  // the rail is shown only when complete
+    ReelOverlayServices overlay;  // the meta block likewise
     static ReelViewerServices from(di::ProviderContainer& container);
 };
 
-// One page: the video over its cover.
+// One page: the video over its cover, the heart of a double click and the meta block.
 class ReelPage : public QWidget {
     Q_OBJECT
 public:
-    ReelPage(const ReelViewerServices& services, FeedReel reel, QWidget* parent);
+    ReelPage(const ReelViewerServices& services, FeedReel reel, QWidget* parent, bool minimalMeta = false);
     const FeedReel& reel() const { return reel_; }
     ReelVideo* video() const { return video_; }
     void setState(bool active, bool load);
     ReelActionRail* rail() const { return rail_; }
+    ReelBottomMeta* meta() const { return meta_; }
+    ReelHeartBurst* heart() const { return heart_; }
+    // The double click: the heart plays at once, then the like (never an unlike).
+    void doubleTap();
 
 protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    void placeMeta();
+
     FeedReel reel_;
     ReelVideo* video_;
     ReelActionRail* rail_ = nullptr;
+    ReelBottomMeta* meta_ = nullptr;
+    QWidget* scrim_ = nullptr;
+    ReelHeartBurst* heart_ = nullptr;
     std::shared_ptr<ReelSeekHandle> seek_;
 };
 

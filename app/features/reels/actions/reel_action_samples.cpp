@@ -1,0 +1,46 @@
+#include "app/features/reels/actions/reel_action_samples.h"
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/features/reels/actions/reel_deals.h"
+
+void addReelActionSampleFields(json::Object& r, int index) {
+    const auto put = [&r](const char* key, json::Value v) { r.insert(QString::fromLatin1(key), std::move(v)); };
+    switch (index) {
+        case 0:
+            put("viewCount", qint64(12480));
+            put("soundId", QStringLiteral("snd_oud_01"));
+            put("soundTitle", tr2(QStringLiteral("عود عند الغروب"), QStringLiteral("Oud at dusk")));
+            put("tags", json::Array{QStringLiteral("escrow"), QStringLiteral("safe_deals")});
+            put("ctaType", QStringLiteral("SHOWROOM"));
+            put("ctaLabel", tr2(QStringLiteral("زُر المعرض"), QStringLiteral("Visit the showroom")));
+            break;
+        case 1:
+            // The description is written in the other language, so the panel offers "Translate".
+            put("viewCount", qint64(3120));
+            put("description", tr2(QStringLiteral("A handmade genuine leather bag from Khan el-Khalili, for work and travel."),
+                                   QStringLiteral("حقيبة جلد طبيعي مصنوعة يدويًا في خان الخليلي، تصلح للعمل والسفر.")));
+            put("tags", json::Array{QStringLiteral("leather"), QStringLiteral("handmade"), QStringLiteral("khan_el_khalili")});
+            put("ctaType", QStringLiteral("DEAL_TEMPLATE"));
+            put("ctaTargetId", kReelSampleDealId);
+            put("ctaLabel", tr2(QStringLiteral("اشترِ الآن"), QStringLiteral("Buy now")));
+            break;
+        case 2:
+            put("viewCount", qint64(860));
+            put("postKind", QStringLiteral("TESTIMONIAL"));
+            put("verifiedDealSellerId", QStringLiteral("seller_3"));
+            put("description", tr2(QStringLiteral("وصلت الأدوات كما في الصور، والمبلغ بقي في الضمان حتى الاستلام."),
+                                   QStringLiteral("The goods arrived as pictured, and the money stayed in escrow until delivery.")));
+            break;
+        case 3:
+            put("viewCount", qint64(1045));
+            put("ctaType", QStringLiteral("DEAL_TEMPLATE"));
+            put("ctaTargetId", kReelSampleSoldOutDealId);
+            break;
+        case 4:
+            put("viewCount", qint64(2290));
+            put("postKind", QStringLiteral("BUY_REQUEST"));
+            put("authorUserId", QStringLiteral("user_buyer_7"));
+            break;
+        default: break;
+    }
+}

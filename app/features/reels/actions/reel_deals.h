@@ -1,0 +1,75 @@
+#pragma once
+
+// The product behind a reel's "Start a deal" card and the buyer's back-in-stock wish for it.
+// HTTP in "staging" and "prod"; "dev" has three sample products (in stock, sold out, own).
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include "app/features/reels/data/feed_repository.h"
+
+struct ReelDeal {
+    QString id;
+    QString title;
+    QString priceMinor = QStringLiteral("0");  // as the server sends it
+    std::optional<QString> coverImageUrl;
+    std::optional<QString> sellerName;
+    std::optional<QString> sellerSlug;
+    bool soldOut = false;
+
+    static ReelDeal fromJson(const json::Object& map);
+};
+
+// "1500.00 EGP" (the currency word in the active language) from the price's minor units; a
+// price text that is no whole number reads 0.00.
+QString reelDealPriceText(const QString& priceMinor);
+// The minor units of a price text, 0 when it is not a whole number.
+qint64 reelDealPriceMinor(const QString& priceMinor);
+
+class ReelDealRepository {
+public:
+    virtual ~ReelDealRepository() = default;
+    // Nothing when there is no such product (404 or no record).
+    virtual QCoro::Task<std::optional<ReelDeal>> fetchReelDeal(QString templateId) = 0;
+    // Never fails: false.
+    virtual QCoro::Task<bool> isWaitingForRestock(QString templateId) = 0;
+    virtual QCoro::Task<> setRestockWaiting(QString templateId, bool waiting) = 0;
+};
+
+class HttpReelDealRepository : public ReelDealRepository {
+public:
+    explicit HttpReelDealRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    QCoro::Task<std::optional<ReelDeal>> fetchReelDeal(QString templateId) override;
+    QCoro::Task<bool> isWaitingForRestock(QString templateId) override;
+    QCoro::Task<> setRestockWaiting(QString templateId, bool waiting) override;
+
+private:
+    std::shared_ptr<HttpClient> client_;
+};
+
+class MockReelDealRepository : public ReelDealRepository {
+public:
+    MockReelDealRepository();
+    QCoro::Task<std::optional<ReelDeal>> fetchReelDeal(QString templateId) override;
+    QCoro::Task<bool> isWaitingForRestock(QString templateId) override;
+    QCoro::Task<> setRestockWaiting(QString templateId, bool waiting) override;
+    void put(ReelDeal deal) { deals_.insert(deal.id, std::move(deal)); }
+
+private:
+    QHash<QString, ReelDeal> deals_;
+    QSet<QString> waiting_;
+};
+
+// The dev sample products: in stock, sold out (the buyer waits for it) and the dev user's own.
+inline const QString kReelSampleDealId = QStringLiteral("6f1d2c3b-0a9e-4c7d-8b6a-5e4f3d2c1b0a");
+inline const QString kReelSampleSoldOutDealId = QStringLiteral("7a2e3d4c-1b0f-4d8e-9c7b-6f5e4d3c2b1a");
+
+inline const di::Provider<std::shared_ptr<ReelDealRepository>> reelDealRepositoryProvider{
+    "reelDealRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelDealRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelDealRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockReelDealRepository>();
+    }};

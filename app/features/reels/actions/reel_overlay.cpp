@@ -1,0 +1,756 @@
+#include "app/features/reels/actions/reel_overlay.h"
+
+#include <QEasingCurve>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/router_provider.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/state_pill.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/reels/actions/reel_cta.h"
+#include "app/features/reels/actions/reel_overlay_style.h"
+#include "app/features/reels/data/reel_action_repositories.h"
+#include "app/features/reels/data/zenvar_repository.h"
+#include "app/features/reels/presentation/controllers/reel_view_controller.h"
+#include "app/features/reels/presentation/viewer/reel_action_rail.h"
+#include "app/platform/haptics.h"
+#include "app/platform/platform_providers.h"
+
+using namespace reel_style;
+
+ReelOverlayServices ReelOverlayServices::from(di::ProviderContainer& c) {
+    ReelOverlayServices s;
+    s.translator = c.read(reelTranslateRepositoryProvider);
+    s.deals = c.read(reelDealRepositoryProvider);
+    s.zenvar = c.read(zenvarRepositoryProvider);
+    s.userReels = c.read(userReelRepositoryProvider);
+    s.views = c.read(reelViewControllerProvider.notifier);
+    s.fx = c.read(fxDisplayRatesProvider);
+    s.haptics = c.read(platform::hapticsProvider);
+    s.country = c.read(reelViewerCountryProvider);
+    // The signed-in user as the viewer opened; a sign-out closes the reels with the session.
+    std::optional<QString> me;
+    if (const auto user = c.read(currentUserProvider); user && !user->userId.isEmpty()) me = user->userId;
+    s.currentUserId = [me] { return me; };
+    std::weak_ptr<AppRouter> router = c.read(goRouterProvider);
+    s.open = [router](const QString& location) {
+        if (auto r = router.lock()) r->push(location);
+    };
+    return s;
+}
+
+// ---- caption -----------------------------------------------------------------------------
+
+namespace {
+
+std::optional<QString> trimmedOrNone(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    const QString t = text->trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return t;
+}
+
+QString uiLanguage() { return RuntimeLocalizations::isEnglish() ? QStringLiteral("en") : QStringLiteral("ar"); }
+
+// The expanded caption's texts, painted as plain text; a tap collapses it.
+class ReelCaptionPanel : public QWidget {
+public:
+    struct Block {
+        QString text;
+        QFont font;
+        QColor color;
+        int gapBefore;
+    };
+    std::vector<Block> blocks;
+    std::function<void()> onTap;
+
+    int contentHeight(int width) const {
+        int h = 0;
+        for (const auto& b : blocks) h += b.gapBefore + blockHeight(b, width);
+        return h;
+    }
+    static int blockHeight(const Block& b, int width) {
+        return QFontMetrics(b.font).boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, b.text).height();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        int y = 0;
+        for (const auto& b : blocks) {
+            y += b.gapBefore;
+            const int h = blockHeight(b, width());
+            p.setFont(b.font);
+            p.setPen(QColor(0, 0, 0, 110));
+            const int align = int(layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextWordWrap;
+            p.drawText(QRect(1, y + 1, width(), h), align, b.text);
+            p.setPen(b.color);
+            p.drawText(QRect(0, y, width(), h), align, b.text);
+            y += h;
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && onTap) onTap();
+    }
+};
+
+}  // namespace
+
+ReelCaption::ReelCaption(std::shared_ptr<ReelTranslateRepository> translator, std::optional<QString> title,
+                         std::optional<QString> description, QStringList tags, qreal fontSize, QWidget* parent)
+    : QWidget(parent),
+      translator_(std::move(translator)),
+      title_(trimmedOrNone(title)),
+      description_(trimmedOrNone(description)),
+      tags_(std::move(tags)),
+      fontSize_(fontSize) {
+    setObjectName(QStringLiteral("reel_caption"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    panel_ = new QScrollArea(this);
+    panel_->setFrameShape(QFrame::NoFrame);
+    panel_->setWidgetResizable(true);
+    panel_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panel_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+    panel_->viewport()->setAutoFillBackground(false);
+    auto* content = new ReelCaptionPanel;
+    content->onTap = [this] { setExpanded(false); };
+    panel_->setWidget(content);
+    panel_->hide();
+    translate_ = new ReelTextButton(this);
+    translate_->setObjectName(QStringLiteral("reel_translate"));
+    connect(translate_, &QAbstractButton::clicked, this, &ReelCaption::toggleTranslate);
+    translate_->hide();
+}
+
+bool ReelCaption::hasContent(const std::optional<QString>& title, const std::optional<QString>& description) {
+    return trimmedOrNone(title) || trimmedOrNone(description);
+}
+
+QString ReelCaption::tagsLine(const QStringList& tags) {
+    QStringList out;
+    for (int i = 0; i < tags.size() && i < 6; ++i) out << QLatin1Char('#') + tags[i];
+    return out.join(QStringLiteral("  "));
+}
+
+QFont ReelCaption::mainFont(bool bold) const { return overlayFont(fontSize_, bold ? QFont::Bold : QFont::Medium); }
+QFont ReelCaption::secondaryFont() const { return overlayFont(fontSize_ - 1, QFont::Bold); }
+QFont ReelCaption::descriptionFont() const { return overlayFont(fontSize_ - 1.5, QFont::Normal); }
+
+QString ReelCaption::shownTitle() const {
+    if (showingTranslation_ && translatedTitle_) return *translatedTitle_;
+    return title_.value_or(QString());
+}
+
+QString ReelCaption::shownDescription() const {
+    if (showingTranslation_ && translatedDescription_) return *translatedDescription_;
+    return description_.value_or(QString());
+}
+
+QString ReelCaption::collapsedLine() const {
+    const QString t = shownTitle();
+    return t.isEmpty() ? shownDescription() : t;
+}
+
+bool ReelCaption::offersTranslation() const {
+    // The texts as written are judged, never the translation.
+    return reelTextLang(title_.value_or(QString()) + QLatin1Char(' ') + description_.value_or(QString())) != uiLanguage();
+}
+
+bool ReelCaption::expandable() const {
+    if (!shownTitle().isEmpty() && !shownDescription().isEmpty()) return true;
+    if (!tagsLine(tags_).isEmpty()) return true;
+    // Measured with the font the line is drawn in, at the width it is drawn at.
+    const QFontMetricsF m(mainFont(!shownTitle().isEmpty()));
+    return m.horizontalAdvance(collapsedLine()) > width();
+}
+
+int ReelCaption::maxPanelHeight() const {
+    const QWidget* top = window();
+    const int screenHeight = top ? top->height() : (screen() ? screen()->availableGeometry().height() : 800);
+    return std::max(40, screenHeight / 3);
+}
+
+int ReelCaption::panelHeight(int width) const {
+    auto* content = static_cast<ReelCaptionPanel*>(panel_->widget());
+    return std::min(content->contentHeight(width), maxPanelHeight());
+}
+
+int ReelCaption::heightForWidth(int width) const {
+    if (!expanded_) return int(std::ceil(QFontMetricsF(mainFont()).height() * 1.35));
+    return panelHeight(width) + 4 + translate_->sizeHint().height();
+}
+
+QSize ReelCaption::sizeHint() const { return {200, heightForWidth(std::max(width(), 200))}; }
+
+void ReelCaption::setExpanded(bool expanded) {
+    if (expanded_ == expanded) return;
+    expanded_ = expanded;
+    rebuild();
+}
+
+void ReelCaption::rebuild() {
+    auto* content = static_cast<ReelCaptionPanel*>(panel_->widget());
+    content->blocks.clear();
+    if (expanded_) {
+        const QString t = shownTitle(), d = shownDescription(), tags = tagsLine(tags_);
+        if (!t.isEmpty()) content->blocks.push_back({t, mainFont(), kCaptionWhite, 0});
+        if (!d.isEmpty()) content->blocks.push_back({d, descriptionFont(), QColor(255, 255, 255, 230), t.isEmpty() ? 0 : 4});
+        if (!tags.isEmpty()) content->blocks.push_back({tags, overlayFont(12.5, QFont::Bold), kGold, 4});
+        if (translating_) translate_->setText(tr2(QStringLiteral("يترجم…"), QStringLiteral("Translating…")));
+        else if (showingTranslation_) translate_->setText(tr2(QStringLiteral("عرض الأصل"), QStringLiteral("Show original")));
+        else translate_->setText(tr2(QStringLiteral("ترجم"), QStringLiteral("Translate")));
+        translate_->setEnabled(!translating_);
+        translate_->setFont(secondaryFont());
+        translate_->setVisible(offersTranslation());
+    } else {
+        translate_->hide();
+    }
+    panel_->setVisible(expanded_);
+    content->setMinimumHeight(content->contentHeight(std::max(1, width())));
+    updateGeometry();
+    resizeEvent(nullptr);
+    update();
+    Q_EMIT changed();
+}
+
+void ReelCaption::resizeEvent(QResizeEvent*) {
+    if (!expanded_) return;
+    const int ph = panelHeight(width());
+    panel_->setGeometry(0, 0, width(), ph);
+    static_cast<ReelCaptionPanel*>(panel_->widget())->setMinimumHeight(static_cast<ReelCaptionPanel*>(panel_->widget())->contentHeight(width()));
+    const QSize b = translate_->sizeHint();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    translate_->setGeometry(rtl ? width() - b.width() : 0, ph + 4, b.width(), b.height());
+}
+
+void ReelCaption::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    if (expanded_) {
+        // "less" after the toggle (or alone) on the panel's last row.
+        const int y = panelHeight(width()) + 4;
+        const QString less = tr2(QStringLiteral("أقلّ"), QStringLiteral("less"));
+        p.setFont(secondaryFont());
+        const int start = translate_->isVisible() ? translate_->sizeHint().width() + 14 : 0;
+        const QRect r = rtl ? QRect(0, y, width() - start, translate_->sizeHint().height())
+                            : QRect(start, y, width() - start, translate_->sizeHint().height());
+        p.setPen(kCaptionDim);
+        p.drawText(r, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter), less);
+        return;
+    }
+    const bool hasTitle = !shownTitle().isEmpty();
+    const QFont f = mainFont(hasTitle);
+    const bool more = expandable();
+    QString moreText;
+    int moreWidth = 0;
+    if (more) {
+        moreText = tr2(QStringLiteral("المزيد"), QStringLiteral("more"));
+        moreWidth = QFontMetrics(secondaryFont()).horizontalAdvance(moreText) + 6;
+    }
+    const QString line = QFontMetrics(f).elidedText(collapsedLine(), Qt::ElideRight, std::max(0, width() - moreWidth));
+    const int lineWidth = QFontMetrics(f).horizontalAdvance(line);
+    const QRect lineRect = rtl ? QRect(width() - lineWidth, 0, lineWidth, height()) : QRect(0, 0, lineWidth, height());
+    p.setFont(f);
+    p.setPen(QColor(0, 0, 0, 120));
+    p.drawText(lineRect.translated(1, 1), Qt::AlignVCenter | Qt::AlignLeft, line);
+    p.setPen(kCaptionWhite);
+    p.drawText(lineRect, Qt::AlignVCenter | Qt::AlignLeft, line);
+    if (more) {
+        p.setFont(secondaryFont());
+        p.setPen(kCaptionDim);
+        const QRect mr = rtl ? QRect(lineRect.left() - moreWidth, 0, moreWidth - 6, height()) : QRect(lineRect.right() + 7, 0, moreWidth, height());
+        p.drawText(mr, int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute), moreText);
+    }
+}
+
+void ReelCaption::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    if (expanded_) setExpanded(false);
+    else if (expandable()) setExpanded(true);
+}
+
+void ReelCaption::toggleTranslate() {
+    if (translating_) return;
+    if (showingTranslation_) {
+        showingTranslation_ = false;
+        rebuild();
+        return;
+    }
+    if (translatedTitle_ || translatedDescription_) {
+        showingTranslation_ = true;
+        rebuild();
+        return;
+    }
+    translating_ = true;
+    rebuild();
+    runTranslate(QPointer<ReelCaption>(this), translator_, title_, description_, uiLanguage());
+}
+
+QCoro::Task<> ReelCaption::runTranslate(QPointer<ReelCaption> self, std::shared_ptr<ReelTranslateRepository> translator,
+                                        std::optional<QString> title, std::optional<QString> description, QString to) {
+    // Both parts go out at once (tasks start when made) and the caption waits for both.
+    const auto ask = [translator, to](std::optional<QString> text) -> QCoro::Task<std::optional<QString>> {
+        if (!text) co_return std::nullopt;
+        try {
+            co_return co_await translator->translate(*text, to);
+        } catch (...) {
+            co_return std::nullopt;
+        }
+    };
+    auto titleTask = ask(title);
+    auto descriptionTask = ask(description);
+    const std::optional<QString> t = co_await std::move(titleTask);
+    const std::optional<QString> d = co_await std::move(descriptionTask);
+    if (!self) co_return;
+    self->translating_ = false;
+    self->translatedTitle_ = t;
+    self->translatedDescription_ = d;
+    self->showingTranslation_ = t || d;
+    self->rebuild();
+    if (!t && !d) showAppSnack(self, tr2(QStringLiteral("تعذّرت الترجمة الآن، حاول بعد قليل"), QStringLiteral("Couldn't translate right now, try again shortly")));
+}
+
+// ---- sound line and views ------------------------------------------------------------------
+
+ReelSoundLine::ReelSoundLine(QString soundId, QString title, QWidget* parent)
+    : QWidget(parent), soundId_(std::move(soundId)), title_(std::move(title)) {
+    setObjectName(QStringLiteral("reelSoundLine"));
+    setAccessibleName(title_);
+    setFont(overlayFont(13, QFont::DemiBold));
+}
+
+QSize ReelSoundLine::sizeHint() const {
+    return {19 + fontMetrics().horizontalAdvance(title_) + 4, fontMetrics().height() + 4};
+}
+
+void ReelSoundLine::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF icon(rtl ? width() - 15 : 0, (height() - 15) / 2.0, 15, 15);
+    symbols::paint(p, u"music_note", icon, Qt::white);
+    p.setFont(font());
+    p.setPen(Qt::white);
+    const QRect text = rtl ? QRect(0, 2, width() - 19, height() - 4) : QRect(19, 2, width() - 19, height() - 4);
+    p.drawText(text, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
+               p.fontMetrics().elidedText(title_, Qt::ElideRight, text.width()));
+}
+
+ReelViewStat::ReelViewStat(std::shared_ptr<ReelViewController> views, QString reelId, qint64 serverCount, QWidget* parent)
+    : QWidget(parent), views_(std::move(views)), reelId_(std::move(reelId)), serverCount_(serverCount) {
+    setObjectName(QStringLiteral("reel_view_stat"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFont(overlayFont(12, QFont::DemiBold));
+    setLayoutDirection(Qt::LeftToRight);
+    if (views_) {
+        listener_ = views_->addListener([this](const ReelViewCounts& before, const ReelViewCounts& after) {
+            const auto a = before.find(reelId_), b = after.find(reelId_);
+            const qint64 was = a == before.end() ? 0 : a->second, now = b == after.end() ? 0 : b->second;
+            if (was == now) return;
+            // The new figure grows in over 300 ms.
+            auto* anim = new QVariantAnimation(this);
+            anim->setDuration(300);
+            anim->setEasingCurve(QEasingCurve::OutCubic);
+            anim->setStartValue(0.0);
+            anim->setEndValue(1.0);
+            connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+                appear_ = v.toDouble();
+                update();
+            });
+            anim->start(QAbstractAnimation::DeleteWhenStopped);
+            updateGeometry();
+        });
+    }
+}
+
+ReelViewStat::~ReelViewStat() {
+    if (views_) views_->removeListener(listener_);
+}
+
+qint64 ReelViewStat::shownCount() const { return serverCount_ + (views_ ? views_->countFor(reelId_) : 0); }
+QString ReelViewStat::label() const { return reelCompactCount(shownCount()); }
+
+QSize ReelViewStat::sizeHint() const {
+    return {17 + fontMetrics().horizontalAdvance(label()) + 4, 18};
+}
+
+void ReelViewStat::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(appear_);
+    p.translate(0, height() / 2.0);
+    p.scale(0.94 + 0.06 * appear_, 0.94 + 0.06 * appear_);
+    p.translate(0, -height() / 2.0);
+    const QColor c(255, 255, 255, 184);
+    symbols::paint(p, u"visibility", QRectF(0, (height() - 13) / 2.0, 13, 13), c);
+    p.setFont(font());
+    p.setPen(QColor(0, 0, 0, 110));
+    p.drawText(QRect(18, 1, width() - 17, height()), Qt::AlignLeft | Qt::AlignVCenter, label());
+    p.setPen(c);
+    p.drawText(QRect(17, 0, width() - 17, height()), Qt::AlignLeft | Qt::AlignVCenter, label());
+}
+
+// ---- scrubber ------------------------------------------------------------------------------
+
+ReelPlaybackScrubber::ReelPlaybackScrubber(std::shared_ptr<ReelSeekHandle> seek, std::optional<qint64> fallbackSeconds, QWidget* parent)
+    : QWidget(parent), seek_(std::move(seek)), fallbackSeconds_(fallbackSeconds) {
+    setObjectName(QStringLiteral("reel_playback_scrubber"));
+    setLayoutDirection(Qt::LeftToRight);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    syncSize();
+}
+
+void ReelPlaybackScrubber::syncSize() {
+    // Without a total there is nothing to show and nothing to touch.
+    setFixedHeight(totalMs() ? 18 : 0);
+}
+
+std::optional<qint64> ReelPlaybackScrubber::totalMs() const {
+    if (progress_.durationMs && *progress_.durationMs > 0) return *progress_.durationMs;
+    if (fallbackSeconds_ && *fallbackSeconds_ > 0) return *fallbackSeconds_ * 1000;
+    return std::nullopt;
+}
+
+void ReelPlaybackScrubber::setProgress(const ReelPlaybackProgress& progress) {
+    if (progress_ == progress) return;
+    const bool had = totalMs().has_value();
+    progress_ = progress;
+    if (had != totalMs().has_value()) syncSize();
+    update();
+}
+
+double ReelPlaybackScrubber::shownFraction() const {
+    if (drag_) return *drag_;
+    const auto total = totalMs();
+    if (!total || *total < 1) return 0;
+    return std::clamp(double(progress_.positionMs) / double(*total), 0.0, 1.0);
+}
+
+double ReelPlaybackScrubber::fractionAt(qreal x) const {
+    if (width() <= 0) return 0;
+    return std::clamp(double(x) / double(width()), 0.0, 1.0);
+}
+
+qint64 ReelPlaybackScrubber::seekTarget(qint64 totalMs, double fraction) {
+    return std::llround(double(totalMs) * std::clamp(fraction, 0.0, 1.0));
+}
+
+void ReelPlaybackScrubber::seekTo(double fraction) {
+    const auto total = totalMs();
+    if (!total || !seek_) return;
+    seek_->seek(seekTarget(*total, fraction));
+}
+
+void ReelPlaybackScrubber::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !totalMs()) return;
+    pressX_ = e->position().x();
+    moved_ = false;
+}
+
+void ReelPlaybackScrubber::mouseMoveEvent(QMouseEvent* e) {
+    if (!pressX_) return;
+    if (!moved_ && std::abs(e->position().x() - *pressX_) < 3) return;
+    moved_ = true;
+    drag_ = fractionAt(e->position().x());
+    update();
+}
+
+void ReelPlaybackScrubber::mouseReleaseEvent(QMouseEvent* e) {
+    if (!pressX_ || e->button() != Qt::LeftButton) return;
+    pressX_.reset();
+    if (moved_) {
+        // A drag seeks to where it was last, even when the release is outside the strip.
+        const double f = drag_.value_or(0);
+        drag_.reset();
+        update();
+        seekTo(f);
+        return;
+    }
+    seekTo(fractionAt(e->position().x()));
+}
+
+void ReelPlaybackScrubber::paintEvent(QPaintEvent*) {
+    if (!totalMs()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal thick = drag_ ? 6 : 3;
+    const QRectF track(0, height() - 2 - thick, width(), thick);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 46));
+    p.drawRoundedRect(track, thick / 2, thick / 2);
+    p.setBrush(drag_ ? kGold : QColor(255, 255, 255, 217));
+    p.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * shownFraction(), thick), thick / 2, thick / 2);
+}
+
+// ---- heart burst ---------------------------------------------------------------------------
+
+ReelHeartBurst::ReelHeartBurst(QWidget* parent) : QWidget(parent), burst_(new QVariantAnimation(this)) {
+    setObjectName(QStringLiteral("reel_heart_burst"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    burst_->setDuration(kBurstMs);
+    burst_->setStartValue(0.0);
+    burst_->setEndValue(1.0);
+    connect(burst_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(burst_, &QVariantAnimation::finished, this, [this] { update(); });
+}
+
+void ReelHeartBurst::play() {
+    burst_->stop();
+    burst_->start();
+    raise();
+}
+
+bool ReelHeartBurst::playing() const { return burst_->state() == QAbstractAnimation::Running; }
+
+std::pair<double, double> ReelHeartBurst::look(double t) {
+    const QEasingCurve back(QEasingCurve::OutBack);
+    const double scale = 0.4 + 0.75 * back.valueForProgress(std::min(t / 0.45, 1.0));
+    const double opacity = t < 0.55 ? 1.0 : std::clamp(1.0 - (t - 0.55) / 0.45, 0.0, 1.0);
+    return {scale, opacity};
+}
+
+void ReelHeartBurst::paintEvent(QPaintEvent*) {
+    if (!playing()) return;
+    const auto [scale, opacity] = look(burst_->currentValue().toDouble());
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(opacity);
+    p.translate(width() / 2.0, height() / 2.0);
+    p.scale(scale, scale);
+    symbols::paint(p, u"favorite", QRectF(-48 + 2, -48 + 4, 96, 96), QColor(0, 0, 0, 90));
+    symbols::paint(p, u"favorite", QRectF(-48, -48, 96, 96), QColor(0xFF, 0x2D, 0x55));
+}
+
+// ---- meta block ----------------------------------------------------------------------------
+
+namespace {
+
+// The business name with its trust level, one line.
+class ReelMerchantIdentity : public QWidget {
+public:
+    ReelMerchantIdentity(const QString& name, const std::optional<QString>& trust, QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("reel_merchant_identity"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        auto* label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(overlayFont(14, QFont::Bold));
+        label->setStyleSheet(QStringLiteral("color:#F5F5F5;"));
+        label->setText(name);
+        label->setMinimumWidth(0);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        name_ = name;
+        label_ = label;
+        row->addWidget(label, 1);
+        if (trust && !trust->isEmpty()) row->addWidget(new StatePill(*trust, kGold, QIcon(), this));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        label_->setText(label_->fontMetrics().elidedText(name_, Qt::ElideRight, label_->width()));
+    }
+
+private:
+    QString name_;
+    QLabel* label_;
+};
+
+}  // namespace
+
+ReelBottomMeta::ReelBottomMeta(ReelOverlayServices services, FeedReel reel, ReelActionRail* rail, std::shared_ptr<ReelSeekHandle> seek,
+                               bool minimalMeta, bool compact, QWidget* parent)
+    : QWidget(parent), reel_(std::move(reel)) {
+    setObjectName(QStringLiteral("reel_bottom_meta"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, compact ? 12 : 24, 0, 8);
+    outer->setSpacing(8);
+
+    // The row reads left to right in both languages: the meta column, then the rail.
+    auto* rowHost = new QWidget(this);
+    rowHost->setLayoutDirection(Qt::LeftToRight);
+    auto* row = new QHBoxLayout(rowHost);
+    row->setContentsMargins(14, 0, 8, 0);
+    row->setSpacing(12);
+    auto* column = new QWidget(rowHost);
+    column->setLayoutDirection(RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft);
+    auto* col = new QVBoxLayout(column);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addStretch(1);
+    // Lines keep to the reading start of the interface language.
+    const Qt::Alignment leading = (RuntimeLocalizations::isEnglish() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
+    bool any = false;
+    const auto gap = [&](int px) {
+        if (any) col->addSpacing(px);
+        any = true;
+    };
+    if (!minimalMeta && reel_.feedType == FeedType::promoted) {
+        auto* pill = new StatePill(tr2(QStringLiteral("مموّل"), QStringLiteral("Promoted")), kGold, symbols::icon(u"campaign", kGold), column);
+        pill->setObjectName(QStringLiteral("reel_promoted_pill"));
+        pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+        col->addWidget(pill, 0, leading);
+        any = true;
+    }
+    const QString name = reel_.displayName.value_or(QString()).trimmed();
+    if (!minimalMeta && reel_.source != ReelSource::user && !name.isEmpty() && !name.startsWith(QLatin1Char('@'))) {
+        gap(8);
+        identity_ = new ReelMerchantIdentity(name, reel_.trustLevel, column);
+        col->addWidget(identity_);
+    }
+    const std::optional<QString> description = minimalMeta ? std::nullopt : reel_.description;
+    if (ReelCaption::hasContent(reel_.title, description)) {
+        gap(8);
+        caption_ = new ReelCaption(services.translator, reel_.title, description, minimalMeta ? QStringList() : reel_.tags,
+                                   compact ? 14.5 : 15.5, column);
+        connect(caption_, &ReelCaption::changed, this, [this] {
+            updateGeometry();
+            Q_EMIT relayout();
+        });
+        col->addWidget(caption_);
+    }
+    if (!minimalMeta && reel_.soundId && !reel_.soundId->isEmpty() && reel_.soundTitle && !reel_.soundTitle->trimmed().isEmpty()) {
+        gap(4);
+        sound_ = new ReelSoundLine(*reel_.soundId, reel_.soundTitle->trimmed(), column);
+        col->addWidget(sound_, 0, leading);
+    }
+    if (!minimalMeta) {
+        gap(4);
+        views_ = new ReelViewStat(services.views, reel_.id, reel_.viewCount, column);
+        col->addWidget(views_, 0, leading);
+    }
+    row->addWidget(column, 1, Qt::AlignBottom);
+    if (rail) {
+        rail->setParent(rowHost);
+        row->addWidget(rail, 0, Qt::AlignBottom);
+    }
+    outer->addWidget(rowHost);
+
+    const auto under = [&](QWidget* w) {
+        auto* wrap = new QWidget(this);
+        auto* l = new QVBoxLayout(wrap);
+        l->setContentsMargins(20, 0, 20, 0);
+        l->addWidget(w);
+        outer->addWidget(wrap);
+    };
+    if (reel_.ctaType != ReelCta::none) {
+        cta_ = new ReelCtaButton(services, reel_, this);
+        connect(cta_, &ReelCtaButton::relayout, this, [this] {
+            updateGeometry();
+            Q_EMIT relayout();
+        });
+        under(cta_);
+    } else if (reel_.postKind == ReelPostKind::buyRequest || reel_.postKind == ReelPostKind::opportunity) {
+        request_ = new ReelRequestAnswer(services, reel_, this);
+        under(request_);
+    }
+    if (reel_.postKind == ReelPostKind::testimonial && reel_.verifiedDealSellerId && !reel_.verifiedDealSellerId->isEmpty()) {
+        badge_ = new ReelVerifiedDealBadge(services.open, *reel_.verifiedDealSellerId, this);
+        auto* wrap = new QWidget(this);
+        auto* l = new QHBoxLayout(wrap);
+        l->setContentsMargins(20, 0, 20, 0);
+        l->addWidget(badge_);
+        l->addStretch();
+        outer->addWidget(wrap);
+    }
+    scrubber_ = new ReelPlaybackScrubber(std::move(seek), reel_.durationSeconds, this);
+    outer->addWidget(scrubber_);
+
+    fade_ = new QGraphicsOpacityEffect(this);
+    fade_->setOpacity(1);
+    fade_->setEnabled(false);
+    setGraphicsEffect(fade_);
+    fadeAnim_ = new QVariantAnimation(this);
+    fadeAnim_->setDuration(160);
+    connect(fadeAnim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        fade_->setOpacity(v.toDouble());
+        fade_->setEnabled(v.toDouble() < 0.999);
+    });
+}
+
+ReelBottomMeta::~ReelBottomMeta() = default;
+
+void ReelBottomMeta::setActive(bool active) {
+    if (cta_) cta_->setActive(active);
+}
+
+void ReelBottomMeta::setProgress(const ReelPlaybackProgress& progress) { scrubber_->setProgress(progress); }
+
+void ReelBottomMeta::setUnavailable(bool unavailable) {
+    if (unavailable_ == unavailable) return;
+    unavailable_ = unavailable;
+    scrubber_->setVisible(!unavailable);
+    updateGeometry();
+    Q_EMIT relayout();
+}
+
+void ReelBottomMeta::setCleanView(bool clean) {
+    // While held, the block fades out and touches reach the video under it.
+    setAttribute(Qt::WA_TransparentForMouseEvents, clean);
+    fadeAnim_->stop();
+    fadeAnim_->setStartValue(fade_->isEnabled() ? fade_->opacity() : 1.0);
+    fadeAnim_->setEndValue(clean ? 0.0 : 1.0);
+    fadeAnim_->start();
+}
+
+int ReelBottomMeta::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
+
+bool ReelBottomMeta::event(QEvent* e) {
+    if (e->type() == QEvent::LayoutRequest) {
+        const bool handled = QWidget::event(e);
+        Q_EMIT relayout();
+        QTimer::singleShot(0, this, [this] { updateMask(); });
+        return handled;
+    }
+    return QWidget::event(e);
+}
+
+void ReelBottomMeta::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    QTimer::singleShot(0, this, [self = QPointer<ReelBottomMeta>(this)] {
+        if (self) self->updateMask();
+    });
+}
+
+void ReelBottomMeta::updateMask() {
+    // Only the controls take touches; the rest of the band lets them reach the video.
+    QRegion region;
+    const std::function<void(QWidget*)> collect = [&](QWidget* w) {
+        for (QObject* o : w->children()) {
+            auto* child = qobject_cast<QWidget*>(o);
+            if (!child || !child->isVisible()) continue;
+            if (child->layout() && !qobject_cast<QAbstractButton*>(child) && child != caption_) collect(child);
+            else region += QRect(child->mapTo(this, QPoint(0, 0)), child->size());
+        }
+    };
+    collect(this);
+    if (region.isEmpty()) region = QRect(0, 0, 1, 1);
+    setMask(region);
+}
+
+void ReelBottomMeta::paintEvent(QPaintEvent*) {
+    // The dark band that keeps the white texts readable; it is under the mask's holes too,
+    // so the page paints it (this paints nothing of its own).
+}

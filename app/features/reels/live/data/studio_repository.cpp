@@ -1,0 +1,197 @@
+#include "app/features/reels/live/data/studio_repository.h"
+
+#include "app/core/network/http_client.h"
+#include "app/core/network/path_segment.h"
+#include "app/features/reels/domain/feed_reel.h"
+
+std::optional<QString> MyUserReel::linkedProductId() const {
+    if (ctaType == QStringLiteral("DEAL_TEMPLATE") && ctaTargetId && !ctaTargetId->isEmpty()) return ctaTargetId;
+    return std::nullopt;
+}
+
+MyUserReel MyUserReel::fromJson(const json::Object& m) {
+    MyUserReel r;
+    r.id = reel_json::requiredText(m, "id", "MyUserReel");
+    r.title = reel_json::optionalText(m, "title", "MyUserReel");
+    r.thumbnailUrl = reel_json::optionalText(m, "thumbnailUrl", "MyUserReel");
+    r.viewCount = reel_json::optionalNumber(m, "viewCount", "MyUserReel").value_or(0);
+    r.isScheduled = reel_json::isTrue(m.value(u"isScheduled"));
+    r.scheduledAt = reel_json::optionalText(m, "scheduledAt", "MyUserReel");
+    r.madeFromProduct = reel_json::isTrue(m.value(u"madeFromProduct"));
+    r.ctaType = reel_json::optionalText(m, "ctaType", "MyUserReel");
+    r.ctaTargetId = reel_json::optionalText(m, "ctaTargetId", "MyUserReel");
+    r.overlayText = reel_json::optionalText(m, "overlayText", "MyUserReel");
+    r.overlayPos = reel_json::optionalText(m, "overlayPos", "MyUserReel");
+    return r;
+}
+
+KnightSeries KnightSeries::fromJson(const json::Object& m) {
+    KnightSeries s;
+    s.id = reel_json::requiredText(m, "id", "KnightSeries");
+    s.title = reel_json::optionalText(m, "title", "KnightSeries").value_or(QString());
+    s.episodeCount = reel_json::optionalNumber(m, "episodeCount", "KnightSeries").value_or(0);
+    reel_json::optionalText(m, "coverUrl", "KnightSeries");
+    return s;
+}
+
+json::Object CreatorEdit::body() const {
+    json::Object b;
+    if (clearOverlay) b.insert(QStringLiteral("overlayText"), json::Value());
+    else if (overlayText) {
+        b.insert(QStringLiteral("overlayText"), *overlayText);
+        b.insert(QStringLiteral("overlayPos"), overlayPos ? json::Value(*overlayPos) : json::Value());
+    }
+    if (clearSeries) b.insert(QStringLiteral("seriesId"), json::Value());
+    else if (seriesId) b.insert(QStringLiteral("seriesId"), *seriesId);
+    return b;
+}
+
+namespace {
+
+QCoro::Task<json::Value> studioSend(std::shared_ptr<HttpClient> client, QByteArray method, QString path,
+                                    std::optional<json::Value> body, std::vector<std::pair<QString, QString>> query = {}) {
+    HttpRequest r;
+    r.method = std::move(method);
+    r.path = std::move(path);
+    r.body = std::move(body);
+    r.query = std::move(query);
+    auto task = client->send(std::move(r));
+    const HttpResponse reply = co_await std::move(task);
+    co_return reply.body["data"];
+}
+
+QString seriesPath(const QString& id) { return QStringLiteral("/api/v1/reels/series/") + pathSegment(id); }
+
+}  // namespace
+
+QCoro::Task<std::vector<MyUserReel>> HttpCreatorStudioRepository::myReels() {
+    auto task = studioSend(client_, "GET", QStringLiteral("/api/v1/reels/mine"), std::nullopt,
+                           {{QStringLiteral("limit"), QStringLiteral("50")}, {QStringLiteral("offset"), QStringLiteral("0")}});
+    const json::Value data = co_await std::move(task);
+    co_return data.isObject() ? zenvarList<MyUserReel>(data.toObject(), "reels") : std::vector<MyUserReel>{};
+}
+
+QCoro::Task<std::vector<KnightSeries>> HttpCreatorStudioRepository::mySeries() {
+    auto task = studioSend(client_, "GET", QStringLiteral("/api/v1/reels/series/mine"), std::nullopt);
+    const json::Value data = co_await std::move(task);
+    co_return data.isObject() ? zenvarList<KnightSeries>(data.toObject(), "series") : std::vector<KnightSeries>{};
+}
+
+QCoro::Task<KnightSeries> HttpCreatorStudioRepository::createSeries(QString title) {
+    const json::Value body = json::Object{{QStringLiteral("title"), title.trimmed()}};
+    auto task = studioSend(client_, "POST", QStringLiteral("/api/v1/reels/series"), body);
+    const json::Value data = co_await std::move(task);
+    if (!data["series"].isObject()) throw ReelFormatError("KnightSeries must be an object");
+    co_return KnightSeries::fromJson(data["series"].toObject());
+}
+
+QCoro::Task<> HttpCreatorStudioRepository::renameSeries(QString seriesId, QString title) {
+    const json::Value body = json::Object{{QStringLiteral("title"), title.trimmed()}};
+    auto task = studioSend(client_, "PATCH", seriesPath(seriesId), body);
+    co_await std::move(task);
+}
+
+QCoro::Task<> HttpCreatorStudioRepository::deleteSeries(QString seriesId) {
+    auto task = studioSend(client_, "DELETE", seriesPath(seriesId), std::nullopt);
+    co_await std::move(task);
+}
+
+QCoro::Task<> HttpCreatorStudioRepository::editCreator(QString reelId, CreatorEdit edit) {
+    const QString path = QStringLiteral("/api/v1/reels/mine/") + pathSegment(reelId) + QStringLiteral("/creator");
+    auto task = studioSend(client_, "PATCH", path, json::Value(edit.body()));
+    co_await std::move(task);
+}
+
+// ---- dev --------------------------------------------------------------------------------
+
+MockCreatorStudioRepository::MockCreatorStudioRepository() {
+    MyUserReel r;
+    r.id = QStringLiteral("reel_eg_001");
+    r.title = QStringLiteral("iPhone 13 Pro, like new");
+    r.viewCount = 1280;
+    r.ctaType = QStringLiteral("DEAL_TEMPLATE");
+    r.ctaTargetId = QStringLiteral("tpl-phone-1");
+    r.madeFromProduct = true;
+    r.overlayText = QStringLiteral("20% off today");
+    r.overlayPos = QStringLiteral("TOP");
+    MyUserReel s;
+    s.id = QStringLiteral("reel_eg_002");
+    s.title = QStringLiteral("Ramadan lanterns");
+    s.isScheduled = true;
+    s.scheduledAt = QDateTime::currentDateTimeUtc().addDays(2).toString(Qt::ISODate);
+    reels = {r, s};
+    series = {{QStringLiteral("series-1"), QStringLiteral("Phone care tips"), 3}};
+}
+
+QCoro::Task<std::vector<MyUserReel>> MockCreatorStudioRepository::myReels() {
+    if (failReels) throw ReelFormatError("unavailable");
+    co_return reels;
+}
+
+QCoro::Task<std::vector<KnightSeries>> MockCreatorStudioRepository::mySeries() {
+    if (failSeries) throw ReelFormatError("unavailable");
+    co_return series;
+}
+
+QCoro::Task<KnightSeries> MockCreatorStudioRepository::createSeries(QString title) {
+    if (failWrites) throw ReelFormatError("unavailable");
+    KnightSeries s{QStringLiteral("series-") + QString::number(series.size() + 1), title, 0};
+    series.insert(series.begin(), s);
+    co_return s;
+}
+
+QCoro::Task<> MockCreatorStudioRepository::renameSeries(QString seriesId, QString title) {
+    if (failWrites) throw ReelFormatError("unavailable");
+    for (auto& s : series)
+        if (s.id == seriesId) {
+            s.title = title;
+            break;
+        }
+    co_return;
+}
+
+QCoro::Task<> MockCreatorStudioRepository::deleteSeries(QString seriesId) {
+    if (failWrites) throw ReelFormatError("unavailable");
+    std::erase_if(series, [&](const KnightSeries& s) { return s.id == seriesId; });
+    co_return;
+}
+
+QCoro::Task<> MockCreatorStudioRepository::editCreator(QString reelId, CreatorEdit edit) {
+    if (failWrites) throw ReelFormatError("unavailable");
+    edits.emplace_back(reelId, edit);
+    // The sample keeps what a reader of the reel would see again.
+    for (auto& r : reels)
+        if (r.id == reelId) {
+            if (edit.clearOverlay) r.overlayText.reset();
+            else if (edit.overlayText) {
+                r.overlayText = edit.overlayText;
+                r.overlayPos = edit.overlayPos;
+            }
+        }
+    if (edit.seriesId)
+        for (auto& s : series)
+            if (s.id == *edit.seriesId) ++s.episodeCount;
+    co_return;
+}
+
+QCoro::Task<std::vector<MyUserReel>> loadMyUserReels(std::shared_ptr<CreatorStudioRepository> repository) {
+    co_return co_await repository->myReels();
+}
+
+QCoro::Task<std::vector<KnightSeries>> loadMySeries(std::shared_ptr<CreatorStudioRepository> repository) {
+    co_return co_await repository->mySeries();
+}
+
+QCoro::Task<std::vector<StudioDraft>> MemoryStudioDraftStore::list() {
+    if (fail) throw ReelFormatError("unavailable");
+    co_return drafts;
+}
+
+QCoro::Task<> MemoryStudioDraftStore::remove(QString draftId) {
+    std::erase_if(drafts, [&](const StudioDraft& d) { return d.id == draftId; });
+    co_return;
+}
+
+QCoro::Task<std::vector<StudioDraft>> loadStudioDrafts(std::shared_ptr<StudioDraftStore> store) {
+    co_return co_await store->list();
+}

@@ -1,0 +1,561 @@
+#include "app/features/reels/live/presentation/zenvar_studio_screen.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router_provider.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/features/reels/live/presentation/live_widgets.h"
+#include "app/features/reels/live/presentation/promote_sheet.h"
+#include "app/features/reels/live/presentation/zenvar_pro_sheet.h"
+
+namespace studio_rules {
+
+std::vector<MenuEntry> menuEntries(const MyUserReel& r) {
+    std::vector<MenuEntry> out;
+    out.push_back({QStringLiteral("overlay"), tr2(QStringLiteral("نصّ فوق المقطع"), QStringLiteral("Text over the clip")), QStringLiteral("studioOverlay_") + r.id});
+    out.push_back({QStringLiteral("series"), tr2(QStringLiteral("ضمن سلسلة"), QStringLiteral("In a series")), QStringLiteral("studioSeries_") + r.id});
+    out.push_back({QStringLiteral("promote"), tr2(QStringLiteral("روّج هذا المقطع"), QStringLiteral("Promote this clip")), QStringLiteral("studioPromote_") + r.id});
+    const bool linked = r.linkedProductId().has_value();
+    out.push_back({QStringLiteral("link"),
+                   linked ? tr2(QStringLiteral("غيّر المنتج"), QStringLiteral("Change the product")) : tr2(QStringLiteral("اربط منتجًا"), QStringLiteral("Link a product")),
+                   QStringLiteral("studioLink_") + r.id});
+    if (linked) out.push_back({QStringLiteral("unlink"), tr2(QStringLiteral("أزل المنتج"), QStringLiteral("Remove the product")), QStringLiteral("studioUnlink_") + r.id});
+    if (linked && r.madeFromProduct)
+        out.push_back({QStringLiteral("remake"), tr2(QStringLiteral("أعِد صنعه بالشكل الجديد"), QStringLiteral("Remake with the new look")), QStringLiteral("studioRemake_") + r.id});
+    return out;
+}
+
+QStringList menuValues(const MyUserReel& reel) {
+    QStringList out;
+    for (const auto& e : menuEntries(reel)) out << e.value;
+    return out;
+}
+
+QString whenLabel(const QDateTime& local) {
+    const QLocale l(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic, QLocale::Egypt);
+    return l.toString(local, RuntimeLocalizations::isEnglish() ? QStringLiteral("MMM d, h:mm AP") : QStringLiteral("d MMM، h:mm AP"));
+}
+
+QString clipSubtitle(const MyUserReel& r) {
+    if (r.isScheduled && r.scheduledAt) {
+        const QDateTime at = QDateTime::fromString(*r.scheduledAt, Qt::ISODateWithMs);
+        // An unreadable time still says the clip waits, without a date.
+        const QString when = at.isValid() ? whenLabel(at.toLocalTime()) : QStringLiteral("—");
+        return tr2(QStringLiteral("سيُنشر في %1"), QStringLiteral("Will publish on %1")).arg(when);
+    }
+    return tr2(QStringLiteral("%1 · المشاهدات"), QStringLiteral("%1 · Views")).arg(r.viewCount);
+}
+
+CreatorEdit overlayEdit(const QString& text, const QString& position) {
+    CreatorEdit e;
+    const QString t = text.trimmed();
+    if (t.isEmpty()) e.clearOverlay = true;
+    else {
+        e.overlayText = t;
+        e.overlayPos = position;
+    }
+    return e;
+}
+
+std::optional<QString> seriesTitle(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.size() < 2) return std::nullopt;
+    return t;
+}
+
+}  // namespace studio_rules
+
+namespace {
+
+enum StudioSeriesWrite { studioCreate, studioRename, studioDelete };
+
+QString studioSeriesFailed() { return tr2(QStringLiteral("تعذّر حفظ السلسلة."), QStringLiteral("Couldn't save the series.")); }
+
+QScrollArea* studioScroll(QVBoxLayout*& rows) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget;
+    rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addStretch();
+    scroll->setWidget(body);
+    return scroll;
+}
+
+QWidget* studioMessage(const QString& text, const QString& key, std::function<void()> retry) {
+    auto* box = new QWidget;
+    box->setObjectName(key);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(24, 24, 24, 24);
+    auto* l = live_ui::mutedLabel(text, 14, box);
+    l->setAlignment(Qt::AlignCenter);
+    v->addWidget(l);
+    if (retry) {
+        auto* again = new QPushButton(tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Retry")), box);
+        again->setObjectName(key + QStringLiteral("Retry"));
+        QObject::connect(again, &QAbstractButton::clicked, box, std::move(retry));
+        v->addWidget(again, 0, Qt::AlignHCenter);
+    }
+    return box;
+}
+
+QLabel* studioThumb(bool photo) {
+    auto* t = new QLabel;
+    t->setFixedSize(40, 64);
+    t->setAlignment(Qt::AlignCenter);
+    t->setStyleSheet(QStringLiteral("background:rgba(217,180,90,0.15);border-radius:6px;"));
+    symbols::setGlyph(t, photo ? u"photo" : u"play_arrow", 20);
+    return t;
+}
+
+QWidget* studioRow(const QString& key, QWidget* lead, const QString& title, const QString& subtitle, std::vector<QWidget*> trailing) {
+    auto* row = new QWidget;
+    row->setObjectName(key);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(16, 8, 16, 8);
+    if (lead) h->addWidget(lead);
+    auto* text = new QVBoxLayout;
+    auto* t = live_ui::label(title, 14, true, row);
+    t->setWordWrap(false);
+    text->addWidget(t);
+    if (!subtitle.isEmpty()) text->addWidget(live_ui::mutedLabel(subtitle, 12, row));
+    h->addLayout(text, 1);
+    for (QWidget* w : trailing) h->addWidget(w);
+    return row;
+}
+
+// A dialog with a title, one text field and Cancel / OK; `extra` sits under the field.
+ModalOverlay* studioTextDialog(QWidget* context, const QString& title, const QString& initial, const QString& hint, int maxLength,
+                               const QString& fieldKey, const QString& saveKey, QWidget* extra, QLineEdit** fieldOut) {
+    auto* content = new QWidget;
+    auto* v = new QVBoxLayout(content);
+    v->setContentsMargins(20, 20, 20, 12);
+    v->addWidget(live_ui::label(title, 16, true, content));
+    auto* field = new QLineEdit(content);
+    field->setObjectName(fieldKey);
+    field->setMaxLength(maxLength);
+    field->setPlaceholderText(hint);
+    field->setText(initial);
+    v->addWidget(field);
+    if (extra) v->addWidget(extra);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* cancel = new QPushButton(tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel")), content);
+    cancel->setObjectName(fieldKey + QStringLiteral("Cancel"));
+    auto* ok = new QPushButton(tr2(QStringLiteral("حسنًا"), QStringLiteral("OK")), content);
+    ok->setObjectName(saveKey);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    v->addLayout(buttons);
+    auto* overlay = new ModalOverlay(context, ModalOverlay::Placement::center, QColor::fromRgba(kDefaultBarrierColor));
+    overlay->setPanel(new AppSheetPanel(content, context->palette().color(QPalette::Window), 16));
+    QObject::connect(cancel, &QAbstractButton::clicked, overlay, [overlay] { overlay->dismiss(); });
+    QObject::connect(ok, &QAbstractButton::clicked, overlay, [overlay, field] { overlay->close(field->text().trimmed()); });
+    overlay->open();
+    field->setFocus();
+    *fieldOut = field;
+    return overlay;
+}
+
+}  // namespace
+
+ZenvarStudioScreen::ZenvarStudioScreen(di::ProviderContainer& container, bool merchantMode, QWidget* parent)
+    : QWidget(parent), container_(container), merchantMode_(merchantMode) {
+    setObjectName(QStringLiteral("zenvarStudioScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 12, 16, 4);
+    bar->addWidget(live_ui::label(tr2(QStringLiteral("استوديو Zenvar"), QStringLiteral("Zenvar studio")), 19, true, this), 1);
+    auto* pro = new QToolButton(this);
+    pro->setObjectName(QStringLiteral("studioPro"));
+    pro->setText(tr2(QStringLiteral("محترف"), QStringLiteral("Pro")));
+    pro->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    symbols::setButtonIcon(pro, u"workspace_premium");
+    connect(pro, &QAbstractButton::clicked, this, [this] { showZenvarProSheet(QPointer<QWidget>(this), &container_); });
+    bar->addWidget(pro);
+    column->addLayout(bar);
+
+    tabs_ = new QTabBar(this);
+    tabs_->setExpanding(false);
+    tabs_->setUsesScrollButtons(true);
+    const QStringList names = {tr2(QStringLiteral("مقاطعي"), QStringLiteral("My clips")), tr2(QStringLiteral("مسوّداتي"), QStringLiteral("My drafts")),
+                               tr2(QStringLiteral("سلاسلي"), QStringLiteral("My series")), tr2(QStringLiteral("ترويجاتي"), QStringLiteral("My promotions"))};
+    for (const QString& n : names) tabs_->addTab(n);
+    tabs_->setObjectName(QStringLiteral("studioTabs"));
+    column->addWidget(tabs_);
+
+    auto* actions = new QHBoxLayout;
+    actions->setContentsMargins(16, 4, 16, 4);
+    auto* publish = live_ui::filledButton(this);
+    publish->setObjectName(QStringLiteral("studioPublish"));
+    publish->setText(tr2(QStringLiteral("انشر مقطعًا"), QStringLiteral("Publish a clip")));
+    symbols::setButtonIcon(publish, u"videocam");
+    connect(publish, &QAbstractButton::clicked, this, [this] { upload(false); });
+    actions->addWidget(publish);
+    auto* photos = new QPushButton(tr2(QStringLiteral("منشور صور"), QStringLiteral("Photo post")), this);
+    photos->setObjectName(QStringLiteral("studioPhotos"));
+    symbols::setButtonIcon(photos, u"photo_library");
+    connect(photos, &QAbstractButton::clicked, this, [this] { upload(true); });
+    actions->addWidget(photos);
+    actionButtons_ = 2;
+    if (merchantMode_) {
+        auto* product = new QPushButton(tr2(QStringLiteral("حوّل منتجًا إلى مقطع"), QStringLiteral("Turn a product into a clip")), this);
+        product->setObjectName(QStringLiteral("studioProduct"));
+        connect(product, &QAbstractButton::clicked, this, [this] {
+            if (auto router = container_.read(goRouterProvider)) router->pushNamed(QStringLiteral("merchant-products"));
+        });
+        actions->addWidget(product);
+        ++actionButtons_;
+    }
+    actions->addStretch();
+    column->addLayout(actions);
+
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(studioScroll(clipRows_));
+    pages_->addWidget(studioScroll(draftRows_));
+    auto* seriesPage = new QWidget;
+    auto* sv = new QVBoxLayout(seriesPage);
+    sv->setContentsMargins(0, 0, 0, 0);
+    auto* add = new QPushButton(tr2(QStringLiteral("سلسلة جديدة"), QStringLiteral("New series")), seriesPage);
+    add->setObjectName(QStringLiteral("studioSeriesNew"));
+    add->setFlat(true);
+    symbols::setButtonIcon(add, u"add");
+    connect(add, &QAbstractButton::clicked, this, [this] { newSeries(); });
+    sv->addWidget(add, 0, Qt::AlignLeading);
+    sv->addWidget(live_ui::divider());
+    sv->addWidget(studioScroll(seriesRows_), 1);
+    pages_->addWidget(seriesPage);
+    pages_->addWidget(new MyCampaignsList(container_));
+    column->addWidget(pages_, 1);
+    connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+
+    di::bindTo<di::AsyncValue<std::vector<MyUserReel>>>(bindings_, container, studioReelsProvider, [this](const auto& v) { showClips(v); });
+    di::bindTo<di::AsyncValue<std::vector<StudioDraft>>>(bindings_, container, studioDraftsProvider, [this](const auto& v) { showDrafts(v); });
+    di::bindTo<di::AsyncValue<std::vector<KnightSeries>>>(bindings_, container, mySeriesProvider, [this](const auto& v) { showSeries(v); });
+}
+
+void ZenvarStudioScreen::selectTab(int index) { tabs_->setCurrentIndex(index); }
+int ZenvarStudioScreen::actionButtonCount() const { return actionButtons_; }
+
+void ZenvarStudioScreen::say(const QString& text) { showAppSnack(this, text); }
+
+void ZenvarStudioScreen::showClips(const di::AsyncValue<std::vector<MyUserReel>>& value) {
+    const auto* list = value.valueOrNull();
+    if (!list && value.isLoading() && !clips_.empty()) return;
+    live_ui::clearLayout(clipRows_, 1);
+    if (!list) {
+        if (value.hasError())
+            clipRows_->insertWidget(0, studioMessage(tr2(QStringLiteral("تعذّر جلب الإحصاءات. حاول مرة أخرى."), QStringLiteral("Could not load insights. Try again.")),
+                                                     QStringLiteral("studioClipsFailed"), [this] { container_.invalidate(studioReelsProvider); }));
+        else clipRows_->insertWidget(0, live_ui::spinner(), 0, Qt::AlignHCenter);
+        return;
+    }
+    clips_ = *list;
+    if (list->empty()) {
+        clipRows_->insertWidget(0, studioMessage(tr2(QStringLiteral("لم تنشر مقاطع بعد."), QStringLiteral("You haven't published clips yet.")),
+                                                 QStringLiteral("studioClipsEmpty"), {}));
+        return;
+    }
+    int at = 0;
+    for (const MyUserReel& r : *list) {
+        auto* menu = new QToolButton;
+        menu->setObjectName(QStringLiteral("studioClipMenu_") + r.id);
+        menu->setAutoRaise(true);
+        symbols::setButtonIcon(menu, u"more_vert");
+        menu->setPopupMode(QToolButton::InstantPopup);
+        menu->setMenu(clipMenu(r, menu));
+        auto* open = new QToolButton;
+        open->setObjectName(QStringLiteral("studioOpen_") + r.id);
+        open->setAutoRaise(true);
+        symbols::setButtonIcon(open, u"play_circle");
+        const QString id = r.id;
+        connect(open, &QAbstractButton::clicked, this, [this, id] {
+            if (auto router = container_.read(goRouterProvider)) router->push(AppRoutes::reelsByIdPath(id));
+        });
+        clipRows_->insertWidget(at++, studioRow(QStringLiteral("studioClip_") + r.id, studioThumb(false), r.title.value_or(QStringLiteral("—")),
+                                                studio_rules::clipSubtitle(r), {open, menu}));
+        clipRows_->insertWidget(at++, live_ui::divider());
+    }
+}
+
+QMenu* ZenvarStudioScreen::clipMenu(const MyUserReel& reel, QWidget* owner) {
+    auto* menu = new QMenu(owner);
+    for (const auto& e : studio_rules::menuEntries(reel)) {
+        QAction* a = menu->addAction(e.text);
+        a->setObjectName(e.key);
+        a->setData(e.value);
+        const QString id = reel.id, value = e.value;
+        connect(a, &QAction::triggered, this, [this, id, value] { choose(id, value); });
+    }
+    return menu;
+}
+
+QCoro::Task<> ZenvarStudioScreen::choose(QString reelId, QString value) {
+    for (const MyUserReel& r : clips_)
+        if (r.id == reelId) return runChoice(QPointer<ZenvarStudioScreen>(this), &container_, r, value);
+    return runChoice(nullptr, &container_, MyUserReel{}, QString());
+}
+
+QCoro::Task<> ZenvarStudioScreen::runChoice(QPointer<ZenvarStudioScreen> self, di::ProviderContainer* c, MyUserReel reel, QString value) {
+    if (!self) co_return;
+    if (value == QLatin1String("overlay")) co_await runOverlay(self, c, reel);
+    else if (value == QLatin1String("series")) co_await runSeriesPick(self, c, reel.id);
+    else if (value == QLatin1String("promote")) co_await showPromoteSheet(QPointer<QWidget>(self.data()), c, reel.id);
+    else if (value == QLatin1String("link") || value == QLatin1String("unlink")) {
+        const StudioProductActions actions = c->read(studioProductActionsProvider);
+        if (actions.link) co_await actions.link(self, reel, value == QLatin1String("unlink"));
+    } else if (value == QLatin1String("remake")) {
+        const StudioProductActions actions = c->read(studioProductActionsProvider);
+        if (actions.remake) co_await actions.remake(self, reel);
+    }
+}
+
+QCoro::Task<> ZenvarStudioScreen::editOverlay(QString reelId) { return choose(reelId, QStringLiteral("overlay")); }
+QCoro::Task<> ZenvarStudioScreen::editSeries(QString reelId) { return choose(reelId, QStringLiteral("series")); }
+
+QCoro::Task<> ZenvarStudioScreen::runOverlay(QPointer<ZenvarStudioScreen> self, di::ProviderContainer* c, MyUserReel reel) {
+    // Opens with the clip's current overlay, so an untouched OK keeps it.
+    auto position = std::make_shared<QString>(reel.overlayText ? reel.overlayPos.value_or(QStringLiteral("BOTTOM")) : QStringLiteral("BOTTOM"));
+    auto* chips = new QWidget;
+    auto* h = new QHBoxLayout(chips);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* group = new QButtonGroup(chips);
+    const std::pair<const char*, QString> positions[] = {{"TOP", tr2(QStringLiteral("أعلى"), QStringLiteral("Top"))},
+                                                         {"CENTER", tr2(QStringLiteral("وسط"), QStringLiteral("Middle"))},
+                                                         {"BOTTOM", tr2(QStringLiteral("أسفل"), QStringLiteral("Bottom"))}};
+    for (const auto& [wire, text] : positions) {
+        auto* chip = new QToolButton(chips);
+        chip->setCheckable(true);
+        chip->setText(text);
+        chip->setObjectName(QStringLiteral("studio_overlay_pos_") + QLatin1String(wire));
+        const QString w = QLatin1String(wire);
+        chip->setChecked(*position == w);
+        group->addButton(chip);
+        QObject::connect(chip, &QAbstractButton::clicked, chips, [position, w] { *position = w; });
+        h->addWidget(chip);
+    }
+    h->addStretch();
+    QLineEdit* field = nullptr;
+    ModalOverlay* dialog = studioTextDialog(self, tr2(QStringLiteral("نصّ فوق المقطع"), QStringLiteral("Text over the clip")),
+                                            reel.overlayText.value_or(QString()), tr2(QStringLiteral("مثل: «خصم ٢٠٪ اليوم»"), QStringLiteral("e.g. «20% off today»")),
+                                            120, QStringLiteral("studio_overlay_text"), QStringLiteral("studio_overlay_save"), chips, &field);
+    const std::optional<QVariant> answer = co_await ModalOverlay::result(dialog);
+    if (!answer || !self) co_return;
+    const CreatorEdit edit = studio_rules::overlayEdit(answer->toString(), *position);
+    try {
+        co_await c->read(creatorStudioRepositoryProvider)->editCreator(reel.id, edit);
+        c->invalidate(studioReelsProvider);
+    } catch (...) {
+        if (self) self->say(tr2(QStringLiteral("تعذّر حفظ النصّ فوق المقطع."), QStringLiteral("Couldn't save the text over the clip.")));
+    }
+}
+
+QCoro::Task<> ZenvarStudioScreen::runSeriesPick(QPointer<ZenvarStudioScreen> self, di::ProviderContainer* c, QString reelId) {
+    auto repository = c->read(creatorStudioRepositoryProvider);
+    std::vector<KnightSeries> series;
+    try {
+        series = co_await repository->mySeries();
+    } catch (...) {
+    }
+    if (!self) co_return;
+    auto builder = [series](ModalOverlay* sheet) -> QWidget* {
+        auto* content = new QWidget;
+        auto* v = new QVBoxLayout(content);
+        v->setContentsMargins(12, 16, 12, 16);
+        auto* none = new QPushButton(tr2(QStringLiteral("بلا سلسلة"), QStringLiteral("No series")), content);
+        none->setObjectName(QStringLiteral("studio_series_none"));
+        none->setFlat(true);
+        QObject::connect(none, &QAbstractButton::clicked, sheet, [sheet] { sheet->close(QString()); });
+        v->addWidget(none, 0, Qt::AlignLeading);
+        for (const KnightSeries& s : series) {
+            auto* pick = new QPushButton(s.title, content);
+            pick->setObjectName(QStringLiteral("studio_series_pick_") + s.id);
+            pick->setFlat(true);
+            symbols::setButtonIcon(pick, u"video_library");
+            const QString id = s.id;
+            QObject::connect(pick, &QAbstractButton::clicked, sheet, [sheet, id] { sheet->close(id); });
+            v->addWidget(pick, 0, Qt::AlignLeading);
+        }
+        return content;
+    };
+    const std::optional<QVariant> picked = co_await showAppBottomSheet(self, builder);
+    if (!picked || !self) co_return;
+    CreatorEdit edit;
+    if (picked->toString().isEmpty()) edit.clearSeries = true;
+    else edit.seriesId = picked->toString();
+    try {
+        co_await repository->editCreator(reelId, edit);
+        c->invalidate(mySeriesProvider);
+    } catch (...) {
+        if (self) self->say(studioSeriesFailed());
+    }
+}
+
+void ZenvarStudioScreen::showDrafts(const di::AsyncValue<std::vector<StudioDraft>>& value) {
+    const auto* list = value.valueOrNull();
+    if (!list && value.isLoading() && !drafts_.empty()) return;
+    live_ui::clearLayout(draftRows_, 1);
+    const QString empty = tr2(QStringLiteral("لا مسوّدات. ما تحفظه قبل النشر يظهر هنا، على هاتفك وحده."),
+                              QStringLiteral("No drafts. What you save before publishing shows here, on this phone only."));
+    if (!list) {
+        // A failed read is said as one, with a way to try again, not as an empty list.
+        if (value.hasError())
+            draftRows_->insertWidget(0, studioMessage(tr2(QStringLiteral("تعذّر تحميل المسوّدات."), QStringLiteral("Couldn't load the drafts.")),
+                                                      QStringLiteral("studioDraftsFailed"), [this] { container_.invalidate(studioDraftsProvider); }));
+        else draftRows_->insertWidget(0, live_ui::spinner(), 0, Qt::AlignHCenter);
+        return;
+    }
+    drafts_ = *list;
+    if (list->empty()) {
+        draftRows_->insertWidget(0, studioMessage(empty, QStringLiteral("studioDraftsEmpty"), {}));
+        return;
+    }
+    int at = 0;
+    for (const StudioDraft& d : *list) {
+        auto* del = new QToolButton;
+        del->setObjectName(QStringLiteral("studioDraftDelete_") + d.id);
+        del->setToolTip(tr2(QStringLiteral("احذف المسوّدة"), QStringLiteral("Delete draft")));
+        del->setAutoRaise(true);
+        symbols::setButtonIcon(del, u"delete_outline");
+        const QString id = d.id;
+        connect(del, &QAbstractButton::clicked, this, [this, id] { deleteDraft(id); });
+        auto* open = new QToolButton;
+        open->setObjectName(QStringLiteral("studioDraftOpen_") + d.id);
+        open->setAutoRaise(true);
+        symbols::setButtonIcon(open, u"edit");
+        connect(open, &QAbstractButton::clicked, this, [this, id] { openDraft(id); });
+        const QString title = d.title.trimmed().isEmpty() ? tr2(QStringLiteral("مسوّدة بلا عنوان"), QStringLiteral("Untitled draft")) : d.title.trimmed();
+        const QString sub = d.isPhotos ? tr2(QStringLiteral("%1 صور"), QStringLiteral("%1 photos")).arg(d.photoPaths.size()) : studio_rules::whenLabel(d.savedAt);
+        draftRows_->insertWidget(at++, studioRow(QStringLiteral("studioDraft_") + d.id, studioThumb(d.isPhotos), title, sub, {open, del}));
+        draftRows_->insertWidget(at++, live_ui::divider());
+    }
+}
+
+QCoro::Task<> ZenvarStudioScreen::deleteDraft(QString draftId) {
+    auto store = container_.read(studioDraftStoreProvider);
+    di::ProviderContainer* c = &container_;
+    try {
+        co_await store->remove(draftId);
+    } catch (...) {
+    }
+    c->invalidate(studioDraftsProvider);
+}
+
+QCoro::Task<> ZenvarStudioScreen::openDraft(QString draftId) {
+    for (const StudioDraft& d : drafts_)
+        if (d.id == draftId) return runUpload(QPointer<ZenvarStudioScreen>(this), &container_, d, d.isPhotos);
+    return runUpload(nullptr, &container_, std::nullopt, false);
+}
+
+QCoro::Task<> ZenvarStudioScreen::upload(bool photos) { return runUpload(QPointer<ZenvarStudioScreen>(this), &container_, std::nullopt, photos); }
+
+QCoro::Task<> ZenvarStudioScreen::runUpload(QPointer<ZenvarStudioScreen> self, di::ProviderContainer* c, std::optional<StudioDraft> draft, bool photos) {
+    if (!self) co_return;
+    const StudioUploadOpener open = c->read(studioUploadOpenerProvider);
+    const bool fromDraft = draft.has_value();
+    if (open) co_await open(self, std::move(draft), photos);
+    c->invalidate(studioReelsProvider);
+    if (fromDraft) c->invalidate(studioDraftsProvider);
+}
+
+void ZenvarStudioScreen::showSeries(const di::AsyncValue<std::vector<KnightSeries>>& value) {
+    const auto* list = value.valueOrNull();
+    if (!list && value.isLoading() && !series_.empty()) return;
+    live_ui::clearLayout(seriesRows_, 1);
+    if (!list) {
+        if (value.hasError())
+            seriesRows_->insertWidget(0, studioMessage(tr2(QStringLiteral("تعذّر تحميل السلاسل."), QStringLiteral("Couldn't load the series.")),
+                                                       QStringLiteral("studioSeriesFailed"), [this] { container_.invalidate(mySeriesProvider); }));
+        else seriesRows_->insertWidget(0, live_ui::spinner(), 0, Qt::AlignHCenter);
+        return;
+    }
+    series_ = *list;
+    if (list->empty()) {
+        seriesRows_->insertWidget(0, studioMessage(tr2(QStringLiteral("لا سلاسل بعد. اجمع مقاطعك في حلقات يتابعها الناس."),
+                                                       QStringLiteral("No series yet. Group your clips into episodes people follow.")),
+                                                   QStringLiteral("studioSeriesEmpty"), {}));
+        return;
+    }
+    int at = 0;
+    for (const KnightSeries& s : *list) {
+        auto* menuButton = new QToolButton;
+        menuButton->setObjectName(QStringLiteral("studioSeriesMenu_") + s.id);
+        menuButton->setAutoRaise(true);
+        menuButton->setPopupMode(QToolButton::InstantPopup);
+        symbols::setButtonIcon(menuButton, u"more_vert");
+        auto* menu = new QMenu(menuButton);
+        const QString id = s.id;
+        QAction* rename = menu->addAction(tr2(QStringLiteral("إعادة تسمية"), QStringLiteral("Rename")));
+        rename->setObjectName(QStringLiteral("studioSeriesRename_") + id);
+        connect(rename, &QAction::triggered, this, [this, id] { renameSeries(id); });
+        QAction* del = menu->addAction(tr2(QStringLiteral("حذف السلسلة"), QStringLiteral("Delete series")));
+        del->setObjectName(QStringLiteral("studioSeriesDelete_") + id);
+        connect(del, &QAction::triggered, this, [this, id] { deleteSeries(id); });
+        menuButton->setMenu(menu);
+        auto* icon = new QLabel;
+        symbols::setGlyph(icon, u"video_library", 22);
+        seriesRows_->insertWidget(at++, studioRow(QStringLiteral("studioSeries_") + s.id, icon, s.title,
+                                                  tr2(QStringLiteral("%1 حلقات"), QStringLiteral("%1 episodes")).arg(s.episodeCount), {menuButton}));
+        seriesRows_->insertWidget(at++, live_ui::divider());
+    }
+}
+
+QCoro::Task<> ZenvarStudioScreen::newSeries() { return runSeriesWrite(QPointer<ZenvarStudioScreen>(this), &container_, studioCreate, QString()); }
+QCoro::Task<> ZenvarStudioScreen::renameSeries(QString id) { return runSeriesWrite(QPointer<ZenvarStudioScreen>(this), &container_, studioRename, id); }
+QCoro::Task<> ZenvarStudioScreen::deleteSeries(QString id) { return runSeriesWrite(QPointer<ZenvarStudioScreen>(this), &container_, studioDelete, id); }
+
+QCoro::Task<> ZenvarStudioScreen::runSeriesWrite(QPointer<ZenvarStudioScreen> self, di::ProviderContainer* c, int kind, QString seriesId) {
+    if (!self) co_return;
+    auto repository = c->read(creatorStudioRepositoryProvider);
+    std::optional<QString> title;
+    if (kind == studioDelete) {
+        AppConfirmDialogOptions ask;
+        ask.title = tr2(QStringLiteral("حذف السلسلة"), QStringLiteral("Delete series"));
+        ask.message = tr2(QStringLiteral("تُحذف السلسلة وتبقى مقاطعها منشورة."), QStringLiteral("The series is deleted; its clips stay published."));
+        ask.confirmLabel = ask.title;
+        ask.cancelLabel = tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel"));
+        const bool yes = co_await live_ui::confirm(QPointer<QWidget>(self.data()), ask, QStringLiteral("studio_series_delete_ok"));
+        if (!yes || !self) co_return;
+    } else {
+        QString initial;
+        for (const KnightSeries& s : self->series_)
+            if (s.id == seriesId) initial = s.title;
+        QLineEdit* field = nullptr;
+        ModalOverlay* dialog = studioTextDialog(self,
+                                                kind == studioCreate ? tr2(QStringLiteral("سلسلة جديدة"), QStringLiteral("New series"))
+                                                                     : tr2(QStringLiteral("إعادة تسمية"), QStringLiteral("Rename")),
+                                                initial, QString(), 80, QStringLiteral("studio_series_title"), QStringLiteral("studio_series_save"), nullptr, &field);
+        const std::optional<QVariant> answer = co_await ModalOverlay::result(dialog);
+        if (!answer || !self) co_return;
+        title = studio_rules::seriesTitle(answer->toString());
+        if (!title) co_return;
+    }
+    try {
+        if (kind == studioCreate) co_await repository->createSeries(*title);
+        else if (kind == studioRename) co_await repository->renameSeries(seriesId, *title);
+        else co_await repository->deleteSeries(seriesId);
+        c->invalidate(mySeriesProvider);
+    } catch (...) {
+        if (self) self->say(studioSeriesFailed());
+    }
+}
