@@ -14,6 +14,7 @@
 #include "app/features/merchant/presentation/showroom/public_showroom_screen.h"
 #include "app/features/merchant/presentation/showroom/showroom_nav.h"
 #include "app/features/merchant/presentation/showroom/showroom_sheets.h"
+#include "app/features/profile/reputation/presentation/showrooms_screen.h"
 #include "tests/support/run_task.h"
 
 using test_support::spinUntil;
@@ -274,4 +275,18 @@ TEST(ShowroomScreen, RestockWaitsForTheServer) {
     EXPECT_TRUE(*notifier->state().data());
     EXPECT_EQ(f.repo->notifies, 2);
     EXPECT_TRUE(*f.container->read(restockWaitingProvider(QStringLiteral("p1"))).data());
+}
+
+TEST(ShowroomScreen, TheFollowButtonIsForOtherSignedInShoppers) {
+    struct Case {
+        const char* name;
+        std::optional<QString> user;
+        bool shown;
+    };
+    for (const Case& c : {Case{"buyer", QStringLiteral("buyer-1"), true}, Case{"signed out", std::nullopt, false},
+                          Case{"the seller", QStringLiteral("seller-1"), false}}) {
+        ShowroomFixture f(c.user);
+        PublicShowroomScreen* screen = f.open();
+        EXPECT_EQ(bool(screen->findChild<ShowroomFollowButton*>()), c.shown) << c.name;
+    }
 }

@@ -156,21 +156,6 @@ PublicShowroom PublicShowroom::fromJson(const json::Object& root) {
     return s;
 }
 
-ReelDeal ReelDeal::fromJson(const json::Object& o) {
-    ReelDeal d;
-    d.id = text(o, u"id");
-    d.title = text(o, u"title");
-    if (const json::Value& price = o.value(u"priceMinor"); price.isNumber())
-        d.priceMinor = QString::fromUtf8(price.numberText());
-    else
-        d.priceMinor = text(o, u"priceMinor", QStringLiteral("0"));
-    d.coverImageUrl = optText(o, u"coverImageUrl");
-    d.sellerName = optText(o, u"sellerName");
-    d.sellerSlug = optText(o, u"sellerSlug");
-    d.soldOut = isTrue(o, u"soldOut");
-    return d;
-}
-
 BizQuestionsDto BizQuestionsDto::fromJson(const json::Object& o) {
     BizQuestionsDto d;
     d.pending = ContractRead::list(o, u"pending", [](const json::Object& q) {

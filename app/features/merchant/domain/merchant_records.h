@@ -150,15 +150,6 @@ struct PublicShowroom {
     bool isAway(const QDateTime& now) const { return awayUntil && *awayUntil > now; }
 };
 
-struct ReelDeal {
-    QString id;
-    QString title;
-    QString priceMinor = QStringLiteral("0");  // the received value's text
-    std::optional<QString> coverImageUrl, sellerName, sellerSlug;
-    bool soldOut = false;
-    static ReelDeal fromJson(const json::Object& o);
-};
-
 struct CartItem {
     QString templateId;
     qint64 quantity = 1;

@@ -22,6 +22,7 @@
 #include "app/features/merchant/presentation/showroom/showroom_nav.h"
 #include "app/features/merchant/presentation/showroom/showroom_sheets.h"
 #include "app/features/merchant/presentation/showroom/showroom_widgets.h"
+#include "app/features/profile/reputation/presentation/showrooms_screen.h"
 
 using namespace showroom;
 
@@ -160,6 +161,10 @@ void PublicShowroomScreen::apply(const di::AsyncValue<PublicShowroom>& value) {
     if (s.isAway(now_())) header_->addWidget(awayBanner(*s.awayUntil, s.awayNote));
     header_->addWidget(trustCard(s));
     if (QWidget* facts = factsLine(s)) header_->addWidget(facts);
+    // Neither a signed-out shopper nor the seller on the own showroom sees the follow button.
+    const std::optional<AuthUser> user = container_.read(currentUserProvider);
+    if (s.sellerId && user && user->userId != *s.sellerId)
+        header_->addWidget(new ShowroomFollowButton(container_, *s.sellerId, slug_), 0, Qt::AlignLeading);
     empty_->setVisible(s.templates.empty());
     offerings_->offerings()->setProducts(s.templates);
     clearLayout(footer_);
