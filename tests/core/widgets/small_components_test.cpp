@@ -3,6 +3,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <QHBoxLayout>
+
+#include "app/core/network/image_cache.h"
 #include "app/core/theme/box_shadow.h"
 #include "app/core/widgets/app_icon_badge.h"
 #include "app/core/widgets/app_icon_view.h"
@@ -10,6 +13,7 @@
 #include "app/core/widgets/app_link_button.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/app_text_field.h"
+#include "app/core/widgets/remote_picture.h"
 #include "app/core/widgets/screen_halo.h"
 #include "app/core/widgets/state_message.h"
 #include "app/core/widgets/verified_badge.h"
@@ -105,4 +109,31 @@ TEST(VerifiedBadgeTest, KeyAndLabelFollowTheLanguage) {
     EXPECT_EQ(badge.label(), QStringLiteral("Verified"));
     EXPECT_NE(badge.sizeHint().width(), arWidth);
     EXPECT_LT(VerifiedBadge(true).sizeHint().width(), badge.sizeHint().width());
+}
+
+// A remote picture asks the cache only once it is shown, fills its box with the picture
+// (cropped) and keeps its fill when the address cannot be had.
+TEST(RemotePictureTest, LoadsWhenShownAndCoversItsBox) {
+    auto cache = std::make_shared<ImageCache>();
+    QImage wide(40, 10, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    cache->insert(QStringLiteral("https://cdn.example/a.png"), wide);
+    QWidget host;
+    host.resize(200, 100);
+    auto* layout = new QHBoxLayout(&host);
+    auto* shown = new RemotePicture(cache, QStringLiteral("https://cdn.example/a.png"), 8, Qt::black, &host);
+    auto* plain = new RemotePicture(cache, QStringLiteral("http://cdn.example/b.png"), 8, Qt::blue, &host);
+    for (auto* p : {shown, plain}) {
+        p->setFixedSize(60, 60);
+        layout->addWidget(p);
+    }
+    EXPECT_FALSE(shown->hasPicture());
+    host.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown->hasPicture());
+    EXPECT_FALSE(plain->hasPicture());
+    const QImage drawn = shown->grab().toImage();
+    EXPECT_EQ(QColor(drawn.pixel(30, 30)), QColor(Qt::red));
+    EXPECT_EQ(QColor(drawn.pixel(30, 5)), QColor(Qt::red));  // the short side is filled, not letterboxed
+    EXPECT_EQ(QColor(plain->grab().toImage().pixel(30, 30)), QColor(Qt::blue));
 }

@@ -18,8 +18,6 @@
 #include "app/core/network/network_providers.h"
 #include "app/core/network/transfer_address.h"
 #include "app/features/merchant/domain/merchant_records.h"
-// The product behind a buy button is the reels feature's record: one `ReelDeal` for both.
-#include "app/features/reels/actions/reel_deals.h"
 
 // The merchant store API and the buyer's showroom API. HTTP in "staging" and "prod", the
 // fixed samples elsewhere. Failures are MerchantDataException; a record key of the wrong

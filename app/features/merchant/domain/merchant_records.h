@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/contracts/reel_deal.h"
 #include "app/core/json/json_value.h"
 #include "app/core/network/server_refusals.h"
 

@@ -10,19 +10,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/contracts/reel_deal.h"
 #include "app/features/reels/data/feed_repository.h"
 
-struct ReelDeal {
-    QString id;
-    QString title;
-    QString priceMinor = QStringLiteral("0");  // as the server sends it
-    std::optional<QString> coverImageUrl;
-    std::optional<QString> sellerName;
-    std::optional<QString> sellerSlug;
-    bool soldOut = false;
-
-    static ReelDeal fromJson(const json::Object& map);
-};
 
 // "1500.00 EGP" (the currency word in the active language) from the price's minor units; a
 // price text that is no whole number reads 0.00.

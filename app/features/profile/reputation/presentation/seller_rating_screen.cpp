@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/network/image_cache.h"
+#include "app/core/widgets/remote_picture.h"
 #include "app/core/widgets/app_spinner.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -372,10 +374,9 @@ QWidget* SellerRatingScreen::buildForm() {
     sl->setContentsMargins(0, 0, 0, 0);
     int index = 0;
     for (const QString& url : photos_) {
-        auto* tile = new QFrame(strip);
+        auto* tile = new RemotePicture(container_.read(imageCacheProvider), url, 10, QColor(0xFF2A2533), strip);
         tile->setFixedSize(72, 72);
         tile->setObjectName(QStringLiteral("sellerRatingPhoto_%1").arg(index++));
-        tile->setStyleSheet(QStringLiteral("background: #2A2533; border-radius: 10px;"));
         auto* close = new QToolButton(tile);
         close->setObjectName(QStringLiteral("sellerRatingPhotoRemove"));
         close->setIcon(symbols::icon(u"close", kRateLight));
