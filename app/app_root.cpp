@@ -42,7 +42,13 @@
 #include "app/features/wallet/presentation/money_exit_prompt/money_exit_prompt.h"
 
 StartArguments StartArguments::parse(const QStringList& arguments) {
-    return StartArguments{AppWindow::fromArgs(arguments), AppBrand::fromArgs(arguments)};
+    StartArguments out{AppWindow::fromArgs(arguments), AppBrand::fromArgs(arguments), std::nullopt};
+    for (const QString& a : arguments)
+        if (a.startsWith(QLatin1String("https://")) || (a.startsWith(QLatin1Char('/')) && !a.startsWith(QLatin1String("//")))) {
+            out.link = a;
+            break;
+        }
+    return out;
 }
 
 StartArguments StartArguments::parse(const QStringList& arguments, AppEnv env) {
@@ -68,6 +74,7 @@ std::vector<di::Override> rootOverrides(const AppConfig& config, const StartArgu
     std::vector<di::Override> out = composeModules(config, appModules()).overrides;
     out.push_back(appConfigProvider.overrideWithValue(config));
     out.push_back(appWindowProvider.overrideWithValue(start.window));
+    out.push_back(startLinkProvider.overrideWithValue(start.link));
     out.push_back(appBrandProvider.overrideWithValue(start.brand));
     // The root hands the protected store to the pending shared links.
     out.push_back(sharedLinkStoreProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<SharedLinkStore> {
@@ -268,7 +275,17 @@ void CorvelPayApp::startBootstrap() {
     kept_.push_back(container_->listen<AuthStatus>(
         signInStatusProvider,
         [this](const AuthStatus*, const AuthStatus& status) {
-            if (status != AuthStatus::restoring) keepServicesAfterNextFrame();
+            if (status == AuthStatus::restoring) return;
+            keepServicesAfterNextFrame();
+            // The start link, once: through the redirect like any outside link.
+            if (startLinkOpened_) return;
+            startLinkOpened_ = true;
+            if (const std::optional<QString> link = container_->read(startLinkProvider)) {
+                QPointer<CorvelPayApp> self = this;
+                QTimer::singleShot(0, this, [self, link] {
+                    if (self) self->router()->push(*link);
+                });
+            }
         },
         false));
     auto controller = container_->read(authControllerProvider.notifier);

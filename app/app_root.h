@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/core/config/app_config.h"
@@ -15,12 +16,19 @@
 class AppRouter;
 class QTimer;
 
+// The start argument's link, for the root to open once (none by default).
+inline const di::Provider<std::optional<QString>> startLinkProvider{"startLinkProvider",
+                                                                     [](di::Ref&) { return std::optional<QString>(); }};
+
 // What the start arguments say: the window is the first of "window=zenvar", "window=chat"
 // and "window=dravel" (the main window when none), the brand ovalo when any argument is
 // "brand=ovalo".
 struct StartArguments {
     AppWindow window = AppWindow::main;
     AppBrand brand = AppBrand::corvel;
+    // A link the program was started with (an https link or an in-app path), opened once the
+    // session restore has decided; the router's redirect reads it like any outside link.
+    std::optional<QString> link;
     static StartArguments parse(const QStringList& arguments);
     // As `parse`, and in "dev" the first "dev-window=main", "dev-window=zenvar",
     // "dev-window=chat" or "dev-window=dravel" picks the window, over the "window=chat" the
@@ -77,6 +85,7 @@ private:
     bool painted_ = false;
     bool servicesAfterFrame_ = false;
     bool servicesKept_ = false;
+    bool startLinkOpened_ = false;
     QPointer<QWidget> watchedWindow_;
     QTimer* firstFrameLimit_;
 };

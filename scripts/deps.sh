@@ -13,6 +13,7 @@ PKGS=(
   fonts-noto-core fonts-noto-color-emoji fonts-material-design-icons-iconfont
   qt6-translations-l10n
   ffmpeg
+  qt6-image-formats-plugins
 )
 # The socket.io server the realtime tests run against. A Node.js that did not come from
 # Debian (one that carries its own npm) is used as it is.

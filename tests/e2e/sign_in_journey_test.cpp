@@ -235,6 +235,23 @@ TEST(StartArguments, DevWindowArgument) {
     }
 }
 
+// A link on the command line is opened once the restore decided: the first https link or
+// in-app path; protocol-relative and other texts are not links.
+TEST(StartArguments, StartLink) {
+    struct Case {
+        QStringList args;
+        std::optional<QString> link;
+    };
+    const Case cases[] = {
+        {{"window=chat"}, std::nullopt},
+        {{"--flag", "https://corvelpay.com/showroom/demo-store?offer=p1", "/offer/p2"},
+         QStringLiteral("https://corvelpay.com/showroom/demo-store?offer=p1")},
+        {{"//evil.example/x", "/offer/p2"}, QStringLiteral("/offer/p2")},
+        {{"http://corvelpay.com/showroom/x"}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StartArguments::parse(c.args).link, c.link) << c.args.join(' ').toStdString();
+}
+
 TEST(ApplicationRoot, RestoresOnceAcrossRepaints) {
     auto store = std::make_shared<MemoryProtectedStore>();
     const AppConfig config(QStringLiteral("https://api.invalid"), AppEnv::dev, false, false, false);

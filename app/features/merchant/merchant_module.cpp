@@ -1,10 +1,13 @@
 #include "app/features/merchant/merchant_module.h"
 
+#include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/merchant/data/merchant_rating_photos.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
+#include "app/features/merchant/merchant_scenes.h"
+#include "app/features/merchant/presentation/showroom/public_showroom_screen.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 
 namespace {
@@ -23,9 +26,22 @@ public:
         }));
     }
 
-    void registerScreens(ScreenRegistry&) const override {}
+    void registerScreens(ScreenRegistry& screens) const override {
+        screens.setScreen(QStringLiteral("PublicShowroomScreen"), [](const PageRequest& r) -> QWidget* {
+            const QString slug = r.arg(QStringLiteral("slug")).toString();
+            const QString status = r.arg(QStringLiteral("status")).toString();
+            const QString offer = r.arg(QStringLiteral("offer")).toString();
+            return new ContainerScopedPage(QStringLiteral("PublicShowroomPage"), [slug, status, offer](di::ProviderContainer& c) {
+                return new PublicShowroomScreen(c, slug, status, offer);
+            });
+        });
+        screens.setScreen(QStringLiteral("OfferLinkScreen"), [](const PageRequest& r) -> QWidget* {
+            const QString id = r.arg(QStringLiteral("templateId")).toString();
+            return new ContainerScopedPage(QStringLiteral("OfferLinkPage"), [id](di::ProviderContainer& c) { return new OfferLinkScreen(c, id); });
+        });
+    }
 
-    void addScenes(std::vector<ScreenScene>&) const override {}
+    void addScenes(std::vector<ScreenScene>& out) const override { addMerchantScenes(out); }
 };
 
 }  // namespace

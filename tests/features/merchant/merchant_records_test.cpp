@@ -173,7 +173,4 @@ TEST(MerchantRecords, ToleratedRecords) {
     EXPECT_TRUE(c.isLive());
     EXPECT_FALSE(MerchantCampaign::fromJson(recordsObject(R"({"status":"CANCELLED"})")).isLive());
 
-    const ReelDeal d = ReelDeal::fromJson(recordsObject(R"({"priceMinor":2500.5})"));
-    EXPECT_EQ(d.priceMinor, QStringLiteral("2500.5"));
-    EXPECT_EQ(ReelDeal::fromJson(json::Object()).priceMinor, QStringLiteral("0"));
 }

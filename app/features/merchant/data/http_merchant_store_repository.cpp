@@ -152,16 +152,20 @@ QCoro::Task<void> HttpMerchantStoreRepository::setProductActive(QString productI
     co_await std::move(call6);
 }
 
-QCoro::Task<MerchantUploadIntent> HttpMerchantStoreRepository::createProductImageIntent(QString contentType, QString fileName,
-                                                                                       qint64 sizeBytes) {
+QCoro::Task<MerchantUploadIntent> HttpMerchantStoreRepository::uploadIntent(QString path, QString contentType, QString fileName,
+                                                                           qint64 sizeBytes, QString handleKey) {
     const json::Object body{{QStringLiteral("contentType"), contentType}, {QStringLiteral("sizeBytes"), sizeBytes},
                             {QStringLiteral("filename"), fileName}};
-    auto call7 = call(storeRequest("POST", kStoreTemplates + QStringLiteral("/image-intent"), json::Value(body)));
-    const json::Value data = co_await std::move(call7);
+    auto sent = call(storeRequest("POST", path, json::Value(body)));
+    const json::Value data = co_await std::move(sent);
     const json::Object* o = objectOf(data);
-    if (!o || !o->value(u"uploadUrl").isString() || !o->value(u"publicUrl").isString())
-        throw MerchantDataException(QStringLiteral("malformed"));
-    co_return MerchantUploadIntent{o->value(u"uploadUrl").toString(), o->value(u"publicUrl").toString()};
+    if (!o || !o->value(u"uploadUrl").isString() || !o->value(handleKey).isString()) throw MerchantDataException(QStringLiteral("malformed"));
+    co_return MerchantUploadIntent{o->value(u"uploadUrl").toString(), o->value(handleKey).toString()};
+}
+
+QCoro::Task<MerchantUploadIntent> HttpMerchantStoreRepository::createProductImageIntent(QString contentType, QString fileName,
+                                                                                       qint64 sizeBytes) {
+    return uploadIntent(kStoreTemplates + QStringLiteral("/image-intent"), contentType, fileName, sizeBytes, QStringLiteral("publicUrl"));
 }
 
 QCoro::Task<void> HttpMerchantStoreRepository::uploadProductImageBytes(QString uploadUrl, QByteArray bytes, QString contentType) {
@@ -415,14 +419,7 @@ QCoro::Task<std::vector<MerchantAdvert>> HttpMerchantStoreRepository::fetchAdver
 
 QCoro::Task<MerchantUploadIntent> HttpMerchantStoreRepository::createAdvertUploadIntent(QString contentType, QString fileName,
                                                                                        qint64 sizeBytes) {
-    const json::Object body{{QStringLiteral("contentType"), contentType}, {QStringLiteral("sizeBytes"), sizeBytes},
-                            {QStringLiteral("filename"), fileName}};
-    auto call34 = call(storeRequest("POST", kStoreReels + QStringLiteral("/upload-intent"), json::Value(body)));
-    const json::Value data = co_await std::move(call34);
-    const json::Object* o = objectOf(data);
-    if (!o || !o->value(u"uploadUrl").isString() || !o->value(u"objectKey").isString())
-        throw MerchantDataException(QStringLiteral("malformed"));
-    co_return MerchantUploadIntent{o->value(u"uploadUrl").toString(), o->value(u"objectKey").toString()};
+    return uploadIntent(kStoreReels + QStringLiteral("/upload-intent"), contentType, fileName, sizeBytes, QStringLiteral("objectKey"));
 }
 
 QCoro::Task<void> HttpMerchantStoreRepository::uploadAdvertFile(QString uploadUrl, QString filePath, QString contentType) {

@@ -157,6 +157,9 @@ public:
 private:
     QCoro::Task<json::Value> call(HttpRequest request);
     QCoro::Task<void> put(QString uploadUrl, HttpRequest request);
+    // An upload slot: "uploadUrl" and the handle under `handleKey`, both texts, or "malformed".
+    QCoro::Task<MerchantUploadIntent> uploadIntent(QString path, QString contentType, QString fileName, qint64 sizeBytes,
+                                                   QString handleKey);
 
     std::shared_ptr<HttpClient> client_;
     std::shared_ptr<HttpClient> uploads_;

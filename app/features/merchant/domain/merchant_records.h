@@ -151,7 +151,6 @@ struct PublicShowroom {
     bool isAway(const QDateTime& now) const { return awayUntil && *awayUntil > now; }
 };
 
-
 struct CartItem {
     QString templateId;
     qint64 quantity = 1;

@@ -48,20 +48,38 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now)
                         QStringLiteral("125000"));
     second.createdAt = localAt(0, 0);
     trades_ = {std::move(first), std::move(second)};
+    // The deals the merchant store samples start: one offering, a basket, a ready invitation.
+    const auto store = [&](const char* id, const char* number, QString description, const char* amount) {
+        Trade t = seed(QString::fromLatin1(id), QString::fromLatin1(number), TradeStatus::pendingAcceptance, std::move(description),
+                       QString::fromLatin1(amount));
+        t.sellerName = QStringLiteral("متجر التجربة");
+        t.sellerAccount.reset();
+        t.dealChatId.reset();
+        t.dealChatConversationId.reset();
+        t.createdAt = localAt(0, 0);
+        storeDeals_.push_back(std::move(t));
+    };
+    store("00000000-0000-0000-0000-000000000001", "KX-20260702-SHOW1", QStringLiteral("سماعة لاسلكية بعلبة شحن"), "125000");
+    store("00000000-0000-0000-0000-000000000003", "KX-20260702-CART3",
+          tr2(QStringLiteral("سلّة من متجر التجربة: قطعتان"), QStringLiteral("A basket from the demo store: two items")), "203000");
+    store("00000000-0000-0000-0000-000000000002", "KX-20260702-INVITE2", QStringLiteral("سماعة لاسلكية بعلبة شحن"), "125000");
+    storeDeals_.back().myRole = QStringLiteral("seller");
 }
 
 const Trade& MockTradeRepository::find(const QString& id) const {
-    for (const Trade& t : trades_)
-        if (t.tradeId == id) return t;
+    for (const std::vector<Trade>* list : {&trades_, &storeDeals_})
+        for (const Trade& t : *list)
+            if (t.tradeId == id) return t;
     throw TradeException(QStringLiteral("trade_not_found"));
 }
 
 Trade MockTradeRepository::change(const QString& id, const Trade::Changes& changes) {
-    for (Trade& t : trades_) {
-        if (t.tradeId != id) continue;
-        t = t.copyWith(changes);
-        return t;
-    }
+    for (std::vector<Trade>* list : {&trades_, &storeDeals_})
+        for (Trade& t : *list) {
+            if (t.tradeId != id) continue;
+            t = t.copyWith(changes);
+            return t;
+        }
     throw TradeException(QStringLiteral("trade_not_found"));
 }
 

@@ -55,6 +55,8 @@ private:
     QString webHost_;
     Now now_;
     std::vector<Trade> trades_;
+    // The deals the merchant store samples start, opened by id (not in the list until started).
+    std::vector<Trade> storeDeals_;
     int counter_ = 1;
     std::vector<DisputeMessageItem> disputeMessages_;
     DisputeFileStatus disputeStatus_ = DisputeFileStatus::open;

@@ -1,0 +1,143 @@
+#include "app/features/merchant/merchant_scenes.h"
+
+#include "app/core/di/provider_container.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/merchant/data/merchant_store_providers.h"
+#include "app/features/merchant/presentation/home/merchant_visits_card.h"
+#include "app/features/merchant/presentation/showroom/public_showroom_screen.h"
+#include "app/features/merchant/presentation/showroom/showroom_sheets.h"
+
+namespace {
+
+// A showroom sample in a given state: away until a later day, or seen by its own seller.
+class SceneShowroomRepository : public MockMerchantStoreRepository {
+public:
+    explicit SceneShowroomRepository(bool away) : away_(away) {}
+    QCoro::Task<PublicShowroom> fetchPublicShowroom(QString slug) override {
+        auto t = MockMerchantStoreRepository::fetchPublicShowroom(slug);
+        PublicShowroom s = co_await std::move(t);
+        s.openNow = false;
+        s.nextOpen = ShowroomNextOpen{0, QStringLiteral("10:00")};
+        s.responseBucket = QStringLiteral("HOUR");
+        s.templates[1].availableQty = 2;
+        MerchantProduct sold = MockMerchantStoreRepository::sampleProducts()[1];
+        sold.id = QStringLiteral("p3");
+        sold.title = QStringLiteral("شاحن سريع");
+        sold.priceMinor = 32000;
+        sold.availableQty = 0;
+        s.templates.push_back(sold);
+        s.buyerPhotos = {{5, QStringLiteral("https://cdn.invalid/scene/photo-1.jpg")}, {4, QStringLiteral("https://cdn.invalid/scene/photo-2.jpg")}};
+        if (away_) {
+            s.awayUntil = QDateTime(QDate(2031, 3, 7), QTime(23, 59));
+            s.awayNote = QStringLiteral("نعود بعد العيد");
+        }
+        co_return s;
+    }
+
+private:
+    bool away_;
+};
+
+// Its own container (kept for the tool's run), so the sample can differ from the dev one.
+di::ProviderContainer& merchantSceneContainer(bool away, bool owner) {
+    std::vector<di::Override> o{merchantStoreRepositoryProvider.overrideWithValue(std::make_shared<SceneShowroomRepository>(away))};
+    if (owner) {
+        AuthUser seller;
+        seller.userId = QStringLiteral("seller-demo-store");
+        o.push_back(currentUserProvider.overrideWithValue(seller));
+    } else {
+        o.push_back(currentUserProvider.overrideWithValue(std::nullopt));
+    }
+    return *new di::ProviderContainer(std::move(o));
+}
+
+QWidget* merchantSheetScene(QWidget* content) { return new AppSheetPanel(content, QColor::fromRgba(AppColors::palette().surface), 24); }
+
+MerchantProduct merchantSceneProduct() {
+    MerchantProduct p = MockMerchantStoreRepository::sampleProducts()[0];
+    p.description = QStringLiteral("سماعة أصلية بضمان سنة، تعمل 30 ساعة مع العلبة.");
+    p.availableQty = 3;
+    return p;
+}
+
+// A week of visits, for the visits card.
+class SceneVisitsRepository : public MockMerchantStoreRepository {
+public:
+    QCoro::Task<BizVisitsDto> fetchVisits() override {
+        BizVisitsDto v;
+        v.views = 86;
+        v.previousViews = 64;
+        v.buyClicks = 9;
+        v.showroomViews = 41;
+        v.productViews = 38;
+        v.trustViews = 7;
+        v.daily = {6, 14, 0, 9, 22, 17, 18};
+        v.topProducts = {{QStringLiteral("سماعة لاسلكية بعلبة شحن"), 27, 6}, {QStringLiteral("حافظة جلد للهاتف"), 11, 3}};
+        co_return v;
+    }
+};
+
+}  // namespace
+
+void addMerchantScenes(std::vector<ScreenScene>& out) {
+    out.push_back({QStringLiteral("merchant_showroom"), 420, 820, [](di::ProviderContainer&) -> QWidget* {
+                       return new PublicShowroomScreen(merchantSceneContainer(false, false), QStringLiteral("demo-store"), QString(), QString());
+                   }});
+    out.push_back({QStringLiteral("merchant_showroom_away"), 420, 820, [](di::ProviderContainer&) -> QWidget* {
+                       return new PublicShowroomScreen(merchantSceneContainer(true, false), QStringLiteral("demo-store"), QString(), QString());
+                   }});
+    out.push_back({QStringLiteral("merchant_showroom_owner"), 420, 820, [](di::ProviderContainer&) -> QWidget* {
+                       auto& c = merchantSceneContainer(false, true);
+                       addToCart(c, QStringLiteral("demo-store"), MockMerchantStoreRepository::sampleProducts()[0], 2);
+                       addToCart(c, QStringLiteral("demo-store"), MockMerchantStoreRepository::sampleProducts()[1], 1);
+                       return new PublicShowroomScreen(c, QStringLiteral("demo-store"), QString(), QString());
+                   }});
+    out.push_back({QStringLiteral("merchant_offering_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                       showroom::OfferingInputs in;
+                       in.slug = QStringLiteral("demo-store");
+                       in.product = merchantSceneProduct();
+                       auto* sheet = new showroom::OfferingSheet(c, in, nullptr);
+                       sheet->setQuantity(2);
+                       sheet->openProposal();
+                       return merchantSheetScene(sheet);
+                   }});
+    out.push_back({QStringLiteral("merchant_offering_sheet_owner"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                       showroom::OfferingInputs in;
+                       in.slug = QStringLiteral("demo-store");
+                       in.viewerIsSeller = true;
+                       in.product = merchantSceneProduct();
+                       return merchantSheetScene(new showroom::OfferingSheet(c, in, nullptr));
+                   }});
+    out.push_back({QStringLiteral("merchant_offering_sheet_sold_out"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                       showroom::OfferingInputs in;
+                       in.slug = QStringLiteral("demo-store");
+                       in.product = merchantSceneProduct();
+                       in.product.availableQty = 0;
+                       return merchantSheetScene(new showroom::OfferingSheet(c, in, nullptr));
+                   }});
+    out.push_back({QStringLiteral("merchant_basket_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                       addToCart(c, QStringLiteral("scene-basket"), MockMerchantStoreRepository::sampleProducts()[0], 2);
+                       addToCart(c, QStringLiteral("scene-basket"), MockMerchantStoreRepository::sampleProducts()[1], 1);
+                       return merchantSheetScene(new showroom::CartSheet(c, QStringLiteral("scene-basket"), nullptr));
+                   }});
+    out.push_back({QStringLiteral("merchant_offer_link_gone"), 420, 400, [](di::ProviderContainer& c) -> QWidget* {
+                       // A link whose product the sample has no seller for shows the gone text.
+                       class GoneDeal : public MockMerchantStoreRepository {
+                       public:
+                           QCoro::Task<std::optional<ReelDeal>> fetchReelDeal(QString) override { co_return std::nullopt; }
+                       };
+                       (void)c;
+                       auto& own = *new di::ProviderContainer({merchantStoreRepositoryProvider.overrideWithValue(
+                           std::shared_ptr<MerchantStoreRepository>(std::make_shared<GoneDeal>()))});
+                       return new OfferLinkScreen(own, QStringLiteral("p-gone"));
+                   }});
+    out.push_back({QStringLiteral("merchant_visits_card"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
+                       auto& own = *new di::ProviderContainer({merchantStoreRepositoryProvider.overrideWithValue(
+                           std::shared_ptr<MerchantStoreRepository>(std::make_shared<SceneVisitsRepository>()))});
+                       return new MerchantVisitsCard(own);
+                   }});
+    out.push_back({QStringLiteral("merchant_visits_card_quiet"), 420, 0,
+                   [](di::ProviderContainer& c) -> QWidget* { return new MerchantVisitsCard(c); }});
+}
