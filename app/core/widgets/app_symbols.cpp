@@ -253,6 +253,16 @@ QString withIcon(QStringView name, const QString& text) {
         .arg(inlineIcon(name), body, rtl ? QStringLiteral("rtl") : QStringLiteral("ltr"));
 }
 
+QString signsAsIcons(const QString& text, Qt::LayoutDirection direction) {
+    QString html = text.toHtmlEscaped();
+    html.replace(QChar(0x2192), inlineIcon(direction == Qt::RightToLeft ? u"arrow_back" : u"arrow_forward"))
+        .replace(QChar(0x25B2), inlineIcon(u"arrow_drop_up"))
+        .replace(QChar(0x25BC), inlineIcon(u"arrow_drop_down"))
+        .replace(QChar(0x2605), inlineIcon(u"star"))
+        .replace(QChar(0x2606), inlineIcon(u"star_border"));
+    return html;
+}
+
 QString inlineIcon(QStringView name) {
     return QStringLiteral("<span style=\"font-family:'%1'\">%2</span>").arg(family(), glyph(name));
 }

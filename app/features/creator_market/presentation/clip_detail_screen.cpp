@@ -170,7 +170,7 @@ void ClipDetailScreen::showDetail(const ClipDetail& d) {
     QVBoxLayout* who = nullptr;
     QWidget* whoCol = clipColumn(&who, 2);
     who->addWidget(text(c.creator.name, 14, 700));
-    who->addWidget(text(clipRatingLine(d.ratingAverage, d.ratingCount), 12, 400, 1, kMuted));
+    who->addWidget(signText(clipRatingLine(d.ratingAverage, d.ratingCount), 12, kMuted));
     auto* creatorRow = new QPushButton;
     creatorRow->setObjectName(QStringLiteral("clipCreatorRow"));
     creatorRow->setFlat(true);

@@ -1,5 +1,7 @@
 #include "app/features/creator_market/presentation/creator_page_screen.h"
 
+#include <QLabel>
+
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,8 +79,7 @@ CreatorPageScreen::CreatorPageScreen(di::ProviderContainer& c, QString publicId,
         AppText* name = text(p.name, 18, 900);
         name->setAlignment(Qt::AlignCenter);
         body_->addWidget(name);
-        AppText* stats = text(creator_page::statsLine(p), 12.5, 400, 2, kMuted);
-        stats->setAlignment(Qt::AlignCenter);
+        QLabel* stats = signText(creator_page::statsLine(p), 12.5, kMuted, Qt::AlignHCenter);
         stats->setObjectName(QStringLiteral("creatorPageStats"));
         body_->addWidget(stats);
         const QString target = p.publicId;

@@ -339,7 +339,7 @@ QWidget* CreatorRequestScreen::applicationCard(const ClipRequest&, const ClipApp
     wl->setContentsMargins(0, 0, 0, 0);
     wl->setSpacing(2);
     wl->addWidget(text(a.creator.name, 14, 800));
-    wl->addWidget(text(creator_requests::applicantLine(a), 12, 400, 1, kMuted));
+    wl->addWidget(signText(creator_requests::applicantLine(a), 12, kMuted));
     hl->addWidget(who, 1);
     hl->addWidget(text(clipPrice(a.priceMinor), 14, 800, 1, kGold));
     if (a.creator.publicId) {

@@ -1,5 +1,7 @@
 #include "app/features/creator_market/presentation/creator_ui.h"
 
+#include <QGuiApplication>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -38,6 +40,18 @@ QString boughtText() {
     return tr2(QStringLiteral(u"تمّ الشراء. الفيديو النظيف جاهز للتنزيل."), QStringLiteral("Bought. The clean video is ready to download."));
 }
 QString sendLabel() { return tr2(QStringLiteral(u"أرسل"), QStringLiteral("Send")); }
+
+QLabel* signText(const QString& value, qreal size, const QColor& color, Qt::Alignment alignment) {
+    auto* l = new QLabel;
+    l->setTextFormat(Qt::RichText);
+    l->setWordWrap(true);
+    l->setAlignment(alignment | Qt::AlignVCenter);
+    l->setText(QStringLiteral("<span style=\"color:%1; font-size:%2px\">%3</span>")
+                   .arg(color.name())
+                   .arg(size)
+                   .arg(symbols::signsAsIcons(value, QGuiApplication::layoutDirection())));
+    return l;
+}
 
 AppText* text(const QString& value, qreal size, int weight, int maxLines, std::optional<QColor> color) {
     AppText* t = wallet_ui::text(value, size, weight, maxLines);

@@ -235,7 +235,7 @@ struct OfferWait {
 QCoro::Task<std::optional<ReelShareOffer>> offerWithin(std::shared_ptr<feed::CreatorRepository> creator, std::shared_ptr<ReelTimers> timers,
                                                        QString reelId, int limitMs) {
     auto wait = std::make_shared<OfferWait>();
-    [](std::shared_ptr<OfferWait> w, std::shared_ptr<CreatorRepository> c, QString id) -> QCoro::Task<> {
+    [](std::shared_ptr<OfferWait> w, std::shared_ptr<feed::CreatorRepository> c, QString id) -> QCoro::Task<> {
         try {
             auto t = c->shareOffer(id);
             auto offer = co_await std::move(t);

@@ -68,12 +68,3 @@ inline const di::Provider<std::shared_ptr<UserReelPublishRepository>> userReelPu
         return std::make_shared<MockUserReelPublishRepository>(ref.watch(creatorStudioRepositoryProvider));
     }};
 
-// The member's own reels, newest first ("My moments").
-inline const di::FutureProvider<std::vector<MyUserReel>> myUserReelsProvider{
-    "myUserReelsProvider",
-    [](di::Ref& ref) {
-        return [](std::shared_ptr<UserReelPublishRepository> repo) -> QCoro::Task<std::vector<MyUserReel>> {
-            co_return co_await repo->listMine(50);
-        }(ref.watch(userReelPublishRepositoryProvider));
-    },
-    true};

@@ -1,3 +1,4 @@
+#include "app/features/reels/browse/account/own_clips_source.h"
 #include "app/features/reels/upload/reel_upload_screen.h"
 
 #include <QCalendarWidget>

@@ -118,12 +118,7 @@ QWidget* gap(int height) {
 }
 
 QLabel* pictoLabel(const QString& text, int px, int weight, const QColor& color, Qt::LayoutDirection direction) {
-    QString html = text.toHtmlEscaped();
-    html.replace(QChar(0x2192), symbols::inlineIcon(direction == Qt::RightToLeft ? u"arrow_back" : u"arrow_forward"))
-        .replace(QChar(0x25B2), symbols::inlineIcon(u"arrow_drop_up"))
-        .replace(QChar(0x25BC), symbols::inlineIcon(u"arrow_drop_down"))
-        .replace(QChar(0x2605), symbols::inlineIcon(u"star"))
-        .replace(QChar(0x2606), symbols::inlineIcon(u"star_border"));
+    const QString html = symbols::signsAsIcons(text, direction);
     auto* l = new QLabel;
     l->setTextFormat(Qt::RichText);
     l->setText(QStringLiteral("<span style=\"color:%1; font-size:%2px; font-weight:%3\">%4</span>")
