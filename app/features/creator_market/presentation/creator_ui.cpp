@@ -22,6 +22,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/sign_label.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -42,14 +43,9 @@ QString boughtText() {
 QString sendLabel() { return tr2(QStringLiteral(u"أرسل"), QStringLiteral("Send")); }
 
 QLabel* signText(const QString& value, qreal size, const QColor& color, Qt::Alignment alignment) {
-    auto* l = new QLabel;
-    l->setTextFormat(Qt::RichText);
+    QLabel* l = signLabel(value, size, 400, color, QGuiApplication::layoutDirection());
     l->setWordWrap(true);
     l->setAlignment(alignment | Qt::AlignVCenter);
-    l->setText(QStringLiteral("<span style=\"color:%1; font-size:%2px\">%3</span>")
-                   .arg(color.name())
-                   .arg(size)
-                   .arg(symbols::signsAsIcons(value, QGuiApplication::layoutDirection())));
     return l;
 }
 

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "app/core/widgets/sign_label.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_symbols.h"
@@ -118,14 +119,7 @@ QWidget* gap(int height) {
 }
 
 QLabel* pictoLabel(const QString& text, int px, int weight, const QColor& color, Qt::LayoutDirection direction) {
-    const QString html = symbols::signsAsIcons(text, direction);
-    auto* l = new QLabel;
-    l->setTextFormat(Qt::RichText);
-    l->setText(QStringLiteral("<span style=\"color:%1; font-size:%2px; font-weight:%3\">%4</span>")
-                   .arg(color.name())
-                   .arg(px)
-                   .arg(weight)
-                   .arg(html));
+    QLabel* l = signLabel(text, px, weight, color, direction);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
 }
