@@ -4,6 +4,7 @@
 #include "app/features/activation/activation_module.h"
 #include "app/features/app_update/app_update_module.h"
 #include "app/features/auth/auth_module.h"
+#include "app/features/cashpoint/cashpoint_module.h"
 #include "app/features/chat/chat_module.h"
 #include "app/features/contracts/contracts_module.h"
 #include "app/features/creator_market/creator_market_module.h"
@@ -45,6 +46,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &merchantModule(),
         &merchantBooksModule(),
         &creatorMarketModule(),
+        &cashpointModule(),
         &platform::platformModule(),
     };
     return modules;
