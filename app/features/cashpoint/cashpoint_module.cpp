@@ -8,7 +8,7 @@
 
 namespace {
 
-// One sample point for the run, behind all four repositories.
+// One sample point for the run, behind all five repositories.
 inline const di::Provider<std::shared_ptr<ccash::CcashSampleBackend>> ccashDevSampleProvider{
     "ccashDevSampleProvider", [](di::Ref&) { return std::make_shared<ccash::CcashSampleBackend>(); }};
 
@@ -27,6 +27,8 @@ public:
             [](di::Ref& ref) -> std::shared_ptr<ccash::CcashDebtsRepository> { return ref.watch(ccashDevSampleProvider); }));
         out.push_back(ccash::ccashPointRepositoryProvider.overrideWith(
             [](di::Ref& ref) -> std::shared_ptr<ccash::CcashPointRepository> { return ref.watch(ccashDevSampleProvider); }));
+        out.push_back(ccash::ccashOpsRepositoryProvider.overrideWith(
+            [](di::Ref& ref) -> std::shared_ptr<ccash::CcashOpsRepository> { return ref.watch(ccashDevSampleProvider); }));
     }
 
     void registerScreens(ScreenRegistry& screens) const override { registerCashpointScreens(screens); }

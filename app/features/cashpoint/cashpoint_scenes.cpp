@@ -42,6 +42,7 @@ std::vector<di::Override> cashpointSceneOverrides(CcashSampleBackend::Start star
         ccash::ccashBookRepositoryProvider.overrideWithValue(std::shared_ptr<ccash::CcashBookRepository>(sample)),
         ccash::ccashDebtsRepositoryProvider.overrideWithValue(std::shared_ptr<ccash::CcashDebtsRepository>(sample)),
         ccash::ccashPointRepositoryProvider.overrideWithValue(std::shared_ptr<ccash::CcashPointRepository>(sample)),
+        ccash::ccashOpsRepositoryProvider.overrideWithValue(std::shared_ptr<ccash::CcashOpsRepository>(sample)),
     };
 }
 
@@ -84,6 +85,9 @@ void registerCashpointScreens(ScreenRegistry& screens) {
     });
     screens.setScreen(QStringLiteral("CcashShiftsScreen"), [](const PageRequest&) -> QWidget* {
         return new ContainerScopedPage(QStringLiteral("CcashShiftsPage"), [](di::ProviderContainer& c) { return new CcashShiftsScreen(c); });
+    });
+    screens.setScreen(QStringLiteral("CcashWalletsScreen"), [](const PageRequest&) -> QWidget* {
+        return new ContainerScopedPage(QStringLiteral("CcashWalletsPage"), [](di::ProviderContainer& c) { return new CcashWalletsScreen(c); });
     });
     screens.setScreen(QStringLiteral("CcashShiftDetailScreen"), [](const PageRequest& request) -> QWidget* {
         const QString id = request.arg(QStringLiteral("shiftId")).toString();
@@ -132,6 +136,22 @@ void addCashpointScenes(std::vector<ScreenScene>& out) {
         QTimer::singleShot(0, page, [page, cp = &c] {
             ccash::CcashCustomer who{QStringLiteral("cust-1"), QStringLiteral("منى عادل"), QStringLiteral("01012345678"), std::nullopt, std::nullopt};
             auto t = showCustomerStatementSheet(page, *cp, who);
+            Q_UNUSED(t);
+        });
+        return page;
+    }));
+    const auto wallets = [](di::ProviderContainer& c) -> QWidget* { return new CcashWalletsScreen(c); };
+    out.push_back(cashpointScene("ccash_wallets", 900, S::live, wallets));
+    out.push_back(cashpointScene("ccash_wallet_cap_sheet", 760, S::live, cashpointPressed(wallets, "cap_vault-1")));
+    out.push_back(cashpointScene("ccash_routing_preview_sheet", 760, S::live, [](di::ProviderContainer& c) -> QWidget* {
+        auto* page = new CcashWalletsScreen(c);
+        QTimer::singleShot(0, page, [page] {
+            if (auto* b = page->findChild<QAbstractButton*>(QStringLiteral("routingPreview"))) b->click();
+            auto* sheet = page->window()->findChild<CcashPreviewSheet*>();
+            auto* field = sheet ? sheet->findChild<QLineEdit*>(QStringLiteral("previewAmount")) : nullptr;
+            if (!field) return;
+            field->setText(QStringLiteral("3,000"));
+            auto t = sheet->run();
             Q_UNUSED(t);
         });
         return page;

@@ -57,6 +57,7 @@ inline std::unique_ptr<di::ProviderContainer> cashpointSampleContainer(std::shar
         ccash::ccashBookRepositoryProvider.overrideWithValue(std::shared_ptr<ccash::CcashBookRepository>(sample)),
         ccash::ccashDebtsRepositoryProvider.overrideWithValue(std::shared_ptr<ccash::CcashDebtsRepository>(sample)),
         ccash::ccashPointRepositoryProvider.overrideWithValue(std::shared_ptr<ccash::CcashPointRepository>(sample)),
+        ccash::ccashOpsRepositoryProvider.overrideWithValue(std::shared_ptr<ccash::CcashOpsRepository>(sample)),
     });
 }
 

@@ -21,6 +21,7 @@ public:
         book = std::make_shared<ApiCcashBookRepository>(client);
         debts = std::make_shared<ApiCcashDebtsRepository>(client);
         point = std::make_shared<ApiCcashPointRepository>(client);
+        ops = std::make_shared<ApiCcashOpsRepository>(client);
         answer(R"({"success":true,"data":{}})");
     }
     void answer(const char* body, int status = 200) {
@@ -34,6 +35,7 @@ public:
     std::shared_ptr<ApiCcashBookRepository> book;
     std::shared_ptr<ApiCcashDebtsRepository> debts;
     std::shared_ptr<ApiCcashPointRepository> point;
+    std::shared_ptr<ApiCcashOpsRepository> ops;
 };
 
 QString ccashCodeOf(const std::function<QCoro::Task<void>()>& op) {
@@ -98,6 +100,21 @@ TEST_F(CcashRepositoryTest, EveryOperationSendsItsShape) {
          R"({"shopName":"Kiosk","activityType":"Grocer","phone":"0100","governorate":"Giza","city":"Dokki","showOnMap":true})"},
         {"transfer", [](auto& t) -> QCoro::Task<void> { auto x = t.point->transferToBank(5000, "v1", "ccash-viban-v1-5000-1"); co_await std::move(x); }, "POST",
          "/api/v1/ccash/viban-transfer", R"({"fromVaultId":"v1","amountMinor":5000,"idempotencyKey":"ccash-viban-v1-5000-1"})"},
+        {"reorder", [](auto& t) -> QCoro::Task<void> { auto x = t.ops->reorderWallets({"a", "c", "b"}); co_await std::move(x); }, "POST",
+         "/api/v1/ccash/wallets/reorder", R"({"vaultIdsInOrder":["a","c","b"]})"},
+        {"no cap", [](auto& t) -> QCoro::Task<void> { auto x = t.ops->setFillCap("17", std::nullopt); co_await std::move(x); }, "POST",
+         "/api/v1/ccash/wallets/17/fill-cap", R"({"fillCapMinor":null})"},
+        {"pause", [](auto& t) -> QCoro::Task<void> { auto x = t.ops->setCollectionState("v1", false); co_await std::move(x); }, "POST",
+         "/api/v1/ccash/wallets/v1/collection-state", R"({"state":"paused"})"},
+        {"overflow", [](auto& t) -> QCoro::Task<void> { auto x = t.ops->setVibanOverflow("v3", true); co_await std::move(x); }, "POST",
+         "/api/v1/ccash/wallets/v3/viban-overflow", R"({"enabled":true})"},
+        {"actions", [](auto& t) -> QCoro::Task<void> { auto x = t.ops->fetchWorkerActions(); co_await std::move(x); }, "GET", "/api/v1/ccash/workers/actions?limit=50", nullptr},
+        {"add worker", [](auto& t) -> QCoro::Task<void> { auto x = t.ops->addWorker("Sameh", {}, std::nullopt); co_await std::move(x); }, "POST", "/api/v1/ccash/workers",
+         R"({"displayName":"Sameh","permissions":{"record_ops":false,"open_shift":false,"close_shift":false}})"},
+        {"status only", [](auto& t) -> QCoro::Task<void> { auto x = t.ops->updateWorker("w1", {std::nullopt, std::nullopt, std::nullopt, QString("disabled")}); co_await std::move(x); },
+         "PATCH", "/api/v1/ccash/workers/w1", R"({"status":"disabled"})"},
+        {"rename", [](auto& t) -> QCoro::Task<void> { auto x = t.ops->updateWorker("w1", {QString("Sam"), std::nullopt, std::vector<WorkerPerm>{WorkerPerm::closeShift}, std::nullopt}); co_await std::move(x); },
+         "PATCH", "/api/v1/ccash/workers/w1", R"({"displayName":"Sam","permissions":{"record_ops":false,"open_shift":false,"close_shift":true}})"},
     };
     for (const Case& k : cases) {
         backend->clearLog();
@@ -182,4 +199,37 @@ TEST_F(CcashRepositoryTest, TheBookExportIsThePlainTextReply) {
     EXPECT_EQ(last().target, QByteArray("/api/v1/ccash/book/export.csv"));
     backend->fallback([](const FakeRequest&) { return FakeReply::text(200, "", "text/csv"); });
     EXPECT_EQ(runTask(book->exportBookCsv()), QString());
+}
+
+TEST_F(CcashRepositoryTest, WalletsAndWorkersReadStrictlyByField) {
+    answer(R"({"success":true,"data":{"wallets":{"items":[{"vaultId":17,"walletType":"viban","priority":2.7,"paused":"true","fillCapMinor":0},
+                                                            {"walletType":"VIBAN","paused":1,"label":"  "}]}}})");
+    const std::vector<CcashWallet> w = runTask(ops->fetchWallets());
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[0].vaultId, QStringLiteral("17"));
+    EXPECT_EQ(w[0].priority, 2);
+    EXPECT_FALSE(w[0].paused || w[0].isViban() || w[1].paused);
+    EXPECT_EQ(w[0].fillCapMinor, QStringLiteral("0"));
+    EXPECT_FALSE(w[1].fillCapMinor.has_value());
+    EXPECT_TRUE(w[1].isViban());
+    EXPECT_EQ(walletName(w[1]), QStringLiteral("الحساب البنكي"));
+    answer(R"({"success":true,"data":[{"priority":"1"}]})");
+    EXPECT_THROW(runTask(ops->fetchWallets()), CcashTypeError);
+    answer(R"({"success":true,"data":{"rows":[{"id":1,"permissions":{"record_ops":"yes","open_shift":true}},{"status":"ACTIVE"}]}})");
+    const std::vector<CcashWorker> workers = runTask(ops->fetchWorkers());
+    ASSERT_EQ(workers.size(), 2u);
+    EXPECT_TRUE(workers[0].isActive());
+    EXPECT_FALSE(workers[0].can(WorkerPerm::recordOps));
+    EXPECT_TRUE(workers[0].can(WorkerPerm::openShift));
+    EXPECT_FALSE(workers[0].can(WorkerPerm::closeShift));
+    EXPECT_FALSE(workers[1].isActive());
+    answer(R"({"success":true,"data":null})");
+    EXPECT_EQ(ccashCodeOf([this]() -> QCoro::Task<void> { auto t = ops->routingPreview(25000); co_await std::move(t); }), QStringLiteral("malformed"));
+    answer(R"({"success":true,"data":{"unroutedMinor":500,"steps":[{"routedMinor":100,"priority":1},3]}})");
+    const RoutingPlan plan = runTask(ops->routingPreview(25000));
+    EXPECT_FALSE(plan.fullyRouted);
+    ASSERT_EQ(plan.steps.size(), 1u);
+    EXPECT_EQ(last().body, QByteArray(R"({"amountMinor":25000})"));
+    answer(R"({"success":true,"data":{"steps":{"a":1}}})");
+    EXPECT_THROW(runTask(ops->routingPreview(1)), CcashTypeError);
 }

@@ -4,6 +4,7 @@
 
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/domain/ccash_records.h"
+#include "app/features/cashpoint/presentation/ccash_list_screens.h"
 #include "cashpoint_test_support.h"
 
 using namespace ccash;
@@ -186,4 +187,22 @@ TEST(CcashRulesTest, PointRecordsReadSnakeFirstTrueUnlessFalseAndLines) {
     const NearbyPoint n = NearbyPoint::read(cashpointObject(R"({"shopId":9,"open":"no"})"));
     EXPECT_EQ(n.shopId, QStringLiteral("9"));
     EXPECT_TRUE(n.open);
+}
+
+TEST(CcashRulesTest, MovingAWalletUpSendsEveryIdInTheNewOrder) {
+    std::vector<CcashWallet> w(4);
+    for (int i = 0; i < 4; ++i) w[std::size_t(i)].vaultId = QString::number(i + 1);
+    EXPECT_EQ(reorderedIds(w, 2, -1), (std::vector<QString>{"1", "3", "2", "4"}));
+    EXPECT_EQ(reorderedIds(w, 0, -1), std::nullopt);
+    EXPECT_EQ(reorderedIds(w, 3, 1), std::nullopt);
+    cashpoint_test::CashpointLanguage en("en");
+    CcashWallet capped;
+    capped.isDefaultFirst = true;
+    capped.fillCapMinor = QStringLiteral("250000");
+    capped.fillCapacityMinor = QStringLiteral("30000");
+    EXPECT_EQ(walletInfoLine(capped), QStringLiteral("First in order · Cap 2,500.00 EGP · Room for 300.00 EGP"));
+    EXPECT_EQ(walletInfoLine(CcashWallet()), QStringLiteral("No cap"));
+    RoutingPlan plan;
+    plan.unroutedMinor = QStringLiteral("1500");
+    EXPECT_EQ(planSummary(plan), QStringLiteral("15.00 EGP of it has nowhere to land — it would be refused"));
 }

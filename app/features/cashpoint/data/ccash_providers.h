@@ -30,6 +30,10 @@ inline const di::Provider<std::shared_ptr<CcashPointRepository>> ccashPointRepos
     "ccashPointRepositoryProvider",
     [](di::Ref& ref) -> std::shared_ptr<CcashPointRepository> { return std::make_shared<ApiCcashPointRepository>(ref.watch(dioProvider)); }};
 
+inline const di::Provider<std::shared_ptr<CcashOpsRepository>> ccashOpsRepositoryProvider{
+    "ccashOpsRepositoryProvider",
+    [](di::Ref& ref) -> std::shared_ptr<CcashOpsRepository> { return std::make_shared<ApiCcashOpsRepository>(ref.watch(dioProvider)); }};
+
 // Core.
 inline const di::FutureProvider<CcashState> ccashStateProvider{
     "ccashStateProvider", [](di::Ref& ref) { return ref.watch(ccashRepositoryProvider)->fetchState(); }, true};
@@ -60,6 +64,14 @@ inline const di::FutureProvider<std::vector<CcashDebt>> ccashDebtsProvider{
 inline const di::FutureProviderFamily<CustomerStatement, QString> customerStatementProvider{
     "customerStatementProvider",
     [](di::Ref& ref, const QString& id) { return ref.watch(ccashDebtsRepositoryProvider)->fetchCustomerStatement(id); }, true};
+
+// Wallets and workers.
+inline const di::FutureProvider<std::vector<CcashWallet>> ccashWalletsProvider{
+    "ccashWalletsProvider", [](di::Ref& ref) { return ref.watch(ccashOpsRepositoryProvider)->fetchWallets(); }, true};
+inline const di::FutureProvider<std::vector<CcashWorker>> ccashWorkersProvider{
+    "ccashWorkersProvider", [](di::Ref& ref) { return ref.watch(ccashOpsRepositoryProvider)->fetchWorkers(); }, true};
+inline const di::FutureProvider<std::vector<CcashWorkerAction>> ccashWorkerActionsProvider{
+    "ccashWorkerActionsProvider", [](di::Ref& ref) { return ref.watch(ccashOpsRepositoryProvider)->fetchWorkerActions(); }, true};
 
 // The point.
 inline const di::FutureProvider<VerificationLevel> verificationLevelProvider{

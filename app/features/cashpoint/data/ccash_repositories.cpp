@@ -301,4 +301,81 @@ QCoro::Task<void> ApiCcashPointRepository::transferToBank(qint64 amountMinor, QS
     co_await std::move(t);
 }
 
+// --- Operations: wallets and workers ---
+
+QCoro::Task<std::vector<CcashWallet>> ApiCcashOpsRepository::fetchWallets() {
+    auto t = ccashPayload(client_, ccashRequest("GET", QStringLiteral("/api/v1/ccash/wallets/overview")));
+    const json::Value p = co_await std::move(t);
+    co_return ccashListOf<CcashWallet>(p, QStringLiteral("wallets"), true);
+}
+
+QCoro::Task<void> ApiCcashOpsRepository::reorderWallets(std::vector<QString> vaultIdsInOrder) {
+    json::Array ids;
+    for (const QString& id : vaultIdsInOrder) ids.push_back(id);
+    auto t = ccashSend(client_, ccashRequest("POST", QStringLiteral("/api/v1/ccash/wallets/reorder"),
+                                             json::Object{{QStringLiteral("vaultIdsInOrder"), json::Value(std::move(ids))}}));
+    co_await std::move(t);
+}
+
+QCoro::Task<void> ApiCcashOpsRepository::setVibanOverflow(QString vaultId, bool enabled) {
+    const QString path = QStringLiteral("/api/v1/ccash/wallets/") + ccashSegment(vaultId) + QStringLiteral("/viban-overflow");
+    auto t = ccashSend(client_, ccashRequest("POST", path, json::Object{{QStringLiteral("enabled"), enabled}}));
+    co_await std::move(t);
+}
+
+QCoro::Task<void> ApiCcashOpsRepository::setFillCap(QString vaultId, std::optional<qint64> fillCapMinor) {
+    const QString path = QStringLiteral("/api/v1/ccash/wallets/") + ccashSegment(vaultId) + QStringLiteral("/fill-cap");
+    json::Object body{{QStringLiteral("fillCapMinor"), fillCapMinor ? json::Value(*fillCapMinor) : json::Value(nullptr)}};
+    auto t = ccashSend(client_, ccashRequest("POST", path, json::Value(std::move(body))));
+    co_await std::move(t);
+}
+
+QCoro::Task<void> ApiCcashOpsRepository::setCollectionState(QString vaultId, bool enabled) {
+    const QString path = QStringLiteral("/api/v1/ccash/wallets/") + ccashSegment(vaultId) + QStringLiteral("/collection-state");
+    auto t = ccashSend(client_, ccashRequest("POST", path,
+                                             json::Object{{QStringLiteral("state"), enabled ? QStringLiteral("enabled") : QStringLiteral("paused")}}));
+    co_await std::move(t);
+}
+
+QCoro::Task<RoutingPlan> ApiCcashOpsRepository::routingPreview(qint64 amountMinor) {
+    auto t = ccashPayload(client_, ccashRequest("POST", QStringLiteral("/api/v1/ccash/wallets/routing-preview"),
+                                                json::Object{{QStringLiteral("amountMinor"), json::Value(amountMinor)}}));
+    const json::Value p = co_await std::move(t);
+    co_return RoutingPlan::read(objectOf(p));
+}
+
+QCoro::Task<std::vector<CcashWorker>> ApiCcashOpsRepository::fetchWorkers() {
+    auto t = ccashPayload(client_, ccashRequest("GET", QStringLiteral("/api/v1/ccash/workers")));
+    const json::Value p = co_await std::move(t);
+    co_return ccashListOf<CcashWorker>(p, QStringLiteral("workers"), true);
+}
+
+QCoro::Task<std::vector<CcashWorkerAction>> ApiCcashOpsRepository::fetchWorkerActions() {
+    HttpRequest r = ccashRequest("GET", QStringLiteral("/api/v1/ccash/workers/actions"));
+    r.query = {{QStringLiteral("limit"), QStringLiteral("50")}};
+    auto t = ccashPayload(client_, std::move(r));
+    const json::Value p = co_await std::move(t);
+    co_return ccashListOf<CcashWorkerAction>(p, QStringLiteral("actions"), true);
+}
+
+QCoro::Task<CcashWorker> ApiCcashOpsRepository::addWorker(QString displayName, std::vector<WorkerPerm> permissions, std::optional<QString> phone) {
+    json::Object body{{QStringLiteral("displayName"), displayName}};
+    if (phone) body.insert(QStringLiteral("phone"), *phone);
+    body.insert(QStringLiteral("permissions"), permissionMap(permissions));
+    auto t = ccashPayload(client_, ccashRequest("POST", QStringLiteral("/api/v1/ccash/workers"), json::Value(std::move(body))));
+    const json::Value p = co_await std::move(t);
+    co_return CcashWorker::read(objectOf(p));
+}
+
+QCoro::Task<void> ApiCcashOpsRepository::updateWorker(QString workerId, WorkerUpdate update) {
+    const QString path = QStringLiteral("/api/v1/ccash/workers/") + ccashSegment(workerId);
+    json::Object body;
+    if (update.displayName) body.insert(QStringLiteral("displayName"), *update.displayName);
+    if (update.phone) body.insert(QStringLiteral("phone"), *update.phone);
+    if (update.permissions) body.insert(QStringLiteral("permissions"), permissionMap(*update.permissions));
+    if (update.status) body.insert(QStringLiteral("status"), *update.status);
+    auto t = ccashSend(client_, ccashRequest("PATCH", path, json::Value(std::move(body))));
+    co_await std::move(t);
+}
+
 }  // namespace ccash

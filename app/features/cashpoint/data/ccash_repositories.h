@@ -92,6 +92,28 @@ public:
     virtual QCoro::Task<void> transferToBank(qint64 amountMinor, QString fromVaultId, QString idempotencyKey) = 0;
 };
 
+struct WorkerUpdate {
+    std::optional<QString> displayName;
+    std::optional<QString> phone;
+    std::optional<std::vector<WorkerPerm>> permissions;
+    std::optional<QString> status;
+};
+
+class CcashOpsRepository {
+public:
+    virtual ~CcashOpsRepository() = default;
+    virtual QCoro::Task<std::vector<CcashWallet>> fetchWallets() = 0;
+    virtual QCoro::Task<void> reorderWallets(std::vector<QString> vaultIdsInOrder) = 0;
+    virtual QCoro::Task<void> setVibanOverflow(QString vaultId, bool enabled) = 0;
+    virtual QCoro::Task<void> setFillCap(QString vaultId, std::optional<qint64> fillCapMinor) = 0;
+    virtual QCoro::Task<void> setCollectionState(QString vaultId, bool enabled) = 0;
+    virtual QCoro::Task<RoutingPlan> routingPreview(qint64 amountMinor) = 0;
+    virtual QCoro::Task<std::vector<CcashWorker>> fetchWorkers() = 0;
+    virtual QCoro::Task<std::vector<CcashWorkerAction>> fetchWorkerActions() = 0;
+    virtual QCoro::Task<CcashWorker> addWorker(QString displayName, std::vector<WorkerPerm> permissions, std::optional<QString> phone) = 0;
+    virtual QCoro::Task<void> updateWorker(QString workerId, WorkerUpdate update) = 0;
+};
+
 // One request through the shared client; an HTTP failure becomes a CcashException.
 QCoro::Task<HttpResponse> ccashSend(std::shared_ptr<HttpClient> client, HttpRequest request);
 
@@ -157,6 +179,24 @@ public:
     QCoro::Task<void> createPointProfile(PointProfileDraft draft) override;
     QCoro::Task<VibanQuote> quoteTransfer(qint64 amountMinor) override;
     QCoro::Task<void> transferToBank(qint64 amountMinor, QString fromVaultId, QString idempotencyKey) override;
+
+private:
+    std::shared_ptr<HttpClient> client_;
+};
+
+class ApiCcashOpsRepository : public CcashOpsRepository {
+public:
+    explicit ApiCcashOpsRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    QCoro::Task<std::vector<CcashWallet>> fetchWallets() override;
+    QCoro::Task<void> reorderWallets(std::vector<QString> vaultIdsInOrder) override;
+    QCoro::Task<void> setVibanOverflow(QString vaultId, bool enabled) override;
+    QCoro::Task<void> setFillCap(QString vaultId, std::optional<qint64> fillCapMinor) override;
+    QCoro::Task<void> setCollectionState(QString vaultId, bool enabled) override;
+    QCoro::Task<RoutingPlan> routingPreview(qint64 amountMinor) override;
+    QCoro::Task<std::vector<CcashWorker>> fetchWorkers() override;
+    QCoro::Task<std::vector<CcashWorkerAction>> fetchWorkerActions() override;
+    QCoro::Task<CcashWorker> addWorker(QString displayName, std::vector<WorkerPerm> permissions, std::optional<QString> phone) override;
+    QCoro::Task<void> updateWorker(QString workerId, WorkerUpdate update) override;
 
 private:
     std::shared_ptr<HttpClient> client_;

@@ -32,6 +32,7 @@ bool sampleComesIn(CashTxType t) {
 
 CcashSampleBackend::CcashSampleBackend(Start start) {
     pointName_ = QStringLiteral("كشك الأمل");
+    seedOps();
     customers_ = {
         {QStringLiteral("cust-1"), QStringLiteral("منى عادل"), QStringLiteral("01012345678"), QStringLiteral("45000"), QStringLiteral("debtor")},
         {QStringLiteral("cust-2"), QStringLiteral("كريم نبيل"), QStringLiteral("01198765432"), QStringLiteral("12050"), QStringLiteral("late")},
@@ -390,5 +391,126 @@ QCoro::Task<VibanQuote> CcashSampleBackend::quoteTransfer(qint64 amountMinor) {
 }
 
 QCoro::Task<void> CcashSampleBackend::transferToBank(qint64, QString, QString) { co_return; }
+
+// --- Wallets and workers ---
+
+void CcashSampleBackend::seedOps() {
+    CcashWallet first;
+    first.vaultId = QStringLiteral("vault-1");
+    first.walletType = QStringLiteral("COLLECTION");
+    first.availableMinor = QStringLiteral("845000");
+    first.label = QStringLiteral("محفظة الكشك");
+    first.fillCapMinor = QStringLiteral("1000000");
+    first.fillCapacityMinor = QStringLiteral("155000");
+    first.nearCap = true;
+    CcashWallet second;
+    second.vaultId = QStringLiteral("vault-2");
+    second.walletType = QStringLiteral("COLLECTION");
+    second.availableMinor = QStringLiteral("120050");
+    second.paused = true;
+    CcashWallet bank;
+    bank.vaultId = QStringLiteral("vault-3");
+    bank.walletType = QStringLiteral("VIBAN");
+    bank.availableMinor = QStringLiteral("2300000");
+    wallets_ = {first, second, bank};
+    renumberWallets();
+    workers_ = {{QStringLiteral("worker-1"), QStringLiteral("سامح فؤاد"), QStringLiteral("482913"), QStringLiteral("active"),
+                 {{QStringLiteral("record_ops"), true}, {QStringLiteral("open_shift"), true}, {QStringLiteral("close_shift"), false}},
+                 QStringLiteral("01099887766")}};
+    actions_ = {{QStringLiteral("RECORD_OP"), sampleAt(80), QStringLiteral("سامح فؤاد")}, {QStringLiteral("OPEN_SHIFT"), sampleAt(130), QStringLiteral("سامح فؤاد")}};
+}
+
+void CcashSampleBackend::renumberWallets() {
+    for (std::size_t i = 0; i < wallets_.size(); ++i) {
+        wallets_[i].priority = qint64(i) + 1;
+        wallets_[i].isDefaultFirst = i == 0;
+    }
+}
+
+QCoro::Task<std::vector<CcashWallet>> CcashSampleBackend::fetchWallets() { co_return wallets_; }
+
+QCoro::Task<void> CcashSampleBackend::reorderWallets(std::vector<QString> vaultIdsInOrder) {
+    std::vector<CcashWallet> next;
+    for (const QString& id : vaultIdsInOrder)
+        for (const CcashWallet& w : wallets_)
+            if (w.vaultId == id) next.push_back(w);
+    if (next.size() != wallets_.size()) throw CcashException(QStringLiteral("INVALID_ORDER"));
+    wallets_ = std::move(next);
+    renumberWallets();
+    co_return;
+}
+
+QCoro::Task<void> CcashSampleBackend::setVibanOverflow(QString vaultId, bool enabled) {
+    for (CcashWallet& w : wallets_)
+        if (w.vaultId == vaultId && w.isViban()) w.vibanOverflowEnabled = enabled;
+    co_return;
+}
+
+QCoro::Task<void> CcashSampleBackend::setFillCap(QString vaultId, std::optional<qint64> fillCapMinor) {
+    if (fillCapMinor && *fillCapMinor > 5000000) throw CcashException(QStringLiteral("FORBIDDEN"));
+    for (CcashWallet& w : wallets_) {
+        if (w.vaultId != vaultId) continue;
+        w.fillCapMinor = fillCapMinor ? std::optional<QString>(QString::number(*fillCapMinor)) : std::nullopt;
+        const qint64 room = fillCapMinor ? std::max<qint64>(0, *fillCapMinor - w.availableMinor.toLongLong()) : 0;
+        w.fillCapacityMinor = fillCapMinor ? std::optional<QString>(QString::number(room)) : std::nullopt;
+        w.nearCap = fillCapMinor && room * 5 < *fillCapMinor;
+    }
+    co_return;
+}
+
+QCoro::Task<void> CcashSampleBackend::setCollectionState(QString vaultId, bool enabled) {
+    for (CcashWallet& w : wallets_)
+        if (w.vaultId == vaultId) w.paused = !enabled;
+    co_return;
+}
+
+QCoro::Task<RoutingPlan> CcashSampleBackend::routingPreview(qint64 amountMinor) {
+    RoutingPlan plan;
+    qint64 left = amountMinor;
+    for (const CcashWallet& w : wallets_) {
+        if (left <= 0) break;
+        if (w.paused || w.frozen) continue;
+        if (w.isViban() && !w.vibanOverflowEnabled) continue;
+        const qint64 room = w.fillCapacityMinor ? w.fillCapacityMinor->toLongLong() : left;
+        const qint64 share = std::min(left, room);
+        if (share <= 0) continue;
+        plan.steps.push_back({QString::number(share), w.isViban() ? QStringLiteral("فيضان إلى الحساب البنكي") : QStringLiteral("أوّل محفظة تتّسع"),
+                              w.priority, w.label, w.walletType});
+        left -= share;
+    }
+    plan.fullyRouted = left <= 0;
+    plan.unroutedMinor = QString::number(std::max<qint64>(0, left));
+    co_return plan;
+}
+
+QCoro::Task<std::vector<CcashWorker>> CcashSampleBackend::fetchWorkers() { co_return workers_; }
+
+QCoro::Task<std::vector<CcashWorkerAction>> CcashSampleBackend::fetchWorkerActions() { co_return actions_; }
+
+QCoro::Task<CcashWorker> CcashSampleBackend::addWorker(QString displayName, std::vector<WorkerPerm> permissions, std::optional<QString> phone) {
+    CcashWorker w;
+    w.id = QStringLiteral("worker-%1").arg(nextId_++);
+    w.displayName = displayName;
+    w.verifyCode = QString::number(100000 + (nextId_ * 7919) % 900000);
+    w.phone = phone;
+    for (const auto& [k, v] : permissionMap(permissions)) w.permissions.emplace_back(k, v.toBool());
+    workers_.push_back(w);
+    co_return w;
+}
+
+QCoro::Task<void> CcashSampleBackend::updateWorker(QString workerId, WorkerUpdate update) {
+    for (CcashWorker& w : workers_) {
+        if (w.id != workerId) continue;
+        if (update.displayName) w.displayName = *update.displayName;
+        if (update.phone) w.phone = update.phone;
+        if (update.status) w.status = *update.status;
+        if (update.permissions) {
+            w.permissions.clear();
+            for (const auto& [k, v] : permissionMap(*update.permissions)) w.permissions.emplace_back(k, v.toBool());
+        }
+        co_return;
+    }
+    throw CcashException(QStringLiteral("not_found"));
+}
 
 }  // namespace ccash

@@ -13,7 +13,8 @@ namespace ccash {
 class CcashSampleBackend : public CcashRepository,
                            public CcashBookRepository,
                            public CcashDebtsRepository,
-                           public CcashPointRepository {
+                           public CcashPointRepository,
+                           public CcashOpsRepository {
 public:
     enum class Start { newOwner, live, shiftOpen };
     explicit CcashSampleBackend(Start start = Start::newOwner);
@@ -57,6 +58,17 @@ public:
     QCoro::Task<VibanQuote> quoteTransfer(qint64 amountMinor) override;
     QCoro::Task<void> transferToBank(qint64 amountMinor, QString fromVaultId, QString idempotencyKey) override;
 
+    QCoro::Task<std::vector<CcashWallet>> fetchWallets() override;
+    QCoro::Task<void> reorderWallets(std::vector<QString> vaultIdsInOrder) override;
+    QCoro::Task<void> setVibanOverflow(QString vaultId, bool enabled) override;
+    QCoro::Task<void> setFillCap(QString vaultId, std::optional<qint64> fillCapMinor) override;
+    QCoro::Task<void> setCollectionState(QString vaultId, bool enabled) override;
+    QCoro::Task<RoutingPlan> routingPreview(qint64 amountMinor) override;
+    QCoro::Task<std::vector<CcashWorker>> fetchWorkers() override;
+    QCoro::Task<std::vector<CcashWorkerAction>> fetchWorkerActions() override;
+    QCoro::Task<CcashWorker> addWorker(QString displayName, std::vector<WorkerPerm> permissions, std::optional<QString> phone) override;
+    QCoro::Task<void> updateWorker(QString workerId, WorkerUpdate update) override;
+
 private:
     struct SampleTx {
         QString shiftId;
@@ -74,6 +86,8 @@ private:
     static qint64 commissionOf(qint64 amountMinor);
     qint64 expectedCash(const QString& shiftId) const;
     void addTx(SampleTx tx);
+    void seedOps();
+    void renumberWallets();
 
     CcashState state_;
     QString pointName_;
@@ -85,6 +99,9 @@ private:
     std::vector<SampleTx> txs_;       // newest first
     std::vector<CcashCustomer> customers_;
     std::vector<SampleDebt> debts_;
+    std::vector<CcashWallet> wallets_;
+    std::vector<CcashWorker> workers_;
+    std::vector<CcashWorkerAction> actions_;
     int nextId_ = 100;
 };
 

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <limits>
 
 #include "app/features/cashpoint/domain/ccash_read.h"
@@ -276,6 +277,90 @@ VibanQuote VibanQuote::read(const json::Object& o) {
     q.feeMinor = textForm(o, {"feeMinor"}, QStringLiteral("0"));
     q.netMinor = textForm(o, {"netMinor"}, QStringLiteral("0"));
     return q;
+}
+
+CcashWallet CcashWallet::read(const json::Object& o) {
+    CcashWallet w;
+    w.vaultId = textForm(o, {"vaultId"}, QString());
+    w.walletType = strictText(o, {"walletType"}).value_or(QString());
+    w.availableMinor = textForm(o, {"availableMinor"}, QStringLiteral("0"));
+    w.priority = strictTruncated(o, "priority", 0);
+    w.paused = flag(o, {"paused"});
+    w.frozen = flag(o, {"frozen"});
+    w.vibanOverflowEnabled = flag(o, {"vibanOverflowEnabled"});
+    w.nearCap = flag(o, {"nearCap"});
+    w.isDefaultFirst = flag(o, {"isDefaultFirst"});
+    w.label = strictText(o, {"label"});
+    w.fillCapMinor = textForm(o, {"fillCapMinor"});
+    w.fillCapacityMinor = textForm(o, {"fillCapacityMinor"});
+    return w;
+}
+
+RoutingStep RoutingStep::read(const json::Object& o) {
+    RoutingStep s;
+    s.routedMinor = textForm(o, {"routedMinor"}, QStringLiteral("0"));
+    s.reason = strictText(o, {"reason"}).value_or(QString());
+    s.priority = strictTruncated(o, "priority", 0);
+    s.label = strictText(o, {"label"});
+    s.walletType = strictText(o, {"walletType"});
+    strictText(o, {"status"});
+    return s;
+}
+
+RoutingPlan RoutingPlan::read(const json::Object& o) {
+    RoutingPlan p;
+    p.fullyRouted = flag(o, {"fullyRouted"});
+    p.unroutedMinor = textForm(o, {"unroutedMinor"}, QStringLiteral("0"));
+    if (const json::Value* steps = firstPresent(o, {"steps"})) {
+        if (!steps->isArray()) throw CcashTypeError("steps is not a list");
+        for (const json::Value& e : steps->toArray())
+            if (e.isObject()) p.steps.push_back(RoutingStep::read(e.toObject()));
+    }
+    return p;
+}
+
+QString wireOf(WorkerPerm p) {
+    switch (p) {
+    case WorkerPerm::recordOps: return QStringLiteral("record_ops");
+    case WorkerPerm::openShift: return QStringLiteral("open_shift");
+    case WorkerPerm::closeShift: return QStringLiteral("close_shift");
+    }
+    return {};
+}
+
+json::Object permissionMap(const std::vector<WorkerPerm>& perms) {
+    json::Object m;
+    for (WorkerPerm p : {WorkerPerm::recordOps, WorkerPerm::openShift, WorkerPerm::closeShift})
+        m.insert(wireOf(p), std::find(perms.begin(), perms.end(), p) != perms.end());
+    return m;
+}
+
+bool CcashWorker::can(WorkerPerm p) const {
+    const QString key = wireOf(p);
+    for (const auto& [k, v] : permissions)
+        if (k == key) return v;
+    return false;
+}
+
+CcashWorker CcashWorker::read(const json::Object& o) {
+    CcashWorker w;
+    w.id = textForm(o, {"id"}, QString());
+    w.displayName = strictText(o, {"displayName"}).value_or(QString());
+    w.verifyCode = strictText(o, {"verifyCode"}).value_or(QString());
+    w.status = strictText(o, {"status"}).value_or(QStringLiteral("active"));
+    if (const json::Value* perms = o.find("permissions"); perms && perms->isObject())
+        for (const auto& [k, v] : perms->toObject()) w.permissions.emplace_back(k, v.isBool() && v.toBool());
+    w.phone = strictText(o, {"phone"});
+    return w;
+}
+
+CcashWorkerAction CcashWorkerAction::read(const json::Object& o) {
+    CcashWorkerAction a;
+    a.actionType = strictText(o, {"actionType"}).value_or(QString());
+    a.at = textForm(o, {"at"}, QString());
+    a.workerName = strictText(o, {"workerName"});
+    strictText(o, {"subjectType"});
+    return a;
 }
 
 std::optional<qint64> toMinor(const QString& typed) {

@@ -234,6 +234,65 @@ struct PointProfileDraft {
     bool showOnMap = false;
 };
 
+// --- Wallets and workers ---
+
+struct CcashWallet {
+    QString vaultId;
+    QString walletType;
+    QString availableMinor = QStringLiteral("0");
+    qint64 priority = 0;
+    bool paused = false;
+    bool frozen = false;
+    bool vibanOverflowEnabled = false;
+    bool nearCap = false;
+    bool isDefaultFirst = false;
+    std::optional<QString> label;
+    std::optional<QString> fillCapMinor;
+    std::optional<QString> fillCapacityMinor;
+    bool isViban() const { return walletType == QLatin1String("VIBAN"); }
+    static CcashWallet read(const json::Object& o);
+};
+
+struct RoutingStep {
+    QString routedMinor = QStringLiteral("0");
+    QString reason;
+    qint64 priority = 0;
+    std::optional<QString> label;
+    std::optional<QString> walletType;
+    static RoutingStep read(const json::Object& o);
+};
+
+struct RoutingPlan {
+    bool fullyRouted = false;
+    QString unroutedMinor = QStringLiteral("0");
+    std::vector<RoutingStep> steps;
+    static RoutingPlan read(const json::Object& o);
+};
+
+enum class WorkerPerm { recordOps, openShift, closeShift };
+QString wireOf(WorkerPerm p);
+// The three wire values in order, each true when `perms` holds it.
+json::Object permissionMap(const std::vector<WorkerPerm>& perms);
+
+struct CcashWorker {
+    QString id;
+    QString displayName;
+    QString verifyCode;
+    QString status = QStringLiteral("active");
+    std::vector<std::pair<QString, bool>> permissions;
+    std::optional<QString> phone;
+    bool isActive() const { return status == QLatin1String("active"); }
+    bool can(WorkerPerm p) const;
+    static CcashWorker read(const json::Object& o);
+};
+
+struct CcashWorkerAction {
+    QString actionType;
+    QString at;
+    std::optional<QString> workerName;
+    static CcashWorkerAction read(const json::Object& o);
+};
+
 // --- Rules ---
 
 // A typed amount in minor units: "," removed, ASCII digits with at most two decimals;

@@ -14,10 +14,15 @@
 #include <optional>
 
 #include "app/core/di/provider_scope.h"
+#include "app/features/cashpoint/data/ccash_repositories.h"
 #include "app/features/cashpoint/domain/ccash_records.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
 
+class GoldCtaButton;
+class ModalOverlay;
 class QCheckBox;
+class QLineEdit;
+class QPushButton;
 class QLabel;
 class QVBoxLayout;
 
@@ -120,7 +125,7 @@ private:
 class CcashShiftSettingsSheet : public QWidget {
     Q_OBJECT
 public:
-    explicit CcashShiftSettingsSheet(di::ProviderContainer& c, class ModalOverlay* overlay, QWidget* parent = nullptr);
+    explicit CcashShiftSettingsSheet(di::ProviderContainer& c, ModalOverlay* overlay, QWidget* parent = nullptr);
     QCoro::Task<> save(bool value);
 
 private:
@@ -130,4 +135,75 @@ private:
     QWidget* body_ = nullptr;
     bool saving_ = false;
     di::Bindings bindings_{this};
+};
+
+namespace ccash {
+// The wallet's name: its label unless blank, else "Bank account" or "Collection wallet".
+QString walletName(const CcashWallet& w);
+// "First in order · Cap 2,500.00 EGP · Room for 300.00 EGP"
+QString walletInfoLine(const CcashWallet& w);
+// Every wallet's id in the order shown, with the one at `index` moved by `delta`; none when
+// the move leaves the list.
+std::optional<std::vector<QString>> reorderedIds(const std::vector<CcashWallet>& wallets, int index, int delta);
+// The plan's summary line.
+QString planSummary(const RoutingPlan& plan);
+}  // namespace ccash
+
+// "My wallets": the point's wallets in their landing order and how money lands in them.
+class CcashWalletsScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit CcashWalletsScreen(di::ProviderContainer& c, QWidget* parent = nullptr);
+    QCoro::Task<> move(int index, int delta);
+    QCoro::Task<> setCollection(ccash::CcashWallet wallet);
+    QCoro::Task<> setOverflow(ccash::CcashWallet wallet);
+
+private:
+    void present(const di::AsyncValue<std::vector<ccash::CcashWallet>>& v);
+    QWidget* card(const ccash::CcashWallet& w, int index);
+    QCoro::Task<> runCardWrite(std::function<QCoro::Task<void>(std::shared_ptr<ccash::CcashOpsRepository>)> write);
+
+    di::ProviderContainer* container_;
+    std::vector<ccash::CcashWallet> wallets_;
+    QVBoxLayout* slot_;
+    QWidget* body_ = nullptr;
+    di::Bindings bindings_{this};
+};
+
+class CcashCapSheet : public QWidget {
+    Q_OBJECT
+public:
+    CcashCapSheet(di::ProviderContainer& c, ccash::CcashWallet wallet, ModalOverlay* overlay, QWidget* parent = nullptr);
+    QCoro::Task<> save(bool clear);
+
+private:
+    void refresh();
+    di::ProviderContainer* container_;
+    ccash::CcashWallet wallet_;
+    QPointer<ModalOverlay> overlay_;
+    QLineEdit* amount_;
+    QLabel* error_;
+    QPushButton* clear_;
+    GoldCtaButton* save_;
+    bool busy_ = false;
+};
+
+class CcashPreviewSheet : public QWidget {
+    Q_OBJECT
+public:
+    CcashPreviewSheet(di::ProviderContainer& c, ModalOverlay* overlay, QWidget* parent = nullptr);
+    QCoro::Task<> run();
+    const std::optional<ccash::RoutingPlan>& plan() const { return plan_; }
+
+private:
+    void showPlan();
+    di::ProviderContainer* container_;
+    QPointer<ModalOverlay> overlay_;
+    QLineEdit* amount_;
+    QPushButton* check_;
+    QLabel* error_;
+    QVBoxLayout* planSlot_;
+    QWidget* planBody_ = nullptr;
+    std::optional<ccash::RoutingPlan> plan_;
+    bool busy_ = false;
 };
