@@ -24,6 +24,7 @@
 #include "app/features/reels/browse/reel_tile_grid.h"
 #include "app/features/reels/data/reel_action_repositories.h"
 #include "app/features/reels/presentation/viewer/reel_viewer_parts.h"
+#include "app/features/reels/upload/clip_product_link.h"
 #include "app/platform/platform_providers.h"
 
 namespace {
@@ -282,6 +283,7 @@ void ReelsAccountScreen::runAction(const OwnClip& clip, const QString& key) {
     auto source = container_.read(ownClipsSourceProvider);
     if (key == QLatin1String("my_reel_action_pin")) togglePin(QPointer<ReelsAccountScreen>(this), source, clip);
     else if (key == QLatin1String("my_reel_action_delete")) confirmDelete(QPointer<ReelsAccountScreen>(this), source, clip);
+    else if (startOwnClipProductAction(this, container_, {clip.id, clip.linkedProductId()}, key)) {}
     else showComingSoonNotice(this);  // edit, insights and the product link come with their sheets
 }
 
