@@ -24,6 +24,8 @@ void addWorkspaceRows(std::vector<AppRoute>& out) {
     out.push_back(row(92, "/workspaces/merchant/reports", "merchant-reports", "MerchantReportsScreen"));
     out.push_back(row(93, "/workspaces/merchant/stores", "merchant-stores", "MerchantStoresScreen"));
     out.push_back(row(94, "/workspaces/merchant/notifications", "merchant-notifications", "MerchantNotificationsScreen"));
+    out.push_back(row(162, "/workspaces/merchant/instalments/:planId", "merchant-instalment-plan", "InstalmentPlanScreen",
+                      {pathArg("planId")}));
     out.push_back(row(113, "/offer/:templateId", nullptr, "OfferLinkScreen", {pathArg("templateId")}));
     out.push_back(row(114, "/showroom/:slug", "public-showroom", "PublicShowroomScreen",
                       {pathArg("slug"), queryArg("offer"), queryArg("status")}));
