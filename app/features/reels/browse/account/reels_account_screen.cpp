@@ -25,6 +25,7 @@
 #include "app/features/reels/browse/reel_tile_grid.h"
 #include "app/features/reels/data/reel_action_repositories.h"
 #include "app/features/reels/presentation/viewer/reel_viewer_parts.h"
+#include "app/features/reels/upload/clip_product_link.h"
 #include "app/platform/platform_providers.h"
 
 namespace {
@@ -285,7 +286,8 @@ void ReelsAccountScreen::runAction(const OwnClip& clip, const QString& key) {
     else if (key == QLatin1String("my_reel_action_delete")) confirmDelete(QPointer<ReelsAccountScreen>(this), source, clip);
     else if (key == QLatin1String("my_reel_action_edit")) edit(QPointer<ReelsAccountScreen>(this), clip);
     else if (key == QLatin1String("my_reel_action_analytics")) showMyReelAnalyticsSheet(this, container_, clip.id);
-    else showComingSoonNotice(this);  // the product link and the remake come with their flows
+    else if (startOwnClipProductAction(this, container_, {clip.id, clip.linkedProductId()}, key)) {}
+    else showComingSoonNotice(this);
 }
 
 QCoro::Task<> ReelsAccountScreen::edit(QPointer<ReelsAccountScreen> self, OwnClip clip) {
