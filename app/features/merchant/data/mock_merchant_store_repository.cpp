@@ -1,3 +1,8 @@
+#include <QBuffer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
 #include "app/core/router/web_hosts.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
 
@@ -148,8 +153,34 @@ QCoro::Task<MerchantUploadIntent> MockMerchantStoreRepository::createAdvertUploa
     co_return MerchantUploadIntent{QStringLiteral("https://uploads.invalid/merchant/advert"), QStringLiteral("k")};
 }
 
-QCoro::Task<ClipStylePreviews> MockMerchantStoreRepository::clipStylePreviews(QString, qint64) {
+QCoro::Task<ClipStylePreviews> MockMerchantStoreRepository::clipStylePreviews(QString, qint64 variant) {
     ClipStylePreviews p;
     p.recommended = QStringLiteral("reveal");
+    // Drawn stills, one colour set per variant, so "another version" shows a change.
+    const struct {
+        const char* style;
+        const char* ar;
+        const char* en;
+        QRgb top, bottom;
+    } styles[] = {{"reveal", "كشف", "Reveal", 0xFF3A2F5B, 0xFFD9B45A},
+                  {"slide", "انزلاق", "Slide", 0xFF1F4E5F, 0xFF8FD3C7},
+                  {"spotlight", "إضاءة", "Spotlight", 0xFF5B2A2A, 0xFFF0A02A}};
+    for (const auto& s : styles) {
+        QImage image(104, 185, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient fill(0, 0, 0, 185);
+        fill.setColorAt(0, QColor::fromRgb(s.top).lighter(100 + int(variant % 4) * 15));
+        fill.setColorAt(1, QColor::fromRgb(s.bottom));
+        painter.fillRect(image.rect(), fill);
+        painter.setBrush(QColor(255, 255, 255, 200));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(22, 60, 60, 60), 10, 10);
+        painter.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        p.previews.push_back({QString::fromLatin1(s.style), variant, QString::fromUtf8(s.ar), QString::fromLatin1(s.en), bytes});
+    }
     co_return p;
 }
