@@ -13,6 +13,7 @@
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/merchant/books/merchant_books_module.h"
 #include "app/features/merchant/merchant_module.h"
+#include "app/features/merchant/promote/merchant_promote_module.h"
 #include "app/features/notifications/notifications_module.h"
 #include "app/features/profile/profile_module.h"
 #include "app/features/reels/reels_module.h"
@@ -45,6 +46,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &workspacesModule(),
         &merchantModule(),
         &merchantBooksModule(),
+        &merchantPromoteModule(),
         &creatorMarketModule(),
         &cashpointModule(),
         &platform::platformModule(),
