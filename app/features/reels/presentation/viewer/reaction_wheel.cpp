@@ -167,6 +167,12 @@ void ReactionWheelControl::endPress() {
     update();
 }
 
+void ReactionWheelControl::settle() {
+    if (expand_->state() == QAbstractAnimation::Running) expand_->setCurrentTime(expand_->direction() == QAbstractAnimation::Forward ? expand_->duration() : 0);
+    expand_->stop();
+    update();
+}
+
 void ReactionWheelControl::tapCollapsed() {
     if (selected_) choose(*selected_);
 }
