@@ -10,6 +10,8 @@
 #include <cstdio>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/network/image_cache.h"
+#include "app/features/reels/data/reel_dev_media.h"
 #include "app/features/reels/presentation/controllers/reel_preferences.h"
 #include "app/features/reels/presentation/controllers/reel_view_controller.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
@@ -18,6 +20,8 @@
 namespace {
 
 constexpr int kTurns = 500;
+// Both runs draw the same cover on every page, as the viewer does before the first frame.
+const QString kOverlayBenchCover = QStringLiteral("https://media.invalid/reels/bench-cover.png");
 
 struct OverlayBenchFactory : platform::NetworkVideoPlayerFactory {
     std::unique_ptr<platform::NetworkVideoPlayer> create(const QUrl&, platform::VideoFormatHint) override {
@@ -36,6 +40,7 @@ std::vector<FeedReel> overlayBenchReels() {
         FeedReel r;
         r.id = QStringLiteral("r%1").arg(i);
         r.videoUrl = QStringLiteral("https://v/%1.mp4").arg(i);
+        r.thumbnailUrl = kOverlayBenchCover;
         r.source = i % 2 ? ReelSource::user : ReelSource::merchant;
         r.authorUserId = QStringLiteral("u%1").arg(i % 7);
         r.displayName = QStringLiteral("Nile Shop %1").arg(i);
@@ -88,11 +93,16 @@ int main(int argc, char** argv) {
                                  std::make_shared<ReelAudioController>(std::make_shared<FixedReelPrefs>()),
                                  std::make_shared<ReelAutoPlayController>(std::make_shared<FixedReelPrefs>())};
     };
+    auto images = std::make_shared<ImageCache>();
+    images->insert(kOverlayBenchCover, reelDevCover(QStringLiteral("reel_eg_002"), 420, 800));
     ReelViewerServices bare;
+    bare.images = images;
     bare.video = videoOf();
     bare.views = std::make_shared<ReelViewController>(std::make_shared<OverlayBenchReporter>(), timers, nullptr);
     ReelViewerServices full = ReelViewerServices::from(c);
     full.video = videoOf();
+    full.images = images;
+    full.actions.images = images;
     full.views = bare.views;
     full.overlay.views = bare.views;
     const double bareMs = overlayBenchTurns(bare);
