@@ -9,11 +9,11 @@ using test_support::runTask;
 
 namespace {
 
-json::Object parsed(const char* text) { return json::parse(QByteArrayView(text)).value.toObject(); }
+json::Object ownReelJson(const char* text) { return json::parse(QByteArrayView(text)).value.toObject(); }
 
-json::Object sentBody(const FakeRequest& r) { return json::parse(r.body).value.toObject(); }
+json::Object ownReelSent(const FakeRequest& r) { return json::parse(r.body).value.toObject(); }
 
-UserReelErrorCode codeOf(const std::function<void()>& call) {
+UserReelErrorCode ownReelCode(const std::function<void()>& call) {
     try {
         call();
     } catch (const UserReelException& e) {
@@ -26,7 +26,7 @@ UserReelErrorCode codeOf(const std::function<void()>& call) {
 }  // namespace
 
 TEST(OwnReelRecords, MyUserReelDefaultsTagsAndTypeErrors) {
-    const auto r = feed::MyUserReel::fromJson(parsed(
+    const auto r = feed::MyUserReel::fromJson(ownReelJson(
         R"({"id":"a","videoUrl":"https://v/a.mp4","durationSeconds":12.9,"status":null,"tags":["word"," ",3," spaced "],)"
         R"("isScheduled":"true","ctaType":"DEAL_TEMPLATE","ctaTargetId":"tpl-1","madeFromProduct":true})"));
     EXPECT_EQ(r.durationSeconds, 12);
@@ -38,14 +38,14 @@ TEST(OwnReelRecords, MyUserReelDefaultsTagsAndTypeErrors) {
     EXPECT_EQ(r.linkedProductId(), std::optional<QString>(QStringLiteral("tpl-1")));
     EXPECT_FALSE(r.title);
 
-    const auto bare = feed::MyUserReel::fromJson(parsed(R"({"id":"b","videoUrl":"x","tags":"not a list","ctaTargetId":"t"})"));
+    const auto bare = feed::MyUserReel::fromJson(ownReelJson(R"({"id":"b","videoUrl":"x","tags":"not a list","ctaTargetId":"t"})"));
     EXPECT_EQ(bare.ctaType, QStringLiteral("NONE"));
     EXPECT_TRUE(bare.tags.isEmpty());
     EXPECT_FALSE(bare.linkedProductId());
 
     for (const char* bad : {R"({"videoUrl":"x"})", R"({"id":"c"})", R"({"id":1,"videoUrl":"x"})", R"({"id":"c","videoUrl":"x","title":5})",
                             R"({"id":"c","videoUrl":"x","viewCount":"9"})", R"({"id":"c","videoUrl":"x","pinnedAt":true})"})
-        EXPECT_THROW(feed::MyUserReel::fromJson(parsed(bad)), ReelFormatError) << bad;
+        EXPECT_THROW(feed::MyUserReel::fromJson(ownReelJson(bad)), ReelFormatError) << bad;
 }
 
 TEST(OwnReelRecords, AnalyticsSalesAndLists) {
@@ -57,7 +57,7 @@ TEST(OwnReelRecords, AnalyticsSalesAndLists) {
         const QByteArray text = QByteArray(R"({"salesMinor":)") + c.sales + "}";
         EXPECT_EQ(feed::MyUserReelAnalytics::fromJson(json::parse(text).value.toObject()).salesMinor, c.minor) << c.sales;
     }
-    const auto a = feed::MyUserReelAnalytics::fromJson(parsed(
+    const auto a = feed::MyUserReelAnalytics::fromJson(ownReelJson(
         R"({"viewCount":10.7,"completionRate":0.5,"likeCount":null,"topPlaces":[{"code":"EG-C","count":4},{"code":3},"x",{"code":"EG-A"}],)"
         R"("topInterests":{"a":1},"tips":[{"code":"HOOK","value":0.25},{"code":"LEN"}],"reelId":"r","reportCount":2})"));
     EXPECT_EQ(a.viewCount, 10);
@@ -66,7 +66,7 @@ TEST(OwnReelRecords, AnalyticsSalesAndLists) {
     EXPECT_EQ(a.topPlaces, (std::vector<feed::ReelPlaceCount>{{QStringLiteral("EG-C"), 4}, {QStringLiteral("EG-A"), 0}}));
     EXPECT_TRUE(a.topInterests.empty());
     EXPECT_EQ(a.tips, (std::vector<feed::ReelAnalyticsTip>{{QStringLiteral("HOOK"), 0.25}, {QStringLiteral("LEN"), std::nullopt}}));
-    EXPECT_THROW(feed::MyUserReelAnalytics::fromJson(parsed(R"({"saveCount":"3"})")), ReelFormatError);
+    EXPECT_THROW(feed::MyUserReelAnalytics::fromJson(ownReelJson(R"({"saveCount":"3"})")), ReelFormatError);
 }
 
 TEST(OwnReelRepository, CallsOnTheWire) {
@@ -85,7 +85,7 @@ TEST(OwnReelRepository, CallsOnTheWire) {
     backend->on("PATCH", "/api/v1/reels/mine/a", FakeReply::json(200, R"({"data":{"reel":{"id":"a","videoUrl":"v","title":"New"}}})"));
     EXPECT_EQ(runTask(repo.updateMine(QStringLiteral("a"), QStringLiteral("  "), {QStringLiteral(" x ")}, QStringLiteral(" New "))).title,
               std::optional<QString>(QStringLiteral("New")));
-    const json::Object edit = sentBody(backend->log().back());
+    const json::Object edit = ownReelSent(backend->log().back());
     EXPECT_EQ(edit.keys(), (QStringList{QStringLiteral("title"), QStringLiteral("description"), QStringLiteral("tags")}));
     EXPECT_EQ(edit[u"title"].toString(), QStringLiteral("New"));
     EXPECT_TRUE(edit[u"description"].isNull());  // sent, so the server clears it
@@ -109,7 +109,7 @@ TEST(OwnReelRepository, CallsOnTheWire) {
     EXPECT_TRUE(backend->log().back().target.startsWith("/api/v1/knights/u%2F1/follow"));
     // An id that would climb out of the route is refused before anything is sent.
     const int sent = backend->log().size();
-    codeOf([&] { runTask(repo.deleteMine(QStringLiteral(".."))); });
+    ownReelCode([&] { runTask(repo.deleteMine(QStringLiteral(".."))); });
     EXPECT_EQ(backend->log().size(), sent);
 }
 
@@ -131,10 +131,10 @@ TEST(OwnReelRepository, FailuresMapToCodes) {
     };
     for (const auto& c : cases) {
         backend->on("POST", "/api/v1/reels/mine/a/pin", c.reply);
-        EXPECT_EQ(codeOf(pin), c.code) << c.reply.status;
+        EXPECT_EQ(ownReelCode(pin), c.code) << c.reply.status;
     }
     backend->on("PATCH", "/api/v1/reels/mine/a", FakeReply::json(200, R"({"data":{"reel":null}})"));
-    EXPECT_EQ(codeOf([&] { runTask(repo.updateMine(QStringLiteral("a"), {}, {}, {})); }), UserReelErrorCode::unknown);
+    EXPECT_EQ(ownReelCode([&] { runTask(repo.updateMine(QStringLiteral("a"), {}, {}, {})); }), UserReelErrorCode::unknown);
 }
 
 TEST(OwnReelRepository, DevKeepsOnePinAndResetsTheProductOnEdit) {
@@ -160,7 +160,7 @@ TEST(OwnReelRepository, DevKeepsOnePinAndResetsTheProductOnEdit) {
     EXPECT_FALSE(edited.linkedProductId());
     EXPECT_FALSE(edited.madeFromProduct);
     EXPECT_TRUE(edited.editedAt);
-    EXPECT_EQ(codeOf([&] { runTask(mock.updateMine(QStringLiteral("zz"), {}, {}, {})); }), UserReelErrorCode::unknown);
+    EXPECT_EQ(ownReelCode([&] { runTask(mock.updateMine(QStringLiteral("zz"), {}, {}, {})); }), UserReelErrorCode::unknown);
 
     EXPECT_EQ(runTask(mock.fetchAnalytics(QStringLiteral("a"))).viewCount, 40);
     EXPECT_EQ(runTask(mock.fetchAnalytics(QStringLiteral("zz"))).viewCount, 0);

@@ -8,6 +8,7 @@
 #include "app/core/router/route_table.h"
 #include "app/core/router/router_provider.h"
 #include "app/features/reels/members/controllers/knight_page_controller.h"
+#include "app/core/widgets/modal_overlay.h"  // the card header needs the overlay complete
 #include "app/features/reels/members/widgets/knight_card_sheet.h"
 #include "support/fake_backend.h"
 #include "support/run_task.h"

@@ -1,6 +1,7 @@
 #include "app/features/reels/presentation/viewer/reaction_wheel.h"
 
 #include <QEasingCurve>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -167,6 +168,12 @@ void ReactionWheelControl::endPress() {
     update();
 }
 
+void ReactionWheelControl::settle() {
+    if (expand_->state() == QAbstractAnimation::Running) expand_->setCurrentTime(expand_->direction() == QAbstractAnimation::Forward ? expand_->duration() : 0);
+    expand_->stop();
+    update();
+}
+
 void ReactionWheelControl::tapCollapsed() {
     if (selected_) choose(*selected_);
 }
@@ -258,6 +265,28 @@ void paintWheelWedge(QPainter& p, const QRectF& square, const QColor& color, qre
     p.drawPath(slice);
 }
 
+// A section's mark: the server's emoji as text; the fallback as its icon from the icon set,
+// which every desktop has (text fonts often lack the pictographs).
+void paintReactionMark(QPainter& p, const std::vector<ReactionType>& types, const QString& code, const QRectF& box, qreal px,
+                       const QFont& base) {
+    static const QHash<QString, QString> icons{{QStringLiteral("HELPFUL"), QStringLiteral("thumb_up")},
+                                               {QStringLiteral("WILL_TRY"), QStringLiteral("rocket_launch")},
+                                               {QStringLiteral("SAVED_ME_MONEY"), QStringLiteral("savings")},
+                                               {QStringLiteral("BUSINESS_USEFUL"), QStringLiteral("business_center")}};
+    const QString emoji = reactionWheelEmoji(types, code);
+    const ReactionType* t = wheelTypeFor(types, code);
+    const bool fallback = !t || t->emoji.isEmpty();
+    if (fallback && icons.contains(code) && symbols::has(icons.value(code))) {
+        symbols::paint(p, icons.value(code), QRectF(box.center().x() - px / 2, box.center().y() - px / 2, px, px), Qt::white);
+        return;
+    }
+    QFont f = base;
+    f.setPixelSize(std::max(1, int(px)));
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(box, Qt::AlignCenter, emoji);
+}
+
 void paintWheelCount(QPainter& p, const QRectF& box, qint64 count, const QFont& base) {
     QFont f = base;
     f.setPixelSize(12);
@@ -296,11 +325,7 @@ void ReactionWheelControl::paintWheel(QPainter& p) {
         const QPointF mid = s.direction * reach;
         const QRectF square(mid.x() - side / 2, mid.y() - side / 2, side, side);
         if (on) paintWheelWedge(p, square, s.color, s.angle);
-        QFont f = font();
-        f.setPixelSize(int(side * 0.6));
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(square.translated(s.direction * side * 0.08), Qt::AlignCenter, reactionWheelEmoji(types_, s.code));
+        paintReactionMark(p, types_, s.code, square.translated(s.direction * side * 0.08), side * 0.6, font());
     }
     const bool likeOn = previewed_ == kReactionLike;
     const qreal side = likeOn ? 32 : 24;
@@ -334,9 +359,5 @@ void ReactionWheelControl::paintCollapsed(QPainter& p) {
         symbols::paint(p, QStringLiteral("favorite"), button.adjusted(10, 10, -10, -10), kWheelRed);
         return;
     }
-    QFont f = font();
-    f.setPixelSize(22);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(button, Qt::AlignCenter, reactionWheelEmoji(types_, *selected_));
+    paintReactionMark(p, types_, *selected_, button, 22, font());
 }

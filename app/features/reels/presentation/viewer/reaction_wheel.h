@@ -50,6 +50,8 @@ public:
     void pointerCancel(int pointerId);
     // A tap on the collapsed button.
     void tapCollapsed();
+    // Ends the open or close motion at once (the screenshot tool).
+    void settle();
 
     bool collapsed() const { return selected_.has_value(); }
     std::optional<QString> selectedCode() const { return selected_; }
