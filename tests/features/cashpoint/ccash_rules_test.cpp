@@ -6,6 +6,7 @@
 #include "app/features/cashpoint/domain/ccash_records.h"
 #include "app/features/cashpoint/presentation/ccash_list_screens.h"
 #include "cashpoint_test_support.h"
+#include "support/run_task.h"
 
 using namespace ccash;
 using cashpoint_test::cashpointObject;
@@ -205,4 +206,12 @@ TEST(CcashRulesTest, MovingAWalletUpSendsEveryIdInTheNewOrder) {
     RoutingPlan plan;
     plan.unroutedMinor = QStringLiteral("1500");
     EXPECT_EQ(planSummary(plan), QStringLiteral("15.00 EGP of it has nowhere to land — it would be refused"));
+}
+
+TEST(CcashRulesTest, TheSamplePointRoutesIntoTheRoomItsWalletsHave) {
+    CcashSampleBackend sample(CcashSampleBackend::Start::live);
+    const RoutingPlan plan = test_support::runTask(sample.routingPreview(300000));
+    ASSERT_EQ(plan.steps.size(), 1u);
+    EXPECT_EQ(plan.steps[0].routedMinor, QStringLiteral("155000"));
+    EXPECT_EQ(plan.unroutedMinor, QStringLiteral("145000"));
 }

@@ -11,19 +11,6 @@ QString sampleAt(qint64 minutesAgo) {
     return QDateTime::currentDateTimeUtc().addSecs(-minutesAgo * 60).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
 }
 
-QString sampleTypeLabel(CashTxType t) {
-    switch (t) {
-    case CashTxType::collection: return tr2(QStringLiteral("تحصيل"), QStringLiteral("Collection"));
-    case CashTxType::partialPayment: return tr2(QStringLiteral("دفعة جزئية"), QStringLiteral("Partial payment"));
-    case CashTxType::debtSettlement: return tr2(QStringLiteral("سداد دَين"), QStringLiteral("Debt settlement"));
-    case CashTxType::expense: return tr2(QStringLiteral("مصروف"), QStringLiteral("Expense"));
-    case CashTxType::cashToDigital: return tr2(QStringLiteral("من نقد إلى رقميّ"), QStringLiteral("Cash to digital"));
-    case CashTxType::digitalToCash: return tr2(QStringLiteral("من رقميّ إلى نقد"), QStringLiteral("Digital to cash"));
-    case CashTxType::correction: return tr2(QStringLiteral("تصحيح"), QStringLiteral("Correction"));
-    }
-    return {};
-}
-
 bool sampleComesIn(CashTxType t) {
     return t == CashTxType::collection || t == CashTxType::partialPayment || t == CashTxType::debtSettlement;
 }
@@ -119,7 +106,7 @@ QCoro::Task<std::vector<CcashBookEntry>> CcashSampleBackend::fetchBook() {
     for (const SampleTx& t : txs_) {
         CcashBookEntry e;
         e.type = wireOf(t.type);
-        e.typeLabel = sampleTypeLabel(t.type);
+        e.typeLabel = labelOf(t.type);
         e.amountMinor = QString::number(t.amountMinor);
         e.moneyKind = t.channel == PayChannel::cash ? QStringLiteral("cash") : QStringLiteral("digital");
         e.at = t.at;

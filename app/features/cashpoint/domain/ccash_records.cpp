@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 
 namespace ccash {
@@ -84,6 +85,30 @@ QString wireOf(PayChannel c) {
     case PayChannel::instapay: return QStringLiteral("INSTAPAY");
     case PayChannel::bankTransfer: return QStringLiteral("BANK_TRANSFER");
     case PayChannel::otherWallet: return QStringLiteral("OTHER_WALLET");
+    }
+    return {};
+}
+
+QString labelOf(CashTxType t) {
+    switch (t) {
+    case CashTxType::collection: return tr2(QStringLiteral("تحصيل"), QStringLiteral("Collection"));
+    case CashTxType::partialPayment: return tr2(QStringLiteral("دفعة جزئية"), QStringLiteral("Partial payment"));
+    case CashTxType::debtSettlement: return tr2(QStringLiteral("سداد دَين"), QStringLiteral("Debt settlement"));
+    case CashTxType::expense: return tr2(QStringLiteral("مصروف"), QStringLiteral("Expense"));
+    case CashTxType::cashToDigital: return tr2(QStringLiteral("من نقد إلى رقميّ"), QStringLiteral("Cash to digital"));
+    case CashTxType::digitalToCash: return tr2(QStringLiteral("من رقميّ إلى نقد"), QStringLiteral("Digital to cash"));
+    case CashTxType::correction: return tr2(QStringLiteral("تصحيح"), QStringLiteral("Correction"));
+    }
+    return {};
+}
+
+QString labelOf(PayChannel c) {
+    switch (c) {
+    case PayChannel::cash: return tr2(QStringLiteral("نقدًا"), QStringLiteral("Cash"));
+    case PayChannel::meezaQr: return tr2(QStringLiteral("كود ميزة"), QStringLiteral("Meeza code"));
+    case PayChannel::instapay: return tr2(QStringLiteral("إنستاباي"), QStringLiteral("InstaPay"));
+    case PayChannel::bankTransfer: return tr2(QStringLiteral("تحويل بنكي"), QStringLiteral("Bank transfer"));
+    case PayChannel::otherWallet: return tr2(QStringLiteral("محفظة أخرى"), QStringLiteral("Another wallet"));
     }
     return {};
 }

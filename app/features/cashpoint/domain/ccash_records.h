@@ -66,6 +66,9 @@ enum class CashTxType { collection, partialPayment, debtSettlement, expense, cas
 enum class PayChannel { cash, meezaQr, instapay, bankTransfer, otherWallet };
 QString wireOf(CashTxType t);
 QString wireOf(PayChannel c);
+// The labels in the runtime language.
+QString labelOf(CashTxType t);
+QString labelOf(PayChannel c);
 
 struct CommissionPreview {
     QString commissionMinor = QStringLiteral("0");

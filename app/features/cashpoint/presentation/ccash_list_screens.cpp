@@ -28,6 +28,7 @@
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_debts.h"
 #include "app/features/cashpoint/presentation/ccash_record_sheet.h"
+#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/platform/platform_providers.h"
@@ -554,7 +555,9 @@ QWidget* CcashWalletsScreen::card(const CcashWallet& w, int index) {
                              .arg(w.isDefaultFirst ? QColor::fromRgba(domain_look::kGold).name() : domain_look::panelBorder().name(),
                                   w.isDefaultFirst ? QStringLiteral("#15131A") : domain_look::textMain().name()));
     head->addWidget(badge);
-    head->addWidget(ccash_ui::text(walletName(w), 15, 700), 1);
+    AppText* name = ccash_ui::text(walletName(w), 15, 700);
+    name->setMinimumWidth(40);
+    head->addWidget(name, 1);
     auto* balance = new QLabel(moneyFromMinor(w.availableMinor));
     balance->setLayoutDirection(Qt::LeftToRight);
     balance->setStyleSheet(QStringLiteral("color:%1;font-weight:700;background:transparent;border:none;").arg(domain_look::textMain().name()));
@@ -570,8 +573,9 @@ QWidget* CcashWalletsScreen::card(const CcashWallet& w, int index) {
     else if (w.nearCap)
         col->addWidget(ccash_ui::text(tr2(QStringLiteral("قاربت حدّها"), QStringLiteral("Near its cap")), 12, 600, 2, warn));
     if (!w.frozen) {
-        auto* actions = new QHBoxLayout;
-        actions->setSpacing(6);
+        // The buttons wrap onto a second line on a narrow page.
+        auto* actionsBox = new QWidget;
+        auto* actions = new WorkspaceFlowLayout(actionsBox, 6);
         QPointer<CcashWalletsScreen> self = this;
         const auto button = [&](const QString& name, const QString& label, const char16_t* icon) {
             auto* b = new QPushButton(label);
@@ -611,8 +615,7 @@ QWidget* CcashWalletsScreen::card(const CcashWallet& w, int index) {
                 Q_UNUSED(t);
             });
         }
-        actions->addStretch(1);
-        col->addLayout(actions);
+        col->addWidget(actionsBox);
     }
     return card;
 }

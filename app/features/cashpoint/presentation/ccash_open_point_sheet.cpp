@@ -16,15 +16,6 @@
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
 
-namespace {
-
-std::optional<QString> openPointOptional(const QLineEdit* e) {
-    const QString t = e->text().trimmed();
-    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
-}
-
-}  // namespace
-
 CcashOpenPointSheet::CcashOpenPointSheet(di::ProviderContainer& c, ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent), container_(&c), overlay_(overlay) {
     setObjectName(QStringLiteral("ccashOpenPointSheet"));
@@ -90,8 +81,8 @@ QCoro::Task<> CcashOpenPointSheet::submit() {
     QPointer<CcashOpenPointSheet> self = this;
     di::ProviderContainer* c = container_;
     const QString language = ccash_ui::languageCode();
-    ccash::PointProfileDraft draft{name, openPointOptional(activity_), openPointOptional(phone_), openPointOptional(governorate_),
-                                   openPointOptional(city_), showOnMap_->isChecked()};
+    ccash::PointProfileDraft draft{name, ccash_ui::trimmedOrNone(activity_), ccash_ui::trimmedOrNone(phone_), ccash_ui::trimmedOrNone(governorate_),
+                                   ccash_ui::trimmedOrNone(city_), showOnMap_->isChecked()};
     busy_ = true;
     ccash_ui::setError(error_, std::nullopt);
     refresh();

@@ -25,40 +25,8 @@ constexpr CashTxType kRecordTypes[] = {CashTxType::collection,    CashTxType::pa
 constexpr PayChannel kRecordChannels[] = {PayChannel::cash, PayChannel::meezaQr, PayChannel::instapay, PayChannel::bankTransfer,
                                           PayChannel::otherWallet};
 
-std::optional<QString> recordOptional(const QLineEdit* e) {
-    const QString t = e->text().trimmed();
-    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
-}
-
 }  // namespace
 
-namespace ccash {
-
-QString labelOf(CashTxType t) {
-    switch (t) {
-    case CashTxType::collection: return tr2(QStringLiteral("تحصيل"), QStringLiteral("Collection"));
-    case CashTxType::partialPayment: return tr2(QStringLiteral("دفعة جزئية"), QStringLiteral("Partial payment"));
-    case CashTxType::debtSettlement: return tr2(QStringLiteral("سداد دَين"), QStringLiteral("Debt settlement"));
-    case CashTxType::expense: return tr2(QStringLiteral("مصروف"), QStringLiteral("Expense"));
-    case CashTxType::cashToDigital: return tr2(QStringLiteral("من نقد إلى رقميّ"), QStringLiteral("Cash to digital"));
-    case CashTxType::digitalToCash: return tr2(QStringLiteral("من رقميّ إلى نقد"), QStringLiteral("Digital to cash"));
-    case CashTxType::correction: return tr2(QStringLiteral("تصحيح"), QStringLiteral("Correction"));
-    }
-    return {};
-}
-
-QString labelOf(PayChannel c) {
-    switch (c) {
-    case PayChannel::cash: return tr2(QStringLiteral("نقدًا"), QStringLiteral("Cash"));
-    case PayChannel::meezaQr: return tr2(QStringLiteral("كود ميزة"), QStringLiteral("Meeza code"));
-    case PayChannel::instapay: return tr2(QStringLiteral("إنستاباي"), QStringLiteral("InstaPay"));
-    case PayChannel::bankTransfer: return tr2(QStringLiteral("تحويل بنكي"), QStringLiteral("Bank transfer"));
-    case PayChannel::otherWallet: return tr2(QStringLiteral("محفظة أخرى"), QStringLiteral("Another wallet"));
-    }
-    return {};
-}
-
-}  // namespace ccash
 
 CcashRecordSheet::CcashRecordSheet(di::ProviderContainer& c, ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent), container_(&c), overlay_(overlay) {
@@ -185,7 +153,7 @@ QCoro::Task<> CcashRecordSheet::submit() {
     const auto channel = PayChannel(channel_->currentData().toInt());
     std::shared_ptr<CcashBookRepository> repo = c->read(ccashBookRepositoryProvider);
     try {
-        auto t = repo->recordTransaction(type, *amount, channel, recordOptional(customer_), recordOptional(note_));
+        auto t = repo->recordTransaction(type, *amount, channel, ccash_ui::trimmedOrNone(customer_), ccash_ui::trimmedOrNone(note_));
         co_await std::move(t);
     } catch (...) {
         // Every failure keeps the sheet open with what was typed; server codes are not shown.

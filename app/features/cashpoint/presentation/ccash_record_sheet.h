@@ -20,11 +20,6 @@ class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 
-namespace ccash {
-QString labelOf(CashTxType t);
-QString labelOf(PayChannel c);
-}  // namespace ccash
-
 class CcashRecordSheet : public QWidget {
     Q_OBJECT
 public:

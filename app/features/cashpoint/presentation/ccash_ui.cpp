@@ -55,6 +55,11 @@ QLineEdit* field(QVBoxLayout* column, const QString& label, const QString& objec
     return edit;
 }
 
+std::optional<QString> trimmedOrNone(const QLineEdit* field) {
+    const QString t = field->text().trimmed();
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+}
+
 QLabel* errorLine(QColor color) {
     auto* line = new QLabel;
     line->setObjectName(QStringLiteral("ccashSheetError"));

@@ -43,6 +43,8 @@ ModalOverlay* openSheet(QWidget* context, const std::function<QWidget*(ModalOver
 QWidget* sheetBody(QVBoxLayout** column);
 // A label over a one-line field; the field carries `objectName`.
 QLineEdit* field(QVBoxLayout* column, const QString& label, const QString& objectName);
+// A field's trimmed text, none when nothing is left.
+std::optional<QString> trimmedOrNone(const QLineEdit* field);
 // The error line of a sheet (hidden while empty).
 QLabel* errorLine(QColor color = QColor::fromRgba(kDanger));
 void setError(QLabel* line, const std::optional<QString>& text);
