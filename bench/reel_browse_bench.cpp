@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_ratio.h"
+#include "bench/reel_list_bench.h"
 
 #include <QApplication>
 #include <QListView>
@@ -16,14 +17,6 @@
 namespace {
 
 constexpr int kReels = 1000;
-
-QApplication& browseBenchApp() {
-    static int argc = 1;
-    static char name[] = "reel_browse_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 std::vector<FeedReel> browseBenchReels() {
     std::vector<FeedReel> out;
@@ -62,23 +55,8 @@ QListView* browseBareGrid() {
     return view;
 }
 
-void browseScrollFrames(benchmark::State& state, QAbstractScrollArea* view) {
-    // The delayed item layout first, so that the frames scroll a laid-out list.
-    for (int i = 0; i < 100; ++i) QCoreApplication::processEvents();
-    QScrollBar* bar = view->verticalScrollBar();
-    if (bar->maximum() <= 0) {
-        state.SkipWithError("nothing to scroll");
-        return;
-    }
-    int step = 0;
-    for (auto _ : state) {
-        bar->setValue((step += 97) % std::max(1, bar->maximum()));
-        view->viewport()->repaint();
-    }
-}
-
 void browseFirstFrame(benchmark::State& state, bool search) {
-    browseBenchApp();
+    reel_bench::app();
     const auto reels = browseBenchReels();
     for (auto _ : state) {
         ReelTileGrid* grid = browseBenchGrid(search, reels);
@@ -92,7 +70,7 @@ void BM_SearchGridFirstFrame(benchmark::State& state) { browseFirstFrame(state, 
 BENCHMARK(BM_SearchGridFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_BareIconListFirstFrame(benchmark::State& state) {
-    browseBenchApp();
+    reel_bench::app();
     for (auto _ : state) {
         QListView* view = browseBareGrid();
         view->grab();
@@ -102,23 +80,23 @@ void BM_BareIconListFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_BareIconListFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_SavedGridScrollFrame(benchmark::State& state) {
-    browseBenchApp();
+    reel_bench::app();
     std::unique_ptr<ReelTileGrid> grid(browseBenchGrid(false, browseBenchReels()));
-    browseScrollFrames(state, grid.get());
+    reel_bench::scrollFrames(state, grid.get());
 }
 BENCHMARK(BM_SavedGridScrollFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SearchGridScrollFrame(benchmark::State& state) {
-    browseBenchApp();
+    reel_bench::app();
     std::unique_ptr<ReelTileGrid> grid(browseBenchGrid(true, browseBenchReels()));
-    browseScrollFrames(state, grid.get());
+    reel_bench::scrollFrames(state, grid.get());
 }
 BENCHMARK(BM_SearchGridScrollFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BareIconListScrollFrame(benchmark::State& state) {
-    browseBenchApp();
+    reel_bench::app();
     std::unique_ptr<QListView> view(browseBareGrid());
-    browseScrollFrames(state, view.get());
+    reel_bench::scrollFrames(state, view.get());
 }
 BENCHMARK(BM_BareIconListScrollFrame)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_ratio.h"
+#include "bench/reel_list_bench.h"
 
 #include <QApplication>
 #include <QListView>
@@ -20,14 +21,6 @@ namespace {
 
 constexpr int kMoments = 1000;
 constexpr int kThreads = 2000;
-
-QApplication& membersBenchApp() {
-    static int argc = 1;
-    static char name[] = "reel_members_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 KnightMomentsPage membersBenchPage() {
     KnightMomentsPage p;
@@ -87,21 +80,6 @@ QStringList membersBenchRows(int n, const QString& prefix) {
     return rows;
 }
 
-void membersScrollFrames(benchmark::State& state, QAbstractScrollArea* view) {
-    // The delayed item layout first, so that the frames scroll a laid-out list.
-    for (int i = 0; i < 100; ++i) QCoreApplication::processEvents();
-    QScrollBar* bar = view->verticalScrollBar();
-    if (bar->maximum() <= 0) {
-        state.SkipWithError("nothing to scroll");
-        return;
-    }
-    int step = 0;
-    for (auto _ : state) {
-        bar->setValue((step += 97) % std::max(1, bar->maximum()));
-        view->viewport()->repaint();
-    }
-}
-
 KnightPageScreen* membersBenchKnightPage(di::ProviderContainer& c) {
     auto* screen = new KnightPageScreen(c, QStringLiteral("k1"));
     screen->resize(420, 760);
@@ -111,7 +89,7 @@ KnightPageScreen* membersBenchKnightPage(di::ProviderContainer& c) {
 }
 
 void BM_KnightGridFirstFrame(benchmark::State& state) {
-    membersBenchApp();
+    reel_bench::app();
     for (auto _ : state) {
         di::ProviderContainer c(membersBenchOverrides());
         KnightPageScreen* screen = membersBenchKnightPage(c);
@@ -133,7 +111,7 @@ QListView* membersBareGrid() {
 }
 
 void BM_BareGridFirstFrame(benchmark::State& state) {
-    membersBenchApp();
+    reel_bench::app();
     for (auto _ : state) {
         QListView* view = membersBareGrid();
         view->grab();
@@ -143,17 +121,17 @@ void BM_BareGridFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_BareGridFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_KnightGridScrollFrame(benchmark::State& state) {
-    membersBenchApp();
+    reel_bench::app();
     di::ProviderContainer c(membersBenchOverrides());
     std::unique_ptr<KnightPageScreen> screen(membersBenchKnightPage(c));
-    membersScrollFrames(state, screen->grid());
+    reel_bench::scrollFrames(state, screen->grid());
 }
 BENCHMARK(BM_KnightGridScrollFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BareGridScrollFrame(benchmark::State& state) {
-    membersBenchApp();
+    reel_bench::app();
     std::unique_ptr<QListView> view(membersBareGrid());
-    membersScrollFrames(state, view.get());
+    reel_bench::scrollFrames(state, view.get());
 }
 BENCHMARK(BM_BareGridScrollFrame)->Unit(benchmark::kMicrosecond);
 
@@ -166,7 +144,7 @@ ReelCommentsView* membersBenchCommentList(const ReelCommentsState& s) {
 }
 
 void BM_CommentsFirstFrame(benchmark::State& state) {
-    membersBenchApp();
+    reel_bench::app();
     const ReelCommentsState s = membersBenchComments();
     for (auto _ : state) {
         ReelCommentsView* view = membersBenchCommentList(s);
@@ -185,7 +163,7 @@ QListView* membersBareList() {
 }
 
 void BM_BareCommentsFirstFrame(benchmark::State& state) {
-    membersBenchApp();
+    reel_bench::app();
     for (auto _ : state) {
         QListView* view = membersBareList();
         view->grab();
@@ -195,16 +173,16 @@ void BM_BareCommentsFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_BareCommentsFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_CommentsScrollFrame(benchmark::State& state) {
-    membersBenchApp();
+    reel_bench::app();
     std::unique_ptr<ReelCommentsView> view(membersBenchCommentList(membersBenchComments()));
-    membersScrollFrames(state, view.get());
+    reel_bench::scrollFrames(state, view.get());
 }
 BENCHMARK(BM_CommentsScrollFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BareCommentsScrollFrame(benchmark::State& state) {
-    membersBenchApp();
+    reel_bench::app();
     std::unique_ptr<QListView> view(membersBareList());
-    membersScrollFrames(state, view.get());
+    reel_bench::scrollFrames(state, view.get());
 }
 BENCHMARK(BM_BareCommentsScrollFrame)->Unit(benchmark::kMicrosecond);
 

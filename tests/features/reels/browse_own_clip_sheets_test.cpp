@@ -21,7 +21,7 @@ using test_support::spinUntil;
 namespace {
 
 // Records the edits; answers or fails as the test says.
-class OwnClipsRecorder : public OwnClipsSource {
+class OwnClipsRecorder : public MockUserReelRepository {
 public:
     struct Edit {
         QString id, description, title;
@@ -31,13 +31,10 @@ public:
     bool failEdits = false;
     std::optional<OwnClipAnalytics> figures;  // none fails the fetch
     int analyticsAsked = 0;
-    QCoro::Task<std::vector<OwnClip>> listMine() override { co_return std::vector<OwnClip>{}; }
-    QCoro::Task<bool> setPinned(QString, bool pinned) override { co_return pinned; }
-    QCoro::Task<> deleteMine(QString) override { co_return; }
-    QCoro::Task<OwnClip> updateMine(QString id, QString description, QStringList tags, QString title) override {
+    QCoro::Task<feed::MyUserReel> updateMine(QString id, QString description, QStringList tags, QString title) override {
         edits.push_back({id, description, title, tags});
         if (failEdits) throw UserReelException(UserReelErrorCode::unknown);
-        OwnClip c;
+        feed::MyUserReel c;
         c.id = id;
         co_return c;
     }
@@ -88,7 +85,7 @@ TEST(OwnClipTags, SplitTrimDedupeAndCap) {
 TEST(OwnClipEditSheet, OpensWithTheClipsTextsAndSavesTheParsedTags) {
     RuntimeLocalizations::use(QStringLiteral("en"));
     auto source = std::make_shared<OwnClipsRecorder>();
-    di::ProviderContainer c({ownClipsSourceProvider.overrideWithValue(std::shared_ptr<OwnClipsSource>(source))});
+    di::ProviderContainer c({userReelRepositoryProvider.overrideWithValue(std::shared_ptr<UserReelRepository>(source))});
     OwnClip clip;
     clip.id = QStringLiteral("m1");
     clip.tags = {QStringLiteral("a1"), QStringLiteral("b2")};
@@ -118,45 +115,6 @@ TEST(OwnClipEditSheet, OpensWithTheClipsTextsAndSavesTheParsedTags) {
     EXPECT_EQ(refused.titleField()->text(), QStringLiteral("Typed"));
 }
 
-TEST(OwnClipHttp, EditSendsNullsForBlankTextsAndAnalyticsReadTheirForms) {
-    auto backend = test_support::startFakeBackend();
-    HttpOptions o;
-    o.baseUrl = backend->baseUrl();
-    HttpOwnClipsSource source(buildPlainClient(o));
-    backend->on("PATCH", "/api/v1/reels/mine/m 1",
-                FakeReply::json(200, R"({"data":{"reel":{"id":"m 1","videoUrl":"https://v/1","tags":[" a ","",7,"b"]}}})"));
-    const OwnClip saved = runTask(source.updateMine(QStringLiteral("m 1"), QStringLiteral("  "), {}, QStringLiteral(" T ")));
-    EXPECT_EQ(saved.tags, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-    EXPECT_EQ(backend->log().last().target, QByteArray("/api/v1/reels/mine/m%201"));
-    const json::Value body = json::parse(backend->log().last().body).value;
-    EXPECT_EQ(body["title"].toString(), QStringLiteral("T"));
-    EXPECT_TRUE(body["description"].isNull());
-    EXPECT_TRUE(body["tags"].isArray());
-    EXPECT_TRUE(body["tags"].toArray().empty());
-
-    backend->on("PATCH", "/api/v1/reels/mine/x", FakeReply::json(200, R"({"data":{}})"));
-    EXPECT_THROW(runTask(source.updateMine(QStringLiteral("x"), {}, {}, {})), UserReelException);
-
-    backend->on("GET", "/api/v1/reels/mine/m1/analytics",
-                FakeReply::json(200, R"({"data":{"viewCount":12.9,"completionRate":0.456,"salesMinor":"1999","likeCount":null,
-                    "topPlaces":[{"code":"EG-C","count":12},{"count":3},"x"],"tips":[{"code":"TAGS_BRING_VIEWS","value":2},{"code":"ADD_BUY_BUTTON"}]}})"));
-    const OwnClipAnalytics a = runTask(source.fetchAnalytics(QStringLiteral("m1")));
-    EXPECT_EQ(a.viewCount, 12);
-    EXPECT_EQ(a.salesMinor, 1999);
-    EXPECT_EQ(a.likeCount, 0);
-    ASSERT_EQ(a.topPlaces.size(), 1u);
-    EXPECT_EQ(a.topPlaces[0], (own_clips::ReelPlaceCount{QStringLiteral("EG-C"), 12}));
-    ASSERT_EQ(a.tips.size(), 2u);
-    EXPECT_EQ(a.tips[0].value, 2.0);
-    EXPECT_FALSE(a.tips[1].value);
-
-    struct Sales {
-        const char* json;
-        qint64 minor;
-    } sales[] = {{R"({"salesMinor":1500})", 1500}, {R"({"salesMinor":"1500"})", 1500}, {R"({"salesMinor":1500.5})", 0}, {R"({"salesMinor":null})", 0}};
-    for (const Sales& s : sales) EXPECT_EQ(OwnClipAnalytics::fromJson(json::parse(QByteArray(s.json)).value.toObject()).salesMinor, s.minor) << s.json;
-    EXPECT_THROW(OwnClipAnalytics::fromJson(json::parse(QByteArray(R"({"likeCount":"many"})")).value.toObject()), ReelFormatError);
-}
 
 TEST(OwnClipInsights, TextsRoundAndFallBack) {
     using namespace own_clip_insights;
@@ -172,7 +130,7 @@ TEST(OwnClipInsights, TextsRoundAndFallBack) {
     EXPECT_EQ(*tipText({QStringLiteral("TAGS_BRING_VIEWS"), 2.0}), QStringLiteral("Your clips with tags get 2× the views. Add tags to this one."));
     EXPECT_EQ(*tipText({QStringLiteral("TAGS_BRING_VIEWS"), std::nullopt}), QStringLiteral("Your clips with tags get × the views. Add tags to this one."));
     EXPECT_FALSE(tipText({QStringLiteral("NOPE"), 1.0}));
-    const std::vector<own_clips::ReelPlaceCount> places{{QStringLiteral("EG-C"), 12}, {QStringLiteral("EG-X"), 3}};
+    const std::vector<feed::ReelPlaceCount> places{{QStringLiteral("EG-C"), 12}, {QStringLiteral("EG-X"), 3}};
     EXPECT_EQ(placesLine(places, {}), QStringLiteral("EG-C (12)  ·  EG-X (3)"));
     EXPECT_EQ(placesLine(places, {{QStringLiteral("EG-C"), QStringLiteral("Cairo")}}), QStringLiteral("Cairo (12)  ·  EG-X (3)"));
     RuntimeLocalizations::use(QStringLiteral("ar"));
@@ -183,7 +141,7 @@ TEST(OwnClipInsights, SheetFetchesOnceAndShowsOnlyWhatItHas) {
     RuntimeLocalizations::use(QStringLiteral("en"));
     auto source = std::make_shared<OwnClipsRecorder>();
     auto places = std::make_shared<OwnClipsPlaces>();
-    di::ProviderContainer c({ownClipsSourceProvider.overrideWithValue(std::shared_ptr<OwnClipsSource>(source)),
+    di::ProviderContainer c({userReelRepositoryProvider.overrideWithValue(std::shared_ptr<UserReelRepository>(source)),
                              zenvarRepositoryProvider.overrideWithValue(std::shared_ptr<ZenvarRepository>(places))});
     MyReelInsightsSheet failed(c, QStringLiteral("m1"));
     ASSERT_TRUE(spinUntil([&] { return !failed.loading(); }));

@@ -67,6 +67,37 @@ void seedReelBrowseDevCovers(ImageCache& cache) {
 
 namespace {
 
+// A clip that sells, with enough figures for every part of the insights to show.
+class SceneInsightsReels : public MockUserReelRepository {
+public:
+    QCoro::Task<OwnClipAnalytics> fetchAnalytics(QString) override {
+        OwnClipAnalytics a;
+        a.viewCount = 1234;
+        a.completionRate = 0.456;
+        a.likeCount = 210;
+        a.saveCount = 38;
+        a.commentCount = 12;
+        a.shareCount = 9;
+        a.repostCount = 4;
+        a.ctaClickCount = 57;
+        a.dealsOpened = 6;
+        a.dealsCompleted = 3;
+        a.salesMinor = 459950;
+        a.topPlaces = {{QStringLiteral("EG-C"), 640}, {QStringLiteral("EG-ALX"), 212}, {QStringLiteral("EG-XX"), 5}};
+        a.topInterests = {{QStringLiteral("TECH"), 410}, {QStringLiteral("FASHION"), 77}};
+        a.tips = {{QStringLiteral("SHORTER_COMPLETES_MORE"), 12.0}, {QStringLiteral("TAGS_BRING_VIEWS"), 2.5}, {QStringLiteral("UNKNOWN_TIP"), std::nullopt}};
+        co_return a;
+    }
+};
+
+class SceneFailingInsights : public MockUserReelRepository {
+public:
+    QCoro::Task<OwnClipAnalytics> fetchAnalytics(QString) override {
+        throw UserReelException(UserReelErrorCode::unknown);
+        co_return OwnClipAnalytics{};
+    }
+};
+
 QToolButton* reelBrowseEntryButton(const QString& key, const QString& tip, QStringView glyph, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(key);
@@ -250,10 +281,21 @@ void addReelBrowseScenes(std::vector<ScreenScene>& out, const std::vector<di::Ov
     scene("reels_edit_sheet", [sheet, ownClip](di::ProviderContainer& c) -> QWidget* {
         return sheet(new MyReelEditSheet(c, ownClip(c), nullptr), member_look::kSurface, false);
     });
-    scene("reels_insights_sheet", [sheet, ownClip](di::ProviderContainer& c) -> QWidget* {
-        return sheet(new MyReelInsightsSheet(c, ownClip(c).id), member_look::kSurface, true);
+    scene("reels_insights_sheet", [sheet, ownClip, dev](di::ProviderContainer& c) -> QWidget* {
+        std::vector<di::Override> rich = dev;
+        addReelBrowseOverrides(AppConfig::developmentDefault(), rich);
+        rich.push_back(userReelRepositoryProvider.overrideWithValue(std::shared_ptr<UserReelRepository>(std::make_shared<SceneInsightsReels>())));
+        const QString id = ownClip(c).id;
+        return new ScenePage(rich, [sheet, id](di::ProviderContainer& inner) -> QWidget* {
+            return sheet(new MyReelInsightsSheet(inner, id), member_look::kSurface, true);
+        });
     });
-    scene("reels_insights_failed", [sheet](di::ProviderContainer& c) -> QWidget* {
-        return sheet(new MyReelInsightsSheet(c, QStringLiteral("no-such-clip")), member_look::kSurface, false);
+    scene("reels_insights_failed", [sheet, dev](di::ProviderContainer&) -> QWidget* {
+        std::vector<di::Override> failing = dev;
+        addReelBrowseOverrides(AppConfig::developmentDefault(), failing);
+        failing.push_back(userReelRepositoryProvider.overrideWithValue(std::shared_ptr<UserReelRepository>(std::make_shared<SceneFailingInsights>())));
+        return new ScenePage(failing, [sheet](di::ProviderContainer& inner) -> QWidget* {
+            return sheet(new MyReelInsightsSheet(inner, QStringLiteral("my_reel_001")), member_look::kSurface, false);
+        });
     });
 }

@@ -138,11 +138,11 @@ void MyReelEditSheet::setSaving(bool saving) {
 void MyReelEditSheet::save() {
     if (saving_) return;
     setSaving(true);
-    run(QPointer<MyReelEditSheet>(this), container_.read(ownClipsSourceProvider), clip_.id, description_->toPlainText(),
+    run(QPointer<MyReelEditSheet>(this), container_.read(userReelRepositoryProvider), clip_.id, description_->toPlainText(),
         parseTagInput(tags_->text()), title_->text());
 }
 
-QCoro::Task<> MyReelEditSheet::run(QPointer<MyReelEditSheet> self, std::shared_ptr<OwnClipsSource> source, QString id, QString description,
+QCoro::Task<> MyReelEditSheet::run(QPointer<MyReelEditSheet> self, std::shared_ptr<UserReelRepository> source, QString id, QString description,
                                    QStringList tags, QString title) {
     try {
         auto task = source->updateMine(id, description, tags, title);
@@ -186,7 +186,7 @@ QString own_clip_insights::tipValueText(std::optional<double> value) {
     return QString::number(*value, 'g', QLocale::FloatingPointShortest);
 }
 
-std::optional<QString> own_clip_insights::tipText(const own_clips::ReelAnalyticsTip& tip) {
+std::optional<QString> own_clip_insights::tipText(const feed::ReelAnalyticsTip& tip) {
     const QString v = tipValueText(tip.value);
     const QString& c = tip.code;
     if (c == u"ADD_BUY_BUTTON")
@@ -207,13 +207,13 @@ std::optional<QString> own_clip_insights::tipText(const own_clips::ReelAnalytics
     return std::nullopt;
 }
 
-QString own_clip_insights::placesLine(const std::vector<own_clips::ReelPlaceCount>& places, const QHash<QString, QString>& names) {
+QString own_clip_insights::placesLine(const std::vector<feed::ReelPlaceCount>& places, const QHash<QString, QString>& names) {
     QStringList parts;
     for (const auto& p : places) parts << QStringLiteral("%1 (%2)").arg(names.value(p.code, p.code)).arg(p.count);
     return parts.join(kOwnClipDot);
 }
 
-QString own_clip_insights::interestsLine(const std::vector<own_clips::ReelInterestCount>& interests) {
+QString own_clip_insights::interestsLine(const std::vector<feed::ReelInterestCount>& interests) {
     QStringList parts;
     for (const auto& i : interests) parts << QStringLiteral("%1 (%2)").arg(reelCategoryLabel(i.category)).arg(i.count);
     return parts.join(kOwnClipDot);
@@ -243,7 +243,7 @@ MyReelInsightsSheet::MyReelInsightsSheet(di::ProviderContainer& container, QStri
     scroll->setWidget(content_);
     pages_->addWidget(scroll);
     outer->addWidget(pages_);
-    load(QPointer<MyReelInsightsSheet>(this), container_.read(ownClipsSourceProvider), std::move(reelId));
+    load(QPointer<MyReelInsightsSheet>(this), container_.read(userReelRepositoryProvider), std::move(reelId));
 }
 
 bool MyReelInsightsSheet::loading() const { return pages_->currentIndex() == 0; }
@@ -256,7 +256,7 @@ QString MyReelInsightsSheet::text() const {
     return out.join(u'\n');
 }
 
-QCoro::Task<> MyReelInsightsSheet::load(QPointer<MyReelInsightsSheet> self, std::shared_ptr<OwnClipsSource> source, QString reelId) {
+QCoro::Task<> MyReelInsightsSheet::load(QPointer<MyReelInsightsSheet> self, std::shared_ptr<UserReelRepository> source, QString reelId) {
     std::optional<OwnClipAnalytics> figures;
     try {
         auto task = source->fetchAnalytics(reelId);

@@ -33,7 +33,7 @@ public:
 
 private:
     void setSaving(bool saving);
-    static QCoro::Task<> run(QPointer<MyReelEditSheet> self, std::shared_ptr<OwnClipsSource> source, QString id, QString description,
+    static QCoro::Task<> run(QPointer<MyReelEditSheet> self, std::shared_ptr<UserReelRepository> source, QString id, QString description,
                              QStringList tags, QString title);
 
     di::ProviderContainer& container_;
@@ -62,10 +62,10 @@ QString salesText(qint64 salesMinor);
 // No value gives ""; 12.0 gives "12"; 12.5 gives "12.5".
 QString tipValueText(std::optional<double> value);
 // Nothing for a code without a text.
-std::optional<QString> tipText(const own_clips::ReelAnalyticsTip& tip);
+std::optional<QString> tipText(const feed::ReelAnalyticsTip& tip);
 // "{name} ({count})" joined by "  ·  "; a code without a name shows itself.
-QString placesLine(const std::vector<own_clips::ReelPlaceCount>& places, const QHash<QString, QString>& names);
-QString interestsLine(const std::vector<own_clips::ReelInterestCount>& interests);
+QString placesLine(const std::vector<feed::ReelPlaceCount>& places, const QHash<QString, QString>& names);
+QString interestsLine(const std::vector<feed::ReelInterestCount>& interests);
 }  // namespace own_clip_insights
 
 class MyReelInsightsSheet : public QWidget {
@@ -79,14 +79,14 @@ public:
 private:
     void show(std::optional<OwnClipAnalytics> figures);
     void showPlaces(const QHash<QString, QString>& names);
-    static QCoro::Task<> load(QPointer<MyReelInsightsSheet> self, std::shared_ptr<OwnClipsSource> source, QString reelId);
+    static QCoro::Task<> load(QPointer<MyReelInsightsSheet> self, std::shared_ptr<UserReelRepository> source, QString reelId);
     static QCoro::Task<> loadPlaces(QPointer<MyReelInsightsSheet> self, std::shared_ptr<class ZenvarRepository> repository);
 
     di::ProviderContainer& container_;
     QStackedWidget* pages_;
     QWidget* content_;
     QLabel* places_ = nullptr;
-    std::vector<own_clips::ReelPlaceCount> topPlaces_;
+    std::vector<feed::ReelPlaceCount> topPlaces_;
 };
 
 QCoro::Task<> showMyReelAnalyticsSheet(QWidget* context, di::ProviderContainer& container, QString reelId);

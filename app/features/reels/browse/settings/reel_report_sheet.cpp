@@ -37,9 +37,9 @@ QWidget* makeReelReportSheet(ModalOverlay* sheet) {
         row->setObjectName(QStringLiteral("reel_report_") + r.code);
         symbols::setButtonIcon(row, r.icon);
         row->setCursor(Qt::PointingHandCursor);
-        row->setStyleSheet(QStringLiteral("QPushButton{color:#F2F0F5;background:transparent;border:none;text-align:%1;padding:12px 4px;font-size:14px;}"
-                                          "QPushButton:hover{background:rgba(255,255,255,0.06);border-radius:8px;}")
-                               .arg(RuntimeLocalizations::isEnglish() ? QStringLiteral("left") : QStringLiteral("right")));
+        // "left" is the reading start: the style mirrors it in Arabic.
+        row->setStyleSheet(QStringLiteral("QPushButton{color:#F2F0F5;background:transparent;border:none;text-align:left;padding:12px 4px;font-size:14px;}"
+                                          "QPushButton:hover{background:rgba(255,255,255,0.06);border-radius:8px;}"));
         const QString code = r.code;
         QObject::connect(row, &QPushButton::clicked, content, [overlay, code] {
             if (overlay) overlay->close(code);
