@@ -1,6 +1,5 @@
 #include "app/features/merchant/promote/marketer_repository.h"
 
-#include "app/core/config/app_config.h"
 #include "app/core/network/network_providers.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
@@ -236,7 +235,5 @@ QCoro::Task<std::vector<PromotionRequest>> SampleMarketerRepository::fetchIncomi
     co_return out;
 }
 
-std::shared_ptr<MarketerRepository> makeMarketerRepository(di::Ref& ref) {
-    if (!merchantStoreUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<SampleMarketerRepository>();
-    return std::make_shared<ApiMarketerRepository>(ref.watch(dioProvider));
-}
+// Always the API, "dev" included (there the promotions page shows its failure note).
+std::shared_ptr<MarketerRepository> makeMarketerRepository(di::Ref& ref) { return std::make_shared<ApiMarketerRepository>(ref.watch(dioProvider)); }

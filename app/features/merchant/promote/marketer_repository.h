@@ -94,7 +94,7 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
-// "dev": two offers, one promoter, two requests (one already decided).
+// The scenes' samples: two offers, one promoter, two requests (one already decided).
 class SampleMarketerRepository : public MarketerRepository {
 public:
     QCoro::Task<std::vector<Promotable>> fetchMyPromotables() override;

@@ -10,6 +10,8 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/features/merchant/books/data/merchant_reports_repository.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
+#include "app/features/merchant/promote/marketer_repository.h"
+#include "app/features/merchant/promote/promote_reel_sheets.h"
 #include "app/features/merchant/promote/promote_screens.h"
 
 namespace {
@@ -31,6 +33,27 @@ public:
     QCoro::Task<QString> exportTradesCsv() override { co_return QString(); }
 };
 
+// Clip candidates and own reels for the clip and attach sheets' scenes.
+class PromoteSceneStore : public MockMerchantStoreRepository {
+public:
+    QCoro::Task<std::vector<ProductClipCandidate>> productClipCandidates() override {
+        std::vector<ProductClipCandidate> out;
+        for (const MerchantProduct& p : sampleProducts()) out.push_back(ProductClipCandidate{p.id, p.title, std::nullopt});
+        co_return out;
+    }
+};
+
+std::vector<di::Override> promoteReelSceneOverrides() {
+    std::vector<di::Override> o;
+    o.push_back(merchantStoreRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantStoreRepository>(std::make_shared<PromoteSceneStore>())));
+    o.push_back(promoteOwnReelsProvider.overrideWith(
+        di::FutureProvider<std::vector<PromoteOwnReel>>::makeFactory([](di::Ref&) -> QCoro::Task<std::vector<PromoteOwnReel>> {
+            co_return std::vector<PromoteOwnReel>{{QStringLiteral("r1"), QStringLiteral("جولة في المتجر"), QStringLiteral("APPROVED")},
+                                                  {QStringLiteral("r2"), std::nullopt, QStringLiteral("PENDING")}};
+        })));
+    return o;
+}
+
 QWidget* promoteSceneSheet(QWidget* content) {
     auto* holder = new QWidget;
     auto* col = new QVBoxLayout(holder);
@@ -43,6 +66,8 @@ QWidget* promoteSceneSheet(QWidget* content) {
 ScreenScene promoteScene(const char* name, int height, std::function<QWidget*(di::ProviderContainer&)> build) {
     return ScreenScene{QString::fromLatin1(name), 420, height, [build](di::ProviderContainer&) -> QWidget* {
                            std::vector<di::Override> o;
+                           o.push_back(marketerRepositoryProvider.overrideWithValue(
+                               std::shared_ptr<MarketerRepository>(std::make_shared<SampleMarketerRepository>())));
                            o.push_back(merchantReportsRepositoryProvider.overrideWithValue(
                                std::shared_ptr<MerchantReportsRepository>(std::make_shared<PromoteSceneReports>())));
                            return new ScenePage(std::move(o), build);
@@ -80,6 +105,20 @@ public:
         out.push_back(promoteScene("merchant_campaign_results", 480, [](di::ProviderContainer& c) {
             return promoteSceneSheet(new promote::CampaignResultsView(c, QStringLiteral("c1")));
         }));
+        out.push_back(ScreenScene{QStringLiteral("merchant_attach_deal_sheet"), 420, 620, [](di::ProviderContainer&) -> QWidget* {
+                                      return new ScenePage(promoteReelSceneOverrides(), [](di::ProviderContainer& c) {
+                                          return promoteSceneSheet(new promote::AttachDealSheet(c, MockMerchantStoreRepository::sampleProducts()[0]));
+                                      });
+                                  }});
+        out.push_back(ScreenScene{QStringLiteral("merchant_product_clip_sheet"), 420, 520, [](di::ProviderContainer&) -> QWidget* {
+                                      return new ScenePage(promoteReelSceneOverrides(), [](di::ProviderContainer& c) {
+                                          auto* holder = new QWidget;
+                                          auto* col = new QVBoxLayout(holder);
+                                          col->addWidget(new promote::ProductClipNudgeCard(c));
+                                          col->addWidget(promoteSceneSheet(new promote::ProductClipSheet(c)));
+                                          return holder;
+                                      });
+                                  }});
         out.push_back(promoteScene("merchant_adverts", 700, [](di::ProviderContainer& c) { return new promote::MerchantAdvertsScreen(c); }));
     }
 };

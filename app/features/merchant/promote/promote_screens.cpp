@@ -24,6 +24,7 @@
 #include "app/features/merchant/books/data/merchant_reports_repository.h"
 #include "app/features/merchant/promote/promote_providers.h"
 #include "app/features/merchant/promote/promote_rules.h"
+#include "app/features/merchant/promote/promote_ui.h"
 #include "app/platform/file_picker.h"
 #include "app/platform/platform_providers.h"
 
@@ -31,26 +32,12 @@ namespace promote {
 
 namespace {
 
-const QColor kPromoteMuted(0x9A, 0xA0, 0xAE);
-const QColor kPromoteGold(0xD4, 0xB0, 0x74);
 const QColor kPromoteRed(0xE5, 0x48, 0x4D);
 const QColor kPromoteTeal(0x2E, 0xC4, 0xB6);
 const QColor kPromoteOrange(0xF5, 0x9E, 0x0B);
 
 bool promoteEnglish() { return RuntimeLocalizations::isEnglish(); }
 QString promoteLanguage() { return promoteEnglish() ? QStringLiteral("en") : QStringLiteral("ar"); }
-
-QLabel* promoteLabel(const QString& text, int px, int weight = 400, QColor color = QColor(), const QString& key = QString()) {
-    auto* l = new QLabel(text);
-    l->setWordWrap(true);
-    QFont f = l->font();
-    f.setPixelSize(px);
-    f.setWeight(QFont::Weight(weight));
-    l->setFont(f);
-    if (color.isValid()) l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
-    if (!key.isEmpty()) l->setObjectName(key);
-    return l;
-}
 
 QPushButton* promoteButton(const QString& text, const QString& key, bool filled = false) {
     auto* b = new QPushButton(text);
@@ -98,10 +85,6 @@ QString promoteCouldNotSave(std::exception_ptr e) { return promoteRefusalOr(e, Q
 QString promoteTryAgain() {
     return tr2(QStringLiteral("تعذّر إتمام العملية. حاول مرة أخرى."), QStringLiteral("Could not complete that. Try again."));
 }
-QString promoteStoreFailed() {
-    return tr2(QStringLiteral("تعذّر جلب بيانات المتجر. حاول مرة أخرى."), QStringLiteral("Could not load your store data. Try again."));
-}
-
 void promoteSnack(QPointer<QWidget> context, const QString& text) {
     if (context) showAppSnack(context, text);
 }
@@ -161,12 +144,7 @@ PromotePage::PromotePage(di::ProviderContainer& c, QString title, QString addLab
     setMinimumWidth(360);
 }
 
-void PromotePage::clearBody() {
-    while (QLayoutItem* item = body_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
-}
+void PromotePage::clearBody() { promoteClear(body_); }
 
 // ---- Promotions ----
 
@@ -230,7 +208,7 @@ void MerchantPromotionsScreen::rebuild() {
                 promoteMessage(tr2(QStringLiteral("لا تعرض شيئًا للترويج بعد."), QStringLiteral("You are not offering anything for promotion yet."))));
         for (const Promotable& p : *list) body_->addWidget(offerCard(p));
     } else {
-        body_->addWidget(promoteMessage(tr2(QStringLiteral("جارٍ التحميل…"), QStringLiteral("Loading…"))));
+        body_->addWidget(promoteMessage(promoteLoading()));
     }
     body_->addStretch(1);
 }
@@ -365,16 +343,7 @@ void NetPreview::setInput(bool percentage, QString text) {
 }
 
 void NetPreview::rebuild() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        if (QLayout* l = item->layout()) {
-            while (QLayoutItem* inner = l->takeAt(0)) {
-                if (QWidget* w = inner->widget()) w->deleteLater();
-                delete inner;
-            }
-        }
-        delete item;
-    }
+    promoteClear(column_);
     const auto fees = c_->read(merchantDealFeePreviewProvider(product_.priceMinor));
     const std::optional<TradeFeesPreview> preview = fees.valueOrNull() ? *fees.valueOrNull() : std::nullopt;
     const auto split = saleSplitFor(preview, percentage_, product_.priceMinor, text_);
@@ -556,7 +525,7 @@ void MerchantCampaignsScreen::rebuild() {
         if (list->empty()) body_->addWidget(promoteMessage(tr2(QStringLiteral("لا حملات بعد."), QStringLiteral("No campaigns yet."))));
         for (const MerchantCampaign& m : *list) body_->addWidget(tile(m));
     } else {
-        body_->addWidget(promoteMessage(tr2(QStringLiteral("جارٍ التحميل…"), QStringLiteral("Loading…"))));
+        body_->addWidget(promoteMessage(promoteLoading()));
     }
     body_->addStretch(1);
 }
@@ -689,10 +658,7 @@ CampaignSheet::CampaignSheet(di::ProviderContainer& c, ModalOverlay* overlay, QW
 
 void CampaignSheet::rebuild() {
     const QString chosen = product_ ? product_->currentData().toString() : QString();
-    while (QLayoutItem* item = products_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    promoteClear(products_);
     product_ = nullptr;
     const auto state = c_->read(merchantProductsProvider);
     if (state.hasError()) {
@@ -701,7 +667,7 @@ void CampaignSheet::rebuild() {
     }
     const auto* list = state.valueOrNull();
     if (!list) {
-        products_->addWidget(promoteLabel(tr2(QStringLiteral("جارٍ التحميل…"), QStringLiteral("Loading…")), 13, 400, kPromoteMuted));
+        products_->addWidget(promoteLabel(promoteLoading(), 13, 400, kPromoteMuted));
         return;
     }
     std::vector<MerchantProduct> active;
@@ -757,22 +723,14 @@ CampaignResultsView::CampaignResultsView(di::ProviderContainer& c, QString campa
     setObjectName(QStringLiteral("merchantCampaignResults"));
     column_->setContentsMargins(16, 16, 16, 16);
     di::bindTo<di::AsyncValue<CampaignResults>, QString>(bindings_, c, campaignResultsProvider(campaignId), [this](const di::AsyncValue<CampaignResults>& s) {
-        while (QLayoutItem* item = column_->takeAt(0)) {
-            if (QWidget* w = item->widget()) w->deleteLater();
-            if (QLayout* l = item->layout())
-                while (QLayoutItem* inner = l->takeAt(0)) {
-                    if (QWidget* w = inner->widget()) w->deleteLater();
-                    delete inner;
-                }
-            delete item;
-        }
+        promoteClear(column_);
         if (s.hasError()) {
             column_->addWidget(promoteLabel(promoteStoreFailed(), 13, 400, kPromoteMuted));
             return;
         }
         const CampaignResults* r = s.valueOrNull();
         if (!r) {
-            column_->addWidget(promoteLabel(tr2(QStringLiteral("جارٍ التحميل…"), QStringLiteral("Loading…")), 13, 400, kPromoteMuted));
+            column_->addWidget(promoteLabel(promoteLoading(), 13, 400, kPromoteMuted));
             return;
         }
         column_->addWidget(promoteLabel(tr2(QStringLiteral("نتائجها"), QStringLiteral("Results")), 16, 800));
@@ -853,7 +811,7 @@ void MerchantAdvertsScreen::rebuild() {
             body_->addWidget(promoteMessage(tr2(QStringLiteral("لا إعلانات بعد. أضف مقطعًا يعرض منتجك."), QStringLiteral("No adverts yet. Add a clip that shows your product."))));
         for (const MerchantAdvert& a : *list) body_->addWidget(tile(a));
     } else {
-        body_->addWidget(promoteMessage(tr2(QStringLiteral("جارٍ التحميل…"), QStringLiteral("Loading…"))));
+        body_->addWidget(promoteMessage(promoteLoading()));
     }
     body_->addStretch(1);
 }
