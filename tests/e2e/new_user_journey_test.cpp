@@ -323,13 +323,7 @@ TEST_F(NewUserJourney, ListEntriesOpenWhatTheyName) {
         ASSERT_TRUE(title);
         EXPECT_TRUE(spinUntil([&] { return title->text().contains(named.contractNumber); })) << named.id.toStdString();
         for (QWidget* e : app->findChildren<QWidget*>(QStringLiteral("contractLoadError"))) EXPECT_FALSE(e->isVisible());
-        for (int i = 0; i < 5; ++i)
-        if (ModalOverlay* o = ModalOverlay::topmostOver(app.get())) {
-            o->dismiss();
-            QCoreApplication::processEvents();
-        }
-    app->router()->pop();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+        app->router()->pop();
         ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
     }
 
@@ -498,7 +492,13 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
     ASSERT_TRUE(spinUntil([&] { return shareCard->hasAction(); }, 5000));
     shareCard->click();
     ASSERT_TRUE(spinUntil([&] { return QFileInfo::exists(saveTo.filePath(QStringLiteral("corvel-product-p2.png"))); }, 5000));
+    for (int i = 0; i < 5; ++i)
+        if (ModalOverlay* o = ModalOverlay::topmostOver(app.get())) {
+            o->dismiss();
+            QCoreApplication::processEvents();
+        }
     app->router()->pop();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
 
     // And back to the personal home from the frame's chip.
     click("workspaceSwitcherChip");
