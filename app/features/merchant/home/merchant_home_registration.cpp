@@ -4,9 +4,11 @@
 #include "app/core/router/screen_registry.h"
 #include "app/features/merchant/home/merchant_home_scenes.h"
 #include "app/features/merchant/home/presentation/merchant_home_screen.h"
+#include "app/features/merchant/home/presentation/product_detail_sheet.h"
 #include "app/features/merchant/home/presentation/products_screen.h"
 #include "app/features/merchant/home/presentation/showroom_preview.h"
 #include "app/features/merchant/home/presentation/visit_consent_card.h"
+#include "app/features/merchant/promote/promote_screens.h"
 #include "app/features/trades/domain/trade.h"
 #include "app/features/trades/presentation/widgets/deal_neighbour_cards.h"
 
@@ -17,6 +19,10 @@ public:
     QString name() const override { return QStringLiteral("merchant home"); }
 
     void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
+        // The detail sheet's marketer commission opens the promotions' sheet.
+        ProductSheetHooks hooks;
+        hooks.commission = [](QWidget* page, di::ProviderContainer& c, const MerchantProduct& p) { promote::showCommissionSheetFor(page, c, p); };
+        out.push_back(productSheetHooksProvider.overrideWithValue(hooks));
         // The deal page's expert visit consent card.
         out.push_back(dealMerchantCardsProvider.overrideWithValue(
             DealNeighbourCards{[](di::ProviderContainer& c, const QString& key, const Trade& trade) -> QWidget* {
