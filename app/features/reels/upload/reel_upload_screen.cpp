@@ -25,6 +25,8 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
+#include "app/core/network/image_cache.h"
+#include "app/features/reels/upload/link_product_sheet.h"
 #include "app/features/reels/upload/reel_sound_widgets.h"
 #include "app/platform/camera_capture.h"
 #include "app/platform/dialog_await.h"
@@ -118,6 +120,7 @@ ReelUploadServices reelUploadServices(di::ProviderContainer& c) {
     s.sounds = c.read(reelSoundsRepositoryProvider);
     s.drafts = c.read(reelDraftStoreProvider);
     s.zenvar = c.read(zenvarRepositoryProvider);
+    s.store = c.read(merchantStoreRepositoryProvider);
     s.clock = c.read(reelTimersProvider);
     s.files = c.read(platform::privateFilesProvider);
     di::ProviderContainer* container = &c;
@@ -370,6 +373,9 @@ void ReelUploadScreen::build() {
         flow_->edit().title = t;
         rebuild();
     });
+    linkProduct_ = new LinkProductRow(container_->read(imageCacheProvider), [this] { pickLinkProduct(); },
+                                      [this] { flow_->setLinkProduct(std::nullopt); }, form_);
+    f->addWidget(linkProduct_);
     f->addWidget(upLabel(upTr("وصف اللحظة (اختياري)", "Moment description (optional)"), 13, false, "#B9B4BF", form_));
     description_ = new QPlainTextEdit(form_);
     description_->setObjectName(QStringLiteral("reel_upload_description"));
@@ -650,6 +656,7 @@ void ReelUploadScreen::rebuild() {
                        static_cast<QWidget*>(overlay_), static_cast<QWidget*>(testimonial_), static_cast<QWidget*>(place_),
                        static_cast<QWidget*>(series_), static_cast<QWidget*>(schedule_)})
         w->setEnabled(!busy);
+    linkProduct_->setProduct(s.linkProduct, !busy);
     overlayPos_->setVisible(!s.overlayText.trimmed().isEmpty());
 
     testimonial_->setVisible(s.postKind == ReelPostKind::testimonial);
@@ -893,4 +900,16 @@ QCoro::Task<> ReelUploadScreen::newSeries() {
     if (!self || result != QDialog::Accepted) co_return;
     auto awaited47 = flow->createSeries(chosen);
     co_await std::move(awaited47);
+}
+
+QCoro::Task<> ReelUploadScreen::pickLinkProduct() {
+    QPointer<ReelUploadScreen> self(this);
+    auto flow = flow_;
+    std::optional<QString> linked;
+    if (flow->form().linkProduct) linked = flow->form().linkProduct->id;
+    auto sheet = showLinkProductSheet(clipProductLinkUiFor(this, *container_), linked);
+    const std::optional<LinkProductChoice> choice = co_await std::move(sheet);
+    if (!self || !choice) co_return;
+    if (choice->remove) flow->setLinkProduct(std::nullopt);
+    else if (choice->product) flow->setLinkProduct(choice->product);
 }
