@@ -154,4 +154,13 @@ TEST(OpsQrTest, RaisingAPerSaleCodeShowsItsQrAgainstTheBackend) {
     second->findChild<QPushButton*>(QStringLiteral("submitDynQr"))->click();
     ASSERT_TRUE(test_support::spinUntil([&] { return closed; }));
     EXPECT_FALSE(second->findChild<AppText*>(QStringLiteral("dynQrError"))->isVisible());
+
+    // A code that came without its content draws no QR and says so.
+    backend->on("POST", "/api/v1/merchant/qr/dynamic", FakeReply::json(201, R"({"success":true,"data":{"requestId":"r8"}})"));
+    std::unique_ptr<QWidget> third(makeCreateDynamicCodeSheet(c, {}));
+    third->show();
+    third->findChild<QLineEdit*>(QStringLiteral("dynAmount"))->setText(QStringLiteral("5"));
+    third->findChild<QPushButton*>(QStringLiteral("submitDynQr"))->click();
+    ASSERT_TRUE(test_support::spinUntil([&] { return third->findChild<QWidget*>(QStringLiteral("newDynQrMissing")) != nullptr; }));
+    EXPECT_FALSE(third->findChild<QrCodeView*>(QStringLiteral("newDynQrImage")));
 }

@@ -1,32 +1,20 @@
 #include "app/features/merchant/ops/data/merchant_qr_repository.h"
 
 #include "app/core/network/path_segment.h"
-#include "app/features/merchant/books/data/merchant_repository.h"
+#include "app/features/merchant/ops/data/ops_http.h"
 
 namespace {
 
 const QString kQrBase = QStringLiteral("/api/v1/merchant/qr");
 
+using ops_http::record;
+
 HttpRequest qrRequest(const char* method, QString path, std::optional<json::Value> body = std::nullopt) {
-    HttpRequest r;
-    r.method = method;
-    r.path = std::move(path);
-    r.body = std::move(body);
-    return r;
+    return ops_http::request(method, std::move(path), std::move(body));
 }
 
-const json::Object& qrRecord(const json::Value& data) {
-    if (!data.isObject()) throw MerchantDataException(QStringLiteral("malformed"));
-    return data.toObject();
-}
-
-// One id as one path segment; an empty or dot id fails as the repository's own error.
 QString qrPath(const QString& group, const QString& id, const QString& tail = QString()) {
-    try {
-        return kQrBase + group + pathSegment(id) + tail;
-    } catch (const HttpFailure& f) {
-        throw merchantDataExceptionOf(f);
-    }
+    return ops_http::idPath(kQrBase + group, id, tail, &ops_http::plainCode);
 }
 
 }  // namespace
@@ -35,21 +23,14 @@ MerchantDynamicCode dynamicCodeFromReply(qint64 sentAmountMinor, const std::opti
                                          const json::Value& data) {
     json::Object merged{{QStringLiteral("amountMinor"), QString::number(sentAmountMinor)}, {QStringLiteral("status"), QStringLiteral("ACTIVE")}};
     if (sentDescription) merged.insert(QStringLiteral("description"), *sentDescription);
-    const json::Object& reply = qrRecord(data);
+    const json::Object& reply = record(data);
     for (const QString& key : reply.keys()) merged.insert(key, reply.value(key));
     return MerchantDynamicCode::fromJson(merged);
 }
 
 QCoro::Task<json::Value> HttpMerchantQrRepository::call(HttpRequest request) {
-    auto client = client_;
-    HttpResponse reply;
-    try {
-        auto t = client->send(std::move(request));
-        reply = co_await std::move(t);
-    } catch (const HttpFailure& f) {
-        throw merchantDataExceptionOf(f);
-    }
-    co_return json::Value(reply.body.toObject().value(u"data"));
+    auto t = ops_http::data(client_, std::move(request), &ops_http::plainCode);
+    co_return co_await std::move(t);
 }
 
 QCoro::Task<std::vector<MerchantStaticCode>> HttpMerchantQrRepository::fetchStatic() {
@@ -65,13 +46,13 @@ QCoro::Task<MerchantStaticCode> HttpMerchantQrRepository::createStatic(FeePayerS
                       {QStringLiteral("feePreference"), json::Object{{QStringLiteral("payerSide"), feePayerSideWire(side)}}}};
     auto t = call(qrRequest("POST", kQrBase + QStringLiteral("/static"), json::Value(std::move(body))));
     const json::Value data = co_await std::move(t);
-    co_return MerchantStaticCode::fromJson(qrRecord(data));
+    co_return MerchantStaticCode::fromJson(record(data));
 }
 
 QCoro::Task<QString> HttpMerchantQrRepository::regenerateStatic(QString codeId) {
     auto t = call(qrRequest("POST", qrPath(QStringLiteral("/static/"), codeId, QStringLiteral("/regenerate"))));
     const json::Value data = co_await std::move(t);
-    co_return ops_read::textForm(qrRecord(data).value(u"payload"), QString());
+    co_return ops_read::textForm(record(data).value(u"payload"), QString());
 }
 
 QCoro::Task<void> HttpMerchantQrRepository::setStaticActive(QString codeId, bool active) {

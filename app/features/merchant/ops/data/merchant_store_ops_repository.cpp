@@ -2,13 +2,11 @@
 
 #include "app/core/network/path_segment.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
+#include "app/features/merchant/ops/data/ops_http.h"
 
-namespace {
+namespace ops_http {
 
-const QString kOpsNotifications = QStringLiteral("/api/v1/merchant/notifications");
-const QString kOpsStores = QStringLiteral("/api/v1/merchant/stores");
-
-HttpRequest opsRequest(const char* method, QString path, std::optional<json::Value> body = std::nullopt) {
+HttpRequest request(const char* method, QString path, std::optional<json::Value> body) {
     HttpRequest r;
     r.method = method;
     r.path = std::move(path);
@@ -16,10 +14,47 @@ HttpRequest opsRequest(const char* method, QString path, std::optional<json::Val
     return r;
 }
 
-// `data` as the single record an operation needs, else "malformed".
-const json::Object& opsRecord(const json::Value& data) {
+const json::Object& record(const json::Value& data) {
     if (!data.isObject()) throw MerchantDataException(QStringLiteral("malformed"));
     return data.toObject();
+}
+
+QString idPath(const QString& base, const QString& id, const QString& tail, QString (*codeOf)(const HttpFailure&)) {
+    try {
+        return base + pathSegment(id) + tail;
+    } catch (const HttpFailure& f) {
+        throw MerchantDataException(codeOf(f));
+    }
+}
+
+QCoro::Task<json::Value> data(std::shared_ptr<HttpClient> client, HttpRequest request, QString (*codeOf)(const HttpFailure&)) {
+    HttpResponse reply;
+    try {
+        auto t = client->send(std::move(request));
+        reply = co_await std::move(t);
+    } catch (const HttpFailure& f) {
+        throw MerchantDataException(codeOf(f));
+    }
+    co_return json::Value(reply.body.toObject().value(u"data"));
+}
+
+QString plainCode(const HttpFailure& failure) { return merchantDataExceptionOf(failure).code(); }
+
+}  // namespace ops_http
+
+namespace {
+
+const QString kOpsNotifications = QStringLiteral("/api/v1/merchant/notifications");
+const QString kOpsStores = QStringLiteral("/api/v1/merchant/stores");
+
+using ops_http::record;
+
+HttpRequest opsRequest(const char* method, QString path, std::optional<json::Value> body = std::nullopt) {
+    return ops_http::request(method, std::move(path), std::move(body));
+}
+
+QString opsPath(const QString& base, const QString& id, const QString& tail = QString()) {
+    return ops_http::idPath(base, id, tail, &ApiMerchantStoreOpsRepository::codeOf);
 }
 
 }  // namespace
@@ -30,19 +65,12 @@ QString ApiMerchantStoreOpsRepository::codeOf(const HttpFailure& failure) {
         const json::Value& reason = error[u"reason"];
         if (error.isObject() && reason.isString() && reason.toString() == QLatin1String("critical_not_muteable")) return reason.toString();
     }
-    return merchantDataExceptionOf(failure).code();
+    return ops_http::plainCode(failure);
 }
 
 QCoro::Task<json::Value> ApiMerchantStoreOpsRepository::call(HttpRequest request) {
-    auto client = client_;
-    HttpResponse reply;
-    try {
-        auto t = client->send(std::move(request));
-        reply = co_await std::move(t);
-    } catch (const HttpFailure& f) {
-        throw MerchantDataException(codeOf(f));
-    }
-    co_return json::Value(reply.body.toObject().value(u"data"));
+    auto t = ops_http::data(client_, std::move(request), &ApiMerchantStoreOpsRepository::codeOf);
+    co_return co_await std::move(t);
 }
 
 QCoro::Task<std::vector<MerchantNotification>> ApiMerchantStoreOpsRepository::fetchNotifications(bool unreadOnly) {
@@ -62,13 +90,7 @@ QCoro::Task<void> ApiMerchantStoreOpsRepository::setMuted(QString category, bool
 }
 
 QCoro::Task<void> ApiMerchantStoreOpsRepository::markRead(QString notificationId) {
-    QString path;
-    try {
-        path = kOpsNotifications + QLatin1Char('/') + pathSegment(notificationId) + QStringLiteral("/read");
-    } catch (const HttpFailure& f) {
-        throw MerchantDataException(codeOf(f));
-    }
-    auto t = call(opsRequest("POST", path));
+    auto t = call(opsRequest("POST", opsPath(kOpsNotifications + QLatin1Char('/'), notificationId, QStringLiteral("/read"))));
     co_await std::move(t);
 }
 
@@ -85,29 +107,18 @@ QCoro::Task<MerchantStore> ApiMerchantStoreOpsRepository::createStore(QString na
     if (description) body.insert(QStringLiteral("description"), *description);
     auto t = call(opsRequest("POST", kOpsStores, json::Value(std::move(body))));
     const json::Value data = co_await std::move(t);
-    co_return MerchantStore::fromJson(opsRecord(data));
+    co_return MerchantStore::fromJson(record(data));
 }
 
 QCoro::Task<PublicStore> ApiMerchantStoreOpsRepository::fetchPublicStore(QString storeId) {
-    QString path;
-    try {
-        path = QStringLiteral("/api/v1/merchant/public/store/") + pathSegment(storeId);
-    } catch (const HttpFailure& f) {
-        throw MerchantDataException(codeOf(f));
-    }
-    auto t = call(opsRequest("GET", path));
+    auto t = call(opsRequest("GET", opsPath(QStringLiteral("/api/v1/merchant/public/store/"), storeId)));
     const json::Value data = co_await std::move(t);
-    co_return PublicStore::fromJson(opsRecord(data));
+    co_return PublicStore::fromJson(record(data));
 }
 
 QCoro::Task<CollectResult> ApiMerchantStoreOpsRepository::collectForProduct(QString templateId, CollectMethod method) {
-    QString path;
-    try {
-        path = QStringLiteral("/api/v1/merchant/products/") + pathSegment(templateId) + QStringLiteral("/collect");
-    } catch (const HttpFailure& f) {
-        throw MerchantDataException(codeOf(f));
-    }
+    const QString path = opsPath(QStringLiteral("/api/v1/merchant/products/"), templateId, QStringLiteral("/collect"));
     auto t = call(opsRequest("POST", path, json::Value(json::Object{{QStringLiteral("method"), collectMethodWire(method)}})));
     const json::Value data = co_await std::move(t);
-    co_return CollectResult::fromJson(method, opsRecord(data));
+    co_return CollectResult::fromJson(method, record(data));
 }

@@ -19,6 +19,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/features/merchant/books/presentation/books_widgets.h"
 #include "app/features/merchant/ops/data/merchant_qr_repository.h"
+#include "app/features/merchant/ops/presentation/ops_list_pane.h"
 #include "app/features/merchant/ops/presentation/ops_ui.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
@@ -299,64 +300,75 @@ void DynamicCodesView::resizeEvent(QResizeEvent* event) {
 
 namespace {
 
+// Asks before a write; only "Confirm" goes on.
+QCoro::Task<bool> qrAsk(QWidget* context, QString title, QString message, QColor confirmColor) {
+    AppConfirmDialogOptions o;
+    o.title = title;
+    o.message = message;
+    o.cancelLabel = qrNotYet();
+    o.confirmLabel = qrConfirm();
+    o.confirmColor = confirmColor;
+    auto ask = showAppConfirmDialog(context, o);
+    const bool yes = co_await std::move(ask);
+    co_return yes;
+}
+
+// Runs one write of a card: "Could not save" on any failure, `done` after success.
+QCoro::Task<bool> qrWrite(QPointer<QWidget> snackHost, QCoro::Task<void> write) {
+    try {
+        co_await std::move(write);
+    } catch (...) {
+        if (snackHost) showAppSnack(snackHost, ops_text::saveFailed());
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<void> qrRegenerateWrite(std::shared_ptr<MerchantQrRepository> repo, QString codeId) {
+    auto t = repo->regenerateStatic(codeId);
+    co_await std::move(t);  // the new payload shows when the list reloads
+}
+
 QCoro::Task<> qrToggleStatic(QPointer<QWidget> context, di::ProviderContainer* c, MerchantStaticCode code) {
     std::shared_ptr<MerchantQrRepository> repo = c->read(merchantQrRepositoryProvider);
-    try {
-        auto t = repo->setStaticActive(code.codeId, !code.active);
-        co_await std::move(t);
-    } catch (...) {
-        if (context) showAppSnack(context->window(), ops_text::saveFailed());
-        co_return;
-    }
-    c->invalidate(merchantStaticCodesProvider);
+    QPointer<QWidget> snackHost = context ? context->window() : nullptr;
+    auto write = repo->setStaticActive(code.codeId, !code.active);
+    auto t = qrWrite(snackHost, std::move(write));
+    const bool done = co_await std::move(t);
+    if (done) c->invalidate(merchantStaticCodesProvider);
 }
 
 QCoro::Task<> qrRegenerateStatic(QPointer<QWidget> context, di::ProviderContainer* c, MerchantStaticCode code) {
-    AppConfirmDialogOptions o;
-    o.title = tr2(QStringLiteral("أعد إصداره"), QStringLiteral("Reissue"));
-    o.message = tr2(QStringLiteral("سيُصدر رمزٌ جديد وتتوقّف كلّ النسخ المطبوعة عن العمل فورًا. افعلها إن تسرّبت صورة رمزك، وأعِد الطباعة بعدها."),
-                    QStringLiteral("A new code is issued and every printed copy stops working immediately. Do this if a photo of your code "
-                                   "leaked, and reprint afterwards."));
-    o.cancelLabel = qrNotYet();
-    o.confirmLabel = qrConfirm();
-    o.confirmColor = ops_look::warning();
-    auto ask = showAppConfirmDialog(context, o);
+    auto ask = qrAsk(context, tr2(QStringLiteral("أعد إصداره"), QStringLiteral("Reissue")),
+                         tr2(QStringLiteral("سيُصدر رمزٌ جديد وتتوقّف كلّ النسخ المطبوعة عن العمل فورًا. افعلها إن تسرّبت صورة رمزك، وأعِد الطباعة بعدها."),
+                             QStringLiteral("A new code is issued and every printed copy stops working immediately. Do this if a photo of your code "
+                                            "leaked, and reprint afterwards.")),
+                         ops_look::warning());
     const bool yes = co_await std::move(ask);
     if (!yes || !context) co_return;
     QPointer<QWidget> snackHost = context->window();
     std::shared_ptr<MerchantQrRepository> repo = c->read(merchantQrRepositoryProvider);
-    try {
-        auto t = repo->regenerateStatic(code.codeId);
-        co_await std::move(t);
-    } catch (...) {
-        if (snackHost) showAppSnack(snackHost, ops_text::saveFailed());
-        co_return;
-    }
+    auto write = qrRegenerateWrite(repo, code.codeId);
+    auto t = qrWrite(snackHost, std::move(write));
+    const bool done = co_await std::move(t);
+    if (!done) co_return;
     c->invalidate(merchantStaticCodesProvider);
     if (snackHost) showAppSnack(snackHost, tr2(QStringLiteral("صدر رمزٌ جديد — أعِد الطباعة"), QStringLiteral("A new code was issued — reprint it")));
 }
 
 QCoro::Task<> qrCancelDynamic(QPointer<QWidget> context, di::ProviderContainer* c, MerchantDynamicCode code) {
-    AppConfirmDialogOptions o;
-    o.title = qrCancelLabel();
-    o.message = tr2(QStringLiteral("هذا يلغي طلب الدفع فقط — لم يُؤخذ من أحدٍ شيءٌ بعد."),
-                    QStringLiteral("This cancels the payment request only — nothing has been taken from anyone yet."));
-    o.cancelLabel = qrNotYet();
-    o.confirmLabel = qrConfirm();
-    o.confirmColor = ops_look::danger();
-    auto ask = showAppConfirmDialog(context, o);
+    auto ask = qrAsk(context, qrCancelLabel(),
+                         tr2(QStringLiteral("هذا يلغي طلب الدفع فقط — لم يُؤخذ من أحدٍ شيءٌ بعد."),
+                             QStringLiteral("This cancels the payment request only — nothing has been taken from anyone yet.")),
+                         ops_look::danger());
     const bool yes = co_await std::move(ask);
     if (!yes || !context) co_return;
     QPointer<QWidget> snackHost = context->window();
     std::shared_ptr<MerchantQrRepository> repo = c->read(merchantQrRepositoryProvider);
-    try {
-        auto t = repo->cancelDynamic(code.requestId);
-        co_await std::move(t);
-    } catch (...) {
-        if (snackHost) showAppSnack(snackHost, ops_text::saveFailed());
-        co_return;
-    }
-    c->invalidate(merchantDynamicCodesProvider);
+    auto write = repo->cancelDynamic(code.requestId);
+    auto t = qrWrite(snackHost, std::move(write));
+    const bool done = co_await std::move(t);
+    if (done) c->invalidate(merchantDynamicCodesProvider);
 }
 
 QWidget* qrStaticCard(di::ProviderContainer& c, const MerchantStaticCode& code) {
@@ -429,55 +441,24 @@ QWidget* qrStaticList(di::ProviderContainer& c) {
 }
 
 // The per-sale tab: the painted list, its messages, and the cancel flow.
-class QrDynamicPane : public QWidget {
-public:
-    QrDynamicPane(di::ProviderContainer& c) : c_(&c) {
-        layout_ = new QVBoxLayout(this);
-        layout_->setContentsMargins(12, 8, 12, 0);
-        view_ = new DynamicCodesView;
-        layout_->addWidget(view_);
-        QPointer<QWidget> self = this;
-        di::ProviderContainer* container = c_;
-        QObject::connect(view_, &DynamicCodesView::cancelRequested, this, [self, container](const MerchantDynamicCode& code) {
-            auto t = qrCancelDynamic(self, container, code);
-            Q_UNUSED(t);
-        });
-        di::bindTo<di::AsyncValue<std::vector<MerchantDynamicCode>>>(bindings_, c, merchantDynamicCodesProvider,
-                                                                      [this](const auto& v) { apply(v); });
-    }
-
-private:
-    void apply(const di::AsyncValue<std::vector<MerchantDynamicCode>>& v) {
-        QWidget* next = nullptr;
-        bool list = false;
-        di::ProviderContainer* container = c_;
-        if (v.hasError() && !v.isLoading()) {
-            next = new DomainMessage(ops_text::loadFailed(), [container] { container->invalidate(merchantDynamicCodesProvider); },
-                                     QStringLiteral("cloud_off"));
-        } else if (!v.hasData()) {
-            next = ops_ui::loading(QStringLiteral("dynamicCodesLoading"));
-        } else if (v.data()->empty()) {
-            next = new DomainMessage(tr2(QStringLiteral("لم تُنشئ رمزًا لبيعة بعد."), QStringLiteral("You have not raised a per-sale code yet.")), {},
-                                     QStringLiteral("point_of_sale"));
-        } else {
-            list = true;
-            view_->codes()->setCodes(*v.data());
-        }
-        if (message_) delete message_.data();
-        message_ = next;
-        view_->setVisible(list);
-        if (next) {
-            layout_->addWidget(next);
-            workspace_ui::showWithParent(next);
-        }
-    }
-
-    di::ProviderContainer* c_;
-    QVBoxLayout* layout_;
-    DynamicCodesView* view_;
-    QPointer<QWidget> message_;
-    di::Bindings bindings_{this};
-};
+QWidget* qrDynamicPane(di::ProviderContainer& c) {
+    auto* view = new DynamicCodesView;
+    OpsListPane<MerchantDynamicCode>::Options o;
+    o.provider = &merchantDynamicCodesProvider;
+    o.list = view;
+    o.show = [view](const std::vector<MerchantDynamicCode>& codes) { view->codes()->setCodes(codes); };
+    o.emptyText = [] { return tr2(QStringLiteral("لم تُنشئ رمزًا لبيعة بعد."), QStringLiteral("You have not raised a per-sale code yet.")); };
+    o.emptyIcon = QStringLiteral("point_of_sale");
+    o.refreshKey = false;  // the page's own key reloads the shown tab
+    auto* pane = new OpsListPane<MerchantDynamicCode>(c, std::move(o));
+    QPointer<QWidget> self = pane;
+    di::ProviderContainer* container = &c;
+    QObject::connect(view, &DynamicCodesView::cancelRequested, pane, [self, container](const MerchantDynamicCode& code) {
+        auto t = qrCancelDynamic(self, container, code);
+        Q_UNUSED(t);
+    });
+    return pane;
+}
 
 }  // namespace
 
@@ -532,7 +513,7 @@ void MerchantQrScreen::buildList() {
     symbols::setButtonIcon(fab_, tab_ == 0 ? QStringLiteral("qr_code_2") : QStringLiteral("point_of_sale"));
     // Only the shown tab's list is watched: the other one's provider goes with its widget.
     if (list_) delete list_.data();
-    QWidget* next = tab_ == 0 ? qrStaticList(*c_) : static_cast<QWidget*>(new QrDynamicPane(*c_));
+    QWidget* next = tab_ == 0 ? qrStaticList(*c_) : qrDynamicPane(*c_);
     list_ = next;
     listSlot_->addWidget(next, 1);
     workspace_ui::showWithParent(next);

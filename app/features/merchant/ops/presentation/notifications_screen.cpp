@@ -13,6 +13,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/features/merchant/ops/data/merchant_store_ops_repository.h"
+#include "app/features/merchant/ops/presentation/ops_list_pane.h"
 #include "app/features/merchant/ops/presentation/ops_ui.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
@@ -277,59 +278,26 @@ QCoro::Task<> alertAct(QPointer<AlertsView> view, di::ProviderContainer* c, Merc
     if (which == AlertButton::mute && snackHost) showAppSnack(snackHost, tr2(QStringLiteral("أُسكِت هذا النوع."), QStringLiteral("That kind is muted.")));
 }
 
-class AlertsPane : public QWidget {
-public:
-    explicit AlertsPane(di::ProviderContainer& c) : c_(&c) {
-        setObjectName(QStringLiteral("merchantAlertsBody"));
-        layout_ = new QVBoxLayout(this);
-        layout_->setContentsMargins(12, 8, 12, 0);
-        view_ = new AlertsView;
-        layout_->addWidget(view_);
-        QPointer<AlertsView> view = view_;
-        di::ProviderContainer* container = c_;
-        QObject::connect(view_, &AlertsView::pressed, this, [view, container](const MerchantNotification& n, AlertButton which) {
-            auto t = alertAct(view, container, n, which);
-            Q_UNUSED(t);
-        });
-        auto* refresh = new QShortcut(QKeySequence::Refresh, this);
-        QObject::connect(refresh, &QShortcut::activated, this, [container] { container->invalidate(merchantNotificationsProvider); });
-        di::bindTo<di::AsyncValue<std::vector<MerchantNotification>>>(bindings_, c, merchantNotificationsProvider,
-                                                                        [this](const auto& v) { apply(v); });
-    }
-
-private:
-    void apply(const di::AsyncValue<std::vector<MerchantNotification>>& v) {
-        QWidget* next = nullptr;
-        bool list = false;
-        di::ProviderContainer* container = c_;
-        if (v.hasError() && !v.isLoading()) {
-            next = new DomainMessage(ops_text::loadFailed(), [container] { container->invalidate(merchantNotificationsProvider); },
-                                     QStringLiteral("cloud_off"));
-        } else if (!v.hasData()) {
-            next = ops_ui::loading(QStringLiteral("alertsLoading"));
-        } else if (v.data()->empty()) {
-            next = new DomainMessage(c_->read(merchantUnreadOnlyProvider) ? tr2(QStringLiteral("قرأت كلّ شيء."), QStringLiteral("You have read everything."))
-                                                                        : tr2(QStringLiteral("لا تنبيهات."), QStringLiteral("No alerts.")));
-        } else {
-            list = true;
-            view_->alerts()->setAlerts(*v.data());
-        }
-        if (message_) delete message_.data();
-        message_ = next;
-        view_->setVisible(list);
-        if (next) {
-            next->setObjectName(next->objectName().isEmpty() ? QStringLiteral("alertsMessage") : next->objectName());
-            layout_->addWidget(next);
-            workspace_ui::showWithParent(next);
-        }
-    }
-
-    di::ProviderContainer* c_;
-    QVBoxLayout* layout_;
-    AlertsView* view_;
-    QPointer<QWidget> message_;
-    di::Bindings bindings_{this};
-};
+QWidget* alertsPane(di::ProviderContainer& c) {
+    auto* view = new AlertsView;
+    di::ProviderContainer* container = &c;
+    OpsListPane<MerchantNotification>::Options o;
+    o.provider = &merchantNotificationsProvider;
+    o.list = view;
+    o.show = [view](const std::vector<MerchantNotification>& alerts) { view->alerts()->setAlerts(alerts); };
+    o.emptyText = [container] {
+        return container->read(merchantUnreadOnlyProvider) ? tr2(QStringLiteral("قرأت كلّ شيء."), QStringLiteral("You have read everything."))
+                                                           : tr2(QStringLiteral("لا تنبيهات."), QStringLiteral("No alerts."));
+    };
+    auto* pane = new OpsListPane<MerchantNotification>(c, std::move(o));
+    pane->setObjectName(QStringLiteral("merchantAlertsBody"));
+    QPointer<AlertsView> guarded = view;
+    QObject::connect(view, &AlertsView::pressed, pane, [guarded, container](const MerchantNotification& n, AlertButton which) {
+        auto t = alertAct(guarded, container, n, which);
+        Q_UNUSED(t);
+    });
+    return pane;
+}
 
 // The app bar's filter: all alerts or unread ones only.
 class AlertsFilterButton : public QToolButton {
@@ -359,7 +327,7 @@ private:
 QWidget* makeMerchantNotificationsScreen(di::ProviderContainer& c) {
     WorkspaceScaffoldOptions frame;
     frame.title = tr2(QStringLiteral("تنبيهاتي"), QStringLiteral("My alerts"));
-    frame.body = new AlertsPane(c);
+    frame.body = alertsPane(c);
     frame.actions = {new AlertsFilterButton(c)};
     frame.currentKey = QStringLiteral("merchant.notifications");
     auto* page = new WorkspaceScaffold(c, frame);

@@ -20,6 +20,7 @@
 #include "app/features/merchant/domain/merchant_records.h"
 #include "app/features/merchant/ops/data/merchant_store_ops_repository.h"
 #include "app/features/merchant/ops/presentation/ops_fields.h"
+#include "app/features/merchant/ops/presentation/ops_list_pane.h"
 #include "app/features/merchant/ops/presentation/ops_ui.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
@@ -246,67 +247,35 @@ private:
     di::Bindings bindings_{this};
 };
 
-class StoresPane : public QWidget {
-public:
-    explicit StoresPane(di::ProviderContainer& c) : c_(&c) {
-        setObjectName(QStringLiteral("merchantStoresBody"));
-        layout_ = new QVBoxLayout(this);
-        layout_->setContentsMargins(12, 8, 12, 0);
-        view_ = new StoresView;
-        layout_->addWidget(view_);
-        di::ProviderContainer* container = c_;
-        QPointer<QWidget> self = this;
-        QObject::connect(view_, &StoresView::storeChosen, this, [self, container](const MerchantStore& s) {
-            if (!self) return;
-            const QString id = s.storeId;
-            AppSheetBuilder builder = [container, id](ModalOverlay* sheet) {
-                sheet->setMaxHeightFraction(0.85);
-                auto* scroll = new QScrollArea;
-                scroll->setWidgetResizable(true);
-                scroll->setFrameShape(QFrame::NoFrame);
-                scroll->setWidget(makePublicStoreSheet(*container, id));
-                return static_cast<QWidget*>(scroll);
-            };
-            const QColor darkest = QColor::fromRgba(AppColors::palette().background);
-            auto t = showAppBottomSheet(self, builder, darkest);
-            Q_UNUSED(t);
-        });
-        auto* refresh = new QShortcut(QKeySequence::Refresh, this);
-        QObject::connect(refresh, &QShortcut::activated, this, [container] { container->invalidate(merchantStoresProvider); });
-        di::bindTo<di::AsyncValue<std::vector<MerchantStore>>>(bindings_, c, merchantStoresProvider, [this](const auto& v) { apply(v); });
-    }
-
-private:
-    void apply(const di::AsyncValue<std::vector<MerchantStore>>& v) {
-        QWidget* next = nullptr;
-        bool list = false;
-        di::ProviderContainer* container = c_;
-        if (v.hasError() && !v.isLoading()) {
-            next = new DomainMessage(ops_text::loadFailed(), [container] { container->invalidate(merchantStoresProvider); }, QStringLiteral("cloud_off"));
-        } else if (!v.hasData()) {
-            next = ops_ui::loading(QStringLiteral("storesLoading"));
-        } else if (v.data()->empty()) {
-            next = new DomainMessage(tr2(QStringLiteral("لم تُنشئ متجرًا بعد."), QStringLiteral("You have not created a store yet.")), {},
-                                     QStringLiteral("storefront"));
-        } else {
-            list = true;
-            view_->stores()->setStores(*v.data());
-        }
-        if (message_) delete message_.data();
-        message_ = next;
-        view_->setVisible(list);
-        if (next) {
-            layout_->addWidget(next);
-            workspace_ui::showWithParent(next);
-        }
-    }
-
-    di::ProviderContainer* c_;
-    QVBoxLayout* layout_;
-    StoresView* view_;
-    QPointer<QWidget> message_;
-    di::Bindings bindings_{this};
-};
+QWidget* storesPane(di::ProviderContainer& c) {
+    auto* view = new StoresView;
+    OpsListPane<MerchantStore>::Options o;
+    o.provider = &merchantStoresProvider;
+    o.list = view;
+    o.show = [view](const std::vector<MerchantStore>& stores) { view->stores()->setStores(stores); };
+    o.emptyText = [] { return tr2(QStringLiteral("لم تُنشئ متجرًا بعد."), QStringLiteral("You have not created a store yet.")); };
+    o.emptyIcon = QStringLiteral("storefront");
+    auto* pane = new OpsListPane<MerchantStore>(c, std::move(o));
+    pane->setObjectName(QStringLiteral("merchantStoresBody"));
+    di::ProviderContainer* container = &c;
+    QPointer<QWidget> self = pane;
+    QObject::connect(view, &StoresView::storeChosen, pane, [self, container](const MerchantStore& s) {
+        if (!self) return;
+        const QString id = s.storeId;
+        AppSheetBuilder builder = [container, id](ModalOverlay* sheet) {
+            sheet->setMaxHeightFraction(0.85);
+            auto* scroll = new QScrollArea;
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidget(makePublicStoreSheet(*container, id));
+            return static_cast<QWidget*>(scroll);
+        };
+        const QColor darkest = QColor::fromRgba(AppColors::palette().background);
+        auto t = showAppBottomSheet(self, builder, darkest);
+        Q_UNUSED(t);
+    });
+    return pane;
+}
 
 }  // namespace
 
@@ -319,7 +288,7 @@ QWidget* makeMerchantStoresScreen(di::ProviderContainer& c) {
     fab->setMinimumHeight(44);
     fab->setCursor(Qt::PointingHandCursor);
     symbols::setButtonIcon(fab, QStringLiteral("add_business"));
-    auto* body = new StoresPane(c);
+    QWidget* body = storesPane(c);
     di::ProviderContainer* container = &c;
     QPointer<QWidget> host = body;
     QObject::connect(fab, &QPushButton::clicked, body, [host, container] {
