@@ -58,6 +58,8 @@ void addWorkspaceRows(std::vector<AppRoute>& out) {
     out.push_back(row(89, "/workspaces/ccash/workers", "ccash-workers", "CcashWorkersScreen"));
     out.push_back(row(90, "/workspaces/ccash/wallets", "ccash-wallets", "CcashWalletsScreen"));
     out.push_back(row(91, "/workspaces/ccash/point", "ccash-point", "CcashPointScreen"));
+    out.push_back(row(163, "/workspaces/ccash/shifts/:shiftId", nullptr, "CcashShiftDetailScreen",
+                      {pathArg("shiftId"), flagArg("open", "open", "1")}));
 
     // Company workspace.
     out.push_back(row(95, "/workspaces/company/home", "company-home", "CompanyOverviewScreen"));

@@ -22,8 +22,16 @@ QString counterCodeOf(const HttpFailure& f) {
     return HttpMerchantStoreRepository::codeOf(f);
 }
 
-// The expert calls' code (the same rule as the store's, with its own exception).
-QString consentCodeOf(const HttpFailure& f) { return HttpMerchantStoreRepository::codeOf(f); }
+// One exchange; a failure becomes E with the code `codeOf` reads.
+template <class E>
+QCoro::Task<HttpResponse> homeCounterSend(std::shared_ptr<HttpClient> client, HttpRequest request, QString (*codeOf)(const HttpFailure&)) {
+    try {
+        auto t = client->send(std::move(request));
+        co_return co_await std::move(t);
+    } catch (const HttpFailure& f) {
+        throw E(codeOf(f));
+    }
+}
 
 }  // namespace
 
@@ -35,14 +43,8 @@ QCoro::Task<CollectOutcome> HttpCounterCollect::collectForProduct(QString produc
     r.method = "POST";
     r.path = QStringLiteral("/api/v1/merchant/products/") + pathSegment(productId) + QStringLiteral("/collect");
     r.body = json::Value(json::Object{{QStringLiteral("method"), collectWayWire(way)}});
-    auto client = client_;
-    HttpResponse reply;
-    try {
-        auto t = client->send(std::move(r));
-        reply = co_await std::move(t);
-    } catch (const HttpFailure& f) {
-        throw MerchantDataException(counterCodeOf(f));
-    }
+    auto sending = homeCounterSend<MerchantDataException>(client_, std::move(r), &counterCodeOf);
+    const HttpResponse reply = co_await std::move(sending);
     const json::Value& data = reply.body.toObject().value(u"data");
     if (!data.isObject()) throw MerchantDataException(QStringLiteral("malformed"));
     CollectOutcome out;
@@ -74,14 +76,8 @@ QCoro::Task<std::vector<VisitConsentAsk>> HttpVisitConsents::awaitingMyConsent(Q
     HttpRequest r;
     r.path = QStringLiteral("/api/v1/expert/requests/awaiting-my-consent");
     r.query = {{QStringLiteral("tradeId"), tradeId}};
-    auto client = client_;
-    HttpResponse reply;
-    try {
-        auto t = client->send(std::move(r));
-        reply = co_await std::move(t);
-    } catch (const HttpFailure& f) {
-        throw VisitConsentError(consentCodeOf(f));
-    }
+    auto sending = homeCounterSend<VisitConsentError>(client_, std::move(r), &HttpMerchantStoreRepository::codeOf);
+    const HttpResponse reply = co_await std::move(sending);
     std::vector<VisitConsentAsk> out;
     const json::Value& data = reply.body.toObject().value(u"data");
     if (!data.isArray()) co_return out;
@@ -102,13 +98,8 @@ QCoro::Task<void> HttpVisitConsents::answer(QString requestId, bool allowFilming
     r.method = "POST";
     r.path = QStringLiteral("/api/v1/expert/requests/") + pathSegment(requestId) + QStringLiteral("/consent");
     r.body = json::Value(answerBody(allowFilming, granted));
-    auto client = client_;
-    try {
-        auto t = client->send(std::move(r));
-        co_await std::move(t);
-    } catch (const HttpFailure& f) {
-        throw VisitConsentError(consentCodeOf(f));
-    }
+    auto sending = homeCounterSend<VisitConsentError>(client_, std::move(r), &HttpMerchantStoreRepository::codeOf);
+    co_await std::move(sending);
 }
 
 QCoro::Task<std::vector<VisitConsentAsk>> SampleVisitConsents::awaitingMyConsent(QString tradeId) {

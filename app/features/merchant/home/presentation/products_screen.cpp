@@ -93,7 +93,7 @@ void DealCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const DealCardLook look = dealCardLook(item, model->showVisits());
     const auto* grid = qobject_cast<const DealCardGrid*>(option.widget);
     const QSize cell = grid ? grid->cellSize() : option.rect.size();
-    const QRectF card(option.rect.topLeft(), QSizeF(cell));
+    const QRectF card(QPointF(option.rect.left() + (option.rect.width() - cell.width()) / 2.0, option.rect.top()), QSizeF(cell));
     const bool rtl = option.direction == Qt::RightToLeft;
     QPainter& p = *painter;
     p.save();
@@ -198,14 +198,16 @@ DealCardGrid::DealCardGrid(ProductPictures* pictures, qreal aspect, int gap, boo
     relayout();
 }
 
+// Each grid cell is half the width; the card leaves half a gap on each side of it, so two
+// columns always fit and stand one gap apart.
 QSize DealCardGrid::cellSize() const {
-    const int w = std::max(110, (viewport()->width() - gap_) / 2);
+    const int w = std::max(110, (viewport()->width() - 2) / 2 - gap_);
     return QSize(w, int(w / aspect_));
 }
 
 void DealCardGrid::relayout() {
     const QSize cell = cellSize();
-    setGridSize(QSize(cell.width() + gap_, cell.height() + gap_));
+    setGridSize(QSize(std::max(110 + gap_, (viewport()->width() - 2) / 2), cell.height() + gap_));
     if (grows_) {
         const int rows = (model_->rowCount() + 1) / 2;
         setFixedHeight(std::max(0, rows * (cell.height() + gap_)));
@@ -310,8 +312,9 @@ QWidget* makeMerchantProductsScreen(di::ProviderContainer& c) {
         b->setObjectName(key);
         b->setToolTip(tip);
         b->setAccessibleName(tip);
-        symbols::setGlyph(b, icon, 22);
+        symbols::setGlyph(b, icon, 20);
         b->setAutoRaise(true);
+        b->setFixedSize(32, 32);
         return b;
     };
     QToolButton* questions = action(QStringLiteral("merchantQuestionsOpen"), QStringLiteral("question_answer"),

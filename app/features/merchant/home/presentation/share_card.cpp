@@ -7,7 +7,6 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include <qrencode.h>
 
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/bidi_text.h"
@@ -20,6 +19,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/qr_code_image.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/home/domain/home_rules.h"
 #include "app/features/merchant/home/presentation/product_pieces.h"
@@ -81,23 +81,7 @@ private:
 
 }  // namespace
 
-QImage productQr(const QString& text, int pixels) {
-    const QByteArray utf8 = text.toUtf8();
-    QRcode* code = QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_L);
-    if (!code) return {};
-    const int n = code->width;
-    QImage image(pixels, pixels, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    const double module = double(pixels) / (n + 8);  // a quiet zone of four modules
-    p.setPen(Qt::NoPen);
-    p.setBrush(kShareInk);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x)
-            if (code->data[y * n + x] & 1) p.drawRect(QRectF((x + 4) * module, (y + 4) * module, module, module));
-    QRcode_free(code);
-    return image;
-}
+QImage productQr(const QString& text, int pixels) { return qrCodeImage(text, pixels, QR_ECLEVEL_L, kShareInk); }
 
 ProductShareCard::ProductShareCard(const MerchantProduct& product, const QString& showroomName, const QString& link, ProductPictures* pictures,
                                    QWidget* parent)

@@ -1,5 +1,6 @@
 #include "app/features/reels/browse/account/own_clip_sheets.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -21,7 +22,6 @@
 #include "app/features/reels/members/widgets/member_look.h"
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
 #include "app/features/reels/upload/upload_records.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
 
 namespace {
 
@@ -277,11 +277,18 @@ void MyReelInsightsSheet::show(std::optional<OwnClipAnalytics> figures) {
     col->setSpacing(10);
     col->addWidget(member_look::label(tr2(QStringLiteral("إحصاءات اللحظة"), QStringLiteral("Moment insights")), 16, true, member_look::kText, content_));
     const auto group = [this, col](const QString& key, const std::vector<std::tuple<QString, QString, bool>>& boxes) {
+        // Three tiles a line: the sheet's width holds three, and a grid keeps its height in a scroll area.
         auto* holder = new QWidget(content_);
         holder->setObjectName(key);
-        auto* flow = new WorkspaceFlowLayout(holder, 8);
-        flow->setContentsMargins(0, 0, 0, 0);
-        for (const auto& [label, value, lit] : boxes) flow->addWidget(ownClipStatBox(label, value, lit, holder));
+        auto* grid = new QGridLayout(holder);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(8);
+        int i = 0;
+        for (const auto& [label, value, lit] : boxes) {
+            grid->addWidget(ownClipStatBox(label, value, lit, holder), i / 3, i % 3);
+            ++i;
+        }
+        grid->setColumnStretch(3, 1);
         col->addWidget(holder);
     };
     const auto n = [](qint64 v) { return QString::number(v); };

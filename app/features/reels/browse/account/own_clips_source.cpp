@@ -258,9 +258,9 @@ QCoro::Task<OwnClipAnalytics> SampleOwnClipsSource::fetchAnalytics(QString id) {
         a.ctaClickCount = 57;
         a.dealsOpened = 6;
         a.dealsCompleted = 3;
-        a.salesMinor = 1899900;
+        a.salesMinor = 459950;
         a.topPlaces = {{QStringLiteral("EG-C"), 640}, {QStringLiteral("EG-ALX"), 212}, {QStringLiteral("EG-XX"), 5}};
-        a.topInterests = {{QStringLiteral("electronics"), 410}, {QStringLiteral("fashion"), 77}};
+        a.topInterests = {{QStringLiteral("TECH"), 410}, {QStringLiteral("FASHION"), 77}};
         a.tips = {{QStringLiteral("SHORTER_COMPLETES_MORE"), 12.0}, {QStringLiteral("TAGS_BRING_VIEWS"), 2.5}, {QStringLiteral("UNKNOWN_TIP"), std::nullopt}};
     }
     co_return a;

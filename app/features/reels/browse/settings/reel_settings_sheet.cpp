@@ -72,7 +72,7 @@ std::vector<ReelSettingsRow> reelSettingsRows(const FeedReel& reel, const QStrin
     std::vector<ReelSettingsRow> out;
     out.push_back({QStringLiteral("reel_settings_upload"), QStringLiteral("add_circle"),
                    tr2(QStringLiteral("أضف لحظة مميزة"), QStringLiteral("Add a special moment")), {}});
-    out.push_back({QStringLiteral("reel_settings_studio"), QStringLiteral("movie_edit"), tr2(QStringLiteral("استوديو Zenvar"), QStringLiteral("Zenvar studio")),
+    out.push_back({QStringLiteral("reel_settings_studio"), QStringLiteral("video_library"), tr2(QStringLiteral("استوديو Zenvar"), QStringLiteral("Zenvar studio")),
                    tr2(QStringLiteral("مقاطعك وإحصاءاتها ومسوّداتك وسلاسلك"), QStringLiteral("Your clips, their stats, your drafts and series"))});
     out.push_back({QStringLiteral("reel_settings_send_chat"), QStringLiteral("send"), tr2(QStringLiteral("أرسل في محادثة"), QStringLiteral("Send in a chat")), {}});
     if (reel.source == ReelSource::user)
