@@ -20,6 +20,7 @@
 class AppText;
 class ImageCache;
 class QAbstractButton;
+class QLabel;
 class QLayout;
 class QLabel;
 class QVBoxLayout;

@@ -32,6 +32,25 @@ QCoro::Task<json::Value> collectSend(std::shared_ptr<HttpClient> client, QByteAr
     co_return reply.body;
 }
 
+// One record from `data`, which must be an object.
+template <class T>
+QCoro::Task<T> collectOne(std::shared_ptr<HttpClient> client, QByteArray method, std::function<QString()> path, CollectQuery query = {},
+                          std::optional<json::Value> body = std::nullopt) {
+    auto t = collectSend(std::move(client), std::move(method), std::move(path), std::move(query), std::move(body));
+    const json::Value reply = co_await std::move(t);
+    co_return T::fromJson(books_read::dataObject(reply));
+}
+
+// The object rows of `data`, or of `data.<key>`.
+template <class T>
+QCoro::Task<std::vector<T>> collectList(std::shared_ptr<HttpClient> client, std::function<QString()> path, QString key, CollectQuery query = {}) {
+    auto t = collectSend(std::move(client), "GET", std::move(path), std::move(query));
+    const json::Value reply = co_await std::move(t);
+    std::vector<T> out;
+    for (const json::Object& row : collect_read::listRows(reply[u"data"], key)) out.push_back(T::fromJson(row));
+    co_return out;
+}
+
 std::function<QString()> collectFixed(const QString& path) {
     return [path] { return path; };
 }
@@ -58,11 +77,7 @@ json::Object collectClientBody(json::Object body, const ClientKey& k, const QStr
 }  // namespace
 
 QCoro::Task<std::vector<MerchantInvoice>> HttpMerchantCollectRepository::fetchInvoices() {
-    auto t = collectSend(client_, "GET", collectFixed(kCollectInvoices), {{QStringLiteral("limit"), QStringLiteral("50")}});
-    const json::Value body = co_await std::move(t);
-    std::vector<MerchantInvoice> out;
-    for (const json::Object& row : collect_read::listRows(body[u"data"], u"invoices")) out.push_back(MerchantInvoice::fromJson(row));
-    co_return out;
+    return collectList<MerchantInvoice>(client_, collectFixed(kCollectInvoices), QStringLiteral("invoices"), {{QStringLiteral("limit"), QStringLiteral("50")}});
 }
 
 QCoro::Task<MerchantInvoice> HttpMerchantCollectRepository::createInvoice(qint64 amountMinor, QString description,
@@ -72,9 +87,7 @@ QCoro::Task<MerchantInvoice> HttpMerchantCollectRepository::createInvoice(qint64
                    {QStringLiteral("currency"), QStringLiteral("EGP")}};
     if (buyerName) b.insert(QStringLiteral("buyerName"), *buyerName);
     if (buyerPhone) b.insert(QStringLiteral("buyerPhone"), *buyerPhone);
-    auto t = collectSend(client_, "POST", collectFixed(kCollectInvoices), {}, json::Value(std::move(b)));
-    const json::Value body = co_await std::move(t);
-    co_return MerchantInvoice::fromJson(books_read::dataObject(body));
+    return collectOne<MerchantInvoice>(client_, "POST", collectFixed(kCollectInvoices), {}, json::Value(std::move(b)));
 }
 
 QCoro::Task<InvoiceSendResult> HttpMerchantCollectRepository::sendInvoice(QString invoiceId, SendChannel channel) {
@@ -94,21 +107,15 @@ QCoro::Task<void> HttpMerchantCollectRepository::cancelInvoice(QString invoiceId
 }
 
 QCoro::Task<MessageCredits> HttpMerchantCollectRepository::fetchCredits() {
-    auto t = collectSend(client_, "GET", collectFixed(QStringLiteral("/api/v1/merchant/credits")));
-    const json::Value body = co_await std::move(t);
-    co_return MessageCredits::fromJson(books_read::dataObject(body));
+    return collectOne<MessageCredits>(client_, "GET", collectFixed(QStringLiteral("/api/v1/merchant/credits")));
 }
 
 QCoro::Task<InstalmentPlanDetail> HttpMerchantCollectRepository::fetchPlan(QString planId) {
-    auto t = collectSend(client_, "GET", collectIdPath(kCollectInstalments, planId));
-    const json::Value body = co_await std::move(t);
-    co_return InstalmentPlanDetail::fromJson(books_read::dataObject(body));
+    return collectOne<InstalmentPlanDetail>(client_, "GET", collectIdPath(kCollectInstalments, planId));
 }
 
 QCoro::Task<InstalmentPlanDetail> HttpMerchantCollectRepository::createPlan(NewInstalmentPlan plan) {
-    auto t = collectSend(client_, "POST", collectFixed(kCollectInstalments), {}, json::Value(plan.body()));
-    const json::Value body = co_await std::move(t);
-    co_return InstalmentPlanDetail::fromJson(books_read::dataObject(body));
+    return collectOne<InstalmentPlanDetail>(client_, "POST", collectFixed(kCollectInstalments), {}, json::Value(plan.body()));
 }
 
 QCoro::Task<void> HttpMerchantCollectRepository::markInstalmentPaid(QString instalmentId) {
@@ -127,32 +134,23 @@ QCoro::Task<qint64> HttpMerchantCollectRepository::remindInstalment(QString inst
 }
 
 QCoro::Task<std::vector<MerchantClient>> HttpMerchantCollectRepository::fetchClients(ClientSort sort) {
-    auto t = collectSend(client_, "GET", collectFixed(QStringLiteral("/api/v1/merchant/clients")), {{QStringLiteral("sortBy"), clientSortWire(sort)}});
-    const json::Value body = co_await std::move(t);
-    std::vector<MerchantClient> out;
-    for (const json::Object& row : collect_read::listRows(body[u"data"], u"clients")) out.push_back(MerchantClient::fromJson(row));
-    co_return out;
+    return collectList<MerchantClient>(client_, collectFixed(QStringLiteral("/api/v1/merchant/clients")), QStringLiteral("clients"),
+                                       {{QStringLiteral("sortBy"), clientSortWire(sort)}});
 }
 
 QCoro::Task<ClientHealth> HttpMerchantCollectRepository::fetchClientHealth(ClientKey client) {
-    auto t = collectSend(client_, "GET", collectFixed(QStringLiteral("/api/v1/merchant/clients/health")),
-                         collectClientQuery(client, QStringLiteral("clientId"), QStringLiteral("clientPhone")));
-    const json::Value body = co_await std::move(t);
-    co_return ClientHealth::fromJson(books_read::dataObject(body));
+    return collectOne<ClientHealth>(client_, "GET", collectFixed(QStringLiteral("/api/v1/merchant/clients/health")),
+                                   collectClientQuery(client, QStringLiteral("clientId"), QStringLiteral("clientPhone")));
 }
 
 QCoro::Task<ClientStatement> HttpMerchantCollectRepository::fetchClientStatement(ClientKey client) {
-    auto t = collectSend(client_, "GET", collectFixed(QStringLiteral("/api/v1/merchant/clients/statement")),
-                         collectClientQuery(client, QStringLiteral("clientId"), QStringLiteral("clientPhone")));
-    const json::Value body = co_await std::move(t);
-    co_return ClientStatement::fromJson(books_read::dataObject(body));
+    return collectOne<ClientStatement>(client_, "GET", collectFixed(QStringLiteral("/api/v1/merchant/clients/statement")),
+                                      collectClientQuery(client, QStringLiteral("clientId"), QStringLiteral("clientPhone")));
 }
 
 QCoro::Task<ClientCard> HttpMerchantCollectRepository::fetchClientCard(ClientKey client) {
-    auto t = collectSend(client_, "GET", collectFixed(QStringLiteral("/api/v1/merchant/customers/card")),
-                         collectClientQuery(client, QStringLiteral("userId"), QStringLiteral("phone")));
-    const json::Value body = co_await std::move(t);
-    co_return ClientCard::fromJson(books_read::dataObject(body));
+    return collectOne<ClientCard>(client_, "GET", collectFixed(QStringLiteral("/api/v1/merchant/customers/card")),
+                                 collectClientQuery(client, QStringLiteral("userId"), QStringLiteral("phone")));
 }
 
 QCoro::Task<void> HttpMerchantCollectRepository::addClientNote(QString note, ClientKey client) {
@@ -163,18 +161,12 @@ QCoro::Task<void> HttpMerchantCollectRepository::addClientNote(QString note, Cli
 }
 
 QCoro::Task<std::vector<ClientLabel>> HttpMerchantCollectRepository::fetchLabels() {
-    auto t = collectSend(client_, "GET", collectFixed(kCollectLabels));
-    const json::Value body = co_await std::move(t);
-    std::vector<ClientLabel> out;
-    for (const json::Object& row : collect_read::listRows(body[u"data"], u"labels")) out.push_back(ClientLabel::fromJson(row));
-    co_return out;
+    return collectList<ClientLabel>(client_, collectFixed(kCollectLabels), QStringLiteral("labels"));
 }
 
 QCoro::Task<ClientLabel> HttpMerchantCollectRepository::createLabel(QString name, QString colorHex) {
     json::Object b{{QStringLiteral("name"), name}, {QStringLiteral("colorHex"), colorHex}};
-    auto t = collectSend(client_, "POST", collectFixed(kCollectLabels), {}, json::Value(std::move(b)));
-    const json::Value body = co_await std::move(t);
-    co_return ClientLabel::fromJson(books_read::dataObject(body));
+    return collectOne<ClientLabel>(client_, "POST", collectFixed(kCollectLabels), {}, json::Value(std::move(b)));
 }
 
 QCoro::Task<void> HttpMerchantCollectRepository::assignLabel(QString labelId, ClientKey client) {

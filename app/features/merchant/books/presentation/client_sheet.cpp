@@ -206,9 +206,7 @@ CollectClientSheet::CollectClientSheet(di::ProviderContainer& c, ClientKey key, 
         return clientStatementPanel(*v.data());
     }));
     col->addStretch();
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(frame);
+    collect_ui::fillSheet(this, frame);
 }
 
 CollectLabelChip::CollectLabelChip(di::ProviderContainer& c, ClientLabel label, ClientKey key, QWidget* parent)
@@ -233,36 +231,24 @@ CollectLabelChip::CollectLabelChip(di::ProviderContainer& c, ClientLabel label, 
     off->setAccessibleName(tr2(QStringLiteral("انزع"), QStringLiteral("Remove")));
     row->addWidget(tap);
     row->addWidget(off);
-    connect(tap, &QPushButton::clicked, this, [this] { attach(); });
-    connect(off, &QToolButton::clicked, this, [this] { detach(); });
+    connect(tap, &QPushButton::clicked, this, [this] { act(true); });
+    connect(off, &QToolButton::clicked, this, [this] { act(false); });
 }
 
-QCoro::Task<void> CollectLabelChip::attach() {
+QCoro::Task<void> CollectLabelChip::act(bool attach) {
     QPointer<AppSnackHost> snacks = AppSnackHost::of(this);
     std::shared_ptr<MerchantCollectRepository> repo = container_->read(merchantCollectRepositoryProvider);
     const QString name = label_.name;
     try {
-        auto t = repo->assignLabel(label_.id, key_);
+        auto t = attach ? repo->assignLabel(label_.id, key_) : repo->removeLabel(label_.id, key_);
         co_await std::move(t);
     } catch (...) {
         collect_ui::say(snacks, clientRefusalOr(std::current_exception()));
         co_return;
     }
-    collect_ui::say(snacks, tr2(QStringLiteral("أُلصق «") + name + QStringLiteral("»"), QStringLiteral("“") + name + QStringLiteral("” attached")));
-}
-
-QCoro::Task<void> CollectLabelChip::detach() {
-    QPointer<AppSnackHost> snacks = AppSnackHost::of(this);
-    std::shared_ptr<MerchantCollectRepository> repo = container_->read(merchantCollectRepositoryProvider);
-    const QString name = label_.name;
-    try {
-        auto t = repo->removeLabel(label_.id, key_);
-        co_await std::move(t);
-    } catch (...) {
-        collect_ui::say(snacks, clientRefusalOr(std::current_exception()));
-        co_return;
-    }
-    collect_ui::say(snacks, tr2(QStringLiteral("نُزع «") + name + QStringLiteral("»"), QStringLiteral("“") + name + QStringLiteral("” removed")));
+    // Nothing reloads: the panel lists all labels, not the ones this customer carries.
+    collect_ui::say(snacks, attach ? tr2(QStringLiteral("أُلصق «") + name + QStringLiteral("»"), QStringLiteral("“") + name + QStringLiteral("” attached"))
+                                   : tr2(QStringLiteral("نُزع «") + name + QStringLiteral("»"), QStringLiteral("“") + name + QStringLiteral("” removed")));
 }
 
 CollectNoteSheet::CollectNoteSheet(di::ProviderContainer& c, ClientKey key, ModalOverlay* overlay, QWidget* parent)
@@ -296,15 +282,12 @@ CollectNoteSheet::CollectNoteSheet(di::ProviderContainer& c, ClientKey key, Moda
     submit_->setObjectName(QStringLiteral("submitNote"));
     col->addWidget(submit_);
     col->addStretch();
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(frame);
+    collect_ui::fillSheet(this, frame);
     refresh();
 }
 
 void CollectNoteSheet::refresh() {
-    submit_->setLoading(busy_);
-    submit_->setAction(busy_ ? std::function<void()>() : std::function<void()>([this] { submit(); }));
+    collect_ui::setSubmitting(submit_, busy_, [this] { submit(); });
 }
 
 QCoro::Task<void> CollectNoteSheet::submit() {
@@ -365,9 +348,7 @@ CollectNewLabelSheet::CollectNewLabelSheet(di::ProviderContainer& c, ModalOverla
     submit_->setObjectName(QStringLiteral("submitLabel"));
     col->addWidget(submit_);
     col->addStretch();
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(frame);
+    collect_ui::fillSheet(this, frame);
     refresh();
 }
 
@@ -382,8 +363,7 @@ void CollectNewLabelSheet::refresh() {
         disc->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 15px; border: 2px solid %2; }")
                                 .arg(colour, colour == colour_ ? QStringLiteral("#F5F7FA") : QStringLiteral("transparent")));
     }
-    submit_->setLoading(busy_);
-    submit_->setAction(busy_ ? std::function<void()>() : std::function<void()>([this] { submit(); }));
+    collect_ui::setSubmitting(submit_, busy_, [this] { submit(); });
 }
 
 QCoro::Task<void> CollectNewLabelSheet::submit() {

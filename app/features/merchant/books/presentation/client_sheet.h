@@ -33,8 +33,8 @@ class CollectLabelChip : public QWidget {
     Q_OBJECT
 public:
     CollectLabelChip(di::ProviderContainer& c, ClientLabel label, ClientKey key, QWidget* parent = nullptr);
-    QCoro::Task<void> attach();
-    QCoro::Task<void> detach();
+    // Sticks the label on (attach) or takes it off, then tells how it went.
+    QCoro::Task<void> act(bool attach);
 
 private:
     di::ProviderContainer* container_;

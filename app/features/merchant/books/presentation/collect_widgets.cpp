@@ -11,6 +11,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/presentation/collect_rules.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
@@ -75,6 +76,17 @@ QPushButton* textButton(const QString& label, const QString& icon, const QString
     if (color) b->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(color->name()));
     symbols::setButtonIcon(b, icon);
     return b;
+}
+
+void fillSheet(QWidget* sheet, QWidget* frame) {
+    auto* root = new QVBoxLayout(sheet);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(frame);
+}
+
+void setSubmitting(GoldCtaButton* button, bool busy, std::function<void()> submit) {
+    button->setLoading(busy);
+    button->setAction(busy ? std::function<void()>() : std::move(submit));
 }
 
 ModalOverlay* confirm(QWidget* context, const QString& title, const QString& message, const QString& no, const QString& yes,

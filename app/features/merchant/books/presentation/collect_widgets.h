@@ -17,6 +17,7 @@
 #include "app/features/merchant/books/domain/collect_records.h"
 
 class AppSnackHost;
+class GoldCtaButton;
 class ModalOverlay;
 class AppText;
 class QLabel;
@@ -36,6 +37,11 @@ AppText* note(const QString& text);
 void say(const QPointer<AppSnackHost>& host, const QString& text);
 // A compact text button with an icon before its label.
 QPushButton* textButton(const QString& label, const QString& icon, const QString& objectName, std::optional<QColor> color = std::nullopt);
+
+// Puts a sheet's scrolling frame into the sheet, edge to edge.
+void fillSheet(QWidget* sheet, QWidget* frame);
+// The submit button: a progress ring and no action while busy.
+void setSubmitting(GoldCtaButton* button, bool busy, std::function<void()> submit);
 
 // A yes-or-no dialog whose confirming button carries `confirmKey`; its result is true for yes.
 ModalOverlay* confirm(QWidget* context, const QString& title, const QString& message, const QString& no, const QString& yes,

@@ -40,15 +40,12 @@ CollectCreateInvoiceSheet::CollectCreateInvoiceSheet(di::ProviderContainer& c, M
     submit_->setObjectName(QStringLiteral("submitInvoice"));
     col->addWidget(submit_);
     col->addStretch();
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(frame);
+    collect_ui::fillSheet(this, frame);
     refresh();
 }
 
 void CollectCreateInvoiceSheet::refresh() {
-    submit_->setLoading(busy_);
-    submit_->setAction(busy_ ? std::function<void()>() : std::function<void()>([this] { submit(); }));
+    collect_ui::setSubmitting(submit_, busy_, [this] { submit(); });
 }
 
 QCoro::Task<void> CollectCreateInvoiceSheet::submit() {

@@ -83,9 +83,7 @@ CollectNewPlanSheet::CollectNewPlanSheet(di::ProviderContainer& c, ModalOverlay*
     submit_->setObjectName(QStringLiteral("submitPlan"));
     col->addWidget(submit_);
     col->addStretch();
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(frame);
+    collect_ui::fillSheet(this, frame);
     refresh();
 }
 
@@ -93,8 +91,7 @@ void CollectNewPlanSheet::refresh() {
     // The first due line: its label at the start, the date at the end, left to right.
     due_->setText(tr2(QStringLiteral("أوّل قسط يستحقّ"), QStringLiteral("First instalment due")) + QStringLiteral("    ") +
                   bidi::ltr(books::planDayText(firstDue_)));
-    submit_->setLoading(busy_);
-    submit_->setAction(busy_ ? std::function<void()>() : std::function<void()>([this] { submit(); }));
+    collect_ui::setSubmitting(submit_, busy_, [this] { submit(); });
 }
 
 QCoro::Task<void> CollectNewPlanSheet::pickFirstDue() {
