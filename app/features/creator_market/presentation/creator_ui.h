@@ -22,7 +22,6 @@ class ImageCache;
 class QAbstractButton;
 class QLabel;
 class QLayout;
-class QLabel;
 class QVBoxLayout;
 namespace di {
 class ProviderContainer;
