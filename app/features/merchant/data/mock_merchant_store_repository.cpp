@@ -83,15 +83,57 @@ QCoro::Task<ReadyDealInvite> MockMerchantStoreRepository::createInviteDeal(QStri
 }
 
 QCoro::Task<std::vector<MerchantCampaign>> MockMerchantStoreRepository::fetchCampaigns() {
+    if (!campaigns_) {
+        MerchantCampaign c;
+        c.id = QStringLiteral("c1");
+        c.budgetMinor = 50000;
+        c.spentMinor = 12500;
+        c.refundableMinor = 37500;
+        c.impressions = 8400;
+        c.clicks = 220;
+        c.templateTitle = QStringLiteral("سماعة لاسلكية بعلبة شحن");
+        campaigns_ = std::vector<MerchantCampaign>{c};
+    }
+    co_return *campaigns_;
+}
+
+QCoro::Task<void> MockMerchantStoreRepository::startCampaign(qint64 budgetMinor, QString productId) {
+    return startCampaignKeyed(budgetMinor, std::move(productId), QString());
+}
+
+QCoro::Task<void> MockMerchantStoreRepository::startCampaignKeyed(qint64 budgetMinor, QString productId, QString) {
+    auto current = fetchCampaigns();
+    co_await std::move(current);
     MerchantCampaign c;
-    c.id = QStringLiteral("c1");
-    c.budgetMinor = 50000;
-    c.spentMinor = 12500;
-    c.refundableMinor = 37500;
-    c.impressions = 8400;
-    c.clicks = 220;
-    c.templateTitle = QStringLiteral("سماعة لاسلكية بعلبة شحن");
-    co_return std::vector<MerchantCampaign>{c};
+    c.id = QStringLiteral("c") + QString::number(campaigns_->size() + 1);
+    c.budgetMinor = c.refundableMinor = budgetMinor;
+    for (const MerchantProduct& p : sampleProducts())
+        if (p.id == productId) c.templateTitle = p.title;
+    campaigns_->insert(campaigns_->begin(), c);
+}
+
+QCoro::Task<void> MockMerchantStoreRepository::setCampaignStatus(QString campaignId, QString status) {
+    auto current = fetchCampaigns();
+    co_await std::move(current);
+    for (MerchantCampaign& c : *campaigns_)
+        if (c.id == campaignId) c.status = status;
+}
+
+QCoro::Task<qint64> MockMerchantStoreRepository::cancelCampaign(QString campaignId) {
+    return cancelCampaignKeyed(std::move(campaignId), QString());
+}
+
+QCoro::Task<qint64> MockMerchantStoreRepository::cancelCampaignKeyed(QString campaignId, QString) {
+    auto current = fetchCampaigns();
+    co_await std::move(current);
+    for (MerchantCampaign& c : *campaigns_)
+        if (c.id == campaignId) {
+            c.status = QStringLiteral("CANCELLED");
+            const qint64 back = c.refundableMinor;
+            c.refundableMinor = 0;
+            co_return back;
+        }
+    co_return qint64(0);
 }
 
 QCoro::Task<std::vector<MerchantAdvert>> MockMerchantStoreRepository::fetchAdverts() {

@@ -5,6 +5,7 @@
 // carries them; HTTP in "staging" and "prod", samples kept for the run in "dev".
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -29,6 +30,9 @@ struct OwnClip {
     QString ctaType = QStringLiteral("NONE");
     std::optional<QString> ctaTargetId;
     bool madeFromProduct = false;
+    std::optional<QString> description;
+    QStringList tags;  // trimmed, no empty ones
+    std::optional<QString> editedAt;
 
     // A mistyped text or number fails the read (ReelFormatError); absence and null give the default.
     static OwnClip fromJson(const json::Object& map);
@@ -37,6 +41,45 @@ struct OwnClip {
     // The one-reel record the viewer plays.
     FeedReel toFeedReel() const;
 };
+
+namespace own_clips {
+struct ReelPlaceCount {
+    QString code;
+    qint64 count = 0;
+    bool operator==(const ReelPlaceCount&) const = default;
+};
+struct ReelInterestCount {
+    QString category;
+    qint64 count = 0;
+    bool operator==(const ReelInterestCount&) const = default;
+};
+struct ReelAnalyticsTip {
+    QString code;
+    std::optional<double> value;
+    bool operator==(const ReelAnalyticsTip&) const = default;
+};
+// The figures of one own clip.
+struct MyUserReelAnalytics {
+    qint64 viewCount = 0;
+    double completionRate = 0.0;  // a fraction, 0 to 1
+    qint64 saveCount = 0;
+    qint64 likeCount = 0;
+    qint64 commentCount = 0;
+    qint64 shareCount = 0;
+    qint64 repostCount = 0;
+    qint64 ctaClickCount = 0;
+    qint64 dealsOpened = 0;
+    qint64 dealsCompleted = 0;
+    qint64 salesMinor = 0;
+    std::vector<ReelPlaceCount> topPlaces;
+    std::vector<ReelInterestCount> topInterests;
+    std::vector<ReelAnalyticsTip> tips;
+
+    // A count of another type than a number fails the read (ReelFormatError).
+    static MyUserReelAnalytics fromJson(const json::Object& data);
+};
+}  // namespace own_clips
+using OwnClipAnalytics = own_clips::MyUserReelAnalytics;
 
 enum class OwnClipStatus { published, rejected, inReview };
 OwnClipStatus ownClipStatusOf(const QString& wireStatus);
@@ -47,6 +90,9 @@ public:
     virtual QCoro::Task<std::vector<OwnClip>> listMine() = 0;
     virtual QCoro::Task<bool> setPinned(QString id, bool pinned) = 0;
     virtual QCoro::Task<> deleteMine(QString id) = 0;
+    // Blank texts clear them on the server; the tags go as given.
+    virtual QCoro::Task<OwnClip> updateMine(QString id, QString description, QStringList tags, QString title) = 0;
+    virtual QCoro::Task<OwnClipAnalytics> fetchAnalytics(QString id) = 0;
 };
 
 class HttpOwnClipsSource : public OwnClipsSource {
@@ -55,6 +101,8 @@ public:
     QCoro::Task<std::vector<OwnClip>> listMine() override;
     QCoro::Task<bool> setPinned(QString id, bool pinned) override;
     QCoro::Task<> deleteMine(QString id) override;
+    QCoro::Task<OwnClip> updateMine(QString id, QString description, QStringList tags, QString title) override;
+    QCoro::Task<OwnClipAnalytics> fetchAnalytics(QString id) override;
 
 private:
     std::shared_ptr<HttpClient> client_;
@@ -66,6 +114,8 @@ public:
     QCoro::Task<std::vector<OwnClip>> listMine() override;
     QCoro::Task<bool> setPinned(QString id, bool pinned) override;
     QCoro::Task<> deleteMine(QString id) override;
+    QCoro::Task<OwnClip> updateMine(QString id, QString description, QStringList tags, QString title) override;
+    QCoro::Task<OwnClipAnalytics> fetchAnalytics(QString id) override;
 
 private:
     std::vector<OwnClip> clips_;

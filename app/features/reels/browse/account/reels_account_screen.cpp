@@ -1,3 +1,4 @@
+#include "app/features/reels/browse/account/own_clip_sheets.h"
 #include "app/features/reels/browse/account/reels_account_screen.h"
 
 #include <QHBoxLayout>
@@ -283,8 +284,16 @@ void ReelsAccountScreen::runAction(const OwnClip& clip, const QString& key) {
     auto source = container_.read(ownClipsSourceProvider);
     if (key == QLatin1String("my_reel_action_pin")) togglePin(QPointer<ReelsAccountScreen>(this), source, clip);
     else if (key == QLatin1String("my_reel_action_delete")) confirmDelete(QPointer<ReelsAccountScreen>(this), source, clip);
+    else if (key == QLatin1String("my_reel_action_edit")) edit(QPointer<ReelsAccountScreen>(this), clip);
+    else if (key == QLatin1String("my_reel_action_analytics")) showMyReelAnalyticsSheet(this, container_, clip.id);
     else if (startOwnClipProductAction(this, container_, {clip.id, clip.linkedProductId()}, key)) {}
-    else showComingSoonNotice(this);  // edit, insights and the product link come with their sheets
+    else showComingSoonNotice(this);
+}
+
+QCoro::Task<> ReelsAccountScreen::edit(QPointer<ReelsAccountScreen> self, OwnClip clip) {
+    auto task = showMyReelEditSheet(self, self->container_, std::move(clip));
+    const std::optional<bool> saved = co_await std::move(task);
+    if (saved && *saved && self) self->container_.invalidate(myUserReelsProvider);
 }
 
 QCoro::Task<> ReelsAccountScreen::togglePin(QPointer<ReelsAccountScreen> self, std::shared_ptr<OwnClipsSource> source, OwnClip clip) {

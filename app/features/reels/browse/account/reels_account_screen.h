@@ -32,6 +32,7 @@ private:
     void showMine(const di::AsyncValue<std::vector<OwnClip>>& s);
     void openActions(int row, QPoint anchor);
     static QCoro::Task<> togglePin(QPointer<ReelsAccountScreen> self, std::shared_ptr<OwnClipsSource> source, OwnClip clip);
+    static QCoro::Task<> edit(QPointer<ReelsAccountScreen> self, OwnClip clip);
     static QCoro::Task<> confirmDelete(QPointer<ReelsAccountScreen> self, std::shared_ptr<OwnClipsSource> source, OwnClip clip);
 
     di::ProviderContainer& container_;
