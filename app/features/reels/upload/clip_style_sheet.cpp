@@ -219,7 +219,7 @@ ClipStyleSheet::ClipStyleSheet(std::shared_ptr<MerchantStoreRepository> store, Q
     make_ = new QPushButton(this);
     make_->setObjectName(QStringLiteral("clipStyleMake"));
     make_->setMinimumHeight(48);
-    make_->setStyleSheet(QStringLiteral("QPushButton{background:#D9B45A;color:#15131A;border:none;border-radius:12px;font-weight:700;}"
+    make_->setStyleSheet(QStringLiteral("QPushButton{text-align:center;background:#D9B45A;color:#15131A;border:none;border-radius:12px;font-weight:700;}"
                                         "QPushButton:disabled{background:rgba(217,180,90,0.35);}"));
     connect(make_, &QAbstractButton::clicked, this, [this] { make(); });
     v->addWidget(make_);

@@ -222,7 +222,7 @@ QWidget* LinkProductSheet::invite(const QString& key, QStringView icon, const QS
     auto* go = new QPushButton(action, box);
     go->setObjectName(QStringLiteral("linkProductInviteAction"));
     go->setMinimumHeight(46);
-    go->setStyleSheet(QStringLiteral("QPushButton{background:#D9B45A;color:#15131A;border:none;border-radius:12px;font-weight:700;}"));
+    go->setStyleSheet(QStringLiteral("QPushButton{text-align:center;background:#D9B45A;color:#15131A;border:none;border-radius:12px;font-weight:700;}"));
     connect(go, &QAbstractButton::clicked, this, [this, detour] {
         if (answer_) answer_(detour);
     });
@@ -322,8 +322,9 @@ void LinkProductRow::setProduct(const std::optional<MerchantProduct>& product, b
     clearButton_->setEnabled(enabled);
     if (newPicture) image_.reset();
     if (product) {
-        title_->setText(fontMetrics().elidedText(product->title, Qt::ElideRight, std::max(120, width() - 140)));
+        title_->setWordWrap(false);
         title_->setToolTip(product->title);
+        elideTitle();
         line_->setText(tr2(QStringLiteral("سيظهر داخل المقطع مع زرّ «ابدأ صفقة»"), QStringLiteral("Shows inside the clip with «Start a deal»")));
         line_->show();
         const QString url = product->coverImageUrl.value_or(QString()).trimmed();
@@ -349,6 +350,18 @@ void LinkProductRow::setProduct(const std::optional<MerchantProduct>& product, b
         line_->hide();
     }
     update();
+}
+
+void LinkProductRow::elideTitle() {
+    if (!product_) return;
+    // The room the layout leaves the title, once laid out; a first guess before that.
+    const int room = title_->width() > 40 ? title_->width() : std::max(120, width() - 140);
+    title_->setText(title_->fontMetrics().elidedText(product_->title, Qt::ElideRight, room));
+}
+
+void LinkProductRow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    elideTitle();
 }
 
 void LinkProductRow::mouseReleaseEvent(QMouseEvent* event) {

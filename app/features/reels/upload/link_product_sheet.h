@@ -82,8 +82,10 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void elideTitle();
     std::shared_ptr<ImageCache> images_;
     std::function<void()> tap_, clear_;
     std::optional<MerchantProduct> product_;

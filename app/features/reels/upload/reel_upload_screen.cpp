@@ -64,9 +64,10 @@ QPushButton* upButton(const QString& id, const QString& text, bool filled, QWidg
     auto* b = new QPushButton(text, parent);
     b->setObjectName(id);
     b->setMinimumHeight(44);
-    b->setStyleSheet(filled ? QStringLiteral("QPushButton{background:#D9B45A;color:#15131A;border:none;border-radius:12px;font-weight:700;}"
+    // "text-align" keeps the icon beside the text in right-to-left (see live_ui::filledButton).
+    b->setStyleSheet(filled ? QStringLiteral("QPushButton{text-align:center;background:#D9B45A;color:#15131A;border:none;border-radius:12px;font-weight:700;}"
                                              "QPushButton:disabled{background:#4A4550;color:#9A95A0;}")
-                            : QStringLiteral("QPushButton{background:transparent;color:#D9B45A;border:1px solid #D9B45A;border-radius:12px;}"
+                            : QStringLiteral("QPushButton{text-align:center;background:transparent;color:#D9B45A;border:1px solid #D9B45A;border-radius:12px;}"
                                              "QPushButton:disabled{color:#77727C;border-color:#4A4550;}"));
     return b;
 }
@@ -224,7 +225,7 @@ void ReelUploadScreen::build() {
     f->addWidget(mode);
     mediaBox_ = new QPushButton(form_);
     mediaBox_->setIconSize(QSize(28, 28));
-    mediaBox_->setStyleSheet(QStringLiteral("QPushButton{color:white;background:#221F28;border:1px dashed #4A4550;border-radius:14px;font-size:14px;}"));
+    mediaBox_->setStyleSheet(QStringLiteral("QPushButton{text-align:center;color:white;background:#221F28;border:1px dashed #4A4550;border-radius:14px;font-size:14px;}"));
     connect(mediaBox_, &QPushButton::clicked, this, [this] {
         auto t = flow_->form().photoMode ? pickPhotos() : pickVideo(false);
         Q_UNUSED(t);
