@@ -4,6 +4,7 @@
 // the display text and a row key (Qt::UserRole, the row's name in tests) come from the
 // record; everything else the delegate reads from `items`.
 
+#include <QAbstractItemView>
 #include <QAbstractListModel>
 
 #include <functional>
@@ -34,3 +35,10 @@ public:
 private:
     Text title_, key_;
 };
+
+// A delegate's row size in a one-column list: the view's width (the delegate's parent), so the
+// list never scrolls sideways.
+inline QSize fullWidthRowSize(const QObject* delegateParent, int height) {
+    const auto* view = qobject_cast<const QAbstractItemView*>(delegateParent);
+    return {view ? view->viewport()->width() : 320, height};
+}

@@ -18,6 +18,7 @@
 #include <vector>
 
 class AppText;
+class QLabel;
 class ImageCache;
 class QAbstractButton;
 class QLabel;

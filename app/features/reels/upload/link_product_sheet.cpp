@@ -55,10 +55,7 @@ public:
     LinkProductDelegate(std::shared_ptr<ImageCache> images, const std::vector<MerchantProduct>* products, std::optional<QString> linked,
                         QObject* parent)
         : QStyledItemDelegate(parent), images_(std::move(images)), products_(products), linked_(std::move(linked)) {}
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        const auto* view = qobject_cast<const QAbstractItemView*>(parent());
-        return {view ? view->viewport()->width() : 320, kLinkRowHeight};
-    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return fullWidthRowSize(parent(), kLinkRowHeight); }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         if (index.row() >= int(products_->size())) return;

@@ -27,10 +27,7 @@ namespace {
 class StudioRowDelegate : public QStyledItemDelegate {
 public:
     StudioRowDelegate(const std::vector<StudioRow>* rows, QObject* parent) : QStyledItemDelegate(parent), rows_(rows) {}
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        const auto* view = qobject_cast<const QAbstractItemView*>(parent());
-        return {view ? view->viewport()->width() : 320, kStudioRowHeight};
-    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return fullWidthRowSize(parent(), kStudioRowHeight); }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         if (index.row() >= int(rows_->size())) return;
