@@ -21,7 +21,6 @@ class AppText;
 class QLabel;
 class ImageCache;
 class QAbstractButton;
-class QLabel;
 class QLayout;
 class QVBoxLayout;
 namespace di {
