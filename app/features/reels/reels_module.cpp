@@ -11,6 +11,8 @@
 #include "app/core/router/screen_registry.h"
 #include "app/features/reels/actions/reel_action_scenes.h"
 #include "app/features/reels/actions/reel_chat_previews.h"
+#include "app/features/reels/actions/reel_chat_send.h"
+#include "app/features/reels/browse/settings/reel_settings_sheet.h"
 #include "app/features/reels/browse/reel_browse_module.h"
 #include "app/features/reels/data/reel_dev_media.h"
 #include "app/features/reels/data/reel_view_reporter.h"
@@ -25,6 +27,11 @@
 
 namespace {
 
+QCoro::Task<> sendReelFromSettings(QPointer<QWidget> context, ReelChatSendServices services, FeedReel reel) {
+    auto sending = sendReelToChat(context, std::move(services), std::move(reel));
+    co_await std::move(sending);
+}
+
 class ReelsModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("reels"); }
@@ -36,6 +43,11 @@ public:
         addReelMembersOverrides(config, out);
         addReelBrowseOverrides(config, out);
         addReelLiveOverrides(config, out);
+        // The settings sheet's "Send in a chat" row sends through the chat's picker.
+        out.push_back(reelChatSenderProvider.overrideWith([](di::Ref& ref) -> ReelChatSender {
+            di::ProviderContainer* c = &ref.container();
+            return [c](QWidget* context, FeedReel reel) { return sendReelFromSettings(context, ReelChatSendServices::from(*c), std::move(reel)); };
+        }));
         if (config.env() != AppEnv::dev) return;
         out.push_back(reelDevMediaProvider.overrideWith([](di::Ref& ref) {
             auto files = ref.watch(platform::privateFilesProvider);

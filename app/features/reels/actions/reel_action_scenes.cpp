@@ -162,7 +162,7 @@ void addReelActionScenes(std::vector<ScreenScene>& out, const ReelSceneFactory& 
         auto* l = new QVBoxLayout(host);
         l->setContentsMargins(0, 0, 0, 0);
         l->addStretch();
-        l->addWidget(buildReelSettingsPanel(r, [](ReelSettingsRow) {}));
+        l->addWidget(buildReelSettingsPanel(r, [](ReelSettingsEntryRow) {}));
         return host;
     }));
 }

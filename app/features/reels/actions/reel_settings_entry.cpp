@@ -23,10 +23,10 @@ QWidget* reelSettingsRow(QWidget* parent, const char* key, const QString& icon, 
     return row;
 }
 
-QCoro::Task<> reelSettingsAct(QPointer<QWidget> context, FeedReel reel, ReelSettingsRow row) {
+QCoro::Task<> reelSettingsAct(QPointer<QWidget> context, FeedReel reel, ReelSettingsEntryRow row) {
     auto* container = di::ProviderScope::of(context);
     if (!context || !container) co_return;
-    if (row == ReelSettingsRow::sendToChat) {
+    if (row == ReelSettingsEntryRow::sendToChat) {
         auto task = sendReelToChat(context, ReelChatSendServices::from(*container), reel);
         co_await std::move(task);
         co_return;
@@ -38,7 +38,7 @@ QCoro::Task<> reelSettingsAct(QPointer<QWidget> context, FeedReel reel, ReelSett
 
 }  // namespace
 
-QWidget* buildReelSettingsPanel(const FeedReel& reel, std::function<void(ReelSettingsRow)> done) {
+QWidget* buildReelSettingsPanel(const FeedReel& reel, std::function<void(ReelSettingsEntryRow)> done) {
     using namespace reel_style;
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("reel_settings_sheet"));
@@ -51,13 +51,13 @@ QWidget* buildReelSettingsPanel(const FeedReel& reel, std::function<void(ReelSet
     col->addWidget(title);
     col->addWidget(reelSettingsRow(panel, "reel_settings_send_chat", QStringLiteral("send"),
                                    tr2(QStringLiteral("أرسل في محادثة"), QStringLiteral("Send in a chat")), {},
-                                   [done] { done(ReelSettingsRow::sendToChat); }));
+                                   [done] { done(ReelSettingsEntryRow::sendToChat); }));
     if (reel.source == ReelSource::user) {
         const QString below = tr2(QStringLiteral("يُحفظ في معرض الصور بعلامة CorvelPay واسم صاحبه"),
                                   QStringLiteral("Saved to your gallery with the Corvel Pay mark and its author's name"));
         col->addWidget(reelSettingsRow(panel, "reel_settings_download", QStringLiteral("download"),
                                        tr2(QStringLiteral("تنزيل"), QStringLiteral("Download")), below,
-                                       [done] { done(ReelSettingsRow::download); }));
+                                       [done] { done(ReelSettingsEntryRow::download); }));
         auto* note = new QLabel(below, panel);
         note->setTextFormat(Qt::PlainText);
         note->setWordWrap(true);
@@ -85,7 +85,7 @@ void openReelSettingsSheet(QWidget* context, const FeedReel& reel) {
     [](QPointer<QWidget> ctx, FeedReel reel) -> QCoro::Task<> {
         AppSheetBuilder build = [reel](ModalOverlay* sheet) -> QWidget* {
             QPointer<ModalOverlay> s(sheet);
-            return buildReelSettingsPanel(reel, [s](ReelSettingsRow row) {
+            return buildReelSettingsPanel(reel, [s](ReelSettingsEntryRow row) {
                 if (s) s->close(int(row));
             });
         };
@@ -93,7 +93,7 @@ void openReelSettingsSheet(QWidget* context, const FeedReel& reel) {
         const auto value = co_await std::move(t);
         if (!value || !ctx) co_return;
         // The row's action starts once the sheet has closed.
-        auto act = reelSettingsAct(ctx, reel, ReelSettingsRow(value->toInt()));
+        auto act = reelSettingsAct(ctx, reel, ReelSettingsEntryRow(value->toInt()));
         co_await std::move(act);
     }(ctx, reel);
 }

@@ -18,8 +18,8 @@ class ModalOverlay;
 using ReelSettingsSheetOpener = std::function<void(QWidget* context, const FeedReel& reel)>;
 
 // The rows of the sheet; `done` closes it with the row's number.
-enum class ReelSettingsRow { sendToChat = 1, download = 2 };
-QWidget* buildReelSettingsPanel(const FeedReel& reel, std::function<void(ReelSettingsRow)> done);
+enum class ReelSettingsEntryRow { sendToChat = 1, download = 2 };
+QWidget* buildReelSettingsPanel(const FeedReel& reel, std::function<void(ReelSettingsEntryRow)> done);
 
 // The download as the sheet runs it: a snack while the clip is prepared, then the outcome.
 QCoro::Task<ReelDownloadResult> runReelDownload(QPointer<QWidget> context, std::shared_ptr<ReelDownloadRepository> downloads, QString reelId);
