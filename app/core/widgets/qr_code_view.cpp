@@ -37,7 +37,7 @@ std::optional<QrMatrix> encodeQrMatrix(const QString& text, QrErrorLevel level) 
     return m;
 }
 
-void paintQrMatrix(QPainter& p, const QrMatrix& m, const QRectF& target) {
+void paintQrMatrix(QPainter& p, const QrMatrix& m, const QRectF& target, const QColor& ink) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(target, Qt::white);
@@ -49,22 +49,22 @@ void paintQrMatrix(QPainter& p, const QrMatrix& m, const QRectF& target) {
         for (int x = 0; x < m.size; ++x)
             if (m.at(x, y))
                 dark.addRect(QRectF(origin.x() + (x + kQrQuietModules) * module, origin.y() + (y + kQrQuietModules) * module, module, module));
-    p.fillPath(dark, Qt::black);
+    p.fillPath(dark, ink);
     p.restore();
 }
 
-QImage qrCodeImage(const QrMatrix& matrix, int pixels) {
+QImage qrCodeImage(const QrMatrix& matrix, int pixels, const QColor& ink) {
     QImage image(pixels, pixels, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
-    paintQrMatrix(p, matrix, QRectF(0, 0, pixels, pixels));
+    paintQrMatrix(p, matrix, QRectF(0, 0, pixels, pixels), ink);
     return image;
 }
 
-QImage qrCodeImage(const QString& text, int pixels, QrErrorLevel level) {
+QImage qrCodeImage(const QString& text, int pixels, QrErrorLevel level, const QColor& ink) {
     const std::optional<QrMatrix> m = encodeQrMatrix(text, level);
     if (!m) return QImage();
-    return qrCodeImage(*m, pixels);
+    return qrCodeImage(*m, pixels, ink);
 }
 
 QrCodeView::QrCodeView(int side, QWidget* parent) : QWidget(parent), side_(side) {

@@ -3,6 +3,7 @@
 // QR codes of a text, through libqrencode: the smallest version that holds the text, at the
 // error-correction level asked (L unless said). An empty text has no code: nothing is drawn.
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -21,13 +22,13 @@ struct QrMatrix {
 
 // None for an empty text or one too long for any version.
 std::optional<QrMatrix> encodeQrMatrix(const QString& text, QrErrorLevel level = QrErrorLevel::low);
-// Black square modules on white with a quiet zone of four modules, `pixels` square; a null
-// image when there is no code.
-QImage qrCodeImage(const QString& text, int pixels, QrErrorLevel level = QrErrorLevel::low);
-QImage qrCodeImage(const QrMatrix& matrix, int pixels);
+// Square modules in `ink` (black unless said) on white with a quiet zone of four modules,
+// `pixels` square; a null image when there is no code.
+QImage qrCodeImage(const QString& text, int pixels, QrErrorLevel level = QrErrorLevel::low, const QColor& ink = Qt::black);
+QImage qrCodeImage(const QrMatrix& matrix, int pixels, const QColor& ink = Qt::black);
 // Paints the code into `target` (quiet zone included), square modules on white.
 class QPainter;
-void paintQrMatrix(QPainter& p, const QrMatrix& matrix, const QRectF& target);
+void paintQrMatrix(QPainter& p, const QrMatrix& matrix, const QRectF& target, const QColor& ink = Qt::black);
 
 // One QR code of a payload inside a white rounded panel with a 12 px margin, `side` logical
 // pixels square. The payload is encoded once per change; an empty one draws no code.

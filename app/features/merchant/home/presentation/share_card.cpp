@@ -19,7 +19,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
-#include "app/core/widgets/qr_code_image.h"
+#include "app/core/widgets/qr_code_view.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/home/domain/home_rules.h"
 #include "app/features/merchant/home/presentation/product_pieces.h"
@@ -81,7 +81,7 @@ private:
 
 }  // namespace
 
-QImage productQr(const QString& text, int pixels) { return qrCodeImage(text, pixels, QR_ECLEVEL_L, kShareInk); }
+QImage productQr(const QString& text, int pixels) { return qrCodeImage(text, pixels, QrErrorLevel::low, kShareInk); }
 
 ProductShareCard::ProductShareCard(const MerchantProduct& product, const QString& showroomName, const QString& link, ProductPictures* pictures,
                                    QWidget* parent)

@@ -26,7 +26,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
-#include "app/core/widgets/qr_code_image.h"
+#include "app/core/widgets/qr_code_view.h"
 #include "app/features/profile/reputation/presentation/reputation_widgets.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/private_files.h"
@@ -65,7 +65,7 @@ QString trustRecordRatingFigure(const PublicTrustRecordDto& r) {
     return QString::number(*r.ratings->averageScore, 'f', 1);
 }
 
-QImage trustRecordQr(const QString& text, int pixels) { return qrCodeImage(text, pixels, QR_ECLEVEL_M, kCardInk); }
+QImage trustRecordQr(const QString& text, int pixels) { return qrCodeImage(text, pixels, QrErrorLevel::medium, kCardInk); }
 
 QByteArray trustRecordPdf(const QImage& picture) {
     QByteArray out;
