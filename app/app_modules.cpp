@@ -7,6 +7,7 @@
 #include "app/features/chat/chat_module.h"
 #include "app/features/contracts/contracts_module.h"
 #include "app/features/creator_market/creator_market_module.h"
+#include "app/features/company/company_module.h"
 #include "app/features/home/home_module.h"
 #include "app/features/identity/identity_module.h"
 #include "app/features/ledger/ledger_module.h"
@@ -45,6 +46,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &merchantModule(),
         &merchantBooksModule(),
         &creatorMarketModule(),
+        &companyModule(),
         &platform::platformModule(),
     };
     return modules;
