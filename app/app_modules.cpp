@@ -4,6 +4,7 @@
 #include "app/features/activation/activation_module.h"
 #include "app/features/app_update/app_update_module.h"
 #include "app/features/auth/auth_module.h"
+#include "app/features/cashpoint/cashpoint_module.h"
 #include "app/features/chat/chat_module.h"
 #include "app/features/contracts/contracts_module.h"
 #include "app/features/creator_market/creator_market_module.h"
@@ -13,6 +14,8 @@
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/merchant/books/merchant_books_module.h"
 #include "app/features/merchant/merchant_module.h"
+#include "app/features/merchant/ops/merchant_ops_module.h"
+#include "app/features/merchant/promote/merchant_promote_module.h"
 #include "app/features/notifications/notifications_module.h"
 #include "app/features/profile/profile_module.h"
 #include "app/features/reels/reels_module.h"
@@ -45,8 +48,11 @@ const std::vector<const FeatureModule*>& appModules() {
         &workspacesModule(),
         &merchantModule(),
         &merchantBooksModule(),
+        &merchantOpsModule(),
+        &merchantPromoteModule(),
         &creatorMarketModule(),
         &companyModule(),
+        &cashpointModule(),
         &platform::platformModule(),
     };
     return modules;

@@ -4,11 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_ratio.h"
+#include "bench/sax_pass.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-
-#include <rapidjson/reader.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,24 +45,9 @@ const QByteArray& reelsReply() {
     return bytes;
 }
 
-struct ReelsSaxCounter : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ReelsSaxCounter> {
-    std::size_t events = 0;
-    bool Default() {
-        ++events;
-        return true;
-    }
-};
-
 void BM_RapidJsonSaxPass(benchmark::State& state) {
     const QByteArray& bytes = reelsReply();
-    for (auto _ : state) {
-        ReelsSaxCounter handler;
-        rapidjson::Reader reader;
-        rapidjson::StringStream ss(bytes.constData());
-        if (reader.Parse<rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag>(ss, handler).IsError())
-            throw std::runtime_error("parse");
-        benchmark::DoNotOptimize(handler.events);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(bench::saxPass(bytes));
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 BENCHMARK(BM_RapidJsonSaxPass)->Unit(benchmark::kMillisecond);

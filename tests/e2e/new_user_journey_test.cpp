@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +31,7 @@
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/modal_overlay.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
@@ -36,6 +40,9 @@
 #include "app/features/contracts/presentation/screens/contracts_home_screen.h"
 #include "app/features/contracts/presentation/widgets/custody_card_list.h"
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
+#include "app/features/merchant/home/presentation/product_editor_sheet.h"
+#include "app/features/merchant/home/presentation/product_pieces.h"
+#include "app/features/merchant/home/presentation/products_screen.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/features/trades/presentation/deal_create/create_trade_screen.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
@@ -426,9 +433,72 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
     QWidget* storeRow = find<QWidget>("workspace_MERCHANT");
     ASSERT_TRUE(storeRow);
     QTest::mouseClick(storeRow, Qt::LeftButton);
-    ASSERT_TRUE(find<QWidget>("workspacePendingHome", 5000));
+    ASSERT_TRUE(find<QWidget>("merchantHomeScreen", 5000));
     EXPECT_TRUE(says(QStringLiteral("أنت الآن في متجري")));
     EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/home"));
+    ASSERT_TRUE(find<QWidget>("merchantEscrowHeld", 5000));
+
+    // The products: add a ready deal with a cover from a file.
+    app->router()->push(QStringLiteral("/workspaces/merchant/products"));
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/merchant/products")));
+    auto* grid = find<merchant_home::DealCardGrid>("merchantDealGrid");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(spinUntil([&] { return grid->cards()->rowCount() == 2; }, 5000));
+    click("merchantProductAdd");
+    auto* editor = find<merchant_home::ProductEditorSheet>("merchantProductSheet");
+    ASSERT_TRUE(editor);
+    QImage photo(64, 64, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer pngBuffer(&png);
+    pngBuffer.open(QIODevice::WriteOnly);
+    photo.save(&pngBuffer, "PNG");
+    picker->picks.append({{QStringLiteral("/pictures/cup.png"), QStringLiteral("cup.png"), QStringLiteral("image/png"), png.size(), png}});
+    find<merchant_home::ProductImageTile>("merchantProductCoverPicker")->click();
+    ASSERT_TRUE(spinUntil([&] { return editor->coverUrl().has_value(); }, 5000));
+    QTest::keyClicks(find<QLineEdit>("merchantProductTitle"), QStringLiteral("Cup"));
+    QTest::keyClicks(find<QLineEdit>("merchantProductPrice"), QStringLiteral("12.5"));
+    find<GoldCtaButton>("merchantProductSubmit")->click();
+    EXPECT_TRUE(says(QStringLiteral("حُفظت الصفقة.")));
+
+    // A sample product: pin it, then invite a buyer by phone and save its picture card.
+    const auto openCard = [&](int row) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->cards()->index(row)).center());
+        return find<QWidget>("merchantProductDetail");
+    };
+    ASSERT_TRUE(openCard(1));
+    click("merchantProductPin");
+    ASSERT_TRUE(spinUntil([&] {
+        for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("merchantProductDetail")))
+            if (w->isVisible()) return false;
+        return true;
+    }, 5000));
+    ASSERT_TRUE(openCard(1));
+    click("merchantProductDetailInvite");
+    QWidget* byPhone = find<QWidget>("inviteByPhone");
+    ASSERT_TRUE(byPhone);
+    QTest::mouseClick(byPhone, Qt::LeftButton);
+    QTest::keyClicks(find<QLineEdit>("inviteValueField"), QStringLiteral("01001234567"));
+    click("inviteSendButton");
+    EXPECT_TRUE(says(QStringLiteral("أُرسلت الدعوة — تظهر عنده وتنتظر قبوله")));
+    click("merchantProductDetailInvite");
+    QWidget* cardOption = find<QWidget>("shareProductCard");
+    ASSERT_TRUE(cardOption);
+    QTest::mouseClick(cardOption, Qt::LeftButton);
+    QTemporaryDir saveTo;
+    picker->folders.append(saveTo.path());
+    auto* shareCard = find<GoldCtaButton>("productCardShare");
+    ASSERT_TRUE(shareCard);
+    ASSERT_TRUE(spinUntil([&] { return shareCard->hasAction(); }, 5000));
+    shareCard->click();
+    ASSERT_TRUE(spinUntil([&] { return QFileInfo::exists(saveTo.filePath(QStringLiteral("corvel-product-p2.png"))); }, 5000));
+    for (int i = 0; i < 5; ++i)
+        if (ModalOverlay* o = ModalOverlay::topmostOver(app.get())) {
+            o->dismiss();
+            QCoreApplication::processEvents();
+        }
+    app->router()->pop();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
 
     // And back to the personal home from the frame's chip.
     click("workspaceSwitcherChip");
@@ -437,7 +507,7 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
     QTest::mouseClick(personal, Qt::LeftButton);
     ASSERT_TRUE(find<QWidget>("homeBottomNav", 5000));
     ASSERT_TRUE(spinUntil([&] {
-        for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("workspacePendingHome")))
+        for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("merchantHomeScreen")))
             if (w->isVisible()) return false;
         return true;
     }, 3000));

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     rememberDefaultPalette();
     allowContentEmoji(chatQuickReactions());
     allowContentEmoji(MockReelCommentsRepository::sampleEmoji());
+    allowContentEmoji({QStringLiteral("\U0001F7E1")});  // the badge the server gives a customer's health
     qt_translations::follow();
     applyApplicationPalette(AppThemeMode::dark);
     if (!symbols::available()) {

@@ -44,4 +44,6 @@ public:
     static QString vaultSharedPath(const QString& token);
     static QString fieldAgentFreeLineTaskPath(const QString& id);
     static QString taskPath(const QString& id);
+    // A cash-point shift's page; `open` keeps its close button for the page's life.
+    static QString ccashShiftPath(const QString& id, bool open);
 };

@@ -24,6 +24,8 @@ void addWorkspaceRows(std::vector<AppRoute>& out) {
     out.push_back(row(92, "/workspaces/merchant/reports", "merchant-reports", "MerchantReportsScreen"));
     out.push_back(row(93, "/workspaces/merchant/stores", "merchant-stores", "MerchantStoresScreen"));
     out.push_back(row(94, "/workspaces/merchant/notifications", "merchant-notifications", "MerchantNotificationsScreen"));
+    out.push_back(row(162, "/workspaces/merchant/instalments/:planId", "merchant-instalment-plan", "InstalmentPlanScreen",
+                      {pathArg("planId")}));
     out.push_back(row(113, "/offer/:templateId", nullptr, "OfferLinkScreen", {pathArg("templateId")}));
     out.push_back(row(114, "/showroom/:slug", "public-showroom", "PublicShowroomScreen",
                       {pathArg("slug"), queryArg("offer"), queryArg("status")}));
@@ -56,6 +58,8 @@ void addWorkspaceRows(std::vector<AppRoute>& out) {
     out.push_back(row(89, "/workspaces/ccash/workers", "ccash-workers", "CcashWorkersScreen"));
     out.push_back(row(90, "/workspaces/ccash/wallets", "ccash-wallets", "CcashWalletsScreen"));
     out.push_back(row(91, "/workspaces/ccash/point", "ccash-point", "CcashPointScreen"));
+    out.push_back(row(163, "/workspaces/ccash/shifts/:shiftId", nullptr, "CcashShiftDetailScreen",
+                      {pathArg("shiftId"), flagArg("open", "open", "1")}));
 
     // Company workspace.
     out.push_back(row(95, "/workspaces/company/home", "company-home", "CompanyOverviewScreen"));

@@ -3,13 +3,17 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QHBoxLayout>
 #include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 
 namespace {
@@ -31,7 +35,35 @@ AppSnackBar::AppSnackBar(const QString& message, QWidget* parent) : QWidget(pare
 
 QString AppSnackBar::message() const { return text_->text(); }
 
-int AppSnackBar::heightForWidth(int width) const { return text_->heightForWidth(width - 2 * kSnackPadX) + 2 * kSnackPadY; }
+int AppSnackBar::heightForWidth(int width) const {
+    return text_->heightForWidth(width - 2 * kSnackPadX) + 2 * kSnackPadY + (actions_ ? actions_->sizeHint().height() + 6 : 0);
+}
+
+void AppSnackBar::addAction(const QString& label, std::function<void()> action, std::function<void()> close) {
+    actions_ = new QWidget(this);
+    auto* row = new QHBoxLayout(actions_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    auto* shut = new QPushButton(actions_);
+    shut->setObjectName(QStringLiteral("appSnackClose"));
+    shut->setFlat(true);
+    symbols::setButtonIcon(shut, u"close");
+    if (!label.isEmpty()) {
+        auto* go = new QPushButton(label, actions_);
+        go->setObjectName(QStringLiteral("appSnackAction"));
+        go->setFlat(true);
+        connect(go, &QPushButton::clicked, this, [action, close] {
+            if (close) close();
+            if (action) action();
+        });
+        row->addWidget(go);
+    }
+    connect(shut, &QPushButton::clicked, this, [close] {
+        if (close) close();
+    });
+    row->addWidget(shut);
+    static_cast<QVBoxLayout*>(layout())->addWidget(actions_);
+}
 
 QSize AppSnackBar::sizeHint() const { return {text_->sizeHint().width() + 2 * kSnackPadX, text_->sizeHint().height() + 2 * kSnackPadY}; }
 
@@ -80,6 +112,22 @@ void AppSnackHost::show(AppSnackBar* bar, int durationMs) {
     bar->show();
     bar->raise();
     timer_->start(durationMs);
+}
+
+void AppSnackHost::showPersistent(const QString& message, const QString& actionLabel, std::function<void()> action) {
+    auto* bar = new AppSnackBar(message);
+    QPointer<AppSnackHost> self(this);
+    bar->addAction(actionLabel, std::move(action), [self] {
+        if (self) self->dismissCurrent();
+    });
+    show(bar, 0);
+    timer_->stop();  // stays until dismissed
+}
+
+void AppSnackHost::dismissCurrent() {
+    timer_->stop();
+    if (current_) leave(current_);
+    current_ = nullptr;
 }
 
 void AppSnackHost::place() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -17,12 +19,16 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    // A row under the text with the bar's action (none for an empty label) and a close button;
+    // each closes the bar.
+    void addAction(const QString& label, std::function<void()> action, std::function<void()> close);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     AppText* text_;
+    QWidget* actions_ = nullptr;
 };
 
 QWidget* buildAppSnack(const QString& message);
@@ -36,6 +42,9 @@ public:
     void show(const QString& message);
     // A bar a feature built (a toned one), shown in the same place for `durationMs`.
     void show(AppSnackBar* bar, int durationMs);
+    // A bar that stays until dismissed (its close button or its action), carrying its action.
+    void showPersistent(const QString& message, const QString& actionLabel, std::function<void()> action);
+    void dismissCurrent();
     // The bar showing now (not one that is leaving), or null.
     AppSnackBar* current() const { return current_; }
 

@@ -237,9 +237,13 @@ void setGlyph(QAbstractButton* button, QStringView name, qreal px) {
 
 
 void setButtonIcon(QAbstractButton* button, QStringView name) {
-    if (auto* tint = button->findChild<ButtonIconTint*>(QString(), Qt::FindDirectChildrenOnly)) {
-        tint->setName(name.toString());
-        return;
+    // ButtonIconTint has no meta-object of its own, so findChild would take any child object
+    // (a spinner inside the button) for it.
+    for (QObject* child : button->children()) {
+        if (auto* tint = dynamic_cast<ButtonIconTint*>(child)) {
+            tint->setName(name.toString());
+            return;
+        }
     }
     new ButtonIconTint(button, name.toString());
 }

@@ -4,10 +4,20 @@
 #include <QPainterPath>
 #include <QPointer>
 
+#include <algorithm>
+
 #include "app/core/network/image_cache.h"
+#include "app/core/widgets/app_symbols.h"
 
 RemotePicture::RemotePicture(std::shared_ptr<ImageCache> cache, QString url, qreal radius, QColor fill, QWidget* parent)
     : QWidget(parent), cache_(std::move(cache)), url_(std::move(url)), radius_(radius), fill_(fill) {}
+
+void RemotePicture::setPlaceholderIcon(QString name, QColor color, qreal share) {
+    placeholder_ = std::move(name);
+    placeholderColor_ = color;
+    placeholderShare_ = share;
+    update();
+}
 
 void RemotePicture::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -33,7 +43,13 @@ void RemotePicture::paintEvent(QPaintEvent*) {
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), radius_, radius_);
     p.fillPath(clip, fill_);
-    if (image_.isNull()) return;
+    if (image_.isNull()) {
+        if (!placeholder_.isEmpty()) {
+            const qreal side = std::min(width(), height()) * placeholderShare_;
+            symbols::paint(p, placeholder_, QRectF((width() - side) / 2, (height() - side) / 2, side, side), placeholderColor_);
+        }
+        return;
+    }
     p.setClipPath(clip);
     // Cover: scale to fill, crop the overflow evenly.
     QSizeF size = image_.size();

@@ -17,6 +17,9 @@ class RemotePicture : public QWidget {
 public:
     RemotePicture(std::shared_ptr<ImageCache> cache, QString url, qreal radius, QColor fill, QWidget* parent = nullptr);
     bool hasPicture() const { return !image_.isNull(); }
+    // An icon of the set drawn in the middle of the box while there is no picture (a person
+    // for an avatar), `share` of the box's shorter side.
+    void setPlaceholderIcon(QString name, QColor color, qreal share = 0.6);
     const QString& url() const { return url_; }
 
 protected:
@@ -29,5 +32,8 @@ private:
     qreal radius_;
     QColor fill_;
     QImage image_;
+    QString placeholder_;
+    QColor placeholderColor_;
+    qreal placeholderShare_ = 0.6;
     bool asked_ = false;
 };

@@ -6,6 +6,8 @@
 #include "app/core/router/screen_registry.h"
 #include "app/features/merchant/data/merchant_rating_photos.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
+#include "app/features/merchant/home/data/home_providers.h"
+#include "app/features/merchant/home/merchant_home_registration.h"
 #include "app/features/merchant/merchant_scenes.h"
 #include "app/features/merchant/presentation/showroom/public_showroom_screen.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
@@ -16,10 +18,13 @@ class MerchantModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("merchant"); }
 
-    void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
+    void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
+        merchantHomeRegistration().addOverrides(config, out);
         // After every money write the store's views load again.
-        out.push_back(merchantShowroomRefreshProvider.overrideWithValue(
-            MoneyViewStep([](di::ProviderContainer& c) { c.invalidate(merchantProductsProvider); })));
+        out.push_back(merchantShowroomRefreshProvider.overrideWithValue(MoneyViewStep([](di::ProviderContainer& c) {
+            c.invalidate(merchantProductsProvider);
+            c.invalidate(merchantShowroomProvider);
+        })));
         out.push_back(ratingPhotoStoreProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<RatingPhotoStore> {
             if (!merchantStoreUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<MockRatingPhotoStore>();
             return std::make_shared<MerchantRatingPhotoStore>(ref.watch(merchantStoreRepositoryProvider));
@@ -27,6 +32,7 @@ public:
     }
 
     void registerScreens(ScreenRegistry& screens) const override {
+        merchantHomeRegistration().registerScreens(screens);
         screens.setScreen(QStringLiteral("PublicShowroomScreen"), [](const PageRequest& r) -> QWidget* {
             const QString slug = r.arg(QStringLiteral("slug")).toString();
             const QString status = r.arg(QStringLiteral("status")).toString();
@@ -41,7 +47,10 @@ public:
         });
     }
 
-    void addScenes(std::vector<ScreenScene>& out) const override { addMerchantScenes(out); }
+    void addScenes(std::vector<ScreenScene>& out) const override {
+        addMerchantScenes(out);
+        merchantHomeRegistration().addScenes(out);
+    }
 };
 
 }  // namespace

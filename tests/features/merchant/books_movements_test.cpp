@@ -196,7 +196,7 @@ TEST(BooksLedgerQueryTest, QueryOrderAndOptionalItems) {
 
 namespace {
 
-class BooksCountingCollect : public MerchantCollectRepository {
+class BooksCountingCollect : public MockMerchantCollectRepository {
 public:
     std::vector<ClientSort> asked;
     QCoro::Task<std::vector<MerchantClient>> fetchClients(ClientSort sort) override {

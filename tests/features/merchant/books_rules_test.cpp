@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QTextLayout>
+
 #include <limits>
 
 #include "app/features/merchant/domain/merchant_read.h"
 #include "app/features/merchant/domain/merchant_records.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
 
@@ -110,6 +113,17 @@ TEST_F(BooksRulesTest, TimesBoundsAndLabels) {
     EXPECT_EQ(books::entryWhen(QStringLiteral("2025-08-20")), QStringLiteral("2025-08-20"));
     EXPECT_EQ(books::isoBound(QDate(2025, 3, 14)), QStringLiteral("2025-03-14T00:00:00.000Z"));
     EXPECT_FALSE(books::isoBound(std::nullopt));
+    // In Arabic the range still reads first day to last day, left to right, as one unit.
+    const QString range = books::rangeLabel(std::pair{QDate(2025, 3, 1), QDate(2025, 3, 31)});
+    EXPECT_EQ(range, bidi::ltr(QStringLiteral("2025-03-01 → 2025-03-31")));
+    QTextLayout shown(range);
+    QTextOption rtl;
+    rtl.setTextDirection(Qt::RightToLeft);
+    shown.setTextOption(rtl);
+    shown.beginLayout();
+    QTextLine line = shown.createLine();
+    shown.endLayout();
+    EXPECT_LT(line.cursorToX(range.indexOf(u"01")), line.cursorToX(range.indexOf(u"31")));
     EXPECT_EQ(books::trustLevelLabel(QStringLiteral("gold")), QStringLiteral("gold"));
     EXPECT_EQ(books::trustLevelLabel(QStringLiteral("DIAMOND")), QStringLiteral("DIAMOND"));
     RuntimeLocalizations::use(QStringLiteral("en"));

@@ -38,7 +38,7 @@ struct DeferredTranslator : ReelTranslateRepository {
     }
 };
 
-struct ClickRepo : UserReelRepository {
+struct ClickRepo : MockUserReelRepository {
     std::optional<ReelCtaTarget> reply;  // none: the record fails
     int clicks = 0;
     QCoro::Task<ReelCtaTarget> recordCtaClick(QString) override {

@@ -25,7 +25,7 @@ ReelShareOffer offer(const char* mode, std::optional<qint64> fixed, std::optiona
 }
 
 // The offer answers when the test says so (or never).
-struct SlowCreator : feed::CreatorRepository {
+struct SlowCreator : feed::MockCreatorRepository {
     std::optional<ReelShareOffer> reply;
     bool answered = false;
     bool linkFails = false;

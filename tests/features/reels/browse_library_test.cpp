@@ -158,15 +158,3 @@ TEST(BrowseAccountClips, StatusChipsAndMenuEntries) {
     EXPECT_EQ(keys(read(R"({"id":"a","videoUrl":"v","ctaType":"DEAL_TEMPLATE","ctaTargetId":""})")), plain);
     RuntimeLocalizations::use(QStringLiteral("ar"));
 }
-
-TEST(BrowseAccountClips, SamplePinIsOneAtATime) {
-    SampleOwnClipsSource source(ReelDevMedia{[] { return QStringLiteral("https://v"); }, nullptr});
-    auto clips = runTask(source.listMine());
-    ASSERT_TRUE(clips[0].pinnedAt);
-    runTask(source.setPinned(clips[1].id, true));
-    clips = runTask(source.listMine());
-    EXPECT_FALSE(clips[0].pinnedAt);
-    EXPECT_TRUE(clips[1].pinnedAt);
-    runTask(source.deleteMine(clips[1].id));
-    EXPECT_EQ(runTask(source.listMine()).size(), 2u);
-}

@@ -15,6 +15,7 @@
 #include "app/features/reels/live/presentation/promote_rules.h"
 #include "app/features/reels/live/presentation/promote_sheet.h"
 #include "app/features/reels/live/presentation/zenvar_pro_sheet.h"
+#include "app/features/reels/live/presentation/studio_row_list.h"
 #include "app/features/reels/live/presentation/zenvar_studio_screen.h"
 #include "support/run_task.h"
 #include "tests/features/reels/live_test_support.h"
@@ -250,7 +251,10 @@ TEST(LiveStudioRules, MenusSubtitlesAndAnswers) {
 TEST(LiveStudioScreen, MerchantFlagOverlayAndSeriesFlows) {
     auto repo = std::make_shared<MockCreatorStudioRepository>();
     ASSERT_EQ(repo->series.size(), 1u);
-    di::ProviderContainer c({creatorStudioRepositoryProvider.overrideWithValue(std::shared_ptr<CreatorStudioRepository>(repo))});
+    auto drafts = std::make_shared<MemoryStudioDraftStore>();
+    drafts->drafts.push_back({QStringLiteral("draft-9"), QStringLiteral("Eid teaser"), {}, QDateTime::currentDateTime(), false});
+    di::ProviderContainer c({creatorStudioRepositoryProvider.overrideWithValue(std::shared_ptr<CreatorStudioRepository>(repo)),
+                             studioDraftStoreProvider.overrideWithValue(std::shared_ptr<StudioDraftStore>(drafts))});
     QWidget page;
     page.resize(420, 760);
     page.show();
@@ -259,7 +263,8 @@ TEST(LiveStudioScreen, MerchantFlagOverlayAndSeriesFlows) {
     auto* studio = new ZenvarStudioScreen(c, true, &page);
     studio->show();
     EXPECT_EQ(studio->actionButtonCount(), 3);
-    ASSERT_TRUE(spinUntil([&] { return studio->findChild<QWidget*>(QStringLiteral("studioClip_reel_eg_001")) != nullptr; }));
+    ASSERT_TRUE(spinUntil([&] { return studio->clipList()->rowOf(QStringLiteral("reel_eg_001")) == 0; }));
+    EXPECT_EQ(studio->clipList()->model()->index(0, 0).data(Qt::UserRole).toString(), QStringLiteral("studioClip_reel_eg_001"));
 
     // The overlay dialog opens with the clip's current overlay; an untouched OK keeps it.
     auto editing = studio->editOverlay(QStringLiteral("reel_eg_001"));
@@ -292,5 +297,18 @@ TEST(LiveStudioScreen, MerchantFlagOverlayAndSeriesFlows) {
     QMetaObject::invokeMethod(pick, "click");
     runTask(std::move(moving));
     EXPECT_EQ(repo->edits.back().second.seriesId, newId);
+
+    // The rows' buttons: a clip's menu carries its entries, a draft's delete removes it.
+    ASSERT_TRUE(studio->clipList()->press(QStringLiteral("reel_eg_001"), QStringLiteral("menu")));
+    auto* menu = studio->findChild<QMenu*>(QStringLiteral("studioClipMenu_reel_eg_001"));
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("studioPromote_reel_eg_001")));
+    menu->close();
+    ASSERT_TRUE(spinUntil([&] { return studio->draftList()->rowOf(QStringLiteral("draft-9")) == 0; }));
+    EXPECT_FALSE(studio->draftList()->press(QStringLiteral("draft-9"), QStringLiteral("menu")));
+    ASSERT_TRUE(studio->draftList()->press(QStringLiteral("draft-9"), QStringLiteral("delete")));
+    ASSERT_TRUE(spinUntil([&] { return studio->findChild<QWidget*>(QStringLiteral("studioDraftsEmpty")) != nullptr; }));
+    EXPECT_TRUE(drafts->drafts.empty());
+    EXPECT_FALSE(studio->draftList()->isVisible());
     liveSettle();
 }

@@ -300,14 +300,23 @@ TEST_F(LiveRoomTest, ViewerNotices) {
 
 TEST_F(LiveRoomTest, SetupRules) {
     backend->on("GET", "/api/v1/reels/lives/quota", FakeReply::json(500, "{}"));
+    // The showroom's active products, from the merchant store's own list.
+    backend->on("GET", "/api/v1/business/templates",
+                FakeReply::json(200, R"({"data":[{"id":"t1","title":"Lamp","priceMinor":125050},{"id":"t2","title":"Old","priceMinor":5,"isActive":false}]})"));
+    auto client = buildPlainClient(apiClientOptions(backend->baseUrl()));
+    di::ProviderContainer setup({reelLiveRepositoryProvider.overrideWithValue(std::make_shared<ReelLiveRepository>(client)),
+                                 merchantStoreRepositoryProvider.overrideWithValue(
+                                     std::shared_ptr<MerchantStoreRepository>(std::make_shared<HttpMerchantStoreRepository>(client, client)))});
     LivePass started;
     int starts = 0;
-    auto* panel = new LiveSetupPanel(*container, [&](const LivePass& p) {
+    auto* panel = new LiveSetupPanel(setup, [&](const LivePass& p) {
         started = p;
         ++starts;
     });
     ASSERT_TRUE(spinUntil([&] { return backend->count("GET", "/api/v1/reels/lives/quota") == 1; }));
     settle();
+    ASSERT_TRUE(spinUntil([&] { return panel->findChild<QWidget*>(QStringLiteral("liveProduct_t1")) != nullptr; }));
+    EXPECT_FALSE(panel->findChild<QWidget*>(QStringLiteral("liveProduct_t2")));
     auto* go = panel->findChild<QPushButton*>(QStringLiteral("liveStartButton"));
     EXPECT_TRUE(go->isEnabled()) << "a failed availability check leaves the button as while loading";
     EXPECT_EQ(go->text(), QStringLiteral("ابدأ البثّ"));

@@ -31,7 +31,7 @@ struct DeferredCall {
     std::shared_ptr<std::optional<bool>> ok = std::make_shared<std::optional<bool>>();
 };
 
-class DeferredActions : public ReelReactionReporter, public ReelBookmarkReporter, public UserReelRepository {
+class DeferredActions : public ReelReactionReporter, public ReelBookmarkReporter, public MockUserReelRepository {
 public:
     std::vector<DeferredCall> calls;
     RepostResult repostAnswer{10, true};

@@ -36,9 +36,7 @@ void creatorPutTrimmed(json::Object& o, const char* key, const std::optional<QSt
 
 template <class T>
 std::vector<T> creatorItems(const json::Object& data) {
-    std::vector<T> out;
-    for (const auto& item : creator_read::l(data[QStringLiteral("items")])) out.push_back(T::fromJson(item));
-    return out;
+    return creator_read::items<T>(data[QStringLiteral("items")]);
 }
 
 QString creatorDataText(const json::Object& data, const char* key) {

@@ -60,14 +60,17 @@ QString text(const json::Value& v, const QString& fallback) { return s(v).value_
 
 namespace {
 
-std::optional<QString> creatorOpt(const json::Object& o, const char* key) { return creator_read::s(o[QString::fromLatin1(key)]); }
-const json::Value& creatorAt(const json::Object& o, const char* key) { return o[QString::fromLatin1(key)]; }
+// Keys are ASCII literals: looked up as they are, no string built per field.
+const json::Value& creatorAt(const json::Object& o, const char* key) {
+    static const json::Value absent;
+    const json::Value* v = o.find(key);
+    return v ? *v : absent;
+}
+std::optional<QString> creatorOpt(const json::Object& o, const char* key) { return creator_read::s(creatorAt(o, key)); }
 
 template <class T>
 std::vector<T> creatorListOf(const json::Value& v) {
-    std::vector<T> out;
-    for (const auto& item : creator_read::l(v)) out.push_back(T::fromJson(item));
-    return out;
+    return creator_read::items<T>(v);
 }
 
 }  // namespace
@@ -103,7 +106,7 @@ ClipCard ClipCard::fromJson(const json::Object& o) {
     c.id = creator_read::id(creatorAt(o, "id"));
     c.section = creator_read::text(creatorAt(o, "section"), c.section);
     c.status = creator_read::text(creatorAt(o, "status"), c.status);
-    c.creator = ClipCreator::fromJson(creator_read::m(creatorAt(o, "creator")));
+    c.creator = ClipCreator::fromJson(creatorAt(o, "creator").toObject());  // empty when not an object
     c.topic = creatorOpt(o, "topic");
     c.title = creatorOpt(o, "title");
     c.previewUrl = creatorOpt(o, "previewUrl");

@@ -26,6 +26,16 @@ double d(const json::Value& v);
 json::Object m(const json::Value& v);
 // The list's object items in order, else an empty list.
 std::vector<json::Object> l(const json::Value& v);
+// Each object item of the list read as a T, in order; read in place, nothing copied first.
+template <class T>
+std::vector<T> items(const json::Value& v) {
+    std::vector<T> out;
+    if (!v.isArray()) return out;
+    out.reserve(v.toArray().size());
+    for (const json::Value& item : v.toArray())
+        if (item.isObject()) out.push_back(T::fromJson(item.toObject()));
+    return out;
+}
 // True only for the JSON literal true.
 bool flag(const json::Value& v);
 // An id by its text form: "null" for an absent one.

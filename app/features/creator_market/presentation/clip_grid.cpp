@@ -136,7 +136,7 @@ void ClipTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (thumb.canConvert<QImage>() && !thumb.value<QImage>().isNull()) {
         const QImage image = thumb.value<QImage>();
         const QSize s = image.size().scaled(picture.size().toSize(), Qt::KeepAspectRatioByExpanding);
-        p.drawImage(QRectF(picture.center().x() - s.width() / 2.0, picture.center().y() - s.height() / 2.0, s.width(), s.height()), image);
+        p.drawPixmap(QPointF(picture.center().x() - s.width() / 2.0, picture.center().y() - s.height() / 2.0), fitted(image, s));
     } else if (!(item.card.thumbnailUrl && item.card.thumbnailUrl->startsWith(QStringLiteral("https://")))) {
         symbols::paint(p, u"play_circle", QRectF(picture.center().x() - 18, picture.center().y() - 18, 36, 36), creator_ui::kMuted);
     }
@@ -169,6 +169,13 @@ void ClipTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     p.restore();
 }
 
+const QPixmap& ClipTileDelegate::fitted(const QImage& image, QSize size) const {
+    auto it = fitted_.find(image.cacheKey());
+    if (it != fitted_.end() && it->size() == size) return *it;
+    if (fitted_.size() > 96) fitted_.clear();  // a grid shows a few dozen tiles; older sizes go
+    return *fitted_.insert(image.cacheKey(), QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
 QSize ClipTileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     if (const auto* view = qobject_cast<const ClipGridView*>(option.widget)) return view->cellSize();
     return QSize(160, 258);
@@ -188,7 +195,10 @@ ClipGridView::ClipGridView(std::shared_ptr<ImageCache> images, Form form, std::f
     setMouseTracking(true);
     setSpacing(0);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // Transparent through the palette, not a style sheet: a sheet's style costs every frame.
+    QPalette clear = palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    setPalette(clear);
     setCursor(Qt::PointingHandCursor);
     if (form == Form::grid) {
         setFlow(QListView::LeftToRight);

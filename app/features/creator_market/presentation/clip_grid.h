@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QImage>
+#include <QPixmap>
 #include <QListView>
 #include <QStyledItemDelegate>
 
@@ -63,6 +64,11 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    // Thumbnails scaled once to the picture box they fill, so a frame blits them unscaled.
+    const QPixmap& fitted(const QImage& image, QSize size) const;
+    mutable QHash<qint64, QPixmap> fitted_;
 };
 
 class ClipGridView : public QListView {

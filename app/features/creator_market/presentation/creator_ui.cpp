@@ -22,6 +22,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/remote_picture.h"
 #include "app/core/widgets/sign_label.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
@@ -94,22 +95,6 @@ QPushButton* creatorPlainButton(const QString& label, const QString& key, std::f
     return b;
 }
 
-QCoro::Task<void> creatorLoadAvatar(QPointer<QLabel> label, std::shared_ptr<ImageCache> cache, QString url, int px) {
-    auto task = cache->load(url);
-    const std::optional<QImage> image = co_await std::move(task);
-    if (!label || !image) co_return;
-    QPixmap round(px, px);
-    round.fill(Qt::transparent);
-    QPainter p(&round);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath clip;
-    clip.addEllipse(0, 0, px, px);
-    p.setClipPath(clip);
-    p.drawImage(QRect(0, 0, px, px), image->scaled(px, px, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
-    p.end();
-    label->setPixmap(round);
-}
-
 }  // namespace
 
 QAbstractButton* outlinedButton(const QString& label, const QString& key, std::function<void()> action, QStringView icon) {
@@ -148,16 +133,10 @@ QWidget* message(const QString& value, QStringView icon, std::function<void()> a
 }
 
 QWidget* avatar(di::ProviderContainer& c, const std::optional<QString>& url, int px) {
-    auto* label = new QLabel;
-    label->setFixedSize(px, px);
-    label->setAlignment(Qt::AlignCenter);
-    symbols::setGlyph(label, u"person", px * 0.6);
-    label->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.08); border-radius: %1px; color: #9AA0AE;").arg(px / 2));
-    if (url && url->startsWith(QStringLiteral("https://"))) {
-        auto t = creatorLoadAvatar(label, c.read(imageCacheProvider), *url, px);
-        Q_UNUSED(t);
-    }
-    return label;
+    auto* picture = new RemotePicture(c.read(imageCacheProvider), url.value_or(QString()), px / 2.0, QColor(255, 255, 255, 20));
+    picture->setFixedSize(px, px);
+    picture->setPlaceholderIcon(QStringLiteral("person"), kMuted);
+    return picture;
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include <vector>
 
 class AppText;
+class QLabel;
 class ImageCache;
 class QAbstractButton;
 class QLayout;
@@ -43,7 +44,7 @@ QString sendLabel();
 // Text in the market's type: `color` none keeps the look's text colour.
 AppText* text(const QString& value, qreal size, int weight = 400, int maxLines = 1, std::optional<QColor> color = std::nullopt);
 // A line that may hold the rating star: rich text with the star from the icon set.
-class QLabel* signText(const QString& value, qreal size, const QColor& color, Qt::Alignment alignment = Qt::AlignLeading);
+QLabel* signText(const QString& value, qreal size, const QColor& color, Qt::Alignment alignment = Qt::AlignLeading);
 // The rounded note panel (radius 14, small grey text).
 QWidget* note(const QString& value);
 QAbstractButton* goldButton(const QString& label, const QString& key, std::function<void()> action);

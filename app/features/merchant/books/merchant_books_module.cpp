@@ -4,7 +4,9 @@
 #include "app/core/router/screen_registry.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/merchant_books_scenes.h"
+#include "app/features/merchant/books/presentation/invoices_screen.h"
 #include "app/features/merchant/books/presentation/ledger_screen.h"
+#include "app/features/merchant/books/presentation/plan_screen.h"
 #include "app/features/merchant/books/presentation/reports_screen.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 
@@ -29,6 +31,13 @@ public:
         });
         screens.setScreen(QStringLiteral("MerchantReportsScreen"), [](const PageRequest&) -> QWidget* {
             return new ContainerScopedPage(QStringLiteral("MerchantReportsPage"), [](di::ProviderContainer& c) { return makeMerchantReportsScreen(c); });
+        });
+        screens.setScreen(QStringLiteral("MerchantInvoicesScreen"), [](const PageRequest&) -> QWidget* {
+            return new ContainerScopedPage(QStringLiteral("MerchantInvoicesPage"), [](di::ProviderContainer& c) { return makeMerchantInvoicesScreen(c); });
+        });
+        screens.setScreen(QStringLiteral("InstalmentPlanScreen"), [](const PageRequest& r) -> QWidget* {
+            const QString id = r.arg(QStringLiteral("planId")).toString();
+            return new ContainerScopedPage(QStringLiteral("InstalmentPlanPage"), [id](di::ProviderContainer& c) { return makeInstalmentPlanScreen(c, id); });
         });
     }
 

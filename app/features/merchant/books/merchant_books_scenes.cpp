@@ -1,15 +1,23 @@
 #include "app/features/merchant/domain/merchant_records.h"
 #include "app/features/merchant/books/merchant_books_scenes.h"
 
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/data/merchant_reports_repository.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/presentation/brief_card.h"
+#include "app/features/merchant/books/presentation/client_sheet.h"
+#include "app/features/merchant/books/presentation/invoice_sheets.h"
+#include "app/features/merchant/books/presentation/new_plan_sheet.h"
+#include "app/features/merchant/books/presentation/plan_screen.h"
+#include "app/features/merchant/books/presentation/invoices_screen.h"
 #include "app/features/merchant/books/presentation/ledger_entry_detail.h"
 #include "app/features/merchant/books/presentation/ledger_providers.h"
 #include "app/features/merchant/books/presentation/ledger_screen.h"
@@ -41,6 +49,25 @@ public:
     QCoro::Task<QString> exportTradesCsv() override {
         throw MerchantDataException(QStringLiteral("unavailable"));
         co_return QString();
+    }
+};
+
+// Every invoice status once, and a code the screen does not know.
+class BooksSceneCollect : public MockMerchantCollectRepository {
+public:
+    QCoro::Task<std::vector<MerchantInvoice>> fetchInvoices() override {
+        std::vector<MerchantInvoice> out = sampleInvoices();
+        const char* statuses[] = {"VIEWED", "PAID", "CANCELLED", "EXPIRED", "SEND_FAILED", "UNDER_REVIEW", "ON_HOLD"};
+        int n = 3;
+        for (const char* status : statuses) {
+            MerchantInvoice i = out.front();
+            i.id = QStringLiteral("inv-") + QString::number(n++);
+            i.status = QString::fromLatin1(status);
+            i.description = QStringLiteral("فاتورة ") + i.status;
+            if (n % 2) i.buyerName.reset();
+            out.push_back(i);
+        }
+        co_return out;
     }
 };
 
@@ -77,6 +104,37 @@ void addMerchantBooksScenes(std::vector<ScreenScene>& out) {
         return booksSceneSheet(makeLedgerEntryDetail(MockMerchantRepository::sampleLedger().days.front().entries.front()));
     }));
     out.push_back(booksScene("merchant_reports", 760, 0, [](di::ProviderContainer& c) { return makeMerchantReportsScreen(c); }));
+    out.push_back(ScreenScene{QStringLiteral("merchant_invoices"), 420, 1500, [](di::ProviderContainer&) -> QWidget* {
+        std::vector<di::Override> o = booksSceneOverrides(0);
+        o.push_back(merchantCollectRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantCollectRepository>(std::make_shared<BooksSceneCollect>())));
+        return new ScenePage(std::move(o), [](di::ProviderContainer& c) { return makeMerchantInvoicesScreen(c); });
+    }});
+    out.push_back(booksScene("merchant_invoice_create", 620, 0, [](di::ProviderContainer& c) {
+        return booksSceneSheet(new CollectCreateInvoiceSheet(c, nullptr));
+    }));
+    out.push_back(booksScene("merchant_invoice_send", 480, 0, [](di::ProviderContainer& c) {
+        return booksSceneSheet(new CollectSendInvoiceSheet(c, MockMerchantCollectRepository::sampleInvoices().front(), nullptr));
+    }));
+    out.push_back(booksScene("merchant_instalment_plan", 980, 2, [](di::ProviderContainer& c) { return makeInstalmentPlanScreen(c, QStringLiteral("plan1")); }));
+    out.push_back(booksScene("merchant_instalment_collect", 760, 2, [](di::ProviderContainer& c) {
+        QWidget* page = makeInstalmentPlanScreen(c, QStringLiteral("plan1"));
+        // The question, asked over the page once it is shown.
+        QTimer::singleShot(0, page, [page] {
+            if (auto* b = page->findChild<QPushButton*>(QStringLiteral("collect_inst3"))) b->click();
+        });
+        return page;
+    }));
+    out.push_back(booksScene("merchant_instalment_remind", 420, 2, [](di::ProviderContainer& c) {
+        return booksSceneSheet(new InstalmentRemindSheet(c, QStringLiteral("plan1"), MockMerchantCollectRepository::samplePlan().schedule[2], nullptr));
+    }));
+    out.push_back(booksScene("merchant_new_plan", 860, 2, [](di::ProviderContainer& c) { return booksSceneSheet(new CollectNewPlanSheet(c, nullptr)); }));
+    out.push_back(booksScene("merchant_client_sheet", 1100, 2, [](di::ProviderContainer& c) {
+        return booksSceneSheet(new CollectClientSheet(c, ClientKey{QStringLiteral("user-karim"), QStringLiteral("01012345678")}, QStringLiteral("Karim Nabil")));
+    }));
+    out.push_back(booksScene("merchant_client_note", 420, 2, [](di::ProviderContainer& c) {
+        return booksSceneSheet(new CollectNoteSheet(c, ClientKey{QStringLiteral("user-karim"), std::nullopt}, nullptr));
+    }));
+    out.push_back(booksScene("merchant_client_new_label", 420, 2, [](di::ProviderContainer& c) { return booksSceneSheet(new CollectNewLabelSheet(c, nullptr)); }));
     out.push_back(booksScene("merchant_brief_card", 260, 0, [](di::ProviderContainer& c) {
         auto* w = new QWidget;
         auto* col = new QVBoxLayout(w);

@@ -7,6 +7,8 @@
 #include "app/core/network/dio_client.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
+
+#include "app/core/money/money_write.h"
 #include "app/features/merchant/domain/merchant_read.h"
 
 namespace {
@@ -390,8 +392,14 @@ QCoro::Task<std::vector<MerchantCampaign>> HttpMerchantStoreRepository::fetchCam
 }
 
 QCoro::Task<void> HttpMerchantStoreRepository::startCampaign(qint64 budgetMinor, QString productId) {
-    auto call30 = call(storeRequest("POST", kStoreCampaigns,
-                               json::Value(json::Object{{QStringLiteral("templateId"), productId}, {QStringLiteral("budgetMinor"), budgetMinor}})));
+    return startCampaignKeyed(budgetMinor, std::move(productId), moneyKeyOr(QString()));
+}
+
+QCoro::Task<void> HttpMerchantStoreRepository::startCampaignKeyed(qint64 budgetMinor, QString productId, QString idempotencyKey) {
+    HttpRequest r = storeRequest("POST", kStoreCampaigns,
+                                 json::Value(json::Object{{QStringLiteral("templateId"), productId}, {QStringLiteral("budgetMinor"), budgetMinor}}));
+    r.headers.set("Idempotency-Key", moneyKeyOr(idempotencyKey).toUtf8());
+    auto call30 = call(std::move(r));
     co_await std::move(call30);
 }
 
@@ -402,8 +410,14 @@ QCoro::Task<void> HttpMerchantStoreRepository::setCampaignStatus(QString campaig
 }
 
 QCoro::Task<qint64> HttpMerchantStoreRepository::cancelCampaign(QString campaignId) {
-    auto call32 = call(storeRequestFor("PATCH", [&] { return campaignPath(campaignId); },
-                                                           json::Value(json::Object{{QStringLiteral("status"), QStringLiteral("CANCELLED")}})));
+    return cancelCampaignKeyed(std::move(campaignId), moneyKeyOr(QString()));
+}
+
+QCoro::Task<qint64> HttpMerchantStoreRepository::cancelCampaignKeyed(QString campaignId, QString idempotencyKey) {
+    HttpRequest r = storeRequestFor("PATCH", [&] { return campaignPath(campaignId); },
+                                    json::Value(json::Object{{QStringLiteral("status"), QStringLiteral("CANCELLED")}}));
+    r.headers.set("Idempotency-Key", moneyKeyOr(idempotencyKey).toUtf8());
+    auto call32 = call(std::move(r));
     const json::Value data = co_await std::move(call32);
     if (!data.isObject()) co_return qint64(0);
     co_return merchant_read::minor(data.toObject(), u"refundedMinor");

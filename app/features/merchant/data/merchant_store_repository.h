@@ -88,6 +88,11 @@ public:
     virtual QCoro::Task<ClipStylePreviews> clipStylePreviews(QString productId, qint64 variant) = 0;
     virtual QCoro::Task<QString> productToClip(QString productId, QString style, std::optional<qint64> variant) = 0;
     virtual QCoro::Task<void> remakeClip(QString reelId, QString style, std::optional<qint64> variant) = 0;
+
+    // The campaign writes that move money, each with the key of its money-write step
+    // ("Idempotency-Key"): the budget debited on start, the unspent part refunded on cancel.
+    virtual QCoro::Task<void> startCampaignKeyed(qint64 budgetMinor, QString productId, QString idempotencyKey) = 0;
+    virtual QCoro::Task<qint64> cancelCampaignKeyed(QString campaignId, QString idempotencyKey) = 0;
 };
 
 // The PUT client for presigned addresses: no base address, no interceptors, no session; it
@@ -149,6 +154,8 @@ public:
     QCoro::Task<ClipStylePreviews> clipStylePreviews(QString productId, qint64 variant) override;
     QCoro::Task<QString> productToClip(QString productId, QString style, std::optional<qint64> variant) override;
     QCoro::Task<void> remakeClip(QString reelId, QString style, std::optional<qint64> variant) override;
+    QCoro::Task<void> startCampaignKeyed(qint64 budgetMinor, QString productId, QString idempotencyKey) override;
+    QCoro::Task<qint64> cancelCampaignKeyed(QString campaignId, QString idempotencyKey) override;
 
     // The code of a failed exchange: the body's error.code, else "not_found" for 404, else
     // "unavailable".
@@ -201,9 +208,9 @@ public:
     QCoro::Task<void> notifyWhenAvailable(QString) override { co_return; }
     QCoro::Task<void> stopNotifyWhenAvailable(QString) override { co_return; }
     QCoro::Task<std::vector<MerchantCampaign>> fetchCampaigns() override;
-    QCoro::Task<void> startCampaign(qint64, QString) override { co_return; }
-    QCoro::Task<void> setCampaignStatus(QString, QString) override { co_return; }
-    QCoro::Task<qint64> cancelCampaign(QString) override { co_return qint64(37500); }
+    QCoro::Task<void> startCampaign(qint64 budgetMinor, QString productId) override;
+    QCoro::Task<void> setCampaignStatus(QString campaignId, QString status) override;
+    QCoro::Task<qint64> cancelCampaign(QString campaignId) override;
     QCoro::Task<std::vector<MerchantAdvert>> fetchAdverts() override;
     QCoro::Task<MerchantUploadIntent> createAdvertUploadIntent(QString, QString, qint64) override;
     QCoro::Task<void> uploadAdvertFile(QString, QString, QString) override { co_return; }
@@ -218,9 +225,15 @@ public:
         co_return QStringLiteral("mock-reel-") + productId;
     }
     QCoro::Task<void> remakeClip(QString, QString, std::optional<qint64>) override { co_return; }
+    QCoro::Task<void> startCampaignKeyed(qint64 budgetMinor, QString productId, QString) override;
+    QCoro::Task<qint64> cancelCampaignKeyed(QString campaignId, QString) override;
 
     // The two product samples.
     static std::vector<MerchantProduct> sampleProducts();
+
+private:
+    // The campaigns follow what this run did to them, so "dev" can pause, resume and cancel.
+    std::optional<std::vector<MerchantCampaign>> campaigns_;
 };
 
 inline bool merchantStoreUsesBackend(const AppConfig& config) {

@@ -1,3 +1,8 @@
+#include <QBuffer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
 #include "app/core/router/web_hosts.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
 
@@ -78,15 +83,57 @@ QCoro::Task<ReadyDealInvite> MockMerchantStoreRepository::createInviteDeal(QStri
 }
 
 QCoro::Task<std::vector<MerchantCampaign>> MockMerchantStoreRepository::fetchCampaigns() {
+    if (!campaigns_) {
+        MerchantCampaign c;
+        c.id = QStringLiteral("c1");
+        c.budgetMinor = 50000;
+        c.spentMinor = 12500;
+        c.refundableMinor = 37500;
+        c.impressions = 8400;
+        c.clicks = 220;
+        c.templateTitle = QStringLiteral("سماعة لاسلكية بعلبة شحن");
+        campaigns_ = std::vector<MerchantCampaign>{c};
+    }
+    co_return *campaigns_;
+}
+
+QCoro::Task<void> MockMerchantStoreRepository::startCampaign(qint64 budgetMinor, QString productId) {
+    return startCampaignKeyed(budgetMinor, std::move(productId), QString());
+}
+
+QCoro::Task<void> MockMerchantStoreRepository::startCampaignKeyed(qint64 budgetMinor, QString productId, QString) {
+    auto current = fetchCampaigns();
+    co_await std::move(current);
     MerchantCampaign c;
-    c.id = QStringLiteral("c1");
-    c.budgetMinor = 50000;
-    c.spentMinor = 12500;
-    c.refundableMinor = 37500;
-    c.impressions = 8400;
-    c.clicks = 220;
-    c.templateTitle = QStringLiteral("سماعة لاسلكية بعلبة شحن");
-    co_return std::vector<MerchantCampaign>{c};
+    c.id = QStringLiteral("c") + QString::number(campaigns_->size() + 1);
+    c.budgetMinor = c.refundableMinor = budgetMinor;
+    for (const MerchantProduct& p : sampleProducts())
+        if (p.id == productId) c.templateTitle = p.title;
+    campaigns_->insert(campaigns_->begin(), c);
+}
+
+QCoro::Task<void> MockMerchantStoreRepository::setCampaignStatus(QString campaignId, QString status) {
+    auto current = fetchCampaigns();
+    co_await std::move(current);
+    for (MerchantCampaign& c : *campaigns_)
+        if (c.id == campaignId) c.status = status;
+}
+
+QCoro::Task<qint64> MockMerchantStoreRepository::cancelCampaign(QString campaignId) {
+    return cancelCampaignKeyed(std::move(campaignId), QString());
+}
+
+QCoro::Task<qint64> MockMerchantStoreRepository::cancelCampaignKeyed(QString campaignId, QString) {
+    auto current = fetchCampaigns();
+    co_await std::move(current);
+    for (MerchantCampaign& c : *campaigns_)
+        if (c.id == campaignId) {
+            c.status = QStringLiteral("CANCELLED");
+            const qint64 back = c.refundableMinor;
+            c.refundableMinor = 0;
+            co_return back;
+        }
+    co_return qint64(0);
 }
 
 QCoro::Task<std::vector<MerchantAdvert>> MockMerchantStoreRepository::fetchAdverts() {
@@ -106,8 +153,34 @@ QCoro::Task<MerchantUploadIntent> MockMerchantStoreRepository::createAdvertUploa
     co_return MerchantUploadIntent{QStringLiteral("https://uploads.invalid/merchant/advert"), QStringLiteral("k")};
 }
 
-QCoro::Task<ClipStylePreviews> MockMerchantStoreRepository::clipStylePreviews(QString, qint64) {
+QCoro::Task<ClipStylePreviews> MockMerchantStoreRepository::clipStylePreviews(QString, qint64 variant) {
     ClipStylePreviews p;
     p.recommended = QStringLiteral("reveal");
+    // Drawn stills, one colour set per variant, so "another version" shows a change.
+    const struct {
+        const char* style;
+        const char* ar;
+        const char* en;
+        QRgb top, bottom;
+    } styles[] = {{"reveal", "كشف", "Reveal", 0xFF3A2F5B, 0xFFD9B45A},
+                  {"slide", "انزلاق", "Slide", 0xFF1F4E5F, 0xFF8FD3C7},
+                  {"spotlight", "إضاءة", "Spotlight", 0xFF5B2A2A, 0xFFF0A02A}};
+    for (const auto& s : styles) {
+        QImage image(104, 185, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient fill(0, 0, 0, 185);
+        fill.setColorAt(0, QColor::fromRgb(s.top).lighter(100 + int(variant % 4) * 15));
+        fill.setColorAt(1, QColor::fromRgb(s.bottom));
+        painter.fillRect(image.rect(), fill);
+        painter.setBrush(QColor(255, 255, 255, 200));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(22, 60, 60, 60), 10, 10);
+        painter.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        p.previews.push_back({QString::fromLatin1(s.style), variant, QString::fromUtf8(s.ar), QString::fromLatin1(s.en), bytes});
+    }
     co_return p;
 }

@@ -3,7 +3,14 @@
 #include <QCoreApplication>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "app/core/di/provider_container.h"
 #include "app/features/reels/actions/reel_cta.h"
+#include "app/features/reels/actions/reel_settings_entry.h"
+#include "app/features/reels/data/reel_action_repositories.h"
+#include "app/features/reels/presentation/viewer/reaction_wheel.h"
 #include "app/features/reels/data/reel_dev_media.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 
@@ -38,6 +45,33 @@ QWidget* scenePage(di::ProviderContainer& c, FeedReel reel, std::function<void(R
     if (page->meta() && page->meta()->cta()) page->meta()->cta()->finishArrival();
     if (after) after(page);
     return page;
+}
+
+// The server's five reactions, for the wheel's scenes (no environment shows the wheel yet).
+class SceneReactionTypes : public ReactionTypesRepository {
+public:
+    QCoro::Task<std::vector<ReactionType>> fetchTypes() override {
+        std::vector<ReactionType> out{FallbackReactionTypesRepository::like()};
+        const char* codes[] = {"HELPFUL", "WILL_TRY", "SAVED_ME_MONEY", "BUSINESS_USEFUL"};
+        int order = 2;
+        for (const char* code : codes)
+            out.push_back(ReactionType{QString::fromLatin1(code), QStringLiteral("GENERAL"), QString(), QString::fromLatin1(code),
+                                       QString::fromLatin1(code), order++, 1.0});
+        co_return out;
+    }
+};
+
+di::ProviderContainer& sceneWheelContainer() {
+    // Lives for the run: the wheels drawn from it may outlast any one scene.
+    static auto* c = new di::ProviderContainer({reactionTypesRepositoryProvider.overrideWith(
+        [](di::Ref&) -> std::shared_ptr<ReactionTypesRepository> { return std::make_shared<SceneReactionTypes>(); })});
+    return *c;
+}
+
+QWidget* sceneDarkHost() {
+    auto* host = new QWidget;
+    host->setStyleSheet(QStringLiteral("background:#15131A;"));
+    return host;
 }
 
 }  // namespace
@@ -97,5 +131,38 @@ void addReelActionScenes(std::vector<ScreenScene>& out, const ReelSceneFactory& 
                 caption->toggleTranslate();
             }
         });
+    }));
+    out.push_back(scene("reels_reaction_wheel", [](di::ProviderContainer&) -> QWidget* {
+        // The open wheel with "Helpful" under the finger, and a reel already marked "Saved me money".
+        auto& wc = sceneWheelContainer();
+        wc.read(reactionTypesProvider);
+        FeedReel open = sceneReel("reel_scene_wheel");
+        FeedReel chosen = sceneReel("reel_scene_wheel_chosen");
+        chosen.myReactions = {QStringLiteral("SAVED_ME_MONEY")};
+        chosen.reactionCounts = {{QStringLiteral("LIKE"), 40}, {QStringLiteral("SAVED_ME_MONEY"), 1520}};
+        auto* host = sceneDarkHost();
+        auto* row = new QHBoxLayout(host);
+        auto* wheel = new ReactionWheelControl(wc, open, host);
+        auto* collapsed = new ReactionWheelControl(wc, chosen, host);
+        row->addStretch();
+        row->addWidget(wheel);
+        row->addSpacing(40);
+        row->addWidget(collapsed);
+        row->addStretch();
+        // The types arrive on the event loop; the press waits for them.
+        QCoreApplication::processEvents();
+        wheel->pointerDown(0, QPointF(30, 5));
+        wheel->settle();
+        return host;
+    }));
+    out.push_back(scene("reels_settings_entry", [](di::ProviderContainer&) -> QWidget* {
+        FeedReel r = sceneReel("reel_scene_settings");
+        r.source = ReelSource::user;
+        auto* host = sceneDarkHost();
+        auto* l = new QVBoxLayout(host);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addStretch();
+        l->addWidget(buildReelSettingsPanel(r, [](ReelSettingsRow) {}));
+        return host;
     }));
 }

@@ -11,8 +11,12 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/network/transfer_address.h"
+#include "app/features/reels/actions/own_reels.h"
 #include "app/features/reels/data/feed_repository.h"
 #include "app/features/reels/domain/reel_timers.h"
+#include "app/features/reels/members/data/reel_series_repository.h"
+#include "app/features/reels/upload/upload_records.h"
 
 class QWidget;
 
@@ -43,37 +47,106 @@ private:
     std::string what_;
 };
 
-// The feed side's creator calls the share button needs.
+// A posted reel as the server stored it; `published` false: it waits for its time or review.
+struct UserReelCommitResult {
+    MyUserReel reel;
+    bool published = false;
+};
+
+// The feed side's creator tools: photo posts, series, clip replies, creator edits and
+// share-and-earn.
 class CreatorRepository {
 public:
     virtual ~CreatorRepository() = default;
+    // One JPEG image to storage; its object key.
+    virtual QCoro::Task<QString> uploadImage(QByteArray jpeg) = 0;
+    virtual QCoro::Task<UserReelCommitResult> publishPhotos(QStringList imageKeys, ReelPhotoFields fields) = 0;
+    virtual QCoro::Task<std::vector<KnightSeries>> mySeries() = 0;
+    virtual QCoro::Task<std::vector<KnightSeries>> knightSeries(QString userId) = 0;
+    virtual QCoro::Task<SeriesEpisodes> fetchSeries(QString seriesId) = 0;
+    virtual QCoro::Task<KnightSeries> createSeries(QString title) = 0;
+    virtual QCoro::Task<> renameSeries(QString seriesId, QString title) = 0;
+    virtual QCoro::Task<> deleteSeries(QString seriesId) = 0;
+    virtual QCoro::Task<std::vector<FeedReel>> fetchReplies(QString reelId) = 0;
+    // A clear wins over a given value.
+    virtual QCoro::Task<> editCreator(QString reelId, CreatorEdit edit) = 0;
     // Nothing when the reel offers no commission.
     virtual QCoro::Task<std::optional<ReelShareOffer>> shareOffer(QString reelId) = 0;
     virtual QCoro::Task<QString> shareLink(QString reelId) = 0;
 };
 
+// The client that puts bytes to storage: no base address, no interceptors (so no session
+// token), and a stall fails instead of hanging.
+std::shared_ptr<HttpClient> creatorPlainClient();
+
 class HttpCreatorRepository : public CreatorRepository {
 public:
-    explicit HttpCreatorRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    // The photo post waits this long for the server, which builds the post meanwhile.
+    static constexpr int kPhotoPostReceiveMs = 170000;
+    explicit HttpCreatorRepository(std::shared_ptr<HttpClient> client, std::shared_ptr<HttpClient> plain = nullptr,
+                                   TransferAddressCheck check = httpsTransfersOnly())
+        : client_(std::move(client)), plain_(std::move(plain)), check_(std::move(check)) {}
     static CreatorException mapError(const HttpFailure& failure);
+    QCoro::Task<QString> uploadImage(QByteArray jpeg) override;
+    QCoro::Task<UserReelCommitResult> publishPhotos(QStringList imageKeys, ReelPhotoFields fields) override;
+    QCoro::Task<std::vector<KnightSeries>> mySeries() override;
+    QCoro::Task<std::vector<KnightSeries>> knightSeries(QString userId) override;
+    QCoro::Task<SeriesEpisodes> fetchSeries(QString seriesId) override;
+    QCoro::Task<KnightSeries> createSeries(QString title) override;
+    QCoro::Task<> renameSeries(QString seriesId, QString title) override;
+    QCoro::Task<> deleteSeries(QString seriesId) override;
+    QCoro::Task<std::vector<FeedReel>> fetchReplies(QString reelId) override;
+    QCoro::Task<> editCreator(QString reelId, CreatorEdit edit) override;
     QCoro::Task<std::optional<ReelShareOffer>> shareOffer(QString reelId) override;
     QCoro::Task<QString> shareLink(QString reelId) override;
 
 private:
     QCoro::Task<json::Object> data(HttpRequest request);
+    // The reply is not read.
+    QCoro::Task<> send(HttpRequest request);
     std::shared_ptr<HttpClient> client_;
+    std::shared_ptr<HttpClient> plain_;
+    TransferAddressCheck check_;
 };
 
-// "dev": the product clip's merchant pays 2.5 % of 1,500 pounds; links are made up locally.
+struct MockPhotoPost {
+    QStringList imageKeys;
+    std::optional<QString> title;
+    ReelCreatorExtras extras;
+};
+
+// "dev": answers at once from memory and never fails; the product clip's merchant pays
+// 2.5 % of 1,500 pounds and links are made up locally.
 class MockCreatorRepository : public CreatorRepository {
 public:
+    MockCreatorRepository();
+    QCoro::Task<QString> uploadImage(QByteArray jpeg) override;
+    QCoro::Task<UserReelCommitResult> publishPhotos(QStringList imageKeys, ReelPhotoFields fields) override;
+    QCoro::Task<std::vector<KnightSeries>> mySeries() override;
+    QCoro::Task<std::vector<KnightSeries>> knightSeries(QString userId) override;
+    QCoro::Task<SeriesEpisodes> fetchSeries(QString seriesId) override;
+    QCoro::Task<KnightSeries> createSeries(QString title) override;
+    QCoro::Task<> renameSeries(QString seriesId, QString title) override;
+    QCoro::Task<> deleteSeries(QString seriesId) override;
+    QCoro::Task<std::vector<FeedReel>> fetchReplies(QString reelId) override;
+    QCoro::Task<> editCreator(QString reelId, CreatorEdit edit) override;
     QCoro::Task<std::optional<ReelShareOffer>> shareOffer(QString reelId) override;
     QCoro::Task<QString> shareLink(QString reelId) override;
+
+    const std::vector<MockPhotoPost>& posts() const { return posts_; }
+    const std::vector<std::pair<QString, CreatorEdit>>& edits() const { return edits_; }
+
+private:
+    std::vector<KnightSeries> series_;  // newest first
+    std::vector<MockPhotoPost> posts_;
+    std::vector<std::pair<QString, CreatorEdit>> edits_;
+    int images_ = 0;
 };
 
 inline const di::Provider<std::shared_ptr<CreatorRepository>> creatorRepositoryProvider{
     "creatorRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<CreatorRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpCreatorRepository>(ref.watch(dioProvider));
+        if (reelsUseBackend(ref.watch(appConfigProvider)))
+            return std::make_shared<HttpCreatorRepository>(ref.watch(dioProvider), creatorPlainClient());
         return std::make_shared<MockCreatorRepository>();
     }};
 

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/scene_page.h"
@@ -11,15 +12,21 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/image_cache.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/home/data/home_services.h"
+#include "app/features/reels/browse/account/own_clip_sheets.h"
 #include "app/features/reels/browse/account/reels_account_screen.h"
 #include "app/features/reels/browse/collections/reel_collections_repository.h"
 #include "app/features/reels/browse/reel_group_screens.h"
 #include "app/features/reels/browse/search/reel_search_screen.h"
 #include "app/features/reels/browse/sections/home_sections_repository.h"
+#include "app/features/reels/browse/settings/reel_report_sheet.h"
+#include "app/features/reels/browse/settings/reel_settings_sheet.h"
 #include "app/features/reels/data/reel_dev_media.h"
 #include "app/features/reels/domain/reel_timers.h"
+#include "app/features/reels/members/widgets/member_look.h"
+#include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/platform/platform_providers.h"
 
 void addReelBrowseOverrides(const AppConfig&, std::vector<di::Override>& out) {
@@ -60,6 +67,49 @@ void seedReelBrowseDevCovers(ImageCache& cache) {
 
 namespace {
 
+// A clip that sells, with enough figures for every part of the insights to show.
+class SceneInsightsReels : public MockUserReelRepository {
+public:
+    QCoro::Task<OwnClipAnalytics> fetchAnalytics(QString) override {
+        OwnClipAnalytics a;
+        a.viewCount = 1234;
+        a.completionRate = 0.456;
+        a.likeCount = 210;
+        a.saveCount = 38;
+        a.commentCount = 12;
+        a.shareCount = 9;
+        a.repostCount = 4;
+        a.ctaClickCount = 57;
+        a.dealsOpened = 6;
+        a.dealsCompleted = 3;
+        a.salesMinor = 459950;
+        a.topPlaces = {{QStringLiteral("EG-C"), 640}, {QStringLiteral("EG-ALX"), 212}, {QStringLiteral("EG-XX"), 5}};
+        a.topInterests = {{QStringLiteral("TECH"), 410}, {QStringLiteral("FASHION"), 77}};
+        a.tips = {{QStringLiteral("SHORTER_COMPLETES_MORE"), 12.0}, {QStringLiteral("TAGS_BRING_VIEWS"), 2.5}, {QStringLiteral("UNKNOWN_TIP"), std::nullopt}};
+        co_return a;
+    }
+};
+
+class SceneFailingInsights : public MockUserReelRepository {
+public:
+    QCoro::Task<OwnClipAnalytics> fetchAnalytics(QString) override {
+        throw UserReelException(UserReelErrorCode::unknown);
+        co_return OwnClipAnalytics{};
+    }
+};
+
+QToolButton* reelBrowseEntryButton(const QString& key, const QString& tip, QStringView glyph, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(key);
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    symbols::setGlyph(b, glyph, 24);
+    b->setFixedSize(44, 44);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QToolButton{color:white;background:transparent;border:none;}"));
+    return b;
+}
+
 // Keeps its row of buttons at the top end of the header as the header resizes.
 class ReelBrowseFeedEntries : public QWidget {
 public:
@@ -68,32 +118,32 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
-        auto* search = new QToolButton(this);
-        search->setObjectName(QStringLiteral("reelsSearchButton"));
-        search->setToolTip(tr2(QStringLiteral("بحث في اللحظات"), QStringLiteral("Search moments")));
-        search->setAccessibleName(search->toolTip());
-        symbols::setGlyph(search, u"search", 24);
-        search->setFixedSize(44, 44);
-        search->setCursor(Qt::PointingHandCursor);
-        search->setStyleSheet(QStringLiteral("QToolButton{color:white;background:transparent;border:none;}"));
+        auto* search = reelBrowseEntryButton(QStringLiteral("reelsSearchButton"), tr2(QStringLiteral("بحث في اللحظات"), QStringLiteral("Search moments")),
+                                             u"search", this);
         connect(search, &QToolButton::clicked, this, [this, &container] {
             container.read(platform::hapticsProvider)->selectionClick();
             openReelSearchScreen(this, container);
         });
         row->addWidget(search);
-        auto* account = new QToolButton(this);
-        account->setObjectName(QStringLiteral("reelsAccountButton"));
-        account->setToolTip(tr2(QStringLiteral("حسابي في Zenvar"), QStringLiteral("My zenvar account")));
-        account->setAccessibleName(account->toolTip());
-        symbols::setGlyph(account, u"account_circle", 24);
-        account->setFixedSize(44, 44);
-        account->setCursor(Qt::PointingHandCursor);
-        account->setStyleSheet(search->styleSheet());
+        auto* account = reelBrowseEntryButton(QStringLiteral("reelsAccountButton"), tr2(QStringLiteral("حسابي في Zenvar"), QStringLiteral("My zenvar account")),
+                                              u"account_circle", this);
         connect(account, &QToolButton::clicked, this, [this, &container] {
             container.read(platform::hapticsProvider)->selectionClick();
             openReelsAccountScreen(this, container);
         });
         row->addWidget(account);
+        auto* settings = reelBrowseEntryButton(QStringLiteral("reel_settings_entry"), tr2(QStringLiteral("إعدادات Zenvar"), QStringLiteral("Zenvar settings")),
+                                               u"tune", this);
+        connect(settings, &QToolButton::clicked, this, [this, &container] {
+            // The reel on screen: the active page of the viewer that shows.
+            for (ReelViewer* viewer : parentWidget()->parentWidget()->findChildren<ReelViewer*>()) {
+                if (!viewer->isVisible() || viewer->activeIndex() < 0 || viewer->activeIndex() >= int(viewer->reels().size())) continue;
+                container.read(platform::hapticsProvider)->selectionClick();
+                showReelSettingsSheet(this, container, viewer->reels()[std::size_t(viewer->activeIndex())]);
+                return;
+            }
+        });
+        row->addWidget(settings);
         header->installEventFilter(this);
         place();
         show();
@@ -200,5 +250,52 @@ void addReelBrowseScenes(std::vector<ScreenScene>& out, const std::vector<di::Ov
         s->bindings().clear();
         s->showEmpty();
         return s;
+    });
+    // The sheets over a dark backdrop, as they open.
+    const auto sheet = [](QWidget* content, const QColor& colour, bool fill) {
+        auto* host = new QWidget;
+        host->setStyleSheet(QStringLiteral("background:#0B0A0E;"));
+        auto* l = new QVBoxLayout(host);
+        l->setContentsMargins(0, fill ? 40 : 0, 0, 0);
+        if (!fill) l->addStretch();
+        l->addWidget(new AppSheetPanel(content, colour, 20), fill ? 1 : 0);
+        return host;
+    };
+    scene("reels_settings_sheet", [sheet](di::ProviderContainer& c) -> QWidget* {
+        FeedReel reel;
+        reel.id = QStringLiteral("reel_eg_001");
+        reel.source = ReelSource::user;
+        reel.authorUserId = QStringLiteral("knight-demo-1");
+        return sheet(new ReelSettingsSheet(c, reel, nullptr, nullptr), member_look::kGround, true);
+    });
+    scene("reels_report_sheet", [sheet](di::ProviderContainer&) -> QWidget* { return sheet(makeReelReportSheet(nullptr), member_look::kGround, false); });
+    // The first sample clip of the "dev" account.
+    const auto ownClip = [](di::ProviderContainer&) {
+        OwnClip clip;
+        clip.id = QStringLiteral("my_reel_001");
+        clip.title = QStringLiteral("Unboxing the phone before the deal closes");
+        clip.description = QStringLiteral("A sealed box, opened on camera, before the buyer confirms.");
+        clip.tags = {QStringLiteral("phones"), QStringLiteral("escrow")};
+        return clip;
+    };
+    scene("reels_edit_sheet", [sheet, ownClip](di::ProviderContainer& c) -> QWidget* {
+        return sheet(new MyReelEditSheet(c, ownClip(c), nullptr), member_look::kSurface, false);
+    });
+    scene("reels_insights_sheet", [sheet, ownClip, dev](di::ProviderContainer& c) -> QWidget* {
+        std::vector<di::Override> rich = dev;
+        addReelBrowseOverrides(AppConfig::developmentDefault(), rich);
+        rich.push_back(userReelRepositoryProvider.overrideWithValue(std::shared_ptr<UserReelRepository>(std::make_shared<SceneInsightsReels>())));
+        const QString id = ownClip(c).id;
+        return new ScenePage(rich, [sheet, id](di::ProviderContainer& inner) -> QWidget* {
+            return sheet(new MyReelInsightsSheet(inner, id), member_look::kSurface, true);
+        });
+    });
+    scene("reels_insights_failed", [sheet, dev](di::ProviderContainer&) -> QWidget* {
+        std::vector<di::Override> failing = dev;
+        addReelBrowseOverrides(AppConfig::developmentDefault(), failing);
+        failing.push_back(userReelRepositoryProvider.overrideWithValue(std::shared_ptr<UserReelRepository>(std::make_shared<SceneFailingInsights>())));
+        return new ScenePage(failing, [sheet](di::ProviderContainer& inner) -> QWidget* {
+            return sheet(new MyReelInsightsSheet(inner, QStringLiteral("my_reel_001")), member_look::kSurface, false);
+        });
     });
 }

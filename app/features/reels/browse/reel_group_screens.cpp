@@ -1,5 +1,6 @@
 #include "app/features/reels/browse/reel_group_screens.h"
 
+#include <QAbstractButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app/features/reels/actions/own_reels.h"
 #include "app/features/reels/data/feed_repository.h"
 #include "app/features/reels/domain/reel_reactions.h"
 #include "app/platform/platform_providers.h"
@@ -108,7 +109,8 @@ struct ReelCtaTarget {
     static ReelCtaTarget fromJson(const json::Object& map);
 };
 
-// A viewer's actions on other members' reels.
+// The member's own reels and a viewer's actions on other members' reels. Posting a clip
+// (intent, bytes, commit) is the upload screen's UserReelPublishRepository.
 class UserReelRepository {
 public:
     virtual ~UserReelRepository() = default;
@@ -119,6 +121,15 @@ public:
     // The reply is not read.
     virtual QCoro::Task<> recordShare(QString reelId) = 0;
     virtual QCoro::Task<RepostResult> setRepost(QString reelId, bool reposted) = 0;
+
+    // Every caller asks for 50.
+    virtual QCoro::Task<feed::MyUserReelsPage> listMine(int limit) = 0;
+    virtual QCoro::Task<feed::MyUserReel> updateMine(QString reelId, QString description, QStringList tags, QString title) = 0;
+    virtual QCoro::Task<> deleteMine(QString reelId) = 0;
+    // Whether the reel is pinned now; one pinned reel at a time.
+    virtual QCoro::Task<bool> setPinned(QString reelId, bool pinned) = 0;
+    virtual QCoro::Task<feed::MyUserReelAnalytics> fetchAnalytics(QString reelId) = 0;
+    virtual QCoro::Task<UserReelFollowResult> setKnightFollow(QString userId, bool following) = 0;
 };
 
 class HttpUserReelRepository : public UserReelRepository {
@@ -129,19 +140,40 @@ public:
     QCoro::Task<> reportReel(QString reelId, QString category) override;
     QCoro::Task<> recordShare(QString reelId) override;
     QCoro::Task<RepostResult> setRepost(QString reelId, bool reposted) override;
+    QCoro::Task<feed::MyUserReelsPage> listMine(int limit) override;
+    QCoro::Task<feed::MyUserReel> updateMine(QString reelId, QString description, QStringList tags, QString title) override;
+    QCoro::Task<> deleteMine(QString reelId) override;
+    QCoro::Task<bool> setPinned(QString reelId, bool pinned) override;
+    QCoro::Task<feed::MyUserReelAnalytics> fetchAnalytics(QString reelId) override;
+    QCoro::Task<UserReelFollowResult> setKnightFollow(QString userId, bool following) override;
 
 private:
+    // The reply's `data` map; anything else fails with `unknown`.
+    QCoro::Task<json::Object> data(HttpRequest request);
     std::shared_ptr<HttpClient> client_;
 };
 
+// Answers at once from memory, newest first. `reels` seeds the member's list.
 class MockUserReelRepository : public UserReelRepository {
 public:
+    explicit MockUserReelRepository(std::vector<feed::MyUserReel> reels = {}) : reels_(std::move(reels)) {}
     QCoro::Task<> recordShare(QString) override { co_return; }
     QCoro::Task<RepostResult> setRepost(QString reelId, bool reposted) override;
+    QCoro::Task<feed::MyUserReelsPage> listMine(int limit) override;
+    QCoro::Task<feed::MyUserReel> updateMine(QString reelId, QString description, QStringList tags, QString title) override;
+    QCoro::Task<> deleteMine(QString reelId) override;
+    QCoro::Task<bool> setPinned(QString reelId, bool pinned) override;
+    QCoro::Task<feed::MyUserReelAnalytics> fetchAnalytics(QString reelId) override;
+    QCoro::Task<UserReelFollowResult> setKnightFollow(QString userId, bool following) override;
 
 private:
+    std::vector<feed::MyUserReel> reels_;
     QSet<QString> reposted_;
+    QSet<QString> followed_;
 };
+
+// The "dev" member's own reels: one pinned product clip, one scheduled, one refused.
+std::vector<feed::MyUserReel> sampleMyUserReels(const ReelDevMedia& media);
 
 // Hands a reel's share text to the desktop's sharing (the clipboard and a snack); never fails.
 class ReelSharer {
@@ -180,8 +212,21 @@ inline const di::Provider<std::shared_ptr<ReelBookmarkReporter>> reelBookmarkRep
 inline const di::Provider<std::shared_ptr<UserReelRepository>> userReelRepositoryProvider{
     "userReelRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<UserReelRepository> {
         if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpUserReelRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockUserReelRepository>();
+        return std::make_shared<MockUserReelRepository>(sampleMyUserReels(ref.watch(reelDevMediaProvider)));
     }};
+
+namespace feed {
+// The member's own reels while a screen shows them; writers invalidate it after a change.
+inline const di::FutureProvider<MyUserReelsPage> myUserReelsProvider{
+    "feed::myUserReelsProvider",
+    [](di::Ref& ref) {
+        return [](std::shared_ptr<UserReelRepository> repo) -> QCoro::Task<MyUserReelsPage> {
+            auto task = repo->listMine(50);
+            co_return co_await std::move(task);
+        }(ref.watch(userReelRepositoryProvider));
+    },
+    /*autoDispose=*/true};
+}  // namespace feed
 
 inline const di::Provider<std::shared_ptr<ReelSharer>> reelSharerProvider{
     "reelSharerProvider",

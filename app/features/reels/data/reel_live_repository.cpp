@@ -154,8 +154,8 @@ MockReelLiveRepository::MockReelLiveRepository() : ReelLiveRepository(nullptr) {
     l.hostName = QStringLiteral("Mona Adel");
     l.viewerCount = 37;
     l.startedAt = QDateTime::currentDateTime().addSecs(-754);
-    l.productIds = {QStringLiteral("tpl-phone-1")};
-    l.pinnedProductId = QStringLiteral("tpl-phone-1");
+    l.productIds = {QStringLiteral("p1")};
+    l.pinnedProductId = QStringLiteral("p1");
     l.isFollowed = true;
     lives.push_back(l);
 }

@@ -133,7 +133,7 @@ void addReelLiveScenes(std::vector<ScreenScene>& out, const std::vector<di::Over
     out.push_back(liveScene("reels_live_setup", dev, [](di::ProviderContainer& c) -> QWidget* {
         auto* panel = new LiveSetupPanel(c, [](const LivePass&) {});
         panel->setTitle(QStringLiteral("Phones of the week"));
-        panel->toggle(QStringLiteral("tpl-phone-1"));
+        panel->toggle(QStringLiteral("p1"));
         return panel;
     }));
     const auto hostPass = [](bool) {
@@ -142,8 +142,8 @@ void addReelLiveScenes(std::vector<ScreenScene>& out, const std::vector<di::Over
         p.live.title = QStringLiteral("Phones of the week");
         p.live.hostUserId = QStringLiteral("me");
         p.live.startedAt = QDateTime::currentDateTime().addSecs(-125);
-        p.live.productIds = {QStringLiteral("tpl-phone-1"), QStringLiteral("tpl-watch-2")};
-        p.live.pinnedProductId = QStringLiteral("tpl-phone-1");
+        p.live.productIds = {QStringLiteral("p1"), QStringLiteral("p2")};
+        p.live.pinnedProductId = QStringLiteral("p1");
         return p;
     };
     const QByteArray chat = R"({"t":"chat","n":"Karim","x":"How much is shipping to Alexandria?"})";

@@ -8,6 +8,8 @@
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/contracts/knight_follow.h"
+#include "app/core/di/provider_scope.h"
+#include "app/features/reels/browse/account/own_clips_source.h"
 #include "app/features/reels/members/widgets/knight_card_sheet.h"
 #include "app/features/reels/members/widgets/knight_page_screen.h"
 #include "app/features/reels/members/widgets/reel_comments_sheet.h"
@@ -43,6 +45,25 @@ public:
     QCoro::Task<ReelCommentsPage> fetchComments(QString, int, int, std::optional<QString>) override { co_return ReelCommentsPage{}; }
 };
 
+// The sample knight as a Pro member, so the badge shows.
+class SceneProKnightFeed : public MockFeedRepository {
+public:
+    using MockFeedRepository::MockFeedRepository;
+    QCoro::Task<std::optional<KnightMomentsPage>> fetchKnightMoments(QString userId, int limit, int offset) override {
+        auto task = MockFeedRepository::fetchKnightMoments(std::move(userId), limit, offset);
+        std::optional<KnightMomentsPage> page = co_await std::move(task);
+        if (page) page->knight.isPro = true;
+        co_return page;
+    }
+};
+
+std::vector<di::Override> membersProKnight() {
+    return {feedRepositoryProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<FeedRepository> {
+        const ReelDevMedia media = ref.watch(reelDevMediaProvider);
+        return std::make_shared<SceneProKnightFeed>(media.clipUrl, media.coverUrl);
+    })};
+}
+
 FeedReel membersSceneReel() {
     FeedReel r;
     r.id = QStringLiteral("reel_eg_001");
@@ -67,6 +88,10 @@ QWidget* membersSheetHost(QWidget* sheet, int height) {
 }  // namespace
 
 void addReelMembersOverrides(const AppConfig&, std::vector<di::Override>& out) {
+    // The reels account opens the identity sheet through this slot.
+    out.push_back(reelIdentitySheetOpenerProvider.overrideWithValue(ReelIdentitySheetOpener([](QWidget* context) {
+        if (di::ProviderContainer* c = context ? di::ProviderScope::of(context) : nullptr) showReelIdentitySheet(context, *c);
+    })));
     // Features below reels (the showroom's follow button) follow members through this slot.
     out.push_back(knightFollowProvider.overrideWith([](di::Ref& ref) -> KnightFollow {
         auto repo = ref.watch(knightFollowRepositoryProvider);
@@ -131,8 +156,8 @@ void addReelMembersScenes(const std::vector<di::Override>& dev, std::vector<Scre
         return host;
     });
     const QString knight = QStringLiteral("knight-demo-1");
-    scene("reels_knight_page", {}, [knight](di::ProviderContainer& c) -> QWidget* { return new KnightPageScreen(c, knight); });
-    scene("reels_knight_card", {}, [knight](di::ProviderContainer& c) -> QWidget* {
+    scene("reels_knight_page", membersProKnight(), [knight](di::ProviderContainer& c) -> QWidget* { return new KnightPageScreen(c, knight); });
+    scene("reels_knight_card", membersProKnight(), [knight](di::ProviderContainer& c) -> QWidget* {
         auto* host = new QWidget;
         host->setStyleSheet(QStringLiteral("background:#0B0A0E;"));
         auto* l = new QVBoxLayout(host);

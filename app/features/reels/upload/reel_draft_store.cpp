@@ -51,12 +51,14 @@ std::optional<QString> draftFolderInside(const QString& root, const QString& id)
     return canonical;
 }
 
-// True when `path` is a file directly inside `folder` (both resolved).
+// True when `path` names a plain file (no link) directly inside `folder`, spelled as the
+// store writes it: the folder, "/", and a bare name.
 bool draftFileIn(const QString& folder, const QString& path) {
+    if (path.size() <= folder.size() + 1 || !path.startsWith(folder) || path[folder.size()] != u'/') return false;
+    const QStringView name = QStringView(path).mid(folder.size() + 1);
+    if (name.contains(u'/') || name == u"." || name == u"..") return false;
     const QFileInfo f(path);
-    if (!f.isFile()) return false;
-    const QString canonical = f.canonicalFilePath();
-    return !canonical.isEmpty() && QFileInfo(canonical).dir().canonicalPath() == QFileInfo(folder).canonicalFilePath();
+    return !f.isSymLink() && f.isFile();
 }
 
 }  // namespace
@@ -147,7 +149,7 @@ QCoro::Task<std::vector<ReelDraft>> ReelDraftStore::list() {
         const QString name = it.fileName();
         if (!isReelDraftId(name)) continue;
         QFile file(folder + QStringLiteral("/draft.json"));
-        if (!file.exists() || !file.open(QIODevice::ReadOnly)) continue;
+        if (!file.open(QIODevice::ReadOnly)) continue;
         const json::ParseResult parsed = json::parse(file.readAll());
         if (!parsed.ok() || !parsed.value.isObject()) continue;
         ReelDraft d;

@@ -41,7 +41,7 @@ QPushButton* soundRoundButton(const QString& id, const QString& text, QWidget* p
     auto* b = new QPushButton(text, parent);
     b->setObjectName(id);
     b->setFixedSize(40, 40);
-    b->setStyleSheet(QStringLiteral("QPushButton{background:#2E2A35;color:white;border:none;border-radius:20px;font-size:16px;}"));
+    b->setStyleSheet(QStringLiteral("QPushButton{text-align:center;background:#2E2A35;color:white;border:none;border-radius:20px;font-size:16px;}"));
     return b;
 }
 
@@ -217,7 +217,7 @@ void ReelSoundSheet::rebuild() {
             h->addLayout(texts, 1);
             auto* use = new QPushButton(soundTr("اختر", "Use"), row);
             use->setObjectName(QStringLiteral("reelSoundPick_") + s.id);
-            use->setStyleSheet(QStringLiteral("QPushButton{background:#3A3020;color:#D9B45A;border:none;border-radius:14px;padding:6px 14px;}"));
+            use->setStyleSheet(QStringLiteral("QPushButton{text-align:center;background:#3A3020;color:#D9B45A;border:none;border-radius:14px;padding:6px 14px;}"));
             connect(use, &QPushButton::clicked, this, [this, s] {
                 if (player_) player_->pause();
                 if (onChosen) onChosen(s);
@@ -295,7 +295,7 @@ void SoundMomentsScreen::show(const di::AsyncValue<SoundMomentsPage>& value) {
     play_ = new QPushButton(body);
     play_->setObjectName(QStringLiteral("soundPagePlay"));
     play_->setFixedSize(64, 64);
-    play_->setStyleSheet(QStringLiteral("QPushButton{background:#2E2A35;color:white;border:none;border-radius:14px;}"));
+    play_->setStyleSheet(QStringLiteral("QPushButton{text-align:center;background:#2E2A35;color:white;border:none;border-radius:14px;}"));
     symbols::setGlyph(play_, playing_ ? u"pause" : u"play_arrow", 32);
     const QString url = page->sound.audioUrl;
     connect(play_, &QPushButton::clicked, this, [this, url] {
@@ -318,7 +318,7 @@ void SoundMomentsScreen::show(const di::AsyncValue<SoundMomentsPage>& value) {
         auto* tile = new QPushButton(body);
         tile->setObjectName(QStringLiteral("soundTile_") + reels[i].id);
         tile->setFixedSize(120, 213);  // 9:16
-        tile->setStyleSheet(QStringLiteral("QPushButton{background:rgba(255,255,255,0.08);color:white;border:none;font-size:22px;}"));
+        tile->setStyleSheet(QStringLiteral("QPushButton{text-align:center;background:rgba(255,255,255,0.08);color:white;border:none;font-size:22px;}"));
         const QString thumb = reels[i].thumbnailUrl.value_or(QString());
         const std::optional<QImage> image = thumb.isEmpty() || !cache ? std::nullopt : cache->cached(thumb);
         if (image && !image->isNull()) {
@@ -418,7 +418,7 @@ VoiceOverScreen::VoiceOverScreen(std::shared_ptr<VoiceOverSession> session, QWid
     accept->setObjectName(QStringLiteral("reelVoiceAccept"));
     for (QPushButton* b : {retry, accept}) {
         b->setMinimumHeight(44);
-        b->setStyleSheet(QStringLiteral("QPushButton{background:#2E2A35;color:white;border:none;border-radius:12px;}"));
+        b->setStyleSheet(QStringLiteral("QPushButton{text-align:center;background:#2E2A35;color:white;border:none;border-radius:12px;}"));
         row->addWidget(b, 1);
     }
     column->addWidget(actions_);
@@ -458,7 +458,7 @@ void VoiceOverScreen::rebuild() {
     const int size = s.recording() ? 86 : 96;
     const double opacity = s.recorded() && !s.recording() ? 0.55 : 0.95;
     record_->setFixedSize(size, size);
-    record_->setStyleSheet(QStringLiteral("QPushButton{background:rgba(229,57,53,%1);color:white;border:4px solid white;border-radius:%2px;}")
+    record_->setStyleSheet(QStringLiteral("QPushButton{text-align:center;background:rgba(229,57,53,%1);color:white;border:4px solid white;border-radius:%2px;}")
                                .arg(opacity)
                                .arg(size / 2));
     symbols::setGlyph(record_, s.recording() ? u"stop" : u"mic", 44);

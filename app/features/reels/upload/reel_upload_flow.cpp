@@ -5,6 +5,7 @@
 #include <QTimeZone>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/features/reels/upload/clip_product_link.h"
 
 namespace {
 
@@ -57,6 +58,30 @@ QCoro::Task<> flowAfterPublish(std::shared_ptr<ReelDraftStore> drafts, std::func
     } catch (...) {
     }
     if (draftsChanged) draftsChanged();
+}
+
+// Puts the chosen product into the clip just published; runs on its own, so the result shows
+// at once, and finishes even when the screen has gone.
+QCoro::Task<> flowLinkAfterPublish(std::shared_ptr<MerchantStoreRepository> store, QString reelId, QString productId,
+                                   std::function<void()> myReelsChanged, std::weak_ptr<ReelUploadFlow> flow) {
+    try {
+        auto write = store->setUserReelDeal(QStringLiteral("DEAL_TEMPLATE"), reelId, productId,
+                                            clip_link::dealLabel());
+        co_await std::move(write);
+        if (myReelsChanged) myReelsChanged();
+    } catch (...) {
+        if (auto f = flow.lock())
+            f->say(flowTr("نُشر المقطع، لكن تعذّر ربط المنتج. اربطه من «مقاطعي».",
+                          "The clip is published, but the product could not be linked. Link it from «My clips»."));
+    }
+}
+
+void flowStartLink(const ReelUploadServices& s, const std::optional<MerchantProduct>& product,
+                   const std::optional<UserReelUploadState>& last, std::weak_ptr<ReelUploadFlow> flow) {
+    if (!product || !s.store || !last) return;
+    const auto* done = std::get_if<UserReelUploadDone>(&*last);
+    if (!done || done->reel.id.isEmpty()) return;
+    flowLinkAfterPublish(s.store, done->reel.id, product->id, s.myReelsChanged, std::move(flow));
 }
 
 }  // namespace
@@ -451,6 +476,12 @@ ReelPhotoFields ReelUploadFlow::photoFields() const {
     return f;
 }
 
+void ReelUploadFlow::setLinkProduct(std::optional<MerchantProduct> product) {
+    if (busy()) return;
+    form_.linkProduct = std::move(product);
+    changed();
+}
+
 QCoro::Task<> ReelUploadFlow::submit() {
     if (form_.title.trimmed().size() == 1 || busy()) co_return;
     std::weak_ptr<ReelUploadFlow> self = weak_from_this();
@@ -460,6 +491,8 @@ QCoro::Task<> ReelUploadFlow::submit() {
     auto myReelsChanged = s_.myReelsChanged;
     auto files = s_.files;
     const std::optional<QString> draftId = form_.draftId;
+    const ReelUploadServices services = s_;
+    const std::optional<MerchantProduct> product = form_.linkProduct;
     std::optional<UserReelUploadState> last;
 
     if (form_.photoMode) {
@@ -470,6 +503,7 @@ QCoro::Task<> ReelUploadFlow::submit() {
         auto job = controller->runCustom(
             [creator, paths, fields](ReelProgress p) { return flowPhotoJob(creator, paths, fields, std::move(p)); });
         last = co_await std::move(job);
+        flowStartLink(services, product, last, self);
         auto awaited31 = flowAfterPublish(drafts, draftsChanged, myReelsChanged, draftId, last);
         co_await std::move(awaited31);
         if (auto f = self.lock()) f->changed();
@@ -535,6 +569,7 @@ QCoro::Task<> ReelUploadFlow::submit() {
     auto job = controller->submit(std::move(submission));
     changed();
     last = co_await std::move(job);
+    flowStartLink(services, product, last, self);
     if (trimmedCopy && files) files->remove(*trimmedCopy);
     const bool done = last && std::holds_alternative<UserReelUploadDone>(*last);
     // A sent voice-over is no longer needed; a failed job keeps it for the next try.

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/features/merchant/data/merchant_store_repository.h"
 #include "app/features/reels/data/zenvar_repository.h"
 #include "app/features/reels/domain/feed_reel.h"
 #include "app/features/reels/domain/reel_timers.h"
@@ -42,6 +43,7 @@ struct ReelUploadForm {
     ReelPostKind postKind = ReelPostKind::normal;
     std::vector<TestimonialDeal> testimonialDeals;
     std::optional<TestimonialDeal> testimonialDeal;
+    std::optional<MerchantProduct> linkProduct;  // put into the clip once it is published
     std::vector<ReelPlace> places;
     bool photoMode = false;
     QStringList photoPaths;
@@ -85,6 +87,7 @@ struct ReelUploadServices {
     std::shared_ptr<ReelSoundsRepository> sounds;
     std::shared_ptr<ReelDraftStore> drafts;
     std::shared_ptr<ZenvarRepository> zenvar;  // may be null: no deals or places
+    std::shared_ptr<MerchantStoreRepository> store;  // may be null: no product link
     std::shared_ptr<ReelTimers> clock;
     std::shared_ptr<platform::PrivateFiles> files;
     std::function<void()> draftsChanged;    // the drafts list reloads
@@ -137,6 +140,9 @@ public:
     // The three loads and the draft; call once the screen is shown.
     void start();
     void detachUi() { ui_ = nullptr; }
+    void say(const QString& text) {
+        if (ui_) ui_->showMessage(text);
+    }
     // Tells the screen that a field changed.
     void refresh() { changed(); }
 
@@ -164,6 +170,8 @@ public:
     bool showsTestimonialChip() const { return !form_.testimonialDeals.empty() && !form_.photoMode; }
     void chooseTestimonialDeal(const QString& tradeId);
     void setSchedule(std::optional<QDateTime> at) { form_.scheduledAt = std::move(at); changed(); }
+    // Ignored while busy.
+    void setLinkProduct(std::optional<MerchantProduct> product);
     QCoro::Task<> createSeries(QString name);
 
     // Sound.

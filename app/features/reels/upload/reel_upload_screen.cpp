@@ -25,6 +25,8 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
+#include "app/core/network/image_cache.h"
+#include "app/features/reels/upload/link_product_sheet.h"
 #include "app/features/reels/upload/reel_sound_widgets.h"
 #include "app/platform/camera_capture.h"
 #include "app/platform/dialog_await.h"
@@ -62,9 +64,10 @@ QPushButton* upButton(const QString& id, const QString& text, bool filled, QWidg
     auto* b = new QPushButton(text, parent);
     b->setObjectName(id);
     b->setMinimumHeight(44);
-    b->setStyleSheet(filled ? QStringLiteral("QPushButton{background:#D9B45A;color:#15131A;border:none;border-radius:12px;font-weight:700;}"
+    // "text-align" keeps the icon beside the text in right-to-left (see live_ui::filledButton).
+    b->setStyleSheet(filled ? QStringLiteral("QPushButton{text-align:center;background:#D9B45A;color:#15131A;border:none;border-radius:12px;font-weight:700;}"
                                              "QPushButton:disabled{background:#4A4550;color:#9A95A0;}")
-                            : QStringLiteral("QPushButton{background:transparent;color:#D9B45A;border:1px solid #D9B45A;border-radius:12px;}"
+                            : QStringLiteral("QPushButton{text-align:center;background:transparent;color:#D9B45A;border:1px solid #D9B45A;border-radius:12px;}"
                                              "QPushButton:disabled{color:#77727C;border-color:#4A4550;}"));
     return b;
 }
@@ -118,6 +121,7 @@ ReelUploadServices reelUploadServices(di::ProviderContainer& c) {
     s.sounds = c.read(reelSoundsRepositoryProvider);
     s.drafts = c.read(reelDraftStoreProvider);
     s.zenvar = c.read(zenvarRepositoryProvider);
+    s.store = c.read(merchantStoreRepositoryProvider);
     s.clock = c.read(reelTimersProvider);
     s.files = c.read(platform::privateFilesProvider);
     di::ProviderContainer* container = &c;
@@ -221,7 +225,7 @@ void ReelUploadScreen::build() {
     f->addWidget(mode);
     mediaBox_ = new QPushButton(form_);
     mediaBox_->setIconSize(QSize(28, 28));
-    mediaBox_->setStyleSheet(QStringLiteral("QPushButton{color:white;background:#221F28;border:1px dashed #4A4550;border-radius:14px;font-size:14px;}"));
+    mediaBox_->setStyleSheet(QStringLiteral("QPushButton{text-align:center;color:white;background:#221F28;border:1px dashed #4A4550;border-radius:14px;font-size:14px;}"));
     connect(mediaBox_, &QPushButton::clicked, this, [this] {
         auto t = flow_->form().photoMode ? pickPhotos() : pickVideo(false);
         Q_UNUSED(t);
@@ -370,6 +374,9 @@ void ReelUploadScreen::build() {
         flow_->edit().title = t;
         rebuild();
     });
+    linkProduct_ = new LinkProductRow(container_->read(imageCacheProvider), [this] { pickLinkProduct(); },
+                                      [this] { flow_->setLinkProduct(std::nullopt); }, form_);
+    f->addWidget(linkProduct_);
     f->addWidget(upLabel(upTr("وصف اللحظة (اختياري)", "Moment description (optional)"), 13, false, "#B9B4BF", form_));
     description_ = new QPlainTextEdit(form_);
     description_->setObjectName(QStringLiteral("reel_upload_description"));
@@ -650,6 +657,7 @@ void ReelUploadScreen::rebuild() {
                        static_cast<QWidget*>(overlay_), static_cast<QWidget*>(testimonial_), static_cast<QWidget*>(place_),
                        static_cast<QWidget*>(series_), static_cast<QWidget*>(schedule_)})
         w->setEnabled(!busy);
+    linkProduct_->setProduct(s.linkProduct, !busy);
     overlayPos_->setVisible(!s.overlayText.trimmed().isEmpty());
 
     testimonial_->setVisible(s.postKind == ReelPostKind::testimonial);
@@ -893,4 +901,16 @@ QCoro::Task<> ReelUploadScreen::newSeries() {
     if (!self || result != QDialog::Accepted) co_return;
     auto awaited47 = flow->createSeries(chosen);
     co_await std::move(awaited47);
+}
+
+QCoro::Task<> ReelUploadScreen::pickLinkProduct() {
+    QPointer<ReelUploadScreen> self(this);
+    auto flow = flow_;
+    std::optional<QString> linked;
+    if (flow->form().linkProduct) linked = flow->form().linkProduct->id;
+    auto sheet = showLinkProductSheet(clipProductLinkUiFor(this, *container_), linked);
+    const std::optional<LinkProductChoice> choice = co_await std::move(sheet);
+    if (!self || !choice) co_return;
+    if (choice->remove) flow->setLinkProduct(std::nullopt);
+    else if (choice->product) flow->setLinkProduct(choice->product);
 }

@@ -23,6 +23,7 @@ class QPushButton;
 class QSlider;
 class QToolButton;
 class QVBoxLayout;
+class LinkProductRow;
 
 // Where the Live side of the Clip / Live switch comes from; none shows a short line.
 using ReelLiveSetupFactory = std::function<QWidget*()>;
@@ -58,6 +59,7 @@ private:
     QCoro::Task<> recordVoice();
     QCoro::Task<> pickSchedule();
     QCoro::Task<> newSeries();
+    QCoro::Task<> pickLinkProduct();
 
     di::ProviderContainer* container_;
     std::shared_ptr<ReelUploadFlow> flow_;
@@ -86,6 +88,7 @@ private:
     QWidget* templates_ = nullptr;
     QLabel* templateHint_ = nullptr;
     QLineEdit* title_ = nullptr;
+    LinkProductRow* linkProduct_ = nullptr;
     QPlainTextEdit* description_ = nullptr;
     QLineEdit* tags_ = nullptr;
     QLineEdit* overlay_ = nullptr;

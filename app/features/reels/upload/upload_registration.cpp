@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QCoroSignal>
 #include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/core/bootstrap/container_scoped_page.h"
@@ -11,6 +13,9 @@
 #include "app/core/router/page_left_watcher.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/network/image_cache.h"
+#include "app/features/reels/upload/clip_style_sheet.h"
+#include "app/features/reels/upload/link_product_sheet.h"
 #include "app/features/reels/upload/reel_sound_widgets.h"
 #include "app/features/reels/upload/reel_upload_screen.h"
 #include "app/features/workspaces/presentation/workspace_targets.h"
@@ -44,6 +49,30 @@ public:
     bool start(const QString&) override { return true; }
     QCoro::Task<std::optional<QString>> stop() override { co_return std::nullopt; }
 };
+
+// The link sheet's store in its other states: no store, or a store without active products.
+class UploadSceneStore : public MockMerchantStoreRepository {
+public:
+    explicit UploadSceneStore(bool merchant) : merchant_(merchant) {}
+    QCoro::Task<std::optional<StoreProfile>> fetchStoreProfile() override {
+        if (!merchant_) co_return std::nullopt;
+        co_return StoreProfile{};
+    }
+    QCoro::Task<std::vector<MerchantProduct>> fetchProducts() override { co_return std::vector<MerchantProduct>{}; }
+
+private:
+    bool merchant_;
+};
+
+QWidget* uploadSceneSheet(QWidget* content) {
+    auto* host = new QWidget;
+    host->setStyleSheet(QStringLiteral("background:#15131A;color:#F2EFE8;"));
+    auto* l = new QVBoxLayout(host);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addStretch();
+    l->addWidget(content);
+    return host;
+}
 
 // The studio's drafts list over the drafts on this machine.
 class UploadStudioDrafts : public StudioDraftStore {
@@ -200,6 +229,35 @@ void addReelUploadScenes(const std::vector<di::Override>& dev, std::vector<Scree
         auto* s = new ReelUploadScreen(c, {});
         s->flow().edit().liveTab = true;
         s->flow().refresh();
+        return s;
+    }));
+    const auto linkSheet = [](std::function<std::shared_ptr<MerchantStoreRepository>(di::ProviderContainer&)> store,
+                              std::optional<QString> linked) {
+        return [store, linked](di::ProviderContainer& c) -> QWidget* {
+            return uploadSceneSheet(new LinkProductSheet(store(c), c.read(imageCacheProvider), linked, {}));
+        };
+    };
+    const auto devStore = [](di::ProviderContainer& c) { return c.read(merchantStoreRepositoryProvider); };
+    out.push_back(scene("reels_link_product_sheet", {}, linkSheet(devStore, QStringLiteral("p1"))));
+    out.push_back(scene("reels_link_product_invite_merchant", {},
+                        linkSheet([](di::ProviderContainer&) { return std::make_shared<UploadSceneStore>(false); }, std::nullopt)));
+    out.push_back(scene("reels_link_product_invite_first", {},
+                        linkSheet([](di::ProviderContainer&) { return std::make_shared<UploadSceneStore>(true); }, std::nullopt)));
+    out.push_back(scene("reels_clip_style_sheet", {}, [](di::ProviderContainer& c) -> QWidget* {
+        return uploadSceneSheet(new ClipStyleSheet(c.read(merchantStoreRepositoryProvider), QStringLiteral("p1"), std::nullopt, {}));
+    }));
+    out.push_back(scene("reels_clip_style_remake", {}, [](di::ProviderContainer& c) -> QWidget* {
+        return uploadSceneSheet(new ClipStyleSheet(c.read(merchantStoreRepositoryProvider), QStringLiteral("p1"), QStringLiteral("reel_eg_001"), {}));
+    }));
+    out.push_back(scene("reels_upload_linked_product", {}, [ready](di::ProviderContainer& c) -> QWidget* {
+        auto* s = ready(new ReelUploadScreen(c, {}));
+        s->flow().setLinkProduct(MockMerchantStoreRepository::sampleProducts().front());
+        // Scrolled to the product row.
+        QTimer::singleShot(0, s, [s] {
+            auto* scroll = s->findChild<QScrollArea*>();
+            auto* row = s->findChild<QWidget*>(QStringLiteral("reel_upload_link_product"));
+            if (scroll && row) scroll->ensureWidgetVisible(row, 0, 300);
+        });
         return s;
     }));
     out.push_back(scene("reels_sound_sheet", {}, [](di::ProviderContainer& c) -> QWidget* {

@@ -47,6 +47,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
         // The merchant's book and reports, only in the dev sample.
         workspaceSampleItem("merchant.ledger", QStringLiteral("الدفتر"), QStringLiteral("The book"), "receipt"),
         workspaceSampleItem("merchant.reports", QStringLiteral("تقاريري"), QStringLiteral("My reports"), "insights"),
+        workspaceSampleItem("merchant.invoices", QStringLiteral("الفواتير"), QStringLiteral("Invoices"), "request_quote"),
     };
 
     DomainWorkspace cash;

@@ -2,7 +2,6 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/contracts/presentation/screens/create_contract_screen.h"
 
-#include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +20,7 @@
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_palette.h"
 #include "app/core/widgets/app_card.h"
+#include "app/core/widgets/date_pick_sheet.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
@@ -746,19 +746,7 @@ QCoro::Task<void> CreateContractScreen::pickDate(bool isStart) {
     const QDate last = today.addDays(1095);
     // A resumed date outside the range opens on the nearest allowed day.
     const QDate opening = std::clamp(current.value_or(today), first, last);
-    ModalOverlay* overlay = openAppBottomSheet(
-        this,
-        [first, last, opening](ModalOverlay* sheet) -> QWidget* {
-            auto* calendar = new QCalendarWidget(sheet);
-            calendar->setObjectName(QStringLiteral("contractDatePicker"));
-            calendar->setMinimumDate(first);
-            calendar->setMaximumDate(last);
-            calendar->setSelectedDate(opening);
-            QObject::connect(calendar, &QCalendarWidget::activated, sheet, [sheet](const QDate& d) { sheet->close(QVariant(d)); });
-            QObject::connect(calendar, &QCalendarWidget::clicked, sheet, [sheet](const QDate& d) { sheet->close(QVariant(d)); });
-            return calendar;
-        },
-        std::nullopt, std::nullopt);
+    ModalOverlay* overlay = openDatePickSheet(this, first, last, opening, QStringLiteral("contractDatePicker"));
     const std::optional<QVariant> picked = co_await ModalOverlay::result(overlay);
     if (!self) co_return;
     state_->datePicked(isStart, picked ? std::optional<QDate>(picked->toDate()) : std::nullopt);

@@ -1,21 +1,266 @@
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 
+#include "app/core/network/path_segment.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
+#include "app/features/merchant/books/domain/books_records.h"
 #include "app/features/merchant/domain/merchant_records.h"
 
-QCoro::Task<std::vector<MerchantClient>> HttpMerchantCollectRepository::fetchClients(ClientSort sort) {
-    auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/merchant/clients"), {{QStringLiteral("sortBy"), clientSortWire(sort)}});
-    const json::Value body = co_await std::move(t);
-    const json::Value& data = body[u"data"];
-    const json::Value& rows = data.isObject() ? data[u"clients"] : data;
-    std::vector<MerchantClient> out;
-    if (rows.isArray()) {
-        for (const json::Value& row : rows.toArray()) {
-            if (row.isObject()) out.push_back(MerchantClient::fromJson(row.toObject()));
-        }
+namespace {
+
+using CollectQuery = std::vector<std::pair<QString, QString>>;
+
+const QString kCollectInvoices = QStringLiteral("/api/v1/merchant/invoices");
+const QString kCollectInstalments = QStringLiteral("/api/v1/merchant/instalments");
+const QString kCollectLabels = QStringLiteral("/api/v1/merchant/labels");
+
+// One exchange through the shared client, its reply body. Only the exchange's failures
+// are mapped; an id refused as a path segment fails the same way, nothing sent.
+QCoro::Task<json::Value> collectSend(std::shared_ptr<HttpClient> client, QByteArray method, std::function<QString()> path,
+                                     CollectQuery query = {}, std::optional<json::Value> body = std::nullopt) {
+    HttpResponse reply;
+    try {
+        HttpRequest request;
+        request.method = std::move(method);
+        request.path = path();
+        request.query = std::move(query);
+        request.body = std::move(body);
+        auto t = client->send(std::move(request));
+        reply = co_await std::move(t);
+    } catch (const HttpFailure& e) {
+        throw merchantDataExceptionOf(e);
     }
+    co_return reply.body;
+}
+
+// One record from `data`, which must be an object.
+template <class T>
+QCoro::Task<T> collectOne(std::shared_ptr<HttpClient> client, QByteArray method, std::function<QString()> path, CollectQuery query = {},
+                          std::optional<json::Value> body = std::nullopt) {
+    auto t = collectSend(std::move(client), std::move(method), std::move(path), std::move(query), std::move(body));
+    const json::Value reply = co_await std::move(t);
+    co_return T::fromJson(books_read::dataObject(reply));
+}
+
+// The object rows of `data`, or of `data.<key>`.
+template <class T>
+QCoro::Task<std::vector<T>> collectList(std::shared_ptr<HttpClient> client, std::function<QString()> path, QString key, CollectQuery query = {}) {
+    auto t = collectSend(std::move(client), "GET", std::move(path), std::move(query));
+    const json::Value reply = co_await std::move(t);
+    std::vector<T> out;
+    for (const json::Object& row : collect_read::listRows(reply[u"data"], key)) out.push_back(T::fromJson(row));
     co_return out;
 }
+
+std::function<QString()> collectFixed(const QString& path) {
+    return [path] { return path; };
+}
+
+// `base` + "/" + the id as one segment + `tail`.
+std::function<QString()> collectIdPath(const QString& base, QString id, QString tail = QString()) {
+    return [base, id = std::move(id), tail = std::move(tail)] { return base + QLatin1Char('/') + pathSegment(id) + tail; };
+}
+
+// Each key only when given; an empty text counts as given.
+CollectQuery collectClientQuery(const ClientKey& k, const QString& idName, const QString& phoneName) {
+    CollectQuery q;
+    if (k.clientId) q.emplace_back(idName, *k.clientId);
+    if (k.clientPhone) q.emplace_back(phoneName, *k.clientPhone);
+    return q;
+}
+
+json::Object collectClientBody(json::Object body, const ClientKey& k, const QString& idName, const QString& phoneName) {
+    if (k.clientId) body.insert(idName, *k.clientId);
+    if (k.clientPhone) body.insert(phoneName, *k.clientPhone);
+    return body;
+}
+
+}  // namespace
+
+QCoro::Task<std::vector<MerchantInvoice>> HttpMerchantCollectRepository::fetchInvoices() {
+    return collectList<MerchantInvoice>(client_, collectFixed(kCollectInvoices), QStringLiteral("invoices"), {{QStringLiteral("limit"), QStringLiteral("50")}});
+}
+
+QCoro::Task<MerchantInvoice> HttpMerchantCollectRepository::createInvoice(qint64 amountMinor, QString description,
+                                                                          std::optional<QString> buyerName, std::optional<QString> buyerPhone) {
+    json::Object b{{QStringLiteral("description"), description},
+                   {QStringLiteral("amountMinor"), amountMinor},
+                   {QStringLiteral("currency"), QStringLiteral("EGP")}};
+    if (buyerName) b.insert(QStringLiteral("buyerName"), *buyerName);
+    if (buyerPhone) b.insert(QStringLiteral("buyerPhone"), *buyerPhone);
+    return collectOne<MerchantInvoice>(client_, "POST", collectFixed(kCollectInvoices), {}, json::Value(std::move(b)));
+}
+
+QCoro::Task<InvoiceSendResult> HttpMerchantCollectRepository::sendInvoice(QString invoiceId, SendChannel channel) {
+    json::Object b{{QStringLiteral("channel"), sendChannelWire(channel)}, {QStringLiteral("expiryHours"), 48}};
+    auto t = collectSend(client_, "POST", collectIdPath(kCollectInvoices, invoiceId, QStringLiteral("/send")), {}, json::Value(std::move(b)));
+    const json::Value body = co_await std::move(t);
+    const json::Object& data = books_read::dataObject(body);
+    const json::Value& invoice = data.value(u"invoice");
+    if (!invoice.isObject()) throw MerchantDataException(QStringLiteral("malformed"));
+    (void)MerchantInvoice::fromJson(invoice.toObject());
+    co_return InvoiceSendResult{collect_read::textAsSent(data, u"deepLink")};
+}
+
+QCoro::Task<void> HttpMerchantCollectRepository::cancelInvoice(QString invoiceId) {
+    auto t = collectSend(client_, "DELETE", collectIdPath(kCollectInvoices, invoiceId));
+    co_await std::move(t);
+}
+
+QCoro::Task<MessageCredits> HttpMerchantCollectRepository::fetchCredits() {
+    return collectOne<MessageCredits>(client_, "GET", collectFixed(QStringLiteral("/api/v1/merchant/credits")));
+}
+
+QCoro::Task<InstalmentPlanDetail> HttpMerchantCollectRepository::fetchPlan(QString planId) {
+    return collectOne<InstalmentPlanDetail>(client_, "GET", collectIdPath(kCollectInstalments, planId));
+}
+
+QCoro::Task<InstalmentPlanDetail> HttpMerchantCollectRepository::createPlan(NewInstalmentPlan plan) {
+    return collectOne<InstalmentPlanDetail>(client_, "POST", collectFixed(kCollectInstalments), {}, json::Value(plan.body()));
+}
+
+QCoro::Task<void> HttpMerchantCollectRepository::markInstalmentPaid(QString instalmentId) {
+    auto t = collectSend(client_, "POST", collectIdPath(kCollectInstalments + QStringLiteral("/schedule"), instalmentId, QStringLiteral("/pay")), {},
+                         json::Value(json::Object{}));
+    co_await std::move(t);
+}
+
+QCoro::Task<qint64> HttpMerchantCollectRepository::remindInstalment(QString instalmentId, SendChannel channel) {
+    json::Object b{{QStringLiteral("channel"), sendChannelWire(channel)}};
+    auto t = collectSend(client_, "POST", collectIdPath(kCollectInstalments + QStringLiteral("/schedule"), instalmentId, QStringLiteral("/remind")),
+                         {}, json::Value(std::move(b)));
+    const json::Value body = co_await std::move(t);
+    const json::Value& data = body[u"data"];
+    co_return data.isObject() ? collect_read::wholeNumber(data.toObject(), u"reminderCount") : 0;
+}
+
+QCoro::Task<std::vector<MerchantClient>> HttpMerchantCollectRepository::fetchClients(ClientSort sort) {
+    return collectList<MerchantClient>(client_, collectFixed(QStringLiteral("/api/v1/merchant/clients")), QStringLiteral("clients"),
+                                       {{QStringLiteral("sortBy"), clientSortWire(sort)}});
+}
+
+QCoro::Task<ClientHealth> HttpMerchantCollectRepository::fetchClientHealth(ClientKey client) {
+    return collectOne<ClientHealth>(client_, "GET", collectFixed(QStringLiteral("/api/v1/merchant/clients/health")),
+                                   collectClientQuery(client, QStringLiteral("clientId"), QStringLiteral("clientPhone")));
+}
+
+QCoro::Task<ClientStatement> HttpMerchantCollectRepository::fetchClientStatement(ClientKey client) {
+    return collectOne<ClientStatement>(client_, "GET", collectFixed(QStringLiteral("/api/v1/merchant/clients/statement")),
+                                      collectClientQuery(client, QStringLiteral("clientId"), QStringLiteral("clientPhone")));
+}
+
+QCoro::Task<ClientCard> HttpMerchantCollectRepository::fetchClientCard(ClientKey client) {
+    return collectOne<ClientCard>(client_, "GET", collectFixed(QStringLiteral("/api/v1/merchant/customers/card")),
+                                 collectClientQuery(client, QStringLiteral("userId"), QStringLiteral("phone")));
+}
+
+QCoro::Task<void> HttpMerchantCollectRepository::addClientNote(QString note, ClientKey client) {
+    json::Object b = collectClientBody(json::Object{{QStringLiteral("note"), note}}, client, QStringLiteral("clientUserId"),
+                                       QStringLiteral("clientPhone"));
+    auto t = collectSend(client_, "POST", collectFixed(QStringLiteral("/api/v1/merchant/customers/notes")), {}, json::Value(std::move(b)));
+    co_await std::move(t);
+}
+
+QCoro::Task<std::vector<ClientLabel>> HttpMerchantCollectRepository::fetchLabels() {
+    return collectList<ClientLabel>(client_, collectFixed(kCollectLabels), QStringLiteral("labels"));
+}
+
+QCoro::Task<ClientLabel> HttpMerchantCollectRepository::createLabel(QString name, QString colorHex) {
+    json::Object b{{QStringLiteral("name"), name}, {QStringLiteral("colorHex"), colorHex}};
+    return collectOne<ClientLabel>(client_, "POST", collectFixed(kCollectLabels), {}, json::Value(std::move(b)));
+}
+
+QCoro::Task<void> HttpMerchantCollectRepository::assignLabel(QString labelId, ClientKey client) {
+    json::Object b = collectClientBody(json::Object{}, client, QStringLiteral("clientId"), QStringLiteral("clientPhone"));
+    auto t = collectSend(client_, "POST", collectIdPath(kCollectLabels, labelId, QStringLiteral("/assign")), {}, json::Value(std::move(b)));
+    co_await std::move(t);
+}
+
+QCoro::Task<void> HttpMerchantCollectRepository::removeLabel(QString labelId, ClientKey client) {
+    auto t = collectSend(client_, "DELETE", collectIdPath(kCollectLabels, labelId, QStringLiteral("/assign")),
+                         collectClientQuery(client, QStringLiteral("clientId"), QStringLiteral("clientPhone")));
+    co_await std::move(t);
+}
+
+// ---- samples ----
+
+std::vector<MerchantInvoice> MockMerchantCollectRepository::sampleInvoices() {
+    MerchantInvoice sent;
+    sent.id = QStringLiteral("inv-1");
+    sent.description = QStringLiteral("صيانة مكيّف");
+    sent.amountMinor = QStringLiteral("45000");
+    sent.status = QStringLiteral("SENT");
+    sent.buyerName = QStringLiteral("Karim Nabil");
+    sent.buyerPhone = QStringLiteral("01012345678");
+    sent.sendChannel = QStringLiteral("WHATSAPP_CORVEL");
+    sent.deepLinkToken = QStringLiteral("inv1demo");
+    sent.createdAt = QStringLiteral("2026-12-14T10:00:00Z");
+    MerchantInvoice draft;
+    draft.id = QStringLiteral("inv-2");
+    draft.description = QStringLiteral("قطع غيار");
+    draft.amountMinor = QStringLiteral("120000");
+    draft.status = QStringLiteral("DRAFT");
+    draft.buyerName = QStringLiteral("Mona Adel");
+    draft.createdAt = QStringLiteral("2026-12-15T09:30:00Z");
+    return {sent, draft};
+}
+
+InstalmentPlanDetail MockMerchantCollectRepository::samplePlan() {
+    InstalmentPlanDetail p;
+    p.id = QStringLiteral("plan1");
+    p.description = QStringLiteral("ثلاجة");
+    p.totalMinor = QStringLiteral("600000");
+    p.numInstalments = 6;
+    p.paidCount = 2;
+    p.status = QStringLiteral("ACTIVE");
+    p.buyerName = QStringLiteral("Karim Nabil");
+    p.buyerPhone = QStringLiteral("01012345678");
+    p.instalmentMinor = QStringLiteral("100000");
+    auto row = [](const char* id, qint64 n, const char* status, const char* due, std::optional<QString> paid, qint64 reminders) {
+        InstalmentRow r;
+        r.id = QString::fromLatin1(id);
+        r.seqNum = n;
+        r.amountMinor = QStringLiteral("100000");
+        r.status = QString::fromLatin1(status);
+        r.dueDate = QString::fromLatin1(due);
+        r.paidAt = std::move(paid);
+        r.reminderCount = reminders;
+        return r;
+    };
+    p.schedule = {row("inst1", 1, "PAID", "2026-09-20", QStringLiteral("2026-09-19"), 0),
+                  row("inst2", 2, "PAID", "2026-10-20", QStringLiteral("2026-10-21"), 0),
+                  row("inst3", 3, "OVERDUE", "2026-11-20", std::nullopt, 1),
+                  row("inst4", 4, "PENDING", "2026-12-20", std::nullopt, 0)};
+    return p;
+}
+
+QCoro::Task<std::vector<MerchantInvoice>> MockMerchantCollectRepository::fetchInvoices() { co_return sampleInvoices(); }
+
+QCoro::Task<MerchantInvoice> MockMerchantCollectRepository::createInvoice(qint64 amountMinor, QString description,
+                                                                          std::optional<QString> buyerName, std::optional<QString>) {
+    MerchantInvoice i;
+    i.id = QStringLiteral("new");
+    i.description = description;
+    i.amountMinor = QString::number(amountMinor);
+    i.buyerName = buyerName;
+    co_return i;
+}
+
+QCoro::Task<InvoiceSendResult> MockMerchantCollectRepository::sendInvoice(QString, SendChannel channel) {
+    if (channel == SendChannel::manual) co_return InvoiceSendResult{};
+    co_return InvoiceSendResult{invoiceShareLink(QStringLiteral("demo"))};
+}
+
+QCoro::Task<void> MockMerchantCollectRepository::cancelInvoice(QString) { co_return; }
+
+QCoro::Task<MessageCredits> MockMerchantCollectRepository::fetchCredits() { co_return MessageCredits{12, 8}; }
+
+QCoro::Task<InstalmentPlanDetail> MockMerchantCollectRepository::fetchPlan(QString) { co_return samplePlan(); }
+
+QCoro::Task<InstalmentPlanDetail> MockMerchantCollectRepository::createPlan(NewInstalmentPlan) { co_return samplePlan(); }
+
+QCoro::Task<void> MockMerchantCollectRepository::markInstalmentPaid(QString) { co_return; }
+
+QCoro::Task<qint64> MockMerchantCollectRepository::remindInstalment(QString, SendChannel) { co_return 2; }
 
 QCoro::Task<std::vector<MerchantClient>> MockMerchantCollectRepository::fetchClients(ClientSort) {
     MerchantClient late;
@@ -23,10 +268,76 @@ QCoro::Task<std::vector<MerchantClient>> MockMerchantCollectRepository::fetchCli
     late.totalPlans = 1;
     late.activePlans = 1;
     late.overdueCount = 1;
-    late.health = QStringLiteral("YELLOW");
+    late.health = QStringLiteral("RED");
     late.buyerName = QStringLiteral("Karim Nabil");
     late.buyerPhone = QStringLiteral("01012345678");
     late.buyerUserId = QStringLiteral("user-karim");
-    late.nextDue = QStringLiteral("2026-12-20");
-    co_return std::vector<MerchantClient>{late};
+    late.nextDue = QStringLiteral("2026-09-05");
+    MerchantClient good;
+    good.totalOpen = QStringLiteral("150000");
+    good.totalPlans = 2;
+    good.activePlans = 1;
+    good.health = QStringLiteral("GREEN");
+    good.buyerName = QStringLiteral("Mona Adel");
+    good.buyerPhone = QStringLiteral("01098765432");
+    good.nextDue = QStringLiteral("2026-12-28");
+    co_return std::vector<MerchantClient>{late, good};
 }
+
+QCoro::Task<ClientHealth> MockMerchantCollectRepository::fetchClientHealth(ClientKey) {
+    ClientHealth h;
+    h.healthScore = 62;
+    h.healthStatus = QStringLiteral("YELLOW");
+    h.avgDelayDays = 4.5;
+    h.overdueCount = 1;
+    h.paidOnTime = 3;
+    h.totalPaid = 4;
+    h.badge = QStringLiteral("🟡");
+    co_return h;
+}
+
+QCoro::Task<ClientStatement> MockMerchantCollectRepository::fetchClientStatement(ClientKey) {
+    ClientStatement s;
+    s.totalMinor = QStringLiteral("600000");
+    s.paidMinor = QStringLiteral("200000");
+    s.remainingMinor = QStringLiteral("400000");
+    s.name = QStringLiteral("Karim Nabil");
+    StatementEntry first;
+    first.date = QStringLiteral("2026-09-19");
+    first.description = QStringLiteral("القسط 1 من 6 · ثلاجة");
+    first.amountMinor = QStringLiteral("100000");
+    first.status = QStringLiteral("PAID");
+    first.seqNum = 1;
+    StatementEntry third;
+    third.date = QStringLiteral("2026-11-20");
+    third.description = QStringLiteral("القسط 3 من 6 · ثلاجة");
+    third.amountMinor = QStringLiteral("100000");
+    third.status = QStringLiteral("OVERDUE");
+    third.seqNum = 3;
+    s.entries = {first, third};
+    co_return s;
+}
+
+QCoro::Task<ClientCard> MockMerchantCollectRepository::fetchClientCard(ClientKey) {
+    ClientCard c;
+    c.trades.push_back(ClientCardEntry{QStringLiteral("trade-demo-1"), QStringLiteral("120000"), QStringLiteral("Completed"),
+                                       QStringLiteral("2026-11-02T12:00:00Z")});
+    c.invoices.push_back(ClientCardEntry{QStringLiteral("inv-0"), QStringLiteral("45000"), QStringLiteral("PAID"), QStringLiteral("2026-10-10T09:00:00Z")});
+    c.notes.push_back(ClientNote{QStringLiteral("n1"), QStringLiteral("يفضّل الدفع نقدًا آخر الشهر."), QStringLiteral("2026-11-21T18:30:00Z")});
+    co_return c;
+}
+
+QCoro::Task<void> MockMerchantCollectRepository::addClientNote(QString, ClientKey) { co_return; }
+
+QCoro::Task<std::vector<ClientLabel>> MockMerchantCollectRepository::fetchLabels() {
+    co_return std::vector<ClientLabel>{{QStringLiteral("l1"), QStringLiteral("جملة"), QStringLiteral("#4DD2B5")},
+                                       {QStringLiteral("l2"), QStringLiteral("متأخّر"), QStringLiteral("#E59B47")}};
+}
+
+QCoro::Task<ClientLabel> MockMerchantCollectRepository::createLabel(QString name, QString colorHex) {
+    co_return ClientLabel{QStringLiteral("new"), name, colorHex};
+}
+
+QCoro::Task<void> MockMerchantCollectRepository::assignLabel(QString, ClientKey) { co_return; }
+
+QCoro::Task<void> MockMerchantCollectRepository::removeLabel(QString, ClientKey) { co_return; }

@@ -2,6 +2,8 @@
 #include "app/features/merchant/books/presentation/books_rules.h"
 
 #include <QDateTime>
+
+#include "app/core/l10n/bidi_text.h"
 #include <QStringList>
 #include <QTimeZone>
 
@@ -191,7 +193,8 @@ std::optional<QString> isoBound(const std::optional<QDate>& day) {
 
 QString rangeLabel(const std::optional<std::pair<QDate, QDate>>& range) {
     if (!range) return tr2(QStringLiteral("كل المدّة"), QStringLiteral("All time"));
-    return books_read::dateCut(*isoBound(range->first)) + QStringLiteral(" → ") + books_read::dateCut(*isoBound(range->second));
+    // Dates read left to right in both languages, so the range runs first to last.
+    return bidi::ltr(books_read::dateCut(*isoBound(range->first)) + QStringLiteral(" → ") + books_read::dateCut(*isoBound(range->second)));
 }
 
 QString csvCell(const QString& value, bool alwaysQuoted, bool freeText) {

@@ -1,5 +1,8 @@
 #include "app/features/merchant/books/presentation/books_widgets.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -39,6 +42,30 @@ BooksCard::BooksCard(const QString& title, const QString& icon, bool highlighted
         border.setAlphaF(0.4);
         border_ = border;
     }
+}
+
+void BooksCard::setOnTap(std::function<void()> tap) {
+    tap_ = std::move(tap);
+    setCursor(tap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(tap_ ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void BooksCard::mouseReleaseEvent(QMouseEvent* e) {
+    if (tap_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
+        const std::function<void()> tap = tap_;
+        tap();
+        return;
+    }
+    QWidget::mouseReleaseEvent(e);
+}
+
+void BooksCard::keyPressEvent(QKeyEvent* e) {
+    if (tap_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+        const std::function<void()> tap = tap_;
+        tap();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void BooksCard::setBorder(std::optional<QColor> border) {

@@ -34,13 +34,19 @@ public:
     BooksCard(const QString& title, const QString& icon, bool highlighted = false, QWidget* parent = nullptr);
     QVBoxLayout* body() const { return body_; }
     void setBorder(std::optional<QColor> border);
+    // A card with a tap action is clickable (and reachable by the keyboard).
+    void setOnTap(std::function<void()> tap);
+    bool tappable() const { return static_cast<bool>(tap_); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QVBoxLayout* body_;
     std::optional<QColor> border_;
+    std::function<void()> tap_;
 };
 
 namespace books_ui {
@@ -66,7 +72,9 @@ template <class T>
 class BooksAsyncSection : public QWidget {
 public:
     using Build = std::function<QWidget*(const di::AsyncValue<T>&)>;
-    BooksAsyncSection(di::ProviderContainer& c, const di::FutureProvider<T>& provider, Build build, QWidget* parent = nullptr)
+    // `provider`: a future provider or a member of a future provider family.
+    template <class P>
+    BooksAsyncSection(di::ProviderContainer& c, const P& provider, Build build, QWidget* parent = nullptr)
         : QWidget(parent), build_(std::move(build)) {
         layout_ = new QVBoxLayout(this);
         layout_->setContentsMargins(0, 0, 0, 0);

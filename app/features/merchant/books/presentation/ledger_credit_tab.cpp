@@ -1,17 +1,23 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_text.h"
 #include "app/core/money/display_formats.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
 #include "app/features/merchant/books/presentation/books_widgets.h"
+#include "app/features/merchant/books/presentation/client_sheet.h"
+#include "app/features/merchant/books/presentation/new_plan_sheet.h"
+#include "app/features/merchant/books/presentation/plan_screen.h"
 #include "app/features/merchant/books/presentation/ledger_screen.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
@@ -82,8 +88,8 @@ public:
             chips->addWidget(b);
             // Any chip, the selected one too, asks for the list in its order.
             connect(b, &QPushButton::clicked, this, [container, s] {
-                container->read(clientSortProvider.notifier)->set(s);
-                container->invalidate(merchantClientsProvider);
+                if (container->read(clientSortProvider) == s) container->invalidate(merchantClientsProvider);
+                else container->read(clientSortProvider.notifier)->set(s);
             });
         }
         chips->addStretch();
@@ -99,7 +105,7 @@ public:
         scroller->setWidget(chipRow);
         col->addWidget(scroller);
         col->addWidget(new BooksAsyncSection<std::vector<MerchantClient>>(
-            c, merchantClientsProvider, [](const di::AsyncValue<std::vector<MerchantClient>>& v) -> QWidget* {
+            c, merchantClientsProvider, [container, this](const di::AsyncValue<std::vector<MerchantClient>>& v) -> QWidget* {
                 if (v.isLoading() && !v.hasData()) return books_ui::progress(QStringLiteral("creditDebtorsLoading"));
                 if (v.hasError()) {
                     return books_ui::message(tr2(QStringLiteral("تعذّر تحميل قائمة المدينين."), QStringLiteral("Could not load the debtor list.")));
@@ -116,6 +122,15 @@ public:
                     o.trailing = moneyFromMinor(client.totalOpen);
                     o.icon = QStringLiteral("person_outline");
                     o.color = books::healthTone(client.health);
+                    // Only a debtor with an id or a phone opens their sheet.
+                    if (client.buyerUserId || client.buyerPhone) {
+                        const ClientKey key{client.buyerUserId, client.buyerPhone};
+                        const QString title = o.title;
+                        QPointer<QWidget> self = this;
+                        o.onTap = [self, container, key, title] {
+                            if (self) showClientSheet(self->window(), *container, key, title);
+                        };
+                    }
                     auto* tile = new DomainListTile(o);
                     tile->setObjectName(QStringLiteral("debtor_") + client.buyerUserId.value_or(client.buyerPhone.value_or(QString())));
                     rows->addWidget(tile);
@@ -132,11 +147,16 @@ private:
     di::Bindings bindings_{this};
 };
 
-QWidget* creditPlanCard(const InstalmentPlan& p) {
+QWidget* creditPlanCard(di::ProviderContainer& c, const InstalmentPlan& p) {
     const bool late = p.overdueCount > 0;
     auto* card = new BooksCard(QString(), QString());
     card->setObjectName(QStringLiteral("plan_") + p.id);
     if (late) card->setBorder(QColor(0xE5, 0x9B, 0x47, 128));
+    if (!p.id.isEmpty()) {
+        di::ProviderContainer* container = &c;
+        const QString id = p.id;
+        card->setOnTap([container, id] { openInstalmentPlan(*container, id); });
+    }
     auto* head = new QHBoxLayout;
     head->addWidget(domain_look::text(p.buyerName ? *p.buyerName : (p.buyerPhone ? *p.buyerPhone : creditFallbackName()), 14, 700, 1,
                                       domain_look::textMain()),
@@ -162,9 +182,18 @@ QWidget* creditPlanCard(const InstalmentPlan& p) {
     return card;
 }
 
-QWidget* creditCustomerCard(const MerchantCustomer& m) {
+QWidget* creditCustomerCard(di::ProviderContainer& c, const MerchantCustomer& m) {
     auto* card = new BooksCard(QString(), QString());
     card->setObjectName(QStringLiteral("customer_") + m.clientUserId.value_or(m.clientPhone.value_or(QString())));
+    if (m.clientUserId || m.clientPhone) {
+        di::ProviderContainer* container = &c;
+        const ClientKey key{m.clientUserId, m.clientPhone};
+        const QString title = m.label(creditFallbackName());
+        QPointer<QWidget> at = card;
+        card->setOnTap([at, container, key, title] {
+            if (at) showClientSheet(at->window(), *container, key, title);
+        });
+    }
     auto* row = new QHBoxLayout;
     auto* col = new QVBoxLayout;
     col->setSpacing(2);
@@ -188,7 +217,7 @@ QWidget* creditCustomersSection(di::ProviderContainer& c) {
     col->setSpacing(8);
     col->addWidget(domain_look::text(tr2(QStringLiteral("العملاء"), QStringLiteral("Customers")), 16, 800, 1, domain_look::textMain()));
     col->addWidget(new BooksAsyncSection<std::vector<MerchantCustomer>>(
-        c, merchantCustomersProvider, [](const di::AsyncValue<std::vector<MerchantCustomer>>& v) -> QWidget* {
+        c, merchantCustomersProvider, [container = &c](const di::AsyncValue<std::vector<MerchantCustomer>>& v) -> QWidget* {
             if (v.isLoading() && !v.hasData()) return books_ui::progress();
             if (v.hasError()) return books_ui::message(books::genericFailureText());
             if (v.data()->empty()) return books_ui::message(tr2(QStringLiteral("لا يوجد عملاء بعد."), QStringLiteral("No customers yet.")));
@@ -196,7 +225,7 @@ QWidget* creditCustomersSection(di::ProviderContainer& c) {
             auto* rows = new QVBoxLayout(list);
             rows->setContentsMargins(0, 0, 0, 0);
             rows->setSpacing(6);
-            for (const MerchantCustomer& m : *v.data()) rows->addWidget(creditCustomerCard(m));
+            for (const MerchantCustomer& m : *v.data()) rows->addWidget(creditCustomerCard(*container, m));
             return list;
         }));
     return w;
@@ -222,11 +251,20 @@ QWidget* makeLedgerCustomersTab(di::ProviderContainer& c) {
             body->setContentsMargins(0, 0, 0, 0);
             body->setSpacing(10);
             body->addWidget(new CreditDebtorsBlock(*container));
-            body->addWidget(domain_look::text(tr2(QStringLiteral("خطط التقسيط"), QStringLiteral("Instalment plans")), 16, 800, 1, domain_look::textMain()));
+            auto* heading = new QHBoxLayout;
+            heading->addWidget(domain_look::text(tr2(QStringLiteral("خطط التقسيط"), QStringLiteral("Instalment plans")), 16, 800, 1, domain_look::textMain()), 1);
+            auto* newPlan = new QPushButton(tr2(QStringLiteral("خطّة جديدة"), QStringLiteral("New plan")));
+            newPlan->setObjectName(QStringLiteral("newInstalmentPlan"));
+            newPlan->setFlat(true);
+            newPlan->setCursor(Qt::PointingHandCursor);
+            symbols::setButtonIcon(newPlan, u"add");
+            QObject::connect(newPlan, &QPushButton::clicked, w, [w, container] { showNewPlanSheet(w->window(), *container); });
+            heading->addWidget(newPlan);
+            body->addLayout(heading);
             if (v.data()->empty()) {
                 body->addWidget(books_ui::message(tr2(QStringLiteral("لا توجد بضاعة آجلة ولا أقساط."), QStringLiteral("No credit sales or instalment plans."))));
             }
-            for (const InstalmentPlan& p : *v.data()) body->addWidget(creditPlanCard(p));
+            for (const InstalmentPlan& p : *v.data()) body->addWidget(creditPlanCard(*container, p));
             body->addWidget(creditCustomersSection(*container));
             return w;
         }));

@@ -451,7 +451,7 @@ void LedgerMovementsView::rebuildHeader() {
     rangeRow->setContentsMargins(10, 0, 10, 0);
     rangeRow->setSpacing(6);
     rangeRow->addWidget(new AppIconView(symbols::icon(u"date_range", domain_look::textMain()), 16, domain_look::textMain()));
-    QLabel* rangeText = books_ui::pictoLabel(books::rangeLabel(s.range()), 13, 600, domain_look::textMain(), layoutDirection());
+    QLabel* rangeText = books_ui::pictoLabel(books::rangeLabel(s.range()), 13, 600, domain_look::textMain(), Qt::LeftToRight);
     rangeText->setObjectName(QStringLiteral("ledgerRangeLabel"));
     rangeRow->addWidget(rangeText, 1);
     range->setAccessibleName(books::rangeLabel(s.range()));

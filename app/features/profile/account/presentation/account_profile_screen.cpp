@@ -15,6 +15,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
+#include "app/core/widgets/app_link_button.h"
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_symbols.h"

@@ -13,7 +13,6 @@
 #include <QtPrintSupport/QPrinter>
 
 #include <qcoro/qcorosignal.h>
-#include <qrencode.h>
 
 #include "app/core/widgets/app_spinner.h"
 #include "app/core/di/future_refresh.h"
@@ -27,6 +26,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/qr_code_image.h"
 #include "app/features/profile/reputation/presentation/reputation_widgets.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/private_files.h"
@@ -65,23 +65,7 @@ QString trustRecordRatingFigure(const PublicTrustRecordDto& r) {
     return QString::number(*r.ratings->averageScore, 'f', 1);
 }
 
-QImage trustRecordQr(const QString& text, int pixels) {
-    const QByteArray utf8 = text.toUtf8();
-    QRcode* code = QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M);
-    if (!code) return {};
-    const int n = code->width;
-    QImage image(pixels, pixels, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    const double module = double(pixels) / (n + 8);  // a quiet zone of four modules
-    p.setPen(Qt::NoPen);
-    p.setBrush(kCardInk);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x)
-            if (code->data[y * n + x] & 1) p.drawRect(QRectF((x + 4) * module, (y + 4) * module, module, module));
-    QRcode_free(code);
-    return image;
-}
+QImage trustRecordQr(const QString& text, int pixels) { return qrCodeImage(text, pixels, QR_ECLEVEL_M, kCardInk); }
 
 QByteArray trustRecordPdf(const QImage& picture) {
     QByteArray out;

@@ -1,10 +1,9 @@
 #pragma once
 
-// What the reels account needs of the member's own clips: the list, pinning and deleting.
-// A small stand-in of the user reels repository's own-clip calls until that repository
-// carries them; HTTP in "staging" and "prod", samples kept for the run in "dev".
+// What the reels account reads of the member's own clips, and the identity sheet's slot.
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -13,78 +12,21 @@
 #include <vector>
 
 #include "app/core/di/provider.h"
+#include "app/features/reels/actions/own_reels.h"
 #include "app/features/reels/data/feed_repository.h"
+#include "app/features/reels/data/reel_action_repositories.h"
 
-struct OwnClip {
-    QString id;
-    std::optional<QString> title;
-    QString videoUrl;
-    std::optional<QString> thumbnailUrl;
-    qint64 durationSeconds = 0;
-    QString status = QStringLiteral("PENDING");
-    std::optional<QString> rejectionReason;
-    qint64 viewCount = 0;
-    std::optional<QString> pinnedAt;
-    bool isScheduled = false;
-    QString ctaType = QStringLiteral("NONE");
-    std::optional<QString> ctaTargetId;
-    bool madeFromProduct = false;
-
-    // A mistyped text or number fails the read (ReelFormatError); absence and null give the default.
-    static OwnClip fromJson(const json::Object& map);
-    // The product (deal template) the clip sells, if any.
-    std::optional<QString> linkedProductId() const;
-    // The one-reel record the viewer plays.
-    FeedReel toFeedReel() const;
-};
+// The member's own clips are the user reels repository's records and list.
+using OwnClip = feed::MyUserReel;
+using OwnClipAnalytics = feed::MyUserReelAnalytics;
 
 enum class OwnClipStatus { published, rejected, inReview };
 OwnClipStatus ownClipStatusOf(const QString& wireStatus);
+// The one-reel record the viewer plays.
+FeedReel ownClipFeedReel(const OwnClip& clip);
 
-class OwnClipsSource {
-public:
-    virtual ~OwnClipsSource() = default;
-    virtual QCoro::Task<std::vector<OwnClip>> listMine() = 0;
-    virtual QCoro::Task<bool> setPinned(QString id, bool pinned) = 0;
-    virtual QCoro::Task<> deleteMine(QString id) = 0;
-};
-
-class HttpOwnClipsSource : public OwnClipsSource {
-public:
-    explicit HttpOwnClipsSource(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
-    QCoro::Task<std::vector<OwnClip>> listMine() override;
-    QCoro::Task<bool> setPinned(QString id, bool pinned) override;
-    QCoro::Task<> deleteMine(QString id) override;
-
-private:
-    std::shared_ptr<HttpClient> client_;
-};
-
-class SampleOwnClipsSource : public OwnClipsSource {
-public:
-    explicit SampleOwnClipsSource(ReelDevMedia media);
-    QCoro::Task<std::vector<OwnClip>> listMine() override;
-    QCoro::Task<bool> setPinned(QString id, bool pinned) override;
-    QCoro::Task<> deleteMine(QString id) override;
-
-private:
-    std::vector<OwnClip> clips_;
-};
-
-inline const di::Provider<std::shared_ptr<OwnClipsSource>> ownClipsSourceProvider{
-    "ownClipsSourceProvider", [](di::Ref& ref) -> std::shared_ptr<OwnClipsSource> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpOwnClipsSource>(ref.watch(dioProvider));
-        return std::make_shared<SampleOwnClipsSource>(ref.watch(reelDevMediaProvider));
-    }};
-
-// The member's own clips while the account page shows them.
-inline const di::FutureProvider<std::vector<OwnClip>> myUserReelsProvider{
-    "myUserReelsProvider",
-    [](di::Ref& ref) -> QCoro::Task<std::vector<OwnClip>> {
-        auto source = ref.watch(ownClipsSourceProvider);
-        return [](std::shared_ptr<OwnClipsSource> s) -> QCoro::Task<std::vector<OwnClip>> { co_return co_await s->listMine(); }(source);
-    },
-    /*autoDispose=*/true};
+// The one list of the member's own clips that the account, the studio and the upload renew.
+inline const auto& myUserReelsProvider = feed::myUserReelsProvider;
 
 // Opens the member's reels identity sheet; the members part fills it. Until then a notice.
 using ReelIdentitySheetOpener = std::function<void(QWidget* context)>;

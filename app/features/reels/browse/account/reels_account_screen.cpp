@@ -1,3 +1,4 @@
+#include "app/features/reels/browse/account/own_clip_sheets.h"
 #include "app/features/reels/browse/account/reels_account_screen.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,9 @@
 #include "app/features/reels/browse/reel_tile_grid.h"
 #include "app/features/reels/data/reel_action_repositories.h"
 #include "app/features/reels/presentation/viewer/reel_viewer_parts.h"
+#include "app/features/reels/upload/clip_product_link.h"
 #include "app/platform/platform_providers.h"
+#include "app/features/workspaces/presentation/workspace_targets.h"
 
 namespace {
 
@@ -144,11 +147,11 @@ ReelsAccountScreen::ReelsAccountScreen(di::ProviderContainer& container, QWidget
         if (row < 0 || row >= int(mine_->clips().size())) return;
         container_.read(platform::hapticsProvider)->selectionClick();
         const OwnClip& clip = mine_->clips()[std::size_t(row)];
-        openReelListViewer(this, container_, {clip.toFeedReel()}, clip.id);
+        openReelListViewer(this, container_, {ownClipFeedReel(clip)}, clip.id);
     });
     connect(mine_, &MyReelsList::actionsRequested, this, &ReelsAccountScreen::openActions);
-    di::bindTo<di::AsyncValue<std::vector<OwnClip>>>(bindings_, container, myUserReelsProvider,
-                                                     [this](const di::AsyncValue<std::vector<OwnClip>>& s) { showMine(s); });
+    di::bindTo<di::AsyncValue<feed::MyUserReelsPage>>(bindings_, container, myUserReelsProvider,
+                                                      [this](const di::AsyncValue<feed::MyUserReelsPage>& s) { showMine(s); });
 
     auto* fab = new QToolButton(this);
     fab->setObjectName(QStringLiteral("reel_upload_fab"));
@@ -159,9 +162,8 @@ ReelsAccountScreen::ReelsAccountScreen(di::ProviderContainer& container, QWidget
     fab->setStyleSheet(QStringLiteral("QToolButton{color:#15131A;background:#D9B45A;border:none;border-radius:22px;padding:12px 20px;font-weight:700;}"));
     connect(fab, &QToolButton::clicked, this, [this] {
         container_.read(platform::hapticsProvider)->selectionClick();
-        // The upload screen comes with the making part; the list is renewed when it closes.
-        showComingSoonNotice(this);
-        container_.invalidate(myUserReelsProvider);
+        if (const ReelUploadOpener& open = container_.read(reelUploadOpenerProvider)) open(this);
+        else showComingSoonNotice(this);
     });
     auto* fabRow = new QHBoxLayout;
     fabRow->setContentsMargins(16, 0, 16, 16);
@@ -222,7 +224,7 @@ void ReelsAccountScreen::showLibrary(ReelLibraryKind kind, QStackedWidget* stack
     }
 }
 
-void ReelsAccountScreen::showMine(const di::AsyncValue<std::vector<OwnClip>>& s) {
+void ReelsAccountScreen::showMine(const di::AsyncValue<feed::MyUserReelsPage>& s) {
     if (s.isLoading() && !s.hasData()) {
         mineStack_->setCurrentIndex(0);
     } else if (s.hasError()) {
@@ -236,13 +238,13 @@ void ReelsAccountScreen::showMine(const di::AsyncValue<std::vector<OwnClip>>& s)
         const QString text = off ? tr2(QStringLiteral("رفع المقاطع غير مفعّل حاليًا."), QStringLiteral("Moment uploads aren't enabled right now."))
                                  : reelsAccountMomentsFailed();
         reelsAccountReplace(mineStack_, 1, new ReelViewerMessage(text, [this] { container_.invalidate(myUserReelsProvider); }));
-    } else if (!s.hasData() || s.data()->empty()) {
+    } else if (!s.hasData() || s.data()->reels.empty()) {
         reelsAccountReplace(mineStack_, 1,
                             new ReelViewerMessage(tr2(QStringLiteral("لم ترفع أي مقطع بعد. اضغط «أضف مقطعًا» وشارك أول مقاطعك."),
                                                       QStringLiteral("You haven't uploaded any moments yet. Tap \"Add a moment\" and share your first one.")),
                                                   nullptr));
     } else {
-        mine_->setClips(*s.data());
+        mine_->setClips(s.data()->reels);
         mineStack_->setCurrentIndex(2);
     }
 }
@@ -279,13 +281,22 @@ void ReelsAccountScreen::openActions(int row, QPoint anchor) {
 }
 
 void ReelsAccountScreen::runAction(const OwnClip& clip, const QString& key) {
-    auto source = container_.read(ownClipsSourceProvider);
+    auto source = container_.read(userReelRepositoryProvider);
     if (key == QLatin1String("my_reel_action_pin")) togglePin(QPointer<ReelsAccountScreen>(this), source, clip);
     else if (key == QLatin1String("my_reel_action_delete")) confirmDelete(QPointer<ReelsAccountScreen>(this), source, clip);
-    else showComingSoonNotice(this);  // edit, insights and the product link come with their sheets
+    else if (key == QLatin1String("my_reel_action_edit")) edit(QPointer<ReelsAccountScreen>(this), clip);
+    else if (key == QLatin1String("my_reel_action_analytics")) showMyReelAnalyticsSheet(this, container_, clip.id);
+    else if (startOwnClipProductAction(this, container_, {clip.id, clip.linkedProductId()}, key)) {}
+    else showComingSoonNotice(this);
 }
 
-QCoro::Task<> ReelsAccountScreen::togglePin(QPointer<ReelsAccountScreen> self, std::shared_ptr<OwnClipsSource> source, OwnClip clip) {
+QCoro::Task<> ReelsAccountScreen::edit(QPointer<ReelsAccountScreen> self, OwnClip clip) {
+    auto task = showMyReelEditSheet(self, self->container_, std::move(clip));
+    const std::optional<bool> saved = co_await std::move(task);
+    if (saved && *saved && self) self->container_.invalidate(myUserReelsProvider);
+}
+
+QCoro::Task<> ReelsAccountScreen::togglePin(QPointer<ReelsAccountScreen> self, std::shared_ptr<UserReelRepository> source, OwnClip clip) {
     const bool pin = !clip.pinnedAt;
     try {
         co_await source->setPinned(clip.id, pin);
@@ -300,7 +311,7 @@ QCoro::Task<> ReelsAccountScreen::togglePin(QPointer<ReelsAccountScreen> self, s
     }
 }
 
-QCoro::Task<> ReelsAccountScreen::confirmDelete(QPointer<ReelsAccountScreen> self, std::shared_ptr<OwnClipsSource> source, OwnClip clip) {
+QCoro::Task<> ReelsAccountScreen::confirmDelete(QPointer<ReelsAccountScreen> self, std::shared_ptr<UserReelRepository> source, OwnClip clip) {
     AppConfirmDialogOptions o;
     o.message = tr2(QStringLiteral("أتريد حذف هذا المقطع؟ سيختفي من السيل نهائيًا."), QStringLiteral("Delete this moment? It will disappear from the feed permanently."));
     o.cancelLabel = tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel"));

@@ -29,10 +29,11 @@ public:
 private:
     QWidget* libraryView(ReelLibraryKind kind);
     void showLibrary(ReelLibraryKind kind, QStackedWidget* stack, ReelTileGrid* grid, const di::AsyncValue<ReelLibraryState>& s);
-    void showMine(const di::AsyncValue<std::vector<OwnClip>>& s);
+    void showMine(const di::AsyncValue<feed::MyUserReelsPage>& s);
     void openActions(int row, QPoint anchor);
-    static QCoro::Task<> togglePin(QPointer<ReelsAccountScreen> self, std::shared_ptr<OwnClipsSource> source, OwnClip clip);
-    static QCoro::Task<> confirmDelete(QPointer<ReelsAccountScreen> self, std::shared_ptr<OwnClipsSource> source, OwnClip clip);
+    static QCoro::Task<> togglePin(QPointer<ReelsAccountScreen> self, std::shared_ptr<UserReelRepository> source, OwnClip clip);
+    static QCoro::Task<> edit(QPointer<ReelsAccountScreen> self, OwnClip clip);
+    static QCoro::Task<> confirmDelete(QPointer<ReelsAccountScreen> self, std::shared_ptr<UserReelRepository> source, OwnClip clip);
 
     di::ProviderContainer& container_;
     std::vector<QAbstractButton*> tabs_;

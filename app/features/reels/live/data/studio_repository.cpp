@@ -111,7 +111,7 @@ MockCreatorStudioRepository::MockCreatorStudioRepository() {
     r.title = QStringLiteral("iPhone 13 Pro, like new");
     r.viewCount = 1280;
     r.ctaType = QStringLiteral("DEAL_TEMPLATE");
-    r.ctaTargetId = QStringLiteral("tpl-phone-1");
+    r.ctaTargetId = QStringLiteral("p1");
     r.madeFromProduct = true;
     r.overlayText = QStringLiteral("20% off today");
     r.overlayPos = QStringLiteral("TOP");

@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/chat/calls/data/chat_call_permissions.h"
+#include "app/features/reels/actions/reel_deals.h"
 #include "app/features/reels/live/presentation/live_widgets.h"
 #include "app/platform/platform_providers.h"
 
@@ -94,7 +95,7 @@ LiveSetupPanel::LiveSetupPanel(di::ProviderContainer& container, std::function<v
     refresh();
     showProducts();
     loadAvailability(QPointer<LiveSetupPanel>(this), container.read(reelLiveRepositoryProvider));
-    loadProducts(QPointer<LiveSetupPanel>(this), container.read(liveProductCatalogProvider));
+    loadProducts(QPointer<LiveSetupPanel>(this), container.read(merchantStoreRepositoryProvider));
 }
 
 QCoro::Task<> LiveSetupPanel::loadAvailability(QPointer<LiveSetupPanel> self, std::shared_ptr<ReelLiveRepository> repository) {
@@ -108,11 +109,12 @@ QCoro::Task<> LiveSetupPanel::loadAvailability(QPointer<LiveSetupPanel> self, st
     }
 }
 
-QCoro::Task<> LiveSetupPanel::loadProducts(QPointer<LiveSetupPanel> self, std::shared_ptr<LiveProductCatalog> catalog) {
-    std::vector<LiveProduct> active;
+QCoro::Task<> LiveSetupPanel::loadProducts(QPointer<LiveSetupPanel> self, std::shared_ptr<MerchantStoreRepository> store) {
+    std::vector<MerchantProduct> active;
     try {
-        for (const LiveProduct& p : co_await catalog->myProducts())
-            if (p.isActive) active.push_back(p);
+        auto task = store->fetchProducts();
+        for (MerchantProduct& p : co_await std::move(task))
+            if (p.isActive) active.push_back(std::move(p));
     } catch (...) {
     }
     if (!self) co_return;
@@ -134,7 +136,7 @@ void LiveSetupPanel::showProducts() {
         productRows_->addWidget(none);
         return;
     }
-    for (const LiveProduct& p : *products_) {
+    for (const MerchantProduct& p : *products_) {
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("liveProduct_") + p.id);
         auto* h = new QHBoxLayout(row);
@@ -149,7 +151,7 @@ void LiveSetupPanel::showProducts() {
         auto* t = live_ui::label(p.title, 14, true, row);
         t->setWordWrap(false);
         text->addWidget(t);
-        text->addWidget(live_ui::mutedLabel(liveProductPrice(p.priceMinor), 12, row));
+        text->addWidget(live_ui::mutedLabel(reelDealPriceText(QString::number(p.priceMinor)), 12, row));
         h->addLayout(text, 1);
         h->addWidget(liveThumb(44));
         productRows_->addWidget(row);
@@ -376,13 +378,14 @@ QCoro::Task<bool> LiveScreenBase::sendChat() {
 QCoro::Task<> LiveScreenBase::loadDeal(QString productId) {
     if (deals_.count(productId)) co_return;
     deals_[productId] = std::nullopt;
-    co_await runLoadDeal(QPointer<LiveScreenBase>(this), container_.read(liveProductCatalogProvider), productId);
+    co_await runLoadDeal(QPointer<LiveScreenBase>(this), container_.read(merchantStoreRepositoryProvider), productId);
 }
 
-QCoro::Task<> LiveScreenBase::runLoadDeal(QPointer<LiveScreenBase> self, std::shared_ptr<LiveProductCatalog> catalog, QString productId) {
-    std::optional<LiveDeal> deal;
+QCoro::Task<> LiveScreenBase::runLoadDeal(QPointer<LiveScreenBase> self, std::shared_ptr<MerchantStoreRepository> store, QString productId) {
+    std::optional<ReelDeal> deal;
     try {
-        deal = co_await catalog->deal(productId);
+        auto task = store->fetchReelDeal(productId);
+        deal = co_await std::move(task);
     } catch (...) {
     }
     if (!self) co_return;
@@ -509,14 +512,14 @@ void LiveHostScreen::render() {
     for (const QString& id : pass_.live.productIds) {
         const bool pinned = room_->pinnedProductId == id;
         const auto found = deals_.find(id);
-        const std::optional<LiveDeal> deal = found == deals_.end() ? std::nullopt : found->second;
+        const std::optional<ReelDeal> deal = found == deals_.end() ? std::nullopt : found->second;
         auto* chip = new QPushButton;
         chip->setObjectName(QStringLiteral("liveHostProduct_") + id);
         chip->setFixedWidth(190);
         chip->setMinimumHeight(64);
         chip->setStyleSheet(QStringLiteral("QPushButton{background:rgba(0,0,0,0.55);color:white;text-align:left;padding:6px;border-radius:10px;border:%1;}")
                                 .arg(pinned ? QStringLiteral("2px solid #E0B04A") : QStringLiteral("1px solid rgba(255,255,255,0.25)")));
-        const QString second = pinned ? tr2(QStringLiteral("معروض الآن"), QStringLiteral("Showing now")) : deal ? liveDealPrice(*deal) : QString();
+        const QString second = pinned ? tr2(QStringLiteral("معروض الآن"), QStringLiteral("Showing now")) : deal ? reelDealPriceText(deal->priceMinor) : QString();
         chip->setText((deal ? deal->title : QStringLiteral("…")) + QLatin1Char('\n') + second);
         connect(chip, &QAbstractButton::clicked, this, [this, id] { pin(id); });
         chips_->layout()->addWidget(chip);
@@ -595,7 +598,7 @@ void LiveViewerScreen::render() {
         return;
     }
     if (!found->second) return;
-    const LiveDeal deal = *found->second;
+    const ReelDeal deal = *found->second;
     pinned_ = new QWidget;
     pinned_->setObjectName(QStringLiteral("livePinnedProduct"));
     pinned_->setAttribute(Qt::WA_StyledBackground);
@@ -604,7 +607,7 @@ void LiveViewerScreen::render() {
     h->addWidget(liveThumb(54));
     auto* text = new QVBoxLayout;
     text->addWidget(liveWhite(deal.title, 14, true));
-    auto* price = live_ui::label(liveDealPrice(deal), 13, true);
+    auto* price = live_ui::label(reelDealPriceText(deal.priceMinor), 13, true);
     price->setStyleSheet(QStringLiteral("color:#E0B04A;"));
     text->addWidget(price);
     h->addLayout(text, 1);

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "app/core/di/provider_scope.h"
-#include "app/features/reels/live/data/live_products.h"
+#include "app/features/merchant/data/merchant_store_repository.h"
 #include "app/features/reels/live/presentation/live_room.h"
 
 class QLabel;
@@ -39,14 +39,14 @@ private:
     void showProducts();
     void refresh();
     static QCoro::Task<> loadAvailability(QPointer<LiveSetupPanel> self, std::shared_ptr<ReelLiveRepository> repository);
-    static QCoro::Task<> loadProducts(QPointer<LiveSetupPanel> self, std::shared_ptr<LiveProductCatalog> catalog);
+    static QCoro::Task<> loadProducts(QPointer<LiveSetupPanel> self, std::shared_ptr<MerchantStoreRepository> store);
     static QCoro::Task<> runStart(QPointer<LiveSetupPanel> self);
 
     di::ProviderContainer& container_;
     std::function<void(const LivePass&)> onStarted_;
     bool busy_ = false;
     std::optional<bool> available_;
-    std::optional<std::vector<LiveProduct>> products_;
+    std::optional<std::vector<MerchantProduct>> products_;
     QStringList selected_;
     QLineEdit* title_ = nullptr;
     QVBoxLayout* productRows_ = nullptr;
@@ -75,7 +75,7 @@ protected:
 
     di::ProviderContainer& container_;
     std::shared_ptr<LiveRoomState> room_;
-    std::map<QString, std::optional<LiveDeal>> deals_;
+    std::map<QString, std::optional<ReelDeal>> deals_;
     QWidget* videoHost_ = nullptr;
     QWidget* video_ = nullptr;
     QWidget* spinner_ = nullptr;
@@ -90,7 +90,7 @@ protected:
     QWidget* chatInput_ = nullptr;
 
 private:
-    static QCoro::Task<> runLoadDeal(QPointer<LiveScreenBase> self, std::shared_ptr<LiveProductCatalog> catalog, QString productId);
+    static QCoro::Task<> runLoadDeal(QPointer<LiveScreenBase> self, std::shared_ptr<MerchantStoreRepository> store, QString productId);
 };
 
 class LiveHostScreen : public LiveScreenBase {

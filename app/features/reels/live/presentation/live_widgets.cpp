@@ -46,7 +46,9 @@ QAbstractButton* segment(QStringView icon, QWidget* parent) {
 
 QPushButton* filledButton(QWidget* parent, const char* colour, const char* text) {
     auto* b = new QPushButton(parent);
-    b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;font-weight:700;border-radius:10px;padding:10px;}"
+    // "text-align" keeps the icon beside the text in right-to-left; without it the style sheet
+    // puts them at the two ends.
+    b->setStyleSheet(QStringLiteral("QPushButton{text-align:center;background:%1;color:%2;font-weight:700;border-radius:10px;padding:10px;}"
                                     "QPushButton:disabled{background:#4A4550;color:#8A8590;}")
                          .arg(QLatin1String(colour), QLatin1String(text)));
     return b;

@@ -23,7 +23,9 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/live/presentation/live_widgets.h"
 #include "app/features/reels/live/presentation/promote_sheet.h"
+#include "app/features/reels/live/presentation/studio_row_list.h"
 #include "app/features/reels/live/presentation/zenvar_pro_sheet.h"
+#include "app/features/reels/upload/clip_product_link.h"
 
 namespace studio_rules {
 
@@ -88,17 +90,34 @@ enum StudioSeriesWrite { studioCreate, studioRename, studioDelete };
 
 QString studioSeriesFailed() { return tr2(QStringLiteral("تعذّر حفظ السلسلة."), QStringLiteral("Couldn't save the series.")); }
 
-QScrollArea* studioScroll(QVBoxLayout*& rows) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget;
-    rows = new QVBoxLayout(body);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    rows->addStretch();
-    scroll->setWidget(body);
-    return scroll;
+// A list page: the list, or one message in its place (loading, empty, failed).
+QWidget* studioListPage(StudioRowList*& list) {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    list = new StudioRowList(page);
+    v->addWidget(list, 1);
+    return page;
+}
+
+// Puts `message` in the list's place; none shows the list.
+void studioShow(StudioRowList* list, QWidget* message) {
+    auto* v = static_cast<QVBoxLayout*>(list->parentWidget()->layout());
+    live_ui::clearLayout(v, 1);
+    list->setVisible(!message);
+    if (message) {
+        v->insertWidget(0, message, 1, Qt::AlignTop);
+        list->setRows({});
+    }
+}
+
+QWidget* studioSpinner() {
+    auto* box = new QWidget;
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 24, 0, 24);
+    v->addWidget(live_ui::spinner(), 0, Qt::AlignHCenter);
+    return box;
 }
 
 QWidget* studioMessage(const QString& text, const QString& key, std::function<void()> retry) {
@@ -116,31 +135,6 @@ QWidget* studioMessage(const QString& text, const QString& key, std::function<vo
         v->addWidget(again, 0, Qt::AlignHCenter);
     }
     return box;
-}
-
-QLabel* studioThumb(bool photo) {
-    auto* t = new QLabel;
-    t->setFixedSize(40, 64);
-    t->setAlignment(Qt::AlignCenter);
-    t->setStyleSheet(QStringLiteral("background:rgba(217,180,90,0.15);border-radius:6px;"));
-    symbols::setGlyph(t, photo ? u"photo" : u"play_arrow", 20);
-    return t;
-}
-
-QWidget* studioRow(const QString& key, QWidget* lead, const QString& title, const QString& subtitle, std::vector<QWidget*> trailing) {
-    auto* row = new QWidget;
-    row->setObjectName(key);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(16, 8, 16, 8);
-    if (lead) h->addWidget(lead);
-    auto* text = new QVBoxLayout;
-    auto* t = live_ui::label(title, 14, true, row);
-    t->setWordWrap(false);
-    text->addWidget(t);
-    if (!subtitle.isEmpty()) text->addWidget(live_ui::mutedLabel(subtitle, 12, row));
-    h->addLayout(text, 1);
-    for (QWidget* w : trailing) h->addWidget(w);
-    return row;
 }
 
 // A dialog with a title, one text field and Cancel / OK; `extra` sits under the field.
@@ -231,8 +225,8 @@ ZenvarStudioScreen::ZenvarStudioScreen(di::ProviderContainer& container, bool me
     column->addLayout(actions);
 
     pages_ = new QStackedWidget(this);
-    pages_->addWidget(studioScroll(clipRows_));
-    pages_->addWidget(studioScroll(draftRows_));
+    pages_->addWidget(studioListPage(clipList_));
+    pages_->addWidget(studioListPage(draftList_));
     auto* seriesPage = new QWidget;
     auto* sv = new QVBoxLayout(seriesPage);
     sv->setContentsMargins(0, 0, 0, 0);
@@ -243,7 +237,9 @@ ZenvarStudioScreen::ZenvarStudioScreen(di::ProviderContainer& container, bool me
     connect(add, &QAbstractButton::clicked, this, [this] { newSeries(); });
     sv->addWidget(add, 0, Qt::AlignLeading);
     sv->addWidget(live_ui::divider());
-    sv->addWidget(studioScroll(seriesRows_), 1);
+    sv->addWidget(studioListPage(seriesList_), 1);
+    for (StudioRowList* list : {clipList_, draftList_, seriesList_})
+        connect(list, &StudioRowList::buttonPressed, this, &ZenvarStudioScreen::rowButton);
     pages_->addWidget(seriesPage);
     pages_->addWidget(new MyCampaignsList(container_));
     column->addWidget(pages_, 1);
@@ -262,39 +258,49 @@ void ZenvarStudioScreen::say(const QString& text) { showAppSnack(this, text); }
 void ZenvarStudioScreen::showClips(const di::AsyncValue<std::vector<MyUserReel>>& value) {
     const auto* list = value.valueOrNull();
     if (!list && value.isLoading() && !clips_.empty()) return;
-    live_ui::clearLayout(clipRows_, 1);
     if (!list) {
         if (value.hasError())
-            clipRows_->insertWidget(0, studioMessage(tr2(QStringLiteral("تعذّر جلب الإحصاءات. حاول مرة أخرى."), QStringLiteral("Could not load insights. Try again.")),
-                                                     QStringLiteral("studioClipsFailed"), [this] { container_.invalidate(studioReelsProvider); }));
-        else clipRows_->insertWidget(0, live_ui::spinner(), 0, Qt::AlignHCenter);
+            studioShow(clipList_, studioMessage(tr2(QStringLiteral("تعذّر جلب الإحصاءات. حاول مرة أخرى."), QStringLiteral("Could not load insights. Try again.")),
+                                                QStringLiteral("studioClipsFailed"), [this] { container_.invalidate(studioReelsProvider); }));
+        else studioShow(clipList_, studioSpinner());
         return;
     }
     clips_ = *list;
     if (list->empty()) {
-        clipRows_->insertWidget(0, studioMessage(tr2(QStringLiteral("لم تنشر مقاطع بعد."), QStringLiteral("You haven't published clips yet.")),
-                                                 QStringLiteral("studioClipsEmpty"), {}));
+        studioShow(clipList_, studioMessage(tr2(QStringLiteral("لم تنشر مقاطع بعد."), QStringLiteral("You haven't published clips yet.")),
+                                            QStringLiteral("studioClipsEmpty"), {}));
         return;
     }
-    int at = 0;
-    for (const MyUserReel& r : *list) {
-        auto* menu = new QToolButton;
-        menu->setObjectName(QStringLiteral("studioClipMenu_") + r.id);
-        menu->setAutoRaise(true);
-        symbols::setButtonIcon(menu, u"more_vert");
-        menu->setPopupMode(QToolButton::InstantPopup);
-        menu->setMenu(clipMenu(r, menu));
-        auto* open = new QToolButton;
-        open->setObjectName(QStringLiteral("studioOpen_") + r.id);
-        open->setAutoRaise(true);
-        symbols::setButtonIcon(open, u"play_circle");
-        const QString id = r.id;
-        connect(open, &QAbstractButton::clicked, this, [this, id] {
+    std::vector<StudioRow> rows;
+    for (const MyUserReel& r : *list)
+        rows.push_back({r.id, QStringLiteral("studioClip_") + r.id, QStringLiteral("play_arrow"), true, r.title.value_or(QStringLiteral("—")),
+                        studio_rules::clipSubtitle(r),
+                        {{QStringLiteral("open"), QStringLiteral("play_circle"), tr2(QStringLiteral("شاهد"), QStringLiteral("Watch"))},
+                         {QStringLiteral("menu"), QStringLiteral("more_vert"), QString()}}});
+    studioShow(clipList_, nullptr);
+    clipList_->setRows(std::move(rows));
+}
+
+void ZenvarStudioScreen::rowButton(const QString& id, const QString& button, QPoint anchor) {
+    if (sender() == clipList_) {
+        if (button == QLatin1String("open")) {
             if (auto router = container_.read(goRouterProvider)) router->push(AppRoutes::reelsByIdPath(id));
-        });
-        clipRows_->insertWidget(at++, studioRow(QStringLiteral("studioClip_") + r.id, studioThumb(false), r.title.value_or(QStringLiteral("—")),
-                                                studio_rules::clipSubtitle(r), {open, menu}));
-        clipRows_->insertWidget(at++, live_ui::divider());
+            return;
+        }
+        for (const MyUserReel& r : clips_)
+            if (r.id == id) {
+                QMenu* menu = clipMenu(r, this);
+                menu->setObjectName(QStringLiteral("studioClipMenu_") + id);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(anchor);
+            }
+    } else if (sender() == draftList_) {
+        if (button == QLatin1String("open")) openDraft(id);
+        else deleteDraft(id);
+    } else if (sender() == seriesList_) {
+        QMenu* menu = seriesMenu(id, this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(anchor);
     }
 }
 
@@ -321,12 +327,12 @@ QCoro::Task<> ZenvarStudioScreen::runChoice(QPointer<ZenvarStudioScreen> self, d
     if (value == QLatin1String("overlay")) co_await runOverlay(self, c, reel);
     else if (value == QLatin1String("series")) co_await runSeriesPick(self, c, reel.id);
     else if (value == QLatin1String("promote")) co_await showPromoteSheet(QPointer<QWidget>(self.data()), c, reel.id);
-    else if (value == QLatin1String("link") || value == QLatin1String("unlink")) {
-        const StudioProductActions actions = c->read(studioProductActionsProvider);
-        if (actions.link) co_await actions.link(self, reel, value == QLatin1String("unlink"));
-    } else if (value == QLatin1String("remake")) {
-        const StudioProductActions actions = c->read(studioProductActionsProvider);
-        if (actions.remake) co_await actions.remake(self, reel);
+    else if (value == QLatin1String("link") || value == QLatin1String("unlink") || value == QLatin1String("remake")) {
+        const ClipProductAction action = value == QLatin1String("link")     ? ClipProductAction::link
+                                         : value == QLatin1String("unlink") ? ClipProductAction::unlink
+                                                                            : ClipProductAction::remake;
+        auto task = runClipProductAction(self, *c, ClipProductRef{reel.id, reel.linkedProductId()}, action);
+        co_await std::move(task);
     }
 }
 
@@ -414,41 +420,31 @@ QCoro::Task<> ZenvarStudioScreen::runSeriesPick(QPointer<ZenvarStudioScreen> sel
 void ZenvarStudioScreen::showDrafts(const di::AsyncValue<std::vector<StudioDraft>>& value) {
     const auto* list = value.valueOrNull();
     if (!list && value.isLoading() && !drafts_.empty()) return;
-    live_ui::clearLayout(draftRows_, 1);
     const QString empty = tr2(QStringLiteral("لا مسوّدات. ما تحفظه قبل النشر يظهر هنا، على هاتفك وحده."),
                               QStringLiteral("No drafts. What you save before publishing shows here, on this phone only."));
     if (!list) {
         // A failed read is said as one, with a way to try again, not as an empty list.
         if (value.hasError())
-            draftRows_->insertWidget(0, studioMessage(tr2(QStringLiteral("تعذّر تحميل المسوّدات."), QStringLiteral("Couldn't load the drafts.")),
-                                                      QStringLiteral("studioDraftsFailed"), [this] { container_.invalidate(studioDraftsProvider); }));
-        else draftRows_->insertWidget(0, live_ui::spinner(), 0, Qt::AlignHCenter);
+            studioShow(draftList_, studioMessage(tr2(QStringLiteral("تعذّر تحميل المسوّدات."), QStringLiteral("Couldn't load the drafts.")),
+                                                 QStringLiteral("studioDraftsFailed"), [this] { container_.invalidate(studioDraftsProvider); }));
+        else studioShow(draftList_, studioSpinner());
         return;
     }
     drafts_ = *list;
     if (list->empty()) {
-        draftRows_->insertWidget(0, studioMessage(empty, QStringLiteral("studioDraftsEmpty"), {}));
+        studioShow(draftList_, studioMessage(empty, QStringLiteral("studioDraftsEmpty"), {}));
         return;
     }
-    int at = 0;
+    std::vector<StudioRow> rows;
     for (const StudioDraft& d : *list) {
-        auto* del = new QToolButton;
-        del->setObjectName(QStringLiteral("studioDraftDelete_") + d.id);
-        del->setToolTip(tr2(QStringLiteral("احذف المسوّدة"), QStringLiteral("Delete draft")));
-        del->setAutoRaise(true);
-        symbols::setButtonIcon(del, u"delete_outline");
-        const QString id = d.id;
-        connect(del, &QAbstractButton::clicked, this, [this, id] { deleteDraft(id); });
-        auto* open = new QToolButton;
-        open->setObjectName(QStringLiteral("studioDraftOpen_") + d.id);
-        open->setAutoRaise(true);
-        symbols::setButtonIcon(open, u"edit");
-        connect(open, &QAbstractButton::clicked, this, [this, id] { openDraft(id); });
         const QString title = d.title.trimmed().isEmpty() ? tr2(QStringLiteral("مسوّدة بلا عنوان"), QStringLiteral("Untitled draft")) : d.title.trimmed();
         const QString sub = d.isPhotos ? tr2(QStringLiteral("%1 صور"), QStringLiteral("%1 photos")).arg(d.photoPaths.size()) : studio_rules::whenLabel(d.savedAt);
-        draftRows_->insertWidget(at++, studioRow(QStringLiteral("studioDraft_") + d.id, studioThumb(d.isPhotos), title, sub, {open, del}));
-        draftRows_->insertWidget(at++, live_ui::divider());
+        rows.push_back({d.id, QStringLiteral("studioDraft_") + d.id, d.isPhotos ? QStringLiteral("photo") : QStringLiteral("play_arrow"), true, title, sub,
+                        {{QStringLiteral("open"), QStringLiteral("edit"), tr2(QStringLiteral("أكمل المسوّدة"), QStringLiteral("Continue the draft"))},
+                         {QStringLiteral("delete"), QStringLiteral("delete_outline"), tr2(QStringLiteral("احذف المسوّدة"), QStringLiteral("Delete draft"))}}});
     }
+    studioShow(draftList_, nullptr);
+    draftList_->setRows(std::move(rows));
 }
 
 QCoro::Task<> ZenvarStudioScreen::deleteDraft(QString draftId) {
@@ -481,43 +477,39 @@ QCoro::Task<> ZenvarStudioScreen::runUpload(QPointer<ZenvarStudioScreen> self, d
 void ZenvarStudioScreen::showSeries(const di::AsyncValue<std::vector<KnightSeries>>& value) {
     const auto* list = value.valueOrNull();
     if (!list && value.isLoading() && !series_.empty()) return;
-    live_ui::clearLayout(seriesRows_, 1);
     if (!list) {
         if (value.hasError())
-            seriesRows_->insertWidget(0, studioMessage(tr2(QStringLiteral("تعذّر تحميل السلاسل."), QStringLiteral("Couldn't load the series.")),
-                                                       QStringLiteral("studioSeriesFailed"), [this] { container_.invalidate(mySeriesProvider); }));
-        else seriesRows_->insertWidget(0, live_ui::spinner(), 0, Qt::AlignHCenter);
+            studioShow(seriesList_, studioMessage(tr2(QStringLiteral("تعذّر تحميل السلاسل."), QStringLiteral("Couldn't load the series.")),
+                                                  QStringLiteral("studioSeriesFailed"), [this] { container_.invalidate(mySeriesProvider); }));
+        else studioShow(seriesList_, studioSpinner());
         return;
     }
     series_ = *list;
     if (list->empty()) {
-        seriesRows_->insertWidget(0, studioMessage(tr2(QStringLiteral("لا سلاسل بعد. اجمع مقاطعك في حلقات يتابعها الناس."),
-                                                       QStringLiteral("No series yet. Group your clips into episodes people follow.")),
-                                                   QStringLiteral("studioSeriesEmpty"), {}));
+        studioShow(seriesList_, studioMessage(tr2(QStringLiteral("لا سلاسل بعد. اجمع مقاطعك في حلقات يتابعها الناس."),
+                                                  QStringLiteral("No series yet. Group your clips into episodes people follow.")),
+                                              QStringLiteral("studioSeriesEmpty"), {}));
         return;
     }
-    int at = 0;
-    for (const KnightSeries& s : *list) {
-        auto* menuButton = new QToolButton;
-        menuButton->setObjectName(QStringLiteral("studioSeriesMenu_") + s.id);
-        menuButton->setAutoRaise(true);
-        menuButton->setPopupMode(QToolButton::InstantPopup);
-        symbols::setButtonIcon(menuButton, u"more_vert");
-        auto* menu = new QMenu(menuButton);
-        const QString id = s.id;
-        QAction* rename = menu->addAction(tr2(QStringLiteral("إعادة تسمية"), QStringLiteral("Rename")));
-        rename->setObjectName(QStringLiteral("studioSeriesRename_") + id);
-        connect(rename, &QAction::triggered, this, [this, id] { renameSeries(id); });
-        QAction* del = menu->addAction(tr2(QStringLiteral("حذف السلسلة"), QStringLiteral("Delete series")));
-        del->setObjectName(QStringLiteral("studioSeriesDelete_") + id);
-        connect(del, &QAction::triggered, this, [this, id] { deleteSeries(id); });
-        menuButton->setMenu(menu);
-        auto* icon = new QLabel;
-        symbols::setGlyph(icon, u"video_library", 22);
-        seriesRows_->insertWidget(at++, studioRow(QStringLiteral("studioSeries_") + s.id, icon, s.title,
-                                                  tr2(QStringLiteral("%1 حلقات"), QStringLiteral("%1 episodes")).arg(s.episodeCount), {menuButton}));
-        seriesRows_->insertWidget(at++, live_ui::divider());
-    }
+    std::vector<StudioRow> rows;
+    for (const KnightSeries& s : *list)
+        rows.push_back({s.id, QStringLiteral("studioSeries_") + s.id, QStringLiteral("video_library"), false, s.title,
+                        tr2(QStringLiteral("%1 حلقات"), QStringLiteral("%1 episodes")).arg(s.episodeCount),
+                        {{QStringLiteral("menu"), QStringLiteral("more_vert"), QString()}}});
+    studioShow(seriesList_, nullptr);
+    seriesList_->setRows(std::move(rows));
+}
+
+QMenu* ZenvarStudioScreen::seriesMenu(const QString& id, QWidget* owner) {
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QStringLiteral("studioSeriesMenu_") + id);
+    QAction* rename = menu->addAction(tr2(QStringLiteral("إعادة تسمية"), QStringLiteral("Rename")));
+    rename->setObjectName(QStringLiteral("studioSeriesRename_") + id);
+    connect(rename, &QAction::triggered, this, [this, id] { renameSeries(id); });
+    QAction* del = menu->addAction(tr2(QStringLiteral("حذف السلسلة"), QStringLiteral("Delete series")));
+    del->setObjectName(QStringLiteral("studioSeriesDelete_") + id);
+    connect(del, &QAction::triggered, this, [this, id] { deleteSeries(id); });
+    return menu;
 }
 
 QCoro::Task<> ZenvarStudioScreen::newSeries() { return runSeriesWrite(QPointer<ZenvarStudioScreen>(this), &container_, studioCreate, QString()); }

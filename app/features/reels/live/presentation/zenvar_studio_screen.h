@@ -18,6 +18,7 @@ class QStackedWidget;
 class QTabBar;
 class QMenu;
 class QVBoxLayout;
+class StudioRowList;
 
 namespace studio_rules {
 struct MenuEntry {
@@ -35,14 +36,6 @@ CreatorEdit overlayEdit(const QString& text, const QString& position);
 std::optional<QString> seriesTitle(const QString& typed);
 }  // namespace studio_rules
 
-// The product link and remake flows of a clip belong to the merchant side, which fills this.
-struct StudioProductActions {
-    std::function<QCoro::Task<>(QWidget* context, MyUserReel reel, bool remove)> link;
-    std::function<QCoro::Task<>(QWidget* context, MyUserReel reel)> remake;
-};
-inline const di::Provider<StudioProductActions> studioProductActionsProvider{"studioProductActionsProvider",
-                                                                             [](di::Ref&) { return StudioProductActions{}; }};
-
 class ZenvarStudioScreen : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +43,9 @@ public:
 
     void selectTab(int index);
     int actionButtonCount() const;
+    StudioRowList* clipList() const { return clipList_; }
+    StudioRowList* draftList() const { return draftList_; }
+    StudioRowList* seriesList() const { return seriesList_; }
     QCoro::Task<> choose(QString reelId, QString value);
     QCoro::Task<> editOverlay(QString reelId);
     QCoro::Task<> editSeries(QString reelId);
@@ -65,6 +61,8 @@ private:
     void showDrafts(const di::AsyncValue<std::vector<StudioDraft>>& value);
     void showSeries(const di::AsyncValue<std::vector<KnightSeries>>& value);
     QMenu* clipMenu(const MyUserReel& reel, QWidget* owner);
+    QMenu* seriesMenu(const QString& seriesId, QWidget* owner);
+    void rowButton(const QString& id, const QString& button, QPoint anchor);
     static QCoro::Task<> runChoice(QPointer<ZenvarStudioScreen> self, di::ProviderContainer* c, MyUserReel reel, QString value);
     static QCoro::Task<> runOverlay(QPointer<ZenvarStudioScreen> self, di::ProviderContainer* c, MyUserReel reel);
     static QCoro::Task<> runSeriesPick(QPointer<ZenvarStudioScreen> self, di::ProviderContainer* c, QString reelId);
@@ -80,8 +78,8 @@ private:
     std::vector<KnightSeries> series_;
     QTabBar* tabs_ = nullptr;
     QStackedWidget* pages_ = nullptr;
-    QVBoxLayout* clipRows_ = nullptr;
-    QVBoxLayout* draftRows_ = nullptr;
-    QVBoxLayout* seriesRows_ = nullptr;
+    StudioRowList* clipList_ = nullptr;
+    StudioRowList* draftList_ = nullptr;
+    StudioRowList* seriesList_ = nullptr;
     di::Bindings bindings_{this};
 };

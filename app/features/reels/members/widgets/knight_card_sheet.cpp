@@ -20,6 +20,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/data/chat_providers.h"
+#include "app/features/reels/live/presentation/zenvar_pro_sheet.h"
 #include "app/features/reels/members/widgets/knight_page_screen.h"
 #include "app/features/reels/members/widgets/member_look.h"
 #include "app/platform/platform_providers.h"
@@ -177,6 +178,11 @@ void KnightCardBody::rebuild() {
     auto* name = member_look::label(knightCardName(k.displayName), 18, true, member_look::kText, this);
     name->setWordWrap(false);
     nameRow->addWidget(name);
+    if (k.isPro) {
+        auto* pro = new ZenvarProBadge(this);
+        pro->setObjectName(QStringLiteral("knight_card_pro"));
+        nameRow->addWidget(pro, 0, Qt::AlignVCenter);
+    }
     if (record_ && record_->verified) {
         auto* mark = new QLabel(this);
         mark->setObjectName(QStringLiteral("knight_card_verified"));

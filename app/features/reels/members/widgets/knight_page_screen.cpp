@@ -23,6 +23,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/presentation/conversation/chat_viewable_photo.h"
+#include "app/features/reels/live/presentation/zenvar_pro_sheet.h"
 #include "app/features/reels/members/widgets/member_look.h"
 #include "app/features/reels/members/widgets/reel_creator_sheets.h"
 #include "app/platform/platform_providers.h"
@@ -364,6 +365,10 @@ KnightPageScreen::KnightPageScreen(di::ProviderContainer& container, QString use
     name_->setAlignment(Qt::AlignCenter);
     name_->setObjectName(QStringLiteral("knight_name"));
     hv->addWidget(name_);
+    pro_ = new ZenvarProBadge(header_);
+    pro_->setObjectName(QStringLiteral("knight_pro"));
+    pro_->hide();
+    hv->addWidget(pro_, 0, Qt::AlignHCenter);
     auto* statsRow = new QHBoxLayout;
     statsRow->addStretch();
     for (int i = 0; i < 3; ++i) {
@@ -462,6 +467,7 @@ void KnightPageScreen::fillHeader(const KnightMomentsPage& page) {
     avatarUrl_ = k.avatarUrl;
     avatar_->setIdentity(k.displayName.value_or(QString()), k.avatarUrl);
     name_->setText(k.displayName.value_or(QString()));
+    pro_->setVisible(k.isPro);
     const auto stat = [](qint64 n, const QString& label) {
         return QStringLiteral("<div style='color:#F2F0F5;font-size:18px;font-weight:800'>&lrm;%1</div><div style='color:#9A97A3;font-size:12px'>%2</div>")
             .arg(knightCompact(n), label.toHtmlEscaped());

@@ -118,6 +118,7 @@ private:
     QWidget* header_;
     MemberAvatar* avatar_;
     QLabel* name_;
+    QWidget* pro_;
     QLabel* stats_[3];
     KnightFollowButton* follow_;
     KnightConnectButton* connect_;

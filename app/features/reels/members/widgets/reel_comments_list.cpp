@@ -137,7 +137,14 @@ QSize ReelCommentsDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
     case CommentRowKind::comment:
     case CommentRowKind::reply: {
         const ReelComment* c = model_->commentAt(index.row());
-        return {width, int(std::ceil(layoutOf(*c, r.kind == CommentRowKind::reply, QRectF(0, 0, width, 0), option.direction).height))};
+        const bool reply = r.kind == CommentRowKind::reply;
+        const QString key = c->id + (reply ? QStringLiteral("|r|") : QStringLiteral("|t|")) + QString::number(width);
+        auto it = heights_.find(key);
+        if (it == heights_.end() || it->text != c->text) {
+            const int h = int(std::ceil(layoutOf(*c, reply, QRectF(0, 0, width, 0), option.direction).height));
+            it = heights_.insert(key, MeasuredHeight{c->text, h});
+        }
+        return {width, it->height};
     }
     case CommentRowKind::toggle:
     case CommentRowKind::repliesMore:
@@ -236,6 +243,7 @@ ReelCommentsView::ReelCommentsView(std::shared_ptr<ImageCache> images, std::func
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setResizeMode(QListView::Adjust);
+    setBatchSize(60);
     setMouseTracking(true);
     setViewportMargins(0, 8, 0, 8);
     setStyleSheet(QStringLiteral("QListView{background:transparent;border:none;}"));
@@ -245,6 +253,9 @@ ReelCommentsView::ReelCommentsView(std::shared_ptr<ImageCache> images, std::func
 
 void ReelCommentsView::setState(const ReelCommentsState& state) {
     const int keep = verticalScrollBar()->value();
+    // A first long page lays out in batches, so its first rows show at once; later changes
+    // lay out whole, so the position is kept.
+    setLayoutMode(model_->rowCount() == 0 ? QListView::Batched : QListView::SinglePass);
     model_->setState(state);
     doItemsLayout();
     verticalScrollBar()->setValue(keep);

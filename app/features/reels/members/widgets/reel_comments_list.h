@@ -5,6 +5,7 @@
 // painted delegate that also answers which control a point hits. Rows keep no state.
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QListView>
 #include <QStyledItemDelegate>
 
@@ -65,6 +66,12 @@ private:
         qreal height = 0;
     };
     Layout layoutOf(const ReelComment& c, bool isReply, const QRectF& rect, Qt::LayoutDirection direction) const;
+    // A row's height, measured once per text and width: every change of the list lays out all rows.
+    struct MeasuredHeight {
+        QString text;
+        int height = 0;
+    };
+    mutable QHash<QString, MeasuredHeight> heights_;
     const ReelCommentsModel* model_;
     mutable MemberPictures pictures_;
     std::function<QDateTime()> now_;

@@ -7,6 +7,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/features/reels/presentation/viewer/reel_rail_identity.h"
 
 namespace {
 
@@ -75,10 +76,20 @@ ReelActionRail::ReelActionRail(ReelActionServices services, FeedReel reel, QWidg
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    author_ = new ReelAuthorRailButton(services_.images, reel_.authorAvatarUrl, reel_.displayName,
+                                       reel_.authorUserId && !reel_.authorUserId->isEmpty(), this);
+    connect(author_, &QAbstractButton::clicked, this, &ReelActionRail::openAuthor);
+    column->addWidget(author_, 0, Qt::AlignHCenter);
     like_ = new ReelRailButton(this);
     like_->setObjectName(QStringLiteral("reel_like_button"));
     connect(like_, &QAbstractButton::clicked, this, &ReelActionRail::like);
-    column->addWidget(like_);
+    if (services_.reactionWheel) {
+        // The wheel stands in the like button's place; the button stays for the double click.
+        like_->hide();
+        column->addWidget(services_.reactionWheel(reel_, this), 0, Qt::AlignHCenter);
+    } else {
+        column->addWidget(like_);
+    }
     if (services_.commentButton) column->addWidget(services_.commentButton(reel_, this));
     save_ = new ReelRailButton(this);
     save_->setObjectName(QStringLiteral("reel_save_button"));
@@ -95,6 +106,12 @@ ReelActionRail::ReelActionRail(ReelActionServices services, FeedReel reel, QWidg
         share_->setObjectName(QStringLiteral("reel_share_button"));
         connect(share_, &QAbstractButton::clicked, this, &ReelActionRail::share);
         column->addWidget(share_);
+    }
+    if (services_.openSettings) {
+        settings_ = new ReelRailButton(this);
+        settings_->setObjectName(QStringLiteral("reel_settings_entry"));
+        connect(settings_, &QAbstractButton::clicked, this, &ReelActionRail::openSettings);
+        column->addWidget(settings_);
     }
     reactionListener_ = services_.reactions->addListener([this](const auto&, const auto&) { refresh(); });
     bookmarkListener_ = services_.bookmarks->addListener([this](const auto&, const auto&) { refresh(); });
@@ -134,12 +151,22 @@ void ReelActionRail::refresh() {
                       shown.isReposted ? tr2(QStringLiteral("إزالة من صفحتي"), QStringLiteral("Remove from my page"))
                                        : tr2(QStringLiteral("إعادة النشر"), QStringLiteral("Repost")));
     }
+    if (settings_) settings_->show(QStringLiteral("more_horiz"), kRailWhite, 0, tr2(QStringLiteral("إعدادات Zenvar"), QStringLiteral("Zenvar settings")));
     if (share_) share_->show(QStringLiteral("share"), kRailWhite, reel_.shareCount + localShares_, tr2(QStringLiteral("مشاركة"), QStringLiteral("Share")));
 }
 
 void ReelActionRail::like() {
     railRun(this, services_.reactions->toggleLike(reel_.id, reelLikeCount(), reel_.myReactions.contains(kReactionLike)),
             tr2(QStringLiteral("تعذّر تحديث التفاعل. حاول مرة أخرى."), QStringLiteral("Couldn't update your reaction. Please try again.")));
+}
+
+void ReelActionRail::openAuthor() {
+    if (!reel_.authorUserId || reel_.authorUserId->isEmpty() || !services_.openKnightCard) return;
+    services_.openKnightCard(this, *reel_.authorUserId);
+}
+
+void ReelActionRail::openSettings() {
+    if (services_.openSettings) services_.openSettings(this, reel_);
 }
 
 void ReelActionRail::likeFromDoubleClick() {

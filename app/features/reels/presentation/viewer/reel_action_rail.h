@@ -15,6 +15,9 @@
 #include "app/features/reels/domain/feed_reel.h"
 #include "app/features/reels/presentation/controllers/reel_action_controllers.h"
 
+class ImageCache;
+class ReelAuthorRailButton;
+
 struct ReelActionServices {
     std::shared_ptr<ReelReactionController> reactions;
     std::shared_ptr<ReelBookmarkController> bookmarks;
@@ -24,6 +27,11 @@ struct ReelActionServices {
     QString shareRootDomain;
     ReelShareFlowServices shareFlow;  // without a creator repository the text is shared at once
     std::function<QWidget*(const FeedReel&, QWidget* parent)> commentButton;  // optional
+    std::shared_ptr<ImageCache> images;                                       // the author's picture
+    std::function<void(QWidget* context, const QString& userId)> openKnightCard;
+    std::function<void(QWidget* context, const FeedReel& reel)> openSettings;  // no settings button without it
+    // The reaction wheel in place of the like button; off in every environment.
+    std::function<QWidget*(const FeedReel&, QWidget* parent)> reactionWheel;
     bool complete() const { return reactions && bookmarks && reposts && userReels && sharer; }
 };
 
@@ -65,6 +73,10 @@ public:
     ReelRailButton* saveButton() const { return save_; }
     ReelRailButton* repostButton() const { return repost_; }
     ReelRailButton* shareButton() const { return share_; }
+    ReelAuthorRailButton* authorButton() const { return author_; }
+    ReelRailButton* settingsButton() const { return settings_; }
+    void openAuthor();
+    void openSettings();
     bool liked() const;
     bool shareBusy() const { return shareBusy_; }
     qint64 localShares() const { return localShares_; }
@@ -83,5 +95,7 @@ private:
     ReelRailButton* save_;
     ReelRailButton* repost_ = nullptr;
     ReelRailButton* share_ = nullptr;
+    ReelAuthorRailButton* author_ = nullptr;
+    ReelRailButton* settings_ = nullptr;
     int reactionListener_ = 0, bookmarkListener_ = 0, repostListener_ = 0;
 };

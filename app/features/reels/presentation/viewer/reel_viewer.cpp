@@ -12,6 +12,9 @@
 #include <cmath>
 
 #include "app/features/reels/members/widgets/reel_comments_sheet.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/features/reels/members/widgets/knight_card_sheet.h"
+#include "app/features/reels/actions/reel_settings_entry.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/network/image_cache.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
@@ -54,6 +57,16 @@ ReelViewerServices ReelViewerServices::from(di::ProviderContainer& c) {
     s.actions.shareFlow.timers = s.video.timers;
     s.actions.shareFlow.signedIn = c.read(currentUserProvider).has_value();
     s.actions.commentButton = reelCommentButtonFactory(c);
+    s.actions.images = s.images;
+    auto haptics = s.haptics;
+    di::ProviderContainer* container = &c;
+    // The card gives its own selection haptic.
+    s.actions.openKnightCard = [container](QWidget* context, const QString& userId) { showKnightCard(context, *container, userId); };
+    const ReelSettingsSheetOpener settings = c.read(reelSettingsSheetOpenerProvider);
+    s.actions.openSettings = [settings, haptics](QWidget* context, const FeedReel& reel) {
+        if (haptics) haptics->selectionClick();
+        if (settings) settings(context, reel);
+    };
     s.overlay = ReelOverlayServices::from(c);
     return s;
 }

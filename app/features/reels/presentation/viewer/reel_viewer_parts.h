@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class QAbstractButton;
+#include <QAbstractButton>
 
 // A centred glyph, the text and, with a retry action, "Retry".
 class ReelViewerMessage : public QWidget {

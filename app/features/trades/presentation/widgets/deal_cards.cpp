@@ -531,6 +531,9 @@ QWidget* buildNeighbourCard(di::ProviderContainer& container, const QString& key
     const DealNeighbourCards cards = container.read(dealNeighbourCardsProvider);
     if (cards.build)
         if (QWidget* w = cards.build(container, key, trade)) return w;
+    const DealNeighbourCards merchant = container.read(dealMerchantCardsProvider);
+    if (merchant.build)
+        if (QWidget* w = merchant.build(container, key, trade)) return w;
     return buildNeighbourCard(key);
 }
 

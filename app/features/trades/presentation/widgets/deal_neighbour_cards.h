@@ -21,3 +21,8 @@ struct DealNeighbourCards {
 
 inline const di::Provider<DealNeighbourCards> dealNeighbourCardsProvider{"dealNeighbourCardsProvider",
                                                                           [](di::Ref&) { return DealNeighbourCards{}; }};
+
+// The merchant feature's cards on the deal page ("visitConsentCard"), asked when the slot
+// above gives nothing for a key.
+inline const di::Provider<DealNeighbourCards> dealMerchantCardsProvider{"dealMerchantCardsProvider",
+                                                                        [](di::Ref&) { return DealNeighbourCards{}; }};

@@ -217,7 +217,7 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
                     return new FundingLimitHint(t.amountMinor.value_or(QStringLiteral("0")), t.currency, trade_wire::typeToWire(t.tradeType), v2);
                 });
         break;
-    case C::visitConsent: contentLayout_->addWidget(buildNeighbourCard(QStringLiteral("visitConsentCard"))); break;
+    case C::visitConsent: contentLayout_->addWidget(buildNeighbourCard(container_, QStringLiteral("visitConsentCard"), t)); break;
     case C::inspectionPublish: contentLayout_->addWidget(buildNeighbourCard(QStringLiteral("inspectionPublishCard"))); break;
     case C::inspectByExpert:
         if (deal_page::inspectByExpertShown(t)) {

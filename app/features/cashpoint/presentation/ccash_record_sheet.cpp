@@ -1,0 +1,182 @@
+#include "app/features/cashpoint/presentation/ccash_record_sheet.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/features/cashpoint/data/ccash_providers.h"
+#include "app/features/cashpoint/domain/ccash_read.h"
+#include "app/features/cashpoint/presentation/ccash_ui.h"
+#include "app/features/workspaces/presentation/widgets/workspace_ui.h"
+
+using namespace ccash;
+
+namespace {
+
+constexpr CashTxType kRecordTypes[] = {CashTxType::collection,    CashTxType::partialPayment, CashTxType::debtSettlement,
+                                       CashTxType::expense,       CashTxType::cashToDigital,  CashTxType::digitalToCash};
+constexpr PayChannel kRecordChannels[] = {PayChannel::cash, PayChannel::meezaQr, PayChannel::instapay, PayChannel::bankTransfer,
+                                          PayChannel::otherWallet};
+
+}  // namespace
+
+
+CcashRecordSheet::CcashRecordSheet(di::ProviderContainer& c, ModalOverlay* overlay, QWidget* parent)
+    : QWidget(parent), container_(&c), overlay_(overlay) {
+    setObjectName(QStringLiteral("ccashRecordSheet"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* col = nullptr;
+    outer->addWidget(ccash_ui::sheetBody(&col));
+    col->addWidget(ccash_ui::text(tr2(QStringLiteral("سجّل عملية"), QStringLiteral("Record an operation")), 18, 800));
+    col->addSpacing(4);
+    col->addWidget(ccash_ui::text(tr2(QStringLiteral("نوع العملية"), QStringLiteral("Operation type")), 13, 500, 1, domain_look::textSecondary()));
+    type_ = new QComboBox;
+    type_->setObjectName(QStringLiteral("txType"));
+    for (CashTxType t : kRecordTypes) type_->addItem(labelOf(t), int(t));
+    col->addWidget(type_);
+    amount_ = ccash_ui::field(col, tr2(QStringLiteral("المبلغ بالجنيه"), QStringLiteral("Amount in EGP")), QStringLiteral("txAmount"));
+    amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(amount_, &QLineEdit::textChanged, this, [this] { amountChanged(); });
+    col->addWidget(ccash_ui::text(tr2(QStringLiteral("وسيلة الدفع"), QStringLiteral("Payment method")), 13, 500, 1, domain_look::textSecondary()));
+    channel_ = new QComboBox;
+    channel_->setObjectName(QStringLiteral("txChannel"));
+    for (PayChannel ch : kRecordChannels) channel_->addItem(labelOf(ch), int(ch));
+    col->addWidget(channel_);
+    customer_ = ccash_ui::field(col, tr2(QStringLiteral("اسم العميل (اختياري)"), QStringLiteral("Customer name (optional)")), QStringLiteral("txCustomer"));
+    note_ = ccash_ui::field(col, tr2(QStringLiteral("ملاحظة (اختياري)"), QStringLiteral("Note (optional)")), QStringLiteral("txNote"));
+    previewSlot_ = new QVBoxLayout;
+    col->addLayout(previewSlot_);
+    error_ = ccash_ui::errorLine();
+    col->addWidget(error_);
+    col->addSpacing(4);
+    col->addWidget(ccash_ui::text(
+        tr2(QStringLiteral("هذا تسجيلٌ في دفترك أنت: لا يتحرّك به مالٌ في CorvelPay ولا يُخصم من أحد. المال الحقيقي يصل عبر الدفع بالكود."),
+            QStringLiteral("This is a note in your own book: no money moves in Corvel and nobody is charged. Real money arrives through code payments.")),
+        12, 400, 3, domain_look::textMuted()));
+    col->addSpacing(4);
+    submit_ = new GoldCtaButton(tr2(QStringLiteral("سجّلها"), QStringLiteral("Record it")));
+    submit_->setObjectName(QStringLiteral("submitTx"));
+    col->addWidget(submit_);
+    refreshButton();
+}
+
+void CcashRecordSheet::refreshButton() {
+    QPointer<CcashRecordSheet> self = this;
+    ccash_ui::setBusy(submit_, busy_, [self] {
+        if (!self) return;
+        auto t = self->submit();
+        Q_UNUSED(t);
+    });
+}
+
+void CcashRecordSheet::amountChanged() {
+    const std::optional<qint64> amount = toMinor(amount_->text());
+    if (!amount || *amount <= 0) {
+        preview_.reset();
+        showPreview();
+        return;
+    }
+    auto t = askPreview(*amount);
+    Q_UNUSED(t);
+}
+
+QCoro::Task<> CcashRecordSheet::askPreview(qint64 amountMinor) {
+    QPointer<CcashRecordSheet> self = this;
+    std::shared_ptr<CcashBookRepository> repo = container_->read(ccashBookRepositoryProvider);
+    std::optional<CommissionPreview> answer;
+    try {
+        auto t = repo->previewCommission(amountMinor);
+        answer = co_await std::move(t);
+    } catch (...) {
+        // A failed preview only hides the commission rows.
+    }
+    if (!self) co_return;
+    // Only the answer for the amount typed now is shown; a late one for an earlier amount is dropped.
+    if (toMinor(self->amount_->text()) != std::optional<qint64>(amountMinor)) co_return;
+    self->preview_ = answer;
+    self->showPreview();
+}
+
+void CcashRecordSheet::showPreview() {
+    QWidget* next = nullptr;
+    if (preview_) {
+        next = new QWidget;
+        next->setObjectName(QStringLiteral("txPreview"));
+        auto* col = new QVBoxLayout(next);
+        col->setContentsMargins(0, 8, 0, 0);
+        col->setSpacing(4);
+        auto* fee = new DomainStatRow(tr2(QStringLiteral("عمولة CorvelPay"), QStringLiteral("Corvel commission")), moneyFromMinor(preview_->commissionMinor));
+        fee->setObjectName(QStringLiteral("txCommission"));
+        col->addWidget(fee);
+        if (preview_->netMinor) {
+            auto* net = new DomainStatRow(tr2(QStringLiteral("الصافي لك"), QStringLiteral("Net to you")), moneyFromMinor(preview_->netMinor),
+                                          QColor::fromRgba(ccash_ui::kSuccess));
+            net->setObjectName(QStringLiteral("txNet"));
+            col->addWidget(net);
+        }
+    }
+    if (previewRows_) {
+        previewRows_->hide();
+        previewRows_->deleteLater();
+        previewRows_ = nullptr;
+    }
+    if (next) {
+        previewRows_ = next;
+        previewSlot_->addWidget(next);
+        workspace_ui::showWithParent(next);
+    }
+}
+
+QCoro::Task<> CcashRecordSheet::submit() {
+    if (busy_) co_return;
+    QPointer<QWidget> window = this->window();
+    const std::optional<qint64> amount = toMinor(amount_->text());
+    if (!amount || *amount <= 0) {
+        ccash_ui::setError(error_, ccash_ui::invalidAmountText());
+        co_return;
+    }
+    const QString recorded = tr2(QStringLiteral("سُجّلت في دفترك"), QStringLiteral("Recorded in your book"));
+    QPointer<CcashRecordSheet> self = this;
+    di::ProviderContainer* c = container_;
+    busy_ = true;
+    ccash_ui::setError(error_, std::nullopt);
+    refreshButton();
+    const auto type = CashTxType(type_->currentData().toInt());
+    const auto channel = PayChannel(channel_->currentData().toInt());
+    std::shared_ptr<CcashBookRepository> repo = c->read(ccashBookRepositoryProvider);
+    try {
+        auto t = repo->recordTransaction(type, *amount, channel, ccash_ui::trimmedOrNone(customer_), ccash_ui::trimmedOrNone(note_));
+        co_await std::move(t);
+    } catch (...) {
+        // Every failure keeps the sheet open with what was typed; server codes are not shown.
+        if (self) {
+            self->busy_ = false;
+            self->refreshButton();
+            ccash_ui::setError(self->error_, ccash_ui::saveFailedText());
+        }
+        co_return;
+    }
+    c->invalidate(ccashBookProvider);
+    c->invalidate(ccashBookSummaryProvider);
+    c->invalidate(ccashStateProvider);
+    c->invalidate(ccashCurrentShiftProvider);
+    if (!self) co_return;
+    if (self->overlay_) self->overlay_->close(QVariant(true));
+    if (window) showAppSnack(window, recorded);
+}
+
+QCoro::Task<void> showRecordOperationSheet(QWidget* context, di::ProviderContainer& c) {
+    di::ProviderContainer* container = &c;
+    ModalOverlay* overlay = ccash_ui::openSheet(context, [container](ModalOverlay* sheet) -> QWidget* {
+        return new CcashRecordSheet(*container, sheet);
+    });
+    co_await ModalOverlay::result(overlay);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// Writing one operation into the point's own book, with the platform's commission shown
+// while the amount is typed. Recording moves no money.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+#include "app/core/di/provider_container.h"
+#include "app/features/cashpoint/domain/ccash_records.h"
+
+class GoldCtaButton;
+class ModalOverlay;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+class CcashRecordSheet : public QWidget {
+    Q_OBJECT
+public:
+    CcashRecordSheet(di::ProviderContainer& c, ModalOverlay* overlay, QWidget* parent = nullptr);
+    QCoro::Task<> submit();
+    const std::optional<ccash::CommissionPreview>& preview() const { return preview_; }
+
+private:
+    QCoro::Task<> askPreview(qint64 amountMinor);
+    void amountChanged();
+    void showPreview();
+    void refreshButton();
+
+    di::ProviderContainer* container_;
+    QPointer<ModalOverlay> overlay_;
+    QComboBox* type_;
+    QLineEdit* amount_;
+    QComboBox* channel_;
+    QLineEdit* customer_;
+    QLineEdit* note_;
+    QVBoxLayout* previewSlot_;
+    QWidget* previewRows_ = nullptr;
+    QLabel* error_;
+    GoldCtaButton* submit_;
+    std::optional<ccash::CommissionPreview> preview_;
+    bool busy_ = false;
+};
+
+// Completes once the sheet has closed.
+QCoro::Task<void> showRecordOperationSheet(QWidget* context, di::ProviderContainer& c);

@@ -1,0 +1,199 @@
+#include "app/features/cashpoint/presentation/ccash_ui.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/theme/mirrored_geometry.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/modal_overlay.h"
+
+namespace ccash_ui {
+
+AppText* text(const QString& value, qreal size, int weight, int maxLines, std::optional<QColor> color) {
+    return domain_look::text(value, size, weight, maxLines, color.value_or(domain_look::textMain()));
+}
+
+QString languageCode() { return RuntimeLocalizations::isEnglish() ? QStringLiteral("en") : QStringLiteral("ar"); }
+
+QString loadFailedText() { return tr2(QStringLiteral("تعذّر تحميل بيانات نقطتك"), QStringLiteral("Could not load your point")); }
+QString saveFailedText() { return tr2(QStringLiteral("تعذّر الحفظ. حاول مرّة أخرى."), QStringLiteral("Could not save. Try again.")); }
+QString invalidAmountText() {
+    return tr2(QStringLiteral("اكتب وصفًا ومبلغًا صحيحًا."), QStringLiteral("Enter a description and a valid amount."));
+}
+QString noEntriesText() { return tr2(QStringLiteral("لا حركات في الدفتر بعد"), QStringLiteral("No entries yet")); }
+
+ModalOverlay* openSheet(QWidget* context, const std::function<QWidget*(ModalOverlay*)>& build) {
+    return openAppBottomSheet(context, build, QColor::fromRgba(kSheet), std::nullopt);
+}
+
+QWidget* sheetBody(QVBoxLayout** column) {
+    auto* body = new QWidget;
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(16, 16, 16, 16);
+    col->setSpacing(8);
+    *column = col;
+    return body;
+}
+
+QLineEdit* field(QVBoxLayout* column, const QString& label, const QString& objectName) {
+    column->addWidget(text(label, 13, 500, 2, domain_look::textSecondary()));
+    auto* edit = new QLineEdit;
+    edit->setObjectName(objectName);
+    edit->setAccessibleName(label);
+    edit->setMinimumHeight(40);
+    column->addWidget(edit);
+    return edit;
+}
+
+std::optional<QString> trimmedOrNone(const QLineEdit* field) {
+    const QString t = field->text().trimmed();
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+}
+
+QLabel* errorLine(QColor color) {
+    auto* line = new QLabel;
+    line->setObjectName(QStringLiteral("ccashSheetError"));
+    line->setWordWrap(true);
+    line->setStyleSheet(QStringLiteral("color:%1;font-size:12px;").arg(color.name()));
+    line->hide();
+    return line;
+}
+
+void setError(QLabel* line, const std::optional<QString>& value) {
+    line->setText(value.value_or(QString()));
+    line->setVisible(value.has_value());
+}
+
+void setBusy(GoldCtaButton* button, bool busy, std::function<void()> action) {
+    button->setAction(busy ? std::function<void()>() : std::move(action));
+    button->setLoading(busy);
+}
+
+}  // namespace ccash_ui
+
+// --- The painted rows ---
+
+namespace {
+
+constexpr int kCcashTileGap = 8;
+
+}  // namespace
+
+void CcashTileModel::setRows(std::vector<CcashTileRow> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int CcashTileModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+QVariant CcashTileModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const CcashTileRow& r = rows_[std::size_t(index.row())];
+    if (role == Qt::DisplayRole) return r.title;
+    if (role == Qt::AccessibleTextRole) return r.trailing ? r.title + QStringLiteral(", ") + *r.trailing : r.title;
+    if (role == Qt::UserRole) return r.key;
+    return {};
+}
+
+void CcashTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const CcashTileModel*>(index.model());
+    if (!model) return;
+    const CcashTileRow& r = model->rows()[std::size_t(index.row())];
+    QPainter& p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -kCcashTileGap - 0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(card, 16, 16);
+    p.fillPath(shape, domain_look::panelFill());
+    p.setPen(QPen(domain_look::panelBorder(), 1));
+    p.drawPath(shape);
+    const QRectF inner = card.adjusted(14, 12, -14, -12);
+    const MirroredGeometry g(option.direction, inner);
+    const QColor tint = r.color.value_or(QColor::fromRgba(domain_look::kGold));
+    symbols::paint(p, r.icon, g.rect(QRectF(inner.left(), inner.center().y() - 11, 22, 22)), tint);
+    QFont f = option.font;
+    qreal valueW = 0;
+    if (r.trailing) {
+        f.setPixelSize(14);
+        f.setWeight(QFont::Bold);
+        valueW = QFontMetricsF(f).horizontalAdvance(*r.trailing) + 4;
+        p.setFont(f);
+        p.setPen(r.color.value_or(domain_look::textMain()));
+        // Amounts read left to right in both languages.
+        QTextOption o(Qt::AlignVCenter | g.horizontal(Qt::AlignTrailing));
+        o.setTextDirection(Qt::LeftToRight);
+        p.drawText(g.rect(QRectF(inner.right() - valueW, inner.top(), valueW, inner.height())), *r.trailing, o);
+    }
+    const qreal x = inner.left() + 34;
+    const qreal w = std::max<qreal>(10, inner.right() - (valueW > 0 ? valueW + 12 : 0) - x);
+    const bool two = !r.subtitle.isEmpty();
+    const qreal titleY = two ? inner.center().y() - 19 : inner.center().y() - 10;
+    f.setPixelSize(14);
+    f.setWeight(QFont::Bold);
+    p.setFont(f);
+    p.setPen(domain_look::textMain());
+    const auto align = int(g.horizontal(Qt::AlignLeading)) | Qt::AlignVCenter;
+    p.drawText(g.rect(QRectF(x, titleY, w, 20)), align, QFontMetrics(f).elidedText(r.title, Qt::ElideRight, int(w)));
+    if (two) {
+        f.setPixelSize(12);
+        f.setWeight(QFont::Normal);
+        p.setFont(f);
+        p.setPen(domain_look::textSecondary());
+        p.drawText(g.rect(QRectF(x, titleY + 22, w, 18)), align, QFontMetrics(f).elidedText(r.subtitle, Qt::ElideRight, int(w)));
+    }
+    p.restore();
+}
+
+QSize CcashTileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const CcashTileModel*>(index.model());
+    const bool two = model && !model->rows()[std::size_t(index.row())].subtitle.isEmpty();
+    return QSize(option.rect.width(), (two ? 68 : 50) + kCcashTileGap);
+}
+
+CcashTileList::CcashTileList(std::function<void(int)> onTap, QWidget* parent)
+    : QListView(parent), model_(new CcashTileModel(this)), onTap_(std::move(onTap)) {
+    setObjectName(QStringLiteral("ccashTileList"));
+    setModel(model_);
+    setItemDelegate(new CcashTileDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+}
+
+void CcashTileList::setRows(std::vector<CcashTileRow> rows) { model_->setRows(std::move(rows)); }
+
+int CcashTileList::rowOf(const QString& key) const {
+    const auto& rows = model_->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].key == key) return int(i);
+    return -1;
+}
+
+bool CcashTileList::tap(const QString& key) {
+    const int row = rowOf(key);
+    if (row < 0 || !model_->rows()[std::size_t(row)].tappable || !onTap_) return false;
+    onTap_(row);
+    return true;
+}
+
+void CcashTileList::mouseReleaseEvent(QMouseEvent* e) {
+    const QModelIndex i = indexAt(e->pos());
+    QListView::mouseReleaseEvent(e);
+    if (!i.isValid() || e->button() != Qt::LeftButton) return;
+    if (model_->rows()[std::size_t(i.row())].tappable && onTap_) onTap_(i.row());
+}

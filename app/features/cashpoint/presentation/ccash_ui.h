@@ -1,0 +1,105 @@
+#pragma once
+
+// What the cash point's pages and sheets share: colours, recurring texts, sheet frames,
+// labelled fields and the busy button, and the painted row list of the long lists.
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QListView>
+#include <QString>
+#include <QStyledItemDelegate>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class AppText;
+class GoldCtaButton;
+class ModalOverlay;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+class QWidget;
+
+namespace ccash_ui {
+
+inline constexpr QRgb kSuccess = 0xFF4DD2B5;
+inline constexpr QRgb kWarning = 0xFFE59B47;
+inline constexpr QRgb kDanger = 0xFFE26B6B;
+inline constexpr QRgb kSheet = 0xFF15131A;
+
+AppText* text(const QString& value, qreal size, int weight = 400, int maxLines = 1, std::optional<QColor> color = std::nullopt);
+// "ar" or "en", for the server's refusal texts.
+QString languageCode();
+
+QString loadFailedText();
+QString saveFailedText();
+QString invalidAmountText();
+QString noEntriesText();
+
+// A sheet on the dark sheet colour; `build` makes its content (padded 16 by the caller's column).
+ModalOverlay* openSheet(QWidget* context, const std::function<QWidget*(ModalOverlay*)>& build);
+// A sheet's scrolling column, padded 16 on every side.
+QWidget* sheetBody(QVBoxLayout** column);
+// A label over a one-line field; the field carries `objectName`.
+QLineEdit* field(QVBoxLayout* column, const QString& label, const QString& objectName);
+// A field's trimmed text, none when nothing is left.
+std::optional<QString> trimmedOrNone(const QLineEdit* field);
+// The error line of a sheet (hidden while empty).
+QLabel* errorLine(QColor color = QColor::fromRgba(kDanger));
+void setError(QLabel* line, const std::optional<QString>& text);
+// The sheet's submit button: while busy a ring instead of the label, and not pressable.
+void setBusy(GoldCtaButton* button, bool busy, std::function<void()> action);
+
+}  // namespace ccash_ui
+
+// One row of a painted list, drawn as the workspace's row cards.
+struct CcashTileRow {
+    QString key;  // a stable name ("shift_<id>") for tests and accessibility
+    QString title;
+    QString subtitle;
+    std::optional<QString> trailing;
+    QString icon;
+    std::optional<QColor> color;
+    bool tappable = false;
+};
+
+class CcashTileModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setRows(std::vector<CcashTileRow> rows);
+    const std::vector<CcashTileRow>& rows() const { return rows_; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<CcashTileRow> rows_;
+};
+
+class CcashTileDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+class CcashTileList : public QListView {
+    Q_OBJECT
+public:
+    explicit CcashTileList(std::function<void(int row)> onTap, QWidget* parent = nullptr);
+    void setRows(std::vector<CcashTileRow> rows);
+    const std::vector<CcashTileRow>& rows() const { return model_->rows(); }
+    // The row named `key`, or -1.
+    int rowOf(const QString& key) const;
+    // Taps the row named `key` as a click would; false when there is none or it is not tappable.
+    bool tap(const QString& key);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    CcashTileModel* model_;
+    std::function<void(int)> onTap_;
+};

@@ -1,0 +1,148 @@
+#include "app/features/merchant/books/presentation/invoice_sheets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/features/merchant/books/data/merchant_collect_repository.h"
+#include "app/features/merchant/books/presentation/collect_rules.h"
+#include "app/features/merchant/books/presentation/collect_widgets.h"
+#include "app/features/merchant/domain/merchant_records.h"
+#include "app/platform/platform_providers.h"
+
+CollectCreateInvoiceSheet::CollectCreateInvoiceSheet(di::ProviderContainer& c, ModalOverlay* overlay, QWidget* parent)
+    : QWidget(parent), container_(c), overlay_(overlay) {
+    setObjectName(QStringLiteral("createInvoiceSheet"));
+    QVBoxLayout* col = nullptr;
+    QWidget* frame = collect_ui::sheetFrame(&col);
+    col->addWidget(collect_ui::sheetTitle(tr2(QStringLiteral("فاتورة جديدة"), QStringLiteral("New invoice"))));
+    description_ = collect_ui::field(col, QStringLiteral("invoiceDescription"), tr2(QStringLiteral("ما هي؟"), QStringLiteral("What is it for?")));
+    amount_ = collect_ui::field(col, QStringLiteral("invoiceAmount"), tr2(QStringLiteral("المبلغ بالجنيه"), QStringLiteral("Amount in EGP")));
+    amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    amount_->setLayoutDirection(Qt::LeftToRight);
+    name_ = collect_ui::field(col, QStringLiteral("invoiceBuyerName"), tr2(QStringLiteral("اسم العميل (اختياري)"), QStringLiteral("Customer name (optional)")));
+    phone_ = collect_ui::field(col, QStringLiteral("invoiceBuyerPhone"),
+                               tr2(QStringLiteral("رقم العميل (اختياري)"), QStringLiteral("Customer number (optional)")));
+    phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    phone_->setLayoutDirection(Qt::LeftToRight);
+    error_ = collect_ui::errorLine(QStringLiteral("invoiceError"));
+    col->addWidget(error_);
+    col->addWidget(collect_ui::note(tr2(QStringLiteral("الفاتورة طلبُ دفعٍ فقط: لا يتحرّك بها مال في CorvelPay، ولا تُخصم من أحد حتى يدفع عميلك."),
+                                        QStringLiteral("An invoice is only a request to pay: no money moves in Corvel, and nobody is charged until your customer pays."))));
+    submit_ = new GoldCtaButton(tr2(QStringLiteral("أنشئ الفاتورة"), QStringLiteral("Create invoice")));
+    submit_->setObjectName(QStringLiteral("submitInvoice"));
+    col->addWidget(submit_);
+    col->addStretch();
+    collect_ui::fillSheet(this, frame);
+    refresh();
+}
+
+void CollectCreateInvoiceSheet::refresh() {
+    collect_ui::setSubmitting(submit_, busy_, [this] { submit(); });
+}
+
+QCoro::Task<void> CollectCreateInvoiceSheet::submit() {
+    if (busy_) co_return;
+    const QString description = description_->text().trimmed();
+    const std::optional<qint64> amount = books::typedAmountMinor(amount_->text());
+    if (!books::collectInputAcceptable(description, amount)) {
+        collect_ui::setError(error_, books::collectInputRefusedText());
+        co_return;
+    }
+    busy_ = true;
+    collect_ui::setError(error_, std::nullopt);
+    refresh();
+    QPointer<CollectCreateInvoiceSheet> self = this;
+    di::ProviderContainer* c = &container_;
+    std::shared_ptr<MerchantCollectRepository> repo = c->read(merchantCollectRepositoryProvider);
+    bool saved = false;
+    try {
+        auto t = repo->createInvoice(*amount, description, books::optionalField(name_->text()), books::optionalField(phone_->text()));
+        co_await std::move(t);
+        saved = true;
+    } catch (...) {
+        // A refusal, or a reply that could not be read (the invoice may exist): the list
+        // loads again either way and the sheet stays for another try.
+    }
+    c->invalidate(merchantInvoicesProvider);
+    if (!self) co_return;
+    if (saved) {
+        if (overlay_) overlay_->close(QVariant(true));
+        co_return;
+    }
+    busy_ = false;
+    collect_ui::setError(error_, books::collectSaveFailedText());
+    refresh();
+}
+
+CollectSendInvoiceSheet::CollectSendInvoiceSheet(di::ProviderContainer& c, MerchantInvoice invoice, ModalOverlay* overlay, QWidget* parent)
+    : QWidget(parent), container_(c), invoice_(std::move(invoice)), overlay_(overlay) {
+    setObjectName(QStringLiteral("sendInvoiceSheet"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(16, 16, 16, 16);
+    col->setSpacing(4);
+    col->addWidget(collect_ui::sheetTitle(tr2(QStringLiteral("أرسل"), QStringLiteral("Send"))));
+    picker_ = new CollectChannelPicker(c, QStringLiteral("channel_"), [this](SendChannel ch) { send(ch); });
+    col->addWidget(picker_);
+}
+
+QCoro::Task<void> CollectSendInvoiceSheet::send(SendChannel channel) {
+    if (picker_->busy()) co_return;
+    QPointer<CollectSendInvoiceSheet> self = this;
+    QPointer<AppSnackHost> snacks = AppSnackHost::of(this);
+    QPointer<ModalOverlay> overlay = overlay_;
+    di::ProviderContainer* c = &container_;
+    std::shared_ptr<MerchantCollectRepository> repo = c->read(merchantCollectRepositoryProvider);
+    std::shared_ptr<platform::ClipboardService> clipboard = c->read(platform::clipboardServiceProvider);
+    // A paid message is never sent and charged twice: the rows stay off until the answer.
+    picker_->setBusy(true);
+    std::optional<InvoiceSendResult> result;
+    bool refused = false;
+    try {
+        auto t = repo->sendInvoice(invoice_.id, channel);
+        result = co_await std::move(t);
+    } catch (const MerchantDataException&) {
+        refused = true;
+    } catch (...) {
+        // The server answered 2xx with a reply we cannot read: the send may have gone out.
+    }
+    if (!result) {
+        if (!refused) {
+            c->invalidate(merchantInvoicesProvider);
+            c->invalidate(messageCreditsProvider);
+        }
+        if (self) picker_->setBusy(false);
+        collect_ui::say(snacks, books::collectSaveFailedText());
+        co_return;
+    }
+    c->invalidate(merchantInvoicesProvider);
+    c->invalidate(messageCreditsProvider);
+    if (overlay) overlay->close(QVariant(true));
+    if (!result->deepLink) {
+        collect_ui::say(snacks, tr2(QStringLiteral("سُجّلت. أبلغ عميلك بنفسك — لم يُرسَل شيء."), QStringLiteral("Recorded. Tell your customer yourself — nothing was sent.")));
+        co_return;
+    }
+    clipboard->setText(*result->deepLink);
+    collect_ui::say(snacks, tr2(QStringLiteral("نُسخ رابط الفاتورة"), QStringLiteral("Invoice link copied")));
+}
+
+ModalOverlay* openCreateInvoiceSheet(QWidget* context, di::ProviderContainer& c) {
+    di::ProviderContainer* container = &c;
+    return openAppBottomSheet(
+        context, [container](ModalOverlay* sheet) -> QWidget* { return new CollectCreateInvoiceSheet(*container, sheet); }, std::nullopt,
+        std::nullopt);
+}
+
+ModalOverlay* openSendInvoiceSheet(QWidget* context, di::ProviderContainer& c, const MerchantInvoice& invoice) {
+    di::ProviderContainer* container = &c;
+    return openAppBottomSheet(
+        context, [container, invoice](ModalOverlay* sheet) -> QWidget* { return new CollectSendInvoiceSheet(*container, invoice, sheet); },
+        std::nullopt, std::nullopt);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// The invoices screen's two sheets: writing a new invoice, and sending one by a channel.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include "app/core/di/provider_container.h"
+#include "app/features/merchant/books/domain/collect_records.h"
+
+class CollectChannelPicker;
+class GoldCtaButton;
+class ModalOverlay;
+class QLabel;
+class QLineEdit;
+
+class CollectCreateInvoiceSheet : public QWidget {
+    Q_OBJECT
+public:
+    CollectCreateInvoiceSheet(di::ProviderContainer& c, ModalOverlay* overlay, QWidget* parent = nullptr);
+    QCoro::Task<void> submit();
+    bool busy() const { return busy_; }
+
+private:
+    void refresh();
+    di::ProviderContainer& container_;
+    QPointer<ModalOverlay> overlay_;
+    QLineEdit* description_ = nullptr;
+    QLineEdit* amount_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QLineEdit* phone_ = nullptr;
+    QLabel* error_ = nullptr;
+    GoldCtaButton* submit_ = nullptr;
+    bool busy_ = false;
+};
+
+class CollectSendInvoiceSheet : public QWidget {
+    Q_OBJECT
+public:
+    CollectSendInvoiceSheet(di::ProviderContainer& c, MerchantInvoice invoice, ModalOverlay* overlay, QWidget* parent = nullptr);
+    QCoro::Task<void> send(SendChannel channel);
+
+private:
+    di::ProviderContainer& container_;
+    MerchantInvoice invoice_;
+    QPointer<ModalOverlay> overlay_;
+    CollectChannelPicker* picker_ = nullptr;
+};
+
+ModalOverlay* openCreateInvoiceSheet(QWidget* context, di::ProviderContainer& c);
+ModalOverlay* openSendInvoiceSheet(QWidget* context, di::ProviderContainer& c, const MerchantInvoice& invoice);

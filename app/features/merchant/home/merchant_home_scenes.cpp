@@ -1,0 +1,171 @@
+#include "app/features/merchant/home/merchant_home_scenes.h"
+
+#include <QVBoxLayout>
+
+#include "app/core/bootstrap/scene_page.h"
+#include "app/core/storage/memory_protected_store.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/features/merchant/books/data/merchant_repository.h"
+#include "app/features/merchant/data/merchant_store_providers.h"
+#include "app/features/merchant/home/presentation/merchant_home_screen.h"
+#include "app/features/merchant/home/presentation/collect_sheet.h"
+#include "app/features/merchant/home/presentation/invite_sheet.h"
+#include "app/features/merchant/home/presentation/product_detail_sheet.h"
+#include "app/features/merchant/home/presentation/product_editor_sheet.h"
+#include "app/features/merchant/home/presentation/products_screen.h"
+#include "app/features/merchant/home/presentation/share_card.h"
+#include "app/features/merchant/home/presentation/showroom_preview.h"
+#include "app/features/merchant/home/presentation/visit_consent_card.h"
+#include "app/features/workspaces/data/workspace_repository.h"
+
+namespace {
+
+class HomeSceneWorkspaceStore : public ActiveWorkspaceStore {
+public:
+    QCoro::Task<std::optional<QString>> read() override { co_return std::optional<QString>(QStringLiteral("MERCHANT")); }
+    QCoro::Task<> write(std::optional<QString>) override { co_return; }
+};
+
+// An account without a store: the stats answer "not_found".
+class HomeSceneNoStore : public MockMerchantRepository {
+public:
+    QCoro::Task<MerchantStats> fetchStats() override {
+        throw MerchantDataException(QStringLiteral("not_found"));
+        co_return MerchantStats{};
+    }
+};
+
+// A store that has a showroom address and no product yet.
+class HomeSceneEmptyStore : public MockMerchantStoreRepository {
+public:
+    QCoro::Task<std::vector<MerchantProduct>> fetchProducts() override { co_return std::vector<MerchantProduct>{}; }
+};
+
+// An escrow with a deal that needs the merchant.
+class HomeSceneBooks : public MockMerchantRepository {
+public:
+    QCoro::Task<EscrowSummary> fetchEscrow() override {
+        auto t = MockMerchantRepository::fetchEscrow();
+        EscrowSummary s = co_await std::move(t);
+        s.deals[0].status = QStringLiteral("DeliveryOverdue");
+        s.deals[0].title = QStringLiteral("سماعة لاسلكية بعلبة شحن");
+        s.deals[0].feesNotYetArchived = true;
+        s.deals[1].disputed = true;
+        co_return s;
+    }
+};
+
+// Products in every card state, with a week of visits.
+class HomeSceneProducts : public MockMerchantStoreRepository {
+public:
+    QCoro::Task<std::vector<MerchantProduct>> fetchProducts() override {
+        std::vector<MerchantProduct> all = sampleProducts();
+        all[0].availableQty = 2;
+        MerchantProduct sold = all[1];
+        sold.id = QStringLiteral("p3");
+        sold.title = QStringLiteral("شاحن سريع 65 واط بمنفذين");
+        sold.priceMinor = 32050;
+        sold.availableQty = 0;
+        sold.restockWaiting = 3;
+        MerchantProduct hidden = all[1];
+        hidden.id = QStringLiteral("p4");
+        hidden.title = QStringLiteral("ساعة ذكية");
+        hidden.isActive = false;
+        all.push_back(sold);
+        all.push_back(hidden);
+        co_return all;
+    }
+    QCoro::Task<BizVisitsDto> fetchVisits() override {
+        BizVisitsDto v;
+        v.views = 40;
+        v.byProduct = {{QStringLiteral("p1"), 27, 6}, {QStringLiteral("p2"), 11, 3}};
+        co_return v;
+    }
+};
+
+std::vector<di::Override> homeSceneOverrides() {
+    std::vector<di::Override> o;
+    o.push_back(protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()));
+    o.push_back(activeWorkspaceStoreProvider.overrideWithValue(std::shared_ptr<ActiveWorkspaceStore>(std::make_shared<HomeSceneWorkspaceStore>())));
+    return o;
+}
+
+ScreenScene homeScene(const char* name, int height, std::vector<di::Override> extra, std::function<QWidget*(di::ProviderContainer&)> build) {
+    return ScreenScene{QString::fromLatin1(name), 420, height, [extra, build](di::ProviderContainer&) -> QWidget* {
+                           std::vector<di::Override> o = homeSceneOverrides();
+                           o.insert(o.end(), extra.begin(), extra.end());
+                           return new ScenePage(o, build);
+                       }};
+}
+
+QWidget* homeSceneSheet(QWidget* content) {
+    auto* holder = new QWidget;
+    auto* col = new QVBoxLayout(holder);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addStretch();
+    col->addWidget(new AppSheetPanel(content, QColor::fromRgba(AppColors::palette().surface), 20));
+    return holder;
+}
+
+MerchantProduct homeSceneProduct() {
+    MerchantProduct p = MockMerchantStoreRepository::sampleProducts()[0];
+    p.description = QStringLiteral("سماعة أصلية بضمان سنة، تعمل 30 ساعة مع العلبة.");
+    p.availableQty = 3;
+    p.deliveryMethod = QStringLiteral("SHIPPING");
+    p.deliveryDays = 3;
+    return p;
+}
+
+}  // namespace
+
+void addMerchantHomeScenes(std::vector<ScreenScene>& out) {
+    out.push_back(homeScene("merchant_home", 1700, {merchantRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantRepository>(std::make_shared<HomeSceneBooks>()))},
+                            [](di::ProviderContainer& c) { return merchant_home::makeMerchantHomeScreen(c); }));
+    out.push_back(homeScene("merchant_home_first_deal", 900,
+                            {merchantStoreRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantStoreRepository>(std::make_shared<HomeSceneEmptyStore>()))},
+                            [](di::ProviderContainer& c) { return merchant_home::makeMerchantHomeScreen(c); }));
+    out.push_back(homeScene("merchant_home_no_store", 700,
+                            {merchantRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantRepository>(std::make_shared<HomeSceneNoStore>()))},
+                            [](di::ProviderContainer& c) { return merchant_home::makeMerchantHomeScreen(c); }));
+    out.push_back(homeScene("merchant_product_editor_new", 0, {}, [](di::ProviderContainer& c) {
+        return homeSceneSheet(new merchant_home::ProductEditorSheet(c, std::nullopt, nullptr));
+    }));
+    out.push_back(homeScene("merchant_product_editor_edit", 0, {}, [](di::ProviderContainer& c) {
+        auto* sheet = new merchant_home::ProductEditorSheet(c, homeSceneProduct(), nullptr);
+        sheet->toggleDetails();
+        return homeSceneSheet(sheet);
+    }));
+    out.push_back(homeScene("merchant_products", 900,
+                            {merchantStoreRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantStoreRepository>(std::make_shared<HomeSceneProducts>()))},
+                            [](di::ProviderContainer& c) { return merchant_home::makeMerchantProductsScreen(c); }));
+    out.push_back(homeScene("merchant_product_detail", 0, {}, [](di::ProviderContainer& c) {
+        return homeSceneSheet(new merchant_home::ProductDetailSheet(c, homeSceneProduct(), nullptr, nullptr));
+    }));
+    out.push_back(homeScene("merchant_product_invite", 0, {}, [](di::ProviderContainer& c) {
+        auto* sheet = new merchant_home::ReadyDealInviteSheet(c, homeSceneProduct(), nullptr);
+        sheet->setMode(merchant_home::InviteMode::phone);
+        return homeSceneSheet(sheet);
+    }));
+    out.push_back(homeScene("merchant_product_card", 0, {}, [](di::ProviderContainer& c) {
+        return homeSceneSheet(new merchant_home::ProductShareSheet(c, homeSceneProduct()));
+    }));
+    out.push_back(homeScene("merchant_collect_sheet", 0, {}, [](di::ProviderContainer& c) {
+        const MerchantProduct p = homeSceneProduct();
+        return homeSceneSheet(new merchant_home::CollectSheet(c, p.id, p.title, QString::number(p.priceMinor)));
+    }));
+    out.push_back(homeScene("merchant_collect_code", 0, {}, [](di::ProviderContainer& c) {
+        const MerchantProduct p = homeSceneProduct();
+        auto* sheet = new merchant_home::CollectSheet(c, p.id, p.title, QString::number(p.priceMinor));
+        sheet->collect(merchant_home::CollectWay::dynamicQr);
+        return homeSceneSheet(sheet);
+    }));
+    out.push_back(homeScene("merchant_showroom_preview", 1100, {}, [](di::ProviderContainer& c) { return merchant_home::makeMerchantShowroomScreen(c); }));
+    out.push_back(homeScene("merchant_visit_consent", 0, {}, [](di::ProviderContainer& c) {
+        auto* w = new QWidget;
+        auto* col = new QVBoxLayout(w);
+        col->setContentsMargins(16, 16, 16, 16);
+        col->addWidget(new merchant_home::VisitConsentCard(c, QStringLiteral("trade-demo-1")));
+        return w;
+    }));
+}

@@ -1,0 +1,124 @@
+#include "app/features/merchant/ops/data/merchant_store_ops_repository.h"
+
+#include "app/core/network/path_segment.h"
+#include "app/features/merchant/books/data/merchant_repository.h"
+#include "app/features/merchant/ops/data/ops_http.h"
+
+namespace ops_http {
+
+HttpRequest request(const char* method, QString path, std::optional<json::Value> body) {
+    HttpRequest r;
+    r.method = method;
+    r.path = std::move(path);
+    r.body = std::move(body);
+    return r;
+}
+
+const json::Object& record(const json::Value& data) {
+    if (!data.isObject()) throw MerchantDataException(QStringLiteral("malformed"));
+    return data.toObject();
+}
+
+QString idPath(const QString& base, const QString& id, const QString& tail, QString (*codeOf)(const HttpFailure&)) {
+    try {
+        return base + pathSegment(id) + tail;
+    } catch (const HttpFailure& f) {
+        throw MerchantDataException(codeOf(f));
+    }
+}
+
+QCoro::Task<json::Value> data(std::shared_ptr<HttpClient> client, HttpRequest request, QString (*codeOf)(const HttpFailure&)) {
+    HttpResponse reply;
+    try {
+        auto t = client->send(std::move(request));
+        reply = co_await std::move(t);
+    } catch (const HttpFailure& f) {
+        throw MerchantDataException(codeOf(f));
+    }
+    co_return json::Value(reply.body.toObject().value(u"data"));
+}
+
+QString plainCode(const HttpFailure& failure) { return merchantDataExceptionOf(failure).code(); }
+
+}  // namespace ops_http
+
+namespace {
+
+const QString kOpsNotifications = QStringLiteral("/api/v1/merchant/notifications");
+const QString kOpsStores = QStringLiteral("/api/v1/merchant/stores");
+
+using ops_http::record;
+
+HttpRequest opsRequest(const char* method, QString path, std::optional<json::Value> body = std::nullopt) {
+    return ops_http::request(method, std::move(path), std::move(body));
+}
+
+QString opsPath(const QString& base, const QString& id, const QString& tail = QString()) {
+    return ops_http::idPath(base, id, tail, &ApiMerchantStoreOpsRepository::codeOf);
+}
+
+}  // namespace
+
+QString ApiMerchantStoreOpsRepository::codeOf(const HttpFailure& failure) {
+    if (const auto& reply = failure.response()) {
+        const json::Value& error = reply->body[u"error"];
+        const json::Value& reason = error[u"reason"];
+        if (error.isObject() && reason.isString() && reason.toString() == QLatin1String("critical_not_muteable")) return reason.toString();
+    }
+    return ops_http::plainCode(failure);
+}
+
+QCoro::Task<json::Value> ApiMerchantStoreOpsRepository::call(HttpRequest request) {
+    auto t = ops_http::data(client_, std::move(request), &ApiMerchantStoreOpsRepository::codeOf);
+    co_return co_await std::move(t);
+}
+
+QCoro::Task<std::vector<MerchantNotification>> ApiMerchantStoreOpsRepository::fetchNotifications(bool unreadOnly) {
+    HttpRequest r = opsRequest("GET", kOpsNotifications);
+    r.query = {{QStringLiteral("unreadOnly"), unreadOnly ? QStringLiteral("true") : QStringLiteral("false")}};
+    auto t = call(std::move(r));
+    const json::Value data = co_await std::move(t);
+    std::vector<MerchantNotification> out;
+    for (const json::Object& o : ops_read::storeOpsRows(data, u"notifications")) out.push_back(MerchantNotification::fromJson(o));
+    co_return out;
+}
+
+QCoro::Task<void> ApiMerchantStoreOpsRepository::setMuted(QString category, bool muted) {
+    auto t = call(opsRequest("POST", kOpsNotifications + QStringLiteral("/mute"),
+                             json::Value(json::Object{{QStringLiteral("category"), category}, {QStringLiteral("muted"), muted}})));
+    co_await std::move(t);
+}
+
+QCoro::Task<void> ApiMerchantStoreOpsRepository::markRead(QString notificationId) {
+    auto t = call(opsRequest("POST", opsPath(kOpsNotifications + QLatin1Char('/'), notificationId, QStringLiteral("/read"))));
+    co_await std::move(t);
+}
+
+QCoro::Task<std::vector<MerchantStore>> ApiMerchantStoreOpsRepository::fetchStores() {
+    auto t = call(opsRequest("GET", kOpsStores));
+    const json::Value data = co_await std::move(t);
+    std::vector<MerchantStore> out;
+    for (const json::Object& o : ops_read::storeOpsRows(data, u"stores")) out.push_back(MerchantStore::fromJson(o));
+    co_return out;
+}
+
+QCoro::Task<MerchantStore> ApiMerchantStoreOpsRepository::createStore(QString name, std::optional<QString> description) {
+    json::Object body{{QStringLiteral("name"), name}};
+    if (description) body.insert(QStringLiteral("description"), *description);
+    auto t = call(opsRequest("POST", kOpsStores, json::Value(std::move(body))));
+    const json::Value data = co_await std::move(t);
+    co_return MerchantStore::fromJson(record(data));
+}
+
+QCoro::Task<PublicStore> ApiMerchantStoreOpsRepository::fetchPublicStore(QString storeId) {
+    auto t = call(opsRequest("GET", opsPath(QStringLiteral("/api/v1/merchant/public/store/"), storeId)));
+    const json::Value data = co_await std::move(t);
+    co_return PublicStore::fromJson(record(data));
+}
+
+QCoro::Task<CollectResult> ApiMerchantStoreOpsRepository::collectForProduct(QString templateId, CollectMethod method) {
+    const QString path = opsPath(QStringLiteral("/api/v1/merchant/products/"), templateId, QStringLiteral("/collect"));
+    auto t = call(opsRequest("POST", path, json::Value(json::Object{{QStringLiteral("method"), collectMethodWire(method)}})));
+    const json::Value data = co_await std::move(t);
+    co_return CollectResult::fromJson(method, record(data));
+}

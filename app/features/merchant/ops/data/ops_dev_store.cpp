@@ -1,0 +1,69 @@
+#include "app/features/merchant/ops/data/ops_dev_store.h"
+
+#include "app/features/merchant/domain/merchant_read.h"
+
+OpsDevStoreRepository::OpsDevStoreRepository() {
+    profile_ = StoreProfile{};
+    profile_.businessName = QStringLiteral("متجر التجربة");
+    profile_.businessSlug = QStringLiteral("demo-store");
+    profile_.category = QStringLiteral("إلكترونيات");
+    profile_.city = QStringLiteral("القاهرة");
+    profile_.acceptReturns = true;
+    profile_.returnWindowDays = 7;
+    questions_.pending = {BizQuestionDto{QStringLiteral("q1"), QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("هل تأتي بضمان؟")},
+                          BizQuestionDto{QStringLiteral("q2"), QStringLiteral("حافظة جلد للهاتف"), QStringLiteral("هل يوجد لون أسود؟")}};
+    questions_.answered = 3;
+}
+
+QCoro::Task<std::optional<StoreProfile>> OpsDevStoreRepository::fetchStoreProfile() { co_return std::optional<StoreProfile>(profile_); }
+
+QCoro::Task<void> OpsDevStoreRepository::saveStoreProfile(json::Object changes) {
+    const auto text = [&](const char* key, std::optional<QString>& field) {
+        const json::Value* v = changes.find(key);
+        if (v) field = v->isString() ? std::optional<QString>(v->toString()) : std::nullopt;
+    };
+    if (const json::Value* v = changes.find("businessName"); v && v->isString()) profile_.businessName = v->toString();
+    text("description", profile_.description);
+    text("category", profile_.category);
+    text("governorate", profile_.governorate);
+    text("city", profile_.city);
+    text("address", profile_.address);
+    text("googleMapsUrl", profile_.googleMapsUrl);
+    if (const json::Value* v = changes.find("returnWindowDays")) profile_.returnWindowDays = v->toInt64();
+    if (const json::Value* v = changes.find("hasPhysicalStore")) profile_.hasPhysicalStore = v->toBool();
+    if (const json::Value* v = changes.find("acceptReturns")) profile_.acceptReturns = v->toBool();
+    if (const json::Value* v = changes.find("isFindable")) profile_.isFindable = v->toBool();
+    co_return;
+}
+
+QCoro::Task<void> OpsDevStoreRepository::setOpeningHours(OpeningHours hours) {
+    profile_.openingHours = hours;
+    co_return;
+}
+
+QCoro::Task<void> OpsDevStoreRepository::setAway(std::optional<QDateTime> until, std::optional<QString> note) {
+    profile_.awayUntil = until;
+    profile_.awayNote = until ? merchant_read::trimmed(note) : std::nullopt;
+    co_return;
+}
+
+QCoro::Task<SellerLocation> OpsDevStoreRepository::fetchSellerLocation() { co_return SellerLocation(location_); }
+
+QCoro::Task<void> OpsDevStoreRepository::saveSellerLocation(std::optional<double> latitude, std::optional<double> longitude) {
+    location_.geoLat = latitude;
+    location_.geoLng = longitude;
+    co_return;
+}
+
+QCoro::Task<BizQuestionsDto> OpsDevStoreRepository::fetchSellerQuestions() { co_return BizQuestionsDto(questions_); }
+
+QCoro::Task<void> OpsDevStoreRepository::answerQuestion(QString questionId, QString) {
+    std::erase_if(questions_.pending, [&](const BizQuestionDto& q) { return q.id == questionId; });
+    ++questions_.answered;
+    co_return;
+}
+
+QCoro::Task<void> OpsDevStoreRepository::hideQuestion(QString questionId) {
+    std::erase_if(questions_.pending, [&](const BizQuestionDto& q) { return q.id == questionId; });
+    co_return;
+}

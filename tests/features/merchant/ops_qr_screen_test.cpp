@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/qr_code_view.h"
+#include "app/features/merchant/ops/data/merchant_qr_repository.h"
+#include "app/features/merchant/ops/presentation/merchant_qr_screen.h"
+#include "app/features/merchant/ops/presentation/ops_ui.h"
+#include "tests/features/merchant/ops_qr_decode.h"
+#include "tests/features/trades/trades_test_support.h"
+#include "tests/support/fake_backend.h"
+#include "tests/support/run_task.h"
+
+namespace {
+
+MerchantDynamicCode qrTestSale(const char* status, std::optional<QString> payload, QString id = QStringLiteral("r1")) {
+    MerchantDynamicCode c;
+    c.requestId = std::move(id);
+    c.status = QString::fromLatin1(status);
+    c.payload = std::move(payload);
+    return c;
+}
+
+}  // namespace
+
+TEST(OpsQrTest, DrawnCodesReadBackAsTheirPayload) {
+    for (const QString& payload : {QStringLiteral("corvelpay://pay/dyn/r1"), QStringLiteral("متجر التجربة — 125.50"),
+                                   QStringLiteral("https://pay.invalid/q?") + QString(300, QLatin1Char('x'))}) {
+        const QImage image = qrCodeImage(payload, 400);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(opsDecodeQr(image), QStringList{payload});
+    }
+    // Level L, smallest version: a short text fits the 21-module version 1.
+    EXPECT_EQ(encodeQrMatrix(QStringLiteral("corvelpay"))->size, 21);
+    EXPECT_FALSE(encodeQrMatrix(QString()));
+    EXPECT_TRUE(qrCodeImage(QString(), 200).isNull());
+    QrCodeView view(168);
+    view.setPayload(QString());
+    EXPECT_FALSE(view.hasCode());
+}
+
+TEST(OpsQrTest, TypedAmountsBecomeMinorUnits) {
+    const struct {
+        const char* text;
+        std::optional<qint64> minor;
+    } cases[] = {
+        {"1,250.5", 125050}, {" 12 ", 1200}, {"0.07", 7}, {"0", 0}, {"0.00", 0}, {"1,000", 100000},
+        {"12.", std::nullopt}, {".5", std::nullopt}, {"1.234", std::nullopt}, {"-5", std::nullopt}, {"1 2", std::nullopt},
+        {"", std::nullopt}, {"٥", std::nullopt}, {"92233720368547758.08", std::nullopt}, {"92233720368547758.07", 9223372036854775807LL},
+    };
+    for (const auto& k : cases) EXPECT_EQ(qr_page::toMinor(QString::fromUtf8(k.text)), k.minor) << k.text;
+}
+
+TEST(OpsQrTest, CardsShowWhatEachCodeAllows) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    MerchantStaticCode bare;
+    EXPECT_EQ(qr_page::staticTitle(bare), QStringLiteral("Payment code"));
+    EXPECT_FALSE(qr_page::feeLine(bare));
+    bare.shopName = QStringLiteral("Shop");
+    EXPECT_EQ(qr_page::staticTitle(bare), QStringLiteral("Shop"));
+    bare.displayAlias = QStringLiteral("Till");
+    bare.feePayerSide = FeePayerSide::both;
+    EXPECT_EQ(qr_page::staticTitle(bare), QStringLiteral("Till"));
+    EXPECT_EQ(qr_page::feeLine(bare), QStringLiteral("Fee paid by: We split it"));
+
+    const struct {
+        MerchantDynamicCode code;
+        bool qr, cancel, note;
+        const char* label;
+    } cases[] = {
+        {qrTestSale("ACTIVE", QStringLiteral("P")), true, true, false, "Waiting for payment"},
+        {qrTestSale("ACTIVE", std::nullopt), false, true, false, "Waiting for payment"},
+        {qrTestSale("ACTIVE", QStringLiteral("P"), QString()), true, false, false, "Waiting for payment"},
+        {qrTestSale("SCANNED", QStringLiteral("P")), false, false, true, "Being paid now"},
+        {qrTestSale("PAID", QStringLiteral("P")), false, false, false, "Paid"},
+        {qrTestSale("EXPIRED", std::nullopt), false, false, false, "Expired"},
+        {qrTestSale("ON_HOLD", std::nullopt), false, false, false, "ON_HOLD"},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(qr_page::showsQr(k.code), k.qr) << k.label;
+        EXPECT_EQ(qr_page::canCancel(k.code), k.cancel) << k.label;
+        EXPECT_EQ(qr_page::showsPayingNote(k.code), k.note) << k.label;
+        EXPECT_EQ(qr_page::statusLabel(k.code.status), QString::fromLatin1(k.label));
+    }
+    MerchantDynamicCode sale = qrTestSale("PAID", std::nullopt);
+    EXPECT_EQ(qr_page::dynamicTitle(sale), QStringLiteral("—"));
+    EXPECT_EQ(qr_page::statusLine(sale), QStringLiteral("Paid"));
+    sale.operationRef = QStringLiteral("OP-1");
+    EXPECT_EQ(qr_page::dynamicTitle(sale), QStringLiteral("OP-1"));
+    EXPECT_EQ(qr_page::statusLine(sale), QStringLiteral("Paid · OP-1"));
+    EXPECT_EQ(qr_page::statusColor(sale), ops_look::positive());
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+TEST(OpsQrTest, ThePerSaleListEncodesEachCodeOnceAndCancelsFromItsButton) {
+    DynamicCodesView view;
+    view.resize(420, 900);
+    std::vector<MerchantDynamicCode> codes{qrTestSale("ACTIVE", QStringLiteral("P1"), QStringLiteral("r1")),
+                                           qrTestSale("SCANNED", QStringLiteral("P2"), QStringLiteral("r2"))};
+    view.codes()->setCodes(codes);
+    view.show();
+    QCoreApplication::processEvents();
+    view.grab();
+    view.codes()->setCodes(codes);
+    view.grab();
+    EXPECT_EQ(view.codes()->encodedCount(), 1);
+    EXPECT_FALSE(view.cancelPoint(1));
+    const std::optional<QPoint> at = view.cancelPoint(0);
+    ASSERT_TRUE(at);
+    std::vector<QString> asked;
+    QObject::connect(&view, &DynamicCodesView::cancelRequested, &view, [&](const MerchantDynamicCode& c) { asked.push_back(c.requestId); });
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, *at);
+    EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("r1")});
+    // The painted code is the payload.
+    const QRect qr = view.cards()->qrRect(view.visualRect(view.codes()->index(0)), 0);
+    EXPECT_EQ(opsDecodeQr(view.viewport()->grab(qr).toImage()), QStringList{QStringLiteral("P1")});
+}
+
+TEST(OpsQrTest, RaisingAPerSaleCodeShowsItsQrAgainstTheBackend) {
+    auto backend = test_support::startFakeBackend();
+    std::shared_ptr<MerchantQrRepository> repo = std::make_shared<HttpMerchantQrRepository>(sharedClientFor(backend->baseUrl()));
+    di::ProviderContainer c({merchantQrRepositoryProvider.overrideWithValue(repo)});
+    backend->on("POST", "/api/v1/merchant/qr/dynamic",
+                FakeReply::json(201, R"({"success":true,"data":{"requestId":"r7","payload":"corvelpay://pay/dyn/r7","operationRef":"OP-7"}})"));
+    bool closed = false;
+    std::unique_ptr<QWidget> sheet(makeCreateDynamicCodeSheet(c, [&] { closed = true; }));
+    sheet->resize(420, 700);
+    sheet->show();
+    auto* amount = sheet->findChild<QLineEdit*>(QStringLiteral("dynAmount"));
+    auto* submit = sheet->findChild<QPushButton*>(QStringLiteral("submitDynQr"));
+    ASSERT_TRUE(amount && submit);
+    amount->setText(QStringLiteral("1.234"));
+    submit->click();
+    EXPECT_EQ(backend->log().size(), 0);  // refused before sending
+    amount->setText(QStringLiteral("1,250.5"));
+    submit->click();
+    submit->click();  // busy: one press, one request
+    ASSERT_TRUE(test_support::spinUntil([&] { return sheet->findChild<QrCodeView*>(QStringLiteral("newDynQrImage")) != nullptr; }));
+    EXPECT_EQ(backend->count("POST", "/api/v1/merchant/qr/dynamic"), 1);
+    EXPECT_EQ(backend->log().back().body, QByteArray(R"({"amountMinor":125050,"currency":"EGP","ttlSeconds":900})"));
+    auto* qr = sheet->findChild<QrCodeView*>(QStringLiteral("newDynQrImage"));
+    EXPECT_EQ(opsDecodeQr(qr->grab().toImage()), QStringList{QStringLiteral("corvelpay://pay/dyn/r7")});
+    EXPECT_TRUE(sheet->findChild<QPushButton*>(QStringLiteral("copyOpRef")));
+    EXPECT_FALSE(closed);
+
+    // An unreadable 2xx still raised the code: the sheet closes, no failure is shown.
+    backend->on("POST", "/api/v1/merchant/qr/dynamic", FakeReply::json(201, R"({"success":true,"data":[]})"));
+    std::unique_ptr<QWidget> second(makeCreateDynamicCodeSheet(c, [&] { closed = true; }));
+    second->show();
+    second->findChild<QLineEdit*>(QStringLiteral("dynAmount"))->setText(QStringLiteral("5"));
+    second->findChild<QPushButton*>(QStringLiteral("submitDynQr"))->click();
+    ASSERT_TRUE(test_support::spinUntil([&] { return closed; }));
+    EXPECT_FALSE(second->findChild<AppText*>(QStringLiteral("dynQrError"))->isVisible());
+
+    // A code that came without its content draws no QR and says so.
+    backend->on("POST", "/api/v1/merchant/qr/dynamic", FakeReply::json(201, R"({"success":true,"data":{"requestId":"r8"}})"));
+    std::unique_ptr<QWidget> third(makeCreateDynamicCodeSheet(c, {}));
+    third->show();
+    third->findChild<QLineEdit*>(QStringLiteral("dynAmount"))->setText(QStringLiteral("5"));
+    third->findChild<QPushButton*>(QStringLiteral("submitDynQr"))->click();
+    ASSERT_TRUE(test_support::spinUntil([&] { return third->findChild<QWidget*>(QStringLiteral("newDynQrMissing")) != nullptr; }));
+    EXPECT_FALSE(third->findChild<QrCodeView*>(QStringLiteral("newDynQrImage")));
+}

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "app/features/reels/presentation/viewer/reel_action_rail.h"
+#include "app/features/reels/presentation/viewer/reel_rail_identity.h"
+
+namespace {
+
+struct RailRig {
+    QStringList opened;
+    ReelActionServices services() {
+        ReelActionServices s;
+        s.reactions = std::make_shared<ReelReactionController>(std::make_shared<NoopReelReactionReporter>());
+        s.bookmarks = std::make_shared<ReelBookmarkController>(std::make_shared<NoopReelBookmarkReporter>());
+        auto reels = std::make_shared<MockUserReelRepository>();
+        s.reposts = std::make_shared<ReelRepostController>(reels);
+        s.userReels = reels;
+        s.sharer = std::make_shared<PluginReelSharer>(nullptr);
+        s.openKnightCard = [this](QWidget*, const QString& id) { opened << QStringLiteral("card ") + id; };
+        s.openSettings = [this](QWidget*, const FeedReel& r) { opened << QStringLiteral("settings ") + r.id; };
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST(ReelRailEntriesTest, AuthorOpensTheMemberCardAndDotsOpenSettings) {
+    RailRig rig;
+    FeedReel reel;
+    reel.id = QStringLiteral("r1");
+    reel.authorUserId = QStringLiteral("u7");
+    reel.displayName = QStringLiteral("  Nile Shop");
+    ReelActionRail rail(rig.services(), reel);
+    ASSERT_TRUE(rail.authorButton());
+    EXPECT_EQ(rail.authorButton()->accessibleName(), QStringLiteral("  Nile Shop"));
+    rail.authorButton()->click();
+    rail.settingsButton()->click();
+    EXPECT_EQ(rig.opened, (QStringList{QStringLiteral("card u7"), QStringLiteral("settings r1")}));
+
+    // Without an author id the avatar is no button.
+    reel.authorUserId.reset();
+    ReelActionRail anonymous(rig.services(), reel);
+    anonymous.authorButton()->click();
+    anonymous.openAuthor();
+    EXPECT_EQ(rig.opened.size(), 2);
+    EXPECT_FALSE(anonymous.authorButton()->isEnabled());
+}
+
+TEST(ReelRailEntriesTest, IdentityInitial) {
+    const struct {
+        std::optional<QString> name;
+        QString initial;
+    } cases[] = {{QStringLiteral("Nile Shop"), QStringLiteral("N")},
+                 {QStringLiteral("  "), QStringLiteral("\u2022")},
+                 {std::nullopt, QStringLiteral("\u2022")},
+                 {QStringLiteral(" \U0001F600 smile"), QStringLiteral("\U0001F600")},
+                 {QStringLiteral("منى"), QStringLiteral("م")}};
+    for (const auto& c : cases) EXPECT_EQ(reelIdentityInitial(c.name), c.initial);
+}
