@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/core/network/dio_client.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/features/company/data/company_setup_repository.h"
+#include "app/features/company/presentation/company_texts.h"
 #include "support/fake_backend.h"
 #include "support/run_task.h"
 
@@ -90,6 +92,43 @@ TEST(CompanySetupRecords, DealStates) {
     EXPECT_TRUE(none.deals.empty());
     EXPECT_EQ(none.heldInDealsMinor, "0");
     EXPECT_EQ(CompanyDeal::fromJson(setupObj(R"({"description":"d","amount_minor":150000})")).title, "d");
+}
+
+TEST(CompanyDealTexts, StatusAmountAndSupplierTables) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    const auto deal = [](const char* status, std::optional<QString> approval = std::nullopt) {
+        CompanyDeal d;
+        d.status = QString::fromLatin1(status);
+        d.approvalStatus = std::move(approval);
+        return d;
+    };
+    const std::pair<CompanyDeal, const char*> labels[] = {
+        {deal("AwaitingFunding", QStringLiteral("PENDING")), "Waiting for a second signature"},
+        {deal("AwaitingFunding"), "Accepted by the supplier — ready to pay"},
+        {deal("Draft"), "Waiting for the supplier to accept"},
+        {deal("Active"), "Paid — the money is held until you receive"},
+        {deal("DeliveryOverdue"), "Delivered — confirm receipt"},
+        {deal("BuyerConfirmed"), "Completed — the supplier was paid"},
+        {deal("Refunded"), "Cancelled — the money returns to the treasury"},
+        {deal("Resolved"), "In dispute"},
+        {deal("completed"), "completed"},  // exact comparison
+    };
+    for (const auto& [d, text] : labels) EXPECT_EQ(companyDealStatusLabel(d), QString::fromUtf8(text)) << d.status.toStdString();
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+
+    const std::pair<const char*, std::optional<long long>> amounts[] = {
+        {" 1,250.5 ", 125050}, {"50", 5000}, {"0.005", 1}, {"2.344", 234}, {"2.345", 235}, {"-0.015", -2},
+        {".5", 50}, {"5.", 500}, {"12,345,678.999", 1234567900},
+        {"1e3", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {".", std::nullopt}, {"1.2.3", std::nullopt},
+        {"Infinity", std::nullopt}, {"١٠٠", std::nullopt},
+    };
+    for (const auto& [text, minor] : amounts) EXPECT_EQ(companyDealAmountMinor(QString::fromUtf8(text)), minor) << text;
+
+    const std::pair<const char*, bool> suppliers[] = {
+        {"01001234567", true}, {"+201001234567", true}, {"1001234567", true}, {" 010 0123 4567 ", true},
+        {"+20", true}, {"0100123456", false}, {"02123456789", false}, {"ACC-123", false}, {"", false},
+    };
+    for (const auto& [text, phone] : suppliers) EXPECT_EQ(companyDealSupplierIsPhone(QString::fromUtf8(text)), phone) << text;
 }
 
 TEST_F(CompanySetupRepositoryTest, PaperUploadRunsThreeStepsAndFailsEachHonestly) {

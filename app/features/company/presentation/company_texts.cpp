@@ -1,6 +1,9 @@
 #include "app/features/company/presentation/company_texts.h"
 
+#include <QRegularExpression>
+
 #include <array>
+#include <initializer_list>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
@@ -90,4 +93,52 @@ QString companyRoleLabel(const std::optional<QString>& wire) {
     if (*wire == u"COMPANY_OPERATIONS") return tr2(QStringLiteral("تشغيل"), QStringLiteral("Operations"));
     if (*wire == u"COMPANY_VIEWER") return tr2(QStringLiteral("مطالعة"), QStringLiteral("Viewer"));
     return *wire;
+}
+
+QString companyDealStatusLabel(const CompanyDeal& deal) {
+    const QString& s = deal.status;
+    const auto among = [&s](std::initializer_list<const char16_t*> wires) {
+        for (const char16_t* w : wires)
+            if (s == QStringView(w)) return true;
+        return false;
+    };
+    if (deal.awaitsSecondSignature()) return tr2(QStringLiteral("بانتظار توقيع ثانٍ"), QStringLiteral("Waiting for a second signature"));
+    if (among({u"PendingAcceptance", u"Draft"}))
+        return tr2(QStringLiteral("بانتظار قبول المورّد"), QStringLiteral("Waiting for the supplier to accept"));
+    if (among({u"AwaitingFunding"}))
+        return tr2(QStringLiteral("قبلها المورّد — جاهزة للدفع"), QStringLiteral("Accepted by the supplier — ready to pay"));
+    if (among({u"FundedAwaitingCommitment", u"Active"}))
+        return tr2(QStringLiteral("مدفوعة — المال محفوظ حتى تستلم"), QStringLiteral("Paid — the money is held until you receive"));
+    if (among({u"InDelivery", u"DeliveryOverdue"}))
+        return tr2(QStringLiteral("سلّمها المورّد — أكّد الاستلام"), QStringLiteral("Delivered — confirm receipt"));
+    if (among({u"Completed", u"Released", u"FundsReleased", u"BuyerConfirmed"}))
+        return tr2(QStringLiteral("اكتملت — وصل المال للمورّد"), QStringLiteral("Completed — the supplier was paid"));
+    if (among({u"Cancelled", u"Expired", u"Refunded"}))
+        return tr2(QStringLiteral("أُلغيت — يعود المال للخزينة"), QStringLiteral("Cancelled — the money returns to the treasury"));
+    if (among({u"Disputed", u"UnderReview", u"Resolved"})) return tr2(QStringLiteral("في نزاع"), QStringLiteral("In dispute"));
+    return s;
+}
+
+std::optional<long long> companyDealAmountMinor(const QString& typed) {
+    QString t = typed.trimmed();
+    t.remove(QLatin1Char(','));
+    static const QRegularExpression plain(QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch m = plain.match(t);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString whole = m.captured(2), fraction = m.captured(3);
+    if (whole.isEmpty() && fraction.isEmpty()) return std::nullopt;
+    // Past this many pounds the count would not fit; no deal is that large.
+    if (whole.size() > 15) return std::nullopt;
+    long long minor = whole.isEmpty() ? 0 : whole.toLongLong() * 100;
+    const QString cents = (fraction + QStringLiteral("00")).left(2);
+    minor += cents.toLongLong();
+    if (fraction.size() > 2 && fraction.at(2) >= QLatin1Char('5')) ++minor;  // half away from zero
+    return m.captured(1) == u"-" ? -minor : minor;
+}
+
+bool companyDealSupplierIsPhone(const QString& supplier) {
+    QString s = supplier.trimmed();
+    s.remove(QLatin1Char(' '));
+    static const QRegularExpression phone(QStringLiteral("^\\+?0?1[0-9]{9}$|^\\+20"));
+    return phone.match(s).hasMatch();
 }

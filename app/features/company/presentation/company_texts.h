@@ -42,3 +42,18 @@ QString companyPaperContentType(const QString& path);
 
 // A role's text by its wire value; a value outside the table as it is, none as "—".
 QString companyRoleLabel(const std::optional<QString>& wire);
+
+struct CompanyDeal;
+
+// A supplier deal's state text, tested in order; statuses compare exactly, any other
+// status is shown as it is.
+QString companyDealStatusLabel(const CompanyDeal& deal);
+
+// A typed deal amount in minor units: trimmed, every "," dropped, then a plain decimal
+// (optional sign, digits, optional "." and digits; no exponent), times 100 rounded to the
+// nearest unit with halves away from zero. Nothing when the text is not such a number.
+std::optional<long long> companyDealAmountMinor(const QString& typed);
+
+// Whether the supplier field holds a phone number (after trimming and dropping spaces):
+// an Egyptian mobile number, with or without its "0" and "+", or anything after "+20".
+bool companyDealSupplierIsPhone(const QString& supplier);
