@@ -8,6 +8,7 @@
 #include "app/features/chat/chat_module.h"
 #include "app/features/contracts/contracts_module.h"
 #include "app/features/creator_market/creator_market_module.h"
+#include "app/features/company/company_module.h"
 #include "app/features/home/home_module.h"
 #include "app/features/identity/identity_module.h"
 #include "app/features/ledger/ledger_module.h"
@@ -50,6 +51,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &merchantOpsModule(),
         &merchantPromoteModule(),
         &creatorMarketModule(),
+        &companyModule(),
         &cashpointModule(),
         &platform::platformModule(),
     };

@@ -29,9 +29,10 @@ ProviderContainer::~ProviderContainer() {
     for (Element* e : all) {
         e->dependents.clear();
         e->listeners.clear();
+        // A clean-up step that resumes a task must find its build already superseded.
+        e->buildToken.reset();
         runDisposers(e);
         e->value.reset();
-        e->buildToken.reset();
     }
 }
 

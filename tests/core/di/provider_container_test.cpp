@@ -6,7 +6,9 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include "app/core/di/future_chain.h"
 #include "app/core/di/provider_container.h"
+#include "support/run_task.h"
 
 namespace {
 
@@ -234,4 +236,43 @@ TEST(FutureProvider, TaskThatNeverWaitsGivesItsResultAsTheFirstValue) {
     EXPECT_EQ(*c.read(ready).data(), 7);
     EXPECT_TRUE(c.read(refused).hasError());
     EXPECT_FALSE(c.read(refused).isLoading());
+}
+
+// A future that needs another future's value waits for it, follows its answer and its
+// failure, and a container that goes while it waits leaves nothing behind.
+TEST(FutureProvider, ChainedFutureFollowsItsUpstream) {
+    int next = 3;
+    bool fail = false;
+    di::FutureProvider<int> upstream{"chainUp", [&](Ref&) { return delayed(fail ? -1 : next, 5); }};
+    int builds = 0;
+    di::FutureProvider<int> downstream{"chainDown", [&](Ref& ref) -> QCoro::Task<int> {
+                                           ++builds;
+                                           const auto& up = ref.watch(upstream);
+                                           if (auto pending = di::pendingOn<int>(ref, up)) return std::move(*pending);
+                                           return di::readyTask(*up.valueOrNull() * 10);
+                                       }};
+    {
+        ProviderContainer c;
+        auto s = c.listen<di::AsyncValue<int>>(downstream, [](auto*, auto&) {});
+        EXPECT_TRUE(c.read(downstream).isLoading());
+        ASSERT_TRUE(test_support::spinUntil([&] { return c.read(downstream).hasData(); }));
+        EXPECT_EQ(*c.read(downstream).valueOrNull(), 30);
+
+        next = 4;
+        c.invalidate(upstream);
+        EXPECT_TRUE(c.read(downstream).isLoading());
+        EXPECT_EQ(*c.read(downstream).valueOrNull(), 30);  // the old value stays while it reloads
+        ASSERT_TRUE(test_support::spinUntil([&] { return !c.read(downstream).isLoading(); }));
+        EXPECT_EQ(*c.read(downstream).valueOrNull(), 40);
+
+        fail = true;
+        c.invalidate(upstream);
+        ASSERT_TRUE(test_support::spinUntil([&] { return !c.read(downstream).isLoading(); }));
+        EXPECT_TRUE(c.read(downstream).hasError());
+        fail = false;
+        c.invalidate(upstream);  // goes while both wait
+    }
+    const int before = builds;
+    QTest::qWait(20);
+    EXPECT_EQ(builds, before);
 }

@@ -1,0 +1,35 @@
+#include "app/features/company/company_module.h"
+
+#include "app/core/bootstrap/feature_module.h"
+#include "app/core/config/app_config.h"
+#include "app/features/company/data/company_providers.h"
+#include "app/features/company/data/company_sample_repository.h"
+#include "app/features/company/presentation/company_pages.h"
+
+namespace {
+
+class CompanyModule : public FeatureModule {
+public:
+    QString name() const override { return QStringLiteral("company"); }
+
+    void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
+        // The repositories talk to the server in every environment; "dev" alone answers from
+        // samples so the workspace can be walked without a backend.
+        if (config.env() != AppEnv::dev) return;
+        out.push_back(companyRepositoryProvider.overrideWith(
+            [](di::Ref&) -> std::shared_ptr<CompanyRepository> { return std::make_shared<SampleCompanyRepository>(); }));
+        out.push_back(companySetupRepositoryProvider.overrideWith(
+            [](di::Ref&) -> std::shared_ptr<CompanySetupRepository> { return std::make_shared<SampleCompanySetupRepository>(); }));
+    }
+
+    void registerScreens(ScreenRegistry& screens) const override { registerCompanyPages(screens); }
+
+    void addScenes(std::vector<ScreenScene>& out) const override { addCompanyScenes(out); }
+};
+
+}  // namespace
+
+const FeatureModule& companyModule() {
+    static const CompanyModule module;
+    return module;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class FeatureModule;
+
+// The company workspace: its repositories, screens and scenes.
+const FeatureModule& companyModule();

@@ -1,0 +1,169 @@
+#include "app/features/company/data/company_sample_repository.h"
+
+#include "app/core/di/future_chain.h"
+
+namespace {
+const QString kSampleCompany = QStringLiteral("company-demo-1");
+}
+
+SampleCompanyRepository::SampleCompanyRepository(bool member) : member_(member) {
+    members_ = {
+        {QStringLiteral("member-1"), QStringLiteral("منى عبد الرحمن"), QStringLiteral("+201001234567"),
+         QStringLiteral("COMPANY_OWNER"), true},
+        {QStringLiteral("member-2"), QStringLiteral("Karim Adel"), QStringLiteral("+201112223334"),
+         QStringLiteral("COMPANY_FINANCE"), true},
+        {QStringLiteral("member-3"), QStringLiteral("سارة محمود"), QStringLiteral("+201223334445"),
+         QStringLiteral("COMPANY_OPERATIONS"), true},
+        {QStringLiteral("member-4"), QStringLiteral("Omar Hassan"), QStringLiteral("+201556667778"),
+         QStringLiteral("COMPANY_VIEWER"), false},
+    };
+}
+
+QCoro::Task<std::vector<CompanyMembership>> SampleCompanyRepository::fetchMine() {
+    if (!member_) co_return std::vector<CompanyMembership>{};
+    co_return std::vector<CompanyMembership>{{kSampleCompany, QStringLiteral("شركة النيل للتجارة"), QStringLiteral("ACTIVE"),
+                                              QStringLiteral("COMPANY_OWNER")}};
+}
+
+QCoro::Task<CompanyBalances> SampleCompanyRepository::fetchBalances(QString) {
+    CompanyBalances b;
+    b.operational = QStringLiteral("12500000");
+    b.escrowAllocation = QStringLiteral("3400000");
+    b.feeAccount = QStringLiteral("125050");
+    b.settlementHolding = QStringLiteral("800000");
+    b.dailyLimitMinor = QStringLiteral("5000000");
+    b.todaySpentMinor = QStringLiteral("1250000");
+    co_return b;
+}
+
+// Members are returned through a copy: GCC 12 moves from a member named in `co_return`.
+QCoro::Task<std::vector<CompanyMember>> SampleCompanyRepository::fetchMembers(QString) { return di::readyTask(members_); }
+
+CompanyMember* SampleCompanyRepository::member(const QString& id) {
+    for (CompanyMember& m : members_)
+        if (m.id == id) return &m;
+    throw CompanyException(QStringLiteral("not_found"));
+}
+
+QCoro::Task<> SampleCompanyRepository::removeMember(QString, QString memberId) {
+    member(memberId)->active = false;
+    co_return;
+}
+
+QCoro::Task<> SampleCompanyRepository::reactivateMember(QString, QString memberId) {
+    member(memberId)->active = true;
+    co_return;
+}
+
+QCoro::Task<> SampleCompanyRepository::changeRole(QString, QString memberId, CompanyRole role) {
+    member(memberId)->role = companyRoleWire(role);
+    co_return;
+}
+
+QCoro::Task<CompanyInvite> SampleCompanyRepository::invite(QString, QString phone, CompanyRole role) {
+    ++invites_;
+    members_.push_back({QStringLiteral("member-invited-%1").arg(invites_), std::nullopt, phone, companyRoleWire(role), false});
+    co_return CompanyInvite{QStringLiteral("INV-DEMO-%1").arg(invites_, 4, 10, QLatin1Char('0')), QStringLiteral("2026-12-23T12:00:00Z")};
+}
+
+SampleCompanySetupRepository::SampleCompanySetupRepository(QString status, std::optional<QString> reason) {
+    CompanyProfile p;
+    p.companyName = QStringLiteral("شركة النيل للتجارة");
+    p.tradeName = QStringLiteral("Nile Trading");
+    p.legalForm = QStringLiteral("LLC");
+    p.commercialReg = QStringLiteral("123456");
+    p.industry = QStringLiteral("Retail");
+    p.contactPhone = QStringLiteral("+201001234567");
+    p.kycDocsStatus = std::move(status);
+    p.kycRejectReason = std::move(reason);
+    setup_.profile = p;
+    setup_.papers = {{QStringLiteral("paper-1"), QStringLiteral("COMMERCIAL_REGISTER")}};
+    setup_.requiredDocs = {QStringLiteral("COMMERCIAL_REGISTER"), QStringLiteral("TAX_CARD"), QStringLiteral("SIGNATORY_PROOF")};
+    const auto make = [](const char* id, const QString& title, const char* amount, const char* status) {
+        CompanyDeal d;
+        d.id = QString::fromLatin1(id);
+        d.title = title;
+        d.amountMinor = QString::fromLatin1(amount);
+        d.status = QString::fromLatin1(status);
+        return d;
+    };
+    CompanyDeal pay = make("company-deal-1", QStringLiteral("أقمشة قطنية — ٢٠٠ متر"), "4500000", "AwaitingFunding");
+    pay.hasSeller = true;
+    pay.sellerName = QStringLiteral("مصنع الدلتا للنسيج");
+    pay.openedByName = QStringLiteral("Karim Adel");
+    CompanyDeal second = make("company-deal-2", QStringLiteral("Office chairs x 12"), "1800000", "AwaitingFunding");
+    second.approvalStatus = QStringLiteral("PENDING");
+    second.shareToken = QStringLiteral("SHARE-DEMO-2");
+    CompanyDeal delivery = make("company-deal-3", QStringLiteral("طابعات ليزر"), "960000", "InDelivery");
+    delivery.hasSeller = true;
+    delivery.sellerName = QStringLiteral("Cairo Office Supplies");
+    deals_ = {pay, second, delivery};
+}
+
+QCoro::Task<CompanySetup> SampleCompanySetupRepository::fetchSetup() { return di::readyTask(setup_); }
+
+QCoro::Task<CompanySetup> SampleCompanySetupRepository::saveProfile(CompanyProfile profile) {
+    if (setup_.profile) profile.kycDocsStatus = setup_.profile->kycDocsStatus;
+    setup_.profile = std::move(profile);
+    return di::readyTask(setup_);
+}
+
+QCoro::Task<> SampleCompanySetupRepository::submit() {
+    if (setup_.profile) setup_.profile->kycDocsStatus = QStringLiteral("DOCS_SUBMITTED");
+    co_return;
+}
+
+QCoro::Task<> SampleCompanySetupRepository::uploadPaper(QString paperType, QByteArray, QString) {
+    setup_.papers.push_back({QStringLiteral("paper-new-%1").arg(++papers_), paperType});
+    co_return;
+}
+
+QCoro::Task<> SampleCompanySetupRepository::removePaper(QString paperId) {
+    std::erase_if(setup_.papers, [&](const CompanyPaper& p) { return p.id == paperId; });
+    co_return;
+}
+
+QCoro::Task<CompanyDeals> SampleCompanySetupRepository::fetchDeals(QString) {
+    CompanyDeals d;
+    d.deals = deals_;
+    qint64 held = 0;
+    for (const CompanyDeal& x : deals_)
+        if (x.status == u"Funded" || x.receivable()) held += x.amountMinor.toLongLong();
+    d.heldInDealsMinor = QString::number(held);
+    co_return d;
+}
+
+CompanyDeal& SampleCompanySetupRepository::deal(const QString& id) {
+    for (CompanyDeal& d : deals_)
+        if (d.id == id) return d;
+    throw CompanyException(QStringLiteral("not_found"));
+}
+
+QCoro::Task<QString> SampleCompanySetupRepository::createDeal(QString, CompanyDealDraft draft) {
+    CompanyDeal d;
+    d.id = QStringLiteral("company-deal-new-%1").arg(++created_);
+    d.title = draft.title;
+    d.amountMinor = QString::number(draft.amountMinor);
+    d.status = QStringLiteral("AwaitingFunding");
+    d.hasSeller = (draft.sellerPhone && !draft.sellerPhone->isEmpty()) || (draft.sellerAccount && !draft.sellerAccount->isEmpty());
+    if (!d.hasSeller) d.shareToken = QStringLiteral("SHARE-DEMO-NEW-%1").arg(created_);
+    deals_.insert(deals_.begin(), d);
+    co_return d.id;
+}
+
+QCoro::Task<> SampleCompanySetupRepository::confirmDeal(QString, QString dealId, QString) {
+    deal(dealId).status = QStringLiteral("Completed");
+    co_return;
+}
+
+QCoro::Task<QString> SampleCompanySetupRepository::fundDeal(QString, QString dealId, QString) {
+    deal(dealId).status = QStringLiteral("InDelivery");
+    co_return QStringLiteral("FUNDED");
+}
+
+QCoro::Task<CompanyTopup> SampleCompanySetupRepository::createTopup(QString, qint64) {
+    topupChecks_ = 0;
+    co_return CompanyTopup{QStringLiteral("https://checkout.example.invalid/pay/demo"), QStringLiteral("order-demo-1")};
+}
+
+QCoro::Task<bool> SampleCompanySetupRepository::topupCredited(QString, QString) { co_return ++topupChecks_ >= 2; }
