@@ -6,21 +6,11 @@
 #include "app/core/network/path_segment.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
 #include "app/features/merchant/domain/merchant_read.h"
+#include "app/features/merchant/ops/data/merchant_store_ops_repository.h"
 
 namespace merchant_home {
 
 namespace {
-
-// The store operations' code: a mute refusal's reason first, then the store's own rule.
-QString counterCodeOf(const HttpFailure& f) {
-    if (const auto& reply = f.response()) {
-        const json::Value& error = reply->body.toObject().value(u"error");
-        if (error.isObject() && error.toObject().value(u"reason").isString() &&
-            error.toObject().value(u"reason").toString() == u"critical_not_muteable")
-            return QStringLiteral("critical_not_muteable");
-    }
-    return HttpMerchantStoreRepository::codeOf(f);
-}
 
 // One exchange; a failure becomes E with the code `codeOf` reads.
 template <class E>
@@ -38,25 +28,11 @@ QCoro::Task<HttpResponse> homeCounterSend(std::shared_ptr<HttpClient> client, Ht
 QString collectWayWire(CollectWay way) { return way == CollectWay::invoice ? QStringLiteral("invoice") : QStringLiteral("dynamic_qr"); }
 
 QCoro::Task<CollectOutcome> HttpCounterCollect::collectForProduct(QString productId, CollectWay way) {
-    if (!isAllowedPathSegment(productId)) throw MerchantDataException(QStringLiteral("unavailable"));
-    HttpRequest r;
-    r.method = "POST";
-    r.path = QStringLiteral("/api/v1/merchant/products/") + pathSegment(productId) + QStringLiteral("/collect");
-    r.body = json::Value(json::Object{{QStringLiteral("method"), collectWayWire(way)}});
-    auto sending = homeCounterSend<MerchantDataException>(client_, std::move(r), &counterCodeOf);
-    const HttpResponse reply = co_await std::move(sending);
-    const json::Value& data = reply.body.toObject().value(u"data");
-    if (!data.isObject()) throw MerchantDataException(QStringLiteral("malformed"));
-    CollectOutcome out;
-    out.way = way;
-    for (const char16_t* key : {u"qrUrl", u"payload", u"url", u"payUrl"}) {
-        const json::Value& v = data.toObject().value(key);
-        if (v.isNull()) continue;
-        if (!v.isString()) throw MerchantReadError(QStringLiteral("collect link"));
-        out.payUrl = v.toString();
-        break;
-    }
-    co_return out;
+    // The store operations' own call, so its codes and link rule are the ones the pay codes use.
+    ApiMerchantStoreOpsRepository ops(client_);
+    auto asking = ops.collectForProduct(std::move(productId), way == CollectWay::invoice ? CollectMethod::invoice : CollectMethod::dynamicQr);
+    const CollectResult result = co_await std::move(asking);
+    co_return CollectOutcome{way, result.payUrl};
 }
 
 QCoro::Task<CollectOutcome> SampleCounterCollect::collectForProduct(QString productId, CollectWay way) {
