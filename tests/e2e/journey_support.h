@@ -2,8 +2,24 @@
 
 // What the journeys through the real root share: finding what the user sees.
 
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QString>
+#include <QTest>
 #include <QWidget>
+
+#include "app/app_root.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_router.h"
+#include "app/core/storage/memory_protected_store.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/platform/fakes/platform_fakes.h"
+#include "app/platform/platform_providers.h"
 
 #include "app/features/wallet/presentation/screens/transactions_screens.h"
 #include "app/features/wallet/presentation/widgets/transaction_tile.h"
@@ -22,5 +38,101 @@ inline TransactionListView* shownTransactions(QWidget* root, int rows, int ms = 
     }, ms);
     return list && list->rows()->rowCount() == rows ? list : nullptr;
 }
+
+// The real root on the "dev" samples, as `scripts/run` starts it, with what a journey needs to
+// find and press what the user sees.
+class RootJourney : public ::testing::Test {
+protected:
+    void TearDown() override {
+        app.reset();
+        RuntimeLocalizations::use(QStringLiteral("ar"));
+    }
+
+    // A new root on the same profile, as a restart of `scripts/run` with that window.
+    void start(AppWindow window) {
+        app.reset();
+        const AppConfig config(QStringLiteral("https://api.invalid"), AppEnv::dev, false, false, false);
+        std::vector<di::Override> extra{
+            protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store)),
+            // The desktop's file dialog cannot be clicked offscreen: this one hands over a paper.
+            platform::filePickerProvider.overrideWithValue(std::shared_ptr<platform::FilePicker>(picker)),
+        };
+        app = std::make_unique<CorvelPayApp>(std::make_unique<di::ProviderContainer>(
+            rootOverrides(config, StartArguments{window, AppBrand::ovalo}, std::move(extra))));
+        app->resize(1100, 780);
+        app->show();
+    }
+
+    bool reaches(const QString& path, int ms = 8000) {
+        const bool ok = test_support::spinUntil([&] { return app->router()->currentPath() == path; }, ms);
+        if (!ok) ADD_FAILURE() << "stuck at " << app->router()->currentPath().toStdString() << ", wanted " << path.toStdString();
+        QCoreApplication::processEvents();
+        return ok;
+    }
+
+    template <class W>
+    W* find(const QString& name, int ms = 5000) {
+        W* w = nullptr;
+        test_support::spinUntil([&] {
+            w = nullptr;
+            for (W* c : app->findChildren<W*>(name))
+                if (c->isVisible()) w = c;
+            return w != nullptr;
+        }, ms);
+        if (!w) ADD_FAILURE() << "no visible " << name.toStdString();
+        return w;
+    }
+    template <class W>
+    W* find(const char* name, int ms = 5000) {
+        return find<W>(QString::fromLatin1(name), ms);
+    }
+
+    // The first visible label whose text contains `text`.
+    QLabel* label(const QString& text, int ms = 5000) {
+        QLabel* found = nullptr;
+        test_support::spinUntil([&] {
+            for (QLabel* l : app->findChildren<QLabel*>())
+                if (l->isVisible() && l->text().contains(text)) found = l;
+            return found != nullptr;
+        }, ms);
+        return found;
+    }
+
+    void click(const char* name) {
+        if (auto* b = find<QAbstractButton>(name)) b->click();
+    }
+
+    void signInWithTheShownCode() {
+        ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
+        find<GoldCtaButton>("authEntrySignIn")->click();
+        ASSERT_TRUE(reaches(QStringLiteral("/login")));
+        QWidget* field = find<QWidget>("loginPhoneField");
+        ASSERT_TRUE(field);
+        QTest::keyClicks(field->findChild<QLineEdit*>(), QStringLiteral("01001234567"));
+        find<GoldCtaButton>("loginSubmit")->click();
+        ASSERT_TRUE(reaches(QStringLiteral("/otp")));
+        // The code page says where the code went, without the trunk 0 after the prefix.
+        EXPECT_TRUE(label(QStringLiteral("+20 1001234567")));
+        QWidget* devBox = find<QWidget>("otpDevHelper");
+        ASSERT_TRUE(devBox);
+        QTest::mouseClick(devBox, Qt::LeftButton);
+        auto* verify = find<GoldCtaButton>("otpVerify");
+        ASSERT_TRUE(verify);
+        EXPECT_TRUE(verify->isEnabled());
+        verify->click();
+    }
+
+    // Whether the message bar comes to say `text`.
+    bool says(const QString& text, int ms = 3000) {
+        return test_support::spinUntil([&] {
+            AppSnackBar* bar = AppSnackHost::of(app.get())->current();
+            return bar && bar->message() == text;
+        }, ms);
+    }
+
+    std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
+    std::shared_ptr<platform::fakes::FakeFilePicker> picker = std::make_shared<platform::fakes::FakeFilePicker>();
+    std::unique_ptr<CorvelPayApp> app;
+};
 
 }  // namespace journey

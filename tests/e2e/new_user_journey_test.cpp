@@ -60,87 +60,8 @@ using test_support::spinUntil;
 
 namespace {
 
-class NewUserJourney : public ::testing::Test {
+class NewUserJourney : public journey::RootJourney {
 protected:
-    void TearDown() override {
-        app.reset();
-        RuntimeLocalizations::use(QStringLiteral("ar"));
-    }
-
-    // A new root on the same profile, as a restart of `scripts/run` with that window.
-    void start(AppWindow window) {
-        app.reset();
-        const AppConfig config(QStringLiteral("https://api.invalid"), AppEnv::dev, false, false, false);
-        std::vector<di::Override> extra{
-            protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store)),
-            // The desktop's file dialog cannot be clicked offscreen: this one hands over a paper.
-            platform::filePickerProvider.overrideWithValue(std::shared_ptr<platform::FilePicker>(picker)),
-        };
-        app = std::make_unique<CorvelPayApp>(std::make_unique<di::ProviderContainer>(
-            rootOverrides(config, StartArguments{window, AppBrand::ovalo}, std::move(extra))));
-        app->resize(1100, 780);
-        app->show();
-    }
-
-    bool reaches(const QString& path, int ms = 8000) {
-        const bool ok = spinUntil([&] { return app->router()->currentPath() == path; }, ms);
-        if (!ok) ADD_FAILURE() << "stuck at " << app->router()->currentPath().toStdString() << ", wanted " << path.toStdString();
-        QCoreApplication::processEvents();
-        return ok;
-    }
-
-    template <class W>
-    W* find(const QString& name, int ms = 5000) {
-        W* w = nullptr;
-        spinUntil([&] {
-            w = nullptr;
-            for (W* c : app->findChildren<W*>(name))
-                if (c->isVisible()) w = c;
-            return w != nullptr;
-        }, ms);
-        if (!w) ADD_FAILURE() << "no visible " << name.toStdString();
-        return w;
-    }
-    template <class W>
-    W* find(const char* name, int ms = 5000) {
-        return find<W>(QString::fromLatin1(name), ms);
-    }
-
-    // The first visible label whose text contains `text`.
-    QLabel* label(const QString& text, int ms = 5000) {
-        QLabel* found = nullptr;
-        spinUntil([&] {
-            for (QLabel* l : app->findChildren<QLabel*>())
-                if (l->isVisible() && l->text().contains(text)) found = l;
-            return found != nullptr;
-        }, ms);
-        return found;
-    }
-
-    void click(const char* name) {
-        if (auto* b = find<QAbstractButton>(name)) b->click();
-    }
-
-    void signInWithTheShownCode() {
-        ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
-        find<GoldCtaButton>("authEntrySignIn")->click();
-        ASSERT_TRUE(reaches(QStringLiteral("/login")));
-        QWidget* field = find<QWidget>("loginPhoneField");
-        ASSERT_TRUE(field);
-        QTest::keyClicks(field->findChild<QLineEdit*>(), QStringLiteral("01001234567"));
-        find<GoldCtaButton>("loginSubmit")->click();
-        ASSERT_TRUE(reaches(QStringLiteral("/otp")));
-        // The code page says where the code went, without the trunk 0 after the prefix.
-        EXPECT_TRUE(label(QStringLiteral("+20 1001234567")));
-        QWidget* devBox = find<QWidget>("otpDevHelper");
-        ASSERT_TRUE(devBox);
-        QTest::mouseClick(devBox, Qt::LeftButton);
-        auto* verify = find<GoldCtaButton>("otpVerify");
-        ASSERT_TRUE(verify);
-        EXPECT_TRUE(verify->isEnabled());
-        verify->click();
-    }
-
     ChatConversationsScreen* chatHome() {
         ChatConversationsScreen* s = nullptr;
         spinUntil([&] {
@@ -173,9 +94,6 @@ protected:
         for (QWidget* e : app->findChildren<QWidget*>(QStringLiteral("tradeDetailError"))) EXPECT_FALSE(e->isVisible());
     }
 
-    std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
-    std::shared_ptr<platform::fakes::FakeFilePicker> picker = std::make_shared<platform::fakes::FakeFilePicker>();
-    std::unique_ptr<CorvelPayApp> app;
 };
 
 TEST_F(NewUserJourney, MainWindowRoads) {
@@ -419,13 +337,6 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
     start(AppWindow::main);
     signInWithTheShownCode();
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
-    // Whether the message bar comes to say `text`.
-    const auto says = [&](const QString& text) {
-        return spinUntil([&] {
-            AppSnackBar* bar = AppSnackHost::of(app.get())->current();
-            return bar && bar->message() == text;
-        }, 3000);
-    };
 
     // The header's chip lists "Personal" and the sample store; picking the store makes it the home.
     click("workspaceSwitcherChip");
