@@ -9,6 +9,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/chat/presentation/media/chat_attachment_picker.h"
 #include "app/features/inspections/presentation/trade_shipments_card.h"
+#include "app/features/inspections/presentation/buyer_inspection_screen.h"
 #include "app/features/inspections/presentation/inspection_detail_sheet.h"
 #include "app/features/inspections/presentation/shipment_views.h"
 #include "insp_test_support.h"
@@ -240,4 +241,14 @@ TEST_F(InspWidgetsTest, DetailSheetWithItsShipmentBlock) {
     EXPECT_TRUE(paths->text().startsWith(QStringLiteral("Bosta Express — If accepted: you pay ")));
     EXPECT_FALSE(shown<QLabel>(QStringLiteral("offerPaths_sq-2"), 50));
     EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("cancelShipment")));
+}
+
+TEST_F(InspWidgetsTest, FindAnExpertSearchesAndAsks) {
+    auto* screen = new BuyerInspectionScreen(*container, QStringLiteral("trade-demo-ready"), false, &window);
+    window.layout()->addWidget(screen);
+    auto* search = shown<QAbstractButton>(QStringLiteral("buyerInspSearch"));
+    ASSERT_TRUE(search);
+    search->click();
+    auto* ask = shown<QAbstractButton>(QStringLiteral("buyerInspRequest_exp-1"));
+    ASSERT_TRUE(ask);
 }

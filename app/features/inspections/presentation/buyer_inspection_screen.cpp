@@ -38,6 +38,7 @@ QWidget* buyerScroll(QWidget* content) {
     auto* scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
     return scroll;
 }
@@ -107,9 +108,15 @@ void FindExpertPane::chooseType(const QString& type) {
 }
 
 void FindExpertPane::render() {
+    renderContent();
+    inspShowAdded(column_);
+}
+
+void FindExpertPane::renderContent() {
     inspClear(column_);
     column_->addWidget(inspText(tr2(QStringLiteral("نوع الفحص"), QStringLiteral("Inspection type")), this, true));
-    auto* chips = new QHBoxLayout();
+    // One chip a line: the labels are long in both languages.
+    auto* chips = new QVBoxLayout();
     for (const char* t : {kItemShipped, kExpertTravels, kRemote}) {
         const QString type = QString::fromLatin1(t);
         QPushButton* chip = inspButton(QStringLiteral("buyerInspType_") + type, expertTypeLabel(type), type == type_ ? Style::filled : Style::outlined,
@@ -303,6 +310,11 @@ void BuyerRequestCard::setBusy(bool busy) {
 }
 
 void BuyerRequestCard::render() {
+    renderContent();
+    inspShowAdded(layout());
+}
+
+void BuyerRequestCard::renderContent() {
     inspClear(layout());
     auto* col = static_cast<QVBoxLayout*>(layout());
     const BuyerCardView v = buyerCardView(request_);
@@ -607,6 +619,7 @@ ExpertOffersSheet::ExpertOffersSheet(di::ProviderContainer& c, QString requestId
             } else {
                 list_->addWidget(inspText(QStringLiteral("…"), this, false, Tone::muted, QStringLiteral("inspLoading")));
             }
+            inspShowAdded(list_);
         });
 }
 

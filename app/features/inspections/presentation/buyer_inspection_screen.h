@@ -53,6 +53,7 @@ public:
 
 private:
     void render();
+    void renderContent();
     di::ProviderContainer* container_;
     std::optional<QString> tradeId_;
     QString type_ = QStringLiteral("ITEM_SHIPPED");
@@ -91,6 +92,7 @@ public:
 
 private:
     void render();
+    void renderContent();
     void setBusy(bool busy);
     di::ProviderContainer* container_;
     InspectionRequest request_;

@@ -113,10 +113,16 @@ InspectionDetailSheet::InspectionDetailSheet(di::ProviderContainer& c, QString r
         } else {
             column_->addWidget(inspText(QStringLiteral("…"), this, false, Tone::muted, QStringLiteral("inspLoading")));
         }
+        inspShowAdded(column_);
     });
 }
 
 void InspectionDetailSheet::show(const InspectionDetail& d) {
+    showContent(d);
+    inspShowAdded(column_);
+}
+
+void InspectionDetailSheet::showContent(const InspectionDetail& d) {
     inspClear(column_);
     const InspectionRequest& r = d.request;
     column_->addWidget(inspText(tr2(QStringLiteral("طلب فحص"), QStringLiteral("Inspection request")), this, true, std::nullopt, QStringLiteral("inspDetailTitle")));
@@ -180,6 +186,11 @@ ShipmentBlock::ShipmentBlock(di::ProviderContainer& c, InspectionDetail detail, 
 }
 
 void ShipmentBlock::render() {
+    renderContent();
+    inspShowAdded(column_);
+}
+
+void ShipmentBlock::renderContent() {
     inspClear(column_);
     column_->addWidget(inspText(tr2(QStringLiteral("شحن السلعة إلى الخبير"), QStringLiteral("Shipping the item to the expert")), this, true));
     column_->addWidget(inspText(tr2(QStringLiteral("البائع يُرسل والمشتري يتحمّل أجر الشحن — لأنّه من طلب الفحص."),
