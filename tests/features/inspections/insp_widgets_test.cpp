@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "app/core/widgets/app_snack.h"
@@ -11,6 +12,7 @@
 #include "app/features/inspections/presentation/trade_shipments_card.h"
 #include "app/features/inspections/presentation/buyer_inspection_screen.h"
 #include "app/features/inspections/presentation/inspection_detail_sheet.h"
+#include "app/features/inspections/presentation/shipping_screens.h"
 #include "app/features/inspections/presentation/shipment_views.h"
 #include "insp_test_support.h"
 #include "support/run_task.h"
@@ -45,6 +47,13 @@ public:
         ++actions;
         if (actionFails) throw *actionFails;
         co_return;
+    }
+    std::vector<QString> offers;
+    QCoro::Task<void> submitOffer(QString id, qint64 price, qint64 waiting, std::optional<qint64> back, std::optional<qint64> onward) override {
+        offers.push_back(QStringLiteral("%1 %2 %3 %4 %5").arg(id).arg(price).arg(waiting).arg(back ? QString::number(*back) : QStringLiteral("-"))
+                             .arg(onward ? QString::number(*onward) : QStringLiteral("-")));
+        auto t = SampleShippingRepository::submitOffer(id, price, waiting, back, onward);
+        co_await std::move(t);
     }
     QCoro::Task<void> confirmReceived(QString id, QString key) override {
         ++actions;
@@ -251,4 +260,28 @@ TEST_F(InspWidgetsTest, FindAnExpertSearchesAndAsks) {
     search->click();
     auto* ask = shown<QAbstractButton>(QStringLiteral("buyerInspRequest_exp-1"));
     ASSERT_TRUE(ask);
+}
+
+TEST_F(InspWidgetsTest, QuoteReadsTheTypedPoundsAndSendsOnce) {
+    auto* board = new ShippingBoardScreen(*container, &window);
+    window.layout()->addWidget(board);
+    const auto quote = [&](const char* price, const char* back) {
+        auto* b = shown<QAbstractButton>(QStringLiteral("shippingOffer_sb-1"));
+        if (!b) b = shown<QAbstractButton>(QStringLiteral("shippingRequote_sb-1"));
+        ASSERT_TRUE(b);
+        b->click();
+        auto* p = shown<QLineEdit>(QStringLiteral("shippingOfferPrice"));
+        ASSERT_TRUE(p);
+        p->setText(QString::fromUtf8(price));
+        shown<QLineEdit>(QStringLiteral("shippingOfferReturn"))->setText(QString::fromUtf8(back));
+        shown<QAbstractButton>(QStringLiteral("shippingQuoteSend"))->click();
+    };
+    quote("٫", "1");
+    EXPECT_TRUE(says(QStringLiteral("Enter a price above zero.")));
+    EXPECT_TRUE(shipping->offers.empty());
+    quote("12٫5", "0.125");
+    EXPECT_TRUE(says(QStringLiteral("Your quote was sent.")));
+    ASSERT_EQ(shipping->offers.size(), 1u);
+    EXPECT_EQ(shipping->offers[0], QStringLiteral("sb-1 1250 0 13 -"));
+    EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("shippingRequote_sb-1")));
 }
