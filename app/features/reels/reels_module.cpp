@@ -12,6 +12,7 @@
 #include "app/features/reels/actions/reel_action_scenes.h"
 #include "app/features/reels/actions/reel_chat_previews.h"
 #include "app/features/reels/actions/reel_chat_send.h"
+#include "app/features/reels/browse/settings/reel_gallery_saver.h"
 #include "app/features/reels/browse/settings/reel_settings_sheet.h"
 #include "app/features/reels/browse/reel_browse_module.h"
 #include "app/features/reels/data/reel_dev_media.h"
@@ -48,6 +49,9 @@ public:
             di::ProviderContainer* c = &ref.container();
             return [c](QWidget* context, FeedReel reel) { return sendReelFromSettings(context, ReelChatSendServices::from(*c), std::move(reel)); };
         }));
+        // Its "Download" row saves through the download service.
+        out.push_back(reelGallerySaverProvider.overrideWith(
+            [](di::Ref& ref) { return reelGallerySaverFor(ref.watch(appConfigProvider), ref.container()); }));
         if (config.env() != AppEnv::dev) return;
         out.push_back(reelDevMediaProvider.overrideWith([](di::Ref& ref) {
             auto files = ref.watch(platform::privateFilesProvider);
