@@ -214,13 +214,13 @@ void DynamicCodeDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->setFont(qrFont(14, 700));
     const QRect titleBox = QStyle::visualRect(dir, inner, QRect(inner.left(), inner.top(), inner.width() - amountW - 8, kQrTitleH));
     const QString title = p->fontMetrics().elidedText(qr_page::dynamicTitle(c), Qt::ElideRight, titleBox.width());
-    p->drawText(titleBox, Qt::AlignVCenter | (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft), title);
+    p->drawText(titleBox, Qt::AlignVCenter | ops_ui::startAlign(dir), title);
 
     int y = inner.top() + kQrTitleH + 4;
     p->setFont(qrFont(12.5, 600));
     p->setPen(qr_page::statusColor(c));
     const QRect statusBox(inner.left(), y, inner.width(), kQrStatusH);
-    p->drawText(statusBox, Qt::AlignVCenter | (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
+    p->drawText(statusBox, Qt::AlignVCenter | ops_ui::startAlign(dir),
                 p->fontMetrics().elidedText(qr_page::statusLine(c), Qt::ElideRight, statusBox.width()));
     y += kQrStatusH + 8;
 
@@ -246,7 +246,7 @@ void DynamicCodeDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->setFont(qrFont(13, 500));
         p->setPen(ops_look::warning());
         p->drawText(QRect(inner.left(), y, inner.width(), noteHeight(inner.width())),
-                    Qt::TextWordWrap | (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft), qr_page::payingNote());
+                    Qt::TextWordWrap | ops_ui::startAlign(dir), qr_page::payingNote());
     }
     p->restore();
 }
@@ -269,9 +269,15 @@ DynamicCodesView::DynamicCodesView(QWidget* parent) : QListView(parent) {
     setViewportMargins(0, 0, 0, 96);
 }
 
+QRect DynamicCodesView::cancelRectOf(int row) const {
+    // The card and direction the list paints the row with, so the press lands where it is drawn.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return delegate_->cancelRect(visualRect(model_->index(row)).adjusted(0, 0, 0, -DynamicCodeDelegate::kGap), option.direction, row);
+}
+
 std::optional<QPoint> DynamicCodesView::cancelPoint(int row) const {
-    const QRect r = delegate_->cancelRect(visualRect(model_->index(row)).adjusted(0, 0, 0, -DynamicCodeDelegate::kGap),
-                                          layoutDirection(), row);
+    const QRect r = cancelRectOf(row);
     if (r.isEmpty()) return std::nullopt;
     return r.center();
 }
@@ -279,10 +285,7 @@ std::optional<QPoint> DynamicCodesView::cancelPoint(int row) const {
 void DynamicCodesView::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid()) {
-        const std::optional<QPoint> at = cancelPoint(index.row());
-        const QRect r = delegate_->cancelRect(visualRect(index).adjusted(0, 0, 0, -DynamicCodeDelegate::kGap), layoutDirection(),
-                                              index.row());
-        if (at && r.contains(event->position().toPoint())) {
+        if (cancelRectOf(index.row()).contains(event->position().toPoint())) {
             Q_EMIT cancelRequested(model_->code(index.row()));
             return;
         }

@@ -92,6 +92,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QRect cancelRectOf(int row) const;
     DynamicCodesModel* model_;
     DynamicCodeDelegate* delegate_;
 };
