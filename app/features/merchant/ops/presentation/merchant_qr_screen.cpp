@@ -168,14 +168,15 @@ QSize DynamicCodeDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
     const MerchantDynamicCode& c = model_->code(index.row());
     const int width = qMax(200, option.rect.width());
     int h = kQrPad + kQrTitleH + 4 + kQrStatusH;
-    if (model_->matrix(index.row())) h += 8 + kQrPanel;
+    // The panel is kept for every code that shows one; the code itself is encoded when first painted.
+    if (qr_page::showsQr(c)) h += 8 + kQrPanel;
     if (qr_page::canCancel(c)) h += 8 + kQrButtonH;
     else if (qr_page::showsPayingNote(c)) h += 8 + noteHeight(width - 2 * kQrPad);
     return QSize(width, h + kQrPad + kGap);
 }
 
 QRect DynamicCodeDelegate::qrRect(const QRect& card, int row) const {
-    if (!model_->matrix(row)) return QRect();
+    if (!qr_page::showsQr(model_->code(row))) return QRect();
     const int top = card.top() + kQrPad + kQrTitleH + 4 + kQrStatusH + 8;
     return QRect(card.center().x() - kQrPanel / 2, top, kQrPanel, kQrPanel);
 }
@@ -183,7 +184,7 @@ QRect DynamicCodeDelegate::qrRect(const QRect& card, int row) const {
 QRect DynamicCodeDelegate::cancelRect(const QRect& card, Qt::LayoutDirection direction, int row) const {
     if (!qr_page::canCancel(model_->code(row))) return QRect();
     int top = card.top() + kQrPad + kQrTitleH + 4 + kQrStatusH + 8;
-    if (model_->matrix(row)) top += kQrPanel + 8;
+    if (qr_page::showsQr(model_->code(row))) top += kQrPanel + 8;
     const QFontMetrics fm(qrFont(13, 700));
     const int w = fm.horizontalAdvance(qrCancelLabel()) + 18 + 8 + 24;
     const QRect ltr(card.left() + kQrPad, top, w, kQrButtonH);
@@ -224,12 +225,14 @@ void DynamicCodeDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                 p->fontMetrics().elidedText(qr_page::statusLine(c), Qt::ElideRight, statusBox.width()));
     y += kQrStatusH + 8;
 
-    if (const QrMatrix* m = model_->matrix(row)) {
-        const QRect panel = qrRect(card, row);
-        p->setPen(Qt::NoPen);
-        p->setBrush(Qt::white);
-        p->drawRoundedRect(QRectF(panel), 12, 12);
-        paintQrMatrix(*p, *m, QRectF(panel.adjusted(12, 12, -12, -12)));
+    if (const QRect panel = qrRect(card, row); !panel.isEmpty()) {
+        // A payload the encoder refuses leaves its place empty.
+        if (const QrMatrix* m = model_->matrix(row)) {
+            p->setPen(Qt::NoPen);
+            p->setBrush(Qt::white);
+            p->drawRoundedRect(QRectF(panel), 12, 12);
+            paintQrMatrix(*p, *m, QRectF(panel.adjusted(12, 12, -12, -12)));
+        }
         y = panel.bottom() + 1 + 8;
     }
     if (qr_page::canCancel(c)) {
