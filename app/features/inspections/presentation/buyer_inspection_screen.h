@@ -94,6 +94,8 @@ private:
     void render();
     void renderContent();
     void setBusy(bool busy);
+    // One write of the card: busy while it runs, the list reloaded after it, one failure text.
+    QCoro::Task<void> write(QCoro::Task<void> task, QString doneText);
     di::ProviderContainer* container_;
     InspectionRequest request_;
     bool busy_ = false;
