@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/core/widgets/modal_overlay.h"
+#include "app/features/inspections/presentation/shipment_board_list.h"
 #include "e2e/journey_support.h"
 #include "support/run_task.h"
 
@@ -77,13 +78,16 @@ TEST_F(InspectionsJourney, TheCarrierQuotesOnTheBoard) {
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
     app->router()->push(QStringLiteral("/workspaces/shipping/board"));
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/shipping/board")));
-    QPointer<QWidget> before = find<QWidget>("shipmentRequest_sb-1");
-    click("shippingOffer_sb-1");
+    auto* board = find<insp::ShipmentBoardList>("shipmentBoardList");
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(test_support::spinUntil([&] { return board->board()->rowCount() > 0; }));
+    // The quote button of the first card, as the user clicks it.
+    const QModelIndex first = board->board()->index(0);
+    QTest::mouseClick(board->viewport(), Qt::LeftButton, {}, insp::ShipmentBoardDelegate::buttonRect(board->visualRect(first)).center());
     auto* price = find<QLineEdit>("shippingOfferPrice");
     ASSERT_TRUE(price);
     QTest::keyClicks(price, QStringLiteral("120"));
-    EXPECT_TRUE(before) << "card rebuilt while the dialog was open";
     click("shippingQuoteSend");
     EXPECT_TRUE(barSays(QStringLiteral("أُرسل عرضك.")));
-    EXPECT_TRUE(find<QAbstractButton>("shippingRequote_sb-1"));
+    EXPECT_TRUE(test_support::spinUntil([&] { return board->board()->rows()[0].alreadyOffered; }));
 }

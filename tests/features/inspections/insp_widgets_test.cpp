@@ -14,6 +14,7 @@
 #include "app/features/inspections/presentation/trade_shipments_card.h"
 #include "app/features/inspections/presentation/buyer_inspection_screen.h"
 #include "app/features/inspections/presentation/inspection_detail_sheet.h"
+#include "app/features/inspections/presentation/shipment_board_list.h"
 #include "app/features/inspections/presentation/shipping_screens.h"
 #include "app/features/inspections/presentation/shipment_views.h"
 #include "insp_test_support.h"
@@ -309,10 +310,8 @@ TEST_F(InspWidgetsTest, QuoteReadsTheTypedPoundsAndSendsOnce) {
     auto* board = new ShippingBoardScreen(*container, &window);
     window.layout()->addWidget(board);
     const auto quote = [&](const char* price, const char* back) {
-        auto* b = shown<QAbstractButton>(QStringLiteral("shippingOffer_sb-1"));
-        if (!b) b = shown<QAbstractButton>(QStringLiteral("shippingRequote_sb-1"));
-        ASSERT_TRUE(b);
-        b->click();
+        ASSERT_TRUE(spinUntil([&] { return board->list()->board()->rowCount() == 3; }));
+        ASSERT_TRUE(board->list()->tap(QStringLiteral("shippingOffer_sb-1")) || board->list()->tap(QStringLiteral("shippingRequote_sb-1")));
         auto* p = shown<QLineEdit>(QStringLiteral("shippingOfferPrice"));
         ASSERT_TRUE(p);
         p->setText(QString::fromUtf8(price));
@@ -326,7 +325,7 @@ TEST_F(InspWidgetsTest, QuoteReadsTheTypedPoundsAndSendsOnce) {
     EXPECT_TRUE(says(QStringLiteral("Your quote was sent.")));
     ASSERT_EQ(shipping->offers.size(), 1u);
     EXPECT_EQ(shipping->offers[0], QStringLiteral("sb-1 1250 0 13 -"));
-    EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("shippingRequote_sb-1")));
+    EXPECT_TRUE(spinUntil([&] { return board->list()->board()->rows()[0].alreadyOffered; }));
 }
 
 TEST_F(InspWidgetsTest, ACreatedRequestWhoseSubmitFailedIsSentOnceOnRetry) {
