@@ -45,6 +45,7 @@ class ScriptedSetupRepository : public SampleCompanySetupRepository {
 public:
     QCoro::Task<CompanyDeals> fetchDeals(QString) override {
         ++dealReads;
+        if (failReads) throw CompanyException(QStringLiteral("unavailable"));
         CompanyDeals d;
         d.deals = deals;
         d.heldInDealsMinor = QStringLiteral("250000");
@@ -80,6 +81,7 @@ public:
     int checksAsked = 0;
     int checksAnswered = 0;
     int dealReads = 0;
+    bool failReads = false;
 };
 
 struct DealsRig {
@@ -174,6 +176,15 @@ TEST(CompanyDeals, WithoutDealsOrWithoutACompany) {
         rig.screen();
         ASSERT_TRUE(spinUntil([&] { return rig.visible<QWidget>("companyDealsEmpty"); }));
         EXPECT_TRUE(rig.visible<QWidget>("companyDealsPanel"));
+    }
+    {
+        repo->failReads = true;
+        DealsRig rig(repo);
+        rig.screen();
+        ASSERT_TRUE(spinUntil([&] { return rig.visible<QWidget>("companyDealsError"); }));
+        repo->failReads = false;
+        rig.container.invalidate(companyDealsProvider);  // what its retry does
+        ASSERT_TRUE(spinUntil([&] { return rig.visible<QWidget>("companyDealsEmpty"); }));
     }
     DealsRig rig(repo, false);
     repo->dealReads = 0;
@@ -405,6 +416,22 @@ TEST(CompanyTopup, ThePollerChecksOnATimerAndClosesOnce) {
     QCoreApplication::processEvents();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(sheet->checkTimer()->isActive());
+    EXPECT_TRUE(rig.says("The amount was added to the company treasury"));
+}
+
+TEST(CompanyTopup, ACreditSeenAtTheLastCheckStillCloses) {
+    auto repo = std::make_shared<ScriptedSetupRepository>();
+    repo->creditedAt = CompanyTopupSheet::kChecksPerWait;
+    DealsRig rig(repo);
+    auto* sheet = new CompanyTopupSheet(rig.container, "company-demo-1", &rig.window);
+    sheet->show();
+    int closed = 0;
+    QObject::connect(sheet, &CompanyTopupSheet::closeRequested, [&] { ++closed; });
+    sheet->findChild<QLineEdit*>("companyTopupAmount")->setText("1");
+    sheet->start();
+    ASSERT_TRUE(spinUntil([&] { return sheet->waiting(); }));
+    for (int i = 0; i < CompanyTopupSheet::kChecksPerWait; ++i) sheet->check();
+    ASSERT_TRUE(spinUntil([&] { return closed == 1; }));
     EXPECT_TRUE(rig.says("The amount was added to the company treasury"));
 }
 
