@@ -267,7 +267,9 @@ TEST(CompanyNewDeal, TheFormBecomesTheDraft) {
         {"CP-77 12", "Cotton", "60", 6000, std::nullopt, QString("CP-7712")},
         {"", "Cotton", "60", 6000, std::nullopt, std::nullopt},
         {"", "Cotton", "49.99", std::nullopt, std::nullopt, std::nullopt, "The minimum deal is 50 EGP"},
-        {"", "Cotton", "5O", std::nullopt, std::nullopt, std::nullopt},
+        {"", "Cotton", "5O", std::nullopt, std::nullopt, std::nullopt, "Enter the amount in numbers, such as 250 or 250.50"},
+        {"", "Cotton", "1e3", std::nullopt, std::nullopt, std::nullopt, "Enter the amount in numbers, such as 250 or 250.50"},
+        {"", "Cotton", "  ", std::nullopt, std::nullopt, std::nullopt},
         {"", " C ", "500", std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case& k : cases) {
@@ -349,9 +351,13 @@ TEST(CompanyTopup, StartRefusesOutOfRangeAndUnsafePages) {
         amount->setText(typed);
         sheet->start();
     };
-    for (const char* low : {"0.99", "abc", "12."}) {
+    for (const char* low : {"0.99", "0"}) {
         press(low);
         EXPECT_TRUE(rig.says("The minimum top-up is 1 EGP")) << low;
+    }
+    for (const char* unreadable : {"abc", "12.", "1.005"}) {
+        press(unreadable);
+        EXPECT_TRUE(rig.says("Enter the amount in numbers, such as 250 or 250.50")) << unreadable;
     }
     press("100000.01");
     EXPECT_TRUE(rig.says("The most you can top up at once is 100,000 EGP"));
