@@ -52,7 +52,9 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     // Running the store and promoting it, reached from the frame's top strip.
     store.topBar = {
         workspaceSampleItem("merchant.qr", QStringLiteral("رمز الدفع"), QStringLiteral("Payment code"), "cash"),
-        workspaceSampleItem("merchant.promotions", QStringLiteral("الترويج"), QStringLiteral("Promotion"), "campaign"),
+        workspaceSampleItem("merchant.campaigns", QStringLiteral("حملاتي"), QStringLiteral("Campaigns"), "campaign"),
+        workspaceSampleItem("merchant.adverts", QStringLiteral("إعلاناتي"), QStringLiteral("Adverts"), "play_circle"),
+        workspaceSampleItem("merchant.promotions", QStringLiteral("التسويق"), QStringLiteral("Marketers"), "trending"),
         workspaceSampleItem("merchant.stores", QStringLiteral("متاجري"), QStringLiteral("My stores"), "storefront"),
         workspaceSampleItem("merchant.settings", QStringLiteral("ضبط المتجر"), QStringLiteral("Store settings"), "settings"),
     };
