@@ -173,6 +173,16 @@ TEST_F(SendMoneyFlowTest, TheDevMockLosesTheFirstAnswerToItsSampleNumberAndRepea
     ASSERT_TRUE(ui->receipt);
     EXPECT_EQ(mock->transfers(), 1);  // the repeat found the first transfer, nothing moved twice
     EXPECT_EQ(minted, 1);
+    // Asked again by the same key, the mock still has the first answer to give.
+    WalletSendRequest again;
+    again.toPhone = MockWalletSendRepository::kLostAnswerPhone;
+    again.amount = QStringLiteral("30");
+    again.idempotencyKey = QStringLiteral("key-1");
+    const WalletSendResult first = runTask(mock->send(again));
+    const WalletSendResult second = runTask(mock->send(again));
+    EXPECT_EQ(first.serialCode, QStringLiteral("MOCK-0001"));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(mock->transfers(), 1);
 }
 
 TEST_F(SendMoneyFlowTest, StopsAfterThreeAttemptsOrAtOnceOnOtherFailures) {

@@ -1,4 +1,5 @@
 #include "app/features/wallet/data/wallet_send_repository.h"
+#include <utility>
 
 #include "app/core/money/money_amount.h"
 #include "app/features/wallet/data/wallet_repository.h"
@@ -112,7 +113,7 @@ QCoro::Task<WalletSendResult> MockWalletSendRepository::send(WalletSendRequest r
         }
         throw WalletSendException(QStringLiteral("network_error"));
     }
-    if (auto found = done_.find(key); found != done_.end()) co_return found->second;
+    if (auto found = done_.find(key); found != done_.end()) co_return std::as_const(found->second);
     if (wallet_) wallet_->recordSent(request.toPhone, amount);
     co_return WalletSendResult{QStringLiteral("MOCK-0000"), minor, QStringLiteral("0"), minor, minor, QStringLiteral("EGP")};
 }

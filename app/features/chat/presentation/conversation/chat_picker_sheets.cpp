@@ -1,4 +1,5 @@
 #include "app/features/chat/presentation/conversation/chat_picker_sheets.h"
+#include <utility>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -178,7 +179,7 @@ QCoro::Task<std::optional<ChatConversation>> showChatForwardPicker(QWidget* cont
     if (!v) co_return std::nullopt;
     const int row = v->toInt();
     if (row < 0 || row >= int(answered->size())) co_return std::nullopt;
-    co_return answered->at(std::size_t(row));
+    co_return std::as_const(answered->at(std::size_t(row)));
 }
 
 QCoro::Task<std::optional<platform::ContactPhoneEntry>> showChatContactPickerSheet(QWidget* context,

@@ -1,4 +1,5 @@
 #include "app/features/contracts/presentation/controllers/contract_detail_state.h"
+#include <utility>
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -573,7 +574,7 @@ QCoro::Task<std::optional<Trade>> ContractDetailState::fundTradeWithPin(MinorUni
     if (r.done()) {
         if (r.value) co_return *r.value;
         // Paid, but the deal could not be read back: the caller reports it and reloads.
-        if (escrowDeal_ && escrowDeal_->tradeId == tradeId) co_return *escrowDeal_;
+        if (escrowDeal_ && escrowDeal_->tradeId == tradeId) co_return std::as_const(*escrowDeal_);
         Trade paid;
         paid.tradeId = tradeId;
         co_return paid;
