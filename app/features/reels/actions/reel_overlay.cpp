@@ -125,6 +125,11 @@ ReelCaption::ReelCaption(std::shared_ptr<ReelTranslateRepository> translator, st
     setObjectName(QStringLiteral("reel_caption"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void ReelCaption::ensurePanel() {
+    // Most captions are never opened: the panel and its toggle wait for the first tap.
+    if (panel_) return;
     panel_ = new QScrollArea(this);
     panel_->setFrameShape(QFrame::NoFrame);
     panel_->setWidgetResizable(true);
@@ -190,6 +195,7 @@ int ReelCaption::maxPanelHeight() const {
 }
 
 int ReelCaption::panelHeight(int width) const {
+    if (!panel_) return 0;
     auto* content = static_cast<ReelCaptionPanel*>(panel_->widget());
     return std::min(content->contentHeight(width), maxPanelHeight());
 }
@@ -208,6 +214,13 @@ void ReelCaption::setExpanded(bool expanded) {
 }
 
 void ReelCaption::rebuild() {
+    if (!expanded_ && !panel_) {
+        updateGeometry();
+        update();
+        Q_EMIT changed();
+        return;
+    }
+    ensurePanel();
     auto* content = static_cast<ReelCaptionPanel*>(panel_->widget());
     content->blocks.clear();
     if (expanded_) {
@@ -233,7 +246,7 @@ void ReelCaption::rebuild() {
 }
 
 void ReelCaption::resizeEvent(QResizeEvent*) {
-    if (!expanded_) return;
+    if (!expanded_ || !panel_) return;
     const int ph = panelHeight(width());
     panel_->setGeometry(0, 0, width(), ph);
     static_cast<ReelCaptionPanel*>(panel_->widget())->setMinimumHeight(static_cast<ReelCaptionPanel*>(panel_->widget())->contentHeight(width()));
