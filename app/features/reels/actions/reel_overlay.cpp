@@ -571,7 +571,10 @@ public:
         auto* label = new QLabel(this);
         label->setTextFormat(Qt::PlainText);
         label->setFont(overlayFont(14, QFont::Bold));
-        label->setStyleSheet(QStringLiteral("color:#F5F5F5;"));
+        // A palette, not a style sheet: a sheet makes every page's label pay for its own style.
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, QColor(0xF5, 0xF5, 0xF5));
+        label->setPalette(pal);
         label->setText(name);
         label->setMinimumWidth(0);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
