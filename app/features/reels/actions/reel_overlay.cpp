@@ -100,7 +100,8 @@ protected:
             const int h = blockHeight(b, width());
             p.setFont(b.font);
             p.setPen(QColor(0, 0, 0, 110));
-            const int align = int(layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextWordWrap;
+            // Absolute: the painter would mirror a plain side once more in right-to-left.
+            const int align = int(layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::TextWordWrap;
             p.drawText(QRect(1, y + 1, width(), h), align, b.text);
             p.setPen(b.color);
             p.drawText(QRect(0, y, width(), h), align, b.text);
@@ -267,7 +268,7 @@ void ReelCaption::paintEvent(QPaintEvent*) {
         const QRect r = rtl ? QRect(0, y, width() - start, translate_->sizeHint().height())
                             : QRect(start, y, width() - start, translate_->sizeHint().height());
         p.setPen(kCaptionDim);
-        p.drawText(r, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter), less);
+        p.drawText(r, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter), less);
         return;
     }
     const bool hasTitle = !shownTitle().isEmpty();
