@@ -23,12 +23,6 @@ constexpr int kTurns = 500;
 // Both runs draw the same cover on every page, as the viewer does before the first frame.
 const QString kOverlayBenchCover = QStringLiteral("https://media.invalid/reels/bench-cover.png");
 
-struct OverlayBenchFactory : platform::NetworkVideoPlayerFactory {
-    std::unique_ptr<platform::NetworkVideoPlayer> create(const QUrl&, platform::VideoFormatHint) override {
-        return std::make_unique<QuietVideoPlayer>();
-    }
-};
-
 struct OverlayBenchReporter : ReelViewReporter {
     QCoro::Task<bool> reportView(QString) override { co_return false; }
     QCoro::Task<> reportCompletion(QString) override { co_return; }
@@ -89,7 +83,7 @@ int main(int argc, char** argv) {
     di::ProviderContainer c;
     auto timers = qtReelTimers();
     const auto videoOf = [&timers] {
-        return ReelVideoServices{std::make_shared<OverlayBenchFactory>(), timers, nullptr,
+        return ReelVideoServices{std::make_shared<QuietVideoPlayers>(), timers, nullptr,
                                  std::make_shared<ReelAudioController>(std::make_shared<FixedReelPrefs>()),
                                  std::make_shared<ReelAutoPlayController>(std::make_shared<FixedReelPrefs>())};
     };

@@ -33,7 +33,7 @@ struct Types : ReactionTypesRepository {
 };
 
 // Every reaction call waits until the test lets it through.
-struct Gate : ReelReactionReporter {
+struct WheelGate : ReelReactionReporter {
     QStringList calls;
     bool open = true;
     bool ok = true;
@@ -48,7 +48,7 @@ struct Gate : ReelReactionReporter {
 
 struct WheelRig {
     std::shared_ptr<Types> types = std::make_shared<Types>();
-    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    std::shared_ptr<WheelGate> gate = std::make_shared<WheelGate>();
     di::ProviderContainer container{{
         reactionTypesRepositoryProvider.overrideWith([this](di::Ref&) -> std::shared_ptr<ReactionTypesRepository> { return types; }),
         reelReactionReporterProvider.overrideWith([this](di::Ref&) -> std::shared_ptr<ReelReactionReporter> { return gate; }),

@@ -36,6 +36,13 @@ private:
     int* alive_;
 };
 
+// Hands out quiet players.
+struct QuietVideoPlayers : platform::NetworkVideoPlayerFactory {
+    std::unique_ptr<platform::NetworkVideoPlayer> create(const QUrl&, platform::VideoFormatHint) override {
+        return std::make_unique<QuietVideoPlayer>();
+    }
+};
+
 // Fixed stored preferences; writes go nowhere.
 class FixedReelPrefs : public ReelPreferencesStore {
 public:

@@ -44,3 +44,9 @@ void addReelActionSampleFields(json::Object& r, int index) {
         default: break;
     }
 }
+
+std::optional<QString> reelSampleCtaSlug(const QString& reelId) {
+    // The first sample reel's showroom button opens its business's page.
+    if (reelId == QLatin1String("reel_eg_001")) return QStringLiteral("nile-escrow");
+    return std::nullopt;
+}

@@ -100,7 +100,8 @@ protected:
             const int h = blockHeight(b, width());
             p.setFont(b.font);
             p.setPen(QColor(0, 0, 0, 110));
-            const int align = int(layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextWordWrap;
+            // Absolute: the painter would mirror a plain side once more in right-to-left.
+            const int align = int(layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::TextWordWrap;
             p.drawText(QRect(1, y + 1, width(), h), align, b.text);
             p.setPen(b.color);
             p.drawText(QRect(0, y, width(), h), align, b.text);
@@ -125,6 +126,11 @@ ReelCaption::ReelCaption(std::shared_ptr<ReelTranslateRepository> translator, st
     setObjectName(QStringLiteral("reel_caption"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void ReelCaption::ensurePanel() {
+    // Most captions are never opened: the panel and its toggle wait for the first tap.
+    if (panel_) return;
     panel_ = new QScrollArea(this);
     panel_->setFrameShape(QFrame::NoFrame);
     panel_->setWidgetResizable(true);
@@ -190,6 +196,7 @@ int ReelCaption::maxPanelHeight() const {
 }
 
 int ReelCaption::panelHeight(int width) const {
+    if (!panel_) return 0;
     auto* content = static_cast<ReelCaptionPanel*>(panel_->widget());
     return std::min(content->contentHeight(width), maxPanelHeight());
 }
@@ -208,6 +215,13 @@ void ReelCaption::setExpanded(bool expanded) {
 }
 
 void ReelCaption::rebuild() {
+    if (!expanded_ && !panel_) {
+        updateGeometry();
+        update();
+        Q_EMIT changed();
+        return;
+    }
+    ensurePanel();
     auto* content = static_cast<ReelCaptionPanel*>(panel_->widget());
     content->blocks.clear();
     if (expanded_) {
@@ -233,7 +247,7 @@ void ReelCaption::rebuild() {
 }
 
 void ReelCaption::resizeEvent(QResizeEvent*) {
-    if (!expanded_) return;
+    if (!expanded_ || !panel_) return;
     const int ph = panelHeight(width());
     panel_->setGeometry(0, 0, width(), ph);
     static_cast<ReelCaptionPanel*>(panel_->widget())->setMinimumHeight(static_cast<ReelCaptionPanel*>(panel_->widget())->contentHeight(width()));
@@ -254,7 +268,7 @@ void ReelCaption::paintEvent(QPaintEvent*) {
         const QRect r = rtl ? QRect(0, y, width() - start, translate_->sizeHint().height())
                             : QRect(start, y, width() - start, translate_->sizeHint().height());
         p.setPen(kCaptionDim);
-        p.drawText(r, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter), less);
+        p.drawText(r, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter), less);
         return;
     }
     const bool hasTitle = !shownTitle().isEmpty();
@@ -558,7 +572,10 @@ public:
         auto* label = new QLabel(this);
         label->setTextFormat(Qt::PlainText);
         label->setFont(overlayFont(14, QFont::Bold));
-        label->setStyleSheet(QStringLiteral("color:#F5F5F5;"));
+        // A palette, not a style sheet: a sheet makes every page's label pay for its own style.
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, QColor(0xF5, 0xF5, 0xF5));
+        label->setPalette(pal);
         label->setText(name);
         label->setMinimumWidth(0);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

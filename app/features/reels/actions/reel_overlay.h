@@ -98,6 +98,7 @@ private:
     QFont secondaryFont() const;
     QFont descriptionFont() const;
     void rebuild();
+    void ensurePanel();
     int panelHeight(int width) const;
     int maxPanelHeight() const;
 

@@ -2,6 +2,7 @@
 
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
+#include "app/features/reels/actions/reel_action_samples.h"
 
 namespace {
 
@@ -175,6 +176,13 @@ QCoro::Task<RepostResult> HttpUserReelRepository::setRepost(QString reelId, bool
     out.repostCount = data["repostCount"].toInt64().value_or(0);
     out.reposted = reel_json::isTrue(data["reposted"]);
     co_return out;
+}
+
+QCoro::Task<ReelCtaTarget> MockUserReelRepository::recordCtaClick(QString reelId) {
+    ReelCtaTarget target;
+    target.clicked = true;
+    target.targetSlug = reelSampleCtaSlug(reelId);
+    co_return target;
 }
 
 QCoro::Task<RepostResult> MockUserReelRepository::setRepost(QString reelId, bool reposted) {

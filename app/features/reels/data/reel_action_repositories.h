@@ -157,6 +157,9 @@ private:
 class MockUserReelRepository : public UserReelRepository {
 public:
     explicit MockUserReelRepository(std::vector<feed::MyUserReel> reels = {}) : reels_(std::move(reels)) {}
+    // Every press leads on: to the sample showroom's page where the sample names one, else by
+    // the reel's own data.
+    QCoro::Task<ReelCtaTarget> recordCtaClick(QString reelId) override;
     QCoro::Task<> recordShare(QString) override { co_return; }
     QCoro::Task<RepostResult> setRepost(QString reelId, bool reposted) override;
     QCoro::Task<feed::MyUserReelsPage> listMine(int limit) override;

@@ -91,21 +91,16 @@ protected:
 }  // namespace
 
 ReelPage::ReelPage(const ReelViewerServices& services, FeedReel reel, QWidget* parent, bool minimalMeta)
-    : QWidget(parent), reel_(std::move(reel)), seek_(std::make_shared<ReelSeekHandle>()) {
+    : ReelPage(std::make_shared<const ReelViewerServices>(services), std::move(reel), parent, minimalMeta) {}
+
+ReelPage::ReelPage(std::shared_ptr<const ReelViewerServices> shared, FeedReel reel, QWidget* parent, bool minimalMeta)
+    : QWidget(parent), minimalMeta_(minimalMeta), reel_(std::move(reel)), seek_(std::make_shared<ReelSeekHandle>()) {
     setObjectName(QStringLiteral("reelPage_") + reel_.id);
+    const ReelViewerServices& services = *shared;
     video_ = new ReelVideo(services.video, seek_, services.wakelock ? services.wakelock() : nullptr, this);
     video_->setUrl(reel_.playbackUrl());
-    if (services.actions.complete()) rail_ = new ReelActionRail(services.actions, reel_, this);
     heart_ = new ReelHeartBurst(this);
     video_->onDoubleTap = [this] { doubleTap(); };
-    if (services.overlay.complete()) {
-        scrim_ = new ReelMetaScrim(this);
-        const QSize screen = window() ? window()->size() : QSize(420, 760);
-        meta_ = new ReelBottomMeta(services.overlay, reel_, rail_, seek_, minimalMeta, std::min(screen.width(), screen.height()) < 360, this);
-        connect(meta_, &ReelBottomMeta::relayout, this, [this] { placeMeta(); });
-        video_->onProgress = [meta = meta_](const ReelPlaybackProgress& p) { meta->setProgress(p); };
-        video_->onUnavailableChanged = [meta = meta_](bool failed) { meta->setUnavailable(failed); };
-    }
     video_->onHoldChanged = [this](bool held) {
         reelCleanView().set(held);
         if (meta_) meta_->setCleanView(held);
@@ -118,14 +113,58 @@ ReelPage::ReelPage(const ReelViewerServices& services, FeedReel reel, QWidget* p
             reelPageLoadCover(QPointer<ReelVideo>(video_), services.images, url);
         }
     }
+    if (!services.actions.complete() && !services.overlay.complete()) {
+        overlayBuilt_ = true;
+        return;
+    }
+    pending_ = std::move(shared);
+    // A turn builds its new neighbour bare; its overlay follows once the turn's frame is out.
+    QTimer::singleShot(0, this, [this] { ensureOverlay(); });
+}
+
+ReelActionRail* ReelPage::rail() {
+    ensureOverlay();
+    return rail_;
+}
+
+ReelBottomMeta* ReelPage::meta() {
+    ensureOverlay();
+    return meta_;
+}
+
+void ReelPage::ensureOverlay() {
+    if (overlayBuilt_) return;
+    overlayBuilt_ = true;
+    const auto services = std::move(pending_);
+    if (services->actions.complete()) rail_ = new ReelActionRail(services->actions, reel_, this);
+    if (services->overlay.complete()) {
+        scrim_ = new ReelMetaScrim(this);
+        const QSize screen = window() ? window()->size() : QSize(420, 760);
+        meta_ = new ReelBottomMeta(services->overlay, reel_, rail_, seek_, minimalMeta_, std::min(screen.width(), screen.height()) < 360, this);
+        connect(meta_, &ReelBottomMeta::relayout, this, [this] { placeMeta(); });
+        video_->onProgress = [meta = meta_](const ReelPlaybackProgress& p) { meta->setProgress(p); };
+        video_->onUnavailableChanged = [meta = meta_](bool failed) { meta->setUnavailable(failed); };
+        meta_->setActive(active_);
+        if (video_->unavailable()) meta_->setUnavailable(true);
+    }
+    placeOverlay();
+    // Children made after the page was shown stay hidden until shown themselves.
+    if (isVisible()) {
+        if (scrim_) scrim_->show();
+        if (meta_) meta_->show();
+        else if (rail_) rail_->show();
+    }
 }
 
 void ReelPage::doubleTap() {
     heart_->play();
-    if (rail_) rail_->likeFromDoubleClick();
+    if (ReelActionRail* r = rail()) r->likeFromDoubleClick();
 }
 
 void ReelPage::setState(bool active, bool load) {
+    active_ = active;
+    // The page on screen shows its overlay in the same frame.
+    if (active) ensureOverlay();
     video_->onUserPauseChanged = active ? std::function<void(bool)>([](bool paused) { reelUserPaused().set(paused); }) : nullptr;
     video_->setInputs(active, load);
     if (meta_) meta_->setActive(active);
@@ -141,9 +180,7 @@ void ReelPage::placeMeta() {
     heart_->raise();
 }
 
-void ReelPage::resizeEvent(QResizeEvent*) {
-    video_->setGeometry(rect());
-    heart_->setGeometry(rect());
+void ReelPage::placeOverlay() {
     if (meta_) {
         placeMeta();
     } else if (rail_) {
@@ -155,11 +192,20 @@ void ReelPage::resizeEvent(QResizeEvent*) {
     heart_->raise();
 }
 
+void ReelPage::resizeEvent(QResizeEvent*) {
+    video_->setGeometry(rect());
+    heart_->setGeometry(rect());
+    placeOverlay();
+}
+
 // ---- viewer ------------------------------------------------------------------------------
 
 ReelViewer::ReelViewer(ReelViewerServices services, std::vector<FeedReel> reels, std::optional<QString> initialReelId,
                        std::function<void()> onLoadMore, bool minimalMeta, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), reels_(std::move(reels)), onLoadMore_(std::move(onLoadMore)), minimalMeta_(minimalMeta) {
+    : QWidget(parent),
+      services_(std::move(services)),
+      pageServices_(std::make_shared<const ReelViewerServices>(services_)),
+      reels_(std::move(reels)), onLoadMore_(std::move(onLoadMore)), minimalMeta_(minimalMeta) {
     setObjectName(QStringLiteral("reelViewer"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -215,6 +261,7 @@ void ReelViewer::setReels(std::vector<FeedReel> reels) {
 
 // Pages live for the active index and one neighbour on each side.
 void ReelViewer::syncPages() {
+   
     QSet<QString> keep;
     for (int i = active_ - 1; i <= active_ + 1; ++i) {
         if (i < 0 || i >= int(reels_.size())) continue;
@@ -222,7 +269,7 @@ void ReelViewer::syncPages() {
         keep.insert(reel.id);
         ReelPage* page = pages_.value(reel.id, nullptr);
         if (!page) {
-            page = new ReelPage(services_, reel, this, minimalMeta_);
+            page = new ReelPage(pageServices_, reel, this, minimalMeta_);
             page->video()->installEventFilter(this);
             const QString id = reel.id;
             page->video()->onCompleted = [this, id] { handleReelCompleted(id); };
@@ -235,8 +282,13 @@ void ReelViewer::syncPages() {
     }
     for (auto it = pages_.begin(); it != pages_.end();) {
         if (!keep.contains(it.key())) {
-            it.value()->deleteLater();
-            it.value()->hide();
+            // Out of sight now and gone after the frame: hiding the whole overlay here would
+            // cost the turn a pass over every child. The video alone is hidden, so a hold on
+            // it ends as the page leaves.
+            ReelPage* gone = it.value();
+            gone->video()->hide();
+            gone->move(0, -2 * std::max(1, height()));
+            gone->deleteLater();
             it = pages_.erase(it);
         } else {
             ++it;
@@ -247,8 +299,14 @@ void ReelViewer::syncPages() {
 
 void ReelViewer::layoutPages() {
     const int h = height();
-    for (int i = active_ - 1; i <= active_ + 1; ++i)
-        if (ReelPage* page = pageAt(i)) page->setGeometry(0, int(std::lround((i - offset_) * h)), width(), h);
+    for (int i = active_ - 1; i <= active_ + 1; ++i) {
+        ReelPage* page = pageAt(i);
+        if (!page) continue;
+        const int top = int(std::lround((i - offset_) * h));
+        // A neighbour dragged into view shows its overlay with it.
+        if (top < h && top + h > 0) page->ensureOverlay();
+        page->setGeometry(0, top, width(), h);
+    }
 }
 
 void ReelViewer::resizeEvent(QResizeEvent*) { layoutPages(); }

@@ -42,16 +42,23 @@ struct ReelViewerServices {
 };
 
 // One page: the video over its cover, the heart of a double click and the meta block.
+// The rail and the meta block are built once the turn that made the page has painted (a
+// neighbour is off screen then), or at once when the page turns active or comes into view.
 class ReelPage : public QWidget {
     Q_OBJECT
 public:
     ReelPage(const ReelViewerServices& services, FeedReel reel, QWidget* parent, bool minimalMeta = false);
+    // The viewer's pages share one copy of its services.
+    ReelPage(std::shared_ptr<const ReelViewerServices> services, FeedReel reel, QWidget* parent, bool minimalMeta = false);
     const FeedReel& reel() const { return reel_; }
     ReelVideo* video() const { return video_; }
     void setState(bool active, bool load);
-    ReelActionRail* rail() const { return rail_; }
-    ReelBottomMeta* meta() const { return meta_; }
+    // The overlay's parts, built on first ask.
+    ReelActionRail* rail();
+    ReelBottomMeta* meta();
     ReelHeartBurst* heart() const { return heart_; }
+    bool overlayBuilt() const { return overlayBuilt_; }
+    void ensureOverlay();
     // The double click: the heart plays at once, then the like (never an unlike).
     void doubleTap();
 
@@ -60,7 +67,12 @@ protected:
 
 private:
     void placeMeta();
+    void placeOverlay();
 
+    std::shared_ptr<const ReelViewerServices> pending_;  // until the overlay is built
+    bool minimalMeta_ = false;
+    bool overlayBuilt_ = false;
+    bool active_ = false;
     FeedReel reel_;
     ReelVideo* video_;
     ReelActionRail* rail_ = nullptr;
@@ -116,6 +128,7 @@ private:
     void animateTo(int index);
 
     ReelViewerServices services_;
+    std::shared_ptr<const ReelViewerServices> pageServices_;
     std::vector<FeedReel> reels_;
     std::function<void()> onLoadMore_;
     bool minimalMeta_;
