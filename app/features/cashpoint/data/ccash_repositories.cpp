@@ -17,12 +17,6 @@ HttpRequest ccashRequest(const char* method, QString path, std::optional<json::V
     return r;
 }
 
-// An id as one path segment; "", "." and ".." are refused before anything is sent.
-QString ccashSegment(const QString& id) {
-    if (!isAllowedPathSegment(id)) throw CcashException(QStringLiteral("unavailable"));
-    return pathSegment(id);
-}
-
 QCoro::Task<json::Value> ccashPayload(std::shared_ptr<HttpClient> client, HttpRequest request) {
     auto t = ccashSend(std::move(client), std::move(request));
     HttpResponse reply = co_await std::move(t);
@@ -37,6 +31,11 @@ std::vector<R> ccashListOf(const json::Value& payload, const std::optional<QStri
 }
 
 }  // namespace
+
+QString ccashSegment(const QString& id) {
+    if (!isAllowedPathSegment(id)) throw CcashException(QStringLiteral("unavailable"));
+    return pathSegment(id);
+}
 
 QCoro::Task<HttpResponse> ccashSend(std::shared_ptr<HttpClient> client, HttpRequest request) {
     try {

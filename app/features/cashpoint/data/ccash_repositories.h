@@ -114,6 +114,9 @@ public:
     virtual QCoro::Task<void> updateWorker(QString workerId, WorkerUpdate update) = 0;
 };
 
+// An id as one path segment; "", "." and ".." are refused (CcashException "unavailable")
+// before anything is sent.
+QString ccashSegment(const QString& id);
 // One request through the shared client; an HTTP failure becomes a CcashException.
 QCoro::Task<HttpResponse> ccashSend(std::shared_ptr<HttpClient> client, HttpRequest request);
 
