@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QRadioButton>
@@ -314,6 +315,12 @@ TEST(CcashPosterTest, ThePosterCarriesItsCodeAndPrintsAsOneA4Page) {
     ASSERT_TRUE(picture.loadFromData(png, "PNG"));
     EXPECT_EQ(picture.size(), QSize(1200, 1800));
     EXPECT_EQ(opsDecodeQr(picture), QStringList{*poster.qrUrl});
+    // Two lines of instructions take two line heights of 38.4 x 1.4.
+    QImage canvas(kPosterWidth, kPosterHeight, QImage::Format_RGB32);
+    QPainter p(&canvas);
+    EXPECT_NEAR(posterCenteredText(p, *poster.instructions, 100, 38.4) - 100, 2 * 38.4 * 1.4, 0.01);
+    EXPECT_NEAR(posterCenteredText(p, QStringLiteral("CP-4821"), 0, 54, true, Qt::black, true), 54 * 1.4, 0.01);
+    p.end();
     // Without a code nothing is drawn, for print and share alike.
     for (const std::optional<QString>& url : {std::optional<QString>(), std::optional<QString>(QString())}) {
         QrPoster none = poster;

@@ -11,20 +11,6 @@ namespace {
 
 const QString kLinksRoot = QStringLiteral("/api/v1/ccash/links/v2");
 
-HttpRequest linksRequest(const char* method, QString path, std::optional<json::Value> body = std::nullopt) {
-    HttpRequest r;
-    r.method = method;
-    r.path = std::move(path);
-    r.body = std::move(body);
-    return r;
-}
-
-QCoro::Task<json::Value> linksPayload(std::shared_ptr<HttpClient> client, HttpRequest request) {
-    auto t = ccashSend(std::move(client), std::move(request));
-    HttpResponse reply = co_await std::move(t);
-    co_return json::Value(payloadOf(reply.body));
-}
-
 template <class R>
 std::vector<R> linksListOf(const json::Value& payload, const QString& key) {
     std::vector<R> out;
@@ -35,44 +21,44 @@ std::vector<R> linksListOf(const json::Value& payload, const QString& key) {
 }  // namespace
 
 QCoro::Task<CcashLifetimeStats> ApiCcashLinksRepository::fetchLifetimeStats() {
-    auto t = linksPayload(client_, linksRequest("GET", QStringLiteral("/api/v1/ccash/links/stats")));
+    auto t = ccashPayload(client_, ccashRequest("GET", QStringLiteral("/api/v1/ccash/links/stats")));
     const json::Value p = co_await std::move(t);
     co_return CcashLifetimeStats::read(objectOf(p));
 }
 
 QCoro::Task<LinksSummary> ApiCcashLinksRepository::fetchSummary() {
-    auto t = linksPayload(client_, linksRequest("GET", kLinksRoot + QStringLiteral("/summary")));
+    auto t = ccashPayload(client_, ccashRequest("GET", kLinksRoot + QStringLiteral("/summary")));
     const json::Value p = co_await std::move(t);
     co_return LinksSummary::read(objectOf(p));
 }
 
 QCoro::Task<std::vector<CcashLink>> ApiCcashLinksRepository::fetchLinks(LinkTab tab) {
-    HttpRequest r = linksRequest("GET", kLinksRoot);
+    HttpRequest r = ccashRequest("GET", kLinksRoot);
     r.query = {{QStringLiteral("tab"), wireOf(tab)}, {QStringLiteral("includeArchived"), QStringLiteral("false")}, {QStringLiteral("limit"), QStringLiteral("100")}};
-    auto t = linksPayload(client_, std::move(r));
+    auto t = ccashPayload(client_, std::move(r));
     const json::Value p = co_await std::move(t);
     co_return linksListOf<CcashLink>(p, QStringLiteral("links"));
 }
 
 QCoro::Task<void> ApiCcashLinksRepository::archiveLink(QString linkId) {
-    auto t = ccashSend(client_, linksRequest("POST", kLinksRoot + QLatin1Char('/') + ccashSegment(linkId) + QStringLiteral("/archive")));
+    auto t = ccashSend(client_, ccashRequest("POST", kLinksRoot + QLatin1Char('/') + ccashSegment(linkId) + QStringLiteral("/archive")));
     co_await std::move(t);
 }
 
 QCoro::Task<LinkShare> ApiCcashLinksRepository::fetchShare(QString linkId) {
-    auto t = linksPayload(client_, linksRequest("GET", kLinksRoot + QLatin1Char('/') + ccashSegment(linkId) + QStringLiteral("/share")));
+    auto t = ccashPayload(client_, ccashRequest("GET", kLinksRoot + QLatin1Char('/') + ccashSegment(linkId) + QStringLiteral("/share")));
     const json::Value p = co_await std::move(t);
     co_return LinkShare::read(objectOf(p));
 }
 
 QCoro::Task<std::vector<LinkPayment>> ApiCcashLinksRepository::fetchPayments(QString linkId) {
-    auto t = linksPayload(client_, linksRequest("GET", kLinksRoot + QLatin1Char('/') + ccashSegment(linkId) + QStringLiteral("/payments")));
+    auto t = ccashPayload(client_, ccashRequest("GET", kLinksRoot + QLatin1Char('/') + ccashSegment(linkId) + QStringLiteral("/payments")));
     const json::Value p = co_await std::move(t);
     co_return linksListOf<LinkPayment>(p, QStringLiteral("payments"));
 }
 
 QCoro::Task<CcashLink> ApiCcashLinksRepository::createLink(NewLink link) {
-    auto t = linksPayload(client_, linksRequest("POST", kLinksRoot, json::Value(link.body())));
+    auto t = ccashPayload(client_, ccashRequest("POST", kLinksRoot, json::Value(link.body())));
     const json::Value p = co_await std::move(t);
     co_return CcashLink::read(objectOf(p));
 }

@@ -7,9 +7,7 @@
 
 namespace ccash {
 
-namespace {
-
-HttpRequest ccashRequest(const char* method, QString path, std::optional<json::Value> body = std::nullopt) {
+HttpRequest ccashRequest(const char* method, QString path, std::optional<json::Value> body) {
     HttpRequest r;
     r.method = method;
     r.path = std::move(path);
@@ -22,6 +20,8 @@ QCoro::Task<json::Value> ccashPayload(std::shared_ptr<HttpClient> client, HttpRe
     HttpResponse reply = co_await std::move(t);
     co_return json::Value(payloadOf(reply.body));
 }
+
+namespace {
 
 template <class R>
 std::vector<R> ccashListOf(const json::Value& payload, const std::optional<QString>& key, bool rowsStep) {

@@ -49,7 +49,10 @@ qreal posterCenteredText(QPainter& p, const QString& text, qreal top, qreal size
     // Pixel sizes of the 1200 px canvas, fractional ones included.
     font.setPointSizeF(size * 72.0 / p.device()->logicalDpiY());
     font.setWeight(bold ? QFont::ExtraBold : QFont::Medium);
-    QTextLayout layout(text, font, p.device());
+    // Line feeds start new lines inside one block.
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font, p.device());
     QTextOption option(Qt::AlignHCenter);
     option.setTextDirection(ltr ? Qt::LeftToRight : Qt::RightToLeft);
     option.setWrapMode(QTextOption::WordWrap);

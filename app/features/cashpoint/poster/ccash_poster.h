@@ -36,7 +36,8 @@ public:
     using std::logic_error::logic_error;
 };
 
-// One centred block wrapped at 1032 with a line height of 1.4 x `size`; gives its bottom edge.
+// One centred block wrapped at 1032 with a line height of 1.4 x `size`, a line feed starting a
+// new line; gives its bottom edge.
 qreal posterCenteredText(QPainter& p, const QString& text, qreal top, qreal size, bool bold = false, QColor color = Qt::black, bool ltr = false);
 // The poster drawn (PosterStateError "the poster has no code to draw" without a code).
 QImage drawPointPoster(const QrPoster& poster, const PosterWords& words);

@@ -76,28 +76,10 @@ CcashLinksScreen::CcashLinksScreen(di::ProviderContainer& c, QWidget* parent) : 
         col->addLayout(*slot);
     }
     col->addStretch(1);
-    auto* again = new QToolButton;
-    again->setObjectName(QStringLiteral("ccashLinksRefresh"));
-    again->setAutoRaise(true);
-    symbols::setGlyph(again, u"refresh", 20);
-    again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    connect(again, &QToolButton::clicked, this, [this] { refresh(); });
-    auto* key = new QShortcut(QKeySequence::Refresh, this);
-    connect(key, &QShortcut::activated, this, [this] { refresh(); });
-    auto* add = new QPushButton(tr2(QStringLiteral("رابط جديد"), QStringLiteral("New link")));
-    add->setObjectName(QStringLiteral("newLink"));
-    symbols::setButtonIcon(add, u"add_link");
-    add->setMinimumHeight(44);
+    QPushButton* add = ccash_ui::floatingButton(QStringLiteral("newLink"), tr2(QStringLiteral("رابط جديد"), QStringLiteral("New link")), u"add_link");
     connect(add, &QPushButton::clicked, this, [this] { openCreateSheet(); });
-    WorkspaceScaffoldOptions o;
-    o.title = tr2(QStringLiteral("روابط الدفع"), QStringLiteral("Pay links"));
-    o.body = page;
-    o.actions = {again};
-    o.floatingActionButton = add;
-    o.currentKey = QStringLiteral("ccash.links");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new WorkspaceScaffold(c, std::move(o)));
+    ccash_ui::pageFrame(c, this, tr2(QStringLiteral("روابط الدفع"), QStringLiteral("Pay links")), QStringLiteral("ccash.links"), page,
+                        QStringLiteral("ccashLinksRefresh"), [this] { refresh(); }, add);
 
     di::bindTo<di::AsyncValue<LinksSummary>>(bindings_, c, linksSummaryProvider, [this](const di::AsyncValue<LinksSummary>& v) {
         QWidget* next = linksGap();
@@ -402,14 +384,7 @@ void CcashCreateLinkSheet::select(LinkType type) {
     if (overlay_) overlay_->refit();
 }
 
-void CcashCreateLinkSheet::refresh() {
-    QPointer<CcashCreateLinkSheet> self = this;
-    ccash_ui::setBusy(submit_, busy_, [self] {
-        if (!self) return;
-        auto t = self->submit();
-        Q_UNUSED(t);
-    });
-}
+void CcashCreateLinkSheet::refresh() { ccash_ui::setBusyStep(submit_, busy_, this, &CcashCreateLinkSheet::submit); }
 
 QCoro::Task<> CcashCreateLinkSheet::submit() {
     if (busy_) co_return;

@@ -93,22 +93,8 @@ CcashPointScreen::CcashPointScreen(di::ProviderContainer& c, QWidget* parent) : 
     }
     col->addWidget(transferPanel());
     col->addStretch(1);
-    auto* again = new QToolButton;
-    again->setObjectName(QStringLiteral("ccashPointRefresh"));
-    again->setAutoRaise(true);
-    symbols::setGlyph(again, u"refresh", 20);
-    again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    connect(again, &QToolButton::clicked, this, [this] { refresh(); });
-    auto* key = new QShortcut(QKeySequence::Refresh, this);
-    connect(key, &QShortcut::activated, this, [this] { refresh(); });
-    WorkspaceScaffoldOptions o;
-    o.title = tr2(QStringLiteral("إعدادات نقطتي"), QStringLiteral("Point settings"));
-    o.body = page;
-    o.actions = {again};
-    o.currentKey = QStringLiteral("ccash.qr");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new WorkspaceScaffold(c, std::move(o)));
+    ccash_ui::pageFrame(c, this, tr2(QStringLiteral("إعدادات نقطتي"), QStringLiteral("Point settings")), QStringLiteral("ccash.qr"), page,
+                        QStringLiteral("ccashPointRefresh"), [this] { refresh(); });
     di::bindTo<di::AsyncValue<std::optional<LastPayment>>>(bindings_, c, lastPaymentProvider, [this](const auto& v) { place(lastPayment_, lastPaymentPanel(v)); });
     di::bindTo<di::AsyncValue<std::vector<CcashAlert>>>(bindings_, c, ccashAlertsProvider, [this](const auto& v) { place(alerts_, alertsPanel(v)); });
     di::bindTo<di::AsyncValue<QrPoster>>(bindings_, c, qrPosterProvider, [this](const auto& v) { place(poster_, posterPanel(v)); });
@@ -561,16 +547,11 @@ void TransferSheet::render() {
     auto* col = new QVBoxLayout(next);
     col->setContentsMargins(0, 4, 0, 0);
     col->setSpacing(6);
-    QPointer<TransferSheet> self = this;
     GoldCtaButton* button = nullptr;
     if (!quote_) {
         button = new GoldCtaButton(tr2(QStringLiteral("احسب الرسوم أوّلًا"), QStringLiteral("Show the fee first")));
         button->setObjectName(QStringLiteral("getQuote"));
-        ccash_ui::setBusy(button, busy, [self] {
-            if (!self) return;
-            auto t = self->getQuote();
-            Q_UNUSED(t);
-        });
+        ccash_ui::setBusyStep(button, busy, this, &TransferSheet::getQuote);
     } else {
         col->addWidget(new DomainStatRow(tr2(QStringLiteral("المبلغ الذي طلبته"), QStringLiteral("Amount you asked for")), moneyFromMinor(quote_->amountMinor)));
         col->addWidget(new DomainStatRow(tr2(QStringLiteral("رسوم التحويل"), QStringLiteral("Transfer fee")), moneyFromMinor(quote_->feeMinor),
@@ -579,11 +560,7 @@ void TransferSheet::render() {
                                          pointColor(ccash_ui::kSuccess)));
         button = new GoldCtaButton(tr2(QStringLiteral("حوّل إلى البنك"), QStringLiteral("Transfer to bank")));
         button->setObjectName(QStringLiteral("doTransfer"));
-        ccash_ui::setBusy(button, busy, [self] {
-            if (!self) return;
-            auto t = self->confirm();
-            Q_UNUSED(t);
-        });
+        ccash_ui::setBusyStep(button, busy, this, &TransferSheet::confirm);
     }
     col->addWidget(button);
     workspace_ui::replaceIn(quoteSlot_, quoteBody_, next);
@@ -746,14 +723,7 @@ SimpleFieldSheet::SimpleFieldSheet(di::ProviderContainer& c, FieldKind kind, std
     refresh();
 }
 
-void SimpleFieldSheet::refresh() {
-    QPointer<SimpleFieldSheet> self = this;
-    ccash_ui::setBusy(save_, busy_, [self] {
-        if (!self) return;
-        auto t = self->submit();
-        Q_UNUSED(t);
-    });
-}
+void SimpleFieldSheet::refresh() { ccash_ui::setBusyStep(save_, busy_, this, &SimpleFieldSheet::submit); }
 
 QCoro::Task<> SimpleFieldSheet::submit() {
     if (busy_) co_return;

@@ -82,28 +82,10 @@ CcashWorkersScreen::CcashWorkersScreen(di::ProviderContainer& c, QWidget* parent
     col->addLayout(actionsSlot_);
     col->addStretch(1);
     outerCol->addWidget(page);
-    auto* again = new QToolButton;
-    again->setObjectName(QStringLiteral("ccashWorkersRefresh"));
-    again->setAutoRaise(true);
-    symbols::setGlyph(again, u"refresh", 20);
-    again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    connect(again, &QToolButton::clicked, this, [this] { refresh(); });
-    auto* key = new QShortcut(QKeySequence::Refresh, this);
-    connect(key, &QShortcut::activated, this, [this] { refresh(); });
-    auto* add = new QPushButton(tr2(QStringLiteral("أضف عاملًا"), QStringLiteral("Add worker")));
-    add->setObjectName(QStringLiteral("newWorker"));
-    symbols::setButtonIcon(add, u"person_add");
-    add->setMinimumHeight(44);
+    QPushButton* add = ccash_ui::floatingButton(QStringLiteral("newWorker"), tr2(QStringLiteral("أضف عاملًا"), QStringLiteral("Add worker")), u"person_add");
     connect(add, &QPushButton::clicked, this, [this] { showWorkerSheet(); });
-    WorkspaceScaffoldOptions o;
-    o.title = tr2(QStringLiteral("فريقي"), QStringLiteral("My team"));
-    o.body = content;
-    o.actions = {again};
-    o.floatingActionButton = add;
-    o.currentKey = QStringLiteral("ccash.workers");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new WorkspaceScaffold(c, std::move(o)));
+    ccash_ui::pageFrame(c, this, tr2(QStringLiteral("فريقي"), QStringLiteral("My team")), QStringLiteral("ccash.workers"), content,
+                        QStringLiteral("ccashWorkersRefresh"), [this] { refresh(); }, add);
     di::bindTo<di::AsyncValue<std::vector<CcashWorker>>>(bindings_, c, ccashWorkersProvider, [this](const di::AsyncValue<std::vector<CcashWorker>>& v) {
         QWidget* next = nullptr;
         di::ProviderContainer* cp = container_;
@@ -292,14 +274,7 @@ CcashWorkerSheet::CcashWorkerSheet(di::ProviderContainer& c, std::optional<Ccash
     refresh();
 }
 
-void CcashWorkerSheet::refresh() {
-    QPointer<CcashWorkerSheet> self = this;
-    ccash_ui::setBusy(save_, busy_, [self] {
-        if (!self) return;
-        auto t = self->submit();
-        Q_UNUSED(t);
-    });
-}
+void CcashWorkerSheet::refresh() { ccash_ui::setBusyStep(save_, busy_, this, &CcashWorkerSheet::submit); }
 
 QCoro::Task<> CcashWorkerSheet::submit() {
     if (busy_) co_return;
