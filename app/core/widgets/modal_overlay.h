@@ -30,6 +30,8 @@ public:
         maxHeightFraction_ = fraction;
         layoutPanel();
     }
+    // Lays the panel out again after its content grew or shrank (a sheet's next step).
+    void refit() { layoutPanel(); }
     QColor barrierColor() const { return barrier_; }
     void open();
     // A surface that must end through its own buttons (a payment being confirmed): taps on

@@ -4,6 +4,7 @@
 #include "app/core/config/app_config.h"
 #include "app/features/cashpoint/cashpoint_scenes.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
+#include "app/features/cashpoint/data/ccash_links_samples.h"
 #include "app/features/cashpoint/data/ccash_samples.h"
 
 namespace {
@@ -29,6 +30,8 @@ public:
             [](di::Ref& ref) -> std::shared_ptr<ccash::CcashPointRepository> { return ref.watch(ccashDevSampleProvider); }));
         out.push_back(ccash::ccashOpsRepositoryProvider.overrideWith(
             [](di::Ref& ref) -> std::shared_ptr<ccash::CcashOpsRepository> { return ref.watch(ccashDevSampleProvider); }));
+        out.push_back(ccash::ccashLinksRepositoryProvider.overrideWith(
+            [](di::Ref&) -> std::shared_ptr<ccash::CcashLinksRepository> { return std::make_shared<ccash::CcashSampleLinks>(); }));
     }
 
     void registerScreens(ScreenRegistry& screens) const override { registerCashpointScreens(screens); }

@@ -1,21 +1,29 @@
 #include "app/features/cashpoint/cashpoint_scenes.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/bootstrap/scene_page.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/storage/memory_protected_store.h"
+#include "app/core/widgets/modal_overlay.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
+#include "app/features/cashpoint/data/ccash_links_samples.h"
 #include "app/features/cashpoint/data/ccash_samples.h"
 #include "app/features/cashpoint/presentation/ccash_debts.h"
 #include "app/features/cashpoint/presentation/ccash_home_screen.h"
 #include "app/features/cashpoint/presentation/ccash_list_screens.h"
 #include "app/features/cashpoint/presentation/ccash_open_point_sheet.h"
+#include "app/features/cashpoint/presentation/ccash_links_screen.h"
+#include "app/features/cashpoint/presentation/ccash_point_screen.h"
+#include "app/features/cashpoint/presentation/ccash_workers_screen.h"
+#include "app/features/cashpoint/poster/ccash_poster.h"
 #include "app/features/cashpoint/presentation/ccash_record_sheet.h"
 #include "app/features/cashpoint/presentation/ccash_shift_detail.h"
 #include "app/features/workspaces/data/workspace_repository.h"
@@ -43,6 +51,7 @@ std::vector<di::Override> cashpointSceneOverrides(CcashSampleBackend::Start star
         ccash::ccashDebtsRepositoryProvider.overrideWithValue(std::shared_ptr<ccash::CcashDebtsRepository>(sample)),
         ccash::ccashPointRepositoryProvider.overrideWithValue(std::shared_ptr<ccash::CcashPointRepository>(sample)),
         ccash::ccashOpsRepositoryProvider.overrideWithValue(std::shared_ptr<ccash::CcashOpsRepository>(sample)),
+        ccash::ccashLinksRepositoryProvider.overrideWithValue(std::shared_ptr<ccash::CcashLinksRepository>(std::make_shared<ccash::CcashSampleLinks>())),
     };
 }
 
@@ -88,6 +97,15 @@ void registerCashpointScreens(ScreenRegistry& screens) {
     });
     screens.setScreen(QStringLiteral("CcashWalletsScreen"), [](const PageRequest&) -> QWidget* {
         return new ContainerScopedPage(QStringLiteral("CcashWalletsPage"), [](di::ProviderContainer& c) { return new CcashWalletsScreen(c); });
+    });
+    screens.setScreen(QStringLiteral("CcashPointScreen"), [](const PageRequest&) -> QWidget* {
+        return new ContainerScopedPage(QStringLiteral("CcashPointPage"), [](di::ProviderContainer& c) { return new ccash::CcashPointScreen(c); });
+    });
+    screens.setScreen(QStringLiteral("CcashLinksScreen"), [](const PageRequest&) -> QWidget* {
+        return new ContainerScopedPage(QStringLiteral("CcashLinksPage"), [](di::ProviderContainer& c) { return new ccash::CcashLinksScreen(c); });
+    });
+    screens.setScreen(QStringLiteral("CcashWorkersScreen"), [](const PageRequest&) -> QWidget* {
+        return new ContainerScopedPage(QStringLiteral("CcashWorkersPage"), [](di::ProviderContainer& c) { return new ccash::CcashWorkersScreen(c); });
     });
     screens.setScreen(QStringLiteral("CcashShiftDetailScreen"), [](const PageRequest& request) -> QWidget* {
         const QString id = request.arg(QStringLiteral("shiftId")).toString();
@@ -156,5 +174,61 @@ void addCashpointScenes(std::vector<ScreenScene>& out) {
         });
         return page;
     }));
+    const auto point = [](di::ProviderContainer& c) -> QWidget* { return new ccash::CcashPointScreen(c); };
+    out.push_back(cashpointScene("ccash_point", 2000, S::live, point));
+    out.push_back(cashpointScene("ccash_point_not_ready", 1400, S::newOwner, point));
+    out.push_back(cashpointScene("ccash_transfer_sheet", 1100, S::live, [](di::ProviderContainer& c) -> QWidget* {
+        auto* page = new ccash::CcashPointScreen(c);
+        QTimer::singleShot(0, page, [page] {
+            ModalOverlay* overlay = page->openTransferSheet();
+            auto* sheet = overlay ? overlay->findChild<ccash::TransferSheet*>() : nullptr;
+            auto* field = sheet ? sheet->findChild<QLineEdit*>(QStringLiteral("transferAmount")) : nullptr;
+            if (!field) return;
+            sheet->choose(QStringLiteral("vault-1"));
+            field->setText(QStringLiteral("2,500"));
+            auto t = sheet->getQuote();
+            Q_UNUSED(t);
+        });
+        return page;
+    }));
+    out.push_back(cashpointScene("ccash_point_name_sheet", 700, S::live, cashpointPressed(point, "editPointName", "pointNameField", "كشك النور")));
+    out.push_back(cashpointScene("ccash_poster_contact_sheet", 700, S::live, cashpointPressed(point, "editQrContact")));
+    out.push_back(cashpointScene("ccash_nearby_sheet", 900, S::live, cashpointPressed(point, "openNearby")));
+    const auto links = [](di::ProviderContainer& c) -> QWidget* { return new ccash::CcashLinksScreen(c); };
+    out.push_back(cashpointScene("ccash_links", 1100, S::live, links));
+    out.push_back(cashpointScene("ccash_link_create_sheet", 900, S::live, cashpointPressed(links, "newLink", "linkAmount", "350")));
+    out.push_back(cashpointScene("ccash_link_created_sheet", 900, S::live, [](di::ProviderContainer& c) -> QWidget* {
+        auto* page = new ccash::CcashLinksScreen(c);
+        QTimer::singleShot(0, page, [page] {
+            ModalOverlay* overlay = page->openCreateSheet();
+            auto* sheet = overlay ? overlay->findChild<ccash::CcashCreateLinkSheet*>() : nullptr;
+            if (!sheet) return;
+            sheet->findChild<QLineEdit*>(QStringLiteral("linkAmount"))->setText(QStringLiteral("1,250"));
+            sheet->findChild<QLineEdit*>(QStringLiteral("linkDescription"))->setText(QStringLiteral("قسط الثلاجة"));
+            auto t = sheet->submit();
+            Q_UNUSED(t);
+        });
+        return page;
+    }));
+    out.push_back(cashpointScene("ccash_link_payments_sheet", 800, S::live, cashpointPressed(links, "linkPayments_link-2")));
+    const auto workers = [](di::ProviderContainer& c) -> QWidget* { return new ccash::CcashWorkersScreen(c); };
+    out.push_back(cashpointScene("ccash_workers", 900, S::live, workers));
+    out.push_back(cashpointScene("ccash_worker_sheet", 900, S::live, cashpointPressed(workers, "editWorker_worker-1")));
+    // The poster as it is printed and sent, at a third of its size.
+    out.push_back(ScreenScene{QStringLiteral("ccash_poster"), 420, 620, [](di::ProviderContainer&) -> QWidget* {
+                                  ccash::QrPoster poster;
+                                  poster.pointName = QStringLiteral("كشك الأمل");
+                                  poster.pointCode = QStringLiteral("CP-4821");
+                                  poster.qrUrl = QStringLiteral("https://pay.corvel.app/p/CP-4821");
+                                  poster.instructions = QStringLiteral("امسح الرمز بتطبيقك\nاكتب المبلغ وأكّد");
+                                  poster.safetyPhrase = QStringLiteral("لا تعطِ رمز التحقق لأحد");
+                                  const QImage picture = ccash::drawPointPoster(poster, ccash::posterWordsFor(RuntimeLocalizations::isEnglish(), poster));
+                                  auto* label = new QLabel;
+                                  label->setObjectName(QStringLiteral("ccashPosterPicture"));
+                                  label->setAlignment(Qt::AlignCenter);
+                                  label->setStyleSheet(QStringLiteral("background:#15131A;"));
+                                  label->setPixmap(QPixmap::fromImage(picture.scaled(400, 600, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+                                  return label;
+                              }});
     out.push_back(cashpointScene("ccash_shift_settings_sheet", 700, S::shiftOpen, cashpointPressed(shifts, "shiftSettings")));
 }

@@ -7,9 +7,7 @@
 
 namespace ccash {
 
-namespace {
-
-HttpRequest ccashRequest(const char* method, QString path, std::optional<json::Value> body = std::nullopt) {
+HttpRequest ccashRequest(const char* method, QString path, std::optional<json::Value> body) {
     HttpRequest r;
     r.method = method;
     r.path = std::move(path);
@@ -17,17 +15,13 @@ HttpRequest ccashRequest(const char* method, QString path, std::optional<json::V
     return r;
 }
 
-// An id as one path segment; "", "." and ".." are refused before anything is sent.
-QString ccashSegment(const QString& id) {
-    if (!isAllowedPathSegment(id)) throw CcashException(QStringLiteral("unavailable"));
-    return pathSegment(id);
-}
-
 QCoro::Task<json::Value> ccashPayload(std::shared_ptr<HttpClient> client, HttpRequest request) {
     auto t = ccashSend(std::move(client), std::move(request));
     HttpResponse reply = co_await std::move(t);
     co_return json::Value(payloadOf(reply.body));
 }
+
+namespace {
 
 template <class R>
 std::vector<R> ccashListOf(const json::Value& payload, const std::optional<QString>& key, bool rowsStep) {
@@ -37,6 +31,11 @@ std::vector<R> ccashListOf(const json::Value& payload, const std::optional<QStri
 }
 
 }  // namespace
+
+QString ccashSegment(const QString& id) {
+    if (!isAllowedPathSegment(id)) throw CcashException(QStringLiteral("unavailable"));
+    return pathSegment(id);
+}
 
 QCoro::Task<HttpResponse> ccashSend(std::shared_ptr<HttpClient> client, HttpRequest request) {
     try {

@@ -114,8 +114,14 @@ public:
     virtual QCoro::Task<void> updateWorker(QString workerId, WorkerUpdate update) = 0;
 };
 
+// An id as one path segment; "", "." and ".." are refused (CcashException "unavailable")
+// before anything is sent.
+QString ccashSegment(const QString& id);
 // One request through the shared client; an HTTP failure becomes a CcashException.
 QCoro::Task<HttpResponse> ccashSend(std::shared_ptr<HttpClient> client, HttpRequest request);
+HttpRequest ccashRequest(const char* method, QString path, std::optional<json::Value> body = std::nullopt);
+// The reply body's `data` of one request.
+QCoro::Task<json::Value> ccashPayload(std::shared_ptr<HttpClient> client, HttpRequest request);
 
 class ApiCcashRepository : public CcashRepository {
 public:

@@ -300,7 +300,11 @@ QCoro::Task<std::optional<LastPayment>> CcashSampleBackend::fetchLastPayment() {
     co_return LastPayment{QStringLiteral("50000"), QStringLiteral("49750"), QStringLiteral("MEEZA_QR"), sampleAt(90)};
 }
 
-QCoro::Task<std::vector<CcashAlert>> CcashSampleBackend::fetchAlerts() { co_return std::vector<CcashAlert>{}; }
+QCoro::Task<std::vector<CcashAlert>> CcashSampleBackend::fetchAlerts() {
+    if (!state_.isActive()) co_return std::vector<CcashAlert>{};
+    co_return std::vector<CcashAlert>{{QStringLiteral("wallet_near_cap"), std::nullopt, std::nullopt, QStringLiteral("محفظة الكشك")},
+                                      {QStringLiteral("overdue_debts"), 2, QStringLiteral("35000"), std::nullopt}};
+}
 
 QCoro::Task<qint64> CcashSampleBackend::sweepAlerts() { co_return 0; }
 
@@ -384,7 +388,7 @@ QCoro::Task<void> CcashSampleBackend::transferToBank(qint64, QString, QString) {
 void CcashSampleBackend::seedOps() {
     CcashWallet first;
     first.vaultId = QStringLiteral("vault-1");
-    first.walletType = QStringLiteral("COLLECTION");
+    first.walletType = QStringLiteral("MEEZA");
     first.availableMinor = QStringLiteral("845000");
     first.label = QStringLiteral("محفظة الكشك");
     first.fillCapMinor = QStringLiteral("1000000");

@@ -6,19 +6,20 @@
 
 namespace ccash {
 
-CcashException::CcashException(QString code)
-    : code_(std::move(code)), what_(QStringLiteral("CcashException(%1)").arg(code_).toStdString()) {}
+CcashException::CcashException(QString code, std::optional<MoneyOutcome> outcome)
+    : code_(std::move(code)), what_(QStringLiteral("CcashException(%1)").arg(code_).toStdString()), outcome_(outcome) {}
 
 QString CcashException::text() const { return QStringLiteral("CcashException(%1)").arg(code_); }
 
 CcashException exceptionFrom(const HttpFailure& failure) {
+    const MoneyOutcome outcome = moneyOutcomeOf(failure);
     if (const std::optional<HttpResponse>& reply = failure.response()) {
         const json::Value& code = reply->body["error"]["code"];
         if (reply->body.isObject() && reply->body["error"].isObject() && code.isString() && !code.toString().isEmpty())
-            return CcashException(code.toString());
-        if (reply->status == 404) return CcashException(QStringLiteral("not_found"));
+            return CcashException(code.toString(), outcome);
+        if (reply->status == 404) return CcashException(QStringLiteral("not_found"), outcome);
     }
-    return CcashException(QStringLiteral("unavailable"));
+    return CcashException(QStringLiteral("unavailable"), outcome);
 }
 
 const json::Value& payloadOf(const json::Value& body) { return body["data"]; }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/core/json/json_value.h"
+#include "app/core/money/money_write.h"
 #include "app/core/network/server_refusals.h"
 
 class HttpFailure;
@@ -21,11 +22,13 @@ class HttpFailure;
 namespace ccash {
 
 // The failure of every cash-point repository: "malformed", "not_found", "unavailable" or
-// the server's own `error.code`.
-class CcashException : public std::exception, public CodedError {
+// the server's own `error.code`. One mapped from an HTTP failure keeps the failure's class
+// for money writes.
+class CcashException : public std::exception, public CodedError, public MoneyOutcomeHint {
 public:
-    explicit CcashException(QString code);
+    explicit CcashException(QString code, std::optional<MoneyOutcome> outcome = std::nullopt);
     QString code() const override { return code_; }
+    std::optional<MoneyOutcome> moneyOutcome() const override { return outcome_; }
     // "CcashException(<code>)"
     QString text() const;
     const char* what() const noexcept override { return what_.c_str(); }
@@ -33,6 +36,7 @@ public:
 private:
     QString code_;
     std::string what_;
+    std::optional<MoneyOutcome> outcome_;
 };
 
 // A present value of the wrong JSON type where a field is strict; never a CcashException.

@@ -469,30 +469,12 @@ CcashWalletsScreen::CcashWalletsScreen(di::ProviderContainer& c, QWidget* parent
     slot_ = new QVBoxLayout(content);
     slot_->setContentsMargins(0, 0, 0, 0);
     di::ProviderContainer* cp = &c;
-    auto* again = new QToolButton;
-    again->setObjectName(QStringLiteral("ccashWalletsRefresh"));
-    again->setAutoRaise(true);
-    symbols::setGlyph(again, u"refresh", 20);
-    again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    connect(again, &QToolButton::clicked, this, [cp] { cp->invalidate(ccashWalletsProvider); });
-    auto* key = new QShortcut(QKeySequence::Refresh, this);
-    connect(key, &QShortcut::activated, this, [cp] { cp->invalidate(ccashWalletsProvider); });
-    auto* tryIt = new QPushButton(tr2(QStringLiteral("جرّب مبلغًا"), QStringLiteral("Try an amount")));
-    tryIt->setObjectName(QStringLiteral("routingPreview"));
-    symbols::setButtonIcon(tryIt, u"alt_route");
-    tryIt->setMinimumHeight(44);
+    QPushButton* tryIt = ccash_ui::floatingButton(QStringLiteral("routingPreview"), tr2(QStringLiteral("جرّب مبلغًا"), QStringLiteral("Try an amount")), u"alt_route");
     connect(tryIt, &QPushButton::clicked, this, [this, cp] {
         ccash_ui::openSheet(this, [cp](ModalOverlay* sheet) -> QWidget* { return new CcashPreviewSheet(*cp, sheet); });
     });
-    WorkspaceScaffoldOptions o;
-    o.title = tr2(QStringLiteral("محافظي"), QStringLiteral("My wallets"));
-    o.body = content;
-    o.actions = {again};
-    o.floatingActionButton = tryIt;
-    o.currentKey = QStringLiteral("ccash.wallets");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new WorkspaceScaffold(c, std::move(o)));
+    ccash_ui::pageFrame(c, this, tr2(QStringLiteral("محافظي"), QStringLiteral("My wallets")), QStringLiteral("ccash.wallets"), content,
+                        QStringLiteral("ccashWalletsRefresh"), [cp] { cp->invalidate(ccashWalletsProvider); }, tryIt);
     di::bindTo<di::AsyncValue<std::vector<CcashWallet>>>(bindings_, c, ccashWalletsProvider,
                                                          [this](const di::AsyncValue<std::vector<CcashWallet>>& v) { present(v); });
 }

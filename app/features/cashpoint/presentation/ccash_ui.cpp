@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -16,6 +19,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 
 namespace ccash_ui {
 
@@ -77,6 +81,35 @@ void setError(QLabel* line, const std::optional<QString>& value) {
 void setBusy(GoldCtaButton* button, bool busy, std::function<void()> action) {
     button->setAction(busy ? std::function<void()>() : std::move(action));
     button->setLoading(busy);
+}
+
+void pageFrame(di::ProviderContainer& c, QWidget* page, const QString& title, const QString& currentKey, QWidget* body, const QString& refreshName,
+               std::function<void()> refresh, QWidget* floatingButton) {
+    auto* again = new QToolButton;
+    again->setObjectName(refreshName);
+    again->setAutoRaise(true);
+    symbols::setGlyph(again, u"refresh", 20);
+    again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
+    QObject::connect(again, &QToolButton::clicked, page, refresh);
+    auto* key = new QShortcut(QKeySequence::Refresh, page);
+    QObject::connect(key, &QShortcut::activated, page, refresh);
+    WorkspaceScaffoldOptions o;
+    o.title = title;
+    o.body = body;
+    o.actions = {again};
+    o.floatingActionButton = floatingButton;
+    o.currentKey = currentKey;
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new WorkspaceScaffold(c, std::move(o)));
+}
+
+QPushButton* floatingButton(const QString& name, const QString& label, const char16_t* icon) {
+    auto* b = new QPushButton(label);
+    b->setObjectName(name);
+    symbols::setButtonIcon(b, icon);
+    b->setMinimumHeight(44);
+    return b;
 }
 
 }  // namespace ccash_ui

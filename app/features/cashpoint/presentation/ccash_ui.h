@@ -5,9 +5,12 @@
 
 #include <QAbstractListModel>
 #include <QColor>
+#include <QPointer>
 #include <QListView>
 #include <QString>
 #include <QStyledItemDelegate>
+
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -18,8 +21,13 @@ class GoldCtaButton;
 class ModalOverlay;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 class QWidget;
+
+namespace di {
+class ProviderContainer;
+}
 
 namespace ccash_ui {
 
@@ -50,6 +58,23 @@ QLabel* errorLine(QColor color = QColor::fromRgba(kDanger));
 void setError(QLabel* line, const std::optional<QString>& text);
 // The sheet's submit button: while busy a ring instead of the label, and not pressable.
 void setBusy(GoldCtaButton* button, bool busy, std::function<void()> action);
+// The same with the owner's step as the action, run only while the owner lives.
+template <class S>
+void setBusyStep(GoldCtaButton* button, bool busy, S* owner, QCoro::Task<> (S::*step)()) {
+    QPointer<S> self = owner;
+    setBusy(button, busy, [self, step] {
+        if (!self) return;
+        auto t = (self.data()->*step)();
+        Q_UNUSED(t);
+    });
+}
+
+// The frame of a cash point page on `page`: the workspace frame with its title and target, a
+// refresh button named `refreshName` (F5 too) that runs `refresh`, and the floating button.
+void pageFrame(di::ProviderContainer& c, QWidget* page, const QString& title, const QString& currentKey, QWidget* body, const QString& refreshName,
+               std::function<void()> refresh, QWidget* floatingButton = nullptr);
+// A page's floating button.
+QPushButton* floatingButton(const QString& name, const QString& label, const char16_t* icon);
 
 }  // namespace ccash_ui
 

@@ -80,6 +80,8 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     cash.topBar = {
         workspaceSampleItem("ccash.shifts", QStringLiteral("الورديّات"), QStringLiteral("Shifts"), "clock"),
         workspaceSampleItem("ccash.workers", QStringLiteral("العاملون"), QStringLiteral("Workers"), "people"),
+        workspaceSampleItem("ccash.qr", QStringLiteral("نقطتي"), QStringLiteral("My point"), "settings"),
+        workspaceSampleItem("ccash.wallets", QStringLiteral("محافظي"), QStringLiteral("My wallets"), "wallet"),
         workspaceSampleItem("chat", QStringLiteral("الرسائل"), QStringLiteral("Messages"), "chat"),
     };
 

@@ -1,0 +1,819 @@
+#include "app/features/cashpoint/presentation/ccash_point_screen.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/server_refusals.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/qr_code_view.h"
+#include "app/features/cashpoint/data/ccash_providers.h"
+#include "app/features/cashpoint/domain/ccash_read.h"
+#include "app/features/cashpoint/poster/ccash_poster.h"
+#include "app/features/cashpoint/presentation/ccash_ui.h"
+#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
+#include "app/features/workspaces/presentation/widgets/workspace_ui.h"
+#include "app/platform/clipboard_service.h"
+#include "app/platform/platform_providers.h"
+
+namespace ccash {
+
+namespace {
+
+QWidget* pointGap() {
+    auto* gap = new QWidget;
+    gap->setFixedHeight(8);
+    return gap;
+}
+
+QColor pointColor(QRgb c) { return QColor::fromRgba(c); }
+
+QString pointLinkCopiedText() { return tr2(QStringLiteral("نُسخ الرابط"), QStringLiteral("Link copied")); }
+
+// A value of a loaded read; none while the first load runs or after a failure.
+template <class T>
+const T* loaded(const di::AsyncValue<T>& v) {
+    if (v.hasError() || !v.hasData()) return nullptr;
+    return &*v.data();
+}
+
+QPushButton* pointButton(const QString& name, const QString& label, const char16_t* icon) {
+    auto* b = new QPushButton(label);
+    b->setObjectName(name);
+    b->setFlat(true);
+    if (icon) symbols::setButtonIcon(b, icon);
+    b->setMinimumHeight(36);
+    return b;
+}
+
+QLabel* pointLtr(const QString& value, int px, int weight, const QColor& color) {
+    auto* l = new QLabel(value);
+    l->setLayoutDirection(Qt::LeftToRight);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:%3;background:transparent;").arg(color.name()).arg(px).arg(weight));
+    return l;
+}
+
+// What the sheets say for a refused write: the code's own text, the server's, or `fallback`.
+QString pointRefusalText(const CcashException& e, const QString& fallback) {
+    return ServerRefusals::forError(e, ccash_ui::languageCode()).value_or(fallback);
+}
+
+}  // namespace
+
+// --- The page ---
+
+CcashPointScreen::CcashPointScreen(di::ProviderContainer& c, QWidget* parent) : QWidget(parent), container_(&c) {
+    setObjectName(QStringLiteral("ccashPointScreen"));
+    QVBoxLayout* col = nullptr;
+    QScrollArea* page = workspace_ui::scrollPage(&col);
+    col->setContentsMargins(16, 16, 16, 24);
+    col->setSpacing(10);
+    for (Slot* s : {&lastPayment_, &alerts_, &poster_, &analytics_, &map_, &limit_}) {
+        s->layout = new QVBoxLayout;
+        s->layout->setContentsMargins(0, 0, 0, 0);
+        col->addLayout(s->layout);
+    }
+    col->addWidget(transferPanel());
+    col->addStretch(1);
+    ccash_ui::pageFrame(c, this, tr2(QStringLiteral("إعدادات نقطتي"), QStringLiteral("Point settings")), QStringLiteral("ccash.qr"), page,
+                        QStringLiteral("ccashPointRefresh"), [this] { refresh(); });
+    di::bindTo<di::AsyncValue<std::optional<LastPayment>>>(bindings_, c, lastPaymentProvider, [this](const auto& v) { place(lastPayment_, lastPaymentPanel(v)); });
+    di::bindTo<di::AsyncValue<std::vector<CcashAlert>>>(bindings_, c, ccashAlertsProvider, [this](const auto& v) { place(alerts_, alertsPanel(v)); });
+    di::bindTo<di::AsyncValue<QrPoster>>(bindings_, c, qrPosterProvider, [this](const auto& v) { place(poster_, posterPanel(v)); });
+    di::bindTo<di::AsyncValue<QrAnalytics>>(bindings_, c, qrAnalyticsProvider, [this](const auto& v) { place(analytics_, analyticsPanel(v)); });
+    di::bindTo<di::AsyncValue<MapSettings>>(bindings_, c, mapSettingsProvider, [this](const auto& v) { place(map_, mapPanel(v)); });
+    di::bindTo<di::AsyncValue<VerificationLevel>>(bindings_, c, verificationLevelProvider, [this](const auto& v) { place(limit_, limitPanel(v)); });
+}
+
+void CcashPointScreen::place(Slot& slot, QWidget* next) { workspace_ui::replaceIn(slot.layout, slot.body, next); }
+
+void CcashPointScreen::refresh() {
+    di::ProviderContainer& c = *container_;
+    c.invalidate(qrPosterProvider);
+    c.invalidate(qrAnalyticsProvider);
+    c.invalidate(mapSettingsProvider);
+    c.invalidate(ccashAlertsProvider);
+    c.invalidate(lastPaymentProvider);
+    c.invalidate(verificationLevelProvider);
+}
+
+QWidget* CcashPointScreen::lastPaymentPanel(const di::AsyncValue<std::optional<LastPayment>>& v) {
+    const std::optional<LastPayment>* p = loaded(v);
+    if (!p) return pointGap();
+    auto* panel = new DomainPanel(tr2(QStringLiteral("آخر دفعة وصلتك"), QStringLiteral("Last payment you received")));
+    panel->setObjectName(QStringLiteral("pointLastPayment"));
+    if (!*p) {
+        panel->body()->addWidget(ccash_ui::text(tr2(QStringLiteral("لم تصلك دفعة بعد. حين تصل أول واحدة ستجدها هنا."),
+                                                    QStringLiteral("No payment yet. The first one will appear here.")),
+                                                13, 400, 3, domain_look::textSecondary()));
+        return panel;
+    }
+    const LastPayment& last = **p;
+    panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("الصافي لك"), QStringLiteral("Net to you")), moneyFromMinor(last.netMinor),
+                                               pointColor(ccash_ui::kSuccess)));
+    panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("المبلغ قبل الخصم"), QStringLiteral("Before deductions")), moneyFromMinor(last.grossMinor)));
+    if (last.at) panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("تاريخها"), QStringLiteral("Date")), datePart(*last.at)));
+    return panel;
+}
+
+QWidget* CcashPointScreen::alertsPanel(const di::AsyncValue<std::vector<CcashAlert>>& v) {
+    const std::vector<CcashAlert>* list = loaded(v);
+    if (!list) return pointGap();
+    if (list->empty()) return new QWidget;
+    auto* sweep = new QToolButton;
+    sweep->setObjectName(QStringLiteral("sweepAlerts"));
+    sweep->setAutoRaise(true);
+    symbols::setGlyph(sweep, u"refresh", 20);
+    sweep->setToolTip(tr2(QStringLiteral("أعد الفحص"), QStringLiteral("Re-check")));
+    QPointer<CcashPointScreen> self = this;
+    connect(sweep, &QToolButton::clicked, this, [self] {
+        if (!self) return;
+        auto t = self->sweepAlerts();
+        Q_UNUSED(t);
+    });
+    auto* panel = new DomainPanel(tr2(QStringLiteral("تنبيهات نقطتك"), QStringLiteral("Alerts for your point")), sweep);
+    panel->setObjectName(QStringLiteral("pointAlerts"));
+    const bool english = RuntimeLocalizations::isEnglish();
+    for (const CcashAlert& a : *list) {
+        const QColor tone = pointColor(alertIsDanger(a) ? ccash_ui::kDanger : ccash_ui::kWarning);
+        auto* row = new QHBoxLayout;
+        auto* icon = new QLabel;
+        icon->setPixmap(symbols::icon(u"warning", tone).pixmap(18, 18));
+        icon->setAlignment(Qt::AlignTop);
+        row->addWidget(icon);
+        row->addWidget(ccash_ui::text(alertSentence(english, a), 13, 500, 3), 1);
+        panel->body()->addLayout(row);
+    }
+    return panel;
+}
+
+QCoro::Task<> CcashPointScreen::sweepAlerts() {
+    // The re-check holds its button while it runs, so one press is one sweep.
+    auto* button = findChild<QToolButton*>(QStringLiteral("sweepAlerts"));
+    if (button && !button->isEnabled()) co_return;
+    QPointer<QToolButton> held = button;
+    if (held) held->setEnabled(false);
+    QPointer<QWidget> window = this->window();
+    di::ProviderContainer* c = container_;
+    std::shared_ptr<CcashPointRepository> repo = c->read(ccashPointRepositoryProvider);
+    std::optional<QString> said;
+    try {
+        auto t = repo->sweepAlerts();
+        co_await std::move(t);
+        c->invalidate(ccashAlertsProvider);
+        said = tr2(QStringLiteral("أُعيد فحص نقطتك."), QStringLiteral("Your point was re-checked."));
+    } catch (...) {
+        said = ccash_ui::loadFailedText();
+    }
+    if (held) held->setEnabled(true);
+    if (window && said) showAppSnack(window, *said);
+}
+
+QWidget* CcashPointScreen::posterPanel(const di::AsyncValue<QrPoster>& v) {
+    const QString title = tr2(QStringLiteral("رمز الدفع"), QStringLiteral("Payment code"));
+    di::ProviderContainer* c = container_;
+    if (v.hasError() && !v.isLoading()) {
+        auto* panel = new DomainPanel(title);
+        panel->setObjectName(QStringLiteral("pointPosterError"));
+        panel->body()->addWidget(ccash_ui::text(tr2(QStringLiteral("تعذّر تحميل رمزك. أعد المحاولة."), QStringLiteral("Your code could not be loaded. Try again.")),
+                                                13, 400, 2, domain_look::textSecondary()));
+        QPushButton* retry = pointButton(QStringLiteral("retryPointQr"), tr2(QStringLiteral("أعد الفحص"), QStringLiteral("Re-check")), u"refresh");
+        connect(retry, &QPushButton::clicked, this, [c] { c->invalidate(qrPosterProvider); });
+        panel->body()->addWidget(retry, 0, Qt::AlignHCenter);
+        return panel;
+    }
+    const QrPoster* p = loaded(v);
+    if (!p) {
+        auto* panel = new DomainPanel(title);
+        panel->body()->addWidget(ccash_ui::text(tr2(QStringLiteral("جارٍ تجهيز رمزك…"), QStringLiteral("Preparing your code...")), 13, 400, 1,
+                                                domain_look::textMuted()));
+        return panel;
+    }
+    const QrPoster poster = *p;
+    auto* state = poster.paused ? ccash_ui::text(tr2(QStringLiteral("موقوف"), QStringLiteral("Off")), 13, 700, 1, domain_look::textMuted())
+                                : ccash_ui::text(tr2(QStringLiteral("يعمل"), QStringLiteral("Live")), 13, 700, 1, pointColor(ccash_ui::kSuccess));
+    auto* panel = new DomainPanel(poster.pointName.value_or(tr2(QStringLiteral("ملصق نقطتك"), QStringLiteral("Your poster"))), state);
+    panel->setObjectName(QStringLiteral("pointPoster"));
+    QVBoxLayout* body = panel->body();
+    if (poster.qrUrl) {
+        auto* qr = new QrCodeView(176);
+        qr->setObjectName(QStringLiteral("pointQr"));
+        qr->setPayload(*poster.qrUrl);
+        qr->setFaded(poster.paused);
+        body->addWidget(qr, 0, Qt::AlignHCenter);
+    }
+    if (poster.pointCode) body->addWidget(pointLtr(*poster.pointCode, 18, 800, domain_look::textMain()));
+    if (poster.safetyPhrase) {
+        AppText* phrase = ccash_ui::text(*poster.safetyPhrase, 12, 400, 3, domain_look::textSecondary());
+        phrase->setAlignment(Qt::AlignCenter);
+        body->addWidget(phrase);
+    }
+    auto* actionsBox = new QWidget;
+    auto* actions = new WorkspaceFlowLayout(actionsBox, 6);
+    QPointer<CcashPointScreen> self = this;
+    QPushButton* toggle = poster.paused ? pointButton(QStringLiteral("togglePointQr"), tr2(QStringLiteral("شغّله"), QStringLiteral("Turn on")), u"play_arrow")
+                                        : pointButton(QStringLiteral("togglePointQr"), tr2(QStringLiteral("أوقفه"), QStringLiteral("Turn off")), u"pause");
+    const bool next = !poster.paused;
+    connect(toggle, &QPushButton::clicked, this, [self, next] {
+        if (!self) return;
+        auto t = self->setPaused(next);
+        Q_UNUSED(t);
+    });
+    actions->addWidget(toggle);
+    if (poster.qrUrl) {
+        const QString url = *poster.qrUrl;
+        QPushButton* copy = pointButton(QStringLiteral("copyPointQr"), tr2(QStringLiteral("انسخ الرابط"), QStringLiteral("Copy link")), u"content_copy");
+        connect(copy, &QPushButton::clicked, this, [this, c, url] {
+            c->read(platform::clipboardServiceProvider)->setText(url);
+            showAppSnack(window(), pointLinkCopiedText());
+        });
+        actions->addWidget(copy);
+        QPushButton* send = pointButton(QStringLiteral("sharePointQr"), tr2(QStringLiteral("أرسل الرمز"), QStringLiteral("Send the code")), u"share");
+        connect(send, &QPushButton::clicked, this, [self, c, poster] {
+            if (!self) return;
+            const bool english = RuntimeLocalizations::isEnglish();
+            QPointer<QWidget> host = self.data();
+            auto t = self->runPosterAction([host, c, poster, english]() -> QCoro::Task<void> {
+                return sharePointPoster(host, *c, poster, posterWordsFor(english, poster), posterShareMessage(english, poster));
+            });
+            Q_UNUSED(t);
+        });
+        actions->addWidget(send);
+        QPushButton* print = pointButton(QStringLiteral("printPointQr"), tr2(QStringLiteral("اطبع الملصق"), QStringLiteral("Print the poster")), u"print");
+        connect(print, &QPushButton::clicked, this, [self, c, poster] {
+            if (!self) return;
+            const bool english = RuntimeLocalizations::isEnglish();
+            QPointer<QWidget> host = self.data();
+            auto t = self->runPosterAction(
+                [host, c, poster, english]() -> QCoro::Task<void> { return printPointPoster(host, *c, poster, posterWordsFor(english, poster)); });
+            Q_UNUSED(t);
+        });
+        actions->addWidget(print);
+    }
+    QPushButton* contact =
+        pointButton(QStringLiteral("editQrContact"), tr2(QStringLiteral("جهة الاتصال على الملصق"), QStringLiteral("Contact on the poster")), u"call");
+    const std::optional<QString> phone = poster.contactPhone;
+    connect(contact, &QPushButton::clicked, this, [this, phone] { openContactSheet(phone); });
+    actions->addWidget(contact);
+    body->addWidget(actionsBox);
+    if (poster.paused)
+        body->addWidget(ccash_ui::text(tr2(QStringLiteral("موقوف — لن يستطيع أحد الدفع بمسحه."), QStringLiteral("Off — nobody can pay by scanning it.")), 12, 500,
+                                       2, domain_look::textMuted()));
+    return panel;
+}
+
+QCoro::Task<> CcashPointScreen::setPaused(bool paused) {
+    QPointer<QWidget> window = this->window();
+    di::ProviderContainer* c = container_;
+    std::shared_ptr<CcashPointRepository> repo = c->read(ccashPointRepositoryProvider);
+    try {
+        auto t = repo->setQrPaused(paused);
+        co_await std::move(t);
+    } catch (...) {
+        if (window) showAppSnack(window, ccash_ui::saveFailedText());
+        co_return;
+    }
+    c->invalidate(qrPosterProvider);
+    c->invalidate(qrAnalyticsProvider);
+}
+
+QCoro::Task<> CcashPointScreen::runPosterAction(std::function<QCoro::Task<void>()> action) {
+    QPointer<QWidget> window = this->window();
+    try {
+        auto t = action();
+        co_await std::move(t);
+    } catch (...) {
+        if (window) showAppSnack(window, tr2(QStringLiteral("تعذّر إتمام العملية. أعد المحاولة."), QStringLiteral("That did not work. Try again.")));
+    }
+}
+
+QWidget* CcashPointScreen::analyticsPanel(const di::AsyncValue<QrAnalytics>& v) {
+    const QrAnalytics* a = loaded(v);
+    if (!a) return pointGap();
+    auto* panel = new DomainPanel(tr2(QStringLiteral("أداء رمزك"), QStringLiteral("How your code is doing")));
+    panel->setObjectName(QStringLiteral("pointAnalytics"));
+    panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("مرّات المسح"), QStringLiteral("Scans")), QString::number(a->scans)));
+    panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("دفعات نجحت"), QStringLiteral("Payments completed")), QString::number(a->successes),
+                                               pointColor(ccash_ui::kSuccess)));
+    if (a->failed > 0)
+        panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("دفعات فشلت"), QStringLiteral("Payments failed")), QString::number(a->failed),
+                                                   pointColor(ccash_ui::kDanger)));
+    if (a->expired > 0)
+        panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("انصرف قبل الدفع"), QStringLiteral("Left before paying")), QString::number(a->expired),
+                                                   pointColor(ccash_ui::kWarning)));
+    return panel;
+}
+
+QWidget* CcashPointScreen::mapPanel(const di::AsyncValue<MapSettings>& v) {
+    const MapSettings* m = loaded(v);
+    if (!m) return pointGap();
+    auto* panel = new DomainPanel(tr2(QStringLiteral("نقطتك على الخريطة"), QStringLiteral("Your point on the map")));
+    panel->setObjectName(QStringLiteral("pointMap"));
+    QPointer<CcashPointScreen> self = this;
+    const auto addSwitch = [&](const char* key, bool value, const QString& title, const QString& explanation) {
+        auto* box = new QCheckBox(title);
+        box->setObjectName(QString::fromLatin1(key));
+        box->setChecked(value);
+        const QString flag = QString::fromLatin1(key);
+        // The switch moves when the reloaded settings arrive, never ahead of the server.
+        connect(box, &QCheckBox::clicked, this, [self, box, flag](bool wanted) {
+            box->setChecked(!wanted);
+            if (!self) return;
+            auto t = self->saveMapFlag(flag, wanted);
+            Q_UNUSED(t);
+        });
+        panel->body()->addWidget(box);
+        panel->body()->addWidget(ccash_ui::text(explanation, 12, 400, 3, domain_look::textSecondary()));
+    };
+    addSwitch("pointOpen", m->pointOpen, tr2(QStringLiteral("النقطة مفتوحة الآن"), QStringLiteral("Open right now")),
+              tr2(QStringLiteral("أطفئها حين تُغلق، فيرى الناس أنّك مغلق بدل أن يأتوا."),
+                  QStringLiteral("Turn it off when you close, so people see it instead of coming over.")));
+    addSwitch("tempHidden", m->tempHidden, tr2(QStringLiteral("أخفِ نقطتي مؤقّتًا"), QStringLiteral("Hide my point for now")),
+              tr2(QStringLiteral("تختفي من الخريطة ويبقى رمزك يعمل لمن يعرفه."), QStringLiteral("It leaves the map; your code keeps working for anyone who has it.")));
+    addSwitch("showPhone", m->showPhone, tr2(QStringLiteral("أظهر رقم هاتفي للناس"), QStringLiteral("Show my phone number publicly")),
+              tr2(QStringLiteral("الخريطة عامّة: من يفتحها يرى الرقم ولو لم يكن عميلًا."),
+                  QStringLiteral("The map is public: anyone who opens it sees the number, customer or not.")));
+    QPushButton* nearby =
+        pointButton(QStringLiteral("openNearby"), tr2(QStringLiteral("انظر الخريطة كما يراها الناس"), QStringLiteral("See the map as people see it")), u"map");
+    connect(nearby, &QPushButton::clicked, this, [this] { openNearbySheet(); });
+    panel->body()->addWidget(nearby);
+    return panel;
+}
+
+QCoro::Task<> CcashPointScreen::saveMapFlag(QString flag, bool value) {
+    MapSettingsChange change;
+    if (flag == QLatin1String("pointOpen")) change.pointOpen = value;
+    else if (flag == QLatin1String("tempHidden")) change.tempHidden = value;
+    else if (flag == QLatin1String("showPhone")) change.showPhone = value;
+    else co_return;
+    QPointer<QWidget> window = this->window();
+    di::ProviderContainer* c = container_;
+    std::shared_ptr<CcashPointRepository> repo = c->read(ccashPointRepositoryProvider);
+    try {
+        auto t = repo->saveMapSettings(change);
+        co_await std::move(t);
+    } catch (...) {
+        if (window) showAppSnack(window, ccash_ui::saveFailedText());
+        co_return;
+    }
+    c->invalidate(mapSettingsProvider);
+}
+
+QWidget* CcashPointScreen::limitPanel(const di::AsyncValue<VerificationLevel>& v) {
+    const VerificationLevel* l = loaded(v);
+    if (!l) return pointGap();
+    QPushButton* rename = pointButton(QStringLiteral("editPointName"), tr2(QStringLiteral("غيّر اسم النقطة"), QStringLiteral("Rename the point")), nullptr);
+    connect(rename, &QPushButton::clicked, this, [this] { openNameSheet(); });
+    auto* panel = new DomainPanel(tr2(QStringLiteral("حدّك الشهري"), QStringLiteral("Your monthly limit")), rename);
+    panel->setObjectName(QStringLiteral("pointLimit"));
+    QVBoxLayout* body = panel->body();
+    body->addWidget(new DomainStatRow(tr2(QStringLiteral("درجة توثيقك"), QStringLiteral("Verification level")), QString::number(l->kycLevel)));
+    if (!l->monthlyCapMinor) {
+        body->addWidget(ccash_ui::text(tr2(QStringLiteral("لا سقف على تحصيلك."), QStringLiteral("No ceiling on what you collect.")), 13, 500, 2,
+                                       pointColor(ccash_ui::kSuccess)));
+        return panel;
+    }
+    body->addWidget(new DomainStatRow(tr2(QStringLiteral("السقف الشهري"), QStringLiteral("Monthly ceiling")), moneyFromMinor(l->monthlyCapMinor)));
+    body->addWidget(new DomainStatRow(tr2(QStringLiteral("حصّلت هذا الشهر"), QStringLiteral("Collected this month")), moneyFromMinor(l->usedThisMonthMinor)));
+    body->addWidget(
+        new DomainStatRow(tr2(QStringLiteral("بقي لك"), QStringLiteral("Left to you")), moneyFromMinor(l->remainingMinor), pointColor(ccash_ui::kSuccess)));
+    body->addWidget(ccash_ui::text(tr2(QStringLiteral("ارفع درجة توثيقك ليرتفع سقفك."), QStringLiteral("Raise your verification level to raise the ceiling.")), 12,
+                                   400, 2, domain_look::textMuted()));
+    return panel;
+}
+
+QWidget* CcashPointScreen::transferPanel() {
+    auto* panel = new DomainPanel(tr2(QStringLiteral("التحويل إلى حسابك البنكي"), QStringLiteral("Transfer to your bank account")));
+    panel->setObjectName(QStringLiteral("pointTransfer"));
+    panel->body()->addWidget(ccash_ui::text(tr2(QStringLiteral("ينتقل المال من محفظة نقطتك إلى حسابك البنكي المسجّل، بعد خصم رسوم التحويل."),
+                                                QStringLiteral("Money moves from your point's wallet to your registered bank account, minus the transfer fee.")),
+                                            13, 400, 3, domain_look::textSecondary()));
+    auto* open = new GoldCtaButton(tr2(QStringLiteral("حوّل إلى البنك"), QStringLiteral("Transfer to bank")), [this] { openTransferSheet(); });
+    open->setObjectName(QStringLiteral("openTransfer"));
+    panel->body()->addWidget(open);
+    return panel;
+}
+
+void CcashPointScreen::openNameSheet() {
+    di::ProviderContainer* c = container_;
+    ccash_ui::openSheet(this, [c](ModalOverlay* sheet) -> QWidget* { return new SimpleFieldSheet(*c, SimpleFieldSheet::FieldKind::name, std::nullopt, sheet); });
+}
+
+void CcashPointScreen::openContactSheet(std::optional<QString> contactPhone) {
+    di::ProviderContainer* c = container_;
+    ccash_ui::openSheet(this, [c, contactPhone](ModalOverlay* sheet) -> QWidget* {
+        return new SimpleFieldSheet(*c, SimpleFieldSheet::FieldKind::contact, contactPhone, sheet);
+    });
+}
+
+ModalOverlay* CcashPointScreen::openTransferSheet() {
+    di::ProviderContainer* c = container_;
+    return ccash_ui::openSheet(this, [c](ModalOverlay* sheet) -> QWidget* { return new TransferSheet(*c, sheet); });
+}
+
+void CcashPointScreen::openNearbySheet() {
+    di::ProviderContainer* c = container_;
+    ccash_ui::openSheet(this, [c](ModalOverlay*) -> QWidget* { return new NearbySheet(*c); });
+}
+
+// --- The transfer to the bank ---
+
+TransferSheet::TransferSheet(di::ProviderContainer& c, ModalOverlay* overlay, QWidget* parent) : QWidget(parent), container_(&c), overlay_(overlay) {
+    setObjectName(QStringLiteral("ccashTransferSheet"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* col = nullptr;
+    outer->addWidget(ccash_ui::sheetBody(&col));
+    col->addWidget(ccash_ui::text(tr2(QStringLiteral("التحويل إلى حسابك البنكي"), QStringLiteral("Transfer to your bank account")), 18, 800, 2));
+    col->addWidget(ccash_ui::text(tr2(QStringLiteral("هذه الخطوة تحرّك مالًا فعليًّا ولا يمكن التراجع عنها."), QStringLiteral("This moves real money and cannot be undone.")),
+                                  13, 600, 3, pointColor(ccash_ui::kWarning)));
+    sentLine_ = new QLabel(tr2(QStringLiteral("أُرسل طلب التحويل. يصل حسابك خلال أيام العمل المعتادة."),
+                               QStringLiteral("The transfer request was sent. It reaches your account within the usual business days.")));
+    sentLine_->setObjectName(QStringLiteral("transferSent"));
+    sentLine_->setWordWrap(true);
+    sentLine_->setStyleSheet(QStringLiteral("color:%1;font-size:14px;font-weight:600;").arg(pointColor(ccash_ui::kSuccess).name()));
+    sentLine_->hide();
+    col->addWidget(sentLine_);
+    form_ = new QWidget;
+    auto* form = new QVBoxLayout(form_);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(8);
+    walletSlot_ = new QVBoxLayout;
+    form->addLayout(walletSlot_);
+    amount_ = ccash_ui::field(form, tr2(QStringLiteral("المبلغ بالجنيه"), QStringLiteral("Amount in EGP")), QStringLiteral("transferAmount"));
+    amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(amount_, &QLineEdit::textChanged, this, [this] {
+        if (!quote_) return;
+        dropQuote();
+        render();
+    });
+    error_ = ccash_ui::errorLine();
+    form->addWidget(error_);
+    quoteSlot_ = new QVBoxLayout;
+    form->addLayout(quoteSlot_);
+    col->addWidget(form_);
+    col->addStretch(1);
+    transfer_.setOnBusyChanged([this] { render(); });
+    render();
+    di::bindTo<di::AsyncValue<std::vector<CcashWallet>>>(bindings_, c, ccashWalletsProvider, [this](const auto& v) { showWallets(v); });
+}
+
+void TransferSheet::dropQuote() {
+    quote_.reset();
+    key_.clear();
+}
+
+void TransferSheet::choose(const QString& vaultId) {
+    for (QRadioButton* r : findChildren<QRadioButton*>()) r->setChecked(r->objectName() == QStringLiteral("wallet_") + vaultId);
+    if (selected_ == vaultId) return;
+    selected_ = vaultId;
+    dropQuote();
+    render();
+}
+
+void TransferSheet::showWallets(const di::AsyncValue<std::vector<CcashWallet>>& v) {
+    QWidget* next = nullptr;
+    if (v.hasError() && !v.isLoading()) {
+        next = ccash_ui::text(ccash_ui::loadFailedText(), 13, 500, 2, pointColor(ccash_ui::kDanger));
+    } else if (!v.hasData()) {
+        next = ccash_ui::text(QStringLiteral("…"), 16, 400, 1, domain_look::textMuted());
+    } else {
+        wallets_.clear();
+        for (const CcashWallet& w : *v.data())
+            if (w.walletType == QLatin1String("MEEZA")) wallets_.push_back(w);
+        auto* box = new QWidget;
+        auto* col = new QVBoxLayout(box);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(4);
+        if (wallets_.empty()) {
+            col->addWidget(ccash_ui::text(tr2(QStringLiteral("لا محفظة تحصيلٍ تخرج منها الحوالة."), QStringLiteral("No collection wallet to transfer from.")), 13, 500,
+                                          2, domain_look::textSecondary()));
+        } else {
+            col->addWidget(ccash_ui::text(tr2(QStringLiteral("من أيّ محفظة؟"), QStringLiteral("From which wallet?")), 14, 700));
+            for (const CcashWallet& w : wallets_) {
+                auto* row = new QRadioButton(w.label.value_or(tr2(QStringLiteral("محفظة التحصيل"), QStringLiteral("Collection wallet"))));
+                row->setObjectName(QStringLiteral("wallet_") + w.vaultId);
+                row->setAutoExclusive(false);
+                row->setChecked(selected_ == w.vaultId);
+                const QString id = w.vaultId;
+                connect(row, &QRadioButton::clicked, this, [this, id] { choose(id); });
+                col->addWidget(row);
+                AppText* balance = ccash_ui::text(moneyFromMinor(w.availableMinor), 12, 400, 1, domain_look::textSecondary());
+                balance->setContentsMargins(28, 0, 28, 0);
+                col->addWidget(balance);
+            }
+        }
+        next = box;
+        // A lone wallet is chosen once the sheet has drawn.
+        if (wallets_.size() == 1 && !selected_) {
+            QPointer<TransferSheet> self = this;
+            const QString id = wallets_.front().vaultId;
+            QTimer::singleShot(0, this, [self, id] {
+                if (self && !self->selected_) self->choose(id);
+            });
+        }
+    }
+    workspace_ui::replaceIn(walletSlot_, walletBody_, next);
+    if (overlay_) overlay_->refit();
+}
+
+void TransferSheet::render() {
+    if (sent_) {
+        form_->hide();
+        sentLine_->show();
+        if (overlay_) overlay_->refit();
+        return;
+    }
+    const bool busy = busy_ || transfer_.busy();
+    auto* next = new QWidget;
+    auto* col = new QVBoxLayout(next);
+    col->setContentsMargins(0, 4, 0, 0);
+    col->setSpacing(6);
+    GoldCtaButton* button = nullptr;
+    if (!quote_) {
+        button = new GoldCtaButton(tr2(QStringLiteral("احسب الرسوم أوّلًا"), QStringLiteral("Show the fee first")));
+        button->setObjectName(QStringLiteral("getQuote"));
+        ccash_ui::setBusyStep(button, busy, this, &TransferSheet::getQuote);
+    } else {
+        col->addWidget(new DomainStatRow(tr2(QStringLiteral("المبلغ الذي طلبته"), QStringLiteral("Amount you asked for")), moneyFromMinor(quote_->amountMinor)));
+        col->addWidget(new DomainStatRow(tr2(QStringLiteral("رسوم التحويل"), QStringLiteral("Transfer fee")), moneyFromMinor(quote_->feeMinor),
+                                         pointColor(ccash_ui::kWarning)));
+        col->addWidget(new DomainStatRow(tr2(QStringLiteral("الذي سيصل حسابك"), QStringLiteral("What reaches your account")), moneyFromMinor(quote_->netMinor),
+                                         pointColor(ccash_ui::kSuccess)));
+        button = new GoldCtaButton(tr2(QStringLiteral("حوّل إلى البنك"), QStringLiteral("Transfer to bank")));
+        button->setObjectName(QStringLiteral("doTransfer"));
+        ccash_ui::setBusyStep(button, busy, this, &TransferSheet::confirm);
+    }
+    col->addWidget(button);
+    workspace_ui::replaceIn(quoteSlot_, quoteBody_, next);
+    if (overlay_) overlay_->refit();
+}
+
+QCoro::Task<> TransferSheet::getQuote() {
+    if (busy_ || transfer_.busy()) co_return;
+    const std::optional<qint64> amount = poundsToMinor(amount_->text());
+    if (!amount || *amount < 1) {
+        ccash_ui::setError(error_, ccash_ui::invalidAmountText());
+        render();
+        co_return;
+    }
+    if (!selected_) {
+        ccash_ui::setError(error_, tr2(QStringLiteral("اختر المحفظة التي يخرج منها المال."), QStringLiteral("Choose the wallet the money leaves.")));
+        render();
+        co_return;
+    }
+    QPointer<TransferSheet> self = this;
+    const QString wallet = *selected_;
+    busy_ = true;
+    ccash_ui::setError(error_, std::nullopt);
+    render();
+    std::shared_ptr<CcashPointRepository> repo = container_->read(ccashPointRepositoryProvider);
+    std::optional<VibanQuote> quote;
+    QString failure;
+    try {
+        auto t = repo->quoteTransfer(*amount);
+        quote = co_await std::move(t);
+    } catch (const CcashException& e) {
+        failure = e.code() == QLatin1String("VALIDATION_ERROR")
+                      ? tr2(QStringLiteral("المبلغ لا يتجاوز الرسوم. اطلب مبلغًا أكبر."), QStringLiteral("The amount does not exceed the fee. Ask for a larger one."))
+                      : pointRefusalText(e, tr2(QStringLiteral("تعذّر حساب الرسوم الآن. أعد المحاولة."), QStringLiteral("The fee could not be calculated now. Try again.")));
+    } catch (...) {
+        failure = tr2(QStringLiteral("تعذّر حساب الرسوم الآن. أعد المحاولة."), QStringLiteral("The fee could not be calculated now. Try again."));
+    }
+    if (!self) co_return;
+    self->busy_ = false;
+    if (quote) {
+        // The quote and its key come and go together.
+        self->quote_ = quote;
+        self->key_ = mintIdempotencyKey(wallet, *amount);
+    } else {
+        ccash_ui::setError(self->error_, failure);
+    }
+    self->render();
+}
+
+QCoro::Task<> TransferSheet::confirm() {
+    if (!quote_ || !selected_ || key_.isEmpty() || busy_ || transfer_.busy()) co_return;
+    QPointer<TransferSheet> self = this;
+    const VibanQuote quote = *quote_;
+    AppConfirmDialogOptions o;
+    o.title = tr2(QStringLiteral("حوّل إلى البنك"), QStringLiteral("Transfer to bank"));
+    const QString net = moneyFromMinor(quote.netMinor), fee = moneyFromMinor(quote.feeMinor);
+    o.message = tr2(QStringLiteral("سيصل حسابك ") + net + QStringLiteral(" جنيهًا، بعد رسوم قدرها ") + fee + QStringLiteral(". لا يمكن التراجع بعد التأكيد."),
+                    net + QStringLiteral(" will reach your account, after a fee of ") + fee + QStringLiteral(". There is no undo after you confirm."));
+    o.cancelLabel = tr2(QStringLiteral("ليس بعد"), QStringLiteral("Not yet"));
+    o.confirmLabel = tr2(QStringLiteral("نعم، حوّل"), QStringLiteral("Yes, transfer"));
+    o.accentColor = QColor::fromRgba(domain_look::kGold);
+    o.confirmColor = QColor::fromRgba(domain_look::kGold);
+    ModalOverlay* dialog = openAppConfirmDialog(this, o);
+    if (dialog)
+        if (auto* yes = dialog->findChild<QWidget*>(QStringLiteral("appConfirmConfirm"))) yes->setObjectName(QStringLiteral("confirmTransfer"));
+    const std::optional<QVariant> answer = co_await ModalOverlay::result(dialog);
+    if (!self || !answer || !answer->toBool()) co_return;
+    // The amount goes out as the server quoted it, not as the field reads now.
+    bool readable = false;
+    const qint64 amount = quote.amountMinor.trimmed().toLongLong(&readable);
+    if (!readable || !self->quote_ || !self->selected_) {
+        ccash_ui::setError(self->error_, ccash_ui::saveFailedText());
+        co_return;
+    }
+    const QString wallet = *self->selected_;
+    const QString key = self->key_;
+    di::ProviderContainer* c = self->container_;
+    const QString language = ccash_ui::languageCode();
+    ccash_ui::setError(self->error_, std::nullopt);
+    std::shared_ptr<CcashPointRepository> repo = c->read(ccashPointRepositoryProvider);
+    self->transfer_.setReconcile([c]() -> QCoro::Task<void> {
+        c->invalidate(ccashWalletsProvider);
+        co_return;
+    });
+    auto run = self->transfer_.run<bool>({QStringLiteral("viban-transfer"), wallet, QString::number(amount), key},
+                                          [repo, amount, wallet](QString k) { return moneyWriteCompleted(repo->transferToBank(amount, wallet, k)); });
+    const MoneyWriteResult<bool> r = co_await std::move(run);
+    if (!r.started) co_return;
+    if (r.done()) {
+        c->invalidate(ccashWalletsProvider);
+        if (!self) co_return;
+        self->sent_ = true;
+        self->render();
+        showAppSnack(self->window(), tr2(QStringLiteral("أُرسل طلب التحويل."), QStringLiteral("The transfer request was sent.")));
+        co_return;
+    }
+    if (!self) co_return;
+    // The quote and its key stay: the next press repeats this request.
+    if (moneyExitPromptCancelled(r.error)) {
+        self->render();
+        co_return;
+    }
+    QString failure = ccash_ui::saveFailedText();
+    try {
+        std::rethrow_exception(r.error);
+    } catch (const CcashException& e) {
+        failure = e.code() == QLatin1String("viban_not_active")
+                      ? tr2(QStringLiteral("لا حساب بنكيًّا مفعّلًا لنقطتك. فعّله أوّلًا ثمّ أعد المحاولة."),
+                            QStringLiteral("Your point has no active bank account. Activate one first, then try again."))
+                      : ServerRefusals::forError(e, language).value_or(r.unknown() ? moneyOutcomeUnknownText() : ccash_ui::saveFailedText());
+    } catch (...) {
+        if (r.unknown()) failure = moneyOutcomeUnknownText();
+    }
+    ccash_ui::setError(self->error_, failure);
+    self->render();
+}
+
+// --- One text of the point ---
+
+SimpleFieldSheet::SimpleFieldSheet(di::ProviderContainer& c, FieldKind kind, std::optional<QString> contactPhone, ModalOverlay* overlay, QWidget* parent)
+    : QWidget(parent), container_(&c), kind_(kind), overlay_(overlay) {
+    setObjectName(QStringLiteral("ccashSimpleFieldSheet"));
+    const bool name = kind == FieldKind::name;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* col = nullptr;
+    outer->addWidget(ccash_ui::sheetBody(&col));
+    col->addWidget(ccash_ui::text(name ? tr2(QStringLiteral("غيّر اسم النقطة"), QStringLiteral("Rename the point"))
+                                       : tr2(QStringLiteral("جهة الاتصال على الملصق"), QStringLiteral("Contact on the poster")),
+                                  18, 800, 2));
+    col->addWidget(ccash_ui::text(name ? tr2(QStringLiteral("هذا الاسم يظهر للعميل على الخريطة وفي إيصاله."),
+                                             QStringLiteral("This name appears to customers on the map and on their receipt."))
+                                       : tr2(QStringLiteral("رقمٌ يتّصل به العميل إن تعثّر الدفع. يظهر على الملصق فقط."),
+                                             QStringLiteral("A number a customer can call if a payment stalls. Shown on the poster only.")),
+                                  13, 400, 3, domain_look::textSecondary()));
+    notice_ = new QLabel(tr2(QStringLiteral("أُرسل الاسم للمراجعة. يظهر للعملاء بعد الموافقة عليه."),
+                             QStringLiteral("The name went for review. Customers see it once it is approved.")));
+    notice_->setObjectName(QStringLiteral("nameQueued"));
+    notice_->setWordWrap(true);
+    notice_->setStyleSheet(QStringLiteral("color:%1;font-size:13px;font-weight:600;").arg(pointColor(ccash_ui::kWarning).name()));
+    notice_->hide();
+    col->addWidget(notice_);
+    form_ = new QWidget;
+    auto* form = new QVBoxLayout(form_);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(8);
+    field_ = name ? ccash_ui::field(form, tr2(QStringLiteral("اسم النقطة"), QStringLiteral("Point name")), QStringLiteral("pointNameField"))
+                  : ccash_ui::field(form, tr2(QStringLiteral("رقم الهاتف (اختياري)"), QStringLiteral("Phone (optional)")), QStringLiteral("qrContactField"));
+    if (!name) {
+        field_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+        field_->setText(contactPhone.value_or(QString()));
+    }
+    error_ = ccash_ui::errorLine();
+    form->addWidget(error_);
+    save_ = new GoldCtaButton(tr2(QStringLiteral("احفظ"), QStringLiteral("Save")));
+    save_->setObjectName(QStringLiteral("submitSimpleField"));
+    form->addWidget(save_);
+    col->addWidget(form_);
+    col->addStretch(1);
+    refresh();
+}
+
+void SimpleFieldSheet::refresh() { ccash_ui::setBusyStep(save_, busy_, this, &SimpleFieldSheet::submit); }
+
+QCoro::Task<> SimpleFieldSheet::submit() {
+    if (busy_) co_return;
+    const QString text = field_->text().trimmed();
+    const bool name = kind_ == FieldKind::name;
+    if (name && text.size() < 2) {
+        ccash_ui::setError(error_, tr2(QStringLiteral("اكتب اسمًا من حرفين على الأقلّ."), QStringLiteral("Enter a name of at least two characters.")));
+        co_return;
+    }
+    QPointer<SimpleFieldSheet> self = this;
+    di::ProviderContainer* c = container_;
+    busy_ = true;
+    ccash_ui::setError(error_, std::nullopt);
+    refresh();
+    std::shared_ptr<CcashPointRepository> repo = c->read(ccashPointRepositoryProvider);
+    bool applied = true;
+    try {
+        if (name) {
+            auto t = repo->setPointName(text);
+            applied = co_await std::move(t);
+        } else {
+            auto t = repo->setQrContact(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+            co_await std::move(t);
+        }
+    } catch (...) {
+        if (!self) co_return;
+        self->busy_ = false;
+        self->refresh();
+        ccash_ui::setError(self->error_, ccash_ui::saveFailedText());
+        co_return;
+    }
+    c->invalidate(qrPosterProvider);
+    if (!self) co_return;
+    if (applied) {
+        if (self->overlay_) self->overlay_->close(QVariant(true));
+        co_return;
+    }
+    self->busy_ = false;
+    self->refresh();
+    self->form_->hide();
+    self->notice_->show();
+    if (self->overlay_) self->overlay_->refit();
+}
+
+// --- The map as customers see it ---
+
+NearbySheet::NearbySheet(di::ProviderContainer& c, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ccashNearbySheet"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* col = nullptr;
+    QScrollArea* scroll = workspace_ui::scrollPage(&col);
+    col->setContentsMargins(16, 16, 16, 16);
+    col->setSpacing(8);
+    col->addWidget(ccash_ui::text(tr2(QStringLiteral("انظر الخريطة كما يراها الناس"), QStringLiteral("See the map as people see it")), 18, 800, 2));
+    slot_ = new QVBoxLayout;
+    col->addLayout(slot_);
+    col->addStretch(1);
+    outer->addWidget(scroll);
+    // At most 80 % of the window's height; the list scrolls inside.
+    if (QWidget* top = parent ? parent->window() : nullptr) setMaximumHeight(int(top->height() * 0.8));
+    di::bindTo<di::AsyncValue<std::vector<NearbyPoint>>>(bindings_, c, nearbyPointsProvider, [this](const auto& v) {
+        QWidget* next = nullptr;
+        if (v.hasError() && !v.isLoading()) {
+            next = ccash_ui::text(ccash_ui::loadFailedText(), 13, 500, 2, domain_look::textSecondary());
+        } else if (!v.hasData()) {
+            next = ccash_ui::text(QStringLiteral("…"), 16, 400, 1, domain_look::textMuted());
+        } else if (v.data()->empty()) {
+            next = ccash_ui::text(tr2(QStringLiteral("لا نقاط ظاهرة في هذه المنطقة الآن."), QStringLiteral("No points are visible in this area right now.")), 13, 500, 2,
+                                  domain_look::textSecondary());
+        } else {
+            auto* box = new QWidget;
+            auto* list = new QVBoxLayout(box);
+            list->setContentsMargins(0, 0, 0, 0);
+            list->setSpacing(8);
+            const bool english = RuntimeLocalizations::isEnglish();
+            for (const NearbyPoint& p : *v.data()) {
+                DomainListTile::Options o;
+                o.title = nearbyTitle(p);
+                o.subtitle = nearbySubtitle(english, p);
+                o.icon = p.verified ? QStringLiteral("verified") : QStringLiteral("storefront");
+                if (p.verified) o.color = pointColor(ccash_ui::kSuccess);
+                auto* tile = new DomainListTile(o);
+                tile->setObjectName(QStringLiteral("nearby_") + p.shopId);
+                list->addWidget(tile);
+            }
+            next = box;
+        }
+        workspace_ui::replaceIn(slot_, body_, next);
+    });
+}
+
+}  // namespace ccash
