@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPixmapCache>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -138,6 +139,19 @@ void BM_GridFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GridFirstFrame)->Unit(benchmark::kMillisecond);
 
+// The same on the very first visit: no tile pieces painted yet.
+void BM_GridFirstFrameFirstVisit(benchmark::State& state) {
+    const MarketTiles& tiles = marketTiles();
+    for (auto _ : state) {
+        QPixmapCache::clear();
+        QScrollArea* area = marketPage(tiles);
+        area->show();
+        area->grab();
+        delete area;
+    }
+}
+BENCHMARK(BM_GridFirstFrameFirstVisit)->Unit(benchmark::kMillisecond);
+
 void BM_GridBareListFirstFrame(benchmark::State& state) {
     const MarketTiles& tiles = marketTiles();
     for (auto _ : state) {
@@ -191,5 +205,6 @@ int main(int argc, char** argv) {
     benchGridScroll();
     return bench::runWithRatios(argc, argv,
                                 {{"market cards read vs a SAX pass", "BM_ReadMarketCards", "BM_MarketSaxPass"},
-                                 {"30-tile grid first frame vs a bare list", "BM_GridFirstFrame", "BM_GridBareListFirstFrame"}});
+                                 {"30-tile grid first frame vs a bare list", "BM_GridFirstFrame", "BM_GridBareListFirstFrame"},
+                                 {"the same, first visit, vs a bare list", "BM_GridFirstFrameFirstVisit", "BM_GridBareListFirstFrame"}});
 }

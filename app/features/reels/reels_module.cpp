@@ -24,6 +24,7 @@
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/features/reels/presentation/viewer/reel_viewer_parts.h"
+#include "app/features/reels/promote_hooks/reel_promote_hooks.h"
 #include "app/features/reels/upload/upload_registration.h"
 #include "app/platform/platform_providers.h"
 
@@ -45,6 +46,7 @@ public:
         addReelMembersOverrides(config, out);
         addReelBrowseOverrides(config, out);
         addReelLiveOverrides(config, out);
+        addReelPromoteHooks(out);
         // The settings sheet's "Send in a chat" row sends through the chat's picker.
         out.push_back(reelChatSenderProvider.overrideWith([](di::Ref& ref) -> ReelChatSender {
             di::ProviderContainer* c = &ref.container();

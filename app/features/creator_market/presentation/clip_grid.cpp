@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
+#include <QtMath>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -20,25 +22,120 @@ constexpr int kClipGridGap = 10;
 constexpr int kClipGridBottom = 96;
 constexpr qreal kClipCellRatio = 0.62;
 
+constexpr qreal kClipTileRadius = 14;
+
+qreal clipPieceRatio(const QPainter& p) { return p.device() ? p.device()->devicePixelRatioF() : 1.0; }
+
+// A piece every tile repeats (its frame, the picture's rounding, a pill), painted once and
+// kept in the application's pixmap cache: a frame blends it instead of rasterising paths,
+// and the next visit to a grid finds it ready.
+template <class Draw>
+QImage clipPiece(const QString& key, QSize size, qreal dpr, Draw draw) {
+    QPixmap piece;
+    if (QPixmapCache::find(key, &piece)) return piece.toImage();
+    QImage image(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    {
+        QPainter q(&image);
+        q.setRenderHint(QPainter::Antialiasing);
+        draw(q);
+    }
+    QPixmapCache::insert(key, QPixmap::fromImage(image));
+    return image;
+}
+
+// Big pictures are blended in bands of 64 device rows: a band stays below the height at which
+// Qt's raster engine hands a blend to its thread pool, whose wake-ups cost a tile more than
+// the blend itself.
+// The picture lands on whole device pixels, as one unbanded blend would, so bands meet exactly.
+void clipBlend(QPainter& p, const QPointF& at, const QImage& image) {
+    constexpr int kBand = 64;
+    const qreal dpr = image.devicePixelRatio();
+    const QPointF origin(qRound(at.x() * dpr) / dpr, qRound(at.y() * dpr) / dpr);
+    for (int y = 0; y < image.height(); y += kBand)
+        p.drawImage(QPointF(origin.x(), origin.y() + y / dpr), image, QRectF(0, y, image.width(), std::min(kBand, image.height() - y)));
+}
+
+void clipPaintChrome(QPainter& q, QSize tile) {
+    const QRectF cell = QRectF(QPointF(0, 0), QSizeF(tile)).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(cell, kClipTileRadius, kClipTileRadius);
+    q.fillPath(shape, QColor(0x17, 0x19, 0x20));
+    q.setPen(QPen(QColor(255, 255, 255, 28), 1));
+    q.drawPath(shape);
+}
+
 void clipPaintPill(QPainter& p, const QString& text, bool gold, const QPointF& anchor, bool fromEnd, const MirroredGeometry& g) {
     if (text.isEmpty()) return;
     QFont f = p.font();
     f.setPixelSize(11);
     f.setWeight(QFont::ExtraBold);
-    p.setFont(f);
-    const QFontMetricsF fm(f);
-    const qreal w = fm.horizontalAdvance(text) + 12;
-    const qreal h = fm.height() + 4;
+    const qreal dpr = clipPieceRatio(p);
+    const QString key = QStringLiteral("clipTile/pill/%1/%2@%3/").arg(int(gold)).arg(f.key()).arg(dpr) + text;
+    QPixmap cached;
+    QImage pill;
+    if (QPixmapCache::find(key, &cached)) {
+        pill = cached.toImage();
+    } else {
+        const QFontMetricsF fm(f);
+        const QSize size(qCeil(fm.horizontalAdvance(text) + 12), qCeil(fm.height() + 4));
+        pill = clipPiece(key, size, dpr, [&](QPainter& q) {
+            const QRectF r(QPointF(0, 0), QSizeF(size));
+            QColor bg = gold ? creator_ui::kGold : QColor(0, 0, 0);
+            bg.setAlphaF(gold ? 0.92 : 0.62);
+            q.setPen(Qt::NoPen);
+            q.setBrush(bg);
+            q.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+            q.setFont(f);
+            q.setPen(gold ? QColor(0x1A, 0x1A, 0x1A) : Qt::white);
+            q.drawText(r, Qt::AlignCenter, text);
+        });
+    }
+    const QSizeF size = pill.deviceIndependentSize();
     // Logical rectangle measured from the start edge, then mirrored.
-    QRectF logical(fromEnd ? anchor.x() - w : anchor.x(), anchor.y(), w, h);
-    const QRectF r = g.rect(logical);
-    QColor bg = gold ? creator_ui::kGold : QColor(0, 0, 0);
-    bg.setAlphaF(gold ? 0.92 : 0.62);
-    p.setPen(Qt::NoPen);
-    p.setBrush(bg);
-    p.drawRoundedRect(r, h / 2, h / 2);
-    p.setPen(gold ? QColor(0x1A, 0x1A, 0x1A) : Qt::white);
-    p.drawText(r, Qt::AlignCenter, text);
+    const QRectF logical(fromEnd ? anchor.x() - size.width() : anchor.x(), anchor.y(), size.width(), size.height());
+    p.drawImage(g.rect(logical).topLeft().toPoint(), pill);
+}
+
+// A tile's frame with its picture box: the thumbnail scaled to cover the box on the box's
+// colour, rounded by a mask shared by every tile of that size. Made once per picture and size
+// and kept with the other pieces, so a frame (and the grid of the next visit) blends one
+// picture and never scales or clips a path.
+QImage clipTileOf(const QImage& image, bool placeholder, QSize tile, qreal boxHeight, qreal dpr) {
+    const QString sizeKey = QStringLiteral("%1x%2/%3@%4").arg(tile.width()).arg(tile.height()).arg(boxHeight).arg(dpr);
+    const QString key = QStringLiteral("clipTile/tile/%1/").arg(image.isNull() ? (placeholder ? -1 : -2) : image.cacheKey()) + sizeKey;
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached)) return cached.toImage();
+    const QRectF box(0.5, 0.5, tile.width() - 1, boxHeight);
+    const QSize boxPixels(qCeil(tile.width() * dpr), qCeil((boxHeight + 1) * dpr));
+    QImage picture(boxPixels, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(QColor(0x0E, 0x0F, 0x14));
+    {
+        QPainter q(&picture);
+        if (!image.isNull()) {
+            const QSize s = image.size().scaled(box.size().toSize(), Qt::KeepAspectRatioByExpanding);
+            clipBlend(q, QPointF(box.center().x() - s.width() / 2.0, box.center().y() - s.height() / 2.0),
+                      image.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        } else if (placeholder) {
+            q.setRenderHint(QPainter::Antialiasing);
+            symbols::paint(q, u"play_circle", QRectF(box.center().x() - 18, box.center().y() - 18, 36, 36), creator_ui::kMuted);
+        }
+        q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        clipBlend(q, QPointF(0, 0), clipPiece(QStringLiteral("clipTile/mask/") + sizeKey, boxPixels / dpr, dpr, [&](QPainter& m) {
+                      m.setPen(Qt::NoPen);
+                      m.setBrush(Qt::black);
+                      m.drawRoundedRect(box, kClipTileRadius, kClipTileRadius);
+                  }));
+    }
+    QImage out = clipPiece(QStringLiteral("clipTile/chrome/") + sizeKey, tile, dpr, [&](QPainter& q) { clipPaintChrome(q, tile); });
+    {
+        QPainter q(&out);
+        clipBlend(q, QPointF(0, 0), picture);
+    }
+    QPixmapCache::insert(key, QPixmap::fromImage(out));
+    return out;
 }
 
 }  // namespace
@@ -67,7 +164,19 @@ ClipGridModel::ClipGridModel(std::shared_ptr<ImageCache> images, QObject* parent
 void ClipGridModel::setItems(std::vector<ClipTileItem> items) {
     beginResetModel();
     items_ = std::move(items);
+    texts_.clear();
     endResetModel();
+}
+
+const ClipTileTexts& ClipGridModel::texts(int row) const {
+    const bool english = RuntimeLocalizations::isEnglish();
+    if (english != textsEnglish_ || texts_.size() != items_.size()) {
+        texts_.assign(items_.size(), std::nullopt);
+        textsEnglish_ = english;
+    }
+    auto& t = texts_[std::size_t(row)];
+    if (!t) t = clipTileTexts(items_[std::size_t(row)].card);
+    return *t;
 }
 
 int ClipGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(items_.size()); }
@@ -97,7 +206,7 @@ QVariant ClipGridModel::data(const QModelIndex& index, int role) const {
         case IdRole: return item.card.id;
         case KeyRole: return QStringLiteral("clipTile_") + item.card.id;
         case Qt::AccessibleTextRole:
-        case Qt::DisplayRole: return clipTileTexts(item.card).title;
+        case Qt::DisplayRole: return texts(index.row()).title;
         case ThumbnailRole: {
             requestThumbnail(index.row());
             const auto& url = item.card.thumbnailUrl;
@@ -112,35 +221,21 @@ void ClipTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const auto* model = qobject_cast<const ClipGridModel*>(index.model());
     if (!model) return;
     const ClipTileItem& item = model->items()[std::size_t(index.row())];
-    const ClipTileTexts t = clipTileTexts(item.card);
+    const ClipTileTexts& t = model->texts(index.row());
     QPainter& p = *painter;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cell = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
     const MirroredGeometry g(option.direction, cell);
-    QPainterPath shape;
-    shape.addRoundedRect(cell, 14, 14);
-    p.fillPath(shape, QColor(0x17, 0x19, 0x20));
-    p.setPen(QPen(QColor(255, 255, 255, 28), 1));
-    p.drawPath(shape);
-
+    const qreal dpr = clipPieceRatio(p);
+    const QSize tile = option.rect.size();
     const int lines = 1 + (t.copyLine.isEmpty() ? 0 : 1) + (t.exclusiveLine.isEmpty() ? 0 : 1) + (item.footer.isEmpty() ? 0 : 1);
     const qreal textHeight = 10 + lines * 18 + 6;
     const QRectF picture(cell.left(), cell.top(), cell.width(), std::max<qreal>(40, cell.height() - textHeight));
-    p.save();
-    QPainterPath top;
-    top.addRoundedRect(picture, 14, 14);
-    p.setClipPath(top.intersected(shape));
-    p.fillRect(picture, QColor(0x0E, 0x0F, 0x14));
     const QVariant thumb = index.data(ClipGridModel::ThumbnailRole);
-    if (thumb.canConvert<QImage>() && !thumb.value<QImage>().isNull()) {
-        const QImage image = thumb.value<QImage>();
-        const QSize s = image.size().scaled(picture.size().toSize(), Qt::KeepAspectRatioByExpanding);
-        p.drawPixmap(QPointF(picture.center().x() - s.width() / 2.0, picture.center().y() - s.height() / 2.0), fitted(image, s));
-    } else if (!(item.card.thumbnailUrl && item.card.thumbnailUrl->startsWith(QStringLiteral("https://")))) {
-        symbols::paint(p, u"play_circle", QRectF(picture.center().x() - 18, picture.center().y() - 18, 36, 36), creator_ui::kMuted);
-    }
-    p.restore();
+    const QImage image = thumb.canConvert<QImage>() ? thumb.value<QImage>() : QImage();
+    const bool placeholder = image.isNull() && !(item.card.thumbnailUrl && item.card.thumbnailUrl->startsWith(QStringLiteral("https://")));
+    clipBlend(p, option.rect.topLeft(), clipTileOf(image, placeholder, tile, picture.height(), dpr));
     clipPaintPill(p, t.shapePill, false, QPointF(cell.left() + 8, picture.top() + 8), false, g);
     clipPaintPill(p, t.expertPill, true, QPointF(cell.right() - 8, picture.top() + 8), true, g);
     clipPaintPill(p, t.demandPill, true, QPointF(cell.left() + 8, picture.bottom() - 26), false, g);
@@ -157,23 +252,18 @@ void ClipTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         p.drawText(box, int(g.horizontal(Qt::AlignLeading)) | Qt::AlignVCenter, shown);
         y += 18;
     };
-    line(t.title, 13, 700, option.palette.color(QPalette::Text).lightness() > 100 ? QColor(0xF2, 0xF2, 0xF2) : QColor(0xF2, 0xF2, 0xF2));
+    line(t.title, 13, 700, QColor(0xF2, 0xF2, 0xF2));
     if (!t.copyLine.isEmpty()) line(t.copyLine, 12, 700, creator_ui::kGold);
     if (!t.exclusiveLine.isEmpty()) line(t.exclusiveLine, 12, 500, creator_ui::kMuted);
     if (!item.footer.isEmpty()) line(item.footer, 11, 500, item.footerWarning ? creator_ui::kWarn : creator_ui::kMuted);
     if (option.state & QStyle::State_MouseOver) {
+        QPainterPath shape;
+        shape.addRoundedRect(cell, kClipTileRadius, kClipTileRadius);
         p.setPen(QPen(creator_ui::kGold, 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(shape);
     }
     p.restore();
-}
-
-const QPixmap& ClipTileDelegate::fitted(const QImage& image, QSize size) const {
-    auto it = fitted_.find(image.cacheKey());
-    if (it != fitted_.end() && it->size() == size) return *it;
-    if (fitted_.size() > 96) fitted_.clear();  // a grid shows a few dozen tiles; older sizes go
-    return *fitted_.insert(image.cacheKey(), QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 QSize ClipTileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {

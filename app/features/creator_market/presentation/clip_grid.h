@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/features/creator_market/domain/creator_records.h"
@@ -23,28 +24,6 @@ struct ClipTileItem {
     ClipCard card;
     QString footer;  // under the prices; empty for none
     bool footerWarning = false;
-};
-
-class ClipGridModel : public QAbstractListModel {
-    Q_OBJECT
-public:
-    enum Role { IdRole = Qt::UserRole + 1, KeyRole, ItemRole, ThumbnailRole };
-
-    explicit ClipGridModel(std::shared_ptr<ImageCache> images, QObject* parent = nullptr);
-    void setItems(std::vector<ClipTileItem> items);
-    const std::vector<ClipTileItem>& items() const { return items_; }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-    void requestThumbnail(int row) const;
-
-    std::vector<ClipTileItem> items_;
-    std::shared_ptr<ImageCache> images_;
-    mutable QHash<QString, QImage> thumbnails_;
-    mutable QSet<QString> asked_;
-    std::shared_ptr<int> generation_ = std::make_shared<int>(0);
 };
 
 // The tile's texts, apart from painting (tested as a table).
@@ -58,17 +37,38 @@ struct ClipTileTexts {
 };
 ClipTileTexts clipTileTexts(const ClipCard& card);
 
+class ClipGridModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { IdRole = Qt::UserRole + 1, KeyRole, ItemRole, ThumbnailRole };
+
+    explicit ClipGridModel(std::shared_ptr<ImageCache> images, QObject* parent = nullptr);
+    void setItems(std::vector<ClipTileItem> items);
+    const std::vector<ClipTileItem>& items() const { return items_; }
+    // A tile's texts, made once per row and language.
+    const ClipTileTexts& texts(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    void requestThumbnail(int row) const;
+
+    std::vector<ClipTileItem> items_;
+    mutable std::vector<std::optional<ClipTileTexts>> texts_;
+    mutable bool textsEnglish_ = false;
+    std::shared_ptr<ImageCache> images_;
+    mutable QHash<QString, QImage> thumbnails_;
+    mutable QSet<QString> asked_;
+    std::shared_ptr<int> generation_ = std::make_shared<int>(0);
+};
+
 class ClipTileDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    // Thumbnails scaled once to the picture box they fill, so a frame blits them unscaled.
-    const QPixmap& fitted(const QImage& image, QSize size) const;
-    mutable QHash<qint64, QPixmap> fitted_;
 };
 
 class ClipGridView : public QListView {

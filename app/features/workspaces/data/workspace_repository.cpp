@@ -49,6 +49,13 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
         workspaceSampleItem("merchant.reports", QStringLiteral("تقاريري"), QStringLiteral("My reports"), "insights"),
         workspaceSampleItem("merchant.invoices", QStringLiteral("الفواتير"), QStringLiteral("Invoices"), "request_quote"),
     };
+    // Running the store and promoting it, reached from the frame's top strip.
+    store.topBar = {
+        workspaceSampleItem("merchant.qr", QStringLiteral("رمز الدفع"), QStringLiteral("Payment code"), "cash"),
+        workspaceSampleItem("merchant.promotions", QStringLiteral("الترويج"), QStringLiteral("Promotion"), "campaign"),
+        workspaceSampleItem("merchant.stores", QStringLiteral("متاجري"), QStringLiteral("My stores"), "storefront"),
+        workspaceSampleItem("merchant.settings", QStringLiteral("ضبط المتجر"), QStringLiteral("Store settings"), "settings"),
+    };
 
     DomainWorkspace cash;
     cash.domainType = QStringLiteral("CORVEL_CASH");
