@@ -3,16 +3,12 @@
 // lays a nasheed under it, saves a draft, publishes and finds the clip among their own.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "app/features/chat/data/mock_chat_media_samples.h"
 #include "app/features/reels/browse/account/my_reels_list.h"
 #include "e2e/reels_journey_support.h"
 #include "support/run_task.h"
@@ -21,24 +17,7 @@ using test_support::spinUntil;
 
 namespace {
 
-class ReelsUploadJourney : public journey::ReelsJourney {
-protected:
-    // A short clip on disk, as the file dialog would hand it over.
-    platform::PickedFile video() {
-        const QString path = dir.filePath(QStringLiteral("souq.mkv"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(mockChatSampleVideoMkv(100));
-        f.close();
-        platform::PickedFile p;
-        p.path = path;
-        p.name = QStringLiteral("souq.mkv");
-        p.mimeType = QStringLiteral("video/x-matroska");
-        p.size = QFileInfo(path).size();
-        return p;
-    }
-    QTemporaryDir dir;
-};
+class ReelsUploadJourney : public journey::ReelsJourney {};
 
 TEST_F(ReelsUploadJourney, PickTrimDraftAndPublish) {
     startOnReels();
@@ -46,7 +25,7 @@ TEST_F(ReelsUploadJourney, PickTrimDraftAndPublish) {
     click("reel_upload_fab");
     ASSERT_TRUE(find<QWidget>("ReelUploadScreen"));
 
-    picker->picks.append({video()});
+    picker->picks.append({sampleVideo(QStringLiteral("souq.mkv"))});
     click("reel_upload_pick");
     auto* trimEnd = find<QSlider>("reel_editor_trim_end");
     ASSERT_TRUE(trimEnd);
@@ -93,7 +72,7 @@ TEST_F(ReelsUploadJourney, PickTrimDraftAndPublish) {
     // The left page goes as the window's own event loop lets it go between two taps.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     click("reel_upload_fab");
-    picker->picks.append({video()});
+    picker->picks.append({sampleVideo(QStringLiteral("souq.mkv"))});
     click("reel_upload_pick");
     ASSERT_TRUE(find<QSlider>("reel_editor_trim_end"));
     QTest::keyClicks(find<QLineEdit>("reel_upload_title"), QStringLiteral("Later"));
