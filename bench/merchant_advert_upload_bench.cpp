@@ -178,7 +178,7 @@ void BM_AdvertPutAtTheLimitVersusBareQnam(benchmark::State& state) {
     serverThread.quit();
     serverThread.wait();
 }
-BENCHMARK(BM_AdvertPutAtTheLimitVersusBareQnam)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdvertPutAtTheLimitVersusBareQnam)->Iterations(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,29 +7,13 @@
 #include <QTest>
 
 #include "app/core/widgets/qr_code_view.h"
+#include "app/features/merchant/home/presentation/products_screen.h"
 #include "app/features/merchant/ops/presentation/merchant_qr_screen.h"
-#include "e2e/journey_support.h"
+#include "e2e/merchant_journey_support.h"
 
 using test_support::spinUntil;
 
-namespace {
-
-class MerchantOpsJourney : public journey::RootJourney {
-protected:
-    // Signs in and makes the sample store the home, as the header's switcher does.
-    void openTheStore() {
-        start(AppWindow::main);
-        signInWithTheShownCode();
-        ASSERT_TRUE(reaches(QStringLiteral("/home")));
-        click("workspaceSwitcherChip");
-        QWidget* storeRow = find<QWidget>("workspace_MERCHANT");
-        ASSERT_TRUE(storeRow);
-        QTest::mouseClick(storeRow, Qt::LeftButton);
-        ASSERT_TRUE(find<QWidget>("merchantHomeScreen", 5000));
-    }
-};
-
-}  // namespace
+using MerchantOpsJourney = journey::StoreJourney;
 
 TEST_F(MerchantOpsJourney, APerSaleCodeIsRaisedShownAndItsRequestCancelled) {
     openTheStore();
@@ -64,4 +48,24 @@ TEST_F(MerchantOpsJourney, APerSaleCodeIsRaisedShownAndItsRequestCancelled) {
     ASSERT_TRUE(spinUntil([&] { return list->codes()->rowCount() == 5 && list->codes()->code(0).status == QStringLiteral("CANCELLED"); }, 5000));
     EXPECT_FALSE(list->cancelPoint(0));
     EXPECT_FALSE(list->codes()->matrix(0));
+}
+
+TEST_F(MerchantOpsJourney, AProductsSaleIsCollectedWithACodeToScan) {
+    openTheStore();
+    app->router()->push(QStringLiteral("/workspaces/merchant/products"));
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/merchant/products")));
+    auto* grid = find<merchant_home::DealCardGrid>("merchantDealGrid");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(spinUntil([&] { return grid->cards()->rowCount() == 2; }, 5000));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->cards()->index(0)).center());
+    ASSERT_TRUE(find<QWidget>("merchantProductDetail"));
+    click("merchantProductDetailCollect");
+    ASSERT_TRUE(find<QWidget>("collectSheet"));
+    click("collectQr");
+    auto* code = find<QLabel>("collectQrImage");
+    ASSERT_TRUE(code);
+    EXPECT_FALSE(code->pixmap().isNull());
+    EXPECT_TRUE(find<QWidget>("collectQrNote"));
+    click("copyCollectQr");
+    EXPECT_TRUE(says(QStringLiteral("نُسخ الرابط")));
 }

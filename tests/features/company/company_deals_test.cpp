@@ -45,6 +45,7 @@ class ScriptedSetupRepository : public SampleCompanySetupRepository {
 public:
     QCoro::Task<CompanyDeals> fetchDeals(QString) override {
         ++dealReads;
+        if (failReads) throw CompanyException(QStringLiteral("unavailable"));
         CompanyDeals d;
         d.deals = deals;
         d.heldInDealsMinor = QStringLiteral("250000");
@@ -80,6 +81,7 @@ public:
     int checksAsked = 0;
     int checksAnswered = 0;
     int dealReads = 0;
+    bool failReads = false;
 };
 
 struct DealsRig {
@@ -175,6 +177,15 @@ TEST(CompanyDeals, WithoutDealsOrWithoutACompany) {
         ASSERT_TRUE(spinUntil([&] { return rig.visible<QWidget>("companyDealsEmpty"); }));
         EXPECT_TRUE(rig.visible<QWidget>("companyDealsPanel"));
     }
+    {
+        repo->failReads = true;
+        DealsRig rig(repo);
+        rig.screen();
+        ASSERT_TRUE(spinUntil([&] { return rig.visible<QWidget>("companyDealsError"); }));
+        repo->failReads = false;
+        rig.container.invalidate(companyDealsProvider);  // what its retry does
+        ASSERT_TRUE(spinUntil([&] { return rig.visible<QWidget>("companyDealsEmpty"); }));
+    }
     DealsRig rig(repo, false);
     repo->dealReads = 0;
     rig.screen();
@@ -256,7 +267,9 @@ TEST(CompanyNewDeal, TheFormBecomesTheDraft) {
         {"CP-77 12", "Cotton", "60", 6000, std::nullopt, QString("CP-7712")},
         {"", "Cotton", "60", 6000, std::nullopt, std::nullopt},
         {"", "Cotton", "49.99", std::nullopt, std::nullopt, std::nullopt, "The minimum deal is 50 EGP"},
-        {"", "Cotton", "5O", std::nullopt, std::nullopt, std::nullopt},
+        {"", "Cotton", "5O", std::nullopt, std::nullopt, std::nullopt, "Enter the amount in numbers, such as 250 or 250.50"},
+        {"", "Cotton", "1e3", std::nullopt, std::nullopt, std::nullopt, "Enter the amount in numbers, such as 250 or 250.50"},
+        {"", "Cotton", "  ", std::nullopt, std::nullopt, std::nullopt},
         {"", " C ", "500", std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case& k : cases) {
@@ -338,9 +351,13 @@ TEST(CompanyTopup, StartRefusesOutOfRangeAndUnsafePages) {
         amount->setText(typed);
         sheet->start();
     };
-    for (const char* low : {"0.99", "abc", "12."}) {
+    for (const char* low : {"0.99", "0"}) {
         press(low);
         EXPECT_TRUE(rig.says("The minimum top-up is 1 EGP")) << low;
+    }
+    for (const char* unreadable : {"abc", "12.", "1.005"}) {
+        press(unreadable);
+        EXPECT_TRUE(rig.says("Enter the amount in numbers, such as 250 or 250.50")) << unreadable;
     }
     press("100000.01");
     EXPECT_TRUE(rig.says("The most you can top up at once is 100,000 EGP"));
@@ -405,6 +422,22 @@ TEST(CompanyTopup, ThePollerChecksOnATimerAndClosesOnce) {
     QCoreApplication::processEvents();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(sheet->checkTimer()->isActive());
+    EXPECT_TRUE(rig.says("The amount was added to the company treasury"));
+}
+
+TEST(CompanyTopup, ACreditSeenAtTheLastCheckStillCloses) {
+    auto repo = std::make_shared<ScriptedSetupRepository>();
+    repo->creditedAt = CompanyTopupSheet::kChecksPerWait;
+    DealsRig rig(repo);
+    auto* sheet = new CompanyTopupSheet(rig.container, "company-demo-1", &rig.window);
+    sheet->show();
+    int closed = 0;
+    QObject::connect(sheet, &CompanyTopupSheet::closeRequested, [&] { ++closed; });
+    sheet->findChild<QLineEdit*>("companyTopupAmount")->setText("1");
+    sheet->start();
+    ASSERT_TRUE(spinUntil([&] { return sheet->waiting(); }));
+    for (int i = 0; i < CompanyTopupSheet::kChecksPerWait; ++i) sheet->check();
+    ASSERT_TRUE(spinUntil([&] { return closed == 1; }));
     EXPECT_TRUE(rig.says("The amount was added to the company treasury"));
 }
 

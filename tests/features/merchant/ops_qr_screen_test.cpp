@@ -228,3 +228,29 @@ TEST(OpsQrTest, ThePerSaleCancelButtonIsPressedWhereItIsDrawnInBothDirections) {
     QApplication::setLayoutDirection(Qt::RightToLeft);
     RuntimeLocalizations::use(QStringLiteral("ar"));
 }
+
+TEST(OpsQrTest, ALongPerSaleListEncodesTheShownCodesFirstAndEachOnlyOnce) {
+    DynamicCodesView view;
+    view.resize(420, 600);
+    std::vector<MerchantDynamicCode> codes;
+    for (int i = 0; i < 8; ++i) codes.push_back(qrTestSale("ACTIVE", QStringLiteral("P%1").arg(i), QStringLiteral("r%1").arg(i)));
+    view.show();
+    view.codes()->setCodes(codes);
+    QCoreApplication::processEvents();
+    view.viewport()->grab();
+    const int first = view.codes()->encodedCount();
+    EXPECT_GE(first, 1);
+    EXPECT_LT(first, 8);
+    for (int row = 0; row < 8; ++row) {
+        view.scrollTo(view.codes()->index(row));
+        view.viewport()->grab();
+    }
+    view.scrollToTop();
+    view.viewport()->grab();
+    EXPECT_EQ(view.codes()->encodedCount(), 8);
+    // The last card's code is the one drawn there.
+    view.scrollToBottom();
+    QCoreApplication::processEvents();
+    const QRect qr = view.cards()->qrRect(view.visualRect(view.codes()->index(7)), 7);
+    EXPECT_EQ(opsDecodeQr(view.viewport()->grab(qr).toImage()), QStringList{QStringLiteral("P7")});
+}

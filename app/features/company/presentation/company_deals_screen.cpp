@@ -356,7 +356,12 @@ void CompanyNewDealSheet::create() {
     if (busy_) return;
     const std::optional<long long> minor = companyDealAmountMinor(amount_->text());
     const QString title = title_->text().trimmed();
-    if (title.size() < 2 || !minor) return;
+    if (title.size() < 2 || amount_->text().trimmed().isEmpty()) return;
+    // A typed amount that cannot be read says so rather than doing nothing.
+    if (!minor) {
+        showAppSnack(this, companyUnreadableAmountText());
+        return;
+    }
     if (*minor < 5000) {
         showAppSnack(this, tr2(QStringLiteral("أقلّ قيمة للصفقة 50 جنيه"), QStringLiteral("The minimum deal is 50 EGP")));
         return;

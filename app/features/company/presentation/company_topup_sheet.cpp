@@ -110,7 +110,12 @@ void CompanyTopupSheet::render() {
 void CompanyTopupSheet::start() {
     if (starting_ || waiting_) return;
     const std::optional<qint64> minor = topupAmountToMinor(amount_->text());
-    if (!minor || *minor < kTopupMinMinor) {
+    // An amount that cannot be read says so; the minimum text is for amounts below it.
+    if (!minor) {
+        showAppSnack(this, companyUnreadableAmountText());
+        return;
+    }
+    if (*minor < kTopupMinMinor) {
         showAppSnack(this, tr2(QStringLiteral("أقلّ مبلغ للشحن جنيه واحد"), QStringLiteral("The minimum top-up is 1 EGP")));
         return;
     }

@@ -27,7 +27,7 @@ namespace platform {
 class SystemOpener;
 }
 
-// The typed amount in minor units: Arabic digits and separators read as their ASCII forms,
+// The typed amount in minor units (none when it cannot be read): Arabic digits and separators read as their ASCII forms,
 // "," dropped, then one to nine digits of pounds and at most two of piastres; none otherwise.
 std::optional<qint64> topupAmountToMinor(const QString& typed);
 
