@@ -11,35 +11,26 @@
 #include "app/features/reels/browse/account/my_reels_list.h"
 #include "app/features/reels/browse/reel_tile_grid.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
-#include "e2e/journey_support.h"
+#include "e2e/reels_journey_support.h"
 #include "support/run_task.h"
 
 using test_support::spinUntil;
 
 namespace {
 
-class ReelsBrowseJourney : public journey::RootJourney {
+class ReelsBrowseJourney : public journey::ReelsJourney {
 protected:
     // The viewer that shows once it holds `count` reels.
     ReelViewer* shownViewer(std::size_t count) {
-        ReelViewer* shown = nullptr;
+        ReelViewer* found = nullptr;
         spinUntil([&] {
-            shown = nullptr;
+            found = nullptr;
             for (auto* v : app->findChildren<ReelViewer*>())
-                if (v->isVisible() && v->reels().size() == count) shown = v;
-            return shown != nullptr;
+                if (v->isVisible() && v->reels().size() == count) found = v;
+            return found != nullptr;
         }, 5000);
-        if (!shown) ADD_FAILURE() << "no viewer of " << count << " reels";
-        return shown;
-    }
-    bool shown(const char* name) {
-        for (auto* w : app->findChildren<QWidget*>(QString::fromLatin1(name)))
-            if (w->isVisible()) return true;
-        return false;
-    }
-    // Typing as the keyboard does, letters beyond ASCII included.
-    static void typeText(QWidget* w, const QString& text) {
-        for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        if (!found) ADD_FAILURE() << "no viewer of " << count << " reels";
+        return found;
     }
     // The close button of `page`, as the user sees it at its top.
     static void closePage(QWidget* page) {

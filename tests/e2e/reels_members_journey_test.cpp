@@ -11,22 +11,17 @@
 #include "app/features/reels/members/widgets/reel_comments_sheet.h"
 #include "app/features/reels/presentation/viewer/reel_action_rail.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
-#include "e2e/journey_support.h"
+#include "e2e/reels_journey_support.h"
 #include "support/run_task.h"
 
 using test_support::spinUntil;
 
 namespace {
 
-class ReelsMembersJourney : public journey::RootJourney {};
+class ReelsMembersJourney : public journey::ReelsJourney {};
 
 TEST_F(ReelsMembersJourney, CommentThenMeetTheAuthor) {
-    start(AppWindow::main);
-    signInWithTheShownCode();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
-    click("homeNav_reels");
-    ASSERT_TRUE(reaches(QStringLiteral("/reels")));
-    click("reelInterestsSkip");
+    startOnReels();
     ReelViewer* viewer = find<ReelViewer>("reelViewer");
     ASSERT_TRUE(viewer);
 

@@ -61,6 +61,7 @@ public:
 
 }  // namespace upload_fakes
 
+#include "app/core/network/async_completion.h"
 #include "app/features/reels/upload/reel_upload_flow.h"
 
 namespace upload_fakes {
@@ -70,7 +71,17 @@ public:
     std::optional<QString> trimTo;  // the cut's path; none: the cut fails
     std::vector<std::tuple<int, int, int>> trims;
     QCoro::Task<std::optional<qint64>> durationSeconds(QString) override { co_return 30; }
-    QCoro::Task<std::optional<QByteArray>> frameAt(QString, qint64 ms) override { co_return QByteArray::number(ms); }
+    // Held, each frame waits until the test lets it through.
+    bool holdFrames = false;
+    std::vector<net::SharedCompletion<bool>> heldFrames;
+    QCoro::Task<std::optional<QByteArray>> frameAt(QString, qint64 ms) override {
+        if (holdFrames) {
+            net::SharedCompletion<bool> go;
+            heldFrames.push_back(go);
+            co_await go.wait();
+        }
+        co_return QByteArray::number(ms);
+    }
     QCoro::Task<std::optional<ReelTrimmedClip>> trim(QString, int start, int end, int total) override {
         trims.emplace_back(start, end, total);
         if (!trimTo) co_return std::nullopt;

@@ -219,6 +219,22 @@ TEST_F(UploadFlowTest, ScheduleWindowOnTheClock) {
     EXPECT_EQ(reelWhenLabel(QDateTime(QDate(2030, 3, 5), QTime(9, 7))), QStringLiteral("5/3/2030  09:07"));
 }
 
+TEST_F(UploadFlowTest, ACoverFrameArrivingAfterTheCoverMovedOnIsDropped) {
+    auto f = flow();
+    f->applyPickedVideo(clip, 2048, 30);
+    media->holdFrames = true;
+    f->setCoverMs(2000);
+    auto first = test_support::startTask(f->loadCover(2000));
+    f->setCoverMs(5000);
+    auto second = test_support::startTask(f->loadCover(5000));
+    ASSERT_EQ(media->heldFrames.size(), 2u);
+    media->heldFrames[1].complete(true);
+    ASSERT_TRUE(test_support::spinUntil([&] { return second->done; }));
+    media->heldFrames[0].complete(true);
+    ASSERT_TRUE(test_support::spinUntil([&] { return first->done; }));
+    EXPECT_EQ(f->form().coverBytes, QByteArray("5000"));
+}
+
 TEST_F(UploadFlowTest, DraftRoundTripAndDeletionAfterPublishing) {
     auto f = flow();
     f->applyPickedVideo(clip, 2048, 30);

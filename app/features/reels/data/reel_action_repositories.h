@@ -168,6 +168,8 @@ public:
     QCoro::Task<bool> setPinned(QString reelId, bool pinned) override;
     QCoro::Task<feed::MyUserReelAnalytics> fetchAnalytics(QString reelId) override;
     QCoro::Task<UserReelFollowResult> setKnightFollow(QString userId, bool following) override;
+    // A clip the "dev" upload published, first in the list.
+    void keep(feed::MyUserReel reel) { reels_.insert(reels_.begin(), std::move(reel)); }
 
 private:
     std::vector<feed::MyUserReel> reels_;

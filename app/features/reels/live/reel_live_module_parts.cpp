@@ -13,8 +13,15 @@
 #include <QScrollArea>
 #include "app/features/reels/live/presentation/zenvar_pro_sheet.h"
 #include "app/features/reels/live/presentation/zenvar_studio_screen.h"
+#include "app/features/reels/upload/reel_upload_screen.h"
 
-void addReelLiveOverrides(const AppConfig&, std::vector<di::Override>&) {}
+void addReelLiveOverrides(const AppConfig&, std::vector<di::Override>& out) {
+    // The Live side of the upload page is the setup panel.
+    out.push_back(reelLiveSetupPanelProvider.overrideWith([](di::Ref& ref) -> ReelLiveSetupFactory {
+        di::ProviderContainer* c = &ref.container();
+        return [c]() -> QWidget* { return new LiveSetupPanel(*c); };
+    }));
+}
 
 namespace {
 

@@ -111,6 +111,19 @@ QCoro::Task<UserReelCommitResult> MockUserReelPublishRepository::commit(QString,
         r.isScheduled = true;
     }
     keep(r);
+    if (auto* members = dynamic_cast<MockUserReelRepository*>(members_.get())) {
+        feed::MyUserReel mine;
+        mine.id = r.id;
+        mine.title = f.title;
+        mine.description = f.description;
+        mine.tags = f.tags;
+        mine.durationSeconds = f.durationSeconds;
+        mine.status = QStringLiteral("APPROVED");
+        mine.createdAt = reelUtcText(QDateTime::currentDateTimeUtc());
+        mine.scheduledAt = r.scheduledAt;
+        mine.isScheduled = r.isScheduled;
+        members->keep(std::move(mine));
+    }
     co_return UserReelCommitResult{r, !r.isScheduled};
 }
 

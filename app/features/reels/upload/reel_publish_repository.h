@@ -46,7 +46,10 @@ private:
 
 class MockUserReelPublishRepository : public UserReelPublishRepository {
 public:
-    explicit MockUserReelPublishRepository(std::shared_ptr<CreatorStudioRepository> studio = nullptr) : studio_(std::move(studio)) {}
+    // What it publishes also shows in the studio's clips and among the member's own reels.
+    explicit MockUserReelPublishRepository(std::shared_ptr<CreatorStudioRepository> studio = nullptr,
+                                           std::shared_ptr<UserReelRepository> members = nullptr)
+        : studio_(std::move(studio)), members_(std::move(members)) {}
     QCoro::Task<UserReelUploadIntent> createUploadIntent(QString contentType, std::optional<QString> fileName,
                                                          qint64 sizeBytes) override;
     QCoro::Task<> uploadVideoFile(QString uploadUrl, QString path, QString contentType, UploadProgress progress) override;
@@ -57,6 +60,7 @@ public:
 
 private:
     std::shared_ptr<CreatorStudioRepository> studio_;
+    std::shared_ptr<UserReelRepository> members_;
     std::vector<MyUserReel> reels_;
     int uploads_ = 0;
 };
@@ -65,6 +69,6 @@ inline const di::Provider<std::shared_ptr<UserReelPublishRepository>> userReelPu
     "userReelPublishRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<UserReelPublishRepository> {
         if (reelsUseBackend(ref.watch(appConfigProvider)))
             return std::make_shared<HttpUserReelPublishRepository>(ref.watch(dioProvider), buildPlainClient(HttpOptions{}));
-        return std::make_shared<MockUserReelPublishRepository>(ref.watch(creatorStudioRepositoryProvider));
+        return std::make_shared<MockUserReelPublishRepository>(ref.watch(creatorStudioRepositoryProvider), ref.watch(userReelRepositoryProvider));
     }};
 

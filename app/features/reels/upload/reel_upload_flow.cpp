@@ -346,7 +346,8 @@ QCoro::Task<> ReelUploadFlow::loadCover(qint64 ms) {
     auto awaited29 = media->frameAt(video, ms);
     std::optional<QByteArray> bytes = co_await std::move(awaited29);
     auto f = self.lock();
-    if (!f) co_return;
+    // A frame for a place the cover has left since is dropped.
+    if (!f || f->form_.video != video || (f->form_.coverMs && *f->form_.coverMs != ms)) co_return;
     form_.coverBytes = std::move(bytes);
     changed();
 }

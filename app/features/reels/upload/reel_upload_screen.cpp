@@ -65,9 +65,9 @@ QPushButton* upButton(const QString& id, const QString& text, bool filled, QWidg
     b->setObjectName(id);
     b->setMinimumHeight(44);
     // "text-align" keeps the icon beside the text in right-to-left (see live_ui::filledButton).
-    b->setStyleSheet(filled ? QStringLiteral("QPushButton{text-align:center;background:#D9B45A;color:#15131A;border:none;border-radius:12px;font-weight:700;}"
+    b->setStyleSheet(filled ? QStringLiteral("QPushButton{text-align:center;background:#D9B45A;color:#15131A;border:none;border-radius:12px;font-weight:700;padding:0 16px;}"
                                              "QPushButton:disabled{background:#4A4550;color:#9A95A0;}")
-                            : QStringLiteral("QPushButton{text-align:center;background:transparent;color:#D9B45A;border:1px solid #D9B45A;border-radius:12px;}"
+                            : QStringLiteral("QPushButton{text-align:center;background:transparent;color:#D9B45A;border:1px solid #D9B45A;border-radius:12px;padding:0 16px;}"
                                              "QPushButton:disabled{color:#77727C;border-color:#4A4550;}"));
     return b;
 }
@@ -273,7 +273,13 @@ void ReelUploadScreen::build() {
     coverRow->addWidget(cover_, 1);
     coverRow->addWidget(coverPreview_);
     e->addLayout(coverRow);
-    connect(cover_, &QSlider::valueChanged, this, [this](int v) { flow_->setCoverMs(v); });
+    connect(cover_, &QSlider::valueChanged, this, [this](int v) {
+        flow_->setCoverMs(v);
+        // Keys and clicks on the groove move it without a drag: their frame loads at once.
+        if (cover_->isSliderDown()) return;
+        auto t = flow_->loadCover(v);
+        Q_UNUSED(t);
+    });
     connect(cover_, &QSlider::sliderReleased, this, [this] {
         auto t = flow_->loadCover(cover_->value());
         Q_UNUSED(t);

@@ -13,6 +13,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/image_cache.h"
 #include "app/core/network/server_refusals.h"
+#include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
@@ -333,9 +334,12 @@ QCoro::Task<> ReelsAccountScreen::confirmDelete(QPointer<ReelsAccountScreen> sel
 }
 
 ReelBrowsePage* openReelsAccountScreen(QWidget* context, di::ProviderContainer& container) {
-    return ReelBrowsePage::open(context, [&container](ReelBrowsePage* page) -> QWidget* {
+    auto* page = ReelBrowsePage::open(context, [&container](ReelBrowsePage* page) -> QWidget* {
         auto* screen = new ReelsAccountScreen(container);
         screen->setPage(page);
         return screen;
     });
+    // The upload page and the places its rows lead to are routes: the account waits behind them.
+    if (page) page->stepAsideFor(container.read(goRouterProvider).get());
+    return page;
 }

@@ -9,6 +9,8 @@
 #include "app/core/widgets/app_symbols.h"
 
 namespace {
+// The studio is dark in every window; a styled list's own palette would paint black.
+const QColor kStudioRowText(0xF2, 0xF0, 0xF5);
 constexpr int kStudioRowHeight = 80;
 constexpr int kStudioButton = 36;
 
@@ -42,14 +44,14 @@ public:
             p->setPen(Qt::NoPen);
             p->setBrush(QColor(217, 180, 90, 38));
             p->drawRoundedRect(lead, 6, 6);
-            symbols::paint(*p, row.lead, lead.adjusted(10, 22, -10, -22), option.palette.color(QPalette::WindowText));
+            symbols::paint(*p, row.lead, lead.adjusted(10, 22, -10, -22), kStudioRowText);
         } else {
-            symbols::paint(*p, row.lead, lead.adjusted(9, 21, -9, -21), option.palette.color(QPalette::WindowText));
+            symbols::paint(*p, row.lead, lead.adjusted(9, 21, -9, -21), kStudioRowText);
         }
         const int count = int(row.buttons.size());
         for (int i = 0; i < count; ++i)
             symbols::paint(*p, row.buttons[std::size_t(i)].icon, QRectF(studioButtonRect(r, i, count, rtl)).adjusted(7, 7, -7, -7),
-                           option.palette.color(QPalette::WindowText));
+                           kStudioRowText);
         const int buttonsWidth = 12 + count * (kStudioButton + 4);
         const qreal start = rtl ? r.left() + buttonsWidth : lead.right() + 12;
         const qreal end = rtl ? lead.left() - 12 : r.right() - buttonsWidth;
@@ -65,7 +67,7 @@ public:
         const qreal textHeight = fm.height() + (row.subtitle.isEmpty() ? 0 : 2 + sm.height());
         const qreal top = r.top() + (r.height() - textHeight) / 2;
         p->setFont(f);
-        p->setPen(option.palette.color(QPalette::WindowText));
+        p->setPen(kStudioRowText);
         p->drawText(QRectF(start, top, end - start, fm.height()), side | Qt::AlignVCenter, fm.elidedText(row.title, Qt::ElideRight, end - start));
         if (!row.subtitle.isEmpty()) {
             p->setFont(small);

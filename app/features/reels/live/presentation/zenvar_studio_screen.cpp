@@ -91,12 +91,13 @@ enum StudioSeriesWrite { studioCreate, studioRename, studioDelete };
 QString studioSeriesFailed() { return tr2(QStringLiteral("تعذّر حفظ السلسلة."), QStringLiteral("Couldn't save the series.")); }
 
 // A list page: the list, or one message in its place (loading, empty, failed).
-QWidget* studioListPage(StudioRowList*& list) {
+QWidget* studioListPage(StudioRowList*& list, const QString& key) {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     list = new StudioRowList(page);
+    list->setObjectName(key);
     v->addWidget(list, 1);
     return page;
 }
@@ -225,8 +226,8 @@ ZenvarStudioScreen::ZenvarStudioScreen(di::ProviderContainer& container, bool me
     column->addLayout(actions);
 
     pages_ = new QStackedWidget(this);
-    pages_->addWidget(studioListPage(clipList_));
-    pages_->addWidget(studioListPage(draftList_));
+    pages_->addWidget(studioListPage(clipList_, QStringLiteral("studioClips")));
+    pages_->addWidget(studioListPage(draftList_, QStringLiteral("studioDrafts")));
     auto* seriesPage = new QWidget;
     auto* sv = new QVBoxLayout(seriesPage);
     sv->setContentsMargins(0, 0, 0, 0);
@@ -237,7 +238,7 @@ ZenvarStudioScreen::ZenvarStudioScreen(di::ProviderContainer& container, bool me
     connect(add, &QAbstractButton::clicked, this, [this] { newSeries(); });
     sv->addWidget(add, 0, Qt::AlignLeading);
     sv->addWidget(live_ui::divider());
-    sv->addWidget(studioListPage(seriesList_), 1);
+    sv->addWidget(studioListPage(seriesList_, QStringLiteral("studioSeries")), 1);
     for (StudioRowList* list : {clipList_, draftList_, seriesList_})
         connect(list, &StudioRowList::buttonPressed, this, &ZenvarStudioScreen::rowButton);
     pages_->addWidget(seriesPage);

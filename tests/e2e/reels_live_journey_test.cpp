@@ -1,0 +1,129 @@
+// The studio and live road through the real root on the "dev" samples: a new user publishes
+// a clip, opens the studio from a reel's settings, finds the clip there and puts it into a new
+// series, opens Pro and a promotion, then starts a live from the publish page's Live side.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include "app/features/reels/live/presentation/studio_row_list.h"
+#include "app/features/reels/presentation/viewer/reel_viewer.h"
+#include "e2e/reels_journey_support.h"
+
+using test_support::spinUntil;
+
+namespace {
+
+class ReelsLiveJourney : public journey::ReelsJourney {
+protected:
+    QMenu* shownMenu(const QString& name) {
+        QMenu* found = nullptr;
+        spinUntil([&] {
+            for (auto* m : app->findChildren<QMenu*>(name))
+                if (m->isVisible()) found = m;
+            return found != nullptr;
+        });
+        if (!found) ADD_FAILURE() << "no menu " << name.toStdString();
+        return found;
+    }
+};
+
+TEST_F(ReelsLiveJourney, StudioSeriesProAndALive) {
+    startOnReels();
+    // A clip of one's own first, published from the account.
+    click("reelsAccountButton");
+    click("reel_upload_fab");
+    picker->picks.append({sampleVideo(QStringLiteral("stall.mkv"))});
+    click("reel_upload_pick");
+    ASSERT_TRUE(find<QWidget>("reel_editor_trim"));
+    QTest::keyClicks(find<QLineEdit>("reel_upload_title"), QStringLiteral("Stall tour"));
+    find<QPushButton>("reel_upload_submit")->click();
+    click("reel_upload_done");
+    find<QWidget>("ReelsAccountScreen");
+    QTest::keyClick(find<QWidget>("ReelsAccountScreen"), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return !shown("ReelsAccountScreen"); }));
+
+    // The studio from the reel's settings lists it.
+    ReelViewer* feed = find<ReelViewer>("reelViewer");
+    ASSERT_TRUE(feed);
+    feed->pageAt(feed->activeIndex())->findChild<QAbstractButton*>(QStringLiteral("reel_settings_entry"))->click();
+    click("reel_settings_studio");
+    ASSERT_TRUE(reaches(QStringLiteral("/zenvar-studio")));
+    StudioRowList* clips = find<StudioRowList>("studioClips");
+    ASSERT_TRUE(clips);
+    ASSERT_TRUE(spinUntil([&] { return !clips->rows().empty(); }));
+    const StudioRow published = clips->rows()[0];
+    EXPECT_EQ(published.title, QStringLiteral("Stall tour"));
+
+    // A new series, and the clip moved into it from its menu.
+    auto* tabs = find<QTabBar>("studioTabs");
+    ASSERT_TRUE(tabs);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    click("studioSeriesNew");
+    auto* name = find<QLineEdit>("studio_series_title");
+    ASSERT_TRUE(name);
+    QTest::keyClicks(name, QStringLiteral("Market days"));
+    click("studio_series_save");
+    StudioRowList* series = find<StudioRowList>("studioSeries");
+    ASSERT_TRUE(series);
+    ASSERT_TRUE(spinUntil([&] {
+        for (const auto& r : series->rows())
+            if (r.title == QStringLiteral("Market days")) return true;
+        return false;
+    }));
+    QString seriesId;
+    for (const auto& r : series->rows())
+        if (r.title == QStringLiteral("Market days")) seriesId = r.id;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    ASSERT_TRUE(clips->press(published.id, QStringLiteral("menu")));
+    QMenu* menu = shownMenu(QStringLiteral("studioClipMenu_") + published.id);
+    ASSERT_TRUE(menu);
+    QAction* inSeries = menu->findChild<QAction*>(QStringLiteral("studioSeries_") + published.id);
+    ASSERT_TRUE(inSeries);
+    menu->close();
+    inSeries->trigger();
+    click(("studio_series_pick_" + seriesId.toStdString()).c_str());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    EXPECT_TRUE(spinUntil([&] {
+        for (const auto& r : series->rows())
+            if (r.id == seriesId) return r.subtitle.startsWith(QStringLiteral("1"));
+        return false;
+    })) << "the clip is not in the series";
+
+    // Pro and a promotion of the clip open their sheets.
+    click("studioPro");
+    ASSERT_TRUE(find<QWidget>("zenvarProSheet"));
+    QTest::keyClick(find<QWidget>("zenvarProSheet"), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return !shown("zenvarProSheet"); }));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    ASSERT_TRUE(clips->press(published.id, QStringLiteral("menu")));
+    menu = shownMenu(QStringLiteral("studioClipMenu_") + published.id);
+    ASSERT_TRUE(menu);
+    QAction* promote = menu->findChild<QAction*>(QStringLiteral("studioPromote_") + published.id);
+    ASSERT_TRUE(promote);
+    menu->close();
+    promote->trigger();
+    ASSERT_TRUE(find<QWidget>("promoteSheet"));
+    QTest::keyClick(find<QWidget>("promoteSheet"), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return !shown("promoteSheet"); }));
+
+    // Live from the publish page's Live side, then ended.
+    // The first upload page goes as the window's own event loop lets it go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    click("studioPublish");
+    click("reel_tab_live");
+    auto* title = find<QLineEdit>("liveTitleField");
+    ASSERT_TRUE(title);
+    QTest::keyClicks(title, QStringLiteral("Open stall"));
+    click("liveStartButton");
+    ASSERT_TRUE(find<QWidget>("liveHostScreen", 8000));
+    // This machine has no camera or microphone: the host says so and leaves on its close.
+    EXPECT_TRUE(label(QStringLiteral("تعذّر بدء البثّ")));
+    click("liveNoticeClose");
+    EXPECT_TRUE(spinUntil([&] { return !shown("liveHostScreen"); }));
+}
+
+}  // namespace

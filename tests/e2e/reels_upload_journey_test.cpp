@@ -1,0 +1,85 @@
+// The making road through the real root on the "dev" samples: a new user opens the upload
+// screen from their reels account, picks a video, trims it, picks a cover, writes a title,
+// lays a nasheed under it, saves a draft, publishes and finds the clip among their own.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include "app/features/reels/browse/account/my_reels_list.h"
+#include "e2e/reels_journey_support.h"
+#include "support/run_task.h"
+
+using test_support::spinUntil;
+
+namespace {
+
+class ReelsUploadJourney : public journey::ReelsJourney {};
+
+TEST_F(ReelsUploadJourney, PickTrimDraftAndPublish) {
+    startOnReels();
+    click("reelsAccountButton");
+    click("reel_upload_fab");
+    ASSERT_TRUE(find<QWidget>("ReelUploadScreen"));
+
+    picker->picks.append({sampleVideo(QStringLiteral("souq.mkv"))});
+    click("reel_upload_pick");
+    auto* trimEnd = find<QSlider>("reel_editor_trim_end");
+    ASSERT_TRUE(trimEnd);
+
+    // Trim the end by the keyboard, move the cover, write a title, lay a nasheed under it.
+    trimEnd->setFocus();
+    const int end = trimEnd->value();
+    QTest::keyClick(trimEnd, Qt::Key_Down);
+    QTest::keyClick(trimEnd, Qt::Key_Down);
+    EXPECT_LT(trimEnd->value(), end);
+    auto* cover = find<QSlider>("reel_editor_cover");
+    ASSERT_TRUE(cover);
+    cover->setFocus();
+    QTest::keyClick(cover, Qt::Key_PageUp);
+    auto* preview = find<QLabel>("reel_editor_cover_preview");
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(spinUntil([&] { return !preview->pixmap().isNull(); }, 8000)) << "no cover frame";
+    auto* title = find<QLineEdit>("reel_upload_title");
+    ASSERT_TRUE(title);
+    QTest::keyClicks(title, QStringLiteral("Souq morning"));
+    click("reel_sound_NASHEED");
+    click("reelSoundPick_snd_dev_nile");
+    ASSERT_TRUE(spinUntil([&] { return !shown("reelSoundSheet"); }));
+    EXPECT_TRUE(label(QStringLiteral("نسيم النيل")));
+
+    auto* publish = find<QPushButton>("reel_upload_submit");
+    ASSERT_TRUE(publish && publish->isEnabled());
+    publish->click();
+    ASSERT_TRUE(find<QWidget>("reel_upload_result", 15000));
+    EXPECT_TRUE(label(QStringLiteral("نُشرت لحظتك!")));
+    click("reel_upload_done");
+
+    // Under "My moments" in the account it waited behind.
+    click("reels_account_my_tab");
+    auto* mine = find<MyReelsList>("reels_account_my_list");
+    ASSERT_TRUE(mine);
+    EXPECT_TRUE(spinUntil([&] {
+        for (const auto& c : mine->clips())
+            if (c.title == QStringLiteral("Souq morning")) return true;
+        return false;
+    }));
+
+    // Another, kept as a draft.
+    // The left page goes as the window's own event loop lets it go between two taps.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    click("reel_upload_fab");
+    picker->picks.append({sampleVideo(QStringLiteral("souq.mkv"))});
+    click("reel_upload_pick");
+    ASSERT_TRUE(find<QSlider>("reel_editor_trim_end"));
+    QTest::keyClicks(find<QLineEdit>("reel_upload_title"), QStringLiteral("Later"));
+    auto* draft = find<QPushButton>("reel_upload_save_draft");
+    ASSERT_TRUE(draft && draft->isEnabled());
+    draft->click();
+    EXPECT_TRUE(says(QStringLiteral("حُفظت المسوّدة في «مسوّداتي».")));
+}
+
+}  // namespace
