@@ -189,19 +189,12 @@ const Value* Object::find(const char* key) const {
 }
 
 const Value& MemberReader::at(const char* key, std::size_t n) const {
-    const std::size_t count = std::size_t(o_.size());
-    const auto members = o_.begin();
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t i = next_ + k < count ? next_ + k : next_ + k - count;
-        const QString& name = members[std::ptrdiff_t(i)].first;
+    for (const auto& [name, value] : o_) {
         if (std::size_t(name.size()) != n) continue;
         const char16_t* c = reinterpret_cast<const char16_t*>(name.constData());
         std::size_t j = 0;
         while (j < n && c[j] == char16_t(static_cast<unsigned char>(key[j]))) ++j;
-        if (j == n) {
-            next_ = i + 1 < count ? i + 1 : 0;
-            return members[std::ptrdiff_t(i)].second;
-        }
+        if (j == n) return value;
     }
     return kNull;
 }

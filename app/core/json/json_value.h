@@ -121,9 +121,9 @@ private:
     std::vector<Member> members_;
 };
 
-// Reads an object's members by ASCII keys, each look starting where the last one ended: a
-// reader that asks for the fields in the order the server writes them finds each at once, and
-// no key string is built.
+// Reads an object's members by ASCII literal keys, their length known where they are written:
+// no key string is built and no length counted per look. The first member of a key wins, as
+// with `Object::find`.
 class MemberReader {
 public:
     explicit MemberReader(const Object& o) : o_(o) {}

@@ -228,6 +228,9 @@ TEST(JsonMemberReaderTest, FindsMembersInAnyOrderAndAbsentOnesAsNull) {
     EXPECT_EQ(r["id"].toString(), QStringLiteral("1"));
     const json::Object empty;
     EXPECT_TRUE(json::MemberReader(empty)["id"].isNull());
+    // A key written twice reads as its first, as a plain look-up does.
+    const json::Value twice = parsed(R"({"a":1,"b":2,"a":3})");
+    EXPECT_EQ(json::MemberReader(twice.toObject())["a"].toInt64(), 1);
 }
 
 }  // namespace

@@ -60,8 +60,7 @@ QString text(const json::Value& v, const QString& fallback) { return s(v).value_
 
 namespace {
 
-// Keys are ASCII literals: looked up as they are, no string built per field; a record's reader
-// asks in the order the server writes, so each look finds its member at once.
+// Keys are ASCII literals: looked up as they are, no string built and no length counted per field.
 template <std::size_t N>
 const json::Value& creatorAt(const json::MemberReader& o, const char (&key)[N]) {
     return o[key];
