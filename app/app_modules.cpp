@@ -11,6 +11,7 @@
 #include "app/features/company/company_module.h"
 #include "app/features/home/home_module.h"
 #include "app/features/identity/identity_module.h"
+#include "app/features/inspections/inspections_module.h"
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/merchant/books/merchant_books_module.h"
 #include "app/features/merchant/merchant_module.h"
@@ -53,6 +54,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &creatorMarketModule(),
         &companyModule(),
         &cashpointModule(),
+        &inspectionsModule(),
         &platform::platformModule(),
     };
     return modules;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -56,6 +57,8 @@ protected:
             protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store)),
             // The desktop's file dialog cannot be clicked offscreen: this one hands over a paper.
             platform::filePickerProvider.overrideWithValue(std::shared_ptr<platform::FilePicker>(picker)),
+            // Links the user opens are recorded instead of reaching a browser.
+            platform::systemOpenerProvider.overrideWithValue(std::shared_ptr<platform::SystemOpener>(opener)),
         };
         app = std::make_unique<CorvelPayApp>(std::make_unique<di::ProviderContainer>(
             rootOverrides(config, StartArguments{window, AppBrand::ovalo}, std::move(extra))));
@@ -132,6 +135,9 @@ protected:
 
     std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
     std::shared_ptr<platform::fakes::FakeFilePicker> picker = std::make_shared<platform::fakes::FakeFilePicker>();
+    QTemporaryDir openerFiles;
+    std::shared_ptr<platform::fakes::FakeSystemOpener> opener = std::make_shared<platform::fakes::FakeSystemOpener>(
+        std::make_shared<platform::PrivateFiles>(openerFiles.path() + QStringLiteral("/p")));
     std::unique_ptr<CorvelPayApp> app;
 };
 

@@ -12,6 +12,8 @@
 #include "app/features/reels/actions/reel_action_scenes.h"
 #include "app/features/reels/actions/reel_chat_previews.h"
 #include "app/features/reels/actions/reel_chat_send.h"
+#include "app/features/reels/actions/reel_settings_entry.h"
+#include "app/features/reels/browse/settings/reel_gallery_saver.h"
 #include "app/features/reels/browse/settings/reel_settings_sheet.h"
 #include "app/features/reels/browse/reel_browse_module.h"
 #include "app/features/reels/data/reel_dev_media.h"
@@ -22,6 +24,7 @@
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/features/reels/presentation/viewer/reel_viewer_parts.h"
+#include "app/features/reels/promote_hooks/reel_promote_hooks.h"
 #include "app/features/reels/upload/upload_registration.h"
 #include "app/platform/platform_providers.h"
 
@@ -43,10 +46,19 @@ public:
         addReelMembersOverrides(config, out);
         addReelBrowseOverrides(config, out);
         addReelLiveOverrides(config, out);
+        addReelPromoteHooks(out);
         // The settings sheet's "Send in a chat" row sends through the chat's picker.
         out.push_back(reelChatSenderProvider.overrideWith([](di::Ref& ref) -> ReelChatSender {
             di::ProviderContainer* c = &ref.container();
             return [c](QWidget* context, FeedReel reel) { return sendReelFromSettings(context, ReelChatSendServices::from(*c), std::move(reel)); };
+        }));
+        // Its "Download" row saves through the download service.
+        out.push_back(reelGallerySaverProvider.overrideWith(
+            [](di::Ref& ref) { return reelGallerySaverFor(ref.watch(appConfigProvider), ref.container()); }));
+        // The rail's "⋯" opens the whole settings sheet.
+        out.push_back(reelSettingsSheetOpenerProvider.overrideWith([](di::Ref& ref) -> ReelSettingsSheetOpener {
+            di::ProviderContainer* c = &ref.container();
+            return [c](QWidget* context, const FeedReel& reel) { showReelSettingsSheet(context, *c, reel); };
         }));
         if (config.env() != AppEnv::dev) return;
         out.push_back(reelDevMediaProvider.overrideWith([](di::Ref& ref) {

@@ -329,3 +329,27 @@ TEST_F(CollectScreensTest, OneClientKeySharesOneRequestAndChipsCallEachTap) {
     ASSERT_TRUE(test_support::spinUntil([&] { return repo->assigns == 2; }));
     EXPECT_EQ(snack(), QStringLiteral("“VIP” attached"));
 }
+
+// The "dev" samples keep what the merchant does for the run, for every reader.
+TEST(CollectDevSamplesTest, InvoicesNotesLabelsAndNewCustomersStayForTheRun) {
+    MockMerchantCollectRepository repo;
+    const MerchantInvoice made = test_support::runTask(repo.createInvoice(120000, QStringLiteral("Curtains"), std::nullopt, std::nullopt));
+    test_support::runTask(repo.sendInvoice(made.id, SendChannel::manual));
+    for (int read = 0; read < 2; ++read) {
+        const std::vector<MerchantInvoice> list = test_support::runTask(repo.fetchInvoices());
+        ASSERT_EQ(list.size(), 3u) << read;
+        EXPECT_EQ(list.front().id, made.id);
+        EXPECT_EQ(list.front().status, QStringLiteral("SENT"));
+    }
+    NewInstalmentPlan plan;
+    plan.totalMinor = 600000;
+    plan.buyerPhone = QStringLiteral("01055554444");
+    test_support::runTask(repo.createPlan(plan));
+    EXPECT_EQ(test_support::runTask(repo.fetchClients(ClientSort::dueAsc)).back().buyerPhone, plan.buyerPhone);
+    const ClientKey hana{std::nullopt, plan.buyerPhone};
+    test_support::runTask(repo.addClientNote(QStringLiteral("Pays on Thursdays"), hana));
+    EXPECT_EQ(test_support::runTask(repo.fetchClientCard(hana)).notes.front().note, QStringLiteral("Pays on Thursdays"));
+    EXPECT_EQ(test_support::runTask(repo.fetchClientCard(ClientKey{QStringLiteral("user-karim"), std::nullopt})).notes.size(), 1u);
+    const ClientLabel label = test_support::runTask(repo.createLabel(QStringLiteral("Weekly"), QStringLiteral("#4DD2B5")));
+    EXPECT_EQ(test_support::runTask(repo.fetchLabels()).back().id, label.id);
+}

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_text.h"
@@ -163,4 +164,93 @@ TEST(OpsQrTest, RaisingAPerSaleCodeShowsItsQrAgainstTheBackend) {
     third->findChild<QPushButton*>(QStringLiteral("submitDynQr"))->click();
     ASSERT_TRUE(test_support::spinUntil([&] { return third->findChild<QWidget*>(QStringLiteral("newDynQrMissing")) != nullptr; }));
     EXPECT_FALSE(third->findChild<QrCodeView*>(QStringLiteral("newDynQrImage")));
+}
+
+namespace {
+
+// Where a picture has pixels near `colour`: the cancel button's danger red, the status line's orange.
+QRect opsQrAreaOf(const QImage& image, QColor colour) {
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40 && qAbs(c.blue() - colour.blue()) < 40)
+                area |= QRect(x, y, 1, 1);
+        }
+    return area;
+}
+
+}  // namespace
+
+TEST(OpsQrTest, ThePerSaleCancelButtonIsPressedWhereItIsDrawnInBothDirections) {
+    struct Case {
+        const char* language;
+        Qt::LayoutDirection direction;
+    };
+    for (const Case k : {Case{"ar", Qt::RightToLeft}, Case{"en", Qt::LeftToRight}}) {
+        RuntimeLocalizations::use(QString::fromLatin1(k.language));
+        QApplication::setLayoutDirection(k.direction);
+        QWidget page;
+        auto* view = new DynamicCodesView(&page);
+        // More codes than fit, so the list scrolls.
+        view->setGeometry(0, 0, 420, 500);
+        std::vector<MerchantDynamicCode> codes{qrTestSale("ACTIVE", QStringLiteral("P1"), QStringLiteral("r1"))};
+        for (int i = 2; i <= 6; ++i) codes.push_back(qrTestSale("PAID", std::nullopt, QStringLiteral("r%1").arg(i)));
+        view->codes()->setCodes(codes);
+        page.resize(420, 500);
+        page.show();
+        QCoreApplication::processEvents();
+        const QImage shot = view->viewport()->grab().toImage();
+        const QRect drawn = opsQrAreaOf(shot, ops_look::danger());
+        const QRect status = opsQrAreaOf(shot, ops_look::warning());
+        ASSERT_FALSE(drawn.isEmpty()) << k.language;
+        ASSERT_FALSE(status.isEmpty()) << k.language;
+        // The button and the status line both start at the reading side of the card.
+        const int width = view->viewport()->width();
+        if (k.direction == Qt::RightToLeft) {
+            EXPECT_GT(drawn.left(), width / 2) << k.language;
+            EXPECT_GT(status.right(), width - 40) << k.language;
+        } else {
+            EXPECT_LT(drawn.right(), width / 2) << k.language;
+            EXPECT_LT(status.left(), 40) << k.language;
+        }
+        const std::optional<QPoint> at = view->cancelPoint(0);
+        ASSERT_TRUE(at) << k.language;
+        EXPECT_TRUE(drawn.contains(*at)) << k.language << " drawn " << drawn.x() << "," << drawn.width() << " pressed at " << at->x();
+        std::vector<QString> asked;
+        QObject::connect(view, &DynamicCodesView::cancelRequested, view, [&](const MerchantDynamicCode& c) { asked.push_back(c.requestId); });
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, drawn.center());
+        EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("r1")}) << k.language;
+        // Beside the button, on the card's other side, nothing is asked.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(view->viewport()->width() - drawn.center().x(), drawn.center().y()));
+        EXPECT_EQ(asked.size(), 1u) << k.language;
+    }
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+TEST(OpsQrTest, ALongPerSaleListEncodesTheShownCodesFirstAndEachOnlyOnce) {
+    DynamicCodesView view;
+    view.resize(420, 600);
+    std::vector<MerchantDynamicCode> codes;
+    for (int i = 0; i < 8; ++i) codes.push_back(qrTestSale("ACTIVE", QStringLiteral("P%1").arg(i), QStringLiteral("r%1").arg(i)));
+    view.show();
+    view.codes()->setCodes(codes);
+    QCoreApplication::processEvents();
+    view.viewport()->grab();
+    const int first = view.codes()->encodedCount();
+    EXPECT_GE(first, 1);
+    EXPECT_LT(first, 8);
+    for (int row = 0; row < 8; ++row) {
+        view.scrollTo(view.codes()->index(row));
+        view.viewport()->grab();
+    }
+    view.scrollToTop();
+    view.viewport()->grab();
+    EXPECT_EQ(view.codes()->encodedCount(), 8);
+    // The last card's code is the one drawn there.
+    view.scrollToBottom();
+    QCoreApplication::processEvents();
+    const QRect qr = view.cards()->qrRect(view.visualRect(view.codes()->index(7)), 7);
+    EXPECT_EQ(opsDecodeQr(view.viewport()->grab(qr).toImage()), QStringList{QStringLiteral("P7")});
 }

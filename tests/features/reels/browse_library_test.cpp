@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/network/async_completion.h"
 #include "app/core/network/dio_client.h"
@@ -7,6 +8,7 @@
 #include "app/features/reels/browse/account/reels_account_screen.h"
 #include "app/features/reels/browse/account/my_reels_list.h"
 #include "app/features/reels/browse/library/reel_library.h"
+#include "app/features/reels/presentation/controllers/reel_action_controllers.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "support/run_task.h"
 #include "tests/support/fake_backend.h"
@@ -157,4 +159,26 @@ TEST(BrowseAccountClips, StatusChipsAndMenuEntries) {
               "my_reel_action_remake");
     EXPECT_EQ(keys(read(R"({"id":"a","videoUrl":"v","ctaType":"DEAL_TEMPLATE","ctaTargetId":""})")), plain);
     RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+TEST(BrowseLibraryDev, ListsTheSamplesSavedAndLikedInTheRun) {
+    di::ProviderContainer c({appConfigProvider.overrideWithValue(AppConfig::developmentDefault())});
+    auto library = c.read(reelLibraryRepositoryProvider);
+    const auto ids = [&](ReelLibraryKind kind) {
+        QStringList out;
+        for (const FeedReel& r : runTask(library->fetchPage(kind, ReelLibraryRepository::kPageSize, 0)).reels) out << r.id;
+        return out;
+    };
+    EXPECT_TRUE(ids(ReelLibraryKind::saved).isEmpty());
+    EXPECT_TRUE(ids(ReelLibraryKind::liked).isEmpty());
+
+    runTask(c.read(reelBookmarkControllerProvider.notifier)->toggle(QStringLiteral("reel_eg_004"), false));
+    runTask(c.read(reelBookmarkControllerProvider.notifier)->toggle(QStringLiteral("reel_eg_002"), false));
+    runTask(c.read(reelReactionControllerProvider.notifier)->toggleLike(QStringLiteral("reel_eg_003"), 0, false));
+    EXPECT_EQ(ids(ReelLibraryKind::saved), (QStringList{QStringLiteral("reel_eg_002"), QStringLiteral("reel_eg_004")}));
+    EXPECT_EQ(ids(ReelLibraryKind::liked), QStringList{QStringLiteral("reel_eg_003")});
+
+    // Taken back, it leaves the list.
+    runTask(c.read(reelBookmarkControllerProvider.notifier)->toggle(QStringLiteral("reel_eg_004"), true));
+    EXPECT_EQ(ids(ReelLibraryKind::saved), QStringList{QStringLiteral("reel_eg_002")});
 }

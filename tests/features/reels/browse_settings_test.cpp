@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDirIterator>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 
+#include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
+#include "app/core/storage/memory_protected_store.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -12,8 +17,12 @@
 #include "app/features/reels/browse/settings/reel_settings_sheet.h"
 #include "app/features/reels/data/reel_action_repositories.h"
 #include "app/features/reels/presentation/controllers/reel_preferences.h"
+#include "app/features/reels/reels_module.h"
+#include "app/platform/platform_providers.h"
+#include "app/platform/private_files.h"
 #include "support/run_task.h"
 #include "tests/features/reels/reels_fakes.h"
+#include "tests/support/fake_backend.h"
 
 using test_support::spinUntil;
 using test_support::startTask;
@@ -176,4 +185,92 @@ TEST(ReelSettingsSheet, SoundSwitchWritesMutedAndReopensAsLeft) {
     // A change made elsewhere shows at once.
     w.c.read(reelAudioControllerProvider.notifier)->setMuted(false);
     EXPECT_TRUE(again.soundSwitch()->isChecked());
+}
+
+namespace {
+
+struct SettingsGallery : ReelGallery {
+    bool access = true;
+    std::optional<bool> refuse;  // true: permission taken away
+    QList<QByteArray> saved;
+    bool hasAccess() override { return access; }
+    bool requestAccess() override { return access; }
+    void saveVideo(const QString& file, const QString& album) override {
+        if (refuse) throw ReelGalleryError(*refuse, "refused");
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        if (album == kReelGalleryAlbum) saved << f.readAll();
+    }
+};
+
+// The settings sheet in a container the reels module filled, as the application builds it.
+struct ModuleDownloadWorld {
+    std::shared_ptr<SettingsGallery> gallery = std::make_shared<SettingsGallery>();
+    QTemporaryDir dir;
+    std::shared_ptr<platform::PrivateFiles> files = std::make_shared<platform::PrivateFiles>(dir.filePath(QStringLiteral("private")));
+    std::unique_ptr<di::ProviderContainer> c;
+    QWidget host;
+    explicit ModuleDownloadWorld(const AppConfig& config) {
+        std::vector<di::Override> out;
+        reelsModule().addOverrides(config, out);
+        out.push_back(appConfigProvider.overrideWithValue(config));
+        out.push_back(protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()));
+        out.push_back(reelGalleryProvider.overrideWithValue(std::shared_ptr<ReelGallery>(gallery)));
+        out.push_back(platform::privateFilesProvider.overrideWithValue(files));
+        out.push_back(currentUserProvider.overrideWithValue(std::optional<AuthUser>()));
+        c = std::make_unique<di::ProviderContainer>(std::move(out));
+        host.resize(420, 760);
+        host.show();
+    }
+    // Taps "Download" on a member's reel and gives the message the row ends with.
+    QString download() {
+        auto open = startTask(showReelSettingsSheet(&host, *c, settingsReel(ReelSource::user, QStringLiteral("a"))));
+        if (!spinUntil([&] { return settingsButton(&host, QStringLiteral("reel_settings_download")) != nullptr; })) return QStringLiteral("no row");
+        settingsButton(&host, QStringLiteral("reel_settings_download"))->click();
+        if (!spinUntil([&] { return open->done; })) return QStringLiteral("sheet stayed open");
+        QString last;
+        spinUntil([&] {
+            AppSnackBar* bar = AppSnackHost::of(&host)->current();
+            last = bar ? bar->message() : QString();
+            return !last.isEmpty() && !last.startsWith(QStringLiteral("Preparing"));
+        });
+        return last;
+    }
+};
+
+}  // namespace
+
+TEST(ReelSettingsSheet, DownloadRowSavesThroughTheDownloadService) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto backend = test_support::startFakeBackend();
+    int asked = 0;
+    backend->on("POST", "/api/v1/reels/r1/download", [&](const FakeRequest&) {
+        ++asked;
+        return FakeReply::json(404, R"({"success":false})");
+    });
+    ModuleDownloadWorld w(AppConfig(backend->baseUrl(), AppEnv::staging, false, false, false));
+    EXPECT_EQ(w.download(), QStringLiteral("Downloading this clip isn't available right now."));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(w.gallery->saved.isEmpty());
+
+    // Refused gallery access asks nothing of the server.
+    w.gallery->access = false;
+    EXPECT_EQ(w.download(), QStringLiteral("Allow the app to save photos and videos in Settings."));
+    EXPECT_EQ(asked, 1);
+}
+
+TEST(ReelSettingsSheet, DownloadRowInDevSavesTheSampleClip) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    ModuleDownloadWorld w(AppConfig::developmentDefault());
+    EXPECT_EQ(w.download(), QStringLiteral("The clip was saved to your gallery."));
+    ASSERT_EQ(w.gallery->saved.size(), 1);
+    EXPECT_FALSE(w.gallery->saved[0].isEmpty());
+    // The copy handed to the gallery does not stay behind.
+    QDirIterator left(w.dir.filePath(QStringLiteral("private")), QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
+
+    w.gallery->refuse = false;
+    EXPECT_EQ(w.download(), QStringLiteral("Couldn't download, try again."));
+    w.gallery->refuse = true;
+    EXPECT_EQ(w.download(), QStringLiteral("Allow the app to save photos and videos in Settings."));
 }

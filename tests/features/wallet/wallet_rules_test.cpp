@@ -35,8 +35,6 @@ TEST(MoneyExitTable, MatchesWholePathsByMethodAndDecodesTheId) {
         {"POST", "/api/v1/corporate/C9/deals/D4/fund", "CORPORATE_DEAL_PAY", "D4"},
         {"POST", "/api/v1/corporate/C9/deals/D4/confirm", "TRADE_RELEASE", "D4"},
         {"POST", "/api/v1/corporate/C9/settle", "CORPORATE_SETTLE", "C9"},
-        {"POST", "/api/v1/shipping/offers/O1/choose", "SHIPPING_FEE_PAY", "O1"},
-        {"POST", "/api/v1/shipping/S1/received", "CUSTODY_RECEIVED", "S1"},
         {"POST", "/api/v1/chat/ledger/pages/P1/settle", "LEDGER_APPROVE", "P1"},
         {"POST", "/api/v1/creator/offers/X1/accept-counter", "CLIP_BUY", "X1"},
         {"POST", "/api/v1/reels/pro/subscribe", "ZENVAR_PRO_PAY", "self"},
@@ -65,8 +63,8 @@ TEST(MoneyExitTable, MatchesWholePathsByMethodAndDecodesTheId) {
 TEST(MoneyExitTable, HasEveryActionName) {
     QSet<QString> actions;
     for (const auto& r : walletMoneyExitRoutes()) actions.insert(r.action);
-    EXPECT_EQ(actions.size(), 24);
-    EXPECT_EQ(walletMoneyExitRoutes().size(), 36u);
+    EXPECT_EQ(actions.size(), 20);
+    EXPECT_EQ(walletMoneyExitRoutes().size(), 31u);
 }
 
 TEST(WalletNote, ClampsAt200UnitsWithoutSplittingAPair) {

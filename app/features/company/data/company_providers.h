@@ -4,12 +4,14 @@
 // them as the current company, then the company-scoped values. Without a membership those
 // make no request and stay empty; the user never chooses a company.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/core/di/future_chain.h"
 #include "app/core/di/provider.h"
+#include "app/core/di/provider_container.h"
 #include "app/core/network/network_providers.h"
 #include "app/core/network/dio_client.h"
 #include "app/features/company/data/company_repository.h"
@@ -78,3 +80,15 @@ inline const di::FutureProvider<std::optional<CompanyDeals>> companyDealsProvide
         return companyDealsOf(ref.watch(companySetupRepositoryProvider), company->id);
     },
     true};
+
+// Company values that follow the treasury but are built elsewhere (the detailed balances, the
+// dual approvals): their invalidations, run after a deal payment or a credited top-up. None by default.
+inline const di::Provider<std::function<void(di::ProviderContainer&)>> companyTreasuryFollowersProvider{
+    "companyTreasuryFollowersProvider", [](di::Ref&) -> std::function<void(di::ProviderContainer&)> { return {}; }};
+
+// After money moved for the company: its deals, its balances and their followers load again.
+inline void refreshCompanyMoneyViews(di::ProviderContainer& c) {
+    c.invalidate(companyDealsProvider);
+    c.invalidate(companyBalancesProvider);
+    if (const auto& followers = c.read(companyTreasuryFollowersProvider)) followers(c);
+}

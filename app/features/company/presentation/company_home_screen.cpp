@@ -13,6 +13,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/features/company/data/company_providers.h"
+#include "app/features/company/presentation/company_frame.h"
 #include "app/features/company/presentation/company_texts.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
@@ -112,27 +113,12 @@ CompanyOverviewScreen::CompanyOverviewScreen(di::ProviderContainer& c, QWidget* 
     QScrollArea* page = workspace_ui::scrollPage(&column_);
     column_->setContentsMargins(16, 12, 16, 24);
     column_->setSpacing(12);
-    auto* refresh = new QToolButton;
-    refresh->setObjectName(QStringLiteral("companyRefresh"));
-    refresh->setAutoRaise(true);
-    refresh->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    symbols::setButtonIcon(refresh, QStringLiteral("refresh"));
-    const auto reload = [this] {
-        container_->invalidate(myCompaniesProvider);
-        container_->invalidate(companyBalancesProvider);
-    };
-    connect(refresh, &QToolButton::clicked, this, reload);
-    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    connect(f5, &QShortcut::activated, this, reload);
-
-    WorkspaceScaffoldOptions options;
-    options.title = tr2(QStringLiteral("النظرة العامة"), QStringLiteral("Overview"));
-    options.body = page;
-    options.actions = {refresh};
-    options.currentKey = QStringLiteral("company.home");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new WorkspaceScaffold(c, options));
+    frameCompanyScreen(this, c,
+                       {tr2(QStringLiteral("النظرة العامة"), QStringLiteral("Overview")), page, QStringLiteral("company.home"),
+                        QStringLiteral("companyRefresh"), [this] {
+                            container_->invalidate(myCompaniesProvider);
+                            container_->invalidate(companyBalancesProvider);
+                        }});
 
     di::bindTo<di::AsyncValue<std::optional<CompanyMembership>>>(bindings_, c, currentCompanyProvider, [this](const auto&) { rebuild(); });
     di::bindTo<di::AsyncValue<std::optional<CompanyBalances>>>(bindings_, c, companyBalancesProvider, [this](const auto&) { rebuild(); });

@@ -22,6 +22,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/company/data/company_providers.h"
+#include "app/features/company/presentation/company_frame.h"
 #include "app/features/company/presentation/company_texts.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
@@ -222,23 +223,9 @@ CompanyMembersScreen::CompanyMembersScreen(di::ProviderContainer& c, QWidget* pa
     symbols::setButtonIcon(invite, QStringLiteral("person_add"));
     connect(invite, &QPushButton::clicked, this, [this] { openInviteSheet(); });
     invite_ = invite;
-    auto* refresh = new QToolButton;
-    refresh->setObjectName(QStringLiteral("companyMembersRefresh"));
-    refresh->setAutoRaise(true);
-    symbols::setButtonIcon(refresh, QStringLiteral("refresh"));
-    connect(refresh, &QToolButton::clicked, this, [this] { container_->invalidate(companyMembersProvider); });
-    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
-    connect(f5, &QShortcut::activated, this, [this] { container_->invalidate(companyMembersProvider); });
-
-    WorkspaceScaffoldOptions options;
-    options.title = tr2(QStringLiteral("الفريق"), QStringLiteral("Team"));
-    options.body = body;
-    options.actions = {refresh};
-    options.floatingActionButton = invite;
-    options.currentKey = QStringLiteral("company.members");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new WorkspaceScaffold(c, options));
+    frameCompanyScreen(this, c,
+                       {tr2(QStringLiteral("الفريق"), QStringLiteral("Team")), body, QStringLiteral("company.members"),
+                        QStringLiteral("companyMembersRefresh"), [this] { container_->invalidate(companyMembersProvider); }, invite});
 
     di::bindTo<di::AsyncValue<std::optional<CompanyMembership>>>(bindings_, c, currentCompanyProvider, [this](const auto&) { rebuild(); });
     di::bindTo<di::AsyncValue<std::vector<CompanyMember>>>(bindings_, c, companyMembersProvider, [this](const auto&) { rebuild(); });

@@ -8,9 +8,11 @@
 #include "app/core/router/screen_registry.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/data/company_sample_repository.h"
+#include "app/features/company/presentation/company_deals_screen.h"
 #include "app/features/company/presentation/company_home_screen.h"
 #include "app/features/company/presentation/company_members_screen.h"
 #include "app/features/company/presentation/company_setup_screen.h"
+#include "app/features/company/presentation/company_topup_sheet.h"
 
 namespace {
 
@@ -30,6 +32,9 @@ ScreenScene companyScene(const char* name, int height, std::shared_ptr<CompanySe
 }  // namespace
 
 void registerCompanyPages(ScreenRegistry& screens) {
+    screens.setScreen(QStringLiteral("CompanyDealsScreen"), [](const PageRequest&) -> QWidget* {
+        return new ContainerScopedPage(QStringLiteral("CompanyDealsPage"), [](di::ProviderContainer& c) { return new CompanyDealsScreen(c); });
+    });
     screens.setScreen(QStringLiteral("CompanyMembersScreen"), [](const PageRequest&) -> QWidget* {
         return new ContainerScopedPage(QStringLiteral("CompanyMembersPage"), [](di::ProviderContainer& c) { return new CompanyMembersScreen(c); });
     });
@@ -54,6 +59,21 @@ void addCompanyScenes(std::vector<ScreenScene>& out) {
         auto* sheet = new CompanyInviteSheet(c, QStringLiteral("company-demo-1"));
         sheet->findChild<QLineEdit*>(QStringLiteral("invitePhone"))->setText(QStringLiteral("01001234567"));
         sheet->submit();
+        return sheet;
+    }));
+    out.push_back(companyScene("company_deals", 1100, std::make_shared<SampleCompanySetupRepository>(),
+                               [](di::ProviderContainer& c) -> QWidget* { return new CompanyDealsScreen(c); }));
+    out.push_back(companyScene("company_new_deal", 720, std::make_shared<SampleCompanySetupRepository>(), [](di::ProviderContainer& c) -> QWidget* {
+        auto* sheet = new CompanyNewDealSheet(c, QStringLiteral("company-demo-1"));
+        sheet->findChild<QLineEdit*>(QStringLiteral("companyDealSupplier"))->setText(QStringLiteral("010 0123 4567"));
+        sheet->findChild<QLineEdit*>(QStringLiteral("companyDealTitle"))->setText(QStringLiteral("Printer paper, 40 boxes"));
+        sheet->findChild<QLineEdit*>(QStringLiteral("companyDealAmount"))->setText(QStringLiteral("12,500"));
+        sheet->chooseDelivery(QStringLiteral("PHYSICAL"));
+        return sheet;
+    }));
+    out.push_back(companyScene("company_topup", 420, std::make_shared<SampleCompanySetupRepository>(), [](di::ProviderContainer& c) -> QWidget* {
+        auto* sheet = new CompanyTopupSheet(c, QStringLiteral("company-demo-1"));
+        sheet->findChild<QLineEdit*>(QStringLiteral("companyTopupAmount"))->setText(QStringLiteral("5000"));
         return sheet;
     }));
     out.push_back(companyScene("company_setup", 1500, std::make_shared<SampleCompanySetupRepository>(), setup));

@@ -142,3 +142,7 @@ bool companyDealSupplierIsPhone(const QString& supplier) {
     static const QRegularExpression phone(QStringLiteral("^\\+?0?1[0-9]{9}$|^\\+20"));
     return phone.match(s).hasMatch();
 }
+
+QString companyUnreadableAmountText() {
+    return tr2(QStringLiteral("اكتب المبلغ بالأرقام، مثل 250 أو 250.50"), QStringLiteral("Enter the amount in numbers, such as 250 or 250.50"));
+}

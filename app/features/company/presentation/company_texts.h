@@ -54,6 +54,9 @@ QString companyDealStatusLabel(const CompanyDeal& deal);
 // nearest unit with halves away from zero. Nothing when the text is not such a number.
 std::optional<long long> companyDealAmountMinor(const QString& typed);
 
+// What a typed amount that cannot be read is told.
+QString companyUnreadableAmountText();
+
 // Whether the supplier field holds a phone number (after trimming and dropping spaces):
 // an Egyptian mobile number, with or without its "0" and "+", or anything after "+20".
 bool companyDealSupplierIsPhone(const QString& supplier);

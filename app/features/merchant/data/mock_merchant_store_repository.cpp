@@ -94,7 +94,9 @@ QCoro::Task<std::vector<MerchantCampaign>> MockMerchantStoreRepository::fetchCam
         c.templateTitle = QStringLiteral("سماعة لاسلكية بعلبة شحن");
         campaigns_ = std::vector<MerchantCampaign>{c};
     }
-    co_return *campaigns_;
+    // A copy in a local: GCC 12 moves a member named by `co_return`, which would empty the list.
+    std::vector<MerchantCampaign> out = *campaigns_;
+    co_return out;
 }
 
 QCoro::Task<void> MockMerchantStoreRepository::startCampaign(qint64 budgetMinor, QString productId) {

@@ -121,7 +121,8 @@ public:
         const std::optional<QImage> image = reelBrowsePicture(images_, url, qobject_cast<QAbstractItemView*>(parent()), index, asked_);
         paintReelGroupCover(*p, cover, image ? &*image : nullptr, rtl, true);
 
-        const Qt::Alignment side = rtl ? Qt::AlignRight : Qt::AlignLeft;
+        // Absolute: the painter is already right to left and would mirror the side back.
+        const Qt::Alignment side = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
         QFont title = option.font;
         title.setPixelSize(15);
         title.setBold(true);

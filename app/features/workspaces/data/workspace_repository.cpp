@@ -49,6 +49,15 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
         workspaceSampleItem("merchant.reports", QStringLiteral("تقاريري"), QStringLiteral("My reports"), "insights"),
         workspaceSampleItem("merchant.invoices", QStringLiteral("الفواتير"), QStringLiteral("Invoices"), "request_quote"),
     };
+    // Running the store and promoting it, reached from the frame's top strip.
+    store.topBar = {
+        workspaceSampleItem("merchant.qr", QStringLiteral("رمز الدفع"), QStringLiteral("Payment code"), "cash"),
+        workspaceSampleItem("merchant.campaigns", QStringLiteral("حملاتي"), QStringLiteral("Campaigns"), "campaign"),
+        workspaceSampleItem("merchant.adverts", QStringLiteral("إعلاناتي"), QStringLiteral("Adverts"), "play_circle"),
+        workspaceSampleItem("merchant.promotions", QStringLiteral("التسويق"), QStringLiteral("Marketers"), "trending"),
+        workspaceSampleItem("merchant.stores", QStringLiteral("متاجري"), QStringLiteral("My stores"), "storefront"),
+        workspaceSampleItem("merchant.settings", QStringLiteral("ضبط المتجر"), QStringLiteral("Store settings"), "settings"),
+    };
 
     DomainWorkspace cash;
     cash.domainType = QStringLiteral("CORVEL_CASH");
@@ -73,7 +82,25 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
         workspaceSampleItem("ccash.workers", QStringLiteral("العاملون"), QStringLiteral("Workers"), "people"),
         workspaceSampleItem("chat", QStringLiteral("الرسائل"), QStringLiteral("Messages"), "chat"),
     };
-    return {store, cash};
+
+    DomainWorkspace company;
+    company.domainType = QStringLiteral("COMPANY");
+    company.titleAr = QStringLiteral("شركتي");
+    company.titleEn = QStringLiteral("My company");
+    company.subtitleAr = QStringLiteral("الخزينة والفريق وصفقات المورّدين.");
+    company.subtitleEn = QStringLiteral("Treasury, team and supplier deals.");
+    company.accentColor = QStringLiteral("#7A9CC6");
+    company.icon = QStringLiteral("business");
+    company.nav = {
+        workspaceSampleItem("company.home", QStringLiteral("النظرة العامة"), QStringLiteral("Overview"), "business"),
+        workspaceSampleItem("company.members", QStringLiteral("الفريق"), QStringLiteral("Team"), "people"),
+        workspaceSampleItem("company.deals", QStringLiteral("الصفقات"), QStringLiteral("Deals"), "handshake"),
+        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+    };
+    company.quickActions = {
+        workspaceSampleItem("company.deals", QStringLiteral("صفقات المورّدين"), QStringLiteral("Supplier deals"), "handshake"),
+    };
+    return {store, cash, company};
 }
 
 QCoro::Task<std::vector<DomainWorkspace>> MockWorkspaceRepository::fetchMine() { co_return sample(); }

@@ -1,5 +1,7 @@
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 
+#include <QDateTime>
+
 #include "app/core/network/path_segment.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/domain/books_records.h"
@@ -233,30 +235,61 @@ InstalmentPlanDetail MockMerchantCollectRepository::samplePlan() {
     return p;
 }
 
-QCoro::Task<std::vector<MerchantInvoice>> MockMerchantCollectRepository::fetchInvoices() { co_return sampleInvoices(); }
+QCoro::Task<std::vector<MerchantInvoice>> MockMerchantCollectRepository::fetchInvoices() {
+    // A copy in a local: GCC 12 moves a member named by `co_return`, which would empty the list.
+    std::vector<MerchantInvoice> out = invoices_;
+    co_return out;
+}
 
 QCoro::Task<MerchantInvoice> MockMerchantCollectRepository::createInvoice(qint64 amountMinor, QString description,
-                                                                          std::optional<QString> buyerName, std::optional<QString>) {
+                                                                          std::optional<QString> buyerName, std::optional<QString> buyerPhone) {
     MerchantInvoice i;
-    i.id = QStringLiteral("new");
+    i.id = QStringLiteral("inv-new-") + QString::number(++serial_);
     i.description = description;
     i.amountMinor = QString::number(amountMinor);
+    i.status = QStringLiteral("DRAFT");
     i.buyerName = buyerName;
+    i.buyerPhone = buyerPhone;
+    i.deepLinkToken = QStringLiteral("invnew") + QString::number(serial_);
+    i.createdAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    invoices_.insert(invoices_.begin(), i);
     co_return i;
 }
 
-QCoro::Task<InvoiceSendResult> MockMerchantCollectRepository::sendInvoice(QString, SendChannel channel) {
+QCoro::Task<InvoiceSendResult> MockMerchantCollectRepository::sendInvoice(QString invoiceId, SendChannel channel) {
+    for (MerchantInvoice& i : invoices_)
+        if (i.id == invoiceId) {
+            i.status = QStringLiteral("SENT");
+            i.sendChannel = sendChannelWire(channel);
+        }
     if (channel == SendChannel::manual) co_return InvoiceSendResult{};
     co_return InvoiceSendResult{invoiceShareLink(QStringLiteral("demo"))};
 }
 
-QCoro::Task<void> MockMerchantCollectRepository::cancelInvoice(QString) { co_return; }
+QCoro::Task<void> MockMerchantCollectRepository::cancelInvoice(QString invoiceId) {
+    for (MerchantInvoice& i : invoices_)
+        if (i.id == invoiceId) i.status = QStringLiteral("CANCELLED");
+    co_return;
+}
 
 QCoro::Task<MessageCredits> MockMerchantCollectRepository::fetchCredits() { co_return MessageCredits{12, 8}; }
 
 QCoro::Task<InstalmentPlanDetail> MockMerchantCollectRepository::fetchPlan(QString) { co_return samplePlan(); }
 
-QCoro::Task<InstalmentPlanDetail> MockMerchantCollectRepository::createPlan(NewInstalmentPlan) { co_return samplePlan(); }
+QCoro::Task<InstalmentPlanDetail> MockMerchantCollectRepository::createPlan(NewInstalmentPlan plan) {
+    // A customer met for the first time joins the debtors.
+    if (plan.buyerName || plan.buyerPhone) {
+        MerchantClient client;
+        client.totalOpen = QString::number(plan.totalMinor);
+        client.totalPlans = 1;
+        client.activePlans = 1;
+        client.buyerName = plan.buyerName;
+        client.buyerPhone = plan.buyerPhone;
+        client.nextDue = plan.firstDueDate;
+        newClients_.push_back(client);
+    }
+    co_return samplePlan();
+}
 
 QCoro::Task<void> MockMerchantCollectRepository::markInstalmentPaid(QString) { co_return; }
 
@@ -281,7 +314,9 @@ QCoro::Task<std::vector<MerchantClient>> MockMerchantCollectRepository::fetchCli
     good.buyerName = QStringLiteral("Mona Adel");
     good.buyerPhone = QStringLiteral("01098765432");
     good.nextDue = QStringLiteral("2026-12-28");
-    co_return std::vector<MerchantClient>{late, good};
+    std::vector<MerchantClient> out{late, good};
+    out.insert(out.end(), newClients_.begin(), newClients_.end());
+    co_return out;
 }
 
 QCoro::Task<ClientHealth> MockMerchantCollectRepository::fetchClientHealth(ClientKey) {
@@ -318,24 +353,35 @@ QCoro::Task<ClientStatement> MockMerchantCollectRepository::fetchClientStatement
     co_return s;
 }
 
-QCoro::Task<ClientCard> MockMerchantCollectRepository::fetchClientCard(ClientKey) {
+QCoro::Task<ClientCard> MockMerchantCollectRepository::fetchClientCard(ClientKey client) {
     ClientCard c;
     c.trades.push_back(ClientCardEntry{QStringLiteral("trade-demo-1"), QStringLiteral("120000"), QStringLiteral("Completed"),
                                        QStringLiteral("2026-11-02T12:00:00Z")});
     c.invoices.push_back(ClientCardEntry{QStringLiteral("inv-0"), QStringLiteral("45000"), QStringLiteral("PAID"), QStringLiteral("2026-10-10T09:00:00Z")});
     c.notes.push_back(ClientNote{QStringLiteral("n1"), QStringLiteral("يفضّل الدفع نقدًا آخر الشهر."), QStringLiteral("2026-11-21T18:30:00Z")});
+    // The newest note first.
+    for (const auto& [key, note] : notes_)
+        if (key == client) c.notes.insert(c.notes.begin(), note);
     co_return c;
 }
 
-QCoro::Task<void> MockMerchantCollectRepository::addClientNote(QString, ClientKey) { co_return; }
+QCoro::Task<void> MockMerchantCollectRepository::addClientNote(QString note, ClientKey client) {
+    notes_.emplace_back(client, ClientNote{QStringLiteral("n-new-") + QString::number(++serial_), note,
+                                           QDateTime::currentDateTimeUtc().toString(Qt::ISODate)});
+    co_return;
+}
 
 QCoro::Task<std::vector<ClientLabel>> MockMerchantCollectRepository::fetchLabels() {
-    co_return std::vector<ClientLabel>{{QStringLiteral("l1"), QStringLiteral("جملة"), QStringLiteral("#4DD2B5")},
-                                       {QStringLiteral("l2"), QStringLiteral("متأخّر"), QStringLiteral("#E59B47")}};
+    std::vector<ClientLabel> out{{QStringLiteral("l1"), QStringLiteral("جملة"), QStringLiteral("#4DD2B5")},
+                                 {QStringLiteral("l2"), QStringLiteral("متأخّر"), QStringLiteral("#E59B47")}};
+    out.insert(out.end(), labels_.begin(), labels_.end());
+    co_return out;
 }
 
 QCoro::Task<ClientLabel> MockMerchantCollectRepository::createLabel(QString name, QString colorHex) {
-    co_return ClientLabel{QStringLiteral("new"), name, colorHex};
+    labels_.push_back(ClientLabel{QStringLiteral("l-new-") + QString::number(++serial_), name, colorHex});
+    ClientLabel made = labels_.back();
+    co_return made;
 }
 
 QCoro::Task<void> MockMerchantCollectRepository::assignLabel(QString, ClientKey) { co_return; }

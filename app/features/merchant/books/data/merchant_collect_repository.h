@@ -99,6 +99,15 @@ public:
 
     static std::vector<MerchantInvoice> sampleInvoices();
     static InstalmentPlanDetail samplePlan();
+
+private:
+    // What the merchant does is kept for the run: new and sent invoices, the customers of new
+    // plans, notes, new labels.
+    std::vector<MerchantInvoice> invoices_ = sampleInvoices();
+    std::vector<MerchantClient> newClients_;
+    std::vector<std::pair<ClientKey, ClientNote>> notes_;
+    std::vector<ClientLabel> labels_;
+    int serial_ = 0;
 };
 
 inline const di::Provider<std::shared_ptr<MerchantCollectRepository>> merchantCollectRepositoryProvider{

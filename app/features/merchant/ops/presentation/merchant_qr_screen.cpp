@@ -168,14 +168,15 @@ QSize DynamicCodeDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
     const MerchantDynamicCode& c = model_->code(index.row());
     const int width = qMax(200, option.rect.width());
     int h = kQrPad + kQrTitleH + 4 + kQrStatusH;
-    if (model_->matrix(index.row())) h += 8 + kQrPanel;
+    // The panel is kept for every code that shows one; the code itself is encoded when first painted.
+    if (qr_page::showsQr(c)) h += 8 + kQrPanel;
     if (qr_page::canCancel(c)) h += 8 + kQrButtonH;
     else if (qr_page::showsPayingNote(c)) h += 8 + noteHeight(width - 2 * kQrPad);
     return QSize(width, h + kQrPad + kGap);
 }
 
 QRect DynamicCodeDelegate::qrRect(const QRect& card, int row) const {
-    if (!model_->matrix(row)) return QRect();
+    if (!qr_page::showsQr(model_->code(row))) return QRect();
     const int top = card.top() + kQrPad + kQrTitleH + 4 + kQrStatusH + 8;
     return QRect(card.center().x() - kQrPanel / 2, top, kQrPanel, kQrPanel);
 }
@@ -183,7 +184,7 @@ QRect DynamicCodeDelegate::qrRect(const QRect& card, int row) const {
 QRect DynamicCodeDelegate::cancelRect(const QRect& card, Qt::LayoutDirection direction, int row) const {
     if (!qr_page::canCancel(model_->code(row))) return QRect();
     int top = card.top() + kQrPad + kQrTitleH + 4 + kQrStatusH + 8;
-    if (model_->matrix(row)) top += kQrPanel + 8;
+    if (qr_page::showsQr(model_->code(row))) top += kQrPanel + 8;
     const QFontMetrics fm(qrFont(13, 700));
     const int w = fm.horizontalAdvance(qrCancelLabel()) + 18 + 8 + 24;
     const QRect ltr(card.left() + kQrPad, top, w, kQrButtonH);
@@ -214,22 +215,24 @@ void DynamicCodeDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->setFont(qrFont(14, 700));
     const QRect titleBox = QStyle::visualRect(dir, inner, QRect(inner.left(), inner.top(), inner.width() - amountW - 8, kQrTitleH));
     const QString title = p->fontMetrics().elidedText(qr_page::dynamicTitle(c), Qt::ElideRight, titleBox.width());
-    p->drawText(titleBox, Qt::AlignVCenter | (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft), title);
+    p->drawText(titleBox, Qt::AlignVCenter | ops_ui::startAlign(dir), title);
 
     int y = inner.top() + kQrTitleH + 4;
     p->setFont(qrFont(12.5, 600));
     p->setPen(qr_page::statusColor(c));
     const QRect statusBox(inner.left(), y, inner.width(), kQrStatusH);
-    p->drawText(statusBox, Qt::AlignVCenter | (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
+    p->drawText(statusBox, Qt::AlignVCenter | ops_ui::startAlign(dir),
                 p->fontMetrics().elidedText(qr_page::statusLine(c), Qt::ElideRight, statusBox.width()));
     y += kQrStatusH + 8;
 
-    if (const QrMatrix* m = model_->matrix(row)) {
-        const QRect panel = qrRect(card, row);
-        p->setPen(Qt::NoPen);
-        p->setBrush(Qt::white);
-        p->drawRoundedRect(QRectF(panel), 12, 12);
-        paintQrMatrix(*p, *m, QRectF(panel.adjusted(12, 12, -12, -12)));
+    if (const QRect panel = qrRect(card, row); !panel.isEmpty()) {
+        // A payload the encoder refuses leaves its place empty.
+        if (const QrMatrix* m = model_->matrix(row)) {
+            p->setPen(Qt::NoPen);
+            p->setBrush(Qt::white);
+            p->drawRoundedRect(QRectF(panel), 12, 12);
+            paintQrMatrix(*p, *m, QRectF(panel.adjusted(12, 12, -12, -12)));
+        }
         y = panel.bottom() + 1 + 8;
     }
     if (qr_page::canCancel(c)) {
@@ -246,7 +249,7 @@ void DynamicCodeDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->setFont(qrFont(13, 500));
         p->setPen(ops_look::warning());
         p->drawText(QRect(inner.left(), y, inner.width(), noteHeight(inner.width())),
-                    Qt::TextWordWrap | (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft), qr_page::payingNote());
+                    Qt::TextWordWrap | ops_ui::startAlign(dir), qr_page::payingNote());
     }
     p->restore();
 }
@@ -269,9 +272,15 @@ DynamicCodesView::DynamicCodesView(QWidget* parent) : QListView(parent) {
     setViewportMargins(0, 0, 0, 96);
 }
 
+QRect DynamicCodesView::cancelRectOf(int row) const {
+    // The card and direction the list paints the row with, so the press lands where it is drawn.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return delegate_->cancelRect(visualRect(model_->index(row)).adjusted(0, 0, 0, -DynamicCodeDelegate::kGap), option.direction, row);
+}
+
 std::optional<QPoint> DynamicCodesView::cancelPoint(int row) const {
-    const QRect r = delegate_->cancelRect(visualRect(model_->index(row)).adjusted(0, 0, 0, -DynamicCodeDelegate::kGap),
-                                          layoutDirection(), row);
+    const QRect r = cancelRectOf(row);
     if (r.isEmpty()) return std::nullopt;
     return r.center();
 }
@@ -279,10 +288,7 @@ std::optional<QPoint> DynamicCodesView::cancelPoint(int row) const {
 void DynamicCodesView::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid()) {
-        const std::optional<QPoint> at = cancelPoint(index.row());
-        const QRect r = delegate_->cancelRect(visualRect(index).adjusted(0, 0, 0, -DynamicCodeDelegate::kGap), layoutDirection(),
-                                              index.row());
-        if (at && r.contains(event->position().toPoint())) {
+        if (cancelRectOf(index.row()).contains(event->position().toPoint())) {
             Q_EMIT cancelRequested(model_->code(index.row()));
             return;
         }

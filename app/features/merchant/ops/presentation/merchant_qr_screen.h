@@ -38,7 +38,7 @@ QString payingNote();
 std::optional<qint64> toMinor(const QString& text);
 }  // namespace qr_page
 
-// The per-sale codes, each QR encoded once per payload.
+// The per-sale codes, each QR encoded once per payload, when its card is first painted.
 class DynamicCodesModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -92,6 +92,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QRect cancelRectOf(int row) const;
     DynamicCodesModel* model_;
     DynamicCodeDelegate* delegate_;
 };

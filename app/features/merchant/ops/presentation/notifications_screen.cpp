@@ -149,7 +149,7 @@ void AlertCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     const Qt::LayoutDirection dir = option.direction;
     const QRect card = option.rect.adjusted(0, 0, 0, -kGap);
     const Layout l = layoutFor(card, dir, row);
-    const Qt::Alignment start = dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment start = ops_ui::startAlign(dir);
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     QColor border = n.read ? domain_look::panelBorder() : ops_look::accent();

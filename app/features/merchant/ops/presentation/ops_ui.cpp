@@ -55,6 +55,10 @@ void OpsBusyButton::resizeEvent(QResizeEvent* e) {
 
 namespace ops_ui {
 
+Qt::Alignment startAlign(Qt::LayoutDirection direction) {
+    return Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+}
+
 QWidget* sheetColumn(const QString& heading, QVBoxLayout** column) {
     auto* w = new QWidget;
     auto* col = new QVBoxLayout(w);

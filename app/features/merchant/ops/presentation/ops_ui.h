@@ -50,6 +50,9 @@ private:
 };
 
 namespace ops_ui {
+// Where a painted card's text starts. A painter mirrors plain left and right in a right-to-left
+// view, so the side is given absolutely.
+Qt::Alignment startAlign(Qt::LayoutDirection direction);
 // A sheet's content: 16 px around, the heading on top; the column is returned in `column`.
 QWidget* sheetColumn(const QString& heading, QVBoxLayout** column);
 // A wrapping text.

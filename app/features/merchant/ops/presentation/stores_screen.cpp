@@ -78,7 +78,7 @@ void StoreTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     const MerchantStore& s = model_->store(index.row());
     const Qt::LayoutDirection dir = option.direction;
     const QRect card = option.rect.adjusted(0, 0, 0, -kGap);
-    const Qt::Alignment start = dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment start = ops_ui::startAlign(dir);
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     p->setPen(QPen(domain_look::panelBorder(), 1));

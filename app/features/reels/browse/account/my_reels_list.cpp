@@ -93,7 +93,8 @@ public:
         const qreal start = rtl ? actions.right() + 8 : thumb.right() + 12;
         const qreal end = rtl ? thumb.left() - 12 : actions.left() - 8;
         const qreal w = end - start;
-        const Qt::Alignment side = rtl ? Qt::AlignRight : Qt::AlignLeft;
+        // Absolute: the painter is already right to left and would mirror the side back.
+        const Qt::Alignment side = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
         qreal y = row.top() + 10;
         const QString title = clip.title.value_or(QString()).trimmed();
         if (!title.isEmpty()) {

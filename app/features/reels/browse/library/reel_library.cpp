@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/core/network/http_client.h"
+#include "app/features/reels/presentation/controllers/reel_action_controllers.h"
 
 ReelLibraryException HttpReelLibraryRepository::mapFailure(const HttpFailure& f) {
     if (f.status() == 404 || f.status() == 403) return ReelLibraryException(QStringLiteral("unavailable"));
@@ -36,7 +37,11 @@ QCoro::Task<FeedData> HttpReelLibraryRepository::fetchPage(ReelLibraryKind kind,
 }
 
 QCoro::Task<FeedData> MockReelLibraryRepository::fetchPage(ReelLibraryKind kind, int /*limit*/, int offset) {
-    const auto& list = kind == ReelLibraryKind::saved ? saved_ : liked_;
+    std::vector<FeedReel> list;
+    if (source_) {
+        auto read = source_(kind);
+        list = co_await std::move(read);
+    }
     const int n = int(list.size());
     const int start = std::clamp(offset, 0, n);
     const int end = std::min(start + kPageSize, n);
@@ -45,6 +50,32 @@ QCoro::Task<FeedData> MockReelLibraryRepository::fetchPage(ReelLibraryKind kind,
     page.total = n;
     page.hasMore = end < n;
     co_return page;
+}
+
+namespace {
+
+QCoro::Task<std::vector<FeedReel>> devMarkedReels(di::ProviderContainer* c, ReelLibraryKind kind) {
+    auto feed = c->read(feedRepositoryProvider);
+    auto samples = feed->fetchFeed(1000, 0);
+    const FeedData all = co_await std::move(samples);
+    // Read after the wait: what the controls show now.
+    const auto marks = c->read(reelBookmarkControllerProvider);
+    const auto reactions = c->read(reelReactionControllerProvider);
+    std::vector<FeedReel> out;
+    for (const FeedReel& r : all.reels) {
+        const auto mark = marks.find(r.id);
+        const bool in = kind == ReelLibraryKind::saved ? (mark != marks.end() ? mark->bookmarked : r.bookmarked)
+                                                       : reel_reactions::reactedFor(reactions, r.id, kReactionLike, r.myReactions);
+        if (in) out.push_back(r);
+    }
+    co_return out;
+}
+
+}  // namespace
+
+std::shared_ptr<ReelLibraryRepository> makeDevReelLibraryRepository(di::ProviderContainer& container) {
+    di::ProviderContainer* c = &container;
+    return std::make_shared<MockReelLibraryRepository>([c](ReelLibraryKind kind) { return devMarkedReels(c, kind); });
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,15 +51,21 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
-// Empty lists for the run: the samples have nothing saved or liked.
+// What a kind's list holds when it is read; the lists are empty without it.
+using ReelLibrarySource = std::function<QCoro::Task<std::vector<FeedReel>>(ReelLibraryKind kind)>;
+
 class MockReelLibraryRepository : public ReelLibraryRepository {
 public:
+    explicit MockReelLibraryRepository(ReelLibrarySource source = {}) : source_(std::move(source)) {}
     QCoro::Task<FeedData> fetchPage(ReelLibraryKind kind, int limit, int offset) override;
 
 private:
-    std::vector<FeedReel> saved_;
-    std::vector<FeedReel> liked_;
+    ReelLibrarySource source_;
 };
+
+// "dev": the sample reels that the member saved or liked in this run, as every control shows
+// them, so a save made on a reel is found in the library when it opens again.
+std::shared_ptr<ReelLibraryRepository> makeDevReelLibraryRepository(di::ProviderContainer& container);
 
 class ReelLibraryController : public di::StateNotifier<di::AsyncValue<ReelLibraryState>> {
 public:
@@ -81,7 +88,7 @@ private:
 inline const di::Provider<std::shared_ptr<ReelLibraryRepository>> reelLibraryRepositoryProvider{
     "reelLibraryRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelLibraryRepository> {
         if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelLibraryRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockReelLibraryRepository>();
+        return makeDevReelLibraryRepository(ref.container());
     }};
 
 inline const di::StateNotifierProviderFamily<ReelLibraryController, ReelLibraryKind> reelLibraryControllerProvider{

@@ -81,7 +81,7 @@ public:
         p->setPen(Qt::white);
         const int nameW = tm.horizontalAdvance(name);
         const QRect nameBox(rtl ? textEnd - nameW : textStart, titleTop, nameW, tm.height());
-        p->drawText(nameBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), name);
+        p->drawText(nameBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), name);
         if (verified) {
             const QRectF mark(rtl ? nameBox.left() - 4 - 16 : nameBox.right() + 4, nameBox.center().y() - 8, 16, 16);
             symbols::paint(*p, u"verified", mark, QColor(0x5A, 0xB4, 0xF0));
@@ -93,7 +93,7 @@ public:
             p->setPen(QColor(0x9A, 0x97, 0xA3));
             const QFontMetrics sm(small);
             p->drawText(QRect(textStart, nameBox.bottom() + 4, textEnd - textStart, sm.height()),
-                        Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), sm.elidedText(sub, Qt::ElideRight, textEnd - textStart));
+                        Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), sm.elidedText(sub, Qt::ElideRight, textEnd - textStart));
         }
         p->restore();
     }

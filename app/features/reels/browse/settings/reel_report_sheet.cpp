@@ -1,5 +1,6 @@
 #include "app/features/reels/browse/settings/reel_report_sheet.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 

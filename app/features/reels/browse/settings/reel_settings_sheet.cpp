@@ -94,18 +94,6 @@ std::vector<ReelSettingsRow> reelSettingsRows(const FeedReel& reel, const QStrin
     return out;
 }
 
-QString reelGalleryOutcomeText(ReelGalleryOutcome outcome) {
-    switch (outcome) {
-    case ReelGalleryOutcome::saved: return tr2(QStringLiteral("حُفظ المقطع في معرض الصور."), QStringLiteral("The clip was saved to your gallery."));
-    case ReelGalleryOutcome::unavailable:
-        return tr2(QStringLiteral("تنزيل هذا المقطع غير متاح الآن."), QStringLiteral("Downloading this clip isn't available right now."));
-    case ReelGalleryOutcome::noPermission:
-        return tr2(QStringLiteral("اسمح للتطبيق بحفظ الصور والمقاطع من الإعدادات."), QStringLiteral("Allow the app to save photos and videos in Settings."));
-    case ReelGalleryOutcome::failed: break;
-    }
-    return tr2(QStringLiteral("تعذّر التنزيل، حاول مرّة أخرى."), QStringLiteral("Couldn't download, try again."));
-}
-
 ReelSettingsSheet::ReelSettingsSheet(di::ProviderContainer& container, FeedReel reel, ModalOverlay* overlay, QWidget* context)
     : container_(container), reel_(std::move(reel)), overlay_(overlay), context_(context) {
     setObjectName(QStringLiteral("reelSettingsSheet"));
@@ -262,14 +250,14 @@ QCoro::Task<> ReelSettingsSheet::download(QPointer<QWidget> context, ReelGallery
         if (AppSnackHost* host = AppSnackHost::of(context))
             host->show(new AppSnackBar(tr2(QStringLiteral("نجهّز المقطع بعلامة CorvelPay…"), QStringLiteral("Preparing the clip with the Corvel Pay mark…"))),
                        kReelSettingsPreparingMs);
-    ReelGalleryOutcome outcome = ReelGalleryOutcome::failed;
+    ReelDownloadResult outcome = ReelDownloadResult::failed;
     try {
         auto task = save(reelId);
         outcome = co_await std::move(task);
     } catch (...) {
     }
     // The outcome takes the preparing bar's place.
-    if (context) showAppSnack(context, reelGalleryOutcomeText(outcome));
+    if (context) showAppSnack(context, reelDownloadMessage(outcome));
 }
 
 QCoro::Task<> ReelSettingsSheet::report(QPointer<ReelSettingsSheet> self, di::ProviderContainer* container, QPointer<QWidget> context, QString reelId) {

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "app/core/di/provider_container.h"
+#include "app/features/reels/actions/reel_download.h"
 #include "app/features/reels/domain/feed_reel.h"
 
 class ModalOverlay;
 class QAbstractButton;
 class QCheckBox;
 
-// Saving a reel into the gallery, as the download service tells it.
-enum class ReelGalleryOutcome { saved, unavailable, noPermission, failed };
-using ReelGallerySaver = std::function<QCoro::Task<ReelGalleryOutcome>(QString reelId)>;
+// Saving a reel into the gallery; the result is the download service's.
+using ReelGallerySaver = std::function<QCoro::Task<ReelDownloadResult>(QString reelId)>;
 // Sends a reel into a conversation the member picks, with its own outcome message.
 using ReelChatSender = std::function<QCoro::Task<>(QWidget* context, FeedReel reel)>;
 // The parts that serve the download and the send rows fill these; empty, the rows say the
@@ -37,7 +37,6 @@ struct ReelSettingsRow {
 };
 // The rows under the switches for `reel` as `userId` sees it ("" when signed out).
 std::vector<ReelSettingsRow> reelSettingsRows(const FeedReel& reel, const QString& userId);
-QString reelGalleryOutcomeText(ReelGalleryOutcome outcome);
 
 class ReelSettingsSheet : public QWidget {
     Q_OBJECT

@@ -283,7 +283,8 @@ void KnightCardBody::rebuild() {
     connect(full, &QAbstractButton::clicked, this, [this] {
         if (onFullPage) onFullPage();
     });
-    column_->addWidget(full);
+    // Centred at its own width: stretched across the card, the icon and the text drift apart.
+    column_->addWidget(full, 0, Qt::AlignHCenter);
     column_->addStretch();
 }
 

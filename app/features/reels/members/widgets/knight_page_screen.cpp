@@ -269,6 +269,8 @@ KnightPageScreen::KnightPageScreen(di::ProviderContainer& container, QString use
 
     // Skeleton.
     auto* skeleton = new QWidget(pages_);
+    // Its bars are cut off below the fold rather than making the window taller.
+    skeleton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     auto* sk = new QVBoxLayout(skeleton);
     auto* skBack = knightBackButton(skeleton);
     connect(skBack, &QAbstractButton::clicked, this, &KnightPageScreen::dismiss);

@@ -148,6 +148,7 @@ ReelCommentsSheet::ReelCommentsSheet(di::ProviderContainer& container, FeedReel 
     header->addWidget(count_);
     header->addStretch();
     auto* close = commentsIconButton(u"close", tr2(QStringLiteral("العودة"), QStringLiteral("Back")), this);
+    close->setObjectName(QStringLiteral("reelCommentsClose"));
     connect(close, &QAbstractButton::clicked, this, [this] {
         if (overlay_) overlay_->dismiss();
     });

@@ -537,6 +537,13 @@ QWidget* buildNeighbourCard(di::ProviderContainer& container, const QString& key
     return buildNeighbourCard(key);
 }
 
+QWidget* buildReloadingCard(di::ProviderContainer& container, const QString& key, const Trade& trade, std::function<void()> reloadDeal) {
+    const DealReloadingCards cards = container.read(dealInspectionCardsProvider);
+    if (cards.build)
+        if (QWidget* w = cards.build(container, key, trade, std::move(reloadDeal))) return w;
+    return buildNeighbourCard(key);
+}
+
 QWidget* buildNeighbourCard(const QString& key, QWidget* parent) {
     auto* w = new QWidget(parent);
     w->setObjectName(key);

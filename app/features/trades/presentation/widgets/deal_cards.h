@@ -138,3 +138,5 @@ public:
 QWidget* buildNeighbourCard(const QString& key, QWidget* parent = nullptr);
 // The same card from the features that fill dealNeighbourCardsProvider, else the stand-in.
 QWidget* buildNeighbourCard(di::ProviderContainer& container, const QString& key, const Trade& trade);
+// The same for the cards that reload the deal (dealInspectionCardsProvider); an empty stand-in without a filler.
+QWidget* buildReloadingCard(di::ProviderContainer& container, const QString& key, const Trade& trade, std::function<void()> reloadDeal);

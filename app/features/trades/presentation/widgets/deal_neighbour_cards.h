@@ -26,3 +26,14 @@ inline const di::Provider<DealNeighbourCards> dealNeighbourCardsProvider{"dealNe
 // above gives nothing for a key.
 inline const di::Provider<DealNeighbourCards> dealMerchantCardsProvider{"dealMerchantCardsProvider",
                                                                         [](di::Ref&) { return DealNeighbourCards{}; }};
+
+// The inspections feature's cards on the deal page ("tradeShipmentsCard", "inspectionPublishCard"):
+// they are handed the page's reload, since a receipt answer changes the deal's own state.
+struct DealReloadingCards {
+    std::function<QWidget*(di::ProviderContainer& container, const QString& key, const Trade& trade,
+                           std::function<void()> reloadDeal)>
+        build;
+};
+
+inline const di::Provider<DealReloadingCards> dealInspectionCardsProvider{"dealInspectionCardsProvider",
+                                                                          [](di::Ref&) { return DealReloadingCards{}; }};

@@ -148,7 +148,10 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
     case C::expertDispatch:
         addKept(QStringLiteral("dispatch|") + t.tradeId, [&] { return new ExpertDispatchCard(container_, t.tradeId, [s] { s->load(); }); });
         break;
-    case C::shipments: contentLayout_->addWidget(buildNeighbourCard(QStringLiteral("tradeShipmentsCard"))); break;
+    case C::shipments:
+        addKept(QStringLiteral("shipments|") + t.tradeId,
+                [&] { return buildReloadingCard(container_, QStringLiteral("tradeShipmentsCard"), t, [s] { s->load(); }); });
+        break;
     case C::inspectionReturn:
         contentLayout_->addWidget(new TradeInspectionReturnCard(*t.inspectionReturn, state_->busy(), [s] { s->inspectionReturnReceived(); }));
         break;
@@ -218,7 +221,10 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
                 });
         break;
     case C::visitConsent: contentLayout_->addWidget(buildNeighbourCard(container_, QStringLiteral("visitConsentCard"), t)); break;
-    case C::inspectionPublish: contentLayout_->addWidget(buildNeighbourCard(QStringLiteral("inspectionPublishCard"))); break;
+    case C::inspectionPublish:
+        addKept(QStringLiteral("publish|") + t.tradeId,
+                [&] { return buildReloadingCard(container_, QStringLiteral("inspectionPublishCard"), t, [s] { s->load(); }); });
+        break;
     case C::inspectByExpert:
         if (deal_page::inspectByExpertShown(t)) {
             auto* c = deal_cards::card(QStringLiteral("tradeDetailInspectByExpertCard"), deal_page::Tone::accent);

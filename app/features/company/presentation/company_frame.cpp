@@ -1,0 +1,30 @@
+#include "app/features/company/presentation/company_frame.h"
+
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
+
+void frameCompanyScreen(QWidget* screen, di::ProviderContainer& c, const CompanyFrame& frame) {
+    auto* refresh = new QToolButton;
+    refresh->setObjectName(frame.refreshName);
+    refresh->setAutoRaise(true);
+    refresh->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
+    symbols::setButtonIcon(refresh, QStringLiteral("refresh"));
+    QObject::connect(refresh, &QToolButton::clicked, screen, frame.reload);
+    auto* f5 = new QShortcut(QKeySequence::Refresh, screen);
+    QObject::connect(f5, &QShortcut::activated, screen, frame.reload);
+
+    WorkspaceScaffoldOptions options;
+    options.title = frame.title;
+    options.body = frame.body;
+    options.actions = {refresh};
+    options.floatingActionButton = frame.floatingButton;
+    options.currentKey = frame.currentKey;
+    auto* outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new WorkspaceScaffold(c, options));
+}

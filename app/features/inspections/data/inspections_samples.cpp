@@ -1,0 +1,375 @@
+#include "app/features/inspections/data/inspections_samples.h"
+
+#include <QDateTime>
+
+#include "app/features/inspections/domain/insp_read.h"
+
+namespace insp {
+
+namespace {
+
+json::Object inspSampleObject(const char* text) { return json::parse(QByteArray(text)).value.toObject(); }
+
+template <class T>
+T inspSampleOf(const char* text) {
+    return T::fromJson(inspSampleObject(text));
+}
+
+QCoro::Task<void> inspSampleDone() { co_return; }
+
+ExpertException inspSampleMissing() { return ExpertException(QStringLiteral("not_found")); }
+
+// The deal samples the inspections stand around: the one in delivery and the one to accept.
+bool isInspSampleTrade(const QString& id) { return id == QLatin1String(kSampleTradeId) || id == u"trade-demo-ready"; }
+
+}  // namespace
+
+SampleExpertRepository::SampleExpertRepository() {
+    // An open request with two offers, a fee to pay, a report waiting for the decision and one done.
+    requests_.push_back(inspSampleOf<InspectionDetail>(
+        R"({"id":"insp-open-1","status":"NEW","inspection_type":"ITEM_SHIPPED","fee_minor":0,"currency":"EGP",
+            "trade_id":"trade-demo-1","item_title":"iPhone 13, 128 GB","decision_minutes":15,"decision_minutes_max":60,
+            "counterparty_consent":"NOT_REQUIRED","requester_role":"BUYER"})"));
+    requests_.push_back(inspSampleOf<InspectionDetail>(
+        R"({"id":"insp-fee-1","status":"AWAITING_FEE_PAYMENT","inspection_type":"ITEM_SHIPPED","fee_minor":35000,
+            "shipping_minor":6000,"currency":"EGP","expert_user_id":"exp-1","trade_id":"trade-demo-1","decision_minutes":30,
+            "decision_minutes_max":45,"requester_role":"BUYER","counterparty_consent":"GRANTED","expected_minutes":40,
+            "shipment_request_id":"shp-req-1","shipment_status":"OPEN","shipment_code":"ZX-4471",
+            "buyer_account":"KX-AHMED1"})"));
+    requests_.push_back(inspSampleOf<InspectionDetail>(
+        R"({"id":"insp-report-1","status":"AWAITING_BUYER_DECISION","inspection_type":"REMOTE","fee_minor":20000,
+            "currency":"EGP","expert_user_id":"exp-2","trade_id":"trade-demo-1","decision_minutes":15,"buyer_allows_publish":true,
+            "requester_role":"BUYER","inspection_started_at":"2026-12-15T10:05:00Z","report_delivered_at":"2026-12-15T11:20:00Z"})"));
+    requests_.back().request.decisionDueAt = QDateTime::currentDateTime().addSecs(15 * 60);
+    requests_.push_back(inspSampleOf<InspectionDetail>(
+        R"({"id":"insp-done-1","status":"BUYER_ACCEPTED_DEAL_DONE","inspection_type":"EXPERT_TRAVELS","fee_minor":50000,
+            "currency":"EGP","expert_user_id":"exp-3","counterparty_consent":"GRANTED","filming_allowed":true,
+            "requester_role":"BUYER","report_delivered_at":"2026-12-01T09:00:00Z"})"));
+
+    offers_.insert(QStringLiteral("insp-open-1"),
+                   {inspSampleOf<ExpertOffer>(R"({"id":"eo-1","displayName":"Hany Fathy","priceMinor":30000,"city":"Nasr City",
+                                              "expectedMinutes":45,"ratingQuality":4.8,"inspectionSpeed":{"avgMinutes":42,"inspections":31}})"),
+                    inspSampleOf<ExpertOffer>(R"({"id":"eo-2","displayName":"Salma Ashraf","priceMinor":"125000","city":"Heliopolis",
+                                              "ratingQuality":4.5})")});
+
+    experts_ = {inspSampleOf<ExpertSearchResult>(R"({"expertUserId":"exp-1","displayName":"Hany Fathy","city":"Nasr City","distanceKm":3.4,
+                   "priceMinor":35000,"priceCurrency":"EGP","expectedMinutes":40,"experience":"Phones and tablets for twelve years; board-level repairs.",
+                   "inspectionSpeed":{"avgMinutes":42,"inspections":31}})"),
+                inspSampleOf<ExpertSearchResult>(R"({"expertUserId":"exp-2","displayName":"Salma Ashraf","city":"Heliopolis","distanceKm":7,
+                   "priceMinor":20000,"expectedMinutes":30,"inspectionSpeed":{"avgMinutes":135,"inspections":1}})"),
+                inspSampleOf<ExpertSearchResult>(R"({"expertUserId":"exp-3","displayName":"Omar Reda","city":"Giza"})")};
+
+    board_ = {inspSampleOf<OpenInspectionRequest>(R"({"id":"ob-1","inspectionType":"ITEM_SHIPPED","sellerCity":"Maadi","distanceKm":5.2,
+                 "itemTitle":"Samsung S22 Ultra"})"),
+              inspSampleOf<OpenInspectionRequest>(R"({"id":"ob-2","inspectionType":"EXPERT_TRAVELS","sellerCity":"Dokki","distanceKm":12,
+                 "alreadyOffered":true,"itemTitle":"Leather sofa, three seats"})"),
+              inspSampleOf<OpenInspectionRequest>(R"({"id":"ob-3","inspectionType":"REMOTE"})")};
+
+    publish_ = {inspSampleOf<ExpertPublishState>(R"({"requestId":"insp-done-1","myRole":"BUYER","buyerAllows":true,"decidingRole":"BUYER"})")};
+}
+
+InspectionDetail& SampleExpertRepository::find(const QString& id) {
+    for (InspectionDetail& d : requests_)
+        if (d.request.id == id) return d;
+    throw inspSampleMissing();
+}
+
+QCoro::Task<std::vector<InspectionRequest>> SampleExpertRepository::fetchMyBuyerRequests() {
+    std::vector<InspectionRequest> out;
+    for (const InspectionDetail& d : requests_) out.push_back(d.request);
+    co_return out;
+}
+
+QCoro::Task<std::vector<InspectionRequest>> SampleExpertRepository::fetchMyRequests() { co_return std::vector<InspectionRequest>(); }
+
+QCoro::Task<InspectionDetail> SampleExpertRepository::fetchRequest(QString id) { co_return InspectionDetail(find(id)); }
+
+QCoro::Task<InspectionRequested> SampleExpertRepository::requestInspection(QString expertUserId, QString type,
+                                                                           std::optional<QString> tradeId) {
+    InspectionDetail d;
+    d.request.id = QStringLiteral("insp-new-%1").arg(next_++);
+    // The sample expert accepts at once, so the fee is due next.
+    d.request.status = QStringLiteral("AWAITING_FEE_PAYMENT");
+    d.request.inspectionType = type;
+    d.request.expertUserId = expertUserId;
+    d.request.decisionMinutes = 15;
+    d.request.decisionMinutesMax = 60;
+    d.requesterRole = QStringLiteral("BUYER");
+    for (const ExpertSearchResult& e : experts_)
+        if (e.expertUserId == expertUserId) d.request.feeMinor = e.priceMinor.value_or(QStringLiteral("0"));
+    (void)tradeId;
+    requests_.insert(requests_.begin(), d);
+    co_return InspectionRequested{false, d.request.id};
+}
+
+QCoro::Task<void> SampleExpertRepository::submitInspection(QString id) {
+    (void)find(id);
+    co_return;
+}
+
+QCoro::Task<std::vector<ExpertSearchResult>> SampleExpertRepository::searchExperts(QString, std::optional<QString>) {
+    co_return std::vector<ExpertSearchResult>(experts_);
+}
+
+QCoro::Task<QString> SampleExpertRepository::publishOpenInspection(QString type, std::optional<QString>) {
+    InspectionDetail d;
+    d.request.id = QStringLiteral("insp-new-%1").arg(next_++);
+    d.request.inspectionType = type;
+    d.request.decisionMinutes = 15;
+    requests_.insert(requests_.begin(), d);
+    offers_.insert(d.request.id, offers_.value(QStringLiteral("insp-open-1")));
+    co_return QString(d.request.id);
+}
+
+QCoro::Task<std::vector<OpenInspectionRequest>> SampleExpertRepository::fetchBoard() {
+    co_return std::vector<OpenInspectionRequest>(board_);
+}
+
+QCoro::Task<void> SampleExpertRepository::offerOnRequest(QString id) {
+    for (OpenInspectionRequest& r : board_)
+        if (r.id == id) r.alreadyOffered = true;
+    co_return;
+}
+
+QCoro::Task<std::vector<ExpertOffer>> SampleExpertRepository::fetchOffersFor(QString id) { co_return offers_.value(id); }
+
+QCoro::Task<void> SampleExpertRepository::chooseExpertOffer(QString offerId) {
+    for (auto it = offers_.begin(); it != offers_.end(); ++it)
+        for (const ExpertOffer& o : it.value())
+            if (o.id == offerId) {
+                InspectionDetail& d = find(it.key());
+                d.request.status = QStringLiteral("AWAITING_FEE_PAYMENT");
+                d.request.expertUserId = QStringLiteral("exp-of-") + offerId;
+                d.request.feeMinor = o.priceMinor;
+                offers_.remove(it.key());
+                co_return;
+            }
+    throw inspSampleMissing();
+}
+
+QCoro::Task<void> SampleExpertRepository::cancelRequest(QString id) {
+    find(id).request.status = QStringLiteral("CANCELLED");
+    co_return;
+}
+
+QCoro::Task<void> SampleExpertRepository::acceptRequest(QString id) {
+    find(id).request.status = QStringLiteral("AWAITING_FEE_PAYMENT");
+    co_return;
+}
+
+QCoro::Task<void> SampleExpertRepository::startInspecting(QString id) {
+    find(id).request.status = QStringLiteral("INSPECTING");
+    co_return;
+}
+
+QCoro::Task<void> SampleExpertRepository::markItemReceived(QString id, QString) {
+    find(id).request.status = QStringLiteral("RECEIVED");
+    co_return;
+}
+
+QCoro::Task<void> SampleExpertRepository::payFee(QString id, QString) {
+    // The sample expert inspects at once: the report waits for the decision.
+    InspectionDetail& d = find(id);
+    d.request.status = QStringLiteral("AWAITING_BUYER_DECISION");
+    d.request.decisionDueAt = QDateTime::currentDateTime().addSecs(60 * d.request.decisionMinutes.value_or(15));
+    d.reportDeliveredAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    co_return;
+}
+
+QCoro::Task<void> SampleExpertRepository::decide(QString id, QString decision) {
+    find(id).request.status = decision == u"accept" ? QStringLiteral("BUYER_ACCEPTED_DEAL_DONE")
+                              : decision == u"reject" ? QStringLiteral("BUYER_REJECTED_RETURNED")
+                                                      : QStringLiteral("OBJECTION");
+    co_return;
+}
+
+QCoro::Task<void> SampleExpertRepository::setDecisionMinutes(QString id, qint64 minutes) {
+    find(id).request.decisionMinutes = minutes;
+    co_return;
+}
+
+QCoro::Task<std::vector<VisitConsentRequest>> SampleExpertRepository::fetchVisitsAwaitingMyConsent(QString) {
+    co_return std::vector<VisitConsentRequest>();
+}
+
+QCoro::Task<void> SampleExpertRepository::answerVisitConsent(QString, bool, bool) { return inspSampleDone(); }
+
+QCoro::Task<std::optional<InspectionReport>> SampleExpertRepository::fetchReport(QString id) {
+    const InspectionDetail& d = find(id);
+    if (!d.reportDeliveredAt) co_return std::nullopt;
+    co_return inspSampleOf<InspectionReport>(
+        R"({"overall_result":"ACCEPTABLE","what_inspected":"Body, screen, cameras, battery health and the IMEI against the box.",
+            "defects":["A light scratch on the back glass, lower left","Battery health 86%"],
+            "recommendation":"Fair for the price; ask for the original charger.","chat_conversation_id":"conv-2",
+            "disclaimer_text":"This report describes the item as seen at the time of the inspection; it is not a warranty."})");
+}
+
+QCoro::Task<void> SampleExpertRepository::submitReport(QString, ExpertReportDraft) { return inspSampleDone(); }
+QCoro::Task<void> SampleExpertRepository::deliverReport(QString, QString) { return inspSampleDone(); }
+QCoro::Task<void> SampleExpertRepository::publishInspection(QString) { return inspSampleDone(); }
+
+QCoro::Task<std::vector<ExpertPublishState>> SampleExpertRepository::fetchTradePublishStates(QString tradeId) {
+    if (!isInspSampleTrade(tradeId)) co_return std::vector<ExpertPublishState>();
+    co_return std::vector<ExpertPublishState>(publish_);
+}
+
+QCoro::Task<void> SampleExpertRepository::setPublishPermission(QString id, bool allow) {
+    for (ExpertPublishState& s : publish_)
+        if (s.requestId == id) s.buyerAllows = allow, s.buyerAllowsSent = allow;
+    for (InspectionDetail& d : requests_)
+        if (d.request.id == id) d.request.buyerAllowsPublish = allow, d.request.buyerAllowsPublishSent = allow;
+    co_return;
+}
+
+QCoro::Task<std::optional<ExpertProfile>> SampleExpertRepository::fetchProfile() { co_return std::nullopt; }
+QCoro::Task<void> SampleExpertRepository::saveProfile(ExpertProfileInput) { return inspSampleDone(); }
+QCoro::Task<std::vector<ExpertSpecialization>> SampleExpertRepository::fetchSpecializationCatalogue() {
+    co_return std::vector<ExpertSpecialization>();
+}
+QCoro::Task<QStringList> SampleExpertRepository::fetchMySpecializations() { co_return QStringList(); }
+QCoro::Task<void> SampleExpertRepository::saveMySpecializations(QStringList) { return inspSampleDone(); }
+QCoro::Task<std::vector<ExpertInspectionType>> SampleExpertRepository::fetchMyInspectionTypes() {
+    co_return std::vector<ExpertInspectionType>();
+}
+QCoro::Task<void> SampleExpertRepository::saveInspectionType(QString, qint64, std::optional<qint64>) { return inspSampleDone(); }
+
+// Shipping.
+
+std::vector<ShipmentRequest> SampleShippingRepository::sampleBoard(int count) {
+    static const char* const kinds[] = {
+        R"({"id":"sb-%1","leg":"SELLER_TO_EXPERT","distanceKm":6.5,"waitingMinutes":45,"declaredValueMinor":1850000})",
+        R"({"id":"sb-%1","leg":"SELLER_TO_BUYER","distanceKm":3,"declaredValueMinor":"420000","alreadyOffered":true})",
+        R"({"id":"sb-%1","leg":"BUYER_RETURN"})",
+    };
+    std::vector<ShipmentRequest> out;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray text = QString::fromLatin1(kinds[i % 3]).arg(i + 1).toUtf8();
+        out.push_back(ShipmentRequest::fromJson(json::parse(text).value.toObject()));
+    }
+    return out;
+}
+
+std::vector<TrackedShipment> SampleShippingRepository::sampleCarried() {
+    return {inspSampleOf<TrackedShipment>(
+                R"({"id":"sc-1","code":"ZX-4471","leg":"SELLER_TO_EXPERT","status":"ASSIGNED","payerRole":"BUYER",
+                    "item":"iPhone 13, 128 GB","publicTradeNumber":"KX-20260702-DEMO",
+                    "from":{"role":"SELLER","name":"Mona Adel","account":"KX-7Q4M2B"},
+                    "to":{"role":"EXPERT","name":"Hany Fathy","account":"KX-HANY01"},"agreedPriceMinor":6000,"feeState":"HELD",
+                    "canPickUp":true,"custody":{}})"),
+            inspSampleOf<TrackedShipment>(
+                R"({"id":"sc-2","code":"QP-1020","leg":"EXPERT_TO_BUYER","status":"ASSIGNED","payerRole":"SELLER",
+                    "item":"Samsung S22 Ultra","publicTradeNumber":"KX-20261201-A7","canMarkDelivered":true,"canHandOver":true,
+                    "from":{"role":"EXPERT","name":"Salma Ashraf"},"to":{"role":"BUYER","name":"Karim Nabil","account":"KX-KARIM9"},
+                    "agreedPriceMinor":"4500","feeState":"AWAITING_SELLER",
+                    "custody":{"pickedUpAt":"2026-12-16T08:10:00Z"},"photos":{"pickup":true,"collect":true},
+                    "atExpert":{"reportIssued":true,"destination":"BUYER","final":true,"collectedAt":"2026-12-16T09:00:00Z"}})")};
+}
+
+SampleShippingRepository::SampleShippingRepository() : board_(sampleBoard()), carried_(sampleCarried()) {
+    myOffers_ = {inspSampleOf<ShipmentOffer>(R"({"id":"mo-1","priceMinor":6000,"waitingPriceMinor":1500,"status":"CHOSEN","shipmentStatus":"ASSIGNED"})"),
+                 inspSampleOf<ShipmentOffer>(R"({"id":"mo-2","priceMinor":"4000","status":"OFFERED"})"),
+                 inspSampleOf<ShipmentOffer>(R"({"id":"mo-3","priceMinor":5200,"waitingPriceMinor":"0","status":"DECLINED"})")};
+    trade_ = {inspSampleOf<TrackedShipment>(
+        R"({"id":"st-1","code":"ZX-4471","leg":"SELLER_TO_BUYER","status":"ASSIGNED","carrier":{"name":"Bosta Express"},
+            "canConfirmReceipt":true,"canRefuse":true,"custody":{"pickedUpAt":"2026-12-16T07:30:00Z","handedOverAt":"2026-12-16T09:40:00Z"},
+            "photos":{"pickup":true}})")};
+    quotes_.insert(QStringLiteral("shp-req-1"),
+                   {inspSampleOf<ShipmentOffer>(R"({"id":"sq-1","companyName":"Bosta Express","priceMinor":6000,"totalMinor":7500,
+                                               "rejectPathBuyerMinor":13500,"acceptPathBuyerMinor":7500,"acceptPathSellerMinor":6000})"),
+                    inspSampleOf<ShipmentOffer>(R"({"id":"sq-2","priceMinor":5000})")});
+}
+
+TrackedShipment& SampleShippingRepository::carried(const QString& id) {
+    for (TrackedShipment& s : carried_)
+        if (s.id == id) return s;
+    for (TrackedShipment& s : trade_)
+        if (s.id == id) return s;
+    throw ShippingException(QStringLiteral("not_found"));
+}
+
+QCoro::Task<std::vector<ShipmentRequest>> SampleShippingRepository::fetchBoard() { co_return std::vector<ShipmentRequest>(board_); }
+QCoro::Task<std::vector<ShipmentOffer>> SampleShippingRepository::fetchMyOffers() { co_return std::vector<ShipmentOffer>(myOffers_); }
+QCoro::Task<std::vector<TrackedShipment>> SampleShippingRepository::fetchMyShipments() {
+    co_return std::vector<TrackedShipment>(carried_);
+}
+QCoro::Task<std::vector<TrackedShipment>> SampleShippingRepository::fetchTradeShipments(QString tradeId) {
+    if (!isInspSampleTrade(tradeId)) co_return std::vector<TrackedShipment>();
+    co_return std::vector<TrackedShipment>(trade_);
+}
+QCoro::Task<std::vector<ShipmentOffer>> SampleShippingRepository::fetchOffersFor(QString shipmentId) {
+    co_return quotes_.value(shipmentId);
+}
+QCoro::Task<ShipmentPhotos> SampleShippingRepository::fetchPhotos(QString) { co_return ShipmentPhotos(); }
+
+QCoro::Task<void> SampleShippingRepository::submitOffer(QString shipmentId, qint64 priceMinor, qint64 waitingPriceMinor,
+                                                        std::optional<qint64>, std::optional<qint64>) {
+    for (ShipmentRequest& r : board_)
+        if (r.id == shipmentId) r.alreadyOffered = true;
+    ShipmentOffer o;
+    o.id = QStringLiteral("mo-") + shipmentId;
+    o.priceMinor = QString::number(priceMinor);
+    o.waitingPriceMinor = QString::number(waitingPriceMinor);
+    myOffers_.insert(myOffers_.begin(), o);
+    co_return;
+}
+
+QCoro::Task<void> SampleShippingRepository::chooseOffer(QString, QString) { return inspSampleDone(); }
+QCoro::Task<void> SampleShippingRepository::cancelShipment(QString, QString) { return inspSampleDone(); }
+QCoro::Task<void> SampleShippingRepository::attachByTradeNumber(QString, bool) { return inspSampleDone(); }
+
+QCoro::Task<void> SampleShippingRepository::pickedUp(QString shipmentId, std::optional<QString>) {
+    TrackedShipment& s = carried(shipmentId);
+    s.canPickUp = false;
+    s.canHandOver = true;
+    s.pickedUpAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    s.hasPickupPhoto = true;
+    co_return;
+}
+
+QCoro::Task<void> SampleShippingRepository::collectFromExpert(QString shipmentId, std::optional<QString>) {
+    TrackedShipment& s = carried(shipmentId);
+    s.canCollectFromExpert = false;
+    s.hasCollectPhoto = true;
+    co_return;
+}
+
+QCoro::Task<void> SampleShippingRepository::markDelivered(QString shipmentId) {
+    TrackedShipment& s = carried(shipmentId);
+    s.canHandOver = false;
+    s.canMarkDelivered = false;
+    s.handedOverAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    co_return;
+}
+
+QCoro::Task<void> SampleShippingRepository::backWithMe(QString shipmentId) {
+    TrackedShipment& s = carried(shipmentId);
+    s.canConfirmBack = false;
+    s.backWithCarrierAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    co_return;
+}
+
+QCoro::Task<void> SampleShippingRepository::confirmReceived(QString shipmentId, QString) {
+    TrackedShipment& s = carried(shipmentId);
+    s.status = QStringLiteral("DELIVERED");
+    s.canConfirmReceipt = s.canRefuse = s.canRedirectToMe = false;
+    co_return;
+}
+
+QCoro::Task<void> SampleShippingRepository::refuseDelivery(QString shipmentId) {
+    TrackedShipment& s = carried(shipmentId);
+    s.status = QStringLiteral("REFUSED");
+    s.canConfirmReceipt = s.canRefuse = s.canRedirectToMe = false;
+    co_return;
+}
+
+QCoro::Task<void> SampleShippingRepository::redirectToSeller(QString shipmentId) {
+    TrackedShipment& s = carried(shipmentId);
+    s.canRedirectToMe = false;
+    co_return;
+}
+
+QCoro::Task<QString> SampleShippingRepository::uploadProofPhoto(QString shipmentId, QByteArray, QString) {
+    co_return QStringLiteral("sample-photo-") + shipmentId;
+}
+
+}  // namespace insp

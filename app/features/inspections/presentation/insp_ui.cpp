@@ -1,0 +1,96 @@
+#include "app/features/inspections/presentation/insp_ui.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_spinner.h"
+#include "app/features/trades/presentation/widgets/deal_cards.h"
+
+namespace insp {
+
+QFrame* inspCard(const QString& key, Tone tone, QWidget* parent) { return deal_cards::card(key, tone, parent); }
+
+QLabel* inspText(const QString& value, QWidget* parent, bool bold, std::optional<Tone> tone, const QString& key) {
+    QLabel* l = deal_cards::text(value, parent, bold, tone);
+    if (!key.isEmpty()) l->setObjectName(key);
+    return l;
+}
+
+QPushButton* inspButton(const QString& key, const QString& label, Style style, const QString& icon, QWidget* parent, bool enabled,
+                        bool spinner, Tone tone) {
+    deal_page::Control c;
+    c.key = key;
+    c.label = label;
+    c.style = style;
+    c.icon = icon;
+    c.enabled = enabled;
+    c.spinner = spinner;
+    c.tone = tone;
+    return deal_cards::button(c, parent);
+}
+
+void inspClear(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        if (QLayout* l = item->layout()) inspClear(l);
+        delete item;
+    }
+}
+
+void inspSnack(QWidget* context, const QString& text) { showAppSnack(context, text); }
+
+InspListPane::InspListPane(QWidget* parent) : QWidget(parent) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll_);
+    column_ = new QVBoxLayout(body);
+    column_->setContentsMargins(16, 16, 16, 16);
+    column_->setSpacing(12);
+    scroll_->setWidget(body);
+    outer->addWidget(scroll_);
+}
+
+void InspListPane::showLoading() {
+    inspClear(column_);
+    column_->addStretch(1);
+    auto* spinner = new AppSpinner(AppSpinner::Look{}, column_->parentWidget());
+    spinner->setObjectName(QStringLiteral("inspLoading"));
+    column_->addWidget(spinner, 0, Qt::AlignHCenter);
+    column_->addStretch(1);
+}
+
+void InspListPane::showMessage(const QString& text, std::function<void()> retry) {
+    inspClear(column_);
+    column_->addStretch(1);
+    QLabel* l = inspText(text, column_->parentWidget(), false, Tone::muted, QStringLiteral("inspMessage"));
+    l->setAlignment(Qt::AlignCenter);
+    column_->addWidget(l);
+    if (retry) {
+        QPushButton* b = inspButton(QStringLiteral("inspRetry"), tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Retry")), Style::text,
+                                    QString(), column_->parentWidget());
+        QObject::connect(b, &QPushButton::clicked, b, [retry] { retry(); });
+        column_->addWidget(b, 0, Qt::AlignHCenter);
+    }
+    column_->addStretch(2);
+}
+
+void InspListPane::showCards(const std::function<void(QVBoxLayout*)>& fill, int bottomRoom) {
+    inspClear(column_);
+    fill(column_);
+    column_->addSpacing(bottomRoom);
+    column_->addStretch(1);
+}
+
+}  // namespace insp

@@ -1,0 +1,88 @@
+#pragma once
+
+// The carrier's workspace: the board of open shipment requests with the quote dialog and the
+// attach-by-deal-number sheet, the shipments the carrier carries, and the carrier's quotes.
+
+#include <QFrame>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include "app/core/di/provider_scope.h"
+#include "app/features/inspections/domain/shipping_records.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace insp {
+
+class InspListPane;
+
+class ShippingBoardScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit ShippingBoardScreen(di::ProviderContainer& c, QWidget* parent = nullptr);
+    void openAttachSheet();
+
+private:
+    di::ProviderContainer* container_;
+    InspListPane* pane_;
+    di::Bindings bindings_{this};
+};
+
+class ShipmentRequestCard : public QFrame {
+    Q_OBJECT
+public:
+    ShipmentRequestCard(di::ProviderContainer& c, ShipmentRequest request, QWidget* parent = nullptr);
+    QCoro::Task<void> quote();
+
+private:
+    di::ProviderContainer* container_;
+    ShipmentRequest request_;
+};
+
+class AttachSheet : public QWidget {
+    Q_OBJECT
+public:
+    AttachSheet(di::ProviderContainer& c, std::function<void()> close, QWidget* parent = nullptr);
+    QCoro::Task<void> submit();
+
+private:
+    void setBusy(bool busy);
+    di::ProviderContainer* container_;
+    std::function<void()> close_;
+    QLineEdit* number_;
+    QCheckBox* isReturn_;
+    QLabel* error_;
+    QPushButton* submitButton_;
+    bool busy_ = false;
+};
+
+class ShippingMyShipmentsScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit ShippingMyShipmentsScreen(di::ProviderContainer& c, QWidget* parent = nullptr);
+
+private:
+    InspListPane* pane_;
+    di::Bindings bindings_{this};
+};
+
+class ShippingMyOffersScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit ShippingMyOffersScreen(di::ProviderContainer& c, QWidget* parent = nullptr);
+
+private:
+    InspListPane* pane_;
+    di::Bindings bindings_{this};
+};
+
+// One carried shipment with its custody actions.
+QFrame* carriedShipmentCard(di::ProviderContainer& c, const TrackedShipment& s, QWidget* parent = nullptr);
+// The fee line of a carried shipment; nothing for another state.
+std::optional<QString> shipmentFeeLine(const QString& feeState);
+
+}  // namespace insp

@@ -1,0 +1,85 @@
+// The company road as a new user walks it in the "dev" program: switch to the company
+// workspace, invite a member, pay a supplier deal and confirm its receipt, top the treasury up by card.
+
+#include "journey_support.h"
+
+#include "app/core/widgets/modal_overlay.h"
+
+using test_support::spinUntil;
+
+namespace {
+
+class CompanyJourney : public journey::RootJourney {
+protected:
+    void closeSheets() {
+        for (int i = 0; i < 3; ++i)
+            if (ModalOverlay* o = ModalOverlay::topmostOver(app.get())) {
+                o->dismiss();
+                QCoreApplication::processEvents();
+            }
+    }
+};
+
+}  // namespace
+
+TEST_F(CompanyJourney, TeamDealsAndTopUp) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+
+    // The header's chip offers the company; picking it makes the company's overview the home.
+    click("workspaceSwitcherChip");
+    QWidget* row = find<QWidget>("workspace_COMPANY");
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(find<QWidget>("companyOverviewScreen", 5000));
+    ASSERT_TRUE(find<QWidget>("companyTreasuryPanel", 5000));
+
+    // The team: invite a colleague by phone; the code comes back to pass on.
+    click("ws_nav_company.members");
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/members")));
+    click("inviteMember");
+    QTest::keyClicks(find<QLineEdit>("invitePhone"), QStringLiteral("01112223334"));
+    click("inviteRole_COMPANY_FINANCE");
+    click("submitInvite");
+    ASSERT_TRUE(find<QLabel>("inviteToken"));
+    click("copyInviteToken");
+    EXPECT_TRUE(says(QStringLiteral("نُسخ رمز الدعوة")));
+    closeSheets();
+
+    // The deals: pay the accepted one from the treasury, then confirm its receipt.
+    click("ws_nav_company.deals");
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/deals")));
+    ASSERT_TRUE(find<QWidget>("companyDealsPanel"));
+    click("companyDealPay_company-deal-1");
+    EXPECT_TRUE(says(QStringLiteral("دُفعت الصفقة من رصيد الشركة، والمال محفوظ حتى تستلم")));
+    auto* confirm = find<QAbstractButton>("companyDealConfirm_company-deal-1");
+    ASSERT_TRUE(confirm);
+    confirm->click();
+    EXPECT_TRUE(says(QStringLiteral("أكّدت الاستلام، ووصل المال للمورّد")));
+    // The deal reads as completed and offers neither action any more.
+    ASSERT_TRUE(find<QWidget>("companyDeal_company-deal-1"));
+    EXPECT_TRUE(spinUntil([&] {
+        for (auto* b : app->findChildren<QAbstractButton*>())
+            if (b->isVisible() && (b->objectName() == u"companyDealConfirm_company-deal-1" || b->objectName() == u"companyDealPay_company-deal-1"))
+                return false;
+        return true;
+    }));
+
+    // A new deal for a supplier who gets a link.
+    click("companyDealNew");
+    QTest::keyClicks(find<QLineEdit>("companyDealTitle"), QStringLiteral("Printer paper"));
+    QTest::keyClicks(find<QLineEdit>("companyDealAmount"), QStringLiteral("1,250"));
+    click("companyDealCreate");
+    EXPECT_TRUE(says(QStringLiteral("فُتحت الصفقة. تُدفع بعد أن يقبلها المورّد.")));
+    ASSERT_TRUE(find<QAbstractButton>("companyDealLink_company-deal-new-1"));
+
+    // The card top-up: the secure page opens and the sheet waits for the credit.
+    click("companyTopup");
+    QTest::keyClicks(find<QLineEdit>("companyTopupAmount"), QStringLiteral("500"));
+    click("companyTopupStart");
+    ASSERT_TRUE(spinUntil([&] { return opener->openedLinks.size() == 1; }, 5000));
+    EXPECT_EQ(opener->openedLinks.front().scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(says(QStringLiteral("أُضيف المبلغ إلى خزينة الشركة"), 12000));
+    EXPECT_FALSE(ModalOverlay::topmostOver(app.get()));
+}
