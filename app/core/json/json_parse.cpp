@@ -16,8 +16,22 @@
 #include <string>
 #include <string_view>
 #include <cstdint>
+#include <vector>
 
 namespace json {
+
+// The parser's own ways of making values.
+struct ValueBuilding {
+    static Value number(const char* s, std::size_t n, bool integer) {
+        if (n > Value::ShortNumber::kCapacity) return Value(Number{QByteArray(s, qsizetype(n)), integer});
+        Value v;
+        Value::ShortNumber& shortNumber = v.data_.emplace<Value::ShortNumber>();
+        std::memcpy(shortNumber.text, s, n);
+        shortNumber.size = std::uint8_t(n);
+        shortNumber.integer = integer;
+        return v;
+    }
+};
 
 namespace {
 
@@ -171,13 +185,13 @@ private:
 // Builds values bottom-up on one flat stack of pending values (and one of pending keys), so
 // deep input never recurses and each list or object is allocated once, at its final size.
 struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
-    std::vector<Value> values;
-    std::vector<QString> keys;
+    std::vector<Value>& values;
+    std::vector<QString>& keys;
     TextTable texts;
     int depth = 0;
     bool depthExceeded = false;
 
-    Builder() {
+    Builder(std::vector<Value>& valueStack, std::vector<QString>& keyStack) : values(valueStack), keys(keyStack) {
         values.reserve(64);
         keys.reserve(64);
     }
@@ -188,7 +202,7 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
     bool Null() { return put(Value()); }
     bool Bool(bool b) { return put(Value(b)); }
     bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-        return put(Value(Number{QByteArray(s, qsizetype(n)), textIsInteger(s, n)}));
+        return put(ValueBuilding::number(s, n, textIsInteger(s, n)));
     }
     // Only a \u escape can produce a lone surrogate; input without a backslash needs no check.
     bool escapes = true;
@@ -263,6 +277,16 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
     }
 };
 
+// What one parse needs and the next one on the thread can reuse.
+struct ParseScratch {
+    std::vector<char> text;
+    std::vector<Value> values;
+    std::vector<QString> keys;
+};
+thread_local ParseScratch parseScratch;
+constexpr std::size_t kKeptText = std::size_t(4) << 20;
+constexpr std::size_t kKeptValues = std::size_t(1) << 16;
+
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
 void write(Writer& w, const Value& v) {
@@ -270,8 +294,8 @@ void write(Writer& w, const Value& v) {
     case Value::Type::Null: w.Null(); break;
     case Value::Type::Bool: w.Bool(v.toBool()); break;
     case Value::Type::Number: {
-        const QByteArray t = v.numberText();
-        w.RawValue(t.constData(), rapidjson::SizeType(t.size()), rapidjson::kNumberType);
+        const QByteArrayView t = v.numberView();
+        w.RawValue(t.data(), rapidjson::SizeType(t.size()), rapidjson::kNumberType);
         break;
     }
     case Value::Type::String: {
@@ -307,10 +331,24 @@ ParseResult parse(QByteArrayView text) {
         return out;
     }
     // Parsed in place in a private copy: strings and numbers are read where they stand
-    // instead of being copied out character by character.
-    QByteArray own(text.data(), text.size());
+    // instead of being copied out character by character. The copy and the builder's stacks
+    // stay with the thread for the next reply (while they are small), so a reply costs no
+    // fresh pages and no regrowth.
+    struct GiveBack {
+        ParseScratch mine = std::move(parseScratch);
+        ~GiveBack() {
+            mine.values.clear();
+            mine.keys.clear();
+            if (mine.text.capacity() <= kKeptText) parseScratch.text = std::move(mine.text);
+            if (mine.values.capacity() <= kKeptValues) parseScratch.values = std::move(mine.values);
+            if (mine.keys.capacity() <= kKeptValues) parseScratch.keys = std::move(mine.keys);
+        }
+    } scratch;
+    std::vector<char>& own = scratch.mine.text;
+    own.assign(text.data(), text.data() + text.size());
+    own.push_back('\0');
     rapidjson::InsituStringStream ms(own.data());
-    Builder b;
+    Builder b(scratch.mine.values, scratch.mine.keys);
     b.escapes = !text.isEmpty() && std::memchr(text.data(), '\\', size_t(text.size())) != nullptr;
     rapidjson::Reader reader;
     // Stop after the root value and check the rest ourselves: the reader would take a NUL

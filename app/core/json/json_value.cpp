@@ -38,11 +38,13 @@ Value::Type Value::type() const {
     case 3: return Type::String;
     case 4: return Type::Array;
     case 5: return Type::Object;
+    case 6: return Type::Number;
     default: return Type::Null;
     }
 }
 
 bool Value::isInteger() const {
+    if (const auto* s = std::get_if<ShortNumber>(&data_)) return s->integer;
     const auto* n = std::get_if<Number>(&data_);
     return n && n->integer;
 }
@@ -53,24 +55,29 @@ bool Value::toBool(bool fallback) const {
 }
 
 QByteArray Value::numberText() const {
+    if (const auto* s = std::get_if<ShortNumber>(&data_)) return QByteArray(s->text, s->size);
     const auto* n = std::get_if<Number>(&data_);
     return n ? n->text : QByteArray();
 }
 
-std::optional<qint64> Value::toInt64() const {
+QByteArrayView Value::numberView() const {
+    if (const auto* s = std::get_if<ShortNumber>(&data_)) return QByteArrayView(s->text, s->size);
     const auto* n = std::get_if<Number>(&data_);
-    if (!n || !n->integer) return std::nullopt;
+    return n ? QByteArrayView(n->text) : QByteArrayView();
+}
+
+std::optional<qint64> Value::toInt64() const {
+    if (!isInteger()) return std::nullopt;
     bool ok = false;
-    const qint64 v = n->text.toLongLong(&ok, 10);
+    const qint64 v = numberView().toLongLong(&ok, 10);
     if (!ok) return std::nullopt;
     return v;
 }
 
 std::optional<double> Value::toDouble() const {
-    const auto* n = std::get_if<Number>(&data_);
-    if (!n) return std::nullopt;
+    if (!isNumber()) return std::nullopt;
     bool ok = false;
-    const double d = n->text.toDouble(&ok);
+    const double d = numberView().toDouble(&ok);
     if (!ok) return std::nullopt;
     return d;
 }
@@ -102,7 +109,7 @@ bool Value::operator==(const Value& other) const {
     switch (type()) {
     case Type::Null: return true;
     case Type::Bool: return toBool() == other.toBool();
-    case Type::Number: return numberText() == other.numberText();
+    case Type::Number: return numberView() == other.numberView();
     case Type::String: return toString() == other.toString();
     case Type::Array: return toArray() == other.toArray();
     case Type::Object: return toObject() == other.toObject();
@@ -179,6 +186,17 @@ const Value* Object::find(const char* key) const {
         if (i == n) return &m.second;
     }
     return nullptr;
+}
+
+const Value& MemberReader::at(const char* key, std::size_t n) const {
+    for (const auto& [name, value] : o_) {
+        if (std::size_t(name.size()) != n) continue;
+        const char16_t* c = reinterpret_cast<const char16_t*>(name.constData());
+        std::size_t j = 0;
+        while (j < n && c[j] == char16_t(static_cast<unsigned char>(key[j]))) ++j;
+        if (j == n) return value;
+    }
+    return kNull;
 }
 
 const Value& Object::value(QStringView key) const {

@@ -56,6 +56,8 @@ public:
     bool toBool(bool fallback = false) const;
     // The exact number text ("12", "-3.5e2"); empty when not a number.
     QByteArray numberText() const;
+    // The same text without a copy, valid while this value lives.
+    QByteArrayView numberView() const;
     // Exact when the number is an integer that fits; nothing otherwise.
     std::optional<qint64> toInt64() const;
     std::optional<double> toDouble() const;
@@ -74,8 +76,16 @@ public:
     static Value fromQJson(const QJsonValue& v);
 
 private:
+    // A number read from a reply kept in place: most are short, and a reply has thousands.
+    struct ShortNumber {
+        static constexpr std::size_t kCapacity = 22;
+        char text[kCapacity];
+        std::uint8_t size;
+        bool integer;
+    };
+    friend struct ValueBuilding;
     std::variant<std::monostate, bool, Number, QString, std::shared_ptr<const Array>,
-                 std::shared_ptr<const Object>>
+                 std::shared_ptr<const Object>, ShortNumber>
         data_;
 };
 
@@ -109,6 +119,25 @@ public:
 
 private:
     std::vector<Member> members_;
+};
+
+// Reads an object's members by ASCII literal keys, their length known where they are written:
+// no key string is built and no length counted per look. The first member of a key wins, as
+// with `Object::find`.
+class MemberReader {
+public:
+    explicit MemberReader(const Object& o) : o_(o) {}
+    // The member's value; a null value when absent.
+    template <std::size_t N>
+    const Value& operator[](const char (&key)[N]) const {
+        return at(key, N - 1);
+    }
+    const Value& at(const char* key, std::size_t size) const;
+    const Object& object() const { return o_; }
+
+private:
+    const Object& o_;
+    mutable std::size_t next_ = 0;
 };
 
 inline bool operator==(const Number& a, const Number& b) { return a.text == b.text; }

@@ -186,3 +186,51 @@ TEST(JsonValueTest, LookupsOnWrongTypesGiveEmptyValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JsonNumberTest, ReadNumbersEqualBuiltOnesAtEveryLength) {
+    // Around the length up to which a read number is kept in the value itself.
+    for (const QByteArray& text : {QByteArray("7"), QByteArray("-1234567890123456789012"), QByteArray("12345678901234567890123"),
+                                   QByteArray("1234567890.123456789012e-5")}) {
+        const json::Value v = parsed(text);
+        EXPECT_EQ(v.numberView(), text) << text.toStdString();
+        EXPECT_EQ(v.numberText(), text) << text.toStdString();
+        EXPECT_EQ(v, json::Value(json::Number{text, !text.contains('.')})) << text.toStdString();
+        EXPECT_EQ(json::serialize(v), text);
+    }
+    EXPECT_EQ(parsed("[-42]").toArray()[0].toInt64(), -42);
+    EXPECT_EQ(parsed("[2.5]").toArray()[0].toDouble(), 2.5);
+}
+
+TEST(JsonParseTest, ParsesOneAfterAnotherStayApart) {
+    // Each parse on a thread reuses the buffers of the one before; none sees another's text.
+    QByteArray big = "[";
+    for (int i = 0; i < 3000; ++i) big += (i ? ",\"" : "\"") + QByteArray::number(i) + "x\"";
+    big += "]";
+    EXPECT_EQ(parsed(big).toArray().size(), 3000u);
+    EXPECT_FALSE(json::parse("[1,").ok());
+    EXPECT_EQ(json::serialize(parsed(R"({"a":"b"})")), R"({"a":"b"})");
+    EXPECT_EQ(parsed("[\"0x\"]").toArray()[0].toString(), QStringLiteral("0x"));
+}
+
+TEST(JsonMemberReaderTest, FindsMembersInAnyOrderAndAbsentOnesAsNull) {
+    const json::Value v = parsed(R"({"id":"1","name":"n","count":3,"flag":true})");
+    const json::MemberReader r(v.toObject());
+    // In order, out of order, twice, absent, and a key that is a prefix of another.
+    EXPECT_EQ(r["id"].toString(), QStringLiteral("1"));
+    EXPECT_EQ(r["flag"].toBool(), true);
+    EXPECT_EQ(r["name"].toString(), QStringLiteral("n"));
+    EXPECT_TRUE(r["missing"].isNull());
+    EXPECT_TRUE(r["nam"].isNull());
+    EXPECT_EQ(r["count"].toInt64(), 3);
+    EXPECT_EQ(r["count"].toInt64(), 3);
+    EXPECT_EQ(r["id"].toString(), QStringLiteral("1"));
+    const json::Object empty;
+    EXPECT_TRUE(json::MemberReader(empty)["id"].isNull());
+    // A key written twice reads as its first, as a plain look-up does.
+    const json::Value twice = parsed(R"({"a":1,"b":2,"a":3})");
+    EXPECT_EQ(json::MemberReader(twice.toObject())["a"].toInt64(), 1);
+}
+
+}  // namespace

@@ -15,7 +15,7 @@ std::optional<QString> s(const json::Value& v) {
     switch (v.type()) {
         case json::Value::Type::Null: return std::nullopt;
         case json::Value::Type::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        case json::Value::Type::Number: return QString::fromLatin1(v.numberText());
+        case json::Value::Type::Number: return QString::fromLatin1(v.numberView());
         case json::Value::Type::String: return v.toString();
         default: return QString::fromUtf8(json::serialize(v));
     }
@@ -60,13 +60,19 @@ QString text(const json::Value& v, const QString& fallback) { return s(v).value_
 
 namespace {
 
-// Keys are ASCII literals: looked up as they are, no string built per field.
-const json::Value& creatorAt(const json::Object& o, const char* key) {
-    static const json::Value absent;
-    const json::Value* v = o.find(key);
-    return v ? *v : absent;
+// Keys are ASCII literals: looked up as they are, no string built and no length counted per field.
+template <std::size_t N>
+const json::Value& creatorAt(const json::MemberReader& o, const char (&key)[N]) {
+    return o[key];
 }
-std::optional<QString> creatorOpt(const json::Object& o, const char* key) { return creator_read::s(creatorAt(o, key)); }
+template <std::size_t N>
+const json::Value& creatorAt(const json::Object& o, const char (&key)[N]) {
+    return json::MemberReader(o)[key];
+}
+template <class Members, std::size_t N>
+std::optional<QString> creatorOpt(const Members& o, const char (&key)[N]) {
+    return creator_read::s(creatorAt(o, key));
+}
 
 template <class T>
 std::vector<T> creatorListOf(const json::Value& v) {
@@ -75,7 +81,8 @@ std::vector<T> creatorListOf(const json::Value& v) {
 
 }  // namespace
 
-ClipProduct ClipProduct::fromJson(const json::Object& o) {
+ClipProduct ClipProduct::fromJson(const json::Object& object) {
+    const json::MemberReader o(object);
     ClipProduct p;
     p.id = creator_read::id(creatorAt(o, "id"));
     p.nameAr = creatorOpt(o, "nameAr");
@@ -93,7 +100,8 @@ QString ClipProduct::label(bool arabic) const {
     return name;
 }
 
-ClipCreator ClipCreator::fromJson(const json::Object& o) {
+ClipCreator ClipCreator::fromJson(const json::Object& object) {
+    const json::MemberReader o(object);
     ClipCreator c;
     c.publicId = creatorOpt(o, "publicId");
     c.name = creator_read::text(creatorAt(o, "name"), QString());
@@ -101,7 +109,8 @@ ClipCreator ClipCreator::fromJson(const json::Object& o) {
     return c;
 }
 
-ClipCard ClipCard::fromJson(const json::Object& o) {
+ClipCard ClipCard::fromJson(const json::Object& object) {
+    const json::MemberReader o(object);
     ClipCard c;
     c.id = creator_read::id(creatorAt(o, "id"));
     c.section = creator_read::text(creatorAt(o, "section"), c.section);
@@ -112,7 +121,7 @@ ClipCard ClipCard::fromJson(const json::Object& o) {
     c.previewUrl = creatorOpt(o, "previewUrl");
     c.thumbnailUrl = creatorOpt(o, "thumbnailUrl");
     c.orientation = creatorOpt(o, "orientation");
-    if (!creatorAt(o, "durationSeconds").isNull()) c.durationSeconds = creator_read::i(creatorAt(o, "durationSeconds"));
+    if (const json::Value& duration = creatorAt(o, "durationSeconds"); !duration.isNull()) c.durationSeconds = creator_read::i(duration);
     c.copyPriceMinor = creatorOpt(o, "copyPriceMinor");
     c.exclusivePriceMinor = creatorOpt(o, "exclusivePriceMinor");
     c.currency = creator_read::text(creatorAt(o, "currency"), c.currency);
@@ -121,7 +130,7 @@ ClipCard ClipCard::fromJson(const json::Object& o) {
     c.expertBadge = creator_read::flag(creatorAt(o, "expertBadge"));
     c.rejectionReason = creatorOpt(o, "rejectionReason");
     c.demandCount = creator_read::i(creatorAt(o, "demandCount"));
-    if (creatorAt(o, "product").isObject()) c.product = ClipProduct::fromJson(creatorAt(o, "product").toObject());
+    if (const json::Value& product = creatorAt(o, "product"); product.isObject()) c.product = ClipProduct::fromJson(product.toObject());
     return c;
 }
 
@@ -130,9 +139,10 @@ QString ClipCard::displayTitle(bool arabic) const {
     return title.value_or(QString());
 }
 
-ClipDetail ClipDetail::fromJson(const json::Object& o) {
+ClipDetail ClipDetail::fromJson(const json::Object& object) {
+    const json::MemberReader o(object);
     ClipDetail d;
-    d.card = ClipCard::fromJson(o);
+    d.card = ClipCard::fromJson(object);
     d.isOwner = creator_read::flag(creatorAt(o, "isOwner"));
     d.isCreator = creator_read::flag(creatorAt(o, "isCreator"));
     const json::Object rating = creator_read::m(creatorAt(o, "creatorRating"));
@@ -140,13 +150,13 @@ ClipDetail ClipDetail::fromJson(const json::Object& o) {
     d.ratingCount = creator_read::i(rating[QStringLiteral("count")]);
     for (const auto& h : creator_read::l(creatorAt(o, "history")))
         d.history.push_back({creator_read::text(creatorAt(h, "event"), QString()), creatorOpt(h, "priceMinor"), creatorOpt(h, "at")});
-    if (creatorAt(o, "myPurchase").isObject()) {
-        const json::Object& p = creatorAt(o, "myPurchase").toObject();
+    if (const json::Value& purchase = creatorAt(o, "myPurchase"); purchase.isObject()) {
+        const json::Object& p = purchase.toObject();
         d.myPurchase = ClipMyPurchase{creator_read::id(creatorAt(p, "id")), creator_read::text(creatorAt(p, "kind"), QString()),
                                       creator_read::text(creatorAt(p, "status"), QString()), creatorOpt(p, "holdUntil")};
     }
-    if (creatorAt(o, "myOffer").isObject()) {
-        const json::Object& p = creatorAt(o, "myOffer").toObject();
+    if (const json::Value& offer = creatorAt(o, "myOffer"); offer.isObject()) {
+        const json::Object& p = offer.toObject();
         d.myOffer = ClipMyOffer{creator_read::id(creatorAt(p, "id")), creator_read::text(creatorAt(p, "amountMinor"), QStringLiteral("0")),
                                 creator_read::text(creatorAt(p, "status"), QString()), creatorOpt(p, "counterAmountMinor"),
                                 creatorOpt(p, "counterMessage")};
@@ -154,7 +164,8 @@ ClipDetail ClipDetail::fromJson(const json::Object& o) {
     return d;
 }
 
-ClipPurchase ClipPurchase::fromJson(const json::Object& o) {
+ClipPurchase ClipPurchase::fromJson(const json::Object& object) {
+    const json::MemberReader o(object);
     ClipPurchase p;
     p.kind = creator_read::text(creatorAt(o, "kind"), p.kind);
     p.status = creator_read::text(creatorAt(o, "status"), p.status);
@@ -163,7 +174,8 @@ ClipPurchase ClipPurchase::fromJson(const json::Object& o) {
     return p;
 }
 
-ClipOffer ClipOffer::fromJson(const json::Object& o) {
+ClipOffer ClipOffer::fromJson(const json::Object& object) {
+    const json::MemberReader o(object);
     ClipOffer f;
     f.id = creator_read::id(creatorAt(o, "id"));
     f.listingId = creator_read::id(creatorAt(o, "listingId"));
@@ -179,7 +191,8 @@ ClipOffer ClipOffer::fromJson(const json::Object& o) {
     return f;
 }
 
-ClipApplication ClipApplication::fromJson(const json::Object& o) {
+ClipApplication ClipApplication::fromJson(const json::Object& object) {
+    const json::MemberReader o(object);
     ClipApplication a;
     a.id = creator_read::id(creatorAt(o, "id"));
     a.priceMinor = creator_read::text(creatorAt(o, "priceMinor"), a.priceMinor);
@@ -196,7 +209,8 @@ ClipApplication ClipApplication::fromJson(const json::Object& o) {
     return a;
 }
 
-ClipRequest ClipRequest::fromJson(const json::Object& o) {
+ClipRequest ClipRequest::fromJson(const json::Object& object) {
+    const json::MemberReader o(object);
     ClipRequest r;
     r.id = creator_read::id(creatorAt(o, "id"));
     r.productName = creator_read::text(creatorAt(o, "productName"), QString());
@@ -216,11 +230,13 @@ ClipRequest ClipRequest::fromJson(const json::Object& o) {
     return r;
 }
 
-ClipChallenge ClipChallenge::fromJson(const json::Object& o) {
+ClipChallenge ClipChallenge::fromJson(const json::Object& object) {
+    const json::MemberReader o(object);
     return ClipChallenge{creator_read::flag(creatorAt(o, "active")), creator_read::flag(creatorAt(o, "entered")), creator_read::i(creatorAt(o, "maxWinners"))};
 }
 
-CreatorEarnings CreatorEarnings::fromJson(const json::Object& o) {
+CreatorEarnings CreatorEarnings::fromJson(const json::Object& object) {
+    const json::MemberReader o(object);
     CreatorEarnings e;
     e.pendingMinor = creator_read::text(creatorAt(o, "pendingMinor"), e.pendingMinor);
     e.releasedMinor = creator_read::text(creatorAt(o, "releasedMinor"), e.releasedMinor);
@@ -230,7 +246,8 @@ CreatorEarnings CreatorEarnings::fromJson(const json::Object& o) {
     return e;
 }
 
-CreatorSale CreatorSale::fromJson(const json::Object& o) {
+CreatorSale CreatorSale::fromJson(const json::Object& object) {
+    const json::MemberReader o(object);
     CreatorSale s;
     s.listingId = creator_read::id(creatorAt(o, "listingId"));
     s.kind = creator_read::text(creatorAt(o, "kind"), s.kind);
@@ -244,7 +261,8 @@ CreatorSale CreatorSale::fromJson(const json::Object& o) {
     return s;
 }
 
-CreatorPage CreatorPage::fromJson(const json::Object& o, const QString& askedId) {
+CreatorPage CreatorPage::fromJson(const json::Object& object, const QString& askedId) {
+    const json::MemberReader o(object);
     CreatorPage p;
     p.publicId = creator_read::text(creatorAt(o, "publicId"), askedId);
     p.name = creator_read::text(creatorAt(o, "name"), QString());
@@ -265,7 +283,8 @@ QString clipShareLink(const QString& listingId) {
     return creatorMarketWebOrigin() + QStringLiteral("/v/") + QString::fromLatin1(QUrl::toPercentEncoding(listingId));
 }
 
-CreatorOwnClip CreatorOwnClip::fromJson(const json::Object& o) {
+CreatorOwnClip CreatorOwnClip::fromJson(const json::Object& object) {
+    const json::MemberReader o(object);
     CreatorOwnClip c;
     c.id = creator_read::id(creatorAt(o, "id"));
     c.title = creator_read::text(creatorAt(o, "title"), QString());

@@ -1,0 +1,63 @@
+// The creator market's main road through the real root on the "dev" samples, as a new user
+// walks it: open the Dravel window, sign in, browse the grid, open a clip, buy a copy from the
+// wallet and find it under "Bought".
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/features/creator_market/presentation/clip_grid.h"
+#include "app/features/creator_market/presentation/creator_rows.h"
+#include "app/core/widgets/app_text.h"
+#include "e2e/journey_support.h"
+
+namespace {
+
+using CreatorMarketJourney = journey::RootJourney;
+
+TEST_F(CreatorMarketJourney, ANewUserBuysACopyOfAClipAndFindsItUnderBought) {
+    start(AppWindow::dravel);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/dravel")));
+
+    // The market tab shows the grid of listings (in Arabic, the window's first language), the
+    // first one a product ad with its copy price.
+    auto* grid = find<ClipGridView>("clipGrid");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(test_support::spinUntil([&] { return grid->model()->rowCount() > 0; }));
+    const QModelIndex first = grid->model()->index(0, 0);
+    const ClipTileTexts& tile = grid->gridModel()->texts(0);
+    EXPECT_EQ(tile.title, QStringLiteral(u"سماعة لاسلكية · X2"));
+    EXPECT_EQ(tile.copyLine, QStringLiteral(u"نسخة ١٥٠ جنيه"));
+
+    // A click on the tile opens the clip's page with its buying box.
+    const QRect cell = grid->visualRect(first);
+    ASSERT_FALSE(cell.isEmpty());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    const QString id = grid->gridModel()->items().front().card.id;
+    ASSERT_TRUE(reaches(QStringLiteral("/dravel/v/") + id));
+    auto* title = find<AppText>("clipTitle");
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->text().startsWith(QStringLiteral(u"سماعة لاسلكية")));
+    ASSERT_TRUE(find<QWidget>("clipBuyBox"));
+
+    // Buying a copy: the confirmation sheet pays from the wallet ("dev" samples hold the money
+    // without the PIN, which only the backend's money exits ask for).
+    click("clipBuyCopy");
+    click("clipConfirmPay");
+    EXPECT_TRUE(says(QStringLiteral(u"تمّ الشراء. الفيديو النظيف جاهز للتنزيل."), 5000));
+
+    // The page now shows the purchase instead of the buying box.
+    EXPECT_TRUE(find<QWidget>("clipPurchaseBox", 8000));
+
+    // Back in the shell, "My videos" then "Bought" lists the clip.
+    click("walletPageBack");
+    ASSERT_TRUE(reaches(QStringLiteral("/dravel")));
+    click("creatorNav_2");
+    click("creatorBoughtTab");
+    auto* bought = find<CreatorRowList>("creatorPurchasesList");
+    ASSERT_TRUE(bought);
+    ASSERT_TRUE(test_support::spinUntil([&] { return bought->rowModel()->rowCount() > 0; }));
+    EXPECT_EQ(bought->rowModel()->rows().front().id, id);
+}
+
+}  // namespace
