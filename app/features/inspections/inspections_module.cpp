@@ -16,6 +16,7 @@
 #include "app/features/inspections/presentation/trade_shipments_card.h"
 #include "app/features/inspections/presentation/expert_board_screen.h"
 #include "app/features/inspections/presentation/inspection_detail_sheet.h"
+#include "app/features/inspections/presentation/shipment_board_list.h"
 #include "app/features/inspections/presentation/shipping_screens.h"
 #include "app/features/trades/domain/trade.h"
 #include "app/features/trades/presentation/widgets/deal_neighbour_cards.h"
@@ -92,7 +93,11 @@ void addInspectionsScenes(std::vector<ScreenScene>& out) {
         return w;
     });
     scene("shipping_board", 900, [](di::ProviderContainer& c) -> QWidget* { return new ShippingBoardScreen(c); });
-    scene("shipping_quote_dialog", 900, inspPressed([](di::ProviderContainer& c) -> QWidget* { return new ShippingBoardScreen(c); }, "shippingOffer_sb-1"));
+    scene("shipping_quote_dialog", 900, [](di::ProviderContainer& c) -> QWidget* {
+        auto* board = new ShippingBoardScreen(c);
+        QTimer::singleShot(0, board, [board] { board->list()->tap(QStringLiteral("shippingOffer_sb-1")); });
+        return board;
+    });
     scene("shipping_attach_sheet", 0, [](di::ProviderContainer& c) -> QWidget* { return new AttachSheet(c, {}); });
     scene("shipping_my_shipments", 1400, [](di::ProviderContainer& c) -> QWidget* { return new ShippingMyShipmentsScreen(c); });
     scene("shipping_my_offers", 760, [](di::ProviderContainer& c) -> QWidget* { return new ShippingMyOffersScreen(c); });

@@ -6,7 +6,7 @@
 
 namespace {
 
-json::Object obj(const char* text) {
+json::Object contractObj(const char* text) {
     const json::ParseResult r = json::parse(QByteArrayView(text));
     EXPECT_TRUE(r.ok()) << text << ": " << r.error.toStdString();
     return r.value.toObject();
@@ -21,7 +21,7 @@ class IntOrNullTest : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(IntOrNullTest, ReadsTheAcceptedForms) {
     const IntCase& c = GetParam();
-    const json::Object o = obj(c.json);
+    const json::Object o = contractObj(c.json);
     EXPECT_EQ(ContractRead::intOrNull(o, u"n"), c.expected) << c.json;
     EXPECT_EQ(ContractRead::integer(o, u"n"), c.expected.value_or(0)) << c.json;
 }
@@ -60,7 +60,7 @@ class StrOrNullTest : public ::testing::TestWithParam<StrCase> {};
 
 TEST_P(StrOrNullTest, GivesTextForms) {
     const StrCase& c = GetParam();
-    const json::Object o = obj(c.json);
+    const json::Object o = contractObj(c.json);
     EXPECT_EQ(ContractRead::strOrNull(o, u"s"), c.expected) << c.json;
     EXPECT_EQ(ContractRead::str(o, u"s"), c.expected.value_or(QString())) << c.json;
 }
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StrCase{R"({})", std::nullopt}));
 
 TEST(ContractReadTest, StrOfEmptyTextIsPresent) {
-    EXPECT_TRUE(ContractRead::strOrNull(obj(R"({"s": ""})"), u"s").has_value());
+    EXPECT_TRUE(ContractRead::strOrNull(contractObj(R"({"s": ""})"), u"s").has_value());
 }
 
 struct BoolCase {
@@ -92,7 +92,7 @@ class BoolOrNullTest : public ::testing::TestWithParam<BoolCase> {};
 
 TEST_P(BoolOrNullTest, AcceptsOnlyBooleansAndExactWords) {
     const BoolCase& c = GetParam();
-    const json::Object o = obj(c.json);
+    const json::Object o = contractObj(c.json);
     EXPECT_EQ(ContractRead::boolOrNull(o, u"b"), c.expected) << c.json;
     EXPECT_EQ(ContractRead::boolean(o, u"b"), c.expected.value_or(false)) << c.json;
 }
@@ -116,7 +116,7 @@ class NumberOrNullTest : public ::testing::TestWithParam<RealCase> {};
 
 TEST_P(NumberOrNullTest, ReadsReals) {
     const RealCase& c = GetParam();
-    EXPECT_EQ(ContractRead::numberOrNull(obj(c.json), u"x"), c.expected) << c.json;
+    EXPECT_EQ(ContractRead::numberOrNull(contractObj(c.json), u"x"), c.expected) << c.json;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NumberOrNullTest,
@@ -186,28 +186,28 @@ INSTANTIATE_TEST_SUITE_P(
         ExponentCase{"92233720368547758070e-1", kNumber, 9.223372036854775807e18, kMax}));
 
 TEST(ContractReadTest, DateTimeWithZoneIsThatMomentInUtc) {
-    const auto d = ContractRead::dateTime(obj(R"({"t": "2024-03-05T10:20:30Z"})"), u"t");
+    const auto d = ContractRead::dateTime(contractObj(R"({"t": "2024-03-05T10:20:30Z"})"), u"t");
     ASSERT_TRUE(d);
     EXPECT_EQ(d->timeSpec(), Qt::UTC);
     EXPECT_EQ(*d, QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30), Qt::UTC));
 
-    const auto off = ContractRead::dateTime(obj(R"({"t": "2024-03-05T12:20:30.250+02:00"})"), u"t");
+    const auto off = ContractRead::dateTime(contractObj(R"({"t": "2024-03-05T12:20:30.250+02:00"})"), u"t");
     ASSERT_TRUE(off);
     EXPECT_EQ(off->timeSpec(), Qt::UTC);
     EXPECT_EQ(*off, QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30, 250), Qt::UTC));
 
     // Microseconds (as servers often send) are cut to milliseconds.
-    const auto micro = ContractRead::dateTime(obj(R"({"t": "2024-03-05T10:20:30.123456Z"})"), u"t");
+    const auto micro = ContractRead::dateTime(contractObj(R"({"t": "2024-03-05T10:20:30.123456Z"})"), u"t");
     ASSERT_TRUE(micro);
     EXPECT_EQ(micro->time().msec(), 123);
 }
 
 TEST(ContractReadTest, DateTimeWithoutZoneIsLocalAndDateAloneIsMidnight) {
-    const auto local = ContractRead::dateTime(obj(R"({"t": "2024-03-05 10:20"})"), u"t");
+    const auto local = ContractRead::dateTime(contractObj(R"({"t": "2024-03-05 10:20"})"), u"t");
     ASSERT_TRUE(local);
     EXPECT_EQ(local->timeSpec(), Qt::LocalTime);
     EXPECT_EQ(local->time(), QTime(10, 20));
-    const auto date = ContractRead::dateTime(obj(R"({"t": "2024-03-05"})"), u"t");
+    const auto date = ContractRead::dateTime(contractObj(R"({"t": "2024-03-05"})"), u"t");
     ASSERT_TRUE(date);
     EXPECT_EQ(date->date(), QDate(2024, 3, 5));
     EXPECT_EQ(date->time(), QTime(0, 0));
@@ -217,7 +217,7 @@ TEST(ContractReadTest, DateTimeRefusesWhatIsNoDate) {
     for (const char* t : {R"({"t": "tomorrow"})", R"({"t": ""})", R"({"t": "2024-02-30"})", R"({"t": "2024-13-01"})",
                           R"({"t": "2024-03-05T25:00:00Z"})", R"({"t": "2024-03-05T10:00:00+02:99"})",
                           R"({"t": " 2024-03-05"})", R"({"t": 1709634030})", R"({"t": null})", R"({})"})
-        EXPECT_FALSE(ContractRead::dateTime(obj(t), u"t")) << t;
+        EXPECT_FALSE(ContractRead::dateTime(contractObj(t), u"t")) << t;
 }
 
 struct Item {
@@ -227,27 +227,27 @@ struct Item {
 };
 
 TEST(ContractReadTest, ObjectGivesFromJsonOfAnObjectOnly) {
-    EXPECT_EQ(ContractRead::object(obj(R"({"o": {"id": "a"}})"), u"o", &Item::fromJson), Item{"a"});
+    EXPECT_EQ(ContractRead::object(contractObj(R"({"o": {"id": "a"}})"), u"o", &Item::fromJson), Item{"a"});
     for (const char* t : {R"({"o": "a"})", R"({"o": [{"id": "a"}]})", R"({"o": null})", R"({})"})
-        EXPECT_FALSE(ContractRead::object(obj(t), u"o", &Item::fromJson)) << t;
+        EXPECT_FALSE(ContractRead::object(contractObj(t), u"o", &Item::fromJson)) << t;
 }
 
 TEST(ContractReadTest, ListKeepsObjectElementsInOrderAndSkipsTheRest) {
-    const auto items = ContractRead::list(obj(R"({"l": [{"id": "a"}, 3, null, "x", [], {"id": "b"}]})"), u"l", &Item::fromJson);
+    const auto items = ContractRead::list(contractObj(R"({"l": [{"id": "a"}, 3, null, "x", [], {"id": "b"}]})"), u"l", &Item::fromJson);
     EXPECT_EQ(items, (std::vector<Item>{{"a"}, {"b"}}));
-    EXPECT_TRUE(ContractRead::list(obj(R"({"l": {"id": "a"}})"), u"l", &Item::fromJson).empty());
-    EXPECT_TRUE(ContractRead::list(obj(R"({})"), u"l", &Item::fromJson).empty());
+    EXPECT_TRUE(ContractRead::list(contractObj(R"({"l": {"id": "a"}})"), u"l", &Item::fromJson).empty());
+    EXPECT_TRUE(ContractRead::list(contractObj(R"({})"), u"l", &Item::fromJson).empty());
 }
 
 TEST(ContractReadTest, StringsGivesTextFormsOfNonNullElements) {
-    EXPECT_EQ(ContractRead::strings(obj(R"({"l": [1, null, "a", true, 2.5]})"), u"l"),
+    EXPECT_EQ(ContractRead::strings(contractObj(R"({"l": [1, null, "a", true, 2.5]})"), u"l"),
               (QStringList{"1", "a", "true", "2.5"}));
-    EXPECT_EQ(ContractRead::strings(obj(R"({"l": [[1,2], {"k":"v"}]})"), u"l"), (QStringList{"[1,2]", R"({"k":"v"})"}));
-    EXPECT_TRUE(ContractRead::strings(obj(R"({"l": "a"})"), u"l").isEmpty());
+    EXPECT_EQ(ContractRead::strings(contractObj(R"({"l": [[1,2], {"k":"v"}]})"), u"l"), (QStringList{"[1,2]", R"({"k":"v"})"}));
+    EXPECT_TRUE(ContractRead::strings(contractObj(R"({"l": "a"})"), u"l").isEmpty());
 }
 
 TEST(ContractReadTest, MapAndRawsReadTheirFixedKeys) {
-    const json::Object o = obj(R"({"amendment_proposed_changes": {"title": "t", "n": 1}, "attachments": [1, {"a": null}, "x"]})");
+    const json::Object o = contractObj(R"({"amendment_proposed_changes": {"title": "t", "n": 1}, "attachments": [1, {"a": null}, "x"]})");
     const auto m = ContractRead::map(o);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->keys(), (QStringList{"title", "n"}));
@@ -255,7 +255,7 @@ TEST(ContractReadTest, MapAndRawsReadTheirFixedKeys) {
     ASSERT_EQ(raws.size(), 3u);
     EXPECT_EQ(json::serialize(json::Value(raws)), R"([1,{"a":null},"x"])");
 
-    const json::Object wrong = obj(R"({"amendment_proposed_changes": [1], "attachments": {"a": 1}})");
+    const json::Object wrong = contractObj(R"({"amendment_proposed_changes": [1], "attachments": {"a": 1}})");
     EXPECT_FALSE(ContractRead::map(wrong));
     EXPECT_TRUE(ContractRead::raws(wrong).empty());
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-json::Object obj(const char* text) {
+json::Object replyObj(const char* text) {
     const json::ParseResult r = json::parse(QByteArrayView(text));
     EXPECT_TRUE(r.ok()) << r.error.toStdString();
     return r.value.toObject();
@@ -27,7 +27,7 @@ constexpr const char* kDeal = R"({
 })";
 
 TEST(TradeDetailDtoTest, ReadsTheDealReplyWithTolerantTypes) {
-    const TradeDetailDto d = TradeDetailDto::fromJson(obj(kDeal));
+    const TradeDetailDto d = TradeDetailDto::fromJson(replyObj(kDeal));
     EXPECT_EQ(d.id, "t-1");
     EXPECT_EQ(d.publicTradeNumber, QStringLiteral("88812"));
     EXPECT_EQ(d.title, std::nullopt);
@@ -63,13 +63,13 @@ TEST(TradeDetailDtoTest, ReadsTheDealReplyWithTolerantTypes) {
 }
 
 TEST(TradeDetailDtoTest, NestedPartsAreNothingUnlessObjects) {
-    const TradeDetailDto missing = TradeDetailDto::fromJson(obj(R"({"id": "t"})"));
+    const TradeDetailDto missing = TradeDetailDto::fromJson(replyObj(R"({"id": "t"})"));
     EXPECT_FALSE(missing.settlement);
     EXPECT_FALSE(missing.payout);
     EXPECT_FALSE(missing.paymentMethods);
     EXPECT_FALSE(missing.amendmentProposedChanges);
     const TradeDetailDto wrong = TradeDetailDto::fromJson(
-        obj(R"({"settlement": "none", "payout": [], "follow_up": 3, "amendment_proposed_changes": "x"})"));
+        replyObj(R"({"settlement": "none", "payout": [], "follow_up": 3, "amendment_proposed_changes": "x"})"));
     EXPECT_FALSE(wrong.settlement);
     EXPECT_FALSE(wrong.payout);
     EXPECT_FALSE(wrong.followUp);
@@ -77,14 +77,14 @@ TEST(TradeDetailDtoTest, NestedPartsAreNothingUnlessObjects) {
 }
 
 TEST(TradeDetailDtoTest, AnythingGivesARecordOfDefaults) {
-    const TradeDetailDto d = TradeDetailDto::fromJson(obj(R"({"id": {}, "status": [1], "amount_minor": null})"));
+    const TradeDetailDto d = TradeDetailDto::fromJson(replyObj(R"({"id": {}, "status": [1], "amount_minor": null})"));
     EXPECT_EQ(d, TradeDetailDto{});
     EXPECT_EQ(TradeDetailDto::fromJson(json::Object{}), TradeDetailDto{});
 }
 
 TEST(TradePartnerDtoTest, ReadsOnePartner) {
     const TradePartnerDto p = TradePartnerDto::fromJson(
-        obj(R"({"account": "A1", "name": "Mona", "completed": "4", "last_at": "2024-01-01", "they_sold": 2.9, "they_bought": "x"})"));
+        replyObj(R"({"account": "A1", "name": "Mona", "completed": "4", "last_at": "2024-01-01", "they_sold": 2.9, "they_bought": "x"})"));
     EXPECT_EQ(p.account, QStringLiteral("A1"));
     EXPECT_EQ(p.avatarUrl, std::nullopt);
     EXPECT_EQ(p.completed, 4);
@@ -94,17 +94,17 @@ TEST(TradePartnerDtoTest, ReadsOnePartner) {
 }
 
 TEST(PublicTrustDtoTest, ReadsRatingsAndReviews) {
-    EXPECT_EQ(PublicTrustRatingsDto::fromJson(obj(R"({"total_ratings": 10, "average_score": "4.5"})")).averageScore, 4.5);
-    EXPECT_EQ(PublicTrustRatingsDto::fromJson(obj(R"({"average_score": null})")).averageScore, std::nullopt);
+    EXPECT_EQ(PublicTrustRatingsDto::fromJson(replyObj(R"({"total_ratings": 10, "average_score": "4.5"})")).averageScore, 4.5);
+    EXPECT_EQ(PublicTrustRatingsDto::fromJson(replyObj(R"({"average_score": null})")).averageScore, std::nullopt);
     const PublicTrustReviewDto r =
-        PublicTrustReviewDto::fromJson(obj(R"({"score": 5, "text": "great", "created_at": "2024-02-02T00:00:00Z"})"));
+        PublicTrustReviewDto::fromJson(replyObj(R"({"score": 5, "text": "great", "created_at": "2024-02-02T00:00:00Z"})"));
     EXPECT_EQ(r.score, 5);
     EXPECT_EQ(r.text, "great");
     EXPECT_EQ(r.createdAt, QDateTime(QDate(2024, 2, 2), QTime(0, 0), Qt::UTC));
 }
 
 TEST(WalletSummaryDtoTest, ReadsTheMeezaGroup) {
-    const WalletSummaryDto s = WalletSummaryDto::fromJson(obj(R"({
+    const WalletSummaryDto s = WalletSummaryDto::fromJson(replyObj(R"({
       "currency": "EGP", "total_available_minor": "12500", "total_locked_minor": 0, "total_pending_minor": "0",
       "total_available_egp": "125.00",
       "wallets": {
@@ -127,11 +127,11 @@ TEST(WalletSummaryDtoTest, ReadsTheMeezaGroup) {
 }
 
 TEST(WalletSummaryDtoTest, MissingOrMalformedGroupsGiveNothingOrEmpty) {
-    EXPECT_FALSE(WalletSummaryDto::fromJson(obj(R"({"currency": "EGP"})")).wallets);
-    const WalletSummaryDto noMeeza = WalletSummaryDto::fromJson(obj(R"({"wallets": {"MEEZA": "x"}})"));
+    EXPECT_FALSE(WalletSummaryDto::fromJson(replyObj(R"({"currency": "EGP"})")).wallets);
+    const WalletSummaryDto noMeeza = WalletSummaryDto::fromJson(replyObj(R"({"wallets": {"MEEZA": "x"}})"));
     ASSERT_TRUE(noMeeza.wallets);
     EXPECT_FALSE(noMeeza.wallets->meeza);
-    const WalletSummaryDto badItems = WalletSummaryDto::fromJson(obj(R"({"wallets": {"MEEZA": {"count": 1, "items": {"a": 1}}}})"));
+    const WalletSummaryDto badItems = WalletSummaryDto::fromJson(replyObj(R"({"wallets": {"MEEZA": {"count": 1, "items": {"a": 1}}}})"));
     ASSERT_TRUE(badItems.wallets && badItems.wallets->meeza);
     EXPECT_TRUE(badItems.wallets->meeza->items.empty());
     EXPECT_EQ(badItems.wallets->meeza->count, 1);

@@ -13,7 +13,7 @@ using test_support::startTask;
 
 namespace {
 
-const QString kRefresh = QStringLiteral("/api/v1/auth/refresh");
+const QString kRefreshPath = QStringLiteral("/api/v1/auth/refresh");
 
 QByteArray tokensBody(const char* access, const char* refresh) {
     return QByteArray(R"({"success":true,"data":{"access_token":")") + access + R"(","refresh_token":")" + refresh +
@@ -38,7 +38,7 @@ protected:
                                    : FakeReply::json(401, R"({"success":false,"error":{"code":"UNAUTHORIZED"}})");
                     }));
     }
-    int refreshPosts() const { return backend->count("POST", kRefresh); }
+    int refreshPosts() const { return backend->count("POST", kRefreshPath); }
 
     std::unique_ptr<FakeBackend> backend;
     std::shared_ptr<MemorySessionStorage> storage;
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(SessionTest, FiveSimultaneous401sShareOneRefreshAndRetryEachOnce) {
-    backend->on("POST", kRefresh, FakeReply::json(200, tokensBody("new-access", "r2")).after(100));
+    backend->on("POST", kRefreshPath, FakeReply::json(200, tokensBody("new-access", "r2")).after(100));
     std::vector<std::shared_ptr<test_support::TaskOutcome<HttpResponse>>> calls;
     for (int i = 0; i < 5; ++i) calls.push_back(startTask(client->get(QStringLiteral("/api/v1/me/profile"))));
     ASSERT_TRUE(test_support::spinUntil([&] {
@@ -62,7 +62,7 @@ TEST_F(SessionTest, FiveSimultaneous401sShareOneRefreshAndRetryEachOnce) {
     EXPECT_EQ(refreshPosts(), 1);
     EXPECT_EQ(backend->count("GET", "/api/v1/me/profile"), 10);
     const FakeRequest& refresh = *std::find_if(backend->log().begin(), backend->log().end(),
-                                               [](const FakeRequest& r) { return r.path == kRefresh; });
+                                               [](const FakeRequest& r) { return r.path == kRefreshPath; });
     EXPECT_EQ(refresh.body, R"({"refresh_token":"r1"})");
     EXPECT_FALSE(refresh.header("Authorization"));  // the refresh client has no interceptors
     EXPECT_EQ(storage->token, QStringLiteral("new-access"));
@@ -71,14 +71,14 @@ TEST_F(SessionTest, FiveSimultaneous401sShareOneRefreshAndRetryEachOnce) {
 
     // A later refresh is a new request, never the completed one.
     EXPECT_FALSE(refresher->isRefreshing());
-    backend->on("POST", kRefresh, FakeReply::json(200, tokensBody("a3", "r3")));
+    backend->on("POST", kRefreshPath, FakeReply::json(200, tokensBody("a3", "r3")));
     EXPECT_EQ(runTask(refresher->refresh()), RefreshOutcome::success);
     EXPECT_EQ(refreshPosts(), 2);
 }
 
 TEST_F(SessionTest, A401OnAnAuthPathOrAfterARetryIsPassedOn) {
     backend->on("POST", "/api/v1/auth/verify-otp", FakeReply::json(401, "{}"));
-    backend->on("POST", kRefresh, FakeReply::json(401, "{}"));
+    backend->on("POST", kRefreshPath, FakeReply::json(401, "{}"));
     for (const char* path : {"/api/v1/auth/verify-otp", "/api/v1/auth/refresh"}) {
         try {
             runTask(client->post(QString::fromLatin1(path), json::Object{}));
@@ -91,7 +91,7 @@ TEST_F(SessionTest, A401OnAnAuthPathOrAfterARetryIsPassedOn) {
     EXPECT_TRUE(storage->hasSession());
 
     // Refreshed, sent again, refused again: the failure is passed on without a second refresh.
-    backend->on("POST", kRefresh, FakeReply::json(200, tokensBody("still-wrong", "r2")));
+    backend->on("POST", kRefreshPath, FakeReply::json(200, tokensBody("still-wrong", "r2")));
     backend->clearLog();
     try {
         runTask(client->get(QStringLiteral("/api/v1/me/profile")));
@@ -117,7 +117,7 @@ TEST_F(SessionTest, ARequestSentWithAReplacedTokenIsRetriedWithoutRefresh) {
 }
 
 TEST_F(SessionTest, ARejectedRefreshSignalsOneForcedLogoutPerFailedRequest) {
-    backend->on("POST", kRefresh, FakeReply::json(401, R"({"success":false})").after(50));
+    backend->on("POST", kRefreshPath, FakeReply::json(401, R"({"success":false})").after(50));
     std::vector<std::shared_ptr<test_support::TaskOutcome<HttpResponse>>> calls;
     for (int i = 0; i < 3; ++i) calls.push_back(startTask(client->get(QStringLiteral("/api/v1/me/profile"))));
     ASSERT_TRUE(test_support::spinUntil([&] {
@@ -165,7 +165,7 @@ TEST_F(SessionTest, RefreshOutcomesForEachKindOfAnswer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         storage->seed(QStringLiteral("old-access"), QStringLiteral("r1"));
-        backend->on("POST", kRefresh, c.reply);
+        backend->on("POST", kRefreshPath, c.reply);
         EXPECT_EQ(runTask(refresher->refresh()), c.outcome);
         EXPECT_EQ(storage->hasSession(), c.access != nullptr);
         if (c.access) {
@@ -176,7 +176,7 @@ TEST_F(SessionTest, RefreshOutcomesForEachKindOfAnswer) {
 }
 
 TEST_F(SessionTest, ATransientRefreshKeepsTheUserSignedIn) {
-    backend->on("POST", kRefresh, FakeReply::json(503, "{}"));
+    backend->on("POST", kRefreshPath, FakeReply::json(503, "{}"));
     EXPECT_THROW(runTask(client->get(QStringLiteral("/api/v1/me/profile"))), HttpFailure);
     EXPECT_EQ(logout->state(), 0);
     EXPECT_TRUE(storage->hasSession());
@@ -190,7 +190,7 @@ TEST_F(SessionTest, WithoutARefreshTokenTheRefreshIsRejectedWithoutARequest) {
 }
 
 TEST_F(SessionTest, ASignOutDuringTheRefreshCancelsIt) {
-    backend->on("POST", kRefresh, FakeReply::json(200, tokensBody("new-access", "r2")).after(150));
+    backend->on("POST", kRefreshPath, FakeReply::json(200, tokensBody("new-access", "r2")).after(150));
     auto call = startTask(client->get(QStringLiteral("/api/v1/me/profile")));
     ASSERT_TRUE(test_support::spinUntil([&] { return refreshPosts() == 1; }));
     // What the sign-in controller does at sign-out.
@@ -206,12 +206,12 @@ TEST_F(SessionTest, ASignOutDuringTheRefreshCancelsIt) {
 
 TEST_F(SessionTest, ARefresherThatLosesARotationRaceKeepsTheGoodSession) {
     // The server rotates: r1 may be used once, and gives r2.
-    backend->on("POST", kRefresh, FakeBackend::Handler([](const FakeRequest& r) {
+    backend->on("POST", kRefreshPath, FakeBackend::Handler([](const FakeRequest& r) {
                     if (r.body == R"({"refresh_token":"r1"})") return FakeReply::json(200, tokensBody("a2", "r2")).after(80);
                     return FakeReply::json(401, R"({"success":false})");
                 }));
     // Another refresher (another window) read r1 too, but its answer comes later.
-    backend->queue("POST", kRefresh, FakeReply::json(401, R"({"success":false})").after(200));
+    backend->queue("POST", kRefreshPath, FakeReply::json(401, R"({"success":false})").after(200));
     auto other = std::make_shared<TokenRefresher>(buildPlainClient(apiClientOptions(backend->baseUrl())), storage);
     auto late = startTask(other->refresh());
     auto first = startTask(refresher->refresh());
@@ -228,7 +228,7 @@ TEST_F(SessionTest, RefreshersSharingAGateRunOneAfterTheOther) {
     auto a = std::make_shared<TokenRefresher>(plain, storage, std::make_shared<CrossWindowRefreshLock>(), gate);
     auto b = std::make_shared<TokenRefresher>(plain, storage, std::make_shared<CrossWindowRefreshLock>(), gate);
     int n = 0;
-    backend->on("POST", kRefresh, FakeBackend::Handler([&n](const FakeRequest& r) {
+    backend->on("POST", kRefreshPath, FakeBackend::Handler([&n](const FakeRequest& r) {
                     ++n;
                     const QByteArray expected = n == 1 ? R"({"refresh_token":"r1"})" : R"({"refresh_token":"r2"})";
                     if (r.body != expected) return FakeReply::json(401, "{}");
@@ -244,7 +244,7 @@ TEST_F(SessionTest, RefreshersSharingAGateRunOneAfterTheOther) {
 
 TEST_F(SessionTest, TokensNeverAppearInFailureTexts) {
     storage->seed(QStringLiteral("secret-access-token"), QStringLiteral("secret-refresh"));
-    backend->on("POST", kRefresh, FakeReply::json(503, "{}"));
+    backend->on("POST", kRefreshPath, FakeReply::json(503, "{}"));
     try {
         runTask(client->get(QStringLiteral("/api/v1/me/profile")));
         ADD_FAILURE();
@@ -349,7 +349,7 @@ TEST_F(SessionTest, AFailureReachesTheCallerWithoutSessionHeaders) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        backend->on("POST", kRefresh, c.refresh);
+        backend->on("POST", kRefreshPath, c.refresh);
         const HttpFailure f = failureOf(client->send(withSession("GET", QString::fromLatin1(c.path))));
         // What went out carried the session; what comes back does not.
         const auto sent = std::find_if(backend->log().rbegin(), backend->log().rend(),

@@ -12,7 +12,7 @@ namespace {
 const QString uuid = QStringLiteral("3F2504E0-4F89-41D3-9A0C-0305E82C3301");
 const QString id36 = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
 
-struct Fixture {
+struct RedirectFixture {
     AuthStatus status = AuthStatus::authenticated;
     bool clubs = true;
     QStringList marked;
@@ -22,7 +22,7 @@ struct Fixture {
     std::shared_ptr<const RouteTable> table = std::make_shared<RouteTable>(appRouteList(RouteGroups{}));
     std::unique_ptr<AppRedirect> redirect;
 
-    explicit Fixture(AppWindow window = AppWindow::main) {
+    explicit RedirectFixture(AppWindow window = AppWindow::main) {
         AppRedirect::Inputs in;
         in.window = window;
         in.status = [this] { return status; };
@@ -111,7 +111,7 @@ TEST(OutsideLinks, EachFormGivesItsLocation) {
         {"mailto:someone@example.com", "/home"},
     };
     for (const auto& c : cases) {
-        Fixture f;
+        RedirectFixture f;
         EXPECT_EQ(f.pass(QString::fromUtf8(c.link)), QString::fromUtf8(c.expected)) << c.link;
     }
 }
@@ -120,14 +120,14 @@ TEST(OutsideLinks, OtherLinksGoToTheWindowHome) {
     const std::pair<AppWindow, const char*> homes[] = {
         {AppWindow::main, "/home"}, {AppWindow::zenvar, "/reels"}, {AppWindow::chat, "/chat"}, {AppWindow::dravel, "/dravel"}};
     for (auto [window, home] : homes) {
-        Fixture f(window);
+        RedirectFixture f(window);
         EXPECT_EQ(f.pass(QStringLiteral("https://example.org/x")), QString::fromUtf8(home));
         EXPECT_EQ(f.pass(QStringLiteral("corvelpay://marketer")), QString::fromUtf8(home));
     }
 }
 
 TEST(OutsideLinks, ReelLinksMarkTheReelOnlyWithAnId) {
-    Fixture f;
+    RedirectFixture f;
     f.pass(QStringLiteral("corvelpay://reels"));
     EXPECT_TRUE(f.marked.isEmpty());
     f.pass(QStringLiteral("https://corvelpay.com/reels/R7"));
@@ -168,7 +168,7 @@ TEST(SignInRules, StatusWindowAndSwitches) {
         {S::unauthenticated, W::chat, true, "corvelpay://handoff/wallet", "/auth-entry"},
     };
     for (const auto& c : cases) {
-        Fixture f(c.window);
+        RedirectFixture f(c.window);
         f.status = c.status;
         f.clubs = c.clubs;
         EXPECT_EQ(f.settle(QString::fromUtf8(c.location)), QString::fromUtf8(c.shown)) << c.location;
@@ -176,7 +176,7 @@ TEST(SignInRules, StatusWindowAndSwitches) {
 }
 
 TEST(SignInRules, SharedLinkIsRememberedStoredAndUsedAfterSignIn) {
-    Fixture f;
+    RedirectFixture f;
     f.status = AuthStatus::unauthenticated;
     EXPECT_EQ(f.settle(QStringLiteral("corvelpay://deal/tok1")), QStringLiteral("/auth-entry"));
     EXPECT_EQ(f.redirect->inputs().pendingReel->location, QStringLiteral("/deal/tok1"));
@@ -206,7 +206,7 @@ TEST(SignInRules, RememberingTakesOnlyTheListedLocations) {
         {"/f/tokentokentoken1", "/f/tokentokentoken1", false},
     };
     for (const auto& c : cases) {
-        Fixture f;
+        RedirectFixture f;
         f.status = AuthStatus::unauthenticated;
         f.pass(QString::fromUtf8(c.location));
         EXPECT_EQ(f.redirect->inputs().pendingReel->location.value_or(QString()), QString::fromUtf8(c.reel))
@@ -216,7 +216,7 @@ TEST(SignInRules, RememberingTakesOnlyTheListedLocations) {
 }
 
 TEST(SignInRules, BothPendingLinksAreUsedReelFirstThenChat) {
-    Fixture f;
+    RedirectFixture f;
     f.status = AuthStatus::restoring;
     EXPECT_EQ(f.settle(QStringLiteral("/reels/R1")), QStringLiteral("/splash"));
     EXPECT_EQ(f.settle(QStringLiteral("/chat/c9")), QStringLiteral("/splash"));

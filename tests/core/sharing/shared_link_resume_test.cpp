@@ -26,7 +26,7 @@ QCoro::Task<QString> failing(QString) {
 QCoro::Task<bool> answerYes(QPointer<QWidget>, QString) { co_return true; }
 QCoro::Task<bool> answerNo(QPointer<QWidget>, QString) { co_return false; }
 
-struct Fixture {
+struct LinkResumeFixture {
     qint64 now = 1'700'000'000'000;
     std::shared_ptr<MemoryProtectedStore> memory = std::make_shared<MemoryProtectedStore>();
     std::shared_ptr<SecureSharedLinkStore> store =
@@ -37,7 +37,7 @@ struct Fixture {
     std::optional<QString> clipboard;
     SharedLinkResumeDeps deps;
 
-    Fixture() {
+    LinkResumeFixture() {
         resetSharedLinkResumeForTests();
         deps.store = store;
         deps.table = std::make_shared<RouteTable>(appRouteList(RouteGroups{}));
@@ -53,7 +53,7 @@ struct Fixture {
 };
 
 TEST(SharedLinkResume, StoredLinkIsResumedOnceAndTheClipboardNeverRead) {
-    Fixture f;
+    LinkResumeFixture f;
     f.memory->seed(SecureSharedLinkStore::pendingKey, QString::number(f.now) + QStringLiteral("|/deal/tok"));
     f.clipboard = QStringLiteral("https://corvelpay.com/contract/c1");
     f.run();
@@ -68,7 +68,7 @@ TEST(SharedLinkResume, StoredLinkIsResumedOnceAndTheClipboardNeverRead) {
 }
 
 TEST(SharedLinkResume, StoredTargetMustBeAnInAppSharedLink) {
-    Fixture f;
+    LinkResumeFixture f;
     f.memory->seed(SecureSharedLinkStore::pendingKey,
                    QString::number(f.now) + QStringLiteral("|https://evil.example/u/x"));
     f.run();
@@ -77,7 +77,7 @@ TEST(SharedLinkResume, StoredTargetMustBeAnInAppSharedLink) {
 }
 
 TEST(SharedLinkResume, ClipboardLinkIsOfferedOncePerInstallation) {
-    Fixture f;
+    LinkResumeFixture f;
     f.memory->seed(SecureSharedLinkStore::pendingKey, QStringLiteral("no bar"));  // neither resumed nor deleted
     f.clipboard = QStringLiteral("https://corvelpay.com/u/kx-abc?start=deal");
     QString described;
@@ -91,7 +91,7 @@ TEST(SharedLinkResume, ClipboardLinkIsOfferedOncePerInstallation) {
     EXPECT_EQ(f.navigated, QStringList{QStringLiteral("https://corvelpay.com/u/kx-abc?start=deal")});
     EXPECT_TRUE(f.memory->contains(SecureSharedLinkStore::pendingKey));
 
-    Fixture again;  // a new run on the same installation
+    LinkResumeFixture again;  // a new run on the same installation
     again.memory = f.memory;
     again.deps.store = std::make_shared<SecureSharedLinkStore>(f.memory);
     again.clipboard = f.clipboard;
@@ -102,14 +102,14 @@ TEST(SharedLinkResume, ClipboardLinkIsOfferedOncePerInstallation) {
 TEST(SharedLinkResume, NoOrIgnoredClipboardLeavesTheUserHome) {
     for (auto text : {std::optional<QString>(QStringLiteral("https://corvelpay.com/deal")),
                       std::optional<QString>(QStringLiteral("https://corvelpay.com/deal/t")), std::optional<QString>()}) {
-        Fixture f;
+        LinkResumeFixture f;
         f.clipboard = text;
         f.deps.confirm = answerNo;
         f.run();
         EXPECT_TRUE(f.navigated.isEmpty());
         EXPECT_EQ(f.memory->value(SecureSharedLinkStore::clipboardKey), QStringLiteral("true"));
     }
-    Fixture f;
+    LinkResumeFixture f;
     f.deps.readClipboard = []() -> std::optional<QString> { throw std::runtime_error("no clipboard"); };
     EXPECT_NO_THROW(f.run());
     EXPECT_TRUE(f.navigated.isEmpty());
@@ -136,7 +136,7 @@ TEST(SharedLinkResume, DescriptionsFollowTheFirstSegment) {
 }
 
 TEST(SharedLinkResume, AWindowClosedUnderTheDialogCountsAsNoOnceItIsGone) {
-    Fixture f;
+    LinkResumeFixture f;
     f.clipboard = QStringLiteral("https://corvelpay.com/u/kx-abc?start=deal");
     f.deps.confirm = nullptr;  // the real dialog
     auto* window = new QWidget;

@@ -10,20 +10,19 @@
 
 namespace {
 
-using sharing_test::run;
 template <class T>
 T wait(QCoro::Task<T> task) {
-    return run<T>(std::move(task));
+    return sharing_test::run<T>(std::move(task));
 }
 
-struct Fixture {
+struct LinkStoreFixture {
     qint64 now = 1'700'000'000'000;
     std::shared_ptr<MemoryProtectedStore> memory = std::make_shared<MemoryProtectedStore>();
     SecureSharedLinkStore store{memory, [this] { return now; }};
 };
 
 TEST(SharedLinkStore, FortyEightHoursToTheMillisecond) {
-    Fixture f;
+    LinkStoreFixture f;
     wait(f.store.write(QStringLiteral("/deal/tok")));
     EXPECT_EQ(f.memory->value(SecureSharedLinkStore::pendingKey), QStringLiteral("1700000000000|/deal/tok"));
 
@@ -38,18 +37,18 @@ TEST(SharedLinkStore, FortyEightHoursToTheMillisecond) {
 
 TEST(SharedLinkStore, MalformedValuesAreIgnoredButKept) {
     for (const char* raw : {"no-bar-here", "abc|/deal/x", "|/deal/x"}) {
-        Fixture f;
+        LinkStoreFixture f;
         f.memory->seed(SecureSharedLinkStore::pendingKey, QString::fromLatin1(raw));
         EXPECT_EQ(wait(f.store.read()), std::nullopt) << raw;
         EXPECT_TRUE(f.memory->contains(SecureSharedLinkStore::pendingKey)) << raw;
     }
-    Fixture f;
+    LinkStoreFixture f;
     f.memory->seed(SecureSharedLinkStore::pendingKey, QString::number(f.now) + QStringLiteral("|/u/a|b"));
     EXPECT_EQ(wait(f.store.read()), QStringLiteral("/u/a|b"));  // split at the first bar only
 }
 
 TEST(SharedLinkStore, StorageErrorsAreSwallowed) {
-    Fixture f;
+    LinkStoreFixture f;
     f.memory->failAll();
     EXPECT_NO_THROW(wait(f.store.write(QStringLiteral("/deal/x"))));
     EXPECT_NO_THROW(wait(f.store.clear()));
@@ -63,7 +62,7 @@ TEST(SharedLinkStore, StorageErrorsAreSwallowed) {
 }
 
 TEST(SharedLinkStore, AClearStartedAfterAWriteIsNeverOvertaken) {
-    Fixture f;
+    LinkStoreFixture f;
     f.memory->setDelay(std::chrono::milliseconds(20));
     // Started without waiting, as the redirect does.
     f.store.write(QStringLiteral("/deal/x"));

@@ -19,7 +19,6 @@
 #include "tests/core/storage/run_task.h"
 
 using storage_test::LogCapture;
-using storage_test::run;
 
 namespace {
 
@@ -78,19 +77,19 @@ TEST_F(EncryptedFileStoreTest, ValuesSurviveAFreshInstanceAndNeverReachTheDiskIn
     const QString user = QStringLiteral(R"({"name":"منى","id":7})");
     {
         auto store = open();
-        EXPECT_EQ(run(store->read("corvelpay.auth.token")), std::nullopt);  // no file yet
+        EXPECT_EQ(storage_test::run(store->read("corvelpay.auth.token")), std::nullopt);  // no file yet
         EXPECT_FALSE(QFile::exists(path()));
-        run(store->write("corvelpay.auth.token", token));
-        run(store->write("corvelpay.auth.user", user));
-        run(store->write("gone", "x"));
-        run(store->remove("gone"));
-        run(store->remove("never-there"));
-        EXPECT_EQ(run(store->read("corvelpay.auth.user")), user);
+        storage_test::run(store->write("corvelpay.auth.token", token));
+        storage_test::run(store->write("corvelpay.auth.user", user));
+        storage_test::run(store->write("gone", "x"));
+        storage_test::run(store->remove("gone"));
+        storage_test::run(store->remove("never-there"));
+        EXPECT_EQ(storage_test::run(store->read("corvelpay.auth.user")), user);
     }
     auto store = open();
-    EXPECT_EQ(run(store->read("corvelpay.auth.token")), token);
-    EXPECT_EQ(run(store->read("corvelpay.auth.user")), user);
-    EXPECT_EQ(run(store->read("gone")), std::nullopt);
+    EXPECT_EQ(storage_test::run(store->read("corvelpay.auth.token")), token);
+    EXPECT_EQ(storage_test::run(store->read("corvelpay.auth.user")), user);
+    EXPECT_EQ(storage_test::run(store->read("gone")), std::nullopt);
 
     const QByteArray raw = readAll(path());
     EXPECT_TRUE(raw.startsWith("CVPS"));
@@ -160,10 +159,10 @@ TEST(ProtectedStoreFile, ThePlaintextIsTheCborMapEarlierVersionsWrote) {
 
 TEST_F(EncryptedFileStoreTest, AWriteReplacesTheFileWholeAndAFailedOneLeavesTheOldFile) {
     auto store = open();
-    run(store->write("a", "old"));
+    storage_test::run(store->write("a", "old"));
     const QByteArray before = readAll(path());
     const ino_t inodeBefore = inodeOf(path());
-    run(store->write("a", "new"));
+    storage_test::run(store->write("a", "new"));
     // Replaced by rename, never rewritten in place (which a crash could tear).
     EXPECT_NE(inodeOf(path()), inodeBefore);
     EXPECT_NE(readAll(path()), before);
@@ -178,7 +177,7 @@ TEST_F(EncryptedFileStoreTest, AWriteReplacesTheFileWholeAndAFailedOneLeavesTheO
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool threw = false;
     try {
-        run(store->write("big", QString(20000, QLatin1Char('x'))));
+        storage_test::run(store->write("big", QString(20000, QLatin1Char('x'))));
     } catch (const ProtectedStoreError&) {
         threw = true;
     }
@@ -187,13 +186,13 @@ TEST_F(EncryptedFileStoreTest, AWriteReplacesTheFileWholeAndAFailedOneLeavesTheO
 
     EXPECT_TRUE(threw);
     EXPECT_EQ(readAll(path()), good);
-    EXPECT_EQ(run(store->read("big")), std::nullopt);  // the cache keeps what is on disk
+    EXPECT_EQ(storage_test::run(store->read("big")), std::nullopt);  // the cache keeps what is on disk
     EXPECT_EQ(allFiles(), QStringList{"protected_store.bin"});
-    EXPECT_EQ(run(open()->read("a")), QString("new"));
+    EXPECT_EQ(storage_test::run(open()->read("a")), QString("new"));
 }
 
 TEST_F(EncryptedFileStoreTest, OpeningRemovesWhatAnInterruptedSaveLeftBehind) {
-    run(open()->write("a", "1"));
+    storage_test::run(open()->write("a", "1"));
     const QString folder = dir_.filePath("data");
     auto age = [&](const QString& name, int seconds) {
         QFile f(folder + "/" + name);
@@ -215,13 +214,13 @@ TEST_F(EncryptedFileStoreTest, OpeningRemovesWhatAnInterruptedSaveLeftBehind) {
 
     LogCapture log;
     auto store = open();
-    EXPECT_EQ(run(store->read("a")), QString("1"));
+    EXPECT_EQ(storage_test::run(store->read("a")), QString("1"));
     for (const QString& name : leftovers) EXPECT_FALSE(QFile::exists(folder + "/" + name)) << name.toStdString();
     EXPECT_TRUE(QFile::exists(folder + "/protected_store.bin.Fresh1"));
     for (const QString& name : others) EXPECT_TRUE(QFile::exists(folder + "/" + name)) << name.toStdString();
     EXPECT_TRUE(log.all().contains("interrupted save"));
-    run(store->write("b", "2"));
-    EXPECT_EQ(run(open()->read("b")), QString("2"));
+    storage_test::run(store->write("b", "2"));
+    EXPECT_EQ(storage_test::run(open()->read("b")), QString("2"));
 }
 
 TEST_F(EncryptedFileStoreTest, TheFolderIsOwnerOnly) {
@@ -229,24 +228,24 @@ TEST_F(EncryptedFileStoreTest, TheFolderIsOwnerOnly) {
     constexpr auto kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                              QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     const QString folder = dir_.filePath("data");
-    run(open()->write("a", "1"));
+    storage_test::run(open()->write("a", "1"));
     EXPECT_EQ(QFile::permissions(folder) & (kOwnerOnlyFolder | kOthers), kOwnerOnlyFolder);
 
     // A folder made by an earlier version with the default mode is tightened on opening.
     ASSERT_TRUE(QFile::setPermissions(folder, kOwnerOnlyFolder | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                                                   QFileDevice::ReadOther | QFileDevice::ExeOther));
-    EXPECT_EQ(run(open()->read("a")), QString("1"));
+    EXPECT_EQ(storage_test::run(open()->read("a")), QString("1"));
     EXPECT_EQ(QFile::permissions(folder) & kOthers, 0);
 }
 
 TEST_F(EncryptedFileStoreTest, ABatchIsSavedWholeOrNotAtAll) {
     auto store = open();
-    run(store->writeBatch(StoreBatch().set("token", "t1").set("refresh", "r1").set("gone", "x")));
-    run(store->writeBatch(StoreBatch().set("token", "t2").set("refresh", "r2").remove("gone").set("token", "t3")));
+    storage_test::run(store->writeBatch(StoreBatch().set("token", "t1").set("refresh", "r1").set("gone", "x")));
+    storage_test::run(store->writeBatch(StoreBatch().set("token", "t2").set("refresh", "r2").remove("gone").set("token", "t3")));
     for (auto reopened = open(); auto* s : {store.get(), reopened.get()}) {
-        EXPECT_EQ(run(s->read("token")), QString("t3"));  // the later change of a key wins
-        EXPECT_EQ(run(s->read("refresh")), QString("r2"));
-        EXPECT_EQ(run(s->read("gone")), std::nullopt);
+        EXPECT_EQ(storage_test::run(s->read("token")), QString("t3"));  // the later change of a key wins
+        EXPECT_EQ(storage_test::run(s->read("refresh")), QString("r2"));
+        EXPECT_EQ(storage_test::run(s->read("gone")), std::nullopt);
     }
 
     // A save that fails half-way (the process may not write past 4 KiB) keeps none of
@@ -259,7 +258,7 @@ TEST_F(EncryptedFileStoreTest, ABatchIsSavedWholeOrNotAtAll) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool threw = false;
     try {
-        run(store->writeBatch(StoreBatch().set("token", "t4").set("user", QString(20000, QLatin1Char('u')))));
+        storage_test::run(store->writeBatch(StoreBatch().set("token", "t4").set("user", QString(20000, QLatin1Char('u')))));
     } catch (const ProtectedStoreError&) {
         threw = true;
     }
@@ -267,8 +266,8 @@ TEST_F(EncryptedFileStoreTest, ABatchIsSavedWholeOrNotAtAll) {
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(threw);
     for (auto reopened = open(); auto* s : {store.get(), reopened.get()}) {
-        EXPECT_EQ(run(s->read("token")), QString("t3"));
-        EXPECT_EQ(run(s->read("user")), std::nullopt);
+        EXPECT_EQ(storage_test::run(s->read("token")), QString("t3"));
+        EXPECT_EQ(storage_test::run(s->read("user")), std::nullopt);
     }
 }
 
@@ -276,21 +275,21 @@ TEST_F(EncryptedFileStoreTest, ABatchIsSavedWholeOrNotAtAll) {
 // the meantime answer from what is saved, and saves land in the order asked for.
 TEST_F(EncryptedFileStoreTest, SavesRunOffTheCallersThreadInOrder) {
     auto store = open();
-    run(store->write("k", "old"));
+    storage_test::run(store->write("k", "old"));
     auto writing = store->write("k", "new");
     auto during = store->read("k");
-    EXPECT_EQ(run(std::move(during)), QString("old"));
-    run(std::move(writing));
-    EXPECT_EQ(run(store->read("k")), QString("new"));
+    EXPECT_EQ(storage_test::run(std::move(during)), QString("old"));
+    storage_test::run(std::move(writing));
+    EXPECT_EQ(storage_test::run(store->read("k")), QString("new"));
 
     std::vector<QCoro::Task<>> writes;
     for (int i = 0; i < 40; ++i) writes.push_back(store->write(i % 2 ? "odd" : "even", QString::number(i)));
     writes.push_back(store->remove("k"));
-    for (auto& w : writes) run(std::move(w));
+    for (auto& w : writes) storage_test::run(std::move(w));
     for (auto reopened = open(); auto* s : {store.get(), reopened.get()}) {
-        EXPECT_EQ(run(s->read("even")), QString("38"));
-        EXPECT_EQ(run(s->read("odd")), QString("39"));
-        EXPECT_EQ(run(s->read("k")), std::nullopt);
+        EXPECT_EQ(storage_test::run(s->read("even")), QString("38"));
+        EXPECT_EQ(storage_test::run(s->read("odd")), QString("39"));
+        EXPECT_EQ(storage_test::run(s->read("k")), std::nullopt);
     }
 }
 
@@ -298,7 +297,7 @@ TEST_F(EncryptedFileStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty
     QByteArray valid;
     {
         auto store = open();
-        run(store->write("corvelpay.auth.token", "tok-123456"));
+        storage_test::run(store->write("corvelpay.auth.token", "tok-123456"));
         valid = readAll(path());
     }
     QByteArray flippedCipher = valid;
@@ -328,7 +327,7 @@ TEST_F(EncryptedFileStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty
 
         LogCapture log;
         auto store = open();
-        EXPECT_EQ(run(store->read("corvelpay.auth.token")), std::nullopt);
+        EXPECT_EQ(storage_test::run(store->read("corvelpay.auth.token")), std::nullopt);
         const QStringList aside = asideFiles();
         ASSERT_EQ(aside.size(), 1);
         EXPECT_EQ(readAll(dir_.filePath("data/" + aside.first())), c.bytes);  // kept as it was
@@ -337,55 +336,55 @@ TEST_F(EncryptedFileStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty
         EXPECT_TRUE(log.all().contains(aside.first()));
         EXPECT_FALSE(log.all().contains("tok-123456"));
 
-        run(store->write("after", "works"));
-        EXPECT_EQ(run(open()->read("after")), QString("works"));
+        storage_test::run(store->write("after", "works"));
+        EXPECT_EQ(storage_test::run(open()->read("after")), QString("works"));
         EXPECT_EQ(asideFiles().size(), 1);
     }
 }
 
 TEST_F(EncryptedFileStoreTest, AFileMadeWithAnotherKeyIsKeptAside) {
-    run(open('a')->write("corvelpay.auth.token", "tok-abcdef"));
+    storage_test::run(open('a')->write("corvelpay.auth.token", "tok-abcdef"));
     const QByteArray original = readAll(path());
     LogCapture log;
     auto store = open('b');
-    EXPECT_EQ(run(store->read("corvelpay.auth.token")), std::nullopt);
+    EXPECT_EQ(storage_test::run(store->read("corvelpay.auth.token")), std::nullopt);
     ASSERT_EQ(asideFiles().size(), 1);
     EXPECT_EQ(readAll(dir_.filePath("data/" + asideFiles().first())), original);
     EXPECT_TRUE(log.all().contains("different key"));
     EXPECT_FALSE(log.all().contains("tok-abcdef"));
-    run(store->write("x", "1"));
-    EXPECT_EQ(run(open('b')->read("x")), QString("1"));
+    storage_test::run(store->write("x", "1"));
+    EXPECT_EQ(storage_test::run(open('b')->read("x")), QString("1"));
     EXPECT_EQ(asideFiles().size(), 1);
 }
 
 TEST_F(EncryptedFileStoreTest, AMissingKeyFailsTheOperationAndLeavesTheFileAlone) {
-    run(open()->write("a", "1"));
+    storage_test::run(open()->write("a", "1"));
     const QByteArray original = readAll(path());
     auto keys = std::make_shared<FakeKeySource>();
     keys->fail = true;
     EncryptedFileStore store(path(), keys);
-    EXPECT_THROW(run(store.read("a")), ProtectedStoreError);
-    EXPECT_THROW(run(store.write("a", "2")), ProtectedStoreError);
+    EXPECT_THROW(storage_test::run(store.read("a")), ProtectedStoreError);
+    EXPECT_THROW(storage_test::run(store.write("a", "2")), ProtectedStoreError);
     EXPECT_EQ(readAll(path()), original);
     EXPECT_TRUE(asideFiles().isEmpty());
     keys->fail = false;  // tried again on the next operation
-    EXPECT_EQ(run(store.read("a")), QString("1"));
+    EXPECT_EQ(storage_test::run(store.read("a")), QString("1"));
 }
 
 TEST_F(EncryptedFileStoreTest, OperationsStartedTogetherShareOneKeyRequest) {
-    run(open()->write("a", "1"));
+    storage_test::run(open()->write("a", "1"));
     auto keys = std::make_shared<FakeKeySource>();
     keys->delayMs = 30;
     EncryptedFileStore store(path(), keys);
     auto first = store.read("a");
     auto second = store.write("b", "2");
     auto third = store.read("a");
-    EXPECT_EQ(run(std::move(first)), QString("1"));
-    run(std::move(second));
-    EXPECT_EQ(run(std::move(third)), QString("1"));
-    EXPECT_EQ(run(store.read("b")), QString("2"));
+    EXPECT_EQ(storage_test::run(std::move(first)), QString("1"));
+    storage_test::run(std::move(second));
+    EXPECT_EQ(storage_test::run(std::move(third)), QString("1"));
+    EXPECT_EQ(storage_test::run(store.read("b")), QString("2"));
     EXPECT_EQ(keys->calls, 1);
-    EXPECT_EQ(run(open()->read("b")), QString("2"));
+    EXPECT_EQ(storage_test::run(open()->read("b")), QString("2"));
 }
 
 TEST_F(EncryptedFileStoreTest, AWaitingOperationSeesTheSharedKeyFailure) {
@@ -395,7 +394,7 @@ TEST_F(EncryptedFileStoreTest, AWaitingOperationSeesTheSharedKeyFailure) {
     EncryptedFileStore store(path(), keys);
     auto first = store.read("a");
     auto second = store.read("a");
-    EXPECT_THROW(run(std::move(first)), ProtectedStoreError);
-    EXPECT_THROW(run(std::move(second)), ProtectedStoreError);
+    EXPECT_THROW(storage_test::run(std::move(first)), ProtectedStoreError);
+    EXPECT_THROW(storage_test::run(std::move(second)), ProtectedStoreError);
     EXPECT_EQ(keys->calls, 1);
 }

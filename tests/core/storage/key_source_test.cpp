@@ -11,7 +11,6 @@
 #include "tests/core/storage/run_task.h"
 
 using storage_test::LogCapture;
-using storage_test::run;
 
 namespace {
 
@@ -49,11 +48,11 @@ QFileDevice::Permissions modeOf(const QString& path) {
 TEST(FileKeySource, CreatesOwnerOnlyKeyAndKeepsIt) {
     QTemporaryDir dir;
     const QString path = dir.filePath("sub/store.key");  // the folder is made too
-    const QByteArray key = bytesOf(run(FileKeySource(path).storeKey()));
+    const QByteArray key = bytesOf(storage_test::run(FileKeySource(path).storeKey()));
     ASSERT_EQ(key.size(), 32);
     EXPECT_EQ(modeOf(path), kOwnerOnly);
-    EXPECT_EQ(bytesOf(run(FileKeySource(path).storeKey())), key);
-    EXPECT_NE(bytesOf(run(FileKeySource(dir.filePath("other.key")).storeKey())), key);
+    EXPECT_EQ(bytesOf(storage_test::run(FileKeySource(path).storeKey())), key);
+    EXPECT_NE(bytesOf(storage_test::run(FileKeySource(dir.filePath("other.key")).storeKey())), key);
 }
 
 TEST(FileKeySource, TightensAWideKeyFile) {
@@ -123,16 +122,16 @@ TEST(KeychainKeySource, ChoosesWhereTheKeyLives) {
         KeychainKeySource source(options, secrets);
 
         if (c.expect == Throws) {
-            EXPECT_THROW(bytesOf(run(source.storeKey())), ProtectedStoreError);
+            EXPECT_THROW(bytesOf(storage_test::run(source.storeKey())), ProtectedStoreError);
             EXPECT_FALSE(QFile::exists(options.keyFilePath));
             EXPECT_EQ(secrets->calls, QStringList{"read:corvelpay/protected_store_key"});
             secrets->readReply = reply(SecretReply::Ok, storedText);  // answers on the next try
-            EXPECT_EQ(bytesOf(run(source.storeKey())), stored);
+            EXPECT_EQ(bytesOf(storage_test::run(source.storeKey())), stored);
             continue;
         }
-        const QByteArray key = bytesOf(run(source.storeKey()));
+        const QByteArray key = bytesOf(storage_test::run(source.storeKey()));
         ASSERT_EQ(key.size(), 32);
-        EXPECT_EQ(bytesOf(run(source.storeKey())), key);
+        EXPECT_EQ(bytesOf(storage_test::run(source.storeKey())), key);
         EXPECT_EQ(secrets->calls.count(QStringLiteral("read:corvelpay/protected_store_key")), 1);
         switch (c.expect) {
         case Stored:
@@ -167,7 +166,7 @@ TEST(KeychainKeySource, AKeyFileFromAnEarlierRunWinsOverTheSecretService) {
     secrets->readReply = reply(SecretReply::Ok, QString::fromLatin1(QByteArray(32, 's').toBase64()));
     LogCapture log;
     KeychainKeySource source(options, secrets);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(bytesOf(run(source.storeKey())), fileKey) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(bytesOf(storage_test::run(source.storeKey())), fileKey) << i;
     EXPECT_EQ(source.location(), KeychainKeySource::Location::File);
     EXPECT_TRUE(secrets->calls.isEmpty());
     EXPECT_EQ(log.count(QtWarningMsg), 1);  // said once, not on every use
@@ -186,12 +185,12 @@ TEST(KeychainKeySource, GivesAStableKeyOnThisMachine) {
     QElapsedTimer t;
     t.start();
     KeychainKeySource first(options);
-    const QByteArray key = bytesOf(run(first.storeKey(), 10000));
+    const QByteArray key = bytesOf(storage_test::run(first.storeKey(), 10000));
     const qint64 elapsed = t.elapsed();
     ASSERT_EQ(key.size(), 32);
     EXPECT_LT(elapsed, 7000);  // two bounded requests at most
     KeychainKeySource second(options);
-    EXPECT_EQ(bytesOf(run(second.storeKey(), 10000)), key);
+    EXPECT_EQ(bytesOf(storage_test::run(second.storeKey(), 10000)), key);
 
     const bool inFile = first.location() == KeychainKeySource::Location::File;
     std::cout << "[ keychain ] key kept in " << (inFile ? "the fallback file" : "the secret service") << " after "

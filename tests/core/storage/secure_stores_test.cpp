@@ -6,13 +6,12 @@
 #include "app/core/storage/secure_session_storage.h"
 #include "tests/core/storage/run_task.h"
 
-using storage_test::run;
 using Op = MemoryProtectedStore::Op;
 
 namespace {
 
 const QString kToken = "corvelpay.auth.token";
-const QString kRefresh = "corvelpay.auth.refresh_token";
+const QString kRefreshKey = "corvelpay.auth.refresh_token";
 const QString kUser = "corvelpay.auth.user";
 const QString kHint = "corvelpay.hints.dismissed.expert_report_video";
 const QString kLanguage = "corvelpay.app.language_code";
@@ -22,14 +21,14 @@ const QString kLanguage = "corvelpay.app.language_code";
 TEST(SecureSessionStorage, KeepsEachValueUnderItsKey) {
     auto mem = std::make_shared<MemoryProtectedStore>();
     SecureSessionStorage session(mem);
-    EXPECT_EQ(run(session.readToken()), std::nullopt);
-    run(session.writeToken("access"));
-    run(session.writeRefreshToken("refresh"));
-    run(session.writeUser(R"({"id":"u1"})"));
-    EXPECT_EQ(mem->values(), (QMap<QString, QString>{{kToken, "access"}, {kRefresh, "refresh"}, {kUser, R"({"id":"u1"})"}}));
-    EXPECT_EQ(run(session.readToken()), QString("access"));
-    EXPECT_EQ(run(session.readRefreshToken()), QString("refresh"));
-    EXPECT_EQ(run(session.readUser()), QString(R"({"id":"u1"})"));
+    EXPECT_EQ(storage_test::run(session.readToken()), std::nullopt);
+    storage_test::run(session.writeToken("access"));
+    storage_test::run(session.writeRefreshToken("refresh"));
+    storage_test::run(session.writeUser(R"({"id":"u1"})"));
+    EXPECT_EQ(mem->values(), (QMap<QString, QString>{{kToken, "access"}, {kRefreshKey, "refresh"}, {kUser, R"({"id":"u1"})"}}));
+    EXPECT_EQ(storage_test::run(session.readToken()), QString("access"));
+    EXPECT_EQ(storage_test::run(session.readRefreshToken()), QString("refresh"));
+    EXPECT_EQ(storage_test::run(session.readUser()), QString(R"({"id":"u1"})"));
 }
 
 // A sign-in and a token rotation are one store write each: a failure (or a crash) never
@@ -37,20 +36,20 @@ TEST(SecureSessionStorage, KeepsEachValueUnderItsKey) {
 TEST(SecureSessionStorage, ASessionIsOneStoreWrite) {
     auto mem = std::make_shared<MemoryProtectedStore>();
     SecureSessionStorage session(mem);
-    run(session.writeSession("a1", "r1", R"({"id":"u1"})"));
-    run(session.writeTokens("a2", "r2"));
-    EXPECT_EQ(mem->calls(), (QStringList{"batch:" + kToken + "," + kRefresh + "," + kUser,
-                                         "batch:" + kToken + "," + kRefresh}));
-    EXPECT_EQ(mem->values(), (QMap<QString, QString>{{kToken, "a2"}, {kRefresh, "r2"}, {kUser, R"({"id":"u1"})"}}));
+    storage_test::run(session.writeSession("a1", "r1", R"({"id":"u1"})"));
+    storage_test::run(session.writeTokens("a2", "r2"));
+    EXPECT_EQ(mem->calls(), (QStringList{"batch:" + kToken + "," + kRefreshKey + "," + kUser,
+                                         "batch:" + kToken + "," + kRefreshKey}));
+    EXPECT_EQ(mem->values(), (QMap<QString, QString>{{kToken, "a2"}, {kRefreshKey, "r2"}, {kUser, R"({"id":"u1"})"}}));
 
-    for (const QString& failing : {kToken, kRefresh}) {
+    for (const QString& failing : {kToken, kRefreshKey}) {
         SCOPED_TRACE(failing.toStdString());
         mem->clearFailures();
         mem->failOn(Op::Write, failing);
-        EXPECT_THROW(run(session.writeTokens("a3", "r3")), ProtectedStoreError);
-        EXPECT_THROW(run(session.writeSession("a3", "r3", "{}")), ProtectedStoreError);
+        EXPECT_THROW(storage_test::run(session.writeTokens("a3", "r3")), ProtectedStoreError);
+        EXPECT_THROW(storage_test::run(session.writeSession("a3", "r3", "{}")), ProtectedStoreError);
         EXPECT_EQ(mem->value(kToken), QString("a2"));
-        EXPECT_EQ(mem->value(kRefresh), QString("r2"));
+        EXPECT_EQ(mem->value(kRefreshKey), QString("r2"));
         EXPECT_EQ(mem->value(kUser), QString(R"({"id":"u1"})"));
     }
 }
@@ -59,10 +58,10 @@ TEST(SecureSessionStorage, PassesStoreFailuresOn) {
     auto mem = std::make_shared<MemoryProtectedStore>();
     mem->failAll();
     SecureSessionStorage session(mem);
-    EXPECT_THROW(run(session.readToken()), ProtectedStoreError);
-    EXPECT_THROW(run(session.writeRefreshToken("r")), ProtectedStoreError);
-    EXPECT_THROW(run(session.readUser()), ProtectedStoreError);
-    EXPECT_THROW(run(session.clear()), ProtectedStoreError);
+    EXPECT_THROW(storage_test::run(session.readToken()), ProtectedStoreError);
+    EXPECT_THROW(storage_test::run(session.writeRefreshToken("r")), ProtectedStoreError);
+    EXPECT_THROW(storage_test::run(session.readUser()), ProtectedStoreError);
+    EXPECT_THROW(storage_test::run(session.clear()), ProtectedStoreError);
 }
 
 TEST(SecureSessionStorage, ClearDeletesInOrderAndStopsAtTheFirstFailure) {
@@ -72,22 +71,22 @@ TEST(SecureSessionStorage, ClearDeletesInOrderAndStopsAtTheFirstFailure) {
         QStringList calls;
         QStringList left;
     } cases[] = {
-        {"no failure", std::nullopt, {"remove:" + kToken, "remove:" + kRefresh, "remove:" + kUser}, {}},
-        {"token fails", kToken, {"remove:" + kToken}, {kRefresh, kToken, kUser}},
-        {"refresh fails", kRefresh, {"remove:" + kToken, "remove:" + kRefresh}, {kRefresh, kUser}},
-        {"user fails", kUser, {"remove:" + kToken, "remove:" + kRefresh, "remove:" + kUser}, {kUser}},
+        {"no failure", std::nullopt, {"remove:" + kToken, "remove:" + kRefreshKey, "remove:" + kUser}, {}},
+        {"token fails", kToken, {"remove:" + kToken}, {kRefreshKey, kToken, kUser}},
+        {"refresh fails", kRefreshKey, {"remove:" + kToken, "remove:" + kRefreshKey}, {kRefreshKey, kUser}},
+        {"user fails", kUser, {"remove:" + kToken, "remove:" + kRefreshKey, "remove:" + kUser}, {kUser}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto mem = std::make_shared<MemoryProtectedStore>(
-            QMap<QString, QString>{{kToken, "a"}, {kRefresh, "r"}, {kUser, "{}"}, {kLanguage, "en"}});
+            QMap<QString, QString>{{kToken, "a"}, {kRefreshKey, "r"}, {kUser, "{}"}, {kLanguage, "en"}});
         mem->setDelay(std::chrono::milliseconds(2));  // each deletion really waits
         if (c.failingKey) mem->failOn(Op::Remove, *c.failingKey);
         SecureSessionStorage session(mem);
         if (c.failingKey) {
-            EXPECT_THROW(run(session.clear()), ProtectedStoreError);
+            EXPECT_THROW(storage_test::run(session.clear()), ProtectedStoreError);
         } else {
-            EXPECT_NO_THROW(run(session.clear()));
+            EXPECT_NO_THROW(storage_test::run(session.clear()));
         }
         EXPECT_EQ(mem->calls(), c.calls);
         QStringList left = mem->values().keys();
@@ -100,7 +99,7 @@ TEST(SecureSessionStorage, ClearDeletesInOrderAndStopsAtTheFirstFailure) {
 TEST(SecureSessionStorage, ClearWithNothingStoredSucceeds) {
     auto mem = std::make_shared<MemoryProtectedStore>();
     SecureSessionStorage session(mem);
-    EXPECT_NO_THROW(run(session.clear()));
+    EXPECT_NO_THROW(storage_test::run(session.clear()));
     EXPECT_TRUE(mem->values().isEmpty());
 }
 
@@ -110,7 +109,7 @@ TEST(SecureSessionStorage, AnOperationOutlivesTheStorageObject) {
     auto session = std::make_unique<SecureSessionStorage>(mem);
     auto clearing = session->clear();
     session.reset();
-    EXPECT_NO_THROW(run(std::move(clearing)));
+    EXPECT_NO_THROW(storage_test::run(std::move(clearing)));
     EXPECT_TRUE(mem->values().isEmpty());
 }
 
@@ -125,21 +124,21 @@ TEST(SecureHintPrefsStore, OnlyTheTextTrueMeansDismissed) {
         auto mem = std::make_shared<MemoryProtectedStore>();
         if (c.stored) mem->seed(kHint, *c.stored);
         SecureHintPrefsStore hints(mem);
-        EXPECT_EQ(run(hints.isDismissed("expert_report_video")), c.dismissed);
+        EXPECT_EQ(storage_test::run(hints.isDismissed("expert_report_video")), c.dismissed);
     }
 }
 
 TEST(SecureHintPrefsStore, DismissWritesTrueAndFailuresAreAbsorbed) {
     auto mem = std::make_shared<MemoryProtectedStore>();
     SecureHintPrefsStore hints(mem);
-    run(hints.dismiss("expert_report_video"));
+    storage_test::run(hints.dismiss("expert_report_video"));
     EXPECT_EQ(mem->value(kHint), QString("true"));
-    EXPECT_TRUE(run(hints.isDismissed("expert_report_video")));
-    EXPECT_FALSE(run(hints.isDismissed("another_hint")));
+    EXPECT_TRUE(storage_test::run(hints.isDismissed("expert_report_video")));
+    EXPECT_FALSE(storage_test::run(hints.isDismissed("another_hint")));
 
     mem->failAll();
-    EXPECT_FALSE(run(hints.isDismissed("expert_report_video")));
-    EXPECT_NO_THROW(run(hints.dismiss("another_hint")));
+    EXPECT_FALSE(storage_test::run(hints.isDismissed("expert_report_video")));
+    EXPECT_NO_THROW(storage_test::run(hints.dismiss("another_hint")));
 }
 
 TEST(SecureLocalePreferencesStore, ReadsOnlySupportedCodes) {
@@ -153,24 +152,24 @@ TEST(SecureLocalePreferencesStore, ReadsOnlySupportedCodes) {
         auto mem = std::make_shared<MemoryProtectedStore>();
         if (c.stored) mem->seed(kLanguage, *c.stored);
         SecureLocalePreferencesStore locale(mem);
-        EXPECT_EQ(run(locale.readLanguageCode()), c.read);
+        EXPECT_EQ(storage_test::run(locale.readLanguageCode()), c.read);
     }
 }
 
 TEST(SecureLocalePreferencesStore, WritesOnlySupportedCodesAndAbsorbsFailures) {
     auto mem = std::make_shared<MemoryProtectedStore>();
     SecureLocalePreferencesStore locale(mem);
-    run(locale.writeLanguageCode("en"));
+    storage_test::run(locale.writeLanguageCode("en"));
     EXPECT_EQ(mem->value(kLanguage), QString("en"));
-    run(locale.writeLanguageCode("de"));
-    run(locale.writeLanguageCode(""));
+    storage_test::run(locale.writeLanguageCode("de"));
+    storage_test::run(locale.writeLanguageCode(""));
     EXPECT_EQ(mem->value(kLanguage), QString("en"));
-    run(locale.writeLanguageCode("ar"));
+    storage_test::run(locale.writeLanguageCode("ar"));
     EXPECT_EQ(mem->value(kLanguage), QString("ar"));
 
     mem->failAll();
-    EXPECT_EQ(run(locale.readLanguageCode()), std::nullopt);
-    EXPECT_NO_THROW(run(locale.writeLanguageCode("en")));
+    EXPECT_EQ(storage_test::run(locale.readLanguageCode()), std::nullopt);
+    EXPECT_NO_THROW(storage_test::run(locale.writeLanguageCode("en")));
     mem->clearFailures();
     EXPECT_EQ(mem->value(kLanguage), QString("ar"));
 }
@@ -185,8 +184,8 @@ TEST(StorageProviders, AllStoresShareTheOneProtectedStore) {
     EXPECT_EQ(container.read(sessionStorageProvider), session);  // one for the whole run
     EXPECT_NE(dynamic_cast<SecureSessionStorage*>(session.get()), nullptr);
 
-    run(session->writeToken("t"));
-    run(hints->dismiss("expert_report_video"));
-    run(locale->writeLanguageCode("en"));
+    storage_test::run(session->writeToken("t"));
+    storage_test::run(hints->dismiss("expert_report_video"));
+    storage_test::run(locale->writeLanguageCode("en"));
     EXPECT_EQ(mem->values().keys(), (QStringList{kLanguage, kToken, kHint}));
 }

@@ -9,7 +9,7 @@
 #include "app/core/widgets/money_text.h"
 #include "tests/core/widgets/widget_test_support.h"
 
-using Kind = MoneyText::Piece::Kind;
+using PieceKind = MoneyText::Piece::Kind;
 
 TEST(MoneyTextTest, WholeLargeFractionSmall) {
     MoneyText m(QStringLiteral("1,250.50"), AppTypography::stateValue());
@@ -17,7 +17,7 @@ TEST(MoneyTextTest, WholeLargeFractionSmall) {
     ASSERT_EQ(pieces.size(), 2);
     EXPECT_EQ(pieces[0].text, QStringLiteral("1,250"));
     EXPECT_DOUBLE_EQ(pieces[0].size, 16);
-    EXPECT_EQ(pieces[1].kind, Kind::fraction);
+    EXPECT_EQ(pieces[1].kind, PieceKind::fraction);
     EXPECT_EQ(pieces[1].text, QStringLiteral(".50"));
     EXPECT_DOUBLE_EQ(pieces[1].size, 16 * 0.56);
     EXPECT_EQ(pieces[1].weight, 600);
@@ -36,9 +36,9 @@ TEST(MoneyTextTest, HiddenAmountKeepsItsCurrencyAndSizesDeriveFrom16) {
     MoneyText m(QStringLiteral("1,250.50"), AppTextStyle{}, o);  // a style without a size
     const auto pieces = m.pieces();
     ASSERT_EQ(pieces.size(), 2);
-    EXPECT_EQ(pieces[0].kind, Kind::masked);
+    EXPECT_EQ(pieces[0].kind, PieceKind::masked);
     EXPECT_EQ(pieces[0].text, QString::fromUtf8("••••••"));
-    EXPECT_EQ(pieces[1].kind, Kind::currency);
+    EXPECT_EQ(pieces[1].kind, PieceKind::currency);
     EXPECT_NEAR(pieces[1].size, 6.72, 1e-9);
     EXPECT_EQ(pieces[1].weight, 700);
     EXPECT_EQ(pieces[0].color, QColor(Qt::white));
@@ -56,8 +56,8 @@ TEST(MoneyTextTest, LeftToRightInBothLanguagesWithTheCurrencyOnEitherSide) {
         auto* after = new MoneyText(QStringLiteral("10.00"), AppTypography::stateValue(), o, page.get());
         o.currencyFirst = true;
         auto* before = new MoneyText(QStringLiteral("10.00"), AppTypography::stateValue(), o, page.get());
-        EXPECT_EQ(after->pieces().last().kind, Kind::currency);
-        EXPECT_EQ(before->pieces().first().kind, Kind::currency);
+        EXPECT_EQ(after->pieces().last().kind, PieceKind::currency);
+        EXPECT_EQ(before->pieces().first().kind, PieceKind::currency);
         const QList<qreal> lefts = before->pieceLefts();
         const qreal currencyWidth = QFontMetricsF(AppTextStyle{}.withSize(16 * 0.42).withWeight(700).font()).horizontalAdvance("EGP");
         EXPECT_NEAR(lefts[1], currencyWidth + 6, 2.0);  // gap of 6 after a leading currency

@@ -3,13 +3,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/chat/presentation/media/chat_attachment_picker.h"
 #include "app/features/inspections/presentation/trade_shipments_card.h"
+#include "app/features/inspections/presentation/buyer_inspection_screen.h"
 #include "app/features/inspections/presentation/inspection_detail_sheet.h"
+#include "app/features/inspections/presentation/shipment_board_list.h"
+#include "app/features/inspections/presentation/shipping_screens.h"
 #include "app/features/inspections/presentation/shipment_views.h"
 #include "insp_test_support.h"
 #include "support/run_task.h"
@@ -40,15 +46,61 @@ public:
         if (actionFails) throw *actionFails;
         co_return;
     }
+    int cancels = 0;
+    std::optional<ShippingException> cancelFails;
+    QCoro::Task<void> cancelShipment(QString, QString) override {
+        ++cancels;
+        if (cancelFails) throw *cancelFails;
+        co_return;
+    }
     QCoro::Task<void> markDelivered(QString) override {
         ++actions;
         if (actionFails) throw *actionFails;
         co_return;
     }
+    std::vector<QString> offers;
+    QCoro::Task<void> submitOffer(QString id, qint64 price, qint64 waiting, std::optional<qint64> back, std::optional<qint64> onward) override {
+        offers.push_back(QStringLiteral("%1 %2 %3 %4 %5").arg(id).arg(price).arg(waiting).arg(back ? QString::number(*back) : QStringLiteral("-"))
+                             .arg(onward ? QString::number(*onward) : QStringLiteral("-")));
+        auto t = SampleShippingRepository::submitOffer(id, price, waiting, back, onward);
+        co_await std::move(t);
+    }
     QCoro::Task<void> confirmReceived(QString id, QString key) override {
         ++actions;
         if (actionFails) throw *actionFails;
         auto t = SampleShippingRepository::confirmReceived(id, key);
+        co_await std::move(t);
+    }
+};
+
+class InspFakeExpert : public SampleExpertRepository {
+public:
+    int creates = 0;
+    int submits = 0;
+    int pays = 0;
+    bool submitFailsOnce = false;
+    std::optional<ExpertException> payFails;
+    QCoro::Task<InspectionRequested> requestInspection(QString expert, QString type, std::optional<QString> trade) override {
+        ++creates;
+        auto t = SampleExpertRepository::requestInspection(expert, type, trade);
+        InspectionRequested r = co_await std::move(t);
+        if (submitFailsOnce) {
+            submitFailsOnce = false;
+            ExpertException e(QStringLiteral("unavailable"), MoneyOutcome::unknown);
+            e.createdRequestId = r.id;
+            throw e;
+        }
+        co_return r;
+    }
+    QCoro::Task<void> submitInspection(QString id) override {
+        ++submits;
+        auto t = SampleExpertRepository::submitInspection(id);
+        co_await std::move(t);
+    }
+    QCoro::Task<void> payFee(QString id, QString key) override {
+        ++pays;
+        if (payFails) throw *payFails;
+        auto t = SampleExpertRepository::payFee(id, key);
         co_await std::move(t);
     }
 };
@@ -72,6 +124,7 @@ class InspWidgetsTest : public ::testing::Test {
 public:
     void SetUp() override {
         samples.shipping = shipping;
+        samples.expert = expert;
         container = insp_test::inspSampleContainer(
             samples, {chatAttachmentPickerProvider.overrideWithValue(std::shared_ptr<ChatAttachmentPicker>(camera))});
         window.resize(420, 800);
@@ -92,12 +145,12 @@ public:
         return found;
     }
     // Answers the open confirmation.
-    void answer(bool yes) {
+    void answer(bool yes, const char* key = "shipmentActionConfirm") {
         ModalOverlay* overlay = nullptr;
         spinUntil([&] { return (overlay = ModalOverlay::topmostOver(&window)) != nullptr; });
         ASSERT_TRUE(overlay);
         if (yes) {
-            auto* b = overlay->findChild<QAbstractButton*>(QStringLiteral("shipmentActionConfirm"));
+            auto* b = overlay->findChild<QAbstractButton*>(QString::fromLatin1(key));
             ASSERT_TRUE(b);
             b->click();
         } else {
@@ -132,6 +185,7 @@ public:
 
     InspLanguage en{"en"};
     std::shared_ptr<InspFakeShipping> shipping = std::make_shared<InspFakeShipping>();
+    std::shared_ptr<InspFakeExpert> expert = std::make_shared<InspFakeExpert>();
     std::shared_ptr<InspFakeCamera> camera = std::make_shared<InspFakeCamera>();
     insp_test::InspSamples samples;
     std::unique_ptr<di::ProviderContainer> container;
@@ -240,4 +294,92 @@ TEST_F(InspWidgetsTest, DetailSheetWithItsShipmentBlock) {
     EXPECT_TRUE(paths->text().startsWith(QStringLiteral("Bosta Express — If accepted: you pay ")));
     EXPECT_FALSE(shown<QLabel>(QStringLiteral("offerPaths_sq-2"), 50));
     EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("cancelShipment")));
+}
+
+TEST_F(InspWidgetsTest, FindAnExpertSearchesAndAsks) {
+    auto* screen = new BuyerInspectionScreen(*container, QStringLiteral("trade-demo-ready"), false, &window);
+    window.layout()->addWidget(screen);
+    auto* search = shown<QAbstractButton>(QStringLiteral("buyerInspSearch"));
+    ASSERT_TRUE(search);
+    search->click();
+    auto* ask = shown<QAbstractButton>(QStringLiteral("buyerInspRequest_exp-1"));
+    ASSERT_TRUE(ask);
+}
+
+TEST_F(InspWidgetsTest, QuoteReadsTheTypedPoundsAndSendsOnce) {
+    auto* board = new ShippingBoardScreen(*container, &window);
+    window.layout()->addWidget(board);
+    const auto quote = [&](const char* price, const char* back) {
+        ASSERT_TRUE(spinUntil([&] { return board->list()->board()->rowCount() == 3; }));
+        ASSERT_TRUE(board->list()->tap(QStringLiteral("shippingOffer_sb-1")) || board->list()->tap(QStringLiteral("shippingRequote_sb-1")));
+        auto* p = shown<QLineEdit>(QStringLiteral("shippingOfferPrice"));
+        ASSERT_TRUE(p);
+        p->setText(QString::fromUtf8(price));
+        shown<QLineEdit>(QStringLiteral("shippingOfferReturn"))->setText(QString::fromUtf8(back));
+        shown<QAbstractButton>(QStringLiteral("shippingQuoteSend"))->click();
+    };
+    quote("٫", "1");
+    EXPECT_TRUE(says(QStringLiteral("Enter a price above zero.")));
+    EXPECT_TRUE(shipping->offers.empty());
+    quote("12٫5", "0.125");
+    EXPECT_TRUE(says(QStringLiteral("Your quote was sent.")));
+    ASSERT_EQ(shipping->offers.size(), 1u);
+    EXPECT_EQ(shipping->offers[0], QStringLiteral("sb-1 1250 0 13 -"));
+    EXPECT_TRUE(spinUntil([&] { return board->list()->board()->rows()[0].alreadyOffered; }));
+}
+
+TEST_F(InspWidgetsTest, ACreatedRequestWhoseSubmitFailedIsSentOnceOnRetry) {
+    expert->submitFailsOnce = true;
+    auto* screen = new BuyerInspectionScreen(*container, QStringLiteral("trade-demo-1"), false, &window);
+    window.layout()->addWidget(screen);
+    shown<QAbstractButton>(QStringLiteral("buyerInspSearch"))->click();
+    auto* ask = shown<QAbstractButton>(QStringLiteral("buyerInspRequest_exp-1"));
+    ASSERT_TRUE(ask);
+    ask->click();
+    answer(true, "buyerInspConfirmRequest");
+    EXPECT_TRUE(says(QStringLiteral("Your request was created but not sent to the expert yet. Press \u201CRequest an inspection\u201D again to send it.")));
+    ask->click();
+    answer(true, "buyerInspConfirmRequest");
+    EXPECT_TRUE(says(QStringLiteral("Your request was sent to the expert.")));
+    EXPECT_EQ(expert->creates, 1);
+    EXPECT_EQ(expert->submits, 1);
+    // One request in the list, not two.
+    const auto list = test_support::runTask(expert->fetchMyBuyerRequests());
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const InspectionRequest& r) { return r.id.startsWith(QStringLiteral("insp-new-")); }), 1);
+}
+
+TEST_F(InspWidgetsTest, ARefusedOrCancelledFeeChangesNothing) {
+    auto* screen = new BuyerInspectionScreen(*container, std::nullopt, true, &window);
+    window.layout()->addWidget(screen);
+    auto* pay = shown<QAbstractButton>(QStringLiteral("buyerInspPay_insp-fee-1"));
+    ASSERT_TRUE(pay);
+    expert->payFails = ExpertException(QStringLiteral("ACTION_AUTHORIZATION_CANCELLED"), MoneyOutcome::refused);
+    pay->click();
+    answer(true, "confirmPayInspectionFee");
+    EXPECT_TRUE(says(QStringLiteral("Could not complete the action.")));
+    EXPECT_EQ(expert->pays, 1);
+    EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("buyerInspPay_insp-fee-1")));
+    // Declining the dialog sends nothing.
+    shown<QAbstractButton>(QStringLiteral("buyerInspPay_insp-fee-1"))->click();
+    answer(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(expert->pays, 1);
+}
+
+TEST_F(InspWidgetsTest, ShipmentCancellationRefusedOrUnanswered) {
+    auto* sheet = new InspectionDetailSheet(*container, QStringLiteral("insp-fee-1"), &window);
+    window.layout()->addWidget(sheet);
+    auto* cancel = shown<QAbstractButton>(QStringLiteral("cancelShipment"));
+    ASSERT_TRUE(cancel);
+    shipping->cancelFails = ShippingException(QStringLiteral("INVALID_TRANSITION"), MoneyOutcome::refused);
+    cancel->click();
+    answer(true, "confirmCancelShipment");
+    QLabel* error = shown<QLabel>(QStringLiteral("shipmentError"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text(), QStringLiteral("The shipment has already been delivered, so it cannot be cancelled."));
+    shipping->cancelFails = ShippingException(QStringLiteral("unavailable"), MoneyOutcome::unknown);
+    shown<QAbstractButton>(QStringLiteral("cancelShipment"))->click();
+    answer(true, "confirmCancelShipment");
+    EXPECT_TRUE(says(moneyOutcomeUnknownText()));
+    EXPECT_EQ(shipping->cancels, 2);
 }

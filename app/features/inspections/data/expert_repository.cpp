@@ -2,27 +2,16 @@
 
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
-#include "app/features/inspections/domain/insp_read.h"
+#include "app/features/inspections/data/insp_http.h"
 
 namespace insp {
 
 namespace {
 
-// One id as one path segment; a refused id fails as the repository's own error, nothing sent.
-QString expertSeg(const QString& id) {
-    try {
-        return pathSegment(id);
-    } catch (const HttpFailure& f) {
-        throw toExpertException(f);
-    }
-}
+QString expertSeg(const QString& id) { return inspSegment(id, &toExpertException); }
 
 HttpRequest expertRequest(QByteArray method, const QString& path, std::optional<json::Object> body = std::nullopt) {
-    HttpRequest r;
-    r.method = std::move(method);
-    r.path = QStringLiteral("/api/v1/expert/") + path;
-    if (body) r.body = json::Value(std::move(*body));
-    return r;
+    return inspRequest(std::move(method), QStringLiteral("/api/v1/expert/"), path, std::move(body));
 }
 
 HttpRequest expertRequestPath(QByteArray method, const QString& id, const QString& tail,
@@ -35,13 +24,6 @@ HttpRequest expertKeyed(HttpRequest r, const QString& key) {
     return r;
 }
 
-template <class T>
-std::vector<T> expertListOf(const json::Value& body) {
-    std::vector<T> out;
-    for (const json::Object& o : objectsOf(dataOf(body))) out.push_back(T::fromJson(o));
-    return out;
-}
-
 }  // namespace
 
 ExpertException::ExpertException(QString code, std::optional<MoneyOutcome> outcome)
@@ -49,17 +31,7 @@ ExpertException::ExpertException(QString code, std::optional<MoneyOutcome> outco
 
 QString ExpertException::text() const { return QStringLiteral("ExpertException(") + code_ + QLatin1Char(')'); }
 
-QString expertErrorCode(const HttpFailure& failure) {
-    if (const auto& reply = failure.response()) {
-        const json::Value& error = reply->body["error"];
-        if (error.isObject()) {
-            const json::Value& code = error["code"];
-            if (code.isString() && !code.toString().isEmpty()) return code.toString();
-        }
-        if (reply->status == 404) return QStringLiteral("not_found");
-    }
-    return QStringLiteral("unavailable");
-}
+QString expertErrorCode(const HttpFailure& failure) { return inspErrorCode(failure); }
 
 ExpertException toExpertException(const HttpFailure& failure) {
     return ExpertException(expertErrorCode(failure), moneyOutcomeOf(failure));
@@ -92,14 +64,14 @@ QCoro::Task<std::vector<InspectionRequest>> ApiExpertRepository::fetchMyBuyerReq
     HttpRequest r = expertRequest("GET", QStringLiteral("requests"));
     r.query = {{QStringLiteral("role"), QStringLiteral("buyer")}};
     auto task = send(std::move(r));
-    co_return expertListOf<InspectionRequest>(co_await std::move(task));
+    co_return inspListOf<InspectionRequest>(co_await std::move(task));
 }
 
 QCoro::Task<std::vector<InspectionRequest>> ApiExpertRepository::fetchMyRequests() {
     HttpRequest r = expertRequest("GET", QStringLiteral("requests"));
     r.query = {{QStringLiteral("role"), QStringLiteral("expert")}};
     auto task = send(std::move(r));
-    co_return expertListOf<InspectionRequest>(co_await std::move(task));
+    co_return inspListOf<InspectionRequest>(co_await std::move(task));
 }
 
 QCoro::Task<InspectionDetail> ApiExpertRepository::fetchRequest(QString id) {
@@ -144,7 +116,7 @@ QCoro::Task<std::vector<ExpertSearchResult>> ApiExpertRepository::searchExperts(
     r.query = {{QStringLiteral("type"), type}};
     if (tradeId) r.query.emplace_back(QStringLiteral("tradeId"), *tradeId);
     auto task = send(std::move(r));
-    co_return expertListOf<ExpertSearchResult>(co_await std::move(task));
+    co_return inspListOf<ExpertSearchResult>(co_await std::move(task));
 }
 
 QCoro::Task<QString> ApiExpertRepository::publishOpenInspection(QString type, std::optional<QString> tradeId) {
@@ -159,7 +131,7 @@ QCoro::Task<QString> ApiExpertRepository::publishOpenInspection(QString type, st
 
 QCoro::Task<std::vector<OpenInspectionRequest>> ApiExpertRepository::fetchBoard() {
     auto task = send(expertRequest("GET", QStringLiteral("board")));
-    co_return expertListOf<OpenInspectionRequest>(co_await std::move(task));
+    co_return inspListOf<OpenInspectionRequest>(co_await std::move(task));
 }
 
 QCoro::Task<void> ApiExpertRepository::offerOnRequest(QString id) {
@@ -169,7 +141,7 @@ QCoro::Task<void> ApiExpertRepository::offerOnRequest(QString id) {
 
 QCoro::Task<std::vector<ExpertOffer>> ApiExpertRepository::fetchOffersFor(QString id) {
     auto task = send(expertRequestPath("GET", id, QStringLiteral("/offers")));
-    co_return expertListOf<ExpertOffer>(co_await std::move(task));
+    co_return inspListOf<ExpertOffer>(co_await std::move(task));
 }
 
 QCoro::Task<void> ApiExpertRepository::chooseExpertOffer(QString offerId) {
@@ -217,7 +189,7 @@ QCoro::Task<std::vector<VisitConsentRequest>> ApiExpertRepository::fetchVisitsAw
     HttpRequest r = expertRequest("GET", QStringLiteral("requests/awaiting-my-consent"));
     r.query = {{QStringLiteral("tradeId"), tradeId}};
     auto task = send(std::move(r));
-    co_return expertListOf<VisitConsentRequest>(co_await std::move(task));
+    co_return inspListOf<VisitConsentRequest>(co_await std::move(task));
 }
 
 QCoro::Task<void> ApiExpertRepository::answerVisitConsent(QString id, bool allowFilming, bool grant) {
@@ -266,7 +238,7 @@ QCoro::Task<std::vector<ExpertPublishState>> ApiExpertRepository::fetchTradePubl
     HttpRequest r = expertRequest("GET", QStringLiteral("publish-permissions"));
     r.query = {{QStringLiteral("tradeId"), tradeId}};
     auto task = send(std::move(r));
-    co_return expertListOf<ExpertPublishState>(co_await std::move(task));
+    co_return inspListOf<ExpertPublishState>(co_await std::move(task));
 }
 
 QCoro::Task<void> ApiExpertRepository::setPublishPermission(QString id, bool allow) {
@@ -301,7 +273,7 @@ QCoro::Task<void> ApiExpertRepository::saveProfile(ExpertProfileInput p) {
 
 QCoro::Task<std::vector<ExpertSpecialization>> ApiExpertRepository::fetchSpecializationCatalogue() {
     auto task = send(expertRequest("GET", QStringLiteral("specializations")));
-    co_return expertListOf<ExpertSpecialization>(co_await std::move(task));
+    co_return inspListOf<ExpertSpecialization>(co_await std::move(task));
 }
 
 QCoro::Task<QStringList> ApiExpertRepository::fetchMySpecializations() {
@@ -323,7 +295,7 @@ QCoro::Task<std::vector<ExpertInspectionType>> ApiExpertRepository::fetchMyInspe
     auto task = sendOrAbsent(expertRequest("GET", QStringLiteral("inspection-types")));
     const auto body = co_await std::move(task);
     if (!body) co_return std::vector<ExpertInspectionType>();
-    co_return expertListOf<ExpertInspectionType>(*body);
+    co_return inspListOf<ExpertInspectionType>(*body);
 }
 
 QCoro::Task<void> ApiExpertRepository::saveInspectionType(QString type, qint64 priceMinor, std::optional<qint64> expectedMinutes) {
@@ -331,6 +303,19 @@ QCoro::Task<void> ApiExpertRepository::saveInspectionType(QString type, qint64 p
     if (expectedMinutes) body.insert(QStringLiteral("expectedMinutes"), json::Value(*expectedMinutes));
     auto task = send(expertRequest("PUT", QStringLiteral("inspection-types"), std::move(body)));
     co_await std::move(task);
+}
+
+}  // namespace insp
+
+namespace insp {
+
+QString inspErrorCode(const HttpFailure& failure) {
+    if (const auto& reply = failure.response()) {
+        const json::Value& code = reply->body["error"]["code"];
+        if (code.isString() && !code.toString().isEmpty()) return code.toString();
+        if (reply->status == 404) return QStringLiteral("not_found");
+    }
+    return QStringLiteral("unavailable");
 }
 
 }  // namespace insp

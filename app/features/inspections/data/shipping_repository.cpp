@@ -3,34 +3,17 @@
 #include "app/core/network/dio_client.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
-#include "app/features/inspections/domain/insp_read.h"
+#include "app/features/inspections/data/insp_http.h"
 #include "app/features/trades/data/presigned_upload.h"
 
 namespace insp {
 
 namespace {
 
-QString shippingSeg(const QString& id) {
-    try {
-        return pathSegment(id);
-    } catch (const HttpFailure& f) {
-        throw toShippingException(f);
-    }
-}
+QString shippingSeg(const QString& id) { return inspSegment(id, &toShippingException); }
 
 HttpRequest shippingRequest(QByteArray method, const QString& path, std::optional<json::Object> body = std::nullopt) {
-    HttpRequest r;
-    r.method = std::move(method);
-    r.path = QStringLiteral("/api/v1/shipping/") + path;
-    if (body) r.body = json::Value(std::move(*body));
-    return r;
-}
-
-template <class T>
-std::vector<T> shippingListOf(const json::Value& body) {
-    std::vector<T> out;
-    for (const json::Object& o : objectsOf(dataOf(body))) out.push_back(T::fromJson(o));
-    return out;
+    return inspRequest(std::move(method), QStringLiteral("/api/v1/shipping/"), path, std::move(body));
 }
 
 json::Object shippingPhotoBody(const std::optional<QString>& photoKey) {
@@ -47,13 +30,7 @@ ShippingException::ShippingException(QString code, std::optional<MoneyOutcome> o
 QString ShippingException::text() const { return QStringLiteral("ShippingException(") + code_ + QLatin1Char(')'); }
 
 ShippingException toShippingException(const HttpFailure& failure) {
-    QString code = QStringLiteral("unavailable");
-    if (const auto& reply = failure.response()) {
-        const json::Value& c = reply->body["error"]["code"];
-        if (c.isString() && !c.toString().isEmpty()) code = c.toString();
-        else if (reply->status == 404) code = QStringLiteral("not_found");
-    }
-    return ShippingException(code, moneyOutcomeOf(failure));
+    return ShippingException(inspErrorCode(failure), moneyOutcomeOf(failure));
 }
 
 std::shared_ptr<HttpClient> shippingUploadClient() {
@@ -89,27 +66,27 @@ QCoro::Task<void> ApiShippingRepository::step(QString shipmentId, QString tail, 
 
 QCoro::Task<std::vector<ShipmentRequest>> ApiShippingRepository::fetchBoard() {
     auto task = send(shippingRequest("GET", QStringLiteral("board")));
-    co_return shippingListOf<ShipmentRequest>(co_await std::move(task));
+    co_return inspListOf<ShipmentRequest>(co_await std::move(task));
 }
 
 QCoro::Task<std::vector<ShipmentOffer>> ApiShippingRepository::fetchMyOffers() {
     auto task = send(shippingRequest("GET", QStringLiteral("my-offers")));
-    co_return shippingListOf<ShipmentOffer>(co_await std::move(task));
+    co_return inspListOf<ShipmentOffer>(co_await std::move(task));
 }
 
 QCoro::Task<std::vector<TrackedShipment>> ApiShippingRepository::fetchMyShipments() {
     auto task = send(shippingRequest("GET", QStringLiteral("my-shipments")));
-    co_return shippingListOf<TrackedShipment>(co_await std::move(task));
+    co_return inspListOf<TrackedShipment>(co_await std::move(task));
 }
 
 QCoro::Task<std::vector<TrackedShipment>> ApiShippingRepository::fetchTradeShipments(QString tradeId) {
     auto task = send(shippingRequest("GET", QStringLiteral("for-trade/") + shippingSeg(tradeId)));
-    co_return shippingListOf<TrackedShipment>(co_await std::move(task));
+    co_return inspListOf<TrackedShipment>(co_await std::move(task));
 }
 
 QCoro::Task<std::vector<ShipmentOffer>> ApiShippingRepository::fetchOffersFor(QString shipmentId) {
     auto task = send(shippingRequest("GET", shippingSeg(shipmentId) + QStringLiteral("/offers")));
-    co_return shippingListOf<ShipmentOffer>(co_await std::move(task));
+    co_return inspListOf<ShipmentOffer>(co_await std::move(task));
 }
 
 QCoro::Task<ShipmentPhotos> ApiShippingRepository::fetchPhotos(QString shipmentId) {

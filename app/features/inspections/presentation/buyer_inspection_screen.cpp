@@ -38,6 +38,7 @@ QWidget* buyerScroll(QWidget* content) {
     auto* scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
     return scroll;
 }
@@ -107,9 +108,15 @@ void FindExpertPane::chooseType(const QString& type) {
 }
 
 void FindExpertPane::render() {
+    renderContent();
+    inspShowAdded(column_);
+}
+
+void FindExpertPane::renderContent() {
     inspClear(column_);
     column_->addWidget(inspText(tr2(QStringLiteral("نوع الفحص"), QStringLiteral("Inspection type")), this, true));
-    auto* chips = new QHBoxLayout();
+    // One chip a line: the labels are long in both languages.
+    auto* chips = new QVBoxLayout();
     for (const char* t : {kItemShipped, kExpertTravels, kRemote}) {
         const QString type = QString::fromLatin1(t);
         QPushButton* chip = inspButton(QStringLiteral("buyerInspType_") + type, expertTypeLabel(type), type == type_ ? Style::filled : Style::outlined,
@@ -302,7 +309,31 @@ void BuyerRequestCard::setBusy(bool busy) {
     render();
 }
 
+QCoro::Task<void> BuyerRequestCard::write(QCoro::Task<void> task, QString doneText) {
+    QPointer<BuyerRequestCard> self(this);
+    di::ProviderContainer* c = container_;
+    setBusy(true);
+    try {
+        co_await std::move(task);
+    } catch (const ExpertException&) {
+        if (!self) co_return;
+        setBusy(false);
+        inspSnack(this, inspActionFailedText());
+        co_return;
+    }
+    // The list reloads and replaces this card; the message goes to the window.
+    QWidget* window = self ? this->window() : nullptr;
+    c->invalidate(buyerInspectionsProvider);
+    if (self) setBusy(false);
+    if (window && !doneText.isEmpty()) inspSnack(window, doneText);
+}
+
 void BuyerRequestCard::render() {
+    renderContent();
+    inspShowAdded(layout());
+}
+
+void BuyerRequestCard::renderContent() {
     inspClear(layout());
     auto* col = static_cast<QVBoxLayout*>(layout());
     const BuyerCardView v = buyerCardView(request_);
@@ -399,21 +430,9 @@ QCoro::Task<void> BuyerRequestCard::withdraw() {
                            buyerCancelText(), tr2(QStringLiteral("اسحب الطلب"), QStringLiteral("Withdraw request")), QStringLiteral("confirmWithdrawInspection"));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    setBusy(true);
-    std::shared_ptr<ExpertRepository> repo = c->read(expertRepositoryProvider);
-    try {
-        auto task = repo->cancelRequest(request_.id);
-        co_await std::move(task);
-    } catch (const ExpertException&) {
-        if (!self) co_return;
-        setBusy(false);
-        inspSnack(this, inspActionFailedText());
-        co_return;
-    }
-    QWidget* window = self ? this->window() : nullptr;
-    c->invalidate(buyerInspectionsProvider);
-    if (self) setBusy(false);
-    if (window) inspSnack(window, tr2(QStringLiteral("سُحب طلب الفحص."), QStringLiteral("The inspection request was withdrawn.")));
+    auto task = write(c->read(expertRepositoryProvider)->cancelRequest(request_.id),
+                      tr2(QStringLiteral("سُحب طلب الفحص."), QStringLiteral("The inspection request was withdrawn.")));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> BuyerRequestCard::pay() {
@@ -477,40 +496,16 @@ QCoro::Task<void> BuyerRequestCard::chooseMinutes() {
         std::nullopt, std::nullopt);
     const std::optional<QVariant> picked = co_await ModalOverlay::result(sheet);
     if (!self || !picked) co_return;
-    setBusy(true);
-    std::shared_ptr<ExpertRepository> repo = c->read(expertRepositoryProvider);
-    try {
-        auto task = repo->setDecisionMinutes(request_.id, picked->toLongLong());
-        co_await std::move(task);
-    } catch (const ExpertException&) {
-        if (!self) co_return;
-        setBusy(false);
-        inspSnack(this, inspActionFailedText());
-        co_return;
-    }
-    QWidget* window = self ? this->window() : nullptr;
-    c->invalidate(buyerInspectionsProvider);
-    if (self) setBusy(false);
-    if (window) inspSnack(window, tr2(QStringLiteral("حُفظ وقت قرارك."), QStringLiteral("Your decision time is saved.")));
+    auto task = write(c->read(expertRepositoryProvider)->setDecisionMinutes(request_.id, picked->toLongLong()),
+                      tr2(QStringLiteral("حُفظ وقت قرارك."), QStringLiteral("Your decision time is saved.")));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> BuyerRequestCard::setPublish(bool allow) {
     if (busy_) co_return;
-    QPointer<BuyerRequestCard> self(this);
     di::ProviderContainer* c = container_;
-    setBusy(true);
-    std::shared_ptr<ExpertRepository> repo = c->read(expertRepositoryProvider);
-    try {
-        auto task = repo->setPublishPermission(request_.id, allow);
-        co_await std::move(task);
-    } catch (const ExpertException&) {
-        if (!self) co_return;
-        setBusy(false);
-        inspSnack(this, inspActionFailedText());
-        co_return;
-    }
-    c->invalidate(buyerInspectionsProvider);
-    if (self) setBusy(false);
+    auto task = write(c->read(expertRepositoryProvider)->setPublishPermission(request_.id, allow), QString());
+    co_await std::move(task);
 }
 
 void BuyerRequestCard::openOffers() {
@@ -568,23 +563,10 @@ QCoro::Task<void> BuyerRequestCard::openReport() {
 
 QCoro::Task<void> BuyerRequestCard::decideOn(QString decision) {
     if (busy_) co_return;
-    QPointer<BuyerRequestCard> self(this);
     di::ProviderContainer* c = container_;
-    setBusy(true);
-    std::shared_ptr<ExpertRepository> repo = c->read(expertRepositoryProvider);
-    try {
-        auto task = repo->decide(request_.id, decision);
-        co_await std::move(task);
-    } catch (const ExpertException&) {
-        if (!self) co_return;
-        setBusy(false);
-        inspSnack(this, inspActionFailedText());
-        co_return;
-    }
-    QWidget* window = self ? this->window() : nullptr;
-    c->invalidate(buyerInspectionsProvider);
-    if (self) setBusy(false);
-    if (window) inspSnack(window, tr2(QStringLiteral("سُجّل قرارك."), QStringLiteral("Your decision is recorded.")));
+    auto task = write(c->read(expertRepositoryProvider)->decide(request_.id, decision),
+                      tr2(QStringLiteral("سُجّل قرارك."), QStringLiteral("Your decision is recorded.")));
+    co_await std::move(task);
 }
 
 ExpertOffersSheet::ExpertOffersSheet(di::ProviderContainer& c, QString requestId, std::function<void()> close, QWidget* parent) : QWidget(parent) {
@@ -607,6 +589,7 @@ ExpertOffersSheet::ExpertOffersSheet(di::ProviderContainer& c, QString requestId
             } else {
                 list_->addWidget(inspText(QStringLiteral("…"), this, false, Tone::muted, QStringLiteral("inspLoading")));
             }
+            inspShowAdded(list_);
         });
 }
 

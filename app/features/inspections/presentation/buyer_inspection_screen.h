@@ -53,6 +53,7 @@ public:
 
 private:
     void render();
+    void renderContent();
     di::ProviderContainer* container_;
     std::optional<QString> tradeId_;
     QString type_ = QStringLiteral("ITEM_SHIPPED");
@@ -91,7 +92,10 @@ public:
 
 private:
     void render();
+    void renderContent();
     void setBusy(bool busy);
+    // One write of the card: busy while it runs, the list reloaded after it, one failure text.
+    QCoro::Task<void> write(QCoro::Task<void> task, QString doneText);
     di::ProviderContainer* container_;
     InspectionRequest request_;
     bool busy_ = false;

@@ -57,6 +57,11 @@ OpenRequestCard::OpenRequestCard(di::ProviderContainer& c, OpenInspectionRequest
 }
 
 void OpenRequestCard::render() {
+    renderContent();
+    inspShowAdded(layout());
+}
+
+void OpenRequestCard::renderContent() {
     inspClear(layout());
     const QColor border = request_.alreadyOffered ? QColor(0x55, 0x55, 0x5C) : QColor(212, 176, 116, 102);
     setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 14px; }").arg(objectName(), border.name(QColor::HexArgb)));
@@ -129,6 +134,11 @@ ExpertOfferRow::ExpertOfferRow(di::ProviderContainer& c, ExpertOffer offer, std:
 }
 
 void ExpertOfferRow::render() {
+    renderContent();
+    inspShowAdded(layout());
+}
+
+void ExpertOfferRow::renderContent() {
     inspClear(layout());
     auto* col = static_cast<QVBoxLayout*>(layout());
     auto* top = new QHBoxLayout();

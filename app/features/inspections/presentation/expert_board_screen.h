@@ -36,6 +36,7 @@ public:
 
 private:
     void render();
+    void renderContent();
     QCoro::Task<void> offer();
     di::ProviderContainer* container_;
     OpenInspectionRequest request_;
@@ -50,6 +51,7 @@ public:
 
 private:
     void render();
+    void renderContent();
     QCoro::Task<void> choose();
     di::ProviderContainer* container_;
     ExpertOffer offer_;

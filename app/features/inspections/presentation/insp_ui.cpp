@@ -46,6 +46,14 @@ void inspClear(QLayout* layout) {
     }
 }
 
+void inspShowAdded(QLayout* layout) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget(); w && !(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))) w->show();
+        if (QLayout* l = item->layout()) inspShowAdded(l);
+    }
+}
+
 void inspSnack(QWidget* context, const QString& text) { showAppSnack(context, text); }
 
 InspListPane::InspListPane(QWidget* parent) : QWidget(parent) {
@@ -54,6 +62,7 @@ InspListPane::InspListPane(QWidget* parent) : QWidget(parent) {
     scroll_ = new QScrollArea(this);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll_);
     column_ = new QVBoxLayout(body);
     column_->setContentsMargins(16, 16, 16, 16);
@@ -69,6 +78,7 @@ void InspListPane::showLoading() {
     spinner->setObjectName(QStringLiteral("inspLoading"));
     column_->addWidget(spinner, 0, Qt::AlignHCenter);
     column_->addStretch(1);
+    inspShowAdded(column_);
 }
 
 void InspListPane::showMessage(const QString& text, std::function<void()> retry) {
@@ -84,6 +94,7 @@ void InspListPane::showMessage(const QString& text, std::function<void()> retry)
         column_->addWidget(b, 0, Qt::AlignHCenter);
     }
     column_->addStretch(2);
+    inspShowAdded(column_);
 }
 
 void InspListPane::showCards(const std::function<void(QVBoxLayout*)>& fill, int bottomRoom) {
@@ -91,6 +102,7 @@ void InspListPane::showCards(const std::function<void(QVBoxLayout*)>& fill, int 
     fill(column_);
     column_->addSpacing(bottomRoom);
     column_->addStretch(1);
+    inspShowAdded(column_);
 }
 
 }  // namespace insp

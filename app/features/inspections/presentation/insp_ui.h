@@ -30,6 +30,9 @@ QPushButton* inspButton(const QString& key, const QString& label, Style style, c
                         bool enabled = true, bool spinner = false, Tone tone = Tone::neutral);
 // Removes and deletes every item of a layout.
 void inspClear(QLayout* layout);
+// Shows at once what was added to a layout since it was cleared (not waiting for the event loop),
+// leaving alone what was hidden on purpose.
+void inspShowAdded(QLayout* layout);
 // Shows a message bar in the window of `context`.
 void inspSnack(QWidget* context, const QString& text);
 

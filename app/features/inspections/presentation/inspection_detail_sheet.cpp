@@ -113,10 +113,16 @@ InspectionDetailSheet::InspectionDetailSheet(di::ProviderContainer& c, QString r
         } else {
             column_->addWidget(inspText(QStringLiteral("…"), this, false, Tone::muted, QStringLiteral("inspLoading")));
         }
+        inspShowAdded(column_);
     });
 }
 
 void InspectionDetailSheet::show(const InspectionDetail& d) {
+    showContent(d);
+    inspShowAdded(column_);
+}
+
+void InspectionDetailSheet::showContent(const InspectionDetail& d) {
     inspClear(column_);
     const InspectionRequest& r = d.request;
     column_->addWidget(inspText(tr2(QStringLiteral("طلب فحص"), QStringLiteral("Inspection request")), this, true, std::nullopt, QStringLiteral("inspDetailTitle")));
@@ -180,6 +186,11 @@ ShipmentBlock::ShipmentBlock(di::ProviderContainer& c, InspectionDetail detail, 
 }
 
 void ShipmentBlock::render() {
+    renderContent();
+    inspShowAdded(column_);
+}
+
+void ShipmentBlock::renderContent() {
     inspClear(column_);
     column_->addWidget(inspText(tr2(QStringLiteral("شحن السلعة إلى الخبير"), QStringLiteral("Shipping the item to the expert")), this, true));
     column_->addWidget(inspText(tr2(QStringLiteral("البائع يُرسل والمشتري يتحمّل أجر الشحن — لأنّه من طلب الفحص."),
@@ -236,12 +247,14 @@ QCoro::Task<void> ShipmentBlock::choose(QString offerId) {
     auto run = choose_.run<bool>(MoneyIntent{QStringLiteral("shipping-choose"), offerId, {}, {}},
                                  [repo, offerId](QString key) { return detailChooseWrite(repo, offerId, key); });
     const MoneyWriteResult<bool> r = co_await std::move(run);
+    QPointer<QWidget> window = self ? this->window() : nullptr;
+    // The detail reloads (and this block with it); what it says goes to the window.
     if (r.done() || r.unknown()) c->invalidate(inspectionDetailProvider(requestId));
+    if (r.unknown() && window) inspSnack(window, moneyOutcomeUnknownText());
     if (!self) co_return;
     busy_ = false;
     render();
-    if (r.unknown()) inspSnack(this, moneyOutcomeUnknownText());
-    else if (!r.done()) {
+    if (!r.done() && !r.unknown()) {
         // The cancelled prompt and every other failure end the same way: nothing chosen.
         inspSnack(this, detailIsShipping(r.error) || moneyExitPromptCancelled(r.error)
                             ? tr2(QStringLiteral("تعذّر اختيار هذا العرض."), QStringLiteral("That quote could not be chosen."))
@@ -269,13 +282,13 @@ QCoro::Task<void> ShipmentBlock::cancel() {
     auto run = cancel_.run<bool>(MoneyIntent{QStringLiteral("shipping-cancel"), shipmentId, {}, {}},
                                  [repo, shipmentId](QString key) { return detailCancelWrite(repo, shipmentId, key); });
     const MoneyWriteResult<bool> r = co_await std::move(run);
+    QPointer<QWidget> window = self ? this->window() : nullptr;
+    // No answer: the cancellation may have happened; the detail is read again and the window says so.
     if (r.done() || r.unknown()) c->invalidate(inspectionDetailProvider(requestId));
+    if (r.unknown() && window) inspSnack(window, moneyOutcomeUnknownText());
     if (!self) co_return;
     busy_ = false;
-    if (r.unknown()) {
-        // No answer: the cancellation may have happened; the detail is read again.
-        error_ = moneyOutcomeUnknownText();
-    } else if (!r.done()) {
+    if (!r.done() && !r.unknown()) {
         const QString code = detailCode(r.error);
         if (code == u"already_delivered" || code == u"INVALID_TRANSITION")
             error_ = tr2(QStringLiteral("وصلت الشحنة بالفعل، فلا تُلغى."), QStringLiteral("The shipment has already been delivered, so it cannot be cancelled."));

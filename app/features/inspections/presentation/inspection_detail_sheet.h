@@ -28,6 +28,7 @@ public:
 
 private:
     void show(const InspectionDetail& d);
+    void showContent(const InspectionDetail& d);
     di::ProviderContainer* container_;
     QString requestId_;
     QVBoxLayout* column_;
@@ -44,6 +45,7 @@ public:
 
 private:
     void render();
+    void renderContent();
     di::ProviderContainer* container_;
     InspectionDetail detail_;
     bool busy_ = false;

@@ -12,6 +12,11 @@
 namespace insp {
 
 void PublishTile::render() {
+    renderContent();
+    inspShowAdded(layout());
+}
+
+void PublishTile::renderContent() {
     inspClear(layout());
     auto* col = static_cast<QVBoxLayout*>(layout());
     auto* sw = new QCheckBox(tr2(QStringLiteral("اسمح بنشر فيديو الفحص في «Zenvar»"), QStringLiteral("Allow the inspection video in «Zenvar»")), this);

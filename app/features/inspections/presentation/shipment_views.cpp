@@ -59,6 +59,7 @@ QWidget* shipmentStatusPill(const QString& status, QWidget* parent) {
     const QColor c = shipmentStatusColor(status);
     auto* pill = new QLabel(shipmentStatusLabel(status), parent);
     pill->setObjectName(QStringLiteral("shipmentStatusPill"));
+    pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,36); border-radius: 10px; padding: 2px 10px; font-weight: 700; font-size: 11px; }")
                             .arg(c.name())
                             .arg(c.red())

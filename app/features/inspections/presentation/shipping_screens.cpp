@@ -17,6 +17,7 @@
 #include "app/features/inspections/data/inspections_providers.h"
 #include "app/features/inspections/domain/insp_rules.h"
 #include "app/features/inspections/presentation/insp_ui.h"
+#include "app/features/inspections/presentation/shipment_board_list.h"
 #include "app/features/inspections/presentation/shipment_views.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 
@@ -116,24 +117,30 @@ QCoro::Task<void> shippingBack(std::shared_ptr<ShippingRepository> r, QString id
 
 ShippingBoardScreen::ShippingBoardScreen(di::ProviderContainer& c, QWidget* parent) : QWidget(parent), container_(&c) {
     setObjectName(QStringLiteral("shippingBoardScreen"));
-    pane_ = new InspListPane();
+    auto* body = new QWidget();
+    auto* stack = new QVBoxLayout(body);
+    stack->setContentsMargins(0, 0, 0, 0);
+    pane_ = new InspListPane(body);
+    di::ProviderContainer* cp = &c;
+    QPointer<QWidget> self(this);
+    list_ = new ShipmentBoardList([self, cp](const ShipmentRequest& r) { shippingQuote(self, cp, r); }, body);
+    list_->hide();
+    stack->addWidget(pane_);
+    stack->addWidget(list_);
     QPushButton* attach = inspButton(QStringLiteral("attachShipment"), tr2(QStringLiteral("ألحِق شحنة برقم صفقة"), QStringLiteral("Attach by deal number")),
                                      Style::filled, QStringLiteral("qr_code"), nullptr);
     connect(attach, &QPushButton::clicked, this, [this] { openAttachSheet(); });
-    shippingFrame(c, this, tr2(QStringLiteral("الشحنات المتاحة"), QStringLiteral("Available shipments")), QStringLiteral("shipping.board"), pane_, attach);
-    di::ProviderContainer* cp = &c;
+    shippingFrame(c, this, tr2(QStringLiteral("الشحنات المتاحة"), QStringLiteral("Available shipments")), QStringLiteral("shipping.board"), body, attach);
     di::bindTo<di::AsyncValue<std::vector<ShipmentRequest>>>(bindings_, c, shipmentBoardProvider, [this, cp](const di::AsyncValue<std::vector<ShipmentRequest>>& v) {
-        if (const auto* list = v.valueOrNull()) {
-            if (list->empty()) return pane_->showMessage(tr2(QStringLiteral("لا شحنات متاحة الآن."), QStringLiteral("No shipments available right now.")));
-            const std::vector<ShipmentRequest> rows = *list;
-            pane_->showCards([cp, rows](QVBoxLayout* col) {
-                for (const ShipmentRequest& r : rows) col->addWidget(new ShipmentRequestCard(*cp, r));
-            }, 96);
-        } else if (v.hasError() && !v.isLoading()) {
-            pane_->showMessage(shippingLoadFailedText(), [cp] { cp->invalidate(shipmentBoardProvider); });
-        } else if (!v.hasError()) {
-            pane_->showLoading();
-        }
+        const auto* list = v.valueOrNull();
+        const bool rows = list && !list->empty();
+        if (rows) list_->setRows(*list);
+        list_->setVisible(rows);
+        pane_->setVisible(!rows);
+        if (rows) return;
+        if (list) pane_->showMessage(tr2(QStringLiteral("لا شحنات متاحة الآن."), QStringLiteral("No shipments available right now.")));
+        else if (v.hasError() && !v.isLoading()) pane_->showMessage(shippingLoadFailedText(), [cp] { cp->invalidate(shipmentBoardProvider); });
+        else if (!v.hasError()) pane_->showLoading();
     });
 }
 
@@ -150,61 +157,28 @@ void ShippingBoardScreen::openAttachSheet() {
         QColor(0x15, 0x13, 0x1A), std::nullopt);
 }
 
-ShipmentRequestCard::ShipmentRequestCard(di::ProviderContainer& c, ShipmentRequest request, QWidget* parent)
-    : QFrame(parent), container_(&c), request_(std::move(request)) {
-    setObjectName(QStringLiteral("shipmentRequest_") + request_.id);
-    setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 14px; }")
-                      .arg(objectName(), request_.alreadyOffered ? QStringLiteral("#3A4150") : QStringLiteral("#D4B074")));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(14, 12, 14, 12);
-    col->setSpacing(6);
-    QString distance = tr2(QStringLiteral("المسافة غير محدّدة"), QStringLiteral("Distance not set"));
-    if (request_.distanceKm) {
-        const QString d = QString::number(*request_.distanceKm, 'f', 1);
-        distance = tr2(QStringLiteral("المسافة ") + d + QStringLiteral(" كم"), d + QStringLiteral(" km"));
-    }
-    col->addWidget(inspText(distance, this, true, std::nullopt, QStringLiteral("shipmentDistance_") + request_.id));
-    if (request_.waitingMinutes)
-        col->addWidget(inspText(tr2(QStringLiteral("انتظار المندوب %1 دقيقة"), QStringLiteral("Courier waits %1 min")).arg(*request_.waitingMinutes), this, false,
-                                Tone::warning));
-    if (request_.declaredValueMinor)
-        col->addWidget(inspText(tr2(QStringLiteral("قيمة السلعة المعلنة "), QStringLiteral("Declared value ")) + inspMoney(request_.declaredValueMinor, request_.currency),
-                                this, false, Tone::muted));
-    QPushButton* b = request_.alreadyOffered
-                         ? inspButton(QStringLiteral("shippingRequote_") + request_.id, tr2(QStringLiteral("عرضتَ سعرًا — عدّله"), QStringLiteral("You quoted — edit it")),
-                                      Style::outlined, QString(), this)
-                         : inspButton(QStringLiteral("shippingOffer_") + request_.id, tr2(QStringLiteral("أرسل عرضك"), QStringLiteral("Send your quote")), Style::filled,
-                                      QStringLiteral("sell"), this);
-    connect(b, &QPushButton::clicked, this, [this] { quote(); });
-    col->addWidget(b);
-}
-
-QCoro::Task<void> ShipmentRequestCard::quote() {
-    QPointer<ShipmentRequestCard> self(this);
-    di::ProviderContainer* c = container_;
-    const ShipmentRequest r = request_;
-    auto dialog = shippingQuoteDialog(this, r.isToExpert());
+QCoro::Task<void> shippingQuote(QPointer<QWidget> context, di::ProviderContainer* c, ShipmentRequest r) {
+    if (!context) co_return;
+    auto dialog = shippingQuoteDialog(context, r.isToExpert());
     const std::optional<QuoteTexts> typed = co_await std::move(dialog);
-    if (!typed || !self) co_return;
+    if (!typed || !context) co_return;
     const QuoteReading reading = readQuote(typed->price, typed->waiting, typed->back, typed->onward, r.isToExpert());
     if (!reading.amounts) {
-        inspSnack(this, reading.error);
+        inspSnack(context, reading.error);
         co_return;
     }
     const QuoteAmounts a = *reading.amounts;
     std::shared_ptr<ShippingRepository> repo = c->read(shippingRepositoryProvider);
-    QWidget* window = this->window();
-    QPointer<QWidget> w(window);
     try {
         auto task = repo->submitOffer(r.id, a.price, a.waiting, a.back, a.onward);
         co_await std::move(task);
     } catch (const ShippingException&) {
-        if (self) inspSnack(this, inspActionFailedText());
+        if (context) inspSnack(context, inspActionFailedText());
         co_return;
     }
     c->invalidate(shipmentBoardProvider);
     c->invalidate(myShipmentOffersProvider);
-    if (w) inspSnack(w, tr2(QStringLiteral("أُرسل عرضك."), QStringLiteral("Your quote was sent.")));
+    if (context) inspSnack(context, tr2(QStringLiteral("أُرسل عرضك."), QStringLiteral("Your quote was sent.")));
 }
 
 AttachSheet::AttachSheet(di::ProviderContainer& c, std::function<void()> close, QWidget* parent)

@@ -4,6 +4,7 @@
 // attach-by-deal-number sheet, the shipments the carrier carries, and the carrier's quotes.
 
 #include <QFrame>
+#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -26,22 +27,18 @@ public:
     explicit ShippingBoardScreen(di::ProviderContainer& c, QWidget* parent = nullptr);
     void openAttachSheet();
 
+    class ShipmentBoardList* list() const { return list_; }
+
 private:
     di::ProviderContainer* container_;
     InspListPane* pane_;
+    class ShipmentBoardList* list_;
     di::Bindings bindings_{this};
 };
 
-class ShipmentRequestCard : public QFrame {
-    Q_OBJECT
-public:
-    ShipmentRequestCard(di::ProviderContainer& c, ShipmentRequest request, QWidget* parent = nullptr);
-    QCoro::Task<void> quote();
-
-private:
-    di::ProviderContainer* container_;
-    ShipmentRequest request_;
-};
+// The quote flow for one request, from the dialog to the reloads; `context` hosts the dialog and
+// the messages.
+QCoro::Task<void> shippingQuote(QPointer<QWidget> context, di::ProviderContainer* c, ShipmentRequest request);
 
 class AttachSheet : public QWidget {
     Q_OBJECT

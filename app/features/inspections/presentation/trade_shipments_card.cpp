@@ -58,6 +58,11 @@ TradeShipmentsCard::TradeShipmentsCard(di::ProviderContainer& c, QString tradeId
 }
 
 void TradeShipmentsCard::show(const std::vector<TrackedShipment>& list) {
+    showContent(list);
+    inspShowAdded(column_);
+}
+
+void TradeShipmentsCard::showContent(const std::vector<TrackedShipment>& list) {
     inspClear(column_);
     if (list.empty()) {
         hide();
@@ -142,6 +147,7 @@ InspectionPublishCard::InspectionPublishCard(di::ProviderContainer& c, QString t
                 return;
             }
             for (const ExpertPublishState& s : kept) column_->addWidget(new PublishTile(*cp, s, tradeId, this));
+            inspShowAdded(column_);
             QWidget::show();
         });
 }

@@ -25,6 +25,7 @@ public:
 
 private:
     void show(const std::vector<TrackedShipment>& list);
+    void showContent(const std::vector<TrackedShipment>& list);
     di::ProviderContainer* container_;
     QString tradeId_;
     std::function<void()> reloadDeal_;
@@ -50,6 +51,7 @@ public:
 
 private:
     void render();
+    void renderContent();
     di::ProviderContainer* container_;
     ExpertPublishState state_;
     QString tradeId_;

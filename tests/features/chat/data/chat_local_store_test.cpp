@@ -12,7 +12,7 @@ using test_support::runTask;
 
 namespace {
 
-ChatMessage message(const QString& id, qint64 seq) {
+ChatMessage storeMessage(const QString& id, qint64 seq) {
     ChatMessage m;
     m.id = id;
     m.conversationId = QStringLiteral("c1");
@@ -21,12 +21,12 @@ ChatMessage message(const QString& id, qint64 seq) {
     return m;
 }
 
-ChatOutboxRecord record(const QString& id, const QString& conv, qint64 createdMs) {
+ChatOutboxRecord storeRecord(const QString& id, const QString& conv, qint64 createdMs) {
     return {id, conv, QStringLiteral("TEXT"), QStringLiteral("t"), std::nullopt, QDateTime::fromMSecsSinceEpoch(createdMs),
             QStringLiteral("queued")};
 }
 
-QStringList ids(const std::vector<ChatMessage>& list) {
+QStringList storeIds(const std::vector<ChatMessage>& list) {
     QStringList out;
     for (const auto& m : list) out << m.id;
     return out;
@@ -57,48 +57,48 @@ TYPED_TEST_SUITE(LocalStoreSuite, Makers);
 TYPED_TEST(LocalStoreSuite, KeepsTheNewest300ConfirmedMessages) {
     auto& s = *this->store;
     std::vector<ChatMessage> many;
-    for (int i = 350; i >= 1; --i) many.push_back(message(QStringLiteral("m") + QString::number(i), i));
+    for (int i = 350; i >= 1; --i) many.push_back(storeMessage(QStringLiteral("m") + QString::number(i), i));
     runTask(s.upsertMessages("c1", many));
     const auto kept = runTask(s.readMessages("c1"));
     ASSERT_EQ(kept.size(), 300u);
     EXPECT_EQ(kept.front().seq, 51);
     EXPECT_EQ(kept.back().seq, 350);
 
-    ChatMessage pending = message("p", 400), failed = message("f", 401), noId = message("", 402), local = message("local_1_2", 403);
+    ChatMessage pending = storeMessage("p", 400), failed = storeMessage("f", 401), noId = storeMessage("", 402), local = storeMessage("local_1_2", 403);
     pending.pending = true;
     failed.failed = true;
     runTask(s.upsertMessages("c1", {pending, failed, noId, local}));
     EXPECT_EQ(runTask(s.readMessages("c1")).size(), 300u);
-    runTask(s.upsertMessages("", {message("x", 1)}));
+    runTask(s.upsertMessages("", {storeMessage("x", 1)}));
     EXPECT_TRUE(runTask(s.readMessages("")).empty());
 }
 
 TYPED_TEST(LocalStoreSuite, UpsertReplaceAndRemove) {
     auto& s = *this->store;
-    ChatMessage withMeta = message("a", 2);
+    ChatMessage withMeta = storeMessage("a", 2);
     withMeta.meta = json::Object{{QStringLiteral("lat"), 30.5}};
     withMeta.pending = false;
-    runTask(s.upsertMessages("c1", {message("b", 3), withMeta}));
-    ChatMessage edited = message("b", 3);
+    runTask(s.upsertMessages("c1", {storeMessage("b", 3), withMeta}));
+    ChatMessage edited = storeMessage("b", 3);
     edited.body = QStringLiteral("edited");
     runTask(s.upsertMessages("c1", {edited}));
     const auto list = runTask(s.readMessages("c1"));
-    EXPECT_EQ(ids(list), (QStringList{"a", "b"}));
+    EXPECT_EQ(storeIds(list), (QStringList{"a", "b"}));
     EXPECT_EQ(list[1].body, QStringLiteral("edited"));
     EXPECT_DOUBLE_EQ(*list[0].locationLat(), 30.5);  // the cached copy keeps the meta
     runTask(s.removeMessage("c1", "a"));
-    EXPECT_EQ(ids(runTask(s.readMessages("c1"))), (QStringList{"b"}));
-    runTask(s.replaceMessages("c1", {message("z", 9)}));
-    EXPECT_EQ(ids(runTask(s.readMessages("c1"))), (QStringList{"z"}));
+    EXPECT_EQ(storeIds(runTask(s.readMessages("c1"))), (QStringList{"b"}));
+    runTask(s.replaceMessages("c1", {storeMessage("z", 9)}));
+    EXPECT_EQ(storeIds(runTask(s.readMessages("c1"))), (QStringList{"z"}));
     runTask(s.replaceMessages("c1", {}));
     EXPECT_TRUE(runTask(s.readMessages("c1")).empty());
 }
 
 TYPED_TEST(LocalStoreSuite, OutboxDraftsAndSequenceNumbers) {
     auto& s = *this->store;
-    runTask(s.upsertOutbox(record("late", "c2", 3000)));
-    runTask(s.upsertOutbox(record("early", "c1", 1000)));
-    ChatOutboxRecord updated = record("late", "c2", 2000);
+    runTask(s.upsertOutbox(storeRecord("late", "c2", 3000)));
+    runTask(s.upsertOutbox(storeRecord("early", "c1", 1000)));
+    ChatOutboxRecord updated = storeRecord("late", "c2", 2000);
     updated.state = QStringLiteral("sending");
     updated.replyToMessageId = QStringLiteral("m1");
     runTask(s.upsertOutbox(updated));

@@ -15,7 +15,7 @@
 
 using test_support::runTask;
 using test_support::spinUntil;
-using Kind = ChatOutboxEvent::Kind;
+using OutboxKind = ChatOutboxEvent::Kind;
 
 namespace {
 
@@ -218,7 +218,7 @@ TEST_F(OutboxTest, AnUnreadableReplyIsSentButNeverCached) {
     enqueue("c1", "a");
     repo->succeed(0, QStringLiteral("local_abc_1"));
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().kind, Kind::sent);
+    EXPECT_EQ(events.back().kind, OutboxKind::sent);
     EXPECT_TRUE(runTask(store->readMessages("c1")).empty());
     EXPECT_TRUE(outbox->entriesFor("nobody").empty());
 }

@@ -18,14 +18,14 @@ using test_support::spinUntil;
 
 namespace {
 
-DealChat dealChat(const char* id, DealChatStatus status = DealChatStatus::open) {
+DealChat sampleDealChat(const char* id, DealChatStatus status = DealChatStatus::open) {
     DealChat d;
     d.id = QString::fromLatin1(id);
     d.status = status;
     return d;
 }
 
-DocumentedItem item(const char* id, const char* addedBy, DocumentedItemStatus status = DocumentedItemStatus::awaitingReview) {
+DocumentedItem sampleItem(const char* id, const char* addedBy, DocumentedItemStatus status = DocumentedItemStatus::awaitingReview) {
     DocumentedItem i;
     i.id = QString::fromLatin1(id);
     i.addedBy = QString::fromLatin1(addedBy);
@@ -45,7 +45,7 @@ public:
 
     QCoro::Task<DealChat> createDealChat(QString conversationId) override {
         calls << QStringLiteral("create");
-        DealChat d = dealChat("new-deal");
+        DealChat d = sampleDealChat("new-deal");
         d.id += QString::number(++created);
         d.originConversationId = conversationId;
         deals.insert(d.id, d);
@@ -60,7 +60,7 @@ public:
     QCoro::Task<DocumentedItem> documentMessage(QString dealChatId, QString messageId) override {
         calls << QStringLiteral("document ") + dealChatId + QStringLiteral(" ") + messageId;
         if (failDocument) throw ChatDealException(*failDocument);
-        DocumentedItem i = item("doc-1", "me");
+        DocumentedItem i = sampleItem("doc-1", "me");
         i.dealChatId = dealChatId;
         items.insert(i.id, i);
         co_return i;
@@ -84,7 +84,7 @@ public:
     QCoro::Task<DealChat> completeDealChat(QString id) override {
         calls << QStringLiteral("complete");
         if (failLifecycle) throw ChatDealException(*failLifecycle);
-        DealChat d = dealChat("", DealChatStatus::completed);
+        DealChat d = sampleDealChat("", DealChatStatus::completed);
         d.id = id;  // no title, no conversation id in the answer
         co_return d;
     }
@@ -146,9 +146,9 @@ TEST(ConversationDeal, ARetryAfterAFailedDocumentReusesTheCreatedDealChat) {
 
 TEST(DealChat, LoadListsKnownItemsMarksOwnAndSkipsLostOnes) {
     DealFixture f;
-    f.repo->deals.insert("d", dealChat("d"));
-    f.repo->items.insert("mine", item("mine", "me"));
-    f.repo->items.insert("theirs", item("theirs", "peer"));
+    f.repo->deals.insert("d", sampleDealChat("d"));
+    f.repo->items.insert("mine", sampleItem("mine", "me"));
+    f.repo->items.insert("theirs", sampleItem("theirs", "peer"));
     runTask(f.registry->registerDocumentedItem("d", "mine"));
     runTask(f.registry->registerDocumentedItem("d", "lost"));
     runTask(f.registry->registerDocumentedItem("d", "theirs"));
@@ -188,8 +188,8 @@ TEST(DealChat, LoadFailuresMapToTheirStatus) {
 
 TEST(DealChat, ARepeatedReviewOfTheSameItemSendsOneRequest) {
     DealFixture f;
-    f.repo->deals.insert("d", dealChat("d"));
-    f.repo->items.insert("i", item("i", "peer"));
+    f.repo->deals.insert("d", sampleDealChat("d"));
+    f.repo->items.insert("i", sampleItem("i", "peer"));
     runTask(f.registry->registerDocumentedItem("d", "i"));
     DealChatController c(QStringLiteral("d"), f.repo, f.registry, QStringLiteral("me"));
     runTask(c.load());
@@ -211,8 +211,8 @@ TEST(DealChat, ARepeatedReviewOfTheSameItemSendsOneRequest) {
 
 TEST(DealChat, ReviewingAnUnlistedItemRegistersItForNextTime) {
     DealFixture f;
-    f.repo->deals.insert("d", dealChat("d"));
-    f.repo->items.insert("other", item("other", "peer"));
+    f.repo->deals.insert("d", sampleDealChat("d"));
+    f.repo->items.insert("other", sampleItem("other", "peer"));
     DealChatController c(QStringLiteral("d"), f.repo, f.registry, QStringLiteral("me"));
     runTask(c.load());
     runTask(c.reviewItem("other", DocumentedItemReviewDecision::approve, std::nullopt));
@@ -222,7 +222,7 @@ TEST(DealChat, ReviewingAnUnlistedItemRegistersItForNextTime) {
 
 TEST(DealChat, LifecycleAnswerKeepsTheShownTitleAndConversation) {
     DealFixture f;
-    DealChat d = dealChat("d");
+    DealChat d = sampleDealChat("d");
     d.title = QStringLiteral("Phone sale");
     d.conversationId = QStringLiteral("conv-d");
     f.repo->deals.insert("d", d);
@@ -314,7 +314,7 @@ TEST(DealChat, LinksOpenOnlyInAppLocations) {
     for (const Case& c : cases)
         EXPECT_EQ(dealLinkTarget(c.link, c.tradeId), c.target) << c.link.deeplink.value_or("<none>").toStdString();
 
-    DealChat d = dealChat("d");
+    DealChat d = sampleDealChat("d");
     d.links = {link(DealLinkKind::rating, "corvelpay://rating/t"), link(DealLinkKind::rating, "/second")};
     const std::vector<DealChatLink> buttons = dealLinkButtons(d);
     ASSERT_EQ(buttons.size(), 3u);
@@ -336,11 +336,11 @@ TEST(DealChat, ErrorMessagesAreExact) {
 
 TEST(DocumentedItemReview, LoadRegistersMarksAndMapsFailures) {
     DealFixture f;
-    DocumentedItem own = item("own", "me");
+    DocumentedItem own = sampleItem("own", "me");
     own.dealChatId = QStringLiteral("d");
     own.createdByIsMe = false;  // the server says otherwise
     f.repo->items.insert("own", own);
-    f.repo->items.insert("loose", item("loose", "peer"));
+    f.repo->items.insert("loose", sampleItem("loose", "peer"));
     DocumentedItemLoad load = runTask(loadDocumentedItemForReview(f.repo, f.registry, QStringLiteral("me"), "own"));
     EXPECT_EQ(load.status, DocumentedItemLoadStatus::loaded);
     EXPECT_TRUE(load.item->createdByIsMe);
@@ -356,7 +356,7 @@ TEST(DocumentedItemReview, LoadRegistersMarksAndMapsFailures) {
 TEST(DocumentReviewSheet, RejectTakesTwoPressesAndApproveNeverCarriesAReason) {
     const QString before = RuntimeLocalizations::localeCode();
     RuntimeLocalizations::use(QStringLiteral("en"));
-    DocumentedItem i = item("i", "peer");
+    DocumentedItem i = sampleItem("i", "peer");
     i.contentHash = QStringLiteral("  0123456789abcdef  ");
     std::vector<DocumentReviewResult> results;
     auto make = [&](const DocumentedItem& it) {
@@ -414,7 +414,7 @@ TEST(DocumentedItemReview, ScreenIsBusyDuringAReviewAndSendsOne) {
     const QString before = RuntimeLocalizations::localeCode();
     RuntimeLocalizations::use(QStringLiteral("en"));
     DealFixture f;
-    DocumentedItem i = item("rev", "peer");
+    DocumentedItem i = sampleItem("rev", "peer");
     i.dealChatId = QStringLiteral("d");
     i.versionNo = 3;
     i.contentHash = QStringLiteral("feedface00");

@@ -15,7 +15,7 @@ struct EnglishTexts {
     ~EnglishTexts() { RuntimeLocalizations::use(before); }
 };
 
-ChatConversation unread(const char* id, qint64 count, bool marked = false, bool archived = false,
+ChatConversation homeUnread(const char* id, qint64 count, bool marked = false, bool archived = false,
                         ChatConversationType type = ChatConversationType::normalDirect) {
     ChatConversation c = conversation(id, type);
     c.unreadCount = count;
@@ -24,7 +24,7 @@ ChatConversation unread(const char* id, qint64 count, bool marked = false, bool 
     return c;
 }
 
-ChatConversation deal(const char* id, ChatConversationState state, ChatDealRole role, bool archived = false) {
+ChatConversation homeDeal(const char* id, ChatConversationState state, ChatDealRole role, bool archived = false) {
     ChatConversation c = conversation(id, ChatConversationType::dealChat);
     c.state = state;
     c.dealRole = role;
@@ -34,12 +34,12 @@ ChatConversation deal(const char* id, ChatConversationState state, ChatDealRole 
 
 TEST(ChatHomeModel, BadgesCountUnreadAndMarkedUnreadOutsideTheArchive) {
     const std::vector<ChatConversation> list{
-        unread("a", 3),
-        unread("b", 0, true),
-        unread("c", 5, false, true),  // archived: only the archived row counts it
-        unread("d", 0),
-        unread("e", 2, false, false, ChatConversationType::dealChat),
-        unread("f", 0, true, false, ChatConversationType::dealChat),
+        homeUnread("a", 3),
+        homeUnread("b", 0, true),
+        homeUnread("c", 5, false, true),  // archived: only the archived row counts it
+        homeUnread("d", 0),
+        homeUnread("e", 2, false, false, ChatConversationType::dealChat),
+        homeUnread("f", 0, true, false, ChatConversationType::dealChat),
     };
     EXPECT_EQ(chat_home::unreadTotal(list), 3 + 1 + 2 + 1);
     EXPECT_EQ(chat_home::chatsBadgeCount(list), 2);
@@ -49,7 +49,7 @@ TEST(ChatHomeModel, BadgesCountUnreadAndMarkedUnreadOutsideTheArchive) {
     EXPECT_TRUE(archived.unread);
 
     // The window badge: three unread in one chat and one marked unread is 4.
-    EXPECT_EQ(chat_home::unreadTotal({unread("x", 3), unread("y", 0, true)}), 4);
+    EXPECT_EQ(chat_home::unreadTotal({homeUnread("x", 3), homeUnread("y", 0, true)}), 4);
 
     for (auto [n, label] : std::vector<std::pair<int, const char*>>{{0, ""}, {1, "1"}, {99, "99"}, {100, "99+"}, {250, "99+"}})
         EXPECT_EQ(chat_home::badgeLabel(n), QString::fromLatin1(label)) << n;
@@ -57,7 +57,7 @@ TEST(ChatHomeModel, BadgesCountUnreadAndMarkedUnreadOutsideTheArchive) {
 
 TEST(ChatHomeModel, ArchivedRowShowsUnreadOrAllInTheMutedColour) {
     std::vector<ChatConversation> five;
-    for (const char* id : {"1", "2", "3", "4", "5"}) five.push_back(unread(id, 0, false, true));
+    for (const char* id : {"1", "2", "3", "4", "5"}) five.push_back(homeUnread(id, 0, false, true));
     auto count = chat_home::archivedCount(five);
     EXPECT_EQ(count.value, 5);
     EXPECT_FALSE(count.unread);
@@ -81,16 +81,16 @@ TEST(ChatHomeModel, SectionInForceAndModes) {
 
 TEST(ChatHomeModel, DealsFilterDefaultsAndRows) {
     // One archived deal chat that waits for the buyer's payment, no other deal chat.
-    const std::vector<ChatConversation> onlyArchived{deal("d1", ChatConversationState::awaitingPayment, ChatDealRole::buyer, true),
+    const std::vector<ChatConversation> onlyArchived{homeDeal("d1", ChatConversationState::awaitingPayment, ChatDealRole::buyer, true),
                                                      conversation("c1")};
     EXPECT_EQ(chat_home::dealsFilterInForce(std::nullopt, onlyArchived), DealsFilter::needsYou);
     EXPECT_EQ(chat_home::needsYouCount(onlyArchived), 1);
     EXPECT_TRUE(chat_home::rowsFor(ChatListMode::deals, onlyArchived, DealsFilter::needsYou).empty());
     EXPECT_FALSE(chat_home::hasUnarchivedDeal(onlyArchived)) << "so no filter bar and \"No deals here\"";
 
-    const std::vector<ChatConversation> list{deal("done", ChatConversationState::dealCompleted, ChatDealRole::seller),
-                                             deal("ship", ChatConversationState::awaitingShipment, ChatDealRole::seller),
-                                             deal("wait", ChatConversationState::awaitingShipment, ChatDealRole::buyer),
+    const std::vector<ChatConversation> list{homeDeal("done", ChatConversationState::dealCompleted, ChatDealRole::seller),
+                                             homeDeal("ship", ChatConversationState::awaitingShipment, ChatDealRole::seller),
+                                             homeDeal("wait", ChatConversationState::awaitingShipment, ChatDealRole::buyer),
                                              conversation("chat")};
     EXPECT_EQ(chat_home::dealsFilterInForce(DealsFilter::all, list), DealsFilter::all) << "a pick stands";
     const auto ids = [&](DealsFilter f) {
@@ -146,17 +146,17 @@ TEST(ChatHomeModel, TileTitlesPreviewsAndBadges) {
     EXPECT_EQ(chat_home::dealBadge(conversation("n", ChatConversationType::dealChat)).value_or(QString()), QStringLiteral("Deal"));
     EXPECT_FALSE(chat_home::dealBadge(conversation("plain")));
 
-    EXPECT_EQ(chat_home::actionLabel(deal("s", ChatConversationState::awaitingShipment, ChatDealRole::seller)).value_or(QString()),
+    EXPECT_EQ(chat_home::actionLabel(homeDeal("s", ChatConversationState::awaitingShipment, ChatDealRole::seller)).value_or(QString()),
               QStringLiteral("Deliver"));
-    EXPECT_FALSE(chat_home::actionLabel(deal("b", ChatConversationState::awaitingShipment, ChatDealRole::buyer)));
+    EXPECT_FALSE(chat_home::actionLabel(homeDeal("b", ChatConversationState::awaitingShipment, ChatDealRole::buyer)));
 
-    ChatTileView v = chatTileView(unread("u", 150), false);
+    ChatTileView v = chatTileView(homeUnread("u", 150), false);
     EXPECT_EQ(v.unreadBadge, QStringLiteral("99+"));
     EXPECT_TRUE(v.spoken.contains(QStringLiteral("150 unread messages"))) << "the spoken count is exact";
-    v = chatTileView(unread("m", 3, true), false);
+    v = chatTileView(homeUnread("m", 3, true), false);
     EXPECT_EQ(v.unreadBadge, QStringLiteral("3"));
     EXPECT_FALSE(v.markedUnreadDot) << "a count wins over the dot";
-    EXPECT_TRUE(chatTileView(unread("z", 0, true), false).markedUnreadDot);
+    EXPECT_TRUE(chatTileView(homeUnread("z", 0, true), false).markedUnreadDot);
     EXPECT_EQ(dealsFilterLabel(DealsFilter::needsYou, 0), QStringLiteral("Needs you"));
     EXPECT_EQ(dealsFilterLabel(DealsFilter::needsYou, 2), QStringLiteral("Needs you 2"));
 }

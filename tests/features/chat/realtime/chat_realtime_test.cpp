@@ -15,7 +15,7 @@ using C = ChatRealtimeConnection;
 
 namespace {
 
-AuthState signedIn(const QString& userId) {
+AuthState realtimeSignedIn(const QString& userId) {
     AuthState s;
     s.status = AuthStatus::authenticated;
     AuthUser u;
@@ -58,7 +58,7 @@ protected:
     }
     void connect() {
         makeService();
-        service->onAuthChanged(nullptr, signedIn(QStringLiteral("u1")));
+        service->onAuthChanged(nullptr, realtimeSignedIn(QStringLiteral("u1")));
         ASSERT_TRUE(waitConnected());
     }
 
@@ -75,7 +75,7 @@ TEST_F(RealtimeTest, GoodTokenConnectsAndWatchesAgainAfterADrop) {
     makeService();
     service->watchPresence(QStringLiteral("u2"));
     service->watchPresence(QStringLiteral("u2"));  // counted, one watch
-    service->onAuthChanged(nullptr, signedIn(QStringLiteral("u1")));
+    service->onAuthChanged(nullptr, realtimeSignedIn(QStringLiteral("u1")));
     EXPECT_EQ(service->connection.value(), C::connecting);
     ASSERT_TRUE(waitConnected());
     ASSERT_TRUE(spinUntil([&] { return server.received("chat:presence:watch").size() == 1; }, 3000));
@@ -105,7 +105,7 @@ TEST_F(RealtimeTest, InvalidTokenRefreshesThenConnects) {
     backend->on("POST", "/api/v1/auth/refresh",
                 FakeReply::json(200, R"({"success":true,"data":{"access_token":"good","refresh_token":"r2"}})"));
     makeService();
-    service->onAuthChanged(nullptr, signedIn(QStringLiteral("u1")));
+    service->onAuthChanged(nullptr, realtimeSignedIn(QStringLiteral("u1")));
     ASSERT_TRUE(server.waitForCount("refused", 1));
     EXPECT_EQ(server.ofKind("refused")[0]["code"].toString(), QStringLiteral("ACCESS_TOKEN_INVALID"));
     ASSERT_TRUE(spinUntil([&] { return backend->count("POST", "/api/v1/auth/refresh") == 1; }, 5000));
@@ -121,7 +121,7 @@ TEST_F(RealtimeTest, RejectedRefreshTearsDown) {
     storage->token = QStringLiteral("stale");
     backend->on("POST", "/api/v1/auth/refresh", FakeReply::json(401, R"({"success":false})"));
     makeService();
-    service->onAuthChanged(nullptr, signedIn(QStringLiteral("u1")));
+    service->onAuthChanged(nullptr, realtimeSignedIn(QStringLiteral("u1")));
     ASSERT_TRUE(spinUntil([&] { return backend->count("POST", "/api/v1/auth/refresh") == 1; }, 5000));
     ASSERT_TRUE(spinUntil([&] { return !service->hasSocket(); }, 3000));
     EXPECT_EQ(service->connection.value(), C::offline);
@@ -229,7 +229,7 @@ TEST_F(RealtimeTest, InboundEventsInSnakeAndCamelKeys) {
 TEST_F(RealtimeTest, TypingIsThrottledAndNothingGoesOutWhileDown) {
     makeService();
     EXPECT_FALSE(service->sendTyping("c1", true));  // no socket yet
-    service->onAuthChanged(nullptr, signedIn(QStringLiteral("u1")));
+    service->onAuthChanged(nullptr, realtimeSignedIn(QStringLiteral("u1")));
     ASSERT_TRUE(waitConnected());
     EXPECT_TRUE(service->sendTyping("c1", true));
     EXPECT_TRUE(service->sendTyping("c1", true));
@@ -266,7 +266,7 @@ TEST_F(RealtimeTest, SuspendAndResumeKeepTheWatches) {
 
 TEST_F(RealtimeTest, SignOutAndUserChangeDropTheSocket) {
     connect();
-    service->onAuthChanged(nullptr, signedIn(QStringLiteral("u2")));  // another user: a new socket
+    service->onAuthChanged(nullptr, realtimeSignedIn(QStringLiteral("u2")));  // another user: a new socket
     ASSERT_TRUE(server.waitForCount("connect", 2));
     ASSERT_TRUE(waitConnected());
     const AuthState pin = [] {
@@ -284,7 +284,7 @@ TEST_F(RealtimeTest, SignOutAndUserChangeDropTheSocket) {
 
 TEST_F(RealtimeTest, DisabledServiceNeverConnects) {
     makeService(false);
-    service->onAuthChanged(nullptr, signedIn(QStringLiteral("u1")));
+    service->onAuthChanged(nullptr, realtimeSignedIn(QStringLiteral("u1")));
     service->onLifecycle(AppLifecycleState::resumed);
     QTest::qWait(300);
     EXPECT_FALSE(service->hasSocket());
@@ -299,7 +299,7 @@ TEST_F(RealtimeTest, RefusalsAfterAGoodRefreshBackOffThenStop) {
     backend->on("POST", "/api/v1/auth/refresh",
                 FakeReply::json(200, R"({"success":true,"data":{"access_token":"also-stale","refresh_token":"r2"}})"));
     makeService();
-    service->onAuthChanged(nullptr, signedIn(QStringLiteral("u1")));
+    service->onAuthChanged(nullptr, realtimeSignedIn(QStringLiteral("u1")));
     ASSERT_TRUE(spinUntil([&] { return service->retryPending(); }, 5000));
     EXPECT_GT(service->retryRemainingMs(), 1000);  // 2 s after the first good refresh
     ASSERT_TRUE(server.waitForCount("refused", 2, 6000));
@@ -361,7 +361,7 @@ TEST(RealtimeRetry, TransportFailuresBackOff) {
     storage->seed(QStringLiteral("t"), QStringLiteral("r"));
     // Nothing listens on this port.
     ChatRealtimeService service(QStringLiteral("http://127.0.0.1:9/api/v1"), true, storage, nullptr, quickReconnect());
-    service.onAuthChanged(nullptr, signedIn(QStringLiteral("u1")));
+    service.onAuthChanged(nullptr, realtimeSignedIn(QStringLiteral("u1")));
     ASSERT_TRUE(spinUntil([&] { return service.retryPending(); }, 5000));
     EXPECT_EQ(service.connection.value(), C::offline);
     EXPECT_GT(service.retryRemainingMs(), 2000);

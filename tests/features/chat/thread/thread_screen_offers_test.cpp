@@ -120,7 +120,7 @@ public:
     }
 };
 
-ChatConversation conversation(const char* id) {
+ChatConversation offersConversation(const char* id) {
     ChatConversation c;
     c.id = QString::fromLatin1(id);
     c.type = ChatConversationType::normalDirect;
@@ -238,7 +238,7 @@ TEST_P(ThreadOffersTest, SharedContentIsSentInOrderAfterSendAndConsumed) {
     const IncomingShareFile two = shareFile("two.pdf", "2222", "application/pdf");
     offerShare({one, two}, QStringLiteral("see these"));
     ASSERT_TRUE(pendingShare() && pendingShare()->files.size() == 2 && pendingShare()->hasText());
-    ChatConversation c = conversation("c1");
+    ChatConversation c = offersConversation("c1");
     c.displayName = QStringLiteral("Mona");
     open(c);
     ASSERT_TRUE(spinUntil([&] { return sheetButton("chatShareOfferSend") != nullptr; }));
@@ -318,14 +318,14 @@ TEST(ThreadShareOffer, PreviewIsTheFirstPictureAndAnUnreadableOneShowsNothing) {
 
 TEST_P(ThreadOffersTest, AddToDealChatFollowsTradeFlagAndDealState) {
     // Neither a trade nor the flag: not offered.
-    open(conversation("c1"));
+    open(offersConversation("c1"));
     EXPECT_FALSE(screen->offersDealChat());
     delete screen;
     screen = nullptr;
 
     // With the flag, a plain conversation documents into its own deal chat, made first.
     enableDealChats();
-    open(conversation("c1"));
+    open(offersConversation("c1"));
     EXPECT_TRUE(screen->offersDealChat());
     runTask(screen->documentMessage(screen->controller()->state().messages[0]));
     EXPECT_EQ(deals->calls.join(QLatin1Char('|')), QStringLiteral("create|document deal-new m1"));
@@ -339,7 +339,7 @@ TEST_P(ThreadOffersTest, AddToDealChatFollowsTradeFlagAndDealState) {
 }
 
 TEST_P(ThreadOffersTest, AConversationWithATradeDocumentsIntoTheTradesDealChat) {
-    ChatConversation c = conversation("c1");
+    ChatConversation c = offersConversation("c1");
     c.tradeId = QStringLiteral("T-9");
     server[0].conversationId = QStringLiteral("c1");
     trades->dealChatId = QStringLiteral("deal-of-trade");
