@@ -6,6 +6,8 @@
 #include "app/core/network/dio_client.h"
 #include "app/features/company/data/payroll_providers.h"
 #include "app/features/company/data/payroll_repository.h"
+#include "app/features/company/data/payroll_sample_repository.h"
+#include "features/company/company_failure_code.h"
 #include "support/fake_backend.h"
 #include "support/run_task.h"
 
@@ -30,14 +32,7 @@ protected:
         backend = test_support::startFakeBackend();
         repo = std::make_shared<ApiPayrollRepository>(payrollClient(*backend));
     }
-    QString codeOf(std::function<QCoro::Task<void>()> op) {
-        try {
-            runTask(op());
-        } catch (const CompanyException& e) {
-            return e.code();
-        }
-        return QStringLiteral("(none)");
-    }
+    QString codeOf(std::function<QCoro::Task<void>()> op) { return companyFailureCode(op); }
     std::unique_ptr<FakeBackend> backend;
     std::shared_ptr<ApiPayrollRepository> repo;
 };
@@ -311,4 +306,28 @@ TEST_F(PayrollRepositoryTest, CompanyValuesWaitForAMembership) {
     for (const FakeRequest& r : backend->log())
         if (r.path == "/api/v1/payroll/batches") query = r.query;
     EXPECT_EQ(query, "corporateId=c5&limit=50");
+}
+
+TEST(PayrollSamples, DevWalksFromBatchToReceipt) {
+    SamplePayrollRepository s;
+    EXPECT_FALSE(runTask(s.employees("c")).empty());
+    const PayrollBatchCreated made = runTask(s.createBatch("c", {{"user-11", 500000}, {"user-13", 100}, {"user-12", 0}}, "k1", "Nov"));
+    EXPECT_EQ(made.rejected, 2);  // a paused employee and a zero amount
+    EXPECT_EQ(runTask(s.createBatch("c", {{"user-11", 500000}}, "k1", "Nov")).batchId, made.batchId);
+    runTask(s.process(made.batchId, "p1"));
+    const PayrollBatchDetail d = runTask(s.batchDetail(made.batchId));
+    EXPECT_EQ(d.batch.status, "COMPLETED");
+    ASSERT_EQ(d.lines.size(), 1u);
+    EXPECT_EQ(d.lines[0].status, "PENDING_CLAIM");
+
+    runTask(s.accept(runTask(s.myInvitations()).front().invitationToken));
+    EXPECT_TRUE(runTask(s.myInvitations()).empty());
+    const auto holds = runTask(s.inbox());
+    ASSERT_EQ(holds.size(), 2u);
+    runTask(s.claim(holds[0].holdId));
+    runTask(s.claim(holds[0].holdId));
+    EXPECT_EQ(runTask(s.inbox()).size(), 1u);
+    const PayrollReceipt r = runTask(s.receipt(holds[0].holdId));
+    EXPECT_EQ(r.amountMinor, holds[0].amountMinor);
+    EXPECT_EQ(r.method, QString("PIN"));
 }
