@@ -4,6 +4,8 @@
 #include "app/core/config/app_config.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/data/company_sample_repository.h"
+#include "app/features/company/data/payroll_providers.h"
+#include "app/features/company/data/payroll_sample_repository.h"
 #include "app/features/company/presentation/company_pages.h"
 
 namespace {
@@ -20,6 +22,8 @@ public:
             [](di::Ref&) -> std::shared_ptr<CompanyRepository> { return std::make_shared<SampleCompanyRepository>(); }));
         out.push_back(companySetupRepositoryProvider.overrideWith(
             [](di::Ref&) -> std::shared_ptr<CompanySetupRepository> { return std::make_shared<SampleCompanySetupRepository>(); }));
+        out.push_back(payrollRepositoryProvider.overrideWith(
+            [](di::Ref&) -> std::shared_ptr<PayrollRepository> { return std::make_shared<SamplePayrollRepository>(); }));
     }
 
     void registerScreens(ScreenRegistry& screens) const override { registerCompanyPages(screens); }

@@ -3,6 +3,7 @@
 #include "app/core/network/dio_client.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/data/company_repository.h"
+#include "features/company/company_failure_code.h"
 #include "support/fake_backend.h"
 #include "support/run_task.h"
 
@@ -28,14 +29,7 @@ protected:
     void answer(const QString& path, int status, const char* body, const QByteArray& method = "GET") {
         backend->on(method, path, FakeReply::json(status, QByteArray(body)));
     }
-    QString codeOf(std::function<QCoro::Task<void>()> op) {
-        try {
-            runTask(op());
-        } catch (const CompanyException& e) {
-            return e.code();
-        }
-        return QStringLiteral("(none)");
-    }
+    QString codeOf(std::function<QCoro::Task<void>()> op) { return companyFailureCode(op); }
     std::unique_ptr<FakeBackend> backend;
     std::shared_ptr<ApiCompanyRepository> repo;
 };

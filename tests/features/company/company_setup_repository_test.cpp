@@ -4,6 +4,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/company/data/company_setup_repository.h"
 #include "app/features/company/presentation/company_texts.h"
+#include "features/company/company_failure_code.h"
 #include "support/fake_backend.h"
 #include "support/run_task.h"
 
@@ -22,14 +23,7 @@ protected:
         repo = std::make_shared<ApiCompanySetupRepository>(buildPlainClient(o), buildPlainClient(HttpOptions{}),
                                                            test_support::loopbackTransfers());
     }
-    QString codeOf(std::function<QCoro::Task<void>()> op) {
-        try {
-            runTask(op());
-        } catch (const CompanyException& e) {
-            return e.code();
-        }
-        return QStringLiteral("(none)");
-    }
+    QString codeOf(std::function<QCoro::Task<void>()> op) { return companyFailureCode(op); }
     QString uploadCode() {
         return codeOf([this]() -> QCoro::Task<void> {
             auto t = repo->uploadPaper("TAX_CARD", QByteArray("photo"), "image/jpeg");

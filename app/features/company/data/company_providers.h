@@ -35,14 +35,21 @@ inline const di::FutureProvider<std::optional<CompanyMembership>> currentCompany
     },
     true};
 
-// A company-scoped task: `onCompany` with the current company's id, or `empty` without one.
+// A company-scoped task: `onCompanyId` with the current company's id, or `empty` without one.
 template <class R, class F>
-QCoro::Task<R> companyScoped(di::Ref& ref, R empty, F onCompany) {
+QCoro::Task<R> companyIdScoped(di::Ref& ref, R empty, F onCompanyId) {
     const auto& current = ref.watch(currentCompanyProvider);
     if (auto pending = di::pendingOn<R>(ref, current)) return std::move(*pending);
     const auto& company = *current.valueOrNull();
     if (!company) return di::readyTask<R>(std::move(empty));
-    return onCompany(ref.watch(companyRepositoryProvider), company->id);
+    return onCompanyId(company->id);
+}
+
+// The same over the company repository.
+template <class R, class F>
+QCoro::Task<R> companyScoped(di::Ref& ref, R empty, F onCompany) {
+    return companyIdScoped(ref, std::move(empty),
+                           [&ref, &onCompany](const QString& id) { return onCompany(ref.watch(companyRepositoryProvider), id); });
 }
 
 QCoro::Task<std::optional<CompanyDeals>> companyDealsOf(std::shared_ptr<CompanySetupRepository> repository, QString companyId);

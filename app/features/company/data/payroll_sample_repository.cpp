@@ -1,0 +1,215 @@
+#include "app/features/company/data/payroll_sample_repository.h"
+
+#include <QDateTime>
+
+#include "app/core/di/future_chain.h"
+
+namespace {
+
+PayrollEmployee payrollSampleEmployee(const char* link, const char* user, const char* status, QString name, QString account,
+                                      QString title) {
+    return PayrollEmployee{QString::fromLatin1(link), QString::fromLatin1(user), QString::fromLatin1(status),
+                           std::move(name), std::move(account), std::move(title)};
+}
+
+PayrollLine payrollSampleLine(QString id, qint64 minor, const char* status, const PayrollEmployee& e) {
+    PayrollLine l;
+    l.id = std::move(id);
+    l.amountMinor = QString::number(minor);
+    l.status = QString::fromLatin1(status);
+    l.displayName = e.displayName;
+    l.publicAccountId = e.publicAccountId;
+    return l;
+}
+
+qint64 payrollMinorOf(const QString& text) { return text.toLongLong(); }
+
+}  // namespace
+
+SamplePayrollRepository::SamplePayrollRepository() {
+    employees_ = {
+        payrollSampleEmployee("link-1", "user-11", "ACTIVE", QStringLiteral("أحمد سامي"), QStringLiteral("CP-100200"),
+                              QStringLiteral("محاسب")),
+        payrollSampleEmployee("link-2", "user-12", "ACTIVE", QStringLiteral("Nour Khaled"), QStringLiteral("CP-100201"),
+                              QStringLiteral("Sales lead")),
+        payrollSampleEmployee("link-3", "user-13", "PAUSED", QStringLiteral("ياسمين فؤاد"), QStringLiteral("CP-100202"), {}),
+        payrollSampleEmployee("link-4", "user-14", "PENDING_CONSENT", {}, QStringLiteral("CP-100203"), {}),
+    };
+    const auto add = [this](const char* id, QString reference, const char* status, const char* lineStatus, std::vector<qint64> amounts) {
+        Batch b;
+        b.batch.id = QString::fromLatin1(id);
+        b.batch.reference = std::move(reference);
+        b.batch.status = QString::fromLatin1(status);
+        b.batch.uploadedBy = QStringLiteral("member-1");
+        qint64 total = 0;
+        for (std::size_t i = 0; i < amounts.size(); ++i) {
+            PayrollLine l = payrollSampleLine(b.batch.id + QStringLiteral("-line-") + QString::number(i + 1), amounts[i], lineStatus,
+                                              employees_[i]);
+            if (l.status == QLatin1String("CLAIMED")) {
+                l.holdId = b.batch.id + QStringLiteral("-hold-") + QString::number(i + 1);
+                ++b.batch.claimedCount;
+            }
+            b.lines.push_back(std::move(l));
+            total += amounts[i];
+        }
+        b.batch.totalAmountMinor = QString::number(total);
+        b.batch.employeeCount = qint64(amounts.size());
+        batches_.push_back(std::move(b));
+    };
+    add("batch-1", QStringLiteral("راتب سبتمبر"), "COMPLETED", "CLAIMED", {1200000, 950000});
+    add("batch-2", QStringLiteral("October salary"), "PENDING_DUAL_APPROVAL", "HELD", {1200000, 950000});
+    add("batch-3", QStringLiteral("مكافأة الربع"), "DRAFT", "HELD", {300000});
+    inbox_ = {{QStringLiteral("hold-201"), QStringLiteral("850000"), QStringLiteral("شركة الدلتا للبرمجيات"), QStringLiteral("راتب أكتوبر")}};
+    invitations_ = {{QStringLiteral("invite-token-1"), QStringLiteral("Cairo Foods")}};
+}
+
+SamplePayrollRepository::Batch& SamplePayrollRepository::batch(const QString& id) {
+    for (Batch& b : batches_)
+        if (b.batch.id == id) return b;
+    throw CompanyException(QStringLiteral("not_found"));
+}
+
+PayrollEmployee* SamplePayrollRepository::employee(const QString& employeeId) {
+    for (PayrollEmployee& e : employees_)
+        if (e.employeeId == employeeId || e.linkId == employeeId) return &e;
+    return nullptr;
+}
+
+// Lists go out through a copy: GCC 12 moves from a member named in `co_return`.
+QCoro::Task<std::vector<PayrollBatch>> SamplePayrollRepository::batches(QString) {
+    std::vector<PayrollBatch> out;
+    for (auto it = batches_.rbegin(); it != batches_.rend(); ++it) out.push_back(it->batch);
+    return di::readyTask(std::move(out));
+}
+
+QCoro::Task<std::vector<PayrollEmployee>> SamplePayrollRepository::employees(QString) { return di::readyTask(employees_); }
+
+QCoro::Task<PayrollSummary> SamplePayrollRepository::summary(QString) {
+    PayrollSummary s;
+    qint64 paid = 0, pending = 0;
+    for (const Batch& b : batches_)
+        for (const PayrollLine& l : b.lines) {
+            if (l.status == QLatin1String("CLAIMED") || l.status == QLatin1String("PENDING_CLAIM")) paid += payrollMinorOf(l.amountMinor);
+            if (l.status == QLatin1String("PENDING_CLAIM")) {
+                pending += payrollMinorOf(l.amountMinor);
+                ++s.pendingClaimsCount;
+            }
+            if (l.status == QLatin1String("CLAIMED")) ++s.claimedCount;
+        }
+    s.totalDisbursedMinor = QString::number(paid);
+    s.pendingClaimsMinor = QString::number(pending);
+    s.avgClaimHours = 5.5;
+    return di::readyTask(std::move(s));
+}
+
+QCoro::Task<PayrollBatchDetail> SamplePayrollRepository::batchDetail(QString batchId) {
+    const Batch& b = batch(batchId);
+    PayrollBatchDetail detail{b.batch, b.lines};
+    co_return detail;
+}
+
+QCoro::Task<PayrollReceipt> SamplePayrollRepository::receipt(QString holdId) {
+    for (const PayrollReceipt& r : receipts_) {
+        if (r.holdId != holdId) continue;
+        PayrollReceipt copy = r;
+        co_return copy;
+    }
+    throw CompanyException(QStringLiteral("not_found"));
+}
+
+QCoro::Task<> SamplePayrollRepository::approve(QString batchId) {
+    Batch& b = batch(batchId);
+    if (b.batch.status != QLatin1String("PENDING_DUAL_APPROVAL")) throw CompanyException(QStringLiteral("INVALID_STATE"));
+    b.batch.status = QStringLiteral("VALIDATING");
+    co_return;
+}
+
+QCoro::Task<> SamplePayrollRepository::process(QString batchId, QString) {
+    Batch& b = batch(batchId);
+    if (b.batch.status != QLatin1String("DRAFT") && b.batch.status != QLatin1String("VALIDATING"))
+        throw CompanyException(QStringLiteral("INVALID_STATE"));
+    b.batch.status = QStringLiteral("COMPLETED");
+    int n = 0;
+    for (PayrollLine& l : b.lines) {
+        l.status = QStringLiteral("PENDING_CLAIM");
+        l.holdId = b.batch.id + QStringLiteral("-hold-") + QString::number(++n);
+    }
+    co_return;
+}
+
+QCoro::Task<PayrollBatchCreated> SamplePayrollRepository::createBatch(QString, PayrollAmounts amounts, QString idempotencyKey,
+                                                                      QString reference) {
+    for (const auto& [key, id] : createdByKey_)
+        if (key == idempotencyKey) return di::readyTask(PayrollBatchCreated{id, false, 0});
+    Batch b;
+    b.batch.id = QStringLiteral("batch-new-") + QString::number(++made_);
+    b.batch.reference = reference;
+    b.batch.status = QStringLiteral("DRAFT");
+    b.batch.uploadedBy = QStringLiteral("member-1");
+    qint64 total = 0, rejected = 0;
+    for (const auto& [employeeId, minor] : amounts) {
+        const PayrollEmployee* e = employee(employeeId);
+        if (!e || e->status != QLatin1String("ACTIVE") || minor <= 0) {
+            ++rejected;
+            continue;
+        }
+        b.lines.push_back(payrollSampleLine(b.batch.id + QStringLiteral("-line-") + QString::number(b.lines.size() + 1), minor, "HELD", *e));
+        total += minor;
+    }
+    b.batch.totalAmountMinor = QString::number(total);
+    b.batch.employeeCount = qint64(b.lines.size());
+    const QString id = b.batch.id;
+    batches_.push_back(std::move(b));
+    createdByKey_.emplace_back(idempotencyKey, id);
+    return di::readyTask(PayrollBatchCreated{id, false, rejected});
+}
+
+QCoro::Task<> SamplePayrollRepository::invite(QString, std::optional<QString> employeeAccount, QString jobTitle,
+                                              std::optional<QString> employeePhone) {
+    const QString n = QString::number(employees_.size() + 1);
+    PayrollEmployee e{QStringLiteral("link-") + n, QStringLiteral("user-new-") + n, QStringLiteral("PENDING_CONSENT"),
+                      std::nullopt, employeeAccount ? employeeAccount : employeePhone, std::nullopt};
+    if (!jobTitle.isEmpty()) e.jobTitle = jobTitle;
+    employees_.push_back(std::move(e));
+    co_return;
+}
+
+QCoro::Task<> SamplePayrollRepository::setEmployeeState(QString, QString linkId, PayrollLinkAction action, bool, QString) {
+    PayrollEmployee* e = employee(linkId);
+    if (!e) throw CompanyException(QStringLiteral("not_found"));
+    switch (action) {
+    case PayrollLinkAction::pause: e->status = QStringLiteral("PAUSED"); break;
+    case PayrollLinkAction::resume: e->status = QStringLiteral("ACTIVE"); break;
+    case PayrollLinkAction::terminate: e->status = QStringLiteral("TERMINATED"); break;
+    }
+    co_return;
+}
+
+QCoro::Task<> SamplePayrollRepository::claim(QString holdId) {
+    for (auto it = inbox_.begin(); it != inbox_.end(); ++it) {
+        if (it->holdId != holdId) continue;
+        receipts_.push_back(PayrollReceipt{it->holdId, it->amountMinor, QString::fromLatin1(kPayrollClaimMethod),
+                                           QDateTime::currentDateTimeUtc(), it->reference, it->companyName});
+        inbox_.erase(it);
+        co_return;
+    }
+    // A repeated claim of a claimed hold is the same claim.
+    for (const PayrollReceipt& r : receipts_)
+        if (r.holdId == holdId) co_return;
+    throw CompanyException(QStringLiteral("not_found"));
+}
+
+QCoro::Task<> SamplePayrollRepository::accept(QString invitationToken) {
+    for (auto it = invitations_.begin(); it != invitations_.end(); ++it) {
+        if (it->invitationToken != invitationToken) continue;
+        inbox_.push_back({QStringLiteral("hold-") + QString::number(300 + int(inbox_.size())), QStringLiteral("640000"),
+                          it->companyName, QStringLiteral("Welcome salary")});
+        invitations_.erase(it);
+        co_return;
+    }
+    throw CompanyException(QStringLiteral("not_found"));
+}
+
+QCoro::Task<std::vector<SalaryHold>> SamplePayrollRepository::inbox() { return di::readyTask(inbox_); }
+
+QCoro::Task<std::vector<PayrollInvitation>> SamplePayrollRepository::myInvitations() { return di::readyTask(invitations_); }
