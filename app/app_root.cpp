@@ -415,3 +415,6 @@ bool startApplication(QWidget* view, const QStringList& arguments) {
                                        }));
     return true;
 }
+
+const di::Provider<std::optional<QString>> startLinkProvider{"startLinkProvider",
+                                                                     [](di::Ref&) { return std::optional<QString>(); }};

@@ -17,8 +17,7 @@ class AppRouter;
 class QTimer;
 
 // The start argument's link, for the root to open once (none by default).
-inline const di::Provider<std::optional<QString>> startLinkProvider{"startLinkProvider",
-                                                                     [](di::Ref&) { return std::optional<QString>(); }};
+extern const di::Provider<std::optional<QString>> startLinkProvider;
 
 // What the start arguments say: the window is the first of "window=zenvar", "window=chat"
 // and "window=dravel" (the main window when none), the brand ovalo when any argument is

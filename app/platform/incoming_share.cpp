@@ -115,3 +115,6 @@ std::shared_ptr<IncomingShareController> buildIncomingShareController(di::Ref& r
     Q_UNUSED(pending);
     return c;
 }
+
+const di::StateNotifierProvider<IncomingShareController> incomingShareProvider{"incomingShareProvider",
+                                                                                      buildIncomingShareController};

@@ -66,5 +66,4 @@ private:
 };
 
 std::shared_ptr<IncomingShareController> buildIncomingShareController(di::Ref& ref);
-inline const di::StateNotifierProvider<IncomingShareController> incomingShareProvider{"incomingShareProvider",
-                                                                                      buildIncomingShareController};
+extern const di::StateNotifierProvider<IncomingShareController> incomingShareProvider;

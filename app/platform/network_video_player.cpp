@@ -91,3 +91,10 @@ public:
 std::shared_ptr<NetworkVideoPlayerFactory> createQtVideoPlayerFactory() { return std::make_shared<QtNetworkVideoPlayerFactory>(); }
 
 }  // namespace platform
+
+namespace platform {
+
+const di::Provider<std::shared_ptr<NetworkVideoPlayerFactory>> networkVideoPlayerFactoryProvider{
+    "networkVideoPlayerFactoryProvider", [](di::Ref&) { return createQtVideoPlayerFactory(); }};
+
+}  // namespace platform

@@ -58,7 +58,6 @@ public:
 
 std::shared_ptr<NetworkVideoPlayerFactory> createQtVideoPlayerFactory();
 
-inline const di::Provider<std::shared_ptr<NetworkVideoPlayerFactory>> networkVideoPlayerFactoryProvider{
-    "networkVideoPlayerFactoryProvider", [](di::Ref&) { return createQtVideoPlayerFactory(); }};
+extern const di::Provider<std::shared_ptr<NetworkVideoPlayerFactory>> networkVideoPlayerFactoryProvider;
 
 }  // namespace platform

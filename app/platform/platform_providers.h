@@ -38,58 +38,34 @@ std::shared_ptr<AppLifecycle> createQtAppLifecycle();
 // Makes the lifecycle follow `window` (the main window) from now on.
 void watchLifecycleWindow(AppLifecycle& lifecycle, QWidget* window);
 
-inline const di::Provider<std::shared_ptr<PrivateFiles>> privateFilesProvider{
-    "privateFilesProvider", [](di::Ref&) { return createPrivateFiles(); }};
+extern const di::Provider<std::shared_ptr<PrivateFiles>> privateFilesProvider;
 
-inline const di::Provider<std::shared_ptr<ClipboardService>> clipboardServiceProvider{
-    "clipboardServiceProvider",
-    [](di::Ref&) -> std::shared_ptr<ClipboardService> { return std::make_shared<QtClipboardService>(); }};
+extern const di::Provider<std::shared_ptr<ClipboardService>> clipboardServiceProvider;
 
-inline const di::Provider<std::shared_ptr<FilePicker>> filePickerProvider{
-    "filePickerProvider", [](di::Ref&) { return createQtFilePicker(); }};
+extern const di::Provider<std::shared_ptr<FilePicker>> filePickerProvider;
 
-inline const di::Provider<std::shared_ptr<ImageEncoder>> imageEncoderProvider{
-    "imageEncoderProvider",
-    [](di::Ref&) -> std::shared_ptr<ImageEncoder> { return std::make_shared<QtImageEncoder>(); }};
+extern const di::Provider<std::shared_ptr<ImageEncoder>> imageEncoderProvider;
 
-inline const di::Provider<std::shared_ptr<ShareService>> shareServiceProvider{
-    "shareServiceProvider", [](di::Ref& ref) {
-        return createDesktopShareService(ref.watch(clipboardServiceProvider), ref.watch(filePickerProvider));
-    }};
+extern const di::Provider<std::shared_ptr<ShareService>> shareServiceProvider;
 
-inline const di::Provider<std::shared_ptr<AddressBook>> addressBookProvider{
-    "addressBookProvider", [](di::Ref&) { return createDesktopAddressBook(); }};
+extern const di::Provider<std::shared_ptr<AddressBook>> addressBookProvider;
 
-inline const di::Provider<std::shared_ptr<ContactsDirectory>> contactsDirectoryProvider{
-    "contactsDirectoryProvider", [](di::Ref& ref) { return createContactsDirectory(ref.watch(addressBookProvider)); }};
+extern const di::Provider<std::shared_ptr<ContactsDirectory>> contactsDirectoryProvider;
 
-inline const di::Provider<std::shared_ptr<CameraCapture>> cameraCaptureProvider{
-    "cameraCaptureProvider", [](di::Ref& ref) { return createQtCameraCapture(ref.watch(privateFilesProvider)); }};
+extern const di::Provider<std::shared_ptr<CameraCapture>> cameraCaptureProvider;
 
-inline const di::Provider<std::shared_ptr<DeviceAuthenticator>> deviceAuthenticatorProvider{
-    "deviceAuthenticatorProvider",
-    [](di::Ref&) -> std::shared_ptr<DeviceAuthenticator> { return std::make_shared<DesktopDeviceAuthenticator>(); }};
+extern const di::Provider<std::shared_ptr<DeviceAuthenticator>> deviceAuthenticatorProvider;
 
-inline const di::Provider<std::shared_ptr<DeviceLocation>> deviceLocationProvider{
-    "deviceLocationProvider", [](di::Ref&) { return createQtDeviceLocation(); }};
+extern const di::Provider<std::shared_ptr<DeviceLocation>> deviceLocationProvider;
 
-inline const di::Provider<std::shared_ptr<SystemOpener>> systemOpenerProvider{
-    "systemOpenerProvider", [](di::Ref& ref) {
-        return createQtSystemOpener(ref.watch(privateFilesProvider), ref.watch(filePickerProvider));
-    }};
+extern const di::Provider<std::shared_ptr<SystemOpener>> systemOpenerProvider;
 
-inline const di::Provider<std::shared_ptr<AppLifecycle>> appLifecycleProvider{
-    "appLifecycleProvider", [](di::Ref&) { return createQtAppLifecycle(); }};
+extern const di::Provider<std::shared_ptr<AppLifecycle>> appLifecycleProvider;
 
-inline const di::Provider<std::shared_ptr<Haptics>> hapticsProvider{
-    "hapticsProvider", [](di::Ref&) { return std::make_shared<Haptics>(); }};
+extern const di::Provider<std::shared_ptr<Haptics>> hapticsProvider;
 
-inline const di::Provider<std::shared_ptr<ScreenWakeLock>> screenWakeLockProvider{
-    "screenWakeLockProvider",
-    [](di::Ref&) -> std::shared_ptr<ScreenWakeLock> { return std::make_shared<DBusScreenWakeLock>(); }};
+extern const di::Provider<std::shared_ptr<ScreenWakeLock>> screenWakeLockProvider;
 
-inline const di::Provider<std::shared_ptr<Connectivity>> connectivityProvider{
-    "connectivityProvider",
-    [](di::Ref&) -> std::shared_ptr<Connectivity> { return std::make_shared<QtConnectivity>(); }};
+extern const di::Provider<std::shared_ptr<Connectivity>> connectivityProvider;
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 // Checks which parts of app/ include which: core and platform include no feature, and a
 // feature includes only the features its row of the direction table puts below it (directly
-// or through other rows). The table itself must have no circle.
+// or through other rows). The table itself must have no circle. Two more rules of every
+// source: a header declares its providers and leaves their definitions to its .cpp (a
+// definition in a header is compiled again in every file that includes it), and no coroutine
+// hands out a kept value with `co_return member_;` (QCoro moves it away).
 //
 //   include_order <source root> <direction table>
 //
@@ -130,6 +133,8 @@ int main(int argc, char** argv) {
     for (const auto& [f, lower] : *table) allowed[f] = below(*table, f);
 
     const std::regex include(R"(^\s*#\s*include\s*"app/features/([A-Za-z0-9_]+)/)");
+    const std::regex providerDefinition(R"(^\s*inline\s+const\s+di::\w+<)");
+    const std::regex keptReturn(R"(\bco_return\s+\*?[a-z]\w*_\s*;)");
     std::vector<fs::path> files;
     for (const auto& e : fs::recursive_directory_iterator(root / "app")) {
         if (!e.is_regular_file()) continue;
@@ -144,22 +149,29 @@ int main(int argc, char** argv) {
         if (part == rel.end()) continue;
         const std::string layer = part->string();
         std::string from;
+        bool layered = true;
         if (layer == "features") {
             ++part;
             if (part == rel.end()) continue;
             from = part->string();
         } else if (layer != "core" && layer != "platform") {
-            continue;  // the composition root lists every feature
+            layered = false;  // the composition root lists every feature
         }
+        const bool header = file.extension() == ".h";
         std::ifstream in(file);
         std::string line;
         int number = 0;
         while (std::getline(in, line)) {
             ++number;
+            const std::string at = rel.generic_string() + ":" + std::to_string(number) + ": ";
+            if (header && std::regex_search(line, providerDefinition))
+                faults.push_back(at + "defines a provider in a header; declare it extern there and define it in the .cpp");
+            if (std::regex_search(line, keptReturn))
+                faults.push_back(at + "hands out a kept value with co_return, which moves it away; return std::as_const of it");
             std::smatch m;
-            if (!std::regex_search(line, m, include)) continue;
+            if (!layered || !std::regex_search(line, m, include)) continue;
             const std::string to = m[1];
-            const std::string where = rel.generic_string() + ":" + std::to_string(number) + ": ";
+            const std::string& where = at;
             if (from.empty()) {
                 faults.push_back(where + layer + " includes the feature " + to);
             } else if (to != from && !allowed[from].count(to)) {

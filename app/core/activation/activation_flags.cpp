@@ -22,3 +22,11 @@ QCoro::Task<> ActivationFlagController::restore() {
     // Only "true" is ever written, so a flag the user set before the read ended stays set.
     if (*stored && !state()) setState(true);
 }
+
+const di::StateNotifierProvider<ReelsSeenController> reelsSeenControllerProvider{
+    "reelsSeenControllerProvider",
+    [](di::Ref& ref) { return std::make_shared<ReelsSeenController>(ref.watch(activationPrefsStoreProvider)); }};
+
+const di::StateNotifierProvider<ActivationCardDismissedController> activationCardDismissedControllerProvider{
+    "activationCardDismissedControllerProvider",
+    [](di::Ref& ref) { return std::make_shared<ActivationCardDismissedController>(ref.watch(activationPrefsStoreProvider)); }};

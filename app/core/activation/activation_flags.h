@@ -41,10 +41,6 @@ public:
     void dismiss() { turnOn(); }
 };
 
-inline const di::StateNotifierProvider<ReelsSeenController> reelsSeenControllerProvider{
-    "reelsSeenControllerProvider",
-    [](di::Ref& ref) { return std::make_shared<ReelsSeenController>(ref.watch(activationPrefsStoreProvider)); }};
+extern const di::StateNotifierProvider<ReelsSeenController> reelsSeenControllerProvider;
 
-inline const di::StateNotifierProvider<ActivationCardDismissedController> activationCardDismissedControllerProvider{
-    "activationCardDismissedControllerProvider",
-    [](di::Ref& ref) { return std::make_shared<ActivationCardDismissedController>(ref.watch(activationPrefsStoreProvider)); }};
+extern const di::StateNotifierProvider<ActivationCardDismissedController> activationCardDismissedControllerProvider;

@@ -24,5 +24,4 @@ public:
 
 std::shared_ptr<ActivationPrefsStore> createActivationPrefsStore(std::shared_ptr<ProtectedStore> store);
 
-inline const di::Provider<std::shared_ptr<ActivationPrefsStore>> activationPrefsStoreProvider{
-    "activationPrefsStoreProvider", [](di::Ref& ref) { return createActivationPrefsStore(ref.watch(protectedStoreProvider)); }};
+extern const di::Provider<std::shared_ptr<ActivationPrefsStore>> activationPrefsStoreProvider;

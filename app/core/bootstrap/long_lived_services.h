@@ -28,14 +28,9 @@ inline std::shared_ptr<LongLivedService> idleLongLivedService(const char* name) 
 }
 
 // The slots, in the order the root starts them.
-inline const di::Provider<std::shared_ptr<LongLivedService>> freePlanPrefetchSlotProvider{
-    "freePlanPrefetchSlotProvider", [](di::Ref&) { return idleLongLivedService("freePlanPrefetch"); }};
-inline const di::Provider<std::shared_ptr<LongLivedService>> pushTokenRegistrationSlotProvider{
-    "pushTokenRegistrationSlotProvider", [](di::Ref&) { return idleLongLivedService("pushTokenRegistration"); }};
-inline const di::Provider<std::shared_ptr<LongLivedService>> chatPushReceiverSlotProvider{
-    "chatPushReceiverSlotProvider", [](di::Ref&) { return idleLongLivedService("chatPushReceiver"); }};
-inline const di::Provider<std::shared_ptr<LongLivedService>> chatRealtimeSlotProvider{
-    "chatRealtimeSlotProvider", [](di::Ref&) { return idleLongLivedService("chatRealtime"); }};
+extern const di::Provider<std::shared_ptr<LongLivedService>> freePlanPrefetchSlotProvider;
+extern const di::Provider<std::shared_ptr<LongLivedService>> pushTokenRegistrationSlotProvider;
+extern const di::Provider<std::shared_ptr<LongLivedService>> chatPushReceiverSlotProvider;
+extern const di::Provider<std::shared_ptr<LongLivedService>> chatRealtimeSlotProvider;
 // Kept only while calls are enabled.
-inline const di::Provider<std::shared_ptr<LongLivedService>> chatCallControllerSlotProvider{
-    "chatCallControllerSlotProvider", [](di::Ref&) { return idleLongLivedService("chatCallController"); }};
+extern const di::Provider<std::shared_ptr<LongLivedService>> chatCallControllerSlotProvider;

@@ -129,3 +129,6 @@ AppConfig AppConfig::resolveFrom(const AppConfigBuildInputs& inputs) {
 AppConfig AppConfig::resolve() { return resolveFrom(AppConfigBuildInputs::fromBuild()); }
 
 QCoro::Task<AppConfig> AppConfig::load() { co_return resolve(); }
+
+const di::Provider<AppConfig> appConfigProvider{"appConfigProvider",
+                                                       [](di::Ref&) { return AppConfig::developmentDefault(); }};

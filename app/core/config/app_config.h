@@ -91,5 +91,4 @@ private:
     bool enableChatCalls_;
 };
 
-inline const di::Provider<AppConfig> appConfigProvider{"appConfigProvider",
-                                                       [](di::Ref&) { return AppConfig::developmentDefault(); }};
+extern const di::Provider<AppConfig> appConfigProvider;

@@ -14,9 +14,4 @@
 // Follows (`following` true) or unfollows the member; throws on failure.
 using KnightFollow = std::function<QCoro::Task<void>(QString userId, bool following)>;
 
-inline const di::Provider<KnightFollow> knightFollowProvider{"knightFollowProvider", [](di::Ref&) -> KnightFollow {
-    return [](QString, bool) -> QCoro::Task<void> {
-        throw std::runtime_error("following members is not available");
-        co_return;
-    };
-}};
+extern const di::Provider<KnightFollow> knightFollowProvider;

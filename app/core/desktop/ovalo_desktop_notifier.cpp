@@ -99,3 +99,14 @@ QCoro::Task<void> OvaloDesktopNotifier::open(QString payload) {
     } catch (...) {
     }
 }
+
+const di::Provider<std::shared_ptr<OvaloDesktopNotifier>> ovaloDesktopNotifierProvider{
+    "ovaloDesktopNotifierProvider", [](di::Ref& ref) {
+        auto notifier = std::make_shared<OvaloDesktopNotifier>(std::make_shared<DBusNotificationService>());
+        notifier->start();
+        std::weak_ptr<OvaloDesktopNotifier> weak = notifier;
+        ref.onDispose([weak]() {
+            if (auto n = weak.lock()) n->dispose();
+        });
+        return notifier;
+    }};

@@ -69,13 +69,4 @@ private:
     bool ready_ = false;
 };
 
-inline const di::Provider<std::shared_ptr<OvaloDesktopNotifier>> ovaloDesktopNotifierProvider{
-    "ovaloDesktopNotifierProvider", [](di::Ref& ref) {
-        auto notifier = std::make_shared<OvaloDesktopNotifier>(std::make_shared<DBusNotificationService>());
-        notifier->start();
-        std::weak_ptr<OvaloDesktopNotifier> weak = notifier;
-        ref.onDispose([weak]() {
-            if (auto n = weak.lock()) n->dispose();
-        });
-        return notifier;
-    }};
+extern const di::Provider<std::shared_ptr<OvaloDesktopNotifier>> ovaloDesktopNotifierProvider;

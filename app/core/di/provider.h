@@ -2,7 +2,10 @@
 
 // Providers: named, lazily created values held by a ProviderContainer.
 //
-//   inline const di::Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider{
+//   // auth_repository.h
+//   extern const di::Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider;
+//   // auth_repository.cpp
+//   const di::Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider{
 //       "authRepositoryProvider", [](di::Ref& ref) { return makeRepo(ref.watch(appConfigProvider)); }};
 //
 // A provider is a definition only; its value lives in a container, so tests get fresh

@@ -81,3 +81,13 @@ void applyAppLanguage(const QString& code) {
 void followActiveLocale(QObject* owner, di::ProviderContainer& container) {
     di::bindTo<QString>(owner, container, activeLocaleProvider, [](const QString& code) { applyAppLanguage(code); });
 }
+
+const di::StateNotifierProvider<LocaleController> localeControllerProvider{
+    "localeControllerProvider", [](di::Ref& ref) {
+        auto controller = std::make_shared<LocaleController>(ref.watch(localePreferencesStoreProvider));
+        controller->build();
+        return controller;
+    }};
+
+const di::Provider<QString> activeLocaleProvider{
+    "activeLocaleProvider", [](di::Ref& ref) { return activeLocaleOf(ref.watch(localeControllerProvider)); }};

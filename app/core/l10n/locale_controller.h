@@ -40,18 +40,12 @@ private:
     bool chosen_ = false;
 };
 
-inline const di::StateNotifierProvider<LocaleController> localeControllerProvider{
-    "localeControllerProvider", [](di::Ref& ref) {
-        auto controller = std::make_shared<LocaleController>(ref.watch(localePreferencesStoreProvider));
-        controller->build();
-        return controller;
-    }};
+extern const di::StateNotifierProvider<LocaleController> localeControllerProvider;
 
 // The language in use: the controller's, or "ar" while it loads or when it failed.
 // Each computed value is applied to the runtime texts.
 QString activeLocaleOf(const di::AsyncValue<QString>& chosen);
-inline const di::Provider<QString> activeLocaleProvider{
-    "activeLocaleProvider", [](di::Ref& ref) { return activeLocaleOf(ref.watch(localeControllerProvider)); }};
+extern const di::Provider<QString> activeLocaleProvider;
 
 // Right to left for Arabic, left to right for English.
 Qt::LayoutDirection layoutDirectionFor(const QString& code);

@@ -14,5 +14,4 @@ public:
     }
 };
 
-inline const di::StateNotifierProvider<ForcedLogoutSignal> forcedLogoutSignalProvider{
-    "forcedLogoutSignalProvider", [](di::Ref&) { return std::make_shared<ForcedLogoutSignal>(); }};
+extern const di::StateNotifierProvider<ForcedLogoutSignal> forcedLogoutSignalProvider;

@@ -70,3 +70,6 @@ QCoro::Task<std::optional<QImage>> ImageCache::fetch(std::shared_ptr<Core> core,
     if (!image.loadFromData(capped->takeBody(reply))) co_return std::nullopt;
     co_return image;
 }
+
+const di::Provider<std::shared_ptr<ImageCache>> imageCacheProvider{"imageCacheProvider",
+                                                                          [](di::Ref&) { return std::make_shared<ImageCache>(); }};

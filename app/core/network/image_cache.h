@@ -47,5 +47,4 @@ private:
     static QCoro::Task<std::optional<QImage>> fetch(std::shared_ptr<Core> core, QString url);
 };
 
-inline const di::Provider<std::shared_ptr<ImageCache>> imageCacheProvider{"imageCacheProvider",
-                                                                          [](di::Ref&) { return std::make_shared<ImageCache>(); }};
+extern const di::Provider<std::shared_ptr<ImageCache>> imageCacheProvider;

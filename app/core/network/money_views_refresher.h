@@ -22,6 +22,4 @@ private:
     int count_ = 0;
 };
 
-inline const di::Provider<std::shared_ptr<MoneyViewsRefresher>> moneyViewsRefresherProvider{
-    "moneyViewsRefresherProvider",
-    [](di::Ref&) -> std::shared_ptr<MoneyViewsRefresher> { return std::make_shared<CountingMoneyViewsRefresher>(); }};
+extern const di::Provider<std::shared_ptr<MoneyViewsRefresher>> moneyViewsRefresherProvider;

@@ -18,7 +18,5 @@ struct PendingChatLink {
     std::optional<QString> location;
 };
 
-inline const di::Provider<std::shared_ptr<PendingReelLink>> pendingReelLinkProvider{
-    "pendingReelLinkProvider", [](di::Ref&) { return std::make_shared<PendingReelLink>(); }};
-inline const di::Provider<std::shared_ptr<PendingChatLink>> pendingChatLinkProvider{
-    "pendingChatLinkProvider", [](di::Ref&) { return std::make_shared<PendingChatLink>(); }};
+extern const di::Provider<std::shared_ptr<PendingReelLink>> pendingReelLinkProvider;
+extern const di::Provider<std::shared_ptr<PendingChatLink>> pendingChatLinkProvider;

@@ -62,3 +62,20 @@ std::shared_ptr<AppRouter> buildGoRouter(di::Ref& ref) {
     QObject::connect(refresh.get(), &AuthRefreshNotifier::changed, router.get(), &AppRouter::refresh);
     return router;
 }
+
+const di::Provider<std::shared_ptr<SharedLinkStore>> sharedLinkStoreProvider{
+    "sharedLinkStoreProvider", [](di::Ref&) { return std::shared_ptr<SharedLinkStore>(); }};
+
+const di::Provider<PushDestinationResolver> pushDestinationResolverProvider{
+    "pushDestinationResolverProvider", [](di::Ref&) { return PushDestinationResolver(); }};
+
+const di::Provider<std::function<void(const QString&)>> sharedReelMarkerProvider{
+    "sharedReelMarkerProvider", [](di::Ref&) { return std::function<void(const QString&)>(); }};
+
+const di::Provider<std::shared_ptr<ScreenRegistry>> screenRegistryProvider{
+    "screenRegistryProvider", [](di::Ref&) { return std::make_shared<ScreenRegistry>(); }};
+
+const di::Provider<std::shared_ptr<AuthRefreshNotifier>> authRefreshProvider{"authRefreshProvider",
+                                                                                    buildAuthRefreshNotifier};
+
+const di::Provider<std::shared_ptr<AppRouter>> goRouterProvider{"goRouterProvider", buildGoRouter};

@@ -48,25 +48,20 @@ private:
 };
 
 // The store of pending shared links; none until the root provides the protected store.
-inline const di::Provider<std::shared_ptr<SharedLinkStore>> sharedLinkStoreProvider{
-    "sharedLinkStoreProvider", [](di::Ref&) { return std::shared_ptr<SharedLinkStore>(); }};
+extern const di::Provider<std::shared_ptr<SharedLinkStore>> sharedLinkStoreProvider;
 // Where a push link's payload leads; the notifications feature fills it in. Without it a
 // push link opens the window's home.
 using PushDestinationResolver = std::function<std::optional<QString>(const QMap<QString, QString>&)>;
-inline const di::Provider<PushDestinationResolver> pushDestinationResolverProvider{
-    "pushDestinationResolverProvider", [](di::Ref&) { return PushDestinationResolver(); }};
+extern const di::Provider<PushDestinationResolver> pushDestinationResolverProvider;
 // Remembers that an outside link opened a reel (the reels feature counts its first view
 // as shared); nothing until that feature fills it in.
-inline const di::Provider<std::function<void(const QString&)>> sharedReelMarkerProvider{
-    "sharedReelMarkerProvider", [](di::Ref&) { return std::function<void(const QString&)>(); }};
+extern const di::Provider<std::function<void(const QString&)>> sharedReelMarkerProvider;
 // The screens features registered; pages without one open a placeholder.
-inline const di::Provider<std::shared_ptr<ScreenRegistry>> screenRegistryProvider{
-    "screenRegistryProvider", [](di::Ref&) { return std::make_shared<ScreenRegistry>(); }};
+extern const di::Provider<std::shared_ptr<ScreenRegistry>> screenRegistryProvider;
 
 std::shared_ptr<AuthRefreshNotifier> buildAuthRefreshNotifier(di::Ref& ref);
 std::shared_ptr<AppRouter> buildGoRouter(di::Ref& ref);
 
-inline const di::Provider<std::shared_ptr<AuthRefreshNotifier>> authRefreshProvider{"authRefreshProvider",
-                                                                                    buildAuthRefreshNotifier};
+extern const di::Provider<std::shared_ptr<AuthRefreshNotifier>> authRefreshProvider;
 // The application's one router.
-inline const di::Provider<std::shared_ptr<AppRouter>> goRouterProvider{"goRouterProvider", buildGoRouter};
+extern const di::Provider<std::shared_ptr<AppRouter>> goRouterProvider;

@@ -17,5 +17,4 @@ inline constexpr int authStatusPosition(AuthStatus s) { return static_cast<int>(
 
 // The sign-in status as core (router, shell) reads it. The sign-in feature's module
 // overrides it with its controller's status; without it nobody is signed in yet.
-inline const di::Provider<AuthStatus> signInStatusProvider{"signInStatusProvider",
-                                                           [](di::Ref&) { return AuthStatus::restoring; }};
+extern const di::Provider<AuthStatus> signInStatusProvider;

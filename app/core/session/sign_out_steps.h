@@ -7,5 +7,4 @@
 
 // The user-scoped clean-up steps of every module, in module order; the sign-in
 // controller runs them one after another at sign-out.
-inline const di::Provider<std::shared_ptr<const std::vector<SignOutStep>>> signOutStepsProvider{
-    "signOutStepsProvider", [](di::Ref&) { return std::make_shared<const std::vector<SignOutStep>>(); }};
+extern const di::Provider<std::shared_ptr<const std::vector<SignOutStep>>> signOutStepsProvider;

@@ -18,5 +18,4 @@ public:
 };
 
 std::shared_ptr<HintPrefsStore> createHintPrefsStore(std::shared_ptr<ProtectedStore> store);
-inline const di::Provider<std::shared_ptr<HintPrefsStore>> hintPrefsStoreProvider{
-    "hintPrefsStoreProvider", [](di::Ref& ref) { return createHintPrefsStore(ref.watch(protectedStoreProvider)); }};
+extern const di::Provider<std::shared_ptr<HintPrefsStore>> hintPrefsStoreProvider;

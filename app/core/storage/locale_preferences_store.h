@@ -19,6 +19,4 @@ public:
 };
 
 std::shared_ptr<LocalePreferencesStore> createLocalePreferencesStore(std::shared_ptr<ProtectedStore> store);
-inline const di::Provider<std::shared_ptr<LocalePreferencesStore>> localePreferencesStoreProvider{
-    "localePreferencesStoreProvider",
-    [](di::Ref& ref) { return createLocalePreferencesStore(ref.watch(protectedStoreProvider)); }};
+extern const di::Provider<std::shared_ptr<LocalePreferencesStore>> localePreferencesStoreProvider;

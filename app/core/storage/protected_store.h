@@ -57,5 +57,4 @@ public:
 // The application's one protected store (an encrypted file in the application data
 // folder, its key in the secret service), for the whole run.
 std::shared_ptr<ProtectedStore> createProtectedStore();
-inline const di::Provider<std::shared_ptr<ProtectedStore>> protectedStoreProvider{
-    "protectedStoreProvider", [](di::Ref&) { return createProtectedStore(); }};
+extern const di::Provider<std::shared_ptr<ProtectedStore>> protectedStoreProvider;

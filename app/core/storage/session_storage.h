@@ -28,5 +28,4 @@ public:
 };
 
 std::shared_ptr<SessionStorage> createSessionStorage(std::shared_ptr<ProtectedStore> store);
-inline const di::Provider<std::shared_ptr<SessionStorage>> sessionStorageProvider{
-    "sessionStorageProvider", [](di::Ref& ref) { return createSessionStorage(ref.watch(protectedStoreProvider)); }};
+extern const di::Provider<std::shared_ptr<SessionStorage>> sessionStorageProvider;

@@ -24,3 +24,9 @@ AppBrand AppBrand::fromArgs(const QStringList& arguments) {
 }
 
 QString AppBrand::name() const { return v_ == ovalo ? QStringLiteral("ovalo") : QStringLiteral("corvel"); }
+
+const di::Provider<AppWindow> appWindowProvider{"appWindowProvider",
+                                                       [](di::Ref&) { return AppWindow(AppWindow::main); }};
+
+const di::Provider<AppBrand> appBrandProvider{"appBrandProvider",
+                                                     [](di::Ref&) { return AppBrand(AppBrand::corvel); }};

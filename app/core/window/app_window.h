@@ -40,7 +40,5 @@ private:
 };
 
 // Overridden by the start-up with the values read from the start arguments.
-inline const di::Provider<AppWindow> appWindowProvider{"appWindowProvider",
-                                                       [](di::Ref&) { return AppWindow(AppWindow::main); }};
-inline const di::Provider<AppBrand> appBrandProvider{"appBrandProvider",
-                                                     [](di::Ref&) { return AppBrand(AppBrand::corvel); }};
+extern const di::Provider<AppWindow> appWindowProvider;
+extern const di::Provider<AppBrand> appBrandProvider;

@@ -40,3 +40,14 @@ QCoro::Task<ActivationState> MockActivationRepository::fetchState() {
 QCoro::Task<> refreshActivationState(di::ProviderContainer& container) {
     return di::refreshFuture(container, activationStateControllerProvider);
 }
+
+const di::Provider<std::shared_ptr<ActivationRepository>> activationRepositoryProvider{
+    "activationRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ActivationRepository> {
+        const AppEnv env = ref.watch(appConfigProvider).env();
+        if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpActivationRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockActivationRepository>();
+    }};
+
+const di::FutureProvider<ActivationState> activationStateControllerProvider{
+    "activationStateControllerProvider",
+    [](di::Ref& ref) -> QCoro::Task<ActivationState> { return ref.watch(activationRepositoryProvider)->fetchState(); }, true};

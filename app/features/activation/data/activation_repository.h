@@ -35,17 +35,10 @@ public:
     QCoro::Task<ActivationState> fetchState() override;
 };
 
-inline const di::Provider<std::shared_ptr<ActivationRepository>> activationRepositoryProvider{
-    "activationRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ActivationRepository> {
-        const AppEnv env = ref.watch(appConfigProvider).env();
-        if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpActivationRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockActivationRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<ActivationRepository>> activationRepositoryProvider;
 
 // Shared by the home card and the activation screen; fetched again on the next watch.
-inline const di::FutureProvider<ActivationState> activationStateControllerProvider{
-    "activationStateControllerProvider",
-    [](di::Ref& ref) -> QCoro::Task<ActivationState> { return ref.watch(activationRepositoryProvider)->fetchState(); }, true};
+extern const di::FutureProvider<ActivationState> activationStateControllerProvider;
 
 // Fetches the state anew; completes once the new value or error has arrived, never throws.
 QCoro::Task<> refreshActivationState(di::ProviderContainer& container);

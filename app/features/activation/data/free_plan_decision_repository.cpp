@@ -179,3 +179,13 @@ std::shared_ptr<LongLivedService> buildFreePlanPrefetchService(di::Ref& ref) {
         true);
     return service;
 }
+
+const di::Provider<std::shared_ptr<FreePlanDecisionRepository>> freePlanDecisionRepositoryProvider{
+    "freePlanDecisionRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<FreePlanDecisionRepository> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::staging)
+            return std::make_shared<HttpFreePlanDecisionRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockFreePlanDecisionRepository>();
+    }};
+
+const di::StateNotifierProvider<FreePlanPrefetchController> freePlanPrefetchControllerProvider{
+    "freePlanPrefetchControllerProvider", buildFreePlanPrefetchController};

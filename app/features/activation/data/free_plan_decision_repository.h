@@ -60,12 +60,7 @@ public:
     QCoro::Task<FreePlanActivationDecision> prefetchDecision(DeviceEsimEligibilityResult result) override;
 };
 
-inline const di::Provider<std::shared_ptr<FreePlanDecisionRepository>> freePlanDecisionRepositoryProvider{
-    "freePlanDecisionRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<FreePlanDecisionRepository> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::staging)
-            return std::make_shared<HttpFreePlanDecisionRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockFreePlanDecisionRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<FreePlanDecisionRepository>> freePlanDecisionRepositoryProvider;
 
 enum class FreePlanPrefetchPhase { idle, checkingEsim, sendingToBackendDecision, ready, failed };
 
@@ -98,8 +93,7 @@ private:
 };
 
 std::shared_ptr<FreePlanPrefetchController> buildFreePlanPrefetchController(di::Ref& ref);
-inline const di::StateNotifierProvider<FreePlanPrefetchController> freePlanPrefetchControllerProvider{
-    "freePlanPrefetchControllerProvider", buildFreePlanPrefetchController};
+extern const di::StateNotifierProvider<FreePlanPrefetchController> freePlanPrefetchControllerProvider;
 
 // What the root keeps for the run: the controller, fed by the sign-in state.
 std::shared_ptr<LongLivedService> buildFreePlanPrefetchService(di::Ref& ref);

@@ -366,3 +366,13 @@ QCoro::Task<FreePlanReservation> UnavailableFreePlanLineRepository::acknowledgeC
     freeLineRefuse();
     co_return {};
 }
+
+const di::Provider<std::shared_ptr<FreePlanLineRepository>> freePlanLineRepositoryProvider{
+    "freePlanLineRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<FreePlanLineRepository> {
+        switch (ref.watch(appConfigProvider).env()) {
+            case AppEnv::prod: return std::make_shared<UnavailableFreePlanLineRepository>();
+            case AppEnv::staging: return std::make_shared<HttpFreePlanLineRepository>(ref.watch(dioProvider));
+            case AppEnv::dev: break;
+        }
+        return std::make_shared<MockFreePlanLineRepository>();
+    }};

@@ -89,12 +89,4 @@ public:
     QCoro::Task<FreePlanReservation> acknowledgeCustomerReceived(QString, QString) override;
 };
 
-inline const di::Provider<std::shared_ptr<FreePlanLineRepository>> freePlanLineRepositoryProvider{
-    "freePlanLineRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<FreePlanLineRepository> {
-        switch (ref.watch(appConfigProvider).env()) {
-            case AppEnv::prod: return std::make_shared<UnavailableFreePlanLineRepository>();
-            case AppEnv::staging: return std::make_shared<HttpFreePlanLineRepository>(ref.watch(dioProvider));
-            case AppEnv::dev: break;
-        }
-        return std::make_shared<MockFreePlanLineRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<FreePlanLineRepository>> freePlanLineRepositoryProvider;

@@ -90,3 +90,25 @@ QCoro::Task<bool> UrlLauncherFreePlanMapLauncher::openCoordinates(double latitud
         co_return false;
     }
 }
+
+const di::Provider<std::shared_ptr<ActivationLocationService>> activationLocationServiceProvider{
+    "activationLocationServiceProvider", [](di::Ref& ref) -> std::shared_ptr<ActivationLocationService> {
+        switch (ref.watch(appConfigProvider).env()) {
+            case AppEnv::staging:
+                return std::make_shared<GeolocatorActivationLocationService>(ref.watch(platform::deviceLocationProvider));
+            case AppEnv::prod: return std::make_shared<UnavailableActivationLocationService>();
+            case AppEnv::dev: break;
+        }
+        return std::make_shared<MockActivationLocationService>();
+    }};
+
+const di::Provider<std::shared_ptr<DeliveryFeeService>> deliveryFeeServiceProvider{
+    "deliveryFeeServiceProvider", [](di::Ref& ref) -> std::shared_ptr<DeliveryFeeService> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockDeliveryFeeService>();
+        return std::make_shared<UnavailableDeliveryFeeService>();
+    }};
+
+const di::Provider<std::shared_ptr<FreePlanMapLauncher>> freePlanMapLauncherProvider{
+    "freePlanMapLauncherProvider", [](di::Ref& ref) -> std::shared_ptr<FreePlanMapLauncher> {
+        return std::make_shared<UrlLauncherFreePlanMapLauncher>(ref.watch(platform::systemOpenerProvider));
+    }};

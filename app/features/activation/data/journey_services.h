@@ -75,16 +75,7 @@ public:
     QCoro::Task<bool> openAppSettings() override;
 };
 
-inline const di::Provider<std::shared_ptr<ActivationLocationService>> activationLocationServiceProvider{
-    "activationLocationServiceProvider", [](di::Ref& ref) -> std::shared_ptr<ActivationLocationService> {
-        switch (ref.watch(appConfigProvider).env()) {
-            case AppEnv::staging:
-                return std::make_shared<GeolocatorActivationLocationService>(ref.watch(platform::deviceLocationProvider));
-            case AppEnv::prod: return std::make_shared<UnavailableActivationLocationService>();
-            case AppEnv::dev: break;
-        }
-        return std::make_shared<MockActivationLocationService>();
-    }};
+extern const di::Provider<std::shared_ptr<ActivationLocationService>> activationLocationServiceProvider;
 
 class DeliveryFeeService {
 public:
@@ -103,11 +94,7 @@ public:
     QCoro::Task<qint64> representativeFeeEgp() override;
 };
 
-inline const di::Provider<std::shared_ptr<DeliveryFeeService>> deliveryFeeServiceProvider{
-    "deliveryFeeServiceProvider", [](di::Ref& ref) -> std::shared_ptr<DeliveryFeeService> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockDeliveryFeeService>();
-        return std::make_shared<UnavailableDeliveryFeeService>();
-    }};
+extern const di::Provider<std::shared_ptr<DeliveryFeeService>> deliveryFeeServiceProvider;
 
 // The https link that searches the web map for the coordinates.
 QUrl freePlanMapUriForCoordinates(double latitude, double longitude, const QString& host = QString());
@@ -130,7 +117,4 @@ private:
     std::shared_ptr<platform::SystemOpener> opener_;
 };
 
-inline const di::Provider<std::shared_ptr<FreePlanMapLauncher>> freePlanMapLauncherProvider{
-    "freePlanMapLauncherProvider", [](di::Ref& ref) -> std::shared_ptr<FreePlanMapLauncher> {
-        return std::make_shared<UrlLauncherFreePlanMapLauncher>(ref.watch(platform::systemOpenerProvider));
-    }};
+extern const di::Provider<std::shared_ptr<FreePlanMapLauncher>> freePlanMapLauncherProvider;

@@ -47,3 +47,11 @@ QCoro::Task<> EsimEligibilityController::check() {
     if (alive.expired()) co_return;
     setState(EsimEligibilityUiState{EsimEligibilityPhase::done, std::move(result)});
 }
+
+const di::Provider<std::shared_ptr<EsimEligibilityService>> esimEligibilityServiceProvider{
+    "esimEligibilityServiceProvider",
+    [](di::Ref&) -> std::shared_ptr<EsimEligibilityService> { return std::make_shared<PlatformChannelEsimEligibilityService>(); }};
+
+const di::StateNotifierProvider<EsimEligibilityController> esimEligibilityControllerProvider{
+    "esimEligibilityControllerProvider",
+    [](di::Ref& ref) { return std::make_shared<EsimEligibilityController>(ref.read(esimEligibilityServiceProvider)); }, true};

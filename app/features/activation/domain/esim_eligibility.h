@@ -60,9 +60,7 @@ private:
     std::function<QDateTime()> clock_;
 };
 
-inline const di::Provider<std::shared_ptr<EsimEligibilityService>> esimEligibilityServiceProvider{
-    "esimEligibilityServiceProvider",
-    [](di::Ref&) -> std::shared_ptr<EsimEligibilityService> { return std::make_shared<PlatformChannelEsimEligibilityService>(); }};
+extern const di::Provider<std::shared_ptr<EsimEligibilityService>> esimEligibilityServiceProvider;
 
 struct EsimEligibilityUiState {
     EsimEligibilityPhase phase = EsimEligibilityPhase::idle;
@@ -79,6 +77,4 @@ private:
     std::shared_ptr<EsimEligibilityService> service_;
 };
 
-inline const di::StateNotifierProvider<EsimEligibilityController> esimEligibilityControllerProvider{
-    "esimEligibilityControllerProvider",
-    [](di::Ref& ref) { return std::make_shared<EsimEligibilityController>(ref.read(esimEligibilityServiceProvider)); }, true};
+extern const di::StateNotifierProvider<EsimEligibilityController> esimEligibilityControllerProvider;

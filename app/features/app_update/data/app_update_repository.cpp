@@ -53,3 +53,16 @@ QCoro::Task<> SecureUpdateDismissalStore::writeDismissedVersionCode(qint64 code)
     auto self = shared_from_this();
     co_await store_->write(kKey, QString::number(code));
 }
+
+const di::Provider<std::shared_ptr<AppUpdateRepository>> appUpdateRepositoryProvider{
+    "appUpdateRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<AppUpdateRepository> {
+        const AppEnv env = ref.watch(appConfigProvider).env();
+        if (env == AppEnv::staging || env == AppEnv::prod)
+            return std::make_shared<HttpAppUpdateRepository>();
+        return std::make_shared<NoopAppUpdateRepository>();
+    }};
+
+const di::Provider<std::shared_ptr<UpdateDismissalStore>> updateDismissalStoreProvider{
+    "updateDismissalStoreProvider", [](di::Ref& ref) -> std::shared_ptr<UpdateDismissalStore> {
+        return std::make_shared<SecureUpdateDismissalStore>(ref.watch(protectedStoreProvider));
+    }};

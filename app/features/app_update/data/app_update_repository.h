@@ -40,13 +40,7 @@ public:
     QCoro::Task<std::optional<AppUpdateManifest>> fetchManifest() override { co_return std::nullopt; }
 };
 
-inline const di::Provider<std::shared_ptr<AppUpdateRepository>> appUpdateRepositoryProvider{
-    "appUpdateRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<AppUpdateRepository> {
-        const AppEnv env = ref.watch(appConfigProvider).env();
-        if (env == AppEnv::staging || env == AppEnv::prod)
-            return std::make_shared<HttpAppUpdateRepository>();
-        return std::make_shared<NoopAppUpdateRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<AppUpdateRepository>> appUpdateRepositoryProvider;
 
 // The latest version code the user put off with "Later".
 class UpdateDismissalStore {
@@ -69,7 +63,4 @@ private:
     std::shared_ptr<ProtectedStore> store_;
 };
 
-inline const di::Provider<std::shared_ptr<UpdateDismissalStore>> updateDismissalStoreProvider{
-    "updateDismissalStoreProvider", [](di::Ref& ref) -> std::shared_ptr<UpdateDismissalStore> {
-        return std::make_shared<SecureUpdateDismissalStore>(ref.watch(protectedStoreProvider));
-    }};
+extern const di::Provider<std::shared_ptr<UpdateDismissalStore>> updateDismissalStoreProvider;

@@ -84,3 +84,19 @@ QCoro::Task<> AppUpdateController::dismissOptional() {
     if (alive.expired()) co_return;
     setState(di::AsyncValue<AppUpdateState>::data(s.asDismissed()));
 }
+
+const di::Provider<AppVersionSource> appVersionSourceProvider{
+    "appVersionSourceProvider", [](di::Ref&) -> AppVersionSource { return &readPlatformAppVersion; }};
+
+const di::FutureProvider<AppVersion> appCurrentVersionProvider{
+    "appCurrentVersionProvider",
+    [](di::Ref& ref) { return loadCurrentAppVersion(ref.watch(appVersionSourceProvider)); }};
+
+const di::StateNotifierProvider<AppUpdateController> appUpdateControllerProvider{
+    "appUpdateControllerProvider", [](di::Ref& ref) {
+        auto c = std::make_shared<AppUpdateController>(ref.watch(appVersionSourceProvider),
+                                                       ref.watch(appUpdateRepositoryProvider),
+                                                       ref.watch(updateDismissalStoreProvider));
+        c->build();
+        return c;
+    }};

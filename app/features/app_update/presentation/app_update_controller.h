@@ -11,14 +11,11 @@
 // The platform's application-version service: name and build number of the running build.
 using AppVersionSource = std::function<QCoro::Task<AppVersion>()>;
 QCoro::Task<AppVersion> readPlatformAppVersion();
-inline const di::Provider<AppVersionSource> appVersionSourceProvider{
-    "appVersionSourceProvider", [](di::Ref&) -> AppVersionSource { return &readPlatformAppVersion; }};
+extern const di::Provider<AppVersionSource> appVersionSourceProvider;
 
 // The running build, read once.
 QCoro::Task<AppVersion> loadCurrentAppVersion(AppVersionSource source);
-inline const di::FutureProvider<AppVersion> appCurrentVersionProvider{
-    "appCurrentVersionProvider",
-    [](di::Ref& ref) { return loadCurrentAppVersion(ref.watch(appVersionSourceProvider)); }};
+extern const di::FutureProvider<AppVersion> appCurrentVersionProvider;
 
 // Compares the manifest with the running build once per run.
 class AppUpdateController : public di::StateNotifier<di::AsyncValue<AppUpdateState>> {
@@ -39,11 +36,4 @@ private:
     std::shared_ptr<UpdateDismissalStore> store_;
 };
 
-inline const di::StateNotifierProvider<AppUpdateController> appUpdateControllerProvider{
-    "appUpdateControllerProvider", [](di::Ref& ref) {
-        auto c = std::make_shared<AppUpdateController>(ref.watch(appVersionSourceProvider),
-                                                       ref.watch(appUpdateRepositoryProvider),
-                                                       ref.watch(updateDismissalStoreProvider));
-        c->build();
-        return c;
-    }};
+extern const di::StateNotifierProvider<AppUpdateController> appUpdateControllerProvider;

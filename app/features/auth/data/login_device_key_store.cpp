@@ -40,3 +40,15 @@ QCoro::Task<QString> SecureLoginDeviceKeyStore::readOrCreate() {
 }
 
 std::optional<QString> readLoginDeviceLabel() { return std::nullopt; }
+
+const di::Provider<std::shared_ptr<LoginDeviceKeyStore>> loginDeviceKeyStoreProvider{
+    "loginDeviceKeyStoreProvider", [](di::Ref& ref) -> std::shared_ptr<LoginDeviceKeyStore> {
+        return std::make_shared<SecureLoginDeviceKeyStore>(ref.watch(protectedStoreProvider));
+    }};
+
+const di::FutureProvider<QString> thisLoginDeviceIdProvider{
+    "thisLoginDeviceIdProvider", [](di::Ref& ref) -> QCoro::Task<QString> {
+        return [](std::shared_ptr<LoginDeviceKeyStore> store) -> QCoro::Task<QString> {
+            co_return loginDeviceIdOf(co_await store->readOrCreate());
+        }(ref.watch(loginDeviceKeyStoreProvider));
+    }};

@@ -44,18 +44,10 @@ private:
     SecretBytes key_;
 };
 
-inline const di::Provider<std::shared_ptr<LoginDeviceKeyStore>> loginDeviceKeyStoreProvider{
-    "loginDeviceKeyStoreProvider", [](di::Ref& ref) -> std::shared_ptr<LoginDeviceKeyStore> {
-        return std::make_shared<SecureLoginDeviceKeyStore>(ref.watch(protectedStoreProvider));
-    }};
+extern const di::Provider<std::shared_ptr<LoginDeviceKeyStore>> loginDeviceKeyStoreProvider;
 
 // The login device id of this installation.
-inline const di::FutureProvider<QString> thisLoginDeviceIdProvider{
-    "thisLoginDeviceIdProvider", [](di::Ref& ref) -> QCoro::Task<QString> {
-        return [](std::shared_ptr<LoginDeviceKeyStore> store) -> QCoro::Task<QString> {
-            co_return loginDeviceIdOf(co_await store->readOrCreate());
-        }(ref.watch(loginDeviceKeyStoreProvider));
-    }};
+extern const di::FutureProvider<QString> thisLoginDeviceIdProvider;
 
 // This edition sends no device label.
 std::optional<QString> readLoginDeviceLabel();

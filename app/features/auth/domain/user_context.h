@@ -16,13 +16,7 @@ struct UserContext {
 // The sign-in state as the sign-in controller publishes it. The controller is built
 // elsewhere; it is wired in by overriding this provider with the controller's state.
 // Until then nobody is signed in.
-inline const di::Provider<AuthState> currentAuthStateProvider{
-    "currentAuthStateProvider", [](di::Ref&) { return AuthState::initial(); }};
+extern const di::Provider<AuthState> currentAuthStateProvider;
 
 // The current user's context, or none when signed out; follows every sign-in change.
-inline const di::Provider<std::optional<UserContext>> userContextProvider{
-    "userContextProvider", [](di::Ref& ref) -> std::optional<UserContext> {
-        const AuthState& s = ref.watch(currentAuthStateProvider);
-        if (!s.user) return std::nullopt;
-        return UserContext{*s.user};
-    }};
+extern const di::Provider<std::optional<UserContext>> userContextProvider;

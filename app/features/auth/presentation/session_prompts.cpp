@@ -210,3 +210,15 @@ QCoro::Task<> showLogoutConfirmation(QWidget* pageWidget) {
     auto task = controller->logout();
     co_await std::move(task);
 }
+
+const di::Provider<std::shared_ptr<NamePromptAccount>> namePromptAccountProvider{"namePromptAccountProvider",
+                                                                                        sessionNamePromptAccount};
+
+const di::Provider<std::shared_ptr<WalletPinSetup>> walletPinSetupProvider{
+    "walletPinSetupProvider", [](di::Ref&) { return std::shared_ptr<WalletPinSetup>(); }};
+
+const di::Provider<PushTokenDeregistration> pushTokenDeregistrationProvider{
+    "pushTokenDeregistrationProvider", [](di::Ref&) -> PushTokenDeregistration { return {}; }};
+
+const di::Provider<std::shared_ptr<NamePromptShown>> namePromptShownProvider{
+    "namePromptShownProvider", [](di::Ref&) { return std::make_shared<NamePromptShown>(); }};

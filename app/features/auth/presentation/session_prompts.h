@@ -29,8 +29,7 @@ public:
 // Until the account feature provides its own: the session user's name, and a save that
 // is not possible yet.
 std::shared_ptr<NamePromptAccount> sessionNamePromptAccount(di::Ref& ref);
-inline const di::Provider<std::shared_ptr<NamePromptAccount>> namePromptAccountProvider{"namePromptAccountProvider",
-                                                                                        sessionNamePromptAccount};
+extern const di::Provider<std::shared_ptr<NamePromptAccount>> namePromptAccountProvider;
 
 // What the PIN suggestion asks of the wallet: the create-PIN sheet and the PIN's set call.
 class WalletPinSetup {
@@ -39,21 +38,18 @@ public:
     virtual QCoro::Task<std::optional<QString>> askNewPin(QWidget* context) = 0;
     virtual QCoro::Task<> setPin(QString pin) = 0;
 };
-inline const di::Provider<std::shared_ptr<WalletPinSetup>> walletPinSetupProvider{
-    "walletPinSetupProvider", [](di::Ref&) { return std::shared_ptr<WalletPinSetup>(); }};
+extern const di::Provider<std::shared_ptr<WalletPinSetup>> walletPinSetupProvider;
 
 // Forgets this device's push token at sign-out; push has no desktop service, so nothing.
 using PushTokenDeregistration = std::function<QCoro::Task<>()>;
-inline const di::Provider<PushTokenDeregistration> pushTokenDeregistrationProvider{
-    "pushTokenDeregistrationProvider", [](di::Ref&) -> PushTokenDeregistration { return {}; }};
+extern const di::Provider<PushTokenDeregistration> pushTokenDeregistrationProvider;
 
 // The user the name prompt was offered to in this run: it belongs to that user, so a
 // second user signing in during the same run is asked too.
 struct NamePromptShown {
     std::optional<QString> userId;
 };
-inline const di::Provider<std::shared_ptr<NamePromptShown>> namePromptShownProvider{
-    "namePromptShownProvider", [](di::Ref&) { return std::make_shared<NamePromptShown>(); }};
+extern const di::Provider<std::shared_ptr<NamePromptShown>> namePromptShownProvider;
 
 // The name sheet's result: the trimmed name cut to 100 characters, or none for an empty one.
 std::optional<QString> namePromptValue(const QString& typed);

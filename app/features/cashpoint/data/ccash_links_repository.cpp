@@ -64,3 +64,31 @@ QCoro::Task<CcashLink> ApiCcashLinksRepository::createLink(NewLink link) {
 }
 
 }  // namespace ccash
+
+namespace ccash {
+
+const di::Provider<std::shared_ptr<CcashLinksRepository>> ccashLinksRepositoryProvider{
+    "ccashLinksRepositoryProvider",
+    [](di::Ref& ref) -> std::shared_ptr<CcashLinksRepository> { return std::make_shared<ApiCcashLinksRepository>(ref.watch(dioProvider)); }};
+
+const di::StateNotifierProvider<CcashLinkTabController> linkTabProvider{
+    "linkTabProvider", [](di::Ref&) { return std::make_shared<CcashLinkTabController>(); }};
+
+const di::FutureProvider<CcashLifetimeStats> lifetimeStatsProvider{
+    "lifetimeStatsProvider", [](di::Ref& ref) { return ref.watch(ccashLinksRepositoryProvider)->fetchLifetimeStats(); }, true};
+
+const di::FutureProvider<LinksSummary> linksSummaryProvider{
+    "linksSummaryProvider", [](di::Ref& ref) { return ref.watch(ccashLinksRepositoryProvider)->fetchSummary(); }, true};
+
+const di::FutureProvider<std::vector<CcashLink>> ccashLinksV2Provider{
+    "ccashLinksV2Provider",
+    [](di::Ref& ref) {
+        const LinkTab tab = ref.watch(linkTabProvider);
+        return ref.watch(ccashLinksRepositoryProvider)->fetchLinks(tab);
+    },
+    true};
+
+const di::FutureProviderFamily<std::vector<LinkPayment>, QString> linkPaymentsProvider{
+    "linkPaymentsProvider", [](di::Ref& ref, const QString& id) { return ref.watch(ccashLinksRepositoryProvider)->fetchPayments(id); }, true};
+
+}  // namespace ccash

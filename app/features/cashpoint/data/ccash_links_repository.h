@@ -56,23 +56,11 @@ public:
     }
 };
 
-inline const di::Provider<std::shared_ptr<CcashLinksRepository>> ccashLinksRepositoryProvider{
-    "ccashLinksRepositoryProvider",
-    [](di::Ref& ref) -> std::shared_ptr<CcashLinksRepository> { return std::make_shared<ApiCcashLinksRepository>(ref.watch(dioProvider)); }};
-inline const di::StateNotifierProvider<CcashLinkTabController> linkTabProvider{
-    "linkTabProvider", [](di::Ref&) { return std::make_shared<CcashLinkTabController>(); }};
-inline const di::FutureProvider<CcashLifetimeStats> lifetimeStatsProvider{
-    "lifetimeStatsProvider", [](di::Ref& ref) { return ref.watch(ccashLinksRepositoryProvider)->fetchLifetimeStats(); }, true};
-inline const di::FutureProvider<LinksSummary> linksSummaryProvider{
-    "linksSummaryProvider", [](di::Ref& ref) { return ref.watch(ccashLinksRepositoryProvider)->fetchSummary(); }, true};
-inline const di::FutureProvider<std::vector<CcashLink>> ccashLinksV2Provider{
-    "ccashLinksV2Provider",
-    [](di::Ref& ref) {
-        const LinkTab tab = ref.watch(linkTabProvider);
-        return ref.watch(ccashLinksRepositoryProvider)->fetchLinks(tab);
-    },
-    true};
-inline const di::FutureProviderFamily<std::vector<LinkPayment>, QString> linkPaymentsProvider{
-    "linkPaymentsProvider", [](di::Ref& ref, const QString& id) { return ref.watch(ccashLinksRepositoryProvider)->fetchPayments(id); }, true};
+extern const di::Provider<std::shared_ptr<CcashLinksRepository>> ccashLinksRepositoryProvider;
+extern const di::StateNotifierProvider<CcashLinkTabController> linkTabProvider;
+extern const di::FutureProvider<CcashLifetimeStats> lifetimeStatsProvider;
+extern const di::FutureProvider<LinksSummary> linksSummaryProvider;
+extern const di::FutureProvider<std::vector<CcashLink>> ccashLinksV2Provider;
+extern const di::FutureProviderFamily<std::vector<LinkPayment>, QString> linkPaymentsProvider;
 
 }  // namespace ccash

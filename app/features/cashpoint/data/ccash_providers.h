@@ -14,79 +14,45 @@
 
 namespace ccash {
 
-inline const di::Provider<std::shared_ptr<CcashRepository>> ccashRepositoryProvider{
-    "ccashRepositoryProvider",
-    [](di::Ref& ref) -> std::shared_ptr<CcashRepository> { return std::make_shared<ApiCcashRepository>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<CcashRepository>> ccashRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<CcashBookRepository>> ccashBookRepositoryProvider{
-    "ccashBookRepositoryProvider",
-    [](di::Ref& ref) -> std::shared_ptr<CcashBookRepository> { return std::make_shared<ApiCcashBookRepository>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<CcashBookRepository>> ccashBookRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<CcashDebtsRepository>> ccashDebtsRepositoryProvider{
-    "ccashDebtsRepositoryProvider",
-    [](di::Ref& ref) -> std::shared_ptr<CcashDebtsRepository> { return std::make_shared<ApiCcashDebtsRepository>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<CcashDebtsRepository>> ccashDebtsRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<CcashPointRepository>> ccashPointRepositoryProvider{
-    "ccashPointRepositoryProvider",
-    [](di::Ref& ref) -> std::shared_ptr<CcashPointRepository> { return std::make_shared<ApiCcashPointRepository>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<CcashPointRepository>> ccashPointRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<CcashOpsRepository>> ccashOpsRepositoryProvider{
-    "ccashOpsRepositoryProvider",
-    [](di::Ref& ref) -> std::shared_ptr<CcashOpsRepository> { return std::make_shared<ApiCcashOpsRepository>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<CcashOpsRepository>> ccashOpsRepositoryProvider;
 
 // Core.
-inline const di::FutureProvider<CcashState> ccashStateProvider{
-    "ccashStateProvider", [](di::Ref& ref) { return ref.watch(ccashRepositoryProvider)->fetchState(); }, true};
-inline const di::FutureProvider<std::optional<CcashShift>> ccashCurrentShiftProvider{
-    "ccashCurrentShiftProvider", [](di::Ref& ref) { return ref.watch(ccashRepositoryProvider)->fetchCurrentShift(); }, true};
-inline const di::FutureProvider<std::vector<CcashShift>> ccashShiftsProvider{
-    "ccashShiftsProvider", [](di::Ref& ref) { return ref.watch(ccashRepositoryProvider)->fetchShifts(); }, true};
-inline const di::FutureProvider<std::vector<CcashBookEntry>> ccashBookProvider{
-    "ccashBookProvider", [](di::Ref& ref) { return ref.watch(ccashRepositoryProvider)->fetchBook(); }, true};
-inline const di::FutureProvider<std::vector<CcashCustomer>> ccashCustomersProvider{
-    "ccashCustomersProvider", [](di::Ref& ref) { return ref.watch(ccashRepositoryProvider)->fetchCustomers(); }, true};
+extern const di::FutureProvider<CcashState> ccashStateProvider;
+extern const di::FutureProvider<std::optional<CcashShift>> ccashCurrentShiftProvider;
+extern const di::FutureProvider<std::vector<CcashShift>> ccashShiftsProvider;
+extern const di::FutureProvider<std::vector<CcashBookEntry>> ccashBookProvider;
+extern const di::FutureProvider<std::vector<CcashCustomer>> ccashCustomersProvider;
 
 // The book. Today's window is taken when the summary fetches.
-inline const di::FutureProvider<json::Object> ccashBookSummaryProvider{
-    "ccashBookSummaryProvider", [](di::Ref& ref) { return ref.watch(ccashBookRepositoryProvider)->fetchBookSummary(); }, true};
-inline const di::FutureProvider<ShiftSettings> shiftSettingsProvider{
-    "shiftSettingsProvider", [](di::Ref& ref) { return ref.watch(ccashBookRepositoryProvider)->fetchShiftSettings(); }, true};
-inline const di::FutureProviderFamily<std::vector<ShiftTransaction>, QString> shiftTransactionsProvider{
-    "shiftTransactionsProvider",
-    [](di::Ref& ref, const QString& id) { return ref.watch(ccashBookRepositoryProvider)->fetchShiftTransactions(id); }, true};
-inline const di::FutureProviderFamily<ShiftBookSummary, QString> shiftBookSummaryProvider{
-    "shiftBookSummaryProvider",
-    [](di::Ref& ref, const QString& id) { return ref.watch(ccashBookRepositoryProvider)->fetchShiftBookSummary(id); }, true};
+extern const di::FutureProvider<json::Object> ccashBookSummaryProvider;
+extern const di::FutureProvider<ShiftSettings> shiftSettingsProvider;
+extern const di::FutureProviderFamily<std::vector<ShiftTransaction>, QString> shiftTransactionsProvider;
+extern const di::FutureProviderFamily<ShiftBookSummary, QString> shiftBookSummaryProvider;
 
 // The credit book.
-inline const di::FutureProvider<std::vector<CcashDebt>> ccashDebtsProvider{
-    "ccashDebtsProvider", [](di::Ref& ref) { return ref.watch(ccashDebtsRepositoryProvider)->fetchDebts(); }, true};
-inline const di::FutureProviderFamily<CustomerStatement, QString> customerStatementProvider{
-    "customerStatementProvider",
-    [](di::Ref& ref, const QString& id) { return ref.watch(ccashDebtsRepositoryProvider)->fetchCustomerStatement(id); }, true};
+extern const di::FutureProvider<std::vector<CcashDebt>> ccashDebtsProvider;
+extern const di::FutureProviderFamily<CustomerStatement, QString> customerStatementProvider;
 
 // Wallets and workers.
-inline const di::FutureProvider<std::vector<CcashWallet>> ccashWalletsProvider{
-    "ccashWalletsProvider", [](di::Ref& ref) { return ref.watch(ccashOpsRepositoryProvider)->fetchWallets(); }, true};
-inline const di::FutureProvider<std::vector<CcashWorker>> ccashWorkersProvider{
-    "ccashWorkersProvider", [](di::Ref& ref) { return ref.watch(ccashOpsRepositoryProvider)->fetchWorkers(); }, true};
-inline const di::FutureProvider<std::vector<CcashWorkerAction>> ccashWorkerActionsProvider{
-    "ccashWorkerActionsProvider", [](di::Ref& ref) { return ref.watch(ccashOpsRepositoryProvider)->fetchWorkerActions(); }, true};
+extern const di::FutureProvider<std::vector<CcashWallet>> ccashWalletsProvider;
+extern const di::FutureProvider<std::vector<CcashWorker>> ccashWorkersProvider;
+extern const di::FutureProvider<std::vector<CcashWorkerAction>> ccashWorkerActionsProvider;
 
 // The point.
-inline const di::FutureProvider<VerificationLevel> verificationLevelProvider{
-    "verificationLevelProvider", [](di::Ref& ref) { return ref.watch(ccashPointRepositoryProvider)->fetchVerificationLevel(); }, true};
-inline const di::FutureProvider<std::optional<LastPayment>> lastPaymentProvider{
-    "lastPaymentProvider", [](di::Ref& ref) { return ref.watch(ccashPointRepositoryProvider)->fetchLastPayment(); }, true};
-inline const di::FutureProvider<std::vector<CcashAlert>> ccashAlertsProvider{
-    "ccashAlertsProvider", [](di::Ref& ref) { return ref.watch(ccashPointRepositoryProvider)->fetchAlerts(); }, true};
-inline const di::FutureProvider<MapSettings> mapSettingsProvider{
-    "mapSettingsProvider", [](di::Ref& ref) { return ref.watch(ccashPointRepositoryProvider)->fetchMapSettings(); }, true};
-inline const di::FutureProvider<QrAnalytics> qrAnalyticsProvider{
-    "qrAnalyticsProvider", [](di::Ref& ref) { return ref.watch(ccashPointRepositoryProvider)->fetchQrAnalytics(); }, true};
-inline const di::FutureProvider<QrPoster> qrPosterProvider{
-    "qrPosterProvider", [](di::Ref& ref) { return ref.watch(ccashPointRepositoryProvider)->fetchPoster(); }, true};
-inline const di::FutureProvider<std::vector<NearbyPoint>> nearbyPointsProvider{
-    "nearbyPointsProvider", [](di::Ref& ref) { return ref.watch(ccashPointRepositoryProvider)->fetchNearby(); }, true};
+extern const di::FutureProvider<VerificationLevel> verificationLevelProvider;
+extern const di::FutureProvider<std::optional<LastPayment>> lastPaymentProvider;
+extern const di::FutureProvider<std::vector<CcashAlert>> ccashAlertsProvider;
+extern const di::FutureProvider<MapSettings> mapSettingsProvider;
+extern const di::FutureProvider<QrAnalytics> qrAnalyticsProvider;
+extern const di::FutureProvider<QrPoster> qrPosterProvider;
+extern const di::FutureProvider<std::vector<NearbyPoint>> nearbyPointsProvider;
 
 }  // namespace ccash

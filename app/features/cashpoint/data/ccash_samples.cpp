@@ -1,5 +1,7 @@
 #include "app/features/cashpoint/data/ccash_samples.h"
 
+#include <utility>
+
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 
@@ -91,7 +93,7 @@ qint64 CcashSampleBackend::expectedCash(const QString& shiftId) const {
     return cash;
 }
 
-QCoro::Task<CcashState> CcashSampleBackend::fetchState() { co_return state_; }
+QCoro::Task<CcashState> CcashSampleBackend::fetchState() { co_return std::as_const(state_); }
 
 QCoro::Task<std::optional<CcashShift>> CcashSampleBackend::fetchCurrentShift() {
     for (const CcashShift& s : shifts_)
@@ -99,7 +101,7 @@ QCoro::Task<std::optional<CcashShift>> CcashSampleBackend::fetchCurrentShift() {
     co_return std::nullopt;
 }
 
-QCoro::Task<std::vector<CcashShift>> CcashSampleBackend::fetchShifts() { co_return shifts_; }
+QCoro::Task<std::vector<CcashShift>> CcashSampleBackend::fetchShifts() { co_return std::as_const(shifts_); }
 
 QCoro::Task<std::vector<CcashBookEntry>> CcashSampleBackend::fetchBook() {
     std::vector<CcashBookEntry> out;
@@ -119,7 +121,7 @@ QCoro::Task<std::vector<CcashBookEntry>> CcashSampleBackend::fetchBook() {
     co_return out;
 }
 
-QCoro::Task<std::vector<CcashCustomer>> CcashSampleBackend::fetchCustomers() { co_return customers_; }
+QCoro::Task<std::vector<CcashCustomer>> CcashSampleBackend::fetchCustomers() { co_return std::as_const(customers_); }
 
 QCoro::Task<void> CcashSampleBackend::openShift() {
     for (const CcashShift& s : shifts_)
@@ -308,7 +310,7 @@ QCoro::Task<std::vector<CcashAlert>> CcashSampleBackend::fetchAlerts() {
 
 QCoro::Task<qint64> CcashSampleBackend::sweepAlerts() { co_return 0; }
 
-QCoro::Task<MapSettings> CcashSampleBackend::fetchMapSettings() { co_return map_; }
+QCoro::Task<MapSettings> CcashSampleBackend::fetchMapSettings() { co_return std::as_const(map_); }
 
 QCoro::Task<void> CcashSampleBackend::saveMapSettings(MapSettingsChange change) {
     if (change.tempHidden) map_.tempHidden = *change.tempHidden;
@@ -418,7 +420,7 @@ void CcashSampleBackend::renumberWallets() {
     }
 }
 
-QCoro::Task<std::vector<CcashWallet>> CcashSampleBackend::fetchWallets() { co_return wallets_; }
+QCoro::Task<std::vector<CcashWallet>> CcashSampleBackend::fetchWallets() { co_return std::as_const(wallets_); }
 
 QCoro::Task<void> CcashSampleBackend::reorderWallets(std::vector<QString> vaultIdsInOrder) {
     std::vector<CcashWallet> next;
@@ -474,9 +476,9 @@ QCoro::Task<RoutingPlan> CcashSampleBackend::routingPreview(qint64 amountMinor) 
     co_return plan;
 }
 
-QCoro::Task<std::vector<CcashWorker>> CcashSampleBackend::fetchWorkers() { co_return workers_; }
+QCoro::Task<std::vector<CcashWorker>> CcashSampleBackend::fetchWorkers() { co_return std::as_const(workers_); }
 
-QCoro::Task<std::vector<CcashWorkerAction>> CcashSampleBackend::fetchWorkerActions() { co_return actions_; }
+QCoro::Task<std::vector<CcashWorkerAction>> CcashSampleBackend::fetchWorkerActions() { co_return std::as_const(actions_); }
 
 QCoro::Task<CcashWorker> CcashSampleBackend::addWorker(QString displayName, std::vector<WorkerPerm> permissions, std::optional<QString> phone) {
     CcashWorker w;

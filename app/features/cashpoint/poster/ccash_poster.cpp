@@ -169,3 +169,10 @@ QCoro::Task<void> sharePointPoster(QWidget* context, di::ProviderContainer& c, Q
 }
 
 }  // namespace ccash
+
+namespace ccash {
+
+const di::Provider<PosterPrintDialog> posterPrintDialogProvider{
+    "posterPrintDialogProvider", [](di::Ref&) -> PosterPrintDialog { return desktopPosterPrintDialog; }};
+
+}  // namespace ccash

@@ -49,8 +49,7 @@ QByteArray pointPosterPdf(const QImage& picture);
 // Opens the print dialog for `printer`; true when the user asked to print. Tests replace it.
 using PosterPrintDialog = std::function<QCoro::Task<bool>(QWidget* context, QPrinter* printer)>;
 QCoro::Task<bool> desktopPosterPrintDialog(QWidget* context, QPrinter* printer);
-inline const di::Provider<PosterPrintDialog> posterPrintDialogProvider{
-    "posterPrintDialogProvider", [](di::Ref&) -> PosterPrintDialog { return desktopPosterPrintDialog; }};
+extern const di::Provider<PosterPrintDialog> posterPrintDialogProvider;
 
 // Completes when the print dialog closed (and the page was printed when asked). Throws on any failure.
 QCoro::Task<void> printPointPoster(QWidget* context, di::ProviderContainer& c, QrPoster poster, PosterWords words);

@@ -100,3 +100,33 @@ std::shared_ptr<ChatOutboxService> buildChatOutboxService(di::Ref& ref) {
     });
     return outbox;
 }
+
+const di::Provider<std::shared_ptr<ProtectedStore>> chatDevKeepStoreProvider{
+    "chatDevKeepStoreProvider", [](di::Ref&) { return std::shared_ptr<ProtectedStore>(); }};
+
+const di::Provider<std::shared_ptr<ChatRepository>> chatRepositoryProvider{"chatRepositoryProvider",
+                                                                                  buildChatRepository};
+
+const di::Provider<std::shared_ptr<ChatMessageToolsRepository>> chatMessageToolsRepositoryProvider{
+    "chatMessageToolsRepositoryProvider", buildChatMessageToolsRepository};
+
+const di::Provider<std::shared_ptr<ChatConversationAdminRepository>> chatConversationAdminRepositoryProvider{
+    "chatConversationAdminRepositoryProvider", buildChatConversationAdminRepository};
+
+const di::Provider<std::shared_ptr<ChatDealRepository>> chatDealRepositoryProvider{"chatDealRepositoryProvider",
+                                                                                          buildChatDealRepository};
+
+const di::Provider<std::shared_ptr<ChatCallRepository>> chatCallRepositoryProvider{"chatCallRepositoryProvider",
+                                                                                          buildChatCallRepository};
+
+const di::Provider<std::shared_ptr<ChatLocalStore>> chatLocalStoreProvider{"chatLocalStoreProvider",
+                                                                                  buildChatLocalStore};
+
+const di::Provider<std::shared_ptr<ChatDealRegistry>> chatDealRegistryProvider{"chatDealRegistryProvider",
+                                                                                      buildChatDealRegistry};
+
+const di::Provider<std::shared_ptr<ChatRealtimeService>> chatRealtimeServiceProvider{"chatRealtimeServiceProvider",
+                                                                                            buildChatRealtimeService};
+
+const di::Provider<std::shared_ptr<ChatOutboxService>> chatOutboxServiceProvider{"chatOutboxServiceProvider",
+                                                                                        buildChatOutboxService};

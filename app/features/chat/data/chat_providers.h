@@ -32,23 +32,13 @@ std::shared_ptr<ChatOutboxService> buildChatOutboxService(di::Ref& ref);
 
 // Where the "dev" chat keeps what the user sent and started across restarts: the application
 // root gives its protected store; without one (tests, the screenshot tool) it lasts for the run.
-inline const di::Provider<std::shared_ptr<ProtectedStore>> chatDevKeepStoreProvider{
-    "chatDevKeepStoreProvider", [](di::Ref&) { return std::shared_ptr<ProtectedStore>(); }};
-inline const di::Provider<std::shared_ptr<ChatRepository>> chatRepositoryProvider{"chatRepositoryProvider",
-                                                                                  buildChatRepository};
-inline const di::Provider<std::shared_ptr<ChatMessageToolsRepository>> chatMessageToolsRepositoryProvider{
-    "chatMessageToolsRepositoryProvider", buildChatMessageToolsRepository};
-inline const di::Provider<std::shared_ptr<ChatConversationAdminRepository>> chatConversationAdminRepositoryProvider{
-    "chatConversationAdminRepositoryProvider", buildChatConversationAdminRepository};
-inline const di::Provider<std::shared_ptr<ChatDealRepository>> chatDealRepositoryProvider{"chatDealRepositoryProvider",
-                                                                                          buildChatDealRepository};
-inline const di::Provider<std::shared_ptr<ChatCallRepository>> chatCallRepositoryProvider{"chatCallRepositoryProvider",
-                                                                                          buildChatCallRepository};
-inline const di::Provider<std::shared_ptr<ChatLocalStore>> chatLocalStoreProvider{"chatLocalStoreProvider",
-                                                                                  buildChatLocalStore};
-inline const di::Provider<std::shared_ptr<ChatDealRegistry>> chatDealRegistryProvider{"chatDealRegistryProvider",
-                                                                                      buildChatDealRegistry};
-inline const di::Provider<std::shared_ptr<ChatRealtimeService>> chatRealtimeServiceProvider{"chatRealtimeServiceProvider",
-                                                                                            buildChatRealtimeService};
-inline const di::Provider<std::shared_ptr<ChatOutboxService>> chatOutboxServiceProvider{"chatOutboxServiceProvider",
-                                                                                        buildChatOutboxService};
+extern const di::Provider<std::shared_ptr<ProtectedStore>> chatDevKeepStoreProvider;
+extern const di::Provider<std::shared_ptr<ChatRepository>> chatRepositoryProvider;
+extern const di::Provider<std::shared_ptr<ChatMessageToolsRepository>> chatMessageToolsRepositoryProvider;
+extern const di::Provider<std::shared_ptr<ChatConversationAdminRepository>> chatConversationAdminRepositoryProvider;
+extern const di::Provider<std::shared_ptr<ChatDealRepository>> chatDealRepositoryProvider;
+extern const di::Provider<std::shared_ptr<ChatCallRepository>> chatCallRepositoryProvider;
+extern const di::Provider<std::shared_ptr<ChatLocalStore>> chatLocalStoreProvider;
+extern const di::Provider<std::shared_ptr<ChatDealRegistry>> chatDealRegistryProvider;
+extern const di::Provider<std::shared_ptr<ChatRealtimeService>> chatRealtimeServiceProvider;
+extern const di::Provider<std::shared_ptr<ChatOutboxService>> chatOutboxServiceProvider;

@@ -13,42 +13,18 @@
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/data/payroll_repository.h"
 
-inline const di::Provider<std::shared_ptr<PayrollRepository>> payrollRepositoryProvider{
-    "payrollRepositoryProvider",
-    [](di::Ref& ref) -> std::shared_ptr<PayrollRepository> { return std::make_shared<ApiPayrollRepository>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<PayrollRepository>> payrollRepositoryProvider;
 
 QCoro::Task<std::optional<PayrollSummary>> payrollSummaryOf(std::shared_ptr<PayrollRepository> repository, QString corporateId);
 
-inline const di::FutureProvider<std::vector<PayrollBatch>> payrollBatchesProvider{
-    "payrollBatchesProvider",
-    [](di::Ref& ref) {
-        return companyIdScoped(ref, std::vector<PayrollBatch>(),
-                               [&ref](const QString& id) { return ref.watch(payrollRepositoryProvider)->batches(id); });
-    },
-    true};
+extern const di::FutureProvider<std::vector<PayrollBatch>> payrollBatchesProvider;
 
-inline const di::FutureProvider<std::vector<PayrollEmployee>> payrollEmployeesProvider{
-    "payrollEmployeesProvider",
-    [](di::Ref& ref) {
-        return companyIdScoped(ref, std::vector<PayrollEmployee>(),
-                               [&ref](const QString& id) { return ref.watch(payrollRepositoryProvider)->employees(id); });
-    },
-    true};
+extern const di::FutureProvider<std::vector<PayrollEmployee>> payrollEmployeesProvider;
 
-inline const di::FutureProvider<std::optional<PayrollSummary>> payrollSummaryProvider{
-    "payrollSummaryProvider",
-    [](di::Ref& ref) {
-        return companyIdScoped(ref, std::optional<PayrollSummary>(),
-                               [&ref](const QString& id) { return payrollSummaryOf(ref.watch(payrollRepositoryProvider), id); });
-    },
-    true};
+extern const di::FutureProvider<std::optional<PayrollSummary>> payrollSummaryProvider;
 
-inline const di::FutureProviderFamily<PayrollBatchDetail, QString> payrollBatchDetailProvider{
-    "payrollBatchDetailProvider",
-    [](di::Ref& ref, const QString& batchId) { return ref.watch(payrollRepositoryProvider)->batchDetail(batchId); }, true};
+extern const di::FutureProviderFamily<PayrollBatchDetail, QString> payrollBatchDetailProvider;
 
-inline const di::FutureProvider<std::vector<SalaryHold>> mySalaryHoldsProvider{
-    "mySalaryHoldsProvider", [](di::Ref& ref) { return ref.watch(payrollRepositoryProvider)->inbox(); }, true};
+extern const di::FutureProvider<std::vector<SalaryHold>> mySalaryHoldsProvider;
 
-inline const di::FutureProvider<std::vector<PayrollInvitation>> myPayrollInvitationsProvider{
-    "myPayrollInvitationsProvider", [](di::Ref& ref) { return ref.watch(payrollRepositoryProvider)->myInvitations(); }, true};
+extern const di::FutureProvider<std::vector<PayrollInvitation>> myPayrollInvitationsProvider;

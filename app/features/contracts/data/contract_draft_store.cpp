@@ -131,3 +131,8 @@ QCoro::Task<void> SecureContractDraftStore::clear(QString userId) {
 }
 
 void startContractDraftStep(QCoro::Task<void> step) { draftSwallow(std::move(step)); }
+
+const di::Provider<std::shared_ptr<ContractDraftStore>> contractDraftStoreProvider{
+    "contractDraftStoreProvider", [](di::Ref& ref) -> std::shared_ptr<ContractDraftStore> {
+        return std::make_shared<SecureContractDraftStore>(ref.watch(protectedStoreProvider));
+    }};

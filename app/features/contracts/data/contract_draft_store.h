@@ -60,10 +60,7 @@ private:
     Clock now_;
 };
 
-inline const di::Provider<std::shared_ptr<ContractDraftStore>> contractDraftStoreProvider{
-    "contractDraftStoreProvider", [](di::Ref& ref) -> std::shared_ptr<ContractDraftStore> {
-        return std::make_shared<SecureContractDraftStore>(ref.watch(protectedStoreProvider));
-    }};
+extern const di::Provider<std::shared_ptr<ContractDraftStore>> contractDraftStoreProvider;
 
 // Starts a store operation nobody waits for; failures stay inside.
 void startContractDraftStep(QCoro::Task<void> step);

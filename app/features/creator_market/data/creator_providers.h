@@ -13,46 +13,28 @@
 #include "app/features/creator_market/data/creator_repository.h"
 
 // The HTTP repository in every environment; the module puts the samples in its place in "dev".
-inline const di::Provider<std::shared_ptr<CreatorRepository>> creatorRepositoryProvider{
-    "creatorRepositoryProvider",
-    [](di::Ref& ref) -> std::shared_ptr<CreatorRepository> { return std::make_shared<HttpCreatorRepository>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<CreatorRepository>> creatorRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<CreatorOwnClips>> creatorOwnClipsProvider{
-    "creatorOwnClipsProvider",
-    [](di::Ref& ref) -> std::shared_ptr<CreatorOwnClips> { return std::make_shared<HttpCreatorOwnClips>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<CreatorOwnClips>> creatorOwnClipsProvider;
 
-inline const di::FutureProviderFamily<ClipDetail, QString> creatorDetailProvider{
-    "creatorDetailProvider", [](di::Ref& ref, const QString& id) { return ref.watch(creatorRepositoryProvider)->detail(id); }, true};
+extern const di::FutureProviderFamily<ClipDetail, QString> creatorDetailProvider;
 
-inline const di::FutureProvider<std::vector<ClipPurchase>> creatorPurchasesProvider{
-    "creatorPurchasesProvider", [](di::Ref& ref) { return ref.watch(creatorRepositoryProvider)->purchases(); }, true};
+extern const di::FutureProvider<std::vector<ClipPurchase>> creatorPurchasesProvider;
 
-inline const di::FutureProvider<std::vector<ClipCard>> creatorMyVideosProvider{
-    "creatorMyVideosProvider", [](di::Ref& ref) { return ref.watch(creatorRepositoryProvider)->myVideos(); }, true};
+extern const di::FutureProvider<std::vector<ClipCard>> creatorMyVideosProvider;
 
-inline const di::FutureProviderFamily<std::vector<ClipOffer>, bool> creatorOffersProvider{
-    "creatorOffersProvider", [](di::Ref& ref, const bool& incoming) { return ref.watch(creatorRepositoryProvider)->offers(incoming); },
-    true};
+extern const di::FutureProviderFamily<std::vector<ClipOffer>, bool> creatorOffersProvider;
 
-inline const di::FutureProviderFamily<std::vector<ClipRequest>, bool> creatorRequestsProvider{
-    "creatorRequestsProvider", [](di::Ref& ref, const bool& mine) { return ref.watch(creatorRepositoryProvider)->requests(mine); },
-    true};
+extern const di::FutureProviderFamily<std::vector<ClipRequest>, bool> creatorRequestsProvider;
 
-inline const di::FutureProviderFamily<ClipRequest, QString> creatorRequestProvider{
-    "creatorRequestProvider", [](di::Ref& ref, const QString& id) { return ref.watch(creatorRepositoryProvider)->request(id); }, true};
+extern const di::FutureProviderFamily<ClipRequest, QString> creatorRequestProvider;
 
-inline const di::FutureProvider<CreatorEarnings> creatorEarningsProvider{
-    "creatorEarningsProvider", [](di::Ref& ref) { return ref.watch(creatorRepositoryProvider)->earnings(); }, true};
+extern const di::FutureProvider<CreatorEarnings> creatorEarningsProvider;
 
-inline const di::FutureProvider<std::vector<CreatorSale>> creatorSalesProvider{
-    "creatorSalesProvider", [](di::Ref& ref) { return ref.watch(creatorRepositoryProvider)->sales(); }, true};
+extern const di::FutureProvider<std::vector<CreatorSale>> creatorSalesProvider;
 
-inline const di::FutureProviderFamily<CreatorPage, QString> creatorPageProvider{
-    "creatorPageProvider", [](di::Ref& ref, const QString& id) { return ref.watch(creatorRepositoryProvider)->creatorPage(id); },
-    true};
+extern const di::FutureProviderFamily<CreatorPage, QString> creatorPageProvider;
 
-inline const di::FutureProvider<ClipChallenge> creatorChallengeProvider{
-    "creatorChallengeProvider", [](di::Ref& ref) { return ref.watch(creatorRepositoryProvider)->challenge(); }, true};
+extern const di::FutureProvider<ClipChallenge> creatorChallengeProvider;
 
-inline const di::FutureProvider<std::vector<CreatorOwnClip>> creatorOwnClipListProvider{
-    "creatorOwnClipListProvider", [](di::Ref& ref) { return ref.watch(creatorOwnClipsProvider)->listMine(); }, true};
+extern const di::FutureProvider<std::vector<CreatorOwnClip>> creatorOwnClipListProvider;

@@ -20,3 +20,8 @@ std::optional<FeatureFlag> LocalFeatureFlagRepository::flag(const QString& key) 
         if (f.key == key) return f;
     return std::nullopt;
 }
+
+const di::Provider<std::shared_ptr<FeatureFlagRepository>> featureFlagRepositoryProvider{
+    "featureFlagRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<FeatureFlagRepository> {
+        return std::make_shared<LocalFeatureFlagRepository>(ref.watch(appConfigProvider));
+    }};

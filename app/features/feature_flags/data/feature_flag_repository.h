@@ -29,7 +29,4 @@ private:
     std::vector<FeatureFlag> flags_;
 };
 
-inline const di::Provider<std::shared_ptr<FeatureFlagRepository>> featureFlagRepositoryProvider{
-    "featureFlagRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<FeatureFlagRepository> {
-        return std::make_shared<LocalFeatureFlagRepository>(ref.watch(appConfigProvider));
-    }};
+extern const di::Provider<std::shared_ptr<FeatureFlagRepository>> featureFlagRepositoryProvider;

@@ -13,8 +13,7 @@
 
 using Clock = std::function<QDateTime()>;
 
-inline const di::Provider<Clock> clockProvider{"clockProvider",
-                                               [](di::Ref&) -> Clock { return [] { return QDateTime::currentDateTimeUtc(); }; }};
+extern const di::Provider<Clock> clockProvider;
 
 // Answers whether a chat feature is offered in this build to the signed-in user.
 class FeatureFlagsController {
@@ -43,8 +42,4 @@ private:
 };
 
 // Rebuilt whenever the signed-in user changes.
-inline const di::Provider<std::shared_ptr<FeatureFlagsController>> featureFlagsProvider{
-    "featureFlagsProvider", [](di::Ref& ref) {
-        return std::make_shared<FeatureFlagsController>(ref.watch(featureFlagRepositoryProvider),
-                                                        ref.watch(userContextProvider), ref.watch(clockProvider));
-    }};
+extern const di::Provider<std::shared_ptr<FeatureFlagsController>> featureFlagsProvider;

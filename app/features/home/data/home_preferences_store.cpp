@@ -46,3 +46,11 @@ std::shared_ptr<CountryBannerDismissedController> buildCountryBannerDismissedCon
     Q_UNUSED(first);
     return c;
 }
+
+const di::Provider<std::shared_ptr<HomePreferencesStore>> homePreferencesStoreProvider{
+    "homePreferencesStoreProvider", [](di::Ref& ref) -> std::shared_ptr<HomePreferencesStore> {
+        return std::make_shared<SecureHomePreferencesStore>(ref.watch(protectedStoreProvider));
+    }};
+
+const di::StateNotifierProvider<CountryBannerDismissedController> countryBannerDismissedProvider{
+    "countryBannerDismissedProvider", buildCountryBannerDismissedController};

@@ -31,10 +31,7 @@ private:
     std::shared_ptr<ProtectedStore> store_;
 };
 
-inline const di::Provider<std::shared_ptr<HomePreferencesStore>> homePreferencesStoreProvider{
-    "homePreferencesStoreProvider", [](di::Ref& ref) -> std::shared_ptr<HomePreferencesStore> {
-        return std::make_shared<SecureHomePreferencesStore>(ref.watch(protectedStoreProvider));
-    }};
+extern const di::Provider<std::shared_ptr<HomePreferencesStore>> homePreferencesStoreProvider;
 
 // Whether the country banner was closed; loading counts as not closed.
 class CountryBannerDismissedController : public di::StateNotifier<di::AsyncValue<bool>> {
@@ -51,5 +48,4 @@ private:
 };
 
 std::shared_ptr<CountryBannerDismissedController> buildCountryBannerDismissedController(di::Ref& ref);
-inline const di::StateNotifierProvider<CountryBannerDismissedController> countryBannerDismissedProvider{
-    "countryBannerDismissedProvider", buildCountryBannerDismissedController};
+extern const di::StateNotifierProvider<CountryBannerDismissedController> countryBannerDismissedProvider;

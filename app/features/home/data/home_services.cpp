@@ -73,3 +73,43 @@ bool ResumeRefreshThrottle::allow() {
 HomeReceiveSheet defaultHomeReceiveSheet() {
     return [](QWidget* page) { showComingSoonNotice(page); };
 }
+
+const di::FutureProvider<std::vector<HomeSection>> homeReelSectionsControllerProvider{
+    "homeReelSectionsControllerProvider", [](di::Ref& ref) -> QCoro::Task<std::vector<HomeSection>> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) {
+            return []() -> QCoro::Task<std::vector<HomeSection>> { co_return mockHomeReelSections(); }();
+        }
+        return fetchHomeReelSections(ref.watch(dioProvider));
+    }};
+
+const di::Provider<HomeReelRefreshExtras> homeReelRefreshExtrasProvider{"homeReelRefreshExtrasProvider",
+                                                                               [](di::Ref&) { return HomeReelRefreshExtras(); }};
+
+const di::Provider<std::shared_ptr<ResumeRefreshThrottle>> resumeRefreshThrottleProvider{
+    "resumeRefreshThrottleProvider", [](di::Ref&) { return std::make_shared<ResumeRefreshThrottle>(); }};
+
+const di::FutureProvider<AccountProfile> accountProfileControllerProvider{
+    "accountProfileControllerProvider",
+    [](di::Ref& ref) -> QCoro::Task<AccountProfile> {
+        const bool dev = ref.watch(appConfigProvider).env() == AppEnv::dev;
+        return [](bool dev) -> QCoro::Task<AccountProfile> {
+            if (!dev) throw std::runtime_error("no account profile source");
+            AccountProfile p;
+            p.id = QStringLiteral("mock-user-1");
+            p.phone = QStringLiteral("+201000000000");
+            p.publicAccountId = QStringLiteral("KX-DEV001");
+            co_return p;
+        }(dev);
+    },
+    true};
+
+const di::Provider<HomeReceiveSheet> homeReceiveSheetProvider{"homeReceiveSheetProvider",
+                                                                     [](di::Ref&) { return defaultHomeReceiveSheet(); }};
+
+const di::Provider<HomeWorkspaceChip> homeWorkspaceChipProvider{"homeWorkspaceChipProvider",
+                                                                       [](di::Ref&) { return HomeWorkspaceChip(); }};
+
+const di::Provider<HomeWorkspaceChip> homeActivateCardProvider{"homeActivateCardProvider",
+                                                                      [](di::Ref&) { return HomeWorkspaceChip(); }};
+
+const di::Provider<HomeGate> homeGateProvider{"homeGateProvider", [](di::Ref&) { return HomeGate(); }};

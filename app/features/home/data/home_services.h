@@ -43,19 +43,12 @@ private:
 QCoro::Task<std::vector<HomeSection>> fetchHomeReelSections(std::shared_ptr<HttpClient> client);
 std::vector<HomeSection> mockHomeReelSections();
 
-inline const di::FutureProvider<std::vector<HomeSection>> homeReelSectionsControllerProvider{
-    "homeReelSectionsControllerProvider", [](di::Ref& ref) -> QCoro::Task<std::vector<HomeSection>> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) {
-            return []() -> QCoro::Task<std::vector<HomeSection>> { co_return mockHomeReelSections(); }();
-        }
-        return fetchHomeReelSections(ref.watch(dioProvider));
-    }};
+extern const di::FutureProvider<std::vector<HomeSection>> homeReelSectionsControllerProvider;
 
 // What else the sections' refresh renews, right after the sections (the reels module adds
 // the sections' reels and the collections); nothing by default.
 using HomeReelRefreshExtras = std::function<void(di::ProviderContainer&)>;
-inline const di::Provider<HomeReelRefreshExtras> homeReelRefreshExtrasProvider{"homeReelRefreshExtrasProvider",
-                                                                               [](di::Ref&) { return HomeReelRefreshExtras(); }};
+extern const di::Provider<HomeReelRefreshExtras> homeReelRefreshExtrasProvider;
 
 // Reloads the sections; every error is swallowed.
 QCoro::Task<> refreshHomeReelSections(di::ProviderContainer& container);
@@ -73,42 +66,25 @@ private:
     std::optional<QDateTime> last_;
 };
 
-inline const di::Provider<std::shared_ptr<ResumeRefreshThrottle>> resumeRefreshThrottleProvider{
-    "resumeRefreshThrottleProvider", [](di::Ref&) { return std::make_shared<ResumeRefreshThrottle>(); }};
+extern const di::Provider<std::shared_ptr<ResumeRefreshThrottle>> resumeRefreshThrottleProvider;
 
 // The signed-in account's cached profile. The profile module fills it; until then (the home's
 // own tests and scenes) a "dev" container holds an empty sample account and the others fail.
-inline const di::FutureProvider<AccountProfile> accountProfileControllerProvider{
-    "accountProfileControllerProvider",
-    [](di::Ref& ref) -> QCoro::Task<AccountProfile> {
-        const bool dev = ref.watch(appConfigProvider).env() == AppEnv::dev;
-        return [](bool dev) -> QCoro::Task<AccountProfile> {
-            if (!dev) throw std::runtime_error("no account profile source");
-            AccountProfile p;
-            p.id = QStringLiteral("mock-user-1");
-            p.phone = QStringLiteral("+201000000000");
-            p.publicAccountId = QStringLiteral("KX-DEV001");
-            co_return p;
-        }(dev);
-    },
-    true};
+extern const di::FutureProvider<AccountProfile> accountProfileControllerProvider;
 
 // The wallet's receive-money sheet; until the wallet provides it, a coming-soon notice.
 using HomeReceiveSheet = std::function<void(QWidget* page)>;
 HomeReceiveSheet defaultHomeReceiveSheet();
-inline const di::Provider<HomeReceiveSheet> homeReceiveSheetProvider{"homeReceiveSheetProvider",
-                                                                     [](di::Ref&) { return defaultHomeReceiveSheet(); }};
+extern const di::Provider<HomeReceiveSheet> homeReceiveSheetProvider;
 
 // The workspace switcher chip of the header; none while the user holds no workspace.
 using HomeWorkspaceChip = std::function<QWidget*()>;
-inline const di::Provider<HomeWorkspaceChip> homeWorkspaceChipProvider{"homeWorkspaceChipProvider",
-                                                                       [](di::Ref&) { return HomeWorkspaceChip(); }};
+extern const di::Provider<HomeWorkspaceChip> homeWorkspaceChipProvider;
 // The activation card; none when nothing is to be done.
-inline const di::Provider<HomeWorkspaceChip> homeActivateCardProvider{"homeActivateCardProvider",
-                                                                      [](di::Ref&) { return HomeWorkspaceChip(); }};
+extern const di::Provider<HomeWorkspaceChip> homeActivateCardProvider;
 
 // What the route "/home" shows, given the way to build the personal home shell. The
 // workspaces feature fills it (the active workspace's home, else the personal home); until
 // then it is the personal home.
 using HomeGate = std::function<QWidget*(di::ProviderContainer&, std::function<QWidget*()> personalHome)>;
-inline const di::Provider<HomeGate> homeGateProvider{"homeGateProvider", [](di::Ref&) { return HomeGate(); }};
+extern const di::Provider<HomeGate> homeGateProvider;

@@ -17,41 +17,13 @@ inline bool kycDocumentsUseBackend(const AppConfig& config) {
     return config.env() == AppEnv::staging || config.env() == AppEnv::prod;
 }
 
-inline const di::Provider<std::shared_ptr<KycDocumentPicker>> kycDocumentPickerProvider{
-    "kycDocumentPickerProvider", [](di::Ref& ref) -> std::shared_ptr<KycDocumentPicker> {
-        if (!kycDocumentsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<MockKycDocumentPicker>();
-        return std::make_shared<ImagePickerKycDocumentPicker>(
-            ref.watch(platform::cameraCaptureProvider), ref.watch(platform::filePickerProvider),
-            ref.watch(platform::imageEncoderProvider), ref.watch(platform::privateFilesProvider));
-    }};
+extern const di::Provider<std::shared_ptr<KycDocumentPicker>> kycDocumentPickerProvider;
 
-inline const di::Provider<std::shared_ptr<KycDocumentRepository>> kycDocumentRepositoryProvider{
-    "kycDocumentRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<KycDocumentRepository> {
-        if (!kycDocumentsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<MockKycDocumentRepository>();
-        return std::make_shared<HttpKycDocumentRepository>(ref.watch(dioProvider), buildPlainClient(HttpOptions{}));
-    }};
+extern const di::Provider<std::shared_ptr<KycDocumentRepository>> kycDocumentRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<KycTempFileDisposer>> kycTempFileDisposerProvider{
-    "kycTempFileDisposerProvider", [](di::Ref& ref) -> std::shared_ptr<KycTempFileDisposer> {
-        return std::make_shared<IoKycTempFileDisposer>(ref.watch(platform::privateFilesProvider));
-    }};
+extern const di::Provider<std::shared_ptr<KycTempFileDisposer>> kycTempFileDisposerProvider;
 
 // Marks the signed-in user verified and has the account profile read again.
-inline const di::Provider<std::function<void()>> kycIdentityVerifiedHookProvider{
-    "kycIdentityVerifiedHookProvider", [](di::Ref& ref) -> std::function<void()> {
-        di::ProviderContainer* c = &ref.container();
-        return [c] {
-            c->read(authControllerProvider.notifier)->markIdentityVerified();
-            c->invalidate(accountProfileControllerProvider);
-        };
-    }};
+extern const di::Provider<std::function<void()>> kycIdentityVerifiedHookProvider;
 
-inline const di::StateNotifierProvider<KycDocumentController> kycDocumentControllerProvider{
-    "kycDocumentControllerProvider",
-    [](di::Ref& ref) {
-        return std::make_shared<KycDocumentController>(ref.watch(kycDocumentPickerProvider),
-                                                       ref.watch(kycDocumentRepositoryProvider),
-                                                       ref.watch(kycTempFileDisposerProvider),
-                                                       ref.watch(kycIdentityVerifiedHookProvider));
-    },
-    true};
+extern const di::StateNotifierProvider<KycDocumentController> kycDocumentControllerProvider;

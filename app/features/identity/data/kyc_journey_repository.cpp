@@ -59,3 +59,27 @@ KycRejection KycJourneyRepository::rejection(KycResolution resolution) const {
         return {resolution, QStringLiteral("kyc.reason.block_temporary"), true, false, true, false};
     return {resolution, QStringLiteral("kyc.reason.reject_general"), true, true, false, true};
 }
+
+const di::Provider<KycBackendMode> kycBackendModeProvider{"kycBackendModeProvider", [](di::Ref&) { return KycBackendMode::mock; }};
+
+const di::Provider<std::shared_ptr<const KycConfigSource>> kycConfigSourceProvider{
+    "kycConfigSourceProvider", [](di::Ref&) -> std::shared_ptr<const KycConfigSource> { return std::make_shared<MockKycConfigSource>(); }};
+
+const di::Provider<KycCopyBook> kycCopyBookProvider{"kycCopyBookProvider", [](di::Ref& ref) {
+                                                               ref.watch(activeLocaleProvider);
+                                                               return ref.watch(kycConfigSourceProvider)->copy();
+                                                           }};
+
+const di::Provider<std::shared_ptr<KycBackendClient>> kycBackendClientProvider{
+    "kycBackendClientProvider",
+    [](di::Ref& ref) -> std::shared_ptr<KycBackendClient> { return std::make_shared<HttpKycBackendClient>(ref.watch(dioProvider)); }};
+
+const di::Provider<std::shared_ptr<const KycJourneyRepository>> kycJourneyRepositoryProvider{
+    "kycJourneyRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<const KycJourneyRepository> {
+        const KycBackendMode mode = ref.watch(kycBackendModeProvider);
+        const bool prod = ref.watch(appConfigProvider).env() == AppEnv::prod;
+        auto source = ref.watch(kycConfigSourceProvider);
+        if (mode == KycBackendMode::backendReadOnly && !prod)
+            return std::make_shared<BackendKycJourneyRepository>(source, ref.watch(kycBackendClientProvider));
+        return std::make_shared<LocalKycJourneyRepository>(source);
+    }};

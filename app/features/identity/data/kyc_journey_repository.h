@@ -75,27 +75,13 @@ private:
     std::shared_ptr<KycBackendClient> client_;
 };
 
-inline const di::Provider<KycBackendMode> kycBackendModeProvider{"kycBackendModeProvider", [](di::Ref&) { return KycBackendMode::mock; }};
+extern const di::Provider<KycBackendMode> kycBackendModeProvider;
 
-inline const di::Provider<std::shared_ptr<const KycConfigSource>> kycConfigSourceProvider{
-    "kycConfigSourceProvider", [](di::Ref&) -> std::shared_ptr<const KycConfigSource> { return std::make_shared<MockKycConfigSource>(); }};
+extern const di::Provider<std::shared_ptr<const KycConfigSource>> kycConfigSourceProvider;
 
 // Rebuilt on every change of language.
-inline const di::Provider<KycCopyBook> kycCopyBookProvider{"kycCopyBookProvider", [](di::Ref& ref) {
-                                                               ref.watch(activeLocaleProvider);
-                                                               return ref.watch(kycConfigSourceProvider)->copy();
-                                                           }};
+extern const di::Provider<KycCopyBook> kycCopyBookProvider;
 
-inline const di::Provider<std::shared_ptr<KycBackendClient>> kycBackendClientProvider{
-    "kycBackendClientProvider",
-    [](di::Ref& ref) -> std::shared_ptr<KycBackendClient> { return std::make_shared<HttpKycBackendClient>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<KycBackendClient>> kycBackendClientProvider;
 
-inline const di::Provider<std::shared_ptr<const KycJourneyRepository>> kycJourneyRepositoryProvider{
-    "kycJourneyRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<const KycJourneyRepository> {
-        const KycBackendMode mode = ref.watch(kycBackendModeProvider);
-        const bool prod = ref.watch(appConfigProvider).env() == AppEnv::prod;
-        auto source = ref.watch(kycConfigSourceProvider);
-        if (mode == KycBackendMode::backendReadOnly && !prod)
-            return std::make_shared<BackendKycJourneyRepository>(source, ref.watch(kycBackendClientProvider));
-        return std::make_shared<LocalKycJourneyRepository>(source);
-    }};
+extern const di::Provider<std::shared_ptr<const KycJourneyRepository>> kycJourneyRepositoryProvider;

@@ -13,43 +13,13 @@
 
 // The lines and numbers talk to the backend only in "staging"; every other environment,
 // "prod" included, answers from the samples.
-inline const di::Provider<std::shared_ptr<SimLineRepository>> simLineRepositoryProvider{
-    "simLineRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<SimLineRepository> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::staging) return std::make_shared<HttpSimLineRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockSimLineRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<SimLineRepository>> simLineRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<EsimNumberRepository>> esimNumberRepositoryProvider{
-    "esimNumberRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<EsimNumberRepository> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::staging) return std::make_shared<HttpEsimNumberRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockEsimNumberRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<EsimNumberRepository>> esimNumberRepositoryProvider;
 
 // What a bought line changes: the wallet balance, then the activation state with its line counts.
-inline const di::Provider<std::function<void()>> simLinePurchasedRefreshProvider{
-    "simLinePurchasedRefreshProvider", [](di::Ref& ref) -> std::function<void()> {
-        di::ProviderContainer* c = &ref.container();
-        return [c] { c->invalidate(walletControllerProvider); };
-    }};
+extern const di::Provider<std::function<void()>> simLinePurchasedRefreshProvider;
 
-inline const di::StateNotifierProvider<SimLinePurchaseController> simLinePurchaseControllerProvider{
-    "simLinePurchaseControllerProvider",
-    [](di::Ref& ref) {
-        auto c = std::make_shared<SimLinePurchaseController>(ref.watch(simLineRepositoryProvider),
-                                                             ref.watch(simLinePurchasedRefreshProvider));
-        auto task = c->loadQuote();
-        Q_UNUSED(task);
-        return c;
-    },
-    true};
+extern const di::StateNotifierProvider<SimLinePurchaseController> simLinePurchaseControllerProvider;
 
-inline const di::StateNotifierProvider<EsimNumberSelectionController> esimNumberSelectionControllerProvider{
-    "esimNumberSelectionControllerProvider",
-    [](di::Ref& ref) {
-        auto c = std::make_shared<EsimNumberSelectionController>(ref.watch(esimNumberRepositoryProvider),
-                                                                 ref.watch(simLineRepositoryProvider));
-        auto task = c->load();
-        Q_UNUSED(task);
-        return c;
-    },
-    true};
+extern const di::StateNotifierProvider<EsimNumberSelectionController> esimNumberSelectionControllerProvider;

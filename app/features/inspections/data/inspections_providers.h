@@ -17,52 +17,27 @@
 
 namespace insp {
 
-inline const di::Provider<std::shared_ptr<ExpertRepository>> expertRepositoryProvider{
-    "expertRepositoryProvider",
-    [](di::Ref& ref) -> std::shared_ptr<ExpertRepository> { return std::make_shared<ApiExpertRepository>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<ExpertRepository>> expertRepositoryProvider;
 
-inline const di::FutureProvider<std::vector<InspectionRequest>> buyerInspectionsProvider{
-    "buyerInspectionsProvider", [](di::Ref& ref) { return ref.watch(expertRepositoryProvider)->fetchMyBuyerRequests(); }, true};
-inline const di::FutureProvider<std::vector<InspectionRequest>> expertRequestsProvider{
-    "expertRequestsProvider", [](di::Ref& ref) { return ref.watch(expertRepositoryProvider)->fetchMyRequests(); }, true};
-inline const di::FutureProvider<std::vector<OpenInspectionRequest>> expertBoardProvider{
-    "expertBoardProvider", [](di::Ref& ref) { return ref.watch(expertRepositoryProvider)->fetchBoard(); }, true};
-inline const di::FutureProviderFamily<InspectionDetail, QString> inspectionDetailProvider{
-    "inspectionDetailProvider", [](di::Ref& ref, const QString& id) { return ref.watch(expertRepositoryProvider)->fetchRequest(id); }, true};
-inline const di::FutureProviderFamily<std::vector<VisitConsentRequest>, QString> visitConsentRequestsProvider{
-    "visitConsentRequestsProvider",
-    [](di::Ref& ref, const QString& tradeId) { return ref.watch(expertRepositoryProvider)->fetchVisitsAwaitingMyConsent(tradeId); }, true};
+extern const di::FutureProvider<std::vector<InspectionRequest>> buyerInspectionsProvider;
+extern const di::FutureProvider<std::vector<InspectionRequest>> expertRequestsProvider;
+extern const di::FutureProvider<std::vector<OpenInspectionRequest>> expertBoardProvider;
+extern const di::FutureProviderFamily<InspectionDetail, QString> inspectionDetailProvider;
+extern const di::FutureProviderFamily<std::vector<VisitConsentRequest>, QString> visitConsentRequestsProvider;
 // The experts' offers on one open request.
-inline const di::FutureProviderFamily<std::vector<ExpertOffer>, QString> expertOffersProvider{
-    "expertOffersProvider", [](di::Ref& ref, const QString& id) { return ref.watch(expertRepositoryProvider)->fetchOffersFor(id); }, true};
-inline const di::FutureProviderFamily<std::vector<ExpertPublishState>, QString> tradePublishStatesProvider{
-    "tradePublishStatesProvider",
-    [](di::Ref& ref, const QString& tradeId) { return ref.watch(expertRepositoryProvider)->fetchTradePublishStates(tradeId); }, true};
-inline const di::FutureProvider<std::optional<ExpertProfile>> expertProfileProvider{
-    "expertProfileProvider", [](di::Ref& ref) { return ref.watch(expertRepositoryProvider)->fetchProfile(); }, true};
-inline const di::FutureProvider<std::vector<ExpertSpecialization>> expertSpecializationCatalogueProvider{
-    "expertSpecializationCatalogueProvider", [](di::Ref& ref) { return ref.watch(expertRepositoryProvider)->fetchSpecializationCatalogue(); }, true};
-inline const di::FutureProvider<QStringList> expertMySpecializationsProvider{
-    "expertMySpecializationsProvider", [](di::Ref& ref) { return ref.watch(expertRepositoryProvider)->fetchMySpecializations(); }, true};
-inline const di::FutureProvider<std::vector<ExpertInspectionType>> expertInspectionTypesProvider{
-    "expertInspectionTypesProvider", [](di::Ref& ref) { return ref.watch(expertRepositoryProvider)->fetchMyInspectionTypes(); }, true};
+extern const di::FutureProviderFamily<std::vector<ExpertOffer>, QString> expertOffersProvider;
+extern const di::FutureProviderFamily<std::vector<ExpertPublishState>, QString> tradePublishStatesProvider;
+extern const di::FutureProvider<std::optional<ExpertProfile>> expertProfileProvider;
+extern const di::FutureProvider<std::vector<ExpertSpecialization>> expertSpecializationCatalogueProvider;
+extern const di::FutureProvider<QStringList> expertMySpecializationsProvider;
+extern const di::FutureProvider<std::vector<ExpertInspectionType>> expertInspectionTypesProvider;
 
-inline const di::Provider<std::shared_ptr<ShippingRepository>> shippingRepositoryProvider{
-    "shippingRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ShippingRepository> {
-        return std::make_shared<ApiShippingRepository>(ref.watch(dioProvider), shippingUploadClient());
-    }};
+extern const di::Provider<std::shared_ptr<ShippingRepository>> shippingRepositoryProvider;
 
-inline const di::FutureProvider<std::vector<ShipmentRequest>> shipmentBoardProvider{
-    "shipmentBoardProvider", [](di::Ref& ref) { return ref.watch(shippingRepositoryProvider)->fetchBoard(); }, true};
-inline const di::FutureProvider<std::vector<ShipmentOffer>> myShipmentOffersProvider{
-    "myShipmentOffersProvider", [](di::Ref& ref) { return ref.watch(shippingRepositoryProvider)->fetchMyOffers(); }, true};
-inline const di::FutureProvider<std::vector<TrackedShipment>> myShipmentsProvider{
-    "myShipmentsProvider", [](di::Ref& ref) { return ref.watch(shippingRepositoryProvider)->fetchMyShipments(); }, true};
-inline const di::FutureProviderFamily<std::vector<TrackedShipment>, QString> tradeShipmentsProvider{
-    "tradeShipmentsProvider",
-    [](di::Ref& ref, const QString& tradeId) { return ref.watch(shippingRepositoryProvider)->fetchTradeShipments(tradeId); }, true};
-inline const di::FutureProviderFamily<std::vector<ShipmentOffer>, QString> shipmentOffersProvider{
-    "shipmentOffersProvider",
-    [](di::Ref& ref, const QString& shipmentId) { return ref.watch(shippingRepositoryProvider)->fetchOffersFor(shipmentId); }, true};
+extern const di::FutureProvider<std::vector<ShipmentRequest>> shipmentBoardProvider;
+extern const di::FutureProvider<std::vector<ShipmentOffer>> myShipmentOffersProvider;
+extern const di::FutureProvider<std::vector<TrackedShipment>> myShipmentsProvider;
+extern const di::FutureProviderFamily<std::vector<TrackedShipment>, QString> tradeShipmentsProvider;
+extern const di::FutureProviderFamily<std::vector<ShipmentOffer>, QString> shipmentOffersProvider;
 
 }  // namespace insp

@@ -107,5 +107,4 @@ bool ledgerPromptCancelled(const std::exception_ptr& error);
 
 // HTTP in "staging" and "prod", the sample ledger in "dev".
 std::shared_ptr<ChatLedgerRepository> buildChatLedgerRepository(di::Ref& ref);
-inline const di::Provider<std::shared_ptr<ChatLedgerRepository>> chatLedgerRepositoryProvider{
-    "chatLedgerRepositoryProvider", buildChatLedgerRepository};
+extern const di::Provider<std::shared_ptr<ChatLedgerRepository>> chatLedgerRepositoryProvider;

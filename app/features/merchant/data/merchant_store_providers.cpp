@@ -64,3 +64,38 @@ QCoro::Task<void> RestockWaitingNotifier::setWaiting(bool value) {
     if (alive.expired()) co_return;
     setState(di::AsyncValue<bool>::data(value));
 }
+
+const di::FutureProvider<std::vector<MerchantProduct>> merchantProductsProvider{
+    "merchantProductsProvider", [](di::Ref& ref) { return ref.read(merchantStoreRepositoryProvider)->fetchProducts(); }};
+
+const di::FutureProviderFamily<PublicShowroom, QString> publicShowroomProvider{
+    "publicShowroomProvider",
+    [](di::Ref& ref, const QString& slug) { return ref.watch(merchantStoreRepositoryProvider)->fetchPublicShowroom(slug); }, true};
+
+const di::FutureProviderFamily<std::vector<ShowroomQuestionDto>, QString> productQuestionsProvider{
+    "productQuestionsProvider",
+    [](di::Ref& ref, const QString& id) { return ref.watch(merchantStoreRepositoryProvider)->fetchProductQuestions(id); }, true};
+
+const di::FutureProviderFamily<std::optional<ReelDeal>, QString> reelDealProvider{
+    "reelDealProvider", [](di::Ref& ref, const QString& id) { return ref.watch(merchantStoreRepositoryProvider)->fetchReelDeal(id); },
+    true};
+
+const di::FutureProvider<std::optional<StoreProfile>> storeProfileProvider{
+    "storeProfileProvider", [](di::Ref& ref) { return ref.watch(merchantStoreRepositoryProvider)->fetchStoreProfile(); }, true};
+
+const di::FutureProvider<SellerLocation> sellerLocationProvider{
+    "sellerLocationProvider", [](di::Ref& ref) { return ref.watch(merchantStoreRepositoryProvider)->fetchSellerLocation(); }, true};
+
+const di::FutureProvider<std::vector<MerchantCampaign>> merchantCampaignsProvider{
+    "merchantCampaignsProvider", [](di::Ref& ref) { return ref.read(merchantStoreRepositoryProvider)->fetchCampaigns(); }};
+
+const di::FutureProvider<std::vector<MerchantAdvert>> merchantAdvertsProvider{
+    "merchantAdvertsProvider", [](di::Ref& ref) { return ref.read(merchantStoreRepositoryProvider)->fetchAdverts(); }};
+
+const di::StateNotifierProviderFamily<ShowroomCart, QString> showroomCartProvider{
+    "showroomCartProvider", [](di::Ref&, const QString&) { return std::make_shared<ShowroomCart>(); }, true};
+
+const di::StateNotifierProviderFamily<RestockWaitingNotifier, QString> restockWaitingProvider{
+    "restockWaitingProvider",
+    [](di::Ref& ref, const QString& id) { return std::make_shared<RestockWaitingNotifier>(ref.read(merchantStoreRepositoryProvider), id); },
+    true};

@@ -15,33 +15,22 @@
 #include "app/core/di/state_notifier.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
 
-inline const di::FutureProvider<std::vector<MerchantProduct>> merchantProductsProvider{
-    "merchantProductsProvider", [](di::Ref& ref) { return ref.read(merchantStoreRepositoryProvider)->fetchProducts(); }};
+extern const di::FutureProvider<std::vector<MerchantProduct>> merchantProductsProvider;
 
 // Dropped when no screen shows it, so every visit loads the showroom again.
-inline const di::FutureProviderFamily<PublicShowroom, QString> publicShowroomProvider{
-    "publicShowroomProvider",
-    [](di::Ref& ref, const QString& slug) { return ref.watch(merchantStoreRepositoryProvider)->fetchPublicShowroom(slug); }, true};
+extern const di::FutureProviderFamily<PublicShowroom, QString> publicShowroomProvider;
 
-inline const di::FutureProviderFamily<std::vector<ShowroomQuestionDto>, QString> productQuestionsProvider{
-    "productQuestionsProvider",
-    [](di::Ref& ref, const QString& id) { return ref.watch(merchantStoreRepositoryProvider)->fetchProductQuestions(id); }, true};
+extern const di::FutureProviderFamily<std::vector<ShowroomQuestionDto>, QString> productQuestionsProvider;
 
-inline const di::FutureProviderFamily<std::optional<ReelDeal>, QString> reelDealProvider{
-    "reelDealProvider", [](di::Ref& ref, const QString& id) { return ref.watch(merchantStoreRepositoryProvider)->fetchReelDeal(id); },
-    true};
+extern const di::FutureProviderFamily<std::optional<ReelDeal>, QString> reelDealProvider;
 
-inline const di::FutureProvider<std::optional<StoreProfile>> storeProfileProvider{
-    "storeProfileProvider", [](di::Ref& ref) { return ref.watch(merchantStoreRepositoryProvider)->fetchStoreProfile(); }, true};
+extern const di::FutureProvider<std::optional<StoreProfile>> storeProfileProvider;
 
-inline const di::FutureProvider<SellerLocation> sellerLocationProvider{
-    "sellerLocationProvider", [](di::Ref& ref) { return ref.watch(merchantStoreRepositoryProvider)->fetchSellerLocation(); }, true};
+extern const di::FutureProvider<SellerLocation> sellerLocationProvider;
 
-inline const di::FutureProvider<std::vector<MerchantCampaign>> merchantCampaignsProvider{
-    "merchantCampaignsProvider", [](di::Ref& ref) { return ref.read(merchantStoreRepositoryProvider)->fetchCampaigns(); }};
+extern const di::FutureProvider<std::vector<MerchantCampaign>> merchantCampaignsProvider;
 
-inline const di::FutureProvider<std::vector<MerchantAdvert>> merchantAdvertsProvider{
-    "merchantAdvertsProvider", [](di::Ref& ref) { return ref.read(merchantStoreRepositoryProvider)->fetchAdverts(); }};
+extern const di::FutureProvider<std::vector<MerchantAdvert>> merchantAdvertsProvider;
 
 // One line of a showroom's basket.
 struct CartLine {
@@ -57,8 +46,7 @@ public:
 };
 
 // One in-memory basket per showroom address, forgotten once nothing shows it.
-inline const di::StateNotifierProviderFamily<ShowroomCart, QString> showroomCartProvider{
-    "showroomCartProvider", [](di::Ref&, const QString&) { return std::make_shared<ShowroomCart>(); }, true};
+extern const di::StateNotifierProviderFamily<ShowroomCart, QString> showroomCartProvider;
 
 qint64 cartTotalMinor(const std::vector<CartLine>& lines);
 qint64 cartItemCount(const std::vector<CartLine>& lines);
@@ -82,7 +70,4 @@ private:
     QString productId_;
 };
 
-inline const di::StateNotifierProviderFamily<RestockWaitingNotifier, QString> restockWaitingProvider{
-    "restockWaitingProvider",
-    [](di::Ref& ref, const QString& id) { return std::make_shared<RestockWaitingNotifier>(ref.read(merchantStoreRepositoryProvider), id); },
-    true};
+extern const di::StateNotifierProviderFamily<RestockWaitingNotifier, QString> restockWaitingProvider;

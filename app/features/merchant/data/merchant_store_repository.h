@@ -240,8 +240,4 @@ inline bool merchantStoreUsesBackend(const AppConfig& config) {
     return config.env() == AppEnv::staging || config.env() == AppEnv::prod;
 }
 
-inline const di::Provider<std::shared_ptr<MerchantStoreRepository>> merchantStoreRepositoryProvider{
-    "merchantStoreRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<MerchantStoreRepository> {
-        if (!merchantStoreUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<MockMerchantStoreRepository>();
-        return std::make_shared<HttpMerchantStoreRepository>(ref.watch(dioProvider), buildPlainClient(merchantUploadClientOptions()));
-    }};
+extern const di::Provider<std::shared_ptr<MerchantStoreRepository>> merchantStoreRepositoryProvider;

@@ -237,3 +237,6 @@ QCoro::Task<std::vector<PromotionRequest>> SampleMarketerRepository::fetchIncomi
 
 // Always the API, "dev" included (there the promotions page shows its failure note).
 std::shared_ptr<MarketerRepository> makeMarketerRepository(di::Ref& ref) { return std::make_shared<ApiMarketerRepository>(ref.watch(dioProvider)); }
+
+const di::Provider<std::shared_ptr<MarketerRepository>> marketerRepositoryProvider{"marketerRepositoryProvider",
+                                                                                          makeMarketerRepository};

@@ -107,5 +107,4 @@ public:
 
 std::shared_ptr<MarketerRepository> makeMarketerRepository(di::Ref& ref);
 
-inline const di::Provider<std::shared_ptr<MarketerRepository>> marketerRepositoryProvider{"marketerRepositoryProvider",
-                                                                                          makeMarketerRepository};
+extern const di::Provider<std::shared_ptr<MarketerRepository>> marketerRepositoryProvider;

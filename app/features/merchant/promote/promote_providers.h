@@ -9,23 +9,16 @@
 #include "app/features/trades/data/trades_providers.h"
 
 // The marketers' requests to the merchant, in the order received.
-inline const di::FutureProvider<std::vector<PromotionRequest>> incomingRequestsProvider{
-    "incomingRequestsProvider", [](di::Ref& ref) { return ref.watch(marketerRepositoryProvider)->fetchIncomingRequests(); }, true};
+extern const di::FutureProvider<std::vector<PromotionRequest>> incomingRequestsProvider;
 
-inline const di::FutureProvider<std::vector<Promoter>> myPromotersProvider{
-    "myPromotersProvider", [](di::Ref& ref) { return ref.watch(marketerRepositoryProvider)->fetchPromoters(); }, true};
+extern const di::FutureProvider<std::vector<Promoter>> myPromotersProvider;
 
 // The merchant's offers, each with the title of its product (none when no product has its id).
 QCoro::Task<std::vector<Promotable>> promotablesWithTitles(std::shared_ptr<MarketerRepository> marketer,
                                                            std::shared_ptr<MerchantStoreRepository> store);
-inline const di::FutureProvider<std::vector<Promotable>> merchantPromotablesProvider{
-    "merchantPromotablesProvider",
-    [](di::Ref& ref) { return promotablesWithTitles(ref.watch(marketerRepositoryProvider), ref.watch(merchantStoreRepositoryProvider)); },
-    true};
+extern const di::FutureProvider<std::vector<Promotable>> merchantPromotablesProvider;
 
 // The platform's fees on one price; none for a price under one minor unit or on any failure.
 // Keyed by the price, so typing a commission asks nothing again.
 QCoro::Task<std::optional<TradeFeesPreview>> promoteFeePreview(std::shared_ptr<DealV2Repository> deals, qint64 priceMinor);
-inline const di::FutureProviderFamily<std::optional<TradeFeesPreview>, qint64> merchantDealFeePreviewProvider{
-    "merchantDealFeePreviewProvider",
-    [](di::Ref& ref, const qint64& price) { return promoteFeePreview(ref.watch(dealV2RepositoryProvider), price); }, true};
+extern const di::FutureProviderFamily<std::optional<TradeFeesPreview>, qint64> merchantDealFeePreviewProvider;

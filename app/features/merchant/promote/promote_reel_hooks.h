@@ -24,16 +24,11 @@ struct PromoteOwnReel {
     QString status;  // "APPROVED" when people can see it
 };
 
-inline const di::FutureProvider<std::vector<PromoteOwnReel>> promoteOwnReelsProvider{
-    "promoteOwnReelsProvider", [](di::Ref&) -> QCoro::Task<std::vector<PromoteOwnReel>> { co_return std::vector<PromoteOwnReel>{}; }};
+extern const di::FutureProvider<std::vector<PromoteOwnReel>> promoteOwnReelsProvider;
 
 // Opens the clip style sheet for a product: the published reel's id, none when the merchant
 // left without publishing.
 using PromoteClipStyleOpener = std::function<QCoro::Task<std::optional<QString>>(QWidget* context, QString productId)>;
-inline const di::Provider<PromoteClipStyleOpener> promoteClipStyleOpenerProvider{
-    "promoteClipStyleOpenerProvider", [](di::Ref&) -> PromoteClipStyleOpener {
-        return [](QWidget*, QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
-    }};
+extern const di::Provider<PromoteClipStyleOpener> promoteClipStyleOpenerProvider;
 // Run after the member's reels changed (a deal attached to one), so the reels' lists reload.
-inline const di::Provider<std::function<void()>> promoteOwnReelsChangedProvider{"promoteOwnReelsChangedProvider",
-                                                                                [](di::Ref&) { return std::function<void()>([] {}); }};
+extern const di::Provider<std::function<void()>> promoteOwnReelsChangedProvider;

@@ -269,3 +269,11 @@ void ProductClipNudgeCard::rebuild() {
 }
 
 }  // namespace promote
+
+namespace promote {
+
+const di::FutureProvider<std::vector<ProductClipCandidate>> productClipCandidatesProvider{
+    "productClipCandidatesProvider", [](di::Ref& ref) { return ref.watch(merchantStoreRepositoryProvider)->productClipCandidates(); },
+    true};
+
+}  // namespace promote

@@ -93,8 +93,6 @@ private:
     di::Bindings bindings_{this};
 };
 
-inline const di::FutureProvider<std::vector<ProductClipCandidate>> productClipCandidatesProvider{
-    "productClipCandidatesProvider", [](di::Ref& ref) { return ref.watch(merchantStoreRepositoryProvider)->productClipCandidates(); },
-    true};
+extern const di::FutureProvider<std::vector<ProductClipCandidate>> productClipCandidatesProvider;
 
 }  // namespace promote

@@ -127,3 +127,19 @@ void cancelCallPushNotification(di::ProviderContainer& container, const QString&
     } catch (...) {
     }
 }
+
+const di::Provider<std::shared_ptr<ChatMessageNotifications>> chatMessageNotificationsProvider{
+    "chatMessageNotificationsProvider", buildChatMessageNotifications};
+
+const di::Provider<std::shared_ptr<PushTokenMessaging>> pushTokenMessagingProvider{
+    "pushTokenMessagingProvider",
+    [](di::Ref&) -> std::shared_ptr<PushTokenMessaging> { return std::make_shared<DesktopPushTokenMessaging>(); }};
+
+const di::Provider<std::shared_ptr<PushTokenRegistrationService>> pushTokenRegistrationControllerProvider{
+    "pushTokenRegistrationControllerProvider", buildPushTokenRegistrationService};
+
+const di::Provider<std::shared_ptr<LocalNotificationService>> pushLocalNotificationServiceProvider{
+    "pushLocalNotificationServiceProvider", [](di::Ref&) { return std::shared_ptr<LocalNotificationService>(); }};
+
+const di::Provider<std::shared_ptr<ChatPushReceiverService>> chatPushReceiverProvider{
+    "chatPushReceiverProvider", buildChatPushReceiverService};

@@ -10,12 +10,9 @@
 // The conversation notifications over the protected store; this desktop's push path posts
 // nothing (no service), the history still follows threads and sign-out.
 std::shared_ptr<ChatMessageNotifications> buildChatMessageNotifications(di::Ref& ref);
-inline const di::Provider<std::shared_ptr<ChatMessageNotifications>> chatMessageNotificationsProvider{
-    "chatMessageNotificationsProvider", buildChatMessageNotifications};
+extern const di::Provider<std::shared_ptr<ChatMessageNotifications>> chatMessageNotificationsProvider;
 
-inline const di::Provider<std::shared_ptr<PushTokenMessaging>> pushTokenMessagingProvider{
-    "pushTokenMessagingProvider",
-    [](di::Ref&) -> std::shared_ptr<PushTokenMessaging> { return std::make_shared<DesktopPushTokenMessaging>(); }};
+extern const di::Provider<std::shared_ptr<PushTokenMessaging>> pushTokenMessagingProvider;
 
 // The registration controller, following the sign-in state and the language.
 class PushTokenRegistrationService : public LongLivedService {
@@ -25,12 +22,10 @@ public:
     std::vector<di::Subscription> subscriptions;
 };
 std::shared_ptr<PushTokenRegistrationService> buildPushTokenRegistrationService(di::Ref& ref);
-inline const di::Provider<std::shared_ptr<PushTokenRegistrationService>> pushTokenRegistrationControllerProvider{
-    "pushTokenRegistrationControllerProvider", buildPushTokenRegistrationService};
+extern const di::Provider<std::shared_ptr<PushTokenRegistrationService>> pushTokenRegistrationControllerProvider;
 
 // What shows the push receiver's notifications: none on this desktop (no push application).
-inline const di::Provider<std::shared_ptr<LocalNotificationService>> pushLocalNotificationServiceProvider{
-    "pushLocalNotificationServiceProvider", [](di::Ref&) { return std::shared_ptr<LocalNotificationService>(); }};
+extern const di::Provider<std::shared_ptr<LocalNotificationService>> pushLocalNotificationServiceProvider;
 
 // The push receiver: built for the run, never initialised here (no push application).
 class ChatPushReceiverService : public LongLivedService {
@@ -41,5 +36,4 @@ public:
     std::shared_ptr<LocalNotificationService> notifications;
 };
 std::shared_ptr<ChatPushReceiverService> buildChatPushReceiverService(di::Ref& ref);
-inline const di::Provider<std::shared_ptr<ChatPushReceiverService>> chatPushReceiverProvider{
-    "chatPushReceiverProvider", buildChatPushReceiverService};
+extern const di::Provider<std::shared_ptr<ChatPushReceiverService>> chatPushReceiverProvider;

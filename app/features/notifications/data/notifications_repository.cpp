@@ -171,3 +171,15 @@ QCoro::Task<> MockNotificationPrefsRepository::updateMany(QStringList eventTypes
     }
     co_return;
 }
+
+const di::Provider<std::shared_ptr<NotificationsRepository>> notificationsRepositoryProvider{
+    "notificationsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<NotificationsRepository> {
+        if (notificationsUseMocks(ref.watch(appConfigProvider))) return std::make_shared<MockNotificationsRepository>();
+        return std::make_shared<HttpNotificationsRepository>(ref.watch(dioProvider));
+    }};
+
+const di::Provider<std::shared_ptr<NotificationPrefsRepository>> notificationPrefsRepositoryProvider{
+    "notificationPrefsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<NotificationPrefsRepository> {
+        if (notificationsUseMocks(ref.watch(appConfigProvider))) return std::make_shared<MockNotificationPrefsRepository>();
+        return std::make_shared<HttpNotificationPrefsRepository>(ref.watch(dioProvider));
+    }};

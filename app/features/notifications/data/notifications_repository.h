@@ -53,11 +53,7 @@ private:
 
 inline bool notificationsUseMocks(const AppConfig& config) { return config.env() == AppEnv::dev; }
 
-inline const di::Provider<std::shared_ptr<NotificationsRepository>> notificationsRepositoryProvider{
-    "notificationsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<NotificationsRepository> {
-        if (notificationsUseMocks(ref.watch(appConfigProvider))) return std::make_shared<MockNotificationsRepository>();
-        return std::make_shared<HttpNotificationsRepository>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<NotificationsRepository>> notificationsRepositoryProvider;
 
 // The per-event-type channel switches. Failures are NotificationPrefsException.
 class NotificationPrefsRepository {
@@ -90,8 +86,4 @@ private:
     NotificationPrefsSnapshot snapshot_;
 };
 
-inline const di::Provider<std::shared_ptr<NotificationPrefsRepository>> notificationPrefsRepositoryProvider{
-    "notificationPrefsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<NotificationPrefsRepository> {
-        if (notificationsUseMocks(ref.watch(appConfigProvider))) return std::make_shared<MockNotificationPrefsRepository>();
-        return std::make_shared<HttpNotificationPrefsRepository>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<NotificationPrefsRepository>> notificationPrefsRepositoryProvider;

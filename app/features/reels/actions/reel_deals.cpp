@@ -74,3 +74,9 @@ QCoro::Task<> MockReelDealRepository::setRestockWaiting(QString templateId, bool
     else waiting_.remove(templateId);
     co_return;
 }
+
+const di::Provider<std::shared_ptr<ReelDealRepository>> reelDealRepositoryProvider{
+    "reelDealRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelDealRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<StoreReelDealRepository>(ref.watch(merchantStoreRepositoryProvider));
+        return std::make_shared<MockReelDealRepository>();
+    }};

@@ -60,8 +60,4 @@ private:
 inline const QString kReelSampleDealId = QStringLiteral("6f1d2c3b-0a9e-4c7d-8b6a-5e4f3d2c1b0a");
 inline const QString kReelSampleSoldOutDealId = QStringLiteral("7a2e3d4c-1b0f-4d8e-9c7b-6f5e4d3c2b1a");
 
-inline const di::Provider<std::shared_ptr<ReelDealRepository>> reelDealRepositoryProvider{
-    "reelDealRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelDealRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<StoreReelDealRepository>(ref.watch(merchantStoreRepositoryProvider));
-        return std::make_shared<MockReelDealRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<ReelDealRepository>> reelDealRepositoryProvider;

@@ -160,3 +160,9 @@ QString reelDownloadMessage(ReelDownloadResult result) {
     }
     return tr2(QStringLiteral("تعذّر التنزيل، حاول مرّة أخرى."), QStringLiteral("Couldn't download, try again."));
 }
+
+const di::Provider<std::shared_ptr<ReelGallery>> reelGalleryProvider{
+    "reelGalleryProvider", [](di::Ref&) -> std::shared_ptr<ReelGallery> { return std::make_shared<MoviesFolderGallery>(); }};
+
+const di::Provider<std::shared_ptr<ReelDownloadRepository>> reelDownloadRepositoryProvider{"reelDownloadRepositoryProvider",
+                                                                                                 makeReelDownloadRepository};

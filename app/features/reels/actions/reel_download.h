@@ -88,12 +88,10 @@ private:
 // connect and stall time-outs so a dead server fails instead of hanging.
 std::shared_ptr<HttpClient> reelTransferClient();
 
-inline const di::Provider<std::shared_ptr<ReelGallery>> reelGalleryProvider{
-    "reelGalleryProvider", [](di::Ref&) -> std::shared_ptr<ReelGallery> { return std::make_shared<MoviesFolderGallery>(); }};
+extern const di::Provider<std::shared_ptr<ReelGallery>> reelGalleryProvider;
 
 std::shared_ptr<ReelDownloadRepository> makeReelDownloadRepository(di::Ref& ref);
-inline const di::Provider<std::shared_ptr<ReelDownloadRepository>> reelDownloadRepositoryProvider{"reelDownloadRepositoryProvider",
-                                                                                                 makeReelDownloadRepository};
+extern const di::Provider<std::shared_ptr<ReelDownloadRepository>> reelDownloadRepositoryProvider;
 
 // The snack text of a result.
 QString reelDownloadMessage(ReelDownloadResult result);

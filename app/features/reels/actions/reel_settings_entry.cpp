@@ -97,3 +97,6 @@ void openReelSettingsSheet(QWidget* context, const FeedReel& reel) {
         co_await std::move(act);
     }(ctx, reel);
 }
+
+const di::Provider<ReelSettingsSheetOpener> reelSettingsSheetOpenerProvider{
+    "reelSettingsSheetOpenerProvider", [](di::Ref&) { return ReelSettingsSheetOpener(openReelSettingsSheet); }};

@@ -26,5 +26,4 @@ QCoro::Task<ReelDownloadResult> runReelDownload(QPointer<QWidget> context, std::
 
 void openReelSettingsSheet(QWidget* context, const FeedReel& reel);
 
-inline const di::Provider<ReelSettingsSheetOpener> reelSettingsSheetOpenerProvider{
-    "reelSettingsSheetOpenerProvider", [](di::Ref&) { return ReelSettingsSheetOpener(openReelSettingsSheet); }};
+extern const di::Provider<ReelSettingsSheetOpener> reelSettingsSheetOpenerProvider;

@@ -284,3 +284,14 @@ QCoro::Task<std::optional<QString>> reelShareText(QPointer<QWidget> button, Reel
     // The first line of the message, then the member's own link in place of the public one.
     co_return shareText.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') + *link;
 }
+
+namespace feed {
+
+const di::Provider<std::shared_ptr<CreatorRepository>> creatorRepositoryProvider{
+    "creatorRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<CreatorRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider)))
+            return std::make_shared<HttpCreatorRepository>(ref.watch(dioProvider), creatorPlainClient());
+        return std::make_shared<MockCreatorRepository>();
+    }};
+
+}  // namespace feed

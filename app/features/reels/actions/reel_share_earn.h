@@ -143,12 +143,7 @@ private:
     int images_ = 0;
 };
 
-inline const di::Provider<std::shared_ptr<CreatorRepository>> creatorRepositoryProvider{
-    "creatorRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<CreatorRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider)))
-            return std::make_shared<HttpCreatorRepository>(ref.watch(dioProvider), creatorPlainClient());
-        return std::make_shared<MockCreatorRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<CreatorRepository>> creatorRepositoryProvider;
 
 }  // namespace feed
 

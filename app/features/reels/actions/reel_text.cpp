@@ -137,3 +137,18 @@ QCoro::Task<> FxDisplayRates::load(std::weak_ptr<FxDisplayRates> self, std::shar
     auto waiting = std::move(me->waiting_);
     for (auto& w : waiting) w();
 }
+
+const di::Provider<std::shared_ptr<ReelTranslateRepository>> reelTranslateRepositoryProvider{
+    "reelTranslateRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelTranslateRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelTranslateRepository>(ref.watch(dioProvider));
+        return std::make_shared<SampleReelTranslateRepository>();
+    }};
+
+const di::Provider<std::shared_ptr<FxDisplayRates>> fxDisplayRatesProvider{
+    "fxDisplayRatesProvider", [](di::Ref& ref) -> std::shared_ptr<FxDisplayRates> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<FxDisplayRates>(std::make_shared<HttpFxRatesRepository>(ref.watch(dioProvider)));
+        return std::make_shared<FxDisplayRates>(std::make_shared<SampleFxRatesRepository>());
+    }};
+
+const di::Provider<QString> reelViewerCountryProvider{"reelViewerCountryProvider",
+                                                             [](di::Ref&) { return reelLocaleCountry(QLocale::system()); }};

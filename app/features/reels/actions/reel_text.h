@@ -89,18 +89,9 @@ private:
     std::vector<std::function<void()>> waiting_;
 };
 
-inline const di::Provider<std::shared_ptr<ReelTranslateRepository>> reelTranslateRepositoryProvider{
-    "reelTranslateRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelTranslateRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelTranslateRepository>(ref.watch(dioProvider));
-        return std::make_shared<SampleReelTranslateRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<ReelTranslateRepository>> reelTranslateRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<FxDisplayRates>> fxDisplayRatesProvider{
-    "fxDisplayRatesProvider", [](di::Ref& ref) -> std::shared_ptr<FxDisplayRates> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<FxDisplayRates>(std::make_shared<HttpFxRatesRepository>(ref.watch(dioProvider)));
-        return std::make_shared<FxDisplayRates>(std::make_shared<SampleFxRatesRepository>());
-    }};
+extern const di::Provider<std::shared_ptr<FxDisplayRates>> fxDisplayRatesProvider;
 
 // The viewer's country: the locale's territory, a provider so tests and scenes can pick one.
-inline const di::Provider<QString> reelViewerCountryProvider{"reelViewerCountryProvider",
-                                                             [](di::Ref&) { return reelLocaleCountry(QLocale::system()); }};
+extern const di::Provider<QString> reelViewerCountryProvider;

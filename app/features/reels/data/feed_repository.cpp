@@ -188,3 +188,21 @@ QCoro::Task<std::optional<KnightMomentsPage>> MockFeedRepository::fetchKnightMom
     p.hasMore = slice.hasMore;
     co_return p;
 }
+
+const di::Provider<ReelDevMedia> reelDevMediaProvider{"reelDevMediaProvider", [](di::Ref&) {
+                                                                 return ReelDevMedia{
+                                                                     [] { return QStringLiteral("https://media.invalid/reels/sample.mkv"); },
+                                                                     [](const QString& id) {
+                                                                         return QStringLiteral("https://media.invalid/reels/") + id + QStringLiteral(".png");
+                                                                     }};
+                                                             }};
+
+const di::Provider<QString> reelShareRootDomainProvider{"reelShareRootDomainProvider",
+                                                               [](di::Ref&) { return web_hosts::publicWeb; }};
+
+const di::Provider<std::shared_ptr<FeedRepository>> feedRepositoryProvider{
+    "feedRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<FeedRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpFeedRepository>(ref.watch(dioProvider));
+        const ReelDevMedia& media = ref.watch(reelDevMediaProvider);
+        return std::make_shared<MockFeedRepository>(media.clipUrl, media.coverUrl);
+    }};

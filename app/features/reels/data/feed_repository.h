@@ -91,24 +91,12 @@ struct ReelDevMedia {
     std::function<QString()> clipUrl;
     std::function<QString(const QString&)> coverUrl;
 };
-inline const di::Provider<ReelDevMedia> reelDevMediaProvider{"reelDevMediaProvider", [](di::Ref&) {
-                                                                 return ReelDevMedia{
-                                                                     [] { return QStringLiteral("https://media.invalid/reels/sample.mkv"); },
-                                                                     [](const QString& id) {
-                                                                         return QStringLiteral("https://media.invalid/reels/") + id + QStringLiteral(".png");
-                                                                     }};
-                                                             }};
+extern const di::Provider<ReelDevMedia> reelDevMediaProvider;
 
 inline bool reelsUseBackend(const AppConfig& config) { return config.env() != AppEnv::dev; }
 
 // The maker's bare web domain whose "/r/" addresses are never offered as a reel's share
 // address (FeedReel::shareMessage); a setting, the public web host unless overridden.
-inline const di::Provider<QString> reelShareRootDomainProvider{"reelShareRootDomainProvider",
-                                                               [](di::Ref&) { return web_hosts::publicWeb; }};
+extern const di::Provider<QString> reelShareRootDomainProvider;
 
-inline const di::Provider<std::shared_ptr<FeedRepository>> feedRepositoryProvider{
-    "feedRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<FeedRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpFeedRepository>(ref.watch(dioProvider));
-        const ReelDevMedia& media = ref.watch(reelDevMediaProvider);
-        return std::make_shared<MockFeedRepository>(media.clipUrl, media.coverUrl);
-    }};
+extern const di::Provider<std::shared_ptr<FeedRepository>> feedRepositoryProvider;

@@ -197,3 +197,53 @@ QCoro::Task<> PluginReelSharer::share(QWidget* context, QString text) {
     } catch (...) {
     }
 }
+
+const di::Provider<std::shared_ptr<ReactionTypesRepository>> reactionTypesRepositoryProvider{
+    "reactionTypesRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReactionTypesRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReactionTypesRepository>(ref.watch(dioProvider));
+        return std::make_shared<FallbackReactionTypesRepository>();
+    }};
+
+const di::Provider<std::shared_ptr<ReelReactionReporter>> reelReactionReporterProvider{
+    "reelReactionReporterProvider", [](di::Ref& ref) -> std::shared_ptr<ReelReactionReporter> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelReactionReporter>(ref.watch(dioProvider));
+        return std::make_shared<NoopReelReactionReporter>();
+    }};
+
+const di::Provider<std::shared_ptr<ReelBookmarkReporter>> reelBookmarkReporterProvider{
+    "reelBookmarkReporterProvider", [](di::Ref& ref) -> std::shared_ptr<ReelBookmarkReporter> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelBookmarkReporter>(ref.watch(dioProvider));
+        return std::make_shared<NoopReelBookmarkReporter>();
+    }};
+
+const di::Provider<std::shared_ptr<UserReelRepository>> userReelRepositoryProvider{
+    "userReelRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<UserReelRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpUserReelRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockUserReelRepository>(sampleMyUserReels(ref.watch(reelDevMediaProvider)));
+    }};
+
+namespace feed {
+
+const di::FutureProvider<MyUserReelsPage> myUserReelsProvider{
+    "feed::myUserReelsProvider",
+    [](di::Ref& ref) {
+        return [](std::shared_ptr<UserReelRepository> repo) -> QCoro::Task<MyUserReelsPage> {
+            auto task = repo->listMine(50);
+            co_return co_await std::move(task);
+        }(ref.watch(userReelRepositoryProvider));
+    },
+    /*autoDispose=*/true};
+
+}  // namespace feed
+
+const di::Provider<std::shared_ptr<ReelSharer>> reelSharerProvider{
+    "reelSharerProvider",
+    [](di::Ref& ref) -> std::shared_ptr<ReelSharer> { return std::make_shared<PluginReelSharer>(ref.watch(platform::shareServiceProvider)); }};
+
+const di::FutureProvider<std::vector<ReactionType>> reactionTypesProvider{
+    "reactionTypesProvider", [](di::Ref& ref) {
+        // The coroutine holds the repository it runs on.
+        return [](std::shared_ptr<ReactionTypesRepository> repo) -> QCoro::Task<std::vector<ReactionType>> {
+            co_return co_await repo->fetchTypes();
+        }(ref.watch(reactionTypesRepositoryProvider));
+    }};

@@ -196,52 +196,20 @@ private:
     std::shared_ptr<platform::ShareService> service_;
 };
 
-inline const di::Provider<std::shared_ptr<ReactionTypesRepository>> reactionTypesRepositoryProvider{
-    "reactionTypesRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReactionTypesRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReactionTypesRepository>(ref.watch(dioProvider));
-        return std::make_shared<FallbackReactionTypesRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<ReactionTypesRepository>> reactionTypesRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<ReelReactionReporter>> reelReactionReporterProvider{
-    "reelReactionReporterProvider", [](di::Ref& ref) -> std::shared_ptr<ReelReactionReporter> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelReactionReporter>(ref.watch(dioProvider));
-        return std::make_shared<NoopReelReactionReporter>();
-    }};
+extern const di::Provider<std::shared_ptr<ReelReactionReporter>> reelReactionReporterProvider;
 
-inline const di::Provider<std::shared_ptr<ReelBookmarkReporter>> reelBookmarkReporterProvider{
-    "reelBookmarkReporterProvider", [](di::Ref& ref) -> std::shared_ptr<ReelBookmarkReporter> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelBookmarkReporter>(ref.watch(dioProvider));
-        return std::make_shared<NoopReelBookmarkReporter>();
-    }};
+extern const di::Provider<std::shared_ptr<ReelBookmarkReporter>> reelBookmarkReporterProvider;
 
-inline const di::Provider<std::shared_ptr<UserReelRepository>> userReelRepositoryProvider{
-    "userReelRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<UserReelRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpUserReelRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockUserReelRepository>(sampleMyUserReels(ref.watch(reelDevMediaProvider)));
-    }};
+extern const di::Provider<std::shared_ptr<UserReelRepository>> userReelRepositoryProvider;
 
 namespace feed {
 // The member's own reels while a screen shows them; writers invalidate it after a change.
-inline const di::FutureProvider<MyUserReelsPage> myUserReelsProvider{
-    "feed::myUserReelsProvider",
-    [](di::Ref& ref) {
-        return [](std::shared_ptr<UserReelRepository> repo) -> QCoro::Task<MyUserReelsPage> {
-            auto task = repo->listMine(50);
-            co_return co_await std::move(task);
-        }(ref.watch(userReelRepositoryProvider));
-    },
-    /*autoDispose=*/true};
+extern const di::FutureProvider<MyUserReelsPage> myUserReelsProvider;
 }  // namespace feed
 
-inline const di::Provider<std::shared_ptr<ReelSharer>> reelSharerProvider{
-    "reelSharerProvider",
-    [](di::Ref& ref) -> std::shared_ptr<ReelSharer> { return std::make_shared<PluginReelSharer>(ref.watch(platform::shareServiceProvider)); }};
+extern const di::Provider<std::shared_ptr<ReelSharer>> reelSharerProvider;
 
 // The reactions on offer, fetched once for the run; a screen that invalidates it fetches again.
-inline const di::FutureProvider<std::vector<ReactionType>> reactionTypesProvider{
-    "reactionTypesProvider", [](di::Ref& ref) {
-        // The coroutine holds the repository it runs on.
-        return [](std::shared_ptr<ReactionTypesRepository> repo) -> QCoro::Task<std::vector<ReactionType>> {
-            co_return co_await repo->fetchTypes();
-        }(ref.watch(reactionTypesRepositoryProvider));
-    }};
+extern const di::FutureProvider<std::vector<ReactionType>> reactionTypesProvider;

@@ -58,3 +58,10 @@ QCoro::Task<FeedData> MockReelDiscoveryRepository::search(QString query, int /*l
     page.hasMore = end < n;
     co_return page;
 }
+
+const di::Provider<std::shared_ptr<ReelDiscoveryRepository>> reelDiscoveryRepositoryProvider{
+    "reelDiscoveryRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelDiscoveryRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider)))
+            return std::make_shared<HttpReelDiscoveryRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockReelDiscoveryRepository>(ref.watch(feedRepositoryProvider));
+    }};

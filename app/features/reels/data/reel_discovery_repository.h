@@ -38,9 +38,4 @@ private:
 // A query shorter than this (UTF-16 code units, trimmed) is never sent.
 inline constexpr int kReelSearchMinLength = 2;
 
-inline const di::Provider<std::shared_ptr<ReelDiscoveryRepository>> reelDiscoveryRepositoryProvider{
-    "reelDiscoveryRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelDiscoveryRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider)))
-            return std::make_shared<HttpReelDiscoveryRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockReelDiscoveryRepository>(ref.watch(feedRepositoryProvider));
-    }};
+extern const di::Provider<std::shared_ptr<ReelDiscoveryRepository>> reelDiscoveryRepositoryProvider;

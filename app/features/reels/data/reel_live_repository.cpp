@@ -212,3 +212,13 @@ QCoro::Task<std::vector<ReelLive>> MockReelLiveRepository::active() {
 }
 
 QCoro::Task<bool> MockReelLiveRepository::available() { co_return true; }
+
+const di::Provider<std::shared_ptr<ReelLiveRepository>> reelLiveRepositoryProvider{
+    "reelLiveRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelLiveRepository> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockReelLiveRepository>();
+        return std::make_shared<ReelLiveRepository>(ref.watch(dioProvider));
+    }};
+
+const di::FutureProvider<std::vector<ReelLive>> activeLivesProvider{
+    "activeLivesProvider", [](di::Ref& ref) { return loadActiveLives(ref.watch(reelLiveRepositoryProvider)); },
+    /*autoDispose=*/true};

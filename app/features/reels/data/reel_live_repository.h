@@ -87,14 +87,8 @@ public:
     QStringList endedIds;
 };
 
-inline const di::Provider<std::shared_ptr<ReelLiveRepository>> reelLiveRepositoryProvider{
-    "reelLiveRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelLiveRepository> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockReelLiveRepository>();
-        return std::make_shared<ReelLiveRepository>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<ReelLiveRepository>> reelLiveRepositoryProvider;
 
 QCoro::Task<std::vector<ReelLive>> loadActiveLives(std::shared_ptr<ReelLiveRepository> repository);
 
-inline const di::FutureProvider<std::vector<ReelLive>> activeLivesProvider{
-    "activeLivesProvider", [](di::Ref& ref) { return loadActiveLives(ref.watch(reelLiveRepositoryProvider)); },
-    /*autoDispose=*/true};
+extern const di::FutureProvider<std::vector<ReelLive>> activeLivesProvider;

@@ -18,3 +18,7 @@ QCoro::Task<> SecureReelPreferencesStore::writeBool(QString key, bool value) {
     } catch (...) {
     }
 }
+
+const di::Provider<std::shared_ptr<ReelPreferencesStore>> reelPreferencesStoreProvider{
+    "reelPreferencesStoreProvider",
+    [](di::Ref& ref) { return std::make_shared<SecureReelPreferencesStore>(ref.watch(protectedStoreProvider)); }};

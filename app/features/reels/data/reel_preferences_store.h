@@ -34,6 +34,4 @@ private:
     std::shared_ptr<ProtectedStore> store_;
 };
 
-inline const di::Provider<std::shared_ptr<ReelPreferencesStore>> reelPreferencesStoreProvider{
-    "reelPreferencesStoreProvider",
-    [](di::Ref& ref) { return std::make_shared<SecureReelPreferencesStore>(ref.watch(protectedStoreProvider)); }};
+extern const di::Provider<std::shared_ptr<ReelPreferencesStore>> reelPreferencesStoreProvider;

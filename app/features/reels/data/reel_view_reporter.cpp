@@ -68,3 +68,9 @@ QCoro::Task<> HttpReelViewReporter::reportCompletion(QString reelId) {
     } catch (...) {
     }
 }
+
+const di::Provider<std::shared_ptr<ReelViewReporter>> reelViewReporterProvider{
+    "reelViewReporterProvider", [](di::Ref& ref) -> std::shared_ptr<ReelViewReporter> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelViewReporter>(ref.watch(dioProvider));
+        return std::make_shared<NoopReelViewReporter>();
+    }};

@@ -49,8 +49,4 @@ public:
     QCoro::Task<> reportCompletion(QString) override { co_return; }
 };
 
-inline const di::Provider<std::shared_ptr<ReelViewReporter>> reelViewReporterProvider{
-    "reelViewReporterProvider", [](di::Ref& ref) -> std::shared_ptr<ReelViewReporter> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelViewReporter>(ref.watch(dioProvider));
-        return std::make_shared<NoopReelViewReporter>();
-    }};
+extern const di::Provider<std::shared_ptr<ReelViewReporter>> reelViewReporterProvider;

@@ -273,3 +273,10 @@ QCoro::Task<> MockZenvarRepository::unblock(QString userId) {
 QCoro::Task<std::vector<TestimonialDeal>> MockZenvarRepository::fetchTestimonialDeals() { co_return std::vector<TestimonialDeal>{}; }
 QCoro::Task<> MockZenvarRepository::setCommentPin(QString, QString, bool) { co_return; }
 QCoro::Task<QString> MockZenvarRepository::inquire(QString) { co_return QStringLiteral("mock-conversation"); }
+
+const di::Provider<std::shared_ptr<ZenvarRepository>> zenvarRepositoryProvider{
+    "zenvarRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ZenvarRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider)))
+            return std::make_shared<HttpZenvarRepository>(ref.watch(dioProvider), ref.watch(protectedStoreProvider));
+        return std::make_shared<MockZenvarRepository>();
+    }};

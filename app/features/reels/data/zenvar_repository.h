@@ -118,9 +118,4 @@ private:
     bool asked_ = false;
 };
 
-inline const di::Provider<std::shared_ptr<ZenvarRepository>> zenvarRepositoryProvider{
-    "zenvarRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ZenvarRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider)))
-            return std::make_shared<HttpZenvarRepository>(ref.watch(dioProvider), ref.watch(protectedStoreProvider));
-        return std::make_shared<MockZenvarRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<ZenvarRepository>> zenvarRepositoryProvider;

@@ -40,3 +40,6 @@ public:
 }  // namespace
 
 std::shared_ptr<ReelTimers> qtReelTimers() { return std::make_shared<QtReelTimers>(); }
+
+const di::Provider<std::shared_ptr<ReelTimers>> reelTimersProvider{"reelTimersProvider",
+                                                                          [](di::Ref&) { return qtReelTimers(); }};

@@ -29,5 +29,4 @@ public:
 // Event-loop timers and the system clock.
 std::shared_ptr<ReelTimers> qtReelTimers();
 
-inline const di::Provider<std::shared_ptr<ReelTimers>> reelTimersProvider{"reelTimersProvider",
-                                                                          [](di::Ref&) { return qtReelTimers(); }};
+extern const di::Provider<std::shared_ptr<ReelTimers>> reelTimersProvider;

@@ -1,5 +1,7 @@
 #include "app/features/reels/upload/reel_creator_tools.h"
 
+#include <utility>
+
 #include "app/core/network/dio_client.h"
 #include "app/features/reels/upload/reel_publish_repository.h"
 #include "app/features/trades/data/presigned_upload.h"
@@ -111,7 +113,7 @@ QCoro::Task<UserReelCommitResult> MockReelCreatorTools::publishPhotos(QStringLis
     co_return UserReelCommitResult{r, !r.isScheduled};
 }
 
-QCoro::Task<std::vector<KnightSeries>> MockReelCreatorTools::mySeries() { co_return series_; }
+QCoro::Task<std::vector<KnightSeries>> MockReelCreatorTools::mySeries() { co_return std::as_const(series_); }
 
 QCoro::Task<KnightSeries> MockReelCreatorTools::createSeries(QString title) {
     KnightSeries s{QStringLiteral("series_dev_%1").arg(series_.size() + 1), title.trimmed(), 0};
@@ -124,3 +126,6 @@ std::shared_ptr<ReelCreatorTools> makeReelCreatorTools(di::Ref& ref) {
         return std::make_shared<HttpReelCreatorTools>(ref.watch(dioProvider), buildPlainClient(HttpOptions{}));
     return std::make_shared<MockReelCreatorTools>(ref.watch(userReelPublishRepositoryProvider));
 }
+
+const di::Provider<std::shared_ptr<ReelCreatorTools>> reelCreatorToolsProvider{"reelCreatorToolsProvider",
+                                                                                     makeReelCreatorTools};

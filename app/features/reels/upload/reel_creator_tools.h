@@ -73,5 +73,4 @@ private:
 
 std::shared_ptr<ReelCreatorTools> makeReelCreatorTools(di::Ref& ref);
 
-inline const di::Provider<std::shared_ptr<ReelCreatorTools>> reelCreatorToolsProvider{"reelCreatorToolsProvider",
-                                                                                     makeReelCreatorTools};
+extern const di::Provider<std::shared_ptr<ReelCreatorTools>> reelCreatorToolsProvider;

@@ -213,3 +213,15 @@ QCoro::Task<> ReelDraftStore::remove(QString id) {
     if (!folder) co_return;
     if (!QDir(*folder).removeRecursively()) throw ReelDraftError("the draft cannot be removed");
 }
+
+const di::Provider<std::shared_ptr<ReelDraftStore>> reelDraftStoreProvider{
+    "reelDraftStoreProvider", [](di::Ref&) { return std::make_shared<ReelDraftStore>(defaultReelDraftRoot); }};
+
+const di::FutureProvider<std::vector<ReelDraft>> reelDraftsProvider{
+    "reelDraftsProvider",
+    [](di::Ref& ref) {
+        return [](std::shared_ptr<ReelDraftStore> store) -> QCoro::Task<std::vector<ReelDraft>> {
+            co_return co_await store->list();
+        }(ref.watch(reelDraftStoreProvider));
+    },
+    true};

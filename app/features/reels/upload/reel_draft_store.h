@@ -81,14 +81,6 @@ private:
 // "<application data>/zenvar_drafts".
 QString defaultReelDraftRoot();
 
-inline const di::Provider<std::shared_ptr<ReelDraftStore>> reelDraftStoreProvider{
-    "reelDraftStoreProvider", [](di::Ref&) { return std::make_shared<ReelDraftStore>(defaultReelDraftRoot); }};
+extern const di::Provider<std::shared_ptr<ReelDraftStore>> reelDraftStoreProvider;
 
-inline const di::FutureProvider<std::vector<ReelDraft>> reelDraftsProvider{
-    "reelDraftsProvider",
-    [](di::Ref& ref) {
-        return [](std::shared_ptr<ReelDraftStore> store) -> QCoro::Task<std::vector<ReelDraft>> {
-            co_return co_await store->list();
-        }(ref.watch(reelDraftStoreProvider));
-    },
-    true};
+extern const di::FutureProvider<std::vector<ReelDraft>> reelDraftsProvider;

@@ -142,3 +142,9 @@ QCoro::Task<std::optional<ReelTrimmedClip>> DesktopReelMediaTools::trim(QString 
     }
     co_return ReelTrimmedClip{output, *seconds};
 }
+
+const di::Provider<std::shared_ptr<ReelMediaTools>> reelMediaToolsProvider{
+    "reelMediaToolsProvider", [](di::Ref& ref) -> std::shared_ptr<ReelMediaTools> {
+        return std::make_shared<DesktopReelMediaTools>(ref.watch(platform::networkVideoPlayerFactoryProvider),
+                                                       ref.watch(platform::privateFilesProvider));
+    }};

@@ -54,8 +54,4 @@ private:
     QString ffmpeg_;
 };
 
-inline const di::Provider<std::shared_ptr<ReelMediaTools>> reelMediaToolsProvider{
-    "reelMediaToolsProvider", [](di::Ref& ref) -> std::shared_ptr<ReelMediaTools> {
-        return std::make_shared<DesktopReelMediaTools>(ref.watch(platform::networkVideoPlayerFactoryProvider),
-                                                       ref.watch(platform::privateFilesProvider));
-    }};
+extern const di::Provider<std::shared_ptr<ReelMediaTools>> reelMediaToolsProvider;

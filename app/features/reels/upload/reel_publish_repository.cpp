@@ -137,3 +137,10 @@ QCoro::Task<std::vector<MyUserReel>> MockUserReelPublishRepository::listMine(int
     std::vector<MyUserReel> out(reels_.begin(), reels_.begin() + std::min<qsizetype>(limit, qsizetype(reels_.size())));
     co_return out;
 }
+
+const di::Provider<std::shared_ptr<UserReelPublishRepository>> userReelPublishRepositoryProvider{
+    "userReelPublishRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<UserReelPublishRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider)))
+            return std::make_shared<HttpUserReelPublishRepository>(ref.watch(dioProvider), buildPlainClient(HttpOptions{}));
+        return std::make_shared<MockUserReelPublishRepository>(ref.watch(creatorStudioRepositoryProvider), ref.watch(userReelRepositoryProvider));
+    }};

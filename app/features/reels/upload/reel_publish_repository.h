@@ -65,10 +65,5 @@ private:
     int uploads_ = 0;
 };
 
-inline const di::Provider<std::shared_ptr<UserReelPublishRepository>> userReelPublishRepositoryProvider{
-    "userReelPublishRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<UserReelPublishRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider)))
-            return std::make_shared<HttpUserReelPublishRepository>(ref.watch(dioProvider), buildPlainClient(HttpOptions{}));
-        return std::make_shared<MockUserReelPublishRepository>(ref.watch(creatorStudioRepositoryProvider), ref.watch(userReelRepositoryProvider));
-    }};
+extern const di::Provider<std::shared_ptr<UserReelPublishRepository>> userReelPublishRepositoryProvider;
 

@@ -497,3 +497,6 @@ QCoro::Task<std::optional<QString>> openVoiceOverScreen(QWidget* context, di::Pr
     if (!closed) co_return std::nullopt;
     co_return closed->toString();
 }
+
+const di::Provider<ReelAudioPlayerFactory> reelAudioPlayerFactoryProvider{
+    "reelAudioPlayerFactoryProvider", [](di::Ref&) -> ReelAudioPlayerFactory { return createQtReelAudioPlayer; }};

@@ -40,8 +40,7 @@ Q_SIGNALS:
 
 using ReelAudioPlayerFactory = std::function<std::unique_ptr<ReelAudioPlayer>()>;
 std::unique_ptr<ReelAudioPlayer> createQtReelAudioPlayer();
-inline const di::Provider<ReelAudioPlayerFactory> reelAudioPlayerFactoryProvider{
-    "reelAudioPlayerFactoryProvider", [](di::Ref&) -> ReelAudioPlayerFactory { return createQtReelAudioPlayer; }};
+extern const di::Provider<ReelAudioPlayerFactory> reelAudioPlayerFactoryProvider;
 
 // "1:05 · 1 clips" style subtitle of a sound row.
 QString reelSoundSubtitle(const ReelSound& sound);

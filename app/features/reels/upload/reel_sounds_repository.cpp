@@ -118,3 +118,19 @@ QCoro::Task<SoundMomentsPage> DevReelSoundsRepository::moments(QString soundId) 
     page.total = std::max<qint64>(page.sound.useCount, qint64(page.reels.size()));
     co_return page;
 }
+
+const di::Provider<std::shared_ptr<ReelSoundsRepository>> reelSoundsRepositoryProvider{
+    "reelSoundsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelSoundsRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider)))
+            return std::make_shared<HttpReelSoundsRepository>(ref.watch(dioProvider), buildPlainClient(HttpOptions{}));
+        return std::make_shared<DevReelSoundsRepository>();
+    }};
+
+const di::FutureProviderFamily<SoundMomentsPage, QString> soundMomentsProvider{
+    "soundMomentsProvider",
+    [](di::Ref& ref, const QString& id) {
+        return [](std::shared_ptr<ReelSoundsRepository> repo, QString soundId) -> QCoro::Task<SoundMomentsPage> {
+            co_return co_await repo->moments(soundId);
+        }(ref.watch(reelSoundsRepositoryProvider), id);
+    },
+    true};

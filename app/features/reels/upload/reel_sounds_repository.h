@@ -57,18 +57,6 @@ public:
     QCoro::Task<SoundMomentsPage> moments(QString soundId) override;
 };
 
-inline const di::Provider<std::shared_ptr<ReelSoundsRepository>> reelSoundsRepositoryProvider{
-    "reelSoundsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelSoundsRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider)))
-            return std::make_shared<HttpReelSoundsRepository>(ref.watch(dioProvider), buildPlainClient(HttpOptions{}));
-        return std::make_shared<DevReelSoundsRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<ReelSoundsRepository>> reelSoundsRepositoryProvider;
 
-inline const di::FutureProviderFamily<SoundMomentsPage, QString> soundMomentsProvider{
-    "soundMomentsProvider",
-    [](di::Ref& ref, const QString& id) {
-        return [](std::shared_ptr<ReelSoundsRepository> repo, QString soundId) -> QCoro::Task<SoundMomentsPage> {
-            co_return co_await repo->moments(soundId);
-        }(ref.watch(reelSoundsRepositoryProvider), id);
-    },
-    true};
+extern const di::FutureProviderFamily<SoundMomentsPage, QString> soundMomentsProvider;

@@ -920,3 +920,6 @@ QCoro::Task<> ReelUploadScreen::pickLinkProduct() {
     if (choice->remove) flow->setLinkProduct(std::nullopt);
     else if (choice->product) flow->setLinkProduct(choice->product);
 }
+
+const di::Provider<ReelLiveSetupFactory> reelLiveSetupPanelProvider{"reelLiveSetupPanelProvider",
+                                                                          [](di::Ref&) { return ReelLiveSetupFactory(); }};

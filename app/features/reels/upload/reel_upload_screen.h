@@ -27,8 +27,7 @@ class LinkProductRow;
 
 // Where the Live side of the Clip / Live switch comes from; none shows a short line.
 using ReelLiveSetupFactory = std::function<QWidget*()>;
-inline const di::Provider<ReelLiveSetupFactory> reelLiveSetupPanelProvider{"reelLiveSetupPanelProvider",
-                                                                          [](di::Ref&) { return ReelLiveSetupFactory(); }};
+extern const di::Provider<ReelLiveSetupFactory> reelLiveSetupPanelProvider;
 
 // The arguments the upload route takes as its extra.
 struct ReelUploadArgs {

@@ -78,3 +78,8 @@ QCoro::Task<std::optional<UserReelUploadState>> UserReelUploadController::runCus
     if (!alive.expired()) finish(last);
     co_return last;
 }
+
+const di::StateNotifierProvider<UserReelUploadController> userReelUploadControllerProvider{
+    "userReelUploadControllerProvider",
+    [](di::Ref& ref) { return std::make_shared<UserReelUploadController>(ref.watch(userReelPublishRepositoryProvider)); },
+    true};

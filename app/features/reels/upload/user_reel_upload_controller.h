@@ -61,7 +61,4 @@ private:
 // The last segment of a file path, or nothing when it has none.
 std::optional<QString> reelUploadFileName(const QString& path);
 
-inline const di::StateNotifierProvider<UserReelUploadController> userReelUploadControllerProvider{
-    "userReelUploadControllerProvider",
-    [](di::Ref& ref) { return std::make_shared<UserReelUploadController>(ref.watch(userReelPublishRepositoryProvider)); },
-    true};
+extern const di::StateNotifierProvider<UserReelUploadController> userReelUploadControllerProvider;

@@ -227,3 +227,6 @@ std::optional<QString> VoiceOverSession::accept() {
     recorded_.reset();
     return out;
 }
+
+const di::Provider<ReelVoiceRecorderFactory> reelVoiceRecorderFactoryProvider{
+    "reelVoiceRecorderFactoryProvider", [](di::Ref&) -> ReelVoiceRecorderFactory { return createQtVoiceRecorder; }};

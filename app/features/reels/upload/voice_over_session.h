@@ -40,8 +40,7 @@ Q_SIGNALS:
 std::shared_ptr<ReelVoiceRecorder> createQtVoiceRecorder();
 
 using ReelVoiceRecorderFactory = std::function<std::shared_ptr<ReelVoiceRecorder>()>;
-inline const di::Provider<ReelVoiceRecorderFactory> reelVoiceRecorderFactoryProvider{
-    "reelVoiceRecorderFactoryProvider", [](di::Ref&) -> ReelVoiceRecorderFactory { return createQtVoiceRecorder; }};
+extern const di::Provider<ReelVoiceRecorderFactory> reelVoiceRecorderFactoryProvider;
 
 class VoiceOverSession : public std::enable_shared_from_this<VoiceOverSession> {
 public:

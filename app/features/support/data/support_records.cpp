@@ -317,3 +317,39 @@ QString feedbackErrorText(const QString& code) {
                    QStringLiteral("Too many attempts. Wait a moment, then try again."));
     return tr2(QStringLiteral("تعذّر إرسال الملاحظة. أعد المحاولة."), QStringLiteral("Couldn't send your feedback. Try again."));
 }
+
+const di::FutureProvider<AccountComplaintsDto> myComplaintsProvider{
+    "myComplaintsProvider",
+    [](di::Ref& ref) {
+        if (supportUsesSamples(ref.watch(appConfigProvider))) return sampleComplaints();
+        return fetchMyComplaints(ref.watch(dioProvider));
+    },
+    true};
+
+const di::FutureProvider<AccountFeesDto> accountFeesProvider{
+    "accountFeesProvider",
+    [](di::Ref& ref) {
+        if (supportUsesSamples(ref.watch(appConfigProvider))) return sampleFees();
+        return fetchAccountFees(ref.watch(dioProvider));
+    },
+    true};
+
+const di::Provider<std::shared_ptr<RegionStatusRepository>> regionStatusRepositoryProvider{
+    "regionStatusRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<RegionStatusRepository> {
+        switch (ref.watch(appConfigProvider).env()) {
+        case AppEnv::prod: return std::make_shared<UnavailableRegionStatusRepository>();
+        case AppEnv::staging: return std::make_shared<HttpRegionStatusRepository>(ref.watch(dioProvider));
+        case AppEnv::dev: break;
+        }
+        return std::make_shared<MockRegionStatusRepository>();
+    }};
+
+const di::FutureProvider<std::vector<MyRegionStatus>> myRegionStatusProvider{
+    "myRegionStatusProvider", [](di::Ref& ref) { return ref.watch(regionStatusRepositoryProvider)->fetchMyRegionStatus(); },
+    true};
+
+const di::Provider<std::shared_ptr<FeedbackRepository>> feedbackRepositoryProvider{
+    "feedbackRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<FeedbackRepository> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockFeedbackRepository>();
+        return std::make_shared<HttpFeedbackRepository>(ref.watch(dioProvider));
+    }};

@@ -59,20 +59,8 @@ QCoro::Task<AccountComplaintsDto> sampleComplaints();
 QCoro::Task<AccountFeesDto> sampleFees();
 inline bool supportUsesSamples(const AppConfig& config) { return config.env() == AppEnv::dev; }
 
-inline const di::FutureProvider<AccountComplaintsDto> myComplaintsProvider{
-    "myComplaintsProvider",
-    [](di::Ref& ref) {
-        if (supportUsesSamples(ref.watch(appConfigProvider))) return sampleComplaints();
-        return fetchMyComplaints(ref.watch(dioProvider));
-    },
-    true};
-inline const di::FutureProvider<AccountFeesDto> accountFeesProvider{
-    "accountFeesProvider",
-    [](di::Ref& ref) {
-        if (supportUsesSamples(ref.watch(appConfigProvider))) return sampleFees();
-        return fetchAccountFees(ref.watch(dioProvider));
-    },
-    true};
+extern const di::FutureProvider<AccountComplaintsDto> myComplaintsProvider;
+extern const di::FutureProvider<AccountFeesDto> accountFeesProvider;
 
 // "250" -> "2.5%" ("٪" in Arabic); "—" for a text that is not a whole number.
 QString feePercentText(const QString& bps, bool arabic);
@@ -134,19 +122,9 @@ public:
     QCoro::Task<std::vector<MyRegionStatus>> fetchMyRegionStatus() override;
 };
 
-inline const di::Provider<std::shared_ptr<RegionStatusRepository>> regionStatusRepositoryProvider{
-    "regionStatusRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<RegionStatusRepository> {
-        switch (ref.watch(appConfigProvider).env()) {
-        case AppEnv::prod: return std::make_shared<UnavailableRegionStatusRepository>();
-        case AppEnv::staging: return std::make_shared<HttpRegionStatusRepository>(ref.watch(dioProvider));
-        case AppEnv::dev: break;
-        }
-        return std::make_shared<MockRegionStatusRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<RegionStatusRepository>> regionStatusRepositoryProvider;
 
-inline const di::FutureProvider<std::vector<MyRegionStatus>> myRegionStatusProvider{
-    "myRegionStatusProvider", [](di::Ref& ref) { return ref.watch(regionStatusRepositoryProvider)->fetchMyRegionStatus(); },
-    true};
+extern const di::FutureProvider<std::vector<MyRegionStatus>> myRegionStatusProvider;
 
 namespace region_status_copy {
 QString title();
@@ -198,10 +176,6 @@ public:
     QCoro::Task<FeedbackDelivery> sendFeedback(QString, std::optional<QString>, QString) override;
 };
 
-inline const di::Provider<std::shared_ptr<FeedbackRepository>> feedbackRepositoryProvider{
-    "feedbackRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<FeedbackRepository> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockFeedbackRepository>();
-        return std::make_shared<HttpFeedbackRepository>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<FeedbackRepository>> feedbackRepositoryProvider;
 
 QString feedbackErrorText(const QString& code);

@@ -217,3 +217,6 @@ FeedbackTile::FeedbackTile(QWidget* parent) : QWidget(parent) {
     };
     l->addWidget(new AppCard(body, o, this));
 }
+
+const di::StateNotifierProvider<FeedbackController> feedbackControllerProvider{"feedbackControllerProvider",
+                                                                                      buildFeedbackController, true};

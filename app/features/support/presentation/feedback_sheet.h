@@ -38,8 +38,7 @@ private:
 };
 
 std::shared_ptr<FeedbackController> buildFeedbackController(di::Ref& ref);
-inline const di::StateNotifierProvider<FeedbackController> feedbackControllerProvider{"feedbackControllerProvider",
-                                                                                      buildFeedbackController, true};
+extern const di::StateNotifierProvider<FeedbackController> feedbackControllerProvider;
 
 // Opens the feedback sheet; completes when it closes.
 QCoro::Task<> showFeedbackSheet(QWidget* context);

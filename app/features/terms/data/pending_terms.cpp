@@ -32,3 +32,6 @@ QCoro::Task<std::optional<PendingTerms>> buildPendingTerms(di::Ref& ref) {
     if (status != AuthStatus::authenticated) return pendingTermsNothing();
     return findPendingTerms(repository, locale == QStringLiteral("en") ? QStringLiteral("en") : QStringLiteral("ar"));
 }
+
+const di::FutureProvider<std::optional<PendingTerms>> pendingTermsProvider{"pendingTermsProvider",
+                                                                                  buildPendingTerms};

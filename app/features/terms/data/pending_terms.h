@@ -18,5 +18,4 @@ QCoro::Task<std::optional<PendingTerms>> findPendingTerms(std::shared_ptr<TermsR
 
 // Asks again on sign-in, on a language change and when invalidated after an acceptance.
 QCoro::Task<std::optional<PendingTerms>> buildPendingTerms(di::Ref& ref);
-inline const di::FutureProvider<std::optional<PendingTerms>> pendingTermsProvider{"pendingTermsProvider",
-                                                                                  buildPendingTerms};
+extern const di::FutureProvider<std::optional<PendingTerms>> pendingTermsProvider;

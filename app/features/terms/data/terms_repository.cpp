@@ -44,3 +44,7 @@ QCoro::Task<> TermsRepository::accept(QString version, QString doc) {
     }
     if (failure) throw TermsStateError(*failure);
 }
+
+const di::Provider<std::shared_ptr<TermsRepository>> termsRepositoryProvider{
+    "termsRepositoryProvider",
+    [](di::Ref& ref) { return std::make_shared<TermsRepository>(ref.watch(dioProvider)); }};

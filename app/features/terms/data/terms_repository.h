@@ -56,6 +56,4 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
-inline const di::Provider<std::shared_ptr<TermsRepository>> termsRepositoryProvider{
-    "termsRepositoryProvider",
-    [](di::Ref& ref) { return std::make_shared<TermsRepository>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<TermsRepository>> termsRepositoryProvider;

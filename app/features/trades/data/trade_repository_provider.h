@@ -8,9 +8,4 @@
 #include "app/features/trades/data/mock_trade_repository.h"
 
 // The mock only in "dev"; the deal API in every other environment.
-inline const di::Provider<std::shared_ptr<TradeRepository>> tradeRepositoryProvider{
-    "tradeRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<TradeRepository> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev)
-            return std::make_shared<MockTradeRepository>(web_hosts::publicWeb);
-        return std::make_shared<HttpTradeRepository>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<TradeRepository>> tradeRepositoryProvider;

@@ -20,40 +20,18 @@ inline bool usesServer(const AppConfig& config) {
 inline std::shared_ptr<HttpClient> bareUploadClient() { return buildPlainClient(HttpOptions{}); }
 }  // namespace trades_env
 
-inline const di::Provider<std::shared_ptr<TradeInspectionRepository>> tradeInspectionRepositoryProvider{
-    "tradeInspectionRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<TradeInspectionRepository> {
-        if (!trades_env::usesServer(ref.watch(appConfigProvider))) return std::make_shared<MockTradeInspectionRepository>();
-        return std::make_shared<HttpTradeInspectionRepository>(ref.watch(dioProvider), trades_env::bareUploadClient());
-    }};
+extern const di::Provider<std::shared_ptr<TradeInspectionRepository>> tradeInspectionRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<DealV2Repository>> dealV2RepositoryProvider{
-    "dealV2RepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DealV2Repository> {
-        if (!trades_env::usesServer(ref.watch(appConfigProvider))) return std::make_shared<MockDealV2Repository>();
-        return std::make_shared<HttpDealV2Repository>(ref.watch(dioProvider), trades_env::bareUploadClient());
-    }};
+extern const di::Provider<std::shared_ptr<DealV2Repository>> dealV2RepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<DealSettingsRepository>> dealSettingsRepositoryProvider{
-    "dealSettingsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DealSettingsRepository> {
-        if (!trades_env::usesServer(ref.watch(appConfigProvider))) return std::make_shared<MockDealSettingsRepository>();
-        return std::make_shared<HttpDealSettingsRepository>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<DealSettingsRepository>> dealSettingsRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<DealPrefsStore>> dealPrefsStoreProvider{
-    "dealPrefsStoreProvider",
-    [](di::Ref& ref) { return std::make_shared<SecureDealPrefsStore>(ref.watch(protectedStoreProvider)); }};
+extern const di::Provider<std::shared_ptr<DealPrefsStore>> dealPrefsStoreProvider;
 
-inline const di::Provider<std::shared_ptr<DealSealRepository>> dealSealRepositoryProvider{
-    "dealSealRepositoryProvider", [](di::Ref& ref) { return std::make_shared<DealSealRepository>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<DealSealRepository>> dealSealRepositoryProvider;
 
-inline const di::FutureProviderFamily<DealSealHome, QString> dealSealHomeProvider{
-    "dealSealHomeProvider",
-    [](di::Ref& ref, const QString& tradeId) { return ref.watch(dealSealRepositoryProvider)->load(tradeId); }, true};
+extern const di::FutureProviderFamily<DealSealHome, QString> dealSealHomeProvider;
 
-inline const di::Provider<std::shared_ptr<ExpertDispatchRepository>> expertDispatchRepositoryProvider{
-    "expertDispatchRepositoryProvider",
-    [](di::Ref& ref) { return std::make_shared<ExpertDispatchRepository>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<ExpertDispatchRepository>> expertDispatchRepositoryProvider;
 
-inline const di::FutureProviderFamily<DispatchState, QString> dispatchStateProvider{
-    "dispatchStateProvider",
-    [](di::Ref& ref, const QString& tradeId) { return ref.watch(expertDispatchRepositoryProvider)->state(tradeId); },
-    true};
+extern const di::FutureProviderFamily<DispatchState, QString> dispatchStateProvider;

@@ -11,14 +11,8 @@ inline bool vaultUsesMock(const AppConfig& config) { return config.env() == AppE
 
 // Where the "dev" vault keeps its lock settings across restarts: the application root gives
 // its protected store; without one (tests, the screenshot tool) they last for the run.
-inline const di::Provider<std::shared_ptr<ProtectedStore>> vaultDevLockStoreProvider{
-    "vaultDevLockStoreProvider", [](di::Ref&) { return std::shared_ptr<ProtectedStore>(); }};
+extern const di::Provider<std::shared_ptr<ProtectedStore>> vaultDevLockStoreProvider;
 
-inline const di::Provider<std::shared_ptr<VaultRepository>> vaultRepositoryProvider{
-    "vaultRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<VaultRepository> {
-        if (vaultUsesMock(ref.watch(appConfigProvider))) return std::make_shared<MockVaultRepository>();
-        return std::make_shared<HttpVaultRepository>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<VaultRepository>> vaultRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<VaultChanged>> vaultChangedProvider{
-    "vaultChangedProvider", [](di::Ref&) { return std::make_shared<VaultChanged>(); }};
+extern const di::Provider<std::shared_ptr<VaultChanged>> vaultChangedProvider;

@@ -17,3 +17,8 @@ QCoro::Task<> SecureVaultViewPrefs::write(QString scope, VaultSort sort, VaultVi
     } catch (...) {
     }
 }
+
+const di::Provider<std::shared_ptr<VaultViewPrefs>> vaultViewPrefsProvider{
+    "vaultViewPrefsProvider", [](di::Ref& ref) -> std::shared_ptr<VaultViewPrefs> {
+        return std::make_shared<SecureVaultViewPrefs>(ref.watch(protectedStoreProvider));
+    }};

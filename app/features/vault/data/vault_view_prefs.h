@@ -28,7 +28,4 @@ private:
     std::shared_ptr<ProtectedStore> store_;
 };
 
-inline const di::Provider<std::shared_ptr<VaultViewPrefs>> vaultViewPrefsProvider{
-    "vaultViewPrefsProvider", [](di::Ref& ref) -> std::shared_ptr<VaultViewPrefs> {
-        return std::make_shared<SecureVaultViewPrefs>(ref.watch(protectedStoreProvider));
-    }};
+extern const di::Provider<std::shared_ptr<VaultViewPrefs>> vaultViewPrefsProvider;

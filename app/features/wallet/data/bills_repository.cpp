@@ -137,3 +137,13 @@ QCoro::Task<BillTypes> loadBillTypes(std::shared_ptr<BillsRepository> repository
     auto t = repository->fetchTypes();
     co_return co_await std::move(t);
 }
+
+const di::Provider<std::shared_ptr<BillsRepository>> billsRepositoryProvider{
+    "billsRepositoryProvider",
+    [](di::Ref& ref) -> std::shared_ptr<BillsRepository> { return std::make_shared<HttpBillsRepository>(ref.watch(dioProvider)); }};
+
+const di::FutureProvider<std::vector<SavedBill>> savedBillsProvider{
+    "savedBillsProvider", [](di::Ref& ref) { return loadSavedBills(ref.watch(billsRepositoryProvider)); }, true};
+
+const di::FutureProvider<BillTypes> billTypesProvider{
+    "billTypesProvider", [](di::Ref& ref) { return loadBillTypes(ref.watch(billsRepositoryProvider)); }, true};

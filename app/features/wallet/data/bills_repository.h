@@ -91,14 +91,10 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
-inline const di::Provider<std::shared_ptr<BillsRepository>> billsRepositoryProvider{
-    "billsRepositoryProvider",
-    [](di::Ref& ref) -> std::shared_ptr<BillsRepository> { return std::make_shared<HttpBillsRepository>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<BillsRepository>> billsRepositoryProvider;
 
 QCoro::Task<std::vector<SavedBill>> loadSavedBills(std::shared_ptr<BillsRepository> repository);
 QCoro::Task<BillTypes> loadBillTypes(std::shared_ptr<BillsRepository> repository);
 
-inline const di::FutureProvider<std::vector<SavedBill>> savedBillsProvider{
-    "savedBillsProvider", [](di::Ref& ref) { return loadSavedBills(ref.watch(billsRepositoryProvider)); }, true};
-inline const di::FutureProvider<BillTypes> billTypesProvider{
-    "billTypesProvider", [](di::Ref& ref) { return loadBillTypes(ref.watch(billsRepositoryProvider)); }, true};
+extern const di::FutureProvider<std::vector<SavedBill>> savedBillsProvider;
+extern const di::FutureProvider<BillTypes> billTypesProvider;

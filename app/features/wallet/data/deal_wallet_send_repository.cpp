@@ -145,3 +145,18 @@ QCoro::Task<ProceedsChoice> loadProceedsChoice(std::shared_ptr<DealWalletSendRep
         co_return ProceedsChoice{};
     }
 }
+
+const di::Provider<std::shared_ptr<DealWalletSendRepository>> dealWalletSendRepositoryProvider{
+    "dealWalletSendRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DealWalletSendRepository> {
+        const AppEnv env = ref.watch(appConfigProvider).env();
+        if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpDealWalletSendRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockDealWalletSendRepository>();
+    }};
+
+const di::FutureProvider<DealWalletSendQuote> dealWalletSendQuoteProvider{
+    "dealWalletSendQuoteProvider",
+    [](di::Ref& ref) { return loadDealWalletSendQuote(ref.watch(dealWalletSendRepositoryProvider)); }, true};
+
+const di::FutureProvider<ProceedsChoice> proceedsChoiceProvider{
+    "proceedsChoiceProvider", [](di::Ref& ref) { return loadProceedsChoice(ref.watch(dealWalletSendRepositoryProvider)); },
+    true};

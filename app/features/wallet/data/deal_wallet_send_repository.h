@@ -105,20 +105,11 @@ public:
     }
 };
 
-inline const di::Provider<std::shared_ptr<DealWalletSendRepository>> dealWalletSendRepositoryProvider{
-    "dealWalletSendRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DealWalletSendRepository> {
-        const AppEnv env = ref.watch(appConfigProvider).env();
-        if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpDealWalletSendRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockDealWalletSendRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<DealWalletSendRepository>> dealWalletSendRepositoryProvider;
 
 QCoro::Task<DealWalletSendQuote> loadDealWalletSendQuote(std::shared_ptr<DealWalletSendRepository> repository);
 QCoro::Task<ProceedsChoice> loadProceedsChoice(std::shared_ptr<DealWalletSendRepository> repository);
 
 // Never fail: a failure gives the default quote / the empty choice.
-inline const di::FutureProvider<DealWalletSendQuote> dealWalletSendQuoteProvider{
-    "dealWalletSendQuoteProvider",
-    [](di::Ref& ref) { return loadDealWalletSendQuote(ref.watch(dealWalletSendRepositoryProvider)); }, true};
-inline const di::FutureProvider<ProceedsChoice> proceedsChoiceProvider{
-    "proceedsChoiceProvider", [](di::Ref& ref) { return loadProceedsChoice(ref.watch(dealWalletSendRepositoryProvider)); },
-    true};
+extern const di::FutureProvider<DealWalletSendQuote> dealWalletSendQuoteProvider;
+extern const di::FutureProvider<ProceedsChoice> proceedsChoiceProvider;

@@ -295,3 +295,13 @@ QCoro::Task<> EarningDetailController::run(EarningDetailController* self, std::w
         self->setState(EarningDetailState{EarningsPhase::error, std::nullopt, e.code()});
     }
 }
+
+const di::Provider<std::shared_ptr<EarningsRepository>> earningsRepositoryProvider{
+    "earningsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<EarningsRepository> {
+        switch (ref.watch(appConfigProvider).env()) {
+        case AppEnv::prod: return std::make_shared<UnavailableEarningsRepository>();
+        case AppEnv::staging: return std::make_shared<HttpEarningsRepository>(ref.watch(dioProvider));
+        case AppEnv::dev: break;
+        }
+        return std::make_shared<MockEarningsRepository>();
+    }};

@@ -115,15 +115,7 @@ public:
     QCoro::Task<EarningDetail> fetchEarningDetail(QString id) override;
 };
 
-inline const di::Provider<std::shared_ptr<EarningsRepository>> earningsRepositoryProvider{
-    "earningsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<EarningsRepository> {
-        switch (ref.watch(appConfigProvider).env()) {
-        case AppEnv::prod: return std::make_shared<UnavailableEarningsRepository>();
-        case AppEnv::staging: return std::make_shared<HttpEarningsRepository>(ref.watch(dioProvider));
-        case AppEnv::dev: break;
-        }
-        return std::make_shared<MockEarningsRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<EarningsRepository>> earningsRepositoryProvider;
 
 struct EarningsListState {
     EarningsPhase phase = EarningsPhase::loading;

@@ -236,3 +236,9 @@ QCoro::Task<LoyaltyHome> loadLoyaltyHome(std::shared_ptr<LoyaltyRepository> repo
     auto t = repository->home();
     co_return co_await std::move(t);
 }
+
+const di::Provider<std::shared_ptr<LoyaltyRepository>> loyaltyRepositoryProvider{
+    "loyaltyRepositoryProvider", [](di::Ref& ref) { return std::make_shared<LoyaltyRepository>(ref.watch(dioProvider)); }};
+
+const di::FutureProvider<LoyaltyHome> loyaltyHomeProvider{
+    "loyaltyHomeProvider", [](di::Ref& ref) { return loadLoyaltyHome(ref.watch(loyaltyRepositoryProvider)); }, true};

@@ -128,10 +128,8 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
-inline const di::Provider<std::shared_ptr<LoyaltyRepository>> loyaltyRepositoryProvider{
-    "loyaltyRepositoryProvider", [](di::Ref& ref) { return std::make_shared<LoyaltyRepository>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<LoyaltyRepository>> loyaltyRepositoryProvider;
 
 QCoro::Task<LoyaltyHome> loadLoyaltyHome(std::shared_ptr<LoyaltyRepository> repository);
 
-inline const di::FutureProvider<LoyaltyHome> loyaltyHomeProvider{
-    "loyaltyHomeProvider", [](di::Ref& ref) { return loadLoyaltyHome(ref.watch(loyaltyRepositoryProvider)); }, true};
+extern const di::FutureProvider<LoyaltyHome> loyaltyHomeProvider;

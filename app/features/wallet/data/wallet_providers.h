@@ -14,38 +14,14 @@
 // Mock data only in "dev" (and where tests override); staging and prod talk to the backend.
 inline bool walletUsesMocks(const AppConfig& config) { return config.env() == AppEnv::dev; }
 
-inline const di::Provider<std::shared_ptr<WalletRepository>> walletRepositoryProvider{
-    "walletRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<WalletRepository> {
-        if (walletUsesMocks(ref.watch(appConfigProvider))) return std::make_shared<MockWalletRepository>();
-        return std::make_shared<HttpWalletRepository>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<WalletRepository>> walletRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<WalletSendRepository>> walletSendRepositoryProvider{
-    "walletSendRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<WalletSendRepository> {
-        if (walletUsesMocks(ref.watch(appConfigProvider)))
-            return std::make_shared<MockWalletSendRepository>(
-                std::dynamic_pointer_cast<MockWalletRepository>(ref.watch(walletRepositoryProvider)));
-        return std::make_shared<HttpWalletSendRepository>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<WalletSendRepository>> walletSendRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<WalletAuthRepository>> walletAuthRepositoryProvider{
-    "walletAuthRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<WalletAuthRepository> {
-        if (walletUsesMocks(ref.watch(appConfigProvider))) return std::make_shared<MockWalletAuthRepository>();
-        return std::make_shared<HttpWalletAuthRepository>(ref.watch(dioProvider), clientPlatformName());
-    }};
+extern const di::Provider<std::shared_ptr<WalletAuthRepository>> walletAuthRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<DepositRepository>> depositRepositoryProvider{
-    "depositRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DepositRepository> {
-        if (walletUsesMocks(ref.watch(appConfigProvider))) return std::make_shared<MockDepositRepository>();
-        return std::make_shared<HttpDepositRepository>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<DepositRepository>> depositRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<MoneyExitKeyStore>> moneyExitKeyStoreProvider{
-    "moneyExitKeyStoreProvider", [](di::Ref& ref) -> std::shared_ptr<MoneyExitKeyStore> {
-        return std::make_shared<SecureMoneyExitKeyStore>(ref.watch(protectedStoreProvider));
-    }};
+extern const di::Provider<std::shared_ptr<MoneyExitKeyStore>> moneyExitKeyStoreProvider;
 
-inline const di::Provider<std::shared_ptr<WalletPreferencesStore>> walletPreferencesStoreProvider{
-    "walletPreferencesStoreProvider", [](di::Ref& ref) -> std::shared_ptr<WalletPreferencesStore> {
-        return std::make_shared<SecureWalletPreferencesStore>(ref.watch(protectedStoreProvider));
-    }};
+extern const di::Provider<std::shared_ptr<WalletPreferencesStore>> walletPreferencesStoreProvider;

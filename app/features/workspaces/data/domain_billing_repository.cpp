@@ -162,3 +162,11 @@ QCoro::Task<std::optional<DomainQuote>> MockDomainBillingRepository::quote(QStri
 QCoro::Task<> MockDomainBillingRepository::pay(QString, QString) { co_return; }
 QCoro::Task<QStringList> MockDomainBillingRepository::recheckPending() { co_return QStringList{}; }
 QCoro::Task<> MockDomainBillingRepository::createStore(QString) { co_return; }
+
+const di::Provider<std::shared_ptr<DomainBillingRepository>> domainBillingRepositoryProvider{
+    "domainBillingRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DomainBillingRepository> {
+        const AppEnv env = ref.watch(appConfigProvider).env();
+        if (env == AppEnv::staging || env == AppEnv::prod)
+            return std::make_shared<HttpDomainBillingRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockDomainBillingRepository>();
+    }};

@@ -99,10 +99,4 @@ public:
     QCoro::Task<> createStore(QString name) override;
 };
 
-inline const di::Provider<std::shared_ptr<DomainBillingRepository>> domainBillingRepositoryProvider{
-    "domainBillingRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DomainBillingRepository> {
-        const AppEnv env = ref.watch(appConfigProvider).env();
-        if (env == AppEnv::staging || env == AppEnv::prod)
-            return std::make_shared<HttpDomainBillingRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockDomainBillingRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<DomainBillingRepository>> domainBillingRepositoryProvider;

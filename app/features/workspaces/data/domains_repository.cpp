@@ -334,3 +334,13 @@ QCoro::Task<DomainEligibilityBundle> MockDomainsRepository::fetchRequestable() {
 QCoro::Task<UserDomainsBundle> MockDomainsRepository::fetchMyDomains() { co_return myDomainsSample(); }
 QCoro::Task<DomainClaimResult> MockDomainsRepository::claimDomain(QString domainType) { co_return claimSample(domainType); }
 QCoro::Task<DomainRequestResult> MockDomainsRepository::requestDomain(QString domainType) { co_return requestSample(domainType); }
+
+const di::Provider<std::shared_ptr<DomainsRepository>> domainsRepositoryProvider{
+    "domainsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DomainsRepository> {
+        switch (ref.watch(appConfigProvider).env()) {
+        case AppEnv::prod: return std::make_shared<UnavailableDomainsRepository>();
+        case AppEnv::staging: return std::make_shared<HttpDomainsRepository>(ref.watch(dioProvider));
+        case AppEnv::dev: break;
+        }
+        return std::make_shared<MockDomainsRepository>();
+    }};

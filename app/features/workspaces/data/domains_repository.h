@@ -152,12 +152,4 @@ public:
     static DomainRequestResult requestSample(const QString& domainType);
 };
 
-inline const di::Provider<std::shared_ptr<DomainsRepository>> domainsRepositoryProvider{
-    "domainsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DomainsRepository> {
-        switch (ref.watch(appConfigProvider).env()) {
-        case AppEnv::prod: return std::make_shared<UnavailableDomainsRepository>();
-        case AppEnv::staging: return std::make_shared<HttpDomainsRepository>(ref.watch(dioProvider));
-        case AppEnv::dev: break;
-        }
-        return std::make_shared<MockDomainsRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<DomainsRepository>> domainsRepositoryProvider;

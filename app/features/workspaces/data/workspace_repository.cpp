@@ -133,3 +133,16 @@ QCoro::Task<> SecureActiveWorkspaceStore::write(std::optional<QString> domainTyp
     } catch (...) {
     }
 }
+
+const di::Provider<std::shared_ptr<WorkspaceRepository>> workspaceRepositoryProvider{
+    "workspaceRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<WorkspaceRepository> {
+        const AppEnv env = ref.watch(appConfigProvider).env();
+        if (env == AppEnv::staging || env == AppEnv::prod)
+            return std::make_shared<HttpWorkspaceRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockWorkspaceRepository>();
+    }};
+
+const di::Provider<std::shared_ptr<ActiveWorkspaceStore>> activeWorkspaceStoreProvider{
+    "activeWorkspaceStoreProvider", [](di::Ref& ref) -> std::shared_ptr<ActiveWorkspaceStore> {
+        return std::make_shared<SecureActiveWorkspaceStore>(ref.watch(protectedStoreProvider));
+    }};

@@ -62,15 +62,6 @@ private:
     std::shared_ptr<ProtectedStore> store_;
 };
 
-inline const di::Provider<std::shared_ptr<WorkspaceRepository>> workspaceRepositoryProvider{
-    "workspaceRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<WorkspaceRepository> {
-        const AppEnv env = ref.watch(appConfigProvider).env();
-        if (env == AppEnv::staging || env == AppEnv::prod)
-            return std::make_shared<HttpWorkspaceRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockWorkspaceRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<WorkspaceRepository>> workspaceRepositoryProvider;
 
-inline const di::Provider<std::shared_ptr<ActiveWorkspaceStore>> activeWorkspaceStoreProvider{
-    "activeWorkspaceStoreProvider", [](di::Ref& ref) -> std::shared_ptr<ActiveWorkspaceStore> {
-        return std::make_shared<SecureActiveWorkspaceStore>(ref.watch(protectedStoreProvider));
-    }};
+extern const di::Provider<std::shared_ptr<ActiveWorkspaceStore>> activeWorkspaceStoreProvider;

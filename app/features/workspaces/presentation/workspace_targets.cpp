@@ -178,3 +178,6 @@ std::optional<QString> homeScreen(const std::optional<QString>& homeTargetKey) {
 }
 
 }  // namespace WorkspaceTargets
+
+const di::Provider<ReelUploadOpener> reelUploadOpenerProvider{"reelUploadOpenerProvider",
+                                                                     [](di::Ref&) { return ReelUploadOpener(); }};

@@ -29,8 +29,7 @@ struct WorkspaceTargetRow {
 // Opens the reel upload page over `context` with its defaults; empty until the reels
 // feature provides it.
 using ReelUploadOpener = std::function<void(QWidget* context)>;
-inline const di::Provider<ReelUploadOpener> reelUploadOpenerProvider{"reelUploadOpenerProvider",
-                                                                     [](di::Ref&) { return ReelUploadOpener(); }};
+extern const di::Provider<ReelUploadOpener> reelUploadOpenerProvider;
 
 namespace WorkspaceTargets {
 

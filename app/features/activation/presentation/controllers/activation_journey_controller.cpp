@@ -365,3 +365,21 @@ QCoro::Task<std::vector<FreePlanFulfillmentHolder>> loadFreePlanFulfillmentHolde
     const auto& controller = ref.read(activationJourneyControllerProvider.notifier);
     return repo->listFulfillmentHolders(controller->locationDraftId(), journeyHolderPath(key.method));
 }
+
+const di::StateNotifierProvider<ActivationJourneyController> activationJourneyControllerProvider{
+    "activationJourneyControllerProvider", buildActivationJourneyController, true};
+
+const di::StateNotifierProvider<ActivationMethodChoiceController> activationMethodChoiceControllerProvider{
+    "activationMethodChoiceControllerProvider", [](di::Ref&) { return std::make_shared<ActivationMethodChoiceController>(); }, true};
+
+const di::Provider<JourneyListKey> journeyListKeyProvider{"journeyListKeyProvider", buildJourneyListKey, true};
+
+const di::FutureProvider<std::vector<FreePlanNumberOption>> freePlanNumberOptionsProvider{
+    "freePlanNumberOptionsProvider", loadFreePlanNumberOptions, true};
+
+const di::FutureProvider<std::vector<FreePlanFulfillmentHolder>> freePlanFulfillmentHoldersProvider{
+    "freePlanFulfillmentHoldersProvider", loadFreePlanFulfillmentHolders, true};
+
+const di::FutureProvider<qint64> representativeDeliveryFeeProvider{
+    "representativeDeliveryFeeProvider",
+    [](di::Ref& ref) -> QCoro::Task<qint64> { return ref.watch(deliveryFeeServiceProvider)->representativeFeeEgp(); }, true};

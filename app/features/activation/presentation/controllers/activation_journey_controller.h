@@ -141,11 +141,9 @@ private:
 };
 
 std::shared_ptr<ActivationJourneyController> buildActivationJourneyController(di::Ref& ref);
-inline const di::StateNotifierProvider<ActivationJourneyController> activationJourneyControllerProvider{
-    "activationJourneyControllerProvider", buildActivationJourneyController, true};
+extern const di::StateNotifierProvider<ActivationJourneyController> activationJourneyControllerProvider;
 
-inline const di::StateNotifierProvider<ActivationMethodChoiceController> activationMethodChoiceControllerProvider{
-    "activationMethodChoiceControllerProvider", [](di::Ref&) { return std::make_shared<ActivationMethodChoiceController>(); }, true};
+extern const di::StateNotifierProvider<ActivationMethodChoiceController> activationMethodChoiceControllerProvider;
 
 // The part of the journey state the lists depend on: they reload only when it changes.
 struct JourneyListKey {
@@ -154,16 +152,12 @@ struct JourneyListKey {
     bool operator==(const JourneyListKey&) const = default;
 };
 JourneyListKey buildJourneyListKey(di::Ref& ref);
-inline const di::Provider<JourneyListKey> journeyListKeyProvider{"journeyListKeyProvider", buildJourneyListKey, true};
+extern const di::Provider<JourneyListKey> journeyListKeyProvider;
 
 QCoro::Task<std::vector<FreePlanNumberOption>> loadFreePlanNumberOptions(di::Ref& ref);
-inline const di::FutureProvider<std::vector<FreePlanNumberOption>> freePlanNumberOptionsProvider{
-    "freePlanNumberOptionsProvider", loadFreePlanNumberOptions, true};
+extern const di::FutureProvider<std::vector<FreePlanNumberOption>> freePlanNumberOptionsProvider;
 
 QCoro::Task<std::vector<FreePlanFulfillmentHolder>> loadFreePlanFulfillmentHolders(di::Ref& ref);
-inline const di::FutureProvider<std::vector<FreePlanFulfillmentHolder>> freePlanFulfillmentHoldersProvider{
-    "freePlanFulfillmentHoldersProvider", loadFreePlanFulfillmentHolders, true};
+extern const di::FutureProvider<std::vector<FreePlanFulfillmentHolder>> freePlanFulfillmentHoldersProvider;
 
-inline const di::FutureProvider<qint64> representativeDeliveryFeeProvider{
-    "representativeDeliveryFeeProvider",
-    [](di::Ref& ref) -> QCoro::Task<qint64> { return ref.watch(deliveryFeeServiceProvider)->representativeFeeEgp(); }, true};
+extern const di::FutureProvider<qint64> representativeDeliveryFeeProvider;

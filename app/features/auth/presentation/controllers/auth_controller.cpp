@@ -326,3 +326,13 @@ std::shared_ptr<AuthController> buildAuthController(di::Ref& ref) {
     ref.onDispose([subscription] { subscription->close(); });
     return controller;
 }
+
+const di::Provider<std::shared_ptr<SessionFeatureCacheCleaner>> sessionFeatureCacheCleanerProvider{
+    "sessionFeatureCacheCleanerProvider", buildSessionFeatureCacheCleaner};
+
+const di::StateNotifierProvider<AuthController> authControllerProvider{"authControllerProvider",
+                                                                             buildAuthController};
+
+const di::Provider<std::optional<AuthUser>> currentUserProvider{
+    "currentUserProvider",
+    [](di::Ref& ref) -> std::optional<AuthUser> { return ref.watch(authControllerProvider).user; }};

@@ -74,17 +74,13 @@ private:
 // The signed-out user's clean-up: every module's sign-out steps in module order, then the
 // drag-out copies of files.
 std::shared_ptr<SessionFeatureCacheCleaner> buildSessionFeatureCacheCleaner(di::Ref& ref);
-inline const di::Provider<std::shared_ptr<SessionFeatureCacheCleaner>> sessionFeatureCacheCleanerProvider{
-    "sessionFeatureCacheCleanerProvider", buildSessionFeatureCacheCleaner};
+extern const di::Provider<std::shared_ptr<SessionFeatureCacheCleaner>> sessionFeatureCacheCleanerProvider;
 
 std::shared_ptr<AuthController> buildAuthController(di::Ref& ref);
-inline const di::StateNotifierProvider<AuthController> authControllerProvider{"authControllerProvider",
-                                                                             buildAuthController};
+extern const di::StateNotifierProvider<AuthController> authControllerProvider;
 
 // The signed-in user, or none.
-inline const di::Provider<std::optional<AuthUser>> currentUserProvider{
-    "currentUserProvider",
-    [](di::Ref& ref) -> std::optional<AuthUser> { return ref.watch(authControllerProvider).user; }};
+extern const di::Provider<std::optional<AuthUser>> currentUserProvider;
 
 // Runs a controller step to its end without anyone awaiting it; nothing escapes into the
 // event loop.

@@ -23,3 +23,6 @@ std::shared_ptr<ChatCallMediaSessionFactory> buildChatCallMediaFactory(di::Ref& 
     if (chatUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<UnavailableChatCallMediaSessionFactory>();
     return std::make_shared<InertChatCallMediaSessionFactory>();
 }
+
+const di::Provider<std::shared_ptr<ChatCallMediaSessionFactory>> chatCallMediaFactoryProvider{
+    "chatCallMediaFactoryProvider", buildChatCallMediaFactory};

@@ -89,5 +89,4 @@ public:
 // The backend environments ("staging", "prod") get the unavailable session, the rest the inert one.
 std::shared_ptr<ChatCallMediaSessionFactory> buildChatCallMediaFactory(di::Ref& ref);
 
-inline const di::Provider<std::shared_ptr<ChatCallMediaSessionFactory>> chatCallMediaFactoryProvider{
-    "chatCallMediaFactoryProvider", buildChatCallMediaFactory};
+extern const di::Provider<std::shared_ptr<ChatCallMediaSessionFactory>> chatCallMediaFactoryProvider;

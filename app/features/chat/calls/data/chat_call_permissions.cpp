@@ -25,3 +25,6 @@ QCoro::Task<bool> DeviceChatCallPermissions::ensureCamera() {
 std::shared_ptr<ChatCallPermissions> buildChatCallPermissions(di::Ref& ref) {
     return std::make_shared<DeviceChatCallPermissions>(ref.read(platform::cameraCaptureProvider));
 }
+
+const di::Provider<std::shared_ptr<ChatCallPermissions>> chatCallPermissionsProvider{"chatCallPermissionsProvider",
+                                                                                            buildChatCallPermissions};

@@ -33,5 +33,4 @@ private:
 
 std::shared_ptr<ChatCallPermissions> buildChatCallPermissions(di::Ref& ref);
 
-inline const di::Provider<std::shared_ptr<ChatCallPermissions>> chatCallPermissionsProvider{"chatCallPermissionsProvider",
-                                                                                            buildChatCallPermissions};
+extern const di::Provider<std::shared_ptr<ChatCallPermissions>> chatCallPermissionsProvider;

@@ -12,10 +12,8 @@
 #include "app/features/chat/calls/domain/chat_call.h"
 
 using IncomingCallPushHandler = std::function<void(const ChatCall& call)>;
-inline const di::Provider<IncomingCallPushHandler> incomingCallPushHandlerProvider{
-    "incomingCallPushHandlerProvider", [](di::Ref&) { return IncomingCallPushHandler([](const ChatCall&) {}); }};
+extern const di::Provider<IncomingCallPushHandler> incomingCallPushHandlerProvider;
 
 // Removes a call's desktop notification; the notifications feature fills it where it shows them.
 using ChatCallNotificationCanceler = std::function<void(const QString& callId)>;
-inline const di::Provider<ChatCallNotificationCanceler> chatCallNotificationCancelerProvider{
-    "chatCallNotificationCancelerProvider", [](di::Ref&) { return ChatCallNotificationCanceler([](const QString&) {}); }};
+extern const di::Provider<ChatCallNotificationCanceler> chatCallNotificationCancelerProvider;

@@ -520,3 +520,10 @@ std::shared_ptr<ChatCallController> buildChatCallController(di::Ref& ref) {
     });
     return controller;
 }
+
+const di::Provider<std::shared_ptr<ChatCallNavigator>> chatCallNavigatorProvider{
+    "chatCallNavigatorProvider",
+    [](di::Ref& ref) -> std::shared_ptr<ChatCallNavigator> { return std::make_shared<RefChatCallNavigator>(&ref.container()); }};
+
+const di::StateNotifierProvider<ChatCallController> chatCallControllerProvider{"chatCallControllerProvider",
+                                                                                     buildChatCallController};

@@ -48,9 +48,7 @@ private:
     di::ProviderContainer* container_;
 };
 
-inline const di::Provider<std::shared_ptr<ChatCallNavigator>> chatCallNavigatorProvider{
-    "chatCallNavigatorProvider",
-    [](di::Ref& ref) -> std::shared_ptr<ChatCallNavigator> { return std::make_shared<RefChatCallNavigator>(&ref.container()); }};
+extern const di::Provider<std::shared_ptr<ChatCallNavigator>> chatCallNavigatorProvider;
 
 struct ChatCallControllerDeps {
     bool enabled = false;
@@ -137,8 +135,7 @@ private:
 
 std::shared_ptr<ChatCallController> buildChatCallController(di::Ref& ref);
 
-inline const di::StateNotifierProvider<ChatCallController> chatCallControllerProvider{"chatCallControllerProvider",
-                                                                                     buildChatCallController};
+extern const di::StateNotifierProvider<ChatCallController> chatCallControllerProvider;
 
 // What the root keeps alive for the run while calls are enabled.
 class ChatCallControllerService : public LongLivedService {

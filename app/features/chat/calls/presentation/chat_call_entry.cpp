@@ -52,3 +52,6 @@ ChatCallEntryPoints wiredChatCallEntryPoints() {
     e.openCallLog = [](QWidget* context) { openChatCallsPage(context); };
     return e;
 }
+
+const di::Provider<ChatCallEntryPoints> chatCallEntryPointsProvider{
+    "chatCallEntryPointsProvider", [](di::Ref&) { return idleChatCallEntryPoints(); }};

@@ -24,5 +24,4 @@ ChatCallEntryPoints idleChatCallEntryPoints();
 // Over the call controller and the calls page.
 ChatCallEntryPoints wiredChatCallEntryPoints();
 
-inline const di::Provider<ChatCallEntryPoints> chatCallEntryPointsProvider{
-    "chatCallEntryPointsProvider", [](di::Ref&) { return idleChatCallEntryPoints(); }};
+extern const di::Provider<ChatCallEntryPoints> chatCallEntryPointsProvider;

@@ -377,3 +377,6 @@ void openChatCallsPage(QWidget* context) {
     cover->show();
     cover->raise();
 }
+
+const di::StateNotifierProvider<ChatCallLogController> chatCallLogControllerProvider{
+    "chatCallLogControllerProvider", buildChatCallLogController, /*autoDispose=*/true};

@@ -49,8 +49,7 @@ private:
 };
 
 std::shared_ptr<ChatCallLogController> buildChatCallLogController(di::Ref& ref);
-inline const di::StateNotifierProvider<ChatCallLogController> chatCallLogControllerProvider{
-    "chatCallLogControllerProvider", buildChatCallLogController, /*autoDispose=*/true};
+extern const di::StateNotifierProvider<ChatCallLogController> chatCallLogControllerProvider;
 
 // Tapping a row: a call in the row's conversation, video for a video call. Failures
 // speak in the message bar over `context`.

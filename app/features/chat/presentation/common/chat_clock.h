@@ -59,5 +59,4 @@ public:
     std::unique_ptr<ChatTimer> makeTimer() override { return std::make_unique<QtChatTimer>(); }
 };
 
-inline const di::Provider<std::shared_ptr<ChatClock>> chatClockProvider{
-    "chatClockProvider", [](di::Ref&) -> std::shared_ptr<ChatClock> { return std::make_shared<SystemChatClock>(); }};
+extern const di::Provider<std::shared_ptr<ChatClock>> chatClockProvider;

@@ -268,3 +268,8 @@ void ChatPhotoCircle::paintEvent(QPaintEvent*) {
     p.setPen(ChatAppColors::accentSoft());
     p.drawText(rect(), Qt::AlignCenter, glyph_);
 }
+
+const di::Provider<ChatPhotoBytesLoader> chatPhotoBytesProvider{"chatPhotoBytesProvider", buildChatPhotoBytesLoader};
+
+const di::Provider<ChatPhotoViewerOpener> chatPhotoViewerOpenerProvider{"chatPhotoViewerOpenerProvider",
+                                                                               [](di::Ref&) { return defaultChatPhotoViewerOpener(); }};

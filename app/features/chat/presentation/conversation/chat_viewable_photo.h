@@ -17,14 +17,13 @@
 
 using ChatPhotoBytesLoader = std::function<QCoro::Task<QByteArray>(QString url)>;
 ChatPhotoBytesLoader buildChatPhotoBytesLoader(di::Ref& ref);
-inline const di::Provider<ChatPhotoBytesLoader> chatPhotoBytesProvider{"chatPhotoBytesProvider", buildChatPhotoBytesLoader};
+extern const di::Provider<ChatPhotoBytesLoader> chatPhotoBytesProvider;
 
 // The full-screen viewer a tap on a photo opens; the profile module gives the account's viewer,
 // the chat's own photo page otherwise.
 using ChatPhotoViewerOpener = std::function<void(QWidget* context, QString url, std::optional<QString> name, QString heroTag)>;
 ChatPhotoViewerOpener defaultChatPhotoViewerOpener();
-inline const di::Provider<ChatPhotoViewerOpener> chatPhotoViewerOpenerProvider{"chatPhotoViewerOpenerProvider",
-                                                                               [](di::Ref&) { return defaultChatPhotoViewerOpener(); }};
+extern const di::Provider<ChatPhotoViewerOpener> chatPhotoViewerOpenerProvider;
 
 class ViewablePhoto : public QWidget {
     Q_OBJECT

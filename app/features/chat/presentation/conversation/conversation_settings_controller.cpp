@@ -139,3 +139,11 @@ std::optional<QString> reportNote(const QString& typed) {
 }
 
 }  // namespace conversation_settings
+
+const di::ProviderFamily<std::shared_ptr<ConversationSettingsController>, QString>
+    conversationSettingsControllerProvider{"conversationSettingsControllerProvider",
+                                         [](di::Ref& ref, const QString& id) {
+                                             return std::make_shared<ConversationSettingsController>(
+                                                 id, ref.read(chatConversationAdminRepositoryProvider));
+                                         },
+                                         /*autoDispose=*/true};

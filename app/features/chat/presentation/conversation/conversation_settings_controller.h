@@ -50,13 +50,7 @@ private:
     std::shared_ptr<ChatConversationAdminRepository> admin_;
 };
 
-inline const di::ProviderFamily<std::shared_ptr<ConversationSettingsController>, QString>
-    conversationSettingsControllerProvider{"conversationSettingsControllerProvider",
-                                         [](di::Ref& ref, const QString& id) {
-                                             return std::make_shared<ConversationSettingsController>(
-                                                 id, ref.read(chatConversationAdminRepositoryProvider));
-                                         },
-                                         /*autoDispose=*/true};
+extern const di::ProviderFamily<std::shared_ptr<ConversationSettingsController>, QString> conversationSettingsControllerProvider;
 
 // What the screen decides from the conversation record it was opened with (none: a direct chat).
 namespace conversation_settings {

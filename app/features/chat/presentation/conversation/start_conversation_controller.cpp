@@ -101,3 +101,6 @@ QString startConversationErrorText(const QString& code) {
         return tr2(QStringLiteral("تعذّر بدء المحادثة. حاول مرة أخرى."), QStringLiteral("Couldn't start the conversation. Try again."));
     return tr2(QStringLiteral("تعذّر البحث. حاول مرة أخرى."), QStringLiteral("Couldn't search. Try again."));
 }
+
+const di::StateNotifierProvider<StartConversationController> startConversationControllerProvider{
+    "startConversationControllerProvider", buildStartConversationController, /*autoDispose=*/true};

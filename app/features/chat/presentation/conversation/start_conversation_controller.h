@@ -58,8 +58,7 @@ private:
 };
 
 std::shared_ptr<StartConversationController> buildStartConversationController(di::Ref& ref);
-inline const di::StateNotifierProvider<StartConversationController> startConversationControllerProvider{
-    "startConversationControllerProvider", buildStartConversationController, /*autoDispose=*/true};
+extern const di::StateNotifierProvider<StartConversationController> startConversationControllerProvider;
 
 // The name a result card shows: safe name, else display name, else the account id.
 QString startConversationShownName(const ChatParticipant& p);

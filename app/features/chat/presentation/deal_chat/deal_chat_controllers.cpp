@@ -521,3 +521,9 @@ std::vector<DealChatLink> dealLinkButtons(const DealChat& deal) {
 bool documentedItemReviewable(const DocumentedItem& item) {
     return item.status == DocumentedItemStatus::awaitingReview && !item.createdByIsMe;
 }
+
+const di::ProviderFamily<std::shared_ptr<ConversationDealController>, QString> conversationDealControllerProvider{
+    "conversationDealControllerProvider", buildConversationDealController, /*autoDispose=*/true};
+
+const di::ProviderFamily<std::shared_ptr<DealChatController>, QString> dealChatControllerProvider{
+    "dealChatControllerProvider", buildDealChatController, /*autoDispose=*/true};

@@ -95,10 +95,8 @@ private:
 std::shared_ptr<ConversationDealController> buildConversationDealController(di::Ref& ref, const QString& conversationId);
 std::shared_ptr<DealChatController> buildDealChatController(di::Ref& ref, const QString& dealChatId);
 
-inline const di::ProviderFamily<std::shared_ptr<ConversationDealController>, QString> conversationDealControllerProvider{
-    "conversationDealControllerProvider", buildConversationDealController, /*autoDispose=*/true};
-inline const di::ProviderFamily<std::shared_ptr<DealChatController>, QString> dealChatControllerProvider{
-    "dealChatControllerProvider", buildDealChatController, /*autoDispose=*/true};
+extern const di::ProviderFamily<std::shared_ptr<ConversationDealController>, QString> conversationDealControllerProvider;
+extern const di::ProviderFamily<std::shared_ptr<DealChatController>, QString> dealChatControllerProvider;
 
 // Texts and tables of the deal chat screens.
 QString dealErrorMessage(const QString& code);

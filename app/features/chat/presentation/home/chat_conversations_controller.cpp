@@ -214,3 +214,9 @@ std::shared_ptr<ChatConversationsController> buildChatConversationsController(di
                                                          ref.read(chatRealtimeServiceProvider), userId,
                                                          ref.read(chatConversationsTimingProvider));
 }
+
+const di::Provider<ChatConversationsTiming> chatConversationsTimingProvider{
+    "chatConversationsTimingProvider", [](di::Ref&) { return ChatConversationsTiming(); }};
+
+const di::StateNotifierProvider<ChatConversationsController> chatConversationsControllerProvider{
+    "chatConversationsControllerProvider", buildChatConversationsController, /*autoDispose=*/true};

@@ -50,8 +50,7 @@ struct ChatConversationsTiming {
     std::function<qint64()> nowMs;  // monotonic; the steady clock when empty
 };
 
-inline const di::Provider<ChatConversationsTiming> chatConversationsTimingProvider{
-    "chatConversationsTimingProvider", [](di::Ref&) { return ChatConversationsTiming(); }};
+extern const di::Provider<ChatConversationsTiming> chatConversationsTimingProvider;
 
 class ChatConversationsController : public di::StateNotifier<ChatConversationsState> {
 public:
@@ -93,5 +92,4 @@ private:
 
 std::shared_ptr<ChatConversationsController> buildChatConversationsController(di::Ref& ref);
 
-inline const di::StateNotifierProvider<ChatConversationsController> chatConversationsControllerProvider{
-    "chatConversationsControllerProvider", buildChatConversationsController, /*autoDispose=*/true};
+extern const di::StateNotifierProvider<ChatConversationsController> chatConversationsControllerProvider;

@@ -212,3 +212,37 @@ void followChatLook(QWidget* owner, std::function<void()> restyle) {
     restyle();
     QObject::connect(&ChatAppColors::instance(), &ChatAppColors::changed, owner, [restyle] { restyle(); });
 }
+
+const di::Provider<std::shared_ptr<ChatSectionStore>> chatSectionStoreProvider{
+    "chatSectionStoreProvider", [](di::Ref& ref) -> std::shared_ptr<ChatSectionStore> {
+        return std::make_shared<SecureChatSectionStore>(ref.watch(protectedStoreProvider));
+    }};
+
+const di::Provider<std::shared_ptr<ChatSectionsMergedStore>> chatSectionsMergedStoreProvider{
+    "chatSectionsMergedStoreProvider", [](di::Ref& ref) -> std::shared_ptr<ChatSectionsMergedStore> {
+        return std::make_shared<SecureChatSectionsMergedStore>(ref.watch(protectedStoreProvider));
+    }};
+
+const di::Provider<std::shared_ptr<ChatLookPreferencesStore>> chatLookPreferencesStoreProvider{
+    "chatLookPreferencesStoreProvider", [](di::Ref& ref) -> std::shared_ptr<ChatLookPreferencesStore> {
+        return std::make_shared<SecureChatLookPreferencesStore>(ref.watch(protectedStoreProvider));
+    }};
+
+const di::StateNotifierProvider<ChatSectionController> chatSectionProvider{
+    "chatSectionProvider",
+    [](di::Ref& ref) { return std::make_shared<ChatSectionController>(ref.read(chatSectionStoreProvider)); }};
+
+const di::StateNotifierProvider<ChatSectionsMergedController> chatSectionsMergedProvider{
+    "chatSectionsMergedProvider", [](di::Ref& ref) {
+        return std::make_shared<ChatSectionsMergedController>(ref.read(chatSectionsMergedStoreProvider),
+                                                              ref.read(chatSectionProvider.notifier));
+    }};
+
+const di::Provider<AppThemeMode> initialChatLookProvider{"initialChatLookProvider",
+                                                                [](di::Ref&) { return AppThemeMode(AppThemeMode::light); }};
+
+const di::StateNotifierProvider<ChatLookController> chatLookControllerProvider{
+    "chatLookControllerProvider", [](di::Ref& ref) {
+        return std::make_shared<ChatLookController>(ref.read(initialChatLookProvider),
+                                                    ref.read(chatLookPreferencesStoreProvider));
+    }};

@@ -80,18 +80,9 @@ private:
     std::shared_ptr<ProtectedStore> store_;
 };
 
-inline const di::Provider<std::shared_ptr<ChatSectionStore>> chatSectionStoreProvider{
-    "chatSectionStoreProvider", [](di::Ref& ref) -> std::shared_ptr<ChatSectionStore> {
-        return std::make_shared<SecureChatSectionStore>(ref.watch(protectedStoreProvider));
-    }};
-inline const di::Provider<std::shared_ptr<ChatSectionsMergedStore>> chatSectionsMergedStoreProvider{
-    "chatSectionsMergedStoreProvider", [](di::Ref& ref) -> std::shared_ptr<ChatSectionsMergedStore> {
-        return std::make_shared<SecureChatSectionsMergedStore>(ref.watch(protectedStoreProvider));
-    }};
-inline const di::Provider<std::shared_ptr<ChatLookPreferencesStore>> chatLookPreferencesStoreProvider{
-    "chatLookPreferencesStoreProvider", [](di::Ref& ref) -> std::shared_ptr<ChatLookPreferencesStore> {
-        return std::make_shared<SecureChatLookPreferencesStore>(ref.watch(protectedStoreProvider));
-    }};
+extern const di::Provider<std::shared_ptr<ChatSectionStore>> chatSectionStoreProvider;
+extern const di::Provider<std::shared_ptr<ChatSectionsMergedStore>> chatSectionsMergedStoreProvider;
+extern const di::Provider<std::shared_ptr<ChatLookPreferencesStore>> chatLookPreferencesStoreProvider;
 
 // The selected chat home section. Starts at chats and is corrected once by the stored value,
 // unless the user chose first.
@@ -122,18 +113,11 @@ private:
     bool chosen_ = false;
 };
 
-inline const di::StateNotifierProvider<ChatSectionController> chatSectionProvider{
-    "chatSectionProvider",
-    [](di::Ref& ref) { return std::make_shared<ChatSectionController>(ref.read(chatSectionStoreProvider)); }};
-inline const di::StateNotifierProvider<ChatSectionsMergedController> chatSectionsMergedProvider{
-    "chatSectionsMergedProvider", [](di::Ref& ref) {
-        return std::make_shared<ChatSectionsMergedController>(ref.read(chatSectionsMergedStoreProvider),
-                                                              ref.read(chatSectionProvider.notifier));
-    }};
+extern const di::StateNotifierProvider<ChatSectionController> chatSectionProvider;
+extern const di::StateNotifierProvider<ChatSectionsMergedController> chatSectionsMergedProvider;
 
 // The look read at start-up; light unless the entry point overrides it.
-inline const di::Provider<AppThemeMode> initialChatLookProvider{"initialChatLookProvider",
-                                                                [](di::Ref&) { return AppThemeMode(AppThemeMode::light); }};
+extern const di::Provider<AppThemeMode> initialChatLookProvider;
 
 // Applies a look to the chat palette (mode and palette change together).
 void applyChatLook(AppThemeMode mode);
@@ -152,11 +136,7 @@ private:
     std::shared_ptr<ChatLookPreferencesStore> store_;
 };
 
-inline const di::StateNotifierProvider<ChatLookController> chatLookControllerProvider{
-    "chatLookControllerProvider", [](di::Ref& ref) {
-        return std::make_shared<ChatLookController>(ref.read(initialChatLookProvider),
-                                                    ref.read(chatLookPreferencesStoreProvider));
-    }};
+extern const di::StateNotifierProvider<ChatLookController> chatLookControllerProvider;
 
 // The wrapper of every chat page: its subtree takes the theme of the current chat look and
 // follows every later change of the look.

@@ -96,3 +96,6 @@ void ChatIncomingShareBanner::restyle() {
                       .arg(QStringLiteral("rgba(%1,%2,%3,%4)").arg(tint.red()).arg(tint.green()).arg(tint.blue()).arg(tint.alpha()), gold, ChatAppColors::textPrimary().name(),
                            ChatAppColors::textSecondary().name(), QColor::fromRgba(kShareBannerOnGold).name()));
 }
+
+const di::Provider<ChatShareVaultSaver> chatShareVaultSaverProvider{
+    "chatShareVaultSaverProvider", [](di::Ref&) -> ChatShareVaultSaver { return chatShareVaultComingSoon(); }};

@@ -37,5 +37,4 @@ private:
 using ChatShareVaultSaver = std::function<QCoro::Task<bool>(QWidget* context, IncomingSharePayload payload)>;
 // Until a vault fills it: "coming soon", nothing saved.
 ChatShareVaultSaver chatShareVaultComingSoon();
-inline const di::Provider<ChatShareVaultSaver> chatShareVaultSaverProvider{
-    "chatShareVaultSaverProvider", [](di::Ref&) -> ChatShareVaultSaver { return chatShareVaultComingSoon(); }};
+extern const di::Provider<ChatShareVaultSaver> chatShareVaultSaverProvider;

@@ -148,3 +148,12 @@ std::shared_ptr<ChatStatusController> buildChatStatusController(di::Ref& ref) {
     (void)ref.watch(currentUserProvider);
     return std::make_shared<ChatStatusController>(ref.watch(chatStatusRepositoryProvider));
 }
+
+const di::Provider<std::shared_ptr<ChatStatusRepository>> chatStatusRepositoryProvider{"chatStatusRepositoryProvider",
+                                                                                              buildChatStatusRepository};
+
+const di::StateNotifierProvider<ChatStatusController> chatStatusControllerProvider{"chatStatusControllerProvider",
+                                                                                          buildChatStatusController};
+
+const di::Provider<ChatStatusViewerOpener> chatStatusViewerProvider{
+    "chatStatusViewerProvider", [](di::Ref&) -> ChatStatusViewerOpener { return {}; }};

@@ -80,8 +80,7 @@ public:
 };
 
 std::shared_ptr<ChatStatusRepository> buildChatStatusRepository(di::Ref& ref);
-inline const di::Provider<std::shared_ptr<ChatStatusRepository>> chatStatusRepositoryProvider{"chatStatusRepositoryProvider",
-                                                                                              buildChatStatusRepository};
+extern const di::Provider<std::shared_ptr<ChatStatusRepository>> chatStatusRepositoryProvider;
 
 // The tray's current value, none until the first answer. A failed refresh keeps the old one.
 class ChatStatusController : public di::StateNotifier<std::optional<ChatStatusTray>> {
@@ -95,8 +94,7 @@ private:
 };
 
 std::shared_ptr<ChatStatusController> buildChatStatusController(di::Ref& ref);
-inline const di::StateNotifierProvider<ChatStatusController> chatStatusControllerProvider{"chatStatusControllerProvider",
-                                                                                          buildChatStatusController};
+extern const di::StateNotifierProvider<ChatStatusController> chatStatusControllerProvider;
 
 // The colours a ring is drawn with: grey once all is seen, else the ring's, else green.
 std::vector<QRgb> chatStatusRingColors(const ChatStatusGroup& group);
@@ -106,5 +104,4 @@ inline constexpr QRgb kChatStatusSeenGrey = 0xFFB8B8B8;
 // feature; left empty, the chat home says "coming soon" instead.
 class QWidget;
 using ChatStatusViewerOpener = std::function<QCoro::Task<>(QWidget* context, std::vector<ChatStatusGroup> groups, int index)>;
-inline const di::Provider<ChatStatusViewerOpener> chatStatusViewerProvider{
-    "chatStatusViewerProvider", [](di::Ref&) -> ChatStatusViewerOpener { return {}; }};
+extern const di::Provider<ChatStatusViewerOpener> chatStatusViewerProvider;

@@ -164,3 +164,6 @@ int ChatMessageListModel::rowOfMessage(const QString& id) const {
         if (const ChatMessage* m = messageAt(r); m && m->id == id) return r;
     return -1;
 }
+
+const di::Provider<ChatThreadTopStripFactory> chatThreadTopStripFactoryProvider{
+    "chatThreadTopStripFactoryProvider", [](di::Ref&) -> ChatThreadTopStripFactory { return {}; }};

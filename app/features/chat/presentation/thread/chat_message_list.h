@@ -112,8 +112,7 @@ Q_SIGNALS:
 };
 using ChatThreadTopStripFactory =
     std::function<ChatThreadTopStrip*(di::ProviderContainer&, const ChatMessageListModel&, QWidget* parent)>;
-inline const di::Provider<ChatThreadTopStripFactory> chatThreadTopStripFactoryProvider{
-    "chatThreadTopStripFactoryProvider", [](di::Ref&) -> ChatThreadTopStripFactory { return {}; }};
+extern const di::Provider<ChatThreadTopStripFactory> chatThreadTopStripFactoryProvider;
 
 // What a point of a row is.
 struct ChatRowHit {

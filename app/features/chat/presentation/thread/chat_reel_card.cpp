@@ -15,3 +15,6 @@ std::optional<QString> reelIdInText(const std::optional<QString>& text) {
 
 QString chatReelCardLabel() { return tr2(QStringLiteral("مقطع من Zenvar"), QStringLiteral("A clip from Zenvar")); }
 QString chatReelCardLink() { return tr2(QStringLiteral("شاهد المقطع"), QStringLiteral("Watch the clip")); }
+
+const di::Provider<std::shared_ptr<ChatReelPreviews>> chatReelPreviewsProvider{
+    "chatReelPreviewsProvider", [](di::Ref&) -> std::shared_ptr<ChatReelPreviews> { return nullptr; }};

@@ -40,5 +40,4 @@ public:
     virtual void removeChangeListener(int id) = 0;
 };
 
-inline const di::Provider<std::shared_ptr<ChatReelPreviews>> chatReelPreviewsProvider{
-    "chatReelPreviewsProvider", [](di::Ref&) -> std::shared_ptr<ChatReelPreviews> { return nullptr; }};
+extern const di::Provider<std::shared_ptr<ChatReelPreviews>> chatReelPreviewsProvider;

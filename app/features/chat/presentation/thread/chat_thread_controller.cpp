@@ -259,3 +259,6 @@ std::shared_ptr<ChatThreadController> buildChatThreadController(di::Ref& ref, co
     });
     return controller;
 }
+
+const di::ProviderFamily<std::shared_ptr<ChatThreadController>, QString> chatThreadControllerProvider{
+    "chatThreadControllerProvider", buildChatThreadController, /*autoDispose=*/true};

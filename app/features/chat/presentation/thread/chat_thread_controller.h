@@ -175,5 +175,4 @@ private:
 
 // One controller per conversation id, disposed when no page holds it.
 std::shared_ptr<ChatThreadController> buildChatThreadController(di::Ref& ref, const QString& conversationId);
-inline const di::ProviderFamily<std::shared_ptr<ChatThreadController>, QString> chatThreadControllerProvider{
-    "chatThreadControllerProvider", buildChatThreadController, /*autoDispose=*/true};
+extern const di::ProviderFamily<std::shared_ptr<ChatThreadController>, QString> chatThreadControllerProvider;

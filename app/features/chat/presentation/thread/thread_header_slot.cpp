@@ -74,3 +74,6 @@ private:
 QWidget* buildPlainChatThreadHeader(di::ProviderContainer&, const ChatThreadHeaderContext& context, QWidget* parent) {
     return new PlainChatThreadHeader(context, parent);
 }
+
+const di::Provider<ChatThreadHeaderFactory> chatThreadHeaderFactoryProvider{
+    "chatThreadHeaderFactoryProvider", [](di::Ref&) -> ChatThreadHeaderFactory { return buildPlainChatThreadHeader; }};

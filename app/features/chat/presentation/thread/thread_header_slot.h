@@ -38,5 +38,4 @@ using ChatThreadHeaderFactory =
 QWidget* buildPlainChatThreadHeader(di::ProviderContainer& container, const ChatThreadHeaderContext& context,
                                     QWidget* parent);
 
-inline const di::Provider<ChatThreadHeaderFactory> chatThreadHeaderFactoryProvider{
-    "chatThreadHeaderFactoryProvider", [](di::Ref&) -> ChatThreadHeaderFactory { return buildPlainChatThreadHeader; }};
+extern const di::Provider<ChatThreadHeaderFactory> chatThreadHeaderFactoryProvider;

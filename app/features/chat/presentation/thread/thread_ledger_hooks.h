@@ -179,9 +179,7 @@ public:
     }
 };
 
-inline const di::Provider<std::shared_ptr<ChatThreadLedgerHooks>> chatThreadLedgerHooksProvider{
-    "chatThreadLedgerHooksProvider",
-    [](di::Ref&) -> std::shared_ptr<ChatThreadLedgerHooks> { return std::make_shared<ChatThreadLedgerHooks>(); }};
+extern const di::Provider<std::shared_ptr<ChatThreadLedgerHooks>> chatThreadLedgerHooksProvider;
 
 // Text a notebook page hands to a conversation's composer.
 struct LedgerComposerPrefill {
@@ -196,5 +194,4 @@ public:
     void put(std::optional<LedgerComposerPrefill> value) { setState(std::move(value)); }
 };
 
-inline const di::StateNotifierProvider<LedgerComposerPrefillController> ledgerComposerPrefillProvider{
-    "ledgerComposerPrefillProvider", [](di::Ref&) { return std::make_shared<LedgerComposerPrefillController>(); }};
+extern const di::StateNotifierProvider<LedgerComposerPrefillController> ledgerComposerPrefillProvider;

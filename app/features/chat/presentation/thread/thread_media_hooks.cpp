@@ -23,3 +23,7 @@ QCoro::Task<PickedAttachment> ChatThreadMediaHooks::prepareSharedFile(QByteArray
     picked.bytes = std::move(bytes);
     co_return picked;
 }
+
+const di::Provider<std::shared_ptr<ChatThreadMediaHooks>> chatThreadMediaHooksProvider{
+    "chatThreadMediaHooksProvider",
+    [](di::Ref&) -> std::shared_ptr<ChatThreadMediaHooks> { return std::make_shared<ChatThreadMediaHooks>(); }};

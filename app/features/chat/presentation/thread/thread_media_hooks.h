@@ -128,6 +128,4 @@ public:
     }
 };
 
-inline const di::Provider<std::shared_ptr<ChatThreadMediaHooks>> chatThreadMediaHooksProvider{
-    "chatThreadMediaHooksProvider",
-    [](di::Ref&) -> std::shared_ptr<ChatThreadMediaHooks> { return std::make_shared<ChatThreadMediaHooks>(); }};
+extern const di::Provider<std::shared_ptr<ChatThreadMediaHooks>> chatThreadMediaHooksProvider;

@@ -50,6 +50,4 @@ public:
     }
 };
 
-inline const di::Provider<std::shared_ptr<ChatThreadVaultHooks>> chatThreadVaultHooksProvider{
-    "chatThreadVaultHooksProvider",
-    [](di::Ref&) -> std::shared_ptr<ChatThreadVaultHooks> { return std::make_shared<ChatThreadVaultHooks>(); }};
+extern const di::Provider<std::shared_ptr<ChatThreadVaultHooks>> chatThreadVaultHooksProvider;

@@ -130,3 +130,11 @@ QCoro::Task<void> ContractCenterController::inviteParty(QString id, std::optiona
     auto step = repository_->inviteParty(id, std::move(accountNumber), std::move(phone));
     return runAction(id, std::move(step));
 }
+
+const di::StateNotifierProvider<ContractCenterController> contractCenterControllerProvider{
+    "contractCenterControllerProvider",
+    [](di::Ref& ref) { return std::make_shared<ContractCenterController>(ref.read(contractRepositoryProvider)); }, true};
+
+const di::FutureProvider<std::vector<ContractTemplate>> contractTemplatesProvider{
+    "contractTemplatesProvider",
+    [](di::Ref& ref) { return contract_templates_detail::fetch(ref.watch(contractRepositoryProvider)); }, true};

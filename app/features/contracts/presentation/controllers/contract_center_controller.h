@@ -57,9 +57,7 @@ private:
     std::shared_ptr<ContractRepository> repository_;
 };
 
-inline const di::StateNotifierProvider<ContractCenterController> contractCenterControllerProvider{
-    "contractCenterControllerProvider",
-    [](di::Ref& ref) { return std::make_shared<ContractCenterController>(ref.read(contractRepositoryProvider)); }, true};
+extern const di::StateNotifierProvider<ContractCenterController> contractCenterControllerProvider;
 
 namespace contract_templates_detail {
 inline QCoro::Task<std::vector<ContractTemplate>> fetch(std::shared_ptr<ContractRepository> repository) {
@@ -68,6 +66,4 @@ inline QCoro::Task<std::vector<ContractTemplate>> fetch(std::shared_ptr<Contract
 }
 }  // namespace contract_templates_detail
 
-inline const di::FutureProvider<std::vector<ContractTemplate>> contractTemplatesProvider{
-    "contractTemplatesProvider",
-    [](di::Ref& ref) { return contract_templates_detail::fetch(ref.watch(contractRepositoryProvider)); }, true};
+extern const di::FutureProvider<std::vector<ContractTemplate>> contractTemplatesProvider;

@@ -12,11 +12,7 @@
 #include "app/features/contracts/data/contract_proof_files.h"
 
 // The proof-file samples only in "dev"; the contract API everywhere else.
-inline const di::Provider<std::shared_ptr<ContractProofFileRepository>> contractProofFileRepositoryProvider{
-    "contractProofFileRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ContractProofFileRepository> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockContractProofFileRepository>();
-        return std::make_shared<HttpContractProofFileRepository>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<ContractProofFileRepository>> contractProofFileRepositoryProvider;
 
 // The public web host of contract links, without a scheme.
 inline QString contractPublicWebHost() { return web_hosts::publicWeb; }

@@ -182,3 +182,12 @@ std::shared_ptr<CustodyItemController> buildCustodyItemController(di::Ref& ref, 
     controller->load();
     return controller;
 }
+
+const di::StateNotifierProvider<CustodyInventoryController> custodyInventoryControllerProvider{
+    "custodyInventoryControllerProvider", buildCustodyInventoryController, /*autoDispose=*/true};
+
+const di::StateNotifierProvider<CustodyHandoffsController> custodyHandoffsControllerProvider{
+    "custodyHandoffsControllerProvider", buildCustodyHandoffsController, /*autoDispose=*/true};
+
+const di::ProviderFamily<std::shared_ptr<CustodyItemController>, QString> custodyItemControllerProvider{
+    "custodyItemControllerProvider", buildCustodyItemController, /*autoDispose=*/true};

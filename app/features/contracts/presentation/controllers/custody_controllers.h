@@ -115,10 +115,7 @@ std::shared_ptr<CustodyInventoryController> buildCustodyInventoryController(di::
 std::shared_ptr<CustodyHandoffsController> buildCustodyHandoffsController(di::Ref& ref);
 std::shared_ptr<CustodyItemController> buildCustodyItemController(di::Ref& ref, const QString& inventoryId);
 
-inline const di::StateNotifierProvider<CustodyInventoryController> custodyInventoryControllerProvider{
-    "custodyInventoryControllerProvider", buildCustodyInventoryController, /*autoDispose=*/true};
-inline const di::StateNotifierProvider<CustodyHandoffsController> custodyHandoffsControllerProvider{
-    "custodyHandoffsControllerProvider", buildCustodyHandoffsController, /*autoDispose=*/true};
+extern const di::StateNotifierProvider<CustodyInventoryController> custodyInventoryControllerProvider;
+extern const di::StateNotifierProvider<CustodyHandoffsController> custodyHandoffsControllerProvider;
 // One controller per inventory id; two screens of one line share it.
-inline const di::ProviderFamily<std::shared_ptr<CustodyItemController>, QString> custodyItemControllerProvider{
-    "custodyItemControllerProvider", buildCustodyItemController, /*autoDispose=*/true};
+extern const di::ProviderFamily<std::shared_ptr<CustodyItemController>, QString> custodyItemControllerProvider;

@@ -65,3 +65,7 @@ void KycJourneyController::back() {
     history_.pop_back();
     setState(std::move(previous));
 }
+
+const di::StateNotifierProvider<KycJourneyController> kycJourneyControllerProvider{
+    "kycJourneyControllerProvider",
+    [](di::Ref& ref) { return std::make_shared<KycJourneyController>(ref.watch(kycJourneyRepositoryProvider)); }, true};

@@ -53,6 +53,4 @@ private:
     std::vector<KycJourneyState> history_;
 };
 
-inline const di::StateNotifierProvider<KycJourneyController> kycJourneyControllerProvider{
-    "kycJourneyControllerProvider",
-    [](di::Ref& ref) { return std::make_shared<KycJourneyController>(ref.watch(kycJourneyRepositoryProvider)); }, true};
+extern const di::StateNotifierProvider<KycJourneyController> kycJourneyControllerProvider;

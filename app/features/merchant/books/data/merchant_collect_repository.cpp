@@ -387,3 +387,42 @@ QCoro::Task<ClientLabel> MockMerchantCollectRepository::createLabel(QString name
 QCoro::Task<void> MockMerchantCollectRepository::assignLabel(QString, ClientKey) { co_return; }
 
 QCoro::Task<void> MockMerchantCollectRepository::removeLabel(QString, ClientKey) { co_return; }
+
+const di::Provider<std::shared_ptr<MerchantCollectRepository>> merchantCollectRepositoryProvider{
+    "merchantCollectRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<MerchantCollectRepository> {
+        const AppEnv env = ref.watch(appConfigProvider).env();
+        if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpMerchantCollectRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockMerchantCollectRepository>();
+    }};
+
+const di::FutureProvider<std::vector<MerchantInvoice>> merchantInvoicesProvider{
+    "merchantInvoicesProvider", [](di::Ref& ref) { return ref.watch(merchantCollectRepositoryProvider)->fetchInvoices(); }, true};
+
+const di::FutureProvider<MessageCredits> messageCreditsProvider{
+    "messageCreditsProvider", [](di::Ref& ref) { return ref.watch(merchantCollectRepositoryProvider)->fetchCredits(); }, true};
+
+const di::FutureProviderFamily<InstalmentPlanDetail, QString> instalmentPlanProvider{
+    "instalmentPlanProvider", [](di::Ref& ref, const QString& id) { return ref.watch(merchantCollectRepositoryProvider)->fetchPlan(id); },
+    true};
+
+const di::StateNotifierProvider<BooksChoice<ClientSort>> clientSortProvider{
+    "clientSortProvider", [](di::Ref&) { return std::make_shared<BooksChoice<ClientSort>>(ClientSort::overdueFirst); }};
+
+const di::FutureProvider<std::vector<MerchantClient>> merchantClientsProvider{
+    "merchantClientsProvider",
+    [](di::Ref& ref) { return ref.watch(merchantCollectRepositoryProvider)->fetchClients(ref.watch(clientSortProvider)); }, true};
+
+const di::FutureProviderFamily<ClientHealth, ClientKey> clientHealthProvider{
+    "clientHealthProvider", [](di::Ref& ref, const ClientKey& k) { return ref.watch(merchantCollectRepositoryProvider)->fetchClientHealth(k); },
+    true};
+
+const di::FutureProviderFamily<ClientStatement, ClientKey> clientStatementProvider{
+    "clientStatementProvider",
+    [](di::Ref& ref, const ClientKey& k) { return ref.watch(merchantCollectRepositoryProvider)->fetchClientStatement(k); }, true};
+
+const di::FutureProviderFamily<ClientCard, ClientKey> clientCardProvider{
+    "clientCardProvider", [](di::Ref& ref, const ClientKey& k) { return ref.watch(merchantCollectRepositoryProvider)->fetchClientCard(k); },
+    true};
+
+const di::FutureProvider<std::vector<ClientLabel>> clientLabelsProvider{
+    "clientLabelsProvider", [](di::Ref& ref) { return ref.watch(merchantCollectRepositoryProvider)->fetchLabels(); }, true};

@@ -110,41 +110,22 @@ private:
     int serial_ = 0;
 };
 
-inline const di::Provider<std::shared_ptr<MerchantCollectRepository>> merchantCollectRepositoryProvider{
-    "merchantCollectRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<MerchantCollectRepository> {
-        const AppEnv env = ref.watch(appConfigProvider).env();
-        if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpMerchantCollectRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockMerchantCollectRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<MerchantCollectRepository>> merchantCollectRepositoryProvider;
 
-inline const di::FutureProvider<std::vector<MerchantInvoice>> merchantInvoicesProvider{
-    "merchantInvoicesProvider", [](di::Ref& ref) { return ref.watch(merchantCollectRepositoryProvider)->fetchInvoices(); }, true};
+extern const di::FutureProvider<std::vector<MerchantInvoice>> merchantInvoicesProvider;
 
-inline const di::FutureProvider<MessageCredits> messageCreditsProvider{
-    "messageCreditsProvider", [](di::Ref& ref) { return ref.watch(merchantCollectRepositoryProvider)->fetchCredits(); }, true};
+extern const di::FutureProvider<MessageCredits> messageCreditsProvider;
 
-inline const di::FutureProviderFamily<InstalmentPlanDetail, QString> instalmentPlanProvider{
-    "instalmentPlanProvider", [](di::Ref& ref, const QString& id) { return ref.watch(merchantCollectRepositoryProvider)->fetchPlan(id); },
-    true};
+extern const di::FutureProviderFamily<InstalmentPlanDetail, QString> instalmentPlanProvider;
 
 // The debtors' order, kept for the run; the sort chips set it.
-inline const di::StateNotifierProvider<BooksChoice<ClientSort>> clientSortProvider{
-    "clientSortProvider", [](di::Ref&) { return std::make_shared<BooksChoice<ClientSort>>(ClientSort::overdueFirst); }};
+extern const di::StateNotifierProvider<BooksChoice<ClientSort>> clientSortProvider;
 
-inline const di::FutureProvider<std::vector<MerchantClient>> merchantClientsProvider{
-    "merchantClientsProvider",
-    [](di::Ref& ref) { return ref.watch(merchantCollectRepositoryProvider)->fetchClients(ref.watch(clientSortProvider)); }, true};
+extern const di::FutureProvider<std::vector<MerchantClient>> merchantClientsProvider;
 
 // Keyed by the (id, phone) pair by value, so two watchers of one client share one request.
-inline const di::FutureProviderFamily<ClientHealth, ClientKey> clientHealthProvider{
-    "clientHealthProvider", [](di::Ref& ref, const ClientKey& k) { return ref.watch(merchantCollectRepositoryProvider)->fetchClientHealth(k); },
-    true};
-inline const di::FutureProviderFamily<ClientStatement, ClientKey> clientStatementProvider{
-    "clientStatementProvider",
-    [](di::Ref& ref, const ClientKey& k) { return ref.watch(merchantCollectRepositoryProvider)->fetchClientStatement(k); }, true};
-inline const di::FutureProviderFamily<ClientCard, ClientKey> clientCardProvider{
-    "clientCardProvider", [](di::Ref& ref, const ClientKey& k) { return ref.watch(merchantCollectRepositoryProvider)->fetchClientCard(k); },
-    true};
+extern const di::FutureProviderFamily<ClientHealth, ClientKey> clientHealthProvider;
+extern const di::FutureProviderFamily<ClientStatement, ClientKey> clientStatementProvider;
+extern const di::FutureProviderFamily<ClientCard, ClientKey> clientCardProvider;
 
-inline const di::FutureProvider<std::vector<ClientLabel>> clientLabelsProvider{
-    "clientLabelsProvider", [](di::Ref& ref) { return ref.watch(merchantCollectRepositoryProvider)->fetchLabels(); }, true};
+extern const di::FutureProvider<std::vector<ClientLabel>> clientLabelsProvider;

@@ -40,3 +40,16 @@ QCoro::Task<QString> ApiMerchantReportsRepository::exportTradesCsv() {
     }
     co_return QString::fromUtf8(reply.rawBody);
 }
+
+const di::Provider<std::shared_ptr<MerchantReportsRepository>> merchantReportsRepositoryProvider{
+    "merchantReportsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<MerchantReportsRepository> {
+        return std::make_shared<ApiMerchantReportsRepository>(ref.watch(dioProvider));
+    }};
+
+const di::FutureProvider<TrustLevel> merchantTrustLevelProvider{
+    "merchantTrustLevelProvider", [](di::Ref& ref) { return ref.watch(merchantReportsRepositoryProvider)->fetchTrustLevel(); },
+    true};
+
+const di::FutureProviderFamily<CampaignResults, QString> campaignResultsProvider{
+    "campaignResultsProvider",
+    [](di::Ref& ref, const QString& id) { return ref.watch(merchantReportsRepositoryProvider)->fetchCampaignResults(id); }, true};

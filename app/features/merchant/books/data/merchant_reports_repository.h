@@ -34,15 +34,8 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
-inline const di::Provider<std::shared_ptr<MerchantReportsRepository>> merchantReportsRepositoryProvider{
-    "merchantReportsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<MerchantReportsRepository> {
-        return std::make_shared<ApiMerchantReportsRepository>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<MerchantReportsRepository>> merchantReportsRepositoryProvider;
 
-inline const di::FutureProvider<TrustLevel> merchantTrustLevelProvider{
-    "merchantTrustLevelProvider", [](di::Ref& ref) { return ref.watch(merchantReportsRepositoryProvider)->fetchTrustLevel(); },
-    true};
+extern const di::FutureProvider<TrustLevel> merchantTrustLevelProvider;
 
-inline const di::FutureProviderFamily<CampaignResults, QString> campaignResultsProvider{
-    "campaignResultsProvider",
-    [](di::Ref& ref, const QString& id) { return ref.watch(merchantReportsRepositoryProvider)->fetchCampaignResults(id); }, true};
+extern const di::FutureProviderFamily<CampaignResults, QString> campaignResultsProvider;

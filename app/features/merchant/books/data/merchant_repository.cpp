@@ -255,3 +255,26 @@ QCoro::Task<MerchantStats> MockMerchantRepository::fetchStats() {
     s.memberSince = QStringLiteral("2026-01-12T09:30:00Z");
     co_return s;
 }
+
+const di::Provider<std::shared_ptr<MerchantRepository>> merchantRepositoryProvider{
+    "merchantRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<MerchantRepository> {
+        const AppEnv env = ref.watch(appConfigProvider).env();
+        if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpMerchantRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockMerchantRepository>();
+    }};
+
+const di::FutureProvider<MerchantLedgerPage> merchantLedgerProvider{
+    "merchantLedgerProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchLedger(LedgerQuery{}); }};
+
+const di::FutureProvider<EscrowSummary> merchantEscrowProvider{
+    "merchantEscrowProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchEscrow(); }, true};
+
+const di::FutureProvider<std::vector<InstalmentPlan>> merchantInstalmentsProvider{
+    "merchantInstalmentsProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchInstalmentPlans(); },
+    true};
+
+const di::FutureProvider<std::vector<MerchantCustomer>> merchantCustomersProvider{
+    "merchantCustomersProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchCustomers(); }, true};
+
+const di::FutureProvider<MerchantStats> merchantStatsProvider{
+    "merchantStatsProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchStats(); }};

@@ -84,26 +84,15 @@ public:
     static std::vector<DailySummary> sampleSummaries();
 };
 
-inline const di::Provider<std::shared_ptr<MerchantRepository>> merchantRepositoryProvider{
-    "merchantRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<MerchantRepository> {
-        const AppEnv env = ref.watch(appConfigProvider).env();
-        if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpMerchantRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockMerchantRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<MerchantRepository>> merchantRepositoryProvider;
 
 // The first ledger page with the default query; the money-views refresher invalidates it.
-inline const di::FutureProvider<MerchantLedgerPage> merchantLedgerProvider{
-    "merchantLedgerProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchLedger(LedgerQuery{}); }};
+extern const di::FutureProvider<MerchantLedgerPage> merchantLedgerProvider;
 
-inline const di::FutureProvider<EscrowSummary> merchantEscrowProvider{
-    "merchantEscrowProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchEscrow(); }, true};
+extern const di::FutureProvider<EscrowSummary> merchantEscrowProvider;
 
-inline const di::FutureProvider<std::vector<InstalmentPlan>> merchantInstalmentsProvider{
-    "merchantInstalmentsProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchInstalmentPlans(); },
-    true};
+extern const di::FutureProvider<std::vector<InstalmentPlan>> merchantInstalmentsProvider;
 
-inline const di::FutureProvider<std::vector<MerchantCustomer>> merchantCustomersProvider{
-    "merchantCustomersProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchCustomers(); }, true};
+extern const di::FutureProvider<std::vector<MerchantCustomer>> merchantCustomersProvider;
 
-inline const di::FutureProvider<MerchantStats> merchantStatsProvider{
-    "merchantStatsProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchStats(); }};
+extern const di::FutureProvider<MerchantStats> merchantStatsProvider;

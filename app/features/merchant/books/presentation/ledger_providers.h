@@ -18,21 +18,15 @@ public:
 };
 
 // 0 Profit, 1 Movements, 2 Customers & credit; kept for the run.
-inline const di::StateNotifierProvider<BooksChoice<int>> ledgerTabProvider{
-    "ledgerTabProvider", [](di::Ref&) { return std::make_shared<BooksChoice<int>>(0); }};
+extern const di::StateNotifierProvider<BooksChoice<int>> ledgerTabProvider;
 
 // None: all categories; kept for the run.
-inline const di::StateNotifierProvider<BooksChoice<std::optional<LedgerCategory>>> ledgerFilterProvider{
-    "ledgerFilterProvider", [](di::Ref&) { return std::make_shared<BooksChoice<std::optional<LedgerCategory>>>(std::nullopt); }};
+extern const di::StateNotifierProvider<BooksChoice<std::optional<LedgerCategory>>> ledgerFilterProvider;
 
-inline const di::FutureProvider<MerchantReports> merchantReportsProvider{
-    "merchantReportsProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchReports(30); }, true};
+extern const di::FutureProvider<MerchantReports> merchantReportsProvider;
 
-inline const di::FutureProvider<std::vector<DailySummary>> dailySummariesProvider{
-    "dailySummariesProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchDailySummaries(60); }, true};
+extern const di::FutureProvider<std::vector<DailySummary>> dailySummariesProvider;
 
-inline const di::FutureProvider<std::vector<MerchantReview>> merchantLatestReviewsProvider{
-    "merchantLatestReviewsProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchReviews(5); }, true};
+extern const di::FutureProvider<std::vector<MerchantReview>> merchantLatestReviewsProvider;
 
-inline const di::FutureProvider<DailyBrief> merchantBriefProvider{
-    "merchantBriefProvider", [](di::Ref& ref) { return ref.watch(merchantRepositoryProvider)->fetchBrief(); }, true};
+extern const di::FutureProvider<DailyBrief> merchantBriefProvider;

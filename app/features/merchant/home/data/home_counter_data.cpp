@@ -110,3 +110,23 @@ di::AsyncValue<PublicShowroom> ownShowroomFor(di::Ref& ref) {
 }
 
 }  // namespace merchant_home
+
+namespace merchant_home {
+
+const di::Provider<std::shared_ptr<CounterCollect>> merchantCounterCollectProvider{
+    "merchantCounterCollectProvider", [](di::Ref& ref) -> std::shared_ptr<CounterCollect> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<SampleCounterCollect>();
+        return std::make_shared<HttpCounterCollect>(ref.watch(dioProvider));
+    }};
+
+const di::Provider<std::shared_ptr<VisitConsents>> merchantVisitConsentsProvider{
+    "merchantVisitConsentsProvider", [](di::Ref& ref) -> std::shared_ptr<VisitConsents> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<SampleVisitConsents>();
+        return std::make_shared<HttpVisitConsents>(ref.watch(dioProvider));
+    }};
+
+const di::FutureProviderFamily<std::vector<VisitConsentAsk>, QString> visitConsentAsksProvider{
+    "visitConsentAsksProvider",
+    [](di::Ref& ref, const QString& tradeId) { return ref.watch(merchantVisitConsentsProvider)->awaitingMyConsent(tradeId); }, true};
+
+}  // namespace merchant_home

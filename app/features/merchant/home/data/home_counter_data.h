@@ -58,11 +58,7 @@ public:
     QCoro::Task<CollectOutcome> collectForProduct(QString productId, CollectWay way) override;
 };
 
-inline const di::Provider<std::shared_ptr<CounterCollect>> merchantCounterCollectProvider{
-    "merchantCounterCollectProvider", [](di::Ref& ref) -> std::shared_ptr<CounterCollect> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<SampleCounterCollect>();
-        return std::make_shared<HttpCounterCollect>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<CounterCollect>> merchantCounterCollectProvider;
 
 // --- expert visits waiting for consent ---
 
@@ -114,14 +110,8 @@ private:
     std::vector<QString> answered_;
 };
 
-inline const di::Provider<std::shared_ptr<VisitConsents>> merchantVisitConsentsProvider{
-    "merchantVisitConsentsProvider", [](di::Ref& ref) -> std::shared_ptr<VisitConsents> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<SampleVisitConsents>();
-        return std::make_shared<HttpVisitConsents>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<VisitConsents>> merchantVisitConsentsProvider;
 
-inline const di::FutureProviderFamily<std::vector<VisitConsentAsk>, QString> visitConsentAsksProvider{
-    "visitConsentAsksProvider",
-    [](di::Ref& ref, const QString& tradeId) { return ref.watch(merchantVisitConsentsProvider)->awaitingMyConsent(tradeId); }, true};
+extern const di::FutureProviderFamily<std::vector<VisitConsentAsk>, QString> visitConsentAsksProvider;
 
 }  // namespace merchant_home

@@ -14,4 +14,4 @@ di::AsyncValue<PublicShowroom> ownShowroomFor(di::Ref& ref);
 
 }  // namespace merchant_home
 
-inline const di::Provider<di::AsyncValue<PublicShowroom>> merchantShowroomProvider{"merchantShowroomProvider", &merchant_home::ownShowroomFor, true};
+extern const di::Provider<di::AsyncValue<PublicShowroom>> merchantShowroomProvider;

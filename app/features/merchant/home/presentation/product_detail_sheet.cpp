@@ -261,3 +261,5 @@ QCoro::Task<void> showProductDetailSheet(QWidget* context, di::ProviderContainer
 }
 
 }  // namespace merchant_home
+
+const di::Provider<ProductSheetHooks> productSheetHooksProvider{"productSheetHooksProvider", [](di::Ref&) { return ProductSheetHooks{}; }};

@@ -28,7 +28,7 @@ struct ProductSheetHooks {
     Opener requestAd;
     std::function<QWidget*(di::ProviderContainer& c, const MerchantProduct& product)> clipButton;
 };
-inline const di::Provider<ProductSheetHooks> productSheetHooksProvider{"productSheetHooksProvider", [](di::Ref&) { return ProductSheetHooks{}; }};
+extern const di::Provider<ProductSheetHooks> productSheetHooksProvider;
 
 namespace merchant_home {
 

@@ -40,12 +40,4 @@ private:
     std::shared_ptr<platform::DeviceLocation> device_;
 };
 
-inline const di::Provider<std::shared_ptr<AgentsLocationService>> agentsLocationServiceProvider{
-    "agentsLocationServiceProvider", [](di::Ref& ref) -> std::shared_ptr<AgentsLocationService> {
-        switch (ref.watch(appConfigProvider).env()) {
-        case AppEnv::prod: return std::make_shared<FixedAgentsLocation>(AgentLocation::of(AgentLocationStatus::unavailable));
-        case AppEnv::staging: return std::make_shared<DeviceAgentsLocation>(ref.watch(platform::deviceLocationProvider));
-        case AppEnv::dev: break;
-        }
-        return std::make_shared<FixedAgentsLocation>(AgentLocation::at(30.0444, 31.2357));
-    }};
+extern const di::Provider<std::shared_ptr<AgentsLocationService>> agentsLocationServiceProvider;

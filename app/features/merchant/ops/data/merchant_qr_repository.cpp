@@ -83,3 +83,13 @@ QCoro::Task<void> HttpMerchantQrRepository::cancelDynamic(QString requestId) {
     auto t = call(qrRequest("POST", qrPath(QStringLiteral("/dynamic/"), requestId, QStringLiteral("/cancel"))));
     co_await std::move(t);
 }
+
+const di::Provider<std::shared_ptr<MerchantQrRepository>> merchantQrRepositoryProvider{
+    "merchantQrRepositoryProvider",
+    [](di::Ref& ref) -> std::shared_ptr<MerchantQrRepository> { return std::make_shared<HttpMerchantQrRepository>(ref.watch(dioProvider)); }};
+
+const di::FutureProvider<std::vector<MerchantStaticCode>> merchantStaticCodesProvider{
+    "merchantStaticCodesProvider", [](di::Ref& ref) { return ref.watch(merchantQrRepositoryProvider)->fetchStatic(); }, true};
+
+const di::FutureProvider<std::vector<MerchantDynamicCode>> merchantDynamicCodesProvider{
+    "merchantDynamicCodesProvider", [](di::Ref& ref) { return ref.watch(merchantQrRepositoryProvider)->fetchDynamic(); }, true};

@@ -77,12 +77,8 @@ private:
     int serial_ = 0;
 };
 
-inline const di::Provider<std::shared_ptr<MerchantQrRepository>> merchantQrRepositoryProvider{
-    "merchantQrRepositoryProvider",
-    [](di::Ref& ref) -> std::shared_ptr<MerchantQrRepository> { return std::make_shared<HttpMerchantQrRepository>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<MerchantQrRepository>> merchantQrRepositoryProvider;
 
-inline const di::FutureProvider<std::vector<MerchantStaticCode>> merchantStaticCodesProvider{
-    "merchantStaticCodesProvider", [](di::Ref& ref) { return ref.watch(merchantQrRepositoryProvider)->fetchStatic(); }, true};
+extern const di::FutureProvider<std::vector<MerchantStaticCode>> merchantStaticCodesProvider;
 
-inline const di::FutureProvider<std::vector<MerchantDynamicCode>> merchantDynamicCodesProvider{
-    "merchantDynamicCodesProvider", [](di::Ref& ref) { return ref.watch(merchantQrRepositoryProvider)->fetchDynamic(); }, true};
+extern const di::FutureProvider<std::vector<MerchantDynamicCode>> merchantDynamicCodesProvider;

@@ -122,3 +122,25 @@ QCoro::Task<CollectResult> ApiMerchantStoreOpsRepository::collectForProduct(QStr
     const json::Value data = co_await std::move(t);
     co_return CollectResult::fromJson(method, record(data));
 }
+
+const di::Provider<std::shared_ptr<MerchantStoreOpsRepository>> merchantStoreOpsRepositoryProvider{
+    "merchantStoreOpsRepositoryProvider",
+    [](di::Ref& ref) -> std::shared_ptr<MerchantStoreOpsRepository> { return std::make_shared<ApiMerchantStoreOpsRepository>(ref.watch(dioProvider)); }};
+
+const di::StateNotifierProvider<MerchantUnreadOnly> merchantUnreadOnlyProvider{
+    "merchantUnreadOnlyProvider", [](di::Ref&) { return std::make_shared<MerchantUnreadOnly>(); }};
+
+const di::FutureProvider<std::vector<MerchantNotification>> merchantNotificationsProvider{
+    "merchantNotificationsProvider",
+    [](di::Ref& ref) {
+        const bool unreadOnly = ref.watch(merchantUnreadOnlyProvider);
+        return ref.watch(merchantStoreOpsRepositoryProvider)->fetchNotifications(unreadOnly);
+    },
+    true};
+
+const di::FutureProvider<std::vector<MerchantStore>> merchantStoresProvider{
+    "merchantStoresProvider", [](di::Ref& ref) { return ref.watch(merchantStoreOpsRepositoryProvider)->fetchStores(); }, true};
+
+const di::FutureProviderFamily<PublicStore, QString> publicStoreProvider{
+    "publicStoreProvider", [](di::Ref& ref, const QString& id) { return ref.watch(merchantStoreOpsRepositoryProvider)->fetchPublicStore(id); },
+    true};

@@ -72,9 +72,7 @@ private:
     std::vector<MerchantStore> stores_;
 };
 
-inline const di::Provider<std::shared_ptr<MerchantStoreOpsRepository>> merchantStoreOpsRepositoryProvider{
-    "merchantStoreOpsRepositoryProvider",
-    [](di::Ref& ref) -> std::shared_ptr<MerchantStoreOpsRepository> { return std::make_shared<ApiMerchantStoreOpsRepository>(ref.watch(dioProvider)); }};
+extern const di::Provider<std::shared_ptr<MerchantStoreOpsRepository>> merchantStoreOpsRepositoryProvider;
 
 // Whether the alerts list shows unread alerts only; kept for the run.
 class MerchantUnreadOnly : public di::StateNotifier<bool> {
@@ -82,20 +80,10 @@ public:
     MerchantUnreadOnly() : StateNotifier(false) {}
     void set(bool value) { setState(value); }
 };
-inline const di::StateNotifierProvider<MerchantUnreadOnly> merchantUnreadOnlyProvider{
-    "merchantUnreadOnlyProvider", [](di::Ref&) { return std::make_shared<MerchantUnreadOnly>(); }};
+extern const di::StateNotifierProvider<MerchantUnreadOnly> merchantUnreadOnlyProvider;
 
-inline const di::FutureProvider<std::vector<MerchantNotification>> merchantNotificationsProvider{
-    "merchantNotificationsProvider",
-    [](di::Ref& ref) {
-        const bool unreadOnly = ref.watch(merchantUnreadOnlyProvider);
-        return ref.watch(merchantStoreOpsRepositoryProvider)->fetchNotifications(unreadOnly);
-    },
-    true};
+extern const di::FutureProvider<std::vector<MerchantNotification>> merchantNotificationsProvider;
 
-inline const di::FutureProvider<std::vector<MerchantStore>> merchantStoresProvider{
-    "merchantStoresProvider", [](di::Ref& ref) { return ref.watch(merchantStoreOpsRepositoryProvider)->fetchStores(); }, true};
+extern const di::FutureProvider<std::vector<MerchantStore>> merchantStoresProvider;
 
-inline const di::FutureProviderFamily<PublicStore, QString> publicStoreProvider{
-    "publicStoreProvider", [](di::Ref& ref, const QString& id) { return ref.watch(merchantStoreOpsRepositoryProvider)->fetchPublicStore(id); },
-    true};
+extern const di::FutureProviderFamily<PublicStore, QString> publicStoreProvider;

@@ -247,3 +247,6 @@ void MerchantQuestionsScreen::apply(const di::AsyncValue<BizQuestionsDto>& v) {
 }
 
 QWidget* makeMerchantQuestionsScreen(di::ProviderContainer& c) { return new MerchantQuestionsScreen(c); }
+
+const di::FutureProvider<BizQuestionsDto> merchantQuestionsProvider{
+    "merchantQuestionsProvider", [](di::Ref& ref) { return ref.watch(merchantStoreRepositoryProvider)->fetchSellerQuestions(); }, true};

@@ -20,8 +20,7 @@ QString intro(const BizQuestionsDto& questions);
 }  // namespace questions_page
 
 // The waiting questions of the store; a card invalidates it after an answer or a hide.
-inline const di::FutureProvider<BizQuestionsDto> merchantQuestionsProvider{
-    "merchantQuestionsProvider", [](di::Ref& ref) { return ref.watch(merchantStoreRepositoryProvider)->fetchSellerQuestions(); }, true};
+extern const di::FutureProvider<BizQuestionsDto> merchantQuestionsProvider;
 
 class MerchantQuestionsScreen : public QWidget {
     Q_OBJECT

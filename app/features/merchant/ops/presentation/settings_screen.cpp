@@ -719,3 +719,6 @@ QWidget* makeMerchantSettingsScreen(di::ProviderContainer& c) {
     page->setObjectName(QStringLiteral("merchantSettingsScreen"));
     return page;
 }
+
+const di::Provider<std::shared_ptr<SettingsPickers>> merchantSettingsPickersProvider{
+    "merchantSettingsPickersProvider", [](di::Ref&) -> std::shared_ptr<SettingsPickers> { return std::make_shared<DialogSettingsPickers>(); }};

@@ -51,8 +51,7 @@ private:
     di::ProviderContainer* c_;
 };
 
-inline const di::Provider<std::shared_ptr<SettingsPickers>> merchantSettingsPickersProvider{
-    "merchantSettingsPickersProvider", [](di::Ref&) -> std::shared_ptr<SettingsPickers> { return std::make_shared<DialogSettingsPickers>(); }};
+extern const di::Provider<std::shared_ptr<SettingsPickers>> merchantSettingsPickersProvider;
 
 // The hours sheet's content: a working copy of the week, Sunday first.
 class HoursEditor : public QWidget {

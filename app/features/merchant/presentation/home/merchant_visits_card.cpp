@@ -147,3 +147,6 @@ void MerchantVisitsCard::present(const BizVisitsDto& v) {
     col->addWidget(note);
     QFrame::show();
 }
+
+const di::FutureProvider<BizVisitsDto> merchantVisitsProvider{
+    "merchantVisitsProvider", [](di::Ref& ref) { return ref.watch(merchantStoreRepositoryProvider)->fetchVisits(); }, true};

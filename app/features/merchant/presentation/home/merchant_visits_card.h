@@ -12,8 +12,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
 
-inline const di::FutureProvider<BizVisitsDto> merchantVisitsProvider{
-    "merchantVisitsProvider", [](di::Ref& ref) { return ref.watch(merchantStoreRepositoryProvider)->fetchVisits(); }, true};
+extern const di::FutureProvider<BizVisitsDto> merchantVisitsProvider;
 
 namespace merchant_visits {
 

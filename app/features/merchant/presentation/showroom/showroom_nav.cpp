@@ -55,3 +55,6 @@ private:
 std::shared_ptr<ShowroomNav> routerShowroomNav(di::ProviderContainer& container) {
     return std::make_shared<RouterShowroomNav>(container);
 }
+
+const di::Provider<std::shared_ptr<ShowroomNav>> showroomNavProvider{
+    "showroomNavProvider", [](di::Ref& ref) { return routerShowroomNav(ref.container()); }};

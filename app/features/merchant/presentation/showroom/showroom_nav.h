@@ -25,5 +25,4 @@ public:
 
 std::shared_ptr<ShowroomNav> routerShowroomNav(di::ProviderContainer& container);
 
-inline const di::Provider<std::shared_ptr<ShowroomNav>> showroomNavProvider{
-    "showroomNavProvider", [](di::Ref& ref) { return routerShowroomNav(ref.container()); }};
+extern const di::Provider<std::shared_ptr<ShowroomNav>> showroomNavProvider;

@@ -108,3 +108,6 @@ QCoro::Task<> NotificationPrefsController::toggleGroup(NotificationPrefGroup gro
     }
     std::rethrow_exception(failure);
 }
+
+const di::StateNotifierProvider<NotificationPrefsController> notificationPrefsControllerProvider{
+    "notificationPrefsControllerProvider", buildNotificationPrefsController};

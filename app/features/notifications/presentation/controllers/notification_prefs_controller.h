@@ -42,5 +42,4 @@ private:
 
 std::shared_ptr<NotificationPrefsController> buildNotificationPrefsController(di::Ref& ref);
 
-inline const di::StateNotifierProvider<NotificationPrefsController> notificationPrefsControllerProvider{
-    "notificationPrefsControllerProvider", buildNotificationPrefsController};
+extern const di::StateNotifierProvider<NotificationPrefsController> notificationPrefsControllerProvider;

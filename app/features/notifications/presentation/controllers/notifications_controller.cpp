@@ -88,3 +88,11 @@ bool notificationFilterMatches(NotificationFilter filter, NotificationCategory c
     }
     return false;
 }
+
+const di::StateNotifierProvider<NotificationsController> notificationsControllerProvider{
+    "notificationsControllerProvider", buildNotificationsController};
+
+const di::Provider<int> notificationsUnreadCountProvider{"notificationsUnreadCountProvider", [](di::Ref& ref) {
+    const NotificationsPage* page = ref.watch(notificationsControllerProvider).valueOrNull();
+    return page ? page->unreadCount : 0;
+}};

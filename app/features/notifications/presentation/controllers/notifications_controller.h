@@ -35,14 +35,10 @@ private:
 
 std::shared_ptr<NotificationsController> buildNotificationsController(di::Ref& ref);
 
-inline const di::StateNotifierProvider<NotificationsController> notificationsControllerProvider{
-    "notificationsControllerProvider", buildNotificationsController};
+extern const di::StateNotifierProvider<NotificationsController> notificationsControllerProvider;
 
 // The held page's unread count, 0 while none is held.
-inline const di::Provider<int> notificationsUnreadCountProvider{"notificationsUnreadCountProvider", [](di::Ref& ref) {
-    const NotificationsPage* page = ref.watch(notificationsControllerProvider).valueOrNull();
-    return page ? page->unreadCount : 0;
-}};
+extern const di::Provider<int> notificationsUnreadCountProvider;
 
 // The families the centre can be narrowed to.
 enum class NotificationFilter { all, deals, chat, money, ratings, other };

@@ -46,3 +46,6 @@ QCoro::Task<std::optional<account::PickedImage>> FilePickerAccountAvatarPicker::
 std::shared_ptr<AccountAvatarPicker> buildAccountAvatarPicker(di::Ref& ref) {
     return std::make_shared<FilePickerAccountAvatarPicker>(ref.watch(platform::filePickerProvider));
 }
+
+const di::Provider<std::shared_ptr<AccountAvatarPicker>> accountAvatarPickerProvider{"accountAvatarPickerProvider",
+                                                                                             buildAccountAvatarPicker};

@@ -35,5 +35,4 @@ private:
 };
 
 std::shared_ptr<AccountAvatarPicker> buildAccountAvatarPicker(di::Ref& ref);
-inline const di::Provider<std::shared_ptr<AccountAvatarPicker>> accountAvatarPickerProvider{"accountAvatarPickerProvider",
-                                                                                             buildAccountAvatarPicker};
+extern const di::Provider<std::shared_ptr<AccountAvatarPicker>> accountAvatarPickerProvider;

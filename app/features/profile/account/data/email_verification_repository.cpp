@@ -100,3 +100,6 @@ std::shared_ptr<EmailVerificationRepository> buildEmailVerificationRepository(di
     const std::optional<AuthUser> user = ref.watch(currentUserProvider);
     return std::make_shared<MockEmailVerificationRepository>(ref.watch(mockProfileEditStoreProvider), user ? user->userId : QString());
 }
+
+const di::Provider<std::shared_ptr<EmailVerificationRepository>> emailVerificationRepositoryProvider{
+    "emailVerificationRepositoryProvider", buildEmailVerificationRepository};

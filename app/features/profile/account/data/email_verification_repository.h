@@ -57,5 +57,4 @@ private:
 };
 
 std::shared_ptr<EmailVerificationRepository> buildEmailVerificationRepository(di::Ref& ref);
-inline const di::Provider<std::shared_ptr<EmailVerificationRepository>> emailVerificationRepositoryProvider{
-    "emailVerificationRepositoryProvider", buildEmailVerificationRepository};
+extern const di::Provider<std::shared_ptr<EmailVerificationRepository>> emailVerificationRepositoryProvider;

@@ -77,3 +77,10 @@ std::shared_ptr<LoginDevicesRepository> buildLoginDevicesRepository(di::Ref& ref
     if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpLoginDevicesRepository>(ref.watch(dioProvider));
     return std::make_shared<MockLoginDevicesRepository>();
 }
+
+const di::Provider<std::shared_ptr<LoginDevicesRepository>> loginDevicesRepositoryProvider{"loginDevicesRepositoryProvider",
+                                                                                                  buildLoginDevicesRepository};
+
+const di::FutureProvider<std::vector<LoginDevice>> loginDevicesProvider{
+    "loginDevicesProvider",
+    [](di::Ref& ref) -> QCoro::Task<std::vector<LoginDevice>> { return ref.watch(loginDevicesRepositoryProvider)->list(); }, true};

@@ -53,9 +53,6 @@ private:
 };
 
 std::shared_ptr<LoginDevicesRepository> buildLoginDevicesRepository(di::Ref& ref);
-inline const di::Provider<std::shared_ptr<LoginDevicesRepository>> loginDevicesRepositoryProvider{"loginDevicesRepositoryProvider",
-                                                                                                  buildLoginDevicesRepository};
+extern const di::Provider<std::shared_ptr<LoginDevicesRepository>> loginDevicesRepositoryProvider;
 
-inline const di::FutureProvider<std::vector<LoginDevice>> loginDevicesProvider{
-    "loginDevicesProvider",
-    [](di::Ref& ref) -> QCoro::Task<std::vector<LoginDevice>> { return ref.watch(loginDevicesRepositoryProvider)->list(); }, true};
+extern const di::FutureProvider<std::vector<LoginDevice>> loginDevicesProvider;

@@ -12,3 +12,9 @@ std::shared_ptr<ProfileRepository> buildProfileRepository(di::Ref& ref) {
         return std::make_shared<HttpProfileRepository>(ref.watch(dioProvider), std::make_shared<PresignedTransferClient>());
     return std::make_shared<MockProfileRepository>(ref.watch(currentUserProvider), ref.watch(mockProfileEditStoreProvider));
 }
+
+const di::Provider<std::shared_ptr<MockProfileEditStore>> mockProfileEditStoreProvider{
+    "mockProfileEditStoreProvider", [](di::Ref&) { return std::make_shared<MockProfileEditStore>(); }};
+
+const di::Provider<std::shared_ptr<ProfileRepository>> profileRepositoryProvider{"profileRepositoryProvider",
+                                                                                        buildProfileRepository};

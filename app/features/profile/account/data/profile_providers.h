@@ -6,10 +6,8 @@
 #include "app/features/profile/account/data/mock_profile_repository.h"
 
 // The held development name edit; sign-out clears it.
-inline const di::Provider<std::shared_ptr<MockProfileEditStore>> mockProfileEditStoreProvider{
-    "mockProfileEditStoreProvider", [](di::Ref&) { return std::make_shared<MockProfileEditStore>(); }};
+extern const di::Provider<std::shared_ptr<MockProfileEditStore>> mockProfileEditStoreProvider;
 
 // HTTP in "staging" and "prod", the sample account otherwise (rebuilt for each session user).
 std::shared_ptr<ProfileRepository> buildProfileRepository(di::Ref& ref);
-inline const di::Provider<std::shared_ptr<ProfileRepository>> profileRepositoryProvider{"profileRepositoryProvider",
-                                                                                        buildProfileRepository};
+extern const di::Provider<std::shared_ptr<ProfileRepository>> profileRepositoryProvider;

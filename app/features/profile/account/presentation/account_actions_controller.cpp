@@ -71,3 +71,6 @@ QCoro::Task<> AccountActionsController::requestDeactivation() {
     auto ask = repo->requestDeactivation();
     co_await std::move(ask);
 }
+
+const di::Provider<std::shared_ptr<AccountActionsController>> accountActionsControllerProvider{
+    "accountActionsControllerProvider", [](di::Ref& ref) { return std::make_shared<AccountActionsController>(ref.container()); }};

@@ -33,5 +33,4 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-inline const di::Provider<std::shared_ptr<AccountActionsController>> accountActionsControllerProvider{
-    "accountActionsControllerProvider", [](di::Ref& ref) { return std::make_shared<AccountActionsController>(ref.container()); }};
+extern const di::Provider<std::shared_ptr<AccountActionsController>> accountActionsControllerProvider;

@@ -22,5 +22,4 @@ struct AccountPageSlots {
     std::function<QWidget*(di::ProviderContainer&, QWidget* parent)> domainsTile;
 };
 
-inline const di::Provider<AccountPageSlots> accountPageSlotsProvider{"accountPageSlotsProvider",
-                                                                     [](di::Ref&) { return AccountPageSlots{}; }};
+extern const di::Provider<AccountPageSlots> accountPageSlotsProvider;

@@ -93,3 +93,10 @@ QCoro::Task<void> AccountLookupController::search(QString raw) {
     if (alive.expired() || mine != generation_) co_return;
     setState(std::move(next));
 }
+
+const di::Provider<std::shared_ptr<AccountLookupRepository>> accountLookupRepositoryProvider{
+    "accountLookupRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<AccountLookupRepository> {
+        const AppEnv env = ref.watch(appConfigProvider).env();
+        if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpAccountLookupRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockAccountLookupRepository>();
+    }};

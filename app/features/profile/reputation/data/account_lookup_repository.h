@@ -36,12 +36,7 @@ public:
     QCoro::Task<PublicAccount> lookupAccount(QString publicAccountId) override;
 };
 
-inline const di::Provider<std::shared_ptr<AccountLookupRepository>> accountLookupRepositoryProvider{
-    "accountLookupRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<AccountLookupRepository> {
-        const AppEnv env = ref.watch(appConfigProvider).env();
-        if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpAccountLookupRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockAccountLookupRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<AccountLookupRepository>> accountLookupRepositoryProvider;
 
 // Drives one search; the newest submission's outcome is the one shown.
 class AccountLookupController : public di::StateNotifier<AccountLookupState> {

@@ -84,3 +84,12 @@ QCoro::Task<RatingUploadIntent> MockRatingPhotoStore::createProductImageIntent(Q
 }
 
 QCoro::Task<void> MockRatingPhotoStore::uploadProductImageBytes(QString, QByteArray, QString) { co_return; }
+
+const di::Provider<std::shared_ptr<RatingPhotoStore>> ratingPhotoStoreProvider{
+    "ratingPhotoStoreProvider", [](di::Ref& ref) -> std::shared_ptr<RatingPhotoStore> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockRatingPhotoStore>();
+        return std::make_shared<UnavailableRatingPhotoStore>();
+    }};
+
+const di::Provider<std::shared_ptr<RatingPhotoPicker>> ratingPhotoPickerProvider{
+    "ratingPhotoPickerProvider", [](di::Ref& ref) { return createDesktopRatingPhotoPicker(ref.container()); }};

@@ -78,11 +78,7 @@ private:
     int next_ = 0;
 };
 
-inline const di::Provider<std::shared_ptr<RatingPhotoStore>> ratingPhotoStoreProvider{
-    "ratingPhotoStoreProvider", [](di::Ref& ref) -> std::shared_ptr<RatingPhotoStore> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockRatingPhotoStore>();
-        return std::make_shared<UnavailableRatingPhotoStore>();
-    }};
+extern const di::Provider<std::shared_ptr<RatingPhotoStore>> ratingPhotoStoreProvider;
 
 // Picks one photo from the camera window or the file picker, scaled to at most 1600 px wide
 // and re-encoded as JPEG at quality 82; nothing when the user cancels.
@@ -94,8 +90,7 @@ public:
 
 std::shared_ptr<RatingPhotoPicker> createDesktopRatingPhotoPicker(di::ProviderContainer& container);
 
-inline const di::Provider<std::shared_ptr<RatingPhotoPicker>> ratingPhotoPickerProvider{
-    "ratingPhotoPickerProvider", [](di::Ref& ref) { return createDesktopRatingPhotoPicker(ref.container()); }};
+extern const di::Provider<std::shared_ptr<RatingPhotoPicker>> ratingPhotoPickerProvider;
 
 // The name a photo is sent under: the file's own name with the extension of what is sent.
 QString ratingPhotoFileName(const QString& path, const QString& contentType);

@@ -154,3 +154,9 @@ QCoro::Task<void> MockSellerRatingRepository::submitAppeal(QString, SellerRating
 }
 
 QCoro::Task<SellerRatingSummary> MockSellerRatingRepository::fetchPublicSellerSummary(QString) { co_return SellerRatingSummary{}; }
+
+const di::Provider<std::shared_ptr<SellerRatingRepository>> sellerRatingRepositoryProvider{
+    "sellerRatingRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<SellerRatingRepository> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockSellerRatingRepository>();
+        return std::make_shared<HttpSellerRatingRepository>(ref.watch(dioProvider));
+    }};

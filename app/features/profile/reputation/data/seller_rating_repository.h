@@ -58,8 +58,4 @@ private:
     QHash<QString, SellerRatingDraft> drafts_;
 };
 
-inline const di::Provider<std::shared_ptr<SellerRatingRepository>> sellerRatingRepositoryProvider{
-    "sellerRatingRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<SellerRatingRepository> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockSellerRatingRepository>();
-        return std::make_shared<HttpSellerRatingRepository>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<SellerRatingRepository>> sellerRatingRepositoryProvider;

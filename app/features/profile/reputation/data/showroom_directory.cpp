@@ -122,3 +122,17 @@ QCoro::Task<std::vector<ShowroomHit>> SampleShowroomDirectory::following() {
     std::vector<ShowroomHit> out{sampleShowrooms().front()};
     co_return out;
 }
+
+const di::Provider<std::shared_ptr<ShowroomDirectoryRepository>> showroomDirectoryRepositoryProvider{
+    "showroomDirectoryRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ShowroomDirectoryRepository> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<SampleShowroomDirectory>();
+        return std::make_shared<ShowroomDirectoryRepository>(ref.watch(dioProvider));
+    }};
+
+const di::FutureProvider<std::vector<ShowroomHit>> followedShowroomsProvider{
+    "followedShowroomsProvider",
+    [](di::Ref& ref) -> QCoro::Task<std::vector<ShowroomHit>> {
+        auto repo = ref.read(showroomDirectoryRepositoryProvider);
+        co_return co_await repo->following();
+    },
+    true};

@@ -74,11 +74,7 @@ public:
     QCoro::Task<std::vector<ShowroomHit>> following() override;
 };
 
-inline const di::Provider<std::shared_ptr<ShowroomDirectoryRepository>> showroomDirectoryRepositoryProvider{
-    "showroomDirectoryRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ShowroomDirectoryRepository> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<SampleShowroomDirectory>();
-        return std::make_shared<ShowroomDirectoryRepository>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<ShowroomDirectoryRepository>> showroomDirectoryRepositoryProvider;
 
 // Waits a pause after the last change before it hands the text on. The timer is given, so a
 // test drives it with a clock of its own.
@@ -100,10 +96,4 @@ private:
 
 // The showrooms whose sellers the member follows, shared by the showrooms screen and every
 // follow button on screen; dropped when none of them watches it.
-inline const di::FutureProvider<std::vector<ShowroomHit>> followedShowroomsProvider{
-    "followedShowroomsProvider",
-    [](di::Ref& ref) -> QCoro::Task<std::vector<ShowroomHit>> {
-        auto repo = ref.read(showroomDirectoryRepositoryProvider);
-        co_return co_await repo->following();
-    },
-    true};
+extern const di::FutureProvider<std::vector<ShowroomHit>> followedShowroomsProvider;

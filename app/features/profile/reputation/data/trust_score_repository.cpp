@@ -90,3 +90,9 @@ QCoro::Task<CounterpartyTrustSummary> MockTrustScoreRepository::fetchCounterpart
     c.trust = sample();
     co_return c;
 }
+
+const di::Provider<std::shared_ptr<TrustScoreRepository>> trustScoreRepositoryProvider{
+    "trustScoreRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<TrustScoreRepository> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockTrustScoreRepository>();
+        return std::make_shared<HttpTrustScoreRepository>(ref.watch(dioProvider));
+    }};

@@ -44,8 +44,4 @@ public:
     QCoro::Task<CounterpartyTrustSummary> fetchCounterparty(QString tradeId) override;
 };
 
-inline const di::Provider<std::shared_ptr<TrustScoreRepository>> trustScoreRepositoryProvider{
-    "trustScoreRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<TrustScoreRepository> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockTrustScoreRepository>();
-        return std::make_shared<HttpTrustScoreRepository>(ref.watch(dioProvider));
-    }};
+extern const di::Provider<std::shared_ptr<TrustScoreRepository>> trustScoreRepositoryProvider;

@@ -654,3 +654,6 @@ QCoro::Task<void> SellerRatingSummaryCard::load() {
     if (!self || mine != generation_) co_return;
     showSummary(result);
 }
+
+const di::Provider<std::shared_ptr<RatingSavedSignal>> ratingSavedSignalProvider{
+    "ratingSavedSignalProvider", [](di::Ref&) { return std::make_shared<RatingSavedSignal>(); }};

@@ -153,5 +153,4 @@ public:
 private:
     QHash<QString, int> counts_;
 };
-inline const di::Provider<std::shared_ptr<RatingSavedSignal>> ratingSavedSignalProvider{
-    "ratingSavedSignalProvider", [](di::Ref&) { return std::make_shared<RatingSavedSignal>(); }};
+extern const di::Provider<std::shared_ptr<RatingSavedSignal>> ratingSavedSignalProvider;

@@ -18,3 +18,5 @@ OwnClipStatus ownClipStatusOf(const QString& s) {
     return OwnClipStatus::inReview;
 }
 
+const di::Provider<ReelIdentitySheetOpener> reelIdentitySheetOpenerProvider{"reelIdentitySheetOpenerProvider",
+                                                                                   [](di::Ref&) { return ReelIdentitySheetOpener(); }};

@@ -30,5 +30,4 @@ inline const auto& myUserReelsProvider = feed::myUserReelsProvider;
 
 // Opens the member's reels identity sheet; the members part fills it. Until then a notice.
 using ReelIdentitySheetOpener = std::function<void(QWidget* context)>;
-inline const di::Provider<ReelIdentitySheetOpener> reelIdentitySheetOpenerProvider{"reelIdentitySheetOpenerProvider",
-                                                                                   [](di::Ref&) { return ReelIdentitySheetOpener(); }};
+extern const di::Provider<ReelIdentitySheetOpener> reelIdentitySheetOpenerProvider;

@@ -90,33 +90,14 @@ private:
     std::function<std::vector<FeedReel>()> sampleReels_;
 };
 
-inline const di::Provider<std::shared_ptr<ReelCollectionsRepository>> reelCollectionsRepositoryProvider{
-    "reelCollectionsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelCollectionsRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider)))
-            return std::make_shared<HttpReelCollectionsRepository>(ref.watch(dioProvider));
-        const ReelDevMedia media = ref.watch(reelDevMediaProvider);
-        return std::make_shared<MockReelCollectionsRepository>([media] { return MockFeedRepository(media.clipUrl, media.coverUrl).page(1 << 20, 0).reels; });
-    }};
+extern const di::Provider<std::shared_ptr<ReelCollectionsRepository>> reelCollectionsRepositoryProvider;
 
-inline const di::FutureProvider<std::vector<ReelCollection>> reelCollectionsControllerProvider{
-    "reelCollectionsControllerProvider", [](di::Ref& ref) -> QCoro::Task<std::vector<ReelCollection>> {
-        auto repository = ref.watch(reelCollectionsRepositoryProvider);
-        return [](std::shared_ptr<ReelCollectionsRepository> r) -> QCoro::Task<std::vector<ReelCollection>> {
-            co_return co_await r->fetchCollections();
-        }(repository);
-    }};
+extern const di::FutureProvider<std::vector<ReelCollection>> reelCollectionsControllerProvider;
 
 // Invalidating this one renews every member of the collection reels family at once.
-inline const di::Provider<int> collectionReelsGenerationProvider{"collectionReelsGenerationProvider", [](di::Ref&) { return 0; }};
+extern const di::Provider<int> collectionReelsGenerationProvider;
 
-inline const di::FutureProviderFamily<CollectionReelsData, QString> collectionReelsControllerProvider{
-    "collectionReelsControllerProvider", [](di::Ref& ref, const QString& slug) -> QCoro::Task<CollectionReelsData> {
-        ref.watch(collectionReelsGenerationProvider);
-        auto repository = ref.watch(reelCollectionsRepositoryProvider);
-        return [](std::shared_ptr<ReelCollectionsRepository> r, QString slug) -> QCoro::Task<CollectionReelsData> {
-            co_return co_await r->fetchCollectionReels(slug);
-        }(repository, slug);
-    }};
+extern const di::FutureProviderFamily<CollectionReelsData, QString> collectionReelsControllerProvider;
 
 // Sample cover addresses of "dev" (drawn into the image cache).
 QStringList reelCollectionSampleCoverUrls();

@@ -138,3 +138,16 @@ QCoro::Task<> ReelLibraryController::more(std::weak_ptr<void> alive, ReelLibrary
         if (!alive.expired()) self->busy_ = false;
     }
 }
+
+const di::Provider<std::shared_ptr<ReelLibraryRepository>> reelLibraryRepositoryProvider{
+    "reelLibraryRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelLibraryRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelLibraryRepository>(ref.watch(dioProvider));
+        return makeDevReelLibraryRepository(ref.container());
+    }};
+
+const di::StateNotifierProviderFamily<ReelLibraryController, ReelLibraryKind> reelLibraryControllerProvider{
+    "reelLibraryControllerProvider",
+    [](di::Ref& ref, const ReelLibraryKind& kind) {
+        return std::make_shared<ReelLibraryController>(ref.watch(reelLibraryRepositoryProvider), kind);
+    },
+    /*autoDispose=*/true};

@@ -85,15 +85,6 @@ private:
     QSet<QString> shown_;
 };
 
-inline const di::Provider<std::shared_ptr<ReelLibraryRepository>> reelLibraryRepositoryProvider{
-    "reelLibraryRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelLibraryRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelLibraryRepository>(ref.watch(dioProvider));
-        return makeDevReelLibraryRepository(ref.container());
-    }};
+extern const di::Provider<std::shared_ptr<ReelLibraryRepository>> reelLibraryRepositoryProvider;
 
-inline const di::StateNotifierProviderFamily<ReelLibraryController, ReelLibraryKind> reelLibraryControllerProvider{
-    "reelLibraryControllerProvider",
-    [](di::Ref& ref, const ReelLibraryKind& kind) {
-        return std::make_shared<ReelLibraryController>(ref.watch(reelLibraryRepositoryProvider), kind);
-    },
-    /*autoDispose=*/true};
+extern const di::StateNotifierProviderFamily<ReelLibraryController, ReelLibraryKind> reelLibraryControllerProvider;

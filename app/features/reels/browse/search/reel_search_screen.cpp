@@ -304,3 +304,11 @@ ReelBrowsePage* openReelSearchScreen(QWidget* context, di::ProviderContainer& co
     if (page) page->stepAsideFor(container.read(goRouterProvider).get());
     return page;
 }
+
+const di::FutureProvider<ReelDiscover> reelDiscoverProvider{
+    "reelDiscoverProvider",
+    [](di::Ref& ref) -> QCoro::Task<ReelDiscover> {
+        auto repository = ref.watch(zenvarRepositoryProvider);
+        return [](std::shared_ptr<ZenvarRepository> r) -> QCoro::Task<ReelDiscover> { co_return co_await r->fetchDiscover(); }(repository);
+    },
+    /*autoDispose=*/true};

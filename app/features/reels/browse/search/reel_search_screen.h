@@ -22,13 +22,7 @@ class ReelTileGrid;
 class ReelBrowsePage;
 
 // The discovery lists, fetched while the rows are shown.
-inline const di::FutureProvider<ReelDiscover> reelDiscoverProvider{
-    "reelDiscoverProvider",
-    [](di::Ref& ref) -> QCoro::Task<ReelDiscover> {
-        auto repository = ref.watch(zenvarRepositoryProvider);
-        return [](std::shared_ptr<ZenvarRepository> r) -> QCoro::Task<ReelDiscover> { co_return co_await r->fetchDiscover(); }(repository);
-    },
-    /*autoDispose=*/true};
+extern const di::FutureProvider<ReelDiscover> reelDiscoverProvider;
 
 // "trusted", "newVerified" and "suggested" rows of the discovery answer, or the typing hint.
 class ReelDiscoverLists : public QWidget {

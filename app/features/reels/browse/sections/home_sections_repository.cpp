@@ -285,3 +285,21 @@ QCoro::Task<HomeSectionReelsData> MockHomeReelSectionsRepository::fetchSectionRe
     if (text.isEmpty()) throw HomeReelSectionsException(QStringLiteral("section_unavailable"));
     co_return readSectionReels(homeSampleParse(text));
 }
+
+const di::Provider<std::shared_ptr<HomeReelSectionsRepository>> homeReelSectionsRepositoryProvider{
+    "homeReelSectionsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<HomeReelSectionsRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider)))
+            return std::make_shared<HttpHomeReelSectionsRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockHomeReelSectionsRepository>(ref.watch(reelDevMediaProvider));
+    }};
+
+const di::Provider<int> homeSectionReelsGenerationProvider{"homeSectionReelsGenerationProvider", [](di::Ref&) { return 0; }};
+
+const di::FutureProviderFamily<HomeSectionReelsData, QString> homeReelSectionReelsControllerProvider{
+    "homeReelSectionReelsControllerProvider", [](di::Ref& ref, const QString& slug) -> QCoro::Task<HomeSectionReelsData> {
+        ref.watch(homeSectionReelsGenerationProvider);
+        auto repository = ref.watch(homeReelSectionsRepositoryProvider);
+        return [](std::shared_ptr<HomeReelSectionsRepository> r, QString slug) -> QCoro::Task<HomeSectionReelsData> {
+            co_return co_await r->fetchSectionReels(slug);
+        }(repository, slug);
+    }};

@@ -89,24 +89,12 @@ private:
 // Ids of the sample section reels that have a cover (drawn into the "dev" image cache).
 QStringList homeSectionSampleReelIds();
 
-inline const di::Provider<std::shared_ptr<HomeReelSectionsRepository>> homeReelSectionsRepositoryProvider{
-    "homeReelSectionsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<HomeReelSectionsRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider)))
-            return std::make_shared<HttpHomeReelSectionsRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockHomeReelSectionsRepository>(ref.watch(reelDevMediaProvider));
-    }};
+extern const di::Provider<std::shared_ptr<HomeReelSectionsRepository>> homeReelSectionsRepositoryProvider;
 
 // Invalidating this one renews every member of the section reels family at once.
-inline const di::Provider<int> homeSectionReelsGenerationProvider{"homeSectionReelsGenerationProvider", [](di::Ref&) { return 0; }};
+extern const di::Provider<int> homeSectionReelsGenerationProvider;
 
-inline const di::FutureProviderFamily<HomeSectionReelsData, QString> homeReelSectionReelsControllerProvider{
-    "homeReelSectionReelsControllerProvider", [](di::Ref& ref, const QString& slug) -> QCoro::Task<HomeSectionReelsData> {
-        ref.watch(homeSectionReelsGenerationProvider);
-        auto repository = ref.watch(homeReelSectionsRepositoryProvider);
-        return [](std::shared_ptr<HomeReelSectionsRepository> r, QString slug) -> QCoro::Task<HomeSectionReelsData> {
-            co_return co_await r->fetchSectionReels(slug);
-        }(repository, slug);
-    }};
+extern const di::FutureProviderFamily<HomeSectionReelsData, QString> homeReelSectionReelsControllerProvider;
 
 // What the reels module puts in place of the home's stand-in sections provider.
 QCoro::Task<std::vector<HomeSection>> fetchHomeSectionsThroughRepository(std::shared_ptr<HomeReelSectionsRepository> repository);

@@ -294,3 +294,7 @@ QCoro::Task<> showReelSettingsSheet(QWidget* context, di::ProviderContainer& con
     overlay->open();
     co_await ModalOverlay::result(overlay);
 }
+
+const di::Provider<ReelGallerySaver> reelGallerySaverProvider{"reelGallerySaverProvider", [](di::Ref&) { return ReelGallerySaver(); }};
+
+const di::Provider<ReelChatSender> reelChatSenderProvider{"reelChatSenderProvider", [](di::Ref&) { return ReelChatSender(); }};

@@ -24,8 +24,8 @@ using ReelGallerySaver = std::function<QCoro::Task<ReelDownloadResult>(QString r
 using ReelChatSender = std::function<QCoro::Task<>(QWidget* context, FeedReel reel)>;
 // The parts that serve the download and the send rows fill these; empty, the rows say the
 // feature is coming.
-inline const di::Provider<ReelGallerySaver> reelGallerySaverProvider{"reelGallerySaverProvider", [](di::Ref&) { return ReelGallerySaver(); }};
-inline const di::Provider<ReelChatSender> reelChatSenderProvider{"reelChatSenderProvider", [](di::Ref&) { return ReelChatSender(); }};
+extern const di::Provider<ReelGallerySaver> reelGallerySaverProvider;
+extern const di::Provider<ReelChatSender> reelChatSenderProvider;
 
 struct ReelSettingsRow {
     QString key;

@@ -209,3 +209,13 @@ QCoro::Task<qint64> MockPromotionRepository::stop(QString campaignId) {
 QCoro::Task<std::vector<KnightCampaign>> loadMyCampaigns(std::shared_ptr<PromotionRepository> repository) {
     co_return co_await repository->mine();
 }
+
+const di::Provider<std::shared_ptr<PromotionRepository>> promotionRepositoryProvider{
+    "promotionRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<PromotionRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpPromotionRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockPromotionRepository>();
+    }};
+
+const di::FutureProvider<std::vector<KnightCampaign>> myCampaignsProvider{
+    "myCampaignsProvider", [](di::Ref& ref) { return loadMyCampaigns(ref.watch(promotionRepositoryProvider)); },
+    /*autoDispose=*/true};

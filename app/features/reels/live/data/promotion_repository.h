@@ -119,14 +119,8 @@ public:
     std::vector<KnightCampaign> campaigns;
 };
 
-inline const di::Provider<std::shared_ptr<PromotionRepository>> promotionRepositoryProvider{
-    "promotionRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<PromotionRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpPromotionRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockPromotionRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<PromotionRepository>> promotionRepositoryProvider;
 
 QCoro::Task<std::vector<KnightCampaign>> loadMyCampaigns(std::shared_ptr<PromotionRepository> repository);
 
-inline const di::FutureProvider<std::vector<KnightCampaign>> myCampaignsProvider{
-    "myCampaignsProvider", [](di::Ref& ref) { return loadMyCampaigns(ref.watch(promotionRepositoryProvider)); },
-    /*autoDispose=*/true};
+extern const di::FutureProvider<std::vector<KnightCampaign>> myCampaignsProvider;

@@ -95,3 +95,9 @@ void ScriptedReelLiveMedia::deliver(const QByteArray& payload, const QString& id
     ReelLiveMessage m{*body, identity, name};
     QTimer::singleShot(0, &events_, [e = &events_, m] { Q_EMIT e->received(m); });
 }
+
+const di::Provider<ReelLiveMediaFactory> reelLiveMediaFactoryProvider{
+    "reelLiveMediaFactoryProvider", [](di::Ref& ref) -> ReelLiveMediaFactory {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return [] { return std::make_shared<InertReelLiveMedia>(); };
+        return [] { return std::make_shared<UnavailableReelLiveMedia>(); };
+    }};

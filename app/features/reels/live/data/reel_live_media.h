@@ -117,8 +117,4 @@ private:
 
 using ReelLiveMediaFactory = std::function<std::shared_ptr<ReelLiveMedia>()>;
 
-inline const di::Provider<ReelLiveMediaFactory> reelLiveMediaFactoryProvider{
-    "reelLiveMediaFactoryProvider", [](di::Ref& ref) -> ReelLiveMediaFactory {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return [] { return std::make_shared<InertReelLiveMedia>(); };
-        return [] { return std::make_shared<UnavailableReelLiveMedia>(); };
-    }};
+extern const di::Provider<ReelLiveMediaFactory> reelLiveMediaFactoryProvider;

@@ -200,3 +200,37 @@ QCoro::Task<> MemoryStudioDraftStore::remove(QString draftId) {
 QCoro::Task<std::vector<StudioDraft>> loadStudioDrafts(std::shared_ptr<StudioDraftStore> store) {
     co_return co_await store->list();
 }
+
+const di::Provider<std::shared_ptr<CreatorStudioRepository>> creatorStudioRepositoryProvider{
+    "creatorStudioRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<CreatorStudioRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpCreatorStudioRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockCreatorStudioRepository>();
+    }};
+
+const di::FutureProvider<std::vector<MyUserReel>> studioReelsProvider{
+    "studioReelsProvider", [](di::Ref& ref) { return loadMyUserReels(ref.watch(creatorStudioRepositoryProvider)); },
+    /*autoDispose=*/true};
+
+const di::FutureProvider<std::vector<KnightSeries>> mySeriesProvider{
+    "mySeriesProvider", [](di::Ref& ref) { return loadMySeries(ref.watch(creatorStudioRepositoryProvider)); },
+    /*autoDispose=*/true};
+
+const di::Provider<std::shared_ptr<StudioDraftStore>> studioDraftStoreProvider{
+    "studioDraftStoreProvider", [](di::Ref& ref) -> std::shared_ptr<StudioDraftStore> {
+        auto store = std::make_shared<MemoryStudioDraftStore>();
+        if (!reelsUseBackend(ref.watch(appConfigProvider))) {
+            StudioDraft d;
+            d.id = QStringLiteral("draft-1");
+            d.title = QStringLiteral("Eid sale teaser");
+            d.savedAt = QDateTime::currentDateTime().addSecs(-3600);
+            store->drafts.push_back(d);
+        }
+        return store;
+    }};
+
+const di::FutureProvider<std::vector<StudioDraft>> studioDraftsProvider{
+    "studioDraftsProvider", [](di::Ref& ref) { return loadStudioDrafts(ref.watch(studioDraftStoreProvider)); },
+    /*autoDispose=*/true};
+
+const di::Provider<StudioUploadOpener> studioUploadOpenerProvider{"studioUploadOpenerProvider",
+                                                                         [](di::Ref&) { return StudioUploadOpener(); }};

@@ -99,21 +99,13 @@ public:
     bool failWrites = false;
 };
 
-inline const di::Provider<std::shared_ptr<CreatorStudioRepository>> creatorStudioRepositoryProvider{
-    "creatorStudioRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<CreatorStudioRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpCreatorStudioRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockCreatorStudioRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<CreatorStudioRepository>> creatorStudioRepositoryProvider;
 
 QCoro::Task<std::vector<MyUserReel>> loadMyUserReels(std::shared_ptr<CreatorStudioRepository> repository);
 QCoro::Task<std::vector<KnightSeries>> loadMySeries(std::shared_ptr<CreatorStudioRepository> repository);
 
-inline const di::FutureProvider<std::vector<MyUserReel>> studioReelsProvider{
-    "studioReelsProvider", [](di::Ref& ref) { return loadMyUserReels(ref.watch(creatorStudioRepositoryProvider)); },
-    /*autoDispose=*/true};
-inline const di::FutureProvider<std::vector<KnightSeries>> mySeriesProvider{
-    "mySeriesProvider", [](di::Ref& ref) { return loadMySeries(ref.watch(creatorStudioRepositoryProvider)); },
-    /*autoDispose=*/true};
+extern const di::FutureProvider<std::vector<MyUserReel>> studioReelsProvider;
+extern const di::FutureProvider<std::vector<KnightSeries>> mySeriesProvider;
 
 // ---- drafts on this device --------------------------------------------------------------
 
@@ -144,27 +136,13 @@ public:
 };
 
 // Outside "dev" the drafts come from the upload screen's store once it fills this slot.
-inline const di::Provider<std::shared_ptr<StudioDraftStore>> studioDraftStoreProvider{
-    "studioDraftStoreProvider", [](di::Ref& ref) -> std::shared_ptr<StudioDraftStore> {
-        auto store = std::make_shared<MemoryStudioDraftStore>();
-        if (!reelsUseBackend(ref.watch(appConfigProvider))) {
-            StudioDraft d;
-            d.id = QStringLiteral("draft-1");
-            d.title = QStringLiteral("Eid sale teaser");
-            d.savedAt = QDateTime::currentDateTime().addSecs(-3600);
-            store->drafts.push_back(d);
-        }
-        return store;
-    }};
+extern const di::Provider<std::shared_ptr<StudioDraftStore>> studioDraftStoreProvider;
 
 QCoro::Task<std::vector<StudioDraft>> loadStudioDrafts(std::shared_ptr<StudioDraftStore> store);
 
-inline const di::FutureProvider<std::vector<StudioDraft>> studioDraftsProvider{
-    "studioDraftsProvider", [](di::Ref& ref) { return loadStudioDrafts(ref.watch(studioDraftStoreProvider)); },
-    /*autoDispose=*/true};
+extern const di::FutureProvider<std::vector<StudioDraft>> studioDraftsProvider;
 
 // Opens the upload screen (a draft to resume, or a photo post) and completes when it closes.
 // The upload screen fills it; until then nothing opens.
 using StudioUploadOpener = std::function<QCoro::Task<>(QWidget* context, std::optional<StudioDraft> draft, bool photos)>;
-inline const di::Provider<StudioUploadOpener> studioUploadOpenerProvider{"studioUploadOpenerProvider",
-                                                                         [](di::Ref&) { return StudioUploadOpener(); }};
+extern const di::Provider<StudioUploadOpener> studioUploadOpenerProvider;

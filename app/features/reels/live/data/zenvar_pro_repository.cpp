@@ -112,3 +112,17 @@ QCoro::Task<ZenvarProStatus> loadZenvarProStatus(std::shared_ptr<ZenvarProReposi
 QCoro::Task<ZenvarProInsights> loadZenvarProInsights(std::shared_ptr<ZenvarProRepository> repository) {
     co_return co_await repository->insights();
 }
+
+const di::Provider<std::shared_ptr<ZenvarProRepository>> zenvarProRepositoryProvider{
+    "zenvarProRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ZenvarProRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpZenvarProRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockZenvarProRepository>();
+    }};
+
+const di::FutureProvider<ZenvarProStatus> zenvarProStatusProvider{
+    "zenvarProStatusProvider", [](di::Ref& ref) { return loadZenvarProStatus(ref.watch(zenvarProRepositoryProvider)); },
+    /*autoDispose=*/true};
+
+const di::FutureProvider<ZenvarProInsights> zenvarProInsightsProvider{
+    "zenvarProInsightsProvider", [](di::Ref& ref) { return loadZenvarProInsights(ref.watch(zenvarProRepositoryProvider)); },
+    /*autoDispose=*/true};

@@ -103,18 +103,10 @@ public:
     ZenvarProInsights numbers;
 };
 
-inline const di::Provider<std::shared_ptr<ZenvarProRepository>> zenvarProRepositoryProvider{
-    "zenvarProRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ZenvarProRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpZenvarProRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockZenvarProRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<ZenvarProRepository>> zenvarProRepositoryProvider;
 
 QCoro::Task<ZenvarProStatus> loadZenvarProStatus(std::shared_ptr<ZenvarProRepository> repository);
 QCoro::Task<ZenvarProInsights> loadZenvarProInsights(std::shared_ptr<ZenvarProRepository> repository);
 
-inline const di::FutureProvider<ZenvarProStatus> zenvarProStatusProvider{
-    "zenvarProStatusProvider", [](di::Ref& ref) { return loadZenvarProStatus(ref.watch(zenvarProRepositoryProvider)); },
-    /*autoDispose=*/true};
-inline const di::FutureProvider<ZenvarProInsights> zenvarProInsightsProvider{
-    "zenvarProInsightsProvider", [](di::Ref& ref) { return loadZenvarProInsights(ref.watch(zenvarProRepositoryProvider)); },
-    /*autoDispose=*/true};
+extern const di::FutureProvider<ZenvarProStatus> zenvarProStatusProvider;
+extern const di::FutureProvider<ZenvarProInsights> zenvarProInsightsProvider;

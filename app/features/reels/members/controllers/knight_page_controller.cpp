@@ -156,3 +156,12 @@ QCoro::Task<ConnectOutcome> KnightPageController::connectionTap() {
     if (const auto now = current()) publish(now->withKnight(knightAfterConnection(k, answer)));
     co_return ConnectOutcome::done;
 }
+
+const di::Provider<std::shared_ptr<KnightFollowRepository>> knightFollowRepositoryProvider{
+    "knightFollowRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<KnightFollowRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpKnightFollowRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockKnightFollowRepository>();
+    }};
+
+const di::ProviderFamily<std::shared_ptr<KnightPageController>, QString> knightPageControllerProvider{
+    "knightPageControllerProvider", buildKnightPageController};

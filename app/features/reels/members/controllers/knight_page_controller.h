@@ -73,16 +73,11 @@ private:
     bool loadingMore_ = false;
 };
 
-inline const di::Provider<std::shared_ptr<KnightFollowRepository>> knightFollowRepositoryProvider{
-    "knightFollowRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<KnightFollowRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpKnightFollowRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockKnightFollowRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<KnightFollowRepository>> knightFollowRepositoryProvider;
 
 std::shared_ptr<KnightPageController> buildKnightPageController(di::Ref& ref, const QString& userId);
 // Kept for the run once a member's page was shown.
-inline const di::ProviderFamily<std::shared_ptr<KnightPageController>, QString> knightPageControllerProvider{
-    "knightPageControllerProvider", buildKnightPageController};
+extern const di::ProviderFamily<std::shared_ptr<KnightPageController>, QString> knightPageControllerProvider;
 
 // The identity after a successful connection call made from `k`.
 KnightIdentity knightAfterConnection(const KnightIdentity& k, const QString& connectAnswer);

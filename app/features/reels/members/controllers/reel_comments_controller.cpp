@@ -455,3 +455,9 @@ QString commentTimeAgo(const std::optional<QDateTime>& createdAt, const QDateTim
     if (days < 7) return unit(days, "d", "ي");
     return unit(days / 7, "w", "أ");
 }
+
+const di::StateNotifierProvider<ReelCommentCountController> reelCommentCountControllerProvider{
+    "reelCommentCountControllerProvider", [](di::Ref&) { return std::make_shared<ReelCommentCountController>(); }};
+
+const di::ProviderFamily<std::shared_ptr<ReelCommentsController>, QString> reelCommentsControllerProvider{
+    "reelCommentsControllerProvider", buildReelCommentsController, /*autoDispose=*/true};

@@ -111,13 +111,11 @@ private:
     bool seeded_ = false;
 };
 
-inline const di::StateNotifierProvider<ReelCommentCountController> reelCommentCountControllerProvider{
-    "reelCommentCountControllerProvider", [](di::Ref&) { return std::make_shared<ReelCommentCountController>(); }};
+extern const di::StateNotifierProvider<ReelCommentCountController> reelCommentCountControllerProvider;
 
 std::shared_ptr<ReelCommentsController> buildReelCommentsController(di::Ref& ref, const QString& reelId);
 // Lives while a sheet listens.
-inline const di::ProviderFamily<std::shared_ptr<ReelCommentsController>, QString> reelCommentsControllerProvider{
-    "reelCommentsControllerProvider", buildReelCommentsController, /*autoDispose=*/true};
+extern const di::ProviderFamily<std::shared_ptr<ReelCommentsController>, QString> reelCommentsControllerProvider;
 
 // "now", "5m" / "5 د", hours, days, then whole weeks.
 QString commentTimeAgo(const std::optional<QDateTime>& createdAt, const QDateTime& now, bool english);

@@ -316,3 +316,9 @@ QCoro::Task<> MockReelCommentsRepository::deleteComment(QString reelId, QString 
     replies_.remove(commentId);
     co_return;
 }
+
+const di::Provider<std::shared_ptr<ReelCommentsRepository>> reelCommentsRepositoryProvider{
+    "reelCommentsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelCommentsRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelCommentsRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockReelCommentsRepository>();
+    }};

@@ -91,8 +91,4 @@ private:
     int sequence_ = 0;
 };
 
-inline const di::Provider<std::shared_ptr<ReelCommentsRepository>> reelCommentsRepositoryProvider{
-    "reelCommentsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelCommentsRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelCommentsRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockReelCommentsRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<ReelCommentsRepository>> reelCommentsRepositoryProvider;

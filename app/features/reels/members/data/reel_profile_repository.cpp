@@ -290,3 +290,20 @@ QString reelProfileMessageFor(std::exception_ptr error) {
     }
     return saveFailed;
 }
+
+const di::Provider<std::shared_ptr<ReelProfileRepository>> reelProfileRepositoryProvider{
+    "reelProfileRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelProfileRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider)))
+            return std::make_shared<HttpReelProfileRepository>(ref.watch(dioProvider), buildPlainClient(HttpOptions{}));
+        return std::make_shared<MockReelProfileRepository>();
+    }};
+
+const di::Provider<std::shared_ptr<AccountAvatarPicker>> reelAvatarPickerProvider{
+    "reelAvatarPickerProvider", [](di::Ref& ref) -> std::shared_ptr<AccountAvatarPicker> {
+        return std::make_shared<CheckedAvatarPicker>(ref.watch(platform::filePickerProvider));
+    }};
+
+const di::StateNotifierProvider<ReelProfileController> reelProfileControllerProvider{
+    "reelProfileControllerProvider", [](di::Ref& ref) {
+        return std::make_shared<ReelProfileController>(ref.watch(reelProfileRepositoryProvider), ref.watch(reelAvatarPickerProvider));
+    }};

@@ -119,23 +119,12 @@ private:
     std::shared_ptr<AccountAvatarPicker> picker_;
 };
 
-inline const di::Provider<std::shared_ptr<ReelProfileRepository>> reelProfileRepositoryProvider{
-    "reelProfileRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelProfileRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider)))
-            return std::make_shared<HttpReelProfileRepository>(ref.watch(dioProvider), buildPlainClient(HttpOptions{}));
-        return std::make_shared<MockReelProfileRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<ReelProfileRepository>> reelProfileRepositoryProvider;
 
 // The reels photo picker; the module may fill it with another.
-inline const di::Provider<std::shared_ptr<AccountAvatarPicker>> reelAvatarPickerProvider{
-    "reelAvatarPickerProvider", [](di::Ref& ref) -> std::shared_ptr<AccountAvatarPicker> {
-        return std::make_shared<CheckedAvatarPicker>(ref.watch(platform::filePickerProvider));
-    }};
+extern const di::Provider<std::shared_ptr<AccountAvatarPicker>> reelAvatarPickerProvider;
 
-inline const di::StateNotifierProvider<ReelProfileController> reelProfileControllerProvider{
-    "reelProfileControllerProvider", [](di::Ref& ref) {
-        return std::make_shared<ReelProfileController>(ref.watch(reelProfileRepositoryProvider), ref.watch(reelAvatarPickerProvider));
-    }};
+extern const di::StateNotifierProvider<ReelProfileController> reelProfileControllerProvider;
 
 // The member-facing text of a failure of the identity sheet.
 QString reelProfileMessageFor(std::exception_ptr error);

@@ -54,3 +54,9 @@ QCoro::Task<std::vector<FeedReel>> HttpReelSeriesRepository::fetchReplies(QStrin
     const json::Object d = co_await data(path);
     co_return seriesReelsOf(d);
 }
+
+const di::Provider<std::shared_ptr<ReelSeriesRepository>> reelSeriesRepositoryProvider{
+    "reelSeriesRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelSeriesRepository> {
+        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelSeriesRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockReelSeriesRepository>();
+    }};

@@ -41,8 +41,4 @@ public:
     QCoro::Task<std::vector<FeedReel>> fetchReplies(QString) override { co_return std::vector<FeedReel>{}; }
 };
 
-inline const di::Provider<std::shared_ptr<ReelSeriesRepository>> reelSeriesRepositoryProvider{
-    "reelSeriesRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelSeriesRepository> {
-        if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelSeriesRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockReelSeriesRepository>();
-    }};
+extern const di::Provider<std::shared_ptr<ReelSeriesRepository>> reelSeriesRepositoryProvider;

@@ -166,3 +166,24 @@ std::shared_ptr<FollowingFeedController> makeZenvarLaneController(std::shared_pt
     return FollowingFeedController::fromFetch(
         [repository, lane](int limit, int offset) { return repository->fetchLane(lane, limit, offset); });
 }
+
+const di::ProviderFamily<std::shared_ptr<FeedController>, std::optional<QString>> feedControllerProvider{
+    "feedControllerProvider", [](di::Ref& ref, const std::optional<QString>& linked) {
+        return std::make_shared<FeedController>(ref.watch(feedRepositoryProvider), linked);
+    }};
+
+const di::Provider<std::shared_ptr<FollowingFeedController>> followingFeedControllerProvider{
+    "followingFeedControllerProvider",
+    [](di::Ref& ref) { return std::make_shared<FollowingFeedController>(ref.watch(reelDiscoveryRepositoryProvider)); }};
+
+const di::AutoDisposeProvider<std::shared_ptr<FollowingFeedController>> nearLaneControllerProvider{
+    "nearLaneControllerProvider",
+    [](di::Ref& ref) { return makeZenvarLaneController(ref.watch(zenvarRepositoryProvider), QStringLiteral("near")); }};
+
+const di::AutoDisposeProvider<std::shared_ptr<FollowingFeedController>> requestsLaneControllerProvider{
+    "requestsLaneControllerProvider",
+    [](di::Ref& ref) { return makeZenvarLaneController(ref.watch(zenvarRepositoryProvider), QStringLiteral("requests")); }};
+
+const di::AutoDisposeProvider<std::shared_ptr<FollowingFeedController>> interestsLaneControllerProvider{
+    "interestsLaneControllerProvider",
+    [](di::Ref& ref) { return makeZenvarLaneController(ref.watch(zenvarRepositoryProvider), QStringLiteral("interests")); }};

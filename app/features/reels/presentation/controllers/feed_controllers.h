@@ -69,24 +69,13 @@ private:
 };
 
 // The For-you feed of a linked reel id (none: the plain feed); kept for the run.
-inline const di::ProviderFamily<std::shared_ptr<FeedController>, std::optional<QString>> feedControllerProvider{
-    "feedControllerProvider", [](di::Ref& ref, const std::optional<QString>& linked) {
-        return std::make_shared<FeedController>(ref.watch(feedRepositoryProvider), linked);
-    }};
+extern const di::ProviderFamily<std::shared_ptr<FeedController>, std::optional<QString>> feedControllerProvider;
 
-inline const di::Provider<std::shared_ptr<FollowingFeedController>> followingFeedControllerProvider{
-    "followingFeedControllerProvider",
-    [](di::Ref& ref) { return std::make_shared<FollowingFeedController>(ref.watch(reelDiscoveryRepositoryProvider)); }};
+extern const di::Provider<std::shared_ptr<FollowingFeedController>> followingFeedControllerProvider;
 
 // A lane of the social layer ("near", "requests", "interests").
 std::shared_ptr<FollowingFeedController> makeZenvarLaneController(std::shared_ptr<ZenvarRepository> repository, QString lane);
 
-inline const di::AutoDisposeProvider<std::shared_ptr<FollowingFeedController>> nearLaneControllerProvider{
-    "nearLaneControllerProvider",
-    [](di::Ref& ref) { return makeZenvarLaneController(ref.watch(zenvarRepositoryProvider), QStringLiteral("near")); }};
-inline const di::AutoDisposeProvider<std::shared_ptr<FollowingFeedController>> requestsLaneControllerProvider{
-    "requestsLaneControllerProvider",
-    [](di::Ref& ref) { return makeZenvarLaneController(ref.watch(zenvarRepositoryProvider), QStringLiteral("requests")); }};
-inline const di::AutoDisposeProvider<std::shared_ptr<FollowingFeedController>> interestsLaneControllerProvider{
-    "interestsLaneControllerProvider",
-    [](di::Ref& ref) { return makeZenvarLaneController(ref.watch(zenvarRepositoryProvider), QStringLiteral("interests")); }};
+extern const di::AutoDisposeProvider<std::shared_ptr<FollowingFeedController>> nearLaneControllerProvider;
+extern const di::AutoDisposeProvider<std::shared_ptr<FollowingFeedController>> requestsLaneControllerProvider;
+extern const di::AutoDisposeProvider<std::shared_ptr<FollowingFeedController>> interestsLaneControllerProvider;

@@ -195,3 +195,15 @@ QCoro::Task<> ReelRepostController::run(std::weak_ptr<void> alive, ReelRepostCon
     // The server's values replace the local guess.
     if (!alive.expired()) publish(RepostOverlay{answer.reposted, answer.repostCount, false});
 }
+
+const di::StateNotifierProvider<ReelReactionController> reelReactionControllerProvider{
+    "reelReactionControllerProvider",
+    [](di::Ref& ref) { return std::make_shared<ReelReactionController>(ref.watch(reelReactionReporterProvider)); }};
+
+const di::StateNotifierProvider<ReelBookmarkController> reelBookmarkControllerProvider{
+    "reelBookmarkControllerProvider",
+    [](di::Ref& ref) { return std::make_shared<ReelBookmarkController>(ref.watch(reelBookmarkReporterProvider)); }};
+
+const di::StateNotifierProvider<ReelRepostController> reelRepostControllerProvider{
+    "reelRepostControllerProvider",
+    [](di::Ref& ref) { return std::make_shared<ReelRepostController>(ref.watch(userReelRepositoryProvider)); }};

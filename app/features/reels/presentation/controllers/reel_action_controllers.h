@@ -72,14 +72,8 @@ private:
     std::shared_ptr<UserReelRepository> repository_;
 };
 
-inline const di::StateNotifierProvider<ReelReactionController> reelReactionControllerProvider{
-    "reelReactionControllerProvider",
-    [](di::Ref& ref) { return std::make_shared<ReelReactionController>(ref.watch(reelReactionReporterProvider)); }};
+extern const di::StateNotifierProvider<ReelReactionController> reelReactionControllerProvider;
 
-inline const di::StateNotifierProvider<ReelBookmarkController> reelBookmarkControllerProvider{
-    "reelBookmarkControllerProvider",
-    [](di::Ref& ref) { return std::make_shared<ReelBookmarkController>(ref.watch(reelBookmarkReporterProvider)); }};
+extern const di::StateNotifierProvider<ReelBookmarkController> reelBookmarkControllerProvider;
 
-inline const di::StateNotifierProvider<ReelRepostController> reelRepostControllerProvider{
-    "reelRepostControllerProvider",
-    [](di::Ref& ref) { return std::make_shared<ReelRepostController>(ref.watch(userReelRepositoryProvider)); }};
+extern const di::StateNotifierProvider<ReelRepostController> reelRepostControllerProvider;

@@ -19,3 +19,10 @@ void ReelPreferenceController::set(bool value) {
     if (which_ == Which::muted) store_->writeMuted(value);
     else store_->writeAutoPlayNext(value);
 }
+
+const di::StateNotifierProvider<ReelAudioController> reelAudioControllerProvider{
+    "reelAudioControllerProvider", [](di::Ref& ref) { return std::make_shared<ReelAudioController>(ref.watch(reelPreferencesStoreProvider)); }};
+
+const di::StateNotifierProvider<ReelAutoPlayController> reelAutoPlayControllerProvider{
+    "reelAutoPlayControllerProvider",
+    [](di::Ref& ref) { return std::make_shared<ReelAutoPlayController>(ref.watch(reelPreferencesStoreProvider)); }};

@@ -34,8 +34,5 @@ public:
     void setEnabled(bool enabled) { set(enabled); }
 };
 
-inline const di::StateNotifierProvider<ReelAudioController> reelAudioControllerProvider{
-    "reelAudioControllerProvider", [](di::Ref& ref) { return std::make_shared<ReelAudioController>(ref.watch(reelPreferencesStoreProvider)); }};
-inline const di::StateNotifierProvider<ReelAutoPlayController> reelAutoPlayControllerProvider{
-    "reelAutoPlayControllerProvider",
-    [](di::Ref& ref) { return std::make_shared<ReelAutoPlayController>(ref.watch(reelPreferencesStoreProvider)); }};
+extern const di::StateNotifierProvider<ReelAudioController> reelAudioControllerProvider;
+extern const di::StateNotifierProvider<ReelAutoPlayController> reelAutoPlayControllerProvider;

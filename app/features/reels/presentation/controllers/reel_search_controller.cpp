@@ -69,3 +69,10 @@ QCoro::Task<> ReelSearchController::runMore(std::weak_ptr<void> alive, ReelSearc
         if (!alive.expired()) self->busy_ = false;
     }
 }
+
+const di::StateNotifierProvider<ReelSearchController> reelSearchControllerProvider{
+    "reelSearchControllerProvider",
+    [](di::Ref& ref) {
+        return std::make_shared<ReelSearchController>(ref.watch(reelDiscoveryRepositoryProvider), ref.watch(reelTimersProvider));
+    },
+    /*autoDispose=*/true};

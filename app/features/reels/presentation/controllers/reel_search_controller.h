@@ -37,9 +37,4 @@ private:
     QSet<QString> seen_;
 };
 
-inline const di::StateNotifierProvider<ReelSearchController> reelSearchControllerProvider{
-    "reelSearchControllerProvider",
-    [](di::Ref& ref) {
-        return std::make_shared<ReelSearchController>(ref.watch(reelDiscoveryRepositoryProvider), ref.watch(reelTimersProvider));
-    },
-    /*autoDispose=*/true};
+extern const di::StateNotifierProvider<ReelSearchController> reelSearchControllerProvider;

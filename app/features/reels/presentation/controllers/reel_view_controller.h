@@ -47,11 +47,4 @@ private:
     QSet<QString> completed_;
 };
 
-inline const di::StateNotifierProvider<ReelViewController> reelViewControllerProvider{
-    "reelViewControllerProvider", [](di::Ref& ref) {
-        // A sent view also marks the reels as seen for the activation journey.
-        std::weak_ptr<ReelsSeenController> seen = ref.read(reelsSeenControllerProvider.notifier);
-        return std::make_shared<ReelViewController>(ref.watch(reelViewReporterProvider), ref.watch(reelTimersProvider), [seen] {
-            if (auto s = seen.lock()) s->markSeen();
-        });
-    }};
+extern const di::StateNotifierProvider<ReelViewController> reelViewControllerProvider;

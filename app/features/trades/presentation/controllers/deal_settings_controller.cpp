@@ -50,3 +50,7 @@ QCoro::Task<std::optional<DealSettingsException>> DealSettingsController::savePa
         co_return DealSettingsException(QStringLiteral("payout_account_failed"));
     }
 }
+
+const di::StateNotifierProvider<DealSettingsController> dealSettingsControllerProvider{
+    "dealSettingsControllerProvider",
+    [](di::Ref& ref) { return std::make_shared<DealSettingsController>(ref.watch(dealSettingsRepositoryProvider)); }};

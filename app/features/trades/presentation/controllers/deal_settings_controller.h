@@ -35,6 +35,4 @@ private:
     std::shared_ptr<DealSettingsRepository> repository_;
 };
 
-inline const di::StateNotifierProvider<DealSettingsController> dealSettingsControllerProvider{
-    "dealSettingsControllerProvider",
-    [](di::Ref& ref) { return std::make_shared<DealSettingsController>(ref.watch(dealSettingsRepositoryProvider)); }};
+extern const di::StateNotifierProvider<DealSettingsController> dealSettingsControllerProvider;

@@ -148,3 +148,7 @@ QCoro::Task<Trade> TradeCenterController::openDispute(QString id, QString type, 
     auto step = repository_->openDispute(id, std::move(type), std::move(reason), std::move(idempotencyKey));
     return runTradeAction(id, std::move(step));
 }
+
+const di::StateNotifierProvider<TradeCenterController> tradeCenterControllerProvider{
+    "tradeCenterControllerProvider",
+    [](di::Ref& ref) { return std::make_shared<TradeCenterController>(ref.read(tradeRepositoryProvider)); }, true};

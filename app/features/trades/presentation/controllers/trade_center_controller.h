@@ -71,6 +71,4 @@ private:
     QHash<QString, std::pair<quint64, Trade>> stepResults_;
 };
 
-inline const di::StateNotifierProvider<TradeCenterController> tradeCenterControllerProvider{
-    "tradeCenterControllerProvider",
-    [](di::Ref& ref) { return std::make_shared<TradeCenterController>(ref.read(tradeRepositoryProvider)); }, true};
+extern const di::StateNotifierProvider<TradeCenterController> tradeCenterControllerProvider;

@@ -311,3 +311,7 @@ void DealPartnersScreen::openNewDeal(int row) {
     if (!name.isEmpty()) query.append({QStringLiteral("with"), name});
     if (AppRouter* r = deal_nav::routerOf(container_)) r->pushNamed(QStringLiteral("trade-create"), {}, query);
 }
+
+const di::FutureProviderFamily<std::vector<TradePartnerDto>, bool> dealPartnersProvider{
+    "dealPartnersProvider",
+    [](di::Ref& ref, const bool& lapsed) { return ref.watch(tradeRepositoryProvider)->fetchPartners(lapsed); }, true};

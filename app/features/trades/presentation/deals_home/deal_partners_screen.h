@@ -20,9 +20,7 @@ class QStackedWidget;
 
 // The people the user completed deals with; `true` gives only the customers who have not
 // come back for a month. One member per flag, dropped when no screen watches it.
-inline const di::FutureProviderFamily<std::vector<TradePartnerDto>, bool> dealPartnersProvider{
-    "dealPartnersProvider",
-    [](di::Ref& ref, const bool& lapsed) { return ref.watch(tradeRepositoryProvider)->fetchPartners(lapsed); }, true};
+extern const di::FutureProviderFamily<std::vector<TradePartnerDto>, bool> dealPartnersProvider;
 
 class DealPartnersModel : public QAbstractListModel {
     Q_OBJECT

@@ -19,13 +19,11 @@ struct DealNeighbourCards {
     std::function<QWidget*(di::ProviderContainer& container, const QString& key, const Trade& trade)> build;
 };
 
-inline const di::Provider<DealNeighbourCards> dealNeighbourCardsProvider{"dealNeighbourCardsProvider",
-                                                                          [](di::Ref&) { return DealNeighbourCards{}; }};
+extern const di::Provider<DealNeighbourCards> dealNeighbourCardsProvider;
 
 // The merchant feature's cards on the deal page ("visitConsentCard"), asked when the slot
 // above gives nothing for a key.
-inline const di::Provider<DealNeighbourCards> dealMerchantCardsProvider{"dealMerchantCardsProvider",
-                                                                        [](di::Ref&) { return DealNeighbourCards{}; }};
+extern const di::Provider<DealNeighbourCards> dealMerchantCardsProvider;
 
 // The inspections feature's cards on the deal page ("tradeShipmentsCard", "inspectionPublishCard"):
 // they are handed the page's reload, since a receipt answer changes the deal's own state.
@@ -35,5 +33,4 @@ struct DealReloadingCards {
         build;
 };
 
-inline const di::Provider<DealReloadingCards> dealInspectionCardsProvider{"dealInspectionCardsProvider",
-                                                                          [](di::Ref&) { return DealReloadingCards{}; }};
+extern const di::Provider<DealReloadingCards> dealInspectionCardsProvider;

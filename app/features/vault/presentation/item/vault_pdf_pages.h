@@ -43,5 +43,4 @@ public:
     }
 };
 
-inline const di::Provider<std::shared_ptr<VaultPdfRasteriser>> vaultPdfRasteriserProvider{
-    "vaultPdfRasteriserProvider", [](di::Ref&) -> std::shared_ptr<VaultPdfRasteriser> { return std::make_shared<NoVaultPdfRasteriser>(); }};
+extern const di::Provider<std::shared_ptr<VaultPdfRasteriser>> vaultPdfRasteriserProvider;

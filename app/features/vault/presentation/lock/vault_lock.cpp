@@ -123,3 +123,14 @@ QCoro::Task<> VaultLockController::save(bool enabled, std::optional<QString> met
     if (alive.expired()) co_return;
     setState(di::AsyncValue<VaultLock>::data(lock));
 }
+
+const di::Provider<std::shared_ptr<VaultClock>> vaultClockProvider{
+    "vaultClockProvider", [](di::Ref&) -> std::shared_ptr<VaultClock> { return std::make_shared<QtVaultClock>(); }};
+
+const di::StateNotifierProvider<VaultUnlockController> vaultUnlockedProvider{
+    "vaultUnlockedProvider",
+    [](di::Ref& ref) { return std::make_shared<VaultUnlockController>(ref.read(vaultClockProvider)); }};
+
+const di::StateNotifierProvider<VaultLockController> vaultLockProvider{
+    "vaultLockProvider",
+    [](di::Ref& ref) { return std::make_shared<VaultLockController>(ref.watch(vaultRepositoryProvider)); }};

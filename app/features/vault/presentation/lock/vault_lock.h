@@ -86,13 +86,8 @@ private:
     std::shared_ptr<VaultRepository> repo_;
 };
 
-inline const di::Provider<std::shared_ptr<VaultClock>> vaultClockProvider{
-    "vaultClockProvider", [](di::Ref&) -> std::shared_ptr<VaultClock> { return std::make_shared<QtVaultClock>(); }};
+extern const di::Provider<std::shared_ptr<VaultClock>> vaultClockProvider;
 
-inline const di::StateNotifierProvider<VaultUnlockController> vaultUnlockedProvider{
-    "vaultUnlockedProvider",
-    [](di::Ref& ref) { return std::make_shared<VaultUnlockController>(ref.read(vaultClockProvider)); }};
+extern const di::StateNotifierProvider<VaultUnlockController> vaultUnlockedProvider;
 
-inline const di::StateNotifierProvider<VaultLockController> vaultLockProvider{
-    "vaultLockProvider",
-    [](di::Ref& ref) { return std::make_shared<VaultLockController>(ref.watch(vaultRepositoryProvider)); }};
+extern const di::StateNotifierProvider<VaultLockController> vaultLockProvider;

@@ -13,18 +13,8 @@
 // were added). Until then it says the feature is coming.
 using VaultAddFlow = std::function<void(QWidget* context, std::optional<QString> folderId, std::function<void()> onAdded)>;
 
-inline const di::Provider<VaultAddFlow> vaultAddFlowProvider{
-    "vaultAddFlowProvider", [](di::Ref&) -> VaultAddFlow {
-        return [](QWidget* context, std::optional<QString>, std::function<void()>) {
-            if (context) showComingSoonNotice(context);
-        };
-    }};
+extern const di::Provider<VaultAddFlow> vaultAddFlowProvider;
 
 // "Download all my files", filled the same way.
 using VaultExportAll = std::function<void(QWidget* context)>;
-inline const di::Provider<VaultExportAll> vaultExportAllProvider{
-    "vaultExportAllProvider", [](di::Ref&) -> VaultExportAll {
-        return [](QWidget* context) {
-            if (context) showComingSoonNotice(context);
-        };
-    }};
+extern const di::Provider<VaultExportAll> vaultExportAllProvider;

@@ -146,3 +146,22 @@ void WalletUnlockController::restart() {
         lock();
     });
 }
+
+const di::Provider<std::shared_ptr<WalletClock>> walletClockProvider{
+    "walletClockProvider", [](di::Ref&) -> std::shared_ptr<WalletClock> { return std::make_shared<QtWalletClock>(); }};
+
+const di::Provider<std::shared_ptr<WalletLockService>> walletLockServiceProvider{
+    "walletLockServiceProvider",
+    [](di::Ref& ref) { return std::make_shared<WalletLockService>(ref.watch(platform::deviceAuthenticatorProvider)); }};
+
+const di::StateNotifierProvider<WalletLockEnabledController> walletLockEnabledProvider{
+    "walletLockEnabledProvider",
+    [](di::Ref& ref) { return std::make_shared<WalletLockEnabledController>(ref.watch(walletPreferencesStoreProvider)); }};
+
+const di::StateNotifierProvider<BalanceVisibilityController> balanceVisibilityProvider{
+    "balanceVisibilityProvider",
+    [](di::Ref& ref) { return std::make_shared<BalanceVisibilityController>(ref.watch(walletPreferencesStoreProvider)); }};
+
+const di::StateNotifierProvider<WalletUnlockController> walletUnlockedProvider{
+    "walletUnlockedProvider",
+    [](di::Ref& ref) { return std::make_shared<WalletUnlockController>(ref.watch(walletClockProvider)); }};

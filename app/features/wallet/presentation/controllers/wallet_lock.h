@@ -106,21 +106,12 @@ private:
     int timer_ = 0;
 };
 
-inline const di::Provider<std::shared_ptr<WalletClock>> walletClockProvider{
-    "walletClockProvider", [](di::Ref&) -> std::shared_ptr<WalletClock> { return std::make_shared<QtWalletClock>(); }};
+extern const di::Provider<std::shared_ptr<WalletClock>> walletClockProvider;
 
-inline const di::Provider<std::shared_ptr<WalletLockService>> walletLockServiceProvider{
-    "walletLockServiceProvider",
-    [](di::Ref& ref) { return std::make_shared<WalletLockService>(ref.watch(platform::deviceAuthenticatorProvider)); }};
+extern const di::Provider<std::shared_ptr<WalletLockService>> walletLockServiceProvider;
 
-inline const di::StateNotifierProvider<WalletLockEnabledController> walletLockEnabledProvider{
-    "walletLockEnabledProvider",
-    [](di::Ref& ref) { return std::make_shared<WalletLockEnabledController>(ref.watch(walletPreferencesStoreProvider)); }};
+extern const di::StateNotifierProvider<WalletLockEnabledController> walletLockEnabledProvider;
 
-inline const di::StateNotifierProvider<BalanceVisibilityController> balanceVisibilityProvider{
-    "balanceVisibilityProvider",
-    [](di::Ref& ref) { return std::make_shared<BalanceVisibilityController>(ref.watch(walletPreferencesStoreProvider)); }};
+extern const di::StateNotifierProvider<BalanceVisibilityController> balanceVisibilityProvider;
 
-inline const di::StateNotifierProvider<WalletUnlockController> walletUnlockedProvider{
-    "walletUnlockedProvider",
-    [](di::Ref& ref) { return std::make_shared<WalletUnlockController>(ref.watch(walletClockProvider)); }};
+extern const di::StateNotifierProvider<WalletUnlockController> walletUnlockedProvider;

@@ -70,3 +70,25 @@ void WalletMoneyViewsRefresher::refresh() {
         // never fails: the reloads' own errors reach the screens that watch them
     }
 }
+
+const di::StateNotifierProvider<WalletUserIdNotifier> walletUserIdProvider{"walletUserIdProvider",
+                                                                                  buildWalletUserIdNotifier};
+
+const di::FutureProvider<WalletSnapshot> walletControllerProvider{
+    "walletControllerProvider", [](di::Ref& ref) -> QCoro::Task<WalletSnapshot> {
+        ref.watch(walletUserIdProvider);
+        return ref.watch(walletRepositoryProvider)->fetchSnapshot();
+    }};
+
+const di::StateNotifierProvider<ContactNamesController> contactNamesProvider{
+    "contactNamesProvider",
+    [](di::Ref& ref) { return std::make_shared<ContactNamesController>(ref.watch(platform::contactsDirectoryProvider)); }};
+
+const di::Provider<MoneyViewStep> merchantBooksRefreshProvider{"merchantBooksRefreshProvider",
+                                                                      [](di::Ref&) { return MoneyViewStep(); }};
+
+const di::Provider<MoneyViewStep> merchantShowroomRefreshProvider{"merchantShowroomRefreshProvider",
+                                                                         [](di::Ref&) { return MoneyViewStep(); }};
+
+const di::Provider<MoneyViewStep> dealListRefreshProvider{"dealListRefreshProvider",
+                                                                 [](di::Ref&) { return MoneyViewStep(); }};

@@ -28,16 +28,11 @@ public:
 
 std::shared_ptr<WalletUserIdNotifier> buildWalletUserIdNotifier(di::Ref& ref);
 
-inline const di::StateNotifierProvider<WalletUserIdNotifier> walletUserIdProvider{"walletUserIdProvider",
-                                                                                  buildWalletUserIdNotifier};
+extern const di::StateNotifierProvider<WalletUserIdNotifier> walletUserIdProvider;
 
 // The cached wallet snapshot every money screen watches; kept for the run, recomputed on
 // invalidation and when another user signs in.
-inline const di::FutureProvider<WalletSnapshot> walletControllerProvider{
-    "walletControllerProvider", [](di::Ref& ref) -> QCoro::Task<WalletSnapshot> {
-        ref.watch(walletUserIdProvider);
-        return ref.watch(walletRepositoryProvider)->fetchSnapshot();
-    }};
+extern const di::FutureProvider<WalletSnapshot> walletControllerProvider;
 
 // Names the address book gives to phone numbers; loaded at most once per run. This desktop
 // has no address book, so loading fails and no names are shown.
@@ -56,9 +51,7 @@ private:
     bool attempted_ = false;
 };
 
-inline const di::StateNotifierProvider<ContactNamesController> contactNamesProvider{
-    "contactNamesProvider",
-    [](di::Ref& ref) { return std::make_shared<ContactNamesController>(ref.watch(platform::contactsDirectoryProvider)); }};
+extern const di::StateNotifierProvider<ContactNamesController> contactNamesProvider;
 
 // The rows with the address book's names; the very list when the map is empty.
 std::vector<TxItem> overlayContactNames(const std::vector<TxItem>& transactions, const QMap<QString, QString>& names);
@@ -67,13 +60,10 @@ std::vector<TxItem> overlayContactNames(const std::vector<TxItem>& transactions,
 // showroom, the deal list). Each feature's module overrides its own provider; until
 // then the step does nothing.
 using MoneyViewStep = std::function<void(di::ProviderContainer&)>;
-inline const di::Provider<MoneyViewStep> merchantBooksRefreshProvider{"merchantBooksRefreshProvider",
-                                                                      [](di::Ref&) { return MoneyViewStep(); }};
-inline const di::Provider<MoneyViewStep> merchantShowroomRefreshProvider{"merchantShowroomRefreshProvider",
-                                                                         [](di::Ref&) { return MoneyViewStep(); }};
+extern const di::Provider<MoneyViewStep> merchantBooksRefreshProvider;
+extern const di::Provider<MoneyViewStep> merchantShowroomRefreshProvider;
 // Must refresh the deal list only when its controller already exists, never create it.
-inline const di::Provider<MoneyViewStep> dealListRefreshProvider{"dealListRefreshProvider",
-                                                                 [](di::Ref&) { return MoneyViewStep(); }};
+extern const di::Provider<MoneyViewStep> dealListRefreshProvider;
 
 // Makes every view of money reload after money moved: the wallet snapshot, then the
 // merchant books, the showroom and the open deal list, in that order.

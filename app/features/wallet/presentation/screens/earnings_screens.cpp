@@ -293,3 +293,11 @@ void EarningDetailScreen::rebuild(const EarningDetailState& s) {
     col->addStretch();
     earningsReplace(root_, body_, page);
 }
+
+const di::StateNotifierProvider<EarningsListController> earningsListControllerProvider{
+    "earningsListControllerProvider",
+    [](di::Ref& ref) {
+        ref.watch(walletUserIdProvider);
+        return std::make_shared<EarningsListController>(ref.watch(earningsRepositoryProvider));
+    },
+    true};

@@ -11,13 +11,7 @@
 class QVBoxLayout;
 
 // The list's controller; a new signed-in user gets a new one (and a new load).
-inline const di::StateNotifierProvider<EarningsListController> earningsListControllerProvider{
-    "earningsListControllerProvider",
-    [](di::Ref& ref) {
-        ref.watch(walletUserIdProvider);
-        return std::make_shared<EarningsListController>(ref.watch(earningsRepositoryProvider));
-    },
-    true};
+extern const di::StateNotifierProvider<EarningsListController> earningsListControllerProvider;
 
 // Texts of the earnings screens in the runtime language.
 namespace EarningsL10n {

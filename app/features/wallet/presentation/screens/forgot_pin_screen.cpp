@@ -343,3 +343,11 @@ QCoro::Task<> PinResetBanner::notMe() {
     if (!self) co_return;
     container_->invalidate(pinResetStatusProvider);
 }
+
+const di::FutureProvider<std::optional<QDateTime>> pinResetStatusProvider{
+    "pinResetStatusProvider",
+    [](di::Ref& ref) -> QCoro::Task<std::optional<QDateTime>> {
+        if (walletUsesMocks(ref.watch(appConfigProvider))) return noPinResetHold();
+        return pin_reset_api::holdUntil(ref.watch(dioProvider));
+    },
+    true};

@@ -24,13 +24,7 @@ class QPushButton;
 class WalletPinField;
 
 // The end of the money-exit hold after a PIN reset, or nothing. No request with mock data.
-inline const di::FutureProvider<std::optional<QDateTime>> pinResetStatusProvider{
-    "pinResetStatusProvider",
-    [](di::Ref& ref) -> QCoro::Task<std::optional<QDateTime>> {
-        if (walletUsesMocks(ref.watch(appConfigProvider))) return noPinResetHold();
-        return pin_reset_api::holdUntil(ref.watch(dioProvider));
-    },
-    true};
+extern const di::FutureProvider<std::optional<QDateTime>> pinResetStatusProvider;
 
 // Sets a new wallet PIN with a one-time code sent to the registered phone.
 class ForgotPinScreen : public QWidget {

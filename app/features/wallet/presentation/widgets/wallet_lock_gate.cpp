@@ -265,3 +265,7 @@ void WalletLockGate::keyPressEvent(QKeyEvent* event) {
     }
     QWidget::keyPressEvent(event);
 }
+
+const di::Provider<std::function<WalletGateNavigator(di::ProviderContainer&)>> walletGateNavigatorProvider{
+    "walletGateNavigatorProvider",
+    [](di::Ref&) { return std::function<WalletGateNavigator(di::ProviderContainer&)>(routerWalletGateNavigator); }};

@@ -25,9 +25,7 @@ struct WalletGateNavigator {
 // The default goes through the application's router.
 WalletGateNavigator routerWalletGateNavigator(di::ProviderContainer& container);
 
-inline const di::Provider<std::function<WalletGateNavigator(di::ProviderContainer&)>> walletGateNavigatorProvider{
-    "walletGateNavigatorProvider",
-    [](di::Ref&) { return std::function<WalletGateNavigator(di::ProviderContainer&)>(routerWalletGateNavigator); }};
+extern const di::Provider<std::function<WalletGateNavigator(di::ProviderContainer&)>> walletGateNavigatorProvider;
 
 // Keeps a wallet page behind the device check while the lock is enabled and the wallet is
 // locked; locks it when the application goes to the background while shown.

@@ -256,3 +256,12 @@ QCoro::Task<> runDomainReRequest(DomainActionUi ui, di::ProviderContainer* c, Us
     ui.setBusy(false);
     ui.say(message);
 }
+
+const di::StateNotifierProvider<DomainsCatalogController> domainsCatalogControllerProvider{
+    "domainsCatalogControllerProvider", buildDomainsCatalogController, true};
+
+const di::StateNotifierProvider<MyDomainsController> myDomainsControllerProvider{"myDomainsControllerProvider",
+                                                                                       buildMyDomainsController, true};
+
+const di::Provider<ArbitratorApplication> arbitratorApplicationProvider{
+    "arbitratorApplicationProvider", [](di::Ref&) { return defaultArbitratorApplication(); }};

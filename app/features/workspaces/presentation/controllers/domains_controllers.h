@@ -80,10 +80,8 @@ private:
 std::shared_ptr<DomainsCatalogController> buildDomainsCatalogController(di::Ref& ref);
 std::shared_ptr<MyDomainsController> buildMyDomainsController(di::Ref& ref);
 
-inline const di::StateNotifierProvider<DomainsCatalogController> domainsCatalogControllerProvider{
-    "domainsCatalogControllerProvider", buildDomainsCatalogController, true};
-inline const di::StateNotifierProvider<MyDomainsController> myDomainsControllerProvider{"myDomainsControllerProvider",
-                                                                                       buildMyDomainsController, true};
+extern const di::StateNotifierProvider<DomainsCatalogController> domainsCatalogControllerProvider;
+extern const di::StateNotifierProvider<MyDomainsController> myDomainsControllerProvider;
 
 // After a change of membership: My domains reloads when it is open, and the workspace list
 // is refreshed (awaited).
@@ -93,8 +91,7 @@ QCoro::Task<void> domainsMembershipChanged(di::ProviderContainer* c);
 // feature fills this, the form's page closes with no value, so the flow ends there.
 using ArbitratorApplication = std::function<QCoro::Task<bool>(di::ProviderContainer&)>;
 ArbitratorApplication defaultArbitratorApplication();
-inline const di::Provider<ArbitratorApplication> arbitratorApplicationProvider{
-    "arbitratorApplicationProvider", [](di::Ref&) { return defaultArbitratorApplication(); }};
+extern const di::Provider<ArbitratorApplication> arbitratorApplicationProvider;
 
 // What a card's action needs of its screen.
 struct DomainActionUi {

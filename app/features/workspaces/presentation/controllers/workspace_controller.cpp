@@ -89,3 +89,13 @@ void refreshWorkspacesSoon(di::ProviderContainer& container) {
     auto t = container.read(workspaceControllerProvider.notifier)->refresh();
     Q_UNUSED(t);
 }
+
+const di::StateNotifierProvider<WorkspaceController> workspaceControllerProvider{"workspaceControllerProvider",
+                                                                                       buildWorkspaceController};
+
+const di::Provider<std::optional<DomainWorkspace>> activeWorkspaceProvider{
+    "activeWorkspaceProvider", [](di::Ref& ref) -> std::optional<DomainWorkspace> {
+        const WorkspaceState& s = ref.watch(workspaceControllerProvider);
+        if (const DomainWorkspace* w = s.active()) return *w;
+        return std::nullopt;
+    }};

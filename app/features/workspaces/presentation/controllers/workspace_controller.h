@@ -39,16 +39,10 @@ private:
 
 std::shared_ptr<WorkspaceController> buildWorkspaceController(di::Ref& ref);
 
-inline const di::StateNotifierProvider<WorkspaceController> workspaceControllerProvider{"workspaceControllerProvider",
-                                                                                       buildWorkspaceController};
+extern const di::StateNotifierProvider<WorkspaceController> workspaceControllerProvider;
 
 // The active workspace, or none in the personal interface.
-inline const di::Provider<std::optional<DomainWorkspace>> activeWorkspaceProvider{
-    "activeWorkspaceProvider", [](di::Ref& ref) -> std::optional<DomainWorkspace> {
-        const WorkspaceState& s = ref.watch(workspaceControllerProvider);
-        if (const DomainWorkspace* w = s.active()) return *w;
-        return std::nullopt;
-    }};
+extern const di::Provider<std::optional<DomainWorkspace>> activeWorkspaceProvider;
 
 // Starts a refresh of the workspace list without waiting for it.
 void refreshWorkspacesSoon(di::ProviderContainer& container);

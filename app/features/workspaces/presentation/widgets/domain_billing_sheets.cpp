@@ -281,3 +281,6 @@ QCoro::Task<bool> showStoreSetupSheet(QWidget* context, di::ProviderContainer& c
     auto t = billingSheetResult(overlay);
     co_return co_await std::move(t);
 }
+
+const di::Provider<std::shared_ptr<DomainPaymentWrites>> domainPaymentWritesProvider{"domainPaymentWritesProvider",
+                                                                                          buildDomainPaymentWrites};

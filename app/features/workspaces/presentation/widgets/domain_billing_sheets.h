@@ -33,8 +33,7 @@ private:
     std::map<QString, std::unique_ptr<MoneyWrite>> writes_;
 };
 std::shared_ptr<DomainPaymentWrites> buildDomainPaymentWrites(di::Ref& ref);
-inline const di::Provider<std::shared_ptr<DomainPaymentWrites>> domainPaymentWritesProvider{"domainPaymentWritesProvider",
-                                                                                          buildDomainPaymentWrites};
+extern const di::Provider<std::shared_ptr<DomainPaymentWrites>> domainPaymentWritesProvider;
 
 // True only when the sheet closed after a completed payment.
 QCoro::Task<bool> showDomainPaymentSheet(QWidget* context, di::ProviderContainer& c, QString domainType);

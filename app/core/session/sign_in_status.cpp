@@ -1,0 +1,4 @@
+#include "app/core/session/sign_in_status.h"
+
+const di::Provider<AuthStatus> signInStatusProvider{"signInStatusProvider",
+                                                           [](di::Ref&) { return AuthStatus::restoring; }};

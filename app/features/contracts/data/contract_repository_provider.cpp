@@ -1,0 +1,32 @@
+#include "app/features/contracts/data/contract_repository_provider.h"
+
+const di::Provider<std::shared_ptr<MockContractEscrowDeals>> contractDevEscrowDealsProvider{
+    "contractDevEscrowDealsProvider", [](di::Ref&) { return std::make_shared<MockContractEscrowDeals>(); }};
+
+const di::Provider<std::shared_ptr<ContractRepository>> contractRepositoryProvider{
+    "contractRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ContractRepository> {
+        const bool dev = ref.watch(appConfigProvider).env() == AppEnv::dev;
+        if (dev) {
+            auto mock = std::make_shared<MockContractRepository>();
+            mock->useEscrowDeals(ref.read(contractDevEscrowDealsProvider));
+            mock->addActiveSample();
+            di::ProviderContainer* container = &ref.container();
+            mock->useSignedInUser([container]() -> std::pair<QString, QString> {
+                try {
+                    const std::optional<AuthUser> user = container->read(currentUserProvider);
+                    if (user) return {user->userId, user->phoneNumber};
+                } catch (...) {
+                    // No sign-in in this container: the samples keep their own user.
+                }
+                return {};
+            });
+            return mock;
+        }
+        return std::make_shared<HttpContractRepository>(ref.watch(dioProvider), dev);
+    }};
+
+const di::Provider<std::shared_ptr<ContractEscrowDeals>> contractEscrowDealsProvider{
+    "contractEscrowDealsProvider", [](di::Ref& ref) -> std::shared_ptr<ContractEscrowDeals> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return ref.read(contractDevEscrowDealsProvider);
+        return std::make_shared<TradeApiEscrowDeals>(ref.watch(tradeRepositoryProvider));
+    }};

@@ -1,0 +1,41 @@
+#include "app/features/identity/data/lines_providers.h"
+
+const di::Provider<std::shared_ptr<SimLineRepository>> simLineRepositoryProvider{
+    "simLineRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<SimLineRepository> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::staging) return std::make_shared<HttpSimLineRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockSimLineRepository>();
+    }};
+
+const di::Provider<std::shared_ptr<EsimNumberRepository>> esimNumberRepositoryProvider{
+    "esimNumberRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<EsimNumberRepository> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::staging) return std::make_shared<HttpEsimNumberRepository>(ref.watch(dioProvider));
+        return std::make_shared<MockEsimNumberRepository>();
+    }};
+
+const di::Provider<std::function<void()>> simLinePurchasedRefreshProvider{
+    "simLinePurchasedRefreshProvider", [](di::Ref& ref) -> std::function<void()> {
+        di::ProviderContainer* c = &ref.container();
+        return [c] { c->invalidate(walletControllerProvider); };
+    }};
+
+const di::StateNotifierProvider<SimLinePurchaseController> simLinePurchaseControllerProvider{
+    "simLinePurchaseControllerProvider",
+    [](di::Ref& ref) {
+        auto c = std::make_shared<SimLinePurchaseController>(ref.watch(simLineRepositoryProvider),
+                                                             ref.watch(simLinePurchasedRefreshProvider));
+        auto task = c->loadQuote();
+        Q_UNUSED(task);
+        return c;
+    },
+    true};
+
+const di::StateNotifierProvider<EsimNumberSelectionController> esimNumberSelectionControllerProvider{
+    "esimNumberSelectionControllerProvider",
+    [](di::Ref& ref) {
+        auto c = std::make_shared<EsimNumberSelectionController>(ref.watch(esimNumberRepositoryProvider),
+                                                                 ref.watch(simLineRepositoryProvider));
+        auto task = c->load();
+        Q_UNUSED(task);
+        return c;
+    },
+    true};

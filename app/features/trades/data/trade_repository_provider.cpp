@@ -1,0 +1,8 @@
+#include "app/features/trades/data/trade_repository_provider.h"
+
+const di::Provider<std::shared_ptr<TradeRepository>> tradeRepositoryProvider{
+    "tradeRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<TradeRepository> {
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev)
+            return std::make_shared<MockTradeRepository>(web_hosts::publicWeb);
+        return std::make_shared<HttpTradeRepository>(ref.watch(dioProvider));
+    }};
