@@ -137,7 +137,6 @@ public:
 
 private:
     const Object& o_;
-    mutable std::size_t next_ = 0;
 };
 
 inline bool operator==(const Number& a, const Number& b) { return a.text == b.text; }
