@@ -1,5 +1,6 @@
 #include "app/core/money/money_amount.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/core/json/json_value.h"
@@ -117,4 +118,23 @@ std::pair<QString, QString> splitMoneyParts(const QString& formatted) {
     const qsizetype dot = formatted.lastIndexOf(QLatin1Char('.'));
     if (dot < 0) return {formatted, QString()};
     return {formatted.left(dot), formatted.mid(dot)};
+}
+
+std::optional<qint64> poundsToMinor(const QString& typed, int maxWholeDigits) {
+    QString t = typed.trimmed();
+    t.remove(QLatin1Char(','));
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    const qsizetype whole = point < 0 ? t.size() : point;
+    // Sixteen whole digits and two of piastres still fit a qint64.
+    if (whole < 1 || whole > std::min(maxWholeDigits, 16)) return std::nullopt;
+    const qsizetype fraction = point < 0 ? 0 : t.size() - point - 1;
+    if (point >= 0 && (fraction < 1 || fraction > 2)) return std::nullopt;
+    qint64 minor = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (i == point) continue;
+        const char16_t u = t.at(i).unicode();
+        if (u < '0' || u > '9') return std::nullopt;
+        minor = minor * 10 + (u - '0');
+    }
+    return fraction == 1 ? minor * 10 : point < 0 ? minor * 100 : minor;
 }

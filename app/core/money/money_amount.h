@@ -37,5 +37,10 @@ QString normalizeAmountInput(QStringView text);
 // whole number of minor units is refused, never rounded.
 std::optional<MinorUnits> parseMajorToMinorUnits(QStringView text);
 
+// Typed pounds -> piastres, as the workspaces' amount fields read them: trimmed, every ","
+// removed, then 1..maxWholeDigits ASCII digits and optionally "." with one or two digits
+// ("12.5" -> 1250, "0" -> 0); anything else gives nothing. Never fails.
+std::optional<qint64> poundsToMinor(const QString& typed, int maxWholeDigits = 12);
+
 // "1,234.56" -> ("1,234", ".56"); a text without "." -> (text, "").
 std::pair<QString, QString> splitMoneyParts(const QString& formatted);

@@ -171,7 +171,7 @@ TEST(CreatorFormatTest, TypedPoundsBecomeMinorUnitsOrNothing) {
         {QStringLiteral(u"۱۲"), std::nullopt, 1200},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(poundsToMinor(c.text), c.plain) << c.text.toStdString();
+        EXPECT_EQ(poundsToMinor(c.text, 9), c.plain) << c.text.toStdString();
         EXPECT_EQ(typedPoundsToMinor(c.text), c.typed) << c.text.toStdString();
     }
     EXPECT_EQ(minorToPoundsField(QStringLiteral("2575")), QStringLiteral("25.75"));

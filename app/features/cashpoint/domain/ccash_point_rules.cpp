@@ -46,15 +46,6 @@ QString alertSentence(bool english, const CcashAlert& a) {
 
 bool alertIsDanger(const CcashAlert& a) { return a.kind == QLatin1String("overdue_debts"); }
 
-std::optional<qint64> poundsToMinor(const QString& typed) {
-    QString t = typed.trimmed();
-    t.remove(QLatin1Char(','));
-    const qsizetype point = t.indexOf(QLatin1Char('.'));
-    const qsizetype whole = point < 0 ? t.size() : point;
-    if (whole < 1 || whole > 12) return std::nullopt;
-    return toMinor(t);
-}
-
 QString mintIdempotencyKey(const QString& walletId, qint64 amountMinor, qint64 nowMs) {
     return QStringLiteral("ccash-viban-") + walletId.left(8) + QLatin1Char('-') + QString::number(amountMinor) + QLatin1Char('-') +
            QString::number(nowMs);

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "app/core/money/money_amount.h"
+
 #include "app/features/cashpoint/domain/ccash_records.h"
 
 namespace ccash {
@@ -16,9 +18,6 @@ QString alertSentence(bool english, const CcashAlert& alert);
 // Whether the alert is shown in the danger colour (else the warning colour).
 bool alertIsDanger(const CcashAlert& alert);
 
-// A typed amount in pounds as minor units: "," removed anywhere, 1 to 12 ASCII digits with an
-// optional "." and one or two decimals; none for anything else. Zero is a valid result.
-std::optional<qint64> poundsToMinor(const QString& typed);
 
 // "ccash-viban-" + the wallet id's first eight characters + "-" + amount + "-" + epoch ms.
 QString mintIdempotencyKey(const QString& walletId, qint64 amountMinor, qint64 nowMs);

@@ -159,18 +159,6 @@ QString clipRatingLine(double average, qint64 count) {
 
 QString clipDatePart(const std::optional<QString>& at) { return at && at->size() >= 10 ? at->left(10) : QString(); }
 
-std::optional<qint64> poundsToMinor(const QString& text) {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
-    if (t.isEmpty()) return std::nullopt;
-    static const QRegularExpression form(QStringLiteral("^([0-9]{1,9})(?:\\.([0-9]{1,2}))?$"));
-    const auto m = form.match(t);
-    if (!m.hasMatch()) return std::nullopt;
-    const qint64 pounds = m.captured(1).toLongLong();
-    const QString cents = m.captured(2).leftJustified(2, QLatin1Char('0'));
-    return pounds * 100 + cents.toLongLong();
-}
-
 std::optional<qint64> typedPoundsToMinor(const QString& text) {
     QString t = text;
     for (QChar& c : t) {
@@ -180,7 +168,7 @@ std::optional<qint64> typedPoundsToMinor(const QString& text) {
         else if (u == 0x066B) c = QLatin1Char('.');
         else if (u == 0x066C || u == 0x060C) c = QLatin1Char(',');
     }
-    return poundsToMinor(t);
+    return poundsToMinor(t, 9);
 }
 
 QString unreadableAmountText() {

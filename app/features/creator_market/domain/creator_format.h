@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "app/core/money/money_amount.h"
+
 // "1,500 EGP", "2,500.75 EGP"; a text that is not a whole number counts as 0.
 QString clipMoney(const std::optional<QString>& minor, const QString& currency = QStringLiteral("EGP"));
 // A price as shown: "—" for a text that is not whole minor units, never a free price.
@@ -30,8 +32,6 @@ QString clipRatingLine(double average, qint64 count);
 // The first 10 characters of a time text, or empty when it is shorter.
 QString clipDatePart(const std::optional<QString>& at);
 
-// Pounds typed as ASCII digits ("1,234.5") to minor units, or none.
-std::optional<qint64> poundsToMinor(const QString& text);
 // What a user typed in an amount field: Arabic-Indic digits and separators folded first.
 std::optional<qint64> typedPoundsToMinor(const QString& text);
 // Said when a typed amount cannot be read.
