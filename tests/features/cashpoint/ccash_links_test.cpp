@@ -320,6 +320,16 @@ TEST_F(CcashLinksTest, WorkerCardsShowPermissionsTheDisabledTagAndTheLogCap) {
     EXPECT_EQ(workerPermsLine(w), QStringLiteral("Close a shift"));
     EXPECT_EQ(workerPermsLine(CcashWorker()), std::nullopt);
     EXPECT_EQ(workerActionLine(CcashWorkerAction{QStringLiteral("OPEN_SHIFT"), QString(), std::nullopt}), QStringLiteral(" · OPEN_SHIFT"));
+    // Enter on a worker's card opens that worker to edit.
+    PaintedCardList* team = painted(page, QStringLiteral("editWorker_w2")).first;
+    team->setFocus();
+    team->setCurrentIndex(team->model()->index(1, 0));
+    QTest::keyClick(team, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] {
+        auto* name = cashpointFind<QLineEdit>(&window, QStringLiteral("workerName"));
+        return name && name->text() == QStringLiteral("Hoda");
+    }));
+    ModalOverlay::topmostOver(&window)->dismiss();
     // Editing with an emptied phone sends no phone and never the status.
     ModalOverlay* sheet = page->showWorkerSheet(CcashWorker{QStringLiteral("w2"), QStringLiteral("Hoda"), QStringLiteral("111222"), QStringLiteral("active"),
                                                             {{QStringLiteral("record_ops"), true}}, QStringLiteral("0100")});

@@ -190,13 +190,9 @@ void CcashLinksScreen::showLinks(const di::AsyncValue<std::vector<CcashLink>>& v
             fillList(*v.data());
             return;
         }
-        list_ = new PaintedCardList;
-        list_->setObjectName(QStringLiteral("linksList"));
-        list_->setAccessibleName(tr2(QStringLiteral("روابط الدفع"), QStringLiteral("Pay links")));
-        list_->setFitsContent(true);
-        list_->setCardInset(0);
         // Enter on a link opens its payments, which every link offers.
-        connect(list_, &PaintedCardList::cardActivated, this, [this](const QString& key) { list_->press(QStringLiteral("linkPayments_") + key.mid(5)); });
+        list_ = ccash_ui::pageCardList(QStringLiteral("linksList"), tr2(QStringLiteral("روابط الدفع"), QStringLiteral("Pay links")), QStringLiteral("link_"),
+                                       QStringLiteral("linkPayments_"));
         fillList(*v.data());
         next = list_;
     } else {

@@ -102,13 +102,9 @@ CcashWorkersScreen::CcashWorkersScreen(di::ProviderContainer& c, QWidget* parent
                     fillList(*v.data());
                     return;
                 }
-                list_ = new PaintedCardList;
-                list_->setObjectName(QStringLiteral("workersList"));
-                list_->setAccessibleName(tr2(QStringLiteral("فريقي"), QStringLiteral("My team")));
-                list_->setFitsContent(true);
-                list_->setCardInset(0);
                 // Enter on a worker opens the worker to edit.
-                connect(list_, &PaintedCardList::cardActivated, this, [this](const QString& key) { list_->press(QStringLiteral("editWorker_") + key.mid(7)); });
+                list_ = ccash_ui::pageCardList(QStringLiteral("workersList"), tr2(QStringLiteral("فريقي"), QStringLiteral("My team")), QStringLiteral("worker_"),
+                                               QStringLiteral("editWorker_"));
                 fillList(*v.data());
                 next = list_;
             }
