@@ -38,14 +38,14 @@ void addExpertsScenes(std::vector<ScreenScene>& out) {
     out.push_back({QStringLiteral("experts_requests"), 420, 1400, [](di::ProviderContainer& c) -> QWidget* { return new ExpertRequestsScreen(c); }});
     out.push_back({QStringLiteral("experts_profile"), 420, 1900, [](di::ProviderContainer& c) -> QWidget* { return new ExpertProfileScreen(c); }});
     out.push_back({QStringLiteral("experts_report_form"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
-                       auto* form = new ExpertReportForm(c, expertsSceneRequest("EXPERT_TRAVELS"), nullptr);
+                       auto* form = new ExpertReportForm(c, expertsSceneRequest("EXPERT_TRAVELS"), nullptr, false);
                        form->flow().choose(QStringLiteral("ACCEPTABLE"));
                        return form;
                    }});
     out.push_back({QStringLiteral("experts_report_no_filming"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
                        insp::InspectionRequest r = expertsSceneRequest("EXPERT_TRAVELS");
                        r.counterpartyConsent = QStringLiteral("GRANTED");
-                       return new ExpertReportForm(c, r, nullptr);
+                       return new ExpertReportForm(c, r, nullptr, false);
                    }});
 }
 

@@ -60,14 +60,24 @@ QLabel* reportLine(const QString& text, const QColor& colour, const QString& key
 
 }  // namespace
 
-ExpertReportForm::ExpertReportForm(di::ProviderContainer& c, insp::InspectionRequest request, ModalOverlay* sheet, QWidget* parent)
+ExpertReportForm::ExpertReportForm(di::ProviderContainer& c, insp::InspectionRequest request, ModalOverlay* sheet, bool withHint,
+                                   QWidget* parent)
     : QWidget(parent), container_(&c), sheet_(sheet) {
     setObjectName(QStringLiteral("expertReportForm"));
     di::ProviderContainer* cp = &c;
     ExpertReportDeps deps{c.read(insp::expertRepositoryProvider), c.read(chatRepositoryProvider), c.read(expertReportVideoSourceProvider),
                           c.read(chatAttachmentPickerProvider), [cp] { return cp->read(expertVoiceRecorderProvider); }};
     flow_ = std::make_unique<ExpertReportFlow>(std::move(request), std::move(deps));
-    flow_->onChanged = [this] { render(); };
+    // Laid out again from the event loop: the button that changed the state may be the one
+    // that goes.
+    flow_->onChanged = [this] {
+        if (renderPending_) return;
+        renderPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            renderPending_ = false;
+            render();
+        });
+    };
     flow_->onFinished = [this](QString text) {
         insp::inspSnack(parentWidget() ? parentWidget() : this, text);
         closeWith(true);
@@ -82,7 +92,7 @@ ExpertReportForm::ExpertReportForm(di::ProviderContainer& c, insp::InspectionReq
     advice_ = reportField(QStringLiteral("reportAdvice"), tr2(QStringLiteral("توصيتك للمشتري"), QStringLiteral("Your recommendation to the buyer")), 3,
                           2000, this);
     render();
-    QTimer::singleShot(0, this, [this] { showHint(); });
+    if (withHint) QTimer::singleShot(0, this, [this] { showHint(); });
 }
 
 ExpertReportForm::~ExpertReportForm() {
@@ -138,7 +148,7 @@ void ExpertReportForm::render() {
     if (sheet_) sheet_->setDismissible(!s.saving);
     // The text fields outlive every render; only the rest is laid out again.
     for (QWidget* f : {static_cast<QWidget*>(what_), static_cast<QWidget*>(defects_), static_cast<QWidget*>(advice_)}) {
-        f->setParent(this);
+        column_->removeWidget(f);
         f->hide();
     }
     insp::inspClear(column_);
