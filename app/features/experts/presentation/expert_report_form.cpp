@@ -60,13 +60,24 @@ QLabel* expertReportLine(const QString& text, const QColor& colour, const QStrin
 
 }  // namespace
 
+namespace {
+
+ExpertReportDeps expertReportDepsOf(di::ProviderContainer& c) {
+    di::ProviderContainer* cp = &c;
+    return ExpertReportDeps{c.read(insp::expertRepositoryProvider), c.read(chatRepositoryProvider), c.read(expertReportVideoSourceProvider),
+                            c.read(chatAttachmentPickerProvider), [cp] { return cp->read(expertVoiceRecorderProvider); }};
+}
+
+}  // namespace
+
 ExpertReportForm::ExpertReportForm(di::ProviderContainer& c, insp::InspectionRequest request, ModalOverlay* sheet, bool withHint,
                                    QWidget* parent)
+    : ExpertReportForm(c, std::move(request), expertReportDepsOf(c), sheet, withHint, parent) {}
+
+ExpertReportForm::ExpertReportForm(di::ProviderContainer& c, insp::InspectionRequest request, ExpertReportDeps deps, ModalOverlay* sheet,
+                                   bool withHint, QWidget* parent)
     : QWidget(parent), container_(&c), sheet_(sheet) {
     setObjectName(QStringLiteral("expertReportForm"));
-    di::ProviderContainer* cp = &c;
-    ExpertReportDeps deps{c.read(insp::expertRepositoryProvider), c.read(chatRepositoryProvider), c.read(expertReportVideoSourceProvider),
-                          c.read(chatAttachmentPickerProvider), [cp] { return cp->read(expertVoiceRecorderProvider); }};
     flow_ = std::make_unique<ExpertReportFlow>(std::move(request), std::move(deps));
     // Laid out again from the event loop: the button that changed the state may be the one
     // that goes.

@@ -31,6 +31,9 @@ public:
     // `withHint`: the "video is best" hint may show once the form is up.
     ExpertReportForm(di::ProviderContainer& c, insp::InspectionRequest request, ModalOverlay* sheet, bool withHint = true,
                      QWidget* parent = nullptr);
+    // With the services given (scenes).
+    ExpertReportForm(di::ProviderContainer& c, insp::InspectionRequest request, ExpertReportDeps deps, ModalOverlay* sheet, bool withHint,
+                     QWidget* parent = nullptr);
     ~ExpertReportForm() override;
     ExpertReportFlow& flow() { return *flow_; }
 
