@@ -177,7 +177,7 @@ public:
             }
             CardLine t = *c.trailing;
             t.maxLines = 1;
-            paintCardLine(p, option.font, t, g.trailing, rtl, c.trailingPill ? Qt::AlignHCenter : (rtl ? Qt::AlignLeft : Qt::AlignRight));
+            paintCardLine(p, option.font, t, g.trailing, rtl, c.trailingPill ? Qt::AlignHCenter : (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute);
         }
         for (size_t i = 0; i < c.lines.size() && i < g.lines.size(); ++i) paintCardLine(p, option.font, c.lines[i], g.lines[i], rtl);
         const QFont bf = cardButtonFont(option.font);
