@@ -13,6 +13,7 @@
 #include "app/features/home/home_module.h"
 #include "app/features/identity/identity_module.h"
 #include "app/features/inspections/inspections_module.h"
+#include "app/features/experts/experts_module.h"
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/merchant/books/merchant_books_module.h"
 #include "app/features/merchant/merchant_module.h"
@@ -56,6 +57,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &companyModule(),
         &cashpointModule(),
         &inspectionsModule(),
+        &expertsModule(),
         &arbitrationModule(),
         &platform::platformModule(),
     };
