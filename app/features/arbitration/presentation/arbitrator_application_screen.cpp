@@ -1,6 +1,7 @@
 #include "app/features/arbitration/presentation/arbitrator_application_screen.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -10,10 +11,12 @@
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/features/arbitration/data/arbitration_providers.h"
 #include "app/features/arbitration/presentation/arbitration_texts.h"
 #include "app/features/arbitration/presentation/arbitration_ui.h"
+#include "app/features/trades/presentation/deals_home/deal_page_nav.h"
 #include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
 
 namespace arbitration {
@@ -42,9 +45,19 @@ ArbitratorApplicationScreen::ArbitratorApplicationScreen(di::ProviderContainer& 
     setObjectName(QStringLiteral("arbitratorApplicationScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* title = arbText(tr2(QStringLiteral("الانضمام كمحكّم"), QStringLiteral("Join as an arbitrator")), true);
-    title->setContentsMargins(16, 12, 16, 8);
-    outer->addWidget(title);
+    auto* bar = new QHBoxLayout();
+    bar->setContentsMargins(8, 8, 16, 4);
+    auto* back = new QPushButton();
+    back->setObjectName(QStringLiteral("arbApplyBack"));
+    back->setFlat(true);
+    symbols::setGlyph(back, symbols::backName(layoutDirection()), 22);
+    back->setToolTip(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
+    di::ProviderContainer* cp = &c;
+    // Leaving without sending gives no answer.
+    connect(back, &QPushButton::clicked, this, [cp] { deal_nav::back(deal_nav::routerOf(*cp), QStringLiteral("my-domains")); });
+    bar->addWidget(back);
+    bar->addWidget(arbText(tr2(QStringLiteral("الانضمام كمحكّم"), QStringLiteral("Join as an arbitrator")), true), 1);
+    outer->addLayout(bar);
     auto* scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
