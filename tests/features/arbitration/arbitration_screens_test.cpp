@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "app/core/config/app_config.h"
+#include "app/core/network/transfer_address.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
@@ -378,4 +380,14 @@ TEST_F(ArbScreensTest, ApplicationWithoutCategoriesShowsNoCaption) {
     EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("arbApplyCategoriesCaption")));
     EXPECT_FALSE(showsText(arbGenericText(), 100));
     ASSERT_TRUE(shown<QAbstractButton>("arbApplySubmit"));
+}
+
+TEST_F(ArbScreensTest, TheFilesPicturesComeOverHttpsOnly) {
+    // Outside "dev" the case file's pictures use the deal's bare loader: an address that is not
+    // https is refused before anything is sent.
+    container = arb_test::arbContainer(service, {appConfigProvider.overrideWithValue(
+                                                    AppConfig(QStringLiteral("https://api.invalid"), AppEnv::staging, false, false, false))});
+    const DisputeMediaLoader load = container->read(disputeMediaLoaderProvider);
+    for (const char* url : {"http://media.example/e1.jpg", "file:///etc/passwd", "ftp://media.example/e1.jpg"})
+        EXPECT_THROW(runTask(load(QString::fromLatin1(url))), RefusedTransferAddress) << url;
 }
