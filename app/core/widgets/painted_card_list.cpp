@@ -127,7 +127,7 @@ void paintCardLine(QPainter* p, const QFont& base, const CardLine& l, const QRec
     if (r.isNull() || l.text.isEmpty()) return;
     p->setFont(cardLineFont(base, l));
     p->setPen(l.color);
-    const Qt::Alignment align = along ? along : (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    const Qt::Alignment align = along ? along : (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     QString text = cardLineText(l);
     if (l.maxLines == 1) text = p->fontMetrics().elidedText(text, rtl ? Qt::ElideLeft : Qt::ElideRight, r.width());
     p->drawText(r, int(align | Qt::AlignTop | Qt::AlignAbsolute) | cardLineFlags(l), text);
@@ -169,7 +169,7 @@ public:
             }
             CardLine t = *c.trailing;
             t.maxLines = 1;
-            paintCardLine(p, option.font, t, g.trailing, rtl, c.trailingPill ? Qt::AlignHCenter : (rtl ? Qt::AlignLeft : Qt::AlignRight));
+            paintCardLine(p, option.font, t, g.trailing, rtl, c.trailingPill ? Qt::AlignHCenter : (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute);
         }
         for (size_t i = 0; i < c.lines.size() && i < g.lines.size(); ++i) paintCardLine(p, option.font, c.lines[i], g.lines[i], rtl);
         const QFont bf = cardButtonFont(option.font);

@@ -112,13 +112,13 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     expert.accentColor = QStringLiteral("#D4B074");
     expert.icon = QStringLiteral("verified");
     expert.nav = {
-        workspaceSampleItem("expert.requests", QStringLiteral("الطلبات"), QStringLiteral("Requests"), "assignment"),
-        workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "search"),
+        workspaceSampleItem("expert.requests", QStringLiteral("الطلبات"), QStringLiteral("Requests"), "fact_check"),
+        workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "inbox"),
         workspaceSampleItem("expert.profile", QStringLiteral("ملفّي"), QStringLiteral("My profile"), "person"),
         workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
     };
     expert.quickActions = {
-        workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "search"),
+        workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "inbox"),
     };
     DomainWorkspace arbitrator;
     arbitrator.domainType = QStringLiteral("ARBITRATOR");
