@@ -120,7 +120,20 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     expert.quickActions = {
         workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "inbox"),
     };
-    return {store, cash, company, expert};
+    DomainWorkspace arbitrator;
+    arbitrator.domainType = QStringLiteral("ARBITRATOR");
+    arbitrator.titleAr = QStringLiteral("التحكيم");
+    arbitrator.titleEn = QStringLiteral("Arbitration");
+    arbitrator.subtitleAr = QStringLiteral("قضايا معروضة عليك، وملفاتها وتوصياتك.");
+    arbitrator.subtitleEn = QStringLiteral("Cases offered to you, their files and your recommendations.");
+    arbitrator.accentColor = QStringLiteral("#B58CD9");
+    arbitrator.icon = QStringLiteral("gavel");
+    arbitrator.nav = {
+        workspaceSampleItem("arbitrator.offers", QStringLiteral("معروضة عليّ"), QStringLiteral("Offered"), "inbox"),
+        workspaceSampleItem("arbitrator.cases", QStringLiteral("قضاياي"), QStringLiteral("My cases"), "gavel"),
+        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+    };
+    return {store, cash, company, expert, arbitrator};
 }
 
 QCoro::Task<std::vector<DomainWorkspace>> MockWorkspaceRepository::fetchMine() { co_return sample(); }
