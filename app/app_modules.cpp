@@ -9,6 +9,7 @@
 #include "app/features/contracts/contracts_module.h"
 #include "app/features/creator_market/creator_market_module.h"
 #include "app/features/company/company_module.h"
+#include "app/features/freelance/freelance_module.h"
 #include "app/features/home/home_module.h"
 #include "app/features/identity/identity_module.h"
 #include "app/features/inspections/inspections_module.h"
@@ -55,6 +56,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &companyModule(),
         &cashpointModule(),
         &inspectionsModule(),
+        &freelanceModule(),
         &platform::platformModule(),
     };
     return modules;

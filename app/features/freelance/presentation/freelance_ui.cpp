@@ -1,0 +1,188 @@
+#include "app/features/freelance/presentation/freelance_ui.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/features/workspaces/presentation/widgets/workspace_ui.h"
+
+namespace freelance_ui {
+
+std::optional<QColor> toneColor(FreelanceTone tone) {
+    switch (tone) {
+    case FreelanceTone::success: return QColor::fromRgba(kSuccess);
+    case FreelanceTone::danger: return QColor::fromRgba(kDanger);
+    case FreelanceTone::warning: return QColor::fromRgba(kWarning);
+    case FreelanceTone::muted: return domain_look::textMuted();
+    case FreelanceTone::none: break;
+    }
+    return std::nullopt;
+}
+
+AppText* text(const QString& value, qreal size, int weight, int maxLines, std::optional<QColor> color) {
+    return domain_look::text(value, size, weight, maxLines, color.value_or(domain_look::textMain()));
+}
+
+AppText* amountText(const QString& value, qreal size, int weight, std::optional<QColor> color) {
+    AppText* t = text(value, size, weight, 1, color);
+    t->setLayoutDirection(Qt::LeftToRight);
+    return t;
+}
+
+ModalOverlay* openSheet(QWidget* context, const std::function<QWidget*(ModalOverlay*)>& build) {
+    return openAppBottomSheet(context, build, QColor::fromRgba(kSheet), std::nullopt);
+}
+
+QWidget* sheetBody(QVBoxLayout** column) {
+    auto* body = new QWidget;
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(16, 16, 16, 16);
+    col->setSpacing(8);
+    *column = col;
+    return body;
+}
+
+QLineEdit* field(QVBoxLayout* column, const QString& label, const QString& objectName, const QString& hint) {
+    column->addWidget(text(label, 13, 500, 2, domain_look::textSecondary()));
+    auto* edit = new QLineEdit;
+    edit->setObjectName(objectName);
+    edit->setAccessibleName(label);
+    edit->setPlaceholderText(hint);
+    edit->setMinimumHeight(40);
+    column->addWidget(edit);
+    return edit;
+}
+
+QPlainTextEdit* area(QVBoxLayout* column, const QString& label, const QString& objectName, int lines) {
+    column->addWidget(text(label, 13, 500, 2, domain_look::textSecondary()));
+    auto* edit = new QPlainTextEdit;
+    edit->setObjectName(objectName);
+    edit->setAccessibleName(label);
+    edit->setTabChangesFocus(true);
+    edit->setFixedHeight(14 + lines * edit->fontMetrics().lineSpacing());
+    column->addWidget(edit);
+    return edit;
+}
+
+QCheckBox* toggle(QVBoxLayout* column, const QString& label, const QString& objectName, bool on, const QString& line) {
+    auto* box = new QCheckBox(label);
+    box->setObjectName(objectName);
+    box->setChecked(on);
+    column->addWidget(box);
+    if (!line.isEmpty()) column->addWidget(text(line, 12, 400, 3, domain_look::textMuted()));
+    return box;
+}
+
+QLabel* errorLine() {
+    auto* line = new QLabel;
+    line->setObjectName(QStringLiteral("freelanceSheetError"));
+    line->setWordWrap(true);
+    line->setStyleSheet(QStringLiteral("color:%1;font-size:12px;").arg(QColor::fromRgba(kDanger).name()));
+    line->hide();
+    return line;
+}
+
+void setError(QLabel* line, const std::optional<QString>& value) {
+    line->setText(value.value_or(QString()));
+    line->setVisible(value.has_value());
+}
+
+void setBusy(GoldCtaButton* button, bool busy, std::function<void()> action) {
+    button->setAction(busy ? std::function<void()>() : std::move(action));
+    button->setLoading(busy);
+}
+
+QPushButton* floatingButton(const QString& name, const QString& label, const char16_t* icon) {
+    auto* b = new QPushButton(label);
+    b->setObjectName(name);
+    symbols::setButtonIcon(b, icon);
+    b->setMinimumHeight(44);
+    return b;
+}
+
+QScrollArea* listPage(QVBoxLayout** column) {
+    QVBoxLayout* col = nullptr;
+    QScrollArea* page = workspace_ui::scrollPage(&col);
+    col->setContentsMargins(16, 16, 16, 96);
+    col->setSpacing(8);
+    *column = col;
+    return page;
+}
+
+}  // namespace freelance_ui
+
+#include <QHBoxLayout>
+#include <QShortcut>
+#include <QToolButton>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_router.h"
+#include "app/core/widgets/app_spinner.h"
+
+namespace freelance_ui {
+
+QWidget* pageBar(di::ProviderContainer& c, QWidget* page, const QString& title, const QString& refreshName, std::function<void()> refresh) {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 8, 8, 4);
+    auto* back = new QToolButton;
+    back->setObjectName(QStringLiteral("freelanceBack"));
+    back->setAutoRaise(true);
+    symbols::setGlyph(back, symbols::backName(page->layoutDirection()), 22);
+    back->setToolTip(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
+    di::ProviderContainer* cp = &c;
+    QObject::connect(back, &QToolButton::clicked, page, [cp] {
+        if (AppRouter* r = workspace_ui::router(*cp)) r->pop();
+    });
+    row->addWidget(back);
+    row->addWidget(text(title, 18, 800), 1);
+    auto* again = new QToolButton;
+    again->setObjectName(refreshName);
+    again->setAutoRaise(true);
+    symbols::setGlyph(again, u"refresh", 20);
+    again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
+    QObject::connect(again, &QToolButton::clicked, page, refresh);
+    auto* key = new QShortcut(QKeySequence::Refresh, page);
+    QObject::connect(key, &QShortcut::activated, page, refresh);
+    row->addWidget(again);
+    return bar;
+}
+
+FreelanceBodySlot::FreelanceBodySlot(QWidget* parent) : QWidget(parent) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+}
+
+void FreelanceBodySlot::place(QWidget* next) {
+    content_ = true;
+    workspace_ui::replaceIn(column_, body_, next);
+}
+
+void FreelanceBodySlot::showSpinnerUnlessShown() {
+    if (body_) return;
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("freelanceLoading"));
+    auto* col = new QVBoxLayout(holder);
+    col->addStretch(1);
+    col->addWidget(new AppSpinner, 0, Qt::AlignCenter);
+    col->addStretch(1);
+    workspace_ui::replaceIn(column_, body_, holder);
+}
+
+void FreelanceBodySlot::showFailure(const QString& message, std::function<void()> retry, const QString& name) {
+    auto* m = new DomainMessage(message, std::move(retry), QStringLiteral("cloud_off"));
+    m->setObjectName(name);
+    place(m);
+}
+
+}  // namespace freelance_ui
