@@ -57,7 +57,7 @@ FreelanceBuild freelanceWithSheet(FreelanceBuild page, std::function<void(QWidge
         di::ProviderContainer* cp = &c;
         QTimer::singleShot(0, w, [w, cp, open, fill] {
             open(w, *cp);
-            if (fill) QTimer::singleShot(0, w, [w, fill] { fill(w->window()); });
+            if (fill) QTimer::singleShot(50, w, [w, fill] { fill(w->window()); });
         });
         return w;
     };

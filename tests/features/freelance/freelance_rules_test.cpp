@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/network/server_refusals.h"
 #include "app/features/freelance/domain/freelance_rules.h"
 #include "freelance_test_support.h"
@@ -71,7 +72,7 @@ TEST(FreelanceRules, TonesAnswerabilityAndCardLines) {
         EXPECT_EQ(clientQuoteTone(q.status), c.client);
         EXPECT_EQ(freelancerQuoteTone(q.status), c.freelancer);
     }
-    EXPECT_EQ(clientQuoteMetaLine(rulesQuote("SENT", true, QString("2026-07-25T00:00:00Z"))), "Waiting for you · Negotiable · Valid until 2026-07-25");
+    EXPECT_EQ(bidi::plain(clientQuoteMetaLine(rulesQuote("SENT", true, QString("2026-07-25T00:00:00Z")))), "Waiting for you · Negotiable · Valid until 2026-07-25");
     EXPECT_EQ(clientQuoteMetaLine(rulesQuote("SENT")), "Waiting for you");
     EXPECT_EQ(freelancerQuoteSubtitle(rulesQuote("ACCEPTED", true, std::nullopt, QString("t1"))), "Accepted by the client · Became a contract · Negotiable");
     EXPECT_EQ(freelancerQuoteSubtitle(rulesQuote(nullptr, false, std::nullopt, QString(""))), "");
@@ -122,7 +123,7 @@ TEST(FreelanceRules, ServiceAndDeliverableLines) {
     EXPECT_TRUE(isMine(d, QString("u1")));
     EXPECT_FALSE(isMine(d, std::nullopt));
     EXPECT_FALSE(isMine(Deliverable{}, QString("")));
-    EXPECT_EQ(deliverableMetaLine(d, true), "Image · Milestone 2 · Delivered by you · 2026-07-01");
+    EXPECT_EQ(bidi::plain(deliverableMetaLine(d, true)), "Image · Milestone 2 · Delivered by you · 2026-07-01");
     EXPECT_FALSE(revisionLine(d));
     d.revisionCount = 2;
     EXPECT_EQ(revisionLine(d)->first, "Change requests: 2 · open: 0");

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "app/core/contracts/public_account_id.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/server_refusals.h"
@@ -85,7 +86,7 @@ QString clientQuoteMetaLine(const FreelancerQuote& q) {
     QStringList parts;
     parts << quoteStatusLabel(q.status);
     if (q.negotiable) parts << tr2(QStringLiteral("قابل للتفاوض"), QStringLiteral("Negotiable"));
-    if (q.validityEndsAt) parts << tr2(QStringLiteral("صالح حتى "), QStringLiteral("Valid until ")) + datePart(*q.validityEndsAt);
+    if (q.validityEndsAt) parts << tr2(QStringLiteral("صالح حتى "), QStringLiteral("Valid until ")) + bidi::ltr(datePart(*q.validityEndsAt));
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -154,10 +155,10 @@ bool isMine(const Deliverable& d, const std::optional<QString>& userId) { return
 QString deliverableMetaLine(const Deliverable& d, bool mine) {
     QStringList parts;
     parts << dealWorkKindLabel(d.kind);
-    if (d.milestoneNum) parts << tr2(QStringLiteral("المرحلة "), QStringLiteral("Milestone ")) + QString::number(*d.milestoneNum);
+    if (d.milestoneNum) parts << tr2(QStringLiteral("المرحلة "), QStringLiteral("Milestone ")) + bidi::ltr(QString::number(*d.milestoneNum));
     parts << (mine ? tr2(QStringLiteral("سلّمته أنت"), QStringLiteral("Delivered by you"))
                    : tr2(QStringLiteral("سلّمه الطرف الآخر"), QStringLiteral("Delivered by the other party")));
-    if (d.createdAt) parts << datePart(*d.createdAt);
+    if (d.createdAt) parts << bidi::ltr(datePart(*d.createdAt));
     return parts.join(QStringLiteral(" · "));
 }
 

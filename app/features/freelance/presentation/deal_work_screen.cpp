@@ -102,8 +102,11 @@ DealWorkScreen::DealWorkScreen(di::ProviderContainer& c, QString dealId, QWidget
         auto t = openSubmit();
         Q_UNUSED(t);
     });
-    outer->addWidget(deliver_, 0, Qt::AlignTrailing);
-    outer->setSpacing(8);
+    auto* foot = new QHBoxLayout;
+    foot->setContentsMargins(16, 0, 16, 16);
+    foot->addStretch(1);
+    foot->addWidget(deliver_);
+    outer->addLayout(foot);
     di::bindTo<di::AsyncValue<std::vector<Deliverable>>>(bindings_, c, dealDeliverablesProvider(dealId_),
                                                          [this, cp, deal](const di::AsyncValue<std::vector<Deliverable>>& v) {
                                                              // Hidden while the list is in error.

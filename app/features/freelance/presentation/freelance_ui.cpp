@@ -107,6 +107,8 @@ QPushButton* floatingButton(const QString& name, const QString& label, const cha
     b->setObjectName(name);
     symbols::setButtonIcon(b, icon);
     b->setMinimumHeight(44);
+    // Room for the icon, the label and the padding in either language.
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(label) + 64);
     return b;
 }
 

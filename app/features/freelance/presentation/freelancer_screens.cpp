@@ -178,6 +178,7 @@ FreelancerPortfolioScreen::FreelancerPortfolioScreen(di::ProviderContainer& c, Q
                 held_ = *v.data();
                 edit_->setText(held_ ? tr2(QStringLiteral("عدّل ملفّك"), QStringLiteral("Edit your profile"))
                                      : tr2(QStringLiteral("اكتب ملفّك"), QStringLiteral("Write your profile")));
+                edit_->setMinimumWidth(edit_->fontMetrics().horizontalAdvance(edit_->text()) + 64);
                 edit_->show();
             }
             if (v.isLoading()) {
