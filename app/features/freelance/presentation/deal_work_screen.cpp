@@ -171,7 +171,7 @@ QCoro::Task<> DealWorkScreen::openRevision(QString deliverableId) {
 // --- Delivering work ---
 
 DealWorkSubmitSheet::DealWorkSubmitSheet(di::ProviderContainer& c, ModalOverlay* overlay, QString dealId, QWidget* parent)
-    : QWidget(parent), container_(&c), overlay_(overlay), dealId_(std::move(dealId)) {
+    : FreelanceWriteSheet(overlay, parent), container_(&c), dealId_(std::move(dealId)) {
     setObjectName(QStringLiteral("dealWorkSubmitSheet"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -207,61 +207,42 @@ DealWorkSubmitSheet::DealWorkSubmitSheet(di::ProviderContainer& c, ModalOverlay*
                                      QStringLiteral("dealWorkMilestone"));
     milestone_->setLayoutDirection(Qt::LeftToRight);
     milestone_->setInputMethodHints(Qt::ImhDigitsOnly);
-    error_ = freelance_ui::errorLine();
-    col->addWidget(error_);
-    send_ = new GoldCtaButton(dealWorkSendLabel());
-    send_->setObjectName(QStringLiteral("dealWorkSend"));
-    col->addWidget(send_);
-    refresh();
+    QLabel* error = freelance_ui::errorLine();
+    col->addWidget(error);
+    setErrorLine(error);
+    auto* button = new GoldCtaButton(dealWorkSendLabel());
+    button->setObjectName(QStringLiteral("dealWorkSend"));
+    col->addWidget(button);
+    setMainButton(button, [this] { send(); });
 }
 
-void DealWorkSubmitSheet::refresh() {
-    QPointer<DealWorkSubmitSheet> self = this;
-    freelance_ui::setBusy(send_, busy_, [self] {
-        if (!self) return;
-        auto t = self->send();
-        Q_UNUSED(t);
-    });
-}
-
-QCoro::Task<> DealWorkSubmitSheet::send() {
-    if (busy_) co_return;
+void DealWorkSubmitSheet::send() {
     const QString kind = kind_->checkedButton() ? kind_->checkedButton()->property("kind").toString() : QStringLiteral("LINK");
     const bool isLink = kind == QLatin1String("LINK");
     const QString link = link_->text().trimmed();
     const QString note = note_->toPlainText().trimmed();
     if ((isLink && link.isEmpty()) || (!isLink && note.isEmpty())) {
-        freelance_ui::setError(error_, dealWorkEmptyInputText());
-        co_return;
+        showError(dealWorkEmptyInputText());
+        return;
     }
     std::optional<qint64> milestone;
     if (const std::optional<MinorUnits> n = parseDecimalInteger(milestone_->text().trimmed());
         n && *n >= std::numeric_limits<qint64>::min() && *n <= std::numeric_limits<qint64>::max())
         milestone = n->convert_to<qint64>();
-    QPointer<DealWorkSubmitSheet> self = this;
-    busy_ = true;
-    freelance_ui::setError(error_, std::nullopt);
-    refresh();
     std::shared_ptr<FreelanceDealRepository> repo = container_->read(freelanceDealRepositoryProvider);
-    try {
-        // Text left in the hidden link field is not sent with a note.
-        auto t = repo->submit(dealId_, kind, milestone, note.isEmpty() ? std::nullopt : std::optional<QString>(note),
-                              isLink ? std::optional<QString>(link) : std::nullopt);
-        co_await std::move(t);
-    } catch (...) {
-        if (!self) co_return;
-        self->busy_ = false;
-        self->refresh();
-        freelance_ui::setError(self->error_, freelance::dealWorkErrorText(std::current_exception()));
-        co_return;
-    }
-    if (self && self->overlay_) self->overlay_->close(QVariant(true));
+    const QString deal = dealId_;
+    // Text left in the hidden link field is not sent with a note.
+    const std::optional<QString> ref = isLink ? std::optional<QString>(link) : std::nullopt;
+    const std::optional<QString> text = note.isEmpty() ? std::nullopt : std::optional<QString>(note);
+    auto t = write([repo, deal, kind, milestone, text, ref] { return repo->submit(deal, kind, milestone, text, ref); }, {},
+                   [](std::exception_ptr e) { return freelance::dealWorkErrorText(e); });
+    Q_UNUSED(t);
 }
 
 // --- Asking for a change ---
 
 DealWorkRevisionSheet::DealWorkRevisionSheet(di::ProviderContainer& c, ModalOverlay* overlay, QString deliverableId, QWidget* parent)
-    : QWidget(parent), container_(&c), overlay_(overlay), deliverableId_(std::move(deliverableId)) {
+    : FreelanceWriteSheet(overlay, parent), container_(&c), deliverableId_(std::move(deliverableId)) {
     setObjectName(QStringLiteral("dealWorkRevisionSheet"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -269,44 +250,24 @@ DealWorkRevisionSheet::DealWorkRevisionSheet(di::ProviderContainer& c, ModalOver
     outer->addWidget(freelance_ui::sheetBody(&col));
     col->addWidget(freelance_ui::text(tr2(QStringLiteral("اطلب تعديلًا"), QStringLiteral("Ask for a change")), 18, 800));
     reason_ = freelance_ui::area(col, tr2(QStringLiteral("ما الذي يحتاج تعديلًا؟"), QStringLiteral("What needs to change?")), QStringLiteral("revisionReason"), 3);
-    error_ = freelance_ui::errorLine();
-    col->addWidget(error_);
-    send_ = new GoldCtaButton(dealWorkSendLabel());
-    send_->setObjectName(QStringLiteral("revisionSend"));
-    col->addWidget(send_);
-    refresh();
+    QLabel* error = freelance_ui::errorLine();
+    col->addWidget(error);
+    setErrorLine(error);
+    auto* button = new GoldCtaButton(dealWorkSendLabel());
+    button->setObjectName(QStringLiteral("revisionSend"));
+    col->addWidget(button);
+    setMainButton(button, [this] { send(); });
 }
 
-void DealWorkRevisionSheet::refresh() {
-    QPointer<DealWorkRevisionSheet> self = this;
-    freelance_ui::setBusy(send_, busy_, [self] {
-        if (!self) return;
-        auto t = self->send();
-        Q_UNUSED(t);
-    });
-}
-
-QCoro::Task<> DealWorkRevisionSheet::send() {
-    if (busy_) co_return;
+void DealWorkRevisionSheet::send() {
     const QString reason = reason_->toPlainText().trimmed();
     if (reason.isEmpty()) {
-        freelance_ui::setError(error_, dealWorkEmptyInputText());
-        co_return;
+        showError(dealWorkEmptyInputText());
+        return;
     }
-    QPointer<DealWorkRevisionSheet> self = this;
-    busy_ = true;
-    freelance_ui::setError(error_, std::nullopt);
-    refresh();
     std::shared_ptr<FreelanceDealRepository> repo = container_->read(freelanceDealRepositoryProvider);
-    try {
-        auto t = repo->requestRevision(deliverableId_, reason);
-        co_await std::move(t);
-    } catch (...) {
-        if (!self) co_return;
-        self->busy_ = false;
-        self->refresh();
-        freelance_ui::setError(self->error_, freelance::dealWorkErrorText(std::current_exception()));
-        co_return;
-    }
-    if (self && self->overlay_) self->overlay_->close(QVariant(true));
+    const QString id = deliverableId_;
+    auto t = write([repo, id, reason] { return repo->requestRevision(id, reason); }, {},
+                   [](std::exception_ptr e) { return freelance::dealWorkErrorText(e); });
+    Q_UNUSED(t);
 }

@@ -13,6 +13,7 @@
 
 #include "app/core/di/provider_scope.h"
 #include "app/features/freelance/domain/freelance_records.h"
+#include "app/features/freelance/presentation/freelance_ui.h"
 
 class GoldCtaButton;
 class ModalOverlay;
@@ -45,42 +46,32 @@ private:
     di::Bindings bindings_{this};
 };
 
-class DealWorkSubmitSheet : public QWidget {
+class DealWorkSubmitSheet : public freelance_ui::FreelanceWriteSheet {
     Q_OBJECT
 public:
     DealWorkSubmitSheet(di::ProviderContainer& c, ModalOverlay* overlay, QString dealId, QWidget* parent = nullptr);
 
 private:
-    QCoro::Task<> send();
-    void refresh();
+    void send();
 
     di::ProviderContainer* container_;
-    ModalOverlay* overlay_;
     QString dealId_;
     QButtonGroup* kind_;
     QWidget* linkBlock_;
     QLineEdit* link_;
     QPlainTextEdit* note_;
     QLineEdit* milestone_;
-    QLabel* error_;
-    GoldCtaButton* send_;
-    bool busy_ = false;
 };
 
-class DealWorkRevisionSheet : public QWidget {
+class DealWorkRevisionSheet : public freelance_ui::FreelanceWriteSheet {
     Q_OBJECT
 public:
     DealWorkRevisionSheet(di::ProviderContainer& c, ModalOverlay* overlay, QString deliverableId, QWidget* parent = nullptr);
 
 private:
-    QCoro::Task<> send();
-    void refresh();
+    void send();
 
     di::ProviderContainer* container_;
-    ModalOverlay* overlay_;
     QString deliverableId_;
     QPlainTextEdit* reason_;
-    QLabel* error_;
-    GoldCtaButton* send_;
-    bool busy_ = false;
 };

@@ -53,6 +53,12 @@ void freelanceNumberField(QLineEdit* edit, bool decimal) {
     edit->setInputMethodHints(decimal ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
 }
 
+// The created service's id is not used here.
+QCoro::Task<> freelanceCreateService(std::shared_ptr<FreelancerRepository> repo, ServiceDraft draft) {
+    auto t = repo->createService(std::move(draft));
+    co_await std::move(t);
+}
+
 }  // namespace
 
 // --- New quote ---
@@ -126,7 +132,7 @@ QCoro::Task<> openNewQuote(QWidget* context, di::ProviderContainer& c) {
 // --- New service ---
 
 NewServiceSheet::NewServiceSheet(di::ProviderContainer& c, ModalOverlay* overlay, QWidget* parent)
-    : QWidget(parent), container_(&c), overlay_(overlay) {
+    : FreelanceWriteSheet(overlay, parent), container_(&c) {
     setObjectName(QStringLiteral("newServiceSheet"));
     QVBoxLayout* col = nullptr;
     freelanceSheetFrame(this, tr2(QStringLiteral("خدمة جديدة"), QStringLiteral("New service")), &col);
@@ -139,49 +145,28 @@ NewServiceSheet::NewServiceSheet(di::ProviderContainer& c, ModalOverlay* overlay
     listed_ = freelance_ui::toggle(col, freelanceListedLabel(), QStringLiteral("newServiceOnShelf"), true,
                                    tr2(QStringLiteral("تظهر للعملاء فور حفظها؛ أطفئها لتبقى مسوّدة لا يراها أحد."),
                                        QStringLiteral("Clients see it as soon as it is saved; turn this off to keep a draft nobody sees.")));
-    error_ = freelance_ui::errorLine();
-    col->addWidget(error_);
-    save_ = new GoldCtaButton(freelanceSaveLabel());
-    save_->setObjectName(QStringLiteral("saveNewService"));
-    col->addWidget(save_);
-    refreshButton();
+    QLabel* error = freelance_ui::errorLine();
+    col->addWidget(error);
+    setErrorLine(error);
+    auto* button = new GoldCtaButton(freelanceSaveLabel());
+    button->setObjectName(QStringLiteral("saveNewService"));
+    col->addWidget(button);
+    setMainButton(button, [this] { save(); });
 }
 
-void NewServiceSheet::refreshButton() {
-    QPointer<NewServiceSheet> self = this;
-    freelance_ui::setBusy(save_, busy_, [self] {
-        if (!self) return;
-        auto t = self->save();
-        Q_UNUSED(t);
-    });
-}
-
-QCoro::Task<> NewServiceSheet::save() {
-    if (busy_) co_return;
+void NewServiceSheet::save() {
     std::variant<ServiceDraft, QString> checked =
         freelance::checkNewService(name_->text(), description_->toPlainText(), price_->text(), days_->text(), listed_->isChecked());
     if (const QString* problem = std::get_if<QString>(&checked)) {
-        freelance_ui::setError(error_, *problem);
-        co_return;
+        showError(*problem);
+        return;
     }
-    QPointer<NewServiceSheet> self = this;
     di::ProviderContainer* c = container_;
-    busy_ = true;
-    freelance_ui::setError(error_, std::nullopt);
-    refreshButton();
     std::shared_ptr<FreelancerRepository> repo = c->read(freelancerRepositoryProvider);
-    try {
-        auto t = repo->createService(std::get<ServiceDraft>(std::move(checked)));
-        co_await std::move(t);
-    } catch (...) {
-        if (!self) co_return;
-        self->busy_ = false;
-        self->refreshButton();
-        freelance_ui::setError(self->error_, freelance::saveFailedText());
-        co_return;
-    }
-    c->invalidate(freelancerServicesProvider);
-    if (self && self->overlay_) self->overlay_->close(QVariant(true));
+    ServiceDraft draft = std::get<ServiceDraft>(std::move(checked));
+    auto t = write([repo, draft] { return freelanceCreateService(repo, draft); },
+                   [c] { c->invalidate(freelancerServicesProvider); }, [](std::exception_ptr) { return freelance::saveFailedText(); });
+    Q_UNUSED(t);
 }
 
 QCoro::Task<> openNewService(QWidget* context, di::ProviderContainer& c) {
@@ -194,7 +179,7 @@ QCoro::Task<> openNewService(QWidget* context, di::ProviderContainer& c) {
 
 PortfolioEditorSheet::PortfolioEditorSheet(di::ProviderContainer& c, ModalOverlay* overlay, std::optional<FreelancerPortfolio> portfolio,
                                            QWidget* parent)
-    : QWidget(parent), container_(&c), overlay_(overlay) {
+    : FreelanceWriteSheet(overlay, parent), container_(&c) {
     setObjectName(QStringLiteral("portfolioEditorSheet"));
     QVBoxLayout* col = nullptr;
     freelanceSheetFrame(this, portfolio ? tr2(QStringLiteral("عدّل ملفّك"), QStringLiteral("Edit your profile"))
@@ -231,25 +216,16 @@ PortfolioEditorSheet::PortfolioEditorSheet(di::ProviderContainer& c, ModalOverla
     cities_ = listField(QStringLiteral("portfolioCities"), tr2(QStringLiteral("المدن التي أخدمها"), QStringLiteral("Cities I serve")), p.servedCities);
     remote_ = freelance_ui::toggle(col, tr2(QStringLiteral("أعمل عن بُعد"), QStringLiteral("I work remotely")), QStringLiteral("portfolioRemote"), p.remoteOk);
     onsite_ = freelance_ui::toggle(col, tr2(QStringLiteral("أعمل في الموقع"), QStringLiteral("I work on site")), QStringLiteral("portfolioOnsite"), p.onsiteOk);
-    error_ = freelance_ui::errorLine();
-    col->addWidget(error_);
-    save_ = new GoldCtaButton(freelanceSaveLabel());
-    save_->setObjectName(QStringLiteral("savePortfolio"));
-    col->addWidget(save_);
-    refreshButton();
+    QLabel* error = freelance_ui::errorLine();
+    col->addWidget(error);
+    setErrorLine(error);
+    auto* button = new GoldCtaButton(freelanceSaveLabel());
+    button->setObjectName(QStringLiteral("savePortfolio"));
+    col->addWidget(button);
+    setMainButton(button, [this] { save(); });
 }
 
-void PortfolioEditorSheet::refreshButton() {
-    QPointer<PortfolioEditorSheet> self = this;
-    freelance_ui::setBusy(save_, busy_, [self] {
-        if (!self) return;
-        auto t = self->save();
-        Q_UNUSED(t);
-    });
-}
-
-QCoro::Task<> PortfolioEditorSheet::save() {
-    if (busy_) co_return;
+void PortfolioEditorSheet::save() {
     FreelancerPortfolio p;
     if (const QString bio = bio_->toPlainText().trimmed(); !bio.isEmpty()) p.bio = bio;
     p.skills = freelance::listFromTextForTest(skills_->text());
@@ -257,24 +233,11 @@ QCoro::Task<> PortfolioEditorSheet::save() {
     p.servedCities = freelance::listFromTextForTest(cities_->text());
     p.remoteOk = remote_->isChecked();
     p.onsiteOk = onsite_->isChecked();
-    QPointer<PortfolioEditorSheet> self = this;
     di::ProviderContainer* c = container_;
-    busy_ = true;
-    freelance_ui::setError(error_, std::nullopt);
-    refreshButton();
     std::shared_ptr<FreelancerRepository> repo = c->read(freelancerRepositoryProvider);
-    try {
-        auto t = repo->savePortfolio(std::move(p));
-        co_await std::move(t);
-    } catch (...) {
-        if (!self) co_return;
-        self->busy_ = false;
-        self->refreshButton();
-        freelance_ui::setError(self->error_, freelance::saveFailedText());
-        co_return;
-    }
-    c->invalidate(freelancerPortfolioProvider);
-    if (self && self->overlay_) self->overlay_->close(QVariant(true));
+    auto t = write([repo, p] { return repo->savePortfolio(p); }, [c] { c->invalidate(freelancerPortfolioProvider); },
+                   [](std::exception_ptr) { return freelance::saveFailedText(); });
+    Q_UNUSED(t);
 }
 
 QCoro::Task<> openPortfolioEditor(QWidget* context, di::ProviderContainer& c, std::optional<FreelancerPortfolio> portfolio) {
@@ -392,7 +355,7 @@ QCoro::Task<> openQuoteDetail(QWidget* context, di::ProviderContainer& c, QStrin
 // --- Service edit ---
 
 ServiceEditSheet::ServiceEditSheet(di::ProviderContainer& c, ModalOverlay* overlay, FreelancerService service, QWidget* parent)
-    : QWidget(parent), container_(&c), overlay_(overlay), service_(std::move(service)) {
+    : FreelanceWriteSheet(overlay, parent), container_(&c), service_(std::move(service)) {
     setObjectName(QStringLiteral("serviceEditSheet"));
     const freelance::ServiceEditForm start = freelance::ServiceEditForm::of(service_);
     QVBoxLayout* col = nullptr;
@@ -410,50 +373,29 @@ ServiceEditSheet::ServiceEditSheet(di::ProviderContainer& c, ModalOverlay* overl
     active_ = freelance_ui::toggle(col, freelanceListedLabel(), QStringLiteral("serviceActive"), start.active,
                                    tr2(QStringLiteral("أطفئها لترفعها من العرض دون حذفها."),
                                        QStringLiteral("Turn it off to take it off the shelf without deleting it.")));
-    error_ = freelance_ui::errorLine();
-    col->addWidget(error_);
-    save_ = new GoldCtaButton(freelanceSaveLabel());
-    save_->setObjectName(QStringLiteral("saveService"));
-    col->addWidget(save_);
-    refreshButton();
+    QLabel* error = freelance_ui::errorLine();
+    col->addWidget(error);
+    setErrorLine(error);
+    auto* button = new GoldCtaButton(freelanceSaveLabel());
+    button->setObjectName(QStringLiteral("saveService"));
+    col->addWidget(button);
+    setMainButton(button, [this] { save(); });
 }
 
-void ServiceEditSheet::refreshButton() {
-    QPointer<ServiceEditSheet> self = this;
-    freelance_ui::setBusy(save_, busy_, [self] {
-        if (!self) return;
-        auto t = self->save();
-        Q_UNUSED(t);
-    });
-}
-
-QCoro::Task<> ServiceEditSheet::save() {
-    if (busy_) co_return;
+void ServiceEditSheet::save() {
     freelance::ServiceEditForm form{name_->text(), description_->toPlainText(), price_->text(), days_->text(), active_->isChecked()};
     std::variant<ServiceEdit, QString> checked = freelance::checkServiceEdit(service_, form);
     if (const QString* problem = std::get_if<QString>(&checked)) {
-        freelance_ui::setError(error_, *problem);
-        co_return;
+        showError(*problem);
+        return;
     }
-    QPointer<ServiceEditSheet> self = this;
     di::ProviderContainer* c = container_;
-    busy_ = true;
-    freelance_ui::setError(error_, std::nullopt);
-    refreshButton();
     std::shared_ptr<FreelancerRepository> repo = c->read(freelancerRepositoryProvider);
     const QString id = service_.id;
-    try {
-        auto t = repo->updateService(id, std::get<ServiceEdit>(std::move(checked)));
-        co_await std::move(t);
-    } catch (...) {
-        if (!self) co_return;
-        self->busy_ = false;
-        self->refreshButton();
-        freelance_ui::setError(self->error_, freelance::saveFailedText());
-        co_return;
-    }
-    c->invalidate(freelancerServicesProvider);
-    if (self && self->overlay_) self->overlay_->close(QVariant(true));
+    ServiceEdit edit = std::get<ServiceEdit>(std::move(checked));
+    auto t = write([repo, id, edit] { return repo->updateService(id, edit); }, [c] { c->invalidate(freelancerServicesProvider); },
+                   [](std::exception_ptr) { return freelance::saveFailedText(); });
+    Q_UNUSED(t);
 }
 
 QCoro::Task<> openServiceEdit(QWidget* context, di::ProviderContainer& c, FreelancerService service) {

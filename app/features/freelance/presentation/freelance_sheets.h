@@ -13,6 +13,7 @@
 
 #include "app/core/di/provider_scope.h"
 #include "app/features/freelance/domain/freelance_records.h"
+#include "app/features/freelance/presentation/freelance_ui.h"
 
 class GoldCtaButton;
 class ModalOverlay;
@@ -54,48 +55,38 @@ private:
     QPushButton* draft_;
 };
 
-class NewServiceSheet : public QWidget {
+class NewServiceSheet : public freelance_ui::FreelanceWriteSheet {
     Q_OBJECT
 public:
     NewServiceSheet(di::ProviderContainer& c, ModalOverlay* overlay, QWidget* parent = nullptr);
 
 private:
-    QCoro::Task<> save();
-    void refreshButton();
+    void save();
 
     di::ProviderContainer* container_;
-    ModalOverlay* overlay_;
     QLineEdit* name_;
     QPlainTextEdit* description_;
     QLineEdit* price_;
     QLineEdit* days_;
     QCheckBox* listed_;
-    QLabel* error_;
-    GoldCtaButton* save_;
-    bool busy_ = false;
 };
 
-class PortfolioEditorSheet : public QWidget {
+class PortfolioEditorSheet : public freelance_ui::FreelanceWriteSheet {
     Q_OBJECT
 public:
     PortfolioEditorSheet(di::ProviderContainer& c, ModalOverlay* overlay, std::optional<FreelancerPortfolio> portfolio,
                          QWidget* parent = nullptr);
 
 private:
-    QCoro::Task<> save();
-    void refreshButton();
+    void save();
 
     di::ProviderContainer* container_;
-    ModalOverlay* overlay_;
     QPlainTextEdit* bio_;
     QLineEdit* skills_;
     QLineEdit* languages_;
     QLineEdit* cities_;
     QCheckBox* remote_;
     QCheckBox* onsite_;
-    QLabel* error_;
-    GoldCtaButton* save_;
-    bool busy_ = false;
 };
 
 class QuoteDetailSheet : public QWidget {
@@ -112,24 +103,19 @@ private:
     di::Bindings bindings_{this};
 };
 
-class ServiceEditSheet : public QWidget {
+class ServiceEditSheet : public freelance_ui::FreelanceWriteSheet {
     Q_OBJECT
 public:
     ServiceEditSheet(di::ProviderContainer& c, ModalOverlay* overlay, FreelancerService service, QWidget* parent = nullptr);
 
 private:
-    QCoro::Task<> save();
-    void refreshButton();
+    void save();
 
     di::ProviderContainer* container_;
-    ModalOverlay* overlay_;
     FreelancerService service_;
     QLineEdit* name_;
     QPlainTextEdit* description_;
     QLineEdit* price_;
     QLineEdit* days_;
     QCheckBox* active_;
-    QLabel* error_;
-    GoldCtaButton* save_;
-    bool busy_ = false;
 };

@@ -188,3 +188,47 @@ void FreelanceBodySlot::showFailure(const QString& message, std::function<void()
 }
 
 }  // namespace freelance_ui
+
+namespace freelance_ui {
+
+void FreelanceWriteSheet::setMainButton(GoldCtaButton* button, std::function<void()> press) {
+    button_ = button;
+    press_ = std::move(press);
+    refreshButton();
+}
+
+void FreelanceWriteSheet::showError(const std::optional<QString>& text) {
+    if (error_) setError(error_, text);
+}
+
+void FreelanceWriteSheet::refreshButton() {
+    if (!button_) return;
+    QPointer<FreelanceWriteSheet> self = this;
+    setBusy(button_, busy_, [self] {
+        if (self && !self->busy_ && self->press_) self->press_();
+    });
+}
+
+QCoro::Task<> FreelanceWriteSheet::write(std::function<QCoro::Task<>()> call, std::function<void()> done,
+                                         std::function<QString(std::exception_ptr)> failureText) {
+    if (busy_) co_return;
+    QPointer<FreelanceWriteSheet> self = this;
+    busy_ = true;
+    showError(std::nullopt);
+    refreshButton();
+    try {
+        auto t = call();
+        co_await std::move(t);
+    } catch (...) {
+        // Whatever failed, the sheet stays open with what was typed.
+        if (!self) co_return;
+        self->busy_ = false;
+        self->refreshButton();
+        self->showError(failureText(std::current_exception()));
+        co_return;
+    }
+    if (done) done();
+    if (self && self->overlay_) self->overlay_->close(QVariant(true));
+}
+
+}  // namespace freelance_ui

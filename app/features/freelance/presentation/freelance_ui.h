@@ -89,3 +89,34 @@ private:
 };
 
 }  // namespace freelance_ui
+
+namespace freelance_ui {
+
+// A sheet with one main button that runs one write: busy while it runs (the button shows a
+// ring and takes no press), every failure caught and shown as `failureText` gives it, and on
+// success `done` runs (also when the sheet has closed meanwhile) and the sheet closes.
+class FreelanceWriteSheet : public QWidget {
+    Q_OBJECT
+public:
+    FreelanceWriteSheet(ModalOverlay* overlay, QWidget* parent = nullptr) : QWidget(parent), overlay_(overlay) {}
+
+protected:
+    // The main button and what a press does (its checks, then `write`).
+    void setMainButton(GoldCtaButton* button, std::function<void()> press);
+    void setErrorLine(QLabel* line) { error_ = line; }
+    void showError(const std::optional<QString>& text);
+    QCoro::Task<> write(std::function<QCoro::Task<>()> call, std::function<void()> done,
+                        std::function<QString(std::exception_ptr)> failureText);
+    bool busy() const { return busy_; }
+
+private:
+    void refreshButton();
+
+    ModalOverlay* overlay_;
+    GoldCtaButton* button_ = nullptr;
+    QLabel* error_ = nullptr;
+    std::function<void()> press_;
+    bool busy_ = false;
+};
+
+}  // namespace freelance_ui
