@@ -29,10 +29,6 @@ std::optional<QColor> toneColor(FreelanceTone tone) {
     return std::nullopt;
 }
 
-AppText* text(const QString& value, qreal size, int weight, int maxLines, std::optional<QColor> color) {
-    return domain_look::text(value, size, weight, maxLines, color.value_or(domain_look::textMain()));
-}
-
 AppText* amountText(const QString& value, qreal size, int weight, std::optional<QColor> color) {
     AppText* t = text(value, size, weight, 1, color);
     t->setLayoutDirection(Qt::LeftToRight);
@@ -41,26 +37,6 @@ AppText* amountText(const QString& value, qreal size, int weight, std::optional<
 
 ModalOverlay* openSheet(QWidget* context, const std::function<QWidget*(ModalOverlay*)>& build) {
     return openAppBottomSheet(context, build, QColor::fromRgba(kSheet), std::nullopt);
-}
-
-QWidget* sheetBody(QVBoxLayout** column) {
-    auto* body = new QWidget;
-    auto* col = new QVBoxLayout(body);
-    col->setContentsMargins(16, 16, 16, 16);
-    col->setSpacing(8);
-    *column = col;
-    return body;
-}
-
-QLineEdit* field(QVBoxLayout* column, const QString& label, const QString& objectName, const QString& hint) {
-    column->addWidget(text(label, 13, 500, 2, domain_look::textSecondary()));
-    auto* edit = new QLineEdit;
-    edit->setObjectName(objectName);
-    edit->setAccessibleName(label);
-    edit->setPlaceholderText(hint);
-    edit->setMinimumHeight(40);
-    column->addWidget(edit);
-    return edit;
 }
 
 QPlainTextEdit* area(QVBoxLayout* column, const QString& label, const QString& objectName, int lines) {
@@ -81,35 +57,6 @@ QCheckBox* toggle(QVBoxLayout* column, const QString& label, const QString& obje
     column->addWidget(box);
     if (!line.isEmpty()) column->addWidget(text(line, 12, 400, 3, domain_look::textMuted()));
     return box;
-}
-
-QLabel* errorLine() {
-    auto* line = new QLabel;
-    line->setObjectName(QStringLiteral("freelanceSheetError"));
-    line->setWordWrap(true);
-    line->setStyleSheet(QStringLiteral("color:%1;font-size:12px;").arg(QColor::fromRgba(kDanger).name()));
-    line->hide();
-    return line;
-}
-
-void setError(QLabel* line, const std::optional<QString>& value) {
-    line->setText(value.value_or(QString()));
-    line->setVisible(value.has_value());
-}
-
-void setBusy(GoldCtaButton* button, bool busy, std::function<void()> action) {
-    button->setAction(busy ? std::function<void()>() : std::move(action));
-    button->setLoading(busy);
-}
-
-QPushButton* floatingButton(const QString& name, const QString& label, const char16_t* icon) {
-    auto* b = new QPushButton(label);
-    b->setObjectName(name);
-    symbols::setButtonIcon(b, icon);
-    b->setMinimumHeight(44);
-    // Room for the icon, the label and the padding in either language.
-    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(label) + 64);
-    return b;
 }
 
 QScrollArea* listPage(QVBoxLayout** column) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/features/freelance/domain/freelance_rules.h"
+#include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
 class AppText;
 class GoldCtaButton;
@@ -35,27 +36,22 @@ inline constexpr QRgb kSheet = 0xFF15131A;
 
 // None keeps the component's own colours.
 std::optional<QColor> toneColor(FreelanceTone tone);
-AppText* text(const QString& value, qreal size, int weight = 400, int maxLines = 1, std::optional<QColor> color = std::nullopt);
+using workspace_ui::errorLine;
+using workspace_ui::field;
+using workspace_ui::floatingButton;
+using workspace_ui::setBusy;
+using workspace_ui::setError;
+using workspace_ui::sheetBody;
+using workspace_ui::text;
 // An amount, always laid out left to right (also inside right-to-left pages).
 AppText* amountText(const QString& value, qreal size, int weight, std::optional<QColor> color = std::nullopt);
 
 // A modal sheet on the dark sheet colour that takes the height it needs, up to the window's.
 ModalOverlay* openSheet(QWidget* context, const std::function<QWidget*(ModalOverlay*)>& build);
-// The scrolling column of a sheet, padded 16.
-QWidget* sheetBody(QVBoxLayout** column);
-// A label over a one-line field; the field carries `objectName`.
-QLineEdit* field(QVBoxLayout* column, const QString& label, const QString& objectName, const QString& hint = QString());
 // A label over a field of a few lines.
 QPlainTextEdit* area(QVBoxLayout* column, const QString& label, const QString& objectName, int lines);
 // A switch with its label and an optional line under it.
 QCheckBox* toggle(QVBoxLayout* column, const QString& label, const QString& objectName, bool on, const QString& line = QString());
-// The red error line of a sheet (hidden while empty).
-QLabel* errorLine();
-void setError(QLabel* line, const std::optional<QString>& text);
-// The sheet's main button: while busy a ring instead of the label, and not pressable.
-void setBusy(GoldCtaButton* button, bool busy, std::function<void()> action);
-// A page's extended floating button.
-QPushButton* floatingButton(const QString& name, const QString& label, const char16_t* icon);
 // A vertically scrolling page body with room at its end for the floating button.
 QScrollArea* listPage(QVBoxLayout** column);
 
