@@ -13,6 +13,7 @@
 #include "app/features/home/home_module.h"
 #include "app/features/identity/identity_module.h"
 #include "app/features/inspections/inspections_module.h"
+#include "app/features/experts/experts_module.h"
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/merchant/books/merchant_books_module.h"
 #include "app/features/merchant/merchant_module.h"
@@ -57,6 +58,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &cashpointModule(),
         &inspectionsModule(),
         &freelanceModule(),
+        &expertsModule(),
         &platform::platformModule(),
     };
     return modules;

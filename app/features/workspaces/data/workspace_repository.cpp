@@ -119,7 +119,25 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     freelancer.quickActions = {
         workspaceSampleItem("quotes.received", QStringLiteral("عروض وصلتني"), QStringLiteral("Quotes for me"), "inbox"),
     };
-    return {store, cash, company, freelancer};
+    // The inspections expert: requests first, then the open board and the own profile.
+    DomainWorkspace expert;
+    expert.domainType = QStringLiteral("EXPERT");
+    expert.titleAr = QStringLiteral("الخبير");
+    expert.titleEn = QStringLiteral("Expert");
+    expert.subtitleAr = QStringLiteral("طلبات الفحص وتقاريرك وأسعارك.");
+    expert.subtitleEn = QStringLiteral("Inspection requests, your reports and prices.");
+    expert.accentColor = QStringLiteral("#D4B074");
+    expert.icon = QStringLiteral("verified");
+    expert.nav = {
+        workspaceSampleItem("expert.requests", QStringLiteral("الطلبات"), QStringLiteral("Requests"), "assignment"),
+        workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "search"),
+        workspaceSampleItem("expert.profile", QStringLiteral("ملفّي"), QStringLiteral("My profile"), "person"),
+        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+    };
+    expert.quickActions = {
+        workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "search"),
+    };
+    return {store, cash, company, expert, freelancer};
 }
 
 QCoro::Task<std::vector<DomainWorkspace>> MockWorkspaceRepository::fetchMine() { co_return sample(); }
