@@ -10,6 +10,7 @@
 #include "app/features/contracts/contracts_module.h"
 #include "app/features/creator_market/creator_market_module.h"
 #include "app/features/company/company_module.h"
+#include "app/features/freelance/freelance_module.h"
 #include "app/features/home/home_module.h"
 #include "app/features/identity/identity_module.h"
 #include "app/features/inspections/inspections_module.h"
@@ -57,6 +58,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &companyModule(),
         &cashpointModule(),
         &inspectionsModule(),
+        &freelanceModule(),
         &expertsModule(),
         &arbitrationModule(),
         &platform::platformModule(),

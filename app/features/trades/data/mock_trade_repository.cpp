@@ -78,6 +78,14 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
     ruled.disputeStatus = QStringLiteral("PARTIAL");
     ruled.createdAt = localAt(0, 0);
     storeDeals_.push_back(std::move(ruled));
+    // The deals the freelance samples open when the user, as a client, accepts a quote.
+    for (const char* id : {"trade-freelance-1", "trade-freelance-2", "trade-freelance-3"}) {
+        Trade t = seed(QString::fromLatin1(id), QStringLiteral("KX-20260702-FREE") + QString::fromLatin1(id).right(1), TradeStatus::awaitingFunding,
+                       tr2(QStringLiteral("عمل حرّ من عرض سعر مقبول"), QStringLiteral("Freelance work from an accepted quote")), QStringLiteral("350000"));
+        t.deliveryType = TradeDeliveryType::service;
+        t.createdAt = localAt(0, 0);
+        storeDeals_.push_back(std::move(t));
+    }
 }
 
 const Trade& MockTradeRepository::find(const QString& id) const {

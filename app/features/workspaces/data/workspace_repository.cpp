@@ -102,6 +102,23 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     company.quickActions = {
         workspaceSampleItem("company.deals", QStringLiteral("صفقات المورّدين"), QStringLiteral("Supplier deals"), "handshake"),
     };
+    DomainWorkspace freelancer;
+    freelancer.domainType = QStringLiteral("FREELANCER");
+    freelancer.titleAr = QStringLiteral("عملي الحرّ");
+    freelancer.titleEn = QStringLiteral("My freelance work");
+    freelancer.subtitleAr = QStringLiteral("عروض الأسعار وخدماتك وملفّك.");
+    freelancer.subtitleEn = QStringLiteral("Quotes, your services and your profile.");
+    freelancer.accentColor = QStringLiteral("#9C7BD6");
+    freelancer.icon = QStringLiteral("briefcase");
+    freelancer.nav = {
+        workspaceSampleItem("freelancer.quotes", QStringLiteral("عروضي"), QStringLiteral("My quotes"), "description"),
+        workspaceSampleItem("freelancer.services", QStringLiteral("خدماتي"), QStringLiteral("My services"), "briefcase"),
+        workspaceSampleItem("freelancer.portfolio", QStringLiteral("أعمالي"), QStringLiteral("My work"), "person"),
+        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+    };
+    freelancer.quickActions = {
+        workspaceSampleItem("quotes.received", QStringLiteral("عروض وصلتني"), QStringLiteral("Quotes for me"), "inbox"),
+    };
     // The inspections expert: requests first, then the open board and the own profile.
     DomainWorkspace expert;
     expert.domainType = QStringLiteral("EXPERT");
@@ -133,7 +150,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
         workspaceSampleItem("arbitrator.cases", QStringLiteral("قضاياي"), QStringLiteral("My cases"), "gavel"),
         workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
     };
-    return {store, cash, company, expert, arbitrator};
+    return {store, cash, company, expert, arbitrator, freelancer};
 }
 
 QCoro::Task<std::vector<DomainWorkspace>> MockWorkspaceRepository::fetchMine() { co_return sample(); }
