@@ -10,6 +10,7 @@
 #include "app/features/company/data/treasury_sample_repository.h"
 #include "app/features/company/presentation/company_pages.h"
 #include "app/features/company/presentation/treasury/treasury_pages.h"
+#include "app/features/company/presentation/payroll/payroll_pages.h"
 
 namespace {
 
@@ -36,11 +37,13 @@ public:
     void registerScreens(ScreenRegistry& screens) const override {
         registerCompanyPages(screens);
         registerTreasuryPages(screens);
+        registerPayrollPages(screens);
     }
 
     void addScenes(std::vector<ScreenScene>& out) const override {
         addCompanyScenes(out);
         addTreasuryScenes(out);
+        addPayrollScenes(out);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/features/company/data/company_providers.h"
+#include "app/features/company/presentation/company_frame.h"
 
 namespace treasury_look {
 
@@ -44,10 +45,8 @@ void markChip(QPushButton* chip, bool chosen) {
 }
 
 QPushButton* button(const QString& text, const QString& icon, const QString& name) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
+    QPushButton* b = companyActionButton(text, icon, name);
     b->setMinimumHeight(42);
-    if (!icon.isEmpty()) symbols::setButtonIcon(b, icon);
     return b;
 }
 
