@@ -97,6 +97,9 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
         workspaceSampleItem("company.home", QStringLiteral("النظرة العامة"), QStringLiteral("Overview"), "business"),
         workspaceSampleItem("company.members", QStringLiteral("الفريق"), QStringLiteral("Team"), "people"),
         workspaceSampleItem("company.deals", QStringLiteral("الصفقات"), QStringLiteral("Deals"), "handshake"),
+        workspaceSampleItem("company.treasury", QStringLiteral("الخزينة"), QStringLiteral("Treasury"), "account_balance"),
+        workspaceSampleItem("company.approvals", QStringLiteral("الموافقات"), QStringLiteral("Approvals"), "how_to_vote"),
+        workspaceSampleItem("company.audit", QStringLiteral("السجلّ"), QStringLiteral("Audit"), "history"),
         workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
     };
     company.quickActions = {
