@@ -101,6 +101,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     };
     company.quickActions = {
         workspaceSampleItem("company.deals", QStringLiteral("صفقات المورّدين"), QStringLiteral("Supplier deals"), "handshake"),
+        workspaceSampleItem("company.payroll", QStringLiteral("الرواتب"), QStringLiteral("Payroll"), "receipt"),
     };
     return {store, cash, company};
 }
