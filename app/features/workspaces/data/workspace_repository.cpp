@@ -104,6 +104,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     };
     company.quickActions = {
         workspaceSampleItem("company.deals", QStringLiteral("صفقات المورّدين"), QStringLiteral("Supplier deals"), "handshake"),
+        workspaceSampleItem("company.payroll", QStringLiteral("الرواتب"), QStringLiteral("Payroll"), "receipt"),
     };
     DomainWorkspace freelancer;
     freelancer.domainType = QStringLiteral("FREELANCER");
