@@ -12,6 +12,7 @@
 #include "app/features/home/home_module.h"
 #include "app/features/identity/identity_module.h"
 #include "app/features/inspections/inspections_module.h"
+#include "app/features/experts/experts_module.h"
 #include "app/features/ledger/ledger_module.h"
 #include "app/features/merchant/books/merchant_books_module.h"
 #include "app/features/merchant/merchant_module.h"
@@ -55,6 +56,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &companyModule(),
         &cashpointModule(),
         &inspectionsModule(),
+        &expertsModule(),
         &platform::platformModule(),
     };
     return modules;

@@ -77,7 +77,7 @@ public:
         const QRect raw = at(textStart, 34, r.width() - textStart - 16, 18);
         p->setFont(option.font);
         p->setPen(QColor::fromRgba(pal.textPrimary));
-        const Qt::Alignment start = option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        const Qt::Alignment start = (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
         p->drawText(label, start | Qt::AlignVCenter,
                     option.fontMetrics.elidedText(index.data(ContactPhoneListModel::labelRole).toString(), Qt::ElideRight,
                                                   label.width()));

@@ -1,5 +1,5 @@
-// The buyer's inspection road through the real root on the "dev" samples: open the deal in
-// delivery, ask for an inspection, ask a sample expert, pay the fee, read the report and
+// The buyer's inspection road through the real root on the "dev" samples: open the paid deal,
+// press "Request an inspection", ask a sample expert, pay the fee, read the report and
 // accept it; then the carrier quotes on the board.
 #include <gtest/gtest.h>
 
@@ -42,13 +42,14 @@ TEST_F(InspectionsJourney, AskAnExpertPayReadTheReportAndAccept) {
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
     click("homeNav_trades");
     ASSERT_TRUE(reaches(QStringLiteral("/trades")));
-    auto* card = find<QAbstractButton>("tradesHomeCard_trade-demo-1", 8000);
+    auto* card = find<QAbstractButton>("tradesHomeCard_trade-demo-paid", 8000);
     ASSERT_TRUE(card);
     card->click();
-    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
-    // The sample deals do not offer "Request an inspection" at their statuses (one waits for
-    // acceptance, the other's inspection runs), so the road follows the button's own link.
-    app->router()->push(QStringLiteral("/inspections?tradeId=trade-demo-1"));
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-paid")));
+    auto* ask = find<QAbstractButton>("tradeDetailInspectByExpert", 8000);
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->text(), QStringLiteral("اطلب فحصًا"));
+    ask->click();
     ASSERT_TRUE(reaches(QStringLiteral("/inspections")));
     ASSERT_TRUE(find<QWidget>("buyerInspectionScreen"));
 

@@ -3,7 +3,9 @@
 // or through other rows). The table itself must have no circle. Two more rules of every
 // source: a header declares its providers and leaves their definitions to its .cpp (a
 // definition in a header is compiled again in every file that includes it), and no coroutine
-// hands out a kept value with `co_return member_;` (QCoro moves it away).
+// hands out a kept value with `co_return member_;` (QCoro moves it away). And text that picks
+// left or right by direction says Qt::AlignAbsolute: the painter flips a plain one again in
+// right-to-left, which put Arabic text on the wrong side.
 //
 //   include_order <source root> <direction table>
 //
@@ -135,6 +137,7 @@ int main(int argc, char** argv) {
     const std::regex include(R"(^\s*#\s*include\s*"app/features/([A-Za-z0-9_]+)/)");
     const std::regex providerDefinition(R"(^\s*inline\s+const\s+di::\w+<)");
     const std::regex keptReturn(R"(\bco_return\s+\*?[a-z]\w*_\s*;)");
+    const std::regex sidePick(R"(\?\s*Qt::Align(Left|Right)\s*:\s*Qt::Align(Left|Right)\b)");
     std::vector<fs::path> files;
     for (const auto& e : fs::recursive_directory_iterator(root / "app")) {
         if (!e.is_regular_file()) continue;
@@ -168,6 +171,8 @@ int main(int argc, char** argv) {
                 faults.push_back(at + "defines a provider in a header; declare it extern there and define it in the .cpp");
             if (std::regex_search(line, keptReturn))
                 faults.push_back(at + "hands out a kept value with co_return, which moves it away; return std::as_const of it");
+            if (std::regex_search(line, sidePick) && line.find("AlignAbsolute") == std::string::npos)
+                faults.push_back(at + "picks left or right by direction without Qt::AlignAbsolute, so a right-to-left painter flips it back");
             std::smatch m;
             if (!layered || !std::regex_search(line, m, include)) continue;
             const std::string to = m[1];

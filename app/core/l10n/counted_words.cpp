@@ -1,5 +1,6 @@
 #include "app/core/l10n/counted_words.h"
 
+#include "app/core/l10n/plural_rules.h"
 #include "app/core/l10n/runtime_localizations.h"
 
 namespace {
@@ -33,16 +34,16 @@ const CountedForms& countedForms(CountedNoun noun) {
 QString countedWords(qint64 n, CountedNoun noun, bool english) {
     const CountedForms& f = countedForms(noun);
     const QString number = QString::number(n) + QLatin1Char(' ');
-    if (english) return number + QString::fromLatin1(n == 1 ? f.englishOne : f.englishMany);
-    const qint64 r = n % 100;
-    const char16_t* word = f.few;
-    if (n == 1) word = f.one;
-    else if (n == 2) word = f.two;
-    else if (n >= 100 && (r == 0 || r == 1 || r == 2)) word = f.hundred;
-    else if (r >= 3 && r <= 10) word = f.few;
-    else if (r >= 11 && r <= 99) word = f.many;
-    else if (n == 0) word = f.few;
-    else word = f.hundred;
+    if (english) return number + QString::fromLatin1(pluralCategory(n, true) == PluralCategory::one ? f.englishOne : f.englishMany);
+    const char16_t* word = f.hundred;
+    switch (pluralCategory(n, false)) {
+        case PluralCategory::one: word = f.one; break;
+        case PluralCategory::two: word = f.two; break;
+        case PluralCategory::zero:  // "0 أيام"
+        case PluralCategory::few: word = f.few; break;
+        case PluralCategory::many: word = f.many; break;
+        case PluralCategory::other: word = f.hundred; break;
+    }
     return number + QString::fromUtf16(word);
 }
 

@@ -10,6 +10,7 @@ QString seg(const QString& v) { return encodeComponent(v); }
 }  // namespace
 
 QString AppRoutes::tradeDetailPath(const QString& id) { return QStringLiteral("/trades/") + seg(id); }
+QString AppRoutes::payrollBatchPath(const QString& batchId) { return QStringLiteral("/workspaces/company/payroll/batches/") + seg(batchId); }
 QString AppRoutes::tradeDisputePath(const QString& id) { return tradeDetailPath(id) + QStringLiteral("/dispute"); }
 QString AppRoutes::tradeSealPath(const QString& id) { return tradeDetailPath(id) + QStringLiteral("/seal"); }
 QString AppRoutes::sellerRatingPath(const QString& id) { return tradeDetailPath(id) + QStringLiteral("/rating"); }

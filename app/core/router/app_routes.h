@@ -12,6 +12,7 @@ public:
     AppRoutes() = delete;
 
     static QString tradeDetailPath(const QString& id);
+    static QString payrollBatchPath(const QString& batchId);
     static QString tradeDisputePath(const QString& id);
     static QString tradeSealPath(const QString& id);
     static QString sellerRatingPath(const QString& id);

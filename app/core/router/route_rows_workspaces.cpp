@@ -68,6 +68,8 @@ void addWorkspaceRows(std::vector<AppRoute>& out) {
     out.push_back(row(98, "/workspaces/company/deals", "company-deals", "CompanyDealsScreen"));
     out.push_back(row(99, "/workspaces/company/payroll", "company-payroll", "CompanyPayrollScreen"));
     out.push_back(row(100, "/me/salaries", "my-salaries", "MySalariesScreen"));
+    out.push_back(row(164, "/workspaces/company/payroll/batches/:batchId", "company-payroll-batch", "PayrollBatchScreen",
+                      {pathArg("batchId")}));
     out.push_back(row(103, "/workspaces/company/members", "company-members", "CompanyMembersScreen"));
     out.push_back(row(104, "/workspaces/company/approvals", "company-approvals", "CompanyApprovalsScreen"));
     out.push_back(row(105, "/workspaces/company/audit", "company-audit", "CompanyAuditScreen"));

@@ -14,8 +14,8 @@ QPointF MirroredGeometry::alignment(qreal startToEnd, qreal topToBottom) const {
 Qt::Alignment MirroredGeometry::horizontal(Qt::Alignment logical) const {
     Qt::Alignment out = logical & ~Qt::AlignHorizontal_Mask;
     const Qt::Alignment h = logical & Qt::AlignHorizontal_Mask;
-    if (h & Qt::AlignLeading) out |= rtl_ ? Qt::AlignRight : Qt::AlignLeft;
-    else if (h & Qt::AlignTrailing) out |= rtl_ ? Qt::AlignLeft : Qt::AlignRight;
+    if (h & Qt::AlignLeading) out |= (rtl_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    else if (h & Qt::AlignTrailing) out |= (rtl_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
     else if (h & Qt::AlignLeft) out |= Qt::AlignLeft;
     else if (h & Qt::AlignRight) out |= Qt::AlignRight;
     else out |= h;

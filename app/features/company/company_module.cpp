@@ -7,6 +7,7 @@
 #include "app/features/company/data/payroll_providers.h"
 #include "app/features/company/data/payroll_sample_repository.h"
 #include "app/features/company/presentation/company_pages.h"
+#include "app/features/company/presentation/payroll/payroll_pages.h"
 
 namespace {
 
@@ -26,9 +27,15 @@ public:
             [](di::Ref&) -> std::shared_ptr<PayrollRepository> { return std::make_shared<SamplePayrollRepository>(); }));
     }
 
-    void registerScreens(ScreenRegistry& screens) const override { registerCompanyPages(screens); }
+    void registerScreens(ScreenRegistry& screens) const override {
+        registerCompanyPages(screens);
+        registerPayrollPages(screens);
+    }
 
-    void addScenes(std::vector<ScreenScene>& out) const override { addCompanyScenes(out); }
+    void addScenes(std::vector<ScreenScene>& out) const override {
+        addCompanyScenes(out);
+        addPayrollScenes(out);
+    }
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -12,6 +14,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/chat/presentation/media/chat_attachment_picker.h"
 #include "app/features/inspections/presentation/trade_shipments_card.h"
+#include "app/features/inspections/presentation/carrier_lists.h"
 #include "app/features/inspections/presentation/buyer_inspection_screen.h"
 #include "app/features/inspections/presentation/inspection_detail_sheet.h"
 #include "app/features/inspections/presentation/shipment_board_list.h"
@@ -382,4 +385,66 @@ TEST_F(InspWidgetsTest, ShipmentCancellationRefusedOrUnanswered) {
     answer(true, "confirmCancelShipment");
     EXPECT_TRUE(says(moneyOutcomeUnknownText()));
     EXPECT_EQ(shipping->cancels, 2);
+}
+
+TEST_F(InspWidgetsTest, MyShipmentsIsOnePaintedListWhoseButtonsAndKeysAct) {
+    auto* screen = new ShippingMyShipmentsScreen(*container, &window);
+    window.layout()->addWidget(screen);
+    CarriedShipmentsList* list = screen->list();
+    ASSERT_TRUE(spinUntil([&] { return list->isVisible() && list->model()->rowCount() == 2; }));
+    QAbstractItemModel* m = list->model();
+    EXPECT_EQ(m->index(0, 0).data(Qt::UserRole).toString(), QStringLiteral("carriedShipment_sc-1"));
+    // What a screen reader says of a card: its lines, then the buttons it offers.
+    EXPECT_TRUE(m->index(0, 0).data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("Item: iPhone 13, 128 GB")));
+    EXPECT_TRUE(m->index(0, 0).data(Qt::AccessibleDescriptionRole).toString().contains(QStringLiteral("I picked it up, complete and as described")));
+
+    // A click on the painted hand-over button runs the action behind its confirmation.
+    const QRect handOver = list->buttonRect(QStringLiteral("shippingDelivered_sc-2"));
+    ASSERT_FALSE(handOver.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, handOver.center());
+    answer(true);
+    EXPECT_TRUE(says(QStringLiteral("Done")));
+    EXPECT_EQ(shipping->actions, 1);
+    EXPECT_FALSE(list->isBusy(QStringLiteral("shippingDelivered_sc-2")));
+    // The reload after it keeps the clicked card chosen.
+    ASSERT_TRUE(spinUntil([&] { return list->currentIndex().row() == 1; }));
+
+    // Enter on a card copies its code.
+    list->setFocus();
+    list->setCurrentIndex(m->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(says(QStringLiteral("Shipment code copied")));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ZX-4471"));
+}
+
+TEST_F(InspWidgetsTest, PaintedCardsMirrorInArabic) {
+    auto* screen = new ShippingMyShipmentsScreen(*container, &window);
+    window.layout()->addWidget(screen);
+    CarriedShipmentsList* list = screen->list();
+    ASSERT_TRUE(spinUntil([&] { return list->isVisible() && list->model()->rowCount() == 2; }));
+    const QString photos = QStringLiteral("shipmentPhotos_sc-2");
+    const int middle = list->viewport()->width() / 2;
+    EXPECT_LT(list->buttonRect(photos).left(), middle);
+    list->setLayoutDirection(Qt::RightToLeft);
+    EXPECT_GT(list->buttonRect(photos).right(), middle);
+    // The mirrored button still takes the click where it is drawn.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->buttonRect(photos).center());
+    EXPECT_TRUE(spinUntil([&] { return ModalOverlay::topmostOver(&window) != nullptr; }));
+}
+
+TEST_F(InspWidgetsTest, MyOffersShowsEachQuoteState) {
+    auto* screen = new ShippingMyOffersScreen(*container, &window);
+    window.layout()->addWidget(screen);
+    MyShipmentOffersList* list = screen->list();
+    ASSERT_TRUE(spinUntil([&] { return list->isVisible() && list->model()->rowCount() == 3; }));
+    const auto text = [&](int row) { return list->model()->index(row, 0).data(Qt::AccessibleTextRole).toString(); };
+    EXPECT_TRUE(text(0).contains(QStringLiteral("Chosen")));
+    EXPECT_TRUE(text(0).contains(QStringLiteral("waiting")));
+    EXPECT_TRUE(text(1).contains(QStringLiteral("Awaiting choice")));
+    // A zero waiting price says nothing of waiting.
+    EXPECT_TRUE(text(2).contains(QStringLiteral("Not chosen")));
+    EXPECT_FALSE(text(2).contains(QStringLiteral("waiting")));
+    // Only the chosen, assigned quote leads to the shipments.
+    EXPECT_FALSE(list->buttonRect(QStringLiteral("openMyShipments_mo-1")).isEmpty());
+    EXPECT_TRUE(list->buttonRect(QStringLiteral("openMyShipments_mo-2")).isEmpty());
 }

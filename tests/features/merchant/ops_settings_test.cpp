@@ -7,7 +7,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
-#include "app/features/merchant/ops/data/agents_location.h"
+#include "app/features/agents/location/agents_location_service.h"
 #include "app/features/merchant/ops/data/ops_dev_store.h"
 #include "app/features/merchant/ops/domain/settings_rules.h"
 #include "app/features/merchant/ops/presentation/settings_screen.h"

@@ -1,6 +1,7 @@
 #include "app/features/company/data/payroll_sample_repository.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 
 #include "app/core/di/future_chain.h"
 
@@ -48,6 +49,9 @@ SamplePayrollRepository::SamplePayrollRepository() {
             if (l.status == QLatin1String("CLAIMED")) {
                 l.holdId = b.batch.id + QStringLiteral("-hold-") + QString::number(i + 1);
                 ++b.batch.claimedCount;
+                receipts_.push_back(PayrollReceipt{*l.holdId, l.amountMinor, QString::fromLatin1(kPayrollClaimMethod),
+                                                   QDateTime(QDate(2026, 9, 30), QTime(11, 5), QTimeZone::utc()), b.batch.reference,
+                                                   QStringLiteral("شركة الدلتا للبرمجيات")});
             }
             b.lines.push_back(std::move(l));
             total += amounts[i];

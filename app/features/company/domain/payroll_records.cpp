@@ -1,5 +1,7 @@
 #include "app/features/company/domain/payroll_records.h"
 
+#include "app/core/money/money_amount.h"
+
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -132,13 +134,11 @@ std::optional<qint64> PayrollAmount::toMinor(const QString& text) {
         if (u >= 0x0660 && u <= 0x0669) t += QChar(u'0' + (u - 0x0660));
         else if (u >= 0x06F0 && u <= 0x06F9) t += QChar(u'0' + (u - 0x06F0));
         else if (u == 0x066B) t += QLatin1Char('.');
-        else if (u == 0x066C || u == u',') continue;
+        else if (u == 0x066C) continue;
         else t += c;
     }
-    static const QRegularExpression form(QStringLiteral("^([0-9]{1,9})(?:\\.([0-9]{1,2}))?$"));
-    const auto m = form.match(t);
-    if (!m.hasMatch()) return std::nullopt;
-    return m.captured(1).toLongLong() * 100 + m.captured(2).leftJustified(2, QLatin1Char('0')).toLongLong();
+    // The one reader of typed pounds, at most 9 whole digits (999999999.99 pounds).
+    return poundsToMinor(t, 9);
 }
 
 QString payrollBatchKey() {

@@ -43,13 +43,7 @@ QString dealFailureText(std::exception_ptr error) {
 
 QString dealMoney(const QString& minor) { return moneyFromMinor(minor, QStringLiteral("EGP")); }
 
-QPushButton* dealButton(const QString& text, const QString& icon, const QString& name) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
-    b->setMinimumHeight(38);
-    if (!icon.isEmpty()) symbols::setButtonIcon(b, icon);
-    return b;
-}
+QPushButton* dealButton(const QString& text, const QString& icon, const QString& name) { return companyActionButton(text, icon, name); }
 
 QString dealButtonName(const QString& dealId, CompanyDealAction a) {
     return (a == CompanyDealAction::pay ? QStringLiteral("companyDealPay_") : QStringLiteral("companyDealConfirm_")) + dealId;

@@ -1,5 +1,6 @@
 #include "app/features/company/presentation/company_frame.h"
 
+#include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,4 +28,12 @@ void frameCompanyScreen(QWidget* screen, di::ProviderContainer& c, const Company
     auto* outer = new QVBoxLayout(screen);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new WorkspaceScaffold(c, options));
+}
+
+QPushButton* companyActionButton(const QString& text, const QString& icon, const QString& name) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(name);
+    b->setMinimumHeight(38);
+    if (!icon.isEmpty()) symbols::setButtonIcon(b, icon);
+    return b;
 }

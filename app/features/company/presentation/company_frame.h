@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QPushButton;
 class QWidget;
 namespace di {
 class ProviderContainer;
@@ -23,3 +24,6 @@ struct CompanyFrame {
 
 // Lays the frame out as `screen`'s only content.
 void frameCompanyScreen(QWidget* screen, di::ProviderContainer& c, const CompanyFrame& frame);
+
+// An action button of the company screens: its text, an optional Material icon and its key.
+QPushButton* companyActionButton(const QString& text, const QString& icon, const QString& name);

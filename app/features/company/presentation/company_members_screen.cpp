@@ -147,14 +147,14 @@ void CompanyMemberDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     p->setFont(bold);
     p->setPen(primary);
     const QString name = QFontMetrics(bold).elidedText(companyMemberDisplayName(m), Qt::ElideRight, nameRect.width());
-    p->drawText(nameRect, Qt::AlignVCenter | (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft), name);
+    p->drawText(nameRect, Qt::AlignVCenter | (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, name);
     p->setFont(option.font);
     p->setPen(secondary);
-    p->drawText(roleRect, Qt::AlignVCenter | (dir == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight), role);
+    p->drawText(roleRect, Qt::AlignVCenter | (dir == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute, role);
     if (!m.active) {
         const QRect second = line.translated(0, kMemberLine).adjusted(dir == Qt::RightToLeft ? 0 : 28, 0, dir == Qt::RightToLeft ? -28 : 0, -4);
         p->setPen(QColor::fromRgba(palette.textMuted));
-        p->drawText(second, Qt::AlignVCenter | (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
+        p->drawText(second, Qt::AlignVCenter | (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute,
                     tr2(QStringLiteral("غير نشط"), QStringLiteral("Inactive")));
     }
     for (const auto& [action, r] : buttons(card, m, model->actions(), dir, option.font)) {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/features/inspections/domain/insp_read.h"
 
 namespace insp {
@@ -65,10 +66,37 @@ SampleExpertRepository::SampleExpertRepository() {
                  "alreadyOffered":true,"itemTitle":"Leather sofa, three seats"})"),
               inspSampleOf<OpenInspectionRequest>(R"({"id":"ob-3","inspectionType":"REMOTE"})")};
 
+    // The user's own work as an expert: Karim Nabil ("conv-4") asked for a remote check of his
+    // laptop, and the rest stand at every other turn.
+    for (const char* job : {
+             R"({"id":"job-remote-1","status":"AWAITING_ACCEPT","inspection_type":"REMOTE","fee_minor":20000,"currency":"EGP",
+                 "item_title":"Lenovo ThinkPad X1, 16 GB","counterparty_consent":"NOT_REQUIRED","parties_revealed":false})",
+             R"({"id":"job-visit-1","status":"AWAITING_ACCEPT","inspection_type":"EXPERT_TRAVELS","fee_minor":50000,"currency":"EGP",
+                 "item_title":"Leather sofa, three seats","counterparty_consent":"PENDING"})",
+             R"({"id":"job-ship-1","status":"REPORT_READY","inspection_type":"ITEM_SHIPPED","fee_minor":35000,"shipping_minor":6000,
+                 "currency":"EGP","item_title":"Samsung S22 Ultra","counterparty_consent":"NOT_REQUIRED","parties_revealed":true})",
+             R"({"id":"job-done-1","status":"BUYER_ACCEPTED_DEAL_DONE","inspection_type":"ITEM_SHIPPED","fee_minor":30000,"currency":"EGP",
+                 "item_title":"iPad Air, 64 GB","counterparty_consent":"NOT_REQUIRED"})",
+             R"({"id":"job-held-1","status":"FEE_WITHHELD","inspection_type":"REMOTE","fee_minor":15000,"currency":"EGP"})"})
+        jobs_.push_back(inspSampleOf<InspectionDetail>(job));
+    profile_ = inspSampleOf<ExpertProfile>(
+        R"({"displayName":"Ahmed Mahmoud","city":"Cairo","region":"Nasr City","freeExperienceText":"Phones and laptops for ten years.",
+            "availability":"Weekdays after 5 PM","acceptsShipping":true,"status":"ACTIVE","inspectionSpeed":{"avgMinutes":38,"inspections":12}})");
+    mySpecializations_ = {QStringLiteral("PHONES"), QStringLiteral("LAPTOPS")};
+    types_ = {inspSampleOf<ExpertInspectionType>(R"({"type":"ITEM_SHIPPED","priceMinor":35000,"expectedMinutes":40})"),
+              inspSampleOf<ExpertInspectionType>(R"({"type":"REMOTE","priceMinor":"20000","expectedMinutes":30})")};
+
     publish_ = {inspSampleOf<ExpertPublishState>(R"({"requestId":"insp-done-1","myRole":"BUYER","buyerAllows":true,"decidingRole":"BUYER"})")};
 }
 
+InspectionDetail* SampleExpertRepository::job(const QString& id) {
+    for (InspectionDetail& d : jobs_)
+        if (d.request.id == id) return &d;
+    return nullptr;
+}
+
 InspectionDetail& SampleExpertRepository::find(const QString& id) {
+    if (InspectionDetail* d = job(id)) return *d;
     for (InspectionDetail& d : requests_)
         if (d.request.id == id) return d;
     throw inspSampleMissing();
@@ -80,7 +108,11 @@ QCoro::Task<std::vector<InspectionRequest>> SampleExpertRepository::fetchMyBuyer
     co_return out;
 }
 
-QCoro::Task<std::vector<InspectionRequest>> SampleExpertRepository::fetchMyRequests() { co_return std::vector<InspectionRequest>(); }
+QCoro::Task<std::vector<InspectionRequest>> SampleExpertRepository::fetchMyRequests() {
+    std::vector<InspectionRequest> out;
+    for (const InspectionDetail& d : jobs_) out.push_back(d.request);
+    co_return out;
+}
 
 QCoro::Task<InspectionDetail> SampleExpertRepository::fetchRequest(QString id) { co_return InspectionDetail(find(id)); }
 
@@ -153,6 +185,11 @@ QCoro::Task<void> SampleExpertRepository::cancelRequest(QString id) {
 }
 
 QCoro::Task<void> SampleExpertRepository::acceptRequest(QString id) {
+    // The sample buyer pays at once; a remote check needs no item to travel.
+    if (InspectionDetail* d = job(id)) {
+        d->request.status = d->request.inspectionType == u"REMOTE" ? QStringLiteral("RECEIVED") : QStringLiteral("AWAITING_ITEM");
+        co_return;
+    }
     find(id).request.status = QStringLiteral("AWAITING_FEE_PAYMENT");
     co_return;
 }
@@ -195,6 +232,13 @@ QCoro::Task<std::vector<VisitConsentRequest>> SampleExpertRepository::fetchVisit
 QCoro::Task<void> SampleExpertRepository::answerVisitConsent(QString, bool, bool) { return inspSampleDone(); }
 
 QCoro::Task<std::optional<InspectionReport>> SampleExpertRepository::fetchReport(QString id) {
+    if (const InspectionDetail* j = job(id)) {
+        if (!j->reportDeliveredAt) co_return std::nullopt;
+        InspectionReport r;
+        r.overallResult = QStringLiteral("GOOD");
+        r.chatConversationId = QStringLiteral("conv-4");
+        co_return r;
+    }
     const InspectionDetail& d = find(id);
     if (!d.reportDeliveredAt) co_return std::nullopt;
     co_return inspSampleOf<InspectionReport>(
@@ -204,8 +248,19 @@ QCoro::Task<std::optional<InspectionReport>> SampleExpertRepository::fetchReport
             "disclaimer_text":"This report describes the item as seen at the time of the inspection; it is not a warranty."})");
 }
 
-QCoro::Task<void> SampleExpertRepository::submitReport(QString, ExpertReportDraft) { return inspSampleDone(); }
-QCoro::Task<void> SampleExpertRepository::deliverReport(QString, QString) { return inspSampleDone(); }
+QCoro::Task<void> SampleExpertRepository::submitReport(QString id, ExpertReportDraft) {
+    if (InspectionDetail* d = job(id)) d->request.status = QStringLiteral("REPORT_READY");
+    co_return;
+}
+
+QCoro::Task<void> SampleExpertRepository::deliverReport(QString id, QString) {
+    if (InspectionDetail* d = job(id)) {
+        d->request.status = QStringLiteral("AWAITING_BUYER_DECISION");
+        d->reportDeliveredAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        d->request.partiesRevealed = true;
+    }
+    co_return;
+}
 QCoro::Task<void> SampleExpertRepository::publishInspection(QString) { return inspSampleDone(); }
 
 QCoro::Task<std::vector<ExpertPublishState>> SampleExpertRepository::fetchTradePublishStates(QString tradeId) {
@@ -221,17 +276,59 @@ QCoro::Task<void> SampleExpertRepository::setPublishPermission(QString id, bool 
     co_return;
 }
 
-QCoro::Task<std::optional<ExpertProfile>> SampleExpertRepository::fetchProfile() { co_return std::nullopt; }
-QCoro::Task<void> SampleExpertRepository::saveProfile(ExpertProfileInput) { return inspSampleDone(); }
+QCoro::Task<std::optional<ExpertProfile>> SampleExpertRepository::fetchProfile() { co_return std::optional<ExpertProfile>(profile_); }
+
+QCoro::Task<void> SampleExpertRepository::saveProfile(ExpertProfileInput in) {
+    ExpertProfile p = profile_.value_or(ExpertProfile());
+    const auto optional = [](const QString& t) { return t.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(t.trimmed()); };
+    p.displayName = in.displayName;
+    p.city = optional(in.city);
+    p.region = optional(in.region);
+    p.freeExperienceText = optional(in.freeExperienceText);
+    p.availability = optional(in.availability);
+    p.acceptsShipping = in.acceptsShipping;
+    p.goesOnsite = in.goesOnsite;
+    p.status = in.status;
+    p.geoLat = in.latitude;
+    p.geoLng = in.longitude;
+    profile_ = p;
+    co_return;
+}
+
 QCoro::Task<std::vector<ExpertSpecialization>> SampleExpertRepository::fetchSpecializationCatalogue() {
-    co_return std::vector<ExpertSpecialization>();
+    const bool en = RuntimeLocalizations::isEnglish();
+    std::vector<ExpertSpecialization> out;
+    const char* const rows[][3] = {{"PHONES", "هواتف", "Phones"}, {"LAPTOPS", "حواسب محمولة", "Laptops"},
+                                   {"CARS", "سيارات", "Cars"},     {"FURNITURE", "أثاث", "Furniture"},
+                                   {"WATCHES", "ساعات", "Watches"}};
+    for (const auto& row : rows) out.push_back(ExpertSpecialization{QString::fromLatin1(row[0]), QString::fromUtf8(en ? row[2] : row[1])});
+    co_return out;
 }
-QCoro::Task<QStringList> SampleExpertRepository::fetchMySpecializations() { co_return QStringList(); }
-QCoro::Task<void> SampleExpertRepository::saveMySpecializations(QStringList) { return inspSampleDone(); }
+
+QCoro::Task<QStringList> SampleExpertRepository::fetchMySpecializations() { co_return QStringList(mySpecializations_); }
+
+QCoro::Task<void> SampleExpertRepository::saveMySpecializations(QStringList codes) {
+    mySpecializations_ = codes;
+    co_return;
+}
+
 QCoro::Task<std::vector<ExpertInspectionType>> SampleExpertRepository::fetchMyInspectionTypes() {
-    co_return std::vector<ExpertInspectionType>();
+    co_return std::vector<ExpertInspectionType>(types_);
 }
-QCoro::Task<void> SampleExpertRepository::saveInspectionType(QString, qint64, std::optional<qint64>) { return inspSampleDone(); }
+
+QCoro::Task<void> SampleExpertRepository::saveInspectionType(QString type, qint64 priceMinor, std::optional<qint64> expectedMinutes) {
+    ExpertInspectionType t;
+    t.type = type;
+    t.priceMinor = QString::number(priceMinor);
+    t.expectedMinutes = expectedMinutes;
+    for (ExpertInspectionType& stored : types_)
+        if (stored.type == type) {
+            stored = t;
+            co_return;
+        }
+    types_.push_back(t);
+    co_return;
+}
 
 // Shipping.
 

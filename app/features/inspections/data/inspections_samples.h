@@ -57,7 +57,13 @@ public:
 
 private:
     InspectionDetail& find(const QString& id);
+    // The expert's own job of that id, or null.
+    InspectionDetail* job(const QString& id);
     std::vector<InspectionDetail> requests_;  // the buyer's, newest first
+    std::vector<InspectionDetail> jobs_;      // where the user is the expert
+    std::optional<ExpertProfile> profile_;
+    QStringList mySpecializations_;
+    std::vector<ExpertInspectionType> types_;
     std::vector<OpenInspectionRequest> board_;
     QHash<QString, std::vector<ExpertOffer>> offers_;
     std::vector<ExpertSearchResult> experts_;

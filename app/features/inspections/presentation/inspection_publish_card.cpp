@@ -1,6 +1,7 @@
 #include "app/features/inspections/presentation/trade_shipments_card.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 

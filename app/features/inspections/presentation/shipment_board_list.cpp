@@ -95,7 +95,7 @@ void ShipmentBoardDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         p->setFont(f);
         p->setPen(l.color);
         const QRect line(card.left() + kBoardPad, y, card.width() - 2 * kBoardPad, kBoardLine);
-        p->drawText(line, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), p->fontMetrics().elidedText(l.text, Qt::ElideRight, line.width()));
+        p->drawText(line, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, p->fontMetrics().elidedText(l.text, Qt::ElideRight, line.width()));
         y += kBoardLine;
     }
     const QRect button = buttonRect(option.rect);

@@ -26,14 +26,14 @@
 
 namespace insp {
 
-namespace {
-
 QColor shipmentStatusColor(const QString& status) {
     if (status == u"DELIVERED") return QColor(0x4D, 0xD2, 0xB5);
     if (status == u"ASSIGNED") return QColor(0x5B, 0x9B, 0xF0);
     if (status == u"OPEN") return QColor(0xE5, 0x9B, 0x47);
     return QColor(0x9A, 0x9A, 0xA3);
 }
+
+namespace {
 
 QString photoFailedText() { return tr2(QStringLiteral("تعذّر رفع الصورة. حاول مرة أخرى."), QStringLiteral("The photo could not be uploaded. Try again.")); }
 
@@ -44,15 +44,21 @@ QWidget* shipmentCodeChip(const QString& code, QWidget* parent) {
     chip->setObjectName(QStringLiteral("shipmentCode_") + code);
     chip->setFlat(true);
     chip->setCursor(Qt::PointingHandCursor);
-    chip->setText(tr2(QStringLiteral("رمز الشحنة: "), QStringLiteral("Shipment code: ")) + QChar(0x2066) + code + QChar(0x2069));
+    chip->setText(shipmentCodeText(code));
     symbols::setButtonIcon(chip, u"inventory_2");
     chip->setStyleSheet(QStringLiteral("QPushButton { color: #D4B074; font-weight: 700; letter-spacing: 1px; text-align: left; border: none; }"));
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    QObject::connect(chip, &QPushButton::clicked, chip, [chip, code] {
-        QApplication::clipboard()->setText(code);
-        inspSnack(chip, tr2(QStringLiteral("نُسخ رمز الشحنة"), QStringLiteral("Shipment code copied")));
-    });
+    QObject::connect(chip, &QPushButton::clicked, chip, [chip, code] { copyShipmentCode(chip, code); });
     return chip;
+}
+
+QString shipmentCodeText(const QString& code) {
+    return tr2(QStringLiteral("رمز الشحنة: "), QStringLiteral("Shipment code: ")) + QChar(0x2066) + code + QChar(0x2069);
+}
+
+void copyShipmentCode(QWidget* context, const QString& code) {
+    QApplication::clipboard()->setText(code);
+    inspSnack(context, tr2(QStringLiteral("نُسخ رمز الشحنة"), QStringLiteral("Shipment code copied")));
 }
 
 QWidget* shipmentStatusPill(const QString& status, QWidget* parent) {
@@ -127,29 +133,31 @@ QWidget* shipmentPhotosButton(di::ProviderContainer& c, const TrackedShipment& s
                                 QStringLiteral("photo_library"), parent);
     di::ProviderContainer* cp = &c;
     const QString id = s.id;
-    QObject::connect(b, &QPushButton::clicked, b, [b, cp, id] {
-        openAppBottomSheet(
-            b,
-            [cp, id](ModalOverlay* sheet) -> QWidget* {
-                auto* w = new QWidget();
-                w->setObjectName(QStringLiteral("shipmentPhotosDialog"));
-                auto* col = new QVBoxLayout(w);
-                col->setContentsMargins(16, 16, 16, 16);
-                col->addWidget(inspText(tr2(QStringLiteral("صور السلعة"), QStringLiteral("Item photos")), w, true));
-                auto* body = new QWidget(w);
-                auto* bodyCol = new QVBoxLayout(body);
-                bodyCol->setContentsMargins(0, 0, 0, 0);
-                bodyCol->addWidget(inspText(QStringLiteral("…"), body, false, Tone::muted));
-                col->addWidget(body);
-                QPushButton* ok = inspButton(QStringLiteral("shipmentPhotosClose"), tr2(QStringLiteral("فهمت"), QStringLiteral("Got it")), Style::text, QString(), w);
-                QObject::connect(ok, &QPushButton::clicked, sheet, [sheet] { sheet->dismiss(); });
-                col->addWidget(ok, 0, Qt::AlignRight);
-                shipmentFillPhotos(cp->read(shippingRepositoryProvider), cp->read(imageCacheProvider), id, body);
-                return w;
-            },
-            std::nullopt, std::nullopt);
-    });
+    QObject::connect(b, &QPushButton::clicked, b, [b, cp, id] { openShipmentPhotos(b, cp, id); });
     return b;
+}
+
+void openShipmentPhotos(QWidget* anchor, di::ProviderContainer* cp, const QString& id) {
+    openAppBottomSheet(
+        anchor,
+        [cp, id](ModalOverlay* sheet) -> QWidget* {
+            auto* w = new QWidget();
+            w->setObjectName(QStringLiteral("shipmentPhotosDialog"));
+            auto* col = new QVBoxLayout(w);
+            col->setContentsMargins(16, 16, 16, 16);
+            col->addWidget(inspText(tr2(QStringLiteral("صور السلعة"), QStringLiteral("Item photos")), w, true));
+            auto* body = new QWidget(w);
+            auto* bodyCol = new QVBoxLayout(body);
+            bodyCol->setContentsMargins(0, 0, 0, 0);
+            bodyCol->addWidget(inspText(QStringLiteral("…"), body, false, Tone::muted));
+            col->addWidget(body);
+            QPushButton* ok = inspButton(QStringLiteral("shipmentPhotosClose"), tr2(QStringLiteral("فهمت"), QStringLiteral("Got it")), Style::text, QString(), w);
+            QObject::connect(ok, &QPushButton::clicked, sheet, [sheet] { sheet->dismiss(); });
+            col->addWidget(ok, 0, Qt::AlignRight);
+            shipmentFillPhotos(cp->read(shippingRepositoryProvider), cp->read(imageCacheProvider), id, body);
+            return w;
+        },
+        std::nullopt, std::nullopt);
 }
 
 QCoro::Task<bool> inspConfirm(QWidget* context, QString title, QString message, QString cancel, QString confirm, QString confirmKey) {
@@ -178,23 +186,28 @@ ChatWithButton::ChatWithButton(di::ProviderContainer& c, QString account, QStrin
 QCoro::Task<void> ChatWithButton::open() {
     if (busy_) co_return;
     QPointer<ChatWithButton> self(this);
-    di::ProviderContainer* c = container_;
-    busy_ = true;
-    setEnabled(false);
+    auto run = openChatWithAccount(container_, account_, this, [self](bool busy) {
+        if (!self) return;
+        self->busy_ = busy;
+        self->setEnabled(!busy);
+    });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> openChatWithAccount(di::ProviderContainer* c, QString account, QPointer<QWidget> context, std::function<void(bool)> busy) {
+    busy(true);
     try {
         auto repo = c->read(chatRepositoryProvider);
-        auto task = repo->createConversationWithPublicAccountIds(QStringList{account_});
+        auto task = repo->createConversationWithPublicAccountIds(QStringList{account});
         const ChatConversation conv = co_await std::move(task);
-        if (!self) co_return;
-        busy_ = false;
-        setEnabled(true);
+        busy(false);
+        if (!context) co_return;
         c->read(goRouterProvider)->push(AppRoutes::chatThreadPath(conv.id));
     } catch (...) {
-        if (!self) co_return;
-        busy_ = false;
-        setEnabled(true);
+        busy(false);
+        if (!context) co_return;
         const auto text = ServerRefusals::forError(std::current_exception(), inspLanguageCode());
-        inspSnack(this, text.value_or(tr2(QStringLiteral("تعذّر فتح المحادثة. حاول مرة أخرى."), QStringLiteral("Could not open the chat. Try again."))));
+        inspSnack(context, text.value_or(tr2(QStringLiteral("تعذّر فتح المحادثة. حاول مرة أخرى."), QStringLiteral("Could not open the chat. Try again."))));
     }
 }
 
@@ -220,9 +233,14 @@ void ShipmentActionButton::setBusy(bool busy) {
 QCoro::Task<void> ShipmentActionButton::press() {
     if (busy_) co_return;
     QPointer<ShipmentActionButton> self(this);
-    di::ProviderContainer* c = container_;
-    const ShipmentAction a = action_;
-    auto ask = inspConfirm(this, a.label, a.warning, tr2(QStringLiteral("تراجع"), QStringLiteral("Cancel")),
+    auto run = runShipmentAction(container_, action_, this, [self](bool busy) {
+        if (self) self->setBusy(busy);
+    });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> runShipmentAction(di::ProviderContainer* c, ShipmentAction a, QPointer<QWidget> self, std::function<void(bool)> setBusy) {
+    auto ask = inspConfirm(self, a.label, a.warning, tr2(QStringLiteral("تراجع"), QStringLiteral("Cancel")),
                            tr2(QStringLiteral("تأكيد"), QStringLiteral("Confirm")), QStringLiteral("shipmentActionConfirm"));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
@@ -231,16 +249,16 @@ QCoro::Task<void> ShipmentActionButton::press() {
         std::optional<PickedAttachment> photo;
         try {
             auto picker = c->read(chatAttachmentPickerProvider);
-            auto pick = picker->pickCamera(this);
+            auto pick = picker->pickCamera(self);
             photo = co_await std::move(pick);
         } catch (const std::exception& e) {
             if (!self) co_return;
-            inspSnack(this, ServerRefusals::forError(e, inspLanguageCode()).value_or(photoFailedText()));
+            inspSnack(self, ServerRefusals::forError(e, inspLanguageCode()).value_or(photoFailedText()));
             co_return;
         }
         if (!self) co_return;
         if (!photo) {
-            inspSnack(this, tr2(QStringLiteral("صوّر السلعة أوّلًا لتكمل."), QStringLiteral("Photograph the item first to continue.")));
+            inspSnack(self, tr2(QStringLiteral("صوّر السلعة أوّلًا لتكمل."), QStringLiteral("Photograph the item first to continue.")));
             co_return;
         }
         setBusy(true);
@@ -249,12 +267,12 @@ QCoro::Task<void> ShipmentActionButton::press() {
             auto upload = repo->uploadProofPhoto(*a.photoFor, photo->bytes, photo->mime);
             photoKey = co_await std::move(upload);
         } catch (const ShippingException&) {
-            if (!self) co_return;
             setBusy(false);
-            inspSnack(this, photoFailedText());
+            if (!self) co_return;
+            inspSnack(self, photoFailedText());
             co_return;
         } catch (...) {
-            if (self) setBusy(false);
+            setBusy(false);
             throw;
         }
         if (!self) co_return;
@@ -270,23 +288,23 @@ QCoro::Task<void> ShipmentActionButton::press() {
             co_await std::move(task);
         }
     } catch (const ShippingException& e) {
-        if (!self) co_return;
         setBusy(false);
+        if (!self) co_return;
         // No answer at all: the step may have happened, so say so and read the truth again.
         if (e.moneyOutcome() == MoneyOutcome::unknown) {
-            inspSnack(this, moneyOutcomeUnknownText());
+            inspSnack(self, moneyOutcomeUnknownText());
             if (a.onDone) a.onDone();
             co_return;
         }
-        inspSnack(this, tr2(QStringLiteral("تعذّر تنفيذ ذلك. لم يتغيّر شيء."), QStringLiteral("That could not be done. Nothing changed.")));
+        inspSnack(self, tr2(QStringLiteral("تعذّر تنفيذ ذلك. لم يتغيّر شيء."), QStringLiteral("That could not be done. Nothing changed.")));
         co_return;
     } catch (...) {
-        if (self) setBusy(false);
+        setBusy(false);
         throw;
     }
-    if (!self) co_return;
     setBusy(false);
-    inspSnack(this, tr2(QStringLiteral("تمّ"), QStringLiteral("Done")));
+    if (!self) co_return;
+    inspSnack(self, tr2(QStringLiteral("تمّ"), QStringLiteral("Done")));
     if (a.onDone) a.onDone();
 }
 

@@ -4,6 +4,7 @@
 // its state at an inspection expert and its proof photos, a chat with a party, and one shipment
 // action behind a confirmation (with a camera photo where the action needs one).
 
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -21,14 +22,24 @@
 namespace insp {
 
 QWidget* shipmentCodeChip(const QString& code, QWidget* parent = nullptr);
+// "Shipment code: " and the code, kept left to right in Arabic.
+QString shipmentCodeText(const QString& code);
+void copyShipmentCode(QWidget* context, const QString& code);
+QColor shipmentStatusColor(const QString& status);
 QWidget* shipmentStatusPill(const QString& status, QWidget* parent = nullptr);
 // Nothing (null) where the Part shows nothing.
 QWidget* shipmentStageLine(const TrackedShipment& s, QWidget* parent = nullptr);
 QWidget* shipmentAtExpertBlock(const TrackedShipment& s, QWidget* parent = nullptr);
 QWidget* shipmentPhotosButton(di::ProviderContainer& c, const TrackedShipment& s, QWidget* parent = nullptr);
+// The sheet of a shipment's proof photos, over the window of `anchor`.
+void openShipmentPhotos(QWidget* anchor, di::ProviderContainer* c, const QString& id);
 
 // Asks yes or no with the shared dialog; its confirming button carries `confirmKey`.
 QCoro::Task<bool> inspConfirm(QWidget* context, QString title, QString message, QString cancel, QString confirm, QString confirmKey);
+
+// Opens (or creates) the chat with a public account and goes to it; `busy` is set and cleared
+// on every path, and a failure is said over `context`.
+QCoro::Task<void> openChatWithAccount(di::ProviderContainer* c, QString account, QPointer<QWidget> context, std::function<void(bool)> busy);
 
 class ChatWithButton : public QPushButton {
     Q_OBJECT
@@ -55,6 +66,10 @@ struct ShipmentAction {
     bool secondary = false;
     QString icon;
 };
+
+// One action as its button runs it: the confirmation, the camera photo and its upload where the
+// action needs one, the step and its messages over `context`; `busy` is cleared on every path.
+QCoro::Task<void> runShipmentAction(di::ProviderContainer* c, ShipmentAction action, QPointer<QWidget> context, std::function<void(bool)> busy);
 
 class ShipmentActionButton : public QPushButton {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/inspections/data/inspections_providers.h"
 #include "app/features/inspections/domain/insp_rules.h"
+#include "app/features/inspections/presentation/carrier_lists.h"
 #include "app/features/inspections/presentation/insp_ui.h"
 #include "app/features/inspections/presentation/shipment_board_list.h"
 #include "app/features/inspections/presentation/shipment_views.h"
@@ -94,23 +95,6 @@ QCoro::Task<std::optional<QuoteTexts>> shippingQuoteDialog(QWidget* context, boo
     const QStringList t = v->toStringList();
     if (t.size() != 4) co_return std::nullopt;
     co_return QuoteTexts{t[0], t[1], t[2], t[3]};
-}
-
-QCoro::Task<void> shippingPickedUp(std::shared_ptr<ShippingRepository> r, QString id, std::optional<QString> key) {
-    auto t = r->pickedUp(id, key);
-    co_await std::move(t);
-}
-QCoro::Task<void> shippingCollected(std::shared_ptr<ShippingRepository> r, QString id, std::optional<QString> key) {
-    auto t = r->collectFromExpert(id, key);
-    co_await std::move(t);
-}
-QCoro::Task<void> shippingDelivered(std::shared_ptr<ShippingRepository> r, QString id) {
-    auto t = r->markDelivered(id);
-    co_await std::move(t);
-}
-QCoro::Task<void> shippingBack(std::shared_ptr<ShippingRepository> r, QString id) {
-    auto t = r->backWithMe(id);
-    co_await std::move(t);
 }
 
 }  // namespace
@@ -248,156 +232,58 @@ QCoro::Task<void> AttachSheet::submit() {
     inspSnack(under, tr2(QStringLiteral("أُلحقت الشحنة بالصفقة"), QStringLiteral("The leg was attached to the deal")));
 }
 
-std::optional<QString> shipmentFeeLine(const QString& feeState) {
-    if (feeState == u"HELD")
-        return tr2(QStringLiteral("أجرك محجوز، ويُصرف لك حين يُقرّ المستلم بالاستلام."),
-                   QStringLiteral("Your fee is held, and paid when the recipient confirms receiving it."));
-    if (feeState == u"PAID") return tr2(QStringLiteral("صُرف أجرك عن هذه المرحلة."), QStringLiteral("Your fee for this leg has been paid."));
-    if (feeState == u"AWAITING_SELLER")
-        return tr2(QStringLiteral("أجر هذه المرحلة على البائع، ويُحوَّل لك حين يصله ثمن الصفقة."),
-                   QStringLiteral("This leg is the seller\u2019s to pay; it reaches you once the deal\u2019s money reaches them."));
-    return std::nullopt;
+namespace {
+
+// A painted list with the pane in its place while it loads, fails or is empty.
+template <class T, class List>
+void shippingShowList(InspListPane* pane, List* list, const di::AsyncValue<std::vector<T>>& v, const QString& emptyText, std::function<void()> retry,
+                      void (List::*set)(const std::vector<T>&)) {
+    const auto* rows = v.valueOrNull();
+    const bool any = rows && !rows->empty();
+    if (any) (list->*set)(*rows);
+    list->setVisible(any);
+    pane->setVisible(!any);
+    if (any) return;
+    if (rows) pane->showMessage(emptyText);
+    else if (v.hasError() && !v.isLoading()) pane->showMessage(shippingLoadFailedText(), std::move(retry));
+    else if (!v.hasError()) pane->showLoading();
 }
 
-QFrame* carriedShipmentCard(di::ProviderContainer& c, const TrackedShipment& s, QWidget* parent) {
-    QFrame* card = inspCard(QStringLiteral("carriedShipment_") + s.id, s.canMarkDelivered ? Tone::accent : Tone::muted, parent);
-    auto* col = static_cast<QVBoxLayout*>(card->layout());
-    auto* top = new QHBoxLayout();
-    top->addWidget(shipmentCodeChip(s.code, card), 1);
-    top->addWidget(shipmentStatusPill(s.status, card));
-    col->addLayout(top);
-    col->addWidget(inspText(shipmentLegLabel(s.leg), card, true));
-    if (s.item && !s.item->trimmed().isEmpty()) col->addWidget(inspText(tr2(QStringLiteral("السلعة: "), QStringLiteral("Item: ")) + s.item->trimmed(), card));
-    if (s.publicTradeNumber) col->addWidget(inspText(tr2(QStringLiteral("رقم الصفقة: "), QStringLiteral("Deal number: ")) + *s.publicTradeNumber, card));
-    if (s.from)
-        col->addWidget(inspText(tr2(QStringLiteral("تستلمها من %1: %2"), QStringLiteral("Pick up from the %1: %2"))
-                                    .arg(shipmentRoleLabel(s.from->role), shipmentPartyName(s.from)),
-                                card));
-    if (s.to)
-        col->addWidget(inspText(tr2(QStringLiteral("تسلّمها إلى %1: %2"), QStringLiteral("Deliver to the %1: %2")).arg(shipmentRoleLabel(s.to->role), shipmentPartyName(s.to)),
-                                card));
-    if (s.payerRole)
-        col->addWidget(inspText(*s.payerRole == u"SELLER" ? tr2(QStringLiteral("أجر هذه المرحلة على البائع"), QStringLiteral("The seller pays for this leg"))
-                                                          : tr2(QStringLiteral("أجر هذه المرحلة على المشتري"), QStringLiteral("The buyer pays for this leg")),
-                                card, false, Tone::muted));
-    if (s.agreedPriceMinor)
-        col->addWidget(inspText(tr2(QStringLiteral("السعر المتّفق عليه لهذه المرحلة: "), QStringLiteral("Agreed price for this leg: ")) + inspMoney(s.agreedPriceMinor, s.currency),
-                                card, false, Tone::accent));
-    if (const auto fee = shipmentFeeLine(s.feeState)) col->addWidget(inspText(*fee, card, false, Tone::muted, QStringLiteral("shipmentFee_") + s.id));
-    if (QWidget* w = shipmentStageLine(s, card)) col->addWidget(w);
-    if (QWidget* w = shipmentAtExpertBlock(s, card)) col->addWidget(w);
-    if (QWidget* w = shipmentPhotosButton(c, s, card)) col->addWidget(w);
-    auto* chats = new QHBoxLayout();
-    for (const std::optional<ShipmentParty>& p : {s.from, s.to})
-        if (p && p->account && !p->account->isEmpty())
-            chats->addWidget(new ChatWithButton(c, *p->account, tr2(QStringLiteral("حادث "), QStringLiteral("Message the ")) + shipmentRoleLabel(p->role), card));
-    chats->addStretch(1);
-    col->addLayout(chats);
-    di::ProviderContainer* cp = &c;
-    const auto done = [cp] { cp->invalidate(myShipmentsProvider); };
-    const QString id = s.id;
-    if (s.canPickUp) {
-        ShipmentAction a{QStringLiteral("shipmentPickedUp_") + id, tr2(QStringLiteral("استلمت الشحنة كاملة كما هي"), QStringLiteral("I picked it up, complete and as described")),
-                         tr2(QStringLiteral("تأكّد أنّ الشحنة كاملة وسليمة قبل الضغط: من هذه اللحظة أنت مسؤول عنها حتى يُقرّ مستلمها."),
-                             QStringLiteral("Check the parcel is complete and intact first: from now on you are answerable for it until its recipient confirms.")),
-                         [id](std::shared_ptr<ShippingRepository> r) { return shippingPickedUp(r, id, std::nullopt); }, id,
-                         [id](std::shared_ptr<ShippingRepository> r, std::optional<QString> key) { return shippingPickedUp(r, id, key); }, done, false,
-                         QStringLiteral("inventory_2")};
-        col->addWidget(new ShipmentActionButton(c, std::move(a), card));
-    }
-    if (s.canCollectFromExpert) {
-        ShipmentAction a{QStringLiteral("shipmentCollect_") + id, tr2(QStringLiteral("استلمت الشحنة من الخبير"), QStringLiteral("Collected from the expert")),
-                         tr2(QStringLiteral("صوّر السلعة الآن، وتأكّد أنها السلعة نفسها التي استلمتها من البائع. من هذه اللحظة أنت مسؤول عنها حتى تسلّمها."),
-                             QStringLiteral("Photograph the item now and make sure it is the same item you took from the seller. From this moment you are answerable for it until you hand it over.")),
-                         [id](std::shared_ptr<ShippingRepository> r) { return shippingCollected(r, id, std::nullopt); }, id,
-                         [id](std::shared_ptr<ShippingRepository> r, std::optional<QString> key) { return shippingCollected(r, id, key); }, done, false,
-                         QStringLiteral("photo_camera")};
-        col->addWidget(new ShipmentActionButton(c, std::move(a), card));
-    }
-    if (s.canHandOver) {
-        ShipmentAction a{QStringLiteral("shippingDelivered_") + id, tr2(QStringLiteral("سلّمتها للمستلم"), QStringLiteral("I handed it to the recipient")),
-                         tr2(QStringLiteral("اضغط فقط بعد أن تُسلّم الشحنة فعلًا لمستلمها."), QStringLiteral("Press only once the parcel has actually been handed to its recipient.")),
-                         [id](std::shared_ptr<ShippingRepository> r) { return shippingDelivered(r, id); }, std::nullopt, {}, done, false, QStringLiteral("check")};
-        col->addWidget(new ShipmentActionButton(c, std::move(a), card));
-    }
-    if (s.canConfirmBack) {
-        ShipmentAction a{QStringLiteral("shipmentBackWithMe_") + id, tr2(QStringLiteral("رجعت الشحنة معي"), QStringLiteral("It is back with me")),
-                         tr2(QStringLiteral("بعد الضغط تُفتح شحنة العودة إلى البائع، وتبقى مسؤولًا عنها حتى يُقرّ البائع باستلامها."),
-                             QStringLiteral("This opens the return to the seller, and you stay answerable for it until the seller confirms receiving it.")),
-                         [id](std::shared_ptr<ShippingRepository> r) { return shippingBack(r, id); }, std::nullopt, {}, done, false, QStringLiteral("undo")};
-        col->addWidget(new ShipmentActionButton(c, std::move(a), card));
-    }
-    return card;
+QWidget* shippingListBody(InspListPane* pane, QWidget* list) {
+    auto* body = new QWidget();
+    auto* stack = new QVBoxLayout(body);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(pane);
+    stack->addWidget(list);
+    list->hide();
+    return body;
 }
+
+}  // namespace
 
 ShippingMyShipmentsScreen::ShippingMyShipmentsScreen(di::ProviderContainer& c, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("shippingMyShipmentsScreen"));
     pane_ = new InspListPane();
-    shippingFrame(c, this, tr2(QStringLiteral("شحناتي"), QStringLiteral("My shipments")), QStringLiteral("shipping.myshipments"), pane_);
+    list_ = new CarriedShipmentsList(c);
+    shippingFrame(c, this, tr2(QStringLiteral("شحناتي"), QStringLiteral("My shipments")), QStringLiteral("shipping.myshipments"), shippingListBody(pane_, list_));
     di::ProviderContainer* cp = &c;
     di::bindTo<di::AsyncValue<std::vector<TrackedShipment>>>(bindings_, c, myShipmentsProvider, [this, cp](const di::AsyncValue<std::vector<TrackedShipment>>& v) {
-        if (const auto* list = v.valueOrNull()) {
-            if (list->empty())
-                return pane_->showMessage(tr2(QStringLiteral("لا تحمل أيّ شحنة الآن. الشحنات التي يختارك فيها المشتري، أو تربط نفسك بها برقم الصفقة، تظهر هنا."),
-                                              QStringLiteral("You are not carrying any shipment right now. Shipments a buyer chose you for, or that you attached to by deal number, appear here.")));
-            const std::vector<TrackedShipment> rows = *list;
-            pane_->showCards([cp, rows](QVBoxLayout* col) {
-                for (const TrackedShipment& s : rows) col->addWidget(carriedShipmentCard(*cp, s));
-            });
-        } else if (v.hasError() && !v.isLoading()) {
-            pane_->showMessage(shippingLoadFailedText(), [cp] { cp->invalidate(myShipmentsProvider); });
-        } else if (!v.hasError()) {
-            pane_->showLoading();
-        }
+        shippingShowList(pane_, list_, v,
+                         tr2(QStringLiteral("لا تحمل أيّ شحنة الآن. الشحنات التي يختارك فيها المشتري، أو تربط نفسك بها برقم الصفقة، تظهر هنا."),
+                             QStringLiteral("You are not carrying any shipment right now. Shipments a buyer chose you for, or that you attached to by deal number, appear here.")),
+                         [cp] { cp->invalidate(myShipmentsProvider); }, &CarriedShipmentsList::setShipments);
     });
 }
 
 ShippingMyOffersScreen::ShippingMyOffersScreen(di::ProviderContainer& c, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("shippingMyOffersScreen"));
     pane_ = new InspListPane();
-    shippingFrame(c, this, tr2(QStringLiteral("عروضي"), QStringLiteral("My offers")), QStringLiteral("shipping.myoffers"), pane_);
+    list_ = new MyShipmentOffersList(c);
+    shippingFrame(c, this, tr2(QStringLiteral("عروضي"), QStringLiteral("My offers")), QStringLiteral("shipping.myoffers"), shippingListBody(pane_, list_));
     di::ProviderContainer* cp = &c;
     di::bindTo<di::AsyncValue<std::vector<ShipmentOffer>>>(bindings_, c, myShipmentOffersProvider, [this, cp](const di::AsyncValue<std::vector<ShipmentOffer>>& v) {
-        if (const auto* list = v.valueOrNull()) {
-            if (list->empty()) return pane_->showMessage(tr2(QStringLiteral("لم تعرض سعرًا بعد."), QStringLiteral("You have not quoted yet.")));
-            const std::vector<ShipmentOffer> rows = *list;
-            pane_->showCards([cp, rows](QVBoxLayout* col) {
-                for (const ShipmentOffer& o : rows) {
-                    QFrame* card = inspCard(QStringLiteral("myShipmentOffer_") + o.id, Tone::muted);
-                    auto* top = new QHBoxLayout();
-                    auto* prices = new QVBoxLayout();
-                    prices->addWidget(inspText(inspMoney(o.priceMinor, o.currency), card, true, Tone::accent));
-                    bool ok = false;
-                    const qint64 waiting = o.waitingPriceMinor.toLongLong(&ok);
-                    if (ok && waiting > 0)
-                        prices->addWidget(inspText(tr2(QStringLiteral("وانتظار "), QStringLiteral("plus ")) + inspMoney(o.waitingPriceMinor, o.currency) +
-                                                       tr2(QString(), QStringLiteral(" waiting")),
-                                                   card, false, Tone::muted, QStringLiteral("offerWaiting_") + o.id));
-                    top->addLayout(prices, 1);
-                    const bool chosen = o.status == u"CHOSEN";
-                    const bool declined = o.status == u"DECLINED";
-                    top->addWidget(inspText(chosen ? tr2(QStringLiteral("اختير"), QStringLiteral("Chosen"))
-                                                   : declined ? tr2(QStringLiteral("لم يُختَر"), QStringLiteral("Not chosen"))
-                                                              : tr2(QStringLiteral("بانتظار الاختيار"), QStringLiteral("Awaiting choice")),
-                                            card, true, chosen ? Tone::success : declined ? Tone::muted : Tone::information, QStringLiteral("offerStatus_") + o.id));
-                    static_cast<QVBoxLayout*>(card->layout())->addLayout(top);
-                    if (chosen && o.shipmentStatus == QStringLiteral("ASSIGNED")) {
-                        card->layout()->addWidget(inspText(tr2(QStringLiteral("يُحجَز أجرك عند اختيارك، ويُصرَف حين يُقرّ المستلم باستلام الشحنة. تابعها في «شحناتي»."),
-                                                               QStringLiteral("Your fee is held when you are chosen, and paid when the recipient confirms receiving the parcel. Follow it in «My shipments».")),
-                                                           card, false, Tone::muted));
-                        QPushButton* b = inspButton(QStringLiteral("openMyShipments_") + o.id, tr2(QStringLiteral("شحناتي"), QStringLiteral("My shipments")), Style::outlined,
-                                                    QStringLiteral("inventory_2"), card);
-                        QObject::connect(b, &QPushButton::clicked, b, [cp] { cp->read(goRouterProvider)->push(QStringLiteral("/workspaces/shipping/mine")); });
-                        card->layout()->addWidget(b);
-                    }
-                    col->addWidget(card);
-                }
-            });
-        } else if (v.hasError() && !v.isLoading()) {
-            pane_->showMessage(shippingLoadFailedText(), [cp] { cp->invalidate(myShipmentOffersProvider); });
-        } else if (!v.hasError()) {
-            pane_->showLoading();
-        }
+        shippingShowList(pane_, list_, v, tr2(QStringLiteral("لم تعرض سعرًا بعد."), QStringLiteral("You have not quoted yet.")),
+                         [cp] { cp->invalidate(myShipmentOffersProvider); }, &MyShipmentOffersList::setOffers);
     });
 }
 

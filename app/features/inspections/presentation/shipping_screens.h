@@ -61,9 +61,11 @@ class ShippingMyShipmentsScreen : public QWidget {
     Q_OBJECT
 public:
     explicit ShippingMyShipmentsScreen(di::ProviderContainer& c, QWidget* parent = nullptr);
+    class CarriedShipmentsList* list() const { return list_; }
 
 private:
     InspListPane* pane_;
+    class CarriedShipmentsList* list_;
     di::Bindings bindings_{this};
 };
 
@@ -71,15 +73,13 @@ class ShippingMyOffersScreen : public QWidget {
     Q_OBJECT
 public:
     explicit ShippingMyOffersScreen(di::ProviderContainer& c, QWidget* parent = nullptr);
+    class MyShipmentOffersList* list() const { return list_; }
 
 private:
     InspListPane* pane_;
+    class MyShipmentOffersList* list_;
     di::Bindings bindings_{this};
 };
 
-// One carried shipment with its custody actions.
-QFrame* carriedShipmentCard(di::ProviderContainer& c, const TrackedShipment& s, QWidget* parent = nullptr);
-// The fee line of a carried shipment; nothing for another state.
-std::optional<QString> shipmentFeeLine(const QString& feeState);
 
 }  // namespace insp

@@ -245,7 +245,7 @@ void ReelDealCard::paintEvent(QPaintEvent*) {
 
     const qreal textLeft = rtl ? card.left() + kInset : tile.right() + 10;
     const qreal textWidth = card.width() - 2 * kInset - 46 - 10;
-    const int align = int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    const int align = int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     QFont title = overlayFont(13.5, QFont::ExtraBold);
     p.setFont(title);
     p.setPen(Qt::white);

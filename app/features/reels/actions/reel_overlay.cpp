@@ -366,7 +366,7 @@ void ReelSoundLine::paintEvent(QPaintEvent*) {
     p.setFont(font());
     p.setPen(Qt::white);
     const QRect text = rtl ? QRect(0, 2, width() - 19, height() - 4) : QRect(19, 2, width() - 19, height() - 4);
-    p.drawText(text, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
+    p.drawText(text, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter),
                p.fontMetrics().elidedText(title_, Qt::ElideRight, text.width()));
 }
 

@@ -34,7 +34,7 @@ QDateTime localAt(int hour, int minute) { return QDateTime(QDate(2026, 7, 2), QT
 
 }  // namespace
 
-MockTradeRepository::MockTradeRepository(QString webHost, Now now)
+MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSample)
     : webHost_(std::move(webHost)), now_(now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); })) {
     const QString ready = QStringLiteral("Delivered demo item ready for buyer acceptance");
     Trade first = seed(QStringLiteral("trade-demo-ready"), QStringLiteral("KX-20260702-READY"), TradeStatus::inDelivery,
@@ -48,6 +48,12 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now)
                         QStringLiteral("125000"));
     second.createdAt = localAt(0, 0);
     trades_ = {std::move(first), std::move(second)};
+    if (paidSample) {
+        Trade paid = seed(QStringLiteral("trade-demo-paid"), QStringLiteral("KX-20260702-PAID"), TradeStatus::active,
+                          tr2(QStringLiteral("ساعة ذكية بحالة جيدة"), QStringLiteral("A smartwatch in good condition")), QStringLiteral("95000"));
+        paid.createdAt = localAt(0, 0);
+        trades_.push_back(std::move(paid));
+    }
     // The deals the merchant store samples start: one offering, a basket, a ready invitation.
     const auto store = [&](const char* id, const char* number, QString description, const char* amount) {
         Trade t = seed(QString::fromLatin1(id), QString::fromLatin1(number), TradeStatus::pendingAcceptance, std::move(description),

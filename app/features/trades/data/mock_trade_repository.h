@@ -5,13 +5,14 @@
 
 #include "app/features/trades/data/trade_repository.h"
 
-// The deal API in memory, for the "dev" environment and tests: two seed deals, changes
-// kept for the instance's lifetime, answers without delay.
+// The deal API in memory, for the "dev" environment and tests: two seed deals (the run adds a
+// third, paid and under way, whose buyer can ask an expert), changes kept for the instance's
+// lifetime, answers without delay.
 class MockTradeRepository : public TradeRepository {
 public:
     using Now = std::function<QDateTime()>;
     // `webHost`: the public web host of the share links.
-    explicit MockTradeRepository(QString webHost = QStringLiteral("corvelpay.com"), Now now = nullptr);
+    explicit MockTradeRepository(QString webHost = QStringLiteral("corvelpay.com"), Now now = nullptr, bool paidSample = false);
 
     QCoro::Task<Trade> fetchTrade(QString id) override;
     QCoro::Task<TradeListResult> fetchTrades(std::optional<QString> search) override;

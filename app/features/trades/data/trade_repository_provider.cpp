@@ -3,6 +3,6 @@
 const di::Provider<std::shared_ptr<TradeRepository>> tradeRepositoryProvider{
     "tradeRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<TradeRepository> {
         if (ref.watch(appConfigProvider).env() == AppEnv::dev)
-            return std::make_shared<MockTradeRepository>(web_hosts::publicWeb);
+            return std::make_shared<MockTradeRepository>(web_hosts::publicWeb, nullptr, true);
         return std::make_shared<HttpTradeRepository>(ref.watch(dioProvider));
     }};

@@ -102,7 +102,25 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     company.quickActions = {
         workspaceSampleItem("company.deals", QStringLiteral("صفقات المورّدين"), QStringLiteral("Supplier deals"), "handshake"),
     };
-    return {store, cash, company};
+    // The inspections expert: requests first, then the open board and the own profile.
+    DomainWorkspace expert;
+    expert.domainType = QStringLiteral("EXPERT");
+    expert.titleAr = QStringLiteral("الخبير");
+    expert.titleEn = QStringLiteral("Expert");
+    expert.subtitleAr = QStringLiteral("طلبات الفحص وتقاريرك وأسعارك.");
+    expert.subtitleEn = QStringLiteral("Inspection requests, your reports and prices.");
+    expert.accentColor = QStringLiteral("#D4B074");
+    expert.icon = QStringLiteral("verified");
+    expert.nav = {
+        workspaceSampleItem("expert.requests", QStringLiteral("الطلبات"), QStringLiteral("Requests"), "assignment"),
+        workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "search"),
+        workspaceSampleItem("expert.profile", QStringLiteral("ملفّي"), QStringLiteral("My profile"), "person"),
+        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+    };
+    expert.quickActions = {
+        workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "search"),
+    };
+    return {store, cash, company, expert};
 }
 
 QCoro::Task<std::vector<DomainWorkspace>> MockWorkspaceRepository::fetchMine() { co_return sample(); }

@@ -41,7 +41,7 @@ void dealCardsText(QPainter& p, const QRect& r, const QRect& row, bool rtl, cons
     p.setFont(f);
     p.setPen(color);
     const QRect m = dealCardsMirror(r, row, rtl);
-    p.drawText(m, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+    p.drawText(m, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute,
                QFontMetrics(f).elidedText(text, Qt::ElideRight, m.width()));
 }
 // One icon of the set, vertically centred in `r` (laid out from the reading start).

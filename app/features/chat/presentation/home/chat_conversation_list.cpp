@@ -229,7 +229,7 @@ void ChatConversationDelegate::paintTile(QPainter* p, const QRect& r, const Chat
     p->setPen(ChatAppColors::textPrimary());
     const QString title = QFontMetrics(tf).elidedText(v.title, Qt::ElideRight, std::max(0, end - textLeft));
     p->drawText(chatListMirror(QRect(textLeft, line1, std::max(0, end - textLeft), lineH), r, rtl),
-                Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), title);
+                Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, title);
 
     // Second line, from the end: unread badge or dot, pin, muted mark, action chip, preview.
     end = textRight;
@@ -282,7 +282,7 @@ void ChatConversationDelegate::paintTile(QPainter* p, const QRect& r, const Chat
     p->setPen(v.typing ? ChatAppColors::accentSoft() : ChatAppColors::textSecondary());
     const QString preview = QFontMetrics(pf).elidedText(v.preview, Qt::ElideRight, std::max(0, end - textLeft));
     p->drawText(chatListMirror(QRect(textLeft, line2, std::max(0, end - textLeft), lineH), r, rtl),
-                Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), preview);
+                Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, preview);
 
     if (!lastRow) {
         p->setPen(QPen(ChatAppColors::divider(), 1));
@@ -302,10 +302,10 @@ void ChatConversationDelegate::paintArchived(QPainter* p, const QRect& r, const 
     p->setPen(ChatAppColors::textPrimary());
     const int textLeft = r.left() + kChatListPad + kChatListAvatar + 12;
     p->drawText(chatListMirror(QRect(textLeft, r.top(), r.width() / 2, r.height()), r, rtl),
-                Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), tr2(QStringLiteral("المؤرشفة"), QStringLiteral("Archived")));
+                Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, tr2(QStringLiteral("المؤرشفة"), QStringLiteral("Archived")));
     p->setPen(count.unread ? QColor::fromRgba(kChatListGold) : ChatAppColors::textMuted());
     p->drawText(chatListMirror(QRect(r.right() - kChatListPad - 60, r.top(), 60, r.height()), r, rtl),
-                Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight), QString::number(count.value));
+                Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute, QString::number(count.value));
 }
 
 namespace {

@@ -58,7 +58,7 @@ void ChatLookChoice::paintEvent(QPaintEvent*) {
     p.setFont(f);
     const QRectF label = rtl ? QRectF(r.left() + 8, r.top(), r.width() - 56, r.height())
                              : QRectF(r.left() + 48, r.top(), r.width() - 56, r.height());
-    p.drawText(label, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
+    p.drawText(label, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, text());
 }
 
 ChatLookSettingsTile::ChatLookSettingsTile(di::ProviderContainer& container, QWidget* parent) : QWidget(parent) {

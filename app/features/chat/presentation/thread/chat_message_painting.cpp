@@ -138,8 +138,8 @@ void ChatMessageDelegate::paintMessage(QPainter& p, const QRect& rect, const Cha
 
     const QFont small = listFont(o.font, 11);
     const QFont body = listFont(o.font, 14);
-    const Qt::Alignment start = rtl ? Qt::AlignRight : Qt::AlignLeft;
-    const Qt::Alignment end = rtl ? Qt::AlignLeft : Qt::AlignRight;
+    const Qt::Alignment start = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    const Qt::Alignment end = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
 
     if (L.special) {
         const ListSpecialText t = listSpecialTextOf(m);

@@ -177,7 +177,7 @@ void ContractCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     // The number always reads left to right.
     const MirroredGeometry ltr(Qt::LeftToRight, card);
     const QRectF numberRect = g.rect(QRectF(left, y, (right - left) / 2, 20));
-    contract_ui::paintCardText(p, ltr, numberRect, c.contractNumber, 12, 600, secondary, Qt::AlignVCenter | (g.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+    contract_ui::paintCardText(p, ltr, numberRect, c.contractNumber, 12, 600, secondary, Qt::AlignVCenter | (g.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     if (lines.amount) contract_ui::paintCardText(p, g, QRectF(left + (right - left) / 2, y, (right - left) / 2, 20), *lines.amount, 13, 700,
                                        QColor::fromRgba(0xFFD4B074), Qt::AlignTrailing);
     y += 24;

@@ -131,7 +131,7 @@ void DealCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     title.setBold(true);
     p.setFont(title);
     p.setPen(domain_look::textMain());
-    const Qt::Alignment side = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment side = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     const QFontMetricsF fm(title);
     // At most two lines, the second cut with an ellipsis.
     QString t = look.title;

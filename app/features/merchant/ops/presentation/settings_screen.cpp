@@ -22,7 +22,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
-#include "app/features/merchant/ops/data/agents_location.h"
+#include "app/features/agents/location/agents_location_service.h"
 #include "app/features/merchant/ops/presentation/ops_fields.h"
 #include "app/features/merchant/ops/presentation/ops_ui.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"

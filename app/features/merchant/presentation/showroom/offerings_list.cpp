@@ -72,7 +72,7 @@ void OfferingDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     const qreal textLeft = rtl ? card.left() + 12 : thumb.right() + 12;
     const qreal textRight = rtl ? thumb.left() - 12 : card.right() - 12;
     const QRectF text(textLeft, card.top() + 8, textRight - textLeft, card.height() - 16);
-    const Qt::Alignment side = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+    const Qt::Alignment side = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignTop;
     QFont f = option.font;
     f.setPixelSize(14);
     f.setBold(true);

@@ -116,7 +116,7 @@ void VaultLinksDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const int textStart = card.left() + 12 + 40 + 12;
     const QRect logicalText(textStart, card.top() + 8, card.right() - 12 - 72 - 8 - textStart, card.height() - 16);
     const QRect text = QStyle::visualRect(dir, row, logicalText);
-    const Qt::Alignment along = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment along = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     vaultPaintTitleAndLine(p, text, along, f, s.title, index.data(VaultLinksModel::SubtitleRole).toString());
     f.setPixelSize(14);
     f.setBold(true);

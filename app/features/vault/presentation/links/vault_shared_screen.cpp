@@ -101,7 +101,7 @@ void VaultSharedDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     thumbs.paint(p, QStyle::visualRect(dir, row, QRect(card.left() + 10, card.center().y() - 26, 52, 52)), thumb, item.contentType);
     const int start = card.left() + 10 + 52 + 12;
     const QRect text = QStyle::visualRect(dir, row, QRect(start, card.top() + 8, card.right() - 12 - 76 - 8 - start, card.height() - 16));
-    const Qt::Alignment along = dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment along = (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     QFont f = option.font;
     vaultPaintTitleAndLine(p, text, along, f, item.title, vaultSizeLabel(item.byteSize, vaultArabic()));
     const QRect dl = downloadRect(row, dir);

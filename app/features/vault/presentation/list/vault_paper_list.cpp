@@ -208,7 +208,7 @@ void VaultPaperDelegate::paintFolder(QPainter* p, const QRectF& r, const VaultFo
     nf.setBold(true);
     p->setFont(nf);
     p->setPen(ChatAppColors::textPrimary());
-    const Qt::Alignment a = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment a = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     const QString name = p->fontMetrics().elidedText(f.name, Qt::ElideRight, int(text.width()));
     p->drawText(QRectF(text.left(), text.top(), text.width(), text.height() / 2), a | Qt::AlignVCenter, name);
     const bool ar = vaultListArabic();

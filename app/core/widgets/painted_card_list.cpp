@@ -1,0 +1,360 @@
+#include "app/core/widgets/painted_card_list.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+#include "app/core/widgets/app_symbols.h"
+
+namespace {
+
+constexpr int kCardSide = 16;     // the list's side margin
+constexpr int kCardGap = 10;      // between cards
+constexpr int kCardPad = 14;      // inside a card
+constexpr int kCardSpacing = 6;   // between a card's parts
+constexpr int kFlatButtonHeight = 32;
+constexpr int kFullButtonHeight = 40;
+constexpr int kFlatButtonGap = 8;
+constexpr int kPillPad = 10;
+constexpr int kButtonIcon = 18;
+
+QFont cardLineFont(const QFont& base, const CardLine& l) {
+    QFont f = base;
+    f.setPixelSize(l.pixelSize);
+    f.setWeight(QFont::Weight(l.weight));
+    if (l.letterSpacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, l.letterSpacing);
+    return f;
+}
+
+QFont cardButtonFont(const QFont& base) {
+    QFont f = base;
+    f.setPixelSize(13);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+QString cardLineText(const CardLine& l) { return l.leftToRight ? QChar(0x2066) + l.text + QChar(0x2069) : l.text; }
+
+int cardLineFlags(const CardLine& l) { return l.maxLines == 1 ? 0 : int(Qt::TextWordWrap); }
+
+int cardLineHeight(const QFont& base, const CardLine& l, int width) {
+    if (l.text.isEmpty() || width <= 0) return 0;
+    const QFontMetrics fm(cardLineFont(base, l));
+    if (l.maxLines == 1) return fm.height();
+    const int h = fm.boundingRect(QRect(0, 0, width, 1 << 20), cardLineFlags(l), cardLineText(l)).height();
+    return l.maxLines > 0 ? std::min(h, l.maxLines * fm.lineSpacing()) : h;
+}
+
+struct CardGeometry {
+    QRect card;
+    QRect title, trailing;
+    std::vector<QRect> lines;    // by line; empty rects for empty lines
+    std::vector<QRect> buttons;  // by button
+    int rowHeight = 0;
+};
+
+// Lays a card out in a row starting at `row.topLeft()`, `row.width()` wide; the row's height is
+// the result's. Right-to-left mirrors every part inside the card.
+CardGeometry cardGeometry(const PaintedCard& c, const QRect& row, const QFont& base, bool rtl) {
+    CardGeometry g;
+    const int left = row.left() + kCardSide + kCardPad;
+    const int width = std::max(40, row.width() - 2 * (kCardSide + kCardPad));
+    int y = row.top() + kCardGap / 2 + kCardPad;
+    bool any = false;
+    const auto advance = [&](int h) {
+        y += h + kCardSpacing;
+        any = true;
+    };
+    int trailingWidth = 0, trailingHeight = 0;
+    if (c.trailing && !c.trailing->text.isEmpty()) {
+        const QFontMetrics fm(cardLineFont(base, *c.trailing));
+        trailingWidth = std::min(width / 2, fm.horizontalAdvance(cardLineText(*c.trailing)) + (c.trailingPill ? 2 * kPillPad : 0) + 2);
+        trailingHeight = fm.height() + (c.trailingPill ? 4 : 0);
+    }
+    const int titleWidth = width - (trailingWidth ? trailingWidth + 8 : 0);
+    const int titleHeight = cardLineHeight(base, c.title, titleWidth);
+    if (titleHeight || trailingHeight) {
+        const int head = std::max(titleHeight, trailingHeight);
+        g.title = QRect(left, y, titleWidth, std::max(titleHeight, head));
+        if (trailingWidth) g.trailing = QRect(left + width - trailingWidth, y + (head - trailingHeight) / 2, trailingWidth, trailingHeight);
+        advance(head);
+    }
+    for (const CardLine& l : c.lines) {
+        const int h = cardLineHeight(base, l, width);
+        g.lines.push_back(h ? QRect(left, y, width, h) : QRect());
+        if (h) advance(h);
+    }
+    const QFontMetrics bfm(cardButtonFont(base));
+    int flatX = -1;  // the next flat button's offset in an open row, -1 when none is open
+    const auto closeFlatRow = [&] {
+        if (flatX >= 0) advance(kFlatButtonHeight);
+        flatX = -1;
+    };
+    for (const CardButton& b : c.buttons) {
+        if (b.look == CardButton::Look::flat) {
+            const int w = std::min(width, bfm.horizontalAdvance(b.label) + (b.icon.isEmpty() ? 0 : kButtonIcon + 6) + 20);
+            if (flatX >= 0 && flatX + w > width) closeFlatRow();
+            if (flatX < 0) flatX = 0;
+            g.buttons.push_back(QRect(left + flatX, y, w, kFlatButtonHeight));
+            flatX += w + kFlatButtonGap;
+        } else {
+            closeFlatRow();
+            g.buttons.push_back(QRect(left, y, width, kFullButtonHeight));
+            advance(kFullButtonHeight);
+        }
+    }
+    closeFlatRow();
+    if (any) y -= kCardSpacing;
+    y += kCardPad;
+    g.card = QRect(row.left() + kCardSide, row.top() + kCardGap / 2, row.width() - 2 * kCardSide, y - (row.top() + kCardGap / 2));
+    g.rowHeight = g.card.height() + kCardGap;
+    if (rtl) {
+        const auto mirror = [&g](QRect& r) {
+            if (!r.isNull()) r.moveLeft(g.card.left() + g.card.right() - r.right());
+        };
+        mirror(g.title);
+        mirror(g.trailing);
+        for (QRect& r : g.lines) mirror(r);
+        for (QRect& r : g.buttons) mirror(r);
+    }
+    return g;
+}
+
+void paintCardLine(QPainter* p, const QFont& base, const CardLine& l, const QRect& r, bool rtl, Qt::Alignment along = {}) {
+    if (r.isNull() || l.text.isEmpty()) return;
+    p->setFont(cardLineFont(base, l));
+    p->setPen(l.color);
+    const Qt::Alignment align = along ? along : (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    QString text = cardLineText(l);
+    if (l.maxLines == 1) text = p->fontMetrics().elidedText(text, rtl ? Qt::ElideLeft : Qt::ElideRight, r.width());
+    p->drawText(r, int(align | Qt::AlignTop | Qt::AlignAbsolute) | cardLineFlags(l), text);
+}
+
+}  // namespace
+
+class PaintedCardDelegate : public QStyledItemDelegate {
+public:
+    explicit PaintedCardDelegate(PaintedCardList* list) : QStyledItemDelegate(list), list_(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const int width = list_->viewport()->width();
+        return {width, list_->cardHeight(index.row(), width)};
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto& cards = list_->cards();
+        if (index.row() >= int(cards.size())) return;
+        const PaintedCard& c = cards[size_t(index.row())];
+        const bool rtl = option.direction == Qt::RightToLeft;
+        const CardGeometry g = cardGeometry(c, option.rect, option.font, rtl);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(g.card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+        if (c.fill.alpha()) p->fillPath(shape, c.fill);
+        const bool chosen = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+        p->setPen(chosen ? QPen(QColor(0xD4, 0xB0, 0x74), 2) : QPen(c.border, 1));
+        p->drawPath(shape);
+        paintCardLine(p, option.font, c.title, g.title, rtl);
+        if (c.trailing && !g.trailing.isNull()) {
+            if (c.trailingPill) {
+                QColor tint = c.trailing->color;
+                tint.setAlpha(36);
+                QPainterPath pill;
+                pill.addRoundedRect(QRectF(g.trailing), g.trailing.height() / 2.0, g.trailing.height() / 2.0);
+                p->fillPath(pill, tint);
+            }
+            CardLine t = *c.trailing;
+            t.maxLines = 1;
+            paintCardLine(p, option.font, t, g.trailing, rtl, c.trailingPill ? Qt::AlignHCenter : (rtl ? Qt::AlignLeft : Qt::AlignRight));
+        }
+        for (size_t i = 0; i < c.lines.size() && i < g.lines.size(); ++i) paintCardLine(p, option.font, c.lines[i], g.lines[i], rtl);
+        const QFont bf = cardButtonFont(option.font);
+        for (size_t i = 0; i < c.buttons.size() && i < g.buttons.size(); ++i) {
+            const CardButton& b = c.buttons[i];
+            const QRect r = g.buttons[i];
+            const bool busy = list_->isBusy(b.key);
+            const bool live = b.enabled && !busy;
+            const QColor muted(0x8A, 0x93, 0xA5);
+            QPainterPath shapeOf;
+            shapeOf.addRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+            QColor ink = live ? b.color : muted;
+            if (b.look == CardButton::Look::filled) {
+                p->fillPath(shapeOf, live ? b.color : QColor(0x3A, 0x41, 0x50));
+                ink = live ? QColor(0x0B, 0x0F, 0x16) : muted;
+            } else if (b.look == CardButton::Look::outlined) {
+                p->setPen(QPen(live ? b.color : QColor(0x3A, 0x41, 0x50), 1));
+                p->drawPath(shapeOf);
+            }
+            p->setFont(bf);
+            p->setPen(ink);
+            const QString label = busy ? QStringLiteral("…") : b.label;
+            if (b.icon.isEmpty() || busy) {
+                p->drawText(r, Qt::AlignCenter, p->fontMetrics().elidedText(label, Qt::ElideRight, r.width() - 8));
+            } else {
+                p->save();
+                p->setLayoutDirection(option.direction);
+                symbols::paintWithText(*p, b.icon, p->fontMetrics().elidedText(label, Qt::ElideRight, r.width() - kButtonIcon - 14), QRectF(r),
+                                       kButtonIcon, option.direction);
+                p->restore();
+            }
+        }
+        p->restore();
+    }
+
+private:
+    PaintedCardList* list_;
+};
+
+namespace {
+
+QString paintedCardSummary(const PaintedCard& c) {
+    QStringList parts;
+    if (!c.title.text.isEmpty()) parts << c.title.text;
+    if (c.trailing && !c.trailing->text.isEmpty()) parts << c.trailing->text;
+    for (const CardLine& l : c.lines)
+        if (!l.text.isEmpty()) parts << l.text;
+    return parts.join(QStringLiteral(" · "));
+}
+
+// The buttons a card offers, for screen readers (they are painted, not widgets).
+class PaintedCardModel : public VectorListModel<PaintedCard> {
+public:
+    using VectorListModel<PaintedCard>::VectorListModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::AccessibleDescriptionRole) return VectorListModel<PaintedCard>::data(index, role);
+        if (!index.isValid() || index.row() >= int(items.size())) return {};
+        QStringList labels;
+        for (const CardButton& b : items[size_t(index.row())].buttons)
+            if (b.enabled) labels << b.label;
+        return labels.join(QStringLiteral(" · "));
+    }
+};
+
+}  // namespace
+
+PaintedCardList::PaintedCardList(QWidget* parent)
+    : QListView(parent), model_(new PaintedCardModel(&paintedCardSummary, [](const PaintedCard& c) { return c.key; }, this)) {
+    setModel(model_);
+    setItemDelegate(new PaintedCardDelegate(this));
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUniformItemSizes(false);
+    // A long list lays out its first screen, then the rest between events.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(40);
+    setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    connect(this, &QListView::activated, this, [this](const QModelIndex& index) {
+        if (index.isValid() && index.row() < int(model_->items.size())) Q_EMIT cardActivated(model_->items[size_t(index.row())].key);
+    });
+}
+
+void PaintedCardList::setCards(std::vector<PaintedCard> cards) {
+    const QString current = currentIndex().isValid() && currentIndex().row() < int(model_->items.size()) ? model_->items[size_t(currentIndex().row())].key : QString();
+    heights_.assign(cards.size(), 0);
+    model_->reset(std::move(cards));
+    // A reload keeps the chosen card chosen.
+    if (const int row = rowOf(current); row >= 0) setCurrentIndex(model_->index(row));
+}
+
+const std::vector<PaintedCard>& PaintedCardList::cards() const { return model_->items; }
+
+int PaintedCardList::rowOf(const QString& cardKey) const {
+    if (cardKey.isEmpty()) return -1;
+    for (size_t i = 0; i < model_->items.size(); ++i)
+        if (model_->items[i].key == cardKey) return int(i);
+    return -1;
+}
+
+int PaintedCardList::cardHeight(int row, int width) const {
+    if (row < 0 || row >= int(model_->items.size())) return 0;
+    if (width != heightsWidth_ || heights_.size() != model_->items.size()) {
+        heights_.assign(model_->items.size(), 0);
+        heightsWidth_ = width;
+    }
+    int& h = heights_[size_t(row)];
+    if (!h) h = cardGeometry(model_->items[size_t(row)], QRect(0, 0, width, 0), font(), false).rowHeight;
+    return h;
+}
+
+std::optional<std::pair<int, QString>> PaintedCardList::buttonAt(const QPoint& point) const {
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid() || index.row() >= int(model_->items.size())) return std::nullopt;
+    const PaintedCard& c = model_->items[size_t(index.row())];
+    const CardGeometry g = cardGeometry(c, visualRect(index), font(), layoutDirection() == Qt::RightToLeft);
+    for (size_t i = 0; i < g.buttons.size(); ++i)
+        if (g.buttons[i].contains(point)) return std::make_pair(index.row(), c.buttons[i].key);
+    if (!c.titleKey.isEmpty() && g.title.contains(point)) return std::make_pair(index.row(), c.titleKey);
+    return std::nullopt;
+}
+
+QRect PaintedCardList::buttonRect(const QString& buttonKey) const {
+    for (size_t row = 0; row < model_->items.size(); ++row) {
+        const PaintedCard& c = model_->items[row];
+        for (size_t i = 0; i < c.buttons.size(); ++i) {
+            if (c.buttons[i].key != buttonKey) continue;
+            const QRect rowRect = visualRect(model_->index(int(row)));
+            if (rowRect.isEmpty()) return {};
+            return cardGeometry(c, rowRect, font(), layoutDirection() == Qt::RightToLeft).buttons[i];
+        }
+    }
+    return {};
+}
+
+bool PaintedCardList::press(const QString& buttonKey) {
+    if (buttonKey.isEmpty()) return false;
+    for (const PaintedCard& c : model_->items) {
+        if (c.titleKey == buttonKey) {
+            const QString card = c.key;
+            Q_EMIT buttonPressed(card, buttonKey);
+            return true;
+        }
+        for (const CardButton& b : c.buttons)
+            if (b.key == buttonKey) {
+                if (!b.enabled || busy_.contains(buttonKey)) return false;
+                const QString card = c.key;
+                Q_EMIT buttonPressed(card, buttonKey);
+                return true;
+            }
+    }
+    return false;
+}
+
+void PaintedCardList::setBusy(const QString& buttonKey, bool busy) {
+    if (busy) busy_.insert(buttonKey);
+    else busy_.remove(buttonKey);
+    viewport()->update();
+}
+
+void PaintedCardList::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        if (const auto hit = buttonAt(event->position().toPoint())) {
+            setCurrentIndex(model_->index(hit->first));
+            press(hit->second);
+            event->accept();
+            return;
+        }
+    QListView::mouseReleaseEvent(event);
+}
+
+void PaintedCardList::mouseMoveEvent(QMouseEvent* event) {
+    const auto hit = buttonAt(event->position().toPoint());
+    bool live = bool(hit);
+    if (hit)
+        for (const CardButton& b : model_->items[size_t(hit->first)].buttons)
+            if (b.key == hit->second) live = b.enabled;
+    viewport()->setCursor(live ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QListView::mouseMoveEvent(event);
+}
+
+void PaintedCardList::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    // Wrapped lines change height with the width: measure again.
+    if (viewport()->width() != heightsWidth_) scheduleDelayedItemsLayout();
+}

@@ -1,0 +1,75 @@
+#include "app/features/experts/experts_module.h"
+
+#include <QTimer>
+
+#include "app/core/bootstrap/container_scoped_page.h"
+#include "app/core/bootstrap/feature_module.h"
+#include "app/core/config/app_config.h"
+#include "app/core/router/screen_registry.h"
+#include "app/features/experts/experts_providers.h"
+#include "app/features/experts/presentation/expert_profile_screen.h"
+#include "app/features/experts/presentation/expert_report_form.h"
+#include "app/features/experts/presentation/expert_requests_screen.h"
+#include "app/features/inspections/data/inspections_providers.h"
+
+namespace {
+
+// "dev": the report form's voice notes without a microphone, kept for the run.
+const di::Provider<std::shared_ptr<experts::SampleVoiceRecorder>> expertsDevRecorderProvider{
+    "expertsDevRecorderProvider", [](di::Ref&) { return std::make_shared<experts::SampleVoiceRecorder>(); }};
+
+void expertsAddScreen(ScreenRegistry& screens, const char* page, std::function<QWidget*(di::ProviderContainer&)> build) {
+    const QString name = QString::fromLatin1(page);
+    screens.setScreen(name, [name, build](const PageRequest&) -> QWidget* { return new ContainerScopedPage(name, build); });
+}
+
+insp::InspectionRequest expertsSceneRequest(const char* type) {
+    insp::InspectionRequest r;
+    r.id = QStringLiteral("job-scene-1");
+    r.status = QStringLiteral("INSPECTING");
+    r.inspectionType = QString::fromLatin1(type);
+    r.itemTitle = QStringLiteral("Lenovo ThinkPad X1, 16 GB");
+    r.counterpartyConsent = QStringLiteral("NOT_REQUIRED");
+    return r;
+}
+
+void addExpertsScenes(std::vector<ScreenScene>& out) {
+    using namespace experts;
+    out.push_back({QStringLiteral("experts_requests"), 420, 1400, [](di::ProviderContainer& c) -> QWidget* { return new ExpertRequestsScreen(c); }});
+    out.push_back({QStringLiteral("experts_profile"), 420, 1900, [](di::ProviderContainer& c) -> QWidget* { return new ExpertProfileScreen(c); }});
+    out.push_back({QStringLiteral("experts_report_form"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                       auto* form = new ExpertReportForm(c, expertsSceneRequest("EXPERT_TRAVELS"), nullptr);
+                       form->flow().choose(QStringLiteral("ACCEPTABLE"));
+                       return form;
+                   }});
+    out.push_back({QStringLiteral("experts_report_no_filming"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                       insp::InspectionRequest r = expertsSceneRequest("EXPERT_TRAVELS");
+                       r.counterpartyConsent = QStringLiteral("GRANTED");
+                       return new ExpertReportForm(c, r, nullptr);
+                   }});
+}
+
+class ExpertsModule : public FeatureModule {
+public:
+    QString name() const override { return QStringLiteral("experts"); }
+
+    void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
+        if (config.env() != AppEnv::dev) return;
+        out.push_back(experts::expertVoiceRecorderProvider.overrideWith(
+            [](di::Ref& ref) -> std::shared_ptr<ChatVoiceRecorder> { return ref.watch(expertsDevRecorderProvider); }));
+    }
+
+    void registerScreens(ScreenRegistry& screens) const override {
+        expertsAddScreen(screens, "ExpertRequestsScreen", [](di::ProviderContainer& c) -> QWidget* { return new experts::ExpertRequestsScreen(c); });
+        expertsAddScreen(screens, "ExpertProfileScreen", [](di::ProviderContainer& c) -> QWidget* { return new experts::ExpertProfileScreen(c); });
+    }
+
+    void addScenes(std::vector<ScreenScene>& out) const override { addExpertsScenes(out); }
+};
+
+}  // namespace
+
+const FeatureModule& expertsModule() {
+    static const ExpertsModule module;
+    return module;
+}
