@@ -56,8 +56,8 @@ void PayrollLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QColor primary = QColor::fromRgba(palette.textPrimary);
     const QColor muted = QColor::fromRgba(palette.textMuted);
     const Qt::LayoutDirection dir = option.direction;
-    const Qt::Alignment start = (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    const Qt::Alignment end = (dir == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+    const Qt::Alignment start = (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+    const Qt::Alignment end = (dir == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter;
     const QRect card = option.rect.adjusted(0, 0, 0, -kLineGap);
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
