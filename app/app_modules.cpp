@@ -3,6 +3,7 @@
 #include "app/core/bootstrap/feature_module.h"
 #include "app/features/activation/activation_module.h"
 #include "app/features/app_update/app_update_module.h"
+#include "app/features/arbitration/arbitration_module.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/cashpoint/cashpoint_module.h"
 #include "app/features/chat/chat_module.h"
@@ -59,6 +60,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &inspectionsModule(),
         &freelanceModule(),
         &expertsModule(),
+        &arbitrationModule(),
         &platform::platformModule(),
     };
     return modules;

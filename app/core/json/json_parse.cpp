@@ -12,6 +12,8 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory_resource>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -20,8 +22,65 @@
 
 namespace json {
 
+namespace {
+
+// A reply's objects and lists, with their members, share one arena: a pointer bump each
+// instead of a heap block each, and nothing to free one by one. The arena goes with the last
+// value that holds a part of the reply.
+class ReplyArena {
+public:
+    explicit ReplyArena(std::size_t firstBlock) : resource_(firstBlock) {}
+    std::pmr::memory_resource* resource() { return &resource_; }
+    void hold() { refs_.fetch_add(1, std::memory_order_relaxed); }
+    void release() {
+        if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    }
+
+private:
+    std::atomic<std::size_t> refs_{1};
+    std::pmr::monotonic_buffer_resource resource_;
+};
+
+// The allocator of a reply's shared values: each one holds the arena.
+template <class T>
+struct ArenaAllocator {
+    using value_type = T;
+    ReplyArena* arena;
+    explicit ArenaAllocator(ReplyArena* a) : arena(a) { arena->hold(); }
+    ArenaAllocator(const ArenaAllocator& o) : arena(o.arena) { arena->hold(); }
+    template <class U>
+    ArenaAllocator(const ArenaAllocator<U>& o) : arena(o.arena) {
+        arena->hold();
+    }
+    ArenaAllocator& operator=(const ArenaAllocator&) = delete;
+    ~ArenaAllocator() { arena->release(); }
+    T* allocate(std::size_t n) { return static_cast<T*>(arena->resource()->allocate(n * sizeof(T), alignof(T))); }
+    void deallocate(T*, std::size_t) noexcept {}
+    template <class U>
+    bool operator==(const ArenaAllocator<U>& o) const {
+        return arena == o.arena;
+    }
+};
+
+}  // namespace
+
 // The parser's own ways of making values.
 struct ValueBuilding {
+    // An object of keys[i] -> values[i], its members in the arena.
+    static Value object(ReplyArena* arena, QString* keys, Value* values, std::size_t n) {
+        Object o(arena->resource());
+        o.members_.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) o.members_.emplace_back(std::move(keys[i]), std::move(values[i]));
+        Value v;
+        v.data_ = std::allocate_shared<const Object>(ArenaAllocator<Object>(arena), std::move(o));
+        return v;
+    }
+    static Value array(ReplyArena* arena, Value* first, Value* last) {
+        Value v;
+        v.data_ = std::allocate_shared<const Array>(ArenaAllocator<Array>(arena), std::make_move_iterator(first),
+                                                    std::make_move_iterator(last));
+        return v;
+    }
     static Value number(const char* s, std::size_t n, bool integer) {
         if (n > Value::ShortNumber::kCapacity) return Value(Number{QByteArray(s, qsizetype(n)), integer});
         Value v;
@@ -187,6 +246,7 @@ private:
 struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
     std::vector<Value>& values;
     std::vector<QString>& keys;
+    ReplyArena* arena = nullptr;
     TextTable texts;
     int depth = 0;
     bool depthExceeded = false;
@@ -259,21 +319,19 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
     bool EndObject(rapidjson::SizeType n) {
         --depth;
         keysOpen.pop_back();
-        Object o;
-        o.reserve(n);
         const std::size_t first = values.size() - n;
         const std::size_t firstKey = keys.size() - n;
-        for (std::size_t i = 0; i < n; ++i) o.appendUnchecked(std::move(keys[firstKey + i]), std::move(values[first + i]));
+        Value o = ValueBuilding::object(arena, keys.data() + firstKey, values.data() + first, n);
         keys.resize(firstKey);
         values.resize(first);
-        return put(Value(std::move(o)));
+        return put(std::move(o));
     }
     bool EndArray(rapidjson::SizeType n) {
         --depth;
-        const auto first = values.end() - std::ptrdiff_t(n);
-        Array a(std::make_move_iterator(first), std::make_move_iterator(values.end()));
-        values.erase(first, values.end());
-        return put(Value(std::move(a)));
+        const std::size_t first = values.size() - n;
+        Value a = ValueBuilding::array(arena, values.data() + first, values.data() + values.size());
+        values.resize(first);
+        return put(std::move(a));
     }
 };
 
@@ -349,6 +407,12 @@ ParseResult parse(QByteArrayView text) {
     own.push_back('\0');
     rapidjson::InsituStringStream ms(own.data());
     Builder b(scratch.mine.values, scratch.mine.keys);
+    // Sized to the text: a reply's records take about as much again as their text.
+    struct HeldArena {
+        ReplyArena* arena;
+        ~HeldArena() { arena->release(); }
+    } held{new ReplyArena(std::clamp<std::size_t>(std::size_t(text.size()), 256, std::size_t(4) << 20))};
+    b.arena = held.arena;
     b.escapes = !text.isEmpty() && std::memchr(text.data(), '\\', size_t(text.size())) != nullptr;
     rapidjson::Reader reader;
     // Stop after the root value and check the rest ourselves: the reader would take a NUL

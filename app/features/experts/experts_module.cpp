@@ -1,11 +1,11 @@
 #include "app/features/experts/experts_module.h"
 
-#include <QTimer>
 
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/config/app_config.h"
 #include "app/core/router/screen_registry.h"
+#include "app/features/chat/data/mock_chat_media_samples.h"
 #include "app/features/experts/experts_providers.h"
 #include "app/features/experts/presentation/expert_profile_screen.h"
 #include "app/features/experts/presentation/expert_report_form.h"
@@ -33,19 +33,46 @@ insp::InspectionRequest expertsSceneRequest(const char* type) {
     return r;
 }
 
+// The scenes' photo: the chat's sample picture, at once.
+class ExpertsScenePictures : public ChatAttachmentPicker {
+public:
+    QCoro::Task<std::optional<PickedAttachment>> pickImage(QWidget*) override {
+        PickedAttachment a;
+        a.kind = ChatMessageType::image;
+        a.mime = QStringLiteral("image/png");
+        a.filename = QStringLiteral("item.png");
+        a.bytes = mockChatSamplePicturePng();
+        a.byteSize = a.bytes.size();
+        co_return a;
+    }
+    QCoro::Task<std::optional<PickedAttachment>> pickGalleryMedia(QWidget* c) override { return pickImage(c); }
+    QCoro::Task<std::optional<PickedAttachment>> pickDocument(QWidget* c) override { return pickImage(c); }
+    QCoro::Task<std::optional<PickedAttachment>> pickCamera(QWidget* c) override { return pickImage(c); }
+    QCoro::Task<std::optional<PickedAttachment>> pickVideoCamera(QWidget* c) override { return pickImage(c); }
+    QCoro::Task<PickedAttachment> prepareSharedFile(QByteArray, QString, QString) override { co_return PickedAttachment(); }
+};
+
 void addExpertsScenes(std::vector<ScreenScene>& out) {
     using namespace experts;
     out.push_back({QStringLiteral("experts_requests"), 420, 1400, [](di::ProviderContainer& c) -> QWidget* { return new ExpertRequestsScreen(c); }});
     out.push_back({QStringLiteral("experts_profile"), 420, 1900, [](di::ProviderContainer& c) -> QWidget* { return new ExpertProfileScreen(c); }});
     out.push_back({QStringLiteral("experts_report_form"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
-                       auto* form = new ExpertReportForm(c, expertsSceneRequest("EXPERT_TRAVELS"), nullptr);
+                       auto* form = new ExpertReportForm(c, expertsSceneRequest("EXPERT_TRAVELS"), nullptr, false);
                        form->flow().choose(QStringLiteral("ACCEPTABLE"));
                        return form;
                    }});
     out.push_back({QStringLiteral("experts_report_no_filming"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
                        insp::InspectionRequest r = expertsSceneRequest("EXPERT_TRAVELS");
                        r.counterpartyConsent = QStringLiteral("GRANTED");
-                       return new ExpertReportForm(c, r, nullptr);
+                       return new ExpertReportForm(c, r, nullptr, false);
+                   }});
+    // A result chosen and a photo in the list.
+    out.push_back({QStringLiteral("experts_report_with_photo"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                       ExpertReportDeps deps{c.read(insp::expertRepositoryProvider), nullptr, nullptr, std::make_shared<ExpertsScenePictures>(), {}};
+                       auto* form = new ExpertReportForm(c, expertsSceneRequest("REMOTE"), std::move(deps), nullptr, false);
+                       form->flow().choose(QStringLiteral("GOOD"));
+                       form->flow().addPhoto(form, false);
+                       return form;
                    }});
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/features/chat/data/mock_chat_repository.h"
+#include "app/features/chat/presentation/thread/thread_media_hooks.h"
 #include "app/features/inspections/data/inspections_samples.h"
 #include "app/platform/video_compressor.h"
 

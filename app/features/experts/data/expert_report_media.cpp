@@ -19,7 +19,7 @@ QString ExpertReportMediaException::text() const { return QStringLiteral("Expert
 
 namespace {
 
-ExpertReportMediaException reportMediaFailed() { return ExpertReportMediaException(QStringLiteral("attachment_failed")); }
+ExpertReportMediaException expertReportMediaFailed() { return ExpertReportMediaException(QStringLiteral("attachment_failed")); }
 
 }  // namespace
 
@@ -33,7 +33,7 @@ QCoro::Task<std::vector<int>> sendReportMediaEach(std::shared_ptr<ChatRepository
         const PickedAttachment& a = attachments[size_t(i)];
         try {
             report(i, 0.0);
-            if (!chat) throw reportMediaFailed();
+            if (!chat) throw expertReportMediaFailed();
             auto intentTask = chat->createUploadIntent(conversationId, a.byteSize, a.filename, a.kind, a.mime);
             const ChatAttachmentUploadIntent intent = co_await std::move(intentTask);
             TransferProgress sent = [onProgress, i](qint64 done, qint64 total) {
@@ -87,7 +87,7 @@ QCoro::Task<std::optional<PickedAttachment>> CompressingReportVideoSource::pickV
         auto pick = files_->pickFiles(context, request);
         picked = co_await std::move(pick);
     } catch (...) {
-        throw reportMediaFailed();
+        throw expertReportMediaFailed();
     }
     if (picked.isEmpty()) co_return std::nullopt;
     auto prepared = prepare(picked.first().path, false, std::move(onProgress));
@@ -99,12 +99,12 @@ QCoro::Task<std::optional<PickedAttachment>> CompressingReportVideoSource::recor
     std::optional<platform::CapturedMedia> captured;
     try {
         if (!camera_ && cameraFactory_) camera_ = cameraFactory_();
-        if (!camera_) throw reportMediaFailed();
+        if (!camera_) throw expertReportMediaFailed();
         auto capture = camera_->captureVideo(context, platform::VideoOptions{int(kReportVideoPickLimitMs)});
         captured = co_await std::move(capture);
     } catch (...) {
         // No camera on this desktop, or the capture failed.
-        throw reportMediaFailed();
+        throw expertReportMediaFailed();
     }
     if (!captured) co_return std::nullopt;
     auto prepared = prepare(captured->path, true, std::move(onProgress));
@@ -116,7 +116,7 @@ QCoro::Task<std::optional<PickedAttachment>> CompressingReportVideoSource::prepa
     const QString recordingPath = recording ? path : QString();
     std::shared_ptr<platform::VideoCompressor> compressor = compressor_;
     try {
-        if (!compressor) throw reportMediaFailed();
+        if (!compressor) throw expertReportMediaFailed();
         auto probe = compressor->mediaInfo(path);
         const std::optional<platform::VideoMediaInfo> info = co_await std::move(probe);
         if (info && info->durationMs && std::isfinite(*info->durationMs) && std::llround(*info->durationMs) > kReportVideoLengthLimitMs)
@@ -124,7 +124,7 @@ QCoro::Task<std::optional<PickedAttachment>> CompressingReportVideoSource::prepa
 
         auto compress = compressor->compress(path, platform::VideoPreset::box640x480, onProgress);
         const std::optional<QString> output = co_await std::move(compress);
-        if (!output) throw reportMediaFailed();
+        if (!output) throw expertReportMediaFailed();
         QByteArray bytes;
         {
             QFile f(*output);
@@ -133,7 +133,7 @@ QCoro::Task<std::optional<PickedAttachment>> CompressingReportVideoSource::prepa
             f.close();
             // The compressor's own file (and its folder), as soon as the bytes are in memory.
             if (!privateFiles_ || !privateFiles_->remove(*output)) QFile::remove(*output);
-            if (!read) throw reportMediaFailed();
+            if (!read) throw expertReportMediaFailed();
         }
         if (!ChatAttachmentPolicy::isSizeAllowed(ChatMessageType::video, bytes.size()))
             throw ExpertReportMediaException(QStringLiteral("attachment_too_large"));
@@ -150,7 +150,7 @@ QCoro::Task<std::optional<PickedAttachment>> CompressingReportVideoSource::prepa
         throw;
     } catch (...) {
         removeRecording(recordingPath);
-        throw reportMediaFailed();
+        throw expertReportMediaFailed();
     }
 }
 

@@ -28,7 +28,7 @@ using insp::Tone;
 
 namespace {
 
-QLineEdit* profileLine(const QString& key, const QString& label, QWidget* parent) {
+QLineEdit* expertProfileLine(const QString& key, const QString& label, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     if (!key.isEmpty()) e->setObjectName(key);
     e->setPlaceholderText(label);
@@ -36,7 +36,7 @@ QLineEdit* profileLine(const QString& key, const QString& label, QWidget* parent
     return e;
 }
 
-QPlainTextEdit* profileText(const QString& key, const QString& label, int lines, QWidget* parent) {
+QPlainTextEdit* expertProfileText(const QString& key, const QString& label, int lines, QWidget* parent) {
     auto* e = new QPlainTextEdit(parent);
     e->setObjectName(key);
     e->setPlaceholderText(label);
@@ -44,7 +44,7 @@ QPlainTextEdit* profileText(const QString& key, const QString& label, int lines,
     return e;
 }
 
-QCheckBox* profileSwitch(const QString& key, const QString& title, const QString& hint, QVBoxLayout* col, QWidget* parent) {
+QCheckBox* expertProfileSwitch(const QString& key, const QString& title, const QString& hint, QVBoxLayout* col, QWidget* parent) {
     auto* s = new QCheckBox(title, parent);
     s->setObjectName(key);
     col->addWidget(s);
@@ -52,11 +52,11 @@ QCheckBox* profileSwitch(const QString& key, const QString& title, const QString
     return s;
 }
 
-QString profileFailedText() { return insp::inspActionFailedText(); }
-QString profileLocateFailedText() { return tr2(QStringLiteral("تعذّر تحديد الموقع."), QStringLiteral("Could not get the location.")); }
+QString expertProfileFailedText() { return insp::inspActionFailedText(); }
+QString expertLocateFailedText() { return tr2(QStringLiteral("تعذّر تحديد الموقع."), QStringLiteral("Could not get the location.")); }
 
 // The price rows' types, in their order.
-const QStringList& priceRowTypes() {
+const QStringList& expertPriceRowTypes() {
     static const QStringList types{QStringLiteral("ITEM_SHIPPED"), QStringLiteral("EXPERT_TRAVELS"), QStringLiteral("REMOTE")};
     return types;
 }
@@ -111,23 +111,23 @@ void ExpertProfileScreen::buildForm(const std::optional<insp::ExpertProfile>& pr
         f->addWidget(activeCard_);
         connect(active_, &QCheckBox::toggled, this, [this] { renderVisibility(); });
 
-        name_ = profileLine(QStringLiteral("expertProfileName"), tr2(QStringLiteral("الاسم الذي يظهر للمشتري"), QStringLiteral("Name buyers will see")), form);
+        name_ = expertProfileLine(QStringLiteral("expertProfileName"), tr2(QStringLiteral("الاسم الذي يظهر للمشتري"), QStringLiteral("Name buyers will see")), form);
         f->addWidget(name_);
         auto* place = new QHBoxLayout();
-        city_ = profileLine(QStringLiteral("expertProfileCity"), tr2(QStringLiteral("المدينة"), QStringLiteral("City")), form);
-        region_ = profileLine(QStringLiteral("expertProfileRegion"), tr2(QStringLiteral("المنطقة"), QStringLiteral("Region")), form);
+        city_ = expertProfileLine(QStringLiteral("expertProfileCity"), tr2(QStringLiteral("المدينة"), QStringLiteral("City")), form);
+        region_ = expertProfileLine(QStringLiteral("expertProfileRegion"), tr2(QStringLiteral("المنطقة"), QStringLiteral("Region")), form);
         place->addWidget(city_);
         place->addWidget(region_);
         f->addLayout(place);
-        experience_ = profileText(QStringLiteral("expertProfileExperience"), tr2(QStringLiteral("خبرتك"), QStringLiteral("Your experience")), 4, form);
-        availability_ = profileText(QStringLiteral("expertProfileAvailability"),
+        experience_ = expertProfileText(QStringLiteral("expertProfileExperience"), tr2(QStringLiteral("خبرتك"), QStringLiteral("Your experience")), 4, form);
+        availability_ = expertProfileText(QStringLiteral("expertProfileAvailability"),
                                     tr2(QStringLiteral("أوقات توفّرك"), QStringLiteral("When you are available")), 2, form);
         f->addWidget(experience_);
         f->addWidget(availability_);
-        shipping_ = profileSwitch(QStringLiteral("expertProfileShipping"), tr2(QStringLiteral("أستقبل الأغراض شحنًا"), QStringLiteral("I accept shipped items")),
+        shipping_ = expertProfileSwitch(QStringLiteral("expertProfileShipping"), tr2(QStringLiteral("أستقبل الأغراض شحنًا"), QStringLiteral("I accept shipped items")),
                                   tr2(QStringLiteral("يُرسَل إليك الغرض لتفحصه ثمّ تعيده."), QStringLiteral("The item is posted to you, you inspect it and send it back.")),
                                   f, form);
-        onsite_ = profileSwitch(QStringLiteral("expertProfileOnsite"), tr2(QStringLiteral("أنتقل إلى الموقع"), QStringLiteral("I travel to the item")),
+        onsite_ = expertProfileSwitch(QStringLiteral("expertProfileOnsite"), tr2(QStringLiteral("أنتقل إلى الموقع"), QStringLiteral("I travel to the item")),
                                 tr2(QStringLiteral("تذهب بنفسك إلى مكان الغرض لفحصه."), QStringLiteral("You go to where the item is and inspect it there.")),
                                 f, form);
 
@@ -264,11 +264,11 @@ QCoro::Task<void> ExpertProfileScreen::useMyLocation() {
         auto t = service->resolve();
         at = co_await std::move(t);
     } catch (...) {
-        failure = ServerRefusals::forError(std::current_exception(), insp::inspLanguageCode()).value_or(profileLocateFailedText());
+        failure = ServerRefusals::forError(std::current_exception(), insp::inspLanguageCode()).value_or(expertLocateFailedText());
     }
     if (!self) co_return;
     locating_ = false;
-    if (!failure && (at.status != AgentLocationStatus::granted || !at.lat || !at.lng)) failure = profileLocateFailedText();
+    if (!failure && (at.status != AgentLocationStatus::granted || !at.lat || !at.lng)) failure = expertLocateFailedText();
     if (!failure) {
         lat_ = at.lat;
         lng_ = at.lng;
@@ -329,19 +329,19 @@ QCoro::Task<void> ExpertProfileScreen::save() {
         locationSaved_ = lat_ && lng_;
         renderLocation();
     }
-    insp::inspSnack(this, ok ? tr2(QStringLiteral("حُفظ ملفّك."), QStringLiteral("Your profile is saved.")) : profileFailedText());
+    insp::inspSnack(this, ok ? tr2(QStringLiteral("حُفظ ملفّك."), QStringLiteral("Your profile is saved.")) : expertProfileFailedText());
 }
 
 ExpertPriceRows::ExpertPriceRows(di::ProviderContainer& c, QWidget* parent) : QWidget(parent), container_(&c) {
     setObjectName(QStringLiteral("expertPriceRows"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    for (const QString& type : priceRowTypes()) {
+    for (const QString& type : expertPriceRowTypes()) {
         col->addWidget(insp::inspText(insp::expertTypeLabel(type), this));
         auto* row = new QHBoxLayout();
-        QLineEdit* price = profileLine(QStringLiteral("expertPrice_") + type, tr2(QStringLiteral("بالجنيه"), QStringLiteral("EGP")), this);
+        QLineEdit* price = expertProfileLine(QStringLiteral("expertPrice_") + type, tr2(QStringLiteral("بالجنيه"), QStringLiteral("EGP")), this);
         price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        QLineEdit* minutes = profileLine(QStringLiteral("expertMinutes_") + type, tr2(QStringLiteral("دقيقة"), QStringLiteral("min")), this);
+        QLineEdit* minutes = expertProfileLine(QStringLiteral("expertMinutes_") + type, tr2(QStringLiteral("دقيقة"), QStringLiteral("min")), this);
         minutes->setInputMethodHints(Qt::ImhDigitsOnly);
         minutes->setMaximumWidth(90);
         QPushButton* save = insp::inspButton(QStringLiteral("expertPriceSave_") + type, QString(), Style::outlined, QStringLiteral("save"), this);
@@ -366,7 +366,7 @@ ExpertPriceRows::ExpertPriceRows(di::ProviderContainer& c, QWidget* parent) : QW
 
 void ExpertPriceRows::seed(const std::vector<insp::ExpertInspectionType>& types) {
     for (const insp::ExpertInspectionType& t : types) {
-        if (!priceRowTypes().contains(t.type)) continue;
+        if (!expertPriceRowTypes().contains(t.type)) continue;
         if (auto* price = findChild<QLineEdit*>(QStringLiteral("expertPrice_") + t.type)) price->setText(expertStoredPriceText(t.priceMinor));
         if (auto* minutes = findChild<QLineEdit*>(QStringLiteral("expertMinutes_") + t.type); minutes && t.expectedMinutes)
             minutes->setText(QString::number(*t.expectedMinutes));
@@ -374,7 +374,7 @@ void ExpertPriceRows::seed(const std::vector<insp::ExpertInspectionType>& types)
 }
 
 void ExpertPriceRows::renderBusy() {
-    for (const QString& type : priceRowTypes())
+    for (const QString& type : expertPriceRowTypes())
         if (auto* b = findChild<QPushButton*>(QStringLiteral("expertPriceSave_") + type)) b->setEnabled(saving_ != type);
 }
 
@@ -409,7 +409,7 @@ QCoro::Task<void> ExpertPriceRows::saveRow(QString type) {
     if (!self) co_return;
     saving_.reset();
     renderBusy();
-    insp::inspSnack(this, ok ? tr2(QStringLiteral("حُفظ السعر."), QStringLiteral("Price saved.")) : profileFailedText());
+    insp::inspSnack(this, ok ? tr2(QStringLiteral("حُفظ السعر."), QStringLiteral("Price saved.")) : expertProfileFailedText());
 }
 
 }  // namespace experts

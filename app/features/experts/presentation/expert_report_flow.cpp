@@ -24,11 +24,11 @@ QString expertReportNotDeliveredText() {
 
 namespace {
 
-QString reportTenFilesText() {
+QString expertReportTenFilesText() {
     return tr2(QStringLiteral("يكفي عشرة ملفّات في التقرير الواحد."), QStringLiteral("Ten files are enough for one report."));
 }
 
-std::optional<QString> reportCodeOf(std::exception_ptr e) {
+std::optional<QString> expertReportCodeOf(std::exception_ptr e) {
     try {
         std::rethrow_exception(e);
     } catch (const CodedError& coded) {
@@ -38,7 +38,7 @@ std::optional<QString> reportCodeOf(std::exception_ptr e) {
     return std::nullopt;
 }
 
-QCoro::Task<bool> reportDeliverWrite(std::shared_ptr<insp::ExpertRepository> repo, QString id, QString key) {
+QCoro::Task<bool> expertReportDeliverWrite(std::shared_ptr<insp::ExpertRepository> repo, QString id, QString key) {
     auto t = repo->deliverReport(id, key);
     co_await std::move(t);
     co_return true;
@@ -60,7 +60,7 @@ void ExpertReportFlow::changed() {
 
 bool ExpertReportFlow::full() {
     if (int(state_.media.size()) < kReportMediaLimit) return false;
-    state_.errorLine = reportTenFilesText();
+    state_.errorLine = expertReportTenFilesText();
     changed();
     return true;
 }
@@ -91,7 +91,7 @@ QCoro::Task<void> ExpertReportFlow::addPhoto(QWidget* context, bool camera) {
         if (a) state_.media.push_back(std::move(*a));
     } catch (...) {
         if (!*alive) co_return;
-        state_.errorLine = expertPrepareErrorText(reportCodeOf(std::current_exception()));
+        state_.errorLine = expertPrepareErrorText(expertReportCodeOf(std::current_exception()));
     }
     changed();
 }
@@ -118,7 +118,7 @@ QCoro::Task<void> ExpertReportFlow::addVideo(QWidget* context, bool camera) {
     } catch (...) {
         if (!*alive) co_return;
         state_.progress.reset();
-        state_.errorLine = expertPrepareErrorText(reportCodeOf(std::current_exception()));
+        state_.errorLine = expertPrepareErrorText(expertReportCodeOf(std::current_exception()));
     }
     changed();
 }
@@ -224,7 +224,7 @@ QCoro::Task<void> ExpertReportFlow::deliverAndSend(std::shared_ptr<bool> alive) 
         std::shared_ptr<insp::ExpertRepository> repo = deps_.experts;
         const QString id = request_.id;
         auto run = deliver_.run<bool>(MoneyIntent{QStringLiteral("expert-report-deliver"), id, {}, {}},
-                                      [repo, id](QString key) { return reportDeliverWrite(repo, id, key); });
+                                      [repo, id](QString key) { return expertReportDeliverWrite(repo, id, key); });
         const MoneyWriteResult<bool> r = co_await std::move(run);
         if (!*alive) co_return;
         if (!r.done()) {

@@ -34,7 +34,7 @@ namespace {
 
 constexpr const char* kReportHintId = "expert_report_video";
 
-QPlainTextEdit* reportField(const QString& key, const QString& label, int lines, int maxChars, QWidget* parent) {
+QPlainTextEdit* expertReportField(const QString& key, const QString& label, int lines, int maxChars, QWidget* parent) {
     auto* e = new QPlainTextEdit(parent);
     e->setObjectName(key);
     e->setPlaceholderText(label);
@@ -50,7 +50,7 @@ QPlainTextEdit* reportField(const QString& key, const QString& label, int lines,
     return e;
 }
 
-QLabel* reportLine(const QString& text, const QColor& colour, const QString& key, QWidget* parent) {
+QLabel* expertReportLine(const QString& text, const QColor& colour, const QString& key, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(key);
     l->setWordWrap(true);
@@ -60,14 +60,35 @@ QLabel* reportLine(const QString& text, const QColor& colour, const QString& key
 
 }  // namespace
 
-ExpertReportForm::ExpertReportForm(di::ProviderContainer& c, insp::InspectionRequest request, ModalOverlay* sheet, QWidget* parent)
+namespace {
+
+ExpertReportDeps expertReportDepsOf(di::ProviderContainer& c) {
+    di::ProviderContainer* cp = &c;
+    return ExpertReportDeps{c.read(insp::expertRepositoryProvider), c.read(chatRepositoryProvider), c.read(expertReportVideoSourceProvider),
+                            c.read(chatAttachmentPickerProvider), [cp] { return cp->read(expertVoiceRecorderProvider); }};
+}
+
+}  // namespace
+
+ExpertReportForm::ExpertReportForm(di::ProviderContainer& c, insp::InspectionRequest request, ModalOverlay* sheet, bool withHint,
+                                   QWidget* parent)
+    : ExpertReportForm(c, std::move(request), expertReportDepsOf(c), sheet, withHint, parent) {}
+
+ExpertReportForm::ExpertReportForm(di::ProviderContainer& c, insp::InspectionRequest request, ExpertReportDeps deps, ModalOverlay* sheet,
+                                   bool withHint, QWidget* parent)
     : QWidget(parent), container_(&c), sheet_(sheet) {
     setObjectName(QStringLiteral("expertReportForm"));
-    di::ProviderContainer* cp = &c;
-    ExpertReportDeps deps{c.read(insp::expertRepositoryProvider), c.read(chatRepositoryProvider), c.read(expertReportVideoSourceProvider),
-                          c.read(chatAttachmentPickerProvider), [cp] { return cp->read(expertVoiceRecorderProvider); }};
     flow_ = std::make_unique<ExpertReportFlow>(std::move(request), std::move(deps));
-    flow_->onChanged = [this] { render(); };
+    // Laid out again from the event loop: the button that changed the state may be the one
+    // that goes.
+    flow_->onChanged = [this] {
+        if (renderPending_) return;
+        renderPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            renderPending_ = false;
+            render();
+        });
+    };
     flow_->onFinished = [this](QString text) {
         insp::inspSnack(parentWidget() ? parentWidget() : this, text);
         closeWith(true);
@@ -76,13 +97,13 @@ ExpertReportForm::ExpertReportForm(di::ProviderContainer& c, insp::InspectionReq
     outer->setContentsMargins(20, 16, 20, 20);
     column_ = new QVBoxLayout();
     outer->addLayout(column_);
-    what_ = reportField(QStringLiteral("reportWhat"), tr2(QStringLiteral("ما الذي فحصته"), QStringLiteral("What you inspected")), 3, 2000, this);
-    defects_ = reportField(QStringLiteral("reportDefects"), tr2(QStringLiteral("العيوب — كل عيب في سطر"), QStringLiteral("Defects — one per line")), 4,
+    what_ = expertReportField(QStringLiteral("reportWhat"), tr2(QStringLiteral("ما الذي فحصته"), QStringLiteral("What you inspected")), 3, 2000, this);
+    defects_ = expertReportField(QStringLiteral("reportDefects"), tr2(QStringLiteral("العيوب — كل عيب في سطر"), QStringLiteral("Defects — one per line")), 4,
                            4000, this);
-    advice_ = reportField(QStringLiteral("reportAdvice"), tr2(QStringLiteral("توصيتك للمشتري"), QStringLiteral("Your recommendation to the buyer")), 3,
+    advice_ = expertReportField(QStringLiteral("reportAdvice"), tr2(QStringLiteral("توصيتك للمشتري"), QStringLiteral("Your recommendation to the buyer")), 3,
                           2000, this);
     render();
-    QTimer::singleShot(0, this, [this] { showHint(); });
+    if (withHint) QTimer::singleShot(0, this, [this] { showHint(); });
 }
 
 ExpertReportForm::~ExpertReportForm() {
@@ -138,7 +159,7 @@ void ExpertReportForm::render() {
     if (sheet_) sheet_->setDismissible(!s.saving);
     // The text fields outlive every render; only the rest is laid out again.
     for (QWidget* f : {static_cast<QWidget*>(what_), static_cast<QWidget*>(defects_), static_cast<QWidget*>(advice_)}) {
-        f->setParent(this);
+        column_->removeWidget(f);
         f->hide();
     }
     insp::inspClear(column_);
@@ -181,7 +202,7 @@ void ExpertReportForm::renderForm(QVBoxLayout* col) {
                                   this));
     const bool filming = r.filmingAllowed();
     if (!filming)
-        col->addWidget(reportLine(tr2(QStringLiteral("صاحب السلعة لم يسمح بالتصوير في هذه الزيارة. يمكنك التسجيل الصوتي والكتابة."),
+        col->addWidget(expertReportLine(tr2(QStringLiteral("صاحب السلعة لم يسمح بالتصوير في هذه الزيارة. يمكنك التسجيل الصوتي والكتابة."),
                                       QStringLiteral("The holder did not allow filming on this visit. You can record your voice and write.")),
                                   expertToneColor(ExpertTone::amber), QStringLiteral("reportNoFilming"), this));
     else if (r.inspectionType == u"EXPERT_TRAVELS")
@@ -228,7 +249,7 @@ void ExpertReportForm::renderForm(QVBoxLayout* col) {
     col->addLayout(buttons);
 
     if (s.recording)
-        col->addWidget(reportLine(tr2(QStringLiteral("يسجّل صوتك الآن…"), QStringLiteral("Recording your voice…")), expertToneColor(ExpertTone::red),
+        col->addWidget(expertReportLine(tr2(QStringLiteral("يسجّل صوتك الآن…"), QStringLiteral("Recording your voice…")), expertToneColor(ExpertTone::red),
                                   QStringLiteral("reportRecording"), this));
     if (s.progress) {
         col->addWidget(insp::inspText(expertPreparingLine(*s.progress), this, false, std::nullopt, QStringLiteral("reportPreparing")));
@@ -259,15 +280,15 @@ void ExpertReportForm::renderForm(QVBoxLayout* col) {
         col->addWidget(f);
         f->show();
     }
-    QLabel* notice = reportLine(expertReportDisclaimer(), expertToneColor(ExpertTone::amber), QStringLiteral("reportDisclaimer"), this);
+    QLabel* notice = expertReportLine(expertReportDisclaimer(), expertToneColor(ExpertTone::amber), QStringLiteral("reportDisclaimer"), this);
     notice->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: 10px; padding: 8px; }")
                               .arg(expertToneColor(ExpertTone::amber).name()));
     col->addWidget(notice);
     col->addWidget(insp::inspText(tr2(QStringLiteral("لا تذكر السعر ولا تناقشه مع المشتري؛ عملك حال السلعة فقط."),
                                       QStringLiteral("Do not mention or discuss the price with the buyer; your work is the item's condition only.")),
                                   this, false, Tone::muted, QStringLiteral("reportNoPrice")));
-    if (s.errorLine) col->addWidget(reportLine(*s.errorLine, expertToneColor(ExpertTone::red), QStringLiteral("reportError"), this));
-    if (s.uploadLine) col->addWidget(reportLine(*s.uploadLine, expertToneColor(ExpertTone::gold), QStringLiteral("reportUploading"), this));
+    if (s.errorLine) col->addWidget(expertReportLine(*s.errorLine, expertToneColor(ExpertTone::red), QStringLiteral("reportError"), this));
+    if (s.uploadLine) col->addWidget(expertReportLine(*s.uploadLine, expertToneColor(ExpertTone::gold), QStringLiteral("reportUploading"), this));
     QPushButton* submit = insp::inspButton(QStringLiteral("reportSubmit"), tr2(QStringLiteral("أرسل التقرير للمشتري"), QStringLiteral("Send the report to the buyer")),
                                            Style::filled, QStringLiteral("send"), this, !s.locked(), s.saving);
     connect(submit, &QPushButton::clicked, this, [this] { save(); });
@@ -284,7 +305,7 @@ void ExpertReportForm::renderFinal(QVBoxLayout* col) {
     QLabel* note = insp::inspText(*s.finalNote, this, false, std::nullopt, QStringLiteral("reportDoneNote"));
     note->setAlignment(Qt::AlignCenter);
     col->addWidget(note);
-    if (s.uploadLine) col->addWidget(reportLine(*s.uploadLine, expertToneColor(ExpertTone::gold), QStringLiteral("reportUploading"), this));
+    if (s.uploadLine) col->addWidget(expertReportLine(*s.uploadLine, expertToneColor(ExpertTone::gold), QStringLiteral("reportUploading"), this));
     if (!s.delivered || !s.unsent.empty()) {
         // What did not go yet goes again from here: delivery first, then the files left.
         QPushButton* retry = insp::inspButton(QStringLiteral("reportRetry"),

@@ -28,7 +28,12 @@ QCoro::Task<std::optional<bool>> showExpertReportForm(QWidget* context, di::Prov
 class ExpertReportForm : public QWidget {
     Q_OBJECT
 public:
-    ExpertReportForm(di::ProviderContainer& c, insp::InspectionRequest request, ModalOverlay* sheet, QWidget* parent = nullptr);
+    // `withHint`: the "video is best" hint may show once the form is up.
+    ExpertReportForm(di::ProviderContainer& c, insp::InspectionRequest request, ModalOverlay* sheet, bool withHint = true,
+                     QWidget* parent = nullptr);
+    // With the services given (scenes).
+    ExpertReportForm(di::ProviderContainer& c, insp::InspectionRequest request, ExpertReportDeps deps, ModalOverlay* sheet, bool withHint,
+                     QWidget* parent = nullptr);
     ~ExpertReportForm() override;
     ExpertReportFlow& flow() { return *flow_; }
 
@@ -47,7 +52,7 @@ private:
     QPlainTextEdit* what_;
     QPlainTextEdit* defects_;
     QPlainTextEdit* advice_;
-    QWidget* formBody_ = nullptr;
+    bool renderPending_ = false;
 };
 
 }  // namespace experts

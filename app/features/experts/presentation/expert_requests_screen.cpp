@@ -38,7 +38,7 @@ QCoro::Task<bool> expertMoveWrite(std::shared_ptr<insp::ExpertRepository> repo, 
     co_return true;
 }
 
-QString publishTitle() {
+QString expertPublishTitle() {
     return tr2(QStringLiteral("انشر فيديو الفحص في «Zenvar»"), QStringLiteral("Publish the inspection video in «Zenvar»"));
 }
 
@@ -81,7 +81,6 @@ ExpertRequestCard::ExpertRequestCard(di::ProviderContainer& c, InspectionRequest
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(8);
-    money_.setOnBusyChanged([] {});
     render();
 }
 
@@ -133,7 +132,7 @@ void ExpertRequestCard::renderContent() {
         col->addWidget(hidden);
     }
     if (request_.isDecided()) {
-        QPushButton* p = insp::inspButton(QStringLiteral("expertPublish_") + id, publishTitle(), Style::outlined, QStringLiteral("movie"),
+        QPushButton* p = insp::inspButton(QStringLiteral("expertPublish_") + id, expertPublishTitle(), Style::outlined, QStringLiteral("movie"),
                                           this, !busy_);
         connect(p, &QPushButton::clicked, this, [this] { publish(); });
         col->addWidget(p);
@@ -190,13 +189,13 @@ QCoro::Task<void> ExpertRequestCard::runMove() {
 QCoro::Task<void> ExpertRequestCard::publish() {
     if (busy_) co_return;
     QPointer<ExpertRequestCard> self(this);
-    auto ask = insp::inspConfirm(this, publishTitle(),
+    auto ask = insp::inspConfirm(this, expertPublishTitle(),
                                  tr2(QStringLiteral("سيُنشر آخر فيديو أرسلته في محادثة التقرير، باسمك وبعنوان السلعة فقط، بلا أسماء الطرفين ولا رقم "
                                                     "الصفقة. يمرّ بالفحص الآلي كأيّ لحظة."),
                                      QStringLiteral("The last video you sent in the report chat will be published under your name with the "
                                                     "item's title only — no parties' names, no deal number. It goes through the automatic scan "
                                                     "like any moment.")),
-                                 tr2(QStringLiteral("تراجع"), QStringLiteral("Cancel")), publishTitle(), QStringLiteral("expertPublishConfirm"));
+                                 tr2(QStringLiteral("تراجع"), QStringLiteral("Cancel")), expertPublishTitle(), QStringLiteral("expertPublishConfirm"));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
     busy_ = true;

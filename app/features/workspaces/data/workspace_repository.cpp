@@ -97,10 +97,14 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
         workspaceSampleItem("company.home", QStringLiteral("النظرة العامة"), QStringLiteral("Overview"), "business"),
         workspaceSampleItem("company.members", QStringLiteral("الفريق"), QStringLiteral("Team"), "people"),
         workspaceSampleItem("company.deals", QStringLiteral("الصفقات"), QStringLiteral("Deals"), "handshake"),
+        workspaceSampleItem("company.treasury", QStringLiteral("الخزينة"), QStringLiteral("Treasury"), "account_balance"),
+        workspaceSampleItem("company.approvals", QStringLiteral("الموافقات"), QStringLiteral("Approvals"), "how_to_vote"),
+        workspaceSampleItem("company.audit", QStringLiteral("السجلّ"), QStringLiteral("Audit"), "history"),
         workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
     };
     company.quickActions = {
         workspaceSampleItem("company.deals", QStringLiteral("صفقات المورّدين"), QStringLiteral("Supplier deals"), "handshake"),
+        workspaceSampleItem("company.payroll", QStringLiteral("الرواتب"), QStringLiteral("Payroll"), "receipt"),
     };
     DomainWorkspace freelancer;
     freelancer.domainType = QStringLiteral("FREELANCER");
@@ -129,15 +133,28 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     expert.accentColor = QStringLiteral("#D4B074");
     expert.icon = QStringLiteral("verified");
     expert.nav = {
-        workspaceSampleItem("expert.requests", QStringLiteral("الطلبات"), QStringLiteral("Requests"), "assignment"),
-        workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "search"),
+        workspaceSampleItem("expert.requests", QStringLiteral("الطلبات"), QStringLiteral("Requests"), "fact_check"),
+        workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "inbox"),
         workspaceSampleItem("expert.profile", QStringLiteral("ملفّي"), QStringLiteral("My profile"), "person"),
         workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
     };
     expert.quickActions = {
-        workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "search"),
+        workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "inbox"),
     };
-    return {store, cash, company, expert, freelancer};
+    DomainWorkspace arbitrator;
+    arbitrator.domainType = QStringLiteral("ARBITRATOR");
+    arbitrator.titleAr = QStringLiteral("التحكيم");
+    arbitrator.titleEn = QStringLiteral("Arbitration");
+    arbitrator.subtitleAr = QStringLiteral("قضايا معروضة عليك، وملفاتها وتوصياتك.");
+    arbitrator.subtitleEn = QStringLiteral("Cases offered to you, their files and your recommendations.");
+    arbitrator.accentColor = QStringLiteral("#B58CD9");
+    arbitrator.icon = QStringLiteral("gavel");
+    arbitrator.nav = {
+        workspaceSampleItem("arbitrator.offers", QStringLiteral("معروضة عليّ"), QStringLiteral("Offered"), "inbox"),
+        workspaceSampleItem("arbitrator.cases", QStringLiteral("قضاياي"), QStringLiteral("My cases"), "gavel"),
+        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+    };
+    return {store, cash, company, expert, arbitrator, freelancer};
 }
 
 QCoro::Task<std::vector<DomainWorkspace>> MockWorkspaceRepository::fetchMine() { co_return sample(); }
