@@ -183,6 +183,9 @@ QCoro::Task<> FreelanceWriteSheet::write(std::function<QCoro::Task<>()> call, st
 namespace freelance_ui {
 
 FreelanceTileList::FreelanceTileList(QWidget* parent) : PaintedCardList(parent) {
+    // The list sits in the page's scrolling column, which has its own margins.
+    setFitsContent(true);
+    setCardInset(0);
     connect(this, &PaintedCardList::buttonPressed, this, [this](const QString& card, const QString&) { open(card); });
     connect(this, &PaintedCardList::cardActivated, this, [this](const QString& card) { open(card); });
 }
