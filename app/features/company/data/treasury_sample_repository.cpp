@@ -15,7 +15,7 @@ DualApprovalRequest treasurySampleRequest(const char* id, const char* op, const 
     r.id = QString::fromLatin1(id);
     r.operationType = QString::fromLatin1(op);
     r.status = QString::fromLatin1(status);
-    r.amountMinor = QString::fromLatin1(amount);
+    if (*amount) r.amountMinor = QString::fromLatin1(amount);  // operations that move no money carry none
     r.requestedBy = QString::fromLatin1(by);
     r.reason = std::move(reason);
     r.requestedAt = QStringLiteral("2026-12-14T09:30:00Z");
@@ -36,8 +36,8 @@ SampleCompanyTreasuryRepository::SampleCompanyTreasuryRepository() {
         treasurySampleRequest("approval-3", "EXTERNAL_SETTLEMENT", "APPROVED", "7500000", "member-3", QStringLiteral("Quarterly rent to the landlord"),
                               {QStringLiteral("member-2"), QStringLiteral("member-4")}),
         treasurySampleRequest("approval-4", "EXTERNAL_SETTLEMENT", "PENDING", "6000000", "mock-user-1", std::nullopt, {}),
-        treasurySampleRequest("approval-5", "API_KEY_CREATE", "PENDING", "0", "member-2", std::nullopt, {}, "2026-01-01T00:00:00Z"),
-        treasurySampleRequest("approval-6", "MEMBER_REMOVE", "REJECTED", "0", "member-4", std::nullopt, {}),
+        treasurySampleRequest("approval-5", "API_KEY_CREATE", "PENDING", "", "member-2", std::nullopt, {}, "2026-01-01T00:00:00Z"),
+        treasurySampleRequest("approval-6", "MEMBER_REMOVE", "REJECTED", "", "member-4", std::nullopt, {}),
     };
     const auto entry = [](const char* type, const char* at, const char* summary) {
         return CompanyAuditEntry{QString::fromLatin1(type), QString::fromLatin1(at),

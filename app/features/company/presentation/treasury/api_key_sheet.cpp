@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/widgets/app_sheets.h"
@@ -132,10 +133,10 @@ void ApiKeySheet::showKeys(const di::AsyncValue<std::vector<ApiKeyInfo>>& value)
             row->setObjectName(QStringLiteral("apiKeyRow_") + key.id);
             auto* h = new QHBoxLayout(row);
             h->setContentsMargins(0, 0, 0, 0);
-            QStringList parts{key.name, key.keyPrefix};
+            QStringList parts{bidi::isolate(key.name), bidi::ltr(key.keyPrefix)};
             if (!key.active) parts << tr2(QStringLiteral("مُبطَل"), QStringLiteral("Revoked"));
             if (key.lastUsedAt)
-                parts << tr2(QStringLiteral("آخر استعمال "), QStringLiteral("Last used ")) + treasury::isoDate(*key.lastUsedAt);
+                parts << tr2(QStringLiteral("آخر استعمال "), QStringLiteral("Last used ")) + bidi::ltr(treasury::isoDate(*key.lastUsedAt));
             h->addWidget(domain_look::text(parts.join(QStringLiteral(" · ")), 12, 500, 2,
                                            key.active ? domain_look::textSecondary() : domain_look::textMuted()),
                          1);
