@@ -8,6 +8,7 @@
 
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/painted_card_list.h"
 #include "e2e/journey_support.h"
 
 using test_support::spinUntil;
@@ -26,7 +27,9 @@ TEST_F(FreelanceJourney, SendsAQuoteAcceptsOneAndDeliversALink) {
     ASSERT_TRUE(freelancer);
     QTest::mouseClick(freelancer, Qt::LeftButton);
     ASSERT_TRUE(find<QWidget>("freelancerQuotesScreen", 8000));
-    ASSERT_TRUE(find<QWidget>("freelancerQuote_q-101"));
+    auto* quotes = find<PaintedCardList>("freelancerQuotesList");
+    ASSERT_TRUE(quotes);
+    EXPECT_GE(quotes->rowOf(QStringLiteral("freelancerQuote_q-101")), 0);
 
     // A quote to Mona Adel's account, typed as people type it.
     click("newQuote");
@@ -37,7 +40,11 @@ TEST_F(FreelanceJourney, SendsAQuoteAcceptsOneAndDeliversALink) {
     QTest::keyClicks(find<QLineEdit>("quoteAmount"), QStringLiteral("1,500"));
     find<GoldCtaButton>("sendQuote")->click();
     EXPECT_TRUE(says(QStringLiteral("أُرسل العرض إلى العميل.")));
-    ASSERT_TRUE(find<QWidget>("freelancerQuote_q-new-1"));
+    // The list follows: the new quote stands first.
+    ASSERT_TRUE(spinUntil([&] {
+        auto* list = find<PaintedCardList>("freelancerQuotesList", 200);
+        return list && list->rowOf(QStringLiteral("freelancerQuote_q-new-1")) == 0;
+    }, 5000));
 
     // A quote sent to the user: accepted, and the deal page opens.
     click("quick_quotes.received");

@@ -83,7 +83,7 @@ TradeDetailDto TradeDetailDto::fromJson(const json::Object& j) {
         "cancellation_fee_minor", "cancellation_fee_reason", "condition_proof_ref", "creator_id",
         "buyer_confirmed_at", "delivery_proof", "payment_methods", "delivery_method", "additional_terms",
         "return_requested", "amendment_requested_by", "amendment_reason", "amendment_proposed_amount",
-        "settlement", "payout", "inspection_return", "follow_up", "amendment_proposed_changes"};
+        "amendment_proposed_changes", "settlement", "payout", "inspection_return", "follow_up"};
     const json::KeyedMembers m(j, keys);
     TradeDetailDto d;
     d.id = R::strOf(m["id"]);

@@ -234,6 +234,7 @@ KeySet::KeySet(std::initializer_list<const char*> keys) {
         std::size_t i = keyHash(key, n) & mask;
         while (slots_[i].key) i = (i + 1) & mask;
         slots_[i] = Slot{key, std::uint32_t(n), int(size_++)};
+        byIndex_.push_back(key);
     }
 }
 
@@ -265,7 +266,9 @@ KeyedMembers::KeyedMembers(const Object& o, const KeySet& keys) : o_(o), keys_(k
 
 const Value& KeyedMembers::at(const char* key, std::size_t size) const {
     const int i = keys_.indexOf(key, size);
-    return i >= 0 ? *found_[i] : MemberReader(o_).at(key, size);
+    if (i < 0) return MemberReader(o_).at(key, size);
+    next_ = std::size_t(i) + 1;
+    return *found_[i];
 }
 
 const Value& Object::value(QStringView key) const {

@@ -160,6 +160,8 @@ public:
     // The key's place in the set, or -1.
     int indexOf(QStringView key) const;
     int indexOf(const char* key, std::size_t size) const;
+    // The key at a place, as it was given.
+    const char* keyAt(std::size_t index) const { return byIndex_[index]; }
 
 private:
     struct Slot {
@@ -168,6 +170,7 @@ private:
         int index = -1;
     };
     std::vector<Slot> slots_;  // open addressing, a power of two at most half full
+    std::vector<const char*> byIndex_;
     std::size_t size_ = 0;
 };
 
@@ -179,6 +182,9 @@ public:
     KeyedMembers(const Object& o, const KeySet& keys);
     template <std::size_t N>
     const Value& operator[](const char (&key)[N]) const {
+        // Readers mostly ask in the set's order, with the same literals: the next key is
+        // tried first, by its address.
+        if (next_ < keys_.size() && keys_.keyAt(next_) == key) return *found_[next_++];
         return at(key, N - 1);
     }
     const Value& at(const char* key, std::size_t size) const;
@@ -187,6 +193,7 @@ public:
 private:
     const Object& o_;
     const KeySet& keys_;
+    mutable std::size_t next_ = 0;
     const Value* found_[KeySet::kMaxKeys];
 };
 

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 
@@ -152,10 +154,40 @@ public:
         return {width, list_->cardHeight(index.row(), width)};
     }
 
+    // A card is drawn once into a picture kept until its cards, busy buttons or width change, so
+    // scrolling only copies pictures.
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const auto& cards = list_->cards();
-        if (index.row() >= int(cards.size())) return;
-        const PaintedCard& c = cards[size_t(index.row())];
+        if (index.row() >= int(list_->cards().size()) || option.rect.isEmpty()) return;
+        const bool chosen = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+        const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+        const QString key = QStringLiteral("paintedCard/%1/%2/%3/%4x%5/%6/%7@%8")
+                                .arg(quintptr(list_))
+                                .arg(list_->generation_)
+                                .arg(index.row())
+                                .arg(option.rect.width())
+                                .arg(option.rect.height())
+                                .arg(int(chosen) * 2 + int(option.direction == Qt::RightToLeft))
+                                .arg(option.font.key())
+                                .arg(dpr);
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = QPixmap((QSizeF(option.rect.size()) * dpr).toSize());
+            picture.setDevicePixelRatio(dpr);
+            picture.fill(Qt::transparent);
+            QPainter q(&picture);
+            q.setLayoutDirection(option.direction);
+            QStyleOptionViewItem at = option;
+            at.rect = QRect(QPoint(0, 0), option.rect.size());
+            paintCard(&q, at, index.row());
+            q.end();
+            QPixmapCache::insert(key, picture);
+        }
+        p->drawPixmap(option.rect.topLeft(), picture);
+    }
+
+private:
+    void paintCard(QPainter* p, const QStyleOptionViewItem& option, int row) const {
+        const PaintedCard& c = list_->cards()[size_t(row)];
         const bool rtl = option.direction == Qt::RightToLeft;
         const CardGeometry g = cardGeometry(c, option.rect, option.font, rtl, list_->cardInset());
         p->save();
@@ -215,7 +247,6 @@ public:
         p->restore();
     }
 
-private:
     PaintedCardList* list_;
 };
 
@@ -272,6 +303,7 @@ void PaintedCardList::setCards(std::vector<PaintedCard> cards, Handlers handlers
     handlers_ = std::move(handlers);
     const QString current = currentIndex().isValid() && currentIndex().row() < int(model_->items.size()) ? model_->items[size_t(currentIndex().row())].key : QString();
     heights_.assign(cards.size(), 0);
+    ++generation_;
     model_->reset(std::move(cards));
     // A reload keeps the chosen card chosen.
     if (const int row = rowOf(current); row >= 0) setCurrentIndex(model_->index(row));
@@ -289,6 +321,7 @@ void PaintedCardList::setFitsContent(bool fits) {
 
 void PaintedCardList::setCardInset(int side) {
     inset_ = side;
+    ++generation_;
     heightsWidth_ = -1;
     scheduleDelayedItemsLayout();
     fitHeight();
@@ -368,6 +401,7 @@ bool PaintedCardList::press(const QString& buttonKey) {
 void PaintedCardList::setBusy(const QString& buttonKey, bool busy) {
     if (busy) busy_.insert(buttonKey);
     else busy_.remove(buttonKey);
+    ++generation_;
     viewport()->update();
 }
 

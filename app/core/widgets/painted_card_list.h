@@ -96,5 +96,6 @@ private:
     mutable std::vector<int> heights_;  // by row, for `heightsWidth_`; 0 when not measured yet
     mutable int heightsWidth_ = -1;
     bool fits_ = false;
+    int generation_ = 0;  // what the delegate's kept pictures were drawn from
     int inset_ = 16;
 };

@@ -179,3 +179,40 @@ QCoro::Task<> FreelanceWriteSheet::write(std::function<QCoro::Task<>()> call, st
 }
 
 }  // namespace freelance_ui
+
+namespace freelance_ui {
+
+FreelanceTileList::FreelanceTileList(QWidget* parent) : PaintedCardList(parent) {
+    // The list sits in the page's scrolling column, which has its own margins.
+    setFitsContent(true);
+    setCardInset(0);
+    connect(this, &PaintedCardList::buttonPressed, this, [this](const QString& card, const QString&) { open(card); });
+    connect(this, &PaintedCardList::cardActivated, this, [this](const QString& card) { open(card); });
+}
+
+void FreelanceTileList::setTiles(std::vector<FreelanceTile> tiles) {
+    open_.clear();
+    std::vector<PaintedCard> cards;
+    for (FreelanceTile& t : tiles) {
+        PaintedCard card;
+        card.key = t.key;
+        card.fill = domain_look::panelFill();
+        card.border = domain_look::panelBorder();
+        card.title = CardLine{t.title, domain_look::textMain(), 15, 700, 2};
+        card.titleKey = t.key + QStringLiteral("_open");
+        card.trailing = CardLine{t.value, t.tone.value_or(domain_look::textMain()), 14, 700, 1, true};
+        if (t.subtitle) card.lines.push_back(CardLine{*t.subtitle, t.tone.value_or(domain_look::textSecondary()), 12, 400, 2});
+        open_.insert(t.key, std::move(t.open));
+        cards.push_back(std::move(card));
+    }
+    setCards(std::move(cards));
+}
+
+bool FreelanceTileList::open(const QString& key) {
+    const auto run = open_.value(key);
+    if (!run) return false;
+    run();
+    return true;
+}
+
+}  // namespace freelance_ui

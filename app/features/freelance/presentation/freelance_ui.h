@@ -4,6 +4,7 @@
 // error line and busy button, the floating button and the scrolling list body.
 
 #include <QColor>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
@@ -113,6 +114,35 @@ private:
     QLabel* error_ = nullptr;
     std::function<void()> press_;
     bool busy_ = false;
+};
+
+}  // namespace freelance_ui
+
+#include "app/core/widgets/painted_card_list.h"
+
+namespace freelance_ui {
+
+// One row of the workspace lists: a title, the value at its end, an optional line; a press on
+// the title (or Enter on the row) opens it.
+struct FreelanceTile {
+    QString key;
+    QString title;
+    QString value;
+    std::optional<QString> subtitle;
+    std::optional<QColor> tone;
+    std::function<void()> open;
+};
+
+class FreelanceTileList : public PaintedCardList {
+    Q_OBJECT
+public:
+    explicit FreelanceTileList(QWidget* parent = nullptr);
+    void setTiles(std::vector<FreelanceTile> tiles);
+    // Opens the tile named `key` as a press on it does; false when there is none.
+    bool open(const QString& key);
+
+private:
+    QHash<QString, std::function<void()>> open_;
 };
 
 }  // namespace freelance_ui

@@ -92,21 +92,26 @@ void FreelancerQuotesScreen::render(const std::vector<FreelancerQuote>& quotes) 
         col->addWidget(m);
     }
     di::ProviderContainer* c = container_;
+    std::vector<freelance_ui::FreelanceTile> tiles;
     for (const FreelancerQuote& q : quotes) {
-        DomainListTile::Options o;
-        o.title = q.title.value_or(QStringLiteral("—"));
-        if (const QString sub = freelance::freelancerQuoteSubtitle(q); !sub.isEmpty()) o.subtitle = sub;
-        o.trailing = moneyFromMinor(q.amountMinor, q.currency);
-        o.icon = QStringLiteral("request_quote");
-        o.color = freelance_ui::toneColor(freelance::freelancerQuoteTone(q.status));
+        freelance_ui::FreelanceTile t;
+        t.key = QStringLiteral("freelancerQuote_") + q.id;
+        t.title = q.title.value_or(QStringLiteral("—"));
+        if (const QString sub = freelance::freelancerQuoteSubtitle(q); !sub.isEmpty()) t.subtitle = sub;
+        t.value = moneyFromMinor(q.amountMinor, q.currency);
+        t.tone = freelance_ui::toneColor(freelance::freelancerQuoteTone(q.status));
         const QString id = q.id;
-        o.onTap = [this, c, id] {
-            auto t = openQuoteDetail(this, *c, id);
-            Q_UNUSED(t);
+        t.open = [this, c, id] {
+            auto task = openQuoteDetail(this, *c, id);
+            Q_UNUSED(task);
         };
-        auto* tile = new DomainListTile(o);
-        tile->setObjectName(QStringLiteral("freelancerQuote_") + q.id);
-        col->addWidget(tile);
+        tiles.push_back(std::move(t));
+    }
+    if (!tiles.empty()) {
+        auto* list = new freelance_ui::FreelanceTileList;
+        list->setObjectName(QStringLiteral("freelancerQuotesList"));
+        list->setTiles(std::move(tiles));
+        col->addWidget(list);
     }
     col->addStretch(1);
     slot_->place(page);
@@ -138,20 +143,25 @@ void FreelancerServicesScreen::render(const std::vector<FreelancerService>& serv
         col->addWidget(m);
     }
     di::ProviderContainer* c = container_;
+    std::vector<freelance_ui::FreelanceTile> tiles;
     for (const FreelancerService& s : services) {
-        DomainListTile::Options o;
-        o.title = s.name.value_or(QStringLiteral("—"));
-        if (const QString sub = freelance::serviceSubtitle(s); !sub.isEmpty()) o.subtitle = sub;
-        o.trailing = moneyFromMinor(s.priceMinor, s.currency);
-        o.icon = QStringLiteral("design_services");
-        o.color = freelance_ui::toneColor(freelance::serviceTone(s.status));
-        o.onTap = [this, c, s] {
-            auto t = openServiceEdit(this, *c, s);
-            Q_UNUSED(t);
+        freelance_ui::FreelanceTile t;
+        t.key = QStringLiteral("freelancerService_") + s.id;
+        t.title = s.name.value_or(QStringLiteral("—"));
+        if (const QString sub = freelance::serviceSubtitle(s); !sub.isEmpty()) t.subtitle = sub;
+        t.value = moneyFromMinor(s.priceMinor, s.currency);
+        t.tone = freelance_ui::toneColor(freelance::serviceTone(s.status));
+        t.open = [this, c, s] {
+            auto task = openServiceEdit(this, *c, s);
+            Q_UNUSED(task);
         };
-        auto* tile = new DomainListTile(o);
-        tile->setObjectName(QStringLiteral("freelancerService_") + s.id);
-        col->addWidget(tile);
+        tiles.push_back(std::move(t));
+    }
+    if (!tiles.empty()) {
+        auto* list = new freelance_ui::FreelanceTileList;
+        list->setObjectName(QStringLiteral("freelancerServicesList"));
+        list->setTiles(std::move(tiles));
+        col->addWidget(list);
     }
     col->addStretch(1);
     slot_->place(page);

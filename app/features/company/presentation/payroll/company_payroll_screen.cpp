@@ -21,6 +21,7 @@
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/data/payroll_providers.h"
 #include "app/features/company/presentation/company_frame.h"
+#include "app/features/company/presentation/company_texts.h"
 #include "app/features/company/presentation/payroll/payroll_texts.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
