@@ -1,38 +1,18 @@
 // The company road as a new user walks it in the "dev" program: switch to the company
 // workspace, invite a member, pay a supplier deal and confirm its receipt, top the treasury up by card.
 
-#include "journey_support.h"
-
-#include "app/core/widgets/modal_overlay.h"
+#include "company_journey_support.h"
 
 using test_support::spinUntil;
 
 namespace {
-
-class CompanyJourney : public journey::RootJourney {
-protected:
-    void closeSheets() {
-        for (int i = 0; i < 3; ++i)
-            if (ModalOverlay* o = ModalOverlay::topmostOver(app.get())) {
-                o->dismiss();
-                QCoreApplication::processEvents();
-            }
-    }
-};
-
+class CompanyJourney : public journey::CompanyWorkspaceJourney {};
 }  // namespace
 
 TEST_F(CompanyJourney, TeamDealsAndTopUp) {
-    start(AppWindow::main);
-    signInWithTheShownCode();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
-
     // The header's chip offers the company; picking it makes the company's overview the home.
-    click("workspaceSwitcherChip");
-    QWidget* row = find<QWidget>("workspace_COMPANY");
-    ASSERT_TRUE(row);
-    QTest::mouseClick(row, Qt::LeftButton);
-    ASSERT_TRUE(find<QWidget>("companyOverviewScreen", 5000));
+    enterCompanyWorkspace();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(find<QWidget>("companyTreasuryPanel", 5000));
 
     // The team: invite a colleague by phone; the code comes back to pass on.

@@ -2,37 +2,19 @@
 // withdraw from the treasury to a bank account, generate a report, then approve a colleague's
 // request and see that it now waits for one more member.
 
-#include "journey_support.h"
+#include "company_journey_support.h"
 
 #include "app/core/widgets/app_text.h"
-#include "app/core/widgets/modal_overlay.h"
 
 using test_support::spinUntil;
 
 namespace {
-
-class TreasuryJourney : public journey::RootJourney {
-protected:
-    void closeSheets() {
-        for (int i = 0; i < 3; ++i)
-            if (ModalOverlay* o = ModalOverlay::topmostOver(app.get())) {
-                o->dismiss();
-                QCoreApplication::processEvents();
-            }
-    }
-};
-
+class TreasuryJourney : public journey::CompanyWorkspaceJourney {};
 }  // namespace
 
 TEST_F(TreasuryJourney, WithdrawReportAndApprove) {
-    start(AppWindow::main);
-    signInWithTheShownCode();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
-    click("workspaceSwitcherChip");
-    QWidget* row = find<QWidget>("workspace_COMPANY");
-    ASSERT_TRUE(row);
-    QTest::mouseClick(row, Qt::LeftButton);
-    ASSERT_TRUE(find<QWidget>("companyOverviewScreen", 5000));
+    enterCompanyWorkspace();
+    if (HasFatalFailure()) return;
 
     // The treasury: where the money is, then a withdrawal to a bank account.
     click("ws_nav_company.treasury");
