@@ -26,9 +26,9 @@ namespace {
 class ProfileExperts : public insp::SampleExpertRepository {
 public:
     bool noProfile = false;
-    bool specsFail = false;
+    bool specializationsFail = false;
     std::vector<insp::ExpertProfileInput> profiles;
-    QList<QStringList> specs;
+    QList<QStringList> specializations;
     std::vector<std::pair<qint64, std::optional<qint64>>> prices;
     int profileReads = 0;
 
@@ -44,12 +44,12 @@ public:
         co_await std::move(t);
     }
     QCoro::Task<QStringList> fetchMySpecializations() override {
-        if (specsFail) throw insp::ExpertException(QStringLiteral("unavailable"));
+        if (specializationsFail) throw insp::ExpertException(QStringLiteral("unavailable"));
         auto t = SampleExpertRepository::fetchMySpecializations();
         co_return co_await std::move(t);
     }
     QCoro::Task<void> saveMySpecializations(QStringList codes) override {
-        specs.append(codes);
+        specializations.append(codes);
         co_return;
     }
     QCoro::Task<void> saveInspectionType(QString, qint64 price, std::optional<qint64> minutes) override {
@@ -126,7 +126,7 @@ TEST_F(ExpertProfileTest, SeededOnceLocationSavedOnlyAfterSave) {
     EXPECT_EQ(experts->profiles[0].status, QStringLiteral("ACTIVE"));
     EXPECT_EQ(experts->profiles[0].latitude, 30.05);
     // The loaded codes went back as they were.
-    EXPECT_EQ(experts->specs, (QList<QStringList>{{"PHONES", "LAPTOPS"}}));
+    EXPECT_EQ(experts->specializations, (QList<QStringList>{{"PHONES", "LAPTOPS"}}));
 
     // The reload after the save does not seed again over what is typed.
     field(QStringLiteral("expertProfileName"))->setText(QStringLiteral("Typing"));
@@ -158,19 +158,19 @@ TEST_F(ExpertProfileTest, NoProfileStartsEmptyAndABlankNameSendsNothing) {
 }
 
 TEST_F(ExpertProfileTest, AFailedSpecializationLoadNeverWipesTheStoredList) {
-    experts->specsFail = true;
+    experts->specializationsFail = true;
     open();
     press(QStringLiteral("expertProfileSave"));
     ASSERT_TRUE(says(QStringLiteral("Your profile is saved.")));
-    EXPECT_TRUE(experts->specs.isEmpty());
+    EXPECT_TRUE(experts->specializations.isEmpty());
 
     // Edited by hand: now the selection is the expert's and goes out.
-    ASSERT_TRUE(spinUntil([&] { return screen->findChild<QAbstractButton*>(QStringLiteral("expertSpec_CARS")) != nullptr; }));
-    press(QStringLiteral("expertSpec_CARS"));
+    ASSERT_TRUE(spinUntil([&] { return screen->findChild<QAbstractButton*>(QStringLiteral("expertSpecialization_CARS")) != nullptr; }));
+    press(QStringLiteral("expertSpecialization_CARS"));
     QTest::qWait(20);
     press(QStringLiteral("expertProfileSave"));
-    ASSERT_TRUE(spinUntil([&] { return experts->specs.size() == 1; }));
-    EXPECT_EQ(experts->specs[0], QStringList{"CARS"});
+    ASSERT_TRUE(spinUntil([&] { return experts->specializations.size() == 1; }));
+    EXPECT_EQ(experts->specializations[0], QStringList{"CARS"});
 }
 
 TEST_F(ExpertProfileTest, PriceRowsSeedOnceAndSaveExactly) {

@@ -81,7 +81,7 @@ TEST_F(InspRepositoryTest, EveryOperationSendsItsShape) {
              co_await std::move(x); }, "PUT", "/api/v1/expert/profile",
          R"({"geoLng":31.5,"displayName":"Hany","city":"Cairo","region":"Giza","acceptsShipping":true,"goesOnsite":false,"status":"ACTIVE"})"},
         {"type no minutes", [](auto& t) -> QCoro::Task<void> { auto x = t.expert->saveInspectionType("REMOTE", 15000, std::nullopt); co_await std::move(x); }, "PUT", "/api/v1/expert/inspection-types", R"({"type":"REMOTE","priceMinor":15000,"enabled":true})"},
-        {"specs", [](auto& t) -> QCoro::Task<void> { auto x = t.expert->saveMySpecializations({"a", "b"}); co_await std::move(x); }, "PUT", "/api/v1/expert/profile/specializations", R"({"codes":["a","b"]})"},
+        {"specializations", [](auto& t) -> QCoro::Task<void> { auto x = t.expert->saveMySpecializations({"a", "b"}); co_await std::move(x); }, "PUT", "/api/v1/expert/profile/specializations", R"({"codes":["a","b"]})"},
         {"ship offer", [](auto& t) -> QCoro::Task<void> { auto x = t.shipping->submitOffer("s1", 10000, 0, std::nullopt, std::nullopt); co_await std::move(x); }, "POST", "/api/v1/shipping/s1/offer", R"({"priceMinor":10000,"waitingPriceMinor":0})"},
         {"ship offer expert", [](auto& t) -> QCoro::Task<void> { auto x = t.shipping->submitOffer("s1", 1250, 50, 0, 13); co_await std::move(x); }, "POST", "/api/v1/shipping/s1/offer", R"({"priceMinor":1250,"waitingPriceMinor":50,"returnPriceMinor":0,"onwardPriceMinor":13})"},
         {"attach", [](auto& t) -> QCoro::Task<void> { auto x = t.shipping->attachByTradeNumber("  KX-123456 ", false); co_await std::move(x); }, "POST", "/api/v1/shipping/attach", R"({"publicTradeNumber":"KX-123456","leg":"SELLER_TO_BUYER"})"},

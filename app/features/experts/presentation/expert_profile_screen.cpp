@@ -182,8 +182,8 @@ void ExpertProfileScreen::buildForm(const std::optional<insp::ExpertProfile>& pr
             renderChips();
         });
     di::bindTo<di::AsyncValue<QStringList>>(bindings_, *cp, insp::expertMySpecializationsProvider, [this](const di::AsyncValue<QStringList>& v) {
-        if (const QStringList* codes = v.valueOrNull(); codes && !specsSeeded_) {
-            specsSeeded_ = true;
+        if (const QStringList* codes = v.valueOrNull(); codes && !specializationsSeeded_) {
+            specializationsSeeded_ = true;
             const QStringList copy = *codes;
             QPointer<ExpertProfileScreen> self(this);
             QTimer::singleShot(0, this, [self, copy] {
@@ -195,7 +195,7 @@ void ExpertProfileScreen::buildForm(const std::optional<insp::ExpertProfile>& pr
 
 void ExpertProfileScreen::seedSpecializations(const QStringList& codes) {
     selected_ = codes;
-    specsKnown_ = true;
+    specializationsKnown_ = true;
     renderChips();
 }
 
@@ -211,7 +211,7 @@ void ExpertProfileScreen::renderChips() {
     }
     for (const insp::ExpertSpecialization& s : catalogue_) {
         auto* chip = new QPushButton(s.name, chipsBox_);
-        chip->setObjectName(QStringLiteral("expertSpec_") + s.code);
+        chip->setObjectName(QStringLiteral("expertSpecialization_") + s.code);
         chip->setCheckable(true);
         chip->setChecked(selected_.contains(s.code));
         const QColor gold = expertToneColor(ExpertTone::gold);
@@ -224,7 +224,7 @@ void ExpertProfileScreen::renderChips() {
         connect(chip, &QPushButton::clicked, this, [this, code] {
             if (selected_.contains(code)) selected_.removeAll(code);
             else selected_.append(code);
-            specsKnown_ = true;
+            specializationsKnown_ = true;
             QTimer::singleShot(0, this, [this] { renderChips(); });
         });
         flow->addWidget(chip);
@@ -301,7 +301,7 @@ QCoro::Task<void> ExpertProfileScreen::save() {
     in.latitude = lat_;
     in.longitude = lng_;
     in.status = active_->isChecked() ? QStringLiteral("ACTIVE") : QStringLiteral("PAUSED");
-    const bool sendSpecs = specsKnown_;
+    const bool sendSpecializations = specializationsKnown_;
     const QStringList codes = selected_;
     std::shared_ptr<insp::ExpertRepository> repo = c->read(insp::expertRepositoryProvider);
     bool ok = true;
@@ -311,7 +311,7 @@ QCoro::Task<void> ExpertProfileScreen::save() {
         co_await std::move(t);
         profileSaved = true;
         // A list that never reached the screen is left as the server keeps it.
-        if (sendSpecs) {
+        if (sendSpecializations) {
             auto s = repo->saveMySpecializations(codes);
             co_await std::move(s);
         }

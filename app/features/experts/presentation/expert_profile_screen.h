@@ -70,9 +70,9 @@ private:
     bool catalogueFailed_ = false;
     bool catalogueLoading_ = true;
     bool profileSeeded_ = false;
-    bool specsSeeded_ = false;
+    bool specializationsSeeded_ = false;
     // The selection reached the screen (loaded or tapped): only then is it sent.
-    bool specsKnown_ = false;
+    bool specializationsKnown_ = false;
     di::Bindings bindings_{this};
 };
 

@@ -131,8 +131,8 @@ ExpertSearchResult ExpertSearchResult::fromJson(const json::Object& o) {
     r.expectedMinutes = strictInt(o, {"expectedMinutes"});
     r.inspectionSpeed = ExpertSpeed::fromJsonOrNull(o.value(u"inspectionSpeed"));
     expertAcceptText(o, {{"region"}});
-    const json::Value& specs = o.value(u"specializations");
-    if (!specs.isNull() && !specs.isArray()) throw InspReadError(QStringLiteral("specializations"));
+    const json::Value& chosen = o.value(u"specializations");
+    if (!chosen.isNull() && !chosen.isArray()) throw InspReadError(QStringLiteral("specializations"));
     return r;
 }
 
