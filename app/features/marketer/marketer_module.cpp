@@ -5,6 +5,7 @@
 #include "app/core/config/app_config.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/marketer/data/sample_marketer_repository.h"
+#include "app/features/marketer/presentation/marketer_board_screen.h"
 #include "app/features/marketer/presentation/marketer_earnings_screen.h"
 #include "app/features/marketer/presentation/marketer_links_screen.h"
 
@@ -30,12 +31,14 @@ public:
     }
 
     void registerScreens(ScreenRegistry& screens) const override {
+        marketerAddScreen(screens, "MarketerBoardScreen", [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerBoardScreen(c); });
         marketerAddScreen(screens, "MarketerLinksScreen", [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerLinksScreen(c); });
         marketerAddScreen(screens, "MarketerEarningsScreen",
                           [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerEarningsScreen(c); });
     }
 
     void addScenes(std::vector<ScreenScene>& out) const override {
+        out.push_back({QStringLiteral("marketer_board"), 420, 1100, [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerBoardScreen(c); }});
         out.push_back({QStringLiteral("marketer_links"), 420, 900, [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerLinksScreen(c); }});
         out.push_back({QStringLiteral("marketer_channels"), 420, 700, [](di::ProviderContainer& c) -> QWidget* {
                            return new marketer::LinkChannelsSheet(c, QStringLiteral("ln-1"));

@@ -11,6 +11,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/marketer/data/sample_marketer_repository.h"
 #include "app/features/marketer/marketer_providers.h"
+#include "app/features/marketer/presentation/marketer_board_screen.h"
 #include "app/features/marketer/presentation/marketer_earnings_screen.h"
 #include "app/features/marketer/presentation/marketer_links_screen.h"
 #include "app/platform/fakes/platform_fakes.h"
@@ -26,6 +27,14 @@ namespace {
 class ScreenMarketers : public SampleMarketerRepository {
 public:
     std::optional<QString> stopRefusal;
+    bool takeFails = false;
+    int takes = 0;
+    QCoro::Task<std::optional<QString>> takeLink(QString id) override {
+        ++takes;
+        if (takeFails) throw MarketerException(QStringLiteral("unavailable"));
+        auto t = SampleMarketerRepository::takeLink(id);
+        co_return co_await std::move(t);
+    }
     bool linksFail = false, earningsFail = false, addFails = false;
     QCoro::Task<void> stopLink(QString id) override {
         if (stopRefusal) throw MarketerException(*stopRefusal);
@@ -206,4 +215,60 @@ TEST_F(MarketerScreensTest, EarningsRowsAndTheirFailure) {
     container->invalidate(marketerCommissionsProvider);
     auto* failed = open<MarketerEarningsScreen>();
     EXPECT_TRUE(shown<QAbstractButton>(failed, QStringLiteral("domainMessageRetry")));
+}
+
+TEST(MarketerBoardCards, PillAndActionFollowTheState) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    struct Case {
+        const char* json;
+        const char* pill;    // "" for none
+        const char* action;  // the button key's start, "" for none
+        bool awaiting;
+    } cases[] = {
+        {R"({"promotableId":"a","isExhausted":true,"myLink":{"token":"t","status":"ACTIVE"}})", "Exhausted", "", false},
+        {R"({"promotableId":"a","myLink":{"token":"t","status":"STOPPED"}})", "Stopped", "marketerCopyLinkButton_", false},
+        {R"({"promotableId":"a","promotionMode":"NEEDS_APPROVAL","myLink":{"token":"t"}})", "Needs approval", "marketerCopyLinkButton_", false},
+        {R"({"promotableId":"a","promotionMode":"NEEDS_APPROVAL","myRequestStatus":"PENDING"})", "Needs approval", "", true},
+        {R"({"promotableId":"a","myLink":{"token":""}})", "", "marketerTakeLinkButton_", false},
+    };
+    for (const Case& c : cases) {
+        const Opportunity o = Opportunity::fromJson(json::parse(QByteArray(c.json)).value.toObject());
+        const std::optional<BoardPill> pill = boardPillOf(o);
+        EXPECT_EQ(pill ? pill->text : QString(), QString::fromLatin1(c.pill)) << c.json;
+        const PaintedCard card = opportunityCardOf(o);
+        EXPECT_EQ(card.buttons.empty() ? QString() : card.buttons[0].key, *c.action ? QString::fromLatin1(c.action) + QStringLiteral("a") : QString()) << c.json;
+        bool awaiting = false;
+        for (const CardLine& l : card.lines) awaiting = awaiting || l.text == QStringLiteral("Awaiting approval");
+        EXPECT_EQ(awaiting, c.awaiting) << c.json;
+    }
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+TEST_F(MarketerScreensTest, TakingALinkCopiesItOnceAndARequestWaits) {
+    auto* board = open<MarketerBoardScreen>();
+    ASSERT_TRUE(spinUntil([&] { return board->list() && board->list()->cards().size() == 5; }));
+    // Two quick presses send one request.
+    ASSERT_TRUE(board->list()->press(QStringLiteral("marketerTakeLinkButton_pr-1")));
+    EXPECT_FALSE(board->list()->press(QStringLiteral("marketerTakeLinkButton_pr-1")));
+    EXPECT_TRUE(says(QStringLiteral("Link copied.")));
+    EXPECT_EQ(repo->takes, 1);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("https://corvelpay.com/m/mkNew1"));
+    // The board reloads: the card now offers its link.
+    ASSERT_TRUE(spinUntil([&] { return board->list() && board->list()->cards()[0].buttons[0].key == QStringLiteral("marketerCopyLinkButton_pr-1"); }));
+
+    ASSERT_TRUE(board->list()->press(QStringLiteral("marketerTakeLinkButton_pr-3")));
+    EXPECT_TRUE(says(QStringLiteral("Request sent — waiting for the merchant.")));
+    ASSERT_TRUE(spinUntil([&] { return board->list() && board->list()->cards()[2].buttons.empty(); }));
+
+}
+
+TEST_F(MarketerScreensTest, AFailedTakeLeavesTheCardAsItWas) {
+    repo->takeFails = true;
+    auto* board = open<MarketerBoardScreen>();
+    ASSERT_TRUE(spinUntil([&] { return board->list() && board->list()->cards().size() == 5; }));
+    ASSERT_TRUE(board->list()->press(QStringLiteral("marketerTakeLinkButton_pr-1")));
+    EXPECT_TRUE(says(QStringLiteral("Could not take the link.")));
+    EXPECT_FALSE(board->list()->isBusy(QStringLiteral("marketerTakeLinkButton_pr-1")));
+    EXPECT_EQ(board->list()->cards()[0].buttons[0].key, QStringLiteral("marketerTakeLinkButton_pr-1"));
+    EXPECT_TRUE(clipboard->text().isEmpty());
 }
