@@ -3,12 +3,14 @@
 #include "app/core/bootstrap/feature_module.h"
 #include "app/features/activation/activation_module.h"
 #include "app/features/app_update/app_update_module.h"
+#include "app/features/arbitration/arbitration_module.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/cashpoint/cashpoint_module.h"
 #include "app/features/chat/chat_module.h"
 #include "app/features/contracts/contracts_module.h"
 #include "app/features/creator_market/creator_market_module.h"
 #include "app/features/company/company_module.h"
+#include "app/features/freelance/freelance_module.h"
 #include "app/features/home/home_module.h"
 #include "app/features/identity/identity_module.h"
 #include "app/features/inspections/inspections_module.h"
@@ -58,7 +60,9 @@ const std::vector<const FeatureModule*>& appModules() {
         &companyModule(),
         &cashpointModule(),
         &inspectionsModule(),
+        &freelanceModule(),
         &expertsModule(),
+        &arbitrationModule(),
         &platform::platformModule(),
     };
     return modules;

@@ -265,6 +265,7 @@ void CorvelPayApp::keepLongLivedServices() {
     kept_.push_back(keepRootService(*container_, ovaloDesktopNotifierProvider));
     if (container_->read(appConfigProvider).chatCallsEnabled())
         kept_.push_back(keepRootService(*container_, chatCallControllerSlotProvider));
+    startHold_.release();
 }
 
 void CorvelPayApp::startBootstrap() {

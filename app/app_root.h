@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/core/bootstrap/start_gate.h"
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/window/app_window.h"
@@ -78,6 +79,9 @@ private:
     // After the next frame: the chat, when a share is pending and the user is signed in.
     void openChatForShare();
 
+    // What no page shows (see start_gate) waits from the root's construction until the page
+    // its start opens is drawn; declared first, so it lets go only after the container is gone.
+    start_gate::Hold startHold_;
     std::unique_ptr<di::ProviderContainer> container_;
     std::vector<di::Subscription> kept_;
     bool bootstrapped_ = false;

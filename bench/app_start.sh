@@ -2,6 +2,7 @@
 # Cold start of the application root to the sign-in page, and to the home with a restored
 # session against the fake backend, each against the bare Qt window. Not part of CI.
 #   bench/app_start.sh [runs]      (BUILD_DIR defaults to build/; QT_QPA_PLATFORM to offscreen)
+# Pin it to one core for steady figures: taskset -c 6 bench/app_start.sh 11
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build}"
@@ -13,31 +14,46 @@ trap 'rm -rf "$work"' EXIT
 cmake --build "$build" --target host_start_bare_window >/dev/null
 bare="$build/host_start_bare_window"
 
-first_frame_ms() {
+# Prints "<wall ms from launch>/<CPU ms of the process>" at the program's first frame.
+first_frame() {
     local out="$work/out.txt" start line=""
     : >"$out"
     start=$(date +%s%3N)
     env HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" "$@" >"$out" 2>/dev/null &
     local pid=$!
     for _ in $(seq 1 400); do
-        line=$(grep -m1 -o 'first-frame-epoch-ms=[0-9]*' "$out" || true)
+        line=$(grep -m1 -o 'first-frame-epoch-ms=[0-9]* first-frame-cpu-ms=[0-9.]*' "$out" || true)
         [ -n "$line" ] && break
         sleep 0.01
     done
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     [ -n "$line" ] || { echo "no first frame from $*" >&2; exit 1; }
-    echo $(( ${line#*=} - start ))
+    local epoch=${line#first-frame-epoch-ms=}
+    echo "$(( ${epoch%% *} - start ))/${line##*=}"
 }
 
-bare_total=0 signin_total=0 restore_total=0
+# Medians, as the wall clock of one run swings with the machine's load; the CPU time to the
+# first frame varies far less.
+all=""
 for i in $(seq 1 "$runs"); do
-    b=$(first_frame_ms "$bare")
-    s=$(first_frame_ms "$build/app_start_bench" signin)
-    r=$(first_frame_ms "$build/app_start_bench" restore)
-    echo "run $i: bare ${b} ms, sign-in page ${s} ms, restored home ${r} ms"
-    bare_total=$((bare_total + b)); signin_total=$((signin_total + s)); restore_total=$((restore_total + r))
+    b=$(first_frame "$bare")
+    s=$(first_frame "$build/app_start_bench" signin)
+    r=$(first_frame "$build/app_start_bench" restore)
+    echo "run $i: bare ${b%/*} ms (cpu ${b#*/}), sign-in page ${s%/*} ms (cpu ${s#*/}), restored home ${r%/*} ms (cpu ${r#*/})"
+    all="$all $b $s $r"
 done
-awk -v b="$bare_total" -v s="$signin_total" -v r="$restore_total" -v n="$runs" 'BEGIN {
-    printf "mean: bare %d ms, sign-in page %d ms, restored home %d ms\n", b / n, s / n, r / n
-    printf "ratio to the bare window: sign-in page %.2f, restored home %.2f\n", s / b, r / b }'
+echo "$all" | tr ' ' '\n' | grep . | awk -F/ '
+    { k = (NR - 1) % 3; n[k]++; w[k, n[k]] = $1; c[k, n[k]] = $2 }
+    function median(a, k, m,   i, j, t, v) {
+        for (i = 1; i <= m; i++) v[i] = a[k, i]
+        for (i = 2; i <= m; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+        return m % 2 ? v[(m + 1) / 2] : (v[m / 2] + v[m / 2 + 1]) / 2
+    }
+    END {
+        for (k = 0; k < 3; k++) { mw[k] = median(w, k, n[k]); mc[k] = median(c, k, n[k]) }
+        printf "median wall: bare %d ms, sign-in page %d ms, restored home %d ms\n", mw[0], mw[1], mw[2]
+        printf "median cpu:  bare %.1f ms, sign-in page %.1f ms, restored home %.1f ms\n", mc[0], mc[1], mc[2]
+        printf "ratio to the bare window (wall): sign-in page %.2f, restored home %.2f\n", mw[1] / mw[0], mw[2] / mw[0]
+        printf "ratio to the bare window (cpu):  sign-in page %.2f, restored home %.2f\n", mc[1] / mc[0], mc[2] / mc[0]
+    }'

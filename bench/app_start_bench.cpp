@@ -86,10 +86,14 @@ int main(int argc, char** argv) {
         timeline.mark("page routed");
         root.repaint();  // the frame of the page, drawn now
         timeline.mark("first frame");
-        std::printf("first-frame-epoch-ms=%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        std::printf("first-frame-epoch-ms=%lld first-frame-cpu-ms=%.1f\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                    double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
         std::fflush(stdout);
         QTimer::singleShot(100, &app, &QCoreApplication::quit);
     };
+    QObject::connect(&root, &CorvelPayApp::firstFrameShown, &root, [&] { timeline.mark("start frame drawn"); });
     QObject::connect(root.router(), &AppRouter::changed, &root, [&] { QTimer::singleShot(0, &root, check); });
     root.resize(1180, 690);
     root.show();

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include <cstdio>
+#include <ctime>
 
 class Window : public QLabel {
 public:
@@ -15,7 +16,11 @@ protected:
         QLabel::paintEvent(e);
         if (printed_) return;
         printed_ = true;
-        std::printf("first-frame-epoch-ms=%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        // CPU time too: on a loaded machine it varies far less than the wall clock.
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        std::printf("first-frame-epoch-ms=%lld first-frame-cpu-ms=%.1f\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                    double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
         std::fflush(stdout);
     }
 

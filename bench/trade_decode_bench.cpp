@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/core/json/json_value.h"
+#include "app/core/contracts/trade_detail_dto.h"
 #include "app/features/trades/domain/trade.h"
 
 namespace {
@@ -79,6 +80,24 @@ void BM_ParseAndDecodeTrades(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 BENCHMARK(BM_ParseAndDecodeTrades)->Unit(benchmark::kMillisecond);
+
+// Records alone, from a reply parsed once: the deal record, and the deal object it is made from.
+template <class Record>
+void decodeOnly(benchmark::State& state) {
+    const json::Value parsed = json::parse(reply()).value;
+    const json::Array& list = parsed["data"]["trades"].toArray();
+    for (auto _ : state) {
+        std::vector<Record> records;
+        records.reserve(kDeals);
+        for (const json::Value& v : list)
+            if (v.isObject()) records.push_back(Record::fromJson(v.toObject()));
+        benchmark::DoNotOptimize(records);
+    }
+}
+void BM_DecodeTradesOnly(benchmark::State& state) { decodeOnly<Trade>(state); }
+BENCHMARK(BM_DecodeTradesOnly)->Unit(benchmark::kMillisecond);
+void BM_DecodeDtosOnly(benchmark::State& state) { decodeOnly<TradeDetailDto>(state); }
+BENCHMARK(BM_DecodeDtosOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

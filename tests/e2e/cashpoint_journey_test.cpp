@@ -8,6 +8,7 @@
 
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/painted_card_list.h"
 #include "e2e/journey_support.h"
 
 using test_support::spinUntil;
@@ -58,7 +59,9 @@ TEST_F(CashpointJourney, TransfersToTheBankAndCreatesAPayLink) {
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
     click("quick_ccash.links");
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/ccash/links")));
-    ASSERT_TRUE(find<QWidget>("link_link-1", 8000));
+    auto* links = find<PaintedCardList>("linksList", 8000);
+    ASSERT_TRUE(links);
+    EXPECT_TRUE(test_support::spinUntil([&] { return links->rowOf(QStringLiteral("link_link-1")) >= 0; }));
     click("newLink");
     QTest::keyClicks(find<QLineEdit>("linkAmount"), QStringLiteral("250"));
     QTest::keyClicks(find<QLineEdit>("linkDescription"), QStringLiteral("Electricity bill"));

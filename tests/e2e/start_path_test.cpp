@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 
 #include "app/app_root.h"
+#include "app/core/bootstrap/start_gate.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/desktop_shell.h"
 #include "app/core/storage/memory_protected_store.h"
@@ -24,6 +25,8 @@ struct StartFrame {
     QStringList pages;      // the pages of the router view and of the shell's list pane
     QString path;
     QStringList providersAfterRestore;
+    bool gateOpenAtFirstFrame = true;
+    bool gateOpenAfterRestore = false;
 };
 
 std::shared_ptr<MemoryProtectedStore> storedSession() {
@@ -52,6 +55,7 @@ StartFrame startDev(AppWindow window, std::shared_ptr<ProtectedStore> store, con
     bool drawn = false;
     QObject::connect(&app, &CorvelPayApp::firstFrameShown, &app, [&] {
         drawn = true;
+        f.gateOpenAtFirstFrame = start_gate::isOpen();
         for (const QString& n : app.container().builtNames()) f.providers << n;
         f.providers.sort();
         f.path = app.router()->currentPath();
@@ -65,6 +69,7 @@ StartFrame startDev(AppWindow window, std::shared_ptr<ProtectedStore> store, con
     // Well within the time limit that would start them without a frame.
     spinUntil([&] { return app.container().exists(ovaloDesktopNotifierProvider); }, CorvelPayApp::kFirstFrameLimitMs / 2);
     for (const QString& n : app.container().builtNames()) f.providersAfterRestore << n;
+    f.gateOpenAfterRestore = start_gate::isOpen();
     return f;
 }
 
@@ -126,7 +131,11 @@ TEST(StartPath, FirstFrameBuildsOnlyWhatItShows) {
         EXPECT_EQ(missingFrom(f.providersAfterRestore, {"chatRealtimeServiceProvider", "chatPushReceiverProvider",
                                                         "pushTokenRegistrationControllerProvider", "ovaloDesktopNotifierProvider"}),
                   QStringList());
+        // What no page shows (the realtime socket) waited for the restored page's frame.
+        EXPECT_FALSE(f.gateOpenAtFirstFrame);
+        EXPECT_TRUE(f.gateOpenAfterRestore);
     }
+    EXPECT_TRUE(start_gate::isOpen()) << "a root that is gone holds nothing back";
 }
 
 // Against the loopback backend: the restored home is on screen before the refresh answers,

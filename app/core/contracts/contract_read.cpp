@@ -264,8 +264,9 @@ std::optional<QDateTime> parseIso(QStringView text) {
 
 }  // namespace
 
-std::optional<QString> ContractRead::strOrNull(const json::Object& json, QStringView key) {
-    const json::Value& v = json.value(key);
+std::optional<QString> ContractRead::strOrNull(const json::Object& json, QStringView key) { return strOrNullOf(json.value(key)); }
+
+std::optional<QString> ContractRead::strOrNullOf(const json::Value& v) {
     switch (v.type()) {
     case json::Value::Type::String: return v.toString();
     case json::Value::Type::Number: return QString::fromLatin1(v.numberText());
@@ -276,8 +277,9 @@ std::optional<QString> ContractRead::strOrNull(const json::Object& json, QString
 
 QString ContractRead::str(const json::Object& json, QStringView key) { return strOrNull(json, key).value_or(QString()); }
 
-std::optional<qint64> ContractRead::intOrNull(const json::Object& json, QStringView key) {
-    const json::Value& v = json.value(key);
+std::optional<qint64> ContractRead::intOrNull(const json::Object& json, QStringView key) { return intOrNullOf(json.value(key)); }
+
+std::optional<qint64> ContractRead::intOrNullOf(const json::Value& v) {
     if (v.isNumber()) return v.isInteger() ? v.toInt64() : truncateRealText(v.numberText());
     if (v.isString()) return parseIntegerText(v.toString());
     return std::nullopt;
@@ -285,8 +287,9 @@ std::optional<qint64> ContractRead::intOrNull(const json::Object& json, QStringV
 
 qint64 ContractRead::integer(const json::Object& json, QStringView key) { return intOrNull(json, key).value_or(0); }
 
-std::optional<bool> ContractRead::boolOrNull(const json::Object& json, QStringView key) {
-    const json::Value& v = json.value(key);
+std::optional<bool> ContractRead::boolOrNull(const json::Object& json, QStringView key) { return boolOrNullOf(json.value(key)); }
+
+std::optional<bool> ContractRead::boolOrNullOf(const json::Value& v) {
     if (v.isBool()) return v.toBool();
     if (v.isString()) {
         if (v.toString() == u"true") return true;
@@ -312,15 +315,17 @@ std::optional<double> ContractRead::numberOrNull(const json::Object& json, QStri
     return std::nullopt;
 }
 
-std::optional<QDateTime> ContractRead::dateTime(const json::Object& json, QStringView key) {
-    const json::Value& v = json.value(key);
+std::optional<QDateTime> ContractRead::dateTime(const json::Object& json, QStringView key) { return dateTimeOf(json.value(key)); }
+
+std::optional<QDateTime> ContractRead::dateTimeOf(const json::Value& v) {
     if (!v.isString()) return std::nullopt;
     return parseIso(v.toString());
 }
 
-QStringList ContractRead::strings(const json::Object& json, QStringView key) {
+QStringList ContractRead::strings(const json::Object& json, QStringView key) { return stringsOf(json.value(key)); }
+
+QStringList ContractRead::stringsOf(const json::Value& v) {
     QStringList out;
-    const json::Value& v = json.value(key);
     if (!v.isArray()) return out;
     for (const json::Value& e : v.toArray()) {
         switch (e.type()) {

@@ -71,6 +71,22 @@ public:
     // "attachments" when it is a list, elements untouched.
     static json::Array raws(const json::Object& json);
 
+    // The same readers over a member's value, for records read in one pass over their
+    // members (json::KeyedMembers); an absent member is a null value.
+    static std::optional<QString> strOrNullOf(const json::Value& v);
+    static QString strOf(const json::Value& v) { return strOrNullOf(v).value_or(QString()); }
+    static std::optional<qint64> intOrNullOf(const json::Value& v);
+    static qint64 integerOf(const json::Value& v) { return intOrNullOf(v).value_or(0); }
+    static std::optional<bool> boolOrNullOf(const json::Value& v);
+    static bool booleanOf(const json::Value& v) { return boolOrNullOf(v).value_or(false); }
+    static std::optional<QDateTime> dateTimeOf(const json::Value& v);
+    static QStringList stringsOf(const json::Value& v);
+    template <class F>
+    static auto objectOf(const json::Value& v, F fromJson) -> std::optional<std::invoke_result_t<F, const json::Object&>> {
+        if (!v.isObject()) return std::nullopt;
+        return fromJson(v.toObject());
+    }
+
     // The same readers over a value; a value that is not an object reads as empty.
     static std::optional<QString> strOrNull(const json::Value& json, QStringView key) { return strOrNull(json.toObject(), key); }
     static QString str(const json::Value& json, QStringView key) { return str(json.toObject(), key); }

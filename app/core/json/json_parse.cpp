@@ -12,6 +12,11 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory_resource>
+#include <mutex>
+#include <new>
+#include <unordered_map>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -20,8 +25,145 @@
 
 namespace json {
 
+namespace {
+
+// A reply's objects and lists, with their members, share one arena: a pointer bump each
+// instead of a heap block each, and nothing to free one by one. The arena goes with the last
+// value that holds a part of the reply.
+// Where arenas take their blocks: blocks of finished replies are kept (up to a cap) for the
+// next ones, so a reply does not fault fresh pages in and hand them back to the system each time.
+class ArenaBlocks : public std::pmr::memory_resource {
+public:
+    static ArenaBlocks& instance() {
+        static ArenaBlocks* blocks = new ArenaBlocks;  // never destroyed: an arena may outlive any order of exit
+        return *blocks;
+    }
+
+private:
+    static constexpr std::size_t kKeptBytes = std::size_t(16) << 20;
+    static constexpr std::size_t kKeptBlocks = 16;
+    static constexpr std::size_t kSmallest = std::size_t(64) << 10;  // smaller blocks are the heap's business
+    // Each block starts with its own size, so a kept block can serve a smaller request.
+    static constexpr std::size_t kHeader = alignof(std::max_align_t);
+    void* do_allocate(std::size_t bytes, std::size_t align) override {
+        if (align > kHeader) throw std::bad_alloc();
+        if (bytes >= kSmallest) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            std::size_t best = kept_.size();
+            for (std::size_t i = 0; i < kept_.size(); ++i)
+                if (kept_[i].size >= bytes && kept_[i].size <= bytes * 2 &&
+                    (best == kept_.size() || kept_[i].size < kept_[best].size))
+                    best = i;
+            if (best < kept_.size()) {
+                char* block = kept_[best].block;
+                keptBytes_ -= kept_[best].size;
+                kept_.erase(kept_.begin() + std::ptrdiff_t(best));
+                return block + kHeader;
+            }
+        }
+        char* block = static_cast<char*>(::operator new(bytes + kHeader));
+        std::memcpy(block, &bytes, sizeof bytes);
+        return block + kHeader;
+    }
+    void do_deallocate(void* p, std::size_t, std::size_t) override {
+        char* block = static_cast<char*>(p) - kHeader;
+        std::size_t size;
+        std::memcpy(&size, block, sizeof size);
+        if (size >= kSmallest) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (keptBytes_ + size <= kKeptBytes && kept_.size() < kKeptBlocks) {
+                kept_.push_back(Kept{block, size});
+                keptBytes_ += size;
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+    struct Kept {
+        char* block;
+        std::size_t size;
+    };
+    std::mutex mutex_;
+    std::vector<Kept> kept_;
+    std::size_t keptBytes_ = 0;
+};
+
+class ReplyArena {
+public:
+    explicit ReplyArena(std::size_t firstBlock) : resource_(firstBlock, &ArenaBlocks::instance()) {}
+    std::pmr::memory_resource* resource() { return &resource_; }
+    // While the parse builds the reply, no other thread sees it: its holds are counted plainly
+    // and added to the shared count once at the end.
+    void hold() {
+        if (building_) ++buildingRefs_;
+        else refs_.fetch_add(1, std::memory_order_relaxed);
+    }
+    void release() {
+        if (building_) {
+            --buildingRefs_;
+            return;
+        }
+        if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(this);
+    }
+    // Before any value of the reply leaves the parse.
+    void finishBuilding() {
+        if (!building_) return;
+        refs_.fetch_add(buildingRefs_, std::memory_order_relaxed);
+        buildingRefs_ = 0;
+        building_ = false;
+    }
+
+private:
+    // Out of line: inlined, the compiler takes a later hold of a live arena for a use after free.
+    [[gnu::noinline]] static void destroy(ReplyArena* arena) { delete arena; }
+    std::atomic<std::size_t> refs_{1};
+    std::size_t buildingRefs_ = 0;
+    bool building_ = true;
+    std::pmr::monotonic_buffer_resource resource_;
+};
+
+// The allocator of a reply's shared values: each one holds the arena.
+template <class T>
+struct ArenaAllocator {
+    using value_type = T;
+    ReplyArena* arena;
+    explicit ArenaAllocator(ReplyArena* a) : arena(a) { arena->hold(); }
+    ArenaAllocator(const ArenaAllocator& o) : arena(o.arena) { arena->hold(); }
+    template <class U>
+    ArenaAllocator(const ArenaAllocator<U>& o) : arena(o.arena) {
+        arena->hold();
+    }
+    ArenaAllocator& operator=(const ArenaAllocator&) = delete;
+    ~ArenaAllocator() { arena->release(); }
+    T* allocate(std::size_t n) { return static_cast<T*>(arena->resource()->allocate(n * sizeof(T), alignof(T))); }
+    void deallocate(T*, std::size_t) noexcept {}
+    template <class U>
+    bool operator==(const ArenaAllocator<U>& o) const {
+        return arena == o.arena;
+    }
+};
+
+}  // namespace
+
 // The parser's own ways of making values.
 struct ValueBuilding {
+    // An object of keys[i] -> values[i], its members in the arena.
+    static Value object(ReplyArena* arena, QString* keys, Value* values, std::size_t n) {
+        Object o(arena->resource());
+        o.members_.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) o.members_.emplace_back(std::move(keys[i]), std::move(values[i]));
+        Value v;
+        v.data_ = std::allocate_shared<const Object>(ArenaAllocator<Object>(arena), std::move(o));
+        return v;
+    }
+    static Value array(ReplyArena* arena, Value* first, Value* last) {
+        Value v;
+        v.data_ = std::allocate_shared<const Array>(ArenaAllocator<Array>(arena), std::make_move_iterator(first),
+                                                    std::make_move_iterator(last));
+        return v;
+    }
     static Value number(const char* s, std::size_t n, bool integer) {
         if (n > Value::ShortNumber::kCapacity) return Value(Number{QByteArray(s, qsizetype(n)), integer});
         Value v;
@@ -92,6 +234,55 @@ bool hasEncodedSurrogate(const char* s, rapidjson::SizeType n) {
     return false;
 }
 
+// Equal bytes, compared in place: keys and words are short, and a call to memcmp costs more
+// than the comparison.
+inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    for (; n > 0; --n)
+        if (*a++ != *b++) return false;
+    return true;
+}
+
+// The keys of every reply, kept for the life of the process: a program speaks a bounded set of
+// keys, and a string that never goes away is copied and dropped without touching a shared count
+// (one per member otherwise, made and dropped again with every reply). Keys past the cap, long
+// ones and the empty one are ordinary strings.
+class KeyStore {
+public:
+    static KeyStore& instance() {
+        static KeyStore* store = new KeyStore;  // never destroyed: its strings may outlive any order of exit
+        return *store;
+    }
+    QString key(const char* s, std::size_t n) {
+        if (n == 0 || n > kMaxLength) return QString::fromUtf8(s, qsizetype(n));
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (auto it = keys_.find(std::string_view(s, n)); it != keys_.end()) return it->second;
+        if (keys_.size() >= kMaxKeys) return QString::fromUtf8(s, qsizetype(n));
+        const QString text = QString::fromUtf8(s, qsizetype(n));
+        auto* chars = new QChar[std::size_t(text.size()) + 1];  // kept for good
+        std::copy(text.begin(), text.end(), chars);
+        chars[text.size()] = QChar();
+        QString kept = QString::fromRawData(chars, text.size());
+        keys_.emplace(std::string(s, n), kept);
+        return kept;
+    }
+
+private:
+    static constexpr std::size_t kMaxKeys = 4096;
+    static constexpr std::size_t kMaxLength = 64;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+    };
+    std::mutex mutex_;
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> keys_;
+};
+
 // Replies repeat the same keys in every record, and the same short words as values
 // ("EG", "wallet", "Completed"): one QString per such text is shared by every value that
 // carries it, so a repeated text costs no allocation.
@@ -102,12 +293,12 @@ public:
     // The shared string of a key.
     QString key(const char* s, rapidjson::SizeType n) {
         if (n > kMaxLength * 2) return QString::fromUtf8(s, qsizetype(n));
-        return intern(s, n);
+        return intern(s, n, true);
     }
     // A shared string for word-like texts (no digits: ids, phones and amounts are unique).
     QString value(const char* s, rapidjson::SizeType n) {
         if (n > kMaxLength || hasDigit(s, n)) return QString::fromUtf8(s, qsizetype(n));
-        return intern(s, n);
+        return intern(s, n, false);
     }
 
 private:
@@ -149,9 +340,9 @@ private:
             slots_[i] = std::move(o);
         }
     }
-    QString intern(const char* s, rapidjson::SizeType n) {
+    QString intern(const char* s, rapidjson::SizeType n, bool isKey) {
         if (used_ * 2 >= slots_.size()) {
-            if (slots_.size() >= kMaxSlots) return lookupOnly(s, n);
+            if (slots_.size() >= kMaxSlots) return lookupOnly(s, n, isKey);
             grow();
         }
         const std::uint32_t h = hashOf(s, n);
@@ -162,21 +353,21 @@ private:
                 slot.hash = h;
                 slot.length = n;
                 slot.text.assign(s, n);
-                slot.shared = QString::fromUtf8(s, qsizetype(n));
+                slot.shared = isKey ? KeyStore::instance().key(s, n) : QString::fromUtf8(s, qsizetype(n));
                 ++used_;
                 return slot.shared;
             }
-            if (slot.hash == h && slot.length == n && std::memcmp(slot.text.data(), s, n) == 0) return slot.shared;
+            if (slot.hash == h && slot.length == n && sameBytes(slot.text.data(), s, n)) return slot.shared;
         }
     }
     // A full table still shares what it holds.
-    QString lookupOnly(const char* s, rapidjson::SizeType n) {
+    QString lookupOnly(const char* s, rapidjson::SizeType n, bool isKey) {
         const std::uint32_t h = hashOf(s, n);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = h & mask; slots_[i].hash != 0; i = (i + 1) & mask)
-            if (slots_[i].hash == h && slots_[i].length == n && std::memcmp(slots_[i].text.data(), s, n) == 0)
+            if (slots_[i].hash == h && slots_[i].length == n && sameBytes(slots_[i].text.data(), s, n))
                 return slots_[i].shared;
-        return QString::fromUtf8(s, qsizetype(n));
+        return isKey ? KeyStore::instance().key(s, n) : QString::fromUtf8(s, qsizetype(n));
     }
     std::size_t used_ = 0;
     std::vector<Slot> slots_;
@@ -187,6 +378,7 @@ private:
 struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
     std::vector<Value>& values;
     std::vector<QString>& keys;
+    ReplyArena* arena = nullptr;
     TextTable texts;
     int depth = 0;
     bool depthExceeded = false;
@@ -222,7 +414,7 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
         std::vector<Hint>& hints = hintsByDepth[std::size_t(depth - 1)];
         if (at < hints.size()) {
             Hint& h = hints[at];
-            if (h.text.size() == n && std::memcmp(h.text.data(), s, n) == 0) {
+            if (h.text.size() == n && sameBytes(h.text.data(), s, n)) {
                 keys.push_back(h.key);
                 return true;
             }
@@ -259,21 +451,19 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
     bool EndObject(rapidjson::SizeType n) {
         --depth;
         keysOpen.pop_back();
-        Object o;
-        o.reserve(n);
         const std::size_t first = values.size() - n;
         const std::size_t firstKey = keys.size() - n;
-        for (std::size_t i = 0; i < n; ++i) o.appendUnchecked(std::move(keys[firstKey + i]), std::move(values[first + i]));
+        Value o = ValueBuilding::object(arena, keys.data() + firstKey, values.data() + first, n);
         keys.resize(firstKey);
         values.resize(first);
-        return put(Value(std::move(o)));
+        return put(std::move(o));
     }
     bool EndArray(rapidjson::SizeType n) {
         --depth;
-        const auto first = values.end() - std::ptrdiff_t(n);
-        Array a(std::make_move_iterator(first), std::make_move_iterator(values.end()));
-        values.erase(first, values.end());
-        return put(Value(std::move(a)));
+        const std::size_t first = values.size() - n;
+        Value a = ValueBuilding::array(arena, values.data() + first, values.data() + values.size());
+        values.resize(first);
+        return put(std::move(a));
     }
 };
 
@@ -349,6 +539,15 @@ ParseResult parse(QByteArrayView text) {
     own.push_back('\0');
     rapidjson::InsituStringStream ms(own.data());
     Builder b(scratch.mine.values, scratch.mine.keys);
+    // Sized to the text: a reply's values take two to three times the bytes of their text.
+    struct HeldArena {
+        ReplyArena* arena;
+        ~HeldArena() {
+            arena->finishBuilding();
+            arena->release();
+        }
+    } held{new ReplyArena(std::clamp<std::size_t>(std::size_t(text.size()) * 2, 1024, std::size_t(4) << 20))};
+    b.arena = held.arena;
     b.escapes = !text.isEmpty() && std::memchr(text.data(), '\\', size_t(text.size())) != nullptr;
     rapidjson::Reader reader;
     // Stop after the root value and check the rest ourselves: the reader would take a NUL
@@ -357,6 +556,7 @@ ParseResult parse(QByteArrayView text) {
     constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag |
                                 rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseInsituFlag;
     const rapidjson::ParseResult r = reader.Parse<kFlags>(ms, b);
+    held.arena->finishBuilding();
     if (!r.IsError()) {
         for (qsizetype i = qsizetype(ms.Tell()); i < text.size(); ++i) {
             const char c = text[i];

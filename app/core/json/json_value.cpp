@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace json {
@@ -197,6 +198,77 @@ const Value& MemberReader::at(const char* key, std::size_t n) const {
         if (j == n) return value;
     }
     return kNull;
+}
+
+const Value& nullValue() { return kNull; }
+
+namespace {
+// Length and three characters: enough to tell a record's keys apart; a collision costs a probe.
+template <class C>
+std::size_t keyHash(const C* c, std::size_t n) {
+    if (n == 0) return 0;
+    std::size_t h = n * 0x9E3779B1u;
+    h ^= std::size_t(c[0]) * 0x85EBCA77u;
+    h ^= std::size_t(c[n - 1]) * 0xC2B2AE3Du;
+    h ^= std::size_t(c[n / 2]) * 0x27D4EB2Fu;
+    return h ^ (h >> 15);
+}
+
+template <class C>
+bool sameAscii(const C* c, const char* key, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (c[i] != C(static_cast<unsigned char>(key[i]))) return false;
+    return true;
+}
+}  // namespace
+
+KeySet::KeySet(std::initializer_list<const char*> keys) {
+    if (keys.size() > kMaxKeys) throw std::length_error("json::KeySet: too many keys");
+    std::size_t slots = 16;
+    while (slots < keys.size() * 4) slots *= 2;
+    slots_.resize(slots);
+    const std::size_t mask = slots - 1;
+    for (const char* key : keys) {
+        const std::size_t n = std::strlen(key);
+        if (indexOf(key, n) >= 0) continue;  // a repeated key keeps its first place
+        std::size_t i = keyHash(key, n) & mask;
+        while (slots_[i].key) i = (i + 1) & mask;
+        slots_[i] = Slot{key, std::uint32_t(n), int(size_++)};
+        byIndex_.push_back(key);
+    }
+}
+
+int KeySet::indexOf(QStringView key) const {
+    const auto* c = reinterpret_cast<const char16_t*>(key.utf16());
+    const std::size_t n = std::size_t(key.size());
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = keyHash(c, n) & mask; slots_[i].key; i = (i + 1) & mask)
+        if (slots_[i].size == n && sameAscii(c, slots_[i].key, n)) return slots_[i].index;
+    return -1;
+}
+
+int KeySet::indexOf(const char* key, std::size_t n) const {
+    const auto* c = reinterpret_cast<const unsigned char*>(key);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = keyHash(c, n) & mask; slots_[i].key; i = (i + 1) & mask)
+        if (slots_[i].size == n && std::memcmp(slots_[i].key, key, n) == 0) return slots_[i].index;
+    return -1;
+}
+
+KeyedMembers::KeyedMembers(const Object& o, const KeySet& keys) : o_(o), keys_(keys) {
+    const std::size_t n = keys.size();
+    for (std::size_t i = 0; i < n; ++i) found_[i] = &kNull;
+    for (const auto& [name, value] : o) {
+        const int at = keys.indexOf(name);
+        if (at >= 0 && found_[at] == &kNull) found_[at] = &value;
+    }
+}
+
+const Value& KeyedMembers::at(const char* key, std::size_t size) const {
+    const int i = keys_.indexOf(key, size);
+    if (i < 0) return MemberReader(o_).at(key, size);
+    next_ = std::size_t(i) + 1;
+    return *found_[i];
 }
 
 const Value& Object::value(QStringView key) const {

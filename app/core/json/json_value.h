@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -96,6 +97,11 @@ public:
     using Member = std::pair<QString, Value>;
     Object() = default;
     Object(std::initializer_list<Member> members);
+    // Copies keep their members on the heap, whatever the original used.
+    Object(const Object& other) : members_(other.members_, std::pmr::get_default_resource()) {}
+    Object(Object&&) noexcept = default;
+    Object& operator=(const Object&) = default;
+    Object& operator=(Object&&) = default;
 
     bool contains(QStringView key) const { return find(key) != nullptr; }
     const Value* find(QStringView key) const;
@@ -118,7 +124,10 @@ public:
     void reserve(std::size_t n) { members_.reserve(n); }
 
 private:
-    std::vector<Member> members_;
+    friend struct ValueBuilding;
+    // The parser's objects keep their members in the reply's arena.
+    explicit Object(std::pmr::memory_resource* arena) : members_(arena) {}
+    std::pmr::vector<Member> members_;
 };
 
 // Reads an object's members by ASCII literal keys, their length known where they are written:
@@ -138,6 +147,58 @@ public:
 private:
     const Object& o_;
 };
+
+// The keys a record reader takes from objects, found in one pass over an object's members
+// (`KeyedMembers`) instead of one scan of the members per field: most fields of a record are
+// absent from most replies, and each absent one would cost a full scan. ASCII keys, at most
+// `kMaxKeys`; made once per reader (a function-local static).
+class KeySet {
+public:
+    static constexpr std::size_t kMaxKeys = 96;
+    KeySet(std::initializer_list<const char*> keys);
+    std::size_t size() const { return size_; }
+    // The key's place in the set, or -1.
+    int indexOf(QStringView key) const;
+    int indexOf(const char* key, std::size_t size) const;
+    // The key at a place, as it was given.
+    const char* keyAt(std::size_t index) const { return byIndex_[index]; }
+
+private:
+    struct Slot {
+        const char* key = nullptr;
+        std::uint32_t size = 0;
+        int index = -1;
+    };
+    std::vector<Slot> slots_;  // open addressing, a power of two at most half full
+    std::vector<const char*> byIndex_;
+    std::size_t size_ = 0;
+};
+
+// An object's members under the keys of a set, found in one pass; a null value for an absent
+// key. The first member of a key wins, as with `Object::find`; a key outside the set is looked
+// up in the object.
+class KeyedMembers {
+public:
+    KeyedMembers(const Object& o, const KeySet& keys);
+    template <std::size_t N>
+    const Value& operator[](const char (&key)[N]) const {
+        // Readers mostly ask in the set's order, with the same literals: the next key is
+        // tried first, by its address.
+        if (next_ < keys_.size() && keys_.keyAt(next_) == key) return *found_[next_++];
+        return at(key, N - 1);
+    }
+    const Value& at(const char* key, std::size_t size) const;
+    const Object& object() const { return o_; }
+
+private:
+    const Object& o_;
+    const KeySet& keys_;
+    mutable std::size_t next_ = 0;
+    const Value* found_[KeySet::kMaxKeys];
+};
+
+// The shared null value that look-ups give for absent members.
+const Value& nullValue();
 
 inline bool operator==(const Number& a, const Number& b) { return a.text == b.text; }
 

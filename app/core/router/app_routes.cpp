@@ -58,6 +58,8 @@ QString AppRoutes::fieldAgentFreeLineTaskPath(const QString& id) {
     return QStringLiteral("/field-agent/free-line/tasks/") + seg(id);
 }
 QString AppRoutes::taskPath(const QString& id) { return QStringLiteral("/tasks/") + seg(id); }
+QString AppRoutes::dealWorkPath(const QString& dealId) { return QStringLiteral("/freelance/deals/") + seg(dealId) + QStringLiteral("/work"); }
+
 QString AppRoutes::ccashShiftPath(const QString& id, bool open) {
     return QStringLiteral("/workspaces/ccash/shifts/") + seg(id) + (open ? QStringLiteral("?open=1") : QString());
 }

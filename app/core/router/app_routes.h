@@ -47,4 +47,5 @@ public:
     static QString taskPath(const QString& id);
     // A cash-point shift's page; `open` keeps its close button for the page's life.
     static QString ccashShiftPath(const QString& id, bool open);
+    static QString dealWorkPath(const QString& dealId);
 };

@@ -82,6 +82,8 @@ void addWorkspaceRows(std::vector<AppRoute>& out) {
     out.push_back(row(110, "/workspaces/shipping/board", "shipping-board", "ShippingBoardScreen"));
     out.push_back(row(111, "/workspaces/shipping/offers", "shipping-my-offers", "ShippingMyOffersScreen"));
     out.push_back(row(112, "/workspaces/shipping/mine", "shipping-my-shipments", "ShippingMyShipmentsScreen"));
+    // The work handed over in one freelance deal.
+    out.push_back(row(165, "/freelance/deals/:dealId/work", "freelance-deal-work", "DealWorkScreen", {pathArg("dealId")}));
 
     // Agents, field tasks and personal tasks.
     out.push_back(row(10, "/field-agent/free-line/tasks", "field-agent-free-line-tasks", "FreeLineFieldAgentTasksScreen",

@@ -11,7 +11,8 @@
 #include <QMutex>
 #include <QPainter>
 #include <QPixmap>
-#include <QRegularExpression>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QSet>
 
 namespace {
@@ -33,24 +34,52 @@ QMutex& symbolMutex() {
     return m;
 }
 
+// The table's entries, `"name": hex`, wherever they stand in the text.
+void readSymbolCodes(const QByteArray& text, QHash<QString, char32_t>& codes) {
+    const auto isName = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
+    const auto hexValue = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+    const qsizetype n = text.size();
+    for (qsizetype i = text.indexOf('"'); i >= 0; i = text.indexOf('"', i + 1)) {
+        qsizetype j = i + 1;
+        while (j < n && isName(text[j])) ++j;
+        if (j == i + 1 || j + 1 >= n || text[j] != '"' || text[j + 1] != ':') continue;
+        qsizetype k = j + 2;
+        while (k < n && QChar::isSpace(uchar(text[k]))) ++k;
+        char32_t code = 0;
+        const qsizetype digits = k;
+        for (; k < n && hexValue(text[k]) >= 0; ++k) code = code * 16 + char32_t(hexValue(text[k]));
+        if (k == digits) continue;
+        codes.insert(QString::fromLatin1(text.constData() + i + 1, j - i - 1), code);
+        i = k - 1;
+    }
+}
+
 SymbolSet& symbolSet() {
     static SymbolSet set;
     if (set.loaded) return set;
     set.loaded = true;
     QFile names(QString::fromLatin1(kSymbolNameFile));
-    if (names.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        static const QRegularExpression entry(QStringLiteral("\"([a-z0-9_]+)\":\\s*([0-9a-f]+)"));
-        const QString text = QString::fromUtf8(names.readAll());
-        for (auto it = entry.globalMatch(text); it.hasNext();) {
-            const auto m = it.next();
-            set.codes.insert(m.captured(1), char32_t(m.captured(2).toUInt(nullptr, 16)));
-        }
-    }
+    if (names.open(QIODevice::ReadOnly | QIODevice::Text)) readSymbolCodes(names.readAll(), set.codes);
     if (qGuiApp) {
         set.fontReady = QFontDatabase::families().contains(QString::fromLatin1(kSymbolFamily));
         if (!set.fontReady) set.fontReady = QFontDatabase::addApplicationFont(QString::fromLatin1(kSymbolFontFile)) >= 0;
     }
     return set;
+}
+
+// The painted symbols come straight from the set's TrueType file, one raw font per pixel size:
+// the font database would pick the compressed web copy of the same font, which takes
+// milliseconds to unpack on the first frame. Empty when the file cannot be read.
+QRawFont symbolRawFont(int px) {
+    static const QByteArray data = [] {
+        QFile f(QString::fromLatin1(kSymbolFontFile));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    static QHash<int, QRawFont> bySize;
+    if (data.isEmpty()) return {};
+    auto it = bySize.find(px);
+    if (it == bySize.end()) it = bySize.insert(px, QRawFont(data, px, QFont::PreferNoHinting));
+    return *it;
 }
 
 class SymbolEngine final : public QIconEngine {
@@ -158,10 +187,35 @@ void paint(QPainter& painter, QStringView name, const QRectF& box, const QColor&
         painter.translate(-mid, 0);
     }
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font(box.height()));
     painter.setPen(color);
     // The set's glyphs fill their em square, so the box is the icon.
-    painter.drawText(box, Qt::AlignCenter, g);
+    QRawFont raw;
+    {
+        QMutexLocker lock(&symbolMutex());
+        raw = symbolRawFont(qMax(1, qRound(box.height())));
+    }
+    const QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(g) : QList<quint32>();
+    if (glyphs.isEmpty()) {
+        painter.setFont(font(box.height()));
+        painter.drawText(box, Qt::AlignCenter, g);
+        painter.restore();
+        return;
+    }
+    // Placed as drawText centres one line: its advance across, ascent plus descent down.
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    qreal width = 0;
+    for (const QPointF& a : advances) {
+        positions.append(QPointF(width, 0));
+        width += a.x();
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    const qreal x = box.left() + (box.width() - width) / 2.0;
+    const qreal baseline = box.top() + (box.height() - (raw.ascent() + raw.descent())) / 2.0 + raw.ascent();
+    painter.drawGlyphRun(QPointF(x, baseline), run);
     painter.restore();
 }
 

@@ -3,7 +3,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QStyledItemDelegate>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -11,7 +14,6 @@
 
 namespace {
 
-constexpr int kCardSide = 16;     // the list's side margin
 constexpr int kCardGap = 10;      // between cards
 constexpr int kCardPad = 14;      // inside a card
 constexpr int kCardSpacing = 6;   // between a card's parts
@@ -40,7 +42,6 @@ QFont cardButtonFont(const QFont& base) {
     return f;
 }
 
-QString cardLineText(const CardLine& l) { return l.leftToRight ? QChar(0x2066) + l.text + QChar(0x2069) : l.text; }
 
 int cardLineFlags(const CardLine& l) { return l.maxLines == 1 ? 0 : int(Qt::TextWordWrap); }
 
@@ -48,7 +49,7 @@ int cardLineHeight(const QFont& base, const CardLine& l, int width) {
     if (l.text.isEmpty() || width <= 0) return 0;
     const QFontMetrics fm(cardLineFont(base, l));
     if (l.maxLines == 1) return fm.height();
-    const int h = fm.boundingRect(QRect(0, 0, width, 1 << 20), cardLineFlags(l), cardLineText(l)).height();
+    const int h = fm.boundingRect(QRect(0, 0, width, 1 << 20), cardLineFlags(l), l.text).height();
     return l.maxLines > 0 ? std::min(h, l.maxLines * fm.lineSpacing()) : h;
 }
 
@@ -62,10 +63,10 @@ struct CardGeometry {
 
 // Lays a card out in a row starting at `row.topLeft()`, `row.width()` wide; the row's height is
 // the result's. Right-to-left mirrors every part inside the card.
-CardGeometry cardGeometry(const PaintedCard& c, const QRect& row, const QFont& base, bool rtl) {
+CardGeometry cardGeometry(const PaintedCard& c, const QRect& row, const QFont& base, bool rtl, int side) {
     CardGeometry g;
-    const int left = row.left() + kCardSide + kCardPad;
-    const int width = std::max(40, row.width() - 2 * (kCardSide + kCardPad));
+    const int left = row.left() + side + kCardPad;
+    const int width = std::max(40, row.width() - 2 * (side + kCardPad));
     int y = row.top() + kCardGap / 2 + kCardPad;
     bool any = false;
     const auto advance = [&](int h) {
@@ -75,7 +76,7 @@ CardGeometry cardGeometry(const PaintedCard& c, const QRect& row, const QFont& b
     int trailingWidth = 0, trailingHeight = 0;
     if (c.trailing && !c.trailing->text.isEmpty()) {
         const QFontMetrics fm(cardLineFont(base, *c.trailing));
-        trailingWidth = std::min(width / 2, fm.horizontalAdvance(cardLineText(*c.trailing)) + (c.trailingPill ? 2 * kPillPad : 0) + 2);
+        trailingWidth = std::min(width / 2, fm.horizontalAdvance(c.trailing->text) + (c.trailingPill ? 2 * kPillPad : 0) + 2);
         trailingHeight = fm.height() + (c.trailingPill ? 4 : 0);
     }
     const int titleWidth = width - (trailingWidth ? trailingWidth + 8 : 0);
@@ -99,7 +100,7 @@ CardGeometry cardGeometry(const PaintedCard& c, const QRect& row, const QFont& b
     };
     for (const CardButton& b : c.buttons) {
         if (b.look == CardButton::Look::flat) {
-            const int w = std::min(width, bfm.horizontalAdvance(b.label) + (b.icon.isEmpty() ? 0 : kButtonIcon + 6) + 20);
+            const int w = std::min(width, b.label.isEmpty() ? kFlatButtonHeight : bfm.horizontalAdvance(b.label) + (b.icon.isEmpty() ? 0 : kButtonIcon + 6) + 20);
             if (flatX >= 0 && flatX + w > width) closeFlatRow();
             if (flatX < 0) flatX = 0;
             g.buttons.push_back(QRect(left + flatX, y, w, kFlatButtonHeight));
@@ -113,7 +114,7 @@ CardGeometry cardGeometry(const PaintedCard& c, const QRect& row, const QFont& b
     closeFlatRow();
     if (any) y -= kCardSpacing;
     y += kCardPad;
-    g.card = QRect(row.left() + kCardSide, row.top() + kCardGap / 2, row.width() - 2 * kCardSide, y - (row.top() + kCardGap / 2));
+    g.card = QRect(row.left() + side, row.top() + kCardGap / 2, row.width() - 2 * side, y - (row.top() + kCardGap / 2));
     g.rowHeight = g.card.height() + kCardGap;
     if (rtl) {
         const auto mirror = [&g](QRect& r) {
@@ -131,10 +132,19 @@ void paintCardLine(QPainter* p, const QFont& base, const CardLine& l, const QRec
     if (r.isNull() || l.text.isEmpty()) return;
     p->setFont(cardLineFont(base, l));
     p->setPen(l.color);
-    const Qt::Alignment align = along ? along : (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
-    QString text = cardLineText(l);
-    if (l.maxLines == 1) text = p->fontMetrics().elidedText(text, rtl ? Qt::ElideLeft : Qt::ElideRight, r.width());
-    p->drawText(r, int(align | Qt::AlignTop | Qt::AlignAbsolute) | cardLineFlags(l), text);
+    const Qt::Alignment align = along ? along : (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    // An embedding keeps a code or an amount left to right inside an Arabic line.
+    QString text = l.leftToRight ? QChar(0x202A) + l.text + QChar(0x202C) : l.text;
+    if (l.maxLines == 1) text = p->fontMetrics().elidedText(text, Qt::ElideRight, r.width());
+    // Codes and amounts read left to right in Arabic too; other lines take their text's own direction.
+    QTextOption o(align | Qt::AlignTop | Qt::AlignAbsolute);
+    o.setWrapMode(l.maxLines == 1 ? QTextOption::NoWrap : QTextOption::WordWrap);
+    if (l.leftToRight) o.setTextDirection(Qt::LeftToRight);
+    p->save();
+    p->setClipRect(r);
+    if (l.leftToRight) p->setLayoutDirection(Qt::LeftToRight);
+    p->drawText(QRectF(r), text, o);
+    p->restore();
 }
 
 }  // namespace
@@ -148,12 +158,42 @@ public:
         return {width, list_->cardHeight(index.row(), width)};
     }
 
+    // A card is drawn once into a picture kept until its cards, busy buttons or width change, so
+    // scrolling only copies pictures.
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const auto& cards = list_->cards();
-        if (index.row() >= int(cards.size())) return;
-        const PaintedCard& c = cards[size_t(index.row())];
+        if (index.row() >= int(list_->cards().size()) || option.rect.isEmpty()) return;
+        const bool chosen = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+        const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+        const QString key = QStringLiteral("paintedCard/%1/%2/%3/%4x%5/%6/%7@%8")
+                                .arg(quintptr(list_))
+                                .arg(list_->generation_)
+                                .arg(index.row())
+                                .arg(option.rect.width())
+                                .arg(option.rect.height())
+                                .arg(int(chosen) * 2 + int(option.direction == Qt::RightToLeft))
+                                .arg(option.font.key())
+                                .arg(dpr);
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = QPixmap((QSizeF(option.rect.size()) * dpr).toSize());
+            picture.setDevicePixelRatio(dpr);
+            picture.fill(Qt::transparent);
+            QPainter q(&picture);
+            q.setLayoutDirection(option.direction);
+            QStyleOptionViewItem at = option;
+            at.rect = QRect(QPoint(0, 0), option.rect.size());
+            paintCard(&q, at, index.row());
+            q.end();
+            QPixmapCache::insert(key, picture);
+        }
+        p->drawPixmap(option.rect.topLeft(), picture);
+    }
+
+private:
+    void paintCard(QPainter* p, const QStyleOptionViewItem& option, int row) const {
+        const PaintedCard& c = list_->cards()[size_t(row)];
         const bool rtl = option.direction == Qt::RightToLeft;
-        const CardGeometry g = cardGeometry(c, option.rect, option.font, rtl);
+        const CardGeometry g = cardGeometry(c, option.rect, option.font, rtl, list_->cardInset());
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
@@ -196,7 +236,9 @@ public:
             p->setFont(bf);
             p->setPen(ink);
             const QString label = busy ? QStringLiteral("…") : b.label;
-            if (b.icon.isEmpty() || busy) {
+            if (!b.icon.isEmpty() && !busy && b.label.isEmpty()) {
+                symbols::paint(*p, b.icon, QRectF(r).adjusted(7, 7, -7, -7), ink);
+            } else if (b.icon.isEmpty() || busy) {
                 p->drawText(r, Qt::AlignCenter, p->fontMetrics().elidedText(label, Qt::ElideRight, r.width() - 8));
             } else {
                 p->save();
@@ -209,7 +251,6 @@ public:
         p->restore();
     }
 
-private:
     PaintedCardList* list_;
 };
 
@@ -233,7 +274,7 @@ public:
         if (!index.isValid() || index.row() >= int(items.size())) return {};
         QStringList labels;
         for (const CardButton& b : items[size_t(index.row())].buttons)
-            if (b.enabled) labels << b.label;
+            if (b.enabled) labels << (b.label.isEmpty() ? b.tip : b.label);
         return labels.join(QStringLiteral(" · "));
     }
 };
@@ -254,17 +295,48 @@ PaintedCardList::PaintedCardList(QWidget* parent)
     setBatchSize(40);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    connect(this, &PaintedCardList::buttonPressed, this, [this](const QString&, const QString& key) {
+        if (const auto run = handlers_.value(key)) run();
+    });
     connect(this, &QListView::activated, this, [this](const QModelIndex& index) {
         if (index.isValid() && index.row() < int(model_->items.size())) Q_EMIT cardActivated(model_->items[size_t(index.row())].key);
     });
 }
 
-void PaintedCardList::setCards(std::vector<PaintedCard> cards) {
+void PaintedCardList::setCards(std::vector<PaintedCard> cards, Handlers handlers) {
+    handlers_ = std::move(handlers);
     const QString current = currentIndex().isValid() && currentIndex().row() < int(model_->items.size()) ? model_->items[size_t(currentIndex().row())].key : QString();
     heights_.assign(cards.size(), 0);
+    ++generation_;
     model_->reset(std::move(cards));
     // A reload keeps the chosen card chosen.
     if (const int row = rowOf(current); row >= 0) setCurrentIndex(model_->index(row));
+    fitHeight();
+}
+
+void PaintedCardList::setFitsContent(bool fits) {
+    fits_ = fits;
+    setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    // The page needs the whole height at once.
+    setLayoutMode(fits ? QListView::SinglePass : QListView::Batched);
+    setSizePolicy(QSizePolicy::Expanding, fits ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    fitHeight();
+}
+
+void PaintedCardList::setCardInset(int side) {
+    inset_ = side;
+    ++generation_;
+    heightsWidth_ = -1;
+    scheduleDelayedItemsLayout();
+    fitHeight();
+}
+
+void PaintedCardList::fitHeight() {
+    if (!fits_) return;
+    const int width = viewport()->width();
+    int total = 0;
+    for (int row = 0; row < int(model_->items.size()); ++row) total += cardHeight(row, width);
+    setFixedHeight(std::max(1, total));
 }
 
 const std::vector<PaintedCard>& PaintedCardList::cards() const { return model_->items; }
@@ -283,7 +355,7 @@ int PaintedCardList::cardHeight(int row, int width) const {
         heightsWidth_ = width;
     }
     int& h = heights_[size_t(row)];
-    if (!h) h = cardGeometry(model_->items[size_t(row)], QRect(0, 0, width, 0), font(), false).rowHeight;
+    if (!h) h = cardGeometry(model_->items[size_t(row)], QRect(0, 0, width, 0), font(), false, inset_).rowHeight;
     return h;
 }
 
@@ -291,7 +363,7 @@ std::optional<std::pair<int, QString>> PaintedCardList::buttonAt(const QPoint& p
     const QModelIndex index = indexAt(point);
     if (!index.isValid() || index.row() >= int(model_->items.size())) return std::nullopt;
     const PaintedCard& c = model_->items[size_t(index.row())];
-    const CardGeometry g = cardGeometry(c, visualRect(index), font(), layoutDirection() == Qt::RightToLeft);
+    const CardGeometry g = cardGeometry(c, visualRect(index), font(), layoutDirection() == Qt::RightToLeft, inset_);
     for (size_t i = 0; i < g.buttons.size(); ++i)
         if (g.buttons[i].contains(point)) return std::make_pair(index.row(), c.buttons[i].key);
     if (!c.titleKey.isEmpty() && g.title.contains(point)) return std::make_pair(index.row(), c.titleKey);
@@ -305,7 +377,7 @@ QRect PaintedCardList::buttonRect(const QString& buttonKey) const {
             if (c.buttons[i].key != buttonKey) continue;
             const QRect rowRect = visualRect(model_->index(int(row)));
             if (rowRect.isEmpty()) return {};
-            return cardGeometry(c, rowRect, font(), layoutDirection() == Qt::RightToLeft).buttons[i];
+            return cardGeometry(c, rowRect, font(), layoutDirection() == Qt::RightToLeft, inset_).buttons[i];
         }
     }
     return {};
@@ -333,6 +405,7 @@ bool PaintedCardList::press(const QString& buttonKey) {
 void PaintedCardList::setBusy(const QString& buttonKey, bool busy) {
     if (busy) busy_.insert(buttonKey);
     else busy_.remove(buttonKey);
+    ++generation_;
     viewport()->update();
 }
 
@@ -360,5 +433,8 @@ void PaintedCardList::mouseMoveEvent(QMouseEvent* event) {
 void PaintedCardList::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
     // Wrapped lines change height with the width: measure again.
-    if (viewport()->width() != heightsWidth_) scheduleDelayedItemsLayout();
+    if (viewport()->width() != heightsWidth_) {
+        scheduleDelayedItemsLayout();
+        fitHeight();
+    }
 }

@@ -6,9 +6,11 @@
 // once per width, and rows are laid out in batches, so a long list shows its first screen at once.
 
 #include <QColor>
+#include <QHash>
 #include <QListView>
 #include <QSet>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +35,7 @@ struct CardButton {
     Look look = Look::flat;
     QColor color = QColor(0xD4, 0xB0, 0x74);  // the text (flat, outlined) or the fill (filled)
     bool enabled = true;
+    QString tip;     // what a screen reader says of an icon-only button (no label)
 };
 
 struct PaintedCard {
@@ -50,8 +53,10 @@ struct PaintedCard {
 class PaintedCardList : public QListView {
     Q_OBJECT
 public:
+    using Handlers = QHash<QString, std::function<void()>>;
     explicit PaintedCardList(QWidget* parent = nullptr);
-    void setCards(std::vector<PaintedCard> cards);
+    // The cards and what each button key runs when pressed (besides `buttonPressed`).
+    void setCards(std::vector<PaintedCard> cards, Handlers handlers = {});
     const std::vector<PaintedCard>& cards() const;
     // The row of a card key, -1 when absent.
     int rowOf(const QString& cardKey) const;
@@ -64,6 +69,12 @@ public:
     bool isBusy(const QString& buttonKey) const { return busy_.contains(buttonKey); }
     // The card's height at a row width; the delegate's and the hit-tests' one measure.
     int cardHeight(int row, int width) const;
+    // Inside a scrolling page: the list takes the height of all its cards and lets the page
+    // scroll; it still paints only the cards in view.
+    void setFitsContent(bool fits);
+    // The room between the list's sides and its cards (16 by default; 0 where the page has margins).
+    void setCardInset(int side);
+    int cardInset() const { return inset_; }
 
 Q_SIGNALS:
     void buttonPressed(QString cardKey, QString buttonKey);
@@ -78,9 +89,14 @@ protected:
 private:
     friend class PaintedCardDelegate;
     using Model = VectorListModel<PaintedCard>;
+    void fitHeight();
     std::optional<std::pair<int, QString>> buttonAt(const QPoint& viewportPoint) const;  // (row, button key)
     Model* model_;
     QSet<QString> busy_;
+    Handlers handlers_;
     mutable std::vector<int> heights_;  // by row, for `heightsWidth_`; 0 when not measured yet
     mutable int heightsWidth_ = -1;
+    bool fits_ = false;
+    int generation_ = 0;  // what the delegate's kept pictures were drawn from
+    int inset_ = 16;
 };

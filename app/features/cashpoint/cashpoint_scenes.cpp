@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "app/core/widgets/painted_card_list.h"
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/bootstrap/scene_page.h"
@@ -71,6 +72,9 @@ std::function<QWidget*(di::ProviderContainer&)> cashpointPressed(std::function<Q
         QWidget* w = page(c);
         QTimer::singleShot(0, w, [w, b, f, t] {
             if (auto* button = w->findChild<QAbstractButton*>(b)) button->click();
+            else
+                for (PaintedCardList* list : w->findChildren<PaintedCardList*>())
+                    if (list->press(b)) break;
             if (f.isEmpty()) return;
             QTimer::singleShot(0, w, [w, f, t] {
                 if (auto* edit = w->window()->findChild<QLineEdit*>(f)) edit->setText(t);

@@ -6,7 +6,10 @@
 #include "app/features/company/data/company_sample_repository.h"
 #include "app/features/company/data/payroll_providers.h"
 #include "app/features/company/data/payroll_sample_repository.h"
+#include "app/features/company/data/treasury_providers.h"
+#include "app/features/company/data/treasury_sample_repository.h"
 #include "app/features/company/presentation/company_pages.h"
+#include "app/features/company/presentation/treasury/treasury_pages.h"
 #include "app/features/company/presentation/payroll/payroll_pages.h"
 
 namespace {
@@ -16,6 +19,8 @@ public:
     QString name() const override { return QStringLiteral("company"); }
 
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
+        // The treasury's detail and the approvals reload whenever money moved for the company.
+        out.push_back(companyTreasuryFollowersProvider.overrideWithValue(&invalidateCompanyTreasuryFollowers));
         // The repositories talk to the server in every environment; "dev" alone answers from
         // samples so the workspace can be walked without a backend.
         if (config.env() != AppEnv::dev) return;
@@ -25,15 +30,19 @@ public:
             [](di::Ref&) -> std::shared_ptr<CompanySetupRepository> { return std::make_shared<SampleCompanySetupRepository>(); }));
         out.push_back(payrollRepositoryProvider.overrideWith(
             [](di::Ref&) -> std::shared_ptr<PayrollRepository> { return std::make_shared<SamplePayrollRepository>(); }));
+        out.push_back(companyTreasuryRepositoryProvider.overrideWith(
+            [](di::Ref&) -> std::shared_ptr<CompanyTreasuryRepository> { return std::make_shared<SampleCompanyTreasuryRepository>(); }));
     }
 
     void registerScreens(ScreenRegistry& screens) const override {
         registerCompanyPages(screens);
+        registerTreasuryPages(screens);
         registerPayrollPages(screens);
     }
 
     void addScenes(std::vector<ScreenScene>& out) const override {
         addCompanyScenes(out);
+        addTreasuryScenes(out);
         addPayrollScenes(out);
     }
 };

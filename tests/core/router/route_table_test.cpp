@@ -25,7 +25,7 @@ PageRequest requestFor(const QString& location, std::any extra = {}, const Route
 
 TEST(RouteTable, EveryRouteRegisteredInOrderWithUniqueNames) {
     const auto& routes = fullTable().routes();
-    ASSERT_EQ(routes.size(), 164u);
+    ASSERT_EQ(routes.size(), 165u);
     QSet<QString> names;
     QStringList unnamed;
     for (size_t i = 0; i < routes.size(); ++i) {
@@ -40,7 +40,7 @@ TEST(RouteTable, EveryRouteRegisteredInOrderWithUniqueNames) {
 
 TEST(RouteTable, ConditionalGroupsFollowTheConfiguration) {
     const RouteTable prod(appRouteList(routeGroupsFor(AppConfig("https://api.example", AppEnv::prod, false, false, false))));
-    EXPECT_EQ(prod.routes().size(), 164u - 17u - 2u);  // calls stay: prod enables them
+    EXPECT_EQ(prod.routes().size(), 165u - 17u - 2u);  // calls stay: prod enables them
     for (const char* p : {"/custody", "/earnings", "/domains", "/agents", "/tasks", "/field-agent/free-line/tasks",
                           "/my-lines"})
         EXPECT_FALSE(prod.match(QString::fromLatin1(p))) << p;

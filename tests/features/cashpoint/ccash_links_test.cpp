@@ -4,11 +4,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/painted_card_list.h"
 #include "app/features/cashpoint/data/ccash_links_repository.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_links_screen.h"
@@ -115,10 +117,25 @@ protected:
         });
         repo = std::make_unique<ApiCcashLinksRepository>(client);
     }
+    // A painted list's button by its key: the list showing it and the button.
+    static std::pair<PaintedCardList*, std::optional<CardButton>> painted(QWidget* root, const QString& key) {
+        for (PaintedCardList* l : root->findChildren<PaintedCardList*>())
+            if (l->isVisibleTo(root))
+                for (const PaintedCard& c : l->cards())
+                    for (const CardButton& b : c.buttons)
+                        if (b.key == key) return {l, b};
+        return {nullptr, std::nullopt};
+    }
+    static bool shows(QWidget* root, const QString& key) { return cashpointFind(root, key) || painted(root, key).first; }
+    // Clicks a button, or where a painted list draws it.
     bool press(QWidget* root, const QString& name) {
-        auto* b = cashpointFind<QAbstractButton>(root, name);
-        if (!b) return false;
-        b->click();
+        if (auto* b = cashpointFind<QAbstractButton>(root, name)) {
+            b->click();
+            return true;
+        }
+        auto [list, button] = painted(root, name);
+        if (!list) return false;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->buttonRect(name).center());
         return true;
     }
     static QString errorOf(QWidget* sheet) {
@@ -246,11 +263,11 @@ TEST_F(CcashLinksTest, ShareSendsTheServersTextOrCopiesTheLinkAndArchiveAsksFirs
     auto* page = new CcashLinksScreen(*c, &window);
     page->resize(420, 900);
     page->show();
-    ASSERT_TRUE(spinUntil([&] { return cashpointFind(page, QStringLiteral("shareLink_A")) != nullptr; }));
+    ASSERT_TRUE(spinUntil([&] { return shows(page, QStringLiteral("shareLink_A")); }));
     // An archived link offers only its payments.
-    EXPECT_FALSE(cashpointFind(page, QStringLiteral("shareLink_C")));
-    EXPECT_FALSE(cashpointFind(page, QStringLiteral("archiveLink_C")));
-    EXPECT_TRUE(cashpointFind(page, QStringLiteral("linkPayments_C")));
+    EXPECT_FALSE(shows(page, QStringLiteral("shareLink_C")));
+    EXPECT_FALSE(shows(page, QStringLiteral("archiveLink_C")));
+    EXPECT_TRUE(shows(page, QStringLiteral("linkPayments_C")));
     press(page, QStringLiteral("shareLink_A"));
     ASSERT_TRUE(spinUntil([&] { return share->texts.size() == 1; }));
     EXPECT_EQ(share->texts.front(), QStringLiteral("Pay me: https://pay.corvel.app/l/A"));
@@ -283,10 +300,13 @@ TEST_F(CcashLinksTest, WorkerCardsShowPermissionsTheDisabledTagAndTheLogCap) {
     auto* page = new CcashWorkersScreen(*c, &window);
     page->resize(420, 900);
     page->show();
-    ASSERT_TRUE(spinUntil([&] { return cashpointFind(page, QStringLiteral("toggleWorker_w1")) && cashpointFind(page, QStringLiteral("workerActions")); }));
-    EXPECT_EQ(cashpointFind<QPushButton>(page, QStringLiteral("toggleWorker_w1"))->text(), QStringLiteral("Enable"));
-    EXPECT_TRUE(cashpointFind(page, QStringLiteral("workerDisabled_w1")));
-    EXPECT_EQ(cashpointFind<QPushButton>(page, QStringLiteral("toggleWorker_w2"))->text(), QStringLiteral("Disable"));
+    ASSERT_TRUE(spinUntil([&] { return shows(page, QStringLiteral("toggleWorker_w1")) && cashpointFind(page, QStringLiteral("workerActions")); }));
+    EXPECT_EQ(painted(page, QStringLiteral("toggleWorker_w1")).second->label, QStringLiteral("Enable"));
+    EXPECT_EQ(painted(page, QStringLiteral("toggleWorker_w2")).second->label, QStringLiteral("Disable"));
+    // Only the disabled worker carries the tag, which screen readers hear with the name.
+    const QAbstractItemModel* workers = painted(page, QStringLiteral("toggleWorker_w1")).first->model();
+    EXPECT_EQ(workers->index(0, 0).data(Qt::AccessibleTextRole).toString().section(QStringLiteral(" · "), 0, 1), QStringLiteral("Sameh · Disabled"));
+    EXPECT_FALSE(workers->index(1, 0).data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("Disabled")));
     press(page, QStringLiteral("copyCode_w1"));
     EXPECT_EQ(clipboard->text(), QStringLiteral("482913"));
     int dated = 0;
@@ -300,6 +320,16 @@ TEST_F(CcashLinksTest, WorkerCardsShowPermissionsTheDisabledTagAndTheLogCap) {
     EXPECT_EQ(workerPermsLine(w), QStringLiteral("Close a shift"));
     EXPECT_EQ(workerPermsLine(CcashWorker()), std::nullopt);
     EXPECT_EQ(workerActionLine(CcashWorkerAction{QStringLiteral("OPEN_SHIFT"), QString(), std::nullopt}), QStringLiteral(" · OPEN_SHIFT"));
+    // Enter on a worker's card opens that worker to edit.
+    PaintedCardList* team = painted(page, QStringLiteral("editWorker_w2")).first;
+    team->setFocus();
+    team->setCurrentIndex(team->model()->index(1, 0));
+    QTest::keyClick(team, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] {
+        auto* name = cashpointFind<QLineEdit>(&window, QStringLiteral("workerName"));
+        return name && name->text() == QStringLiteral("Hoda");
+    }));
+    ModalOverlay::topmostOver(&window)->dismiss();
     // Editing with an emptied phone sends no phone and never the status.
     ModalOverlay* sheet = page->showWorkerSheet(CcashWorker{QStringLiteral("w2"), QStringLiteral("Hoda"), QStringLiteral("111222"), QStringLiteral("active"),
                                                             {{QStringLiteral("record_ops"), true}}, QStringLiteral("0100")});

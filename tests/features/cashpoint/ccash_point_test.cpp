@@ -13,6 +13,8 @@
 
 #include "app/core/network/money_exit_interceptor.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/features/cashpoint/domain/ccash_point_rules.h"
@@ -148,6 +150,14 @@ protected:
         if (!b) return false;
         b->click();
         return true;
+    }
+    // Whether some shown text under `root` reads `text`.
+    static bool label(QWidget* root, const QString& text) {
+        for (AppText* t : root->findChildren<AppText*>())
+            if (t->isVisibleTo(root) && t->text() == text) return true;
+        for (QLabel* l : root->findChildren<QLabel*>())
+            if (l->isVisibleTo(root) && l->text() == text) return true;
+        return false;
     }
     TransferSheet* openTransfer() {
         overlay = ccash_ui::openSheet(&window, [this](ModalOverlay* s) -> QWidget* { return new TransferSheet(*c, s); });
@@ -300,6 +310,111 @@ TEST_F(CcashPointTest, ThePageShowsAPausedCodeAlertsAndTheLimitAsSent) {
     ASSERT_TRUE(spinUntil([&] { return cashpointFind(page, QStringLiteral("pointLimit")) != nullptr; }));
     EXPECT_EQ(cashpointFind(page, QStringLiteral("pointLimit"))->findChildren<DomainStatRow*>().size(), 1);
     delete page;
+}
+
+TEST_F(CcashPointTest, AMapSwitchSavesOnlyItsFlagAndMovesWithTheReloadedSettings) {
+    QByteArray settings = R"({"success":true,"data":{"pointOpen":true,"tempHidden":false,"showPhone":false}})";
+    backend->on("GET", "/api/v1/ccash/map-settings", [&settings](const FakeRequest&) { return FakeReply::json(200, settings); });
+    backend->on("PUT", "/api/v1/ccash/map-settings", FakeReply::json(200, R"({"success":true})").after(150));
+    auto* page = new CcashPointScreen(*c, &window);
+    page->resize(420, 900);
+    page->show();
+    ASSERT_TRUE(spinUntil([&] { return cashpointFind<QCheckBox>(page, QStringLiteral("tempHidden")) != nullptr; }));
+    const auto box = [&](const char* key) { return cashpointFind<QCheckBox>(page, QString::fromLatin1(key)); };
+    EXPECT_TRUE(box("pointOpen")->isChecked());
+    EXPECT_FALSE(box("showPhone")->isChecked());
+    settings = R"({"success":true,"data":{"pointOpen":true,"tempHidden":true,"showPhone":false}})";
+    box("tempHidden")->click();
+    // Not ahead of the server: the switch waits for the saved settings.
+    EXPECT_FALSE(box("tempHidden")->isChecked());
+    ASSERT_TRUE(spinUntil([&] { return box("tempHidden") && box("tempHidden")->isChecked(); }));
+    QByteArrayList saved;
+    for (const FakeRequest& r : backend->log())
+        if (r.method == "PUT" && r.path == QLatin1String("/api/v1/ccash/map-settings")) saved << r.body;
+    EXPECT_EQ(saved, QByteArrayList{QByteArray(R"({"tempHidden":true})")});
+    // A refusal says so and leaves every switch as it was.
+    backend->on("PUT", "/api/v1/ccash/map-settings", FakeReply::json(500, R"({"success":false})"));
+    box("showPhone")->click();
+    ASSERT_TRUE(spinUntil([&] { return AppSnackHost::of(page)->current() &&
+                                       AppSnackHost::of(page)->current()->message() == QStringLiteral("Could not save. Try again."); }));
+    EXPECT_FALSE(box("showPhone")->isChecked());
+    EXPECT_TRUE(box("tempHidden")->isChecked());
+    EXPECT_EQ(backend->count("PUT", "/api/v1/ccash/map-settings"), 2);
+    delete page;
+}
+
+TEST_F(CcashPointTest, PauseAsksForTheOppositeAndReloadsThePosterAndItsFigures) {
+    QByteArray poster = R"({"success":true,"data":{"paused":false,"pointName":"Noor","qrUrl":"https://pay.corvel.app/q/CP-1"}})";
+    backend->on("GET", "/api/v1/ccash/qr/poster", [&poster](const FakeRequest&) { return FakeReply::json(200, poster); });
+    auto* page = new CcashPointScreen(*c, &window);
+    page->resize(420, 900);
+    page->show();
+    const auto toggle = [&] { return cashpointFind<QPushButton>(page, QStringLiteral("togglePointQr")); };
+    ASSERT_TRUE(spinUntil([&] { return toggle() && toggle()->text() == QStringLiteral("Turn off"); }));
+    const int posters = backend->count("GET", "/api/v1/ccash/qr/poster");
+    const int figures = backend->count("GET", "/api/v1/ccash/qr/analytics");
+    poster = R"({"success":true,"data":{"paused":true,"pointName":"Noor","qrUrl":"https://pay.corvel.app/q/CP-1"}})";
+    toggle()->click();
+    ASSERT_TRUE(spinUntil([&] { return toggle() && toggle()->text() == QStringLiteral("Turn on"); }));
+    EXPECT_EQ(backend->count("POST", "/api/v1/ccash/qr/pause"), 1);
+    EXPECT_EQ(backend->count("POST", "/api/v1/ccash/qr/resume"), 0);
+    EXPECT_GT(backend->count("GET", "/api/v1/ccash/qr/poster"), posters);
+    EXPECT_GT(backend->count("GET", "/api/v1/ccash/qr/analytics"), figures);
+    EXPECT_TRUE(label(page, QStringLiteral("Off — nobody can pay by scanning it.")));
+    // A refused resume keeps the code off and says so.
+    backend->on("POST", "/api/v1/ccash/qr/resume", FakeReply::json(500, R"({"success":false})"));
+    toggle()->click();
+    ASSERT_TRUE(spinUntil([&] { return AppSnackHost::of(page)->current() &&
+                                       AppSnackHost::of(page)->current()->message() == QStringLiteral("Could not save. Try again."); }));
+    EXPECT_EQ(backend->count("POST", "/api/v1/ccash/qr/resume"), 1);
+    EXPECT_EQ(toggle()->text(), QStringLiteral("Turn on"));
+    delete page;
+}
+
+TEST_F(CcashPointTest, TheNearbySheetShowsWhatTheMapListsOrWhyNot) {
+    const struct {
+        FakeReply reply;
+        std::vector<std::pair<QString, QStringList>> tiles;  // key and texts, in order
+        const char* message;
+    } cases[] = {
+        {FakeReply::json(200, R"({"success":true,"data":{"points":[
+             {"shopId":"s1"},
+             {"shopId":"s2","pointName":"Noor","open":false},
+             {"shopId":"s3","pointName":"Amal","city":"Giza","governorate":"Giza","workingHours":"9-5","open":true,"verified":true}]}})"),
+         {{QStringLiteral("nearby_s1"), {QStringLiteral("s1")}},
+          {QStringLiteral("nearby_s2"), {QStringLiteral("Noor"), QStringLiteral("Closed now")}},
+          {QStringLiteral("nearby_s3"), {QStringLiteral("Amal"), QStringLiteral("Giza · Giza · 9-5")}}},
+         nullptr},
+        {FakeReply::json(200, R"({"success":true,"data":{"points":[]}})"), {}, "No points are visible in this area right now."},
+        {FakeReply::json(500, R"({"success":false})"), {}, "Could not load your point"},
+    };
+    for (const auto& k : cases) {
+        backend->on("GET", "/api/v1/pay/map/nearby", k.reply);
+        ModalOverlay* o = ccash_ui::openSheet(&window, [this](ModalOverlay*) -> QWidget* { return new NearbySheet(*c); });
+        auto* sheet = o->findChild<NearbySheet*>();
+        ASSERT_TRUE(sheet);
+        if (k.message) {
+            EXPECT_TRUE(spinUntil([&] { return label(sheet, QString::fromUtf8(k.message)); })) << k.message;
+        } else {
+            ASSERT_TRUE(spinUntil([&] { return cashpointFind(sheet, QStringLiteral("nearby_s3")) != nullptr; }));
+            for (const auto& [key, texts] : k.tiles) {
+                QStringList shown;
+                for (AppText* t : cashpointFind(sheet, key)->findChildren<AppText*>()) shown << t->text();
+                EXPECT_EQ(shown, texts) << key.toStdString();
+            }
+        }
+        QPointer<NearbySheet> gone = sheet;
+        o->dismiss();
+        // Closed, the sheet lets its list go (as the running loop would delete it), so the next
+        // opening asks again.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(gone);
+        spinUntil([] { return false; }, 20);
+    }
+    // Each opening asked afresh, for at most fifty points and with no position of its own.
+    EXPECT_EQ(backend->count("GET", "/api/v1/pay/map/nearby"), 3);
+    for (const FakeRequest& r : backend->log())
+        if (r.path == QLatin1String("/api/v1/pay/map/nearby")) EXPECT_EQ(r.query, QByteArray("limit=50"));
 }
 
 TEST(CcashPosterTest, ThePosterCarriesItsCodeAndPrintsAsOneA4Page) {

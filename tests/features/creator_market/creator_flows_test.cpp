@@ -221,6 +221,35 @@ TEST(CreatorRulesTest, TileTextsNeverShowAFreePrice) {
     EXPECT_TRUE(clipTileTexts(ClipCard::fromJson({})).shapePill.isEmpty());
 }
 
+TEST(CreatorGridTest, TwoTilesFillEveryRowAtAnyWidthAndDirection) {
+    std::vector<ClipTileItem> items;
+    for (int i = 0; i < 5; ++i) {
+        ClipTileItem item;
+        const QByteArray text = QStringLiteral(R"({"id":"c%1","section":"READY_CLIP","topic":"TECH","orientation":"VERTICAL","durationSeconds":45})").arg(i).toUtf8();
+        item.card = ClipCard::fromJson(creatorObject(text.constData()));
+        items.push_back(item);
+    }
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+        for (const int width : {360, 419, 420, 421, 800}) {
+            ClipGridView grid(nullptr, ClipGridView::Form::grid, {});
+            grid.setLayoutDirection(direction);
+            grid.resize(width, 400);
+            grid.setItems(items);
+            grid.show();
+            QCoreApplication::processEvents();
+            const auto rect = [&](int row) { return grid.visualRect(grid.model()->index(row, 0)); };
+            // Two tiles side by side, the third under them, none past the edge.
+            EXPECT_EQ(rect(0).top(), rect(1).top()) << width << " " << int(direction);
+            EXPECT_GT(rect(2).top(), rect(0).top()) << width;
+            EXPECT_LE(std::max(rect(0).right(), rect(1).right()), grid.viewport()->width()) << width;
+            EXPECT_GE(std::min(rect(0).left(), rect(1).left()), 0) << width;
+            // The same room on both sides of the pair in either direction (but for rounding).
+            const QRect pair = rect(0).united(rect(1));
+            const QPoint left = grid.viewport()->mapTo(&grid, pair.topLeft()), right = grid.viewport()->mapTo(&grid, pair.topRight());
+            EXPECT_LE(std::abs(left.x() - (grid.width() - 1 - right.x())), 3) << width << " " << int(direction);
+        }
+}
+
 namespace {
 
 // Counts the market's searches; the first answer of a run can be held back.

@@ -19,15 +19,17 @@ constexpr std::array<std::pair<KycStatus, const char*>, 4> kKycStatuses{{
     {KycStatus::rejected, "rejected"},
 }};
 
-[[noreturn]] void fail(QStringView key, const char* why) {
+[[noreturn]] void fail(QAnyStringView key, const char* why) {
     throw AuthUserReadError("stored user: \"" + key.toString().toStdString() + "\" " + why);
 }
 
-const QString& requiredText(const json::Object& json, QStringView key) {
-    const json::Value* v = json.find(key);
-    if (!v) fail(key, "is missing");
-    if (!v->isString()) fail(key, "is not a text");
-    return v->toString();
+// A member that must be a text; an absent one reads as the shared null value.
+template <std::size_t N>
+const QString& requiredText(const json::KeyedMembers& json, const char (&key)[N]) {
+    const json::Value& v = json[key];
+    if (&v == &json::nullValue()) fail(QLatin1StringView(key), "is missing");
+    if (!v.isString()) fail(QLatin1StringView(key), "is not a text");
+    return v.toString();
 }
 
 }  // namespace
@@ -56,23 +58,27 @@ std::optional<KycStatus> kycStatusFromName(QStringView name) {
     return std::nullopt;
 }
 
-AuthUser AuthUser::fromJson(const json::Object& json) {
+AuthUser AuthUser::fromJson(const json::Object& object) {
+    // One pass over the members: a sign-in list carries thousands of users.
+    static const json::KeySet keys{"userId", "phoneNumber", "displayName", "userType", "countryCode", "kycStatus",
+                                   "capabilities"};
+    const json::KeyedMembers json(object, keys);
     AuthUser u;
-    u.userId = requiredText(json, u"userId");
-    u.phoneNumber = requiredText(json, u"phoneNumber");
-    u.displayName = requiredText(json, u"displayName");
+    u.userId = requiredText(json, "userId");
+    u.phoneNumber = requiredText(json, "phoneNumber");
+    u.displayName = requiredText(json, "displayName");
 
-    const auto type = userTypeFromName(requiredText(json, u"userType"));
+    const auto type = userTypeFromName(requiredText(json, "userType"));
     if (!type) fail(u"userType", "names no account kind");
     u.userType = *type;
 
-    u.countryCode = CountryCode::fromIso(requiredText(json, u"countryCode")).value_or(CountryCode::eg);
+    u.countryCode = CountryCode::fromIso(requiredText(json, "countryCode")).value_or(CountryCode::eg);
 
-    const auto kyc = kycStatusFromName(requiredText(json, u"kycStatus"));
+    const auto kyc = kycStatusFromName(requiredText(json, "kycStatus"));
     if (!kyc) fail(u"kycStatus", "names no identity-check status");
     u.kycStatus = *kyc;
 
-    const json::Value& caps = json.value(u"capabilities");
+    const json::Value& caps = json["capabilities"];
     if (!caps.isNull()) {
         if (!caps.isArray()) fail(u"capabilities", "is not a list");
         for (const json::Value& e : caps.toArray()) {

@@ -19,6 +19,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/painted_card_list.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/domain/ccash_records.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
@@ -184,73 +185,65 @@ void CcashLinksScreen::showLinks(const di::AsyncValue<std::vector<CcashLink>>& v
         next = new DomainMessage(tr2(QStringLiteral("لا روابط دفع بعد"), QStringLiteral("No pay links yet")), {}, QStringLiteral("link_off"));
         next->setObjectName(QStringLiteral("linksEmpty"));
     } else if (v.hasData()) {
-        auto* box = new QWidget;
-        box->setObjectName(QStringLiteral("linksList"));
-        auto* col = new QVBoxLayout(box);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(8);
-        for (const CcashLink& l : *v.data()) col->addWidget(card(l));
-        next = box;
+        // One list for the page's life, so a reload keeps the chosen card.
+        if (list_ && listBody_ == list_) {
+            fillList(*v.data());
+            return;
+        }
+        // Enter on a link opens its payments, which every link offers.
+        list_ = ccash_ui::pageCardList(QStringLiteral("linksList"), tr2(QStringLiteral("روابط الدفع"), QStringLiteral("Pay links")), QStringLiteral("link_"),
+                                       QStringLiteral("linkPayments_"));
+        fillList(*v.data());
+        next = list_;
     } else {
         next = ccash_ui::text(QStringLiteral("…"), 16, 400, 1, domain_look::textMuted());
     }
     workspace_ui::replaceIn(listSlot_, listBody_, next);
 }
 
-QWidget* CcashLinksScreen::card(const CcashLink& link) {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("link_") + link.id);
+PaintedCard ccashLinkCard(const CcashLink& link) {
     const bool archived = link.archivedAt.has_value();
-    card->setStyleSheet(QStringLiteral("QFrame#%1{background:%2;border:1px solid %3;border-radius:14px;}")
-                            .arg(card->objectName(), domain_look::panelFill().name(),
-                                 archived ? domain_look::textMuted().name() : domain_look::panelBorder().name()));
-    auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(12, 12, 12, 12);
-    col->setSpacing(6);
-    auto* head = new QHBoxLayout;
-    AppText* title = ccash_ui::text(linkTitle(link), 15, 700, 1, archived ? domain_look::textMuted() : domain_look::textMain());
-    title->setMinimumWidth(40);
-    head->addWidget(title, 1);
-    head->addSpacing(8);
-    head->addWidget(linksLtr(linkAmountText(link), 14, 700, domain_look::textMain()));
-    col->addLayout(head);
-    AppText* meta = ccash_ui::text(linkMetaLine(link), 12, 400, 2, linkTone(link).value_or(domain_look::textSecondary()));
-    meta->setObjectName(QStringLiteral("linkMeta_") + link.id);
-    col->addWidget(meta);
+    PaintedCard card;
+    card.key = QStringLiteral("link_") + link.id;
+    card.fill = domain_look::panelFill();
+    card.border = archived ? domain_look::textMuted() : domain_look::panelBorder();
+    card.title = {linkTitle(link), archived ? domain_look::textMuted() : domain_look::textMain(), 15, 700, 1};
+    card.trailing = CardLine{linkAmountText(link), domain_look::textMain(), 14, 700, 1, true};
+    card.lines.push_back({linkMetaLine(link), linkTone(link).value_or(domain_look::textSecondary()), 12, 400, 2});
     if (linkHasCollected(link))
-        col->addWidget(ccash_ui::text(tr2(QStringLiteral("حُصّل منه "), QStringLiteral("Collected ")) + moneyFromMinor(link.paidTotalMinor), 12, 600, 1,
-                                      QColor::fromRgba(ccash_ui::kSuccess)));
-    auto* actionsBox = new QWidget;
-    auto* actions = new WorkspaceFlowLayout(actionsBox, 8);
-    QPointer<CcashLinksScreen> self = this;
-    const auto button = [&](const QString& name, const QString& label, const char16_t* icon) {
-        auto* b = new QPushButton(label);
-        b->setObjectName(name + link.id);
-        b->setFlat(true);
-        symbols::setButtonIcon(b, icon);
-        actions->addWidget(b);
-        return b;
+        card.lines.push_back({tr2(QStringLiteral("حُصّل منه "), QStringLiteral("Collected ")) + moneyFromMinor(link.paidTotalMinor),
+                              QColor::fromRgba(ccash_ui::kSuccess), 12, 600, 1});
+    const auto button = [&](const QString& name, const QString& label, const QString& icon, QColor color = domain_look::textMain()) {
+        card.buttons.push_back({name + link.id, label, icon, CardButton::Look::flat, color});
     };
-    if (link.isActive()) {
-        connect(button(QStringLiteral("shareLink_"), tr2(QStringLiteral("شاركه"), QStringLiteral("Share")), u"share"), &QPushButton::clicked, this, [self, link] {
-            if (!self) return;
-            auto t = self->share(link);
-            Q_UNUSED(t);
-        });
-    }
-    connect(button(QStringLiteral("linkPayments_"), tr2(QStringLiteral("مدفوعاته"), QStringLiteral("Its payments")), u"receipt"), &QPushButton::clicked, this,
-            [this, link] { openPayments(link); });
-    if (link.isActive()) {
-        QPushButton* archive = button(QStringLiteral("archiveLink_"), tr2(QStringLiteral("أرشِفه"), QStringLiteral("Archive")), u"archive");
-        archive->setStyleSheet(QStringLiteral("color:%1;").arg(QColor::fromRgba(ccash_ui::kDanger).name()));
-        connect(archive, &QPushButton::clicked, this, [self, link] {
-            if (!self) return;
-            auto t = self->archive(link);
-            Q_UNUSED(t);
-        });
-    }
-    col->addWidget(actionsBox);
+    if (link.isActive()) button(QStringLiteral("shareLink_"), tr2(QStringLiteral("شاركه"), QStringLiteral("Share")), QStringLiteral("share"));
+    button(QStringLiteral("linkPayments_"), tr2(QStringLiteral("مدفوعاته"), QStringLiteral("Its payments")), QStringLiteral("receipt"));
+    if (link.isActive())
+        button(QStringLiteral("archiveLink_"), tr2(QStringLiteral("أرشِفه"), QStringLiteral("Archive")), QStringLiteral("archive"), QColor::fromRgba(ccash_ui::kDanger));
     return card;
+}
+
+void CcashLinksScreen::fillList(const std::vector<CcashLink>& links) {
+    QPointer<CcashLinksScreen> self = this;
+    std::vector<PaintedCard> cards;
+    PaintedCardList::Handlers run;
+    for (const CcashLink& l : links) {
+        cards.push_back(ccashLinkCard(l));
+        run.insert(QStringLiteral("shareLink_") + l.id, [self, l] {
+            if (!self) return;
+            auto t = self->share(l);
+            Q_UNUSED(t);
+        });
+        run.insert(QStringLiteral("linkPayments_") + l.id, [self, l] {
+            if (self) self->openPayments(l);
+        });
+        run.insert(QStringLiteral("archiveLink_") + l.id, [self, l] {
+            if (!self) return;
+            auto t = self->archive(l);
+            Q_UNUSED(t);
+        });
+    }
+    list_->setCards(std::move(cards), std::move(run));
 }
 
 QCoro::Task<> CcashLinksScreen::share(CcashLink link) {

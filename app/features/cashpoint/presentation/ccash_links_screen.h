@@ -14,6 +14,8 @@
 #include "app/features/cashpoint/data/ccash_links_repository.h"
 
 class GoldCtaButton;
+class PaintedCardList;
+struct PaintedCard;
 class ModalOverlay;
 class QLabel;
 class QLineEdit;
@@ -21,6 +23,9 @@ class QRadioButton;
 class QVBoxLayout;
 
 namespace ccash {
+
+// A link as a painted card: title, amount, meta line, what it collected, and its buttons.
+PaintedCard ccashLinkCard(const CcashLink& link);
 
 class CcashLinksScreen : public QWidget {
     Q_OBJECT
@@ -33,8 +38,10 @@ public:
     QCoro::Task<> share(CcashLink link);
     QCoro::Task<> archive(CcashLink link);
 
+    PaintedCardList* linksList() const { return list_; }
+
 private:
-    QWidget* card(const CcashLink& link);
+    void fillList(const std::vector<CcashLink>& links);
     void showLinks(const di::AsyncValue<std::vector<CcashLink>>& v);
     void showChips(LinkTab current);
 
@@ -47,6 +54,7 @@ private:
     QWidget* chipsBody_ = nullptr;
     QVBoxLayout* listSlot_;
     QWidget* listBody_ = nullptr;
+    PaintedCardList* list_ = nullptr;
     di::Bindings bindings_{this};
 };
 

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/painted_card_list.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/mirrored_geometry.h"
 #include "app/core/widgets/app_sheets.h"
@@ -110,6 +111,18 @@ QPushButton* floatingButton(const QString& name, const QString& label, const cha
     symbols::setButtonIcon(b, icon);
     b->setMinimumHeight(44);
     return b;
+}
+
+PaintedCardList* pageCardList(const QString& name, const QString& accessibleName, const QString& cardPrefix, const QString& enterPrefix) {
+    auto* list = new PaintedCardList;
+    list->setObjectName(name);
+    list->setAccessibleName(accessibleName);
+    list->setFitsContent(true);
+    list->setCardInset(0);
+    QObject::connect(list, &PaintedCardList::cardActivated, list, [list, cardPrefix, enterPrefix](const QString& key) {
+        if (key.startsWith(cardPrefix)) list->press(enterPrefix + key.mid(cardPrefix.size()));
+    });
+    return list;
 }
 
 }  // namespace ccash_ui

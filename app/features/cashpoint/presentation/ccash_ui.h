@@ -29,6 +29,8 @@ namespace di {
 class ProviderContainer;
 }
 
+class PaintedCardList;
+
 namespace ccash_ui {
 
 inline constexpr QRgb kSuccess = 0xFF4DD2B5;
@@ -75,6 +77,9 @@ void pageFrame(di::ProviderContainer& c, QWidget* page, const QString& title, co
                std::function<void()> refresh, QWidget* floatingButton = nullptr);
 // A page's floating button.
 QPushButton* floatingButton(const QString& name, const QString& label, const char16_t* icon);
+// A page's painted list of cards, as tall as its cards inside the page's scrolling; Enter on a
+// card presses its button `enterPrefix` + the card's id (the key after `cardPrefix`).
+PaintedCardList* pageCardList(const QString& name, const QString& accessibleName, const QString& cardPrefix, const QString& enterPrefix);
 
 }  // namespace ccash_ui
 

@@ -19,6 +19,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/painted_card_list.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
@@ -96,12 +97,16 @@ CcashWorkersScreen::CcashWorkersScreen(di::ProviderContainer& c, QWidget* parent
                                          {}, QStringLiteral("groups"));
                 next->setObjectName(QStringLiteral("workersEmpty"));
             } else {
-                auto* box = new QWidget;
-                auto* list = new QVBoxLayout(box);
-                list->setContentsMargins(0, 0, 0, 0);
-                list->setSpacing(8);
-                for (const CcashWorker& w : *v.data()) list->addWidget(card(w));
-                next = box;
+                // One list for the page's life, so a reload keeps the chosen card.
+                if (list_ && body_ == list_) {
+                    fillList(*v.data());
+                    return;
+                }
+                // Enter on a worker opens the worker to edit.
+                list_ = ccash_ui::pageCardList(QStringLiteral("workersList"), tr2(QStringLiteral("فريقي"), QStringLiteral("My team")), QStringLiteral("worker_"),
+                                               QStringLiteral("editWorker_"));
+                fillList(*v.data());
+                next = list_;
             }
         } else if (v.hasError() && !v.isLoading()) {
             next = new DomainMessage(errorText(v.error()), [cp] { cp->invalidate(ccashWorkersProvider); }, QStringLiteral("cloud_off"));
@@ -122,74 +127,52 @@ void CcashWorkersScreen::refresh() {
     container_->invalidate(ccashWorkerActionsProvider);
 }
 
-QWidget* CcashWorkersScreen::card(const CcashWorker& w) {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("worker_") + w.id);
-    card->setStyleSheet(QStringLiteral("QFrame#%1{background:%2;border:1px solid %3;border-radius:14px;}")
-                            .arg(card->objectName(), domain_look::panelFill().name(), domain_look::panelBorder().name()));
-    auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(12, 10, 12, 10);
-    col->setSpacing(6);
-    auto* head = new QHBoxLayout;
-    AppText* name = ccash_ui::text(w.displayName, 15, 700, 1, w.isActive() ? domain_look::textMain() : domain_look::textMuted());
-    name->setMinimumWidth(40);
-    head->addWidget(name, 1);
-    if (!w.isActive()) {
-        AppText* tag = ccash_ui::text(tr2(QStringLiteral("موقوف"), QStringLiteral("Disabled")), 12, 700, 1, QColor::fromRgba(ccash_ui::kDanger));
-        tag->setObjectName(QStringLiteral("workerDisabled_") + w.id);
-        head->addWidget(tag);
-    }
-    col->addLayout(head);
-    auto* codeRow = new QHBoxLayout;
-    auto* code = new QLabel(w.verifyCode);
-    code->setLayoutDirection(Qt::LeftToRight);
-    code->setTextFormat(Qt::PlainText);
-    code->setStyleSheet(QStringLiteral("color:%1;font-size:22px;font-weight:800;letter-spacing:4px;background:transparent;border:none;")
-                            .arg(QColor::fromRgba(domain_look::kGold).name()));
-    codeRow->addWidget(code);
-    auto* copy = new QToolButton;
-    copy->setObjectName(QStringLiteral("copyCode_") + w.id);
-    copy->setAutoRaise(true);
-    symbols::setGlyph(copy, u"content_copy", 18);
-    di::ProviderContainer* c = container_;
-    const QString secret = w.verifyCode;
-    QPointer<QWidget> cardAlive = card;
-    // The code is a credential: copied only when asked, marked so clipboard histories keep no copy.
-    connect(copy, &QToolButton::clicked, this, [c, secret, cardAlive] {
-        c->read(platform::clipboardServiceProvider)->setSensitiveText(secret);
-        if (cardAlive) showAppSnack(cardAlive->window(), tr2(QStringLiteral("نُسخ كود العامل"), QStringLiteral("Worker code copied")));
-    });
-    codeRow->addWidget(copy);
-    codeRow->addStretch(1);
-    col->addLayout(codeRow);
-    const std::optional<QString> perms = workerPermsLine(w);
-    col->addWidget(perms ? ccash_ui::text(*perms, 12, 400, 2, domain_look::textSecondary())
-                         : ccash_ui::text(tr2(QStringLiteral("بلا صلاحيات — لن يستطيع فعل شيء"), QStringLiteral("No permissions — they cannot do anything")), 12,
-                                          600, 2, QColor::fromRgba(ccash_ui::kWarning)));
-    auto* actionsBox = new QWidget;
-    auto* actions = new WorkspaceFlowLayout(actionsBox, 6);
-    auto* edit = new QPushButton(tr2(QStringLiteral("عدّل"), QStringLiteral("Edit")));
-    edit->setObjectName(QStringLiteral("editWorker_") + w.id);
-    edit->setFlat(true);
-    symbols::setButtonIcon(edit, u"edit");
-    connect(edit, &QPushButton::clicked, this, [this, w] { showWorkerSheet(w); });
-    actions->addWidget(edit);
+PaintedCard ccashWorkerCard(const CcashWorker& w) {
+    PaintedCard card;
+    card.key = QStringLiteral("worker_") + w.id;
+    card.fill = domain_look::panelFill();
+    card.border = domain_look::panelBorder();
     const bool active = w.isActive();
-    auto* toggleButton = new QPushButton(active ? tr2(QStringLiteral("أوقفه"), QStringLiteral("Disable")) : tr2(QStringLiteral("أعِده"), QStringLiteral("Enable")));
-    toggleButton->setObjectName(QStringLiteral("toggleWorker_") + w.id);
-    toggleButton->setFlat(true);
-    const QColor tone = QColor::fromRgba(active ? ccash_ui::kDanger : ccash_ui::kSuccess);
-    toggleButton->setIcon(symbols::icon(active ? u"block" : u"check", tone));
-    toggleButton->setStyleSheet(QStringLiteral("color:%1;").arg(tone.name()));
-    QPointer<CcashWorkersScreen> self = this;
-    connect(toggleButton, &QPushButton::clicked, this, [self, w] {
-        if (!self) return;
-        auto t = self->toggle(w);
-        Q_UNUSED(t);
-    });
-    actions->addWidget(toggleButton);
-    col->addWidget(actionsBox);
+    card.title = {w.displayName, active ? domain_look::textMain() : domain_look::textMuted(), 15, 700, 1};
+    if (!active) card.trailing = CardLine{tr2(QStringLiteral("موقوف"), QStringLiteral("Disabled")), QColor::fromRgba(ccash_ui::kDanger), 12, 700, 1};
+    card.lines.push_back({w.verifyCode, QColor::fromRgba(domain_look::kGold), 22, 800, 1, true, 4});
+    const std::optional<QString> perms = workerPermsLine(w);
+    card.lines.push_back(perms ? CardLine{*perms, domain_look::textSecondary(), 12, 400, 2}
+                               : CardLine{tr2(QStringLiteral("بلا صلاحيات — لن يستطيع فعل شيء"), QStringLiteral("No permissions — they cannot do anything")),
+                                          QColor::fromRgba(ccash_ui::kWarning), 12, 600, 2});
+    CardButton copy{QStringLiteral("copyCode_") + w.id, QString(), QStringLiteral("content_copy"), CardButton::Look::flat, domain_look::textMain()};
+    copy.tip = tr2(QStringLiteral("انسخ كود العامل"), QStringLiteral("Copy the worker code"));
+    card.buttons.push_back(copy);
+    card.buttons.push_back({QStringLiteral("editWorker_") + w.id, tr2(QStringLiteral("عدّل"), QStringLiteral("Edit")), QStringLiteral("edit"), CardButton::Look::flat,
+                            domain_look::textMain()});
+    card.buttons.push_back({QStringLiteral("toggleWorker_") + w.id, active ? tr2(QStringLiteral("أوقفه"), QStringLiteral("Disable")) : tr2(QStringLiteral("أعِده"), QStringLiteral("Enable")),
+                            active ? QStringLiteral("block") : QStringLiteral("check"), CardButton::Look::flat, QColor::fromRgba(active ? ccash_ui::kDanger : ccash_ui::kSuccess)});
     return card;
+}
+
+void CcashWorkersScreen::fillList(const std::vector<CcashWorker>& workers) {
+    QPointer<CcashWorkersScreen> self = this;
+    di::ProviderContainer* c = container_;
+    std::vector<PaintedCard> cards;
+    PaintedCardList::Handlers run;
+    for (const CcashWorker& w : workers) {
+        cards.push_back(ccashWorkerCard(w));
+        // The code is a credential: copied only when asked, marked so clipboard histories keep no copy.
+        const QString secret = w.verifyCode;
+        run.insert(QStringLiteral("copyCode_") + w.id, [self, c, secret] {
+            c->read(platform::clipboardServiceProvider)->setSensitiveText(secret);
+            if (self) showAppSnack(self->window(), tr2(QStringLiteral("نُسخ كود العامل"), QStringLiteral("Worker code copied")));
+        });
+        run.insert(QStringLiteral("editWorker_") + w.id, [self, w] {
+            if (self) self->showWorkerSheet(w);
+        });
+        run.insert(QStringLiteral("toggleWorker_") + w.id, [self, w] {
+            if (!self) return;
+            auto t = self->toggle(w);
+            Q_UNUSED(t);
+        });
+    }
+    list_->setCards(std::move(cards), std::move(run));
 }
 
 QCoro::Task<> CcashWorkersScreen::toggle(CcashWorker worker) {

@@ -15,6 +15,8 @@
 #include "app/features/cashpoint/domain/ccash_records.h"
 
 class GoldCtaButton;
+class PaintedCardList;
+struct PaintedCard;
 class ModalOverlay;
 class QLabel;
 class QLineEdit;
@@ -28,6 +30,9 @@ std::optional<QString> workerPermsLine(const CcashWorker& w);
 // " · "-joined name and action of one log row.
 QString workerActionLine(const CcashWorkerAction& a);
 
+// A worker as a painted card: name, the disabled tag, the code, the permissions and the buttons.
+PaintedCard ccashWorkerCard(const CcashWorker& w);
+
 class CcashWorkersScreen : public QWidget {
     Q_OBJECT
 public:
@@ -38,14 +43,17 @@ public:
     ModalOverlay* showWorkerSheet(std::optional<CcashWorker> worker = std::nullopt);
     QCoro::Task<> toggle(CcashWorker worker);
 
+    PaintedCardList* workersList() const { return list_; }
+
 private:
-    QWidget* card(const CcashWorker& w);
+    void fillList(const std::vector<CcashWorker>& workers);
     QWidget* actionsBlock(const di::AsyncValue<std::vector<CcashWorkerAction>>& v);
     void rebuild();
 
     di::ProviderContainer* container_;
     QVBoxLayout* slot_;
     QWidget* body_ = nullptr;
+    PaintedCardList* list_ = nullptr;
     QVBoxLayout* actionsSlot_;
     QWidget* actionsBody_ = nullptr;
     di::Bindings bindings_{this};

@@ -1,5 +1,7 @@
 #include "app/features/chat/data/chat_realtime_service.h"
 
+#include "app/core/bootstrap/start_gate.h"
+
 #include <QGuiApplication>
 
 #include "app/core/network/async_completion.h"
@@ -56,6 +58,18 @@ void ChatRealtimeService::registerLifecycleObserver() {
 void ChatRealtimeService::connectIfAppropriate() {
     if (!enabled_ || disposed_ || !foreground_ || !currentUserId_ || unavailable_) return;
     registerLifecycleObserver();
+    if (!socket_ && !start_gate::isOpen()) {
+        // Opening the socket loads the TLS layer: the first page is drawn before that.
+        connection.set(ChatRealtimeConnection::connecting);
+        if (!waitingForStart_) {
+            waitingForStart_ = true;
+            start_gate::whenOpen(this, [this] {
+                waitingForStart_ = false;
+                connectIfAppropriate();
+            });
+        }
+        return;
+    }
     if (!socket_) createSocket();
     if (!socket_) return;
     if (socket_->isConnected()) {

@@ -91,6 +91,7 @@ private:
     SocketIoClient* socket_ = nullptr;
     bool disposed_ = false;
     bool lifecycleObserved_ = false;
+    bool waitingForStart_ = false;
     bool foreground_ = true;
     std::optional<QString> currentUserId_;
     std::optional<QString> lastToken_;

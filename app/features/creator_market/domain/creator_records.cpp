@@ -66,6 +66,10 @@ const json::Value& creatorAt(const json::MemberReader& o, const char (&key)[N]) 
     return o[key];
 }
 template <std::size_t N>
+const json::Value& creatorAt(const json::KeyedMembers& o, const char (&key)[N]) {
+    return o[key];
+}
+template <std::size_t N>
 const json::Value& creatorAt(const json::Object& o, const char (&key)[N]) {
     return json::MemberReader(o)[key];
 }
@@ -82,7 +86,8 @@ std::vector<T> creatorListOf(const json::Value& v) {
 }  // namespace
 
 ClipProduct ClipProduct::fromJson(const json::Object& object) {
-    const json::MemberReader o(object);
+    static const json::KeySet keys{"id", "nameAr", "nameEn", "model", "videoCount"};
+    const json::KeyedMembers o(object, keys);
     ClipProduct p;
     p.id = creator_read::id(creatorAt(o, "id"));
     p.nameAr = creatorOpt(o, "nameAr");
@@ -101,7 +106,8 @@ QString ClipProduct::label(bool arabic) const {
 }
 
 ClipCreator ClipCreator::fromJson(const json::Object& object) {
-    const json::MemberReader o(object);
+    static const json::KeySet keys{"publicId", "name", "avatarUrl"};
+    const json::KeyedMembers o(object, keys);
     ClipCreator c;
     c.publicId = creatorOpt(o, "publicId");
     c.name = creator_read::text(creatorAt(o, "name"), QString());
@@ -110,7 +116,11 @@ ClipCreator ClipCreator::fromJson(const json::Object& object) {
 }
 
 ClipCard ClipCard::fromJson(const json::Object& object) {
-    const json::MemberReader o(object);
+    // Read in one pass over the card's members: a market page has a thousand cards.
+    static const json::KeySet keys{"id", "section", "status", "creator", "topic", "title", "previewUrl", "thumbnailUrl",
+                                   "orientation", "durationSeconds", "copyPriceMinor", "exclusivePriceMinor", "currency",
+                                   "priceFinal", "copiesSold", "expertBadge", "rejectionReason", "demandCount", "product"};
+    const json::KeyedMembers o(object, keys);
     ClipCard c;
     c.id = creator_read::id(creatorAt(o, "id"));
     c.section = creator_read::text(creatorAt(o, "section"), c.section);

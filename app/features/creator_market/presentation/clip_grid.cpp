@@ -66,11 +66,23 @@ void clipPaintChrome(QPainter& q, QSize tile) {
     q.drawPath(shape);
 }
 
-void clipPaintPill(QPainter& p, const QString& text, bool gold, const QPointF& anchor, bool fromEnd, const MirroredGeometry& g) {
-    if (text.isEmpty()) return;
-    QFont f = p.font();
+QFont clipPillFont(const QFont& base) {
+    QFont f = base;
     f.setPixelSize(11);
     f.setWeight(QFont::ExtraBold);
+    return f;
+}
+
+// A pill's logical size; nothing for an empty text.
+QSizeF clipPillSize(const QFont& base, const QString& text) {
+    if (text.isEmpty()) return {};
+    const QFontMetricsF fm(clipPillFont(base));
+    return QSizeF(qCeil(fm.horizontalAdvance(text) + 12), qCeil(fm.height() + 4));
+}
+
+void clipPaintPill(QPainter& p, const QString& text, bool gold, const QPointF& anchor, bool fromEnd, const MirroredGeometry& g) {
+    if (text.isEmpty()) return;
+    const QFont f = clipPillFont(p.font());
     const qreal dpr = clipPieceRatio(p);
     const QString key = QStringLiteral("clipTile/pill/%1/%2@%3/").arg(int(gold)).arg(f.key()).arg(dpr) + text;
     QPixmap cached;
@@ -78,8 +90,7 @@ void clipPaintPill(QPainter& p, const QString& text, bool gold, const QPointF& a
     if (QPixmapCache::find(key, &cached)) {
         pill = cached.toImage();
     } else {
-        const QFontMetricsF fm(f);
-        const QSize size(qCeil(fm.horizontalAdvance(text) + 12), qCeil(fm.height() + 4));
+        const QSize size = clipPillSize(p.font(), text).toSize();
         pill = clipPiece(key, size, dpr, [&](QPainter& q) {
             const QRectF r(QPointF(0, 0), QSizeF(size));
             QColor bg = gold ? creator_ui::kGold : QColor(0, 0, 0);
@@ -237,7 +248,10 @@ void ClipTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const bool placeholder = image.isNull() && !(item.card.thumbnailUrl && item.card.thumbnailUrl->startsWith(QStringLiteral("https://")));
     clipBlend(p, option.rect.topLeft(), clipTileOf(image, placeholder, tile, picture.height(), dpr));
     clipPaintPill(p, t.shapePill, false, QPointF(cell.left() + 8, picture.top() + 8), false, g);
-    clipPaintPill(p, t.expertPill, true, QPointF(cell.right() - 8, picture.top() + 8), true, g);
+    // The expert pill shares the top row with the shape pill when both fit, else it goes under it.
+    const QSizeF shape = clipPillSize(p.font(), t.shapePill), expert = clipPillSize(p.font(), t.expertPill);
+    const bool oneRow = shape.isEmpty() || 8 + shape.width() + 6 + expert.width() + 8 <= cell.width();
+    clipPaintPill(p, t.expertPill, true, QPointF(cell.right() - 8, picture.top() + 8 + (oneRow ? 0 : shape.height() + 4)), true, g);
     clipPaintPill(p, t.demandPill, true, QPointF(cell.left() + 8, picture.bottom() - 26), false, g);
 
     QFont f = option.font;
@@ -312,7 +326,9 @@ void ClipGridView::setItems(std::vector<ClipTileItem> items) {
 
 QSize ClipGridView::cellSize() const {
     if (form_ == Form::strip) return QSize(150, int(150 / kClipCellRatio));
-    const int w = std::max(120, (width() - 2 * kClipGridSide - kClipGridGap) / 2);
+    // Two grid cells must fit inside the viewport's last pixel, where the list wraps a row.
+    const int viewportWidth = width() - 2 * (kClipGridSide - kClipGridGap / 2);
+    const int w = std::max(120, (viewportWidth - 1) / 2 - kClipGridGap);
     return QSize(w, int(w / kClipCellRatio));
 }
 
@@ -325,7 +341,9 @@ void ClipGridView::relayout() {
     const QSize cell = cellSize();
     setGridSize(QSize(cell.width() + kClipGridGap, cell.height() + kClipGridGap));
     if (form_ == Form::grid) {
-        setViewportMargins(kClipGridSide, 0, kClipGridSide - kClipGridGap, 0);
+        // A tile sits in the middle of its grid cell, half the gap on each side of it.
+        const int side = kClipGridSide - kClipGridGap / 2;
+        setViewportMargins(side, 0, side, 0);
         const int rows = (model_->rowCount() + 1) / 2;
         setFixedHeight(rows * (cell.height() + kClipGridGap) + kClipGridBottom);
     } else {

@@ -166,18 +166,7 @@ PaintedCard myShipmentOfferCardOf(const ShipmentOffer& o) {
     return card;
 }
 
-InspCardList::InspCardList(QWidget* parent) : PaintedCardList(parent) {
-    connect(this, &PaintedCardList::buttonPressed, this, [this](const QString&, const QString& key) {
-        if (const auto run = handlers_.value(key)) run();
-    });
-}
-
-void InspCardList::setCardsWith(std::vector<PaintedCard> cards, QHash<QString, std::function<void()>> handlers) {
-    handlers_ = std::move(handlers);
-    setCards(std::move(cards));
-}
-
-CarriedShipmentsList::CarriedShipmentsList(di::ProviderContainer& c, QWidget* parent) : InspCardList(parent), container_(&c) {
+CarriedShipmentsList::CarriedShipmentsList(di::ProviderContainer& c, QWidget* parent) : PaintedCardList(parent), container_(&c) {
     setObjectName(QStringLiteral("carriedShipmentsList"));
     setAccessibleName(tr2(QStringLiteral("شحناتي"), QStringLiteral("My shipments")));
     // Enter on a card copies its code, the one thing every card offers.
@@ -191,7 +180,7 @@ void CarriedShipmentsList::setShipments(const std::vector<TrackedShipment>& rows
     di::ProviderContainer* c = container_;
     QPointer<CarriedShipmentsList> self(this);
     std::vector<PaintedCard> cards;
-    QHash<QString, std::function<void()>> handlers;
+    Handlers handlers;
     const auto busyOf = [self](const QString& key) {
         return [self, key](bool busy) {
             if (self) self->setBusy(key, busy);
@@ -221,10 +210,10 @@ void CarriedShipmentsList::setShipments(const std::vector<TrackedShipment>& rows
             });
         }
     }
-    setCardsWith(std::move(cards), std::move(handlers));
+    setCards(std::move(cards), std::move(handlers));
 }
 
-MyShipmentOffersList::MyShipmentOffersList(di::ProviderContainer& c, QWidget* parent) : InspCardList(parent), container_(&c) {
+MyShipmentOffersList::MyShipmentOffersList(di::ProviderContainer& c, QWidget* parent) : PaintedCardList(parent), container_(&c) {
     setObjectName(QStringLiteral("myShipmentOffersList"));
     setAccessibleName(tr2(QStringLiteral("عروضي"), QStringLiteral("My offers")));
     // Enter on a chosen quote follows it to the shipments, as its button does.
@@ -237,13 +226,13 @@ MyShipmentOffersList::MyShipmentOffersList(di::ProviderContainer& c, QWidget* pa
 void MyShipmentOffersList::setOffers(const std::vector<ShipmentOffer>& rows) {
     di::ProviderContainer* c = container_;
     std::vector<PaintedCard> cards;
-    QHash<QString, std::function<void()>> handlers;
+    Handlers handlers;
     for (const ShipmentOffer& o : rows) {
         cards.push_back(myShipmentOfferCardOf(o));
         for (const CardButton& b : cards.back().buttons)
             handlers.insert(b.key, [c] { c->read(goRouterProvider)->push(QStringLiteral("/workspaces/shipping/mine")); });
     }
-    setCardsWith(std::move(cards), std::move(handlers));
+    setCards(std::move(cards), std::move(handlers));
 }
 
 }  // namespace insp

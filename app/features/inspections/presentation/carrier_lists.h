@@ -3,8 +3,6 @@
 // The carrier's own lists as painted cards: the shipments they carry, with the custody actions,
 // the chats with both ends and the proof photos; and the quotes they sent, with their state.
 
-#include <QHash>
-
 #include <functional>
 #include <vector>
 
@@ -23,20 +21,7 @@ PaintedCard myShipmentOfferCardOf(const ShipmentOffer& o);
 // The fee line of a carried shipment; nothing for another state.
 std::optional<QString> shipmentFeeLine(const QString& feeState);
 
-// A painted card list whose buttons run what the feature hands it with each set of cards.
-class InspCardList : public PaintedCardList {
-    Q_OBJECT
-public:
-    explicit InspCardList(QWidget* parent = nullptr);
-
-protected:
-    void setCardsWith(std::vector<PaintedCard> cards, QHash<QString, std::function<void()>> handlers);
-
-private:
-    QHash<QString, std::function<void()>> handlers_;
-};
-
-class CarriedShipmentsList : public InspCardList {
+class CarriedShipmentsList : public PaintedCardList {
     Q_OBJECT
 public:
     explicit CarriedShipmentsList(di::ProviderContainer& c, QWidget* parent = nullptr);
@@ -46,7 +31,7 @@ private:
     di::ProviderContainer* container_;
 };
 
-class MyShipmentOffersList : public InspCardList {
+class MyShipmentOffersList : public PaintedCardList {
     Q_OBJECT
 public:
     explicit MyShipmentOffersList(di::ProviderContainer& c, QWidget* parent = nullptr);

@@ -70,6 +70,22 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
           tr2(QStringLiteral("سلّة من متجر التجربة: قطعتان"), QStringLiteral("A basket from the demo store: two items")), "203000");
     store("00000000-0000-0000-0000-000000000002", "KX-20260702-INVITE2", QStringLiteral("سماعة لاسلكية بعلبة شحن"), "125000");
     storeDeals_.back().myRole = QStringLiteral("seller");
+    // A deal whose dispute an arbitrator ruled, opened from its link (not in the deal list).
+    Trade ruled = seed(QStringLiteral("trade-demo-ruled"), QStringLiteral("KX-20260702-RULED"), TradeStatus::completed,
+                       tr2(QStringLiteral("ساعة ذكية — نزاع حُسم بالتحكيم"), QStringLiteral("A smart watch — a dispute decided by arbitration")),
+                       QStringLiteral("87500"));
+    ruled.disputeId = QString::fromLatin1(kMockRuledDisputeId);
+    ruled.disputeStatus = QStringLiteral("PARTIAL");
+    ruled.createdAt = localAt(0, 0);
+    storeDeals_.push_back(std::move(ruled));
+    // The deals the freelance samples open when the user, as a client, accepts a quote.
+    for (const char* id : {"trade-freelance-1", "trade-freelance-2", "trade-freelance-3"}) {
+        Trade t = seed(QString::fromLatin1(id), QStringLiteral("KX-20260702-FREE") + QString::fromLatin1(id).right(1), TradeStatus::awaitingFunding,
+                       tr2(QStringLiteral("عمل حرّ من عرض سعر مقبول"), QStringLiteral("Freelance work from an accepted quote")), QStringLiteral("350000"));
+        t.deliveryType = TradeDeliveryType::service;
+        t.createdAt = localAt(0, 0);
+        storeDeals_.push_back(std::move(t));
+    }
 }
 
 const Trade& MockTradeRepository::find(const QString& id) const {
@@ -170,6 +186,14 @@ QCoro::Task<DisputeFile> MockTradeRepository::fetchDisputeFile(QString disputeId
     f.inspectionMedia = {{QStringLiteral("IMAGE"), media + QStringLiteral("/unboxing-1.jpg")},
                          {QStringLiteral("VIDEO"), media + QStringLiteral("/unboxing.mp4")},
                          {QStringLiteral("IMAGE"), media + QStringLiteral("/inspection-2.jpg")}};
+    if (disputeId == QLatin1String(kMockRuledDisputeId)) {
+        f.status = DisputeFileStatus::partial;
+        f.arbitrated = true;
+        f.resolutionType = QStringLiteral("PARTIAL");
+        f.buyerAmount = QStringLiteral("35000");
+        f.sellerAmount = QStringLiteral("52500");
+        f.sellerDeadline.reset();
+    }
     co_return f;
 }
 

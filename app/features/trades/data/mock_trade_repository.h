@@ -5,6 +5,9 @@
 
 #include "app/features/trades/data/trade_repository.h"
 
+// The sample dispute an arbitrator ruled, on the deal "trade-demo-ruled".
+inline constexpr const char* kMockRuledDisputeId = "dispute-ruled-1";
+
 // The deal API in memory, for the "dev" environment and tests: two seed deals (the run adds a
 // third, paid and under way, whose buyer can ask an expert), changes kept for the instance's
 // lifetime, answers without delay.

@@ -3,6 +3,9 @@
 #include "app/core/contracts/contract_read.h"
 #include "app/core/contracts/trade_detail_dto.h"
 
+#include <type_traits>
+#include <utility>
+
 namespace {
 
 std::optional<QString> nonEmpty(const QString& text) {
@@ -25,21 +28,28 @@ bool TradeFollowUp::isEmpty() const {
            !reorderOfferPath && !reorderedFrom && !linkOpens;
 }
 
-Trade Trade::fromJson(const json::Object& json) { return fromDto(TradeDetailDto::fromJson(json)); }
+namespace {
 
-Trade Trade::fromDto(const TradeDetailDto& d) {
+// The record from the deal object; a read reply's texts move over instead of being copied.
+template <class Dto>
+Trade tradeFromDto(Dto&& dto) {
+    auto& d = dto;
+    const auto take = [](auto& field) -> decltype(auto) {
+        if constexpr (std::is_lvalue_reference_v<Dto>) return std::as_const(field);
+        else return std::move(field);
+    };
     Trade t;
-    t.tradeId = d.id;
-    t.publicTradeNumber = d.publicTradeNumber;
+    t.tradeId = take(d.id);
+    t.publicTradeNumber = take(d.publicTradeNumber);
     t.status = trade_wire::statusFromWire(d.status);
     t.rawStatus = nonEmpty(d.status);
     t.tradeType = trade_wire::typeFromWire(d.tradeType);
     t.deliveryType = trade_wire::deliveryTypeFromWire(d.deliveryType);
-    t.title = d.title;
-    t.description = d.description;
+    t.title = take(d.title);
+    t.description = take(d.description);
     t.amountMinor = nonEmpty(d.amountMinor);
     t.currency = d.currency.isEmpty() ? QStringLiteral("EGP") : d.currency;
-    t.platformFeeMinor = d.platformFeeMinor;
+    t.platformFeeMinor = take(d.platformFeeMinor);
     if (d.settlement)
         t.settlement = TradeSettlement{d.settlement->amountMinor, d.settlement->platformFeeMinor,
                                        d.settlement->pspFeeApplied, d.settlement->pspFeeMinor,
@@ -54,49 +64,55 @@ Trade Trade::fromDto(const TradeDetailDto& d) {
                                    f.canRenew,    f.renewedTo,                   f.renewedFrom, f.canReorder,
                                    f.reorderOfferPath, f.reorderedFrom,         f.linkOpens};
     }
-    t.cancellationFeeMinor = d.cancellationFeeMinor;
-    t.cancellationFeeReason = d.cancellationFeeReason;
+    t.cancellationFeeMinor = take(d.cancellationFeeMinor);
+    t.cancellationFeeReason = take(d.cancellationFeeReason);
     if (d.fundingSource) t.fundingSource = trade_wire::fundingSourceFromWire(*d.fundingSource);
-    t.conditionDescription = d.conditionDescription;
-    t.conditionProofRef = d.conditionProofRef;
-    t.buyerPhone = d.buyerPhone;
-    t.sellerPhone = d.sellerPhone;
-    t.buyerName = d.buyerName;
-    t.sellerName = d.sellerName;
-    t.buyerAccount = d.buyerAccount;
-    t.sellerAccount = d.sellerAccount;
-    t.buyerVerified = d.buyerVerified;
-    t.sellerVerified = d.sellerVerified;
+    t.conditionDescription = take(d.conditionDescription);
+    t.conditionProofRef = take(d.conditionProofRef);
+    t.buyerPhone = take(d.buyerPhone);
+    t.sellerPhone = take(d.sellerPhone);
+    t.buyerName = take(d.buyerName);
+    t.sellerName = take(d.sellerName);
+    t.buyerAccount = take(d.buyerAccount);
+    t.sellerAccount = take(d.sellerAccount);
+    t.buyerVerified = take(d.buyerVerified);
+    t.sellerVerified = take(d.sellerVerified);
     t.myRole = nonEmpty(d.myRole);
-    t.creatorId = d.creatorId;
-    t.dealChatId = d.dealChatId;
-    t.dealChatConversationId = d.dealChatConversationId;
-    t.deliveredAt = d.deliveredAt;
-    t.inspectionStartedAt = d.inspectionStartedAt;
-    t.buyerConfirmedAt = d.buyerConfirmedAt;
-    t.createdAt = d.createdAt;
-    t.expiresAt = d.expiresAt;
-    t.deliveryDeadlineAt = d.deliveryDeadlineAt;
-    t.refundUnlocksAt = d.refundUnlocksAt;
+    t.creatorId = take(d.creatorId);
+    t.dealChatId = take(d.dealChatId);
+    t.dealChatConversationId = take(d.dealChatConversationId);
+    t.deliveredAt = take(d.deliveredAt);
+    t.inspectionStartedAt = take(d.inspectionStartedAt);
+    t.buyerConfirmedAt = take(d.buyerConfirmedAt);
+    t.createdAt = take(d.createdAt);
+    t.expiresAt = take(d.expiresAt);
+    t.deliveryDeadlineAt = take(d.deliveryDeadlineAt);
+    t.refundUnlocksAt = take(d.refundUnlocksAt);
     if (d.paymentMethods) {
         t.sellerReceiveMethods = trade_wire::paymentMethodsFromWire(d.paymentMethods->sellerReceive);
         t.buyerPayMethods = trade_wire::paymentMethodsFromWire(d.paymentMethods->buyerPay);
     }
-    t.amendmentPending = d.amendmentPending;
-    t.returnRequested = d.returnRequested;
-    t.amendmentRequestedBy = d.amendmentRequestedBy;
-    t.amendmentReason = d.amendmentReason;
-    t.amendmentProposedAmount = d.amendmentProposedAmount;
-    t.amendmentProposedChanges = d.amendmentProposedChanges;
-    t.disputeId = d.disputeId;
-    t.disputeStatus = d.disputeStatus;
-    t.disputeType = d.disputeType;
-    t.disputeSellerDeadline = d.disputeSellerDeadline;
+    t.amendmentPending = take(d.amendmentPending);
+    t.returnRequested = take(d.returnRequested);
+    t.amendmentRequestedBy = take(d.amendmentRequestedBy);
+    t.amendmentReason = take(d.amendmentReason);
+    t.amendmentProposedAmount = take(d.amendmentProposedAmount);
+    t.amendmentProposedChanges = take(d.amendmentProposedChanges);
+    t.disputeId = take(d.disputeId);
+    t.disputeStatus = take(d.disputeStatus);
+    t.disputeType = take(d.disputeType);
+    t.disputeSellerDeadline = take(d.disputeSellerDeadline);
     if (d.deliveryMethod) t.deliveryMethod = trade_wire::deliveryMethodFromWire(*d.deliveryMethod);
-    t.additionalTerms = d.additionalTerms;
-    t.deliveryProof = d.deliveryProof;
+    t.additionalTerms = take(d.additionalTerms);
+    t.deliveryProof = take(d.deliveryProof);
     return t;
 }
+
+}  // namespace
+
+Trade Trade::fromJson(const json::Object& json) { return tradeFromDto(TradeDetailDto::fromJson(json)); }
+
+Trade Trade::fromDto(const TradeDetailDto& d) { return tradeFromDto(d); }
 
 Trade Trade::copyWith(const Changes& c) const {
     Trade t = *this;

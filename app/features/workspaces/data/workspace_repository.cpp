@@ -97,10 +97,31 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
         workspaceSampleItem("company.home", QStringLiteral("النظرة العامة"), QStringLiteral("Overview"), "business"),
         workspaceSampleItem("company.members", QStringLiteral("الفريق"), QStringLiteral("Team"), "people"),
         workspaceSampleItem("company.deals", QStringLiteral("الصفقات"), QStringLiteral("Deals"), "handshake"),
+        workspaceSampleItem("company.treasury", QStringLiteral("الخزينة"), QStringLiteral("Treasury"), "account_balance"),
+        workspaceSampleItem("company.approvals", QStringLiteral("الموافقات"), QStringLiteral("Approvals"), "how_to_vote"),
+        workspaceSampleItem("company.audit", QStringLiteral("السجلّ"), QStringLiteral("Audit"), "history"),
         workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
     };
     company.quickActions = {
         workspaceSampleItem("company.deals", QStringLiteral("صفقات المورّدين"), QStringLiteral("Supplier deals"), "handshake"),
+        workspaceSampleItem("company.payroll", QStringLiteral("الرواتب"), QStringLiteral("Payroll"), "receipt"),
+    };
+    DomainWorkspace freelancer;
+    freelancer.domainType = QStringLiteral("FREELANCER");
+    freelancer.titleAr = QStringLiteral("عملي الحرّ");
+    freelancer.titleEn = QStringLiteral("My freelance work");
+    freelancer.subtitleAr = QStringLiteral("عروض الأسعار وخدماتك وملفّك.");
+    freelancer.subtitleEn = QStringLiteral("Quotes, your services and your profile.");
+    freelancer.accentColor = QStringLiteral("#9C7BD6");
+    freelancer.icon = QStringLiteral("briefcase");
+    freelancer.nav = {
+        workspaceSampleItem("freelancer.quotes", QStringLiteral("عروضي"), QStringLiteral("My quotes"), "description"),
+        workspaceSampleItem("freelancer.services", QStringLiteral("خدماتي"), QStringLiteral("My services"), "briefcase"),
+        workspaceSampleItem("freelancer.portfolio", QStringLiteral("أعمالي"), QStringLiteral("My work"), "person"),
+        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+    };
+    freelancer.quickActions = {
+        workspaceSampleItem("quotes.received", QStringLiteral("عروض وصلتني"), QStringLiteral("Quotes for me"), "inbox"),
     };
     // The inspections expert: requests first, then the open board and the own profile.
     DomainWorkspace expert;
@@ -120,7 +141,20 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     expert.quickActions = {
         workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "inbox"),
     };
-    return {store, cash, company, expert};
+    DomainWorkspace arbitrator;
+    arbitrator.domainType = QStringLiteral("ARBITRATOR");
+    arbitrator.titleAr = QStringLiteral("التحكيم");
+    arbitrator.titleEn = QStringLiteral("Arbitration");
+    arbitrator.subtitleAr = QStringLiteral("قضايا معروضة عليك، وملفاتها وتوصياتك.");
+    arbitrator.subtitleEn = QStringLiteral("Cases offered to you, their files and your recommendations.");
+    arbitrator.accentColor = QStringLiteral("#B58CD9");
+    arbitrator.icon = QStringLiteral("gavel");
+    arbitrator.nav = {
+        workspaceSampleItem("arbitrator.offers", QStringLiteral("معروضة عليّ"), QStringLiteral("Offered"), "inbox"),
+        workspaceSampleItem("arbitrator.cases", QStringLiteral("قضاياي"), QStringLiteral("My cases"), "gavel"),
+        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+    };
+    return {store, cash, company, expert, arbitrator, freelancer};
 }
 
 QCoro::Task<std::vector<DomainWorkspace>> MockWorkspaceRepository::fetchMine() { co_return sample(); }

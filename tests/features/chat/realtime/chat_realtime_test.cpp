@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include "app/core/bootstrap/start_gate.h"
 #include "app/core/network/dio_client.h"
 #include "app/features/chat/data/chat_realtime_service.h"
 #include "support/fake_backend.h"
@@ -98,6 +99,30 @@ TEST_F(RealtimeTest, GoodTokenConnectsAndWatchesAgainAfterADrop) {
     service->unwatchPresence(QStringLiteral("u2"));
     service->unwatchPresence(QStringLiteral("u2"));
     ASSERT_TRUE(spinUntil([&] { return server.received("chat:presence:unwatch").size() == 1; }, 3000));
+}
+
+TEST_F(RealtimeTest, NoSocketOpensUntilTheStartPageIsDrawn) {
+    makeService();
+    {
+        start_gate::Hold starting;
+        service->onAuthChanged(nullptr, realtimeSignedIn(QStringLiteral("u1")));
+        EXPECT_EQ(service->connection.value(), C::connecting);
+        QTest::qWait(300);
+        EXPECT_TRUE(server.ofKind("connect").empty());
+    }
+    ASSERT_TRUE(waitConnected());
+    ASSERT_TRUE(server.waitForCount("connect", 1));
+
+    // Signed out while it waited: the gate opening connects nobody.
+    service->onAuthChanged(nullptr, signedOut());
+    {
+        start_gate::Hold starting;
+        service->onAuthChanged(nullptr, realtimeSignedIn(QStringLiteral("u1")));
+        service->onAuthChanged(nullptr, signedOut());
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(server.ofKind("connect").size(), 1u);
+    EXPECT_EQ(service->connection.value(), C::offline);
 }
 
 TEST_F(RealtimeTest, InvalidTokenRefreshesThenConnects) {

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/data/payroll_providers.h"
 #include "app/features/company/presentation/company_frame.h"
+#include "app/features/company/presentation/company_texts.h"
 #include "app/features/company/presentation/payroll/payroll_texts.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
@@ -44,6 +46,33 @@ QVBoxLayout* payrollSheetColumn(QWidget* sheet, const QString& title) {
     l->addWidget(domain_look::text(title, 17, 700, 2, domain_look::textMain()));
     return l;
 }
+
+// An amount field that paints its own label inside its top edge: the batch sheet holds one per
+// linked employee, hundreds for a large company, so a field is one widget rather than three.
+class PayrollAmountField : public QLineEdit {
+public:
+    explicit PayrollAmountField(QString label) : label_(std::move(label)) {
+        setAccessibleName(label_);
+        setMinimumHeight(54);
+        setTextMargins(0, 16, 0, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QLineEdit::paintEvent(e);
+        QPainter p(this);
+        QFont f = font();
+        f.setPointSizeF(f.pointSizeF() * 0.8);
+        p.setFont(f);
+        p.setPen(domain_look::textSecondary());
+        const QRect r = rect().adjusted(10, 5, -10, 0);
+        const Qt::Alignment side = (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignTop;
+        p.drawText(r, side, QFontMetrics(f).elidedText(label_, Qt::ElideRight, r.width()));
+    }
+
+private:
+    QString label_;
+};
 
 // Where a message goes: the sheet while it is shown, else the window it was in.
 QWidget* payrollSaidIn(QWidget* self, QWidget* window) { return self ? self : window; }
@@ -429,8 +458,9 @@ PayrollBatchSheet::PayrollBatchSheet(di::ProviderContainer& c, QString companyId
     const QString amountWord = tr2(QStringLiteral("المبلغ بالجنيه"), QStringLiteral("Amount in EGP"));
     amounts_.reserve(linked.size());
     for (const PayrollEmployee& e : linked) {
-        QLineEdit* amount = payrollField(l, payrollPersonName(e.displayName, e.publicAccountId) + QStringLiteral(" · ") + amountWord,
-                                         QStringLiteral("payrollAmount_") + e.employeeId);
+        auto* amount = new PayrollAmountField(payrollPersonName(e.displayName, e.publicAccountId) + QStringLiteral(" · ") + amountWord);
+        amount->setObjectName(QStringLiteral("payrollAmount_") + e.employeeId);
+        l->addWidget(amount);
         amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         amounts_.emplace_back(e.employeeId, amount);
     }

@@ -56,6 +56,7 @@ void PayrollLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QColor primary = QColor::fromRgba(palette.textPrimary);
     const QColor muted = QColor::fromRgba(palette.textMuted);
     const Qt::LayoutDirection dir = option.direction;
+    // Sides picked by the row's direction are absolute: the painter would mirror them again.
     const Qt::Alignment start = (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     const Qt::Alignment end = (dir == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter;
     const QRect card = option.rect.adjusted(0, 0, 0, -kLineGap);
@@ -196,21 +197,22 @@ QWidget* payrollReceiptView(const PayrollReceipt& r) {
     l->setContentsMargins(20, 20, 20, 28);
     l->setSpacing(10);
     l->addWidget(domain_look::text(tr2(QStringLiteral("إيصال استلام راتب"), QStringLiteral("Salary receipt")), 17, 700, 1, QColor::fromRgba(dark.textPrimary)));
-    const auto row = [&](const QString& label, const QString& value, const char* name) {
+    const auto row = [&](const QString& label, const QString& value, const char* name, bool figures = false) {
         auto* line = new QWidget;
         line->setObjectName(QString::fromLatin1(name));
         auto* h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(domain_look::text(label, 13, 500, 1, QColor::fromRgba(dark.textSecondary)), 1);
-        AppText* v = domain_look::text(value, 13, 700, 2, QColor::fromRgba(dark.textPrimary));
+        AppText* v = domain_look::text(value, 13, 700, figures ? 1 : 2, QColor::fromRgba(dark.textPrimary));
         v->setObjectName(QString::fromLatin1(name) + QStringLiteral("Value"));
+        if (figures) v->setLayoutDirection(Qt::LeftToRight);  // amounts and times read left to right
         h->addWidget(v);
         l->addWidget(line);
     };
-    row(tr2(QStringLiteral("المبلغ"), QStringLiteral("Amount")), moneyFromMinor(r.amountMinor, QStringLiteral("EGP")), "receiptAmount");
+    row(tr2(QStringLiteral("المبلغ"), QStringLiteral("Amount")), moneyFromMinor(r.amountMinor, QStringLiteral("EGP")), "receiptAmount", true);
     if (r.companyName) row(tr2(QStringLiteral("الشركة"), QStringLiteral("Company")), *r.companyName, "receiptCompany");
     if (r.reference) row(tr2(QStringLiteral("الكشف"), QStringLiteral("Payroll")), *r.reference, "receiptReference");
-    row(tr2(QStringLiteral("استُلم في"), QStringLiteral("Received on")), payrollReceiptTime(r.claimedAt), "receiptTime");
+    row(tr2(QStringLiteral("استُلم في"), QStringLiteral("Received on")), payrollReceiptTime(r.claimedAt), "receiptTime", true);
     if (r.method) row(tr2(QStringLiteral("التأكيد"), QStringLiteral("Confirmed with")), *r.method, "receiptMethod");
     auto* hold = new QLabel(r.holdId);
     hold->setObjectName(QStringLiteral("receiptHoldId"));

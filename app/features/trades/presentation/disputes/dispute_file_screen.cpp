@@ -21,6 +21,7 @@
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/disputes/dispute_media.h"
 #include "app/features/trades/presentation/disputes/dispute_opening.h"
+#include "app/features/trades/presentation/disputes/dispute_rating_slot.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/system_opener.h"
 
@@ -247,7 +248,12 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
             auto* rate = new QPushButton(tr2(QStringLiteral("قيّم المحكّم"), QStringLiteral("Rate the arbitrator")));
             symbols::setButtonIcon(rate, u"star");
             rate->setObjectName(QStringLiteral("disputeRateArbitrator"));
-            connect(rate, &QPushButton::clicked, this, [this] { showComingSoonNotice(this); });
+            const QString disputeId = file.id;
+            connect(rate, &QPushButton::clicked, this, [this, disputeId] {
+                const DisputeArbitratorRating& open = container_.read(disputeArbitratorRatingProvider);
+                if (open) open(this, container_, disputeId);
+                else showComingSoonNotice(this);
+            });
             list_->addWidget(rate);
         }
     }

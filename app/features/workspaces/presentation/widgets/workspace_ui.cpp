@@ -1,12 +1,17 @@
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_container.h"
 #include "app/core/router/router_provider.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/gold_cta_button.h"
 
 namespace workspace_ui {
 
@@ -53,6 +58,54 @@ void replaceIn(QVBoxLayout* layout, QWidget*& slot, QWidget* next) {
 
 void showWithParent(QWidget* w) {
     if (w && w->parentWidget() && w->parentWidget()->isVisible()) w->show();
+}
+
+QWidget* sheetBody(QVBoxLayout** column) {
+    auto* body = new QWidget;
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(16, 16, 16, 16);
+    col->setSpacing(8);
+    *column = col;
+    return body;
+}
+
+QLineEdit* field(QVBoxLayout* column, const QString& label, const QString& objectName, const QString& hint) {
+    column->addWidget(text(label, 13, 500, 2, domain_look::textSecondary()));
+    auto* edit = new QLineEdit;
+    edit->setObjectName(objectName);
+    edit->setAccessibleName(label);
+    edit->setPlaceholderText(hint);
+    edit->setMinimumHeight(40);
+    column->addWidget(edit);
+    return edit;
+}
+
+QLabel* errorLine() {
+    auto* line = new QLabel;
+    line->setObjectName(QStringLiteral("workspaceSheetError"));
+    line->setWordWrap(true);
+    line->setStyleSheet(QStringLiteral("color:#E26B6B;font-size:12px;"));
+    line->hide();
+    return line;
+}
+
+void setError(QLabel* line, const std::optional<QString>& value) {
+    line->setText(value.value_or(QString()));
+    line->setVisible(value.has_value());
+}
+
+void setBusy(GoldCtaButton* button, bool busy, std::function<void()> action) {
+    button->setAction(busy ? std::function<void()>() : std::move(action));
+    button->setLoading(busy);
+}
+
+QPushButton* floatingButton(const QString& name, const QString& label, const char16_t* icon) {
+    auto* b = new QPushButton(label);
+    b->setObjectName(name);
+    symbols::setButtonIcon(b, icon);
+    b->setMinimumHeight(44);
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(label) + 64);
+    return b;
 }
 
 }  // namespace workspace_ui

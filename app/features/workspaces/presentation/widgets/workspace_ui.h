@@ -6,9 +6,14 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class AppText;
+class GoldCtaButton;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class AppRouter;
 class QScrollArea;
 class QVBoxLayout;
@@ -19,7 +24,7 @@ class ProviderContainer;
 
 namespace workspace_ui {
 
-AppText* text(const QString& value, qreal size, int weight, int maxLines, std::optional<QColor> color = std::nullopt);
+AppText* text(const QString& value, qreal size, int weight = 400, int maxLines = 1, std::optional<QColor> color = std::nullopt);
 // The router of the container, or null where none exists (tests, scenes without one).
 AppRouter* router(di::ProviderContainer& c);
 void pushNamed(di::ProviderContainer& c, const QString& name);
@@ -29,5 +34,16 @@ QScrollArea* scrollPage(QVBoxLayout** column, QWidget* parent = nullptr);
 void showWithParent(QWidget* w);
 // Replaces what `slot` shows in `layout` by `next`.
 void replaceIn(QVBoxLayout* layout, QWidget*& slot, QWidget* next);
+
+// The pieces of a workspace sheet: its column padded 16, a label over a one-line field (the
+// field carries `objectName`), the red error line (hidden while empty) and the main button,
+// which shows a ring and takes no press while busy.
+QWidget* sheetBody(QVBoxLayout** column);
+QLineEdit* field(QVBoxLayout* column, const QString& label, const QString& objectName, const QString& hint = QString());
+QLabel* errorLine();
+void setError(QLabel* line, const std::optional<QString>& text);
+void setBusy(GoldCtaButton* button, bool busy, std::function<void()> action);
+// A page's extended floating button, wide enough for its icon and label in either language.
+QPushButton* floatingButton(const QString& name, const QString& label, const char16_t* icon);
 
 }  // namespace workspace_ui

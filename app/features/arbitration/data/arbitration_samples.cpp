@@ -1,0 +1,166 @@
+#include "app/features/arbitration/data/arbitration_samples.h"
+
+#include <QDate>
+#include <QTime>
+
+#include "app/core/l10n/runtime_localizations.h"
+
+namespace arbitration {
+
+namespace {
+
+QString arbSampleDispute(const QString& assignmentId) {
+    QString d = assignmentId;
+    return d.replace(QStringLiteral("asg-"), QStringLiteral("dsp-"));
+}
+
+QDateTime arbSampleAt(int day, int hour) { return QDateTime(QDate(2026, 6, day), QTime(hour, 0)); }
+
+DisputeFile arbSampleFile(const QString& disputeId) {
+    DisputeFile f;
+    f.id = disputeId;
+    f.status = DisputeFileStatus::underReview;
+    f.openedByRole = DisputePartyRole::buyer;
+    f.disputeType = QStringLiteral("QUALITY");
+    f.disputeReason = tr2(QStringLiteral("وصل الجهاز بشاشة مخدوشة وبطارية 71٪، والإعلان قال «كالجديد»."),
+                          QStringLiteral("The phone arrived with a scratched screen and a 71% battery; the listing said \"like new\"."));
+    f.amountMinor = QStringLiteral("875000");
+    f.openedAt = arbSampleAt(24, 11);
+    f.arbitrated = true;
+    f.messages = {
+        {DisputePartyRole::buyer,
+         tr2(QStringLiteral("صوّرت الجهاز لحظة فتح العلبة، الخدش واضح."), QStringLiteral("I filmed the unboxing; the scratch is plain to see.")),
+         arbSampleAt(24, 12)},
+        {DisputePartyRole::seller,
+         tr2(QStringLiteral("الجهاز خرج سليمًا، والخدش من الشحن على الأرجح."), QStringLiteral("The phone left in good shape; the scratch is most likely from shipping.")),
+         arbSampleAt(25, 9)},
+        {DisputePartyRole::admin,
+         tr2(QStringLiteral("أُحيل النزاع للتحكيم."), QStringLiteral("The dispute was referred to arbitration.")), arbSampleAt(26, 10)},
+    };
+    const QString media = QStringLiteral("https://media.corvelpay.com/samples/disputes/") + disputeId;
+    f.evidence = {{DisputePartyRole::buyer, media + QStringLiteral("/evidence-1.jpg")},
+                  {DisputePartyRole::seller, media + QStringLiteral("/evidence-2.jpg")},
+                  {DisputePartyRole::seller, std::nullopt}};
+    f.inspectionMedia = {{QStringLiteral("IMAGE"), media + QStringLiteral("/unboxing-1.jpg")},
+                         {QStringLiteral("VIDEO"), media + QStringLiteral("/unboxing.mp4")}};
+    return f;
+}
+
+}  // namespace
+
+SampleArbitratorRepository::SampleArbitratorRepository() {
+    offered_ = {QString::fromLatin1(kSampleOfferAssignment), QStringLiteral("asg-202")};
+    accepted_ = {QString::fromLatin1(kSampleDraftDispute)};
+    ArbitratorRecommendation draft;
+    draft.status = QStringLiteral("DRAFT");
+    draft.summary = tr2(QStringLiteral("يُردّ جزء للمشتري لعيب لم يُذكر."), QStringLiteral("Part goes back to the buyer for an undisclosed fault."));
+    draft.opinion = tr2(QStringLiteral("صور الاستلام تُظهر الخدش قبل أي استخدام."), QStringLiteral("The unboxing photos show the scratch before any use."));
+    draft.agreedPoints = tr2(QStringLiteral("الجهاز يعمل."), QStringLiteral("The phone works."));
+    draft.buyerPercent = 40;
+    recommendations_.insert(QString::fromLatin1(kSampleDraftDispute), draft);
+}
+
+ArbitrationCase SampleArbitratorRepository::caseOf(const QString& assignmentId, const QString& disputeId) const {
+    ArbitrationCase c;
+    c.id = assignmentId;
+    c.disputeId = disputeId;
+    if (disputeId == u"dsp-202") {
+        c.categoryLabel = QStringLiteral("خدمات رقمية");
+        c.categorySensitive = true;
+        c.amountMinor = QStringLiteral("1250000");
+        c.tradeDescription = tr2(QStringLiteral("تصميم هوية بصرية لمتجر إلكتروني"), QStringLiteral("A visual identity for an online store"));
+        c.openedAt = arbSampleAt(27, 15);
+    } else {
+        c.categoryLabel = QStringLiteral("أجهزة إلكترونية");
+        c.amountMinor = QStringLiteral("875000");
+        c.tradeDescription = tr2(QStringLiteral("هاتف مستعمل «كالجديد» مع العلبة"), QStringLiteral("A used phone \"like new\" with its box"));
+        c.openedAt = arbSampleAt(24, 11);
+    }
+    if (auto it = recommendations_.constFind(disputeId); it != recommendations_.constEnd()) c.recommendationStatus = it->status;
+    return c;
+}
+
+QCoro::Task<std::vector<ArbitrationCase>> SampleArbitratorRepository::offers() {
+    std::vector<ArbitrationCase> out;
+    for (const QString& a : offered_) out.push_back(caseOf(a, arbSampleDispute(a)));
+    co_return out;
+}
+
+QCoro::Task<std::vector<ArbitrationCase>> SampleArbitratorRepository::cases() {
+    std::vector<ArbitrationCase> out;
+    for (const QString& d : accepted_) out.push_back(caseOf(QStringLiteral("case-") + d, d));
+    co_return out;
+}
+
+QCoro::Task<void> SampleArbitratorRepository::respond(QString assignmentId, bool accept) {
+    if (!offered_.removeOne(assignmentId)) throw ArbitratorException(QStringLiteral("ARBITRATOR_ASSIGNMENT_INVALID_STATE"));
+    if (accept) accepted_.prepend(arbSampleDispute(assignmentId));
+    co_return;
+}
+
+QCoro::Task<ArbitrationCaseFile> SampleArbitratorRepository::openCase(QString disputeId) {
+    ArbitrationCaseFile f;
+    if (accepted_.contains(disputeId)) {
+        f.summary = caseOf(QStringLiteral("case-") + disputeId, disputeId);
+        f.file = arbSampleFile(disputeId);
+    } else {
+        const QString assignment = QString(disputeId).replace(QStringLiteral("dsp-"), QStringLiteral("asg-"));
+        if (!offered_.contains(assignment)) throw ArbitratorException(QStringLiteral("ARBITRATOR_FORBIDDEN"));
+        f.summary = caseOf(assignment, disputeId);
+    }
+    co_return f;
+}
+
+QCoro::Task<std::optional<ArbitratorRecommendation>> SampleArbitratorRepository::recommendation(QString disputeId) {
+    if (!accepted_.contains(disputeId)) throw ArbitratorException(QStringLiteral("ARBITRATOR_FORBIDDEN"));
+    auto it = recommendations_.constFind(disputeId);
+    if (it == recommendations_.constEnd()) co_return std::nullopt;
+    co_return *it;
+}
+
+QCoro::Task<void> SampleArbitratorRepository::writeRecommendation(QString disputeId, RecommendationInput in) {
+    if (!accepted_.contains(disputeId)) throw ArbitratorException(QStringLiteral("ARBITRATOR_FORBIDDEN"));
+    if (auto it = recommendations_.constFind(disputeId); it != recommendations_.constEnd() && !it->editable())
+        throw ArbitratorException(QStringLiteral("ARBITRATOR_RECOMMENDATION_INVALID_STATE"));
+    if (in.summary.trimmed().isEmpty() || in.opinion.trimmed().isEmpty())
+        throw ArbitratorException(QStringLiteral("ARBITRATOR_RECOMMENDATION_INVALID"));
+    const auto optionalText = [](const QString& t) { return t.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(t.trimmed()); };
+    ArbitratorRecommendation r;
+    r.status = QStringLiteral("DRAFT");
+    r.summary = in.summary.trimmed();
+    r.opinion = in.opinion.trimmed();
+    r.agreedPoints = optionalText(in.agreedPoints);
+    r.disputedPoints = optionalText(in.disputedPoints);
+    r.shippingReturnRuling = optionalText(in.shippingReturnRuling);
+    r.buyerPercent = in.buyerPercent;
+    recommendations_.insert(disputeId, r);
+    co_return;
+}
+
+QCoro::Task<void> SampleArbitratorRepository::sendRecommendation(QString disputeId) {
+    auto it = recommendations_.find(disputeId);
+    if (it == recommendations_.end() || !it->editable()) throw ArbitratorException(QStringLiteral("ARBITRATOR_RECOMMENDATION_INVALID_STATE"));
+    it->status = QStringLiteral("SENT");
+    co_return;
+}
+
+QCoro::Task<void> SampleArbitratorRepository::apply(ArbitratorApplicationInput input) {
+    if (!input.neutralityConsent || !input.confidentialityConsent) throw ArbitratorException(QStringLiteral("ARBITRATOR_CONSENT_REQUIRED"));
+    lastApplication = std::move(input);
+    co_return;
+}
+
+QCoro::Task<std::vector<ArbitrationCategory>> SampleArbitratorRepository::categories() {
+    co_return std::vector<ArbitrationCategory>{{QStringLiteral("ELECTRONICS"), QStringLiteral("أجهزة إلكترونية")},
+                                               {QStringLiteral("CARS"), QStringLiteral("سيارات")},
+                                               {QStringLiteral("DIGITAL_SERVICES"), QStringLiteral("خدمات رقمية")},
+                                               {QStringLiteral("REAL_ESTATE"), QStringLiteral("عقارات")}};
+}
+
+QCoro::Task<void> SampleArbitratorRepository::rateArbitrator(QString disputeId, int, QString) {
+    if (rated_.contains(disputeId)) throw ArbitratorException(QStringLiteral("RATING_ALREADY_SUBMITTED"));
+    rated_.insert(disputeId);
+    co_return;
+}
+
+}  // namespace arbitration

@@ -1,0 +1,37 @@
+#pragma once
+
+// The treasury's samples for "dev": the demo company's detailed treasury, requests waiting
+// for approval (a colleague's among them), its audit, keys and reports, keeping what the user
+// does for the run. The signed-in user of "dev" is "mock-user-1".
+
+#include "app/features/company/data/treasury_repository.h"
+
+class SampleCompanyTreasuryRepository : public CompanyTreasuryRepository {
+public:
+    // A withdrawal above this many minor units asks for a second signature.
+    static constexpr qint64 kSingleSignatureLimitMinor = 5'000'000;
+
+    SampleCompanyTreasuryRepository();
+    QCoro::Task<std::vector<DualApprovalRequest>> fetchApprovals(QString companyId) override;
+    QCoro::Task<> approve(QString requestId) override;
+    QCoro::Task<> reject(QString requestId, QString reason) override;
+    QCoro::Task<> execute(QString requestId, QString key) override;
+    QCoro::Task<> createDualApproval(QString companyId, qint64 amountMinor, QString operationType, json::Object payload) override;
+    QCoro::Task<std::vector<CompanyAuditEntry>> fetchAudit(QString companyId) override;
+    QCoro::Task<DetailedBalances> fetchDetailedBalances(QString companyId) override;
+    QCoro::Task<std::vector<ApiKeyInfo>> listApiKeys(QString companyId) override;
+    QCoro::Task<ApiKeyCreated> createApiKey(QString companyId, QString name, QStringList scopes) override;
+    QCoro::Task<> revokeApiKey(QString companyId, QString keyId) override;
+    QCoro::Task<CompanyReport> generateReport(QString companyId, QString periodFrom, QString periodTo, QString reportType) override;
+    QCoro::Task<SettlementRequested> requestSettlement(QString companyId, qint64 amountMinor, QString destinationRef,
+                                                       QString destinationType, QString key) override;
+
+private:
+    DualApprovalRequest& request(const QString& id);
+    void logEvent(const char* type, const QString& summary);
+    std::vector<DualApprovalRequest> requests_;
+    std::vector<CompanyAuditEntry> audit_;
+    std::vector<ApiKeyInfo> keys_;
+    DetailedBalances balances_;
+    int created_ = 0;
+};

@@ -1,0 +1,237 @@
+#include "app/features/company/presentation/treasury/settle_sheet.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/core/di/provider_container.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/features/company/data/company_providers.h"
+#include "app/features/company/data/treasury_providers.h"
+#include "app/features/company/presentation/company_texts.h"
+#include "app/features/company/presentation/treasury/treasury_look.h"
+#include "app/features/company/presentation/treasury/treasury_texts.h"
+
+namespace {
+const char* const kSettleDestinations[] = {"BANK_ACCOUNT", "VIBAN", "PSP"};
+}  // namespace
+
+SettleSheet::SettleSheet(di::ProviderContainer& c, QWidget* parent)
+    : QWidget(parent), container_(&c), write_([this](const MoneyIntent&) { return mintedKey_; }) {
+    setObjectName(QStringLiteral("settleSheet"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(16, 16, 16, 24);
+    l->setSpacing(10);
+    l->addWidget(treasury_look::title(tr2(QStringLiteral("السحب الخارجي"), QStringLiteral("External withdrawal"))));
+    l->addWidget(treasury_look::note(tr2(QStringLiteral("هذه الخطوة تحرّك مالًا فعليًّا."), QStringLiteral("This moves real money.")), treasury_look::amber()));
+
+    form_ = new QWidget;
+    auto* f = new QVBoxLayout(form_);
+    f->setContentsMargins(0, 0, 0, 0);
+    f->setSpacing(8);
+    amount_ = treasury_look::field(f, tr2(QStringLiteral("المبلغ بالجنيه"), QStringLiteral("Amount in EGP")), QStringLiteral("settleAmount"));
+    amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto* chipRow = new QHBoxLayout;
+    chipRow->setSpacing(6);
+    for (const char* type : kSettleDestinations) {
+        const QString t = QString::fromLatin1(type);
+        QPushButton* chip = treasury_look::chip(settleDestinationLabel(t), QStringLiteral("dest_") + t);
+        connect(chip, &QPushButton::clicked, this, [this, t] { chooseDestination(t); });
+        chipRow->addWidget(chip, 1);
+        chips_[t] = chip;
+    }
+    f->addLayout(chipRow);
+    reference_ = treasury_look::field(f, tr2(QStringLiteral("رقم الحساب الوجهة"), QStringLiteral("Destination account")), QStringLiteral("settleRef"));
+    f->addWidget(treasury_look::note(tr2(QStringLiteral("من خمسة أحرف إلى مئة."), QStringLiteral("Between five and a hundred characters.")),
+                                     domain_look::textMuted()));
+    errorText_ = treasury_look::note(QString(), treasury_look::red());
+    errorText_->setObjectName(QStringLiteral("settleError"));
+    f->addWidget(errorText_);
+    dual_ = treasury_look::button(tr2(QStringLiteral("افتح طلب توقيعٍ مزدوج"), QStringLiteral("Open a dual-approval request")),
+                                  QStringLiteral("how_to_vote"), QStringLiteral("openDualApproval"));
+    dual_->setFlat(true);
+    connect(dual_, &QPushButton::clicked, this, [this] { openDualApproval(); });
+    f->addWidget(dual_);
+    withdraw_ = treasury_look::button(tr2(QStringLiteral("اسحب"), QStringLiteral("Withdraw")), QString(), QStringLiteral("doSettle"));
+    connect(withdraw_, &QPushButton::clicked, this, [this] { submit(); });
+    f->addWidget(withdraw_);
+    l->addWidget(form_);
+    connect(amount_, &QLineEdit::textEdited, this, [this] { edited(); });
+    connect(reference_, &QLineEdit::textEdited, this, [this] { edited(); });
+
+    requestedBody_ = new QWidget;
+    auto* r = new QVBoxLayout(requestedBody_);
+    r->setContentsMargins(0, 0, 0, 0);
+    AppText* done = treasury_look::note(tr2(QStringLiteral("قُدّم طلب السحب."), QStringLiteral("The withdrawal was requested.")), treasury_look::teal());
+    done->setObjectName(QStringLiteral("settleRequested"));
+    r->addWidget(done);
+    deadline_ = treasury_look::note(QString(), treasury_look::amber());
+    r->addWidget(deadline_);
+    l->addWidget(requestedBody_);
+
+    dualBody_ = treasury_look::note(tr2(QStringLiteral("فُتح طلب التوقيع المزدوج. ينتظر موافقة عضوٍ آخر."),
+                                        QStringLiteral("The dual-approval request is open. It awaits a second member.")),
+                                    treasury_look::teal());
+    dualBody_->setObjectName(QStringLiteral("dualOpened"));
+    l->addWidget(dualBody_);
+    l->addStretch(1);
+    write_.setOnBusyChanged([this] { render(); });
+    // A lost answer: the treasury is read again before the button works again.
+    write_.setReconcile([c = container_]() -> QCoro::Task<void> {
+        c->invalidate(companyDetailedBalancesProvider);
+        c->invalidate(companyBalancesProvider);
+        co_return;
+    });
+    render();
+}
+
+void SettleSheet::edited() { key_.edited(); }
+
+void SettleSheet::chooseDestination(const QString& type) {
+    if (!chips_.count(type)) return;
+    if (type != destination_) {
+        destination_ = type;
+        key_.edited();
+    }
+    render();
+}
+
+void SettleSheet::render() {
+    const bool isBusy = busy();
+    dualBody_->setVisible(dualOpened_);
+    form_->setVisible(!dualOpened_ && !requested_);
+    requestedBody_->setVisible(!dualOpened_ && requested_.has_value());
+    if (requested_ && requested_->confirmDeadline) {
+        const QString date = treasury::isoDate(*requested_->confirmDeadline);
+        deadline_->setText(tr2(QStringLiteral("يلزم تأكيده قبل ") + date + QStringLiteral(" وإلّا سقط."),
+                               QStringLiteral("It must be confirmed before ") + date + QStringLiteral(" or it lapses.")));
+    }
+    deadline_->setVisible(requested_ && requested_->confirmDeadline);
+    for (const auto& [type, chip] : chips_) treasury_look::markChip(chip, type == destination_);
+    errorText_->setText(error_.value_or(QString()));
+    errorText_->setVisible(error_.has_value());
+    dual_->setVisible(needsDual_);
+    dual_->setEnabled(!isBusy);
+    withdraw_->setEnabled(!isBusy && !asking_);
+    treasury_look::setButtonBusy(withdraw_, isBusy, tr2(QStringLiteral("اسحب"), QStringLiteral("Withdraw")));
+}
+
+std::optional<treasury::SettleRequestCheck> SettleSheet::checkedInput() {
+    const treasury::SettleRequestCheck check = treasury::checkSettleRequest(amount_->text(), reference_->text());
+    if (check.problem == treasury::SettleProblem::none) return check;
+    // Only the error changes; a dual-approval button shown earlier stays.
+    error_ = check.problem == treasury::SettleProblem::amount ? settleAmountErrorText() : settleReferenceErrorText();
+    render();
+    return std::nullopt;
+}
+
+void SettleSheet::submit() {
+    if (busy() || asking_) return;
+    const std::optional<QString> company = treasury_look::currentCompanyId(*container_);
+    if (!company) return;
+    const std::optional<treasury::SettleRequestCheck> check = checkedInput();
+    if (!check) return;
+    auto t = runSubmit(this, container_, *company, *check);
+    Q_UNUSED(t);
+}
+
+QCoro::Task<> SettleSheet::runSubmit(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId, treasury::SettleRequestCheck check) {
+    const QString money = moneyFromMinor(QString::number(check.amountMinor), QStringLiteral("EGP"));
+    AppConfirmDialogOptions ask;
+    ask.title = tr2(QStringLiteral("اسحب"), QStringLiteral("Withdraw"));
+    ask.message = tr2(QStringLiteral("سيُسحب ") + money + QStringLiteral(" إلى ") + check.reference + QStringLiteral(". تأكيد؟"),
+                      money + QStringLiteral(" will be withdrawn to ") + check.reference + QStringLiteral(". Confirm?"));
+    ask.cancelLabel = tr2(QStringLiteral("ليس بعد"), QStringLiteral("Not yet"));
+    ask.confirmLabel = tr2(QStringLiteral("نعم، اسحب"), QStringLiteral("Yes, withdraw"));
+    ask.accentColor = treasury_look::amber();
+    ask.confirmColor = treasury_look::amber();
+    self->asking_ = true;
+    self->render();
+    ModalOverlay* dialog = openAppConfirmDialog(self, ask);
+    treasury_look::renameChild(dialog, "appConfirmConfirm", "confirmSettle");
+    const QVariant answer = (co_await ModalOverlay::result(dialog)).value_or(QVariant(false));
+    if (!self) co_return;
+    self->asking_ = false;
+    if (!answer.toBool()) {
+        self->render();
+        co_return;
+    }
+    // The key exists from the first confirmed attempt on.
+    const qint64 nowMs = c->read(companyTreasuryClockProvider)().toMSecsSinceEpoch();
+    self->mintedKey_ = self->key_.keyFor(check.amountMinor, check.reference, nowMs);
+    self->error_.reset();
+    self->needsDual_ = false;
+    std::shared_ptr<CompanyTreasuryRepository> repo = c->read(companyTreasuryRepositoryProvider);
+    const QString type = self->destination_;
+    auto run = self->write_.run<SettlementRequested>(
+        {QStringLiteral("corp-settle"), companyId, QString::number(check.amountMinor), self->mintedKey_},
+        [repo, companyId, check, type](QString key) { return repo->requestSettlement(companyId, check.amountMinor, check.reference, type, key); });
+    MoneyWriteResult<SettlementRequested> r = co_await std::move(run);
+    if (r.done()) {
+        c->invalidate(companyDetailedBalancesProvider);
+        c->invalidate(companyBalancesProvider);
+    }
+    if (!self || !r.started) co_return;
+    if (r.done()) {
+        self->requested_ = r.value.value_or(SettlementRequested{});
+    } else if (moneyExitPromptCancelled(r.error)) {
+        // Nothing was sent; the form stays as it was.
+    } else {
+        const QString code = companyErrorCodeOf(r.error);
+        self->needsDual_ = code == u"REQUIRES_DUAL_APPROVAL";
+        if (r.unknown() && !self->needsDual_) self->error_ = moneyOutcomeUnknownText();
+        else self->error_ = code.isEmpty() ? settleSaveFailedText() : settleRefusalText(code);
+    }
+    self->render();
+}
+
+void SettleSheet::openDualApproval() {
+    if (busy()) return;
+    const std::optional<QString> company = treasury_look::currentCompanyId(*container_);
+    if (!company) return;
+    // The request names the same withdrawal, so it passes the same checks.
+    const std::optional<treasury::SettleRequestCheck> check = checkedInput();
+    if (!check) return;
+    dualBusy_ = true;
+    error_.reset();
+    render();
+    auto t = runDual(this, container_, *company, check->amountMinor, destination_, check->reference);
+    Q_UNUSED(t);
+}
+
+QCoro::Task<> SettleSheet::runDual(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId, qint64 amountMinor, QString type,
+                                   QString reference) {
+    std::shared_ptr<CompanyTreasuryRepository> repo = c->read(companyTreasuryRepositoryProvider);
+    bool ok = false;
+    try {
+        json::Object payload{{QStringLiteral("amountMinor"), amountMinor},
+                             {QStringLiteral("destinationType"), type},
+                             {QStringLiteral("destinationRef"), reference}};
+        const QString operation = QStringLiteral("EXTERNAL_SETTLEMENT");
+        auto task = repo->createDualApproval(companyId, amountMinor, operation, std::move(payload));
+        co_await std::move(task);
+        ok = true;
+    } catch (...) {
+    }
+    if (ok) c->invalidate(companyApprovalsProvider);
+    if (!self) co_return;
+    self->dualBusy_ = false;
+    if (ok) {
+        self->dualOpened_ = true;
+        self->needsDual_ = false;
+    } else {
+        self->error_ = settleSaveFailedText();
+    }
+    self->render();
+}
+
+ModalOverlay* showSettleSheet(QWidget* context, di::ProviderContainer& c) {
+    return openAppBottomSheet(
+        context, [&c](ModalOverlay*) -> QWidget* { return new SettleSheet(c); }, std::nullopt, std::nullopt);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+// The external withdrawal: an amount, the destination's kind and reference, a confirmation,
+// then one request whose key is minted at the first confirmed attempt and kept for unchanged
+// retries (any edit drops it). A refusal that asks for a second signature offers a dual-approval
+// request for the same withdrawal instead.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <map>
+#include <optional>
+
+#include "app/core/money/money_write.h"
+#include "app/features/company/domain/treasury_records.h"
+#include "app/features/company/domain/treasury_rules.h"
+
+class AppText;
+class ModalOverlay;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+namespace di {
+class ProviderContainer;
+}
+
+class SettleSheet : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettleSheet(di::ProviderContainer& c, QWidget* parent = nullptr);
+
+    // "Withdraw": checks, asks, then sends.
+    void submit();
+    // "Open a dual-approval request".
+    void openDualApproval();
+    void chooseDestination(const QString& type);
+
+    const QString& destination() const { return destination_; }
+    const std::optional<QString>& heldKey() const { return key_.held(); }
+    bool busy() const { return write_.busy() || dualBusy_; }
+    bool needsDualApproval() const { return needsDual_; }
+    const std::optional<QString>& error() const { return error_; }
+
+private:
+    void edited();
+    void render();
+    // The typed withdrawal when it passes the checks; otherwise the error is shown and nothing.
+    std::optional<treasury::SettleRequestCheck> checkedInput();
+    static QCoro::Task<> runSubmit(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId, treasury::SettleRequestCheck check);
+    static QCoro::Task<> runDual(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId, qint64 amountMinor, QString type,
+                                 QString reference);
+
+    di::ProviderContainer* container_;
+    treasury::SettleKeyHolder key_;
+    QString mintedKey_;
+    MoneyWrite write_;
+    QString destination_ = QStringLiteral("BANK_ACCOUNT");
+    std::optional<SettlementRequested> requested_;
+    std::optional<QString> error_;
+    bool needsDual_ = false;
+    bool dualOpened_ = false;
+    bool dualBusy_ = false;
+    bool asking_ = false;
+
+    QWidget* form_ = nullptr;
+    QLineEdit* amount_ = nullptr;
+    QLineEdit* reference_ = nullptr;
+    std::map<QString, QPushButton*> chips_;
+    AppText* errorText_ = nullptr;
+    QPushButton* dual_ = nullptr;
+    QPushButton* withdraw_ = nullptr;
+    QWidget* requestedBody_ = nullptr;
+    AppText* deadline_ = nullptr;
+    QWidget* dualBody_ = nullptr;
+};
+
+ModalOverlay* showSettleSheet(QWidget* context, di::ProviderContainer& c);

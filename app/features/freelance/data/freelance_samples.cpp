@@ -1,0 +1,255 @@
+#include "app/features/freelance/data/freelance_samples.h"
+
+#include <QDateTime>
+
+#include "app/core/l10n/runtime_localizations.h"
+
+namespace {
+
+FreelancerQuote freelanceSampleQuote(const char* id, QString title, const char* amount, const char* status, bool negotiable,
+                                     std::optional<QString> validity = std::nullopt, std::optional<QString> contract = std::nullopt) {
+    FreelancerQuote q;
+    q.id = QString::fromLatin1(id);
+    q.title = std::move(title);
+    q.amountMinor = QString::fromLatin1(amount);
+    q.status = QString::fromLatin1(status);
+    q.negotiable = negotiable;
+    q.validityEndsAt = std::move(validity);
+    q.contractId = std::move(contract);
+    return q;
+}
+
+QuoteMilestone freelanceSampleMilestone(QString title, const char* amount, const char* due) {
+    return QuoteMilestone{std::move(title), QString::fromLatin1(amount), QString::fromLatin1(due)};
+}
+
+Deliverable freelanceSampleWork(const char* id, const char* kind, const char* by, std::optional<QString> ref, std::optional<QString> note,
+                                std::optional<qint64> milestone, const char* at, qint64 revisions, qint64 open) {
+    Deliverable d;
+    d.id = QString::fromLatin1(id);
+    d.kind = QString::fromLatin1(kind);
+    d.submittedBy = QString::fromLatin1(by);
+    d.ref = std::move(ref);
+    d.note = std::move(note);
+    d.milestoneNum = milestone;
+    d.createdAt = QString::fromLatin1(at);
+    d.revisionCount = revisions;
+    d.openRevisionCount = open;
+    return d;
+}
+
+// The accounts a sample quote can go to: Mona Adel and Karim Nabil.
+bool freelanceSampleKnownAccount(const QString& id) { return id == u"KX-7Q4M2B" || id == u"KX-4K9N3B"; }
+
+}  // namespace
+
+std::vector<FreelancerQuote> FreelanceSampleBackend::sampleOwnQuotes() {
+    return {
+        freelanceSampleQuote("q-101", tr2(QStringLiteral("شعار لمخبز"), QStringLiteral("A logo for a bakery")), "250000", "SENT", true,
+                             QStringLiteral("2026-07-20T00:00:00Z")),
+        freelanceSampleQuote("q-102", tr2(QStringLiteral("تصوير قائمة الطعام"), QStringLiteral("Menu photography")), "180000", "DRAFT", false),
+        freelanceSampleQuote("q-103", tr2(QStringLiteral("صفحة هبوط لموقع"), QStringLiteral("A website landing page")), "600000", "ACCEPTED",
+                             false, std::nullopt, QStringLiteral("trade-freelance-work")),
+    };
+}
+
+std::vector<FreelancerQuote> FreelanceSampleBackend::sampleQuotesForMe() {
+    return {
+        freelanceSampleQuote("q-201", tr2(QStringLiteral("هوية بصرية لمتجرك"), QStringLiteral("A brand identity for your store")), "350000", "SENT",
+                             true, QStringLiteral("2026-07-25T00:00:00Z")),
+        freelanceSampleQuote("q-202", tr2(QStringLiteral("صور المنتجات، ٢٠ قطعة"), QStringLiteral("Product photos, 20 items")), "120000", "ACCEPTED",
+                             false, std::nullopt, QStringLiteral("trade-freelance-2")),
+        freelanceSampleQuote("q-203", tr2(QStringLiteral("خطة للتواصل الاجتماعي"), QStringLiteral("A social media plan")), "90000", "ACCEPTED", false),
+        freelanceSampleQuote("q-204", tr2(QStringLiteral("لافتة المحل"), QStringLiteral("The shop sign")), "75000", "REJECTED", false),
+    };
+}
+
+FreelanceSampleBackend::FreelanceSampleBackend() : own_(sampleOwnQuotes()), forMe_(sampleQuotesForMe()) {
+    for (const FreelancerQuote& q : own_) details_[q.id] = QuoteDetail{q, std::nullopt, {}};
+    for (const FreelancerQuote& q : forMe_) details_[q.id] = QuoteDetail{q, std::nullopt, {}};
+    details_[QStringLiteral("q-101")].description =
+        tr2(QStringLiteral("شعار بثلاثة مقترحات وملفات الطباعة."), QStringLiteral("A logo in three proposals, with the print files."));
+    QuoteDetail& brand = details_[QStringLiteral("q-201")];
+    brand.description = tr2(QStringLiteral("شعار وألوان وخطوط وقالب لمنشورات المتجر."),
+                            QStringLiteral("A logo, colours, fonts and a template for the store's posts."));
+    brand.milestones = {
+        freelanceSampleMilestone(tr2(QStringLiteral("المقترحات الأولى"), QStringLiteral("First proposals")), "150000", "2026-07-10T12:00:00Z"),
+        freelanceSampleMilestone(tr2(QStringLiteral("الملفات النهائية"), QStringLiteral("Final files")), "200000", "2026-07-24T12:00:00Z"),
+    };
+
+    FreelancerService logo;
+    logo.id = QStringLiteral("s-1");
+    logo.name = tr2(QStringLiteral("تصميم شعار"), QStringLiteral("Logo design"));
+    logo.description = tr2(QStringLiteral("ثلاثة مقترحات وتعديلان"), QStringLiteral("Three proposals and two revisions"));
+    logo.priceMinor = QStringLiteral("150000");
+    logo.estDurationDays = 5;
+    logo.status = QStringLiteral("ACTIVE");
+    FreelancerService kit = logo;
+    kit.id = QStringLiteral("s-2");
+    kit.name = tr2(QStringLiteral("هوية بصرية كاملة"), QStringLiteral("A full brand kit"));
+    kit.description.reset();
+    kit.priceMinor = QStringLiteral("400000");
+    kit.estDurationDays = 10;
+    kit.status = QStringLiteral("DRAFT");
+    FreelancerService posts = logo;
+    posts.id = QStringLiteral("s-3");
+    posts.name = tr2(QStringLiteral("عشرة منشورات"), QStringLiteral("Ten social posts"));
+    posts.priceMinor.reset();
+    posts.estDurationDays.reset();
+    posts.status = QStringLiteral("PAUSED");
+    services_ = {logo, kit, posts};
+
+    FreelancerPortfolio p;
+    p.bio = tr2(QStringLiteral("مصمّم هويات بصرية منذ ثماني سنوات، أعمل مع المتاجر الصغيرة."),
+                QStringLiteral("A brand designer for eight years, working with small shops."));
+    p.skills = {tr2(QStringLiteral("الشعارات"), QStringLiteral("Logos")), tr2(QStringLiteral("الهويات البصرية"), QStringLiteral("Brand identity")),
+                tr2(QStringLiteral("التصوير"), QStringLiteral("Photography"))};
+    p.languages = {tr2(QStringLiteral("العربية"), QStringLiteral("Arabic")), tr2(QStringLiteral("الإنجليزية"), QStringLiteral("English"))};
+    p.remoteOk = true;
+    p.servedCities = {tr2(QStringLiteral("القاهرة"), QStringLiteral("Cairo")), tr2(QStringLiteral("الجيزة"), QStringLiteral("Giza"))};
+    portfolio_ = p;
+
+    work_[QStringLiteral("trade-freelance-2")] = {
+        freelanceSampleWork("d-1", "LINK", "user-mona", QStringLiteral("https://drive.example.com/product-photos"),
+                            tr2(QStringLiteral("أول عشر صور"), QStringLiteral("The first ten photos")), 1, "2026-07-01T10:00:00Z", 1, 1),
+        freelanceSampleWork("d-2", "NOTE", "mock-user-1", std::nullopt,
+                            tr2(QStringLiteral("أبقِ الخلفية بيضاء من فضلك"), QStringLiteral("Please keep the background white")), std::nullopt,
+                            "2026-07-01T12:30:00Z", 0, 0),
+    };
+}
+
+FreelancerQuote* FreelanceSampleBackend::findQuote(const QString& id) {
+    for (std::vector<FreelancerQuote>* list : {&own_, &forMe_})
+        for (FreelancerQuote& q : *list)
+            if (q.id == id) return &q;
+    return nullptr;
+}
+
+QCoro::Task<std::vector<FreelancerQuote>> FreelanceSampleBackend::fetchQuotes() { co_return std::as_const(own_); }
+
+QCoro::Task<QString> FreelanceSampleBackend::createQuote(QuoteDraft draft) {
+    if (!freelanceSampleKnownAccount(draft.clientPublicAccountId)) throw FreelancerException(QStringLiteral("USER_NOT_FOUND"));
+    FreelancerQuote q;
+    q.id = QStringLiteral("q-new-%1").arg(++counter_);
+    q.title = draft.title;
+    q.amountMinor = QString::number(draft.amountMinor);
+    q.status = QStringLiteral("DRAFT");
+    q.negotiable = draft.negotiable;
+    own_.insert(own_.begin(), q);
+    details_[q.id] = QuoteDetail{q, draft.description, {}};
+    co_return q.id;
+}
+
+QCoro::Task<> FreelanceSampleBackend::sendQuote(QString quoteId) {
+    FreelancerQuote* q = findQuote(quoteId);
+    if (!q) throw FreelancerException(QStringLiteral("not_found"));
+    q->status = QStringLiteral("SENT");
+    details_[quoteId].quote = *q;
+    co_return;
+}
+
+QCoro::Task<std::vector<FreelancerQuote>> FreelanceSampleBackend::fetchQuotesForMe() { co_return std::as_const(forMe_); }
+
+QCoro::Task<QuoteDetail> FreelanceSampleBackend::fetchQuote(QString quoteId) {
+    const auto it = details_.find(quoteId);
+    if (it == details_.end()) throw FreelancerException(QStringLiteral("not_found"));
+    co_return std::as_const(it->second);
+}
+
+QCoro::Task<QuoteEligibility> FreelanceSampleBackend::fetchEligibility(QString quoteId) {
+    // The new user's identity check is still open, which the brand quote's card warns about.
+    if (quoteId == u"q-201") co_return QuoteEligibility{false, QStringLiteral("kyc_level_required")};
+    co_return QuoteEligibility{true, std::nullopt};
+}
+
+QCoro::Task<std::optional<QString>> FreelanceSampleBackend::acceptQuote(QString quoteId) {
+    FreelancerQuote* q = findQuote(quoteId);
+    if (!q || (q->status != QStringLiteral("SENT") && q->status != QStringLiteral("VIEWED")))
+        throw FreelancerException(QStringLiteral("QUOTE_INVALID_TRANSITION"));
+    q->status = QStringLiteral("ACCEPTED");
+    q->contractId = QStringLiteral("trade-freelance-1");
+    details_[quoteId].quote = *q;
+    co_return std::as_const(q->contractId);
+}
+
+QCoro::Task<> FreelanceSampleBackend::rejectQuote(QString quoteId) {
+    FreelancerQuote* q = findQuote(quoteId);
+    if (!q || (q->status != QStringLiteral("SENT") && q->status != QStringLiteral("VIEWED")))
+        throw FreelancerException(QStringLiteral("QUOTE_INVALID_TRANSITION"));
+    q->status = QStringLiteral("REJECTED");
+    details_[quoteId].quote = *q;
+    co_return;
+}
+
+QCoro::Task<std::vector<FreelancerService>> FreelanceSampleBackend::fetchServices() { co_return std::as_const(services_); }
+
+QCoro::Task<QString> FreelanceSampleBackend::createService(ServiceDraft draft) {
+    FreelancerService s;
+    s.id = QStringLiteral("s-new-%1").arg(++counter_);
+    s.name = draft.name;
+    s.description = draft.description;
+    if (draft.priceMinor) s.priceMinor = QString::number(*draft.priceMinor);
+    s.estDurationDays = draft.estDurationDays;
+    s.status = draft.active ? QStringLiteral("ACTIVE") : QStringLiteral("DRAFT");
+    services_.push_back(s);
+    co_return s.id;
+}
+
+QCoro::Task<> FreelanceSampleBackend::updateService(QString serviceId, ServiceEdit edit) {
+    for (FreelancerService& s : services_) {
+        if (s.id != serviceId) continue;
+        if (edit.name) s.name = edit.name;
+        if (edit.description) s.description = edit.description;
+        if (edit.priceMinor) s.priceMinor = QString::number(*edit.priceMinor);
+        if (edit.estDurationDays) s.estDurationDays = edit.estDurationDays;
+        if (edit.status) s.status = edit.status;
+        co_return;
+    }
+    throw FreelancerException(QStringLiteral("not_found"));
+}
+
+QCoro::Task<std::optional<FreelancerPortfolio>> FreelanceSampleBackend::fetchPortfolio() { co_return std::as_const(portfolio_); }
+
+QCoro::Task<> FreelanceSampleBackend::savePortfolio(FreelancerPortfolio portfolio) {
+    portfolio_ = std::move(portfolio);
+    co_return;
+}
+
+QCoro::Task<std::vector<Deliverable>> FreelanceSampleBackend::list(QString dealId) {
+    const auto it = work_.find(dealId);
+    if (it == work_.end()) co_return std::vector<Deliverable>{};
+    co_return std::as_const(it->second);
+}
+
+QCoro::Task<> FreelanceSampleBackend::submit(QString dealId, QString kind, std::optional<qint64> milestoneNum, std::optional<QString> note,
+                                            std::optional<QString> ref) {
+    Deliverable d;
+    d.id = QStringLiteral("d-new-%1").arg(++counter_);
+    d.kind = kind;
+    d.submittedBy = QStringLiteral("mock-user-1");
+    d.ref = std::move(ref);
+    d.note = std::move(note);
+    d.milestoneNum = milestoneNum;
+    d.createdAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    work_[dealId].push_back(d);
+    co_return;
+}
+
+QCoro::Task<> FreelanceSampleBackend::requestRevision(QString deliverableId, QString) {
+    for (auto& [deal, list] : work_)
+        for (Deliverable& d : list)
+            if (d.id == deliverableId) {
+                ++d.revisionCount;
+                ++d.openRevisionCount;
+                co_return;
+            }
+    throw FreelanceDealException(QStringLiteral("not_found"));
+}
+
+QCoro::Task<QString> FreelanceSampleBackend::openDeal(QString quoteId) {
+    FreelancerQuote* q = findQuote(quoteId);
+    if (!q || q->status != QStringLiteral("ACCEPTED")) throw FreelanceDealException(QStringLiteral("QUOTE_INVALID_TRANSITION"));
+    q->contractId = QStringLiteral("trade-freelance-3");
+    details_[quoteId].quote = *q;
+    co_return std::as_const(*q->contractId);
+}

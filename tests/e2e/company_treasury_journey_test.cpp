@@ -1,0 +1,79 @@
+// The company treasury as a new user walks it in the "dev" program: in the company workspace,
+// withdraw from the treasury to a bank account, generate a report, then approve a colleague's
+// request and see that it now waits for one more member.
+
+#include "journey_support.h"
+
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/modal_overlay.h"
+
+using test_support::spinUntil;
+
+namespace {
+
+class TreasuryJourney : public journey::RootJourney {
+protected:
+    void closeSheets() {
+        for (int i = 0; i < 3; ++i)
+            if (ModalOverlay* o = ModalOverlay::topmostOver(app.get())) {
+                o->dismiss();
+                QCoreApplication::processEvents();
+            }
+    }
+};
+
+}  // namespace
+
+TEST_F(TreasuryJourney, WithdrawReportAndApprove) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    click("workspaceSwitcherChip");
+    QWidget* row = find<QWidget>("workspace_COMPANY");
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(find<QWidget>("companyOverviewScreen", 5000));
+
+    // The treasury: where the money is, then a withdrawal to a bank account.
+    click("ws_nav_company.treasury");
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/treasury")));
+    ASSERT_TRUE(find<QWidget>("treasuryBreakdown"));
+    click("openSettle");
+    QTest::keyClicks(find<QLineEdit>("settleAmount"), QStringLiteral("2,500"));
+    QTest::keyClicks(find<QLineEdit>("settleRef"), QStringLiteral("EG380019000500000000263180002"));
+    click("doSettle");
+    ASSERT_TRUE(find<QWidget>("appConfirmDialog"));
+    click("confirmSettle");
+    ASSERT_TRUE(find<QWidget>("settleRequested"));
+    closeSheets();
+    // The breakdown follows: the amount left the available figure.
+    EXPECT_TRUE(spinUntil([&] {
+        QWidget* breakdown = find<QWidget>("treasuryBreakdown", 100);
+        if (!breakdown) return false;
+        for (auto* t : breakdown->findChildren<QLabel*>())
+            if (t->text().contains(QStringLiteral("182,000.00"))) return true;
+        return false;
+    }, 3000));
+
+    // A report over the last thirty days.
+    click("reportType_TRANSACTIONS");
+    click("generateReport");
+    auto* result = find<AppText>("reportResult");
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->text().startsWith(QStringLiteral("صدر التقرير: 42 سطرًا بإجمالي ")));
+
+    // A colleague's request: approve it; it then waits for another member.
+    click("ws_nav_company.approvals");
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/approvals")));
+    ASSERT_TRUE(find<QWidget>("approvalWaitsOther_approval-4"));  // the user's own request
+    click("approve_approval-1");
+    auto* waits = find<AppText>("approvalWaitsOther_approval-1");
+    ASSERT_TRUE(waits);
+    EXPECT_EQ(waits->text(), QStringLiteral("اعتمدتَها، وتنتظر اعتمادًا آخر"));
+    EXPECT_TRUE(find<AppText>("approvalState_approval-1")->text().endsWith(QStringLiteral("وافق عضوٌ واحد من اثنين")));
+
+    // The audit shows the withdrawal first.
+    click("ws_nav_company.audit");
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/audit")));
+    ASSERT_TRUE(find<QWidget>("auditEntry_0"));
+}

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "app/core/network/http_types.h"
+#include "app/features/freelance/data/freelance_repository.h"
+#include "freelance_test_support.h"
+#include "support/fake_backend.h"
+#include "support/run_task.h"
+
+using test_support::runTask;
+
+namespace {
+
+class FreelanceRepositoryTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        backend = test_support::startFakeBackend();
+        auto client = freelance_test::freelanceClient(backend->baseUrl());
+        repo = std::make_shared<ApiFreelancerRepository>(client);
+        deals = std::make_shared<ApiFreelanceDealRepository>(client);
+        answer(R"({"success":true,"data":{"id":"new-1","tradeId":"t-9"}})");
+    }
+    void answer(const char* body, int status = 200) {
+        const QByteArray b(body);
+        backend->fallback([b, status](const FakeRequest&) { return FakeReply::json(status, b); });
+    }
+    const FakeRequest& last() const { return backend->log().back(); }
+
+    std::unique_ptr<FakeBackend> backend;
+    std::shared_ptr<ApiFreelancerRepository> repo;
+    std::shared_ptr<ApiFreelanceDealRepository> deals;
+};
+
+template <class E>
+QString freelanceCodeOf(const std::function<QCoro::Task<void>()>& op) {
+    try {
+        runTask(op());
+    } catch (const E& e) {
+        return e.code();
+    }
+    return QStringLiteral("(none)");
+}
+
+}  // namespace
+
+TEST_F(FreelanceRepositoryTest, EveryOperationSendsItsShape) {
+    using T = FreelanceRepositoryTest;
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<void>(T&)> run;
+        const char* method;
+        const char* target;
+        const char* body;  // exact, or null for none
+    } cases[] = {
+        {"quotes", [](T& t) -> QCoro::Task<void> { auto x = t.repo->fetchQuotes(); co_await std::move(x); }, "GET", "/api/v1/freelancer/quotes?role=freelancer", nullptr},
+        {"for me", [](T& t) -> QCoro::Task<void> { auto x = t.repo->fetchQuotesForMe(); co_await std::move(x); }, "GET", "/api/v1/freelancer/quotes?role=client", nullptr},
+        {"create", [](T& t) -> QCoro::Task<void> { auto x = t.repo->createQuote({"KX-7Q4M2B", "Logo", 250, std::nullopt, true}); co_await std::move(x); },
+         "POST", "/api/v1/freelancer/quotes", R"({"clientPublicAccountId":"KX-7Q4M2B","title":"Logo","amountMinor":250,"negotiable":true})"},
+        {"send", [](T& t) -> QCoro::Task<void> { auto x = t.repo->sendQuote("q/1"); co_await std::move(x); }, "POST", "/api/v1/freelancer/quotes/q%2F1/send", ""},
+        {"detail", [](T& t) -> QCoro::Task<void> { auto x = t.repo->fetchQuote("q 1"); co_await std::move(x); }, "GET", "/api/v1/freelancer/quotes/q%201", nullptr},
+        {"eligibility", [](T& t) -> QCoro::Task<void> { auto x = t.repo->fetchEligibility("q1"); co_await std::move(x); }, "GET", "/api/v1/freelancer/quotes/q1/eligibility", nullptr},
+        {"accept", [](T& t) -> QCoro::Task<void> { auto x = t.repo->acceptQuote("q1"); co_await std::move(x); }, "POST", "/api/v1/freelancer/quotes/q1/accept", ""},
+        {"reject", [](T& t) -> QCoro::Task<void> { auto x = t.repo->rejectQuote("q1"); co_await std::move(x); }, "POST", "/api/v1/freelancer/quotes/q1/reject", "{}"},
+        {"services", [](T& t) -> QCoro::Task<void> { auto x = t.repo->fetchServices(); co_await std::move(x); }, "GET", "/api/v1/freelancer/services", nullptr},
+        {"new service", [](T& t) -> QCoro::Task<void> { auto x = t.repo->createService({"Logo", std::nullopt, 0, std::nullopt, true}); co_await std::move(x); },
+         "POST", "/api/v1/freelancer/services", R"({"name":"Logo","priceMinor":0,"status":"ACTIVE"})"},
+        {"edit service", [](T& t) -> QCoro::Task<void> { ServiceEdit e; e.status = "PAUSED"; auto x = t.repo->updateService("s?1", e); co_await std::move(x); },
+         "PUT", "/api/v1/freelancer/services/s%3F1", R"({"status":"PAUSED"})"},
+        {"portfolio", [](T& t) -> QCoro::Task<void> { auto x = t.repo->fetchPortfolio(); co_await std::move(x); }, "GET", "/api/v1/freelancer/portfolio", nullptr},
+        {"deliverables", [](T& t) -> QCoro::Task<void> { auto x = t.deals->list("d#1"); co_await std::move(x); }, "GET", "/api/v1/freelancer/deals/d%231/deliverables", nullptr},
+        {"submit", [](T& t) -> QCoro::Task<void> { auto x = t.deals->submit("d1", "NOTE", std::nullopt, QString("n"), std::nullopt); co_await std::move(x); },
+         "POST", "/api/v1/freelancer/deals/d1/deliverables", R"({"kind":"NOTE","note":"n"})"},
+        {"revision", [](T& t) -> QCoro::Task<void> { auto x = t.deals->requestRevision("v1", "Brighter"); co_await std::move(x); },
+         "POST", "/api/v1/freelancer/deliverables/v1/revisions", R"({"reason":"Brighter"})"},
+        {"open deal", [](T& t) -> QCoro::Task<void> { auto x = t.deals->openDeal("q1"); co_await std::move(x); }, "POST", "/api/v1/freelancer/quotes/q1/convert", "{}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->clearLog();
+        runTask(c.run(*this));
+        ASSERT_EQ(backend->log().size(), 1u);
+        EXPECT_EQ(last().method, QByteArray(c.method));
+        EXPECT_EQ(last().target, QByteArray(c.target));
+        if (c.body) EXPECT_EQ(last().body, QByteArray(c.body));
+    }
+    // Ids that would name another route are never sent.
+    backend->clearLog();
+    EXPECT_EQ(freelanceCodeOf<FreelancerException>([&]() -> QCoro::Task<void> { auto x = repo->fetchQuote(".."); co_await std::move(x); }), "unavailable");
+    EXPECT_EQ(freelanceCodeOf<FreelanceDealException>([&]() -> QCoro::Task<void> { auto x = deals->list(""); co_await std::move(x); }), "network");
+    EXPECT_TRUE(backend->log().empty());
+}
+
+TEST_F(FreelanceRepositoryTest, TheTwoFailureMappings) {
+    struct Case {
+        const char* body;
+        int status;
+        const char* freelancer;
+        const char* deal;
+    } cases[] = {
+        {R"({"success":false,"error":{"code":"FREELANCER_NOT_FOUND"}})", 400, "FREELANCER_NOT_FOUND", "FREELANCER_NOT_FOUND"},
+        {R"({"success":false,"error":{"code":""}})", 404, "not_found", ""},
+        {R"({"code":"X"})", 409, "unavailable", "X"},
+        {R"({"error":{"code":5},"code":"TOP"})", 422, "unavailable", "TOP"},
+        {R"({"error":{"code":5}})", 404, "not_found", "not_found"},
+        {R"({})", 500, "unavailable", "network"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        answer(c.body, c.status);
+        EXPECT_EQ(freelanceCodeOf<FreelancerException>([&]() -> QCoro::Task<void> { auto x = repo->fetchServices(); co_await std::move(x); }),
+                  QString::fromLatin1(c.freelancer));
+        EXPECT_EQ(freelanceCodeOf<FreelanceDealException>([&]() -> QCoro::Task<void> { auto x = deals->list("d1"); co_await std::move(x); }),
+                  QString::fromLatin1(c.deal));
+    }
+    backend->fallback([](const FakeRequest&) { return FakeReply::drop(); });
+    EXPECT_EQ(freelanceCodeOf<FreelancerException>([&]() -> QCoro::Task<void> { auto x = repo->fetchQuotes(); co_await std::move(x); }), "unavailable");
+    EXPECT_EQ(freelanceCodeOf<FreelanceDealException>([&]() -> QCoro::Task<void> { auto x = deals->openDeal("q1"); co_await std::move(x); }), "network");
+}
+
+TEST_F(FreelanceRepositoryTest, RepliesWithoutWhatTheCallNeeds) {
+    answer(R"({"success":true,"data":{"id":""}})");
+    EXPECT_EQ(freelanceCodeOf<FreelancerException>([&]() -> QCoro::Task<void> { auto x = repo->createQuote({"KX-7Q4M2B", "T", 1, std::nullopt, false}); co_await std::move(x); }),
+              "malformed");
+    EXPECT_EQ(freelanceCodeOf<FreelancerException>([&]() -> QCoro::Task<void> { auto x = repo->createService({"N", std::nullopt, std::nullopt, std::nullopt, true}); co_await std::move(x); }),
+              "malformed");
+    EXPECT_EQ(freelanceCodeOf<FreelanceDealException>([&]() -> QCoro::Task<void> { auto x = deals->openDeal("q1"); co_await std::move(x); }), "malformed");
+    // Accepting without a deal id is no failure.
+    EXPECT_FALSE(runTask(repo->acceptQuote("q1")));
+    answer(R"({"success":true,"data":[1]})");
+    EXPECT_EQ(freelanceCodeOf<FreelancerException>([&]() -> QCoro::Task<void> { auto x = repo->fetchQuote("q1"); co_await std::move(x); }), "malformed");
+    EXPECT_EQ(freelanceCodeOf<FreelancerException>([&]() -> QCoro::Task<void> { auto x = repo->fetchEligibility("q1"); co_await std::move(x); }), "malformed");
+    answer(R"({"success":true,"data":null})");
+    EXPECT_FALSE(runTask(repo->fetchPortfolio()));
+    // Deliverables come only as a bare list.
+    answer(R"({"success":true,"data":{"items":[{"id":"d1"}]}})");
+    EXPECT_TRUE(runTask(deals->list("d1")).empty());
+    answer(R"({"success":true,"data":[{"id":"d1","submitted_by":"u1"},"x"]})");
+    const auto work = runTask(deals->list("d1"));
+    ASSERT_EQ(work.size(), 1u);
+    EXPECT_EQ(work[0].submittedBy, QString("u1"));
+    // A field of another kind fails the call unchanged, not as a feature code.
+    answer(R"({"success":true,"data":{"quotes":[{"title":5}]}})");
+    EXPECT_THROW(runTask(repo->fetchQuotes()), freelance_read::FreelanceReadError);
+}
