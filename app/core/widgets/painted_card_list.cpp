@@ -132,7 +132,7 @@ void paintCardLine(QPainter* p, const QFont& base, const CardLine& l, const QRec
     if (r.isNull() || l.text.isEmpty()) return;
     p->setFont(cardLineFont(base, l));
     p->setPen(l.color);
-    const Qt::Alignment align = along ? along : (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    const Qt::Alignment align = along ? along : (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     // An embedding keeps a code or an amount left to right inside an Arabic line.
     QString text = l.leftToRight ? QChar(0x202A) + l.text + QChar(0x202C) : l.text;
     if (l.maxLines == 1) text = p->fontMetrics().elidedText(text, Qt::ElideRight, r.width());
