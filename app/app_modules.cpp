@@ -16,6 +16,7 @@
 #include "app/features/inspections/inspections_module.h"
 #include "app/features/experts/experts_module.h"
 #include "app/features/ledger/ledger_module.h"
+#include "app/features/marketer/marketer_module.h"
 #include "app/features/merchant/books/merchant_books_module.h"
 #include "app/features/merchant/merchant_module.h"
 #include "app/features/merchant/ops/merchant_ops_module.h"
@@ -50,6 +51,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &profileModule(),
         &identityModule(),
         &workspacesModule(),
+        &marketerModule(),
         &merchantModule(),
         &merchantBooksModule(),
         &merchantOpsModule(),

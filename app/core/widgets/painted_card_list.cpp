@@ -28,6 +28,10 @@ QFont cardLineFont(const QFont& base, const CardLine& l) {
     f.setPixelSize(l.pixelSize);
     f.setWeight(QFont::Weight(l.weight));
     if (l.letterSpacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, l.letterSpacing);
+    if (l.monospace) {
+        f.setFamilies({QStringLiteral("monospace")});
+        f.setStyleHint(QFont::Monospace);
+    }
     return f;
 }
 

@@ -24,6 +24,7 @@ struct CardLine {
     int maxLines = 0;           // 0: as many as the text needs
     bool leftToRight = false;   // codes and amounts keep their order in Arabic
     qreal letterSpacing = 0;
+    bool monospace = false;     // tokens and codes
 };
 
 struct CardButton {

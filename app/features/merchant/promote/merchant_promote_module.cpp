@@ -10,7 +10,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/features/merchant/books/data/merchant_reports_repository.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
-#include "app/features/merchant/promote/marketer_repository.h"
+#include "app/features/marketer/data/sample_marketer_repository.h"
 #include "app/features/merchant/promote/promote_reel_sheets.h"
 #include "app/features/merchant/promote/promote_screens.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/core/di/provider.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
-#include "app/features/merchant/promote/marketer_repository.h"
+#include "app/features/marketer/data/marketer_repository.h"
 #include "app/features/trades/data/trades_providers.h"
 
 // The marketers' requests to the merchant, in the order received.

@@ -16,7 +16,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/money/money_write.h"
 #include "app/features/merchant/domain/merchant_records.h"
-#include "app/features/merchant/promote/marketer_repository.h"
+#include "app/features/marketer/data/marketer_repository.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,0 +1,193 @@
+#include "app/features/marketer/data/sample_marketer_repository.h"
+
+namespace {
+
+Opportunity sampleOpportunity(const char* id, const char* title, const char* merchant, qint64 price, CommissionMode mode,
+                              std::optional<qint64> fixed, std::optional<qint64> pct) {
+    Opportunity o;
+    o.promotableId = QString::fromLatin1(id);
+    o.title = QString::fromUtf8(title);
+    o.merchantName = QString::fromUtf8(merchant);
+    o.priceMinor = price;
+    o.commission.mode = mode;
+    o.commission.fixedMinor = fixed;
+    o.commission.pctBps = pct;
+    return o;
+}
+
+MarketerLink sampleLink(const char* id, const char* token, const char* status, qint64 opens, std::optional<QString> title,
+                        std::optional<QString> merchant) {
+    MarketerLink l;
+    l.id = QString::fromLatin1(id);
+    l.token = QString::fromLatin1(token);
+    l.status = QString::fromLatin1(status);
+    l.openCount = opens;
+    l.itemTitle = std::move(title);
+    l.merchantName = std::move(merchant);
+    return l;
+}
+
+MarketerCommissionRow sampleEarning(const char* status, qint64 commission, std::optional<qint64> net, const char* at) {
+    MarketerCommissionRow r;
+    r.status = QString::fromLatin1(status);
+    r.commissionMinor = commission;
+    r.netMinor = net;
+    r.createdAt = QDateTime::fromString(QString::fromLatin1(at), Qt::ISODate);
+    return r;
+}
+
+}  // namespace
+
+SampleMarketerRepository::SampleMarketerRepository() {
+    board_.push_back(sampleOpportunity("pr-1", "سماعة لاسلكية بعلبة شحن", "متجر النيل", 125000, CommissionMode::pct, std::nullopt, 250));
+    board_.push_back(sampleOpportunity("pr-2", "Leather phone case", "Cairo Cases", 78000, CommissionMode::fixed, 1500, std::nullopt));
+    board_.back().myLinkToken = QStringLiteral("mk7Qa2");
+    board_.back().myLinkStatus = QStringLiteral("ACTIVE");
+    board_.push_back(sampleOpportunity("pr-3", "ساعة ذكية رياضية", "متجر النيل", 240000, CommissionMode::fixedPct, 500, 250));
+    board_.back().promotionMode = QStringLiteral("NEEDS_APPROVAL");
+    board_.push_back(sampleOpportunity("pr-4", "Desk lamp", "Home Light", 45000, CommissionMode::tieredQty, std::nullopt, std::nullopt));
+    board_.back().promotionMode = QStringLiteral("NEEDS_APPROVAL");
+    board_.back().myRequestStatus = QStringLiteral("PENDING");
+    board_.push_back(sampleOpportunity("pr-5", "حقيبة ظهر للسفر", "Cairo Cases", 99000, CommissionMode::pct, std::nullopt, 1000));
+    board_.back().isExhausted = true;
+
+    links_.push_back(sampleLink("ln-1", "mk7Qa2", "ACTIVE", 128, QStringLiteral("Leather phone case"), QStringLiteral("Cairo Cases")));
+    links_.push_back(sampleLink("ln-2", "mk9Zt4", "STOPPED", 37, QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("متجر النيل")));
+    links_.push_back(sampleLink("ln-3", "mkW3x8", "ACTIVE", 5, std::nullopt, std::nullopt));
+    LinkChannel youtube;
+    youtube.id = QStringLiteral("ch-1");
+    youtube.channel = QStringLiteral("YOUTUBE");
+    youtube.subToken = QStringLiteral("mk7Qa2-yt");
+    youtube.label = QStringLiteral("Unboxing video");
+    LinkChannel group;
+    group.id = QStringLiteral("ch-2");
+    group.channel = QStringLiteral("GROUP");
+    group.subToken = QStringLiteral("mk7Qa2-gr");
+    channels_[QStringLiteral("ln-1")] = {youtube, group};
+}
+
+QCoro::Task<MarketerVisit> SampleMarketerRepository::visit(QString) {
+    MarketerVisit v;
+    v.itemType = QStringLiteral("DEAL_TEMPLATE");
+    v.itemId = QStringLiteral("p1");
+    v.templateId = QStringLiteral("p1");
+    co_return v;
+}
+
+QCoro::Task<std::vector<Opportunity>> SampleMarketerRepository::fetchOpportunities() { co_return std::as_const(board_); }
+
+QCoro::Task<std::optional<QString>> SampleMarketerRepository::takeLink(QString promotableId) {
+    for (Opportunity& o : board_) {
+        if (o.promotableId != promotableId) continue;
+        if (o.promotionMode == u"NEEDS_APPROVAL") {
+            o.myRequestStatus = QStringLiteral("PENDING");
+            co_return std::nullopt;
+        }
+        const QString token = QStringLiteral("mkNew%1").arg(++made_);
+        o.myLinkToken = token;
+        o.myLinkStatus = QStringLiteral("ACTIVE");
+        links_.insert(links_.begin(), sampleLink("", "", "ACTIVE", 0, o.title, o.merchantName));
+        links_.front().id = QStringLiteral("ln-new-%1").arg(made_);
+        links_.front().token = token;
+        co_return token;
+    }
+    throw MarketerException(QStringLiteral("not_found"));
+}
+
+QCoro::Task<std::vector<MarketerLink>> SampleMarketerRepository::fetchLinks() { co_return std::as_const(links_); }
+
+QCoro::Task<void> SampleMarketerRepository::stopLink(QString linkId) {
+    for (MarketerLink& l : links_)
+        if (l.id == linkId) l.status = QStringLiteral("STOPPED");
+    co_return;
+}
+
+QCoro::Task<std::vector<LinkChannel>> SampleMarketerRepository::fetchChannels(QString linkId) {
+    const auto it = channels_.find(linkId);
+    co_return it == channels_.end() ? std::vector<LinkChannel>{} : it->second;
+}
+
+QCoro::Task<LinkChannel> SampleMarketerRepository::addChannel(QString linkId, PromoChannel channel) {
+    LinkChannel c;
+    c.id = QStringLiteral("ch-new-%1").arg(++made_);
+    c.channel = promoChannelWire(channel);
+    c.subToken = QStringLiteral("sub%1").arg(made_);
+    channels_[linkId].push_back(c);
+    co_return c;
+}
+
+QCoro::Task<std::vector<MarketerCommissionRow>> SampleMarketerRepository::fetchCommissions() {
+    co_return std::vector<MarketerCommissionRow>{
+        sampleEarning("PAID", 150000, 135000, "2024-03-07T23:30:00Z"), sampleEarning("CONFIRMED", 3125, 2813, "2024-03-05T10:00:00Z"),
+        sampleEarning("PENDING", 2000, std::nullopt, "2024-03-04T09:15:00Z"), sampleEarning("WITHHELD", 1500, 1350, "2024-02-28T12:00:00Z"),
+        sampleEarning("CANCELLED", 6000, std::nullopt, "2024-02-20T08:00:00Z")};
+}
+
+QCoro::Task<std::vector<MarketerAttribution>> SampleMarketerRepository::fetchAttributions() {
+    std::vector<MarketerAttribution> out(4);
+    out[0].status = QStringLiteral("BOUND_TO_TRADE");
+    out[0].attributedAt = QStringLiteral("2024-03-07T21:10:00Z");
+    out[1].attributedAt = QStringLiteral("2024-03-06T14:00:00Z");
+    out[2].status = QStringLiteral("BOUND_TO_TRADE");
+    out[2].attributedAt = QStringLiteral("2024-03-05T09:00:00Z");
+    co_return out;
+}
+
+QCoro::Task<std::optional<qint64>> SampleMarketerRepository::fetchCorvelCutBps() { co_return qint64(1000); }
+
+QCoro::Task<MarketerPerformance> SampleMarketerRepository::fetchPerformance() {
+    MarketerPerformance p;
+    p.visits = 170;
+    p.completedSales = 14;
+    p.conversion = 14.0 / 170.0;
+    p.pendingMinor = QStringLiteral("2000");
+    p.confirmedMinor = QStringLiteral("3125");
+    p.paidNetMinor = QStringLiteral("135000");
+    p.withheldMinor = QStringLiteral("1500");
+    co_return p;
+}
+
+QCoro::Task<std::optional<MarketerRating>> SampleMarketerRepository::fetchRating() {
+    MarketerRating r;
+    r.totalAttributions = 170;
+    r.completedSales = 14;
+    r.qualityRatio = 0.9;
+    r.paidCommissions = 9;
+    r.withheldCommissions = 1;
+    co_return r;
+}
+
+QCoro::Task<std::vector<Promotable>> SampleMarketerRepository::fetchMyPromotables() {
+    // The merchant's sample products "p1" and "p2": one by percentage, one by a fixed amount and stopped.
+    std::vector<Promotable> out(2);
+    out[0].id = QStringLiteral("promo-1");
+    out[0].itemId = QStringLiteral("p1");
+    out[0].commission.mode = QStringLiteral("PCT");
+    out[0].commission.pctBps = 750;
+    out[0].promotionMode = QStringLiteral("NEEDS_APPROVAL");
+    out[1].id = QStringLiteral("promo-2");
+    out[1].itemId = QStringLiteral("p2");
+    out[1].commission.mode = QStringLiteral("FIXED");
+    out[1].commission.fixedMinor = 2500;
+    out[1].isActive = false;
+    co_return out;
+}
+
+QCoro::Task<std::vector<Promoter>> SampleMarketerRepository::fetchPromoters() {
+    Promoter p;
+    p.id = QStringLiteral("mk-1");
+    p.openCount = 42;
+    p.marketerName = QStringLiteral("سارة المسوّقة");
+    p.itemTitle = QStringLiteral("سماعة لاسلكية بعلبة شحن");
+    co_return std::vector<Promoter>{p};
+}
+
+QCoro::Task<std::vector<PromotionRequest>> SampleMarketerRepository::fetchIncomingRequests() {
+    std::vector<PromotionRequest> out(2);
+    out[0].id = QStringLiteral("req-1");
+    out[0].marketerName = QStringLiteral("Omar Links");
+    out[0].itemTitle = QStringLiteral("سماعة لاسلكية بعلبة شحن");
+    out[1].id = QStringLiteral("req-2");
+    out[1].status = QStringLiteral("ACCEPTED");
+    co_return out;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "app/features/marketer/data/marketer_repository.h"
+
+// The samples of "dev" and the scenes: a small board, three links, a few earnings, and the
+// merchant's two offers. Taking a link and adding a channel are kept for the run, so a walk
+// through the screens sees its own steps.
+class SampleMarketerRepository : public MarketerRepository {
+public:
+    SampleMarketerRepository();
+    QCoro::Task<MarketerVisit> visit(QString token) override;
+    QCoro::Task<std::vector<Opportunity>> fetchOpportunities() override;
+    QCoro::Task<std::optional<QString>> takeLink(QString promotableId) override;
+    QCoro::Task<std::vector<MarketerLink>> fetchLinks() override;
+    QCoro::Task<void> stopLink(QString linkId) override;
+    QCoro::Task<std::vector<LinkChannel>> fetchChannels(QString linkId) override;
+    QCoro::Task<LinkChannel> addChannel(QString linkId, PromoChannel channel) override;
+    QCoro::Task<std::vector<MarketerCommissionRow>> fetchCommissions() override;
+    QCoro::Task<std::vector<MarketerAttribution>> fetchAttributions() override;
+    QCoro::Task<std::optional<qint64>> fetchCorvelCutBps() override;
+    QCoro::Task<MarketerPerformance> fetchPerformance() override;
+    QCoro::Task<std::optional<MarketerRating>> fetchRating() override;
+    QCoro::Task<std::vector<Promotable>> fetchMyPromotables() override;
+    QCoro::Task<std::vector<Promoter>> fetchPromoters() override;
+    QCoro::Task<std::vector<PromotionRequest>> fetchIncomingRequests() override;
+    QCoro::Task<void> upsertPromotable(std::optional<qint64>, QString, std::optional<qint64>, QString, QString) override { co_return; }
+    QCoro::Task<void> stopPromotable(QString) override { co_return; }
+    QCoro::Task<void> decideRequest(QString, bool) override { co_return; }
+
+private:
+    std::vector<Opportunity> board_;
+    std::vector<MarketerLink> links_;
+    std::map<QString, std::vector<LinkChannel>> channels_;
+    int made_ = 0;
+};

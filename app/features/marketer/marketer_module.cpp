@@ -1,0 +1,57 @@
+#include "app/features/marketer/marketer_module.h"
+
+#include "app/core/bootstrap/container_scoped_page.h"
+#include "app/core/bootstrap/feature_module.h"
+#include "app/core/config/app_config.h"
+#include "app/core/router/screen_registry.h"
+#include "app/features/marketer/data/sample_marketer_repository.h"
+#include "app/features/marketer/presentation/marketer_board_screen.h"
+#include "app/features/marketer/presentation/marketer_earnings_screen.h"
+#include "app/features/marketer/presentation/marketer_links_screen.h"
+
+namespace {
+
+// "dev": the samples, one set for the run, so a taken link shows up in "My links".
+const di::Provider<std::shared_ptr<SampleMarketerRepository>> marketerDevSamplesProvider{
+    "marketerDevSamplesProvider", [](di::Ref&) { return std::make_shared<SampleMarketerRepository>(); }};
+
+void marketerAddScreen(ScreenRegistry& screens, const char* page, std::function<QWidget*(di::ProviderContainer&)> build) {
+    const QString name = QString::fromLatin1(page);
+    screens.setScreen(name, [name, build](const PageRequest&) -> QWidget* { return new ContainerScopedPage(name, build); });
+}
+
+class MarketerModule : public FeatureModule {
+public:
+    QString name() const override { return QStringLiteral("marketer"); }
+
+    void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
+        if (config.env() != AppEnv::dev) return;
+        out.push_back(marketerRepositoryProvider.overrideWith(
+            [](di::Ref& ref) -> std::shared_ptr<MarketerRepository> { return ref.watch(marketerDevSamplesProvider); }));
+    }
+
+    void registerScreens(ScreenRegistry& screens) const override {
+        marketerAddScreen(screens, "MarketerBoardScreen", [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerBoardScreen(c); });
+        marketerAddScreen(screens, "MarketerLinksScreen", [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerLinksScreen(c); });
+        marketerAddScreen(screens, "MarketerEarningsScreen",
+                          [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerEarningsScreen(c); });
+    }
+
+    void addScenes(std::vector<ScreenScene>& out) const override {
+        out.push_back({QStringLiteral("marketer_board"), 420, 1100, [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerBoardScreen(c); }});
+        out.push_back({QStringLiteral("marketer_links"), 420, 900, [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerLinksScreen(c); }});
+        out.push_back({QStringLiteral("marketer_channels"), 420, 700, [](di::ProviderContainer& c) -> QWidget* {
+                           return new marketer::LinkChannelsSheet(c, QStringLiteral("ln-1"));
+                       }});
+        out.push_back({QStringLiteral("marketer_earnings"), 420, 900, [](di::ProviderContainer& c) -> QWidget* {
+                           return new marketer::MarketerEarningsScreen(c);
+                       }});
+    }
+};
+
+}  // namespace
+
+const FeatureModule& marketerModule() {
+    static const MarketerModule module;
+    return module;
+}
