@@ -49,10 +49,9 @@ TEST(AgentsCardsTest, PlaceCardsShowOnlyWhatThePlaceHas) {
     EXPECT_EQ(cards[1].lines[2].text, QStringLiteral("4 lines available"));
 
     const auto reviews = agents::agentReviewCards(AgentReviewsBundle{{AgentReview{0, std::nullopt}, AgentReview{3, QStringLiteral("ok")}}});
-    EXPECT_EQ(reviews[0].title.text, AgentsL10n::stars(0));
-    EXPECT_EQ(reviews[0].title.text, QString(5, QChar(0x2606)));
+    EXPECT_EQ(reviews[0].title.text, QStringLiteral("0/5"));
     EXPECT_TRUE(reviews[0].lines.empty());
-    EXPECT_EQ(reviews[1].title.text, QString(3, QChar(0x2605)) + QString(2, QChar(0x2606)));
+    EXPECT_EQ(reviews[1].title.text, QStringLiteral("3/5"));
     EXPECT_EQ(reviews[1].lines[0].text, QStringLiteral("ok"));
 
     EXPECT_EQ(agents::agentReviewFrom(5, QStringLiteral("  \n ")).comment, std::nullopt);

@@ -106,7 +106,8 @@ std::vector<PaintedCard> agentReviewCards(const AgentReviewsBundle& bundle) {
     for (const AgentReview& r : bundle.reviews) {
         PaintedCard card;
         card.key = QStringLiteral("agentReview_") + QString::number(i++);
-        card.title = CardLine{AgentsL10n::stars(r.rating), kAgentsGold, 16, 400};
+        // The painted list draws text only: the stars' count as "4/5".
+        card.title = CardLine{QStringLiteral("%1/5").arg(r.rating), kAgentsGold, 15, 700};
         if (r.comment) card.lines.push_back(CardLine{*r.comment, QColor(0xEE, 0xEE, 0xF2), 13});
         cards.push_back(std::move(card));
     }

@@ -36,9 +36,9 @@ std::vector<PaintedCard> nearbyAgentCards(const NearbyAgentsBundle& bundle) {
         const std::optional<QString> rating = AgentsL10n::rating(p);
         if (rating || p.hours) {
             QStringList parts;
-            if (rating) parts << QString(QChar(0x2605)) + QLatin1Char(' ') + *rating;
-            if (p.hours) parts << QString(QChar(0x23F0)) + QLatin1Char(' ') + *p.hours;
-            card.lines.push_back(CardLine{parts.join(QStringLiteral("   ")), kAgentsSoft, 13});
+            if (rating) parts << *rating;
+            if (p.hours) parts << *p.hours;
+            card.lines.push_back(CardLine{parts.join(QStringLiteral("  ·  ")), kAgentsSoft, 13});
         }
         if (p.linesAvailable > 0) card.lines.push_back(CardLine{AgentsL10n::linesAvailable(p.linesAvailable), kAgentsLineGreen, 13, 600});
         cards.push_back(std::move(card));
