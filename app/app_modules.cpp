@@ -2,6 +2,7 @@
 
 #include "app/core/bootstrap/feature_module.h"
 #include "app/features/activation/activation_module.h"
+#include "app/features/agents/agents_module.h"
 #include "app/features/app_update/app_update_module.h"
 #include "app/features/arbitration/arbitration_module.h"
 #include "app/features/auth/auth_module.h"
@@ -63,6 +64,7 @@ const std::vector<const FeatureModule*>& appModules() {
         &freelanceModule(),
         &expertsModule(),
         &arbitrationModule(),
+        &agentsModule(),
         &platform::platformModule(),
     };
     return modules;

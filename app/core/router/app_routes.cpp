@@ -58,6 +58,7 @@ QString AppRoutes::fieldAgentFreeLineTaskPath(const QString& id) {
     return QStringLiteral("/field-agent/free-line/tasks/") + seg(id);
 }
 QString AppRoutes::taskPath(const QString& id) { return QStringLiteral("/tasks/") + seg(id); }
+QString AppRoutes::agentDetailPath(const QString& placeId) { return QStringLiteral("/agents/") + seg(placeId); }
 QString AppRoutes::dealWorkPath(const QString& dealId) { return QStringLiteral("/freelance/deals/") + seg(dealId) + QStringLiteral("/work"); }
 
 QString AppRoutes::ccashShiftPath(const QString& id, bool open) {

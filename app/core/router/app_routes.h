@@ -45,6 +45,7 @@ public:
     static QString vaultSharedPath(const QString& token);
     static QString fieldAgentFreeLineTaskPath(const QString& id);
     static QString taskPath(const QString& id);
+    static QString agentDetailPath(const QString& placeId);
     // A cash-point shift's page; `open` keeps its close button for the page's life.
     static QString ccashShiftPath(const QString& id, bool open);
     static QString dealWorkPath(const QString& dealId);

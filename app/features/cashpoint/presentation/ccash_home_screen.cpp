@@ -1,6 +1,7 @@
 #include "app/features/cashpoint/presentation/ccash_home_screen.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>

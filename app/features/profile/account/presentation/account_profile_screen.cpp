@@ -389,6 +389,13 @@ void AccountProfileView::addSettingsAndTools(QVBoxLayout* col) {
                                      tr2(QStringLiteral("أرقامي والخطوط"), QStringLiteral("My numbers and lines")),
                                      tr2(QStringLiteral("إدارة خطوطك وشراء خط eSIM إضافي"), QStringLiteral("Manage your lines and buy an additional eSIM line")),
                                      route("my-lines"), this));
+    // The screens still being tried out; their routes exist outside "prod" only.
+    if (container_->read(appConfigProvider).env() != AppEnv::prod) {
+        col->addWidget(new SectionHeader(tr2(QStringLiteral("أدوات الاختبار"), QStringLiteral("Testing tools")), QString(), {}, this));
+        col->addWidget(accountNavRow(QStringLiteral("accountTestingAgents"), QStringLiteral("storefront"), tr2(QStringLiteral("أقرب وكيل"), QStringLiteral("Nearest agent")),
+                                     tr2(QStringLiteral("الوكلاء القريبون منك وتقييماتهم"), QStringLiteral("Agents near you and their reviews")),
+                                     route("agents-nearby"), this));
+    }
 }
 
 void AccountProfileView::addSupport(QVBoxLayout* col) {

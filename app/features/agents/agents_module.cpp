@@ -1,0 +1,76 @@
+#include "app/features/agents/agents_module.h"
+
+#include "app/core/bootstrap/container_scoped_page.h"
+#include "app/core/bootstrap/feature_module.h"
+#include "app/core/bootstrap/scene_page.h"
+#include "app/core/config/app_config.h"
+#include "app/core/router/page_request.h"
+#include "app/core/router/screen_registry.h"
+#include "app/features/agents/presentation/agent_detail_screen.h"
+#include "app/features/agents/presentation/nearby_agents_screen.h"
+
+namespace {
+
+// Scenes: the samples, and the states a user meets when something is off.
+class AgentsSceneRepository : public MockAgentsRepository {
+public:
+    explicit AgentsSceneRepository(QString failure) : failure_(std::move(failure)) {}
+    QCoro::Task<NearbyAgentsBundle> fetchNearby(double, double) override {
+        throw AgentsException(failure_);
+        co_return {};
+    }
+
+private:
+    QString failure_;
+};
+
+void addAgentsScenes(std::vector<ScreenScene>& out) {
+    using namespace agents;
+    const auto nearby = [](di::ProviderContainer& c) -> QWidget* { return new NearbyAgentsScreen(c); };
+    out.push_back({QStringLiteral("agents_nearby"), 420, 640, nearby});
+    out.push_back({QStringLiteral("agents_nearby_location_off"), 420, 420, [nearby](di::ProviderContainer&) -> QWidget* {
+                       return new ScenePage({agentsLocationServiceProvider.overrideWithValue(std::shared_ptr<AgentsLocationService>(
+                                                std::make_shared<FixedAgentsLocation>(AgentLocation::of(AgentLocationStatus::serviceDisabled))))},
+                                            nearby);
+                   }});
+    out.push_back({QStringLiteral("agents_nearby_unavailable"), 420, 320, [nearby](di::ProviderContainer&) -> QWidget* {
+                       return new ScenePage({agentsRepositoryProvider.overrideWithValue(std::shared_ptr<AgentsRepository>(
+                                                std::make_shared<AgentsSceneRepository>(QStringLiteral("agents_not_authorized"))))},
+                                            nearby);
+                   }});
+    out.push_back({QStringLiteral("agents_detail"), 420, 820, [](di::ProviderContainer& c) -> QWidget* {
+                       const AgentPlace place = mockAgentPlaces().front();
+                       return new AgentDetailScreen(c, place.placeId, place);
+                   }});
+    // Opened by a link: no place header, and a place without reviews.
+    out.push_back({QStringLiteral("agents_detail_by_link"), 420, 360, [](di::ProviderContainer& c) -> QWidget* {
+                       return new AgentDetailScreen(c, QStringLiteral("mock-place-2"), std::nullopt);
+                   }});
+}
+
+class AgentsModule : public FeatureModule {
+public:
+    QString name() const override { return QStringLiteral("agents"); }
+
+    void registerScreens(ScreenRegistry& screens) const override {
+        screens.setScreen(QStringLiteral("NearbyAgentsScreen"), [](const PageRequest&) -> QWidget* {
+            return new ContainerScopedPage(QStringLiteral("NearbyAgentsScreen"), [](di::ProviderContainer& c) -> QWidget* { return new agents::NearbyAgentsScreen(c); });
+        });
+        screens.setScreen(QStringLiteral("AgentDetailScreen"), [](const PageRequest& request) -> QWidget* {
+            const QString placeId = request.arg(QStringLiteral("placeId")).toString();
+            const std::optional<AgentPlace> place = request.extraAs<AgentPlace>();
+            return new ContainerScopedPage(QStringLiteral("AgentDetailScreen"), [placeId, place](di::ProviderContainer& c) -> QWidget* {
+                return new agents::AgentDetailScreen(c, placeId, place);
+            });
+        });
+    }
+
+    void addScenes(std::vector<ScreenScene>& out) const override { addAgentsScenes(out); }
+};
+
+}  // namespace
+
+const FeatureModule& agentsModule() {
+    static const AgentsModule module;
+    return module;
+}
