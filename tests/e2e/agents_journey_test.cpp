@@ -1,0 +1,57 @@
+// The agents road as a new user walks it in the "dev" program: from the account page's
+// testing tools to the nearest agents, open the nearest one and review it.
+
+#include "journey_support.h"
+
+#include <QListView>
+#include <QPlainTextEdit>
+
+#include "app/core/widgets/modal_overlay.h"
+
+using test_support::spinUntil;
+
+namespace {
+
+class AgentsJourney : public journey::RootJourney {};
+
+}  // namespace
+
+TEST_F(AgentsJourney, ReviewTheNearestAgent) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    click("homeNav_profile");
+    ASSERT_TRUE(find<QWidget>("accountPage"));
+    QWidget* tools = find<QWidget>("accountTestingAgents");
+    ASSERT_TRUE(tools);
+    QTest::mouseClick(tools, Qt::LeftButton);
+    ASSERT_TRUE(reaches(QStringLiteral("/agents")));
+
+    // The sample places, nearest first; the first card opens its agent.
+    auto* list = find<QListView>("nearbyAgentsList");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_TRUE(reaches(QStringLiteral("/agents/mock-place-1")));
+    ASSERT_TRUE(find<QWidget>("agentPlaceHeader"));
+    auto* reviews = find<QListView>("agentReviewsList");
+    ASSERT_TRUE(reviews);
+    EXPECT_EQ(reviews->model()->rowCount(), 2);
+
+    // Four stars and a comment.
+    click("agentWriteReview");
+    ASSERT_TRUE(find<QWidget>("agentReviewSheet"));
+    click("agentReviewStar_4");
+    auto* comment = find<QPlainTextEdit>("agentReviewComment");
+    ASSERT_TRUE(comment);
+    QTest::keyClicks(comment, QStringLiteral("Good service"));
+    click("agentReviewSubmit");
+    EXPECT_TRUE(says(QStringLiteral("شكراً لك، تم إرسال تقييمك.")));
+    EXPECT_FALSE(ModalOverlay::topmostOver(app.get()));
+    // The list came back from the server (the sample keeps nothing), and the button works again.
+    EXPECT_TRUE(find<QListView>("agentReviewsList"));
+    auto* write = find<QAbstractButton>("agentWriteReview");
+    ASSERT_TRUE(write);
+    EXPECT_TRUE(spinUntil([&] { return write->isEnabled(); }));
+}
