@@ -154,7 +154,20 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
         workspaceSampleItem("arbitrator.cases", QStringLiteral("قضاياي"), QStringLiteral("My cases"), "gavel"),
         workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
     };
-    return {store, cash, company, expert, arbitrator, freelancer};
+    DomainWorkspace marketer;
+    marketer.domainType = QStringLiteral("MARKETER");
+    marketer.titleAr = QStringLiteral("التسويق");
+    marketer.titleEn = QStringLiteral("Marketing");
+    marketer.subtitleAr = QStringLiteral("روابطك وقنواتك وأرباحك.");
+    marketer.subtitleEn = QStringLiteral("Your links, channels and earnings.");
+    marketer.accentColor = QStringLiteral("#D98C4A");
+    marketer.icon = QStringLiteral("campaign");
+    marketer.nav = {
+        workspaceSampleItem("marketer.board", QStringLiteral("الفرص"), QStringLiteral("Opportunities"), "search"),
+        workspaceSampleItem("marketer.links", QStringLiteral("روابطي"), QStringLiteral("My links"), "link"),
+        workspaceSampleItem("marketer.earnings", QStringLiteral("أرباحي"), QStringLiteral("Earnings"), "wallet"),
+    };
+    return {store, cash, company, expert, arbitrator, freelancer, marketer};
 }
 
 QCoro::Task<std::vector<DomainWorkspace>> MockWorkspaceRepository::fetchMine() { co_return sample(); }
