@@ -47,7 +47,10 @@ public:
         return false;
     }
     void insert(Capability c) {
-        if (!contains(c)) items_.push_back(c);
+        if (contains(c)) return;
+        // One allocation for the whole set: a reply's users are read by the thousand.
+        if (items_.empty()) items_.reserve(kAllCapabilities.size());
+        items_.push_back(c);
     }
     bool isEmpty() const { return items_.empty(); }
     std::size_t size() const { return items_.size(); }
