@@ -34,20 +34,6 @@ namespace ccash {
 
 namespace {
 
-QWidget* linksGap() {
-    auto* gap = new QWidget;
-    gap->setFixedHeight(8);
-    return gap;
-}
-
-QLabel* linksLtr(const QString& value, int px, int weight, const QColor& color) {
-    auto* l = new QLabel(value);
-    l->setLayoutDirection(Qt::LeftToRight);
-    l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:%3;background:transparent;border:none;").arg(color.name()).arg(px).arg(weight));
-    return l;
-}
-
 QString linkCopiedText() { return tr2(QStringLiteral("نُسخ الرابط"), QStringLiteral("Link copied")); }
 
 const LinkTab kLinkTabs[] = {LinkTab::all, LinkTab::active, LinkTab::paid, LinkTab::expired, LinkTab::cancelled};
@@ -83,7 +69,7 @@ CcashLinksScreen::CcashLinksScreen(di::ProviderContainer& c, QWidget* parent) : 
                         QStringLiteral("ccashLinksRefresh"), [this] { refresh(); }, add);
 
     di::bindTo<di::AsyncValue<LinksSummary>>(bindings_, c, linksSummaryProvider, [this](const di::AsyncValue<LinksSummary>& v) {
-        QWidget* next = linksGap();
+        QWidget* next = ccash_ui::gap();
         if (v.hasData() && !v.hasError()) {
             const LinksSummary& s = *v.data();
             auto* panel = new DomainPanel(tr2(QStringLiteral("ملخّص الروابط"), QStringLiteral("Links summary")));
@@ -106,7 +92,7 @@ CcashLinksScreen::CcashLinksScreen(di::ProviderContainer& c, QWidget* parent) : 
         workspace_ui::replaceIn(summarySlot_, summaryBody_, next);
     });
     di::bindTo<di::AsyncValue<CcashLifetimeStats>>(bindings_, c, lifetimeStatsProvider, [this](const di::AsyncValue<CcashLifetimeStats>& v) {
-        QWidget* next = linksGap();
+        QWidget* next = ccash_ui::gap();
         if (v.hasData() && !v.hasError()) {
             const CcashLifetimeStats& s = *v.data();
             if (s.qrTotal == 0 && s.linksTotal == 0) {
@@ -443,7 +429,7 @@ void CcashCreateLinkSheet::showCreated() {
     col->addWidget(ccash_ui::text(tr2(QStringLiteral("الرابط جاهز. أرسله لعميلك — حين يدفع يصلك المال ويظهر في مدفوعات الرابط."),
                                       QStringLiteral("The link is ready. Send it to your customer — when they pay, the money reaches you and shows in the link’s payments.")),
                                   13, 500, 4, domain_look::textSecondary()));
-    QLabel* url = linksLtr(created_->shortUrl.value_or(QStringLiteral("—")), 15, 700, QColor::fromRgba(domain_look::kGold));
+    QLabel* url = ccash_ui::ltrLabel(created_->shortUrl.value_or(QStringLiteral("—")), 15, 700, QColor::fromRgba(domain_look::kGold));
     url->setObjectName(QStringLiteral("newLinkUrl"));
     url->setTextInteractionFlags(Qt::TextSelectableByMouse);
     col->addWidget(url);
@@ -503,11 +489,11 @@ CcashLinkPaymentsSheet::CcashLinkPaymentsSheet(di::ProviderContainer& c, QString
                                                     QColor::fromRgba(ccash_ui::kWarning)));
                 row->addLayout(start, 1);
                 auto* end = new QVBoxLayout;
-                QLabel* net = linksLtr(moneyFromMinor(p.netMinor), 14, 700, domain_look::textMain());
+                QLabel* net = ccash_ui::ltrLabel(moneyFromMinor(p.netMinor), 14, 700, domain_look::textMain());
                 net->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 end->addWidget(net);
                 const QString gross = moneyFromMinor(p.grossMinor), fee = moneyFromMinor(p.feeMinor);
-                QLabel* from = linksLtr(tr2(QStringLiteral("من ") + gross + QStringLiteral(" ورسوم ") + fee, QStringLiteral("from ") + gross + QStringLiteral(", fee ") + fee),
+                QLabel* from = ccash_ui::ltrLabel(tr2(QStringLiteral("من ") + gross + QStringLiteral(" ورسوم ") + fee, QStringLiteral("from ") + gross + QStringLiteral(", fee ") + fee),
                                         11, 400, domain_look::textMuted());
                 from->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 end->addWidget(from);

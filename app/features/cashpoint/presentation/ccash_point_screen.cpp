@@ -36,12 +36,6 @@ namespace ccash {
 
 namespace {
 
-QWidget* pointGap() {
-    auto* gap = new QWidget;
-    gap->setFixedHeight(8);
-    return gap;
-}
-
 QColor pointColor(QRgb c) { return QColor::fromRgba(c); }
 
 QString pointLinkCopiedText() { return tr2(QStringLiteral("نُسخ الرابط"), QStringLiteral("Link copied")); }
@@ -63,11 +57,8 @@ QPushButton* pointButton(const QString& name, const QString& label, const char16
 }
 
 QLabel* pointLtr(const QString& value, int px, int weight, const QColor& color) {
-    auto* l = new QLabel(value);
-    l->setLayoutDirection(Qt::LeftToRight);
-    l->setTextFormat(Qt::PlainText);
+    QLabel* l = ccash_ui::ltrLabel(value, px, weight, color);
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:%3;background:transparent;").arg(color.name()).arg(px).arg(weight));
     return l;
 }
 
@@ -117,7 +108,7 @@ void CcashPointScreen::refresh() {
 
 QWidget* CcashPointScreen::lastPaymentPanel(const di::AsyncValue<std::optional<LastPayment>>& v) {
     const std::optional<LastPayment>* p = loaded(v);
-    if (!p) return pointGap();
+    if (!p) return ccash_ui::gap();
     auto* panel = new DomainPanel(tr2(QStringLiteral("آخر دفعة وصلتك"), QStringLiteral("Last payment you received")));
     panel->setObjectName(QStringLiteral("pointLastPayment"));
     if (!*p) {
@@ -136,7 +127,7 @@ QWidget* CcashPointScreen::lastPaymentPanel(const di::AsyncValue<std::optional<L
 
 QWidget* CcashPointScreen::alertsPanel(const di::AsyncValue<std::vector<CcashAlert>>& v) {
     const std::vector<CcashAlert>* list = loaded(v);
-    if (!list) return pointGap();
+    if (!list) return ccash_ui::gap();
     if (list->empty()) return new QWidget;
     auto* sweep = new QToolButton;
     sweep->setObjectName(QStringLiteral("sweepAlerts"));
@@ -307,7 +298,7 @@ QCoro::Task<> CcashPointScreen::runPosterAction(std::function<QCoro::Task<void>(
 
 QWidget* CcashPointScreen::analyticsPanel(const di::AsyncValue<QrAnalytics>& v) {
     const QrAnalytics* a = loaded(v);
-    if (!a) return pointGap();
+    if (!a) return ccash_ui::gap();
     auto* panel = new DomainPanel(tr2(QStringLiteral("أداء رمزك"), QStringLiteral("How your code is doing")));
     panel->setObjectName(QStringLiteral("pointAnalytics"));
     panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("مرّات المسح"), QStringLiteral("Scans")), QString::number(a->scans)));
@@ -324,7 +315,7 @@ QWidget* CcashPointScreen::analyticsPanel(const di::AsyncValue<QrAnalytics>& v) 
 
 QWidget* CcashPointScreen::mapPanel(const di::AsyncValue<MapSettings>& v) {
     const MapSettings* m = loaded(v);
-    if (!m) return pointGap();
+    if (!m) return ccash_ui::gap();
     auto* panel = new DomainPanel(tr2(QStringLiteral("نقطتك على الخريطة"), QStringLiteral("Your point on the map")));
     panel->setObjectName(QStringLiteral("pointMap"));
     QPointer<CcashPointScreen> self = this;
@@ -379,7 +370,7 @@ QCoro::Task<> CcashPointScreen::saveMapFlag(QString flag, bool value) {
 
 QWidget* CcashPointScreen::limitPanel(const di::AsyncValue<VerificationLevel>& v) {
     const VerificationLevel* l = loaded(v);
-    if (!l) return pointGap();
+    if (!l) return ccash_ui::gap();
     QPushButton* rename = pointButton(QStringLiteral("editPointName"), tr2(QStringLiteral("غيّر اسم النقطة"), QStringLiteral("Rename the point")), nullptr);
     connect(rename, &QPushButton::clicked, this, [this] { openNameSheet(); });
     auto* panel = new DomainPanel(tr2(QStringLiteral("حدّك الشهري"), QStringLiteral("Your monthly limit")), rename);

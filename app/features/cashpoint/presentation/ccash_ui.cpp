@@ -65,6 +65,20 @@ std::optional<QString> trimmedOrNone(const QLineEdit* field) {
     return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
 }
 
+QWidget* gap(int height) {
+    auto* g = new QWidget;
+    g->setFixedHeight(height);
+    return g;
+}
+
+QLabel* ltrLabel(const QString& value, int px, int weight, const QColor& color) {
+    auto* l = new QLabel(value);
+    l->setLayoutDirection(Qt::LeftToRight);
+    l->setTextFormat(Qt::PlainText);
+    l->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:%3;background:transparent;border:none;").arg(color.name()).arg(px).arg(weight));
+    return l;
+}
+
 QLabel* errorLine(QColor color) {
     auto* line = new QLabel;
     line->setObjectName(QStringLiteral("ccashSheetError"));

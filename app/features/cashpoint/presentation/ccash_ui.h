@@ -75,6 +75,10 @@ void setBusyStep(GoldCtaButton* button, bool busy, S* owner, QCoro::Task<> (S::*
 // refresh button named `refreshName` (F5 too) that runs `refresh`, and the floating button.
 void pageFrame(di::ProviderContainer& c, QWidget* page, const QString& title, const QString& currentKey, QWidget* body, const QString& refreshName,
                std::function<void()> refresh, QWidget* floatingButton = nullptr);
+// Fixed vertical room between a page's blocks.
+QWidget* gap(int height = 8);
+// A plain-text label that reads left to right in both languages (amounts, codes, links).
+QLabel* ltrLabel(const QString& value, int px, int weight, const QColor& color);
 // A page's floating button.
 QPushButton* floatingButton(const QString& name, const QString& label, const char16_t* icon);
 // A page's painted list of cards, as tall as its cards inside the page's scrolling; Enter on a
