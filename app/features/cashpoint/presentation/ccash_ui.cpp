@@ -24,10 +24,6 @@
 
 namespace ccash_ui {
 
-AppText* text(const QString& value, qreal size, int weight, int maxLines, std::optional<QColor> color) {
-    return domain_look::text(value, size, weight, maxLines, color.value_or(domain_look::textMain()));
-}
-
 QString languageCode() { return RuntimeLocalizations::isEnglish() ? QStringLiteral("en") : QStringLiteral("ar"); }
 
 QString loadFailedText() { return tr2(QStringLiteral("تعذّر تحميل بيانات نقطتك"), QStringLiteral("Could not load your point")); }
@@ -39,25 +35,6 @@ QString noEntriesText() { return tr2(QStringLiteral("لا حركات في الد
 
 ModalOverlay* openSheet(QWidget* context, const std::function<QWidget*(ModalOverlay*)>& build) {
     return openAppBottomSheet(context, build, QColor::fromRgba(kSheet), std::nullopt);
-}
-
-QWidget* sheetBody(QVBoxLayout** column) {
-    auto* body = new QWidget;
-    auto* col = new QVBoxLayout(body);
-    col->setContentsMargins(16, 16, 16, 16);
-    col->setSpacing(8);
-    *column = col;
-    return body;
-}
-
-QLineEdit* field(QVBoxLayout* column, const QString& label, const QString& objectName) {
-    column->addWidget(text(label, 13, 500, 2, domain_look::textSecondary()));
-    auto* edit = new QLineEdit;
-    edit->setObjectName(objectName);
-    edit->setAccessibleName(label);
-    edit->setMinimumHeight(40);
-    column->addWidget(edit);
-    return edit;
 }
 
 std::optional<QString> trimmedOrNone(const QLineEdit* field) {
@@ -86,16 +63,6 @@ QLabel* errorLine(QColor color) {
     line->setStyleSheet(QStringLiteral("color:%1;font-size:12px;").arg(color.name()));
     line->hide();
     return line;
-}
-
-void setError(QLabel* line, const std::optional<QString>& value) {
-    line->setText(value.value_or(QString()));
-    line->setVisible(value.has_value());
-}
-
-void setBusy(GoldCtaButton* button, bool busy, std::function<void()> action) {
-    button->setAction(busy ? std::function<void()>() : std::move(action));
-    button->setLoading(busy);
 }
 
 void pageFrame(di::ProviderContainer& c, QWidget* page, const QString& title, const QString& currentKey, QWidget* body, const QString& refreshName,

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/features/workspaces/presentation/widgets/workspace_ui.h"
+
 class AppText;
 class GoldCtaButton;
 class ModalOverlay;
@@ -38,7 +40,7 @@ inline constexpr QRgb kWarning = 0xFFE59B47;
 inline constexpr QRgb kDanger = 0xFFE26B6B;
 inline constexpr QRgb kSheet = 0xFF15131A;
 
-AppText* text(const QString& value, qreal size, int weight = 400, int maxLines = 1, std::optional<QColor> color = std::nullopt);
+using workspace_ui::text;
 // "ar" or "en", for the server's refusal texts.
 QString languageCode();
 
@@ -49,17 +51,16 @@ QString noEntriesText();
 
 // A sheet on the dark sheet colour; `build` makes its content (padded 16 by the caller's column).
 ModalOverlay* openSheet(QWidget* context, const std::function<QWidget*(ModalOverlay*)>& build);
-// A sheet's scrolling column, padded 16 on every side.
-QWidget* sheetBody(QVBoxLayout** column);
-// A label over a one-line field; the field carries `objectName`.
-QLineEdit* field(QVBoxLayout* column, const QString& label, const QString& objectName);
+// The workspace sheet pieces: the padded column, a labelled field, the error line's text and the
+// busy main button.
+using workspace_ui::field;
+using workspace_ui::setBusy;
+using workspace_ui::setError;
+using workspace_ui::sheetBody;
 // A field's trimmed text, none when nothing is left.
 std::optional<QString> trimmedOrNone(const QLineEdit* field);
 // The error line of a sheet (hidden while empty).
 QLabel* errorLine(QColor color = QColor::fromRgba(kDanger));
-void setError(QLabel* line, const std::optional<QString>& text);
-// The sheet's submit button: while busy a ring instead of the label, and not pressable.
-void setBusy(GoldCtaButton* button, bool busy, std::function<void()> action);
 // The same with the owner's step as the action, run only while the owner lives.
 template <class S>
 void setBusyStep(GoldCtaButton* button, bool busy, S* owner, QCoro::Task<> (S::*step)()) {
