@@ -7,6 +7,8 @@
 #include "app/features/marketer/data/sample_marketer_repository.h"
 #include "app/features/marketer/presentation/marketer_board_screen.h"
 #include "app/features/marketer/presentation/marketer_earnings_screen.h"
+#include "app/features/marketer/presentation/marketer_link_screen.h"
+#include "app/features/marketer/presentation/marketer_performance_screen.h"
 #include "app/features/marketer/presentation/marketer_links_screen.h"
 
 namespace {
@@ -35,6 +37,13 @@ public:
         marketerAddScreen(screens, "MarketerLinksScreen", [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerLinksScreen(c); });
         marketerAddScreen(screens, "MarketerEarningsScreen",
                           [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerEarningsScreen(c); });
+        marketerAddScreen(screens, "MarketerPerformanceScreen",
+                          [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerPerformanceScreen(c); });
+        screens.setScreen(QStringLiteral("MarketerLinkScreen"), [](const PageRequest& r) -> QWidget* {
+            const QString token = r.arg(QStringLiteral("token")).toString();
+            return new ContainerScopedPage(QStringLiteral("MarketerLinkScreen"),
+                                           [token](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerLinkScreen(c, token); });
+        });
     }
 
     void addScenes(std::vector<ScreenScene>& out) const override {
@@ -45,6 +54,16 @@ public:
                        }});
         out.push_back({QStringLiteral("marketer_earnings"), 420, 900, [](di::ProviderContainer& c) -> QWidget* {
                            return new marketer::MarketerEarningsScreen(c);
+                       }});
+        out.push_back({QStringLiteral("marketer_performance"), 420, 1250, [](di::ProviderContainer& c) -> QWidget* {
+                           return new marketer::MarketerPerformanceScreen(c);
+                       }});
+        // A sample link (no router here, so the page stays on its first state) and one that leads nowhere.
+        out.push_back({QStringLiteral("marketer_visit"), 420, 760, [](di::ProviderContainer& c) -> QWidget* {
+                           return new marketer::MarketerLinkScreen(c, QStringLiteral("mk7Qa2"));
+                       }});
+        out.push_back({QStringLiteral("marketer_visit_gone"), 420, 760, [](di::ProviderContainer& c) -> QWidget* {
+                           return new marketer::MarketerLinkScreen(c, QStringLiteral("gone-link"));
                        }});
     }
 };

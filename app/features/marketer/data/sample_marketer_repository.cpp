@@ -66,7 +66,14 @@ SampleMarketerRepository::SampleMarketerRepository() {
     channels_[QStringLiteral("ln-1")] = {youtube, group};
 }
 
-QCoro::Task<MarketerVisit> SampleMarketerRepository::visit(QString) {
+QCoro::Task<MarketerVisit> SampleMarketerRepository::visit(QString token) {
+    // A held link or one of its channels leads to the store's sample product "p1"; any other
+    // token is a link that no longer exists.
+    bool known = false;
+    for (const MarketerLink& l : links_) known = known || l.token == token;
+    for (const auto& [link, channels] : channels_)
+        for (const LinkChannel& c : channels) known = known || c.subToken == token;
+    if (!known) throw MarketerException(QStringLiteral("not_found"));
     MarketerVisit v;
     v.itemType = QStringLiteral("DEAL_TEMPLATE");
     v.itemId = QStringLiteral("p1");
