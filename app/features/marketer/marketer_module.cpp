@@ -3,6 +3,7 @@
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/config/app_config.h"
+#include "app/core/network/image_cache.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/marketer/data/sample_marketer_repository.h"
 #include "app/features/marketer/presentation/marketer_board_screen.h"
@@ -15,7 +16,10 @@ namespace {
 
 // "dev": the samples, one set for the run, so a taken link shows up in "My links".
 const di::Provider<std::shared_ptr<SampleMarketerRepository>> marketerDevSamplesProvider{
-    "marketerDevSamplesProvider", [](di::Ref&) { return std::make_shared<SampleMarketerRepository>(); }};
+    "marketerDevSamplesProvider", [](di::Ref& ref) {
+        seedMarketerSamplePictures(*ref.read(imageCacheProvider));
+        return std::make_shared<SampleMarketerRepository>();
+    }};
 
 void marketerAddScreen(ScreenRegistry& screens, const char* page, std::function<QWidget*(di::ProviderContainer&)> build) {
     const QString name = QString::fromLatin1(page);
