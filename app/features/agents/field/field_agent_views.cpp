@@ -6,7 +6,10 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cmath>
 
+#include "app/core/l10n/bidi_text.h"
+#include "app/core/theme/app_text_style.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/agents/field/field_agent_copy.h"
@@ -22,12 +25,8 @@ constexpr int kChipGap = 6;
 constexpr int kCardPad = 14;
 constexpr int kCardGap = 10;
 
-QFont fieldAgentFont(const QFont& base, int px, int weight = QFont::Normal) {
-    QFont f = base;
-    f.setPixelSize(px);
-    f.setWeight(QFont::Weight(weight));
-    return f;
-}
+// The application's own face at a size; the base font only stands for the caller's context.
+QFont fieldAgentFont(const QFont&, int px, int weight = QFont::Normal) { return appFont(px, weight); }
 
 QString chipText(int i) {
     switch (i) {
@@ -41,12 +40,14 @@ bool chipOn(const FreeLineDeliveryState& s, int i) { return i == 0 ? s.fieldAgen
 
 // The chips' boxes from the left of a row of `width`, wrapping; mirrored by the caller.
 std::vector<QRect> chipBoxes(const QFont& base, int width) {
-    const QFontMetrics fm(fieldAgentFont(base, 12, QFont::DemiBold));
-    const int h = fm.height() + 10;
+    const QFontMetricsF fm(fieldAgentFont(base, 12, QFont::DemiBold));
+    const int h = int(std::ceil(fm.height())) + 10;
     std::vector<QRect> out;
     int x = 0, y = 0;
     for (int i = 0; i < 3; ++i) {
-        const int w = std::min(width, 8 + kChipIcon + 6 + fm.horizontalAdvance(chipText(i)) + 10);
+        // A few pixels of slack: the painter's measure may round the other way.
+        const int text = int(std::ceil(fm.horizontalAdvance(chipText(i)))) + 4;
+        const int w = std::min(width, 8 + kChipIcon + 6 + text + 10);
         if (x > 0 && x + w > width) {
             x = 0;
             y += h + kChipGap;
@@ -200,7 +201,8 @@ void paintDeliveryChips(QPainter& p, const QFont& base, const FreeLineDeliverySt
 
 TaskCardTexts taskCardTexts(const FreeLineFieldAgentTask& task) {
     TaskCardTexts t;
-    t.reference = FieldAgentCopy::referenceLabel() + QStringLiteral(": ") + task.shortReference();
+    // The id keeps its order inside an Arabic line.
+    t.reference = FieldAgentCopy::referenceLabel() + QStringLiteral(": ") + bidi::ltr(task.shortReference());
     t.holder = FieldAgentCopy::holderTypeLabelFor(task.holderType);
     if (!task.status.isEmpty()) t.status = FieldAgentCopy::statusLabel() + QStringLiteral(": ") + task.status;
     t.placeAvailable = task.deliveryLocationAvailable;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "app/core/config/app_config.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
@@ -91,7 +92,7 @@ TEST(FieldAgentCardsTest, ListCardsShowOnlyWhatTheTaskHas) {
     noAddress.locationPreview = FreeLineDeliveryLocationPreview{};
 
     const field_agent::TaskCardTexts b = field_agent::taskCardTexts(bare);
-    EXPECT_EQ(b.reference, QStringLiteral("Reservation reference: …000123"));
+    EXPECT_EQ(b.reference, QStringLiteral("Reservation reference: ") + bidi::ltr(QStringLiteral("…000123")));
     EXPECT_EQ(b.holder, QStringLiteral("Not specified"));
     EXPECT_TRUE(b.status.isEmpty());
     EXPECT_FALSE(b.placeAvailable);
