@@ -8,6 +8,7 @@
 #include "app/core/router/screen_registry.h"
 #include "app/features/agents/presentation/agent_detail_screen.h"
 #include "app/features/agents/presentation/nearby_agents_screen.h"
+#include "app/features/agents/tasks/tasks_module_parts.h"
 
 namespace {
 
@@ -63,9 +64,13 @@ public:
                 return new agents::AgentDetailScreen(c, placeId, place);
             });
         });
+        tasks::registerTaskScreens(screens);
     }
 
-    void addScenes(std::vector<ScreenScene>& out) const override { addAgentsScenes(out); }
+    void addScenes(std::vector<ScreenScene>& out) const override {
+        addAgentsScenes(out);
+        tasks::addTaskScenes(out);
+    }
 };
 
 }  // namespace

@@ -25,7 +25,7 @@ std::vector<PaintedCard> taskCards(const std::vector<MobileTask>& list) {
     for (const MobileTask& t : list) {
         PaintedCard card;
         card.key = QStringLiteral("task_") + t.id;
-        card.title = CardLine{TasksCopy::referenceLabel() + QStringLiteral(": ") + t.shortReference(), QColor(0xEE, 0xEE, 0xF2), 15, 700};
+        card.title = CardLine{TasksCopy::referenceLabel() + QStringLiteral(": ") + isolatedTaskReference(t), QColor(0xEE, 0xEE, 0xF2), 15, 700};
         card.trailing = CardLine{TasksCopy::statusLabelFor(t.status), kTasksAccent, 12, 600};
         card.trailingPill = true;
         if (!t.taskType.isEmpty()) card.lines.push_back(CardLine{TasksCopy::taskTypeLabel() + QStringLiteral(": ") + t.taskType, kTasksSoft, 13});

@@ -33,12 +33,15 @@ const QString kTaskFieldStyle = QStringLiteral(
     "QLineEdit, QPlainTextEdit, QComboBox { background: #1B1E26; color: #EEEEF2; border: 1px solid #3A4150; border-radius: 10px; padding: 6px 8px; }"
     "QLineEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled { color: #6B7080; }");
 
-AppText* taskText(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent) {
+AppText* taskText(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent, bool wraps = false) {
     AppTextStyle s;
     s.size = size;
     s.weight = weight;
     s.color = color;
-    return new AppText(text, s, parent);
+    if (!wraps) return new AppText(text, s, parent);
+    auto* t = new WrappingAppText(text, s, parent);
+    t->setMaxLines(40);
+    return t;
 }
 
 QPushButton* taskButton(const QString& key, const QString& label, bool filled, QWidget* parent) {
@@ -61,6 +64,7 @@ std::pair<AppCard*, QVBoxLayout*> taskCard(const QString& key, const QString& ti
     auto* col = new QVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
+    col->setAlignment(Qt::AlignTop);
     auto* heading = taskText(title, 16, 800, kTaskText, inner);
     heading->setObjectName(key + QStringLiteral("Title"));
     col->addWidget(heading);
@@ -264,7 +268,7 @@ QWidget* TaskDetailScreen::buildContent() {
     symbols::setGlyph(errIcon, QStringLiteral("error_outline"), 18);
     errIcon->setStyleSheet(QStringLiteral("color: %1;").arg(kTaskError.name()));
     errRow->addWidget(errIcon, 0, Qt::AlignTop);
-    inlineErrorText_ = taskText(QString(), 13, 400, kTaskError, inlineError_);
+    inlineErrorText_ = taskText(QString(), 13, 400, kTaskError, inlineError_, true);
     inlineErrorText_->setObjectName(QStringLiteral("taskInlineErrorText"));
     errRow->addWidget(inlineErrorText_, 1);
     col->addWidget(inlineError_);
@@ -281,7 +285,7 @@ QWidget* TaskDetailScreen::buildContent() {
         QWidget* in = card->child();
         comments_ = taskRows(QStringLiteral("taskCommentsList"), in);
         c->addWidget(comments_);
-        commentsNote_ = taskText(TasksCopy::noComments(), 13, 400, kTaskMuted, in);
+        commentsNote_ = taskText(TasksCopy::noComments(), 13, 400, kTaskMuted, in, true);
         commentsNote_->setObjectName(QStringLiteral("taskCommentsNote"));
         c->addWidget(commentsNote_);
         comment_ = new QPlainTextEdit(in);
@@ -304,12 +308,12 @@ QWidget* TaskDetailScreen::buildContent() {
         QWidget* in = card->child();
         proofs_ = taskRows(QStringLiteral("taskProofsList"), in);
         c->addWidget(proofs_);
-        proofsNote_ = taskText(TasksCopy::noProofs(), 13, 400, kTaskMuted, in);
+        proofsNote_ = taskText(TasksCopy::noProofs(), 13, 400, kTaskMuted, in, true);
         proofsNote_->setObjectName(QStringLiteral("taskProofsNote"));
         c->addWidget(proofsNote_);
         c->addWidget(taskDivider(in));
         c->addWidget(taskText(TasksCopy::addProofTitle(), 14, 700, kTaskText, in));
-        c->addWidget(taskText(TasksCopy::addProofNote(), 12, 400, kTaskMuted, in));
+        c->addWidget(taskText(TasksCopy::addProofNote(), 12, 400, kTaskMuted, in, true));
         proofType_ = taskField<QComboBox>(c, QStringLiteral("taskProofType"), TasksCopy::proofTypeLabel(), formControls_, in);
         for (ProofType t : kAllProofTypes) proofType_->addItem(TasksCopy::proofTypeLabelFor(t), int(t));
         connect(proofType_, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -330,12 +334,12 @@ QWidget* TaskDetailScreen::buildContent() {
         QWidget* in = card->child();
         attachments_ = taskRows(QStringLiteral("taskAttachmentsList"), in);
         c->addWidget(attachments_);
-        attachmentsNote_ = taskText(TasksCopy::noAttachments(), 13, 400, kTaskMuted, in);
+        attachmentsNote_ = taskText(TasksCopy::noAttachments(), 13, 400, kTaskMuted, in, true);
         attachmentsNote_->setObjectName(QStringLiteral("taskAttachmentsNote"));
         c->addWidget(attachmentsNote_);
         c->addWidget(taskDivider(in));
         c->addWidget(taskText(TasksCopy::addAttachmentTitle(), 14, 700, kTaskText, in));
-        c->addWidget(taskText(TasksCopy::addAttachmentNote(), 12, 400, kTaskMuted, in));
+        c->addWidget(taskText(TasksCopy::addAttachmentNote(), 12, 400, kTaskMuted, in, true));
         attachmentStorageKey_ = taskField<QLineEdit>(c, QStringLiteral("taskAttachmentStorageKey"), TasksCopy::proofStorageKeyRef(), formControls_, in);
         attachmentContentHash_ =
             taskField<QLineEdit>(c, QStringLiteral("taskAttachmentContentHash"), TasksCopy::attachmentContentHashLabel(), formControls_, in);
@@ -397,7 +401,7 @@ void TaskDetailScreen::fillInfo(const MobileTask& t) {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(6);
     auto* head = new QHBoxLayout();
-    auto* reference = taskText(TasksCopy::referenceLabel() + QStringLiteral(": ") + t.shortReference(), 15, 700, kTaskText, inner);
+    auto* reference = taskText(TasksCopy::referenceLabel() + QStringLiteral(": ") + isolatedTaskReference(t), 15, 700, kTaskText, inner);
     reference->setObjectName(QStringLiteral("taskReference"));
     head->addWidget(reference, 1);
     auto* status = taskText(TasksCopy::statusLabelFor(t.status), 13, 700, kTaskGold, inner);
@@ -405,7 +409,7 @@ void TaskDetailScreen::fillInfo(const MobileTask& t) {
     head->addWidget(status);
     col->addLayout(head);
     const auto fact = [&](const char* key, const QString& label, const QString& value) {
-        auto* line = taskText(label + QStringLiteral(": ") + value, 13, 400, QColor(0xB8, 0xBD, 0xC8), inner);
+        auto* line = taskText(label + QStringLiteral(": ") + value, 13, 400, QColor(0xB8, 0xBD, 0xC8), inner, true);
         line->setObjectName(QString::fromLatin1(key));
         col->addWidget(line);
     };

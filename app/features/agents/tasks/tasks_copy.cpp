@@ -90,3 +90,5 @@ QString TasksCopy::messageForError(const QString& code) {
     if (code == QLatin1String("tasks_network_error")) return networkErrorMessage();
     return tempErrorMessage();
 }
+
+QString isolatedTaskReference(const MobileTask& task) { return QChar(0x200E) + task.shortReference() + QChar(0x200E); }

@@ -6,6 +6,9 @@
 
 #include "app/features/agents/tasks/task_records.h"
 
+// The task's short reference as one left-to-right run, so "…" stays before its tail in Arabic.
+QString isolatedTaskReference(const MobileTask& task);
+
 class TasksCopy {
 public:
     static QString tasksTitle();
