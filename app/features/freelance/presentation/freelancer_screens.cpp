@@ -9,6 +9,7 @@
 
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_text.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
