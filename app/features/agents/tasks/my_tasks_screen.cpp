@@ -42,7 +42,7 @@ MyTasksScreen::MyTasksScreen(di::ProviderContainer& c, QWidget* parent) : QWidge
     col->setContentsMargins(0, 0, 0, 0);
     page_ = new agents::AgentsPage(c, QStringLiteral("myTasks"), TasksCopy::tasksTitle(), [this] { refresh(); }, this);
     col->addWidget(page_);
-    di::bindTo<TasksListState>(bindings_, c, tasksListControllerProvider, [this](const TasksListState& s) { show(s); });
+    di::bindTo<TasksListState>(bindings_, c, tasksListControllerProvider, [this](const TasksListState& s) { render(s); });
 }
 
 void MyTasksScreen::refresh() {
@@ -81,7 +81,7 @@ QWidget* MyTasksScreen::section(const QString& key, const QString& title, const 
     return box;
 }
 
-void MyTasksScreen::show(const TasksListState& s) {
+void MyTasksScreen::render(const TasksListState& s) {
     switch (s.phase) {
     case TasksListPhase::loading: page_->showLoading(); return;
     case TasksListPhase::error:

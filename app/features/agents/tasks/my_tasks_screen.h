@@ -26,7 +26,7 @@ public:
     void open(const QString& taskId);
 
 private:
-    void show(const TasksListState& s);
+    void render(const TasksListState& s);
     void refresh();
     QWidget* section(const QString& key, const QString& title, const std::vector<MobileTask>& list);
     di::ProviderContainer* container_;

@@ -245,7 +245,7 @@ TaskDetailScreen::TaskDetailScreen(di::ProviderContainer& c, QString taskId, QWi
     content_ = buildContent();
     content_->hide();
     page_->lead()->addWidget(content_);
-    di::bindTo<TaskDetailState, QString>(bindings_, c, taskDetailControllerProvider(id_), [this](const TaskDetailState& s) { show(s); });
+    di::bindTo<TaskDetailState, QString>(bindings_, c, taskDetailControllerProvider(id_), [this](const TaskDetailState& s) { render(s); });
 }
 
 QWidget* TaskDetailScreen::buildContent() {
@@ -369,7 +369,7 @@ void TaskDetailScreen::load() {
     Q_UNUSED(task);
 }
 
-void TaskDetailScreen::show(const TaskDetailState& s) {
+void TaskDetailScreen::render(const TaskDetailState& s) {
     const bool working = s.phase == TaskDetailPhase::working;
     working_->setVisible(working);
     if (s.phase == TaskDetailPhase::error) {
@@ -424,7 +424,11 @@ void TaskDetailScreen::fillInfo(const MobileTask& t) {
 
 void TaskDetailScreen::fillActions(const std::vector<TaskAction>& actions) {
     while (QLayoutItem* item = actionsRow_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        // Later: the press that led here may still be on its way out of the old button.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
     actions_->setVisible(!actions.empty());

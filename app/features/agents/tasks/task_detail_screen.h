@@ -49,7 +49,7 @@ public:
     const QString& taskId() const { return id_; }
 
 private:
-    void show(const TaskDetailState& s);
+    void render(const TaskDetailState& s);
     void refresh();
     void load();
     std::shared_ptr<TaskDetailController> controller() const;
