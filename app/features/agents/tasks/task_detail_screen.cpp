@@ -105,15 +105,45 @@ Field* taskField(QVBoxLayout* col, const QString& key, const QString& label, QLi
     return f;
 }
 
-// The submit button at the end side of a form.
-QPushButton* taskSubmitRow(QVBoxLayout* col, const QString& key, const QString& label, QList<QWidget*>& controls, QWidget* parent) {
+// The submit button at the end side of a form; a press starts `step`.
+void taskSubmitRow(QVBoxLayout* col, const QString& key, const QString& label, QList<QWidget*>& controls, QWidget* parent,
+                   std::function<QCoro::Task<void>()> step) {
     auto* row = new QHBoxLayout();
     row->addStretch(1);
     QPushButton* b = taskButton(key, label, true, parent);
+    QObject::connect(b, &QPushButton::clicked, parent, [step = std::move(step)] {
+        auto t = step();
+        Q_UNUSED(t);
+    });
     row->addWidget(b);
     col->addLayout(row);
     controls << b;
-    return b;
+}
+
+struct TaskRecordsCard {
+    AppCard* card;
+    QVBoxLayout* col;
+    QWidget* in;
+    PaintedCardList* list;
+    AppText* note;
+};
+
+// A card of records: its heading, the painted list with its "none yet" note in its place, and,
+// when the card has a form, a divider with the form's heading and explanation.
+TaskRecordsCard taskRecordsCard(const QString& key, const QString& title, const QString& none, const QString& formTitle, const QString& formNote) {
+    auto [card, col] = taskCard(key + QStringLiteral("Card"), title);
+    QWidget* in = card->child();
+    PaintedCardList* list = taskRows(key + QStringLiteral("List"), in);
+    col->addWidget(list);
+    AppText* note = taskText(none, 13, 400, kTaskMuted, in, true);
+    note->setObjectName(key + QStringLiteral("Note"));
+    col->addWidget(note);
+    if (!formTitle.isEmpty()) {
+        col->addWidget(taskDivider(in));
+        col->addWidget(taskText(formTitle, 14, 700, kTaskText, in));
+        col->addWidget(taskText(formNote, 12, 400, kTaskMuted, in, true));
+    }
+    return {card, col, in, list, note};
 }
 
 std::vector<PaintedCard> taskCommentCards(const std::vector<TaskComment>& list) {
@@ -281,78 +311,50 @@ QWidget* TaskDetailScreen::buildContent() {
     col->addWidget(actions_);
 
     {
-        auto [card, c] = taskCard(QStringLiteral("taskCommentsCard"), TasksCopy::commentsTitle());
-        QWidget* in = card->child();
-        comments_ = taskRows(QStringLiteral("taskCommentsList"), in);
-        c->addWidget(comments_);
-        commentsNote_ = taskText(TasksCopy::noComments(), 13, 400, kTaskMuted, in, true);
-        commentsNote_->setObjectName(QStringLiteral("taskCommentsNote"));
-        c->addWidget(commentsNote_);
-        comment_ = new QPlainTextEdit(in);
+        TaskRecordsCard r = taskRecordsCard(QStringLiteral("taskComments"), TasksCopy::commentsTitle(), TasksCopy::noComments(), {}, {});
+        comments_ = r.list;
+        commentsNote_ = r.note;
+        comment_ = new QPlainTextEdit(r.in);
         comment_->setObjectName(QStringLiteral("taskCommentField"));
         comment_->setPlaceholderText(TasksCopy::commentHint());
         comment_->setStyleSheet(kTaskFieldStyle);
         comment_->setFixedHeight(comment_->fontMetrics().lineSpacing() * 3 + 18);
         comment_->setTabChangesFocus(true);
-        c->addWidget(comment_);
+        r.col->addWidget(comment_);
         formControls_ << comment_;
-        QPushButton* send = taskSubmitRow(c, QStringLiteral("taskCommentSend"), TasksCopy::commentSend(), formControls_, in);
-        connect(send, &QPushButton::clicked, this, [this] {
-            auto t = submitComment();
-            Q_UNUSED(t);
-        });
-        col->addWidget(card);
+        taskSubmitRow(r.col, QStringLiteral("taskCommentSend"), TasksCopy::commentSend(), formControls_, r.in, [this] { return submitComment(); });
+        col->addWidget(r.card);
     }
     {
-        auto [card, c] = taskCard(QStringLiteral("taskProofsCard"), TasksCopy::proofsTitle());
-        QWidget* in = card->child();
-        proofs_ = taskRows(QStringLiteral("taskProofsList"), in);
-        c->addWidget(proofs_);
-        proofsNote_ = taskText(TasksCopy::noProofs(), 13, 400, kTaskMuted, in, true);
-        proofsNote_->setObjectName(QStringLiteral("taskProofsNote"));
-        c->addWidget(proofsNote_);
-        c->addWidget(taskDivider(in));
-        c->addWidget(taskText(TasksCopy::addProofTitle(), 14, 700, kTaskText, in));
-        c->addWidget(taskText(TasksCopy::addProofNote(), 12, 400, kTaskMuted, in, true));
-        proofType_ = taskField<QComboBox>(c, QStringLiteral("taskProofType"), TasksCopy::proofTypeLabel(), formControls_, in);
+        TaskRecordsCard r = taskRecordsCard(QStringLiteral("taskProofs"), TasksCopy::proofsTitle(), TasksCopy::noProofs(), TasksCopy::addProofTitle(),
+                                            TasksCopy::addProofNote());
+        proofs_ = r.list;
+        proofsNote_ = r.note;
+        proofType_ = taskField<QComboBox>(r.col, QStringLiteral("taskProofType"), TasksCopy::proofTypeLabel(), formControls_, r.in);
         for (ProofType t : kAllProofTypes) proofType_->addItem(TasksCopy::proofTypeLabelFor(t), int(t));
         connect(proofType_, &QComboBox::currentIndexChanged, this, [this](int i) {
             if (i >= 0) chosenProofType_ = ProofType(proofType_->itemData(i).toInt());
         });
-        proofStorageKey_ = taskField<QLineEdit>(c, QStringLiteral("taskProofStorageKey"), TasksCopy::proofStorageKeyLabel(), formControls_, in);
-        proofContentHash_ = taskField<QLineEdit>(c, QStringLiteral("taskProofContentHash"), TasksCopy::proofContentHashLabel(), formControls_, in);
-        proofNote_ = taskField<QPlainTextEdit>(c, QStringLiteral("taskProofNote"), TasksCopy::proofNoteLabel(), formControls_, in);
-        QPushButton* save = taskSubmitRow(c, QStringLiteral("taskProofSubmit"), TasksCopy::proofSubmit(), formControls_, in);
-        connect(save, &QPushButton::clicked, this, [this] {
-            auto t = submitProof();
-            Q_UNUSED(t);
-        });
-        col->addWidget(card);
+        proofStorageKey_ = taskField<QLineEdit>(r.col, QStringLiteral("taskProofStorageKey"), TasksCopy::proofStorageKeyLabel(), formControls_, r.in);
+        proofContentHash_ = taskField<QLineEdit>(r.col, QStringLiteral("taskProofContentHash"), TasksCopy::proofContentHashLabel(), formControls_, r.in);
+        proofNote_ = taskField<QPlainTextEdit>(r.col, QStringLiteral("taskProofNote"), TasksCopy::proofNoteLabel(), formControls_, r.in);
+        taskSubmitRow(r.col, QStringLiteral("taskProofSubmit"), TasksCopy::proofSubmit(), formControls_, r.in, [this] { return submitProof(); });
+        col->addWidget(r.card);
     }
     {
-        auto [card, c] = taskCard(QStringLiteral("taskAttachmentsCard"), TasksCopy::attachmentsTitle());
-        QWidget* in = card->child();
-        attachments_ = taskRows(QStringLiteral("taskAttachmentsList"), in);
-        c->addWidget(attachments_);
-        attachmentsNote_ = taskText(TasksCopy::noAttachments(), 13, 400, kTaskMuted, in, true);
-        attachmentsNote_->setObjectName(QStringLiteral("taskAttachmentsNote"));
-        c->addWidget(attachmentsNote_);
-        c->addWidget(taskDivider(in));
-        c->addWidget(taskText(TasksCopy::addAttachmentTitle(), 14, 700, kTaskText, in));
-        c->addWidget(taskText(TasksCopy::addAttachmentNote(), 12, 400, kTaskMuted, in, true));
-        attachmentStorageKey_ = taskField<QLineEdit>(c, QStringLiteral("taskAttachmentStorageKey"), TasksCopy::proofStorageKeyRef(), formControls_, in);
-        attachmentContentHash_ =
-            taskField<QLineEdit>(c, QStringLiteral("taskAttachmentContentHash"), TasksCopy::attachmentContentHashLabel(), formControls_, in);
-        attachmentMime_ = taskField<QLineEdit>(c, QStringLiteral("taskAttachmentMime"), TasksCopy::attachmentMimeLabel(), formControls_, in);
-        attachmentSize_ = taskField<QLineEdit>(c, QStringLiteral("taskAttachmentSize"), TasksCopy::attachmentSizeLabel(), formControls_, in);
+        TaskRecordsCard r = taskRecordsCard(QStringLiteral("taskAttachments"), TasksCopy::attachmentsTitle(), TasksCopy::noAttachments(),
+                                            TasksCopy::addAttachmentTitle(), TasksCopy::addAttachmentNote());
+        attachments_ = r.list;
+        attachmentsNote_ = r.note;
+        const auto field = [&](const char* key, const QString& label) { return taskField<QLineEdit>(r.col, QString::fromLatin1(key), label, formControls_, r.in); };
+        attachmentStorageKey_ = field("taskAttachmentStorageKey", TasksCopy::proofStorageKeyRef());
+        attachmentContentHash_ = field("taskAttachmentContentHash", TasksCopy::attachmentContentHashLabel());
+        attachmentMime_ = field("taskAttachmentMime", TasksCopy::attachmentMimeLabel());
+        attachmentSize_ = field("taskAttachmentSize", TasksCopy::attachmentSizeLabel());
         attachmentSize_->setInputMethodHints(Qt::ImhDigitsOnly);
-        attachmentFileName_ = taskField<QLineEdit>(c, QStringLiteral("taskAttachmentFileName"), TasksCopy::attachmentFileNameLabel(), formControls_, in);
-        QPushButton* save = taskSubmitRow(c, QStringLiteral("taskAttachmentSubmit"), TasksCopy::attachmentSubmit(), formControls_, in);
-        connect(save, &QPushButton::clicked, this, [this] {
-            auto t = submitAttachment();
-            Q_UNUSED(t);
-        });
-        col->addWidget(card);
+        attachmentFileName_ = field("taskAttachmentFileName", TasksCopy::attachmentFileNameLabel());
+        taskSubmitRow(r.col, QStringLiteral("taskAttachmentSubmit"), TasksCopy::attachmentSubmit(), formControls_, r.in, [this] { return submitAttachment(); });
+        col->addWidget(r.card);
     }
     return box;
 }

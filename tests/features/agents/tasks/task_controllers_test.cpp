@@ -7,6 +7,7 @@
 #include "app/core/network/http_client.h"
 #include "app/features/agents/tasks/task_controllers.h"
 #include "support/fake_backend.h"
+#include "tasks_test_support.h"
 #include "support/run_task.h"
 
 using test_support::runTask;
@@ -26,9 +27,7 @@ class TaskControllerHttpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         backend = test_support::startFakeBackend();
-        HttpOptions o;
-        o.baseUrl = backend->baseUrl();
-        repo = std::make_shared<HttpTasksRepository>(buildPlainClient(o));
+        repo = httpTasksOver(*backend);
         backend->on("GET", QStringLiteral("/api/v1/me/tasks/t 1"), FakeReply::json(200, taskReply("assigned")));
         backend->on("GET", QStringLiteral("/api/v1/me/tasks/t 1/comments"), FakeReply::json(500, "{}"));
         backend->on("GET", QStringLiteral("/api/v1/me/tasks/t 1/proofs"),

@@ -19,6 +19,7 @@
 #include "app/features/agents/tasks/task_detail_screen.h"
 #include "app/features/agents/tasks/tasks_copy.h"
 #include "support/fake_backend.h"
+#include "tasks_test_support.h"
 #include "support/run_task.h"
 
 using test_support::spinUntil;
@@ -45,9 +46,7 @@ class TaskDetailScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         backend = test_support::startFakeBackend();
-        HttpOptions o;
-        o.baseUrl = backend->baseUrl();
-        repo = std::make_shared<HttpTasksRepository>(buildPlainClient(o));
+        repo = httpTasksOver(*backend);
         serve("assigned");
         backend->on("GET", QStringLiteral("/api/v1/me/tasks/t 1/comments"), FakeReply::json(200, R"({"success":true,"data":[]})"));
         backend->on("GET", QStringLiteral("/api/v1/me/tasks/t 1/proofs"), FakeReply::json(200, R"({"success":true,"data":[]})"));
