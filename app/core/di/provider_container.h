@@ -121,6 +121,9 @@ public:
         if (const ProviderBase* p = findMember(m)) invalidate(*p);
     }
     bool exists(const ProviderBase& p) const;
+    // Expires when the container is destroyed: for callbacks that may outlive it (a write
+    // whose reply arrives after the root was rebuilt).
+    std::weak_ptr<const void> lifetime() const { return alive_; }
     template <class T, class Arg>
     bool exists(const FamilyMember<T, Arg>& m) const {
         const ProviderBase* p = findMember(m);

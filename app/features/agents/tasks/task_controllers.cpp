@@ -209,7 +209,8 @@ const di::StateNotifierProviderFamily<TaskDetailController, QString> taskDetailC
     [](di::Ref& ref, const QString& taskId) {
         di::ProviderContainer* container = &ref.container();
         // Recreates the list only when a screen holds it; otherwise there is nothing to refresh.
-        auto changed = [container] {
+        auto changed = [container, life = container->lifetime()] {
+            if (life.expired()) return;
             if (container->exists(tasksListControllerProvider.notifier)) container->invalidate(tasksListControllerProvider.notifier);
         };
         auto c = std::make_shared<TaskDetailController>(taskId, ref.watch(tasksRepositoryProvider), std::move(changed));
