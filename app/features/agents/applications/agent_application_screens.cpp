@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <QGuiApplication>
@@ -94,7 +93,8 @@ AgentApplicationFormScreen::AgentApplicationFormScreen(di::ProviderContainer& c,
     flow_ = new AgentApplicationFormFlow(std::move(deps), this, this);
 
     auto* body = new QWidget();
-    stack_ = new QStackedLayout(body);
+    stack_ = new QVBoxLayout(body);
+    stack_->setContentsMargins(0, 0, 0, 0);
     loading_ = agentAppCentered(new AppSpinner());
     loading_->setObjectName(QStringLiteral("agentAppLoading"));
     stack_->addWidget(loading_);
@@ -265,10 +265,8 @@ void AgentApplicationFormScreen::show(const MyAgentApplicationsState& s) {
     };
     // Only the shown page counts for the height: the long form would stretch the others.
     const auto showPage = [this](QWidget* page) {
-        for (QWidget* w : {loading_, message_, notice_, form_})
-            w->setSizePolicy(w == page ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred) : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
-        stack_->setCurrentWidget(page);
-        page->updateGeometry();
+        // Hidden pages take no room; the form keeps what was typed while it is hidden.
+        for (QWidget* w : {loading_, message_, notice_, form_}) w->setVisible(w == page);
     };
     switch (s.phase) {
     case AgentApplicationsPhase::loading: showPage(loading_); return;
