@@ -133,6 +133,8 @@ QWidget* AgentApplicationFormScreen::textInput(AgentAppField field, const char* 
         line->setMaxLength(t.limit);
         line->setPlaceholderText(t.hint);
         if (field == AgentAppField::contactPhone) line->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+        // The keyboard's "next": on to the following input.
+        connect(line, &QLineEdit::returnPressed, line, [line] { line->nextInFocusChain()->setFocus(Qt::TabFocusReason); });
         editor = line;
     } else {
         auto* multi = new QPlainTextEdit(box);
