@@ -8,6 +8,7 @@
 #include "app/core/router/screen_registry.h"
 #include "app/features/agents/applications/agent_application_module_parts.h"
 #include "app/features/agents/presentation/agent_detail_screen.h"
+#include "app/features/agents/field/field_agent_module_parts.h"
 #include "app/features/agents/presentation/nearby_agents_screen.h"
 
 namespace {
@@ -65,11 +66,13 @@ public:
             });
         });
         registerAgentApplicationScreens(screens);
+        registerFieldAgentScreens(screens);
     }
 
     void addScenes(std::vector<ScreenScene>& out) const override {
         addAgentsScenes(out);
         addAgentApplicationScenes(out);
+        addFieldAgentScenes(out);
     }
 };
 

@@ -399,6 +399,9 @@ void AccountProfileView::addSettingsAndTools(QVBoxLayout* col) {
                                      tr2(QStringLiteral("التسجيل كوكيل"), QStringLiteral("Register as an agent")),
                                      tr2(QStringLiteral("قدّم طلبك لتصبح وكيلاً معتمداً"), QStringLiteral("Apply to become an approved agent")),
                                      route("agent-application-form"), this));
+        col->addWidget(accountNavRow(QStringLiteral("accountTestingFieldAgent"), QStringLiteral("local_shipping"),
+                                     tr2(QStringLiteral("مهام تسليم الخطوط"), QStringLiteral("Line delivery tasks")), QString(),
+                                     route("field-agent-free-line-tasks"), this));
     }
 }
 
