@@ -54,7 +54,7 @@ void registerAgentApplicationScreens(ScreenRegistry& screens) {
 }
 
 void addAgentApplicationScenes(std::vector<ScreenScene>& out) {
-    out.push_back({QStringLiteral("agents_application_form"), 420, 1900, [](di::ProviderContainer& c) -> QWidget* { return new AgentApplicationFormScreen(c); }});
+    out.push_back({QStringLiteral("agents_application_form"), 420, 1560, [](di::ProviderContainer& c) -> QWidget* { return new AgentApplicationFormScreen(c); }});
     out.push_back({QStringLiteral("agents_application_open"), 420, 520, [](di::ProviderContainer&) -> QWidget* {
                        return new ScenePage({agentAppSceneApps({agentAppSceneApplication(AgentAppStatus::underReview, QStringLiteral("Kiosk"))})},
                                             [](di::ProviderContainer& c) -> QWidget* { return new AgentApplicationFormScreen(c); });

@@ -321,34 +321,36 @@ QCoro::Task<std::optional<AgentApplicationPhoto>> ImagePickerAgentApplicationPho
 
 // Providers.
 
+namespace {
+
+// "prod" the refusing form, "staging" HTTP over the shared client, otherwise the sample.
+template <class Service, class Refusing, class Http, class Sample>
+std::shared_ptr<Service> agentAppServiceFor(di::Ref& ref) {
+    switch (ref.watch(appConfigProvider).env()) {
+    case AppEnv::prod: return std::make_shared<Refusing>();
+    case AppEnv::staging: return std::make_shared<Http>(ref.watch(dioProvider));
+    case AppEnv::dev: break;
+    }
+    return std::make_shared<Sample>();
+}
+
+}  // namespace
+
 const di::Provider<std::shared_ptr<AgentApplicationRepository>> agentApplicationRepositoryProvider{
-    "agentApplicationRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<AgentApplicationRepository> {
-        switch (ref.watch(appConfigProvider).env()) {
-        case AppEnv::prod: return std::make_shared<UnavailableAgentApplicationRepository>();
-        case AppEnv::staging: return std::make_shared<HttpAgentApplicationRepository>(ref.watch(dioProvider));
-        case AppEnv::dev: break;
-        }
-        return std::make_shared<MockAgentApplicationRepository>();
+    "agentApplicationRepositoryProvider", [](di::Ref& ref) {
+        return agentAppServiceFor<AgentApplicationRepository, UnavailableAgentApplicationRepository, HttpAgentApplicationRepository,
+                                  MockAgentApplicationRepository>(ref);
     }};
 
 const di::Provider<std::shared_ptr<AgentAreaAvailabilityRepository>> agentAreaAvailabilityRepositoryProvider{
-    "agentAreaAvailabilityRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<AgentAreaAvailabilityRepository> {
-        switch (ref.watch(appConfigProvider).env()) {
-        case AppEnv::prod: return std::make_shared<UnavailableAgentAreaAvailabilityRepository>();
-        case AppEnv::staging: return std::make_shared<HttpAgentAreaAvailabilityRepository>(ref.watch(dioProvider));
-        case AppEnv::dev: break;
-        }
-        return std::make_shared<MockAgentAreaAvailabilityRepository>();
+    "agentAreaAvailabilityRepositoryProvider", [](di::Ref& ref) {
+        return agentAppServiceFor<AgentAreaAvailabilityRepository, UnavailableAgentAreaAvailabilityRepository, HttpAgentAreaAvailabilityRepository,
+                                  MockAgentAreaAvailabilityRepository>(ref);
     }};
 
 const di::Provider<std::shared_ptr<GeoAreasRepository>> geoAreasRepositoryProvider{
-    "geoAreasRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<GeoAreasRepository> {
-        switch (ref.watch(appConfigProvider).env()) {
-        case AppEnv::prod: return std::make_shared<UnavailableGeoAreasRepository>();
-        case AppEnv::staging: return std::make_shared<HttpGeoAreasRepository>(ref.watch(dioProvider));
-        case AppEnv::dev: break;
-        }
-        return std::make_shared<MockGeoAreasRepository>();
+    "geoAreasRepositoryProvider", [](di::Ref& ref) {
+        return agentAppServiceFor<GeoAreasRepository, UnavailableGeoAreasRepository, HttpGeoAreasRepository, MockGeoAreasRepository>(ref);
     }};
 
 const di::Provider<std::shared_ptr<AgentApplicationPhotoPicker>> agentApplicationPhotoPickerProvider{

@@ -7,9 +7,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <QGuiApplication>
+
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_card.h"
@@ -91,7 +93,8 @@ AgentApplicationFormScreen::AgentApplicationFormScreen(di::ProviderContainer& c,
     flow_ = new AgentApplicationFormFlow(std::move(deps), this, this);
 
     auto* body = new QWidget();
-    stack_ = new QStackedLayout(body);
+    stack_ = new QVBoxLayout(body);
+    stack_->setContentsMargins(0, 0, 0, 0);
     loading_ = agentAppCentered(new AppSpinner());
     loading_->setObjectName(QStringLiteral("agentAppLoading"));
     stack_->addWidget(loading_);
@@ -130,6 +133,8 @@ QWidget* AgentApplicationFormScreen::textInput(AgentAppField field, const char* 
         line->setMaxLength(t.limit);
         line->setPlaceholderText(t.hint);
         if (field == AgentAppField::contactPhone) line->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+        // The keyboard's "next": on to the following input.
+        connect(line, &QLineEdit::returnPressed, line, [line] { line->nextInFocusChain()->setFocus(Qt::TabFocusReason); });
         editor = line;
     } else {
         auto* multi = new QPlainTextEdit(box);
@@ -253,24 +258,25 @@ QWidget* AgentApplicationFormScreen::buildForm() {
 
 void AgentApplicationFormScreen::show(const MyAgentApplicationsState& s) {
     const auto replaceIn = [](QWidget* holder, QWidget* content) {
-        QLayout* l = holder->layout();
-        while (QLayoutItem* item = l->takeAt(0)) {
-            if (QWidget* old = item->widget()) old->deleteLater();
-            delete item;
-        }
-        l->addWidget(content);
+        agent_app::clearLayout(holder->layout());
+        holder->layout()->addWidget(content);
     };
     const auto retry = [this] {
         auto task = container_->read(myAgentApplicationsControllerProvider.notifier)->load();
         Q_UNUSED(task);
     };
+    // Only the shown page counts for the height: the long form would stretch the others.
+    const auto showPage = [this](QWidget* page) {
+        // Hidden pages take no room; the form keeps what was typed while it is hidden.
+        for (QWidget* w : {loading_, message_, notice_, form_}) w->setVisible(w == page);
+    };
     switch (s.phase) {
-    case AgentApplicationsPhase::loading: stack_->setCurrentWidget(loading_); return;
+    case AgentApplicationsPhase::loading: showPage(loading_); return;
     case AgentApplicationsPhase::error: {
         auto* m = new StateMessage(symbols::icon(s.isUnavailable() ? u"lock" : u"cloud_off"), AgentApplicationL10n::error(s.error), retry);
         m->setObjectName(QStringLiteral("agentAppError"));
         replaceIn(message_, m);
-        stack_->setCurrentWidget(message_);
+        showPage(message_);
         return;
     }
     case AgentApplicationsPhase::ready: break;
@@ -296,10 +302,10 @@ void AgentApplicationFormScreen::show(const MyAgentApplicationsState& s) {
         go->setObjectName(QStringLiteral("agentAppViewStatus"));
         col->addWidget(go);
         replaceIn(notice_, box);
-        stack_->setCurrentWidget(notice_);
+        showPage(notice_);
         return;
     }
-    stack_->setCurrentWidget(form_);
+    showPage(form_);
 }
 
 bool AgentApplicationFormScreen::validateInputs() {
@@ -327,10 +333,7 @@ void AgentApplicationFormScreen::redraw() {
     picker_->setShowErrors(flow_->areaErrorsShown());
 
     // The availability section.
-    while (QLayoutItem* item = availabilityBox_->takeAt(0)) {
-        if (QWidget* old = item->widget()) old->deleteLater();
-        delete item;
-    }
+    agent_app::clearLayout(availabilityBox_);
     const std::optional<AgentAreaAvailability>& result = flow_->availability();
     if (flow_->checking()) {
         auto* row = new QWidget();
@@ -388,10 +391,7 @@ void AgentApplicationFormScreen::redraw() {
     locationButton_->setText(at ? AgentApplicationL10n::locationUpdate() : AgentApplicationL10n::locationSet());
 
     // The photo slots.
-    while (QLayoutItem* item = photosBox_->takeAt(0)) {
-        if (QWidget* old = item->widget()) old->deleteLater();
-        delete item;
-    }
+    agent_app::clearLayout(photosBox_);
     for (AgentApplicationPhotoSlot slot : {AgentApplicationPhotoSlot::exterior, AgentApplicationPhotoSlot::interior}) {
         AgentPhotoSlotField::Actions actions;
         QPointer<AgentApplicationFormScreen> self(this);
@@ -446,7 +446,9 @@ QWidget* agentApplicationCard(const AgentApplication& a) {
     col->setSpacing(8);
     auto* head = new QHBoxLayout();
     const QString name = a.placeProfile.placeName.value_or(QString()).trimmed();
-    auto* title = agentAppLabel(name.isEmpty() ? AgentApplicationL10n::formTitle() : name, QStringLiteral("font-weight: 700; font-size: 15px;"), inner);
+    // The name as the user typed it, on the reading side whatever its own direction.
+    auto* title = agentAppLabel(name.isEmpty() ? AgentApplicationL10n::formTitle() : bidi::onReadingSide(name, QGuiApplication::layoutDirection()),
+                                QStringLiteral("font-weight: 700; font-size: 15px;"), inner);
     title->setObjectName(QStringLiteral("agentAppCardTitle"));
     head->addWidget(title, 1);
     head->addWidget(agentApplicationStatusChip(a.status, inner), 0, Qt::AlignTop);
@@ -455,7 +457,7 @@ QWidget* agentApplicationCard(const AgentApplication& a) {
     hint->setObjectName(QStringLiteral("agentAppCardHint"));
     col->addWidget(hint);
     if (a.status == AgentAppStatus::rejected && a.rejectReason) {
-        auto* reason = agentAppLabel(AgentApplicationL10n::rejectReason() + QLatin1Char(' ') + *a.rejectReason,
+        auto* reason = agentAppLabel(AgentApplicationL10n::rejectReason() + QLatin1Char(' ') + bidi::isolate(*a.rejectReason),
                                      QStringLiteral("QLabel { color: #f0b0b0; background: #3a1f22; border-radius: 10px; padding: 8px 10px; }"), inner);
         reason->setObjectName(QStringLiteral("agentAppRejectReason"));
         col->addWidget(reason);

@@ -12,7 +12,6 @@
 #include "app/features/agents/applications/agent_application_l10n.h"
 
 class QLabel;
-class QStackedLayout;
 class QVBoxLayout;
 class GeoAreaPicker;
 class GoldCtaButton;
@@ -46,7 +45,7 @@ private:
 
     di::ProviderContainer* container_;
     agents::AgentsPage* page_;
-    QStackedLayout* stack_;
+    QVBoxLayout* stack_;
     QWidget* loading_;
     QWidget* message_;
     QWidget* notice_;

@@ -29,6 +29,13 @@ std::vector<GeoArea> matchingAreas(const std::vector<GeoArea>& options, const QS
     return out;
 }
 
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* old = item->widget()) old->deleteLater();
+        delete item;
+    }
+}
+
 QString levelName(const GeoPickerLevel& level) {
     return AgentApplicationL10n::areaLevel(level.options.empty() ? std::nullopt : std::optional<GeoAreaLevel>(level.options.front().level));
 }
@@ -137,10 +144,7 @@ void GeoAreaPicker::setShowErrors(bool show) {
 
 void GeoAreaPicker::show(const GeoPickerState& s) {
     state_ = s;
-    while (QLayoutItem* item = fields_->takeAt(0)) {
-        if (QWidget* old = item->widget()) old->deleteLater();
-        delete item;
-    }
+    agent_app::clearLayout(fields_);
     const QString language = RuntimeLocalizations::localeCode();
     for (size_t i = 0; i < s.levels.size(); ++i) {
         const GeoPickerLevel& level = s.levels[i];

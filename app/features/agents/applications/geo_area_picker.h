@@ -10,6 +10,7 @@
 #include "app/features/agents/applications/agent_application_controllers.h"
 
 class QLabel;
+class QLayout;
 class QVBoxLayout;
 
 namespace agent_app {
@@ -18,6 +19,8 @@ namespace agent_app {
 std::vector<GeoArea> matchingAreas(const std::vector<GeoArea>& options, const QString& query, const QString& languageCode);
 // The level's name from its first option; "Area" without options.
 QString levelName(const GeoPickerLevel& level);
+// Takes every item out of `layout`, its widgets deleted later.
+void clearLayout(QLayout* layout);
 }  // namespace agent_app
 
 class GeoAreaPicker : public QWidget {

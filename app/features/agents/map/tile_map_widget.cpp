@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-#include <QToolButton>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -17,18 +16,6 @@ namespace {
 const QColor kTileMapGrey(0xD9, 0xD9, 0xD9);
 const QColor kTileMapGreyLine(0xCC, 0xCC, 0xCC);
 const QColor kTileMapPin(0xE5, 0x39, 0x35);
-
-QToolButton* tileMapButton(const QString& key, const QString& icon, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(key);
-    b->setAutoRaise(false);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFixedSize(36, 36);
-    b->setIcon(symbols::icon(icon, QColor(0x30, 0x30, 0x30)));
-    b->setIconSize(QSize(22, 22));
-    b->setStyleSheet(QStringLiteral("QToolButton { background: rgba(255,255,255,230); border: 1px solid #bbbbbb; border-radius: 6px; }"));
-    return b;
-}
 
 }  // namespace
 
@@ -45,18 +32,12 @@ TileMapWidget::TileMapWidget(MapTileCache* tiles, QWidget* parent) : QWidget(par
         movePinTo(pressPos_);
     });
     connect(tiles_, &MapTileCache::tileArrived, this, qOverload<>(&QWidget::update));
-    zoomIn_ = tileMapButton(QStringLiteral("tileMapZoomIn"), QStringLiteral("add"), this);
-    zoomOut_ = tileMapButton(QStringLiteral("tileMapZoomOut"), QStringLiteral("remove"), this);
-    connect(zoomIn_, &QToolButton::clicked, this, [this] { setZoom(zoom_ + 1); });
-    connect(zoomOut_, &QToolButton::clicked, this, [this] { setZoom(zoom_ - 1); });
     setView({}, zoom_);
 }
 
 void TileMapWidget::setView(tile_map::GeoPoint center, int zoom) {
     zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
     centerWorld_ = tile_map::project(center, zoom_);
-    zoomIn_->setEnabled(zoom_ < kMaxZoom);
-    zoomOut_->setEnabled(zoom_ > kMinZoom);
     update();
 }
 
@@ -127,28 +108,78 @@ void TileMapWidget::paintEvent(QPaintEvent*) {
         }
     }
 
-    // The pin's tip marks the point.
-    p.setRenderHint(QPainter::Antialiasing);
+    // The pin's tip marks the point; the marker and the credit are drawn once and kept.
+    const qreal dpr = devicePixelRatioF();
+    if (pinMark_.isNull() || pinMark_.devicePixelRatio() != dpr) {
+        pinMark_ = QPixmap(QSize(kPinSize, kPinSize) * dpr);
+        pinMark_.setDevicePixelRatio(dpr);
+        pinMark_.fill(Qt::transparent);
+        QPainter mp(&pinMark_);
+        mp.setRenderHint(QPainter::Antialiasing);
+        symbols::paint(mp, u"location_on", QRectF(0, 0, kPinSize, kPinSize), kTileMapPin);
+    }
     const QPointF tip = screenPointOf(pin_);
-    const qreal s = 40;
-    symbols::paint(p, u"location_on", QRectF(tip.x() - s / 2, tip.y() - s * 0.92, s, s), kTileMapPin);
+    p.drawPixmap(QPointF(tip.x() - kPinSize / 2.0, tip.y() - kPinSize * 0.92), pinMark_);
 
     // The credit, bottom-start: white 10-point text on translucent black.
-    QFont f = font();
-    f.setPointSizeF(10);
-    p.setFont(f);
     const QString credit = attributionText();
-    const QFontMetrics fm(f);
-    const int w = fm.horizontalAdvance(credit) + 12, h = fm.height() + 6;
+    if (creditMark_.isNull() || creditText_ != credit || creditMark_.devicePixelRatio() != dpr) {
+        QFont f = font();
+        f.setPointSizeF(10);
+        const QFontMetrics fm(f);
+        const QSize box(fm.horizontalAdvance(credit) + 12, fm.height() + 6);
+        creditMark_ = QPixmap(box * dpr);
+        creditMark_.setDevicePixelRatio(dpr);
+        creditMark_.fill(QColor(0, 0, 0, 140));
+        QPainter cp(&creditMark_);
+        cp.setFont(f);
+        cp.setPen(Qt::white);
+        cp.drawText(QRect(QPoint(0, 0), box), Qt::AlignCenter, credit);
+        creditText_ = credit;
+    }
+    const QSize box = creditMark_.deviceIndependentSize().toSize();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QRect box(rtl ? width() - w - 4 : 4, height() - h - 4, w, h);
-    p.fillRect(box, QColor(0, 0, 0, 140));
-    p.setPen(Qt::white);
-    p.drawText(box, Qt::AlignCenter, credit);
+    p.drawPixmap(QPoint(rtl ? width() - box.width() - 4 : 4, height() - box.height() - 4), creditMark_);
+
+    // The zoom controls are painted here, not child buttons: they are drawn with every frame,
+    // so their picture is kept until a limit is reached or left.
+    const int state = (zoom_ < kMaxZoom ? 1 : 0) | (zoom_ > kMinZoom ? 2 : 0);
+    if (controlsMark_.isNull() || controlsState_ != state || controlsMark_.devicePixelRatio() != dpr) {
+        const QSize size(kZoomButton, 2 * kZoomButton + 6);
+        controlsMark_ = QPixmap(size * dpr);
+        controlsMark_.setDevicePixelRatio(dpr);
+        controlsMark_.fill(Qt::transparent);
+        QPainter cp(&controlsMark_);
+        cp.setRenderHint(QPainter::Antialiasing);
+        for (bool in : {true, false}) {
+            const QRectF r(0, in ? 0 : kZoomButton + 6, kZoomButton, kZoomButton);
+            const bool enabled = in ? zoom_ < kMaxZoom : zoom_ > kMinZoom;
+            cp.setPen(QColor(0xBB, 0xBB, 0xBB));
+            cp.setBrush(QColor(0xFA, 0xFA, 0xFA));
+            cp.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+            cp.setPen(QPen(enabled ? QColor(0x30, 0x30, 0x30) : QColor(0xB0, 0xB0, 0xB0), 2.5, Qt::SolidLine, Qt::RoundCap));
+            const QPointF c = r.center();
+            cp.drawLine(QPointF(c.x() - 7, c.y()), QPointF(c.x() + 7, c.y()));
+            if (in) cp.drawLine(QPointF(c.x(), c.y() - 7), QPointF(c.x(), c.y() + 7));
+        }
+        controlsState_ = state;
+    }
+    p.drawPixmap(zoomButtonRect(true).topLeft(), controlsMark_);
+}
+
+QRect TileMapWidget::zoomButtonRect(bool in) const {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int x = rtl ? 10 : width() - kZoomButton - 10;
+    return QRect(x, in ? 10 : 10 + kZoomButton + 6, kZoomButton, kZoomButton);
 }
 
 void TileMapWidget::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
+    for (bool in : {true, false})
+        if (zoomButtonRect(in).contains(e->position().toPoint())) {
+            setZoom(zoom_ + (in ? 1 : -1));
+            return;
+        }
     pressed_ = true;
     dragging_ = false;
     longPressed_ = false;
@@ -196,11 +227,3 @@ void TileMapWidget::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-void TileMapWidget::resizeEvent(QResizeEvent*) { placeButtons(); }
-
-void TileMapWidget::placeButtons() {
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int x = rtl ? 10 : width() - zoomIn_->width() - 10;
-    zoomIn_->move(x, 10);
-    zoomOut_->move(x, 10 + zoomIn_->height() + 6);
-}

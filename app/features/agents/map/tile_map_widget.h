@@ -4,7 +4,7 @@
 // (within the limits), a tap or a long press moves the pin (never the view). Tiles that have
 // not arrived, or never will, are grey. The map data's credit sits in the bottom-start corner.
 
-#include <QElapsedTimer>
+#include <QPixmap>
 #include <QPointF>
 #include <QWidget>
 
@@ -14,7 +14,6 @@
 
 class MapTileCache;
 class QTimer;
-class QToolButton;
 
 class TileMapWidget : public QWidget {
     Q_OBJECT
@@ -51,11 +50,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void movePinTo(QPointF pos);
-    void placeButtons();
+    // The zoom-in or zoom-out control, top end corner.
+    QRect zoomButtonRect(bool in) const;
     MapTileCache* tiles_;
     QPointF centerWorld_;  // world pixels of the view's centre at zoom_
     int zoom_ = 15;
@@ -66,6 +65,11 @@ private:
     bool dragging_ = false;
     bool longPressed_ = false;
     QTimer* longPress_;
-    QToolButton* zoomIn_;
-    QToolButton* zoomOut_;
+    static constexpr int kPinSize = 40;
+    static constexpr int kZoomButton = 36;
+    QPixmap pinMark_;
+    QPixmap creditMark_;
+    QString creditText_;
+    QPixmap controlsMark_;
+    int controlsState_ = -1;
 };

@@ -75,7 +75,7 @@ protected:
         map->setView({30.0444, 31.2357}, 15);
         map->setPin({30.0444, 31.2357});
         map->show();
-        QTest::qWaitForWindowExposed(map.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(map.get()));
     }
     std::shared_ptr<CountingTileSource> source;
     std::unique_ptr<MapTileCache> cache;
