@@ -42,7 +42,10 @@ struct Timeline {
     QElapsedTimer clock;
     Timeline() { clock.start(); }
     void mark(const char* step) const {
-        std::fprintf(stderr, "timeline %-28s %7.1f ms\n", step, base + double(clock.nsecsElapsed()) / 1e6);
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        std::fprintf(stderr, "timeline %-28s %7.1f ms (cpu %5.1f ms)\n", step, base + double(clock.nsecsElapsed()) / 1e6,
+                     double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
     }
 };
 }  // namespace
@@ -91,7 +94,8 @@ int main(int argc, char** argv) {
         std::printf("first-frame-epoch-ms=%lld first-frame-cpu-ms=%.1f\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
                     double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
         std::fflush(stdout);
-        QTimer::singleShot(100, &app, &QCoreApplication::quit);
+        // APP_START_QUIT=1 ends at once, so a profile of the run holds the start only.
+        QTimer::singleShot(qEnvironmentVariableIntValue("APP_START_QUIT") ? 0 : 100, &app, &QCoreApplication::quit);
     };
     QObject::connect(&root, &CorvelPayApp::firstFrameShown, &root, [&] { timeline.mark("start frame drawn"); });
     QObject::connect(root.router(), &AppRouter::changed, &root, [&] { QTimer::singleShot(0, &root, check); });

@@ -3,6 +3,9 @@
 // screens wait until they are used; the long-lived services start right after the frame.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QStackedWidget>
 
 #include "app/app_root.h"
@@ -136,6 +139,41 @@ TEST(StartPath, FirstFrameBuildsOnlyWhatItShows) {
         EXPECT_TRUE(f.gateOpenAfterRestore);
     }
     EXPECT_TRUE(start_gate::isOpen()) << "a root that is gone holds nothing back";
+}
+
+// The libraries of the heavy Qt modules (and the application's parts that hold their code)
+// mapped into this process, from its memory map.
+QStringList heavyLibrariesMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return {QStringLiteral("(no memory map)")};
+    const QByteArray text = maps.readAll();
+    QStringList out;
+    for (const char* name : {"libQt6Multimedia", "libQt6Pdf", "libQt6PrintSupport", "libQt6Positioning", "libpulse", "/app_media.so",
+                             "/app_pdf.so", "/app_print.so", "/app_geo.so"})
+        if (text.contains(name)) out << QString::fromLatin1(name);
+    return out;
+}
+
+// Run in a fresh process by the test below: the other tests of this binary load the parts.
+TEST(StartPath, DISABLED_StartsInAFreshProcess) {
+    ASSERT_EQ(heavyLibrariesMapped(), QStringList()) << "mapped before the start";
+    startDev(AppWindow::main, std::make_shared<MemoryProtectedStore>(), QStringLiteral("/auth-entry"));
+    startDev(AppWindow::chat, storedSession(), QStringLiteral("/chat"));
+    startDev(AppWindow::main, storedSession(), QStringLiteral("/home"));
+    EXPECT_EQ(heavyLibrariesMapped(), QStringList()) << "loaded by the start";
+}
+
+// Sound, video, PDF, printing and positioning are loaded when first used, never by a start:
+// the sign-in page and both restored homes open without them.
+TEST(StartPath, LoadsNoHeavyModule) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=StartPath.DISABLED_StartsInAFreshProcess")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();
 }
 
 // Against the loopback backend: the restored home is on screen before the refresh answers,

@@ -138,10 +138,8 @@ std::optional<QString> resolveOutsideLink(const QUrl& u, const OutsideLinkContex
                                            {{QStringLiteral("withAccount"), *account}, {QStringLiteral("with"), *account}});
         return id->isEmpty() ? QStringLiteral("/account/find") : AppRoutes::publicProfilePath(*id);
     }
-    if (isScheme(u, "marketer")) {
-        const QString token = segmentAt(pathSegments(u), 0);
-        return token.isEmpty() ? c.home : AppRoutes::marketerVisitPath(token);
-    }
+    // The app's own marketer links and the shared "/m/" addresses of the public web host.
+    if (auto token = schemeOrWebId(u, "marketer", "m")) return token->isEmpty() ? c.home : AppRoutes::marketerVisitPath(*token);
     if (auto token = schemeOrWebId(u, "deal", "deal"))
         return token->isEmpty() ? QStringLiteral("/trades") : AppRoutes::dealLinkPath(*token);
     if (auto token = externalContractToken(u))

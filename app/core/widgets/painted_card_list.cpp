@@ -5,11 +5,13 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 
 #include <algorithm>
 
+#include "app/core/network/image_cache.h"
 #include "app/core/widgets/app_symbols.h"
 
 namespace {
@@ -55,6 +57,7 @@ int cardLineHeight(const QFont& base, const CardLine& l, int width) {
 
 struct CardGeometry {
     QRect card;
+    QRect picture;
     QRect title, trailing;
     std::vector<QRect> lines;    // by line; empty rects for empty lines
     std::vector<QRect> buttons;  // by button
@@ -65,9 +68,14 @@ struct CardGeometry {
 // the result's. Right-to-left mirrors every part inside the card.
 CardGeometry cardGeometry(const PaintedCard& c, const QRect& row, const QFont& base, bool rtl, int side) {
     CardGeometry g;
-    const int left = row.left() + side + kCardPad;
-    const int width = std::max(40, row.width() - 2 * (side + kCardPad));
+    const int outerLeft = row.left() + side + kCardPad;
+    const int outerWidth = std::max(40, row.width() - 2 * (side + kCardPad));
     int y = row.top() + kCardGap / 2 + kCardPad;
+    // A picture takes the start of the head and the lines; the buttons run the card's width.
+    const int pictureRoom = c.picture ? c.picture->side + 12 : 0;
+    if (c.picture) g.picture = QRect(outerLeft, y, c.picture->side, c.picture->side);
+    const int left = outerLeft + pictureRoom;
+    const int width = std::max(40, outerWidth - pictureRoom);
     bool any = false;
     const auto advance = [&](int h) {
         y += h + kCardSpacing;
@@ -92,6 +100,10 @@ CardGeometry cardGeometry(const PaintedCard& c, const QRect& row, const QFont& b
         g.lines.push_back(h ? QRect(left, y, width, h) : QRect());
         if (h) advance(h);
     }
+    if (c.picture && y < g.picture.bottom() + 1 + kCardSpacing) {
+        y = g.picture.bottom() + 1 + kCardSpacing;
+        any = true;
+    }
     const QFontMetrics bfm(cardButtonFont(base));
     int flatX = -1;  // the next flat button's offset in an open row, -1 when none is open
     const auto closeFlatRow = [&] {
@@ -100,14 +112,14 @@ CardGeometry cardGeometry(const PaintedCard& c, const QRect& row, const QFont& b
     };
     for (const CardButton& b : c.buttons) {
         if (b.look == CardButton::Look::flat) {
-            const int w = std::min(width, b.label.isEmpty() ? kFlatButtonHeight : bfm.horizontalAdvance(b.label) + (b.icon.isEmpty() ? 0 : kButtonIcon + 6) + 20);
-            if (flatX >= 0 && flatX + w > width) closeFlatRow();
+            const int w = std::min(outerWidth, b.label.isEmpty() ? kFlatButtonHeight : bfm.horizontalAdvance(b.label) + (b.icon.isEmpty() ? 0 : kButtonIcon + 6) + 20);
+            if (flatX >= 0 && flatX + w > outerWidth) closeFlatRow();
             if (flatX < 0) flatX = 0;
-            g.buttons.push_back(QRect(left + flatX, y, w, kFlatButtonHeight));
+            g.buttons.push_back(QRect(outerLeft + flatX, y, w, kFlatButtonHeight));
             flatX += w + kFlatButtonGap;
         } else {
             closeFlatRow();
-            g.buttons.push_back(QRect(left, y, width, kFullButtonHeight));
+            g.buttons.push_back(QRect(outerLeft, y, outerWidth, kFullButtonHeight));
             advance(kFullButtonHeight);
         }
     }
@@ -120,6 +132,7 @@ CardGeometry cardGeometry(const PaintedCard& c, const QRect& row, const QFont& b
         const auto mirror = [&g](QRect& r) {
             if (!r.isNull()) r.moveLeft(g.card.left() + g.card.right() - r.right());
         };
+        mirror(g.picture);
         mirror(g.title);
         mirror(g.trailing);
         for (QRect& r : g.lines) mirror(r);
@@ -164,7 +177,8 @@ public:
         if (index.row() >= int(list_->cards().size()) || option.rect.isEmpty()) return;
         const bool chosen = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
         const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
-        const QString key = QStringLiteral("paintedCard/%1/%2/%3/%4x%5/%6/%7@%8")
+        const std::optional<QImage> cover = list_->pictureOf(index.row());
+        const QString key = QStringLiteral("paintedCard/%1/%2/%3/%4x%5/%6/%7@%8%9")
                                 .arg(quintptr(list_))
                                 .arg(list_->generation_)
                                 .arg(index.row())
@@ -172,7 +186,8 @@ public:
                                 .arg(option.rect.height())
                                 .arg(int(chosen) * 2 + int(option.direction == Qt::RightToLeft))
                                 .arg(option.font.key())
-                                .arg(dpr);
+                                .arg(dpr)
+                                .arg(cover ? QStringLiteral("/pictured") : QString());
         QPixmap picture;
         if (!QPixmapCache::find(key, &picture)) {
             picture = QPixmap((QSizeF(option.rect.size()) * dpr).toSize());
@@ -182,7 +197,7 @@ public:
             q.setLayoutDirection(option.direction);
             QStyleOptionViewItem at = option;
             at.rect = QRect(QPoint(0, 0), option.rect.size());
-            paintCard(&q, at, index.row());
+            paintCard(&q, at, index.row(), cover);
             q.end();
             QPixmapCache::insert(key, picture);
         }
@@ -190,7 +205,7 @@ public:
     }
 
 private:
-    void paintCard(QPainter* p, const QStyleOptionViewItem& option, int row) const {
+    void paintCard(QPainter* p, const QStyleOptionViewItem& option, int row, const std::optional<QImage>& cover) const {
         const PaintedCard& c = list_->cards()[size_t(row)];
         const bool rtl = option.direction == Qt::RightToLeft;
         const CardGeometry g = cardGeometry(c, option.rect, option.font, rtl, list_->cardInset());
@@ -202,6 +217,7 @@ private:
         const bool chosen = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
         p->setPen(chosen ? QPen(QColor(0xD4, 0xB0, 0x74), 2) : QPen(c.border, 1));
         p->drawPath(shape);
+        if (c.picture && !g.picture.isNull()) paintCardPicture(p, *c.picture, g.picture, cover);
         paintCardLine(p, option.font, c.title, g.title, rtl);
         if (c.trailing && !g.trailing.isNull()) {
             if (c.trailingPill) {
@@ -247,6 +263,25 @@ private:
                                        kButtonIcon, option.direction);
                 p->restore();
             }
+        }
+        p->restore();
+    }
+
+    static void paintCardPicture(QPainter* p, const CardPicture& pic, const QRect& box, const std::optional<QImage>& image) {
+        p->save();
+        p->setOpacity(pic.opacity);
+        QPainterPath round;
+        round.addRoundedRect(QRectF(box), 10, 10);
+        p->setClipPath(round);
+        p->fillRect(box, QColor(0x1A, 0x1D, 0x24));
+        if (image && !image->isNull()) {
+            // Cropped to fill, never stretched.
+            const QSizeF s = QSizeF(image->size()).scaled(QSizeF(box.size()), Qt::KeepAspectRatioByExpanding);
+            p->drawImage(QRectF(box.center().x() + 0.5 - s.width() / 2, box.center().y() + 0.5 - s.height() / 2, s.width(), s.height()), *image);
+        } else if (!pic.placeholderIcon.isEmpty()) {
+            const qreal icon = box.width() * 0.45;
+            symbols::paint(*p, pic.placeholderIcon, QRectF(box.center().x() + 0.5 - icon / 2, box.center().y() + 0.5 - icon / 2, icon, icon),
+                           QColor(0x8A, 0x93, 0xA5));
         }
         p->restore();
     }
@@ -312,6 +347,32 @@ void PaintedCardList::setCards(std::vector<PaintedCard> cards, Handlers handlers
     // A reload keeps the chosen card chosen.
     if (const int row = rowOf(current); row >= 0) setCurrentIndex(model_->index(row));
     fitHeight();
+}
+
+void PaintedCardList::setPictures(std::shared_ptr<ImageCache> images) {
+    images_ = std::move(images);
+    askedPictures_.clear();
+    viewport()->update();
+}
+
+namespace {
+QCoro::Task<> paintedCardPictureFetch(std::shared_ptr<ImageCache> images, QString url, QPointer<QWidget> viewport) {
+    auto loading = images->load(url);
+    const std::optional<QImage> image = co_await std::move(loading);
+    if (image && viewport) viewport->update();
+}
+}  // namespace
+
+std::optional<QImage> PaintedCardList::pictureOf(int row) const {
+    if (row < 0 || row >= int(model_->items.size())) return std::nullopt;
+    const std::optional<CardPicture>& pic = model_->items[size_t(row)].picture;
+    if (!pic || pic->url.isEmpty() || !images_) return std::nullopt;
+    if (std::optional<QImage> hit = images_->cached(pic->url)) return hit;
+    if (!askedPictures_.contains(pic->url)) {
+        askedPictures_.insert(pic->url);
+        paintedCardPictureFetch(images_, pic->url, QPointer<QWidget>(viewport()));
+    }
+    return std::nullopt;
 }
 
 void PaintedCardList::setFitsContent(bool fits) {

@@ -7,14 +7,18 @@
 
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QListView>
 #include <QSet>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/core/widgets/vector_list_model.h"
+
+class ImageCache;
 
 struct CardLine {
     QString text;
@@ -38,6 +42,16 @@ struct CardButton {
     QString tip;     // what a screen reader says of an icon-only button (no label)
 };
 
+// A small square picture at the card's reading start, beside the head and the lines: the
+// address's picture cropped to fill, or a dark placeholder with an icon while it loads, when it
+// fails or when there is no address.
+struct CardPicture {
+    QString url;
+    QString placeholderIcon = QStringLiteral("inventory_2");
+    int side = 56;
+    qreal opacity = 1;
+};
+
 struct PaintedCard {
     QString key;  // the row's name, e.g. "worker_<id>"
     QColor border = QColor(0x3A, 0x41, 0x50);
@@ -48,6 +62,7 @@ struct PaintedCard {
     bool trailingPill = false;         // the trailing text on a tinted pill
     std::vector<CardLine> lines;
     std::vector<CardButton> buttons;
+    std::optional<CardPicture> picture;
 };
 
 class PaintedCardList : public QListView {
@@ -75,6 +90,10 @@ public:
     // The room between the list's sides and its cards (16 by default; 0 where the page has margins).
     void setCardInset(int side);
     int cardInset() const { return inset_; }
+    // Where card pictures come from (each address asked once; none: placeholders only).
+    void setPictures(std::shared_ptr<ImageCache> images);
+    // A card's loaded picture; asks for it once when it is not there yet.
+    std::optional<QImage> pictureOf(int row) const;
 
 Q_SIGNALS:
     void buttonPressed(QString cardKey, QString buttonKey);
@@ -99,4 +118,6 @@ private:
     bool fits_ = false;
     int generation_ = 0;  // what the delegate's kept pictures were drawn from
     int inset_ = 16;
+    std::shared_ptr<ImageCache> images_;
+    mutable QSet<QString> askedPictures_;  // a failed address stays on the placeholder
 };

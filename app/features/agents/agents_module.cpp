@@ -6,7 +6,9 @@
 #include "app/core/config/app_config.h"
 #include "app/core/router/page_request.h"
 #include "app/core/router/screen_registry.h"
+#include "app/features/agents/applications/agent_application_module_parts.h"
 #include "app/features/agents/presentation/agent_detail_screen.h"
+#include "app/features/agents/field/field_agent_module_parts.h"
 #include "app/features/agents/presentation/nearby_agents_screen.h"
 
 namespace {
@@ -63,9 +65,15 @@ public:
                 return new agents::AgentDetailScreen(c, placeId, place);
             });
         });
+        registerAgentApplicationScreens(screens);
+        registerFieldAgentScreens(screens);
     }
 
-    void addScenes(std::vector<ScreenScene>& out) const override { addAgentsScenes(out); }
+    void addScenes(std::vector<ScreenScene>& out) const override {
+        addAgentsScenes(out);
+        addAgentApplicationScenes(out);
+        addFieldAgentScenes(out);
+    }
 };
 
 }  // namespace

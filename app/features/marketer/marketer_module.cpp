@@ -3,17 +3,23 @@
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/config/app_config.h"
+#include "app/core/network/image_cache.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/marketer/data/sample_marketer_repository.h"
 #include "app/features/marketer/presentation/marketer_board_screen.h"
 #include "app/features/marketer/presentation/marketer_earnings_screen.h"
+#include "app/features/marketer/presentation/marketer_link_screen.h"
+#include "app/features/marketer/presentation/marketer_performance_screen.h"
 #include "app/features/marketer/presentation/marketer_links_screen.h"
 
 namespace {
 
 // "dev": the samples, one set for the run, so a taken link shows up in "My links".
 const di::Provider<std::shared_ptr<SampleMarketerRepository>> marketerDevSamplesProvider{
-    "marketerDevSamplesProvider", [](di::Ref&) { return std::make_shared<SampleMarketerRepository>(); }};
+    "marketerDevSamplesProvider", [](di::Ref& ref) {
+        seedMarketerSamplePictures(*ref.read(imageCacheProvider));
+        return std::make_shared<SampleMarketerRepository>();
+    }};
 
 void marketerAddScreen(ScreenRegistry& screens, const char* page, std::function<QWidget*(di::ProviderContainer&)> build) {
     const QString name = QString::fromLatin1(page);
@@ -35,6 +41,13 @@ public:
         marketerAddScreen(screens, "MarketerLinksScreen", [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerLinksScreen(c); });
         marketerAddScreen(screens, "MarketerEarningsScreen",
                           [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerEarningsScreen(c); });
+        marketerAddScreen(screens, "MarketerPerformanceScreen",
+                          [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerPerformanceScreen(c); });
+        screens.setScreen(QStringLiteral("MarketerLinkScreen"), [](const PageRequest& r) -> QWidget* {
+            const QString token = r.arg(QStringLiteral("token")).toString();
+            return new ContainerScopedPage(QStringLiteral("MarketerLinkScreen"),
+                                           [token](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerLinkScreen(c, token); });
+        });
     }
 
     void addScenes(std::vector<ScreenScene>& out) const override {
@@ -45,6 +58,16 @@ public:
                        }});
         out.push_back({QStringLiteral("marketer_earnings"), 420, 900, [](di::ProviderContainer& c) -> QWidget* {
                            return new marketer::MarketerEarningsScreen(c);
+                       }});
+        out.push_back({QStringLiteral("marketer_performance"), 420, 1250, [](di::ProviderContainer& c) -> QWidget* {
+                           return new marketer::MarketerPerformanceScreen(c);
+                       }});
+        // A sample link (no router here, so the page stays on its first state) and one that leads nowhere.
+        out.push_back({QStringLiteral("marketer_visit"), 420, 760, [](di::ProviderContainer& c) -> QWidget* {
+                           return new marketer::MarketerLinkScreen(c, QStringLiteral("mk7Qa2"));
+                       }});
+        out.push_back({QStringLiteral("marketer_visit_gone"), 420, 760, [](di::ProviderContainer& c) -> QWidget* {
+                           return new marketer::MarketerLinkScreen(c, QStringLiteral("gone-link"));
                        }});
     }
 };

@@ -1,5 +1,7 @@
 #include "app/features/marketer/marketer_providers.h"
 
+#include "app/core/di/future_chain.h"
+
 const di::FutureProvider<std::vector<MarketerLink>> marketerLinksProvider{
     "marketerLinksProvider", [](di::Ref& ref) { return ref.watch(marketerRepositoryProvider)->fetchLinks(); }, true};
 
@@ -23,3 +25,8 @@ const di::FutureProvider<std::optional<qint64>> marketerCutProvider{
 
 const di::FutureProvider<std::optional<MarketerRating>> marketerRatingProvider{
     "marketerRatingProvider", [](di::Ref& ref) { return ref.watch(marketerRepositoryProvider)->fetchRating(); }, true};
+
+const di::Provider<MarketerOfferSellerSlug> marketerOfferSellerSlugProvider{
+    "marketerOfferSellerSlugProvider", [](di::Ref&) -> MarketerOfferSellerSlug {
+        return [](di::ProviderContainer*, QString) { return di::readyTask<std::optional<QString>>(std::nullopt); };
+    }};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,3 +16,8 @@ extern const di::FutureProvider<MarketerPerformance> marketerPerformanceProvider
 extern const di::FutureProvider<std::vector<MarketerAttribution>> marketerAttributionsProvider;
 extern const di::FutureProvider<std::optional<qint64>> marketerCutProvider;
 extern const di::FutureProvider<std::optional<MarketerRating>> marketerRatingProvider;
+
+// The seller's showroom slug of a deal template, read once (none when the template is gone);
+// may throw. The store's module fills it; without it no template leads anywhere.
+using MarketerOfferSellerSlug = std::function<QCoro::Task<std::optional<QString>>(di::ProviderContainer* c, QString templateId)>;
+extern const di::Provider<MarketerOfferSellerSlug> marketerOfferSellerSlugProvider;

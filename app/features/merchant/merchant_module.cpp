@@ -3,16 +3,35 @@
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
+#include "app/core/network/async_completion.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/merchant/data/merchant_rating_photos.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
 #include "app/features/merchant/home/data/home_providers.h"
 #include "app/features/merchant/home/merchant_home_registration.h"
 #include "app/features/merchant/merchant_scenes.h"
+#include "app/features/marketer/marketer_providers.h"
 #include "app/features/merchant/presentation/showroom/public_showroom_screen.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 
 namespace {
+
+// The seller's slug of a deal template for the marketer's visit page: the template read once
+// through its provider; a failed read throws.
+QCoro::Task<std::optional<QString>> merchantOfferSellerSlug(di::ProviderContainer* c, QString templateId) {
+    using Read = di::AsyncValue<std::optional<ReelDeal>>;
+    const auto member = reelDealProvider(templateId);
+    net::SharedCompletion<bool> settled;
+    di::Subscription keep = c->listen<Read, QString>(member, [settled](const Read*, const Read& next) mutable {
+        if (!next.isLoading()) settled.complete(true);
+    });
+    if (c->read(member).isLoading()) co_await settled.wait();
+    const Read& value = c->read(member);
+    if (value.hasError()) std::rethrow_exception(value.error());
+    const std::optional<ReelDeal>* deal = value.valueOrNull();
+    if (!deal || !*deal) co_return std::nullopt;
+    co_return (*deal)->sellerSlug;
+}
 
 class MerchantModule : public FeatureModule {
 public:
@@ -20,6 +39,7 @@ public:
 
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         merchantHomeRegistration().addOverrides(config, out);
+        out.push_back(marketerOfferSellerSlugProvider.overrideWithValue(MarketerOfferSellerSlug(&merchantOfferSellerSlug)));
         // After every money write the store's views load again.
         out.push_back(merchantShowroomRefreshProvider.overrideWithValue(MoneyViewStep([](di::ProviderContainer& c) {
             c.invalidate(merchantProductsProvider);

@@ -86,6 +86,8 @@ TEST(OutsideLinks, EachFormGivesItsLocation) {
         {"https://corvelpay.com/u/KX-ZZZ", "/u/KX-ZZZ"},
         {"corvelpay://marketer/tok%20en", "/m/tok%20en"},
         {"corvelpay://marketer", "/home"},
+        {"https://corvelpay.com/m/mk%2F7", "/m/mk%2F7"},
+        {"https://zenvar.com/m/mk7", "/home"},
         {"corvelpay://deal/T%3Fx", "/deal/T%3Fx"},  // a "?" inside the token stays in the segment
         {"corvelpay://deal", "/trades"},
         {"https://corvelpay.com/deal/abc", "/deal/abc"},

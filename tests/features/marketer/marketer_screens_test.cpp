@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -16,6 +17,8 @@
 #include "app/features/marketer/presentation/marketer_links_screen.h"
 #include "app/platform/fakes/platform_fakes.h"
 #include "app/platform/platform_providers.h"
+#include "app/core/network/image_cache.h"
+#include "tests/support/fake_backend.h"
 #include "tests/support/run_task.h"
 
 using namespace marketer;
@@ -36,6 +39,12 @@ public:
         co_return co_await std::move(t);
     }
     bool linksFail = false, earningsFail = false, addFails = false;
+    std::optional<std::vector<Opportunity>> board;  // in place of the samples
+    QCoro::Task<std::vector<Opportunity>> fetchOpportunities() override {
+        if (board) co_return std::as_const(*board);
+        auto t = SampleMarketerRepository::fetchOpportunities();
+        co_return co_await std::move(t);
+    }
     QCoro::Task<void> stopLink(QString id) override {
         if (stopRefusal) throw MarketerException(*stopRefusal);
         auto t = SampleMarketerRepository::stopLink(id);
@@ -271,4 +280,49 @@ TEST_F(MarketerScreensTest, AFailedTakeLeavesTheCardAsItWas) {
     EXPECT_FALSE(board->list()->isBusy(QStringLiteral("marketerTakeLinkButton_pr-1")));
     EXPECT_EQ(board->list()->cards()[0].buttons[0].key, QStringLiteral("marketerTakeLinkButton_pr-1"));
     EXPECT_TRUE(clipboard->text().isEmpty());
+}
+
+TEST_F(MarketerScreensTest, BoardPicturesLoadOverThePlainClientAndFailToThePlaceholder) {
+    std::unique_ptr<FakeBackend> backend = test_support::startFakeBackend();
+    ASSERT_TRUE(backend);
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+    }
+    backend->on("GET", "/p1.png", FakeReply::text(200, png, "image/png"));
+    backend->on("GET", "/gone.png", FakeReply::text(404, "no"));
+    const auto item = [](const char* id, QString url, bool exhausted) {
+        Opportunity o;
+        o.promotableId = QString::fromLatin1(id);
+        if (!url.isEmpty()) o.imageUrl = url;
+        o.isExhausted = exhausted;
+        return o;
+    };
+    const QString base = backend->baseUrl();
+    repo->board = std::vector<Opportunity>{item("a", base + QStringLiteral("/p1.png"), false), item("b", base + QStringLiteral("/gone.png"), true),
+                                           item("c", QStringLiteral("http://localhost:%1/p1.png").arg(backend->port()), false), item("d", QString(), false)};
+    container = std::make_unique<di::ProviderContainer>(std::vector<di::Override>{
+        marketerRepositoryProvider.overrideWithValue(std::shared_ptr<MarketerRepository>(repo)),
+        imageCacheProvider.overrideWithValue(std::make_shared<ImageCache>(ImageCache::kDefaultMaxBytes, test_support::loopbackTransfers())),
+    });
+    auto* board = open<MarketerBoardScreen>();
+    ASSERT_TRUE(spinUntil([&] { return board->list() && board->list()->cards().size() == 4; }));
+    PaintedCardList* list = board->list();
+    EXPECT_EQ(list->cards()[1].picture->opacity, 0.45);
+    ASSERT_TRUE(spinUntil([&] { return list->pictureOf(0).has_value(); }));
+    EXPECT_EQ(list->pictureOf(0)->pixelColor(0, 0), QColor(Qt::red));
+    ASSERT_TRUE(spinUntil([&] { return backend->count("GET", QStringLiteral("/gone.png")) == 1; }));
+    spinUntil([] { return false; }, 100);
+    list->viewport()->repaint();
+    // A failed picture stays on the placeholder and is not asked again; only https leaves (or the test's loopback).
+    EXPECT_FALSE(list->pictureOf(1).has_value());
+    EXPECT_FALSE(list->pictureOf(2).has_value());
+    EXPECT_FALSE(list->pictureOf(3).has_value());
+    EXPECT_EQ(backend->count("GET", QStringLiteral("/gone.png")), 1);
+    EXPECT_EQ(backend->count("GET", QStringLiteral("/p1.png")), 1);
+    for (const FakeRequest& r : backend->log()) EXPECT_FALSE(r.header("Authorization").has_value()) << r.path.toStdString();
 }

@@ -59,9 +59,12 @@ AgentsPage::AgentsPage(di::ProviderContainer& c, const QString& objectName, cons
     title_ = new AppText(title, ts, bar);
     title_->setObjectName(objectName + QStringLiteral("Title"));
     row->addWidget(title_, 1);
-    QPushButton* again = agentsBarButton(objectName + QStringLiteral("Refresh"), QStringLiteral("refresh"), bar);
-    connect(again, &QPushButton::clicked, this, [refresh] { refresh(); });
-    row->addWidget(again);
+    // A page without a refresh (an empty function) shows no refresh action.
+    if (refresh) {
+        QPushButton* again = agentsBarButton(objectName + QStringLiteral("Refresh"), QStringLiteral("refresh"), bar);
+        connect(again, &QPushButton::clicked, this, [refresh] { refresh(); });
+        row->addWidget(again);
+    }
     col->addWidget(bar);
 
     auto* scroll = new QScrollArea(this);

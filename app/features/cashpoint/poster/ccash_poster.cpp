@@ -3,13 +3,12 @@
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QTextLayout>
 #include <QWidget>
-#include <QtPrintSupport/QPrintDialog>
-#include <QtPrintSupport/QPrinter>
 
 #include <qcoro/qcorosignal.h>
 
@@ -17,6 +16,7 @@
 
 #include "app/core/di/provider_container.h"
 #include "app/core/widgets/qr_code_view.h"
+#include "app/platform/page_printer.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/private_files.h"
 #include "app/platform/share_service.h"
@@ -123,31 +123,21 @@ QByteArray pointPosterPdf(const QImage& picture) {
     return out;
 }
 
-QCoro::Task<bool> desktopPosterPrintDialog(QWidget* context, QPrinter* printer) {
-    auto* dialog = new QPrintDialog(printer, context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    auto finished = qCoro(dialog, &QDialog::finished);
-    const int result = co_await std::move(finished);
-    co_return result == QDialog::Accepted;
-}
+QCoro::Task<bool> desktopPosterPrintDialog(QWidget* context, QPrinter* printer) { return platform::systemPrintDialog(context, printer); }
 
 QCoro::Task<void> printPointPoster(QWidget* context, di::ProviderContainer& c, QrPoster poster, PosterWords words) {
     const QImage picture = drawPointPoster(poster, words);
     PosterPrintDialog ask = c.read(posterPrintDialogProvider);
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(posterFileStem(poster));
-    printer->setPageLayout(posterPageLayout());
-    auto asked = ask(context, printer.get());
-    const bool go = co_await std::move(asked);
-    if (!go) co_return;
+    platform::PrintJob job;
+    job.docName = posterFileStem(poster);
+    job.setUpPage = [](QPagedPaintDevice& page) { page.setPageLayout(posterPageLayout()); };
     // Whatever the printer proposed, the page is the same A4 page.
-    printer->setFullPage(false);
-    printer->setPageLayout(posterPageLayout());
-    QPainter p;
-    if (!p.begin(printer.get())) throw PosterStateError("the printer did not start");
-    drawPosterFitted(p, picture, QRectF(QPointF(0, 0), printer->pageLayout().paintRectPixels(printer->resolution()).size()));
-    p.end();
+    job.samePageAfterDialog = true;
+    job.draw = [picture](QPainter& p, const QPageLayout& layout, int dpi) {
+        drawPosterFitted(p, picture, QRectF(QPointF(0, 0), layout.paintRectPixels(dpi).size()));
+    };
+    auto printed = platform::printPage(context, std::move(job), std::move(ask));
+    if (co_await std::move(printed) == platform::PrintOutcome::printerFailed) throw PosterStateError("the printer did not start");
 }
 
 QCoro::Task<void> sharePointPoster(QWidget* context, di::ProviderContainer& c, QrPoster poster, PosterWords words, QString message) {

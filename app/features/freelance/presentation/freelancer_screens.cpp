@@ -9,7 +9,9 @@
 
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_text.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/features/freelance/data/freelance_repository.h"
 #include "app/features/freelance/domain/freelance_rules.h"

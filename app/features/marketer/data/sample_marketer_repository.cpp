@@ -1,6 +1,16 @@
 #include "app/features/marketer/data/sample_marketer_repository.h"
 
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "app/core/network/image_cache.h"
+
 namespace {
+
+QString sampleMarketerPictureUrl(const char* id) {
+    return QStringLiteral("https://corvelpay.com/dev-samples/marketer/%1.png").arg(QString::fromLatin1(id));
+}
 
 Opportunity sampleOpportunity(const char* id, const char* title, const char* merchant, qint64 price, CommissionMode mode,
                               std::optional<qint64> fixed, std::optional<qint64> pct) {
@@ -12,6 +22,7 @@ Opportunity sampleOpportunity(const char* id, const char* title, const char* mer
     o.commission.mode = mode;
     o.commission.fixedMinor = fixed;
     o.commission.pctBps = pct;
+    if (QByteArrayView(id) != "pr-4") o.imageUrl = sampleMarketerPictureUrl(id);
     return o;
 }
 
@@ -37,6 +48,29 @@ MarketerCommissionRow sampleEarning(const char* status, qint64 commission, std::
 }
 
 }  // namespace
+
+void seedMarketerSamplePictures(ImageCache& cache) {
+    const struct {
+        const char* id;
+        QRgb from, to;
+    } pictures[] = {{"pr-1", 0xFF2B5876, 0xFF4E4376}, {"pr-2", 0xFF8E5A34, 0xFF3B2A20}, {"pr-3", 0xFF1F4037, 0xFF2D6A4F}, {"pr-5", 0xFF614385, 0xFF516395}};
+    for (const auto& pic : pictures) {
+        QImage image(112, 112, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient ground(0, 0, 112, 112);
+        ground.setColorAt(0, QColor::fromRgba(pic.from));
+        ground.setColorAt(1, QColor::fromRgba(pic.to));
+        p.fillRect(image.rect(), ground);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 70));
+        p.drawEllipse(QPointF(56, 60), 30, 30);
+        p.setBrush(QColor(255, 255, 255, 150));
+        p.drawRoundedRect(QRectF(38, 20, 36, 18), 6, 6);
+        p.end();
+        cache.insert(sampleMarketerPictureUrl(pic.id), image);
+    }
+}
 
 SampleMarketerRepository::SampleMarketerRepository() {
     board_.push_back(sampleOpportunity("pr-1", "سماعة لاسلكية بعلبة شحن", "متجر النيل", 125000, CommissionMode::pct, std::nullopt, 250));
@@ -66,7 +100,14 @@ SampleMarketerRepository::SampleMarketerRepository() {
     channels_[QStringLiteral("ln-1")] = {youtube, group};
 }
 
-QCoro::Task<MarketerVisit> SampleMarketerRepository::visit(QString) {
+QCoro::Task<MarketerVisit> SampleMarketerRepository::visit(QString token) {
+    // A held link or one of its channels leads to the store's sample product "p1"; any other
+    // token is a link that no longer exists.
+    bool known = false;
+    for (const MarketerLink& l : links_) known = known || l.token == token;
+    for (const auto& [link, channels] : channels_)
+        for (const LinkChannel& c : channels) known = known || c.subToken == token;
+    if (!known) throw MarketerException(QStringLiteral("not_found"));
     MarketerVisit v;
     v.itemType = QStringLiteral("DEAL_TEMPLATE");
     v.itemId = QStringLiteral("p1");

@@ -8,6 +8,11 @@
 // The samples of "dev" and the scenes: a small board, three links, a few earnings, and the
 // merchant's two offers. Taking a link and adding a channel are kept for the run, so a walk
 // through the screens sees its own steps.
+class ImageCache;
+
+// The board's sample pictures, drawn on this machine and put under their addresses.
+void seedMarketerSamplePictures(ImageCache& cache);
+
 class SampleMarketerRepository : public MarketerRepository {
 public:
     SampleMarketerRepository();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/router/app_routes.h"
@@ -90,6 +91,48 @@ EarningTone earningTone(const QString& status) {
 }
 
 QString earningDate(const QDateTime& at) { return at.date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+std::vector<CommissionTotalRow> commissionTotalRows(const MarketerPerformance& p) {
+    const auto above = [](const QString& minor, qint64 floor) {
+        const std::optional<MinorUnits> n = parseDecimalInteger(minor);
+        return n && *n >= MinorUnits(floor);
+    };
+    std::vector<CommissionTotalRow> rows{
+        {tr2(QStringLiteral("قيد الانتظار"), QStringLiteral("Pending")), plainMinor(p.pendingMinor)},
+        {tr2(QStringLiteral("مؤكّدة"), QStringLiteral("Confirmed")), plainMinor(p.confirmedMinor)},
+        {tr2(QStringLiteral("صافي المدفوع لك"), QStringLiteral("Net paid to you")), plainMinor(p.paidNetMinor), true},
+    };
+    if (above(p.cancelledMinor, 1)) rows.push_back({tr2(QStringLiteral("ملغاة"), QStringLiteral("Cancelled")), plainMinor(p.cancelledMinor)});
+    if (above(p.withheldMinor, 1)) rows.push_back({tr2(QStringLiteral("محجوزة"), QStringLiteral("Withheld")), plainMinor(p.withheldMinor)});
+    return rows;
+}
+
+std::vector<RatingLine> ratingLines(const MarketerRating& r) {
+    std::vector<RatingLine> out{
+        {tr2(QStringLiteral("زيارات نُسبت إليّ"), QStringLiteral("Visits credited to me")), QString::number(r.totalAttributions)},
+        {tr2(QStringLiteral("صارت بيعًا"), QStringLiteral("Became sales")), QString::number(r.completedSales), true},
+    };
+    if (r.qualityRatio && r.paidCommissions + r.withheldCommissions > 0)
+        out.push_back({tr2(QStringLiteral("جودة التسويق"), QStringLiteral("Marketing quality")), fractionPercent(*r.qualityRatio)});
+    return out;
+}
+
+QString cutNoteText(qint64 bps) {
+    // The number keeps its order inside the Arabic sentence.
+    const QString cut = bidi::ltr(bpsPercent(bps));
+    return tr2(QStringLiteral("حصّة CorvelPay من العمولة ") + cut + QStringLiteral("٪ — والصافي أعلاه بعد خصمها."),
+               QStringLiteral("CorvelPay's share of the commission is ") + cut + QStringLiteral("% — the net above is after it."));
+}
+
+QString attributionLabel(const MarketerAttribution& a) {
+    return a.isConverted() ? tr2(QStringLiteral("أتمّ صفقة"), QStringLiteral("Completed a deal"))
+                           : tr2(QStringLiteral("زار ولم يُتمّ بعد"), QStringLiteral("Visited, not completed yet"));
+}
+
+std::optional<QString> attributionDate(const MarketerAttribution& a) {
+    if (!a.attributedAt) return std::nullopt;
+    return a.attributedAt->section(QLatin1Char('T'), 0, 0);
+}
 
 QString loadFailedText() { return tr2(QStringLiteral("تعذّر تحميل بيانات التسويق."), QStringLiteral("Could not load marketing data.")); }
 QString linkCopiedText() { return tr2(QStringLiteral("نُسخ الرابط."), QStringLiteral("Link copied.")); }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 #include "app/features/marketer/data/marketer_records.h"
 
@@ -36,6 +37,27 @@ enum class EarningTone { teal, gold, amber, grey };
 EarningTone earningTone(const QString& status);
 // An earning's date as year-month-day, in the zone of the read value.
 QString earningDate(const QDateTime& at);
+
+// One line of the performance screen's commissions panel.
+struct CommissionTotalRow {
+    QString label, amount;
+    bool emphasised = false;  // the net paid, in gold and larger
+};
+// Pending, confirmed and the net paid, then cancelled above 0 and withheld from 1.
+std::vector<CommissionTotalRow> commissionTotalRows(const MarketerPerformance& p);
+// The rating panel's lines; "Marketing quality" only once a commission was paid or withheld.
+struct RatingLine {
+    QString label, value;
+    bool teal = false;
+};
+std::vector<RatingLine> ratingLines(const MarketerRating& r);
+// The note under the commissions, given the platform's cut in basis points.
+QString cutNoteText(qint64 bps);
+// An attribution's label, and the date part of its time (before the first "T").
+QString attributionLabel(const MarketerAttribution& a);
+std::optional<QString> attributionDate(const MarketerAttribution& a);
+// How many attributions the performance screen lists.
+inline constexpr int kShownAttributions = 30;
 
 QString loadFailedText();
 QString linkCopiedText();

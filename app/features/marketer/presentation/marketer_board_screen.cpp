@@ -5,6 +5,7 @@
 #include "app/core/di/error_report.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
+#include "app/core/network/image_cache.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/domain_panels.h"
@@ -42,6 +43,8 @@ PaintedCard opportunityCardOf(const Opportunity& o) {
     card.trailing = CardLine{tr2(QStringLiteral("عمولة"), QStringLiteral("pays")) + QLatin1Char(' ') + QChar(0x2066) + commissionBadge(o.commission) + QChar(0x2069),
                              o.isExhausted ? QColor::fromRgba(kGrey) : QColor::fromRgba(kTeal), 13, 700, 1};
     card.trailingPill = true;
+    // The item's picture; a package placeholder without one or when it fails; faded when exhausted.
+    card.picture = CardPicture{o.imageUrl.value_or(QString()), QStringLiteral("inventory_2"), 56, o.isExhausted ? 0.45 : 1.0};
     if (o.merchantName) card.lines.push_back(CardLine{*o.merchantName, domain_look::textSecondary(), 12, 400, 1});
     if (o.priceMinor) card.lines.push_back(CardLine{formatMinorUnits(MinorUnits(*o.priceMinor)), domain_look::textMain(), 13, 600, 1, true});
     if (const std::optional<BoardPill> pill = boardPillOf(o)) card.lines.push_back(CardLine{pill->text, pill->color, 12, 700, 1});
@@ -90,6 +93,7 @@ MarketerBoardScreen::MarketerBoardScreen(di::ProviderContainer& c, QWidget* pare
             for (const Opportunity& o : items_) cards.push_back(opportunityCardOf(o));
             auto* list = new PaintedCardList;
             list->setObjectName(QStringLiteral("marketerBoardList"));
+            list->setPictures(cp->read(imageCacheProvider));
             list->setCards(std::move(cards));
             connect(list, &PaintedCardList::buttonPressed, this, [this](const QString&, const QString& key) { onButton(key); });
             col->addWidget(list, 1);

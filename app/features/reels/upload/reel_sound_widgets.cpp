@@ -1,12 +1,10 @@
 #include "app/features/reels/upload/reel_sound_widgets.h"
 
-#include <QAudioOutput>
 #include <QCoroSignal>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaPlayer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -22,6 +20,7 @@
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/features/reels/presentation/viewer/reel_viewer_parts.h"
 #include "app/features/reels/upload/upload_records.h"
+#include "app/platform/on_demand_part.h"
 #include "app/platform/platform_providers.h"
 
 namespace {
@@ -53,42 +52,12 @@ void soundClear(QLayout* layout) {
     }
 }
 
-class QtReelAudioPlayer : public ReelAudioPlayer {
-public:
-    QtReelAudioPlayer() {
-        player_.setAudioOutput(&output_);
-        connect(&player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-            if (s == QMediaPlayer::EndOfMedia) Q_EMIT completed();
-        });
-    }
-    QCoro::Task<bool> load(QString url) override {
-        QPointer<QtReelAudioPlayer> self(this);
-        if (!isHttpsTransferAddress(url)) co_return false;
-        auto* latch = new QTimer(this);
-        latch->setSingleShot(true);
-        connect(&player_, &QMediaPlayer::mediaStatusChanged, latch, [latch](QMediaPlayer::MediaStatus s) {
-            if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::InvalidMedia || s == QMediaPlayer::BufferedMedia) latch->start(0);
-        });
-        connect(&player_, &QMediaPlayer::errorOccurred, latch, [latch] { latch->start(0); });
-        latch->start(15000);
-        player_.setSource(QUrl(url.trimmed()));
-        co_await qCoro(latch, &QTimer::timeout);
-        if (!self) co_return false;
-        latch->deleteLater();
-        const auto s = player_.mediaStatus();
-        co_return player_.error() == QMediaPlayer::NoError && (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia);
-    }
-    void play() override { player_.play(); }
-    void pause() override { player_.pause(); }
-
-private:
-    QMediaPlayer player_;
-    QAudioOutput output_;
-};
-
 }  // namespace
 
-std::unique_ptr<ReelAudioPlayer> createQtReelAudioPlayer() { return std::make_unique<QtReelAudioPlayer>(); }
+std::unique_ptr<ReelAudioPlayer> createQtReelAudioPlayer() {
+    return std::unique_ptr<ReelAudioPlayer>(
+        platform::onDemandFunction<ReelAudioPlayer*()>(platform::OnDemandPart::media, "appMediaReelAudioPlayer")());
+}
 
 QString reelSoundSubtitle(const ReelSound& s) {
     QString out = reelMmss(s.durationSeconds);

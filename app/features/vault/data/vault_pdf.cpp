@@ -9,7 +9,7 @@
 #include "app/core/di/provider_container.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
-#include "app/features/vault/pdf/vault_pdf_render.h"
+#include "app/features/vault/data/vault_pdf_render.h"
 #include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/platform/image_encoder.h"
 #include "app/platform/platform_providers.h"
@@ -26,7 +26,7 @@ QCoro::Task<std::vector<QImage>> QtVaultPdfRasteriser::pages(QByteArray pdf, int
 }
 
 QCoro::Task<int> QtVaultPdfRasteriser::stream(QByteArray pdf, int dpi, int limit, PageFn onPage) {
-    auto render = std::make_unique<VaultPdfRender>();
+    std::unique_ptr<VaultPdfRender> render = createVaultPdfRender();
     VaultPdfRender* r = render.get();
     int handed = 0;
     QObject::connect(r, &VaultPdfRender::page, r, [r, &handed, &onPage](int index, const QImage& image) {

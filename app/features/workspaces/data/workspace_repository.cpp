@@ -166,6 +166,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
         workspaceSampleItem("marketer.board", QStringLiteral("الفرص"), QStringLiteral("Opportunities"), "search"),
         workspaceSampleItem("marketer.links", QStringLiteral("روابطي"), QStringLiteral("My links"), "link"),
         workspaceSampleItem("marketer.earnings", QStringLiteral("أرباحي"), QStringLiteral("Earnings"), "wallet"),
+        workspaceSampleItem("marketer.performance", QStringLiteral("أدائي"), QStringLiteral("My performance"), "trending_up"),
     };
     return {store, cash, company, expert, arbitrator, freelancer, marketer};
 }

@@ -1,14 +1,12 @@
 #include "app/features/chat/calls/data/chat_call_permissions.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-
 #include "app/platform/camera_capture.h"
+#include "app/platform/media_devices.h"
 #include "app/platform/platform_providers.h"
 
 QCoro::Task<bool> DeviceChatCallPermissions::ensureMicrophone() {
     try {
-        co_return !QMediaDevices::audioInputs().isEmpty();
+        co_return platform::hasAudioInput();
     } catch (...) {
         co_return false;
     }

@@ -1,11 +1,9 @@
 #include "app/features/chat/presentation/media/chat_media_viewer.h"
 
-#include <QAudioOutput>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -13,7 +11,6 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -22,6 +19,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
 #include "app/features/chat/presentation/media/chat_attachment_images.h"
+#include "app/platform/media_player_view.h"
 
 namespace {
 
@@ -249,8 +247,12 @@ ChatVideoViewerScreen::ChatVideoViewerScreen(UrlLoader loadUrl, QWidget* parent)
     videoBox_ = new QWidget(stack_);
     auto* vl = new QVBoxLayout(videoBox_);
     vl->setContentsMargins(0, 0, 0, 8);
-    video_ = new QVideoWidget(videoBox_);
-    video_->setAspectRatioMode(Qt::KeepAspectRatio);
+    try {
+        video_ = platform::createMediaPlayerView(videoBox_);
+    } catch (const std::exception& e) {
+        // An incomplete installation: the viewer says it cannot play.
+        qWarning("%s", e.what());
+    }
     auto* controls = new QHBoxLayout;
     controls->setContentsMargins(12, 0, 12, 0);
     playButton_ = new QToolButton(videoBox_);
@@ -262,7 +264,7 @@ ChatVideoViewerScreen::ChatVideoViewerScreen(UrlLoader loadUrl, QWidget* parent)
     bar_->setObjectName(QStringLiteral("chatVideoProgress"));
     controls->addWidget(playButton_);
     controls->addWidget(bar_, 1);
-    vl->addWidget(video_, 1);
+    if (video_) vl->addWidget(video_, 1);
     vl->addLayout(controls);
     stack_->addWidget(spinner);
     stack_->addWidget(message_);
@@ -287,14 +289,15 @@ QCoro::Task<> ChatVideoViewerScreen::start(UrlLoader loadUrl) {
     }
     // Closed meanwhile: no player is made, nothing plays.
     if (!self) co_return;
-    player_ = new QMediaPlayer(this);
-    output_ = new QAudioOutput(this);
-    player_->setAudioOutput(output_);
-    player_->setVideoOutput(video_);
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this] { showFailure(); });
-    connect(player_, &QMediaPlayer::playbackStateChanged, this, [this] { refreshButton(); });
-    connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 d) { bar_->setRange(0, int(d)); });
-    connect(player_, &QMediaPlayer::positionChanged, this, [this](qint64 p) {
+    if (!video_) {
+        showFailure();
+        co_return;
+    }
+    player_ = video_;
+    connect(player_, &platform::MediaPlayerView::errorOccurred, this, [this] { showFailure(); });
+    connect(player_, &platform::MediaPlayerView::playingChanged, this, [this] { refreshButton(); });
+    connect(player_, &platform::MediaPlayerView::durationChanged, this, [this](qint64 d) { bar_->setRange(0, int(d)); });
+    connect(player_, &platform::MediaPlayerView::positionChanged, this, [this](qint64 p) {
         if (!bar_->isSliderDown()) bar_->setValue(int(p));
     });
     connect(bar_, &QSlider::sliderMoved, this, [this](int v) {
@@ -313,7 +316,7 @@ void ChatVideoViewerScreen::showFailure() {
 }
 
 void ChatVideoViewerScreen::refreshButton() {
-    const bool playing = player_ && player_->playbackState() == QMediaPlayer::PlayingState;
+    const bool playing = player_ && player_->isPlaying();
     // The icon shows what a press will do.
     symbols::setGlyph(playButton_, playing ? u"pause" : u"play_arrow", 26);
     playButton_->setToolTip(playing ? tr2(QStringLiteral("إيقاف مؤقت"), QStringLiteral("Pause")) : tr2(QStringLiteral("تشغيل"), QStringLiteral("Play")));
@@ -321,7 +324,7 @@ void ChatVideoViewerScreen::refreshButton() {
 
 void ChatVideoViewerScreen::togglePlay() {
     if (!player_ || failed_) return;
-    if (player_->playbackState() == QMediaPlayer::PlayingState) player_->pause();
+    if (player_->isPlaying()) player_->pause();
     else player_->play();
 }
 

@@ -19,12 +19,13 @@
 #include "app/features/chat/domain/chat_attachment.h"
 
 class QLabel;
-class QMediaPlayer;
 class QSlider;
 class QStackedWidget;
 class QToolButton;
-class QVideoWidget;
-class QAudioOutput;
+
+namespace platform {
+class MediaPlayerView;
+}
 
 // The page frame: black, a top bar with the close button, the title and the action.
 class ChatMediaViewerPage : public QWidget {
@@ -110,11 +111,11 @@ private:
     QStackedWidget* stack_;
     QLabel* message_;
     QWidget* videoBox_;
-    QVideoWidget* video_ = nullptr;
+    platform::MediaPlayerView* video_ = nullptr;
     QToolButton* playButton_ = nullptr;
     QSlider* bar_ = nullptr;
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* output_ = nullptr;
+    // The view once a clip was handed to it.
+    platform::MediaPlayerView* player_ = nullptr;
     bool failed_ = false;
 };
 

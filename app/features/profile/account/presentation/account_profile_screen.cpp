@@ -395,6 +395,13 @@ void AccountProfileView::addSettingsAndTools(QVBoxLayout* col) {
         col->addWidget(accountNavRow(QStringLiteral("accountTestingAgents"), QStringLiteral("storefront"), tr2(QStringLiteral("أقرب وكيل"), QStringLiteral("Nearest agent")),
                                      tr2(QStringLiteral("الوكلاء القريبون منك وتقييماتهم"), QStringLiteral("Agents near you and their reviews")),
                                      route("agents-nearby"), this));
+        col->addWidget(accountNavRow(QStringLiteral("accountTestingAgentApplication"), QStringLiteral("badge"),
+                                     tr2(QStringLiteral("التسجيل كوكيل"), QStringLiteral("Register as an agent")),
+                                     tr2(QStringLiteral("قدّم طلبك لتصبح وكيلاً معتمداً"), QStringLiteral("Apply to become an approved agent")),
+                                     route("agent-application-form"), this));
+        col->addWidget(accountNavRow(QStringLiteral("accountTestingFieldAgent"), QStringLiteral("local_shipping"),
+                                     tr2(QStringLiteral("مهام تسليم الخطوط"), QStringLiteral("Line delivery tasks")), QString(),
+                                     route("field-agent-free-line-tasks"), this));
     }
 }
 

@@ -3,14 +3,13 @@
 #include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtPrintSupport/QPrintDialog>
-#include <QtPrintSupport/QPrinter>
 
 #include <qcoro/qcorosignal.h>
 
@@ -28,6 +27,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/qr_code_view.h"
 #include "app/features/profile/reputation/presentation/reputation_widgets.h"
+#include "app/platform/page_printer.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/private_files.h"
 #include "app/platform/share_service.h"
@@ -287,25 +287,28 @@ QCoro::Task<void> ShareTrustRecordSheet::perform(Action action) {
         co_return;
     }
     // Printing: the same A4 page as the PDF, through the system print dialog.
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(QStringLiteral("corvel-trust-") + publicAccountId_);
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    printer->setPageOrientation(QPageLayout::Portrait);
-    auto* dialog = new QPrintDialog(printer.get(), window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    auto finished = qCoro(dialog, &QDialog::finished);
-    const int result = co_await std::move(finished);
-    if (!self || result != QDialog::Accepted) co_return;
-    QPainter p;
-    if (!p.begin(printer.get())) throw std::runtime_error("printer");
-    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
-    const double margin = 32.0 / 72.0 * printer->resolution();
-    const QRectF area = page.adjusted(margin, margin, -margin, -margin).translated(-page.topLeft());
-    QSizeF size = picture.size();
-    size.scale(area.size(), Qt::KeepAspectRatio);
-    p.drawImage(QRectF(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2, size.width(), size.height()), picture);
-    p.end();
+    platform::PrintJob job;
+    job.docName = QStringLiteral("corvel-trust-") + publicAccountId_;
+    job.setUpPage = [](QPagedPaintDevice& page) {
+        page.setPageSize(QPageSize(QPageSize::A4));
+        page.setPageOrientation(QPageLayout::Portrait);
+    };
+    job.draw = [picture](QPainter& p, const QPageLayout& layout, int dpi) {
+        const QRectF page = layout.paintRectPixels(dpi);
+        const double margin = 32.0 / 72.0 * dpi;
+        const QRectF area = page.adjusted(margin, margin, -margin, -margin).translated(-page.topLeft());
+        QSizeF size = picture.size();
+        size.scale(area.size(), Qt::KeepAspectRatio);
+        p.drawImage(QRectF(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2, size.width(), size.height()), picture);
+    };
+    // A sheet closed while the dialog was open prints nothing.
+    platform::PrintDialog ask = [self](QWidget* context, QPrinter* printer) -> QCoro::Task<bool> {
+        auto asked = platform::systemPrintDialog(context, printer);
+        const bool go = co_await std::move(asked);
+        co_return go && self;
+    };
+    auto printed = platform::printPage(window(), std::move(job), std::move(ask));
+    if (co_await std::move(printed) == platform::PrintOutcome::printerFailed) throw std::runtime_error("printer");
 }
 
 QCoro::Task<void> showShareTrustRecordSheet(QWidget* context, di::ProviderContainer& container, QString publicAccountId) {

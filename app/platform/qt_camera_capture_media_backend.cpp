@@ -1,3 +1,4 @@
+// The Qt Multimedia camera (the on-demand media library).
 #include <QBoxLayout>
 #include <QBuffer>
 #include <QCamera>
@@ -20,6 +21,7 @@
 #include "app/platform/platform_failure.h"
 #include "app/platform/file_picker.h"
 #include "app/platform/image_encoder.h"
+#include "app/platform/on_demand_part.h"
 #include "app/platform/platform_error.h"
 #include "app/platform/platform_providers.h"
 
@@ -209,10 +211,10 @@ private:
 
 }  // namespace
 
-std::shared_ptr<CameraCapture> createQtCameraCapture(std::shared_ptr<PrivateFiles> files) {
-    return std::make_shared<QtCameraCapture>(std::move(files));
-}
-
 }  // namespace platform
 
-#include "qt_camera_capture.moc"
+APP_ON_DEMAND_EXPORT platform::CameraCapture* appMediaCameraCapture(std::shared_ptr<platform::PrivateFiles> files) {
+    return new platform::QtCameraCapture(std::move(files));
+}
+
+#include "qt_camera_capture_media_backend.moc"

@@ -1,5 +1,4 @@
-#include "app/features/vault/pdf/vault_pdf_render.h"
-
+// The PDF toolkit's page drawing of the vault's papers (the on-demand pdf library).
 #include <QBuffer>
 #include <QPdfDocument>
 #include <QPointer>
@@ -8,15 +7,45 @@
 #include <algorithm>
 #include <cmath>
 
-VaultPdfRender::VaultPdfRender(QObject* parent) : QObject(parent) {}
+#include "app/features/vault/data/vault_pdf_render.h"
+#include "app/platform/on_demand_part.h"
 
-VaultPdfRender::~VaultPdfRender() { cancelled_ = true; }
+namespace {
 
-int VaultPdfRender::pageCount() const {
+class QtPdfVaultRender final : public VaultPdfRender {
+public:
+    QtPdfVaultRender();
+    ~QtPdfVaultRender() override;
+    void start(QByteArray pdf, int dpi, int limit) override;
+    void cancel() override;
+    bool cancelled() const override { return cancelled_; }
+    int pageCount() const override;
+
+private:
+    void onStatus();
+    void step(int index);
+    void finish(bool ok);
+
+    QByteArray bytes_;
+    QBuffer* buffer_ = nullptr;
+    QPdfDocument* doc_ = nullptr;
+    int dpi_ = 72;
+    int last_ = -1;
+    bool started_ = false;
+    bool drawing_ = false;
+    bool cancelled_ = false;
+    bool done_ = false;
+};
+
+QtPdfVaultRender::QtPdfVaultRender() = default;
+
+QtPdfVaultRender::~QtPdfVaultRender() { cancelled_ = true; }
+
+int QtPdfVaultRender::pageCount() const {
     return doc_ && doc_->status() == QPdfDocument::Status::Ready ? doc_->pageCount() : 0;
 }
 
-void VaultPdfRender::start(QByteArray pdf, int dpi, int limit) {
+void QtPdfVaultRender::start(QByteArray pdf, int dpi, int limit) {
     if (started_) return;
     started_ = true;
     dpi_ = std::max(1, dpi);
@@ -27,7 +56,7 @@ void VaultPdfRender::start(QByteArray pdf, int dpi, int limit) {
     doc_ = new QPdfDocument(this);
     connect(doc_, &QPdfDocument::statusChanged, this, [this] { onStatus(); });
     // The first look waits for the next turn too, so nothing is signalled inside `start`.
-    QPointer<VaultPdfRender> self(this);
+    QPointer<QtPdfVaultRender> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self) return;
         self->doc_->load(self->buffer_);
@@ -35,9 +64,9 @@ void VaultPdfRender::start(QByteArray pdf, int dpi, int limit) {
     });
 }
 
-void VaultPdfRender::cancel() { cancelled_ = true; }
+void QtPdfVaultRender::cancel() { cancelled_ = true; }
 
-void VaultPdfRender::onStatus() {
+void QtPdfVaultRender::onStatus() {
     if (done_ || !doc_) return;
     switch (doc_->status()) {
     case QPdfDocument::Status::Ready: {
@@ -48,7 +77,7 @@ void VaultPdfRender::onStatus() {
             return;
         }
         last_ = std::min(last_, doc_->pageCount() - 1);
-        QPointer<VaultPdfRender> self(this);
+        QPointer<QtPdfVaultRender> self(this);
         QTimer::singleShot(0, this, [self] {
             if (self) self->step(0);
         });
@@ -62,7 +91,7 @@ void VaultPdfRender::onStatus() {
     }
 }
 
-void VaultPdfRender::step(int index) {
+void QtPdfVaultRender::step(int index) {
     if (done_) return;
     if (cancelled_ || index > last_) {
         finish(true);
@@ -72,7 +101,7 @@ void VaultPdfRender::step(int index) {
     const QSize pixels(std::max(1, int(std::lround(points.width() * dpi_ / 72.0))),
                        std::max(1, int(std::lround(points.height() * dpi_ / 72.0))));
     const QImage image = doc_->render(index, pixels);
-    QPointer<VaultPdfRender> self(this);
+    QPointer<QtPdfVaultRender> self(this);
     Q_EMIT page(index, image);
     if (!self || done_) return;
     // The next page waits for the next turn, so input and painting go first.
@@ -81,11 +110,15 @@ void VaultPdfRender::step(int index) {
     });
 }
 
-void VaultPdfRender::finish(bool ok) {
+void QtPdfVaultRender::finish(bool ok) {
     if (done_) return;
     done_ = true;
-    QPointer<VaultPdfRender> self(this);
+    QPointer<QtPdfVaultRender> self(this);
     QTimer::singleShot(0, this, [self, ok] {
         if (self) Q_EMIT self->finished(ok);
     });
 }
+
+}  // namespace
+
+APP_ON_DEMAND_EXPORT VaultPdfRender* appPdfVaultRender() { return new QtPdfVaultRender; }

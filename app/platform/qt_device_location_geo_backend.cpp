@@ -1,3 +1,4 @@
+// Qt Positioning behind the device location (the on-demand location library).
 #include "app/platform/qt_device_location.h"
 
 #include <QGeoPositionInfoSource>
@@ -7,6 +8,7 @@
 
 #include <memory>
 
+#include "app/platform/on_demand_part.h"
 #include "app/platform/platform_providers.h"
 
 namespace platform {
@@ -78,8 +80,8 @@ QCoro::Task<LocationFix> QtDeviceLocation::currentPosition(int timeoutMs) {
     co_return fix;
 }
 
-std::shared_ptr<DeviceLocation> createQtDeviceLocation() { return std::make_shared<QtDeviceLocation>(); }
-
 }  // namespace platform
 
-#include "qt_device_location.moc"
+APP_ON_DEMAND_EXPORT platform::DeviceLocation* appGeoDeviceLocation() { return new platform::QtDeviceLocation; }
+
+#include "qt_device_location_geo_backend.moc"

@@ -1,0 +1,7 @@
+#include <QAudioDevice>
+#include <QMediaDevices>
+
+#include "app/platform/media_devices.h"
+#include "app/platform/on_demand_part.h"
+
+APP_ON_DEMAND_EXPORT bool appMediaHasAudioInput() { return !QMediaDevices::audioInputs().isEmpty(); }
