@@ -6,6 +6,9 @@
 #if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
 #define RAPIDJSON_SSE2
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
@@ -202,7 +205,7 @@ bool textIsInteger(const char* s, rapidjson::SizeType n) {
 }
 
 // The offset of the first byte that is not standard UTF-8 (RFC 3629: no overlong forms, no
-// surrogates, nothing beyond U+10FFFF), or -1. Checked once over the whole text, eight ASCII
+// surrogates, nothing beyond U+10FFFF), or -1. Checked once over the whole text, sixteen ASCII
 // bytes at a time, so the reader need not check every string byte by byte; a byte outside a
 // string that this passes is the reader's syntax error as before.
 qsizetype firstInvalidUtf8(QByteArrayView text) {
@@ -210,6 +213,16 @@ qsizetype firstInvalidUtf8(QByteArrayView text) {
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        if (i + 16 <= n) {
+            const unsigned high = unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i))));
+            if (high == 0) {
+                i += 16;
+                continue;
+            }
+            i += qsizetype(__builtin_ctz(high));  // the first byte that is not ASCII
+        }
+#else
         if (i + 8 <= n) {
             std::uint64_t w;
             std::memcpy(&w, u + i, 8);
@@ -218,6 +231,7 @@ qsizetype firstInvalidUtf8(QByteArrayView text) {
                 continue;
             }
         }
+#endif
         const unsigned char c = u[i];
         if (c < 0x80) {
             ++i;
@@ -275,9 +289,15 @@ public:
     static constexpr std::size_t kMaxKeys = detail::kKeptKeys;
     static constexpr std::size_t kMaxLength = 64;
     static KeyStore& instance() {
-        static KeyStore* store = new KeyStore;  // never destroyed: its strings may outlive any order of exit
+        static KeyStore* store = [] {
+            auto* made = new KeyStore;  // never destroyed: its strings may outlive any order of exit
+            made_.store(made, std::memory_order_release);
+            return made;
+        }();
         return *store;
     }
+    // The store once a key was kept, without the guard of a first use.
+    static const KeyStore* ifMade() { return made_.load(std::memory_order_acquire); }
     QString key(const char* s, std::size_t n) {
         if (n == 0 || n > kMaxLength) return QString::fromUtf8(s, qsizetype(n));
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -324,6 +344,7 @@ private:
     std::size_t used_ = 0;
     std::atomic<const char*> end_{block_};
     const QChar* starts_[kMaxKeys] = {};
+    static inline std::atomic<const KeyStore*> made_{nullptr};
 };
 
 // Replies repeat the same keys in every record, and the same short words as values
@@ -556,7 +577,10 @@ void write(Writer& w, const Value& v) {
 
 }  // namespace
 
-int detail::keyId(QStringView key) { return KeyStore::instance().idOf(key.data(), key.size()); }
+int detail::keyId(QStringView key) {
+    const KeyStore* store = KeyStore::ifMade();
+    return store ? store->idOf(key.data(), key.size()) : -1;
+}
 
 ParseResult parse(QByteArrayView text) {
     if (const qsizetype bad = firstInvalidUtf8(text); bad >= 0) {
