@@ -32,7 +32,13 @@ TEST_F(AgentsFieldJourney, HandOverTheSampleLine) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
     ASSERT_TRUE(reaches(QStringLiteral("/field-agent/free-line/tasks/mock-res-agent")));
 
-    // Directions open the web map over https, at the place's coordinates.
+    // A desktop that will not open the map says so; then directions open the web map over
+    // https, at the place's coordinates.
+    opener->systemAccepts = false;
+    click("fieldAgentDirections");
+    EXPECT_TRUE(says(QStringLiteral("تعذّر فتح الخريطة. حاول مرة أخرى لاحقًا.")));
+    opener->systemAccepts = true;
+    opener->openedLinks.clear();
     click("fieldAgentDirections");
     ASSERT_TRUE(test_support::spinUntil([&] { return !opener->openedLinks.isEmpty(); }));
     EXPECT_EQ(opener->openedLinks.last().scheme(), QStringLiteral("https"));

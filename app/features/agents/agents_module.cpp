@@ -10,6 +10,7 @@
 #include "app/features/agents/presentation/agent_detail_screen.h"
 #include "app/features/agents/field/field_agent_module_parts.h"
 #include "app/features/agents/presentation/nearby_agents_screen.h"
+#include "app/features/agents/tasks/tasks_module_parts.h"
 
 namespace {
 
@@ -67,12 +68,14 @@ public:
         });
         registerAgentApplicationScreens(screens);
         registerFieldAgentScreens(screens);
+        tasks::registerTaskScreens(screens);
     }
 
     void addScenes(std::vector<ScreenScene>& out) const override {
         addAgentsScenes(out);
         addAgentApplicationScenes(out);
         addFieldAgentScenes(out);
+        tasks::addTaskScenes(out);
     }
 };
 

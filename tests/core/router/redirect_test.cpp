@@ -106,7 +106,7 @@ TEST(OutsideLinks, EachFormGivesItsLocation) {
         {"https://dravel.com", "/dravel"},
         {"https://corvelpay.com/f/abcdefghijklmnop", "/f/abcdefghijklmnop"},
         {"https://corvelpay.com/f/abcdefghijklmno", "/home"},
-        {"https://corvelpay.com/m/tok", "/home"},
+        {"https://corvelpay.com/m/", "/home"},
         {"https://corvelpay.com/offer/x", "/home"},
         {"http://corvelpay.com/deal/abc", "/home"},
         {"https://evil.example/deal/abc", "/home"},

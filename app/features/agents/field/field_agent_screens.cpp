@@ -222,13 +222,24 @@ QWidget* FreeLineFieldAgentTaskDetailScreen::locationCard(const FreeLineFieldAge
             rows.push_back(fieldScreenIconRow(QStringLiteral("fieldAgentAddress"), QStringLiteral("place"), kFieldScreenGold,
                                               fieldScreenText(bidi::onReadingSide(*at->addressLabel, layoutDirection()), 14)));
         if (d.canOpenDeliveryMap()) {
-            auto* directions = new QPushButton(FieldAgentCopy::openDirectionsCta());
+            // Icon and label laid out by us: a button's own icon drifts off its text right to left.
+            auto* directions = new QPushButton;
             directions->setObjectName(QStringLiteral("fieldAgentDirections"));
+            directions->setAccessibleName(FieldAgentCopy::openDirectionsCta());
             directions->setCursor(Qt::PointingHandCursor);
-            directions->setMinimumHeight(40);
-            directions->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 10px; padding: 6px 14px; font-weight: 700; }")
-                                          .arg(kFieldScreenGold.name()));
-            symbols::setButtonIcon(directions, u"directions");
+            directions->setMinimumHeight(44);
+            directions->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; }").arg(kFieldScreenGold.name()));
+            auto* face = new QHBoxLayout(directions);
+            face->setContentsMargins(12, 0, 12, 0);
+            face->setSpacing(8);
+            face->addStretch(1);
+            QLabel* glyph = fieldScreenIcon(QStringLiteral("directions"), kFieldScreenGold);
+            AppText* label = fieldScreenText(FieldAgentCopy::openDirectionsCta(), 14, 700, kFieldScreenGold);
+            for (QWidget* part : {static_cast<QWidget*>(glyph), static_cast<QWidget*>(label)}) {
+                part->setAttribute(Qt::WA_TransparentForMouseEvents);
+                face->addWidget(part, 0, Qt::AlignVCenter);
+            }
+            face->addStretch(1);
             std::shared_ptr<FieldAgentTaskDetailController> c = controller();
             connect(directions, &QPushButton::clicked, this, [c, this] {
                 auto task = fieldAgentDirectionsFrom(c, QPointer<QWidget>(window()));

@@ -25,8 +25,8 @@ constexpr int kChipGap = 6;
 constexpr int kCardPad = 14;
 constexpr int kCardGap = 10;
 
-// The application's own face at a size; the base font only stands for the caller's context.
-QFont fieldAgentFont(const QFont&, int px, int weight = QFont::Normal) { return appFont(px, weight); }
+// The application's own face at a size, measured and painted alike.
+QFont fieldAgentFont(int px, int weight = QFont::Normal) { return appFont(px, weight); }
 
 QString chipText(int i) {
     switch (i) {
@@ -39,8 +39,8 @@ QString chipText(int i) {
 bool chipOn(const FreeLineDeliveryState& s, int i) { return i == 0 ? s.fieldAgentAcknowledged : i == 1 ? s.customerReceived : s.lineActivationReady; }
 
 // The chips' boxes from the left of a row of `width`, wrapping; mirrored by the caller.
-std::vector<QRect> chipBoxes(const QFont& base, int width) {
-    const QFontMetricsF fm(fieldAgentFont(base, 12, QFont::DemiBold));
+std::vector<QRect> chipBoxes(int width) {
+    const QFontMetricsF fm(fieldAgentFont(12, QFont::DemiBold));
     const int h = int(std::ceil(fm.height())) + 10;
     std::vector<QRect> out;
     int x = 0, y = 0;
@@ -76,17 +76,17 @@ struct TaskCardGeometry {
     int height = 0;
 };
 
-TaskCardGeometry taskCardGeometry(const FreeLineFieldAgentTask& task, const TaskCardTexts& texts, const QFont& base, int width) {
+TaskCardGeometry taskCardGeometry(const FreeLineFieldAgentTask& task, const TaskCardTexts& texts, int width) {
     TaskCardGeometry g;
     const int inner = std::max(40, width - 2 * kCardPad);
     const int left = kCardPad;
     int y = kCardPad;
-    const int head = std::max(20, QFontMetrics(fieldAgentFont(base, 14, QFont::Bold)).height());
+    const int head = std::max(20, QFontMetrics(fieldAgentFont(14, QFont::Bold)).height());
     g.packageIcon = QRect(left, y + (head - 18) / 2, 18, 18);
     g.reference = QRect(left + 26, y, inner - 52, head);
     g.chevron = QRect(left + inner - 18, y + (head - 18) / 2, 18, 18);
     y += head + 6;
-    const int line = QFontMetrics(fieldAgentFont(base, 13)).height();
+    const int line = QFontMetrics(fieldAgentFont(13)).height();
     g.holder = QRect(left, y, inner, line);
     y += line + 4;
     if (!texts.status.isEmpty()) {
@@ -94,7 +94,7 @@ TaskCardGeometry taskCardGeometry(const FreeLineFieldAgentTask& task, const Task
         y += line + 4;
     }
     y += 4;
-    const int chips = deliveryChipsHeight(base, task.deliveryState, inner);
+    const int chips = deliveryChipsHeight(task.deliveryState, inner);
     g.chips = QRect(left, y, inner, chips);
     y += chips + 8;
     g.placeIcon = QRect(left, y + (line - 16) / 2, 16, 16);
@@ -124,7 +124,7 @@ public:
         const FreeLineFieldAgentTask& task = list_->tasks()[size_t(index.row())];
         const TaskCardTexts texts = taskCardTexts(task);
         const bool rtl = option.direction == Qt::RightToLeft;
-        TaskCardGeometry g = taskCardGeometry(task, texts, option.font, option.rect.width());
+        TaskCardGeometry g = taskCardGeometry(task, texts, option.rect.width());
         const QPoint at = option.rect.topLeft();
         const auto place = [&](const QRect& r) { return mirroredIn(r, g.card, rtl).translated(at); };
         const AppPalette& look = AppTheme::of(list_).palette;
@@ -140,18 +140,18 @@ public:
         p->drawPath(shape);
 
         symbols::paint(*p, u"inventory_2", place(g.packageIcon), kFieldAgentGold);
-        p->setFont(fieldAgentFont(option.font, 14, QFont::Bold));
+        p->setFont(fieldAgentFont(14, QFont::Bold));
         p->setPen(text);
         paintLineText(*p, place(g.reference), texts.reference, rtl);
         symbols::paint(*p, rtl ? u"chevron_left" : u"chevron_right", place(g.chevron), muted);
-        p->setFont(fieldAgentFont(option.font, 13));
+        p->setFont(fieldAgentFont(13));
         p->setPen(muted);
         paintLineText(*p, place(g.holder), texts.holder, rtl);
         if (!g.status.isNull()) paintLineText(*p, place(g.status), texts.status, rtl);
-        paintDeliveryChips(*p, option.font, task.deliveryState, g.chips.translated(at), rtl, muted);
+        paintDeliveryChips(*p, task.deliveryState, g.chips.translated(at), rtl, muted);
         const QColor placeInk = texts.placeAvailable ? text : muted;
         symbols::paint(*p, texts.placeAvailable ? u"place" : u"location_off", place(g.placeIcon), texts.placeAvailable ? kFieldAgentGold : muted);
-        p->setFont(fieldAgentFont(option.font, 13));
+        p->setFont(fieldAgentFont(13));
         p->setPen(placeInk);
         paintLineText(*p, place(g.place), texts.place, rtl);
         if (!g.expires.isNull()) {
@@ -167,16 +167,16 @@ private:
 
 }  // namespace
 
-int deliveryChipsHeight(const QFont& base, const FreeLineDeliveryState&, int width) {
-    const std::vector<QRect> boxes = chipBoxes(base, std::max(1, width));
+int deliveryChipsHeight(const FreeLineDeliveryState&, int width) {
+    const std::vector<QRect> boxes = chipBoxes(std::max(1, width));
     return boxes.back().bottom() + 1;
 }
 
-void paintDeliveryChips(QPainter& p, const QFont& base, const FreeLineDeliveryState& state, const QRect& box, bool rtl, const QColor& muted) {
-    const std::vector<QRect> boxes = chipBoxes(base, box.width());
+void paintDeliveryChips(QPainter& p, const FreeLineDeliveryState& state, const QRect& box, bool rtl, const QColor& muted) {
+    const std::vector<QRect> boxes = chipBoxes(box.width());
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setFont(fieldAgentFont(base, 12, QFont::DemiBold));
+    p.setFont(fieldAgentFont(12, QFont::DemiBold));
     for (int i = 0; i < 3; ++i) {
         const QRect r = mirroredIn(boxes[size_t(i)].translated(box.topLeft()), box, rtl);
         const bool on = chipOn(state, i);
@@ -245,7 +245,7 @@ void TaskListView::setTasks(std::vector<FreeLineFieldAgentTask> tasks) {
 int TaskListView::cardHeight(int row, int width) const {
     if (row < 0 || row >= int(tasks().size())) return 0;
     const FreeLineFieldAgentTask& t = tasks()[size_t(row)];
-    return taskCardGeometry(t, taskCardTexts(t), font(), width).height;
+    return taskCardGeometry(t, taskCardTexts(t), width).height;
 }
 
 // Inside the scrolling page the list is as tall as its cards; the page scrolls.
@@ -278,12 +278,14 @@ FieldAgentDeliveryStateChips::FieldAgentDeliveryStateChips(FreeLineDeliveryState
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
-    QStringList said;
-    for (int i = 0; i < 3; ++i) said << field_agent::chipText(i) + (field_agent::chipOn(state_, i) ? QStringLiteral(" ✓") : QString());
-    setAccessibleName(said.join(QStringLiteral(", ")));
+    // A screen reader hears the steps already done.
+    QStringList done;
+    for (int i = 0; i < 3; ++i)
+        if (field_agent::chipOn(state_, i)) done << field_agent::chipText(i);
+    setAccessibleName(done.join(QStringLiteral(", ")));
 }
 
-int FieldAgentDeliveryStateChips::heightForWidth(int width) const { return field_agent::deliveryChipsHeight(font(), state_, width); }
+int FieldAgentDeliveryStateChips::heightForWidth(int width) const { return field_agent::deliveryChipsHeight(state_, width); }
 
 QSize FieldAgentDeliveryStateChips::sizeHint() const {
     const int w = width() > 0 ? width() : 360;
@@ -297,5 +299,5 @@ void FieldAgentDeliveryStateChips::resizeEvent(QResizeEvent* event) {
 
 void FieldAgentDeliveryStateChips::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    field_agent::paintDeliveryChips(p, font(), state_, rect(), layoutDirection() == Qt::RightToLeft, QColor::fromRgba(AppTheme::of(this).palette.textMuted));
+    field_agent::paintDeliveryChips(p, state_, rect(), layoutDirection() == Qt::RightToLeft, QColor::fromRgba(AppTheme::of(this).palette.textMuted));
 }

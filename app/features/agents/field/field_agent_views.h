@@ -15,9 +15,9 @@
 namespace field_agent {
 
 // The three steps as chips that wrap to the width; returns the height they take.
-int deliveryChipsHeight(const QFont& base, const FreeLineDeliveryState& state, int width);
+int deliveryChipsHeight(const FreeLineDeliveryState& state, int width);
 // Paints the chips into `box` (top aligned, from the reading start).
-void paintDeliveryChips(QPainter& p, const QFont& base, const FreeLineDeliveryState& state, const QRect& box, bool rtl, const QColor& muted);
+void paintDeliveryChips(QPainter& p, const FreeLineDeliveryState& state, const QRect& box, bool rtl, const QColor& muted);
 
 }  // namespace field_agent
 

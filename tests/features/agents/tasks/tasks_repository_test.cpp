@@ -8,6 +8,7 @@
 #include "app/core/network/http_client.h"
 #include "app/features/agents/tasks/tasks_repository.h"
 #include "support/fake_backend.h"
+#include "tasks_test_support.h"
 #include "support/run_task.h"
 
 using test_support::runTask;
@@ -33,9 +34,7 @@ class TasksHttpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         backend = test_support::startFakeBackend();
-        HttpOptions o;
-        o.baseUrl = backend->baseUrl();
-        repo = std::make_shared<HttpTasksRepository>(buildPlainClient(o));
+        repo = httpTasksOver(*backend);
     }
     // One call of each operation, by name; the code it failed with, or "(none)".
     QString codeOfEach(const char* op) {

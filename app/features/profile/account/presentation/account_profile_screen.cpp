@@ -402,6 +402,9 @@ void AccountProfileView::addSettingsAndTools(QVBoxLayout* col) {
         col->addWidget(accountNavRow(QStringLiteral("accountTestingFieldAgent"), QStringLiteral("local_shipping"),
                                      tr2(QStringLiteral("مهام تسليم الخطوط"), QStringLiteral("Line delivery tasks")), QString(),
                                      route("field-agent-free-line-tasks"), this));
+        col->addWidget(accountNavRow(QStringLiteral("accountTestingTasks"), QStringLiteral("assignment"), tr2(QStringLiteral("مهامي"), QStringLiteral("My tasks")),
+                                     tr2(QStringLiteral("المهام المسندة إليك والمتاحة للاستلام"), QStringLiteral("Tasks assigned to you and tasks to claim")),
+                                     route("my-tasks"), this));
     }
 }
 
