@@ -193,6 +193,7 @@ std::optional<QDateTime> fromIsoFields(const IsoFields& f) {
     if (f.offsetMinutes > 59) return std::nullopt;
     const int offsetSeconds = (f.offsetHours * 3600 + f.offsetMinutes * 60) * (f.negativeOffset ? -1 : 1);
     QDateTime utc(date, time, Qt::UTC);
+    if (offsetSeconds == 0) return utc;  // "Z", the common case
     return utc.addSecs(-offsetSeconds);
 }
 

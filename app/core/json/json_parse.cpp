@@ -1,9 +1,13 @@
 // Parsing and writing over RapidJSON's SAX reader and writer; numbers arrive as raw text.
 #include "app/core/json/json_value.h"
+#include "app/core/json/json_nodes.h"
 
 // The in-place string scan skips plain runs sixteen bytes at a time (every x86-64 has SSE2).
 #if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
 #define RAPIDJSON_SSE2
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
@@ -90,87 +94,102 @@ private:
     std::size_t keptBytes_ = 0;
 };
 
-class ReplyArena {
+// The parts of a reply that own something beyond the arena (a text's characters, a list's
+// elements), in chunks of the arena, so that the arena's end releases them without a walk over
+// the reply's tree.
+template <class T>
+class PartList {
 public:
-    explicit ReplyArena(std::size_t firstBlock) : resource_(firstBlock, &ArenaBlocks::instance()) {}
-    std::pmr::memory_resource* resource() { return &resource_; }
-    // While the parse builds the reply, no other thread sees it: its holds are counted plainly
-    // and added to the shared count once at the end.
-    void hold() {
-        if (building_) ++buildingRefs_;
-        else refs_.fetch_add(1, std::memory_order_relaxed);
-    }
-    void release() {
-        if (building_) {
-            --buildingRefs_;
-            return;
+    template <class... A>
+    T* add(std::pmr::memory_resource* resource, A&&... args) {
+        if (!head_ || head_->used == kPerChunk) {
+            auto* chunk = static_cast<Chunk*>(resource->allocate(sizeof(Chunk), alignof(Chunk)));
+            chunk->next = head_;
+            chunk->used = 0;
+            head_ = chunk;
         }
-        if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(this);
+        T* part = new (head_->slots[head_->used]) T{std::forward<A>(args)...};
+        ++head_->used;
+        return part;
     }
-    // Before any value of the reply leaves the parse.
-    void finishBuilding() {
-        if (!building_) return;
-        refs_.fetch_add(buildingRefs_, std::memory_order_relaxed);
-        buildingRefs_ = 0;
-        building_ = false;
+    void destroyAll() {
+        for (Chunk* c = head_; c; c = c->next)
+            for (std::size_t i = 0; i < c->used; ++i) std::launder(reinterpret_cast<T*>(c->slots[i]))->~T();
+        head_ = nullptr;
+    }
+
+private:
+    static constexpr std::size_t kPerChunk = 64;
+    struct Chunk {
+        Chunk* next;
+        std::size_t used;
+        alignas(T) unsigned char slots[kPerChunk][sizeof(T)];
+    };
+    Chunk* head_ = nullptr;
+};
+
+class ReplyArena : public detail::Owner {
+public:
+    explicit ReplyArena(std::size_t firstBlock) : resource_(firstBlock, &ArenaBlocks::instance()) {
+        destroy = &end;
+    }
+    std::pmr::memory_resource* resource() { return &resource_; }
+    detail::StringNode* string(QString text) { return strings_.add(&resource_, detail::Node{this}, std::move(text)); }
+    detail::NumberNode* number(QByteArray text) { return numbers_.add(&resource_, detail::Node{this}, std::move(text)); }
+    detail::ArrayNode* array(Array items) { return arrays_.add(&resource_, detail::Node{this}, std::move(items)); }
+    // Objects live in the arena with nothing to release, unless a key of theirs is an ordinary string.
+    detail::ObjectNode* object(Object members, bool ownKeys) {
+        if (ownKeys) return objectsWithKeys_.add(&resource_, detail::Node{this}, std::move(members));
+        void* at = resource_.allocate(sizeof(detail::ObjectNode), alignof(detail::ObjectNode));
+        return new (at) detail::ObjectNode{detail::Node{this}, std::move(members)};
     }
 
 private:
     // Out of line: inlined, the compiler takes a later hold of a live arena for a use after free.
-    [[gnu::noinline]] static void destroy(ReplyArena* arena) { delete arena; }
-    std::atomic<std::size_t> refs_{1};
-    std::size_t buildingRefs_ = 0;
-    bool building_ = true;
+    [[gnu::noinline]] static void end(detail::Owner* owner) {
+        auto* arena = static_cast<ReplyArena*>(owner);
+        arena->objectsWithKeys_.destroyAll();
+        arena->arrays_.destroyAll();
+        arena->strings_.destroyAll();
+        arena->numbers_.destroyAll();
+        delete arena;
+    }
     std::pmr::monotonic_buffer_resource resource_;
-};
-
-// The allocator of a reply's shared values: each one holds the arena.
-template <class T>
-struct ArenaAllocator {
-    using value_type = T;
-    ReplyArena* arena;
-    explicit ArenaAllocator(ReplyArena* a) : arena(a) { arena->hold(); }
-    ArenaAllocator(const ArenaAllocator& o) : arena(o.arena) { arena->hold(); }
-    template <class U>
-    ArenaAllocator(const ArenaAllocator<U>& o) : arena(o.arena) {
-        arena->hold();
-    }
-    ArenaAllocator& operator=(const ArenaAllocator&) = delete;
-    ~ArenaAllocator() { arena->release(); }
-    T* allocate(std::size_t n) { return static_cast<T*>(arena->resource()->allocate(n * sizeof(T), alignof(T))); }
-    void deallocate(T*, std::size_t) noexcept {}
-    template <class U>
-    bool operator==(const ArenaAllocator<U>& o) const {
-        return arena == o.arena;
-    }
+    PartList<detail::StringNode> strings_;
+    PartList<detail::NumberNode> numbers_;
+    PartList<detail::ArrayNode> arrays_;
+    PartList<detail::ObjectNode> objectsWithKeys_;
 };
 
 }  // namespace
 
-// The parser's own ways of making values.
+// The parser's own ways of making values: each points into the reply's arena and holds nothing.
 struct ValueBuilding {
+    static Value borrowed(Value::Kind kind, detail::Node* node, std::uint8_t flags = 0) {
+        Value v;
+        v.setNode(kind, node, std::uint8_t(flags | Value::kBorrowed));
+        return v;
+    }
     // An object of keys[i] -> values[i], its members in the arena.
     static Value object(ReplyArena* arena, QString* keys, Value* values, std::size_t n) {
         Object o(arena->resource());
         o.members_.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) o.members_.emplace_back(std::move(keys[i]), std::move(values[i]));
-        Value v;
-        v.data_ = std::allocate_shared<const Object>(ArenaAllocator<Object>(arena), std::move(o));
-        return v;
+        bool ownKeys = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            ownKeys |= keys[i].data_ptr().d_ptr() != nullptr;
+            o.members_.emplace_back(std::move(keys[i]), std::move(values[i]));
+        }
+        return borrowed(Value::kObjectKind, arena->object(std::move(o), ownKeys));
     }
     static Value array(ReplyArena* arena, Value* first, Value* last) {
-        Value v;
-        v.data_ = std::allocate_shared<const Array>(ArenaAllocator<Array>(arena), std::make_move_iterator(first),
-                                                    std::make_move_iterator(last));
-        return v;
+        return borrowed(Value::kArrayKind, arena->array(Array(std::make_move_iterator(first), std::make_move_iterator(last))));
     }
-    static Value number(const char* s, std::size_t n, bool integer) {
-        if (n > Value::ShortNumber::kCapacity) return Value(Number{QByteArray(s, qsizetype(n)), integer});
+    static Value string(detail::StringNode* node) { return borrowed(Value::kStringKind, node); }
+    static Value number(ReplyArena* arena, const char* s, std::size_t n, bool integer) {
+        if (n > Value::kShortNumberCapacity)
+            return borrowed(Value::kNumberKind, arena->number(QByteArray(s, qsizetype(n))), integer ? Value::kInteger : 0);
         Value v;
-        Value::ShortNumber& shortNumber = v.data_.emplace<Value::ShortNumber>();
-        std::memcpy(shortNumber.text, s, n);
-        shortNumber.size = std::uint8_t(n);
-        shortNumber.integer = integer;
+        v.setShortNumber(s, n, integer);
         return v;
     }
 };
@@ -186,7 +205,7 @@ bool textIsInteger(const char* s, rapidjson::SizeType n) {
 }
 
 // The offset of the first byte that is not standard UTF-8 (RFC 3629: no overlong forms, no
-// surrogates, nothing beyond U+10FFFF), or -1. Checked once over the whole text, eight ASCII
+// surrogates, nothing beyond U+10FFFF), or -1. Checked once over the whole text, sixteen ASCII
 // bytes at a time, so the reader need not check every string byte by byte; a byte outside a
 // string that this passes is the reader's syntax error as before.
 qsizetype firstInvalidUtf8(QByteArrayView text) {
@@ -194,6 +213,16 @@ qsizetype firstInvalidUtf8(QByteArrayView text) {
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        if (i + 16 <= n) {
+            const unsigned high = unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i))));
+            if (high == 0) {
+                i += 16;
+                continue;
+            }
+            i += qsizetype(__builtin_ctz(high));  // the first byte that is not ASCII
+        }
+#else
         if (i + 8 <= n) {
             std::uint64_t w;
             std::memcpy(&w, u + i, 8);
@@ -202,6 +231,7 @@ qsizetype firstInvalidUtf8(QByteArrayView text) {
                 continue;
             }
         }
+#endif
         const unsigned char c = u[i];
         if (c < 0x80) {
             ++i;
@@ -251,36 +281,70 @@ inline bool sameBytes(const char* a, const char* b, std::size_t n) {
 // The keys of every reply, kept for the life of the process: a program speaks a bounded set of
 // keys, and a string that never goes away is copied and dropped without touching a shared count
 // (one per member otherwise, made and dropped again with every reply). Keys past the cap, long
-// ones and the empty one are ordinary strings.
+// ones and the empty one are ordinary strings. Each kept key has a number, written before its
+// characters in one block, so a reader's key set finds a member's key by its number instead of
+// comparing its text.
 class KeyStore {
 public:
+    static constexpr std::size_t kMaxKeys = detail::kKeptKeys;
+    static constexpr std::size_t kMaxLength = 64;
     static KeyStore& instance() {
-        static KeyStore* store = new KeyStore;  // never destroyed: its strings may outlive any order of exit
+        static KeyStore* store = [] {
+            auto* made = new KeyStore;  // never destroyed: its strings may outlive any order of exit
+            made_.store(made, std::memory_order_release);
+            return made;
+        }();
         return *store;
     }
+    // The store once a key was kept, without the guard of a first use.
+    static const KeyStore* ifMade() { return made_.load(std::memory_order_acquire); }
     QString key(const char* s, std::size_t n) {
         if (n == 0 || n > kMaxLength) return QString::fromUtf8(s, qsizetype(n));
         const std::lock_guard<std::mutex> lock(mutex_);
         if (auto it = keys_.find(std::string_view(s, n)); it != keys_.end()) return it->second;
         if (keys_.size() >= kMaxKeys) return QString::fromUtf8(s, qsizetype(n));
         const QString text = QString::fromUtf8(s, qsizetype(n));
-        auto* chars = new QChar[std::size_t(text.size()) + 1];  // kept for good
+        const std::uint32_t id = std::uint32_t(keys_.size());
+        // Header (number, length), then the characters and a terminating zero, 8-byte aligned.
+        const std::size_t bytes = (kHeader + (std::size_t(text.size()) + 1) * sizeof(QChar) + 7) & ~std::size_t(7);
+        char* at = block_ + used_;
+        const std::uint32_t header[2] = {id, std::uint32_t(text.size())};
+        std::memcpy(at, header, sizeof header);
+        auto* chars = reinterpret_cast<QChar*>(at + kHeader);
         std::copy(text.begin(), text.end(), chars);
         chars[text.size()] = QChar();
+        starts_[id] = chars;
+        used_ += bytes;  // release: a reader that sees the new end sees the header written
+        end_.store(block_ + used_, std::memory_order_release);
         QString kept = QString::fromRawData(chars, text.size());
         keys_.emplace(std::string(s, n), kept);
         return kept;
     }
+    // The number of a kept key from its characters, or -1 for any other text.
+    int idOf(const QChar* chars, qsizetype size) const {
+        const char* p = reinterpret_cast<const char*>(chars);
+        if (p < block_ + kHeader || p >= end_.load(std::memory_order_acquire)) return -1;
+        std::uint32_t header[2];
+        std::memcpy(header, p - kHeader, sizeof header);
+        if (header[0] >= kMaxKeys || header[1] != std::uint32_t(size) || starts_[header[0]] != chars) return -1;
+        return int(header[0]);
+    }
 
 private:
-    static constexpr std::size_t kMaxKeys = 4096;
-    static constexpr std::size_t kMaxLength = 64;
+    static constexpr std::size_t kHeader = 8;
+    static constexpr std::size_t kBlockBytes = kMaxKeys * ((kHeader + (kMaxLength + 1) * sizeof(QChar) + 7) & ~std::size_t(7));
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
     };
     std::mutex mutex_;
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> keys_;
+    // One block for every kept key: reserved whole, its pages touched only as keys arrive.
+    char* const block_ = static_cast<char*>(::operator new(kBlockBytes));
+    std::size_t used_ = 0;
+    std::atomic<const char*> end_{block_};
+    const QChar* starts_[kMaxKeys] = {};
+    static inline std::atomic<const KeyStore*> made_{nullptr};
 };
 
 // Replies repeat the same keys in every record, and the same short words as values
@@ -290,15 +354,22 @@ class TextTable {
 public:
     static constexpr rapidjson::SizeType kMaxLength = 32;
 
+    explicit TextTable(ReplyArena* arena) : arena_(arena) {}
+
     // The shared string of a key.
     QString key(const char* s, rapidjson::SizeType n) {
         if (n > kMaxLength * 2) return QString::fromUtf8(s, qsizetype(n));
-        return intern(s, n, true);
+        if (Slot* slot = intern(s, n, true)) return slot->shared;
+        return KeyStore::instance().key(s, n);
     }
-    // A shared string for word-like texts (no digits: ids, phones and amounts are unique).
-    QString value(const char* s, rapidjson::SizeType n) {
-        if (n > kMaxLength || hasDigit(s, n)) return QString::fromUtf8(s, qsizetype(n));
-        return intern(s, n, false);
+    // A text value: one shared part for word-like texts (no digits: ids, phones and amounts
+    // are unique), which every value that carries the text points to.
+    detail::StringNode* value(const char* s, rapidjson::SizeType n) {
+        if (n > kMaxLength || hasDigit(s, n)) return arena_->string(QString::fromUtf8(s, qsizetype(n)));
+        Slot* slot = intern(s, n, false);
+        if (!slot) return arena_->string(QString::fromUtf8(s, qsizetype(n)));
+        if (!slot->node) slot->node = arena_->string(slot->shared);
+        return slot->node;
     }
 
 private:
@@ -311,6 +382,7 @@ private:
         std::uint32_t length = 0;
         std::string text;
         QString shared;
+        detail::StringNode* node = nullptr;  // the text as a value, once it is one
     };
     static bool hasDigit(const char* s, rapidjson::SizeType n) {
         for (rapidjson::SizeType i = 0; i < n; ++i)
@@ -340,35 +412,27 @@ private:
             slots_[i] = std::move(o);
         }
     }
-    QString intern(const char* s, rapidjson::SizeType n, bool isKey) {
-        if (used_ * 2 >= slots_.size()) {
-            if (slots_.size() >= kMaxSlots) return lookupOnly(s, n, isKey);
-            grow();
-        }
+    // The text's slot, made on first sight; none when a full table does not hold it.
+    Slot* intern(const char* s, rapidjson::SizeType n, bool isKey) {
+        const bool full = used_ * 2 >= slots_.size() && slots_.size() >= kMaxSlots;
+        if (!full && used_ * 2 >= slots_.size()) grow();
         const std::uint32_t h = hashOf(s, n);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = h & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (slot.hash == 0) {
+                if (full) return nullptr;  // a full table still shares what it holds
                 slot.hash = h;
                 slot.length = n;
                 slot.text.assign(s, n);
                 slot.shared = isKey ? KeyStore::instance().key(s, n) : QString::fromUtf8(s, qsizetype(n));
                 ++used_;
-                return slot.shared;
+                return &slot;
             }
-            if (slot.hash == h && slot.length == n && sameBytes(slot.text.data(), s, n)) return slot.shared;
+            if (slot.hash == h && slot.length == n && sameBytes(slot.text.data(), s, n)) return &slot;
         }
     }
-    // A full table still shares what it holds.
-    QString lookupOnly(const char* s, rapidjson::SizeType n, bool isKey) {
-        const std::uint32_t h = hashOf(s, n);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = h & mask; slots_[i].hash != 0; i = (i + 1) & mask)
-            if (slots_[i].hash == h && slots_[i].length == n && sameBytes(slots_[i].text.data(), s, n))
-                return slots_[i].shared;
-        return isKey ? KeyStore::instance().key(s, n) : QString::fromUtf8(s, qsizetype(n));
-    }
+    ReplyArena* arena_;
     std::size_t used_ = 0;
     std::vector<Slot> slots_;
 };
@@ -378,12 +442,13 @@ private:
 struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
     std::vector<Value>& values;
     std::vector<QString>& keys;
-    ReplyArena* arena = nullptr;
+    ReplyArena* arena;
     TextTable texts;
     int depth = 0;
     bool depthExceeded = false;
 
-    Builder(std::vector<Value>& valueStack, std::vector<QString>& keyStack) : values(valueStack), keys(keyStack) {
+    Builder(std::vector<Value>& valueStack, std::vector<QString>& keyStack, ReplyArena* replyArena)
+        : values(valueStack), keys(keyStack), arena(replyArena), texts(replyArena) {
         values.reserve(64);
         keys.reserve(64);
     }
@@ -394,13 +459,13 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
     bool Null() { return put(Value()); }
     bool Bool(bool b) { return put(Value(b)); }
     bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-        return put(ValueBuilding::number(s, n, textIsInteger(s, n)));
+        return put(ValueBuilding::number(arena, s, n, textIsInteger(s, n)));
     }
     // Only a \u escape can produce a lone surrogate; input without a backslash needs no check.
     bool escapes = true;
     bool String(const char* s, rapidjson::SizeType n, bool) {
         if (escapes && hasEncodedSurrogate(s, n)) return false;
-        return put(Value(texts.value(s, n)));
+        return put(ValueBuilding::string(texts.value(s, n)));
     }
     bool Key(const char* s, rapidjson::SizeType n, bool) {
         if (escapes && hasEncodedSurrogate(s, n)) return false;
@@ -512,6 +577,11 @@ void write(Writer& w, const Value& v) {
 
 }  // namespace
 
+int detail::keyId(QStringView key) {
+    const KeyStore* store = KeyStore::ifMade();
+    return store ? store->idOf(key.data(), key.size()) : -1;
+}
+
 ParseResult parse(QByteArrayView text) {
     if (const qsizetype bad = firstInvalidUtf8(text); bad >= 0) {
         ParseResult out;
@@ -538,16 +608,14 @@ ParseResult parse(QByteArrayView text) {
     own.assign(text.data(), text.data() + text.size());
     own.push_back('\0');
     rapidjson::InsituStringStream ms(own.data());
-    Builder b(scratch.mine.values, scratch.mine.keys);
-    // Sized to the text: a reply's values take two to three times the bytes of their text.
+    // Sized to the text: a reply's values take about twice the bytes of their text. The
+    // values built point into the arena without holding it; the parse holds it until the
+    // result, a copy of the root, takes its own hold.
     struct HeldArena {
         ReplyArena* arena;
-        ~HeldArena() {
-            arena->finishBuilding();
-            arena->release();
-        }
+        ~HeldArena() { arena->release(); }
     } held{new ReplyArena(std::clamp<std::size_t>(std::size_t(text.size()) * 2, 1024, std::size_t(4) << 20))};
-    b.arena = held.arena;
+    Builder b(scratch.mine.values, scratch.mine.keys, held.arena);
     b.escapes = !text.isEmpty() && std::memchr(text.data(), '\\', size_t(text.size())) != nullptr;
     rapidjson::Reader reader;
     // Stop after the root value and check the rest ourselves: the reader would take a NUL
@@ -556,7 +624,6 @@ ParseResult parse(QByteArrayView text) {
     constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag |
                                 rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseInsituFlag;
     const rapidjson::ParseResult r = reader.Parse<kFlags>(ms, b);
-    held.arena->finishBuilding();
     if (!r.IsError()) {
         for (qsizetype i = qsizetype(ms.Tell()); i < text.size(); ++i) {
             const char c = text[i];
@@ -575,7 +642,8 @@ ParseResult parse(QByteArrayView text) {
                                           .arg(r.Offset());
         return out;
     }
-    return ParseResult{std::move(b.values.front()), {}};
+    const Value& root = b.values.front();
+    return ParseResult{root, {}};
 }
 
 QByteArray serialize(const Value& v) {

@@ -1,4 +1,5 @@
 #include "app/core/json/json_value.h"
+#include "app/core/json/json_nodes.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,6 +19,16 @@ const QString kEmptyString;
 const Array kEmptyArray;
 const Object kEmptyObject;
 
+// A part made by code: its own heap block, counted by itself.
+template <class N>
+struct Boxed final : detail::Owner {
+    N node;
+    template <class T>
+    explicit Boxed(T&& payload) : node{{this}, std::forward<T>(payload)} {
+        destroy = [](detail::Owner* o) { delete static_cast<Boxed*>(o); };
+    }
+};
+
 Number numberFromDouble(double d) {
     if (!std::isfinite(d)) return Number{"0", true};
     if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0)
@@ -26,45 +37,31 @@ Number numberFromDouble(double d) {
 }
 }  // namespace
 
-Value::Value(int n) : data_(Number{QByteArray::number(n), true}) {}
-Value::Value(qint64 n) : data_(Number{QByteArray::number(n), true}) {}
-Value::Value(double d) : data_(numberFromDouble(d)) {}
-Value::Value(Array a) : data_(std::make_shared<const Array>(std::move(a))) {}
-Value::Value(Object o) : data_(std::make_shared<const Object>(std::move(o))) {}
-
-Value::Type Value::type() const {
-    switch (data_.index()) {
-    case 1: return Type::Bool;
-    case 2: return Type::Number;
-    case 3: return Type::String;
-    case 4: return Type::Array;
-    case 5: return Type::Object;
-    case 6: return Type::Number;
-    default: return Type::Null;
+Value::Value(int n) : Value(Number{QByteArray::number(n), true}) {}
+Value::Value(qint64 n) : Value(Number{QByteArray::number(n), true}) {}
+Value::Value(double d) : Value(numberFromDouble(d)) {}
+Value::Value(Number n) {
+    if (std::size_t(n.text.size()) <= kShortNumberCapacity) {
+        setShortNumber(n.text.constData(), std::size_t(n.text.size()), n.integer);
+        return;
     }
+    setNode(kNumberKind, &(new Boxed<detail::NumberNode>(std::move(n.text)))->node, n.integer ? kInteger : 0);
 }
-
-bool Value::isInteger() const {
-    if (const auto* s = std::get_if<ShortNumber>(&data_)) return s->integer;
-    const auto* n = std::get_if<Number>(&data_);
-    return n && n->integer;
-}
-
-bool Value::toBool(bool fallback) const {
-    const auto* b = std::get_if<bool>(&data_);
-    return b ? *b : fallback;
-}
+Value::Value(const char* s) : Value(QString::fromUtf8(s)) {}
+Value::Value(QString s) { setNode(kStringKind, &(new Boxed<detail::StringNode>(std::move(s)))->node); }
+Value::Value(Array a) { setNode(kArrayKind, &(new Boxed<detail::ArrayNode>(std::move(a)))->node); }
+Value::Value(Object o) { setNode(kObjectKind, &(new Boxed<detail::ObjectNode>(std::move(o)))->node); }
 
 QByteArray Value::numberText() const {
-    if (const auto* s = std::get_if<ShortNumber>(&data_)) return QByteArray(s->text, s->size);
-    const auto* n = std::get_if<Number>(&data_);
-    return n ? n->text : QByteArray();
+    if (kind_ == kShortNumberKind) return QByteArray(text_, size_);
+    if (kind_ == kNumberKind) return static_cast<const detail::NumberNode*>(node())->value;
+    return QByteArray();
 }
 
 QByteArrayView Value::numberView() const {
-    if (const auto* s = std::get_if<ShortNumber>(&data_)) return QByteArrayView(s->text, s->size);
-    const auto* n = std::get_if<Number>(&data_);
-    return n ? QByteArrayView(n->text) : QByteArrayView();
+    if (kind_ == kShortNumberKind) return QByteArrayView(text_, size_);
+    if (kind_ == kNumberKind) return QByteArrayView(static_cast<const detail::NumberNode*>(node())->value);
+    return QByteArrayView();
 }
 
 std::optional<qint64> Value::toInt64() const {
@@ -84,18 +81,15 @@ std::optional<double> Value::toDouble() const {
 }
 
 const QString& Value::toString() const {
-    const auto* s = std::get_if<QString>(&data_);
-    return s ? *s : kEmptyString;
+    return kind_ == kStringKind ? static_cast<const detail::StringNode*>(node())->value : kEmptyString;
 }
 
 const Array& Value::toArray() const {
-    const auto* a = std::get_if<std::shared_ptr<const Array>>(&data_);
-    return a ? **a : kEmptyArray;
+    return kind_ == kArrayKind ? static_cast<const detail::ArrayNode*>(node())->value : kEmptyArray;
 }
 
 const Object& Value::toObject() const {
-    const auto* o = std::get_if<std::shared_ptr<const Object>>(&data_);
-    return o ? **o : kEmptyObject;
+    return kind_ == kObjectKind ? static_cast<const detail::ObjectNode*>(node())->value : kEmptyObject;
 }
 
 const Value& Value::operator[](QStringView key) const { return toObject().value(key); }
@@ -222,8 +216,9 @@ bool sameAscii(const C* c, const char* key, std::size_t n) {
 }
 }  // namespace
 
-KeySet::KeySet(std::initializer_list<const char*> keys) {
+KeySet::KeySet(std::initializer_list<const char*> keys) : byKeyId_(new std::atomic<std::int16_t>[detail::kKeptKeys]) {
     if (keys.size() > kMaxKeys) throw std::length_error("json::KeySet: too many keys");
+    for (std::size_t i = 0; i < detail::kKeptKeys; ++i) byKeyId_[i].store(-2, std::memory_order_relaxed);
     std::size_t slots = 16;
     while (slots < keys.size() * 4) slots *= 2;
     slots_.resize(slots);
@@ -239,6 +234,18 @@ KeySet::KeySet(std::initializer_list<const char*> keys) {
 }
 
 int KeySet::indexOf(QStringView key) const {
+    const int id = detail::keyId(key);
+    if (id < 0) return indexOfText(key);
+    std::atomic<std::int16_t>& known = byKeyId_[std::size_t(id)];
+    int at = known.load(std::memory_order_relaxed);
+    if (at == -2) {
+        at = indexOfText(key);
+        known.store(std::int16_t(at), std::memory_order_relaxed);
+    }
+    return at;
+}
+
+int KeySet::indexOfText(QStringView key) const {
     const auto* c = reinterpret_cast<const char16_t*>(key.utf16());
     const std::size_t n = std::size_t(key.size());
     const std::size_t mask = slots_.size() - 1;

@@ -4,13 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <memory_resource>
 #include <optional>
 #include <utility>
-#include <variant>
+#include <cstring>
 #include <vector>
 
 class QJsonValue;
@@ -19,6 +20,29 @@ namespace json {
 
 class Value;
 class Object;
+
+namespace detail {
+// The number of a key kept for the program's life (as the parser keeps a reply's keys), by the
+// address of its characters; -1 for any other text.
+int keyId(QStringView key);
+inline constexpr std::size_t kKeptKeys = 4096;
+
+// What keeps a value's out-of-line part alive: the arena of the reply it was read from (one
+// count for the whole reply), or the part's own heap block when code made the value.
+struct Owner {
+    std::atomic<std::size_t> refs{1};
+    void (*destroy)(Owner*) = nullptr;
+    void hold() noexcept { refs.fetch_add(1, std::memory_order_relaxed); }
+    void release() noexcept {
+        if (refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(this);
+    }
+};
+// An out-of-line part (a text, a long number, a list, an object) starts with its owner.
+struct Node {
+    Owner* owner;
+};
+}  // namespace detail
+
 using Array = std::vector<Value>;
 
 // A JSON number as its exact text, so integers beyond 64 bits and the integer/real
@@ -28,33 +52,70 @@ struct Number {
     bool integer = true;  // no fraction part and no exponent in the text
 };
 
-// An immutable JSON value; copies share their data.
-class Value {
+// An immutable JSON value; copies share their data. Sixteen bytes: null, booleans and numbers
+// of up to 13 characters sit in the value itself, anything else in a part it points to. The
+// values inside a parsed reply point into the reply's arena and hold nothing (the arena goes
+// with the last value copied out of it, which holds it).
+class alignas(8) Value {
 public:
     enum class Type { Null, Bool, Number, String, Array, Object };
 
-    Value() = default;
-    Value(std::nullptr_t) {}
-    Value(bool b) : data_(b) {}
+    Value() noexcept = default;
+    Value(std::nullptr_t) noexcept {}
+    Value(bool b) noexcept : kind_(kBoolKind), flags_(b ? kTrue : 0) {}
     Value(int n);
     Value(qint64 n);
     Value(double d);
-    Value(Number n) : data_(std::move(n)) {}
-    Value(const char* s) : data_(QString::fromUtf8(s)) {}
-    Value(QString s) : data_(std::move(s)) {}
+    Value(Number n);
+    Value(const char* s);
+    Value(QString s);
     Value(Array a);
     Value(Object o);
+    Value(const Value& other) noexcept : kind_(other.kind_), flags_(other.flags_), size_(other.size_) {
+        std::memcpy(text_, other.text_, sizeof text_);
+        if (outOfLine()) {
+            node()->owner->hold();
+            flags_ &= std::uint8_t(~kBorrowed);
+        }
+    }
+    Value(Value&& other) noexcept : kind_(other.kind_), flags_(other.flags_), size_(other.size_) {
+        std::memcpy(text_, other.text_, sizeof text_);
+        other.kind_ = kNullKind;
+        other.flags_ = 0;
+    }
+    Value& operator=(const Value& other) noexcept {
+        Value copy(other);
+        swap(copy);
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept {
+        Value taken(std::move(other));
+        swap(taken);
+        return *this;
+    }
+    ~Value() {
+        if (outOfLine() && !(flags_ & kBorrowed)) node()->owner->release();
+    }
 
-    Type type() const;
-    bool isNull() const { return type() == Type::Null; }
-    bool isBool() const { return type() == Type::Bool; }
-    bool isNumber() const { return type() == Type::Number; }
-    bool isInteger() const;  // a number written without fraction or exponent
-    bool isString() const { return type() == Type::String; }
-    bool isArray() const { return type() == Type::Array; }
-    bool isObject() const { return type() == Type::Object; }
+    Type type() const {
+        switch (kind_) {
+        case kBoolKind: return Type::Bool;
+        case kShortNumberKind: case kNumberKind: return Type::Number;
+        case kStringKind: return Type::String;
+        case kArrayKind: return Type::Array;
+        case kObjectKind: return Type::Object;
+        default: return Type::Null;
+        }
+    }
+    bool isNull() const { return kind_ == kNullKind; }
+    bool isBool() const { return kind_ == kBoolKind; }
+    bool isNumber() const { return kind_ == kShortNumberKind || kind_ == kNumberKind; }
+    bool isInteger() const { return isNumber() && (flags_ & kInteger); }  // written without fraction or exponent
+    bool isString() const { return kind_ == kStringKind; }
+    bool isArray() const { return kind_ == kArrayKind; }
+    bool isObject() const { return kind_ == kObjectKind; }
 
-    bool toBool(bool fallback = false) const;
+    bool toBool(bool fallback = false) const { return kind_ == kBoolKind ? (flags_ & kTrue) != 0 : fallback; }
     // The exact number text ("12", "-3.5e2"); empty when not a number.
     QByteArray numberText() const;
     // The same text without a copy, valid while this value lives.
@@ -77,18 +138,41 @@ public:
     static Value fromQJson(const QJsonValue& v);
 
 private:
-    // A number read from a reply kept in place: most are short, and a reply has thousands.
-    struct ShortNumber {
-        static constexpr std::size_t kCapacity = 22;
-        char text[kCapacity];
-        std::uint8_t size;
-        bool integer;
-    };
     friend struct ValueBuilding;
-    std::variant<std::monostate, bool, Number, QString, std::shared_ptr<const Array>,
-                 std::shared_ptr<const Object>, ShortNumber>
-        data_;
+    enum Kind : std::uint8_t { kNullKind, kBoolKind, kShortNumberKind, kNumberKind, kStringKind, kArrayKind, kObjectKind };
+    enum Flag : std::uint8_t { kTrue = 1, kInteger = 2, kBorrowed = 4 };
+    static constexpr std::size_t kShortNumberCapacity = 13;
+    static constexpr std::size_t kNodeAt = 5;  // the part's address, at offset 8 of the value
+    bool outOfLine() const { return kind_ >= kNumberKind; }
+    detail::Node* node() const {
+        detail::Node* n;
+        std::memcpy(&n, text_ + kNodeAt, sizeof n);
+        return n;
+    }
+    void setNode(Kind kind, detail::Node* n, std::uint8_t flags = 0) {
+        kind_ = kind;
+        flags_ = flags;
+        std::memcpy(text_ + kNodeAt, &n, sizeof n);
+    }
+    void setShortNumber(const char* s, std::size_t n, bool integer) {
+        kind_ = kShortNumberKind;
+        flags_ = integer ? kInteger : 0;
+        size_ = std::uint8_t(n);
+        std::memcpy(text_, s, n);
+    }
+    void swap(Value& other) noexcept {
+        Value* a = this;
+        unsigned char t[sizeof(Value)];
+        std::memcpy(t, static_cast<void*>(a), sizeof t);
+        std::memcpy(static_cast<void*>(a), static_cast<const void*>(&other), sizeof t);
+        std::memcpy(static_cast<void*>(&other), t, sizeof t);
+    }
+    std::uint8_t kind_ = kNullKind;
+    std::uint8_t flags_ = 0;
+    std::uint8_t size_ = 0;  // a short number's length
+    char text_[13] = {};     // a short number's characters, or (from offset 8) the part's address
 };
+static_assert(sizeof(Value) == 16);
 
 // An object keeps its members in insertion order; lookups are linear, which is
 // fastest for the small records replies carry.
@@ -169,9 +253,12 @@ private:
         std::uint32_t size = 0;
         int index = -1;
     };
+    int indexOfText(QStringView key) const;
     std::vector<Slot> slots_;  // open addressing, a power of two at most half full
     std::vector<const char*> byIndex_;
     std::size_t size_ = 0;
+    // A kept key's place by its number, learnt on first sight: -2 not yet known, -1 absent.
+    std::unique_ptr<std::atomic<std::int16_t>[]> byKeyId_;
 };
 
 // An object's members under the keys of a set, found in one pass; a null value for an absent

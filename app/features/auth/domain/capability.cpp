@@ -19,7 +19,13 @@ QString capabilityName(Capability c) {
 }
 
 std::optional<Capability> capabilityFromName(QStringView name) {
-    for (Capability c : kAllCapabilities)
-        if (capabilityName(c) == name) return c;
+    // The names made once: a sign-in list reads thousands of them.
+    static const std::array<QString, kAllCapabilities.size()> names = [] {
+        std::array<QString, kAllCapabilities.size()> out;
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = capabilityName(kAllCapabilities[i]);
+        return out;
+    }();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i].size() == name.size() && names[i] == name) return kAllCapabilities[i];
     return std::nullopt;
 }

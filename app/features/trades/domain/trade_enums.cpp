@@ -4,7 +4,16 @@ namespace trade_wire {
 
 namespace {
 
-QString upperTrimmed(const QString& text) { return text.trimmed().toUpper(); }
+// Wire names mostly arrive as they are compared (upper-case ASCII, no blanks): those are
+// returned as they are, without the Unicode case tables.
+QString upperTrimmed(const QString& text) {
+    const qsizetype n = text.size();
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+    bool plain = n > 0 && c[0] > u' ' && c[n - 1] > u' ';
+    for (qsizetype i = 0; plain && i < n; ++i) plain = c[i] < 0x80 && !(c[i] >= u'a' && c[i] <= u'z');
+    if (plain) return text;
+    return text.trimmed().toUpper();
+}
 
 }  // namespace
 
