@@ -57,9 +57,30 @@ set(CMAKE_MAP_IMPORTED_CONFIG_CHECK Release RelWithDebInfo "")
 # Unity builds parse the heavy Qt, QCoro and Boost headers once per batch of sources instead
 # of once per file. Sources of one batch share a translation unit: helpers in anonymous
 # namespaces need names unique within their folder (docs/architecture.md).
+# Batches are cut per area (the first two folders below the target's own, e.g.
+# features/chat), in name order within it: a file that comes or goes reshuffles only the
+# batches of its own area, not every batch after it in the whole target.
 option(UNITY "unity build of the application library" ON)
 function(unity_build target batch)
-  if(UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  if(NOT UNITY)
+    return()
   endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(base ${target} SOURCE_DIR)
+  list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  list(SORT srcs)
+  set(areas "")
+  foreach(src ${srcs})
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${base} NORMALIZE OUTPUT_VARIABLE abs)
+    file(RELATIVE_PATH rel ${base} ${abs})
+    string(REGEX MATCH "^[^/]+/[^/]+/|^[^/]+/" area "${rel}")
+    string(MAKE_C_IDENTIFIER "a_${area}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR chunk "${count_${key}} / ${batch}")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${key}${chunk}")
+  endforeach()
 endfunction()
