@@ -11,36 +11,21 @@
 #include <vector>
 
 #include "app/core/json/json_value.h"
+#include "app/features/agents/domain/agents_records.h"
 
-// An expected failure of one of the application services; `code` is the service's own
-// code, "session_required" or "malformed_response".
-class AgentApplicationCodedError : public std::exception {
+class AgentApplicationException : public AgentsCodedError {
 public:
-    AgentApplicationCodedError(const char* type, QString code)
-        : code_(std::move(code)), text_(QString::fromLatin1(type) + QLatin1Char('(') + code_ + QLatin1Char(')')), what_(text_.toStdString()) {}
-    const QString& code() const { return code_; }
-    const QString& toString() const { return text_; }
-    const char* what() const noexcept override { return what_.c_str(); }
-
-private:
-    QString code_;
-    QString text_;
-    std::string what_;
+    explicit AgentApplicationException(QString code) : AgentsCodedError("AgentApplicationException", std::move(code)) {}
 };
 
-class AgentApplicationException : public AgentApplicationCodedError {
+class AgentAreaAvailabilityException : public AgentsCodedError {
 public:
-    explicit AgentApplicationException(QString code) : AgentApplicationCodedError("AgentApplicationException", std::move(code)) {}
+    explicit AgentAreaAvailabilityException(QString code) : AgentsCodedError("AgentAreaAvailabilityException", std::move(code)) {}
 };
 
-class AgentAreaAvailabilityException : public AgentApplicationCodedError {
+class GeoAreaException : public AgentsCodedError {
 public:
-    explicit AgentAreaAvailabilityException(QString code) : AgentApplicationCodedError("AgentAreaAvailabilityException", std::move(code)) {}
-};
-
-class GeoAreaException : public AgentApplicationCodedError {
-public:
-    explicit GeoAreaException(QString code) : AgentApplicationCodedError("GeoAreaException", std::move(code)) {}
+    explicit GeoAreaException(QString code) : AgentsCodedError("GeoAreaException", std::move(code)) {}
 };
 
 // The photo was not added (the picker failed); a cancelled pick is no failure.

@@ -8,22 +8,31 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/core/json/json_value.h"
 
-// An expected failure of the agents services; `code` is one of the agents_* codes,
-// "session_required" or "malformed_response".
-class AgentsException : public std::exception {
+// An expected failure of one of the agents services: `code` is the service's own code,
+// "session_required" or "malformed_response"; the text names the failure's own type.
+class AgentsCodedError : public std::exception {
 public:
-    explicit AgentsException(QString code) : code_(std::move(code)), text_(("AgentsException(" + code_ + ")").toStdString()) {}
+    AgentsCodedError(const char* type, QString code)
+        : code_(std::move(code)), text_(QString::fromLatin1(type) + QLatin1Char('(') + code_ + QLatin1Char(')')), what_(text_.toStdString()) {}
     const QString& code() const { return code_; }
-    QString toString() const { return QString::fromStdString(text_); }
-    const char* what() const noexcept override { return text_.c_str(); }
+    const QString& toString() const { return text_; }
+    const char* what() const noexcept override { return what_.c_str(); }
 
 private:
     QString code_;
-    std::string text_;
+    QString text_;
+    std::string what_;
+};
+
+// `code` is one of the agents_* codes.
+class AgentsException : public AgentsCodedError {
+public:
+    explicit AgentsException(QString code) : AgentsCodedError("AgentsException", std::move(code)) {}
 };
 
 // A numeric text in a record that does not read as a number: not an AgentsException, the

@@ -10,20 +10,13 @@
 #include <string>
 
 #include "app/core/json/json_value.h"
+#include "app/features/agents/domain/agents_records.h"
 
 // The one failure of the field-agent service; `code` is one of the field_agent_* codes,
 // "session_required" or "malformed_response".
-class FreeLineFieldAgentException : public std::exception {
+class FreeLineFieldAgentException : public AgentsCodedError {
 public:
-    explicit FreeLineFieldAgentException(QString code)
-        : code_(std::move(code)), text_(("FreeLineFieldAgentException(" + code_ + ")").toStdString()) {}
-    const QString& code() const { return code_; }
-    QString toString() const { return QString::fromStdString(text_); }
-    const char* what() const noexcept override { return text_.c_str(); }
-
-private:
-    QString code_;
-    std::string text_;
+    explicit FreeLineFieldAgentException(QString code) : AgentsCodedError("FreeLineFieldAgentException", std::move(code)) {}
 };
 
 enum class FreeLineHolderType { nearestAgent, representativeDelivery, unknown };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/json/json_value.h"
+#include "app/features/agents/domain/agents_records.h"
 
 enum class TaskStatus { offered, assigned, accepted, inProgress, done, failed, cancelled, unknown };
 enum class TaskAction { claim, accept, start, complete, reject };
@@ -28,16 +29,9 @@ inline constexpr ProofType kAllProofTypes[] = {ProofType::visitPhoto, ProofType:
 
 // An expected failure of the tasks service: one of the tasks_* codes, "session_required" or
 // "malformed_response".
-class TasksException : public std::exception {
+class TasksException : public AgentsCodedError {
 public:
-    explicit TasksException(QString code) : code_(std::move(code)), text_(("TasksException(" + code_ + ")").toStdString()) {}
-    const QString& code() const { return code_; }
-    QString toString() const { return QString::fromStdString(text_); }
-    const char* what() const noexcept override { return text_.c_str(); }
-
-private:
-    QString code_;
-    std::string text_;
+    explicit TasksException(QString code) : AgentsCodedError("TasksException", std::move(code)) {}
 };
 
 namespace tasks {
