@@ -1,13 +1,23 @@
 #include "host/host_plugins.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QNetworkInformation>
 #include <QStandardPaths>
 
 #include "engine/engine.h"
 
 namespace host {
+QString dataFolder();
 
 namespace {
+
+// The heavy Qt modules live in libraries beside the application's, loaded on first use.
+void publishOnDemandPart(engine::PluginRegistrar& r, const char* file, const char* module) {
+    const bool there = QFileInfo::exists(QDir(dataFolder()).filePath(QString::fromLatin1(file)));
+    r.publish(there, there ? QString::fromLatin1(module) + QStringLiteral(", loaded on first use from ") + QString::fromLatin1(file)
+                           : QString::fromLatin1(file) + QStringLiteral(" is missing"));
+}
 
 // Each plugin says whether this machine can serve it and with what. The application's
 // platform layer holds the Qt implementations; the host only vouches for the backend.
@@ -29,9 +39,7 @@ void registerGallery(engine::PluginRegistrar& r) {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     r.publish(!pictures.isEmpty(), QStringLiteral("pictures folder ") + pictures);
 }
-void registerGeolocation(engine::PluginRegistrar& r) {
-    r.publish(false, QStringLiteral("Qt Positioning is not part of this build"));
-}
+void registerGeolocation(engine::PluginRegistrar& r) { publishOnDemandPart(r, "app_geo.so", "Qt Positioning"); }
 void registerLiveKit(engine::PluginRegistrar& r) { r.publish(false, QStringLiteral("no LiveKit client in this build")); }
 void registerDeviceAuth(engine::PluginRegistrar& r) {
     r.publish(false, QStringLiteral("no device authentication on this desktop"));
@@ -40,9 +48,7 @@ void registerPermissions(engine::PluginRegistrar& r) {
     r.publish(true, QStringLiteral("desktop: no run-time permission prompts"));
 }
 void registerPrinting(engine::PluginRegistrar& r) { r.publish(true, QStringLiteral("Qt Print Support")); }
-void registerAudioRecording(engine::PluginRegistrar& r) {
-    r.publish(false, QStringLiteral("Qt Multimedia is not part of this build"));
-}
+void registerAudioRecording(engine::PluginRegistrar& r) { publishOnDemandPart(r, "app_media.so", "Qt Multimedia"); }
 void registerSharing(engine::PluginRegistrar& r) { r.publish(true, QStringLiteral("QDesktopServices and the clipboard")); }
 void registerUrlLauncher(engine::PluginRegistrar& r) { r.publish(true, QStringLiteral("QDesktopServices::openUrl")); }
 

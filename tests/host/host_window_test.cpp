@@ -90,6 +90,9 @@ TEST(HostWindow, ShowsAfterTheFirstFrameWithPluginsAndChannel) {
     for (const char* unavailable : {"webrtc", "livekit_room", "device_auth"})
         EXPECT_FALSE(f.window->engine()->plugin(unavailable)->available) << unavailable;
     EXPECT_TRUE(f.window->engine()->plugin("file_drop")->available);
+    // Served by the libraries loaded on first use, which the build puts beside the app's.
+    for (const char* onDemand : {"geolocation", "audio_recording"})
+        EXPECT_TRUE(f.window->engine()->plugin(onDemand)->available) << onDemand;
     EXPECT_TRUE(f.window->view()->acceptDrops());
 }
 
