@@ -13,7 +13,7 @@ QString dataFolder();
 namespace {
 
 // The heavy Qt modules live in libraries beside the application's, loaded on first use.
-void publishOnDemandPart(engine::PluginRegistrar& r, const char* file, const char* module) {
+void publishOnDemandLibrary(engine::PluginRegistrar& r, const char* file, const char* module) {
     const bool there = QFileInfo::exists(QDir(dataFolder()).filePath(QString::fromLatin1(file)));
     r.publish(there, there ? QString::fromLatin1(module) + QStringLiteral(", loaded on first use from ") + QString::fromLatin1(file)
                            : QString::fromLatin1(file) + QStringLiteral(" is missing"));
@@ -39,7 +39,7 @@ void registerGallery(engine::PluginRegistrar& r) {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     r.publish(!pictures.isEmpty(), QStringLiteral("pictures folder ") + pictures);
 }
-void registerGeolocation(engine::PluginRegistrar& r) { publishOnDemandPart(r, "app_geo.so", "Qt Positioning"); }
+void registerGeolocation(engine::PluginRegistrar& r) { publishOnDemandLibrary(r, "app_geo.so", "Qt Positioning"); }
 void registerLiveKit(engine::PluginRegistrar& r) { r.publish(false, QStringLiteral("no LiveKit client in this build")); }
 void registerDeviceAuth(engine::PluginRegistrar& r) {
     r.publish(false, QStringLiteral("no device authentication on this desktop"));
@@ -48,7 +48,7 @@ void registerPermissions(engine::PluginRegistrar& r) {
     r.publish(true, QStringLiteral("desktop: no run-time permission prompts"));
 }
 void registerPrinting(engine::PluginRegistrar& r) { r.publish(true, QStringLiteral("Qt Print Support")); }
-void registerAudioRecording(engine::PluginRegistrar& r) { publishOnDemandPart(r, "app_media.so", "Qt Multimedia"); }
+void registerAudioRecording(engine::PluginRegistrar& r) { publishOnDemandLibrary(r, "app_media.so", "Qt Multimedia"); }
 void registerSharing(engine::PluginRegistrar& r) { r.publish(true, QStringLiteral("QDesktopServices and the clipboard")); }
 void registerUrlLauncher(engine::PluginRegistrar& r) { r.publish(true, QStringLiteral("QDesktopServices::openUrl")); }
 

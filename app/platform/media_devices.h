@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// Whether a microphone exists. Throws OnDemandPartMissing when the media library is missing.
+// Whether a microphone exists. Throws OnDemandLibraryMissing when the media library is missing.
 bool hasAudioInput();
 
 }  // namespace platform

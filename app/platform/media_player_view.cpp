@@ -1,11 +1,11 @@
 #include "app/platform/media_player_view.h"
 
-#include "app/platform/on_demand_part.h"
+#include "app/platform/on_demand_library.h"
 
 namespace platform {
 
 MediaPlayerView* createMediaPlayerView(QWidget* parent) {
-    return onDemandFunction<MediaPlayerView*(QWidget*)>(OnDemandPart::media, "appMediaPlayerView")(parent);
+    return onDemandFunction<MediaPlayerView*(QWidget*)>(OnDemandLibrary::media, "appMediaPlayerView")(parent);
 }
 
 }  // namespace platform

@@ -28,7 +28,7 @@ Q_SIGNALS:
     void positionChanged(qint64 positionMs);
 };
 
-// Throws OnDemandPartMissing when the media library is missing.
+// Throws OnDemandLibraryMissing when the media library is missing.
 MediaPlayerView* createMediaPlayerView(QWidget* parent);
 
 }  // namespace platform

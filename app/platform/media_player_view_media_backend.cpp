@@ -5,7 +5,7 @@
 #include <QVideoWidget>
 
 #include "app/platform/media_player_view.h"
-#include "app/platform/on_demand_part.h"
+#include "app/platform/on_demand_library.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 #include "app/platform/network_video_player.h"
 
-#include "app/platform/on_demand_part.h"
+#include "app/platform/on_demand_library.h"
 
 namespace platform {
 
@@ -11,7 +11,7 @@ class OnDemandVideoPlayerFactory : public NetworkVideoPlayerFactory {
 public:
     std::unique_ptr<NetworkVideoPlayer> create(const QUrl& url, VideoFormatHint hint) override {
         if (!loaded_)
-            loaded_.reset(onDemandFunction<NetworkVideoPlayerFactory*()>(OnDemandPart::media, "appMediaVideoPlayerFactory")());
+            loaded_.reset(onDemandFunction<NetworkVideoPlayerFactory*()>(OnDemandLibrary::media, "appMediaVideoPlayerFactory")());
         return loaded_->create(url, hint);
     }
 

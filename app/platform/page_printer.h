@@ -1,7 +1,7 @@
 #pragma once
 
 // Printing through the system's print dialog. Qt Print Support sits in the on-demand print
-// library: these functions load it on first use (and throw OnDemandPartMissing when it is
+// library: these functions load it on first use (and throw OnDemandLibraryMissing when it is
 // missing).
 
 #include <QPageLayout>

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/platform/on_demand_part.h"
+#include "app/platform/on_demand_library.h"
 #include "app/platform/page_printer.h"
 
 namespace {

@@ -141,7 +141,7 @@ TEST(StartPath, FirstFrameBuildsOnlyWhatItShows) {
     EXPECT_TRUE(start_gate::isOpen()) << "a root that is gone holds nothing back";
 }
 
-// The libraries of the heavy Qt modules (and the application's parts that hold their code)
+// The libraries of the heavy Qt modules (and the application libraries that hold their code)
 // mapped into this process, from its memory map.
 QStringList heavyLibrariesMapped() {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -154,7 +154,7 @@ QStringList heavyLibrariesMapped() {
     return out;
 }
 
-// Run in a fresh process by the test below: the other tests of this binary load the parts.
+// Run in a fresh process by the test below: the other tests of this binary load those libraries.
 TEST(StartPath, DISABLED_StartsInAFreshProcess) {
     ASSERT_EQ(heavyLibrariesMapped(), QStringList()) << "mapped before the start";
     startDev(AppWindow::main, std::make_shared<MemoryProtectedStore>(), QStringLiteral("/auth-entry"));

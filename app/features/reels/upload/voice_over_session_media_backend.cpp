@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/platform/on_demand_part.h"
+#include "app/platform/on_demand_library.h"
 
 namespace {
 

@@ -30,5 +30,5 @@ Q_SIGNALS:
     void finished(bool ok);
 };
 
-// Throws OnDemandPartMissing when the pdf library is missing.
+// Throws OnDemandLibraryMissing when the pdf library is missing.
 std::unique_ptr<VaultPdfRender> createVaultPdfRender();

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "app/platform/on_demand_part.h"
+#include "app/platform/on_demand_library.h"
 
 ChatAudioPlayerService::~ChatAudioPlayerService() {
     if (device_) {
@@ -145,7 +145,7 @@ void ChatAudioPlayerService::removeListener(int id) { listeners_.erase(id); }
 
 std::shared_ptr<ChatAudioPlayerDevice> createQtChatAudioPlayerDevice() {
     return std::shared_ptr<ChatAudioPlayerDevice>(
-        platform::onDemandFunction<ChatAudioPlayerDevice*()>(platform::OnDemandPart::media, "appMediaChatAudioPlayerDevice")());
+        platform::onDemandFunction<ChatAudioPlayerDevice*()>(platform::OnDemandLibrary::media, "appMediaChatAudioPlayerDevice")());
 }
 
 const di::Provider<std::shared_ptr<ChatAudioPlayerService>> chatAudioPlayerProvider{

@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-#include "app/platform/on_demand_part.h"
+#include "app/platform/on_demand_library.h"
 
 namespace {
 
