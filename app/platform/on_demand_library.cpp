@@ -18,6 +18,7 @@ const char* fileName(OnDemandLibrary library) {
     case OnDemandLibrary::pdf: return "app_pdf.so";
     case OnDemandLibrary::print: return "app_print.so";
     case OnDemandLibrary::location: return "app_geo.so";
+    case OnDemandLibrary::websocket: return "app_websocket.so";
     }
     return "";
 }
@@ -28,8 +29,8 @@ struct Loaded {
     QString error;
 };
 
-std::array<Loaded, 4>& loadedLibraries() {
-    static std::array<Loaded, 4> libraries;
+std::array<Loaded, 5>& loadedLibraries() {
+    static std::array<Loaded, 5> libraries;
     return libraries;
 }
 
