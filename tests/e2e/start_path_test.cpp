@@ -247,4 +247,24 @@ TEST_F(RestoredHome, RefusedRefreshSignsOut) {
     EXPECT_FALSE(app->container().read(currentUserProvider));
 }
 
+// A wide restored home shows the conversation list beside its placeholder: the list's own
+// route is not built a second time behind the placeholder, only once something uncovers it.
+TEST_F(RestoredHome, WideHomeBuildsTheRoutedListOnlyWhenUncovered) {
+    backend->on("POST", QStringLiteral("/api/v1/auth/refresh"),
+                FakeReply::json(200, R"({"success":true,"data":{"access_token":"a2","refresh_token":"r2","expires_in":900}})"));
+    show();
+    ASSERT_TRUE(at(QStringLiteral("/chat")));
+    auto* shell = app->findChild<OvaloDesktopShell*>();
+    auto* view = app->findChild<QStackedWidget*>(QStringLiteral("routerView"));
+    ASSERT_TRUE(shell && view);
+    EXPECT_EQ(pagesOf(shell->listPane()), QStringList{QStringLiteral("chatLook")});
+    EXPECT_EQ(pagesOf(view), QStringList());
+    ASSERT_TRUE(shell->pickAConversation()->isVisible());
+    // Narrow, the routed page is the one shown.
+    app->resize(700, 720);
+    ASSERT_TRUE(spinUntil([&] { return view->currentWidget() && view->currentWidget()->isVisible(); }));
+    EXPECT_EQ(pagesOf(view), QStringList{QStringLiteral("chatLook")});
+    EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/chat"));
+}
+
 }  // namespace
