@@ -19,6 +19,7 @@ const char* fileName(OnDemandLibrary library) {
     case OnDemandLibrary::print: return "app_print.so";
     case OnDemandLibrary::location: return "app_geo.so";
     case OnDemandLibrary::websocket: return "app_websocket.so";
+    case OnDemandLibrary::qr: return "app_qr.so";
     }
     return "";
 }
@@ -29,8 +30,8 @@ struct Loaded {
     QString error;
 };
 
-std::array<Loaded, 5>& loadedLibraries() {
-    static std::array<Loaded, 5> libraries;
+std::array<Loaded, 6>& loadedLibraries() {
+    static std::array<Loaded, 6> libraries;
     return libraries;
 }
 
