@@ -19,6 +19,7 @@
 #include <ctime>
 
 #include "app/app_root.h"
+#include "app/core/bootstrap/start_timeline.h"
 #include "app/core/router/app_router.h"
 #include "app/core/session/sign_in_status.h"
 #include "app/core/storage/secure_locale_preferences_store.h"
@@ -52,11 +53,16 @@ struct Timeline {
                      double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
     }
 };
+
+const Timeline* benchTimeline = nullptr;
 }  // namespace
 
 int main(int argc, char** argv) {
     const Timeline timeline;
     timeline.mark("main entered");
+    // Steps inside the application's own start (the root's build) join the timeline.
+    benchTimeline = &timeline;
+    start_timeline::setHook([](const char* step) { benchTimeline->mark(step); });
     QApplication app(argc, argv);
     timeline.mark("application object");
     const bool restore = argc > 1 && QByteArray(argv[1]) == "restore";

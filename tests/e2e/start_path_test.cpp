@@ -13,6 +13,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/desktop_shell.h"
 #include "app/core/storage/memory_protected_store.h"
+#include "app/core/widgets/app_text.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/core/desktop/ovalo_desktop_notifier.h"
 #include "app/features/app_update/data/app_update_repository.h"
@@ -174,6 +175,18 @@ TEST(StartPath, LoadsNoHeavyModule) {
     const QString out = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
+// The library binds Qt's meta-type records of its own types inside itself (a look-up fewer each
+// at every start), so this binary holds a second record of the same type: both are one
+// meta-type, found by the same name. (Values crossing over: tests/platform/lifecycle_test.cpp.)
+TEST(StartPath, MetaTypeRecordsOfTheLibraryMatchThisBinarys) {
+    const QMetaType library = AppText::staticMetaObject.metaType();
+    const QMetaType here = QMetaType::fromType<AppText>();
+    ASSERT_TRUE(library.isValid());
+    EXPECT_EQ(library, here);
+    EXPECT_EQ(library.id(), here.id());
+    EXPECT_EQ(QMetaType::fromName("AppText"), here);
 }
 
 // Against the loopback backend: the restored home is on screen before the refresh answers,
