@@ -12,6 +12,7 @@
 #include "app/features/cashpoint/presentation/ccash_list_screens.h"
 #include "app/features/cashpoint/presentation/ccash_record_sheet.h"
 #include "app/features/cashpoint/presentation/ccash_shift_detail.h"
+#include "app/features/cashpoint/presentation/ccash_workers_screen.h"
 #include "app/platform/platform_error.h"
 #include "app/platform/private_files.h"
 #include "app/platform/share_service.h"
@@ -297,4 +298,41 @@ TEST_F(CcashSheetsTest, TheBookExportHandsOnAnOwnerOnlyCopyAndRemovesIt) {
     pressed(header, "exportBook");
     ASSERT_TRUE(spinUntil([&] { return snackOf(header) == QStringLiteral("No entries yet"); }));
     EXPECT_TRUE(share->path.isEmpty());
+}
+
+// A save whose reply comes after its container is gone (the root was rebuilt while the reply
+// was on its way) refreshes nothing and touches nothing of the old container. Only a memory
+// checker sees it fail: ctest also runs this test under valgrind (cashpoint_late_reply_memcheck).
+TEST_F(CcashSheetsTest, ASaveAnsweredAfterItsContainerWentTouchesNothing) {
+    const struct {
+        const char* name;
+        QByteArray method;
+        QString path;
+        std::function<QWidget*(di::ProviderContainer&, ModalOverlay*)> sheet;
+        std::function<void(QWidget*)> fill;
+        const char* press;
+    } cases[] = {
+        {"an operation", "POST", QStringLiteral("/api/v1/ccash/transactions"),
+         [](di::ProviderContainer& c, ModalOverlay* s) -> QWidget* { return new CcashRecordSheet(c, s); },
+         [](QWidget* sheet) { cashpointFind<QLineEdit>(sheet, QStringLiteral("txAmount"))->setText(QStringLiteral("15")); }, "submitTx"},
+        {"a worker", "PATCH", QStringLiteral("/api/v1/ccash/workers/w2"),
+         [](di::ProviderContainer& c, ModalOverlay* s) -> QWidget* {
+             return new CcashWorkerSheet(c, CcashWorker{QStringLiteral("w2"), QStringLiteral("Hoda"), QStringLiteral("111222"), QStringLiteral("active"), {}, {}}, s);
+         },
+         [](QWidget*) {}, "submitWorker"},
+    };
+    for (const auto& k : cases) {
+        if (!c) SetUp();
+        backend->on(k.method, k.path, FakeReply::json(200, R"({"success":true,"data":{}})").after(150));
+        di::ProviderContainer& container = *c;
+        auto* overlay = ccash_ui::openSheet(&host.window, [&](ModalOverlay* s) { return k.sheet(container, s); });
+        k.fill(overlay);
+        ASSERT_TRUE(pressed(overlay, k.press)) << k.name;
+        ASSERT_TRUE(spinUntil([&] { return backend->count(k.method, k.path) == 1; })) << k.name;
+        // The page and its container go before the answer comes.
+        delete overlay;
+        c.reset();
+        spinUntil([] { return false; }, 400);
+        EXPECT_EQ(backend->count(k.method, k.path), 1) << k.name;
+    }
 }

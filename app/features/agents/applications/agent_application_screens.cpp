@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_spinner.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/state_message.h"
 #include "app/features/agents/applications/agent_application_l10n.h"
 #include "app/features/agents/applications/agent_place_inputs.h"
@@ -363,12 +364,10 @@ void AgentApplicationFormScreen::redraw() {
             symbols::setWithIcon(on, QStringLiteral("check_circle"), AgentApplicationL10n::onWaitlist());
             l->addWidget(on);
         } else if (result->canJoinWaitlist && container_->read(geoAreaPickerControllerProvider).deepestSelected()) {
-            auto* join = new QPushButton(AgentApplicationL10n::joinWaitlist(), box);
+            auto* join = new IconLabelButton(flow_->joining() ? u"" : u"playlist_add", AgentApplicationL10n::joinWaitlist(), box);
             join->setObjectName(QStringLiteral("agentAppJoinWaitlist"));
             join->setFlat(true);
-            join->setCursor(Qt::PointingHandCursor);
             join->setEnabled(!flow_->joining());
-            if (!flow_->joining()) join->setIcon(symbols::icon(u"playlist_add"));
             connect(join, &QPushButton::clicked, this, [this] {
                 auto task = flow_->joinWaitlist();
                 Q_UNUSED(task);

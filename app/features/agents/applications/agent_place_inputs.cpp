@@ -16,6 +16,7 @@
 #include "app/core/widgets/app_spinner.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/agents/applications/agent_application_l10n.h"
 #include "app/features/agents/location/agents_location_service.h"
@@ -102,9 +103,8 @@ AgentLocationMapPicker::AgentLocationMapPicker(di::ProviderContainer& c, ModalOv
     coordinates_->setObjectName(QStringLiteral("agentMapCoordinates"));
     coordRow->addWidget(coordinates_, 1);
     f->addLayout(coordRow);
-    locate_ = new QPushButton(footer);
+    locate_ = new IconLabelButton(u"my_location", AgentApplicationL10n::myLocation(), footer);
     locate_->setObjectName(QStringLiteral("agentMapMyLocation"));
-    locate_->setCursor(Qt::PointingHandCursor);
     locate_->setMinimumHeight(40);
     connect(locate_, &QPushButton::clicked, this, [this] {
         if (locating_) return;
@@ -128,7 +128,7 @@ void AgentLocationMapPicker::refresh() {
     const tile_map::GeoPoint p = map_->pin();
     coordinates_->setText(AgentApplicationL10n::coordinates(p.lat, p.lng));
     locate_->setText(locating_ ? AgentApplicationL10n::locating() : AgentApplicationL10n::myLocation());
-    locate_->setIcon(locating_ ? QIcon() : symbols::icon(u"my_location"));
+    locate_->setIconName(locating_ ? u"" : u"my_location");
     locate_->setEnabled(!locating_);
 }
 
@@ -240,13 +240,12 @@ QCoro::Task<void> AgentPhotoSlotField::chooseSource() {
         col->setSpacing(6);
         QPointer<ModalOverlay> guard(sheet);
         const auto addRow = [&](const char* key, const char* icon, const QString& text, int value) {
-            auto* b = new QPushButton(text, w);
+            auto* b = new IconLabelButton(QString::fromLatin1(icon), text, w);
             b->setObjectName(QString::fromLatin1(key));
             b->setFlat(true);
             b->setMinimumHeight(44);
-            b->setCursor(Qt::PointingHandCursor);
-            b->setStyleSheet(QStringLiteral("text-align: left; padding: 0 8px;"));
-            b->setIcon(symbols::icon(QString::fromLatin1(icon)));
+            b->setContentAlignment(Qt::AlignLeading);
+            b->setStyleSheet(QStringLiteral("padding: 0 8px;"));
             QObject::connect(b, &QPushButton::clicked, b, [guard, value] {
                 if (guard) guard->close(value);
             });

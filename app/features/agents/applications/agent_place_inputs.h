@@ -16,7 +16,7 @@ class GoldCtaButton;
 class MapTileCache;
 class ModalOverlay;
 class QLabel;
-class QPushButton;
+class IconLabelButton;
 class TileMapWidget;
 namespace di {
 class ProviderContainer;
@@ -48,7 +48,7 @@ private:
     MapTileCache* tiles_;
     TileMapWidget* map_;
     QLabel* coordinates_;
-    QPushButton* locate_;
+    IconLabelButton* locate_;
     bool locating_ = false;
 };
 

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/bidi_text.h"
@@ -18,6 +17,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/activation/presentation/journey/free_plan_copy.h"
 #include "app/features/agents/field/field_agent_copy.h"
 #include "app/features/agents/field/field_agent_views.h"
@@ -222,24 +222,13 @@ QWidget* FreeLineFieldAgentTaskDetailScreen::locationCard(const FreeLineFieldAge
             rows.push_back(fieldScreenIconRow(QStringLiteral("fieldAgentAddress"), QStringLiteral("place"), kFieldScreenGold,
                                               fieldScreenText(bidi::onReadingSide(*at->addressLabel, layoutDirection()), 14)));
         if (d.canOpenDeliveryMap()) {
-            // Icon and label laid out by us: a button's own icon drifts off its text right to left.
-            auto* directions = new QPushButton;
+            auto* directions = new IconLabelButton(u"directions", FieldAgentCopy::openDirectionsCta());
             directions->setObjectName(QStringLiteral("fieldAgentDirections"));
-            directions->setAccessibleName(FieldAgentCopy::openDirectionsCta());
-            directions->setCursor(Qt::PointingHandCursor);
             directions->setMinimumHeight(44);
-            directions->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; }").arg(kFieldScreenGold.name()));
-            auto* face = new QHBoxLayout(directions);
-            face->setContentsMargins(12, 0, 12, 0);
-            face->setSpacing(8);
-            face->addStretch(1);
-            QLabel* glyph = fieldScreenIcon(QStringLiteral("directions"), kFieldScreenGold);
-            AppText* label = fieldScreenText(FieldAgentCopy::openDirectionsCta(), 14, 700, kFieldScreenGold);
-            for (QWidget* part : {static_cast<QWidget*>(glyph), static_cast<QWidget*>(label)}) {
-                part->setAttribute(Qt::WA_TransparentForMouseEvents);
-                face->addWidget(part, 0, Qt::AlignVCenter);
-            }
-            face->addStretch(1);
+            directions->setIconSize(QSize(18, 18));
+            directions->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; padding: 0 12px; color: %1;"
+                                                     " font-size: 14px; font-weight: 700; }")
+                                          .arg(kFieldScreenGold.name()));
             std::shared_ptr<FieldAgentTaskDetailController> c = controller();
             connect(directions, &QPushButton::clicked, this, [c, this] {
                 auto task = fieldAgentDirectionsFrom(c, QPointer<QWidget>(window()));

@@ -13,6 +13,7 @@
 #include "app/core/widgets/app_spinner.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/agents/presentation/agents_l10n.h"
 #include "app/features/agents/presentation/agents_ui.h"
@@ -218,13 +219,10 @@ AgentDetailScreen::AgentDetailScreen(di::ProviderContainer& c, QString placeId, 
     hs.size = 16;
     hs.weight = 800;
     row->addWidget(new AppText(AgentsL10n::reviews(), hs, header), 1);
-    write_ = new QPushButton(header);
+    write_ = new IconLabelButton(u"rate_review", AgentsL10n::writeReview(), header);
     write_->setObjectName(QStringLiteral("agentWriteReview"));
     write_->setFlat(true);
-    write_->setCursor(Qt::PointingHandCursor);
     write_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; font-weight: 700; }").arg(kAgentsGold.name()));
-    write_->setText(AgentsL10n::writeReview());
-    symbols::setButtonIcon(write_, u"rate_review");
     connect(write_, &QPushButton::clicked, this, [this] { writeReview(); });
     busyMark_ = new AppSpinner(AppSpinner::Look{.size = 16}, header);
     busyMark_->setObjectName(QStringLiteral("agentWriteReviewBusy"));

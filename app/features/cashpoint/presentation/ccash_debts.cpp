@@ -16,6 +16,7 @@
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
+#include "app/features/cashpoint/presentation/ccash_live_container.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
 using namespace ccash;
@@ -162,12 +163,12 @@ QCoro::Task<> CcashSettleSheet::submit() {
         co_return;
     }
     QPointer<CcashSettleSheet> self = this;
-    di::ProviderContainer* c = container_;
+    const ccash_ui::LiveContainer c(container_);
     const CcashDebt debt = debt_;
     busy_ = true;
     ccash_ui::setError(error_, std::nullopt);
     refresh();
-    std::shared_ptr<CcashDebtsRepository> repo = c->read(ccashDebtsRepositoryProvider);
+    std::shared_ptr<CcashDebtsRepository> repo = c.get()->read(ccashDebtsRepositoryProvider);
     try {
         auto t = repo->settleDebt(debt.id, *amount);
         co_await std::move(t);
@@ -179,11 +180,7 @@ QCoro::Task<> CcashSettleSheet::submit() {
         }
         co_return;
     }
-    c->invalidate(ccashDebtsProvider);
-    c->invalidate(ccashCustomersProvider);
-    c->invalidate(ccashBookProvider);
-    c->invalidate(ccashBookSummaryProvider);
-    c->invalidate(customerStatementProvider(debt.customerId));
+    c.invalidate(ccashDebtsProvider, ccashCustomersProvider, ccashBookProvider, ccashBookSummaryProvider, customerStatementProvider(debt.customerId));
     if (self && self->overlay_) self->overlay_->close(QVariant(true));
 }
 
@@ -306,19 +303,18 @@ QCoro::Task<> CcashNewDebtSheet::submit() {
         co_return;
     }
     QPointer<CcashNewDebtSheet> self = this;
-    di::ProviderContainer* c = container_;
+    const ccash_ui::LiveContainer c(container_);
     const QString description = description_->text().trimmed();
     busy_ = true;
     ccash_ui::setError(error_, std::nullopt);
     ccash_ui::setError(notice_, std::nullopt);
     refresh();
-    std::shared_ptr<CcashDebtsRepository> repo = c->read(ccashDebtsRepositoryProvider);
+    std::shared_ptr<CcashDebtsRepository> repo = c.get()->read(ccashDebtsRepositoryProvider);
     bool noShift = false;
     try {
         auto t = repo->createDebt(customer_.id, description.isEmpty() ? std::nullopt : std::optional<QString>(description), *amount);
         co_await std::move(t);
-        c->invalidate(ccashDebtsProvider);
-        c->invalidate(ccashCustomersProvider);
+        c.invalidate(ccashDebtsProvider, ccashCustomersProvider);
         if (self && self->overlay_) self->overlay_->close(QVariant(true));
         co_return;
     } catch (const NoOpenShiftException&) {

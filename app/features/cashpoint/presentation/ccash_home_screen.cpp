@@ -22,6 +22,7 @@
 #include "app/features/cashpoint/presentation/ccash_open_point_sheet.h"
 #include "app/features/cashpoint/presentation/ccash_shift_detail.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
+#include "app/features/cashpoint/presentation/ccash_live_container.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
@@ -214,11 +215,11 @@ QCoro::Task<> CcashHomeScreen::openShift() {
     if (opening_) co_return;
     QPointer<CcashHomeScreen> self = this;
     QPointer<QWidget> window = this->window();
-    di::ProviderContainer* c = container_;
+    const ccash_ui::LiveContainer c(container_);
     const QString language = ccash_ui::languageCode();
     const QString done = tr2(QStringLiteral("تمّ"), QStringLiteral("Done"));
     const QString failed = tr2(QStringLiteral("تعذّر تنفيذ الطلب"), QStringLiteral("That did not go through"));
-    std::shared_ptr<CcashRepository> repo = c->read(ccashRepositoryProvider);
+    std::shared_ptr<CcashRepository> repo = c.get()->read(ccashRepositoryProvider);
     opening_ = true;
     rebuild();
     std::optional<QString> failure;
@@ -230,8 +231,7 @@ QCoro::Task<> CcashHomeScreen::openShift() {
     }
     if (self) self->opening_ = false;
     if (!failure) {
-        c->invalidate(ccashCurrentShiftProvider);
-        c->invalidate(ccashShiftsProvider);
+        c.invalidate(ccashCurrentShiftProvider, ccashShiftsProvider);
     } else if (self) {
         self->rebuild();
     }
@@ -240,18 +240,16 @@ QCoro::Task<> CcashHomeScreen::openShift() {
 
 QCoro::Task<> CcashHomeScreen::openPoint() {
     QPointer<CcashHomeScreen> self = this;
-    di::ProviderContainer* c = container_;
-    auto t = openPointSheet(this, *c);
+    const ccash_ui::LiveContainer c(container_);
+    auto t = openPointSheet(this, *c.get());
     const bool opened = co_await std::move(t);
     if (!opened) co_return;
-    c->invalidate(ccashStateProvider);
-    c->invalidate(ccashCurrentShiftProvider);
+    c.invalidate(ccashStateProvider, ccashCurrentShiftProvider);
 }
 
 QCoro::Task<> CcashHomeScreen::closeShift(QString shiftId) {
-    di::ProviderContainer* c = container_;
-    auto t = openCloseShiftSheet(this, *c, shiftId);
+    const ccash_ui::LiveContainer c(container_);
+    auto t = openCloseShiftSheet(this, *c.get(), shiftId);
     co_await std::move(t);
-    c->invalidate(ccashCurrentShiftProvider);
-    c->invalidate(ccashShiftsProvider);
+    c.invalidate(ccashCurrentShiftProvider, ccashShiftsProvider);
 }

@@ -23,6 +23,7 @@
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/domain/ccash_records.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
+#include "app/features/cashpoint/presentation/ccash_live_container.h"
 #include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
@@ -235,24 +236,25 @@ void CcashLinksScreen::fillList(const std::vector<CcashLink>& links) {
 QCoro::Task<> CcashLinksScreen::share(CcashLink link) {
     // The snacks go to the window taken now, so they show even if the card was rebuilt.
     QPointer<QWidget> window = this->window();
-    di::ProviderContainer* c = container_;
-    std::shared_ptr<CcashLinksRepository> repo = c->read(ccashLinksRepositoryProvider);
+    const ccash_ui::LiveContainer c(container_);
+    std::shared_ptr<CcashLinksRepository> repo = c.get()->read(ccashLinksRepositoryProvider);
     std::optional<LinkShare> got;
     try {
         auto t = repo->fetchShare(link.id);
         got = co_await std::move(t);
     } catch (...) {
     }
-    if (!window) co_return;
+    di::ProviderContainer* live = c.get();
+    if (!window || !live) co_return;
     const LinkShareStep step = got ? linkShareStep(*got, link) : LinkShareStep{};
     switch (step.kind) {
     case LinkShareStep::Kind::shareText: {
-        auto t = c->read(platform::shareServiceProvider)->shareText(window, step.text);
+        auto t = live->read(platform::shareServiceProvider)->shareText(window, step.text);
         co_await std::move(t);
         break;
     }
     case LinkShareStep::Kind::copyUrl:
-        c->read(platform::clipboardServiceProvider)->setText(step.text);
+        live->read(platform::clipboardServiceProvider)->setText(step.text);
         showAppSnack(window, linkCopiedText());
         break;
     case LinkShareStep::Kind::nothing:
@@ -263,7 +265,7 @@ QCoro::Task<> CcashLinksScreen::share(CcashLink link) {
 
 QCoro::Task<> CcashLinksScreen::archive(CcashLink link) {
     QPointer<QWidget> window = this->window();
-    di::ProviderContainer* c = container_;
+    const ccash_ui::LiveContainer c(container_);
     AppConfirmDialogOptions o;
     o.title = tr2(QStringLiteral("أرشِفه"), QStringLiteral("Archive"));
     o.message = tr2(QStringLiteral("سيختفي من القائمة ويتوقّف عن قبول الدفع. المدفوعات السابقة تبقى كما هي."),
@@ -276,8 +278,9 @@ QCoro::Task<> CcashLinksScreen::archive(CcashLink link) {
     if (dialog)
         if (auto* yes = dialog->findChild<QWidget*>(QStringLiteral("appConfirmConfirm"))) yes->setObjectName(QStringLiteral("confirmArchiveLink"));
     const std::optional<QVariant> answer = co_await ModalOverlay::result(dialog);
-    if (!answer || !answer->toBool()) co_return;
-    std::shared_ptr<CcashLinksRepository> repo = c->read(ccashLinksRepositoryProvider);
+    di::ProviderContainer* live = c.get();
+    if (!answer || !answer->toBool() || !live) co_return;
+    std::shared_ptr<CcashLinksRepository> repo = live->read(ccashLinksRepositoryProvider);
     try {
         auto t = repo->archiveLink(link.id);
         co_await std::move(t);
@@ -285,8 +288,7 @@ QCoro::Task<> CcashLinksScreen::archive(CcashLink link) {
         if (window) showAppSnack(window, ccash_ui::saveFailedText());
         co_return;
     }
-    c->invalidate(ccashLinksV2Provider);
-    c->invalidate(linksSummaryProvider);
+    c.invalidate(ccashLinksV2Provider, linksSummaryProvider);
 }
 
 ModalOverlay* CcashLinksScreen::openCreateSheet() {
@@ -382,11 +384,11 @@ QCoro::Task<> CcashCreateLinkSheet::submit() {
     link.description = ccash_ui::trimmedOrNone(description_);
     link.customerPhone = ccash_ui::trimmedOrNone(phone_);
     QPointer<CcashCreateLinkSheet> self = this;
-    di::ProviderContainer* c = container_;
+    const ccash_ui::LiveContainer c(container_);
     busy_ = true;
     ccash_ui::setError(error_, std::nullopt);
     refresh();
-    std::shared_ptr<CcashLinksRepository> repo = c->read(ccashLinksRepositoryProvider);
+    std::shared_ptr<CcashLinksRepository> repo = c.get()->read(ccashLinksRepositoryProvider);
     std::optional<CcashLink> created;
     bool madeUnread = false;
     try {
@@ -400,8 +402,7 @@ QCoro::Task<> CcashCreateLinkSheet::submit() {
     } catch (...) {
     }
     if (created || madeUnread) {
-        c->invalidate(ccashLinksV2Provider);
-        c->invalidate(linksSummaryProvider);
+        c.invalidate(ccashLinksV2Provider, linksSummaryProvider);
     }
     if (!self) co_return;
     self->busy_ = false;

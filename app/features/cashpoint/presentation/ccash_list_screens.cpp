@@ -28,6 +28,7 @@
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_debts.h"
 #include "app/features/cashpoint/presentation/ccash_record_sheet.h"
+#include "app/features/cashpoint/presentation/ccash_live_container.h"
 #include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
@@ -341,19 +342,19 @@ QCoro::Task<> CcashBookSummaryHeader::exportBook() {
     if (exporting_) co_return;
     QPointer<CcashBookSummaryHeader> self = this;
     QPointer<QWidget> window = this->window();
-    di::ProviderContainer* c = container_;
+    const ccash_ui::LiveContainer c(container_);
     const QString empty = ccash_ui::noEntriesText();
     const QString failedLoad = ccash_ui::loadFailedText();
     exporting_ = true;
-    std::shared_ptr<CcashBookRepository> repo = c->read(ccashBookRepositoryProvider);
+    std::shared_ptr<CcashBookRepository> repo = c.get()->read(ccashBookRepositoryProvider);
     std::optional<QString> message;
     try {
         auto t = repo->exportBookCsv();
         const QString csv = co_await std::move(t);
         if (csv.trimmed().isEmpty()) {
             message = empty;
-        } else {
-            auto share = shareBookCsv(c->read(platform::privateFilesProvider), c->read(platform::shareServiceProvider), window, csv);
+        } else if (di::ProviderContainer* live = c.get()) {
+            auto share = shareBookCsv(live->read(platform::privateFilesProvider), live->read(platform::shareServiceProvider), window, csv);
             message = co_await std::move(share);
         }
     } catch (const CcashException&) {
@@ -407,10 +408,10 @@ QCoro::Task<> CcashShiftSettingsSheet::save(bool value) {
     if (saving_) co_return;
     QPointer<CcashShiftSettingsSheet> self = this;
     QPointer<QWidget> window = this->window();
-    di::ProviderContainer* c = container_;
+    const ccash_ui::LiveContainer c(container_);
     const QString failed = ccash_ui::saveFailedText();
     saving_ = true;
-    std::shared_ptr<CcashBookRepository> repo = c->read(ccashBookRepositoryProvider);
+    std::shared_ptr<CcashBookRepository> repo = c.get()->read(ccashBookRepositoryProvider);
     try {
         auto t = repo->saveShiftSettings(value);
         co_await std::move(t);
@@ -419,7 +420,7 @@ QCoro::Task<> CcashShiftSettingsSheet::save(bool value) {
         if (window) showAppSnack(window, failed);
         co_return;
     }
-    c->invalidate(shiftSettingsProvider);
+    c.invalidate(shiftSettingsProvider);
     if (!self) co_return;
     self->saving_ = false;
     if (self->overlay_) self->overlay_->close(QVariant(true));
@@ -604,9 +605,9 @@ QWidget* CcashWalletsScreen::card(const CcashWallet& w, int index) {
 
 QCoro::Task<> CcashWalletsScreen::runCardWrite(std::function<QCoro::Task<void>(std::shared_ptr<CcashOpsRepository>)> write) {
     QPointer<QWidget> window = this->window();
-    di::ProviderContainer* c = container_;
+    const ccash_ui::LiveContainer c(container_);
     const QString failed = ccash_ui::saveFailedText();
-    std::shared_ptr<CcashOpsRepository> repo = c->read(ccashOpsRepositoryProvider);
+    std::shared_ptr<CcashOpsRepository> repo = c.get()->read(ccashOpsRepositoryProvider);
     try {
         auto t = write(repo);
         co_await std::move(t);
@@ -614,7 +615,7 @@ QCoro::Task<> CcashWalletsScreen::runCardWrite(std::function<QCoro::Task<void>(s
         if (window) showAppSnack(window, failed);
         co_return;
     }
-    c->invalidate(ccashWalletsProvider);
+    c.invalidate(ccashWalletsProvider);
 }
 
 QCoro::Task<> CcashWalletsScreen::move(int index, int delta) {
@@ -712,18 +713,18 @@ QCoro::Task<> CcashCapSheet::save(bool clear) {
         }
     }
     QPointer<CcashCapSheet> self = this;
-    di::ProviderContainer* c = container_;
+    const ccash_ui::LiveContainer c(container_);
     const QString language = ccash_ui::languageCode();
     const QString id = wallet_.vaultId;
     busy_ = true;
     ccash_ui::setError(error_, std::nullopt);
     refresh();
-    std::shared_ptr<CcashOpsRepository> repo = c->read(ccashOpsRepositoryProvider);
+    std::shared_ptr<CcashOpsRepository> repo = c.get()->read(ccashOpsRepositoryProvider);
     QString failure;
     try {
         auto t = repo->setFillCap(id, cap);
         co_await std::move(t);
-        c->invalidate(ccashWalletsProvider);
+        c.invalidate(ccashWalletsProvider);
         if (self && self->overlay_) self->overlay_->close(QVariant(true));
         co_return;
     } catch (const CcashException& e) {

@@ -15,6 +15,7 @@
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
+#include "app/features/cashpoint/presentation/ccash_live_container.h"
 
 CcashOpenPointSheet::CcashOpenPointSheet(di::ProviderContainer& c, ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent), container_(&c), overlay_(overlay) {
@@ -79,19 +80,19 @@ QCoro::Task<> CcashOpenPointSheet::submit() {
         co_return;
     }
     QPointer<CcashOpenPointSheet> self = this;
-    di::ProviderContainer* c = container_;
+    const ccash_ui::LiveContainer c(container_);
     const QString language = ccash_ui::languageCode();
     ccash::PointProfileDraft draft{name, ccash_ui::trimmedOrNone(activity_), ccash_ui::trimmedOrNone(phone_), ccash_ui::trimmedOrNone(governorate_),
                                    ccash_ui::trimmedOrNone(city_), showOnMap_->isChecked()};
     busy_ = true;
     ccash_ui::setError(error_, std::nullopt);
     refresh();
-    std::shared_ptr<ccash::CcashPointRepository> repo = c->read(ccash::ccashPointRepositoryProvider);
+    std::shared_ptr<ccash::CcashPointRepository> repo = c.get()->read(ccash::ccashPointRepositoryProvider);
     QString failure;
     try {
         auto t = repo->createPointProfile(std::move(draft));
         co_await std::move(t);
-        c->invalidate(ccash::ccashStateProvider);
+        c.invalidate(ccash::ccashStateProvider);
         if (self && self->overlay_) self->overlay_->close(QVariant(true));
         co_return;
     } catch (const ccash::CcashException& e) {

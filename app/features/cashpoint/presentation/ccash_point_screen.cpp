@@ -26,6 +26,7 @@
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/poster/ccash_poster.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
+#include "app/features/cashpoint/presentation/ccash_live_container.h"
 #include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
@@ -163,13 +164,13 @@ QCoro::Task<> CcashPointScreen::sweepAlerts() {
     QPointer<QToolButton> held = button;
     if (held) held->setEnabled(false);
     QPointer<QWidget> window = this->window();
-    di::ProviderContainer* c = container_;
-    std::shared_ptr<CcashPointRepository> repo = c->read(ccashPointRepositoryProvider);
+    const ccash_ui::LiveContainer c(container_);
+    std::shared_ptr<CcashPointRepository> repo = c.get()->read(ccashPointRepositoryProvider);
     std::optional<QString> said;
     try {
         auto t = repo->sweepAlerts();
         co_await std::move(t);
-        c->invalidate(ccashAlertsProvider);
+        c.invalidate(ccashAlertsProvider);
         said = tr2(QStringLiteral("أُعيد فحص نقطتك."), QStringLiteral("Your point was re-checked."));
     } catch (...) {
         said = ccash_ui::loadFailedText();
@@ -273,8 +274,8 @@ QWidget* CcashPointScreen::posterPanel(const di::AsyncValue<QrPoster>& v) {
 
 QCoro::Task<> CcashPointScreen::setPaused(bool paused) {
     QPointer<QWidget> window = this->window();
-    di::ProviderContainer* c = container_;
-    std::shared_ptr<CcashPointRepository> repo = c->read(ccashPointRepositoryProvider);
+    const ccash_ui::LiveContainer c(container_);
+    std::shared_ptr<CcashPointRepository> repo = c.get()->read(ccashPointRepositoryProvider);
     try {
         auto t = repo->setQrPaused(paused);
         co_await std::move(t);
@@ -282,8 +283,7 @@ QCoro::Task<> CcashPointScreen::setPaused(bool paused) {
         if (window) showAppSnack(window, ccash_ui::saveFailedText());
         co_return;
     }
-    c->invalidate(qrPosterProvider);
-    c->invalidate(qrAnalyticsProvider);
+    c.invalidate(qrPosterProvider, qrAnalyticsProvider);
 }
 
 QCoro::Task<> CcashPointScreen::runPosterAction(std::function<QCoro::Task<void>()> action) {
@@ -356,8 +356,8 @@ QCoro::Task<> CcashPointScreen::saveMapFlag(QString flag, bool value) {
     else if (flag == QLatin1String("showPhone")) change.showPhone = value;
     else co_return;
     QPointer<QWidget> window = this->window();
-    di::ProviderContainer* c = container_;
-    std::shared_ptr<CcashPointRepository> repo = c->read(ccashPointRepositoryProvider);
+    const ccash_ui::LiveContainer c(container_);
+    std::shared_ptr<CcashPointRepository> repo = c.get()->read(ccashPointRepositoryProvider);
     try {
         auto t = repo->saveMapSettings(change);
         co_await std::move(t);
@@ -365,7 +365,7 @@ QCoro::Task<> CcashPointScreen::saveMapFlag(QString flag, bool value) {
         if (window) showAppSnack(window, ccash_ui::saveFailedText());
         co_return;
     }
-    c->invalidate(mapSettingsProvider);
+    c.invalidate(mapSettingsProvider);
 }
 
 QWidget* CcashPointScreen::limitPanel(const di::AsyncValue<VerificationLevel>& v) {
@@ -604,6 +604,7 @@ QCoro::Task<> TransferSheet::getQuote() {
 QCoro::Task<> TransferSheet::confirm() {
     if (!quote_ || !selected_ || key_.isEmpty() || busy_ || transfer_.busy()) co_return;
     QPointer<TransferSheet> self = this;
+    const ccash_ui::LiveContainer c(container_);
     const VibanQuote quote = *quote_;
     AppConfirmDialogOptions o;
     o.title = tr2(QStringLiteral("حوّل إلى البنك"), QStringLiteral("Transfer to bank"));
@@ -628,12 +629,13 @@ QCoro::Task<> TransferSheet::confirm() {
     }
     const QString wallet = *self->selected_;
     const QString key = self->key_;
-    di::ProviderContainer* c = self->container_;
+    di::ProviderContainer* live = c.get();
+    if (!live) co_return;
     const QString language = ccash_ui::languageCode();
     ccash_ui::setError(self->error_, std::nullopt);
-    std::shared_ptr<CcashPointRepository> repo = c->read(ccashPointRepositoryProvider);
+    std::shared_ptr<CcashPointRepository> repo = live->read(ccashPointRepositoryProvider);
     self->transfer_.setReconcile([c]() -> QCoro::Task<void> {
-        c->invalidate(ccashWalletsProvider);
+        c.invalidate(ccashWalletsProvider);
         co_return;
     });
     auto run = self->transfer_.run<bool>({QStringLiteral("viban-transfer"), wallet, QString::number(amount), key},
@@ -641,7 +643,7 @@ QCoro::Task<> TransferSheet::confirm() {
     const MoneyWriteResult<bool> r = co_await std::move(run);
     if (!r.started) co_return;
     if (r.done()) {
-        c->invalidate(ccashWalletsProvider);
+        c.invalidate(ccashWalletsProvider);
         if (!self) co_return;
         self->sent_ = true;
         self->render();
@@ -725,11 +727,11 @@ QCoro::Task<> SimpleFieldSheet::submit() {
         co_return;
     }
     QPointer<SimpleFieldSheet> self = this;
-    di::ProviderContainer* c = container_;
+    const ccash_ui::LiveContainer c(container_);
     busy_ = true;
     ccash_ui::setError(error_, std::nullopt);
     refresh();
-    std::shared_ptr<CcashPointRepository> repo = c->read(ccashPointRepositoryProvider);
+    std::shared_ptr<CcashPointRepository> repo = c.get()->read(ccashPointRepositoryProvider);
     bool applied = true;
     try {
         if (name) {
@@ -746,7 +748,7 @@ QCoro::Task<> SimpleFieldSheet::submit() {
         ccash_ui::setError(self->error_, ccash_ui::saveFailedText());
         co_return;
     }
-    c->invalidate(qrPosterProvider);
+    c.invalidate(qrPosterProvider);
     if (!self) co_return;
     if (applied) {
         if (self->overlay_) self->overlay_->close(QVariant(true));

@@ -14,6 +14,7 @@
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
+#include "app/features/cashpoint/presentation/ccash_live_container.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
 using namespace ccash;
@@ -145,13 +146,13 @@ QCoro::Task<> CcashRecordSheet::submit() {
     }
     const QString recorded = tr2(QStringLiteral("سُجّلت في دفترك"), QStringLiteral("Recorded in your book"));
     QPointer<CcashRecordSheet> self = this;
-    di::ProviderContainer* c = container_;
+    const ccash_ui::LiveContainer c(container_);
     busy_ = true;
     ccash_ui::setError(error_, std::nullopt);
     refreshButton();
     const auto type = CashTxType(type_->currentData().toInt());
     const auto channel = PayChannel(channel_->currentData().toInt());
-    std::shared_ptr<CcashBookRepository> repo = c->read(ccashBookRepositoryProvider);
+    std::shared_ptr<CcashBookRepository> repo = c.get()->read(ccashBookRepositoryProvider);
     try {
         auto t = repo->recordTransaction(type, *amount, channel, ccash_ui::trimmedOrNone(customer_), ccash_ui::trimmedOrNone(note_));
         co_await std::move(t);
@@ -164,10 +165,7 @@ QCoro::Task<> CcashRecordSheet::submit() {
         }
         co_return;
     }
-    c->invalidate(ccashBookProvider);
-    c->invalidate(ccashBookSummaryProvider);
-    c->invalidate(ccashStateProvider);
-    c->invalidate(ccashCurrentShiftProvider);
+    c.invalidate(ccashBookProvider, ccashBookSummaryProvider, ccashStateProvider, ccashCurrentShiftProvider);
     if (!self) co_return;
     if (self->overlay_) self->overlay_->close(QVariant(true));
     if (window) showAppSnack(window, recorded);

@@ -22,6 +22,7 @@
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
+#include "app/features/cashpoint/presentation/ccash_live_container.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
 using namespace ccash;
@@ -246,18 +247,16 @@ QCoro::Task<> CcashCloseShiftSheet::submit() {
         co_return;
     }
     QPointer<CcashCloseShiftSheet> self = this;
-    di::ProviderContainer* c = container_;
+    const ccash_ui::LiveContainer c(container_);
     const QString id = shiftId_;
     busy_ = true;
     error_.reset();
     rebuild();
-    std::shared_ptr<CcashBookRepository> repo = c->read(ccashBookRepositoryProvider);
+    std::shared_ptr<CcashBookRepository> repo = c.get()->read(ccashBookRepositoryProvider);
     try {
         auto t = repo->closeShiftWithCount(id, *counted);
         const ShiftCloseResult r = co_await std::move(t);
-        c->invalidate(ccashShiftsProvider);
-        c->invalidate(ccashCurrentShiftProvider);
-        c->invalidate(shiftBookSummaryProvider(id));
+        c.invalidate(ccashShiftsProvider, ccashCurrentShiftProvider, shiftBookSummaryProvider(id));
         if (!self) co_return;
         self->busy_ = false;
         self->result_ = r;

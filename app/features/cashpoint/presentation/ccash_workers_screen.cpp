@@ -23,6 +23,7 @@
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
+#include "app/features/cashpoint/presentation/ccash_live_container.h"
 #include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
@@ -177,10 +178,10 @@ void CcashWorkersScreen::fillList(const std::vector<CcashWorker>& workers) {
 
 QCoro::Task<> CcashWorkersScreen::toggle(CcashWorker worker) {
     QPointer<QWidget> window = this->window();
-    di::ProviderContainer* c = container_;
+    const ccash_ui::LiveContainer c(container_);
     WorkerUpdate u;
     u.status = worker.status == QLatin1String("active") ? QStringLiteral("disabled") : QStringLiteral("active");
-    std::shared_ptr<CcashOpsRepository> repo = c->read(ccashOpsRepositoryProvider);
+    std::shared_ptr<CcashOpsRepository> repo = c.get()->read(ccashOpsRepositoryProvider);
     try {
         auto t = repo->updateWorker(worker.id, u);
         co_await std::move(t);
@@ -188,7 +189,7 @@ QCoro::Task<> CcashWorkersScreen::toggle(CcashWorker worker) {
         if (window) showAppSnack(window, ccash_ui::saveFailedText());
         co_return;
     }
-    c->invalidate(ccashWorkersProvider);
+    c.invalidate(ccashWorkersProvider);
 }
 
 QWidget* CcashWorkersScreen::actionsBlock(const di::AsyncValue<std::vector<CcashWorkerAction>>& v) {
@@ -268,13 +269,13 @@ QCoro::Task<> CcashWorkerSheet::submit() {
         co_return;
     }
     QPointer<CcashWorkerSheet> self = this;
-    di::ProviderContainer* c = container_;
+    const ccash_ui::LiveContainer c(container_);
     busy_ = true;
     ccash_ui::setError(error_, std::nullopt);
     refresh();
     const std::optional<QString> phone = ccash_ui::trimmedOrNone(phone_);
     const std::vector<WorkerPerm> perms(perms_.begin(), perms_.end());
-    std::shared_ptr<CcashOpsRepository> repo = c->read(ccashOpsRepositoryProvider);
+    std::shared_ptr<CcashOpsRepository> repo = c.get()->read(ccashOpsRepositoryProvider);
     bool saved = false;
     try {
         if (worker_) {
@@ -297,7 +298,7 @@ QCoro::Task<> CcashWorkerSheet::submit() {
     } catch (...) {
     }
     if (saved) {
-        c->invalidate(ccashWorkersProvider);
+        c.invalidate(ccashWorkersProvider);
         if (self && self->overlay_) self->overlay_->close(QVariant(true));
         co_return;
     }

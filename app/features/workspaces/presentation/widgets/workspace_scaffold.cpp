@@ -316,10 +316,10 @@ void WorkspaceScaffold::onBodyScrolled(qreal offset) {
 }
 
 void WorkspaceScaffold::followScrollAreas() {
+    std::erase_if(followed_, [](const QPointer<QAbstractScrollArea>& area) { return area.isNull(); });
     for (QAbstractScrollArea* area : options_.body->findChildren<QAbstractScrollArea*>()) {
         if (std::find(followed_.begin(), followed_.end(), area) != followed_.end()) continue;
         followed_.push_back(area);
-        connect(area, &QObject::destroyed, this, [this, area] { followed_.erase(std::remove(followed_.begin(), followed_.end(), area), followed_.end()); });
         // Only vertical scrolling counts; a horizontal list never moves the strip.
         connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) { onBodyScrolled(value); });
     }

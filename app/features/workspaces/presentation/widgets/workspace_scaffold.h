@@ -11,6 +11,7 @@
 // quick actions at all).
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -79,7 +80,8 @@ private:
     QWidget* bottom_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QPropertyAnimation* stripAnimation_ = nullptr;
-    std::vector<QAbstractScrollArea*> followed_;
+    // Guarded: an area goes with the body, after this frame's own members are gone.
+    std::vector<QPointer<QAbstractScrollArea>> followed_;
     di::Bindings bindings_{this};
 };
 

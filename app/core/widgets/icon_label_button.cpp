@@ -1,0 +1,99 @@
+#include "app/core/widgets/icon_label_button.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include "app/core/theme/mirrored_geometry.h"
+#include "app/core/widgets/app_symbols.h"
+
+IconLabelButton::IconLabelButton(QStringView iconName, const QString& text, QWidget* parent)
+    : QPushButton(text, parent), iconName_(iconName.toString()) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void IconLabelButton::setIconName(QStringView name) {
+    if (name == iconName_) return;
+    iconName_ = name.toString();
+    updateGeometry();
+    update();
+}
+
+void IconLabelButton::setIconColor(const QColor& color) {
+    iconColor_ = color;
+    update();
+}
+
+void IconLabelButton::setContentAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+int IconLabelButton::gap() const { return iconName_.isEmpty() || text().isEmpty() ? 0 : 8; }
+
+IconLabelButton::Parts IconLabelButton::parts() const {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    // The push button's own contents box: the style's frame, or a style sheet's border and padding.
+    const QRect box = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+    const int iconSide = iconName_.isEmpty() ? 0 : iconSize().width();
+    const int iconHeight = iconName_.isEmpty() ? 0 : iconSize().height();
+    const int room = std::max(0, box.width() - iconSide - gap());
+    Parts out;
+    out.shownText = fontMetrics().elidedText(text(), Qt::ElideRight, room);
+    const int textWidth = std::min(room, fontMetrics().horizontalAdvance(out.shownText));
+    const int group = iconSide + gap() + textWidth;
+    // Laid out from the start edge, then mirrored once.
+    const int start = alignment_ & Qt::AlignLeading ? 0 : (box.width() - group) / 2;
+    const MirroredGeometry geo(layoutDirection(), QRectF(box));
+    if (iconSide > 0)
+        out.icon = geo.rect(QRectF(box.left() + start, box.top() + (box.height() - iconHeight) / 2, iconSide, iconHeight)).toRect();
+    out.label = geo.rect(QRectF(box.left() + start + iconSide + gap(), box.top(), textWidth, box.height())).toRect();
+    return out;
+}
+
+QRect IconLabelButton::iconRect() const { return parts().icon; }
+
+QRect IconLabelButton::labelRect() const { return parts().label; }
+
+QSize IconLabelButton::sizeHint() const {
+    ensurePolished();
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.icon = QIcon();
+    int w = 0, h = 0;
+    if (!iconName_.isEmpty()) {
+        w = iconSize().width() + gap();
+        h = iconSize().height();
+    }
+    // As a push button measures: an empty one is as wide as a short word.
+    const bool empty = text().isEmpty();
+    const QSize textSize = fontMetrics().size(Qt::TextShowMnemonic, empty ? QStringLiteral("XXXX") : text());
+    if (!empty || w == 0) w += textSize.width();
+    if (!empty || h == 0) h = std::max(h, textSize.height());
+    opt.rect.setSize(QSize(w, h));
+    return style()->sizeFromContents(QStyle::CT_PushButton, &opt, QSize(w, h), this);
+}
+
+QSize IconLabelButton::minimumSizeHint() const { return sizeHint(); }
+
+void IconLabelButton::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.icon = QIcon();
+    opt.text.clear();
+    // The panel, hover, press and focus frame, as any push button draws them.
+    p.drawControl(QStyle::CE_PushButton, opt);
+    const Parts at = parts();
+    if (!at.icon.isEmpty()) {
+        const QColor ink = iconColor_.isValid() && isEnabled()
+                               ? iconColor_
+                               : palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+        symbols::paint(p, iconName_, at.icon, ink);
+    }
+    // The label through the style too, so a style sheet's colour and font for the state apply;
+    // with no icon in the option nothing in it is mirrored again.
+    opt.text = at.shownText;
+    opt.rect = at.label;
+    p.drawControl(QStyle::CE_PushButtonLabel, opt);
+}
