@@ -13,7 +13,7 @@ class IconLabelButton : public QPushButton {
 public:
     IconLabelButton(QStringView iconName, const QString& text, QWidget* parent = nullptr);
 
-    // "" shows the text alone.
+    // "" shows the text alone (or the push button's own icon(), when one is set).
     void setIconName(QStringView name);
     const QString& iconName() const { return iconName_; }
     // By default the icon takes the text's colour (and its disabled shade).
@@ -38,6 +38,7 @@ private:
         QString shownText;
     };
     Parts parts() const;
+    bool hasIcon() const;
     int gap() const;
 
     QString iconName_;

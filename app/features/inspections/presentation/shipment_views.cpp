@@ -16,6 +16,7 @@
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/remote_picture.h"
 #include "app/features/chat/data/chat_providers.h"
@@ -40,13 +41,11 @@ QString photoFailedText() { return tr2(QStringLiteral("تعذّر رفع الص�
 }  // namespace
 
 QWidget* shipmentCodeChip(const QString& code, QWidget* parent) {
-    auto* chip = new QPushButton(parent);
+    auto* chip = new IconLabelButton(u"inventory_2", shipmentCodeText(code), parent);
     chip->setObjectName(QStringLiteral("shipmentCode_") + code);
     chip->setFlat(true);
-    chip->setCursor(Qt::PointingHandCursor);
-    chip->setText(shipmentCodeText(code));
-    symbols::setButtonIcon(chip, u"inventory_2");
-    chip->setStyleSheet(QStringLiteral("QPushButton { color: #D4B074; font-weight: 700; letter-spacing: 1px; text-align: left; border: none; }"));
+    chip->setContentAlignment(Qt::AlignLeading);
+    chip->setStyleSheet(QStringLiteral("QPushButton { color: #D4B074; font-weight: 700; letter-spacing: 1px; border: none; }"));
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     QObject::connect(chip, &QPushButton::clicked, chip, [chip, code] { copyShipmentCode(chip, code); });
     return chip;
