@@ -11,6 +11,7 @@
 #include "app/app_modules.h"
 #include "app/core/bootstrap/app_composition.h"
 #include "app/core/bootstrap/long_lived_services.h"
+#include "app/core/bootstrap/start_timeline.h"
 #include "app/core/desktop/ovalo_desktop_notifier.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/locale_controller.h"
@@ -105,23 +106,29 @@ CorvelPayApp::CorvelPayApp(std::unique_ptr<di::ProviderContainer> container, QWi
     setObjectName(QStringLiteral("corvelPayApp"));
     di::ProviderScope::attach(this, container_.get());
     applyAppTheme(this, AppThemeMode::dark);
+    start_timeline::mark("root: theme");
     followActiveLocale(this, *container_);
+    start_timeline::mark("root: locale");
 
     std::shared_ptr<AppRouter> router = container_->read(goRouterProvider);
     std::shared_ptr<ScreenRegistry> screens = container_->read(screenRegistryProvider);
     const AppWindow window = container_->read(appWindowProvider);
+    start_timeline::mark("root: router");
     auto* pages = new RouterView(router.get(), screens);
     auto* shell = new OvaloDesktopShell(router.get(), pages,
                                         OvaloDesktopShell::partsFrom(screens, [window] {
                                             return static_cast<QWidget*>(new WindowBrandMark(window, 72));
                                         }));
+    start_timeline::mark("root: pages");
     shell->followSignIn(*container_);
+    start_timeline::mark("root: shell");
     auto* permission = new NotificationPermissionGate(shell);
     auto* terms = new TermsGate(permission);
     auto* update = new ForcedUpdateGate(terms);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(update);
+    start_timeline::mark("root: gates");
 
     // The push token is registered again on every return to the foreground.
     connect(container_->read(platform::appLifecycleProvider).get(), &platform::AppLifecycle::stateChanged, this,

@@ -3,13 +3,15 @@
 //   app_start_bench restore   first frame of the window's home with a stored session,
 //                             restored against the loopback fake backend
 // Prints "first-frame-epoch-ms=<ms>" like the host does; bench/app_start.sh compares it with
-// the bare Qt window.
+// the bare Qt window. APP_START_LANG=en starts in English (Arabic otherwise);
+// APP_START_GRAB=<file.png> saves the first frame, after it is timed, to compare looks.
 #include <QApplication>
 #include <QDateTime>
 #include <QTimer>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStackedWidget>
 
 #include <unistd.h>
 
@@ -17,7 +19,10 @@
 #include <ctime>
 
 #include "app/app_root.h"
+#include "app/core/bootstrap/start_timeline.h"
 #include "app/core/router/app_router.h"
+#include "app/core/session/sign_in_status.h"
+#include "app/core/storage/secure_locale_preferences_store.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/features/app_update/data/app_update_repository.h"
 #include "tools/fake_backend/fake_backend.h"
@@ -48,11 +53,16 @@ struct Timeline {
                      double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
     }
 };
+
+const Timeline* benchTimeline = nullptr;
 }  // namespace
 
 int main(int argc, char** argv) {
     const Timeline timeline;
     timeline.mark("main entered");
+    // Steps inside the application's own start (the root's build) join the timeline.
+    benchTimeline = &timeline;
+    start_timeline::setHook([](const char* step) { benchTimeline->mark(step); });
     QApplication app(argc, argv);
     timeline.mark("application object");
     const bool restore = argc > 1 && QByteArray(argv[1]) == "restore";
@@ -64,6 +74,8 @@ int main(int argc, char** argv) {
                FakeReply::json(200, R"({"success":true,"data":{"id":"u-1","phone":"+201001234567","role":"user","kyc_level":0}})"));
     backend.on("GET", QStringLiteral("/api/v1/account/terms"), FakeReply::json(200, R"({"success":true,"data":{"required":false}})"));
     auto store = std::make_shared<MemoryProtectedStore>();
+    if (const QString lang = qEnvironmentVariable("APP_START_LANG"); !lang.isEmpty())
+        store->seed(SecureLocalePreferencesStore::kKey, lang);
     if (restore) {
         store->seed(QStringLiteral("corvelpay.auth.token"), QStringLiteral("a1"));
         store->seed(QStringLiteral("corvelpay.auth.refresh_token"), QStringLiteral("r1"));
@@ -94,10 +106,24 @@ int main(int argc, char** argv) {
         std::printf("first-frame-epoch-ms=%lld first-frame-cpu-ms=%.1f\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
                     double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
         std::fflush(stdout);
+        if (const QString grab = qEnvironmentVariable("APP_START_GRAB"); !grab.isEmpty()) root.grab().save(grab);
         // APP_START_QUIT=1 ends at once, so a profile of the run holds the start only.
         QTimer::singleShot(qEnvironmentVariableIntValue("APP_START_QUIT") ? 0 : 100, &app, &QCoreApplication::quit);
     };
     QObject::connect(&root, &CorvelPayApp::firstFrameShown, &root, [&] { timeline.mark("start frame drawn"); });
+    // Within the page stretch: the sign-in state the router follows, and each page the router
+    // view builds and shows (before its layout settles and it is drawn).
+    auto status = root.container().listen<AuthStatus>(
+        signInStatusProvider, [&](const AuthStatus*, const AuthStatus& s) {
+            timeline.mark(s == AuthStatus::authenticated ? "status: signed in"
+                          : authStatusPosition(s) <= authStatusPosition(AuthStatus::restoreFailed) ? "status: restoring"
+                                                                                                      : "status: signed out");
+        }, false);
+    if (auto* view = root.findChild<QStackedWidget*>(QStringLiteral("routerView")))
+        QObject::connect(view, &QStackedWidget::currentChanged, &root, [&, view] {
+            const QByteArray name = "page shown: " + (view->currentWidget() ? view->currentWidget()->objectName().toUtf8() : QByteArray());
+            timeline.mark(name.constData());
+        });
     QObject::connect(root.router(), &AppRouter::changed, &root, [&] { QTimer::singleShot(0, &root, check); });
     root.resize(1180, 690);
     root.show();

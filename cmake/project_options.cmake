@@ -84,3 +84,19 @@ function(unity_build target batch)
     set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${key}${chunk}")
   endforeach()
 endfunction()
+
+# The dynamic loader resolves a symbol by asking the loaded libraries one after another, in
+# load order (the NEEDED entries, breadth first): every library before the one that defines
+# the symbol costs every look-up. Nearly all look-ups at start (from Qt's own libraries and
+# from ours) end in libc, libstdc++ and Qt Core, Gui and Widgets, so a target of ours names
+# those first and the sixty-odd others after them. Nothing of ours replaces a symbol of
+# theirs, so the order decides nothing else.
+foreach(lib libc.so.6 libstdc++.so.6)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${lib} OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND PROJECT_LOAD_FIRST_LIBS ${path})
+endforeach()
+function(load_common_libraries_first target scope)
+  # One group, so that CMake's de-duplication of options never splits it.
+  list(JOIN PROJECT_LOAD_FIRST_LIBS " " first)
+  target_link_options(${target} ${scope} "SHELL:-Wl,--push-state,--no-as-needed ${first} $<TARGET_LINKER_FILE:Qt6::Core> $<TARGET_LINKER_FILE:Qt6::Gui> $<TARGET_LINKER_FILE:Qt6::Widgets> -Wl,--pop-state")
+endfunction()

@@ -13,6 +13,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/desktop_shell.h"
 #include "app/core/storage/memory_protected_store.h"
+#include "app/core/widgets/app_text.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/core/desktop/ovalo_desktop_notifier.h"
 #include "app/features/app_update/data/app_update_repository.h"
@@ -176,6 +177,18 @@ TEST(StartPath, LoadsNoHeavyModule) {
     EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();
 }
 
+// The library binds Qt's meta-type records of its own types inside itself (a look-up fewer each
+// at every start), so this binary holds a second record of the same type: both are one
+// meta-type, found by the same name. (Values crossing over: tests/platform/lifecycle_test.cpp.)
+TEST(StartPath, MetaTypeRecordsOfTheLibraryMatchThisBinarys) {
+    const QMetaType library = AppText::staticMetaObject.metaType();
+    const QMetaType here = QMetaType::fromType<AppText>();
+    ASSERT_TRUE(library.isValid());
+    EXPECT_EQ(library, here);
+    EXPECT_EQ(library.id(), here.id());
+    EXPECT_EQ(QMetaType::fromName("AppText"), here);
+}
+
 // Against the loopback backend: the restored home is on screen before the refresh answers,
 // and a refused refresh then signs out as a forced sign-out does.
 class RestoredHome : public ::testing::Test {
@@ -232,6 +245,26 @@ TEST_F(RestoredHome, RefusedRefreshSignsOut) {
     EXPECT_FALSE(test_support::runTask(store->read(QStringLiteral("corvelpay.auth.refresh_token"))));
     EXPECT_FALSE(test_support::runTask(store->read(QStringLiteral("corvelpay.auth.user"))));
     EXPECT_FALSE(app->container().read(currentUserProvider));
+}
+
+// A wide restored home shows the conversation list beside its placeholder: the list's own
+// route is not built a second time behind the placeholder, only once something uncovers it.
+TEST_F(RestoredHome, WideHomeBuildsTheRoutedListOnlyWhenUncovered) {
+    backend->on("POST", QStringLiteral("/api/v1/auth/refresh"),
+                FakeReply::json(200, R"({"success":true,"data":{"access_token":"a2","refresh_token":"r2","expires_in":900}})"));
+    show();
+    ASSERT_TRUE(at(QStringLiteral("/chat")));
+    auto* shell = app->findChild<OvaloDesktopShell*>();
+    auto* view = app->findChild<QStackedWidget*>(QStringLiteral("routerView"));
+    ASSERT_TRUE(shell && view);
+    EXPECT_EQ(pagesOf(shell->listPane()), QStringList{QStringLiteral("chatLook")});
+    EXPECT_EQ(pagesOf(view), QStringList());
+    ASSERT_TRUE(shell->pickAConversation()->isVisible());
+    // Narrow, the routed page is the one shown.
+    app->resize(700, 720);
+    ASSERT_TRUE(spinUntil([&] { return view->currentWidget() && view->currentWidget()->isVisible(); }));
+    EXPECT_EQ(pagesOf(view), QStringList{QStringLiteral("chatLook")});
+    EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/chat"));
 }
 
 }  // namespace

@@ -10,8 +10,14 @@
 QCoro::Task<QString> initializeRuntimeLocale(std::shared_ptr<LocalePreferencesStore> store) {
     QString code = QStringLiteral("ar");
     try {
-        // The store absorbs its own failures; a throwing one still gives Arabic.
-        const std::optional<QString> stored = store ? co_await store->readLanguageCode() : std::nullopt;
+        // The store absorbs its own failures; a throwing one still gives Arabic. The read is a
+        // local task, awaited in a statement of its own: GCC 12 destroys a task awaited inside
+        // a conditional expression twice, which freed the stored text still in use.
+        std::optional<QString> stored;
+        if (store) {
+            auto read = store->readLanguageCode();
+            stored = co_await std::move(read);
+        }
         if (stored && AppLanguage::isSupported(*stored)) code = *stored;
     } catch (...) {
     }

@@ -12,6 +12,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
+#include "app/core/router/router_view.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/session/sign_in_status.h"
 #include "app/core/widgets/named_route_pusher.h"
@@ -80,6 +81,7 @@ OvaloDesktopShell::OvaloDesktopShell(AppRouter* router, QWidget* child, Parts pa
     row->addWidget(detail_, 1);
 
     qApp->installEventFilter(this);
+    if (auto* pages = qobject_cast<RouterView*>(child_.data())) pages->setCoveredWhen([this] { return picking(); });
     setRouter(router);
 }
 
@@ -98,6 +100,7 @@ OvaloDesktopShell::Parts OvaloDesktopShell::partsFrom(std::shared_ptr<const Scre
 }
 
 void OvaloDesktopShell::followSignIn(di::ProviderContainer& container) {
+    signedInNow_ = [&container] { return container.read(signInStatusProvider) == AuthStatus::authenticated; };
     di::bindTo<AuthStatus>(bindings_, container, signInStatusProvider,
                            [this](const AuthStatus& s) { setSignedIn(s == AuthStatus::authenticated); });
 }
@@ -141,17 +144,27 @@ void OvaloDesktopShell::buildSignedInParts() {
 QString OvaloDesktopShell::location() const { return router_ ? router_->currentPath() : QString(); }
 
 void OvaloDesktopShell::relayout() {
-    if (signedIn_) buildSignedInParts();
+    const bool signedIn = signedInNow();
+    if (signedIn) buildSignedInParts();
     const bool wide = width() >= wideFrom;
-    mode_ = !wide ? Mode::single : signedIn_ ? Mode::twoPane : Mode::centred;
+    mode_ = !wide ? Mode::single : signedIn ? Mode::twoPane : Mode::centred;
     listNavigator_->setVisible(mode_ == Mode::twoPane);
     divider_->setVisible(mode_ == Mode::twoPane);
     if (child_) child_->setMaximumWidth(mode_ == Mode::centred ? signedOutMaxWidth : QWIDGETSIZE_MAX);
     setBackgroundRole(mode_ == Mode::centred ? QPalette::Window : QPalette::NoRole);
+    const bool covered = picking();
+    // A page built before stays built while the placeholder shows (hidden widgets do not
+    // animate); one not built yet waits until the placeholder goes.
+    if (auto* pages = qobject_cast<RouterView*>(child_.data()); pages && !covered) pages->uncover();
+    detail_->setCurrentWidget(covered ? static_cast<QWidget*>(pick_) : childHolder_);
+}
+
+bool OvaloDesktopShell::signedInNow() const { return signedInNow_ ? signedInNow_() : signedIn_; }
+
+bool OvaloDesktopShell::picking() const {
+    if (width() < wideFrom || !signedInNow()) return false;
     const QString loc = location();
-    const bool picking = mode_ == Mode::twoPane && (loc == QStringLiteral("/chat") || loc == QStringLiteral("/") || loc.isEmpty());
-    // The page stays built while the placeholder shows; hidden widgets do not animate.
-    detail_->setCurrentWidget(picking ? static_cast<QWidget*>(pick_) : childHolder_);
+    return loc == QStringLiteral("/chat") || loc == QStringLiteral("/") || loc.isEmpty();
 }
 
 void OvaloDesktopShell::resizeEvent(QResizeEvent* e) {

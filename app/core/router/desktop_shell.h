@@ -71,12 +71,19 @@ private:
     void relayout();
     void buildSignedInParts();
     QString location() const;
+    // The sign-in status of the container when the shell follows one: the router may move to
+    // the home before the binding hears of the sign-in.
+    bool signedInNow() const;
+    // The placeholder covers the routed page: a wide window, a signed-in user, the list's
+    // own route.
+    bool picking() const;
 
     QPointer<AppRouter> router_;
     QMetaObject::Connection routerConnection_;
     QPointer<QWidget> child_;
     Parts parts_;
     bool signedIn_ = false;
+    std::function<bool()> signedInNow_;  // the container's status, ahead of signedIn_
     Mode mode_ = Mode::single;
     QStackedWidget* listNavigator_ = nullptr;
     QFrame* divider_ = nullptr;

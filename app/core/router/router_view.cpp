@@ -1,5 +1,8 @@
 #include "app/core/router/router_view.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/core/router/app_router.h"
 #include "app/core/router/screen_registry.h"
 
@@ -13,6 +16,7 @@ RouterView::RouterView(AppRouter* router, std::shared_ptr<const ScreenRegistry> 
 void RouterView::sync() {
     if (!router_) return;
     const auto& stack = router_->stack();
+    const bool covered = coveredWhen_ && coveredWhen_();
     std::vector<Page> next;
     next.reserve(stack.size());
     for (const RouterEntry& e : stack) {
@@ -20,6 +24,10 @@ void RouterView::sync() {
         if (it != pages_.end() && it->widget) {
             next.push_back(*it);
             it->widget = nullptr;  // kept
+        } else if (covered || (it != pages_.end() && &e != &stack.back())) {
+            // Waits while covered; a page that waited and is now under the top page was
+            // never seen, so it is built when it comes back on top.
+            next.push_back({e.id, nullptr});
         } else {
             QWidget* w = screens_->build(e);
             addWidget(w);
@@ -33,4 +41,13 @@ void RouterView::sync() {
         }
     pages_ = std::move(next);
     if (!pages_.empty() && pages_.back().widget) setCurrentWidget(pages_.back().widget);
+}
+
+void RouterView::setCoveredWhen(std::function<bool()> covered) { coveredWhen_ = std::move(covered); }
+
+void RouterView::uncover() {
+    if (std::none_of(pages_.begin(), pages_.end(), [](const Page& p) { return !p.widget; })) return;
+    const std::function<bool()> covered = std::exchange(coveredWhen_, nullptr);
+    sync();
+    coveredWhen_ = covered;
 }

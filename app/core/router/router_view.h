@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,12 @@ public:
 
     AppRouter* router() const { return router_; }
     QWidget* currentPage() const { return currentWidget(); }
+    // Whether something covers the view now (the wide home's placeholder over the
+    // conversation list's own route): pages not built yet then wait for uncover(), or,
+    // once under another page, until they are on top again.
+    void setCoveredWhen(std::function<bool()> covered);
+    // Builds and shows the pages that waited.
+    void uncover();
 
 private:
     void sync();
@@ -29,4 +36,5 @@ private:
         QPointer<QWidget> widget;
     };
     std::vector<Page> pages_;
+    std::function<bool()> coveredWhen_;
 };

@@ -42,6 +42,18 @@ TEST_F(LanguageTest, InitializeRuntimeLocaleReadsAndApplies) {
     }
 }
 
+// The read at start hands the stored text over without touching the store's own copy: a
+// miscompiled await once released it one time too many (a freed text at the next use).
+TEST_F(LanguageTest, StartReadKeepsTheStoredTextIntact) {
+    const QString held = QString::fromLatin1("en");  // shared, not a literal: its count is seen
+    auto store = std::make_shared<FakeLocaleStore>();
+    store->stored = held;
+    EXPECT_EQ(runInit(store), QStringLiteral("en"));
+    EXPECT_FALSE(held.isDetached()) << "the store's copy was released by the read";
+    store->stored.reset();
+    EXPECT_TRUE(held.isDetached());
+}
+
 struct App {
     explicit App(std::shared_ptr<FakeLocaleStore> s)
         : store(std::move(s)), container({localePreferencesStoreProvider.overrideWithValue(store)}) {

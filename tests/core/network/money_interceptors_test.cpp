@@ -131,6 +131,36 @@ TEST(MoneyExitRoutes, FirstMatchingRouteDecidesAndTheIdIsDecoded) {
     EXPECT_FALSE(moneyExitFor("POST", QStringLiteral("/api/v1/trades/a/b/confirm"), routes));
 }
 
+// Rows are passed over by their literal start before any pattern is compiled; that shortcut
+// must never change which row matches, whatever the pattern's shape.
+TEST(MoneyExitRoutes, LiteralStartShortcutAgreesWithThePatterns) {
+    const auto row = [](const QString& pattern, QRegularExpression::PatternOptions options = {}) {
+        return MoneyExitRoute{"POST", QRegularExpression(pattern, options), QStringLiteral("A")};
+    };
+    const auto anchored = [&](const char* p) { return row(QRegularExpression::anchoredPattern(QString::fromLatin1(p))); };
+    const std::vector<MoneyExitRoute> routes{
+        anchored("/api/v1/a/([^/]+)/pay"),
+        anchored("/api/v1/bx?/go"),          // the last literal before a quantifier is optional
+        anchored("/api/v1/c/go|/api/v1/d/go"),  // alternatives
+        anchored("/api/v1/e\\.f"),            // an escaped dot
+        row(QStringLiteral("/api/v1/g/go")),    // not anchored: matches anywhere
+        row(QRegularExpression::anchoredPattern(QStringLiteral("/API/v1/h")), QRegularExpression::CaseInsensitiveOption),
+    };
+    for (const char* path : {"/api/v1/a/x/pay", "/api/v1/a//pay", "/api/v1/b/go", "/api/v1/bx/go", "/api/v1/d/go",
+                             "/api/v1/c/go", "/api/v1/e.f", "/api/v1/exf", "/x/api/v1/g/go", "/api/v1/h", "/api/v1/z"}) {
+        std::optional<MoneyExit> expected;
+        for (const MoneyExitRoute& r : routes)
+            if (const QRegularExpressionMatch m = r.pattern.match(QString::fromLatin1(path)); m.hasMatch()) {
+                expected = MoneyExit{r.action, r.pattern.captureCount() < 1 ? QStringLiteral("self") : m.captured(1)};
+                break;
+            }
+        EXPECT_EQ(moneyExitFor("POST", QString::fromLatin1(path), routes), expected) << path;
+        EXPECT_EQ(expected.has_value(), QByteArray(path) != "/api/v1/a//pay" && QByteArray(path) != "/api/v1/exf" &&
+                                            QByteArray(path) != "/api/v1/z")
+            << path;
+    }
+}
+
 TEST(MoneyWrite, FamilyTable) {
     struct Case {
         const char* method;

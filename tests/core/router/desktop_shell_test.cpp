@@ -66,6 +66,28 @@ TEST(DesktopShell, PlaceholderStandsInForTheChatListPage) {
     EXPECT_TRUE(f.shell->pickAConversation()->isVisible());
 }
 
+// The conversation list's own route, reached while the placeholder covers it, is built only
+// when it is seen: a thread opened over it does not build it, narrowing the window does.
+TEST(DesktopShell, RoutedPageBehindThePlaceholderWaitsUntilUncovered) {
+    ShellFixture f(1180, true);
+    auto* view = static_cast<RouterView*>(f.shell->child());
+    f.router.go(QStringLiteral("/wallet"));
+    f.router.go(QStringLiteral("/chat"));
+    EXPECT_EQ(view->count(), 0);
+    EXPECT_TRUE(f.shell->pickAConversation()->isVisible());
+    f.router.push(QStringLiteral("/chat/c1"));
+    EXPECT_EQ(view->count(), 1);  // the thread only
+    EXPECT_TRUE(view->currentPage()->isVisible());
+    f.router.pop();
+    EXPECT_EQ(f.router.currentLocation(), QStringLiteral("/chat"));
+    QApplication::processEvents();  // the thread page goes
+    EXPECT_EQ(view->count(), 0);
+    EXPECT_TRUE(f.shell->pickAConversation()->isVisible());
+    f.resize(700);
+    ASSERT_EQ(view->count(), 1);
+    EXPECT_TRUE(view->currentPage()->isVisible());
+}
+
 TEST(DesktopShell, ListPaneStandsOnTheStartSide) {
     ShellFixture ltr(1180, true, Qt::LeftToRight);
     ShellFixture rtl(1180, true, Qt::RightToLeft);

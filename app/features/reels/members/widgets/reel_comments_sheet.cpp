@@ -495,7 +495,12 @@ QCoro::Task<> ReelCommentsSheet::runDelete(QPointer<ReelCommentsSheet> self, std
         o.cancelLabel = tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel"));
         o.confirmColor = member_look::kRed;
         o.accentColor = member_look::kGold;
-        confirmed = self && co_await showAppConfirmDialog(self, o);
+        // The dialog's task is a local awaited on its own: GCC 12 mishandles a co_await inside
+        // a short-circuit expression.
+        if (self) {
+            auto asked = showAppConfirmDialog(self, o);
+            confirmed = co_await std::move(asked);
+        }
     }
     if (!confirmed || !self) co_return;
     try {
@@ -521,7 +526,12 @@ QCoro::Task<> ReelCommentsSheet::runReport(QPointer<ReelCommentsSheet> self, std
         o.cancelLabel = tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel"));
         o.confirmColor = member_look::kGold;
         o.accentColor = member_look::kGold;
-        confirmed = self && co_await showAppConfirmDialog(self, o);
+        // The dialog's task is a local awaited on its own: GCC 12 mishandles a co_await inside
+        // a short-circuit expression.
+        if (self) {
+            auto asked = showAppConfirmDialog(self, o);
+            confirmed = co_await std::move(asked);
+        }
     }
     if (!confirmed || !self) co_return;
     try {
