@@ -11,6 +11,10 @@ IconLabelButton::IconLabelButton(QStringView iconName, const QString& text, QWid
     setCursor(Qt::PointingHandCursor);
 }
 
+IconLabelButton::IconLabelButton(QWidget* parent) : IconLabelButton(QStringView(), QString(), parent) {}
+
+IconLabelButton::IconLabelButton(const QString& text, QWidget* parent) : IconLabelButton(QStringView(), text, parent) {}
+
 void IconLabelButton::setIconName(QStringView name) {
     if (name == iconName_) return;
     iconName_ = name.toString();

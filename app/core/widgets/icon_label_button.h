@@ -12,6 +12,9 @@ class IconLabelButton : public QPushButton {
     Q_OBJECT
 public:
     IconLabelButton(QStringView iconName, const QString& text, QWidget* parent = nullptr);
+    // As QPushButton's own, for an icon given the push button's way (setIcon, symbols::setButtonIcon).
+    explicit IconLabelButton(QWidget* parent = nullptr);
+    explicit IconLabelButton(const QString& text, QWidget* parent = nullptr);
 
     // "" shows the text alone (or the push button's own icon(), when one is set).
     void setIconName(QStringView name);

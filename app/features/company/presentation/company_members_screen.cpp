@@ -316,7 +316,7 @@ void CompanyMembersScreen::openRoleSheet(const CompanyMember& member) {
                 12, 400, 4, domain_look::textSecondary()));
             const std::optional<CompanyRole> current = member.role ? companyRoleFromWire(*member.role) : std::nullopt;
             for (CompanyRole r : {CompanyRole::owner, CompanyRole::finance, CompanyRole::operations, CompanyRole::viewer}) {
-                auto* b = new QPushButton(CompanyMembersScreen::roleLabel(companyRoleWire(r)));
+                auto* b = new IconLabelButton(CompanyMembersScreen::roleLabel(companyRoleWire(r)));
                 b->setObjectName(QStringLiteral("role_") + companyRoleWire(r));
                 b->setMinimumHeight(40);
                 const bool mine = current == r;
@@ -375,7 +375,7 @@ void CompanyInviteSheet::render() {
     if (!token_) {
         l->addWidget(domain_look::text(tr2(QStringLiteral("دوره في الشركة"), QStringLiteral("Their role")), 13, 700, 1, domain_look::textSecondary()));
         for (CompanyRole r : {CompanyRole::finance, CompanyRole::operations, CompanyRole::viewer}) {
-            auto* b = new QPushButton(CompanyMembersScreen::roleLabel(companyRoleWire(r)));
+            auto* b = new IconLabelButton(CompanyMembersScreen::roleLabel(companyRoleWire(r)));
             b->setObjectName(QStringLiteral("inviteRole_") + companyRoleWire(r));
             b->setMinimumHeight(38);
             symbols::setButtonIcon(b, r == role_ ? QStringLiteral("radio_button_checked") : QStringLiteral("radio_button_unchecked"));

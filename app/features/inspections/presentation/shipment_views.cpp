@@ -211,11 +211,10 @@ QCoro::Task<void> openChatWithAccount(di::ProviderContainer* c, QString account,
 }
 
 ShipmentActionButton::ShipmentActionButton(di::ProviderContainer& c, ShipmentAction action, QWidget* parent)
-    : QPushButton(action.label, parent), container_(&c), action_(std::move(action)) {
+    : IconLabelButton(action.icon, action.label, parent), container_(&c), action_(std::move(action)) {
     setObjectName(action_.key);
     setMinimumHeight(40);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (!action_.icon.isEmpty()) symbols::setButtonIcon(this, action_.icon);
     setStyleSheet(action_.secondary ? QStringLiteral("QPushButton { border: 1px solid #D4B074; color: #D4B074; border-radius: 10px; }"
                                                      "QPushButton:disabled { color: #8A93A5; border-color: #3A4150; }")
                                     : QStringLiteral("QPushButton { background: #D4B074; color: #0B0F16; border-radius: 10px; font-weight: 700; }"

@@ -209,7 +209,7 @@ ClipStyleSheet::ClipStyleSheet(std::shared_ptr<MerchantStoreRepository> store, Q
     box_->addWidget(scroll);
     v->addWidget(box_);
 
-    another_ = new QPushButton(tr2(QStringLiteral("نسخة أخرى: ألوان وخلفيّات جديدة"), QStringLiteral("Another version: new colours and backdrops")), this);
+    another_ = new IconLabelButton(tr2(QStringLiteral("نسخة أخرى: ألوان وخلفيّات جديدة"), QStringLiteral("Another version: new colours and backdrops")), this);
     another_->setObjectName(QStringLiteral("clipStyleAnother"));
     another_->setFlat(true);
     symbols::setButtonIcon(another_, u"shuffle");
