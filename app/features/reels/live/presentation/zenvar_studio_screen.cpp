@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
@@ -448,12 +449,12 @@ void ZenvarStudioScreen::showDrafts(const di::AsyncValue<std::vector<StudioDraft
 
 QCoro::Task<> ZenvarStudioScreen::deleteDraft(QString draftId) {
     auto store = container_.read(studioDraftStoreProvider);
-    di::ProviderContainer* c = &container_;
+    const di::LiveContainer c(container_);
     try {
         co_await store->remove(draftId);
     } catch (...) {
     }
-    c->invalidate(studioDraftsProvider);
+    c.invalidate(studioDraftsProvider);
 }
 
 QCoro::Task<> ZenvarStudioScreen::openDraft(QString draftId) {
@@ -468,9 +469,11 @@ QCoro::Task<> ZenvarStudioScreen::runUpload(QPointer<ZenvarStudioScreen> self, d
     if (!self) co_return;
     const StudioUploadOpener open = c->read(studioUploadOpenerProvider);
     const bool fromDraft = draft.has_value();
+    // The upload page may outlive the root: a resumed step checks its container is still there.
+    const di::LiveContainer live(c);
     if (open) co_await open(self, std::move(draft), photos);
-    c->invalidate(studioReelsProvider);
-    if (fromDraft) c->invalidate(studioDraftsProvider);
+    live.invalidate(studioReelsProvider);
+    if (fromDraft) live.invalidate(studioDraftsProvider);
 }
 
 void ZenvarStudioScreen::showSeries(const di::AsyncValue<std::vector<KnightSeries>>& value) {
