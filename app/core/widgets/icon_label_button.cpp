@@ -11,6 +11,10 @@ IconLabelButton::IconLabelButton(QStringView iconName, const QString& text, QWid
     setCursor(Qt::PointingHandCursor);
 }
 
+IconLabelButton::IconLabelButton(QWidget* parent) : IconLabelButton(QStringView(), QString(), parent) {}
+
+IconLabelButton::IconLabelButton(const QString& text, QWidget* parent) : IconLabelButton(QStringView(), text, parent) {}
+
 void IconLabelButton::setIconName(QStringView name) {
     if (name == iconName_) return;
     iconName_ = name.toString();
@@ -28,15 +32,17 @@ void IconLabelButton::setContentAlignment(Qt::Alignment alignment) {
     update();
 }
 
-int IconLabelButton::gap() const { return iconName_.isEmpty() || text().isEmpty() ? 0 : 8; }
+bool IconLabelButton::hasIcon() const { return !iconName_.isEmpty() || !icon().isNull(); }
+
+int IconLabelButton::gap() const { return !hasIcon() || text().isEmpty() ? 0 : 8; }
 
 IconLabelButton::Parts IconLabelButton::parts() const {
     QStyleOptionButton opt;
     initStyleOption(&opt);
     // The push button's own contents box: the style's frame, or a style sheet's border and padding.
     const QRect box = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
-    const int iconSide = iconName_.isEmpty() ? 0 : iconSize().width();
-    const int iconHeight = iconName_.isEmpty() ? 0 : iconSize().height();
+    const int iconSide = hasIcon() ? iconSize().width() : 0;
+    const int iconHeight = hasIcon() ? iconSize().height() : 0;
     const int room = std::max(0, box.width() - iconSide - gap());
     Parts out;
     out.shownText = fontMetrics().elidedText(text(), Qt::ElideRight, room);
@@ -61,7 +67,7 @@ QSize IconLabelButton::sizeHint() const {
     initStyleOption(&opt);
     opt.icon = QIcon();
     int w = 0, h = 0;
-    if (!iconName_.isEmpty()) {
+    if (hasIcon()) {
         w = iconSize().width() + gap();
         h = iconSize().height();
     }
@@ -80,16 +86,20 @@ void IconLabelButton::paintEvent(QPaintEvent*) {
     QStylePainter p(this);
     QStyleOptionButton opt;
     initStyleOption(&opt);
+    const QIcon given = opt.icon;
     opt.icon = QIcon();
     opt.text.clear();
     // The panel, hover, press and focus frame, as any push button draws them.
     p.drawControl(QStyle::CE_PushButton, opt);
     const Parts at = parts();
-    if (!at.icon.isEmpty()) {
+    if (!at.icon.isEmpty() && !iconName_.isEmpty()) {
         const QColor ink = iconColor_.isValid() && isEnabled()
                                ? iconColor_
                                : palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
         symbols::paint(p, iconName_, at.icon, ink);
+    } else if (!at.icon.isEmpty()) {
+        // A QIcon set through the push button's own setIcon (symbols::setButtonIcon) is kept too.
+        given.paint(&p, at.icon, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     }
     // The label through the style too, so a style sheet's colour and font for the state apply;
     // with no icon in the option nothing in it is mirrored again.

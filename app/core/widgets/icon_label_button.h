@@ -12,8 +12,11 @@ class IconLabelButton : public QPushButton {
     Q_OBJECT
 public:
     IconLabelButton(QStringView iconName, const QString& text, QWidget* parent = nullptr);
+    // As QPushButton's own, for an icon given the push button's way (setIcon, symbols::setButtonIcon).
+    explicit IconLabelButton(QWidget* parent = nullptr);
+    explicit IconLabelButton(const QString& text, QWidget* parent = nullptr);
 
-    // "" shows the text alone.
+    // "" shows the text alone (or the push button's own icon(), when one is set).
     void setIconName(QStringView name);
     const QString& iconName() const { return iconName_; }
     // By default the icon takes the text's colour (and its disabled shade).
@@ -38,6 +41,7 @@ private:
         QString shownText;
     };
     Parts parts() const;
+    bool hasIcon() const;
     int gap() const;
 
     QString iconName_;

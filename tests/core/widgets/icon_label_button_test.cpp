@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "tests/core/widgets/widget_test_support.h"
 
@@ -25,16 +26,19 @@ TEST_P(IconLabelButtonTest, TheIconStandsAtTheReadingStartBesideItsText) {
         const char* name;
         const char* sheet;
         Qt::Alignment alignment;
+        bool ownIcon;  // a QIcon given the push button's way, not by name
     };
     const Case cases[] = {
-        {"plain, centred", "", Qt::AlignHCenter},
-        {"bordered sheet, centred", "QPushButton { border: 1px solid #d4b074; border-radius: 10px; }", Qt::AlignHCenter},
-        {"flat row, at the start", "QPushButton { padding: 0 8px; }", Qt::AlignLeading},
+        {"plain, centred", "", Qt::AlignHCenter, false},
+        {"bordered sheet, centred", "QPushButton { border: 1px solid #d4b074; border-radius: 10px; }", Qt::AlignHCenter, false},
+        {"flat row, at the start", "QPushButton { padding: 0 8px; }", Qt::AlignLeading, false},
+        {"the push button's own icon", "", Qt::AlignHCenter, true},
     };
     for (const Case& c : cases) {
         LanguagePage page(lang());
         auto* col = new QVBoxLayout(page.get());
-        auto* b = new IconLabelButton(u"my_location", words());
+        auto* b = new IconLabelButton(c.ownIcon ? u"" : u"my_location", words());
+        if (c.ownIcon) symbols::setButtonIcon(b, u"my_location");
         b->setStyleSheet(QString::fromLatin1(c.sheet));
         b->setContentAlignment(c.alignment);
         b->setIconSize(QSize(18, 18));

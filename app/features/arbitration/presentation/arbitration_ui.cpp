@@ -18,6 +18,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/arbitration/presentation/arbitration_texts.h"
 
 namespace arbitration {
@@ -40,9 +41,8 @@ QLabel* arbText(const QString& value, bool bold, ArbTone tone, const QString& ke
 }
 
 QPushButton* arbOutlinedButton(const QString& key, const QString& label, const QString& icon) {
-    auto* b = new QPushButton(label);
+    auto* b = new IconLabelButton(icon, label);
     b->setObjectName(key);
-    if (!icon.isEmpty()) symbols::setButtonIcon(b, icon);
     b->setMinimumHeight(40);
     return b;
 }

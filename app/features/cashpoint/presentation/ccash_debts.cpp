@@ -12,6 +12,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
@@ -56,10 +57,9 @@ QWidget* debtRow(di::ProviderContainer* c, const CcashDebt& d, QWidget* owner) {
     top->addWidget(debtsLtrValue(moneyFromMinor(d.remainingMinor), overdue ? warn : domain_look::textMain()));
     col->addLayout(top);
     col->addWidget(ccash_ui::text(debtDetailLine(d), 12, 400, 2, overdue ? warn : domain_look::textSecondary()));
-    auto* settle = new QPushButton(tr2(QStringLiteral("سجّل سدادًا"), QStringLiteral("Record a payment")));
+    auto* settle = new IconLabelButton(u"check", tr2(QStringLiteral("سجّل سدادًا"), QStringLiteral("Record a payment")));
     settle->setObjectName(QStringLiteral("settleDebt_") + d.id);
     settle->setFlat(true);
-    symbols::setButtonIcon(settle, u"check");
     QObject::connect(settle, &QPushButton::clicked, owner, [c, d, owner] {
         auto t = showSettleDebtSheet(owner, *c, d);
         Q_UNUSED(t);
@@ -194,9 +194,8 @@ CcashStatementSheet::CcashStatementSheet(di::ProviderContainer& c, CcashCustomer
     QVBoxLayout* col = nullptr;
     outer->addWidget(ccash_ui::sheetBody(&col));
     col->addWidget(ccash_ui::text(debtsDisplayName(customer_), 18, 800));
-    auto* add = new QPushButton(tr2(QStringLiteral("دَين جديد"), QStringLiteral("New debt")));
+    auto* add = new IconLabelButton(u"add", tr2(QStringLiteral("دَين جديد"), QStringLiteral("New debt")));
     add->setObjectName(QStringLiteral("newDebtForCustomer"));
-    symbols::setButtonIcon(add, u"add");
     connect(add, &QPushButton::clicked, this, [this] {
         QWidget* host = window();
         di::ProviderContainer* cp = container_;

@@ -18,6 +18,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/presentation/ccash_open_point_sheet.h"
 #include "app/features/cashpoint/presentation/ccash_shift_detail.h"
@@ -185,9 +186,8 @@ QWidget* CcashHomeScreen::shiftPanel(const std::optional<CcashShift>& shift) {
     panel->body()->addSpacing(8);
     QPointer<CcashHomeScreen> self = this;
     if (open) {
-        auto* close = new QPushButton(tr2(QStringLiteral("أغلق الوردية"), QStringLiteral("Close the shift")));
+        auto* close = new IconLabelButton(u"stop_circle", tr2(QStringLiteral("أغلق الوردية"), QStringLiteral("Close the shift")));
         close->setObjectName(QStringLiteral("ccashCloseShift"));
-        symbols::setButtonIcon(close, u"stop_circle");
         close->setMinimumHeight(44);
         close->setEnabled(!shift->id.isEmpty());
         const QString id = shift->id;

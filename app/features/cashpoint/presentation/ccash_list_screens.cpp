@@ -23,6 +23,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
@@ -186,9 +187,8 @@ void CcashListPage::showRows(std::vector<CcashTileRow> rows) {
 CcashBookScreen::CcashBookScreen(di::ProviderContainer& c, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ccashBookScreen"));
     di::ProviderContainer* cp = &c;
-    auto* record = new QPushButton(tr2(QStringLiteral("سجّل عملية"), QStringLiteral("Record an operation")));
+    auto* record = new IconLabelButton(u"add", tr2(QStringLiteral("سجّل عملية"), QStringLiteral("Record an operation")));
     record->setObjectName(QStringLiteral("recordOperation"));
-    symbols::setButtonIcon(record, u"add");
     record->setMinimumHeight(44);
     connect(record, &QPushButton::clicked, this, [this, cp] {
         auto t = showRecordOperationSheet(this, *cp);
@@ -561,10 +561,9 @@ QWidget* CcashWalletsScreen::card(const CcashWallet& w, int index) {
         auto* actions = new WorkspaceFlowLayout(actionsBox, 6);
         QPointer<CcashWalletsScreen> self = this;
         const auto button = [&](const QString& name, const QString& label, const char16_t* icon) {
-            auto* b = new QPushButton(label);
+            auto* b = new IconLabelButton(icon, label);
             b->setObjectName(name + w.vaultId);
             b->setFlat(true);
-            symbols::setButtonIcon(b, icon);
             actions->addWidget(b);
             return b;
         };

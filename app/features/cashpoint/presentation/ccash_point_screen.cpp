@@ -20,6 +20,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/qr_code_view.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
@@ -49,10 +50,9 @@ const T* loaded(const di::AsyncValue<T>& v) {
 }
 
 QPushButton* pointButton(const QString& name, const QString& label, const char16_t* icon) {
-    auto* b = new QPushButton(label);
+    auto* b = new IconLabelButton(icon ? QStringView(icon) : QStringView(), label);
     b->setObjectName(name);
     b->setFlat(true);
-    if (icon) symbols::setButtonIcon(b, icon);
     b->setMinimumHeight(36);
     return b;
 }

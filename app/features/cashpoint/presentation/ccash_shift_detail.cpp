@@ -18,6 +18,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
@@ -69,9 +70,8 @@ CcashShiftDetailScreen::CcashShiftDetailScreen(di::ProviderContainer& c, QString
     summarySlot_ = new QVBoxLayout;
     outer->addLayout(summarySlot_);
     if (isOpen_) {
-        auto* close = new QPushButton(tr2(QStringLiteral("أغلق الوردية بالعدّ"), QStringLiteral("Close by counting")));
+        auto* close = new IconLabelButton(u"done_all", tr2(QStringLiteral("أغلق الوردية بالعدّ"), QStringLiteral("Close by counting")));
         close->setObjectName(QStringLiteral("closeShiftCount"));
-        symbols::setButtonIcon(close, u"done_all");
         close->setMinimumHeight(44);
         connect(close, &QPushButton::clicked, this, [this] {
             auto t = openCloseShiftSheet(this, *container_, shiftId_);

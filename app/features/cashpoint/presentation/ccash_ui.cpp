@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/painted_card_list.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/mirrored_geometry.h"
@@ -87,9 +88,8 @@ void pageFrame(di::ProviderContainer& c, QWidget* page, const QString& title, co
 }
 
 QPushButton* floatingButton(const QString& name, const QString& label, const char16_t* icon) {
-    auto* b = new QPushButton(label);
+    auto* b = new IconLabelButton(icon, label);
     b->setObjectName(name);
-    symbols::setButtonIcon(b, icon);
     b->setMinimumHeight(44);
     return b;
 }

@@ -7,6 +7,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 
 void frameCompanyScreen(QWidget* screen, di::ProviderContainer& c, const CompanyFrame& frame) {
@@ -31,9 +32,8 @@ void frameCompanyScreen(QWidget* screen, di::ProviderContainer& c, const Company
 }
 
 QPushButton* companyActionButton(const QString& text, const QString& icon, const QString& name) {
-    auto* b = new QPushButton(text);
+    auto* b = new IconLabelButton(icon, text);
     b->setObjectName(name);
     b->setMinimumHeight(38);
-    if (!icon.isEmpty()) symbols::setButtonIcon(b, icon);
     return b;
 }

@@ -12,6 +12,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/presentation/company_frame.h"
 #include "app/features/company/presentation/company_texts.h"
@@ -94,10 +95,9 @@ CompanyStartCard::CompanyStartCard(di::ProviderContainer& c, QWidget* parent) : 
         body->setObjectName(QStringLiteral("companyStartText"));
         panel->body()->addWidget(body);
         if (button) {
-            auto* b = new QPushButton(*button);
+            auto* b = new IconLabelButton(QStringLiteral("business"), *button);
             b->setObjectName(QStringLiteral("companyStart"));
             b->setMinimumHeight(40);
-            symbols::setButtonIcon(b, QStringLiteral("business"));
             QObject::connect(b, &QPushButton::clicked, panel, [&c] { workspace_ui::pushNamed(c, QStringLiteral("company-setup")); });
             panel->body()->addWidget(b);
         }

@@ -20,6 +20,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/presentation/company_frame.h"
@@ -217,10 +218,9 @@ CompanyMembersScreen::CompanyMembersScreen(di::ProviderContainer& c, QWidget* pa
         }
     });
 
-    auto* invite = new QPushButton(tr2(QStringLiteral("ادعُ عضوًا"), QStringLiteral("Invite a member")));
+    auto* invite = new IconLabelButton(QStringLiteral("person_add"), tr2(QStringLiteral("ادعُ عضوًا"), QStringLiteral("Invite a member")));
     invite->setObjectName(QStringLiteral("inviteMember"));
     invite->setMinimumHeight(44);
-    symbols::setButtonIcon(invite, QStringLiteral("person_add"));
     connect(invite, &QPushButton::clicked, this, [this] { openInviteSheet(); });
     invite_ = invite;
     frameCompanyScreen(this, c,
@@ -316,7 +316,7 @@ void CompanyMembersScreen::openRoleSheet(const CompanyMember& member) {
                 12, 400, 4, domain_look::textSecondary()));
             const std::optional<CompanyRole> current = member.role ? companyRoleFromWire(*member.role) : std::nullopt;
             for (CompanyRole r : {CompanyRole::owner, CompanyRole::finance, CompanyRole::operations, CompanyRole::viewer}) {
-                auto* b = new QPushButton(CompanyMembersScreen::roleLabel(companyRoleWire(r)));
+                auto* b = new IconLabelButton(CompanyMembersScreen::roleLabel(companyRoleWire(r)));
                 b->setObjectName(QStringLiteral("role_") + companyRoleWire(r));
                 b->setMinimumHeight(40);
                 const bool mine = current == r;
@@ -375,7 +375,7 @@ void CompanyInviteSheet::render() {
     if (!token_) {
         l->addWidget(domain_look::text(tr2(QStringLiteral("دوره في الشركة"), QStringLiteral("Their role")), 13, 700, 1, domain_look::textSecondary()));
         for (CompanyRole r : {CompanyRole::finance, CompanyRole::operations, CompanyRole::viewer}) {
-            auto* b = new QPushButton(CompanyMembersScreen::roleLabel(companyRoleWire(r)));
+            auto* b = new IconLabelButton(CompanyMembersScreen::roleLabel(companyRoleWire(r)));
             b->setObjectName(QStringLiteral("inviteRole_") + companyRoleWire(r));
             b->setMinimumHeight(38);
             symbols::setButtonIcon(b, r == role_ ? QStringLiteral("radio_button_checked") : QStringLiteral("radio_button_unchecked"));
@@ -418,10 +418,9 @@ void CompanyInviteSheet::render() {
             e->setObjectName(QStringLiteral("inviteExpiry"));
             l->addWidget(e);
         }
-        auto* copy = new QPushButton(tr2(QStringLiteral("انسخ رمز الدعوة"), QStringLiteral("Copy invitation code")));
+        auto* copy = new IconLabelButton(QStringLiteral("content_copy"), tr2(QStringLiteral("انسخ رمز الدعوة"), QStringLiteral("Copy invitation code")));
         copy->setObjectName(QStringLiteral("copyInviteToken"));
         copy->setMinimumHeight(44);
-        symbols::setButtonIcon(copy, QStringLiteral("content_copy"));
         connect(copy, &QPushButton::clicked, this, [this] {
             container_->read(platform::clipboardServiceProvider)->setSensitiveText(*token_);
             showAppSnack(this, tr2(QStringLiteral("نُسخ رمز الدعوة"), QStringLiteral("Invitation code copied")));

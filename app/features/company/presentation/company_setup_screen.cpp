@@ -15,6 +15,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/presentation/company_paper_source.h"
@@ -369,10 +370,9 @@ QCoro::Task<> CompanySetupScreen::runAddPaper(QPointer<CompanySetupScreen> self,
         auto* l = new QVBoxLayout(w);
         l->setContentsMargins(16, 16, 16, 24);
         const auto choice = [&](const QString& text, const char* name, const QString& icon, int value) {
-            auto* b = new QPushButton(text);
+            auto* b = new IconLabelButton(icon, text);
             b->setObjectName(QString::fromLatin1(name));
             b->setMinimumHeight(44);
-            symbols::setButtonIcon(b, icon);
             QObject::connect(b, &QPushButton::clicked, sheet, [sheet, value] { sheet->close(value); });
             l->addWidget(b);
         };

@@ -15,6 +15,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/presentation/company_texts.h"
@@ -83,7 +84,7 @@ CompanyTopupSheet::CompanyTopupSheet(di::ProviderContainer& c, QString companyId
     amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     amount_->setMinimumHeight(40);
     f->addWidget(amount_);
-    start_ = new QPushButton(tr2(QStringLiteral("ادفع بالبطاقة"), QStringLiteral("Pay by card")));
+    start_ = new IconLabelButton(tr2(QStringLiteral("ادفع بالبطاقة"), QStringLiteral("Pay by card")));
     start_->setObjectName(QStringLiteral("companyTopupStart"));
     start_->setMinimumHeight(44);
     symbols::setButtonIcon(start_, QStringLiteral("credit_card"));

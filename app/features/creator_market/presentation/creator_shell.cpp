@@ -16,6 +16,7 @@
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/window/app_window.h"
 #include "app/core/window/window_buttons.h"
 #include "app/features/creator_market/data/creator_providers.h"
@@ -265,9 +266,8 @@ CreatorShell::CreatorShell(di::ProviderContainer& c, int initialTab, QWidget* pa
     auto* fabRow = new QHBoxLayout;
     fabRow->setContentsMargins(16, 6, 16, 6);
     fabRow->addStretch(1);
-    auto* create = new QPushButton(tr2(QStringLiteral(u"أبدع"), QStringLiteral("Create")));
+    auto* create = new IconLabelButton(u"auto_awesome", tr2(QStringLiteral(u"أبدع"), QStringLiteral("Create")));
     create->setObjectName(QStringLiteral("creatorCreateFab"));
-    symbols::setButtonIcon(create, u"auto_awesome");
     create->setCursor(Qt::PointingHandCursor);
     create->setMinimumHeight(44);
     create->setStyleSheet(QStringLiteral("QPushButton { background: #D4B074; color: #1A1A1A; font-weight: 800; border-radius: 22px; padding: 8px 20px; }"));

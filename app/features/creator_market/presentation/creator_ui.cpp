@@ -22,6 +22,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/remote_picture.h"
 #include "app/core/widgets/sign_label.h"
 #include "app/core/widgets/app_text.h"
@@ -82,12 +83,10 @@ QAbstractButton* goldButton(const QString& label, const QString& key, std::funct
 namespace {
 
 QPushButton* creatorPlainButton(const QString& label, const QString& key, std::function<void()> action, QStringView icon, bool flat) {
-    auto* b = new QPushButton(label);
+    auto* b = new IconLabelButton(icon, label);
     if (!key.isEmpty()) b->setObjectName(key);
     b->setFlat(flat);
-    b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(flat ? 36 : 44);
-    if (!icon.isEmpty()) symbols::setButtonIcon(b, icon);
     if (!flat) b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #D4B074; border-radius: 12px; padding: 8px 14px; }"));
     QObject::connect(b, &QPushButton::clicked, b, [action] {
         if (action) action();

@@ -21,6 +21,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/freelance/data/freelance_repository.h"
@@ -59,10 +60,9 @@ public:
         if (d.note && !d.note->trimmed().isEmpty()) col->addWidget(freelance_ui::text(*d.note, 13, 400, 8));
         if (const auto line = freelance::revisionLine(d)) col->addWidget(freelance_ui::text(line->first, 12, 500, 2, freelance_ui::toneColor(line->second)));
         if (!mine) {
-            auto* ask = new QPushButton(tr2(QStringLiteral("اطلب تعديلًا"), QStringLiteral("Ask for a change")));
+            auto* ask = new IconLabelButton(u"edit_note", tr2(QStringLiteral("اطلب تعديلًا"), QStringLiteral("Ask for a change")));
             ask->setObjectName(QStringLiteral("askRevision_") + d.id);
             ask->setFlat(true);
-            symbols::setButtonIcon(ask, u"edit_note");
             QObject::connect(ask, &QPushButton::clicked, this, std::move(askChange));
             col->addWidget(ask, 0, Qt::AlignTrailing);
         }

@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/freelance/data/freelance_repository.h"
 #include "app/features/freelance/domain/freelance_rules.h"
@@ -315,9 +316,8 @@ void QuoteDetailSheet::render(const di::AsyncValue<QuoteDetail>& v) {
             }
         }
         if (q.hasContract()) {
-            auto* work = new QPushButton(tr2(QStringLiteral("تسليمات العمل"), QStringLiteral("Work delivered")));
+            auto* work = new IconLabelButton(u"inventory_2", tr2(QStringLiteral("تسليمات العمل"), QStringLiteral("Work delivered")));
             work->setObjectName(QStringLiteral("quoteDetailOpenWork"));
-            symbols::setButtonIcon(work, u"inventory_2");
             work->setMinimumHeight(40);
             const QString deal = *q.contractId;
             di::ProviderContainer* c = container_;

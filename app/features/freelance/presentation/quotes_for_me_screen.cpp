@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/freelance/data/freelance_repository.h"
 #include "app/features/freelance/domain/freelance_rules.h"
@@ -31,9 +32,8 @@ using freelance_ui::FreelanceBodySlot;
 namespace {
 
 QPushButton* quotesButton(const QString& name, const QString& label, const char16_t* icon) {
-    auto* b = new QPushButton(label);
+    auto* b = new IconLabelButton(icon, label);
     b->setObjectName(name);
-    symbols::setButtonIcon(b, icon);
     b->setMinimumHeight(38);
     return b;
 }
@@ -171,10 +171,9 @@ FreelanceQuoteCard::FreelanceQuoteCard(di::ProviderContainer& c, FreelancerQuote
     } else if (freelance::offersOpenDealNow(q)) {
         col->addWidget(new FreelanceOpenDealNow(c, q.id));
     }
-    auto* details = new QPushButton(tr2(QStringLiteral("التفاصيل"), QStringLiteral("Details")));
+    auto* details = new IconLabelButton(u"description", tr2(QStringLiteral("التفاصيل"), QStringLiteral("Details")));
     details->setObjectName(QStringLiteral("quoteDetail_") + q.id);
     details->setFlat(true);
-    symbols::setButtonIcon(details, u"description");
     const QString id = q.id;
     connect(details, &QPushButton::clicked, this, [this, cp, id] {
         auto t = openQuoteDetail(this, *cp, id);

@@ -16,6 +16,7 @@
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/remote_picture.h"
 #include "app/features/chat/data/chat_providers.h"
@@ -40,13 +41,11 @@ QString photoFailedText() { return tr2(QStringLiteral("تعذّر رفع الص�
 }  // namespace
 
 QWidget* shipmentCodeChip(const QString& code, QWidget* parent) {
-    auto* chip = new QPushButton(parent);
+    auto* chip = new IconLabelButton(u"inventory_2", shipmentCodeText(code), parent);
     chip->setObjectName(QStringLiteral("shipmentCode_") + code);
     chip->setFlat(true);
-    chip->setCursor(Qt::PointingHandCursor);
-    chip->setText(shipmentCodeText(code));
-    symbols::setButtonIcon(chip, u"inventory_2");
-    chip->setStyleSheet(QStringLiteral("QPushButton { color: #D4B074; font-weight: 700; letter-spacing: 1px; text-align: left; border: none; }"));
+    chip->setContentAlignment(Qt::AlignLeading);
+    chip->setStyleSheet(QStringLiteral("QPushButton { color: #D4B074; font-weight: 700; letter-spacing: 1px; border: none; }"));
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     QObject::connect(chip, &QPushButton::clicked, chip, [chip, code] { copyShipmentCode(chip, code); });
     return chip;
@@ -212,11 +211,10 @@ QCoro::Task<void> openChatWithAccount(di::ProviderContainer* c, QString account,
 }
 
 ShipmentActionButton::ShipmentActionButton(di::ProviderContainer& c, ShipmentAction action, QWidget* parent)
-    : QPushButton(action.label, parent), container_(&c), action_(std::move(action)) {
+    : IconLabelButton(action.icon, action.label, parent), container_(&c), action_(std::move(action)) {
     setObjectName(action_.key);
     setMinimumHeight(40);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (!action_.icon.isEmpty()) symbols::setButtonIcon(this, action_.icon);
     setStyleSheet(action_.secondary ? QStringLiteral("QPushButton { border: 1px solid #D4B074; color: #D4B074; border-radius: 10px; }"
                                                      "QPushButton:disabled { color: #8A93A5; border-color: #3A4150; }")
                                     : QStringLiteral("QPushButton { background: #D4B074; color: #0B0F16; border-radius: 10px; font-weight: 700; }"

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/inspections/data/shipping_repository.h"
 #include "app/features/inspections/domain/shipping_records.h"
 
@@ -71,7 +72,7 @@ struct ShipmentAction {
 // action needs one, the step and its messages over `context`; `busy` is cleared on every path.
 QCoro::Task<void> runShipmentAction(di::ProviderContainer* c, ShipmentAction action, QPointer<QWidget> context, std::function<void(bool)> busy);
 
-class ShipmentActionButton : public QPushButton {
+class ShipmentActionButton : public IconLabelButton {
     Q_OBJECT
 public:
     ShipmentActionButton(di::ProviderContainer& c, ShipmentAction action, QWidget* parent = nullptr);

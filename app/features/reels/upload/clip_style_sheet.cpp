@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_spinner.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/live/presentation/live_widgets.h"
 #include "app/features/reels/upload/clip_product_link.h"
@@ -188,10 +189,9 @@ ClipStyleSheet::ClipStyleSheet(std::shared_ptr<MerchantStoreRepository> store, Q
     box_->addWidget(spinnerPage);
     auto* retryPage = new QWidget;
     auto* rp = new QVBoxLayout(retryPage);
-    auto* retry = new QPushButton(clip_link::loadFailedText(), retryPage);
+    auto* retry = new IconLabelButton(u"refresh", clip_link::loadFailedText(), retryPage);
     retry->setObjectName(QStringLiteral("clipStyleRetry"));
     retry->setFlat(true);
-    symbols::setButtonIcon(retry, u"refresh");
     connect(retry, &QAbstractButton::clicked, this, [this] { load(false); });
     rp->addWidget(retry, 0, Qt::AlignCenter);
     box_->addWidget(retryPage);
@@ -209,7 +209,7 @@ ClipStyleSheet::ClipStyleSheet(std::shared_ptr<MerchantStoreRepository> store, Q
     box_->addWidget(scroll);
     v->addWidget(box_);
 
-    another_ = new QPushButton(tr2(QStringLiteral("نسخة أخرى: ألوان وخلفيّات جديدة"), QStringLiteral("Another version: new colours and backdrops")), this);
+    another_ = new IconLabelButton(tr2(QStringLiteral("نسخة أخرى: ألوان وخلفيّات جديدة"), QStringLiteral("Another version: new colours and backdrops")), this);
     another_->setObjectName(QStringLiteral("clipStyleAnother"));
     another_->setFlat(true);
     symbols::setButtonIcon(another_, u"shuffle");

@@ -18,6 +18,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_spinner.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/vector_list_model.h"
 #include "app/features/reels/live/presentation/live_widgets.h"
@@ -184,7 +185,7 @@ LinkProductSheet::LinkProductSheet(std::shared_ptr<MerchantStoreRepository> stor
     });
     pv->addWidget(list_, 1);
     if (linkedId_) {
-        auto* remove = new QPushButton(tr2(QStringLiteral("أزل المنتج من المقطع"), QStringLiteral("Remove the product from the clip")), products);
+        auto* remove = new IconLabelButton(tr2(QStringLiteral("أزل المنتج من المقطع"), QStringLiteral("Remove the product from the clip")), products);
         remove->setObjectName(QStringLiteral("linkProductRemove"));
         remove->setFlat(true);
         remove->setStyleSheet(QStringLiteral("color:#E5484D;"));

@@ -17,6 +17,7 @@
 #include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/activation/presentation/journey/free_plan_copy.h"
 #include "app/features/activation/presentation/journey/free_plan_number_display.h"
 #include "app/features/activation/presentation/journey/journey_components.h"
@@ -155,10 +156,9 @@ AppCard* journeyRadioTile(QWidget* content, bool selected, std::function<void()>
 
 // A full-width outlined gold button with an icon.
 QPushButton* journeyOutlinedButton(const QString& icon, const QString& label) {
-    auto* b = new QPushButton(label);
-    b->setIcon(symbols::icon(icon, QColor::fromRgba(BrandColors::gold)));
+    auto* b = new IconLabelButton(icon, label);
+    b->setIconColor(QColor::fromRgba(BrandColors::gold));
     b->setIconSize(QSize(20, 20));
-    b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(48);
     b->setStyleSheet(QStringLiteral("QPushButton{border:1px solid #AF8B3A;border-radius:14px;color:#D4B074;background:transparent;"
                                     "font-weight:600;padding:8px 16px;} QPushButton:hover{background:rgba(175,139,58,0.12);}"));

@@ -9,6 +9,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/chat/data/chat_repository.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
@@ -18,14 +19,13 @@
 namespace {
 
 QPushButton* contactSheetRow(QWidget* parent, const QString& key, const QString& icon, const QString& title) {
-    auto* b = new QPushButton(title, parent);
+    auto* b = new IconLabelButton(icon, title, parent);
     if (!key.isEmpty()) b->setObjectName(key);
     b->setFlat(true);
     b->setMinimumHeight(44);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 18px; font-size: 14px; color: %1; border: none; }")
+    b->setContentAlignment(Qt::AlignLeading);
+    b->setStyleSheet(QStringLiteral("QPushButton { padding: 0 18px; font-size: 14px; color: %1; border: none; }")
                          .arg(ChatAppColors::textPrimary().name()));
-    if (!icon.isEmpty()) symbols::setButtonIcon(b, icon);
     return b;
 }
 

@@ -9,19 +9,21 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 
 namespace {
 
 QPushButton* actionsSheetRow(QWidget* parent, const QString& key, const QString& icon, const QString& title, bool negative) {
-    auto* b = new QPushButton(QStringLiteral("  ") + title, parent);
-    b->setIcon(symbols::icon(icon, negative ? ChatAppColors::negative() : ChatAppColors::textSecondary()));
+    auto* b = new IconLabelButton(icon, QStringLiteral("  ") + title, parent);
+    b->setIconColor(negative ? ChatAppColors::negative() : ChatAppColors::textSecondary());
     b->setIconSize(QSize(20, 20));
+    b->setContentAlignment(Qt::AlignLeading);
     b->setObjectName(key);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(44);
-    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 18px; font-size: 14px; color: %1; border: none; }"
+    b->setStyleSheet(QStringLiteral("QPushButton { padding: 0 18px; font-size: 14px; color: %1; border: none; }"
                                     "QPushButton:hover { background: %2; }")
                          .arg((negative ? ChatAppColors::negative() : ChatAppColors::textPrimary()).name(),
                               ChatAppColors::surfaceMuted().name()));

@@ -12,6 +12,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/ledger/domain/ledger_calc.h"
 #include "app/features/ledger/presentation/widgets/ledger_widgets.h"
@@ -239,7 +240,7 @@ QWidget* buildAddLedgerLineSheet(ModalOverlay* overlay, LedgerAddLineRequest req
     note->setPlaceholderText(tr2(QStringLiteral(u"مثل: دفعة أولى من ثمن الأرض"), QStringLiteral("Like: first payment for the land")));
     note->setStyleSheet(ledgerFieldCss());
 
-    auto* dueChip = new QPushButton;
+    auto* dueChip = new IconLabelButton;
     dueChip->setObjectName(QStringLiteral("ledgerDueChip"));
     dueChip->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:14px;padding:4px 10px;color:%2;}")
                                .arg(ledgerSheetCss(ChatAppColors::border()), ledgerSheetCss(ChatAppColors::accentDeep())));

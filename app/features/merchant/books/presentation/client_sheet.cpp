@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
@@ -215,7 +216,7 @@ CollectLabelChip::CollectLabelChip(di::ProviderContainer& c, ClientLabel label, 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto* tap = new QPushButton(label_.name);
+    auto* tap = new IconLabelButton(label_.name);
     tap->setObjectName(QStringLiteral("label_") + label_.id);
     tap->setIcon(clientDot(books::labelColor(label_)));
     tap->setIconSize(QSize(14, 14));

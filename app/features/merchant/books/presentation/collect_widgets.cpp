@@ -7,6 +7,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
@@ -69,12 +70,11 @@ void say(const QPointer<AppSnackHost>& host, const QString& text) {
 }
 
 QPushButton* textButton(const QString& label, const QString& icon, const QString& objectName, std::optional<QColor> color) {
-    auto* b = new QPushButton(label);
+    auto* b = new IconLabelButton(icon, label);
     b->setObjectName(objectName);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     if (color) b->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(color->name()));
-    symbols::setButtonIcon(b, icon);
     return b;
 }
 

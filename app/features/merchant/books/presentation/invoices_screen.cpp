@@ -16,6 +16,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
@@ -266,7 +267,7 @@ public:
         connect(list_->cardDelegate(), &InvoiceCardDelegate::actionClicked, this, [this](int row, InvoiceCardAction a) {
             act(list_->invoices()->at(row), a);
         });
-        fab_ = new QPushButton(tr2(QStringLiteral("فاتورة جديدة"), QStringLiteral("New invoice")));
+        fab_ = new IconLabelButton(tr2(QStringLiteral("فاتورة جديدة"), QStringLiteral("New invoice")));
         fab_->setObjectName(QStringLiteral("newInvoice"));
         fab_->setCursor(Qt::PointingHandCursor);
         fab_->setMinimumHeight(44);

@@ -11,6 +11,7 @@
 #include "app/core/money/display_formats.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
@@ -253,11 +254,10 @@ QWidget* makeLedgerCustomersTab(di::ProviderContainer& c) {
             body->addWidget(new CreditDebtorsBlock(*container));
             auto* heading = new QHBoxLayout;
             heading->addWidget(domain_look::text(tr2(QStringLiteral("خطط التقسيط"), QStringLiteral("Instalment plans")), 16, 800, 1, domain_look::textMain()), 1);
-            auto* newPlan = new QPushButton(tr2(QStringLiteral("خطّة جديدة"), QStringLiteral("New plan")));
+            auto* newPlan = new IconLabelButton(u"add", tr2(QStringLiteral("خطّة جديدة"), QStringLiteral("New plan")));
             newPlan->setObjectName(QStringLiteral("newInstalmentPlan"));
             newPlan->setFlat(true);
             newPlan->setCursor(Qt::PointingHandCursor);
-            symbols::setButtonIcon(newPlan, u"add");
             QObject::connect(newPlan, &QPushButton::clicked, w, [w, container] { showNewPlanSheet(w->window(), *container); });
             heading->addWidget(newPlan);
             body->addLayout(heading);

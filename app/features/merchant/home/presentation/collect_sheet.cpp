@@ -14,6 +14,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/merchant/domain/merchant_records.h"
 #include "app/features/merchant/home/presentation/product_pieces.h"
 #include "app/features/merchant/home/presentation/share_card.h"
@@ -71,19 +72,17 @@ void CollectSheet::render() {
         body_->addWidget(domain_look::text(tr2(QStringLiteral("رمزٌ يمسحه العميل عندك الآن، أو فاتورةٌ تنتظر السداد. اختر."),
                                                QStringLiteral("A code the customer scans here now, or an invoice that waits to be paid. Choose.")),
                                            12, 400, 3, domain_look::textSecondary()));
-        auto* qr = new QPushButton(tr2(QStringLiteral("رمزٌ يُمسح الآن"), QStringLiteral("A code to scan now")));
+        auto* qr = new IconLabelButton(QStringLiteral("qr_code_2"), tr2(QStringLiteral("رمزٌ يُمسح الآن"), QStringLiteral("A code to scan now")));
         qr->setObjectName(QStringLiteral("collectQr"));
         qr->setDefault(true);
         qr->setMinimumHeight(42);
         qr->setEnabled(!busy_);
-        symbols::setButtonIcon(qr, QStringLiteral("qr_code_2"));
         connect(qr, &QPushButton::clicked, this, [this] { collect(CollectWay::dynamicQr); });
         body_->addWidget(qr);
-        auto* invoice = new QPushButton(tr2(QStringLiteral("فاتورةٌ تنتظر"), QStringLiteral("An invoice that waits")));
+        auto* invoice = new IconLabelButton(QStringLiteral("receipt_long"), tr2(QStringLiteral("فاتورةٌ تنتظر"), QStringLiteral("An invoice that waits")));
         invoice->setObjectName(QStringLiteral("collectInvoice"));
         invoice->setMinimumHeight(42);
         invoice->setEnabled(!busy_);
-        symbols::setButtonIcon(invoice, QStringLiteral("receipt_long"));
         connect(invoice, &QPushButton::clicked, this, [this] { collect(CollectWay::invoice); });
         body_->addWidget(invoice);
         if (error_) {
@@ -108,10 +107,9 @@ void CollectSheet::render() {
         note->setObjectName(QStringLiteral("collectQrNote"));
         body_->addWidget(note);
         if (result_->payUrl) {
-            auto* copy = new QPushButton(tr2(QStringLiteral("انسخ الرابط"), QStringLiteral("Copy link")));
+            auto* copy = new IconLabelButton(QStringLiteral("content_copy"), tr2(QStringLiteral("انسخ الرابط"), QStringLiteral("Copy link")));
             copy->setObjectName(QStringLiteral("copyCollectQr"));
             copy->setMinimumHeight(38);
-            symbols::setButtonIcon(copy, QStringLiteral("content_copy"));
             const QString link = *result_->payUrl;
             connect(copy, &QPushButton::clicked, this, [this, link] {
                 container_.read(platform::clipboardServiceProvider)->setText(link);

@@ -14,6 +14,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
 #include "app/features/merchant/books/presentation/books_widgets.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
@@ -175,18 +176,16 @@ FirstDealCard::FirstDealCard(di::ProviderContainer& c, MerchantStats stats, QWid
             AppText* l = domain_look::text(bidi::ltr(link), 11, 400, 1, domain_look::textMuted());
             l->setLayoutDirection(Qt::LeftToRight);
             card->body()->addWidget(l);
-            auto* add = new QPushButton(tr2(QStringLiteral("أضف أوّل صفقة جاهزة"), QStringLiteral("Add your first ready deal")));
+            auto* add = new IconLabelButton(QStringLiteral("add"), tr2(QStringLiteral("أضف أوّل صفقة جاهزة"), QStringLiteral("Add your first ready deal")));
             add->setObjectName(QStringLiteral("merchantFirstDealAdd"));
             add->setMinimumHeight(40);
             add->setDefault(true);
-            symbols::setButtonIcon(add, QStringLiteral("add"));
             connect(add, &QPushButton::clicked, this, [this] { addFirstDeal(); });
             card->body()->addWidget(add);
-            auto* share = new QPushButton(tr2(QStringLiteral("مشاركة"), QStringLiteral("Share")));
+            auto* share = new IconLabelButton(QStringLiteral("share"), tr2(QStringLiteral("مشاركة"), QStringLiteral("Share")));
             share->setObjectName(QStringLiteral("merchantFirstDealShare"));
             share->setMinimumHeight(40);
             share->setFlat(true);
-            symbols::setButtonIcon(share, QStringLiteral("share"));
             connect(share, &QPushButton::clicked, this, [this] { this->share(); });
             card->body()->addWidget(share);
             card_ = card;

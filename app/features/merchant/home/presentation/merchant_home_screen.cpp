@@ -10,6 +10,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
 #include "app/features/merchant/books/presentation/books_widgets.h"
@@ -137,11 +138,10 @@ QWidget* MerchantHomeBody::errorView(std::exception_ptr error) {
     t->setAlignment(Qt::AlignCenter);
     col->addWidget(t);
     if (noStore) {
-        auto* b = new QPushButton(tr2(QStringLiteral("أنشئ متجرك"), QStringLiteral("Create your store")));
+        auto* b = new IconLabelButton(QStringLiteral("add_business"), tr2(QStringLiteral("أنشئ متجرك"), QStringLiteral("Create your store")));
         b->setObjectName(QStringLiteral("merchantSetupOpen"));
         b->setMinimumHeight(42);
         b->setDefault(true);
-        symbols::setButtonIcon(b, QStringLiteral("add_business"));
         connect(b, &QPushButton::clicked, this, [this] { openStoreSetup(); });
         col->addWidget(b, 0, Qt::AlignHCenter);
     } else {

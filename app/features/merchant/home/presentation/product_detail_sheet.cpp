@@ -14,6 +14,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
 #include "app/features/merchant/home/data/home_providers.h"
@@ -39,13 +40,11 @@ namespace {
 const QColor kDetailRed(0xFFE26B6B);
 
 QPushButton* detailButton(const QString& key, const QString& text, bool filled, const QString& icon = QString()) {
-    auto* b = new QPushButton(text);
+    auto* b = new IconLabelButton(icon, text);
     b->setObjectName(key);
     b->setMinimumHeight(40);
-    b->setCursor(Qt::PointingHandCursor);
     if (filled) b->setDefault(true);
     else b->setFlat(false);
-    if (!icon.isEmpty()) symbols::setButtonIcon(b, icon);
     return b;
 }
 

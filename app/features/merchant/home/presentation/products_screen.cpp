@@ -15,6 +15,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
 #include "app/features/merchant/books/presentation/books_widgets.h"
@@ -329,10 +330,9 @@ QWidget* makeMerchantProductsScreen(di::ProviderContainer& c) {
     QObject::connect(share, &QToolButton::clicked, body, [body] { body->shareShowroom(); });
     QObject::connect(view, &QToolButton::clicked, body,
                      [container, body] { WorkspaceTargets::open(*container, body, QStringLiteral("merchant.showroom.public")); });
-    auto* add = new QPushButton(tr2(QStringLiteral("أضف صفقة جاهزة"), QStringLiteral("Add a ready deal")));
+    auto* add = new IconLabelButton(QStringLiteral("add"), tr2(QStringLiteral("أضف صفقة جاهزة"), QStringLiteral("Add a ready deal")));
     add->setObjectName(QStringLiteral("merchantProductAdd"));
     add->setMinimumHeight(44);
-    symbols::setButtonIcon(add, QStringLiteral("add"));
     QObject::connect(add, &QPushButton::clicked, body, [body] { body->addProduct(); });
 
     WorkspaceScaffoldOptions frame;

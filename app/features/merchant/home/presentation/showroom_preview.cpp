@@ -16,6 +16,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
 #include "app/features/merchant/books/presentation/books_widgets.h"
 #include "app/features/merchant/home/data/home_providers.h"
@@ -107,9 +108,8 @@ QWidget* MerchantShowroomBody::hub() {
     auto* flow = new WorkspaceFlowLayout(chips, 8);
     di::ProviderContainer* c = &container_;
     for (const DomainWorkspaceItem& item : items) {
-        auto* chip = new QPushButton(layoutDirection() == Qt::RightToLeft ? item.labelAr : item.labelEn);
+        auto* chip = new IconLabelButton(WorkspaceTargets::icon(item.icon), layoutDirection() == Qt::RightToLeft ? item.labelAr : item.labelEn);
         chip->setObjectName(QStringLiteral("showroomHub_") + item.targetKey);
-        symbols::setButtonIcon(chip, WorkspaceTargets::icon(item.icon));
         const QString key = item.targetKey;
         connect(chip, &QPushButton::clicked, this, [c, key, chip] { WorkspaceTargets::open(*c, chip, key); });
         flow->addWidget(chip);

@@ -17,6 +17,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/merchant/books/presentation/books_widgets.h"
 #include "app/features/merchant/ops/data/merchant_qr_repository.h"
 #include "app/features/merchant/ops/presentation/ops_list_pane.h"
@@ -396,13 +397,11 @@ QWidget* qrStaticCard(di::ProviderContainer& c, const MerchantStaticCode& code) 
     }
     if (const auto fee = qr_page::feeLine(code)) b->addWidget(ops_ui::text(*fee, 13, 500, domain_look::textSecondary(), 1));
     auto* row = new QHBoxLayout;
-    auto* toggle = new QPushButton(live ? tr2(QStringLiteral("أوقفه"), QStringLiteral("Turn off")) : tr2(QStringLiteral("شغّله"), QStringLiteral("Turn on")));
+    auto* toggle = new IconLabelButton(live ? QStringLiteral("pause") : QStringLiteral("play_arrow"), live ? tr2(QStringLiteral("أوقفه"), QStringLiteral("Turn off")) : tr2(QStringLiteral("شغّله"), QStringLiteral("Turn on")));
     toggle->setObjectName(QStringLiteral("toggleCode_") + code.codeId);
-    symbols::setButtonIcon(toggle, live ? QStringLiteral("pause") : QStringLiteral("play_arrow"));
-    auto* regen = new QPushButton(tr2(QStringLiteral("أعد إصداره"), QStringLiteral("Reissue")));
+    auto* regen = new IconLabelButton(QStringLiteral("autorenew"), tr2(QStringLiteral("أعد إصداره"), QStringLiteral("Reissue")));
     regen->setObjectName(QStringLiteral("regenCode_") + code.codeId);
     regen->setStyleSheet(QStringLiteral("QPushButton { color: #FFAB40; }"));
-    symbols::setButtonIcon(regen, QStringLiteral("autorenew"));
     for (QPushButton* btn : {toggle, regen}) {
         btn->setCursor(Qt::PointingHandCursor);
         btn->setMinimumHeight(36);

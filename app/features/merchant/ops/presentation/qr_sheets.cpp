@@ -11,6 +11,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/merchant/ops/data/merchant_qr_repository.h"
 #include "app/features/merchant/ops/presentation/merchant_qr_screen.h"
@@ -209,11 +210,10 @@ private:
         amount->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         col->addWidget(amount);
         if (code.operationRef) {
-            auto* copy = new QPushButton(*code.operationRef);
+            auto* copy = new IconLabelButton(QStringLiteral("content_copy"), *code.operationRef);
             copy->setObjectName(QStringLiteral("copyOpRef"));
             copy->setFlat(true);
             copy->setCursor(Qt::PointingHandCursor);
-            symbols::setButtonIcon(copy, QStringLiteral("content_copy"));
             const QString ref = *code.operationRef;
             di::ProviderContainer* c = c_;
             QPointer<QrDynamicSheet> self = this;

@@ -16,6 +16,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/merchant/ops/presentation/ops_ui.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
@@ -58,7 +59,7 @@ public:
         col->addWidget(counter_);
         connect(answer_, &QPlainTextEdit::textChanged, this, [this] { onTyped(); });
         auto* row = new QHBoxLayout;
-        hide_ = new QPushButton(tr2(QStringLiteral("إخفاء"), QStringLiteral("Hide")));
+        hide_ = new IconLabelButton(tr2(QStringLiteral("إخفاء"), QStringLiteral("Hide")));
         hide_->setObjectName(QStringLiteral("merchantHide_") + q.id);
         hide_->setFlat(true);
         symbols::setButtonIcon(hide_, QStringLiteral("visibility_off"));

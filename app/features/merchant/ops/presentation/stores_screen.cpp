@@ -16,6 +16,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/merchant/domain/merchant_records.h"
 #include "app/features/merchant/ops/data/merchant_store_ops_repository.h"
@@ -283,11 +284,10 @@ QWidget* makeNewStoreSheet(di::ProviderContainer& c, std::function<void()> close
 QWidget* makePublicStoreSheet(di::ProviderContainer& c, const QString& storeId) { return new PublicStoreSheet(c, storeId); }
 
 QWidget* makeMerchantStoresScreen(di::ProviderContainer& c) {
-    auto* fab = new QPushButton(tr2(QStringLiteral("متجرٌ جديد"), QStringLiteral("New store")));
+    auto* fab = new IconLabelButton(QStringLiteral("add_business"), tr2(QStringLiteral("متجرٌ جديد"), QStringLiteral("New store")));
     fab->setObjectName(QStringLiteral("newStore"));
     fab->setMinimumHeight(44);
     fab->setCursor(Qt::PointingHandCursor);
-    symbols::setButtonIcon(fab, QStringLiteral("add_business"));
     QWidget* body = storesPane(c);
     di::ProviderContainer* container = &c;
     QPointer<QWidget> host = body;

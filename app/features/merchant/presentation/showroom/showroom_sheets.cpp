@@ -21,6 +21,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
 #include "app/features/merchant/presentation/showroom/showroom_nav.h"
@@ -133,7 +134,7 @@ OfferingSheet::OfferingSheet(di::ProviderContainer& container, OfferingInputs in
         });
     }
     if (!in_.viewerIsSeller) {
-        proposeOpen_ = new QPushButton(tr2(QStringLiteral("أريد تعديلًا قبل الشراء"), QStringLiteral("I want a change before buying")));
+        proposeOpen_ = new IconLabelButton(tr2(QStringLiteral("أريد تعديلًا قبل الشراء"), QStringLiteral("I want a change before buying")));
         proposeOpen_->setObjectName(QStringLiteral("showroomProposeOpen"));
         proposeOpen_->setFlat(true);
         symbols::setButtonIcon(proposeOpen_, u"edit");
@@ -165,7 +166,7 @@ OfferingSheet::OfferingSheet(di::ProviderContainer& container, OfferingInputs in
         pc->addWidget(note_);
         proposal_->hide();
         col->addWidget(proposal_);
-        addToCart_ = new QPushButton(tr2(QStringLiteral("أضف إلى السلّة"), QStringLiteral("Add to basket")));
+        addToCart_ = new IconLabelButton(tr2(QStringLiteral("أضف إلى السلّة"), QStringLiteral("Add to basket")));
         addToCart_->setObjectName(QStringLiteral("showroomAddToCart"));
         symbols::setButtonIcon(addToCart_, u"add_shopping_cart");
         connect(addToCart_, &QPushButton::clicked, this, &OfferingSheet::addToBasket);

@@ -18,6 +18,7 @@
 #include "app/core/network/server_refusals.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/profile/reputation/data/seller_rating_repository.h"
 #include "app/features/profile/reputation/presentation/reputation_widgets.h"
@@ -155,7 +156,7 @@ void SellerReceivedRatingsScreen::show(const std::optional<SellerReceivedRatings
                     if (r.appeal->reviewerNote && !r.appeal->reviewerNote->isEmpty()) cl->addWidget(rep_ui::text(*r.appeal->reviewerNote, card, kRecvMuted, 12));
                 }
             }
-            auto* button = new QPushButton(card);
+            auto* button = new IconLabelButton(card);
             button->setObjectName(QStringLiteral("receivedRatingAppealButton"));
             if (r.appeal) {
                 button->setIcon(symbols::icon(u"hourglass_empty", kRecvMuted));

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/network/image_cache.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/remote_picture.h"
 #include "app/core/widgets/app_spinner.h"
 #include "app/core/di/provider_container.h"
@@ -451,7 +452,7 @@ QWidget* SellerRatingScreen::buildForm() {
     }
     col->addLayout(tags);
 
-    auto* save = new QPushButton(form);
+    auto* save = new IconLabelButton(form);
     save->setObjectName(QStringLiteral("sellerRatingSave"));
     save->setText(submitting_ ? tr2(QStringLiteral("جارٍ الحفظ"), QStringLiteral("Saving"))
                   : edit      ? tr2(QStringLiteral("حفظ التعديل الوحيد"), QStringLiteral("Save the one-time edit"))

@@ -7,6 +7,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/members/widgets/member_look.h"
 
@@ -34,12 +35,10 @@ QWidget* makeReelReportSheet(ModalOverlay* sheet) {
     col->addSpacing(8);
     QPointer<ModalOverlay> overlay(sheet);
     for (const ReelReportReason& r : reelReportReasons()) {
-        auto* row = new QPushButton(r.label, content);
+        auto* row = new IconLabelButton(r.icon, r.label, content);
         row->setObjectName(QStringLiteral("reel_report_") + r.code);
-        symbols::setButtonIcon(row, r.icon);
-        row->setCursor(Qt::PointingHandCursor);
-        // "left" is the reading start: the style mirrors it in Arabic.
-        row->setStyleSheet(QStringLiteral("QPushButton{color:#F2F0F5;background:transparent;border:none;text-align:left;padding:12px 4px;font-size:14px;}"
+        row->setContentAlignment(Qt::AlignLeading);
+        row->setStyleSheet(QStringLiteral("QPushButton{color:#F2F0F5;background:transparent;border:none;padding:12px 4px;font-size:14px;}"
                                           "QPushButton:hover{background:rgba(255,255,255,0.06);border-radius:8px;}"));
         const QString code = r.code;
         QObject::connect(row, &QPushButton::clicked, content, [overlay, code] {

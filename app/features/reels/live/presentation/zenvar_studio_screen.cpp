@@ -21,6 +21,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/live/presentation/live_widgets.h"
 #include "app/features/reels/live/presentation/promote_sheet.h"
@@ -208,9 +209,8 @@ ZenvarStudioScreen::ZenvarStudioScreen(di::ProviderContainer& container, bool me
     symbols::setButtonIcon(publish, u"videocam");
     connect(publish, &QAbstractButton::clicked, this, [this] { upload(false); });
     actions->addWidget(publish);
-    auto* photos = new QPushButton(tr2(QStringLiteral("منشور صور"), QStringLiteral("Photo post")), this);
+    auto* photos = new IconLabelButton(u"photo_library", tr2(QStringLiteral("منشور صور"), QStringLiteral("Photo post")), this);
     photos->setObjectName(QStringLiteral("studioPhotos"));
-    symbols::setButtonIcon(photos, u"photo_library");
     connect(photos, &QAbstractButton::clicked, this, [this] { upload(true); });
     actions->addWidget(photos);
     actionButtons_ = 2;
@@ -232,10 +232,9 @@ ZenvarStudioScreen::ZenvarStudioScreen(di::ProviderContainer& container, bool me
     auto* seriesPage = new QWidget;
     auto* sv = new QVBoxLayout(seriesPage);
     sv->setContentsMargins(0, 0, 0, 0);
-    auto* add = new QPushButton(tr2(QStringLiteral("سلسلة جديدة"), QStringLiteral("New series")), seriesPage);
+    auto* add = new IconLabelButton(u"add", tr2(QStringLiteral("سلسلة جديدة"), QStringLiteral("New series")), seriesPage);
     add->setObjectName(QStringLiteral("studioSeriesNew"));
     add->setFlat(true);
-    symbols::setButtonIcon(add, u"add");
     connect(add, &QAbstractButton::clicked, this, [this] { newSeries(); });
     sv->addWidget(add, 0, Qt::AlignLeading);
     sv->addWidget(live_ui::divider());
@@ -396,10 +395,9 @@ QCoro::Task<> ZenvarStudioScreen::runSeriesPick(QPointer<ZenvarStudioScreen> sel
         QObject::connect(none, &QAbstractButton::clicked, sheet, [sheet] { sheet->close(QString()); });
         v->addWidget(none, 0, Qt::AlignLeading);
         for (const KnightSeries& s : series) {
-            auto* pick = new QPushButton(s.title, content);
+            auto* pick = new IconLabelButton(u"video_library", s.title, content);
             pick->setObjectName(QStringLiteral("studio_series_pick_") + s.id);
             pick->setFlat(true);
-            symbols::setButtonIcon(pick, u"video_library");
             const QString id = s.id;
             QObject::connect(pick, &QAbstractButton::clicked, sheet, [sheet, id] { sheet->close(id); });
             v->addWidget(pick, 0, Qt::AlignLeading);

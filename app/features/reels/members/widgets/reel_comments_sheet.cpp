@@ -17,6 +17,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/data/zenvar_repository.h"
 #include "app/features/reels/members/widgets/reel_identity_sheet.h"
@@ -42,11 +43,11 @@ QToolButton* commentsIconButton(QStringView glyph, const QString& label, QWidget
 
 // A full-width row of the comment actions sheet.
 QPushButton* commentsActionRow(QStringView glyph, const QString& text, bool destructive, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setIcon(symbols::icon(glyph, destructive ? member_look::kRed : member_look::kText));
+    auto* b = new IconLabelButton(glyph, text, parent);
+    b->setIconColor(destructive ? member_look::kRed : member_look::kText);
     b->setIconSize(QSize(20, 20));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:12px 20px;border:none;background:transparent;font-weight:800;color:%1;}"
+    b->setContentAlignment(Qt::AlignLeading);
+    b->setStyleSheet(QStringLiteral("QPushButton{padding:12px 20px;border:none;background:transparent;font-weight:800;color:%1;}"
                                     "QPushButton:hover{background:rgba(255,255,255,0.05);}")
                          .arg((destructive ? member_look::kRed : member_look::kText).name()));
     return b;

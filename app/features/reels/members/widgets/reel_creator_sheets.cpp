@@ -16,6 +16,7 @@
 #include "app/core/theme/mirrored_geometry.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/members/widgets/member_look.h"
 
@@ -95,7 +96,7 @@ ReelCreatorBar::ReelCreatorBar(di::ProviderContainer& container, FeedReel reel, 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     for (const CreatorChip& c : creatorChipsFor(reel_)) {
-        auto* b = new QPushButton(this);
+        auto* b = new IconLabelButton(this);
         b->setObjectName(c.key);
         b->setCursor(Qt::PointingHandCursor);
         b->setMaximumWidth(190 + 40);

@@ -21,6 +21,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/controllers/deal_page_content.h"
@@ -97,8 +98,7 @@ bool accountStatusBody(QVBoxLayout* body, const DealSettingsState& s, std::funct
         return true;
     case DealSettingsStatus::failed: {
         body->addWidget(accountLabel(tr2(QStringLiteral("تعذّر تحميل الإعدادات."), QStringLiteral("The settings could not be loaded."))));
-        auto* b = new QPushButton(tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Try again")));
-        symbols::setButtonIcon(b, u"refresh");
+        auto* b = new IconLabelButton(u"refresh", tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Try again")));
         QObject::connect(b, &QPushButton::clicked, b, std::move(retry));
         body->addWidget(b);
         return true;
@@ -163,8 +163,7 @@ void DealSettingsScreen::rebuild() {
         body_->addWidget(accountLabel(tr2(QStringLiteral("اضبط إعداداتك مرة واحدة"), QStringLiteral("Set your preferences once")), true));
         body_->addWidget(accountLabel(tr2(QStringLiteral("حدّد كيف تستقبل مالك وبأيّ عملة، ولن نسألك عنها في كل صفقة بعد ذلك."),
                                           QStringLiteral("Choose how you receive your money and in which currency, and we won’t ask again for every deal."))));
-        auto* defaults = new QPushButton(tr2(QStringLiteral("استخدم الإعدادات الافتراضية"), QStringLiteral("Use default settings")));
-        symbols::setButtonIcon(defaults, u"bolt");
+        auto* defaults = new IconLabelButton(u"bolt", tr2(QStringLiteral("استخدم الإعدادات الافتراضية"), QStringLiteral("Use default settings")));
         defaults->setObjectName(QStringLiteral("dealSettingsUseDefaults"));
         defaults->setEnabled(!saving_);
         connect(defaults, &QPushButton::clicked, this, [this] { useDefaults(); });
@@ -190,11 +189,10 @@ void DealSettingsScreen::rebuild() {
                                                 QStringLiteral("Payment gateway deducts ") + deal_account::percentText(*pct) + QStringLiteral("%"));
             else if (!m.movesMoneyInApp)
                 text += QLatin1Char('\n') + tr2(QStringLiteral("خارج التطبيق — بلا حماية الضمان"), QStringLiteral("Outside the app — no escrow protection"));
-            auto* tile = new QPushButton(text);
+            auto* tile = new IconLabelButton(on ? u"check_box" : u"check_box_outline_blank", text);
             tile->setObjectName((receiving ? QStringLiteral("dealSettingsReceive_") : QStringLiteral("dealSettingsPay_")) + m.code);
             tile->setCheckable(true);
             tile->setChecked(on);
-            symbols::setButtonIcon(tile, on ? u"check_box" : u"check_box_outline_blank");
             const DealPaymentMethodInfo method = m;
             connect(tile, &QPushButton::clicked, this, [this, receiving, method] { toggle(receiving, method); });
             body_->addWidget(tile);
@@ -406,8 +404,7 @@ void PayoutAccountScreen::rebuild() {
         {PayoutAccountType::mobileWallet, tr2(QStringLiteral("محفظة موبايل"), QStringLiteral("Mobile wallet"))},
         {PayoutAccountType::bankAccount, tr2(QStringLiteral("حساب بنكي"), QStringLiteral("Bank account"))}};
     for (const auto& [type, label] : types) {
-        auto* option = new QPushButton(label);
-        symbols::setButtonIcon(option, form_.type == type ? u"radio_button_checked" : u"radio_button_unchecked");
+        auto* option = new IconLabelButton(form_.type == type ? u"radio_button_checked" : u"radio_button_unchecked", label);
         option->setObjectName(QStringLiteral("payoutType_") + payoutAccountTypeWire(type));
         const PayoutAccountType t = type;
         connect(option, &QPushButton::clicked, this, [this, t] {

@@ -23,6 +23,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/trades/domain/trade_enums.h"
 #include "app/features/trades/data/trades_providers.h"
@@ -315,7 +316,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     // 9. Delivery date.
     dateSubtitle_ = createLabel(QString());
     auto* dateCard = createStep(layout, createLabel(tr2(QStringLiteral("موعد التسليم"), QStringLiteral("Delivery date"))), false, dateSubtitle_);
-    date_ = new QPushButton;
+    date_ = new IconLabelButton;
     date_->setObjectName(QStringLiteral("createTradeDeliveryDate"));
     date_->setIcon(symbols::icon(u"event", QColor::fromRgba(AppColors::palette().accentSoft)));
     date_->setIconSize(QSize(18, 18));
@@ -359,7 +360,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     feeStep_->layout()->addWidget(feeError_);
 
     // 12. Create.
-    create_ = new QPushButton;
+    create_ = new IconLabelButton;
     create_->setObjectName(QStringLiteral("createTradeSubmit"));
     create_->setIcon(symbols::icon(u"handshake", QColor::fromRgba(AppColors::palette().accentSoft)));
     create_->setIconSize(QSize(20, 20));
@@ -591,7 +592,7 @@ void CreateTradeScreen::render() {
     }
     for (const Tile& t : tiles) {
         const bool on = method_ == t.method;
-        auto* b = new QPushButton(t.label);
+        auto* b = new IconLabelButton(t.label);
         symbols::setButtonIcon(b, on ? u"radio_button_checked" : u"radio_button_unchecked");
         b->setObjectName(QLatin1String(t.key));
         b->setCheckable(true);

@@ -16,6 +16,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/auth/domain/user_context.h"
 #include "app/features/trades/data/trades_providers.h"
@@ -233,8 +234,7 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
         }
         if (file.appeal) vl->addWidget(disputeLabel(dispute_rules::appealLine(*file.appeal), false, "#E59B47"));
         if (file.canRequestAppeal()) {
-            auto* appeal = new QPushButton(tr2(QStringLiteral("طلب استئناف على القرار"), QStringLiteral("Request an appeal against the verdict")));
-            symbols::setButtonIcon(appeal, u"replay");
+            auto* appeal = new IconLabelButton(u"replay", tr2(QStringLiteral("طلب استئناف على القرار"), QStringLiteral("Request an appeal against the verdict")));
             appeal->setObjectName(QStringLiteral("disputeFileAppealButton"));
             appeal->setEnabled(!state_->appealing());
             connect(appeal, &QPushButton::clicked, this, [this] { state_->requestAppeal(); });
@@ -245,8 +245,7 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
         }
         list_->addWidget(card);
         if (file.canRateArbitrator()) {
-            auto* rate = new QPushButton(tr2(QStringLiteral("قيّم المحكّم"), QStringLiteral("Rate the arbitrator")));
-            symbols::setButtonIcon(rate, u"star");
+            auto* rate = new IconLabelButton(u"star", tr2(QStringLiteral("قيّم المحكّم"), QStringLiteral("Rate the arbitrator")));
             rate->setObjectName(QStringLiteral("disputeRateArbitrator"));
             const QString disputeId = file.id;
             connect(rate, &QPushButton::clicked, this, [this, disputeId] {

@@ -11,6 +11,7 @@
 #include "app/features/trades/presentation/widgets/deal_neighbour_cards.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/trades/data/trades_providers.h"
 #include "app/core/widgets/app_symbols.h"
@@ -45,7 +46,7 @@ QLabel* text(const QString& value, QWidget* parent, bool bold, std::optional<dea
 }
 
 QPushButton* button(const deal_page::Control& c, QWidget* parent) {
-    auto* b = new QPushButton(c.label, parent);
+    auto* b = new IconLabelButton(c.spinner ? QString() : c.icon, c.label, parent);
     b->setObjectName(c.key);
     b->setEnabled(c.enabled);
     b->setMinimumHeight(40);
@@ -63,7 +64,6 @@ QPushButton* button(const deal_page::Control& c, QWidget* parent) {
                                         "QPushButton:disabled { border-color: #3A4150; color: #6B7689; }")
                              .arg(tone.name()));
     if (c.spinner) b->setText(QStringLiteral("… ") + c.label);
-    else if (!c.icon.isEmpty()) symbols::setButtonIcon(b, c.icon);
     return b;
 }
 

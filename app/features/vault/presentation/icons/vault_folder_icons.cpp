@@ -15,6 +15,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
 
@@ -375,7 +376,7 @@ void VaultFolderChoice::rebuild() {
     selectedChip_ = nullptr;
     for (const auto& [folder, label] : choices_) {
         const bool on = selected_ && *selected_ == folder.id;
-        auto* chip = new QPushButton(label, row_);
+        auto* chip = new IconLabelButton(label, row_);
         chip->setObjectName(QStringLiteral("vaultFolderChip-") + folder.id);
         chip->setIcon(on ? vaultGlyphIcon(vaultFolderGlyphOf(folder), kVaultChipDark) : vaultFolderIconOf(folder));
         chip->setIconSize(QSize(18, 18));

@@ -17,6 +17,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
 
@@ -233,8 +234,7 @@ BillDetailSheet::BillDetailSheet(di::ProviderContainer& container, SavedBill bil
     payBox_ = new QVBoxLayout(pay);
     payBox_->setContentsMargins(0, 0, 0, 0);
     col->addWidget(pay);
-    auto* del = new QPushButton(tr2(QStringLiteral("احذف الفاتورة"), QStringLiteral("Delete bill")));
-    symbols::setButtonIcon(del, u"delete");
+    auto* del = new IconLabelButton(u"delete", tr2(QStringLiteral("احذف الفاتورة"), QStringLiteral("Delete bill")));
     del->setObjectName(QStringLiteral("billsDelete"));
     del->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 12px; padding: 10px; }")
                            .arg(QColor::fromRgba(AppTheme::of(this).palette.negative).name()));

@@ -16,6 +16,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/identity_prompts.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
@@ -275,8 +276,7 @@ void DealWalletScreen::rebuild() {
                                         QStringLiteral("You pay your next deals from it, or it reaches your own bank account or mobile wallet once you choose it in «Where your money is paid»; the transfer fee is deducted from the amount. It is never sent to another knight.")),
                                     "dealWalletRuleOut"));
         if (QWidget* send = buildSendSection()) col->addWidget(send);
-        auto* account = new QPushButton(tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Where your money is paid")));
-        symbols::setButtonIcon(account, u"account_balance");
+        auto* account = new IconLabelButton(u"account_balance", tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Where your money is paid")));
         account->setObjectName(QStringLiteral("dealWalletToMyAccount"));
         di::ProviderContainer* c = &container_;
         connect(account, &QPushButton::clicked, account, [c] { wallet_ui::pushNamed(*c, QStringLiteral("payout-account")); });

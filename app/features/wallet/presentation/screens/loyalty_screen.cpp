@@ -17,6 +17,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/show_more_list.h"
 #include "app/features/wallet/presentation/screens/wallet_dialogs.h"
 #include "app/core/widgets/domain_panels.h"
@@ -211,8 +212,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
     code->setStyleSheet(QStringLiteral("QLabel { font-size: 22px; font-weight: 800; letter-spacing: 3px; color: %1; }")
                             .arg(QColor::fromRgba(AppTheme::of(this).palette.textPrimary).name()));
     codeRow->addWidget(code, 1);
-    auto* copy = new QPushButton(tr2(QStringLiteral("انسخ"), QStringLiteral("Copy")));
-    symbols::setButtonIcon(copy, u"content_copy");
+    auto* copy = new IconLabelButton(u"content_copy", tr2(QStringLiteral("انسخ"), QStringLiteral("Copy")));
     copy->setObjectName(QStringLiteral("loyaltyCopy"));
     copy->setFlat(true);
     copy->setEnabled(r.code.has_value());

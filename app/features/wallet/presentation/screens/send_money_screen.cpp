@@ -21,6 +21,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/state_pill.h"
 #include "app/core/widgets/app_icons.h"
 #include "app/core/di/error_report.h"
@@ -272,8 +273,7 @@ QWidget* SendMoneyScreen::buildForm() {
     for (const RailPill& r : {RailPill{TxRail::internal, u"swap_horiz", "sendMoneyRailInternal"},
                               RailPill{TxRail::viban, u"account_balance", "sendMoneyRailViban"},
                               RailPill{TxRail::bank, u"account_balance_wallet", "sendMoneyRailBank"}}) {
-        auto* pillButton = new QPushButton(txRailLabel(r.rail));
-        symbols::setButtonIcon(pillButton, QStringView(r.icon));
+        auto* pillButton = new IconLabelButton(QStringView(r.icon), txRailLabel(r.rail));
         pillButton->setObjectName(QString::fromLatin1(r.key));
         pillButton->setCheckable(true);
         pillButton->setMinimumHeight(56);

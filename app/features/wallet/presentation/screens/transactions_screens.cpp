@@ -13,6 +13,7 @@
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_text.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
@@ -123,8 +124,7 @@ TransactionDetailContent::TransactionDetailContent(di::ProviderContainer& contai
     }
     col->addWidget(box);
     if (tx_.tradeId && !tx_.tradeId->isEmpty()) {
-        auto* open = new QPushButton(tr2(QStringLiteral("افتح الصفقة"), QStringLiteral("Open the deal")));
-        symbols::setButtonIcon(open, u"swap_horiz");
+        auto* open = new IconLabelButton(u"swap_horiz", tr2(QStringLiteral("افتح الصفقة"), QStringLiteral("Open the deal")));
         open->setObjectName(QStringLiteral("txOpenDeal"));
         connect(open, &QPushButton::clicked, this, &TransactionDetailContent::openDeal);
         col->addWidget(open);

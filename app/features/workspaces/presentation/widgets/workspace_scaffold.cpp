@@ -22,6 +22,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/notifications/presentation/controllers/notifications_controller.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
@@ -141,10 +142,10 @@ QWidget* frameTopStrip(di::ProviderContainer& c, const DomainWorkspace& w, const
     row->setSpacing(4);
     di::ProviderContainer* container = &c;
     for (const DomainWorkspaceItem& e : entries) {
-        auto* b = new QPushButton(symbols::icon(WorkspaceTargets::icon(e.icon), w.accent()), e.label());
+        auto* b = new IconLabelButton(WorkspaceTargets::icon(e.icon), e.label());
+        b->setIconColor(w.accent());
         b->setObjectName(QStringLiteral("wsTop_") + e.targetKey);
         b->setFlat(true);
-        b->setCursor(Qt::PointingHandCursor);
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setEnabled(!(currentKey && *currentKey == e.targetKey));
         const QString key = e.targetKey;
@@ -402,9 +403,9 @@ WorkspaceQuickActions::WorkspaceQuickActions(di::ProviderContainer& c, const Dom
     auto* flow = new WorkspaceFlowLayout(chips, 8);
     di::ProviderContainer* container = &c;
     for (const DomainWorkspaceItem& e : openableEntries(c, workspace.quickActions)) {
-        auto* chip = new QPushButton(symbols::icon(WorkspaceTargets::icon(e.icon), workspace.accent()), e.label());
+        auto* chip = new IconLabelButton(WorkspaceTargets::icon(e.icon), e.label());
+        chip->setIconColor(workspace.accent());
         chip->setObjectName(QStringLiteral("quick_") + e.targetKey);
-        chip->setCursor(Qt::PointingHandCursor);
         const QString key = e.targetKey;
         QPointer<QPushButton> self = chip;
         connect(chip, &QPushButton::clicked, chip, [container, key, self] { WorkspaceTargets::open(*container, self, key); });

@@ -12,6 +12,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/icon_label_button.h"
 
 namespace workspace_ui {
 
@@ -100,9 +101,8 @@ void setBusy(GoldCtaButton* button, bool busy, std::function<void()> action) {
 }
 
 QPushButton* floatingButton(const QString& name, const QString& label, const char16_t* icon) {
-    auto* b = new QPushButton(label);
+    auto* b = new IconLabelButton(icon, label);
     b->setObjectName(name);
-    symbols::setButtonIcon(b, icon);
     b->setMinimumHeight(44);
     b->setMinimumWidth(b->fontMetrics().horizontalAdvance(label) + 64);
     return b;
