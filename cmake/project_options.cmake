@@ -93,7 +93,10 @@ endfunction()
 # theirs, so the order decides nothing else.
 foreach(lib libc.so.6 libstdc++.so.6)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${lib} OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-  list(APPEND PROJECT_LOAD_FIRST_LIBS ${path})
+  # A compiler that does not find it prints the bare name: then the usual order stays.
+  if(IS_ABSOLUTE "${path}" AND EXISTS "${path}")
+    list(APPEND PROJECT_LOAD_FIRST_LIBS ${path})
+  endif()
 endforeach()
 function(load_common_libraries_first target scope)
   # One group, so that CMake's de-duplication of options never splits it.

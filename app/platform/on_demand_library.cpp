@@ -18,6 +18,8 @@ const char* fileName(OnDemandLibrary library) {
     case OnDemandLibrary::pdf: return "app_pdf.so";
     case OnDemandLibrary::print: return "app_print.so";
     case OnDemandLibrary::location: return "app_geo.so";
+    case OnDemandLibrary::websocket: return "app_websocket.so";
+    case OnDemandLibrary::qr: return "app_qr.so";
     }
     return "";
 }
@@ -28,8 +30,8 @@ struct Loaded {
     QString error;
 };
 
-std::array<Loaded, 4>& loadedLibraries() {
-    static std::array<Loaded, 4> libraries;
+std::array<Loaded, 6>& loadedLibraries() {
+    static std::array<Loaded, 6> libraries;
     return libraries;
 }
 

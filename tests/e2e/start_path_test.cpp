@@ -149,8 +149,9 @@ QStringList heavyLibrariesMapped() {
     if (!maps.open(QIODevice::ReadOnly)) return {QStringLiteral("(no memory map)")};
     const QByteArray text = maps.readAll();
     QStringList out;
-    for (const char* name : {"libQt6Multimedia", "libQt6Pdf", "libQt6PrintSupport", "libQt6Positioning", "libpulse", "/app_media.so",
-                             "/app_pdf.so", "/app_print.so", "/app_geo.so"})
+    for (const char* name : {"libQt6Multimedia", "libQt6Pdf", "libQt6PrintSupport", "libQt6Positioning", "libQt6WebSockets", "libpulse",
+                             "libqrencode", "/app_media.so", "/app_pdf.so", "/app_print.so", "/app_geo.so", "/app_websocket.so",
+                             "/app_qr.so"})
         if (text.contains(name)) out << QString::fromLatin1(name);
     return out;
 }
@@ -164,7 +165,7 @@ TEST(StartPath, DISABLED_StartsInAFreshProcess) {
     EXPECT_EQ(heavyLibrariesMapped(), QStringList()) << "loaded by the start";
 }
 
-// Sound, video, PDF, printing and positioning are loaded when first used, never by a start:
+// Sound, video, PDF, printing, positioning, websockets and QR codes are loaded when first used, never by a start:
 // the sign-in page and both restored homes open without them.
 TEST(StartPath, LoadsNoHeavyModule) {
     QProcess child;

@@ -16,6 +16,7 @@ TEST(OnDemandLibrary, EveryFactoryTheApplicationNamesIsExported) {
         {OnDemandLibrary::media, "appMediaHasAudioInput"},         {OnDemandLibrary::media, "appMediaPlayerView"},
         {OnDemandLibrary::pdf, "appPdfVaultRender"},               {OnDemandLibrary::print, "appPrintSystemDialog"},
         {OnDemandLibrary::print, "appPrintPage"},                  {OnDemandLibrary::location, "appGeoDeviceLocation"},
+        {OnDemandLibrary::websocket, "appWebsocketTransport"},      {OnDemandLibrary::qr, "appQrEncode"},
     };
     for (const auto& [library, name] : factories) {
         SCOPED_TRACE(name);

@@ -328,6 +328,7 @@ QStringList ContractRead::strings(const json::Object& json, QStringView key) { r
 QStringList ContractRead::stringsOf(const json::Value& v) {
     QStringList out;
     if (!v.isArray()) return out;
+    out.reserve(qsizetype(v.toArray().size()));
     for (const json::Value& e : v.toArray()) {
         switch (e.type()) {
         case json::Value::Type::Null: break;

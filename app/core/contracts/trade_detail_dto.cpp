@@ -23,15 +23,15 @@ TradeSettlementDto TradeSettlementDto::fromJson(const json::Object& j) {
         "amount_minor", "platform_fee_minor", "vat_amount_minor", "psp_fee_applied", "psp_fee_minor",
         "net_to_seller_minor", "is_final"};
     const json::KeyedMembers m(j, keys);
-    TradeSettlementDto d;
-    d.amountMinor = R::strOf(m["amount_minor"]);
-    d.platformFeeMinor = R::strOf(m["platform_fee_minor"]);
-    d.vatAmountMinor = R::strOf(m["vat_amount_minor"]);
-    d.pspFeeApplied = R::booleanOf(m["psp_fee_applied"]);
-    d.pspFeeMinor = R::strOf(m["psp_fee_minor"]);
-    d.netToSellerMinor = R::strOf(m["net_to_seller_minor"]);
-    d.isFinal = R::booleanOf(m["is_final"]);
-    return d;
+    return TradeSettlementDto{
+        .amountMinor = R::strOf(m["amount_minor"]),
+        .platformFeeMinor = R::strOf(m["platform_fee_minor"]),
+        .vatAmountMinor = R::strOf(m["vat_amount_minor"]),
+        .pspFeeApplied = R::booleanOf(m["psp_fee_applied"]),
+        .pspFeeMinor = R::strOf(m["psp_fee_minor"]),
+        .netToSellerMinor = R::strOf(m["net_to_seller_minor"]),
+        .isFinal = R::booleanOf(m["is_final"])
+    };
 }
 
 TradePayoutDto TradePayoutDto::fromJson(const json::Object& j) {
@@ -57,19 +57,19 @@ TradeFollowUpDto TradeFollowUpDto::fromJson(const json::Object& j) {
         "can_remind", "remind_available_at", "can_extend", "extend_left", "can_renew", "renewed_to",
         "renewed_from", "can_reorder", "reorder_offer_path", "reordered_from", "link_opens"};
     const json::KeyedMembers m(j, keys);
-    TradeFollowUpDto d;
-    d.canRemind = R::booleanOf(m["can_remind"]);
-    d.remindAvailableAt = R::strOrNullOf(m["remind_available_at"]);
-    d.canExtend = R::booleanOf(m["can_extend"]);
-    d.extendLeft = R::integerOf(m["extend_left"]);
-    d.canRenew = R::booleanOf(m["can_renew"]);
-    d.renewedTo = R::strOrNullOf(m["renewed_to"]);
-    d.renewedFrom = R::strOrNullOf(m["renewed_from"]);
-    d.canReorder = R::booleanOf(m["can_reorder"]);
-    d.reorderOfferPath = R::strOrNullOf(m["reorder_offer_path"]);
-    d.reorderedFrom = R::strOrNullOf(m["reordered_from"]);
-    d.linkOpens = R::intOrNullOf(m["link_opens"]);
-    return d;
+    return TradeFollowUpDto{
+        .canRemind = R::booleanOf(m["can_remind"]),
+        .remindAvailableAt = R::strOrNullOf(m["remind_available_at"]),
+        .canExtend = R::booleanOf(m["can_extend"]),
+        .extendLeft = R::integerOf(m["extend_left"]),
+        .canRenew = R::booleanOf(m["can_renew"]),
+        .renewedTo = R::strOrNullOf(m["renewed_to"]),
+        .renewedFrom = R::strOrNullOf(m["renewed_from"]),
+        .canReorder = R::booleanOf(m["can_reorder"]),
+        .reorderOfferPath = R::strOrNullOf(m["reorder_offer_path"]),
+        .reorderedFrom = R::strOrNullOf(m["reordered_from"]),
+        .linkOpens = R::intOrNullOf(m["link_opens"])
+    };
 }
 
 TradeDetailDto TradeDetailDto::fromJson(const json::Object& j) {
@@ -85,61 +85,62 @@ TradeDetailDto TradeDetailDto::fromJson(const json::Object& j) {
         "return_requested", "amendment_requested_by", "amendment_reason", "amendment_proposed_amount",
         "amendment_proposed_changes", "settlement", "payout", "inspection_return", "follow_up"};
     const json::KeyedMembers m(j, keys);
-    TradeDetailDto d;
-    d.id = R::strOf(m["id"]);
-    d.publicTradeNumber = R::strOrNullOf(m["public_trade_number"]);
-    d.status = R::strOf(m["status"]);
-    d.tradeType = R::strOf(m["trade_type"]);
-    d.deliveryType = R::strOf(m["delivery_type"]);
-    d.title = R::strOrNullOf(m["title"]);
-    d.description = R::strOf(m["description"]);
-    d.amountMinor = R::strOf(m["amount_minor"]);
-    d.currency = R::strOf(m["currency"]);
-    d.fundingSource = R::strOrNullOf(m["funding_source"]);
-    d.conditionDescription = R::strOrNullOf(m["condition_description"]);
-    d.amendmentPending = R::booleanOf(m["amendment_pending"]);
-    d.myRole = R::strOf(m["my_role"]);
-    d.buyerPhone = R::strOrNullOf(m["buyer_phone"]);
-    d.sellerPhone = R::strOrNullOf(m["seller_phone"]);
-    d.buyerName = R::strOrNullOf(m["buyer_name"]);
-    d.sellerName = R::strOrNullOf(m["seller_name"]);
-    d.buyerAccount = R::strOrNullOf(m["buyer_account"]);
-    d.sellerAccount = R::strOrNullOf(m["seller_account"]);
-    d.buyerVerified = R::boolOrNullOf(m["buyer_verified"]);
-    d.sellerVerified = R::boolOrNullOf(m["seller_verified"]);
-    d.dealChatId = R::strOrNullOf(m["deal_chat_id"]);
-    d.dealChatConversationId = R::strOrNullOf(m["deal_chat_conversation_id"]);
-    d.createdAt = R::dateTimeOf(m["created_at"]);
-    d.expiresAt = R::dateTimeOf(m["expires_at"]);
-    d.deliveryDeadlineAt = R::dateTimeOf(m["delivery_deadline_at"]);
-    d.deliveredAt = R::dateTimeOf(m["delivered_at"]);
-    d.inspectionStartedAt = R::dateTimeOf(m["inspection_started_at"]);
-    d.refundUnlocksAt = R::dateTimeOf(m["refund_unlocks_at"]);
-    d.disputeId = R::strOrNullOf(m["dispute_id"]);
-    d.disputeStatus = R::strOrNullOf(m["dispute_status"]);
-    d.disputeType = R::strOrNullOf(m["dispute_type"]);
-    d.disputeSellerDeadline = R::dateTimeOf(m["dispute_seller_deadline"]);
-    d.platformFeeMinor = R::strOrNullOf(m["platform_fee_minor"]);
-    d.cancellationFeeMinor = R::strOrNullOf(m["cancellation_fee_minor"]);
-    d.cancellationFeeReason = R::strOrNullOf(m["cancellation_fee_reason"]);
-    d.conditionProofRef = R::strOrNullOf(m["condition_proof_ref"]);
-    d.creatorId = R::strOrNullOf(m["creator_id"]);
-    d.buyerConfirmedAt = R::dateTimeOf(m["buyer_confirmed_at"]);
-    d.deliveryProof = R::strOrNullOf(m["delivery_proof"]);
-    d.paymentMethods = R::objectOf(m["payment_methods"], &TradePaymentMethodsDto::fromJson);
-    d.deliveryMethod = R::strOrNullOf(m["delivery_method"]);
-    d.additionalTerms = R::strOrNullOf(m["additional_terms"]);
-    d.returnRequested = R::booleanOf(m["return_requested"]);
-    d.amendmentRequestedBy = R::strOrNullOf(m["amendment_requested_by"]);
-    d.amendmentReason = R::strOrNullOf(m["amendment_reason"]);
-    d.amendmentProposedAmount = R::strOrNullOf(m["amendment_proposed_amount"]);
-    d.amendmentProposedChanges = mapOf(m["amendment_proposed_changes"]);
-    // "delivery_grace_hours" is part of the reply but unused here.
-    d.settlement = R::objectOf(m["settlement"], &TradeSettlementDto::fromJson);
-    d.payout = R::objectOf(m["payout"], &TradePayoutDto::fromJson);
-    d.inspectionReturn = R::objectOf(m["inspection_return"], &TradeInspectionReturnDto::fromJson);
-    d.followUp = R::objectOf(m["follow_up"], &TradeFollowUpDto::fromJson);
-    return d;
+    // Built in place: each field straight from its reader, with no temporary to move from.
+    return TradeDetailDto{
+        .id = R::strOf(m["id"]),
+        .publicTradeNumber = R::strOrNullOf(m["public_trade_number"]),
+        .status = R::strOf(m["status"]),
+        .tradeType = R::strOf(m["trade_type"]),
+        .deliveryType = R::strOf(m["delivery_type"]),
+        .title = R::strOrNullOf(m["title"]),
+        .description = R::strOf(m["description"]),
+        .amountMinor = R::strOf(m["amount_minor"]),
+        .currency = R::strOf(m["currency"]),
+        .fundingSource = R::strOrNullOf(m["funding_source"]),
+        .conditionDescription = R::strOrNullOf(m["condition_description"]),
+        .amendmentPending = R::booleanOf(m["amendment_pending"]),
+        .myRole = R::strOf(m["my_role"]),
+        .buyerPhone = R::strOrNullOf(m["buyer_phone"]),
+        .sellerPhone = R::strOrNullOf(m["seller_phone"]),
+        .buyerName = R::strOrNullOf(m["buyer_name"]),
+        .sellerName = R::strOrNullOf(m["seller_name"]),
+        .buyerAccount = R::strOrNullOf(m["buyer_account"]),
+        .sellerAccount = R::strOrNullOf(m["seller_account"]),
+        .buyerVerified = R::boolOrNullOf(m["buyer_verified"]),
+        .sellerVerified = R::boolOrNullOf(m["seller_verified"]),
+        .dealChatId = R::strOrNullOf(m["deal_chat_id"]),
+        .dealChatConversationId = R::strOrNullOf(m["deal_chat_conversation_id"]),
+        .createdAt = R::dateTimeOf(m["created_at"]),
+        .expiresAt = R::dateTimeOf(m["expires_at"]),
+        .deliveryDeadlineAt = R::dateTimeOf(m["delivery_deadline_at"]),
+        .deliveredAt = R::dateTimeOf(m["delivered_at"]),
+        .inspectionStartedAt = R::dateTimeOf(m["inspection_started_at"]),
+        .refundUnlocksAt = R::dateTimeOf(m["refund_unlocks_at"]),
+        .disputeId = R::strOrNullOf(m["dispute_id"]),
+        .disputeStatus = R::strOrNullOf(m["dispute_status"]),
+        .disputeType = R::strOrNullOf(m["dispute_type"]),
+        .disputeSellerDeadline = R::dateTimeOf(m["dispute_seller_deadline"]),
+        .platformFeeMinor = R::strOrNullOf(m["platform_fee_minor"]),
+        .cancellationFeeMinor = R::strOrNullOf(m["cancellation_fee_minor"]),
+        .cancellationFeeReason = R::strOrNullOf(m["cancellation_fee_reason"]),
+        .conditionProofRef = R::strOrNullOf(m["condition_proof_ref"]),
+        .creatorId = R::strOrNullOf(m["creator_id"]),
+        .buyerConfirmedAt = R::dateTimeOf(m["buyer_confirmed_at"]),
+        .deliveryProof = R::strOrNullOf(m["delivery_proof"]),
+        .paymentMethods = R::objectOf(m["payment_methods"], &TradePaymentMethodsDto::fromJson),
+        .deliveryMethod = R::strOrNullOf(m["delivery_method"]),
+        .additionalTerms = R::strOrNullOf(m["additional_terms"]),
+        .returnRequested = R::booleanOf(m["return_requested"]),
+        .amendmentRequestedBy = R::strOrNullOf(m["amendment_requested_by"]),
+        .amendmentReason = R::strOrNullOf(m["amendment_reason"]),
+        .amendmentProposedAmount = R::strOrNullOf(m["amendment_proposed_amount"]),
+        .amendmentProposedChanges = mapOf(m["amendment_proposed_changes"]),
+        // "delivery_grace_hours" is part of the reply but unused here.
+        .settlement = R::objectOf(m["settlement"], &TradeSettlementDto::fromJson),
+        .payout = R::objectOf(m["payout"], &TradePayoutDto::fromJson),
+        .inspectionReturn = R::objectOf(m["inspection_return"], &TradeInspectionReturnDto::fromJson),
+        .followUp = R::objectOf(m["follow_up"], &TradeFollowUpDto::fromJson)
+    };
 }
 
 TradePartnerDto TradePartnerDto::fromJson(const json::Object& j) {

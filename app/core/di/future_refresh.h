@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/network/async_completion.h"
 
@@ -40,6 +41,8 @@ template <class T>
 QCoro::Task<std::optional<T>> settledFutureValue(ProviderContainer& container, const FutureProvider<T>& provider, int limitMs = 30000) {
     try {
         if (container.read(provider).isLoading()) {
+            // The limit may pass after the container went (sign-out, a rebuilt root).
+            const LiveContainer live(container);
             net::SharedCompletion<bool> done;
             Subscription s = container.listen<AsyncValue<T>>(provider, [done](const AsyncValue<T>*, const AsyncValue<T>& next) mutable {
                 if (!next.isLoading()) done.complete(true);
@@ -47,6 +50,7 @@ QCoro::Task<std::optional<T>> settledFutureValue(ProviderContainer& container, c
             auto waiting = awaitFutureSettled<T>(done);
             auto limited = net::awaitWithin(std::move(waiting), limitMs);
             co_await std::move(limited);
+            if (!live) co_return std::nullopt;
         }
         if (const T* v = container.read(provider).valueOrNull()) co_return *v;
     } catch (...) {

@@ -102,15 +102,17 @@ class PartList {
 public:
     template <class... A>
     T* add(std::pmr::memory_resource* resource, A&&... args) {
+        return new (slot(resource)) T{std::forward<A>(args)...};
+    }
+    // Room for one part, which the caller builds there at once.
+    void* slot(std::pmr::memory_resource* resource) {
         if (!head_ || head_->used == kPerChunk) {
             auto* chunk = static_cast<Chunk*>(resource->allocate(sizeof(Chunk), alignof(Chunk)));
             chunk->next = head_;
             chunk->used = 0;
             head_ = chunk;
         }
-        T* part = new (head_->slots[head_->used]) T{std::forward<A>(args)...};
-        ++head_->used;
-        return part;
+        return head_->slots[head_->used++];
     }
     void destroyAll() {
         for (Chunk* c = head_; c; c = c->next)
@@ -138,10 +140,9 @@ public:
     detail::NumberNode* number(QByteArray text) { return numbers_.add(&resource_, detail::Node{this}, std::move(text)); }
     detail::ArrayNode* array(Array items) { return arrays_.add(&resource_, detail::Node{this}, std::move(items)); }
     // Objects live in the arena with nothing to release, unless a key of theirs is an ordinary string.
-    detail::ObjectNode* object(Object members, bool ownKeys) {
-        if (ownKeys) return objectsWithKeys_.add(&resource_, detail::Node{this}, std::move(members));
-        void* at = resource_.allocate(sizeof(detail::ObjectNode), alignof(detail::ObjectNode));
-        return new (at) detail::ObjectNode{detail::Node{this}, std::move(members)};
+    void* objectSlot(bool ownKeys) {
+        if (ownKeys) return objectsWithKeys_.slot(&resource_);
+        return resource_.allocate(sizeof(detail::ObjectNode), alignof(detail::ObjectNode));
     }
 
 private:
@@ -164,33 +165,35 @@ private:
 }  // namespace
 
 // The parser's own ways of making values: each points into the reply's arena and holds nothing.
+// They fill a null value where it stands (on the builder's stack), field by field: a value made
+// elsewhere and copied in would be read back right after its narrow writes, which stalls the
+// processor's store forwarding on every value of a reply.
 struct ValueBuilding {
-    static Value borrowed(Value::Kind kind, detail::Node* node, std::uint8_t flags = 0) {
-        Value v;
+    static void borrow(Value& v, Value::Kind kind, detail::Node* node, std::uint8_t flags = 0) {
         v.setNode(kind, node, std::uint8_t(flags | Value::kBorrowed));
-        return v;
     }
-    // An object of keys[i] -> values[i], its members in the arena.
-    static Value object(ReplyArena* arena, QString* keys, Value* values, std::size_t n) {
-        Object o(arena->resource());
-        o.members_.reserve(n);
+    // An object of keys[i] -> values[i], its members in the arena, built in place.
+    static detail::ObjectNode* object(ReplyArena* arena, QString* keys, Value* values, std::size_t n) {
+        Object::Member* members = nullptr;
+        if (n) members = static_cast<Object::Member*>(arena->resource()->allocate(n * sizeof(Object::Member), alignof(Object::Member)));
         bool ownKeys = false;
         for (std::size_t i = 0; i < n; ++i) {
             ownKeys |= keys[i].data_ptr().d_ptr() != nullptr;
-            o.members_.emplace_back(std::move(keys[i]), std::move(values[i]));
+            new (members + i) Object::Member(std::move(keys[i]), std::move(values[i]));
         }
-        return borrowed(Value::kObjectKind, arena->object(std::move(o), ownKeys));
+        void* at = arena->objectSlot(ownKeys);
+        return new (at) detail::ObjectNode{detail::Node{arena}, Object(members, std::uint32_t(n))};
     }
-    static Value array(ReplyArena* arena, Value* first, Value* last) {
-        return borrowed(Value::kArrayKind, arena->array(Array(std::make_move_iterator(first), std::make_move_iterator(last))));
+    static void object(Value& v, detail::ObjectNode* node) { borrow(v, Value::kObjectKind, node); }
+    static detail::ArrayNode* array(ReplyArena* arena, Value* first, Value* last) {
+        return arena->array(Array(std::make_move_iterator(first), std::make_move_iterator(last)));
     }
-    static Value string(detail::StringNode* node) { return borrowed(Value::kStringKind, node); }
-    static Value number(ReplyArena* arena, const char* s, std::size_t n, bool integer) {
-        if (n > Value::kShortNumberCapacity)
-            return borrowed(Value::kNumberKind, arena->number(QByteArray(s, qsizetype(n))), integer ? Value::kInteger : 0);
-        Value v;
-        v.setShortNumber(s, n, integer);
-        return v;
+    static void array(Value& v, detail::ArrayNode* node) { borrow(v, Value::kArrayKind, node); }
+    static void string(Value& v, detail::StringNode* node) { borrow(v, Value::kStringKind, node); }
+    static bool isShortNumber(std::size_t n) { return n <= Value::kShortNumberCapacity; }
+    static void shortNumber(Value& v, const char* s, std::size_t n, bool integer) { v.setShortNumber(s, n, integer); }
+    static void number(Value& v, detail::NumberNode* node, bool integer) {
+        borrow(v, Value::kNumberKind, node, integer ? Value::kInteger : 0);
     }
 };
 
@@ -320,15 +323,8 @@ public:
         keys_.emplace(std::string(s, n), kept);
         return kept;
     }
-    // The number of a kept key from its characters, or -1 for any other text.
-    int idOf(const QChar* chars, qsizetype size) const {
-        const char* p = reinterpret_cast<const char*>(chars);
-        if (p < block_ + kHeader || p >= end_.load(std::memory_order_acquire)) return -1;
-        std::uint32_t header[2];
-        std::memcpy(header, p - kHeader, sizeof header);
-        if (header[0] >= kMaxKeys || header[1] != std::uint32_t(size) || starts_[header[0]] != chars) return -1;
-        return int(header[0]);
-    }
+    // The kept keys as of now (see detail::KeptKeys).
+    detail::KeptKeys kept() const { return detail::KeptKeys{block_, end_.load(std::memory_order_acquire), starts_}; }
 
 private:
     static constexpr std::size_t kHeader = 8;
@@ -437,35 +433,117 @@ private:
     std::vector<Slot> slots_;
 };
 
+// A stack of pending values or keys. A finished list or object takes its elements off the top
+// by moving each out; the moved-from elements hold nothing and are dropped without a destructor.
+template <class T>
+class BuildStack {
+public:
+    BuildStack() = default;
+    BuildStack(const BuildStack&) = delete;
+    BuildStack& operator=(const BuildStack&) = delete;
+    BuildStack(BuildStack&& other) noexcept { take(other); }
+    BuildStack& operator=(BuildStack&& other) noexcept {
+        if (this != &other) {
+            release();
+            take(other);
+        }
+        return *this;
+    }
+    ~BuildStack() { release(); }
+
+    template <class... A>
+    T& push(A&&... args) {
+        if (size_ == capacity_) grow(capacity_ ? capacity_ * 2 : 64);
+        T* at = new (data_ + size_) T(std::forward<A>(args)...);
+        ++size_;
+        return *at;
+    }
+    // The top n elements, given up: the caller moves each of them out.
+    T* takeTop(std::size_t n) {
+        size_ -= n;
+        return data_ + size_;
+    }
+    void reserve(std::size_t n) {
+        if (n > capacity_) grow(n);
+    }
+    void clear() {
+        for (std::size_t i = 0; i < size_; ++i) data_[i].~T();
+        size_ = 0;
+    }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    T& front() { return data_[0]; }
+    T& back() { return data_[size_ - 1]; }
+
+private:
+    [[gnu::noinline]] void grow(std::size_t n) {
+        T* grown = static_cast<T*>(::operator new(n * sizeof(T)));
+        for (std::size_t i = 0; i < size_; ++i) {
+            new (grown + i) T(std::move(data_[i]));
+            data_[i].~T();
+        }
+        ::operator delete(data_);
+        data_ = grown;
+        capacity_ = n;
+    }
+    void take(BuildStack& other) {
+        data_ = other.data_;
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        other.data_ = nullptr;
+        other.size_ = other.capacity_ = 0;
+    }
+    void release() {
+        clear();
+        ::operator delete(data_);
+        data_ = nullptr;
+        capacity_ = 0;
+    }
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 // Builds values bottom-up on one flat stack of pending values (and one of pending keys), so
-// deep input never recurses and each list or object is allocated once, at its final size.
+// each list or object is allocated once, at its final size.
 struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
-    std::vector<Value>& values;
-    std::vector<QString>& keys;
+    BuildStack<Value>& values;
+    BuildStack<QString>& keys;
     ReplyArena* arena;
     TextTable texts;
     int depth = 0;
     bool depthExceeded = false;
 
-    Builder(std::vector<Value>& valueStack, std::vector<QString>& keyStack, ReplyArena* replyArena)
+    Builder(BuildStack<Value>& valueStack, BuildStack<QString>& keyStack, ReplyArena* replyArena)
         : values(valueStack), keys(keyStack), arena(replyArena), texts(replyArena) {
         values.reserve(64);
         keys.reserve(64);
     }
-    bool put(Value v) {
-        values.push_back(std::move(v));
+    bool Null() {
+        values.push();
         return true;
     }
-    bool Null() { return put(Value()); }
-    bool Bool(bool b) { return put(Value(b)); }
+    bool Bool(bool b) {
+        values.push(b);
+        return true;
+    }
     bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-        return put(ValueBuilding::number(arena, s, n, textIsInteger(s, n)));
+        const bool integer = textIsInteger(s, n);
+        if (ValueBuilding::isShortNumber(n)) {
+            ValueBuilding::shortNumber(values.push(), s, n, integer);
+        } else {
+            detail::NumberNode* node = arena->number(QByteArray(s, qsizetype(n)));
+            ValueBuilding::number(values.push(), node, integer);
+        }
+        return true;
     }
     // Only a \u escape can produce a lone surrogate; input without a backslash needs no check.
     bool escapes = true;
     bool String(const char* s, rapidjson::SizeType n, bool) {
         if (escapes && hasEncodedSurrogate(s, n)) return false;
-        return put(ValueBuilding::string(texts.value(s, n)));
+        detail::StringNode* node = texts.value(s, n);
+        ValueBuilding::string(values.push(), node);
+        return true;
     }
     bool Key(const char* s, rapidjson::SizeType n, bool) {
         if (escapes && hasEncodedSurrogate(s, n)) return false;
@@ -473,22 +551,22 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
         // object had at this place is most often this one.
         const std::size_t at = keys.size() - keysOpen.back();
         if (depth > int(kHintDepths)) {
-            keys.push_back(texts.key(s, n));
+            keys.push(texts.key(s, n));
             return true;
         }
         std::vector<Hint>& hints = hintsByDepth[std::size_t(depth - 1)];
         if (at < hints.size()) {
             Hint& h = hints[at];
             if (h.text.size() == n && sameBytes(h.text.data(), s, n)) {
-                keys.push_back(h.key);
+                keys.push(h.key);
                 return true;
             }
-            keys.push_back(texts.key(s, n));
+            keys.push(texts.key(s, n));
             h.text.assign(s, n);
             h.key = keys.back();
             return true;
         }
-        keys.push_back(texts.key(s, n));
+        keys.push(texts.key(s, n));
         if (at < kMaxHints) hints.push_back(Hint{std::string(s, n), keys.back()});
         return true;
     }
@@ -516,27 +594,26 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
     bool EndObject(rapidjson::SizeType n) {
         --depth;
         keysOpen.pop_back();
-        const std::size_t first = values.size() - n;
-        const std::size_t firstKey = keys.size() - n;
-        Value o = ValueBuilding::object(arena, keys.data() + firstKey, values.data() + first, n);
-        keys.resize(firstKey);
-        values.resize(first);
-        return put(std::move(o));
+        QString* k = keys.takeTop(n);
+        Value* v = values.takeTop(n);
+        detail::ObjectNode* node = ValueBuilding::object(arena, k, v, n);
+        ValueBuilding::object(values.push(), node);
+        return true;
     }
     bool EndArray(rapidjson::SizeType n) {
         --depth;
-        const std::size_t first = values.size() - n;
-        Value a = ValueBuilding::array(arena, values.data() + first, values.data() + values.size());
-        values.resize(first);
-        return put(std::move(a));
+        Value* v = values.takeTop(n);
+        detail::ArrayNode* node = ValueBuilding::array(arena, v, v + n);
+        ValueBuilding::array(values.push(), node);
+        return true;
     }
 };
 
 // What one parse needs and the next one on the thread can reuse.
 struct ParseScratch {
     std::vector<char> text;
-    std::vector<Value> values;
-    std::vector<QString> keys;
+    BuildStack<Value> values;
+    BuildStack<QString> keys;
 };
 thread_local ParseScratch parseScratch;
 constexpr std::size_t kKeptText = std::size_t(4) << 20;
@@ -577,10 +654,12 @@ void write(Writer& w, const Value& v) {
 
 }  // namespace
 
-int detail::keyId(QStringView key) {
+detail::KeptKeys detail::keptKeys() {
     const KeyStore* store = KeyStore::ifMade();
-    return store ? store->idOf(key.data(), key.size()) : -1;
+    return store ? store->kept() : detail::KeptKeys{};
 }
+
+int detail::keyId(QStringView key) { return keptKeys().idOf(key.data(), key.size()); }
 
 ParseResult parse(QByteArrayView text) {
     if (const qsizetype bad = firstInvalidUtf8(text); bad >= 0) {
@@ -621,7 +700,7 @@ ParseResult parse(QByteArrayView text) {
     // Stop after the root value and check the rest ourselves: the reader would take a NUL
     // byte for the end of the input and ignore whatever follows it.
     // The encoding is checked above, once for the whole text.
-    constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag |
+    constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |
                                 rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseInsituFlag;
     const rapidjson::ParseResult r = reader.Parse<kFlags>(ms, b);
     if (!r.IsError()) {

@@ -155,6 +155,24 @@ Value Value::fromQJson(const QJsonValue& v) {
     }
 }
 
+void detail::MemberList::grow(std::size_t n) {
+    auto* grown = static_cast<Member*>(::operator new(n * sizeof(Member)));
+    for (std::uint32_t i = 0; i < size_; ++i) new (grown + i) Member(std::move(data_[i]));
+    const std::uint32_t size = size_;
+    clear();
+    data_ = grown;
+    size_ = size;
+    capacity_ = std::uint32_t(n);
+}
+
+void detail::MemberList::clear() noexcept {
+    for (std::uint32_t i = 0; i < size_; ++i) data_[i].~Member();
+    if (!inArena_) ::operator delete(data_);
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+    inArena_ = false;
+}
+
 Object::Object(std::initializer_list<Member> members) {
     for (const auto& m : members) insert(m.first, m.second);
 }
@@ -235,13 +253,12 @@ KeySet::KeySet(std::initializer_list<const char*> keys) : byKeyId_(new std::atom
 
 int KeySet::indexOf(QStringView key) const {
     const int id = detail::keyId(key);
-    if (id < 0) return indexOfText(key);
-    std::atomic<std::int16_t>& known = byKeyId_[std::size_t(id)];
-    int at = known.load(std::memory_order_relaxed);
-    if (at == -2) {
-        at = indexOfText(key);
-        known.store(std::int16_t(at), std::memory_order_relaxed);
-    }
+    return id < 0 ? indexOfText(key) : indexOfKept(id, key);
+}
+
+int KeySet::learn(int id, QStringView key) const {
+    const int at = indexOfText(key);
+    byKeyId_[std::size_t(id)].store(std::int16_t(at), std::memory_order_relaxed);
     return at;
 }
 
@@ -265,8 +282,10 @@ int KeySet::indexOf(const char* key, std::size_t n) const {
 KeyedMembers::KeyedMembers(const Object& o, const KeySet& keys) : o_(o), keys_(keys) {
     const std::size_t n = keys.size();
     for (std::size_t i = 0; i < n; ++i) found_[i] = &kNull;
+    const detail::KeptKeys kept = detail::keptKeys();
     for (const auto& [name, value] : o) {
-        const int at = keys.indexOf(name);
+        const int id = kept.idOf(name.constData(), name.size());
+        const int at = id >= 0 ? keys.indexOfKept(id, name) : keys.indexOf(name);
         if (at >= 0 && found_[at] == &kNull) found_[at] = &value;
     }
 }
@@ -295,7 +314,7 @@ Object& Object::insert(QString key, Value v) {
 }
 
 Object& Object::remove(QStringView key) {
-    std::erase_if(members_, [&](const Member& m) { return m.first == key; });
+    members_.eraseIf([&](const Member& m) { return m.first == key; });
     return *this;
 }
 

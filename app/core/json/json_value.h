@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
-#include <memory_resource>
+#include <new>
 #include <optional>
 #include <utility>
 #include <cstring>
@@ -26,6 +26,22 @@ namespace detail {
 // address of its characters; -1 for any other text.
 int keyId(QStringView key);
 inline constexpr std::size_t kKeptKeys = 4096;
+// Where the kept keys are, as of now: each key's characters follow its number and length, and
+// `starts` holds each number's characters. Taken once for many look-ups.
+struct KeptKeys {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    const QChar* const* starts = nullptr;
+    int idOf(const QChar* chars, qsizetype size) const {
+        const char* p = reinterpret_cast<const char*>(chars);
+        if (p < begin + 8 || p >= end) return -1;
+        std::uint32_t header[2];
+        std::memcpy(header, p - 8, sizeof header);
+        if (header[0] >= kKeptKeys || header[1] != std::uint32_t(size) || starts[header[0]] != chars) return -1;
+        return int(header[0]);
+    }
+};
+KeptKeys keptKeys();
 
 // What keeps a value's out-of-line part alive: the arena of the reply it was read from (one
 // count for the whole reply), or the part's own heap block when code made the value.
@@ -174,16 +190,108 @@ private:
 };
 static_assert(sizeof(Value) == 16);
 
+namespace detail {
+// An object's members: on the heap when code makes or copies the object; in the reply's arena,
+// filled once by the parser, for a parsed one (which is never changed, and never frees its block).
+class MemberList {
+public:
+    using Member = std::pair<QString, Value>;
+    MemberList() noexcept = default;
+    MemberList(const MemberList& other) { copyFrom(other); }
+    // An arena list is copied to the heap: a moved-to object may outlive the reply.
+    MemberList(MemberList&& other) {
+        if (other.inArena_) copyFrom(other);
+        else steal(other);
+    }
+    MemberList& operator=(const MemberList& other) {
+        if (this != &other) {
+            MemberList copy(other);
+            clear();
+            steal(copy);
+        }
+        return *this;
+    }
+    MemberList& operator=(MemberList&& other) {
+        if (this != &other) {
+            MemberList taken(std::move(other));
+            clear();
+            steal(taken);
+        }
+        return *this;
+    }
+    ~MemberList() { clear(); }
+
+    // The parser's list: members the caller built in place in arena memory.
+    struct InArena {};
+    MemberList(InArena, Member* data, std::uint32_t size) noexcept
+        : data_(data), size_(size), capacity_(size), inArena_(true) {}
+
+    Member* begin() noexcept { return data_; }
+    Member* end() noexcept { return data_ + size_; }
+    const Member* begin() const noexcept { return data_; }
+    const Member* end() const noexcept { return data_ + size_; }
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    void reserve(std::size_t n) {
+        if (n > capacity_) grow(n);
+    }
+    template <class K, class V>
+    void emplace_back(K&& key, V&& value) {
+        if (size_ == capacity_) grow(capacity_ ? std::size_t(capacity_) * 2 : 4);
+        new (data_ + size_) Member(std::forward<K>(key), std::forward<V>(value));
+        ++size_;
+    }
+    template <class P>
+    void eraseIf(P pred) {
+        Member* out = data_;
+        for (Member* m = data_; m != end(); ++m) {
+            if (pred(*m)) continue;
+            if (out != m) *out = std::move(*m);
+            ++out;
+        }
+        for (Member* m = out; m != end(); ++m) m->~Member();
+        size_ = std::uint32_t(out - data_);
+    }
+    bool operator==(const MemberList& other) const {
+        if (size_ != other.size_) return false;
+        for (std::uint32_t i = 0; i < size_; ++i)
+            if (data_[i] != other.data_[i]) return false;
+        return true;
+    }
+
+private:
+    void copyFrom(const MemberList& other) {
+        reserve(other.size_);
+        for (const Member& m : other) emplace_back(m.first, m.second);
+    }
+    void steal(MemberList& other) noexcept {
+        data_ = other.data_;
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        inArena_ = other.inArena_;
+        other.data_ = nullptr;
+        other.size_ = other.capacity_ = 0;
+        other.inArena_ = false;
+    }
+    void grow(std::size_t n);
+    void clear() noexcept;
+    Member* data_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 0;
+    bool inArena_ = false;
+};
+}  // namespace detail
+
 // An object keeps its members in insertion order; lookups are linear, which is
 // fastest for the small records replies carry.
 class Object {
 public:
-    using Member = std::pair<QString, Value>;
+    using Member = detail::MemberList::Member;
     Object() = default;
     Object(std::initializer_list<Member> members);
     // Copies keep their members on the heap, whatever the original used.
-    Object(const Object& other) : members_(other.members_, std::pmr::get_default_resource()) {}
-    Object(Object&&) noexcept = default;
+    Object(const Object&) = default;
+    Object(Object&&) = default;
     Object& operator=(const Object&) = default;
     Object& operator=(Object&&) = default;
 
@@ -199,8 +307,8 @@ public:
     QStringList keys() const;
     qsizetype size() const { return qsizetype(members_.size()); }
     bool isEmpty() const { return members_.empty(); }
-    auto begin() const { return members_.begin(); }
-    auto end() const { return members_.end(); }
+    const Member* begin() const { return members_.begin(); }
+    const Member* end() const { return members_.end(); }
     bool operator==(const Object& other) const { return members_ == other.members_; }
 
     // Appends without looking for an existing key (the parser's fast path).
@@ -209,9 +317,8 @@ public:
 
 private:
     friend struct ValueBuilding;
-    // The parser's objects keep their members in the reply's arena.
-    explicit Object(std::pmr::memory_resource* arena) : members_(arena) {}
-    std::pmr::vector<Member> members_;
+    Object(Member* arenaMembers, std::uint32_t size) : members_(detail::MemberList::InArena{}, arenaMembers, size) {}
+    detail::MemberList members_;
 };
 
 // Reads an object's members by ASCII literal keys, their length known where they are written:
@@ -246,6 +353,11 @@ public:
     int indexOf(const char* key, std::size_t size) const;
     // The key at a place, as it was given.
     const char* keyAt(std::size_t index) const { return byIndex_[index]; }
+    // The place of a kept key by its number.
+    int indexOfKept(int id, QStringView key) const {
+        const int at = byKeyId_[std::size_t(id)].load(std::memory_order_relaxed);
+        return at != -2 ? at : learn(id, key);
+    }
 
 private:
     struct Slot {
@@ -254,6 +366,7 @@ private:
         int index = -1;
     };
     int indexOfText(QStringView key) const;
+    int learn(int id, QStringView key) const;
     std::vector<Slot> slots_;  // open addressing, a power of two at most half full
     std::vector<const char*> byIndex_;
     std::size_t size_ = 0;

@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/core/bootstrap/start_timeline.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
@@ -139,6 +140,7 @@ void OvaloDesktopShell::buildSignedInParts() {
     listNavigator_->setCurrentIndex(listNavigator_->count() - 1);
     pick_ = new PickAConversation(parts_.brandMark ? parts_.brandMark() : nullptr, detail_);
     detail_->addWidget(pick_);
+    start_timeline::mark("shell: conversation list built");
 }
 
 QString OvaloDesktopShell::location() const { return router_ ? router_->currentPath() : QString(); }

@@ -3,14 +3,65 @@
 #include <QCache>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
+// A span of lines (rows or columns) that are all alike, first..last; empty when last < first.
+struct AlikeSpan {
+    int first = 0;
+    int last = -1;
+    int size() const { return last - first + 1; }
+};
+
+// The longest run of rows that are all the same.
+AlikeSpan alikeRows(const QImage& img) {
+    AlikeSpan best, run{0, 0};
+    const qsizetype bytes = qsizetype(img.width()) * 4;
+    for (int y = 1; y <= img.height(); ++y) {
+        if (y < img.height() && std::memcmp(img.constScanLine(y), img.constScanLine(y - 1), std::size_t(bytes)) == 0) {
+            run.last = y;
+            continue;
+        }
+        if (run.size() > best.size()) best = run;
+        run = {y, y};
+    }
+    return best;
+}
+
+// The longest run of columns that are all the same (each row constant across it).
+AlikeSpan alikeColumns(const QImage& img) {
+    const int w = img.width();
+    std::vector<char> sameAsNext(std::size_t(std::max(0, w - 1)), 1);
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(img.constScanLine(y));
+        for (int x = 0; x + 1 < w; ++x) sameAsNext[std::size_t(x)] &= char(row[x] == row[x + 1]);
+    }
+    AlikeSpan best, run{0, 0};
+    for (int x = 1; x <= w; ++x) {
+        if (x < w && sameAsNext[std::size_t(x - 1)]) {
+            run.last = x;
+            continue;
+        }
+        if (run.size() > best.size()) best = run;
+        run = {x, x};
+    }
+    return best;
+}
+
 // One horizontal or vertical box pass over all four channels: each pixel becomes the mean
 // (rounded down) of the 2r+1 pixels around it, those outside the image counting as zero.
-// The pixels are reached through the image's bits once, each line's channels are summed in
-// one sliding window, and the division is a table look-up.
-void boxPass(QImage& img, int r, bool horizontal) {
+// Each line is summed in one sliding window whose four channel sums ride in two 64-bit words
+// (two 32-bit lanes each, which no sum can overflow); the division is a table look-up.
+// A shadow is mostly flat, and the pass uses it without changing a pixel of the result:
+//  - lines alike before the pass are alike after it: the first is computed, the others copied;
+//  - the mean of 2r+1 alike pixels is that pixel: across a span of lines alike, a pixel whose
+//    whole window lies inside the span keeps its value, and is skipped. That span then
+//    narrows by r at each end for the next pass, which keeps the lines alike.
+// `alike` are the lines of this pass alike (rows for a pass across); `across` the lines of
+// the other direction alike, narrowed here.
+void boxPass(QImage& img, int r, bool horizontal, const AlikeSpan& alike, AlikeSpan& across) {
     if (r <= 0) return;
     const int w = img.width(), h = img.height();
     const int lines = horizontal ? h : w, len = horizontal ? w : h;
@@ -21,26 +72,63 @@ void boxPass(QImage& img, int r, bool horizontal) {
     const int window = 2 * r + 1;
     std::vector<quint8> mean(std::size_t(255 * window + 1));
     for (std::size_t v = 0; v < mean.size(); ++v) mean[v] = quint8(int(v) / window);
+    // Pixels first..last of each line keep their value (none when the span is short).
+    const int keepFirst = across.first + r, keepLast = across.last - r;
+    const bool keep = keepLast - keepFirst + 1 > window;
+    // Channels 0 and 2 in `even`, 1 and 3 in `odd`, each in its own 32-bit lane.
+    constexpr quint64 lane = 0xFFFFFFFFu;
+    const auto even = [](quint32 v) { return quint64(v & 0xFF) | quint64((v >> 16) & 0xFF) << 32; };
+    const auto odd = [](quint32 v) { return quint64((v >> 8) & 0xFF) | quint64(v >> 24) << 32; };
     // The line with r zero pixels on each side, so the window never needs a bounds check.
-    std::vector<quint32> line(std::size_t(len + 2 * r + 1), 0);
-    for (int l = 0; l < lines; ++l) {
-        uchar* base = bits + l * lineStep;
-        for (int i = 0; i < len; ++i) line[std::size_t(i + r)] = *reinterpret_cast<const quint32*>(base + i * step);
-        int s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-        for (int i = 0; i < window; ++i) {
-            const quint32 v = line[std::size_t(i)];
-            s0 += int(v & 0xFF), s1 += int((v >> 8) & 0xFF), s2 += int((v >> 16) & 0xFF), s3 += int(v >> 24);
+    std::vector<quint64> lineEven(std::size_t(len + 2 * r + 1), 0), lineOdd(lineEven.size(), 0);
+    const auto load = [&](uchar* base, int from, int to) {
+        for (int i = std::max(0, from); i <= std::min(len - 1, to); ++i) {
+            const quint32 v = *reinterpret_cast<const quint32*>(base + i * step);
+            lineEven[std::size_t(i + r)] = even(v);
+            lineOdd[std::size_t(i + r)] = odd(v);
         }
-        for (int i = 0; i < len; ++i) {
-            *reinterpret_cast<quint32*>(base + i * step) = quint32(mean[std::size_t(s0)]) | quint32(mean[std::size_t(s1)]) << 8 |
-                                                           quint32(mean[std::size_t(s2)]) << 16 | quint32(mean[std::size_t(s3)]) << 24;
-            const quint32 out = line[std::size_t(i)], in = line[std::size_t(i + window)];
-            s0 += int(in & 0xFF) - int(out & 0xFF);
-            s1 += int((in >> 8) & 0xFF) - int((out >> 8) & 0xFF);
-            s2 += int((in >> 16) & 0xFF) - int((out >> 16) & 0xFF);
-            s3 += int(in >> 24) - int(out >> 24);
+    };
+    // Means for pixels from..to (the window of pixel i covers line slots i..i+2r).
+    const auto run = [&](uchar* base, int from, int to) {
+        if (from > to) return;
+        quint64 se = 0, so = 0;
+        for (int i = from; i < from + window; ++i) se += lineEven[std::size_t(i)], so += lineOdd[std::size_t(i)];
+        for (int i = from; i <= to; ++i) {
+            *reinterpret_cast<quint32*>(base + i * step) =
+                quint32(mean[std::size_t(se & lane)]) | quint32(mean[std::size_t(so & lane)]) << 8 |
+                quint32(mean[std::size_t(se >> 32)]) << 16 | quint32(mean[std::size_t(so >> 32)]) << 24;
+            // Adding before subtracting keeps every lane at or above zero: nothing borrows.
+            se += lineEven[std::size_t(i + window)];
+            se -= lineEven[std::size_t(i)];
+            so += lineOdd[std::size_t(i + window)];
+            so -= lineOdd[std::size_t(i)];
+        }
+    };
+    for (int l = 0; l < lines; ++l) {
+        if (l > alike.first && l <= alike.last) continue;  // copied from the first below
+        uchar* base = bits + l * lineStep;
+        if (keep) {
+            load(base, 0, keepFirst - 1 + r);
+            load(base, keepLast + 1 - r, len - 1);
+            run(base, 0, keepFirst - 1);
+            run(base, keepLast + 1, len - 1);
+        } else {
+            load(base, 0, len - 1);
+            run(base, 0, len - 1);
         }
     }
+    if (alike.size() > 1) {
+        if (horizontal) {
+            for (int y = alike.first + 1; y <= alike.last; ++y)
+                std::memcpy(img.scanLine(y), img.constScanLine(alike.first), std::size_t(w) * 4);
+        } else {
+            for (int y = 0; y < h; ++y) {
+                auto* row = reinterpret_cast<quint32*>(img.scanLine(y));
+                std::fill(row + alike.first + 1, row + alike.last + 1, row[alike.first]);
+            }
+        }
+    }
+    across = keep ? AlikeSpan{keepFirst, keepLast} : AlikeSpan{};
 }
 
 QImage shadowImage(const QSizeF& box, qreal radius, const BoxShadow& s, qreal dpr, int pad) {
@@ -71,9 +159,12 @@ void blurImage(QImage& image, qreal sigma) {
     if (image.format() != QImage::Format_ARGB32_Premultiplied) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // Three box passes of this width approximate a gaussian of `sigma`.
     const int r = qMax(1, int(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0)));
+    // The rows and columns alike before the passes (the flat middle of a box); each pass keeps
+    // its own direction's lines alike and narrows the other's.
+    AlikeSpan rows = alikeRows(image), columns = alikeColumns(image);
     for (int i = 0; i < 3; ++i) {
-        boxPass(image, r, true);
-        boxPass(image, r, false);
+        boxPass(image, r, true, rows, columns);
+        boxPass(image, r, false, columns, rows);
     }
 }
 

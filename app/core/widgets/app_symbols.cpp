@@ -15,6 +15,9 @@
 #include <QRawFont>
 #include <QSet>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 constexpr const char* kSymbolFamily = "Material Icons";
@@ -25,8 +28,12 @@ constexpr const char* kSymbolNameFile = "/usr/share/fonts-material-design-icons-
 struct SymbolSet {
     bool loaded = false;
     bool fontReady = false;
-    QHash<QString, char32_t> codes;
-    QSet<QString> unknown;
+    // The table's text, searched for a name the first time it is asked for: a page asks for a
+    // few of its two thousand names, and reading them all cost a millisecond of the first frame.
+    QByteArray table;
+    QHash<QString, char32_t> codes;  // the names found so far
+    QSet<QString> absent;            // names the table does not have
+    QSet<QString> unknown;           // of those, the ones a glyph was asked for
 };
 
 QMutex& symbolMutex() {
@@ -34,24 +41,29 @@ QMutex& symbolMutex() {
     return m;
 }
 
-// The table's entries, `"name": hex`, wherever they stand in the text.
-void readSymbolCodes(const QByteArray& text, QHash<QString, char32_t>& codes) {
-    const auto isName = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
+// The code of the table's entry `"name": hex`, wherever it stands in the text.
+std::optional<char32_t> symbolCode(SymbolSet& set, QStringView name) {
+    const QString key = name.toString();
+    if (const auto it = set.codes.constFind(key); it != set.codes.constEnd()) return *it;
+    if (set.absent.contains(key)) return std::nullopt;
+    const auto isName = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_'; };
     const auto hexValue = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
-    const qsizetype n = text.size();
-    for (qsizetype i = text.indexOf('"'); i >= 0; i = text.indexOf('"', i + 1)) {
-        qsizetype j = i + 1;
-        while (j < n && isName(text[j])) ++j;
-        if (j == i + 1 || j + 1 >= n || text[j] != '"' || text[j + 1] != ':') continue;
-        qsizetype k = j + 2;
-        while (k < n && QChar::isSpace(uchar(text[k]))) ++k;
-        char32_t code = 0;
-        const qsizetype digits = k;
-        for (; k < n && hexValue(text[k]) >= 0; ++k) code = code * 16 + char32_t(hexValue(text[k]));
-        if (k == digits) continue;
-        codes.insert(QString::fromLatin1(text.constData() + i + 1, j - i - 1), code);
-        i = k - 1;
+    qsizetype k = -1;
+    if (!key.isEmpty() && std::all_of(key.begin(), key.end(), isName)) {
+        k = set.table.indexOf('"' + key.toLatin1() + "\":");
+        if (k >= 0) k += key.size() + 3;
     }
+    const qsizetype n = set.table.size();
+    while (k >= 0 && k < n && QChar::isSpace(uchar(set.table[k]))) ++k;
+    char32_t code = 0;
+    const qsizetype digits = k;
+    for (; k >= 0 && k < n && hexValue(set.table[k]) >= 0; ++k) code = code * 16 + char32_t(hexValue(set.table[k]));
+    if (k < 0 || k == digits) {
+        set.absent.insert(key);
+        return std::nullopt;
+    }
+    set.codes.insert(key, code);
+    return code;
 }
 
 SymbolSet& symbolSet() {
@@ -59,7 +71,7 @@ SymbolSet& symbolSet() {
     if (set.loaded) return set;
     set.loaded = true;
     QFile names(QString::fromLatin1(kSymbolNameFile));
-    if (names.open(QIODevice::ReadOnly | QIODevice::Text)) readSymbolCodes(names.readAll(), set.codes);
+    if (names.open(QIODevice::ReadOnly | QIODevice::Text)) set.table = names.readAll();
     if (qGuiApp) {
         set.fontReady = QFontDatabase::families().contains(QString::fromLatin1(kSymbolFamily));
         if (!set.fontReady) set.fontReady = QFontDatabase::addApplicationFont(QString::fromLatin1(kSymbolFontFile)) >= 0;
@@ -118,7 +130,7 @@ QString family() { return QString::fromLatin1(kSymbolFamily); }
 bool available() {
     QMutexLocker lock(&symbolMutex());
     const SymbolSet& s = symbolSet();
-    return s.fontReady && !s.codes.isEmpty();
+    return s.fontReady && s.table.contains("\":");
 }
 
 QFont font(qreal px) {
@@ -139,18 +151,17 @@ QFont font(qreal px) {
 QString glyph(QStringView name) {
     QMutexLocker lock(&symbolMutex());
     SymbolSet& s = symbolSet();
-    const auto it = s.codes.constFind(name.toString());
-    if (it == s.codes.constEnd()) {
+    const std::optional<char32_t> code = symbolCode(s, name);
+    if (!code) {
         s.unknown.insert(name.toString());
         return {};
     }
-    const char32_t code = *it;
-    return QString::fromUcs4(&code, 1);
+    return QString::fromUcs4(&*code, 1);
 }
 
 bool has(QStringView name) {
     QMutexLocker lock(&symbolMutex());
-    return symbolSet().codes.contains(name.toString());
+    return symbolCode(symbolSet(), name).has_value();
 }
 
 QIcon icon(QStringView name, const QColor& color) { return QIcon(new SymbolEngine(name.toString(), color)); }

@@ -3,19 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <qrencode.h>
+#include "app/platform/on_demand_library.h"
 
 namespace {
-
-QRecLevel qrLibraryLevel(QrErrorLevel level) {
-    switch (level) {
-    case QrErrorLevel::low: return QR_ECLEVEL_L;
-    case QrErrorLevel::medium: return QR_ECLEVEL_M;
-    case QrErrorLevel::quartile: return QR_ECLEVEL_Q;
-    case QrErrorLevel::high: return QR_ECLEVEL_H;
-    }
-    return QR_ECLEVEL_L;
-}
 
 constexpr int kQrQuietModules = 4;
 constexpr int kQrPanelMargin = 12;
@@ -24,16 +14,16 @@ constexpr int kQrPanelMargin = 12;
 
 std::optional<QrMatrix> encodeQrMatrix(const QString& text, QrErrorLevel level) {
     if (text.isEmpty()) return std::nullopt;
-    const QByteArray utf8 = text.toUtf8();
-    // Version 0: the library picks the smallest version that holds the bytes.
-    QRcode* code = QRcode_encodeData(int(utf8.size()), reinterpret_cast<const unsigned char*>(utf8.constData()), 0,
-                                     qrLibraryLevel(level));
-    if (!code) return std::nullopt;
+    using Encode = bool(const QByteArray&, QrErrorLevel, QrMatrix*);
     QrMatrix m;
-    m.size = code->width;
-    m.dark.resize(std::size_t(m.size) * std::size_t(m.size));
-    for (int i = 0; i < m.size * m.size; ++i) m.dark[std::size_t(i)] = (code->data[i] & 1) != 0;
-    QRcode_free(code);
+    try {
+        if (!platform::onDemandFunction<Encode>(platform::OnDemandLibrary::qr, "appQrEncode")(text.toUtf8(), level, &m))
+            return std::nullopt;
+    } catch (const platform::OnDemandLibraryMissing& e) {
+        // An incomplete installation: said, and no code is drawn.
+        qWarning("%s", e.what());
+        return std::nullopt;
+    }
     return m;
 }
 

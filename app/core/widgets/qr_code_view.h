@@ -1,7 +1,8 @@
 #pragma once
 
-// QR codes of a text, through libqrencode: the smallest version that holds the text, at the
-// error-correction level asked (L unless said). An empty text has no code: nothing is drawn.
+// QR codes of a text, through libqrencode (in the on-demand library data/app_qr.so, loaded at
+// the first code): the smallest version that holds the text, at the error-correction level
+// asked (L unless said). An empty text has no code: nothing is drawn.
 
 #include <QColor>
 #include <QImage>
@@ -20,7 +21,8 @@ struct QrMatrix {
     bool at(int x, int y) const { return dark[std::size_t(y * size + x)]; }
 };
 
-// None for an empty text or one too long for any version.
+// None for an empty text, one too long for any version, or when the library is not installed
+// (which is logged).
 std::optional<QrMatrix> encodeQrMatrix(const QString& text, QrErrorLevel level = QrErrorLevel::low);
 // Square modules in `ink` (black unless said) on white with a quiet zone of four modules,
 // `pixels` square; a null image when there is no code.

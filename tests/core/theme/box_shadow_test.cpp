@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include <cmath>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "app/core/theme/app_theme.h"
@@ -25,6 +28,68 @@ TEST(BoxShadowTest, BlurSpreadsButKeepsTheInk) {
     EXPECT_GT(qAlpha(img.pixel(12, 20)), 0);  // ink reached outside the square
     EXPECT_LT(qAlpha(img.pixel(20, 20)), 255);
     EXPECT_NEAR(double(inkOf(img)), double(before), before * 0.05);
+}
+
+// The blur is exactly three rounds of per-channel box means (rounded down, zeros outside the
+// image), across then down: the packed sums must give the same bytes on any image, full
+// channels at the widest windows included.
+TEST(BoxShadowTest, BlurIsExactlyThreeRoundsOfChannelBoxMeans) {
+    const auto pass = [](QImage& img, int r, bool across) {
+        const QImage in = img;
+        const int w = img.width(), h = img.height();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int sum[4] = {0, 0, 0, 0};
+                for (int k = -r; k <= r; ++k) {
+                    const int xx = across ? x + k : x, yy = across ? y : y + k;
+                    if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
+                    const quint32 v = reinterpret_cast<const quint32*>(in.constScanLine(yy))[xx];
+                    for (int c = 0; c < 4; ++c) sum[c] += int((v >> (8 * c)) & 0xFF);
+                }
+                quint32 out = 0;
+                for (int c = 0; c < 4; ++c) out |= quint32(sum[c] / (2 * r + 1)) << (8 * c);
+                reinterpret_cast<quint32*>(img.scanLine(y))[x] = out;
+            }
+    };
+    // Noise, and the flat boxes a shadow starts from (whose alike rows and columns are skipped).
+    quint32 seed = 7;
+    const auto noise = [&seed] {
+        QImage img(37, 23, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const int a = (x + y) % 5 == 0 ? 255 : int(seed >> 24);  // full channels too
+                img.setPixel(x, y, qPremultiply(qRgba(int(seed >> 8) & 0xFF, int(seed >> 16) & 0xFF, a, a)));
+            }
+        return img;
+    };
+    const auto box = [](QSize size, QRect rect, qreal radius) {
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(rect, radius, radius);
+        p.fillPath(path, QColor(0xD9, 0xA4, 0x41, 140));
+        return img;
+    };
+    const std::pair<QImage, qreal> cases[] = {
+        {noise(), 1.0}, {noise(), 4.0}, {noise(), 30.0},
+        {box({300, 90}, {22, 22, 256, 46}, 23), 12.05},  // a pill-shaped button's shadow
+        {box({160, 200}, {30, 40, 100, 120}, 8), 6.0},    // a card: alike rows and columns
+        {box({60, 60}, {20, 20, 20, 20}, 2), 9.0},        // spans shorter than the window
+    };
+    for (const auto& [input, sigma] : cases) {
+        QImage img = input;
+        QImage expected = img;
+        const int r = qMax(1, int(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0)));
+        for (int i = 0; i < 3; ++i) {
+            pass(expected, r, true);
+            pass(expected, r, false);
+        }
+        blurImage(img, sigma);
+        EXPECT_EQ(img, expected) << sigma;
+    }
 }
 
 TEST(BoxShadowTest, AnElevatedCardCastsItsShadowBelowItselfOutsideItsRectangle) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -153,4 +155,22 @@ TEST(AppTypographyTest, BalanceStyleAndArabicLetterSpacing) {
     const AppTextStyle e = AppTypography::eyebrow();
     EXPECT_NEAR(e.font(QStringLiteral("BALANCE")).letterSpacing(), 1.2, 0.02);
     EXPECT_DOUBLE_EQ(e.font(QString::fromUtf8("الرصيد")).letterSpacing(), 0.0);
+}
+
+// Heavy weights are asked for as the face they are drawn with, so texts of one size share a
+// font engine; the face drawn never changes, whatever the weight.
+TEST(AppTextStyleTest, WeightsKeepTheirFaceAndHeavyOnesShareTheBoldEngine) {
+    for (const QString& text : {QStringLiteral("Sign in"), QStringLiteral("تسجيل الدخول")}) {
+        for (int w = 100; w <= 900; w += 100) {
+            QFont asked = appFont(15, w);
+            asked.setWeight(static_cast<QFont::Weight>(w));  // the weight as the caller gave it
+            const QFont given = AppTextStyle{15, w}.font(text);
+            EXPECT_EQ(QFontInfo(given).styleName(), QFontInfo(asked).styleName()) << w;
+            EXPECT_EQ(QFontMetricsF(given).horizontalAdvance(text), QFontMetricsF(asked).horizontalAdvance(text)) << w;
+        }
+    }
+    // The installed families have no face above bold: 800 and 900 are the bold font itself.
+    EXPECT_EQ(appFont(15, 900), appFont(15, 700));
+    EXPECT_EQ(appFont(15, 800), appFont(15, 700));
+    EXPECT_NE(appFont(15, 600), appFont(15, 700));  // semi-bold faces of other families stay apart
 }

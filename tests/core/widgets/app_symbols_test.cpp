@@ -120,3 +120,24 @@ TEST(AppSymbols, AGlyphButtonInRightToLeftShowsDirectionBearingIconsMirrored) {
     symbols::setGlyph(&rtl, u"mic", 20);
     EXPECT_EQ(rtl.text(), symbols::glyph(u"mic"));
 }
+
+// Names are looked up in the icon set's own table: whole names only, as the table spells them,
+// and an unknown name asked for as a glyph is kept for the screenshot tool.
+TEST(AppSymbols, GlyphsOfWholeNamesOnly) {
+    if (!symbols::available()) GTEST_SKIP() << "the icon font is not installed";
+    struct Case {
+        const char* name;
+        char32_t code;  // 0: not in the set
+    };
+    const Case cases[] = {
+        {"edit", 0xe3c9}, {"10k", 0xe951}, {"arrow_back", 0xe5c4}, {"edit", 0xe3c9},  // again, from what was found
+        {"edi", 0}, {"dit", 0}, {"Edit", 0}, {"edit ", 0}, {"", 0}, {"zz_not_an_icon", 0},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(symbols::has(name), c.code != 0) << c.name;
+        EXPECT_FALSE(symbols::unknownNames().contains(name)) << "has() records nothing: " << c.name;
+        EXPECT_EQ(symbols::glyph(name), c.code ? QString::fromUcs4(&c.code, 1) : QString()) << c.name;
+        EXPECT_EQ(symbols::unknownNames().contains(name), c.code == 0) << c.name;
+    }
+}

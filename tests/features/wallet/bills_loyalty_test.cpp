@@ -110,6 +110,27 @@ TEST(BillsDetail, AFailedDeleteSaysTheDeleteFailed) {
     RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 
+// A delete whose reply comes after the root (the sheet and its container) went, as on a
+// sign-out while the reply is on its way, refreshes nothing and touches nothing of the old
+// container. Only a memory checker sees it fail: ctest also runs it under valgrind.
+TEST_F(BillsBackendTest, ADeleteAnsweredAfterItsContainerWentTouchesNothing) {
+    backend->on("DELETE", QStringLiteral("/api/v1/bills/b1"), FakeReply::json(200, R"({"success":true})").after(150));
+    backend->on("GET", QStringLiteral("/api/v1/bills"), FakeReply::json(200, R"({"success":true,"data":[]})"));
+    auto c = std::make_unique<di::ProviderContainer>(
+        std::vector<di::Override>{billsRepositoryProvider.overrideWithValue(std::shared_ptr<BillsRepository>(bills))});
+    c->read(savedBillsProvider);  // the list the delete would refresh
+    auto window = std::make_unique<QWidget>();
+    SavedBill bill;
+    bill.id = QStringLiteral("b1");
+    auto* sheet = new BillDetailSheet(*c, bill, nullptr, window.get());
+    auto removing = test_support::startTask(sheet->remove());
+    ASSERT_TRUE(spinUntil([&] { return backend->count("DELETE", QStringLiteral("/api/v1/bills/b1")) == 1; }));
+    window.reset();
+    c.reset();
+    ASSERT_TRUE(spinUntil([&] { return removing->done; }, 3000));
+    EXPECT_FALSE(removing->error);
+}
+
 // --- loyalty ---
 
 TEST(LoyaltyRecords, ReadingRules) {

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/async_completion.h"
@@ -198,6 +199,7 @@ QCoro::Task<> showLogoutConfirmation(QWidget* pageWidget) {
     auto dialog = showAppConfirmDialog(pageWidget, o);
     const bool confirmed = co_await std::move(dialog);
     if (!confirmed) co_return;
+    const di::LiveContainer live(c);
     try {
         if (const PushTokenDeregistration deregister = c->read(pushTokenDeregistrationProvider)) {
             auto task = net::awaitWithin(deregister(), 3000);
@@ -206,6 +208,7 @@ QCoro::Task<> showLogoutConfirmation(QWidget* pageWidget) {
     } catch (...) {
         // Never keeps the user from signing out.
     }
+    if (!live) co_return;  // signed out meanwhile
     auto controller = c->read(authControllerProvider.notifier);
     auto task = controller->logout();
     co_await std::move(task);

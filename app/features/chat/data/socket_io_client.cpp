@@ -1,8 +1,10 @@
 #include "app/features/chat/data/socket_io_client.h"
 
+#include "app/features/chat/data/socket_io_transport.h"
+#include "app/platform/on_demand_library.h"
+
 #include <QRandomGenerator>
 #include <QUrlQuery>
-#include <QWebSocket>
 
 #include <algorithm>
 #include <cmath>
@@ -68,26 +70,30 @@ bool SocketIoClient::emitEvent(const QString& event, const json::Object& payload
 }
 
 void SocketIoClient::send(const QString& text) {
-    if (ws_) ws_->sendTextMessage(text);
+    if (ws_) ws_->sendText(text);
 }
 
 void SocketIoClient::openTransport() {
     dropTransport();
     const int generation = ++generation_;
     state_ = State::opening;
-    ws_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    if (options_.maxMessageBytes > 0) {
-        ws_->setMaxAllowedIncomingMessageSize(quint64(options_.maxMessageBytes));
-        ws_->setMaxAllowedIncomingFrameSize(quint64(options_.maxMessageBytes));
+    try {
+        ws_ = createSocketIoTransport(options_.maxMessageBytes, this);
+    } catch (const platform::OnDemandLibraryMissing& e) {
+        // An incomplete installation: said, and then handled like a transport that never opened.
+        qWarning("%s", e.what());
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == generation_) onTransportLost(QStringLiteral("transport error"));
+        });
+        return;
     }
-    QObject::connect(ws_, &QWebSocket::textMessageReceived, this, [this, generation](const QString& m) {
+    QObject::connect(ws_, &SocketIoTransport::textReceived, this, [this, generation](const QString& m) {
         if (generation == generation_) onText(m);
     });
-    // Binary frames only carry attachments of binary packets, which are not used.
-    QObject::connect(ws_, &QWebSocket::disconnected, this, [this, generation] {
+    QObject::connect(ws_, &SocketIoTransport::disconnected, this, [this, generation] {
         if (generation == generation_) onTransportLost(QStringLiteral("transport close"));
     });
-    QObject::connect(ws_, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, [this, generation](QAbstractSocket::SocketError) {
+    QObject::connect(ws_, &SocketIoTransport::failed, this, [this, generation] {
         if (generation == generation_) onTransportLost(QStringLiteral("transport error"));
     });
     openTimer_.start(options_.openTimeoutMs);
@@ -100,7 +106,7 @@ void SocketIoClient::dropTransport(bool goodbye) {
     ++generation_;
     state_ = State::idle;
     sid_.clear();
-    if (QWebSocket* ws = std::exchange(ws_, nullptr)) {
+    if (SocketIoTransport* ws = std::exchange(ws_, nullptr)) {
         ws->disconnect(this);
         if (!goodbye) {
             ws->abort();
@@ -109,12 +115,12 @@ void SocketIoClient::dropTransport(bool goodbye) {
         }
         // Out of our hands, so it outlives this client until the close is done.
         ws->setParent(nullptr);
-        QObject::connect(ws, &QWebSocket::disconnected, ws, &QObject::deleteLater);
+        QObject::connect(ws, &SocketIoTransport::disconnected, ws, &QObject::deleteLater);
         QTimer::singleShot(kCloseGraceMs, ws, [ws] {
             ws->abort();
             ws->deleteLater();
         });
-        ws->close(QWebSocketProtocol::CloseCodeNormal);
+        ws->closeNormally();
     }
 }
 

@@ -13,7 +13,7 @@
 #include "app/core/json/json_value.h"
 #include "app/core/network/reply_cap.h"
 
-class QWebSocket;
+class SocketIoTransport;
 
 // A Socket.IO 5 client over Engine.IO 4, websocket transport only, namespace "/".
 //
@@ -85,7 +85,7 @@ private:
     QUrl origin_;
     Options options_;
     AuthProvider auth_;
-    QWebSocket* ws_ = nullptr;
+    SocketIoTransport* ws_ = nullptr;
     State state_ = State::idle;
     int generation_ = 0;
     int attempts_ = 0;

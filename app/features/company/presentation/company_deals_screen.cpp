@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/di/error_report.h"
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/router/app_router.h"
@@ -379,6 +380,7 @@ void CompanyNewDealSheet::create() {
 
 QCoro::Task<> CompanyNewDealSheet::runCreate(QPointer<CompanyNewDealSheet> self, QPointer<QWidget> window, di::ProviderContainer* c,
                                              QString companyId, CompanyDealDraft draft) {
+    const di::LiveContainer live(c);
     std::shared_ptr<CompanySetupRepository> repo = c->read(companySetupRepositoryProvider);
     std::exception_ptr failure;
     try {
@@ -392,7 +394,7 @@ QCoro::Task<> CompanyNewDealSheet::runCreate(QPointer<CompanyNewDealSheet> self,
         self->render();
     }
     if (!failure) {
-        c->invalidate(companyDealsProvider);
+        live.invalidate(companyDealsProvider);
         if (QWidget* where = self ? static_cast<QWidget*>(self) : window.data())
             showAppSnack(where, tr2(QStringLiteral("فُتحت الصفقة. تُدفع بعد أن يقبلها المورّد."),
                                     QStringLiteral("The deal is open. It is paid once the supplier accepts.")));

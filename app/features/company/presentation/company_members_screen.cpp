@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/theme/app_theme.h"
@@ -266,6 +267,7 @@ void CompanyMembersScreen::act(std::function<QCoro::Task<>(std::shared_ptr<Compa
 
 QCoro::Task<> CompanyMembersScreen::runAct(QPointer<CompanyMembersScreen> self, di::ProviderContainer* c,
                                            std::function<QCoro::Task<>(std::shared_ptr<CompanyRepository>)> action) {
+    const di::LiveContainer live(c);
     std::shared_ptr<CompanyRepository> repository = c->read(companyRepositoryProvider);
     try {
         auto task = action(repository);
@@ -274,7 +276,7 @@ QCoro::Task<> CompanyMembersScreen::runAct(QPointer<CompanyMembersScreen> self, 
         if (self) showAppSnack(self, refusalOf(std::current_exception()));
         co_return;
     }
-    c->invalidate(companyMembersProvider);
+    live.invalidate(companyMembersProvider);
 }
 
 void CompanyMembersScreen::confirmRemove(const CompanyMember& member) {

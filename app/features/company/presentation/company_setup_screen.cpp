@@ -8,6 +8,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
@@ -305,6 +306,7 @@ void CompanySetupScreen::removePaper(const QString& paperId) {
 }
 
 QCoro::Task<bool> CompanySetupScreen::runSave(QPointer<CompanySetupScreen> self, di::ProviderContainer* c, CompanyProfile profile, bool quiet) {
+    const di::LiveContainer live(c);
     if (profile.companyName.size() < 2) {
         self->say(companySetupErrorText(QStringLiteral("COMPANY_KYB_INCOMPLETE")));
         co_return false;
@@ -329,7 +331,7 @@ QCoro::Task<bool> CompanySetupScreen::runSave(QPointer<CompanySetupScreen> self,
         }
         throw;
     }
-    c->invalidate(companySetupProvider);
+    live.invalidate(companySetupProvider);
     if (!self) co_return true;
     if (!quiet) self->say(tr2(QStringLiteral("حُفظت البيانات"), QStringLiteral("Details saved")));
     self->busy_ = false;
@@ -338,6 +340,7 @@ QCoro::Task<bool> CompanySetupScreen::runSave(QPointer<CompanySetupScreen> self,
 }
 
 QCoro::Task<> CompanySetupScreen::runSubmit(QPointer<CompanySetupScreen> self, di::ProviderContainer* c, CompanyProfile profile) {
+    const di::LiveContainer live(c);
     auto saving = runSave(self, c, std::move(profile), true);
     const bool saved = co_await std::move(saving);
     if (!saved || !self) co_return;
@@ -347,8 +350,8 @@ QCoro::Task<> CompanySetupScreen::runSubmit(QPointer<CompanySetupScreen> self, d
     try {
         auto task = repository->submit();
         co_await std::move(task);
-        c->invalidate(companySetupProvider);
-        c->invalidate(myCompaniesProvider);
+        live.invalidate(companySetupProvider);
+        live.invalidate(myCompaniesProvider);
         if (self) self->say(tr2(QStringLiteral("أُرسلت شركتك للمراجعة"), QStringLiteral("Your company was sent for review")));
     } catch (const CompanyException& e) {
         if (self) self->say(companySetupErrorText(e.code()));
@@ -365,6 +368,7 @@ QCoro::Task<> CompanySetupScreen::runSubmit(QPointer<CompanySetupScreen> self, d
 }
 
 QCoro::Task<> CompanySetupScreen::runAddPaper(QPointer<CompanySetupScreen> self, di::ProviderContainer* c, QString type) {
+    const di::LiveContainer live(c);
     auto choosing = showAppBottomSheet(self, [](ModalOverlay* sheet) -> QWidget* {
         auto* w = new QWidget;
         auto* l = new QVBoxLayout(w);
@@ -407,7 +411,7 @@ QCoro::Task<> CompanySetupScreen::runAddPaper(QPointer<CompanySetupScreen> self,
     try {
         auto task = repository->uploadPaper(type, std::move(photo->bytes), photo->contentType);
         co_await std::move(task);
-        c->invalidate(companySetupProvider);
+        live.invalidate(companySetupProvider);
     } catch (const CompanyException& e) {
         if (self) self->say(companySetupErrorText(e.code()));
     } catch (...) {
@@ -420,11 +424,12 @@ QCoro::Task<> CompanySetupScreen::runAddPaper(QPointer<CompanySetupScreen> self,
 }
 
 QCoro::Task<> CompanySetupScreen::runRemove(QPointer<CompanySetupScreen> self, di::ProviderContainer* c, QString paperId) {
+    const di::LiveContainer live(c);
     std::shared_ptr<CompanySetupRepository> repository = c->read(companySetupRepositoryProvider);
     try {
         auto task = repository->removePaper(std::move(paperId));
         co_await std::move(task);
-        c->invalidate(companySetupProvider);
+        live.invalidate(companySetupProvider);
     } catch (const CompanyException& e) {
         if (self) self->say(companySetupErrorText(e.code()));
     }

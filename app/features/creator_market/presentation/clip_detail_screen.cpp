@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/path_segment.h"
 #include "app/core/widgets/app_snack.h"
@@ -391,6 +392,7 @@ QCoro::Task<void> ClipDetailScreen::report(QString kind) {
 QCoro::Task<void> ClipDetailScreen::complain(QString purchaseId) {
     QPointer<ClipDetailScreen> self(this);
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     const QString listing = id_;
     auto ask = askText(this, tr2(QStringLiteral(u"اكتب ما وجدته مختلفًا عن الوصف"), QStringLiteral("Write what differs from the description")), 3,
                        tr2(QStringLiteral(u"ما المشكلة في الفيديو؟"), QStringLiteral("What is wrong with the video?")));
@@ -399,7 +401,7 @@ QCoro::Task<void> ClipDetailScreen::complain(QString purchaseId) {
     try {
         auto t = c->read(creatorRepositoryProvider)->complain(purchaseId, *textOf);
         co_await std::move(t);
-        c->invalidate(creatorDetailProvider(listing));
+        live.invalidate(creatorDetailProvider(listing));
         if (self)
             showAppSnack(this, tr2(QStringLiteral(u"وصلت شكواك. المال محفوظ حتى نحكم."),
                                    QStringLiteral("Your complaint arrived. The money stays held until we decide.")));
@@ -411,13 +413,14 @@ QCoro::Task<void> ClipDetailScreen::complain(QString purchaseId) {
 QCoro::Task<void> ClipDetailScreen::rate(QString purchaseId) {
     QPointer<ClipDetailScreen> self(this);
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     auto ask = clip_sheets::rate(this);
     const auto input = co_await std::move(ask);
     if (!input || !self) co_return;
     try {
         auto t = c->read(creatorRepositoryProvider)->rate(purchaseId, input->stars, input->comment);
         co_await std::move(t);
-        c->invalidate(creatorPurchasesProvider);
+        live.invalidate(creatorPurchasesProvider);
         if (self) showAppSnack(this, tr2(QStringLiteral(u"شكرًا لتقييمك"), QStringLiteral("Thanks for rating")));
     } catch (...) {
         if (self) showCreatorError(this, std::current_exception(), genericFailure());
@@ -427,6 +430,7 @@ QCoro::Task<void> ClipDetailScreen::rate(QString purchaseId) {
 QCoro::Task<void> ClipDetailScreen::editPrices(ClipCard card) {
     QPointer<ClipDetailScreen> self(this);
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     auto ask = clip_sheets::editPrices(this, card);
     const auto input = co_await std::move(ask);
     if (!input || !self) co_return;
@@ -439,8 +443,8 @@ QCoro::Task<void> ClipDetailScreen::editPrices(ClipCard card) {
     try {
         auto t = c->read(creatorRepositoryProvider)->updateListing(card.id, u);
         co_await std::move(t);
-        c->invalidate(creatorDetailProvider(card.id));
-        c->invalidate(creatorMyVideosProvider);
+        live.invalidate(creatorDetailProvider(card.id));
+        live.invalidate(creatorMyVideosProvider);
     } catch (...) {
         if (self) showCreatorError(this, std::current_exception(), genericFailure());
     }
@@ -449,14 +453,15 @@ QCoro::Task<void> ClipDetailScreen::editPrices(ClipCard card) {
 QCoro::Task<void> ClipDetailScreen::setVisibility(QString visibility) {
     QPointer<ClipDetailScreen> self(this);
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     const QString listing = id_;
     CreatorListingUpdate u;
     u.visibility = visibility;
     try {
         auto t = c->read(creatorRepositoryProvider)->updateListing(listing, u);
         co_await std::move(t);
-        c->invalidate(creatorDetailProvider(listing));
-        c->invalidate(creatorMyVideosProvider);
+        live.invalidate(creatorDetailProvider(listing));
+        live.invalidate(creatorMyVideosProvider);
     } catch (...) {
         if (self) showCreatorError(this, std::current_exception(), genericFailure());
     }
@@ -465,11 +470,12 @@ QCoro::Task<void> ClipDetailScreen::setVisibility(QString visibility) {
 QCoro::Task<void> ClipDetailScreen::withdraw(QString offerId) {
     QPointer<ClipDetailScreen> self(this);
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     const QString listing = id_;
     try {
         auto t = c->read(creatorRepositoryProvider)->cancelOffer(offerId);
         co_await std::move(t);
-        c->invalidate(creatorDetailProvider(listing));
+        live.invalidate(creatorDetailProvider(listing));
     } catch (...) {
         if (self) showCreatorError(this, std::current_exception(), genericFailure());
     }

@@ -1,5 +1,6 @@
 #include "app/features/creator_market/presentation/clip_money_actions.h"
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/creator_market/data/creator_providers.h"
@@ -7,6 +8,8 @@
 
 struct ClipMoneyActions::Core {
     di::ProviderContainer* container = nullptr;
+    // The core outlives its page while a write is under way, and may outlive the container.
+    di::LiveContainer live{static_cast<di::ProviderContainer*>(nullptr)};
     std::weak_ptr<ClipFlowUi> ui;
     MoneyWrite buy;
     MoneyWrite offer;
@@ -40,9 +43,8 @@ void clipMoneyWire(const ClipCore& core, MoneyWrite& write, QString listingId) {
             if (auto ui = c->ui.lock()) ui->busyChanged();
     });
     // A lost answer reloads the listing before the action can be pressed again.
-    di::ProviderContainer* container = core->container;
-    write.setReconcile([container, listingId]() -> QCoro::Task<void> {
-        container->invalidate(creatorDetailProvider(listingId));
+    write.setReconcile([live = core->live, listingId]() -> QCoro::Task<void> {
+        live.invalidate(creatorDetailProvider(listingId));
         return QCoro::Task<void>([]() -> QCoro::Task<void> { co_return; }());
     });
 }
@@ -55,8 +57,7 @@ QCoro::Task<void> clipBuyRun(ClipCore core, QString listingId, QString kind, QSt
     const MoneyWriteResult<ClipBuyResult> r = co_await std::move(run);
     if (!r.started) co_return;
     if (r.done()) {
-        core->container->invalidate(creatorDetailProvider(listingId));
-        core->container->invalidate(creatorPurchasesProvider);
+        core->live.invalidate(creatorDetailProvider(listingId), creatorPurchasesProvider);
         clipMoneyTell(core, creator_ui::boughtText());
         co_return;
     }
@@ -75,7 +76,7 @@ QCoro::Task<void> clipOfferRun(ClipCore core, QString listingId, QString kind, q
     const MoneyWriteResult<ClipBuyResult> r = co_await std::move(run);
     if (!r.started) co_return;
     if (r.done()) {
-        core->container->invalidate(creatorDetailProvider(listingId));
+        core->live.invalidate(creatorDetailProvider(listingId));
         const bool bought = r.value && r.value->purchased;
         clipMoneyTell(core, bought ? creator_ui::boughtText()
                                    : tr2(QStringLiteral(u"أُرسل عرضك. سنخبرك بالردّ."),
@@ -95,8 +96,7 @@ QCoro::Task<void> clipCounterRun(ClipCore core, QString listingId, QString offer
     const MoneyWriteResult<bool> r = co_await std::move(run);
     if (!r.started) co_return;
     if (r.done()) {
-        core->container->invalidate(creatorDetailProvider(listingId));
-        core->container->invalidate(creatorPurchasesProvider);
+        core->live.invalidate(creatorDetailProvider(listingId), creatorPurchasesProvider);
         clipMoneyTell(core, creator_ui::boughtText());
         co_return;
     }
@@ -108,6 +108,7 @@ QCoro::Task<void> clipCounterRun(ClipCore core, QString listingId, QString offer
 
 ClipMoneyActions::ClipMoneyActions(di::ProviderContainer& container, std::weak_ptr<ClipFlowUi> ui) : core_(std::make_shared<Core>()) {
     core_->container = &container;
+    core_->live = di::LiveContainer(container);
     core_->ui = std::move(ui);
 }
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/image_cache.h"
 #include "app/core/widgets/app_snack.h"
@@ -393,6 +394,7 @@ QCoro::Task<void> CreatorListFlowScreen::submit() {
     bool ok = false;
     const qint64 reelId = clip_->id.toLongLong(&ok);
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     const CreatorListingDraft draft = creator_listing::draftOf(form_, ok ? reelId : 0);
     busy_ = true;
     if (submit_) {
@@ -403,7 +405,7 @@ QCoro::Task<void> CreatorListFlowScreen::submit() {
     try {
         auto t = c->read(creatorRepositoryProvider)->createListing(draft);
         co_await std::move(t);
-        c->invalidate(creatorMyVideosProvider);
+        live.invalidate(creatorMyVideosProvider);
         if (!self) co_return;
         showAppSnack(this, tr2(QStringLiteral(u"وصل فيديوك. سنخبرك حين يظهر في السوق."),
                                QStringLiteral("Your video arrived. We will tell you when it is in the market.")));

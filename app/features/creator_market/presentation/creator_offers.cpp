@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
@@ -137,6 +138,7 @@ QCoro::Task<void> CreatorOffersList::respond(QString offerId, QString action, QS
     QPointer<CreatorOffersList> self(this);
     if (busyOffers_.contains(offerId)) co_return;
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     const bool incoming = incoming_;
     std::optional<qint64> counterAmount;
     std::optional<QString> counterNote;
@@ -163,13 +165,13 @@ QCoro::Task<void> CreatorOffersList::respond(QString offerId, QString action, QS
     }
     if (!r.started) co_return;
     if (r.done()) {
-        c->invalidate(creatorOffersProvider(incoming));
-        c->invalidate(creatorMyVideosProvider);
+        live.invalidate(creatorOffersProvider(incoming));
+        live.invalidate(creatorMyVideosProvider);
         if (self) showAppSnack(this, offerStatusLabel(r.value.value_or(QString())));
         co_return;
     }
     if (r.unknown()) {
-        c->invalidate(creatorOffersProvider(incoming));
+        live.invalidate(creatorOffersProvider(incoming));
         if (self) showAppSnack(this, moneyOutcomeUnknownText());
         co_return;
     }

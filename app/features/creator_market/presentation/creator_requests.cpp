@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/image_cache.h"
 #include "app/core/network/path_segment.h"
@@ -140,6 +141,7 @@ QWidget* creatorRequestSheet(ModalOverlay* sheet, const CreatorRequestSheetArgs&
 }  // namespace
 
 QCoro::Task<void> openCreateRequestSheet(QPointer<QWidget> context, di::ProviderContainer* c, CreatorRequestSheetArgs args) {
+    const di::LiveContainer live(c);
     if (!context) co_return;
     auto form = std::make_shared<CreatorRequestForm>();
     auto ask = showAppBottomSheet(context, [args, form](ModalOverlay* sheet) { return creatorRequestSheet(sheet, args, form); });
@@ -156,7 +158,7 @@ QCoro::Task<void> openCreateRequestSheet(QPointer<QWidget> context, di::Provider
     try {
         auto t = c->read(creatorRepositoryProvider)->createRequest(d);
         const CreatorCreatedRequest created = co_await std::move(t);
-        c->invalidate(creatorRequestsProvider(true));
+        live.invalidate(creatorRequestsProvider(true));
         if (!context) co_return;
         showAppSnack(context, tr2(QStringLiteral(u"وصل طلبك. سنخبرك حين يتقدّم مبدع."),
                                   QStringLiteral("Your request arrived. We will tell you when a creator applies.")));
@@ -227,13 +229,14 @@ CreatorRequestList::CreatorRequestList(di::ProviderContainer& c, bool mine, QWid
 QCoro::Task<void> CreatorRequestList::openDomains() {
     QPointer<CreatorRequestList> self(this);
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     const bool mine = mine_;
     AppRouter* router = deal_nav::routerOf(*c);
     if (router) {
         auto wait = deal_nav::pushNamedAndWait(router, QStringLiteral("domains-catalog"));
         co_await std::move(wait);
     }
-    c->invalidate(creatorRequestsProvider(mine));
+    live.invalidate(creatorRequestsProvider(mine));
 }
 
 CreatorRequestsTab::CreatorRequestsTab(di::ProviderContainer& c, QWidget* parent) : QWidget(parent) {
@@ -367,6 +370,7 @@ QCoro::Task<void> CreatorRequestScreen::choose(QString applicationId) {
     if (choosing_) co_return;
     choosing_ = true;
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     const QString request = id_;
     // Choosing opens the guarded deal the requester pays: one key for it until a definite answer.
     auto write = std::make_shared<MoneyWrite>();
@@ -376,7 +380,7 @@ QCoro::Task<void> CreatorRequestScreen::choose(QString applicationId) {
     const MoneyWriteResult<QString> r = co_await std::move(run);
     if (self) choosing_ = false;
     if (r.done()) {
-        c->invalidate(creatorRequestProvider(request));
+        live.invalidate(creatorRequestProvider(request));
         if (!self) co_return;
         showAppSnack(this, tr2(QStringLiteral(u"فُتحت الصفقة مع المبدع."), QStringLiteral("The deal with the creator is open.")));
         const QString trade = r.value.value_or(QString());
@@ -394,12 +398,13 @@ QCoro::Task<void> CreatorRequestScreen::choose(QString applicationId) {
 QCoro::Task<void> CreatorRequestScreen::cancel() {
     QPointer<CreatorRequestScreen> self(this);
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     const QString request = id_;
     try {
         auto t = c->read(creatorRepositoryProvider)->cancelRequest(request);
         co_await std::move(t);
-        c->invalidate(creatorRequestProvider(request));
-        c->invalidate(creatorRequestsProvider(true));
+        live.invalidate(creatorRequestProvider(request));
+        live.invalidate(creatorRequestsProvider(true));
     } catch (...) {
         if (self) showCreatorError(this, std::current_exception(), genericFailure());
     }
@@ -408,6 +413,7 @@ QCoro::Task<void> CreatorRequestScreen::cancel() {
 QCoro::Task<void> CreatorRequestScreen::apply() {
     QPointer<CreatorRequestScreen> self(this);
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     const QString request = id_;
     struct Input {
         qint64 price = 0;
@@ -447,8 +453,8 @@ QCoro::Task<void> CreatorRequestScreen::apply() {
     try {
         auto t = c->read(creatorRepositoryProvider)->apply(request, input->price, input->note);
         co_await std::move(t);
-        c->invalidate(creatorRequestProvider(request));
-        c->invalidate(creatorRequestsProvider(false));
+        live.invalidate(creatorRequestProvider(request));
+        live.invalidate(creatorRequestsProvider(false));
         if (self) showAppSnack(this, tr2(QStringLiteral(u"وصل تقدّمك للتاجر."), QStringLiteral("Your application reached the merchant.")));
     } catch (...) {
         if (self) showCreatorError(this, std::current_exception(), genericFailure());

@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_write.h"
@@ -278,9 +279,11 @@ QCoro::Task<void> handlePayError(QPointer<QWidget> context, di::ProviderContaine
     auto ask = showAppConfirmDialog(context, o);
     const bool yes = co_await std::move(ask);
     if (!yes || !context) co_return;
+    const di::LiveContainer live(c);
     try {
         auto intentTask = c->read(depositRepositoryProvider)->createPaymentIntent(minorToPoundsWithCents(*shortfall), std::nullopt);
         const DepositIntent intent = co_await std::move(intentTask);
+        if (!live) co_return;
         // The card checkout opens only over https.
         const std::optional<QUrl> url = intent.openableUrl();
         if (!url) throw CreatorException(QStringLiteral("unavailable"));
@@ -303,9 +306,11 @@ QCoro::Task<bool> openOutside(di::ProviderContainer* c, QString url) {
 }
 
 QCoro::Task<void> downloadClean(QPointer<QWidget> context, di::ProviderContainer* c, QString listingId) {
+    const di::LiveContainer live(c);
     try {
         auto task = c->read(creatorRepositoryProvider)->downloadUrl(listingId);
         const QString url = co_await std::move(task);
+        if (!live) co_return;
         // The clean file's link opens only over https.
         auto open = openOutside(c, url);
         const bool opened = co_await std::move(open);

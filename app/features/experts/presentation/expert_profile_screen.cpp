@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/features/agents/location/agents_location_service.h"
@@ -288,6 +289,7 @@ QCoro::Task<void> ExpertProfileScreen::save() {
     }
     QPointer<ExpertProfileScreen> self(this);
     di::ProviderContainer* c = container_;
+    const di::LiveContainer live(c);
     saving_ = true;
     save_->setEnabled(false);
     insp::ExpertProfileInput in;
@@ -319,8 +321,8 @@ QCoro::Task<void> ExpertProfileScreen::save() {
         ok = false;
     }
     if (profileSaved) {
-        c->invalidate(insp::expertProfileProvider);
-        c->invalidate(insp::expertMySpecializationsProvider);
+        live.invalidate(insp::expertProfileProvider);
+        live.invalidate(insp::expertMySpecializationsProvider);
     }
     if (!self) co_return;
     saving_ = false;
@@ -395,6 +397,7 @@ QCoro::Task<void> ExpertPriceRows::saveRow(QString type) {
     }
     QPointer<ExpertPriceRows> self(this);
     di::ProviderContainer* c = container_;
+    const di::LiveContainer live(c);
     saving_ = type;
     renderBusy();
     std::shared_ptr<insp::ExpertRepository> repo = c->read(insp::expertRepositoryProvider);
@@ -405,7 +408,7 @@ QCoro::Task<void> ExpertPriceRows::saveRow(QString type) {
     } catch (...) {
         ok = false;
     }
-    if (ok) c->invalidate(insp::expertInspectionTypesProvider);
+    if (ok) live.invalidate(insp::expertInspectionTypesProvider);
     if (!self) co_return;
     saving_.reset();
     renderBusy();

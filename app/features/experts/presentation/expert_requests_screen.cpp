@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/widgets/app_symbols.h"
@@ -148,12 +149,13 @@ QCoro::Task<void> ExpertRequestCard::runMove() {
     if (busy_ || move == ExpertMove::none) co_return;
     QPointer<ExpertRequestCard> self(this);
     di::ProviderContainer* c = container_;
+    const di::LiveContainer live(c);
     const QString id = request_.id;
     std::shared_ptr<insp::ExpertRepository> repo = c->read(insp::expertRepositoryProvider);
     if (move == ExpertMove::writeReport) {
         auto form = showExpertReportForm(this, *c, request_);
         const std::optional<bool> sent = co_await std::move(form);
-        if (sent == true) c->invalidate(insp::expertRequestsProvider);
+        if (sent == true) live.invalidate(insp::expertRequestsProvider);
         co_return;
     }
     busy_ = true;
@@ -178,7 +180,7 @@ QCoro::Task<void> ExpertRequestCard::runMove() {
     } catch (...) {
         ok = false;
     }
-    if (ok || unknown) c->invalidate(insp::expertRequestsProvider);
+    if (ok || unknown) live.invalidate(insp::expertRequestsProvider);
     if (!self) co_return;
     busy_ = false;
     render();

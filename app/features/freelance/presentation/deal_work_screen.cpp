@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
@@ -152,20 +153,22 @@ void DealWorkScreen::render(const std::vector<Deliverable>& work) {
 QCoro::Task<> DealWorkScreen::openSubmit() {
     QPointer<DealWorkScreen> self = this;
     di::ProviderContainer* c = container_;
+    const di::LiveContainer live(c);
     const QString deal = dealId_;
     ModalOverlay* overlay =
         freelance_ui::openSheet(this, [c, deal](ModalOverlay* sheet) -> QWidget* { return new DealWorkSubmitSheet(*c, sheet, deal); });
     const std::optional<QVariant> done = co_await ModalOverlay::result(overlay);
-    if (done && done->toBool()) c->invalidate(dealDeliverablesProvider(deal));
+    if (done && done->toBool()) live.invalidate(dealDeliverablesProvider(deal));
 }
 
 QCoro::Task<> DealWorkScreen::openRevision(QString deliverableId) {
     di::ProviderContainer* c = container_;
+    const di::LiveContainer live(c);
     const QString deal = dealId_;
     ModalOverlay* overlay = freelance_ui::openSheet(
         this, [c, deliverableId](ModalOverlay* sheet) -> QWidget* { return new DealWorkRevisionSheet(*c, sheet, deliverableId); });
     const std::optional<QVariant> done = co_await ModalOverlay::result(overlay);
-    if (done && done->toBool()) c->invalidate(dealDeliverablesProvider(deal));
+    if (done && done->toBool()) live.invalidate(dealDeliverablesProvider(deal));
 }
 
 // --- Delivering work ---

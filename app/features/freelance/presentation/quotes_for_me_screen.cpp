@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
@@ -43,6 +44,7 @@ QPushButton* quotesButton(const QString& name, const QString& label, const char1
 QCoro::Task<> answerQuote(QWidget* context, di::ProviderContainer& c, QString quoteId, bool accept) {
     QPointer<QWidget> host = context ? context->window() : nullptr;
     di::ProviderContainer* cp = &c;
+    const di::LiveContainer live(cp);
     AppRouter* router = workspace_ui::router(c);
     AppConfirmDialogOptions o;
     o.title = accept ? tr2(QStringLiteral("اقبل"), QStringLiteral("Accept")) : tr2(QStringLiteral("ارفض"), QStringLiteral("Reject"));
@@ -66,7 +68,7 @@ QCoro::Task<> answerQuote(QWidget* context, di::ProviderContainer& c, QString qu
         if (accept) {
             auto t = repo->acceptQuote(quoteId);
             const std::optional<QString> deal = co_await std::move(t);
-            cp->invalidate(quotesForMeProvider);
+            live.invalidate(quotesForMeProvider);
             if (!deal) co_return;
             if (host)
                 showAppSnack(host, tr2(QStringLiteral("فُتحت الصفقة. ادفع منها لتبدأ، والمال يبقى محفوظًا حتى تستلم العمل."),
@@ -75,15 +77,15 @@ QCoro::Task<> answerQuote(QWidget* context, di::ProviderContainer& c, QString qu
         } else {
             auto t = repo->rejectQuote(quoteId);
             co_await std::move(t);
-            cp->invalidate(quotesForMeProvider);
+            live.invalidate(quotesForMeProvider);
         }
     } catch (const FreelancerException& e) {
         if (host) showAppSnack(host, freelance::answerErrorText(e));
-        cp->invalidate(quotesForMeProvider);
+        live.invalidate(quotesForMeProvider);
     } catch (...) {
         // Any other failure: the generic text, and the list shows the truth again.
         if (host) showAppSnack(host, freelance::saveFailedText());
-        cp->invalidate(quotesForMeProvider);
+        live.invalidate(quotesForMeProvider);
     }
 }
 
@@ -278,6 +280,7 @@ QCoro::Task<> FreelanceOpenDealNow::open() {
     if (busy_) co_return;
     QPointer<FreelanceOpenDealNow> self = this;
     di::ProviderContainer* c = container_;
+    const di::LiveContainer live(c);
     busy_ = true;
     freelance_ui::setError(error_, std::nullopt);
     refresh();
@@ -285,7 +288,7 @@ QCoro::Task<> FreelanceOpenDealNow::open() {
     try {
         auto t = repo->openDeal(quoteId_);
         const QString deal = co_await std::move(t);
-        c->invalidate(quotesForMeProvider);
+        live.invalidate(quotesForMeProvider);
         if (self)
             if (AppRouter* r = workspace_ui::router(*c)) r->push(AppRoutes::tradeDetailPath(deal));
     } catch (...) {

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/router/app_router.h"
@@ -201,13 +202,14 @@ QCoro::Task<void> FindExpertPane::publishOpen() {
     if (publishing_ || searching_) co_return;
     QPointer<FindExpertPane> self(this);
     di::ProviderContainer* c = container_;
+    const di::LiveContainer live(c);
     publishing_ = true;
     render();
     std::shared_ptr<ExpertRepository> repo = c->read(expertRepositoryProvider);
     try {
         auto task = repo->publishOpenInspection(type_, tradeId_);
         co_await std::move(task);
-        c->invalidate(buyerInspectionsProvider);
+        live.invalidate(buyerInspectionsProvider);
         if (!self) co_return;
         publishing_ = false;
         render();
@@ -223,6 +225,7 @@ QCoro::Task<void> FindExpertPane::publishOpen() {
 QCoro::Task<void> FindExpertPane::request(ExpertSearchResult r) {
     QPointer<FindExpertPane> self(this);
     di::ProviderContainer* c = container_;
+    const di::LiveContainer live(c);
     const QString type = type_;
     const QString currency = r.priceCurrency.value_or(QStringLiteral("EGP"));
     const QString message = r.displayName + QStringLiteral("\n") + expertTypeLabel(type) + QStringLiteral("\n") +
@@ -245,7 +248,7 @@ QCoro::Task<void> FindExpertPane::request(ExpertSearchResult r) {
             auto task = repo->requestInspection(r.expertUserId, type, tradeId_);
             done = co_await std::move(task);
         }
-        c->invalidate(buyerInspectionsProvider);
+        live.invalidate(buyerInspectionsProvider);
         if (!self) co_return;
         unsent_.remove(unsentKey);
         inspSnack(this, done.awaitingConsent ? tr2(QStringLiteral("أُرسل طلبك — ينتظر إذن من بيده السلعة بالزيارة."),
@@ -439,6 +442,7 @@ QCoro::Task<void> BuyerRequestCard::pay() {
     if (busy_ || pay_.busy()) co_return;
     QPointer<BuyerRequestCard> self(this);
     di::ProviderContainer* c = container_;
+    const di::LiveContainer live(c);
     const QString money = inspMoney(request_.feeMinor, request_.currency);
     auto ask = inspConfirm(this, tr2(QStringLiteral("دفع أتعاب الفحص"), QStringLiteral("Pay the inspection fee")),
                            tr2(QStringLiteral("تُحجَز %1 في الضمان، ولا تصل إلى الخبير إلّا بعد أن يسلّم تقريره."),
@@ -455,7 +459,7 @@ QCoro::Task<void> BuyerRequestCard::pay() {
     const MoneyWriteResult<bool> r = co_await std::move(run);
     if (!r.started) co_return;
     // A lost answer may have paid: the list is read again either way.
-    if (r.done() || r.unknown()) c->invalidate(buyerInspectionsProvider);
+    if (r.done() || r.unknown()) live.invalidate(buyerInspectionsProvider);
     if (!self) co_return;
     setBusy(false);
     if (r.unknown()) inspSnack(this, moneyOutcomeUnknownText());

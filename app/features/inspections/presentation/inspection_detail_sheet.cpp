@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/widgets/app_sheets.h"
@@ -240,6 +241,7 @@ QCoro::Task<void> ShipmentBlock::choose(QString offerId) {
     if (busy_) co_return;
     QPointer<ShipmentBlock> self(this);
     di::ProviderContainer* c = container_;
+    const di::LiveContainer live(c);
     const QString requestId = detail_.request.id;
     busy_ = true;
     render();
@@ -249,7 +251,7 @@ QCoro::Task<void> ShipmentBlock::choose(QString offerId) {
     const MoneyWriteResult<bool> r = co_await std::move(run);
     QPointer<QWidget> window = self ? this->window() : nullptr;
     // The detail reloads (and this block with it); what it says goes to the window.
-    if (r.done() || r.unknown()) c->invalidate(inspectionDetailProvider(requestId));
+    if (r.done() || r.unknown()) live.invalidate(inspectionDetailProvider(requestId));
     if (r.unknown() && window) inspSnack(window, moneyOutcomeUnknownText());
     if (!self) co_return;
     busy_ = false;
@@ -266,6 +268,7 @@ QCoro::Task<void> ShipmentBlock::cancel() {
     if (busy_ || !detail_.shipmentRequestId) co_return;
     QPointer<ShipmentBlock> self(this);
     di::ProviderContainer* c = container_;
+    const di::LiveContainer live(c);
     const QString requestId = detail_.request.id;
     const QString shipmentId = *detail_.shipmentRequestId;
     auto ask = inspConfirm(this, tr2(QStringLiteral("ألغِ الشحنة"), QStringLiteral("Cancel the shipment")),
@@ -284,7 +287,7 @@ QCoro::Task<void> ShipmentBlock::cancel() {
     const MoneyWriteResult<bool> r = co_await std::move(run);
     QPointer<QWidget> window = self ? this->window() : nullptr;
     // No answer: the cancellation may have happened; the detail is read again and the window says so.
-    if (r.done() || r.unknown()) c->invalidate(inspectionDetailProvider(requestId));
+    if (r.done() || r.unknown()) live.invalidate(inspectionDetailProvider(requestId));
     if (r.unknown() && window) inspSnack(window, moneyOutcomeUnknownText());
     if (!self) co_return;
     busy_ = false;

@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
@@ -142,6 +143,7 @@ void ShippingBoardScreen::openAttachSheet() {
 }
 
 QCoro::Task<void> shippingQuote(QPointer<QWidget> context, di::ProviderContainer* c, ShipmentRequest r) {
+    const di::LiveContainer live(c);
     if (!context) co_return;
     auto dialog = shippingQuoteDialog(context, r.isToExpert());
     const std::optional<QuoteTexts> typed = co_await std::move(dialog);
@@ -160,8 +162,8 @@ QCoro::Task<void> shippingQuote(QPointer<QWidget> context, di::ProviderContainer
         if (context) inspSnack(context, inspActionFailedText());
         co_return;
     }
-    c->invalidate(shipmentBoardProvider);
-    c->invalidate(myShipmentOffersProvider);
+    live.invalidate(shipmentBoardProvider);
+    live.invalidate(myShipmentOffersProvider);
     if (context) inspSnack(context, tr2(QStringLiteral("أُرسل عرضك."), QStringLiteral("Your quote was sent.")));
 }
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
@@ -147,9 +148,11 @@ QCoro::Task<void> MarketerLinkScreen::open() {
     QPointer<MarketerLinkScreen> self = this;
     di::ProviderContainer* c = container_;
     const std::shared_ptr<MarketerVisitNav> nav = c->read(marketerVisitNavProvider);
+    const di::LiveContainer live(c);
     try {
         auto visiting = c->read(marketerRepositoryProvider)->visit(token_.trimmed());
         const MarketerVisit visit = co_await std::move(visiting);
+        if (!live) co_return;
         std::optional<QString> slug;
         if (visit.templateId) {
             const MarketerOfferSellerSlug lookup = c->read(marketerOfferSellerSlugProvider);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/di/error_report.h"
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
@@ -227,6 +228,7 @@ LinkChannelsSheet::LinkChannelsSheet(di::ProviderContainer& c, QString linkId, Q
 QCoro::Task<void> LinkChannelsSheet::add(PromoChannel channel) {
     QPointer<LinkChannelsSheet> self = this;
     di::ProviderContainer* c = container_;
+    const di::LiveContainer live(c);
     const QString linkId = linkId_;
     try {
         auto t = c->read(marketerRepositoryProvider)->addChannel(linkId, channel);
@@ -236,7 +238,7 @@ QCoro::Task<void> LinkChannelsSheet::add(PromoChannel channel) {
         if (self) showAppSnack(self->window(), loadFailedText());
         co_return;
     }
-    c->invalidate(linkChannelsProvider(linkId));
+    live.invalidate(linkChannelsProvider(linkId));
 }
 
 QCoro::Task<void> showLinkChannelsSheet(QWidget* context, di::ProviderContainer& c, QString linkId) {

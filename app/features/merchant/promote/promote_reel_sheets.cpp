@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/image_cache.h"
@@ -72,6 +73,7 @@ QCoro::Task<void> AttachDealRow::attach() {
     if (busy_ || added_ || !approved_) co_return;
     QPointer<AttachDealRow> self(this);
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     busy_ = true;
     refresh();
     const QString label = RuntimeLocalizations::isEnglish() ? QStringLiteral("Buy now") : QStringLiteral("اشترِ الآن");
@@ -82,10 +84,10 @@ QCoro::Task<void> AttachDealRow::attach() {
                      : store->setReelDeal(QStringLiteral("DEAL_TEMPLATE"), label, clipId_, product_.id);
         co_await std::move(t);
         if (own) {
-            c->invalidate(promoteOwnReelsProvider);
-            c->read(promoteOwnReelsChangedProvider)();
+            live.invalidate(promoteOwnReelsProvider);
+            if (di::ProviderContainer* lc = live.get()) lc->read(promoteOwnReelsChangedProvider)();
         } else {
-            c->invalidate(merchantAdvertsProvider);
+            live.invalidate(merchantAdvertsProvider);
         }
         if (!self) co_return;
         self->busy_ = false;

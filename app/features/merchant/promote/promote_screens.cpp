@@ -13,6 +13,7 @@
 
 #include <unordered_map>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
@@ -464,6 +465,7 @@ QCoro::Task<void> CommissionSheet::save() {
     QPointer<CommissionSheet> self(this);
     QPointer<QWidget> snacks = overlay_ ? overlay_->parentWidget() : parentWidget();
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     saving_ = true;
     save_->setEnabled(false);
     save_->setText(QStringLiteral("…"));
@@ -476,7 +478,7 @@ QCoro::Task<void> CommissionSheet::save() {
                                         approval_->isChecked() ? QStringLiteral("NEEDS_APPROVAL") : QStringLiteral("OPEN"));
         co_await std::move(t);
         // The offers reload even when the sheet went before the answer came.
-        c->invalidate(merchantPromotablesProvider);
+        live.invalidate(merchantPromotablesProvider);
         if (!self) co_return;
         if (self->overlay_) self->overlay_->close(QVariant(true));
         promoteSnack(snacks, tr2(QStringLiteral("حُفظ العرض."), QStringLiteral("Offer saved.")));
@@ -586,18 +588,20 @@ QWidget* MerchantCampaignsScreen::tile(const MerchantCampaign& m) {
 QCoro::Task<void> MerchantCampaignsScreen::toggle(MerchantCampaign m) {
     QPointer<MerchantCampaignsScreen> self(this);
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     try {
         auto t = c->read(merchantStoreRepositoryProvider)->setCampaignStatus(m.id, m.status == u"PAUSED" ? QStringLiteral("ACTIVE") : QStringLiteral("PAUSED"));
         co_await std::move(t);
     } catch (...) {
         promoteSnack(self.data(), promoteTryAgain());
     }
-    c->invalidate(merchantCampaignsProvider);
+    live.invalidate(merchantCampaignsProvider);
 }
 
 QCoro::Task<void> MerchantCampaignsScreen::cancel(MerchantCampaign m) {
     QPointer<MerchantCampaignsScreen> self(this);
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     const bool en = promoteEnglish();
     AppConfirmDialogOptions o;
     o.title = tr2(QStringLiteral("إلغاء الحملة"), QStringLiteral("Cancel campaign"));
@@ -614,7 +618,7 @@ QCoro::Task<void> MerchantCampaignsScreen::cancel(MerchantCampaign m) {
                                    promoteOutcome);
     const MoneyWriteResult<qint64> r = co_await std::move(run);
     if (!r.started) co_return;
-    c->invalidate(merchantCampaignsProvider);
+    live.invalidate(merchantCampaignsProvider);
     if (r.done())
         promoteSnack(self.data(), en ? QStringLiteral("Campaign cancelled; ") + plainMoney(r.value.value_or(0)) + QStringLiteral(" EGP returned.")
                                      : QStringLiteral("أُلغيت الحملة وأُعيد ") + plainMoney(r.value.value_or(0)) + QStringLiteral(" جنيه."));
@@ -700,6 +704,7 @@ QCoro::Task<void> CampaignSheet::submit() {
         co_return;
     }
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     auto run = start_.run<bool>({QStringLiteral("campaign.start"), productId, QString::number(*budget), QString()},
                                 [c, amount = *budget, productId](QString key) {
                                     return moneyWriteCompleted(c->read(merchantStoreRepositoryProvider)->startCampaignKeyed(amount, productId, key));
@@ -707,7 +712,7 @@ QCoro::Task<void> CampaignSheet::submit() {
                                 promoteOutcome);
     const MoneyWriteResult<bool> r = co_await std::move(run);
     if (!r.started) co_return;
-    c->invalidate(merchantCampaignsProvider);
+    live.invalidate(merchantCampaignsProvider);
     if (r.done()) {
         if (self && self->overlay_) self->overlay_->close(QVariant(true));
         promoteSnack(snacks, tr2(QStringLiteral("بدأت حملتك."), QStringLiteral("Your campaign is running.")));
@@ -854,6 +859,7 @@ QWidget* MerchantAdvertsScreen::tile(const MerchantAdvert& a) {
 QCoro::Task<void> MerchantAdvertsScreen::remove(QString advertId) {
     QPointer<MerchantAdvertsScreen> self(this);
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     try {
         auto t = c->read(merchantStoreRepositoryProvider)->deleteAdvert(advertId);
         co_await std::move(t);
@@ -864,12 +870,13 @@ QCoro::Task<void> MerchantAdvertsScreen::remove(QString advertId) {
                                       : promoteRefusalOr(std::current_exception(), QStringLiteral("تعذّر إتمام العملية. حاول مرة أخرى."),
                                                          QStringLiteral("Could not complete that. Try again.")));
     }
-    c->invalidate(merchantAdvertsProvider);
+    live.invalidate(merchantAdvertsProvider);
 }
 
 QCoro::Task<void> MerchantAdvertsScreen::pickAndUpload() {
     QPointer<MerchantAdvertsScreen> self(this);
     di::ProviderContainer* c = c_;
+    const di::LiveContainer live(c);
     platform::PickRequest request;
     request.kind = platform::PickKind::videos;
     request.readBytes = false;
@@ -902,11 +909,11 @@ QCoro::Task<void> MerchantAdvertsScreen::pickAndUpload() {
         co_await std::move(putTask);
         auto commitTask = repo->commitAdvert(intent.handle, title->trimmed().isEmpty() ? std::nullopt : std::optional<QString>(title->trimmed()));
         const QString status = co_await std::move(commitTask);
-        c->invalidate(merchantAdvertsProvider);
+        live.invalidate(merchantAdvertsProvider);
         promoteSnack(self.data(), status == u"APPROVED" ? tr2(QStringLiteral("نُشر إعلانك."), QStringLiteral("Your advert is live."))
                                                         : tr2(QStringLiteral("إعلانك قيد المراجعة."), QStringLiteral("Your advert is under review.")));
     } catch (...) {
-        c->invalidate(merchantAdvertsProvider);
+        live.invalidate(merchantAdvertsProvider);
         promoteSnack(self.data(), tr2(QStringLiteral("تعذّر رفع الإعلان. حاول مرة أخرى."), QStringLiteral("Could not upload the advert. Try again.")));
     }
 }

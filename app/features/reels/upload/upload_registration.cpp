@@ -10,6 +10,7 @@
 
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/scene_page.h"
+#include "app/core/di/live_container.h"
 #include "app/core/router/page_left_watcher.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/router/screen_registry.h"
@@ -100,6 +101,7 @@ private:
 QCoro::Task<> uploadOpenAndWait(di::ProviderContainer* c, std::optional<StudioDraft> draft, bool photos) {
     ReelUploadArgs args;
     args.photos = photos;
+    const di::LiveContainer live(c);
     if (draft) {
         try {
             auto task = c->read(reelDraftStoreProvider)->list();
@@ -110,7 +112,7 @@ QCoro::Task<> uploadOpenAndWait(di::ProviderContainer* c, std::optional<StudioDr
         }
         if (!args.draft) co_return;  // gone meanwhile, or unreadable
     }
-    if (!c->exists(goRouterProvider)) co_return;
+    if (!live || !c->exists(goRouterProvider)) co_return;
     AppRouter* router = c->read(goRouterProvider).get();
     if (!router->pushNamed(QStringLiteral("reel-upload"), {}, {}, std::any(args))) co_return;
     auto* watcher = new PageLeftWatcher(router, router->current().id);

@@ -38,74 +38,80 @@ Trade tradeFromDto(Dto&& dto) {
         if constexpr (std::is_lvalue_reference_v<Dto>) return std::as_const(field);
         else return std::move(field);
     };
-    Trade t;
-    t.tradeId = take(d.id);
-    t.publicTradeNumber = take(d.publicTradeNumber);
-    t.status = trade_wire::statusFromWire(d.status);
-    t.rawStatus = nonEmpty(d.status);
-    t.tradeType = trade_wire::typeFromWire(d.tradeType);
-    t.deliveryType = trade_wire::deliveryTypeFromWire(d.deliveryType);
-    t.title = take(d.title);
-    t.description = take(d.description);
-    t.amountMinor = nonEmpty(d.amountMinor);
-    t.currency = d.currency.isEmpty() ? QStringLiteral("EGP") : d.currency;
-    t.platformFeeMinor = take(d.platformFeeMinor);
-    if (d.settlement)
-        t.settlement = TradeSettlement{d.settlement->amountMinor, d.settlement->platformFeeMinor,
-                                       d.settlement->pspFeeApplied, d.settlement->pspFeeMinor,
-                                       d.settlement->netToSellerMinor};
-    if (d.payout && !d.payout->status.isEmpty())
-        t.payout = TradePayout{d.payout->status, d.payout->destinationType, d.payout->maskedRef, d.payout->issuer};
-    if (d.inspectionReturn && d.inspectionReturn->awaitingReturn)
-        t.inspectionReturn = TradeInspectionReturn{d.inspectionReturn->returnLegStatus, d.inspectionReturn->canConfirm};
-    if (d.followUp) {
-        const TradeFollowUpDto& f = *d.followUp;
-        t.followUp = TradeFollowUp{f.canRemind,   localIso(f.remindAvailableAt), f.canExtend, f.extendLeft,
-                                   f.canRenew,    f.renewedTo,                   f.renewedFrom, f.canReorder,
-                                   f.reorderOfferPath, f.reorderedFrom,         f.linkOpens};
-    }
-    t.cancellationFeeMinor = take(d.cancellationFeeMinor);
-    t.cancellationFeeReason = take(d.cancellationFeeReason);
-    if (d.fundingSource) t.fundingSource = trade_wire::fundingSourceFromWire(*d.fundingSource);
-    t.conditionDescription = take(d.conditionDescription);
-    t.conditionProofRef = take(d.conditionProofRef);
-    t.buyerPhone = take(d.buyerPhone);
-    t.sellerPhone = take(d.sellerPhone);
-    t.buyerName = take(d.buyerName);
-    t.sellerName = take(d.sellerName);
-    t.buyerAccount = take(d.buyerAccount);
-    t.sellerAccount = take(d.sellerAccount);
-    t.buyerVerified = take(d.buyerVerified);
-    t.sellerVerified = take(d.sellerVerified);
-    t.myRole = nonEmpty(d.myRole);
-    t.creatorId = take(d.creatorId);
-    t.dealChatId = take(d.dealChatId);
-    t.dealChatConversationId = take(d.dealChatConversationId);
-    t.deliveredAt = take(d.deliveredAt);
-    t.inspectionStartedAt = take(d.inspectionStartedAt);
-    t.buyerConfirmedAt = take(d.buyerConfirmedAt);
-    t.createdAt = take(d.createdAt);
-    t.expiresAt = take(d.expiresAt);
-    t.deliveryDeadlineAt = take(d.deliveryDeadlineAt);
-    t.refundUnlocksAt = take(d.refundUnlocksAt);
-    if (d.paymentMethods) {
-        t.sellerReceiveMethods = trade_wire::paymentMethodsFromWire(d.paymentMethods->sellerReceive);
-        t.buyerPayMethods = trade_wire::paymentMethodsFromWire(d.paymentMethods->buyerPay);
-    }
-    t.amendmentPending = take(d.amendmentPending);
-    t.returnRequested = take(d.returnRequested);
-    t.amendmentRequestedBy = take(d.amendmentRequestedBy);
-    t.amendmentReason = take(d.amendmentReason);
-    t.amendmentProposedAmount = take(d.amendmentProposedAmount);
-    t.amendmentProposedChanges = take(d.amendmentProposedChanges);
-    t.disputeId = take(d.disputeId);
-    t.disputeStatus = take(d.disputeStatus);
-    t.disputeType = take(d.disputeType);
-    t.disputeSellerDeadline = take(d.disputeSellerDeadline);
-    if (d.deliveryMethod) t.deliveryMethod = trade_wire::deliveryMethodFromWire(*d.deliveryMethod);
-    t.additionalTerms = take(d.additionalTerms);
-    t.deliveryProof = take(d.deliveryProof);
-    return t;
+    // Built in place, in the record's field order: each field straight from the deal object's.
+    return Trade{
+        .tradeId = take(d.id),
+        .publicTradeNumber = take(d.publicTradeNumber),
+        .status = trade_wire::statusFromWire(d.status),
+        .rawStatus = nonEmpty(d.status),
+        .tradeType = trade_wire::typeFromWire(d.tradeType),
+        .deliveryType = trade_wire::deliveryTypeFromWire(d.deliveryType),
+        .title = take(d.title),
+        .description = take(d.description),
+        .amountMinor = nonEmpty(d.amountMinor),
+        .currency = d.currency.isEmpty() ? QStringLiteral("EGP") : take(d.currency),
+        .platformFeeMinor = take(d.platformFeeMinor),
+        .settlement = d.settlement ? std::optional<TradeSettlement>(TradeSettlement{
+                                         take(d.settlement->amountMinor), take(d.settlement->platformFeeMinor),
+                                         d.settlement->pspFeeApplied, take(d.settlement->pspFeeMinor),
+                                         take(d.settlement->netToSellerMinor)})
+                                   : std::nullopt,
+        .payout = d.payout && !d.payout->status.isEmpty()
+                      ? std::optional<TradePayout>(TradePayout{take(d.payout->status), take(d.payout->destinationType),
+                                                               take(d.payout->maskedRef), take(d.payout->issuer)})
+                      : std::nullopt,
+        .inspectionReturn = d.inspectionReturn && d.inspectionReturn->awaitingReturn
+                                ? std::optional<TradeInspectionReturn>(TradeInspectionReturn{
+                                      take(d.inspectionReturn->returnLegStatus), d.inspectionReturn->canConfirm})
+                                : std::nullopt,
+        .followUp = d.followUp ? std::optional<TradeFollowUp>(TradeFollowUp{
+                                     d.followUp->canRemind, localIso(d.followUp->remindAvailableAt),
+                                     d.followUp->canExtend, d.followUp->extendLeft, d.followUp->canRenew,
+                                     take(d.followUp->renewedTo), take(d.followUp->renewedFrom), d.followUp->canReorder,
+                                     take(d.followUp->reorderOfferPath), take(d.followUp->reorderedFrom),
+                                     d.followUp->linkOpens})
+                               : std::nullopt,
+        .cancellationFeeMinor = take(d.cancellationFeeMinor),
+        .cancellationFeeReason = take(d.cancellationFeeReason),
+        .fundingSource = d.fundingSource ? trade_wire::fundingSourceFromWire(*d.fundingSource) : std::nullopt,
+        .conditionDescription = take(d.conditionDescription),
+        .conditionProofRef = take(d.conditionProofRef),
+        .buyerPhone = take(d.buyerPhone),
+        .sellerPhone = take(d.sellerPhone),
+        .buyerName = take(d.buyerName),
+        .sellerName = take(d.sellerName),
+        .buyerAccount = take(d.buyerAccount),
+        .sellerAccount = take(d.sellerAccount),
+        .buyerVerified = take(d.buyerVerified),
+        .sellerVerified = take(d.sellerVerified),
+        .myRole = nonEmpty(d.myRole),
+        .creatorId = take(d.creatorId),
+        .dealChatId = take(d.dealChatId),
+        .dealChatConversationId = take(d.dealChatConversationId),
+        .deliveredAt = take(d.deliveredAt),
+        .inspectionStartedAt = take(d.inspectionStartedAt),
+        .buyerConfirmedAt = take(d.buyerConfirmedAt),
+        .createdAt = take(d.createdAt),
+        .expiresAt = take(d.expiresAt),
+        .deliveryDeadlineAt = take(d.deliveryDeadlineAt),
+        .refundUnlocksAt = take(d.refundUnlocksAt),
+        .sellerReceiveMethods = d.paymentMethods ? trade_wire::paymentMethodsFromWire(d.paymentMethods->sellerReceive)
+                                                 : std::vector<TradePaymentMethod>(),
+        .buyerPayMethods = d.paymentMethods ? trade_wire::paymentMethodsFromWire(d.paymentMethods->buyerPay)
+                                            : std::vector<TradePaymentMethod>(),
+        .amendmentPending = take(d.amendmentPending),
+        .returnRequested = take(d.returnRequested),
+        .amendmentRequestedBy = take(d.amendmentRequestedBy),
+        .amendmentReason = take(d.amendmentReason),
+        .amendmentProposedAmount = take(d.amendmentProposedAmount),
+        .amendmentProposedChanges = take(d.amendmentProposedChanges),
+        .disputeId = take(d.disputeId),
+        .disputeStatus = take(d.disputeStatus),
+        .disputeType = take(d.disputeType),
+        .disputeSellerDeadline = take(d.disputeSellerDeadline),
+        .deliveryMethod = d.deliveryMethod ? trade_wire::deliveryMethodFromWire(*d.deliveryMethod) : std::nullopt,
+        .additionalTerms = take(d.additionalTerms),
+        .deliveryProof = take(d.deliveryProof)};
 }
 
 }  // namespace

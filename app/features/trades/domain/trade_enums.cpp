@@ -5,14 +5,16 @@ namespace trade_wire {
 namespace {
 
 // Wire names mostly arrive as they are compared (upper-case ASCII, no blanks): those are
-// returned as they are, without the Unicode case tables.
-QString upperTrimmed(const QString& text) {
+// compared as they are, without the Unicode case tables or a copy; any other text is
+// trimmed and upper-cased into `scratch`.
+QStringView upperTrimmed(const QString& text, QString& scratch) {
     const qsizetype n = text.size();
     const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
     bool plain = n > 0 && c[0] > u' ' && c[n - 1] > u' ';
     for (qsizetype i = 0; plain && i < n; ++i) plain = c[i] < 0x80 && !(c[i] >= u'a' && c[i] <= u'z');
     if (plain) return text;
-    return text.trimmed().toUpper();
+    scratch = text.trimmed().toUpper();
+    return scratch;
 }
 
 }  // namespace
@@ -41,7 +43,7 @@ TradeStatus statusFromWire(const QString& text) {
         {"PSP_Reversal", TradeStatus::refunded},
         {"Expired", TradeStatus::expired},
     };
-    const QString t = text.trimmed();
+    const QStringView t = QStringView(text).trimmed();
     for (const auto& [wire, status] : table)
         if (t == QLatin1String(wire)) return status;
     return TradeStatus::unknown;
@@ -59,7 +61,8 @@ bool statusNeedsAction(TradeStatus status) {
 }
 
 TradeType typeFromWire(const QString& text) {
-    const QString t = upperTrimmed(text);
+    QString scratch;
+    const QStringView t = upperTrimmed(text, scratch);
     if (t == u"SERVICE") return TradeType::service;
     if (t == u"CONDITIONAL") return TradeType::conditional;
     if (t == u"TIME_BOUND") return TradeType::timeBound;
@@ -82,7 +85,8 @@ TradeDeliveryType deliveryTypeFromWire(const json::Value& value) {
 }
 
 TradeDeliveryType deliveryTypeFromWire(const QString& text) {
-    const QString t = upperTrimmed(text);
+    QString scratch;
+    const QStringView t = upperTrimmed(text, scratch);
     if (t == u"DIGITAL") return TradeDeliveryType::digital;
     if (t == u"SERVICE") return TradeDeliveryType::service;
     return TradeDeliveryType::physical;
@@ -103,7 +107,8 @@ std::optional<TradeDeliveryMethod> deliveryMethodFromWire(const json::Value& val
 }
 
 std::optional<TradeDeliveryMethod> deliveryMethodFromWire(const QString& text) {
-    const QString t = upperTrimmed(text);
+    QString scratch;
+    const QStringView t = upperTrimmed(text, scratch);
     if (t == u"SHIPPING") return TradeDeliveryMethod::shipping;
     if (t == u"IN_PERSON") return TradeDeliveryMethod::inPerson;
     if (t == u"DIGITAL") return TradeDeliveryMethod::digital;
@@ -125,7 +130,8 @@ std::optional<TradeFundingSource> fundingSourceFromWire(const json::Value& value
 }
 
 std::optional<TradeFundingSource> fundingSourceFromWire(const QString& text) {
-    const QString t = upperTrimmed(text);
+    QString scratch;
+    const QStringView t = upperTrimmed(text, scratch);
     if (t == u"ESCROW" || t == u"TRADE_WALLET") return TradeFundingSource::escrow;
     if (t == u"MEEZA") return TradeFundingSource::meeza;
     if (t == u"VIBAN") return TradeFundingSource::viban;
@@ -147,7 +153,8 @@ std::optional<TradePaymentMethod> paymentMethodFromWire(const json::Value& value
 }
 
 std::optional<TradePaymentMethod> paymentMethodFromWire(const QString& text) {
-    const QString t = upperTrimmed(text);
+    QString scratch;
+    const QStringView t = upperTrimmed(text, scratch);
     if (t == u"CORVEL_WALLET") return TradePaymentMethod::corvelWallet;
     if (t == u"VIBAN") return TradePaymentMethod::viban;
     if (t == u"E_WALLET") return TradePaymentMethod::eWallet;
@@ -171,6 +178,7 @@ QString paymentMethodToWire(TradePaymentMethod method) {
 
 std::vector<TradePaymentMethod> paymentMethodsFromWire(const QStringList& texts) {
     std::vector<TradePaymentMethod> out;
+    out.reserve(std::size_t(texts.size()));
     for (const QString& t : texts)
         if (auto m = paymentMethodFromWire(t)) out.push_back(*m);
     return out;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
@@ -145,6 +146,7 @@ QCoro::Task<> showChatConversationOptions(QWidget* context, di::ProviderContaine
     }
     std::optional<QString> done;
     std::exception_ptr failure;
+    const di::LiveContainer live(container);
     try {
         auto run = runChatConversationAction(container->read(chatConversationAdminRepositoryProvider),
                                              container->read(chatRepositoryProvider), c, action);
@@ -159,7 +161,7 @@ QCoro::Task<> showChatConversationOptions(QWidget* context, di::ProviderContaine
     if (!done) co_return;
     if (screen) showAppSnack(screen, *done);
     // The list follows the server's answer, whether or not the screen is still there.
-    if (container->exists(chatConversationsControllerProvider.notifier)) {
+    if (live && container->exists(chatConversationsControllerProvider.notifier)) {
         auto controller = container->read(chatConversationsControllerProvider.notifier);
         auto r = controller->refresh();
         co_await std::move(r);
@@ -184,6 +186,7 @@ QCoro::Task<bool> confirmDeleteChatForMe(QWidget* context, di::ProviderContainer
     auto ask = showAppConfirmDialog(context, o);
     const bool yes = co_await std::move(ask);
     if (!yes || !screen || !container) co_return false;
+    const di::LiveContainer live(container);
     try {
         auto del = container->read(chatConversationAdminRepositoryProvider)->deleteConversationForMe(conversationId);
         co_await std::move(del);
@@ -191,7 +194,7 @@ QCoro::Task<bool> confirmDeleteChatForMe(QWidget* context, di::ProviderContainer
         if (screen) showAppSnack(screen, chatConversationActionFailureText(std::current_exception()));
         co_return false;
     }
-    if (container->exists(chatConversationsControllerProvider.notifier))
+    if (live && container->exists(chatConversationsControllerProvider.notifier))
         container->read(chatConversationsControllerProvider.notifier)->removeLocally(conversationId);
     if (screen) showAppSnack(screen, tr2(QStringLiteral("حُذفت المحادثة عندك."), QStringLiteral("Chat deleted for you.")));
     co_return true;

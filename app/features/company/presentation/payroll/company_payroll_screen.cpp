@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
@@ -317,13 +318,14 @@ void CompanyPayrollScreen::pay(const PayrollBatch& batch) {
 
 QCoro::Task<> CompanyPayrollScreen::finishPay(QPointer<CompanyPayrollScreen> self, QPointer<QWidget> window, di::ProviderContainer* c,
                                               QCoro::Task<MoneyWriteResult<bool>> run) {
+    const di::LiveContainer live(c);
     MoneyWriteResult<bool> r = co_await std::move(run);
     if (!r.started) co_return;
     QWidget* where = payrollSaidIn(self, window);
     if (r.done()) {
-        c->invalidate(payrollBatchesProvider);
-        c->invalidate(payrollEmployeesProvider);
-        c->invalidate(companyBalancesProvider);
+        live.invalidate(payrollBatchesProvider);
+        live.invalidate(payrollEmployeesProvider);
+        live.invalidate(companyBalancesProvider);
         if (where)
             showAppSnack(where, tr2(QStringLiteral("صُرف الكشف. ينتظر كلّ موظف تأكيد استلامه."),
                                     QStringLiteral("Payroll paid. Each employee now confirms receipt.")));
@@ -345,6 +347,7 @@ void CompanyPayrollScreen::approve(const PayrollBatch& batch) {
 
 QCoro::Task<> CompanyPayrollScreen::runApprove(QPointer<CompanyPayrollScreen> self, QPointer<QWidget> window, di::ProviderContainer* c,
                                                QString batchId) {
+    const di::LiveContainer live(c);
     std::shared_ptr<PayrollRepository> repo = c->read(payrollRepositoryProvider);
     std::exception_ptr failure;
     try {
@@ -358,9 +361,9 @@ QCoro::Task<> CompanyPayrollScreen::runApprove(QPointer<CompanyPayrollScreen> se
         self->syncBusy(batchId);
     }
     if (!failure) {
-        c->invalidate(payrollBatchesProvider);
-        c->invalidate(payrollEmployeesProvider);
-        c->invalidate(companyBalancesProvider);
+        live.invalidate(payrollBatchesProvider);
+        live.invalidate(payrollEmployeesProvider);
+        live.invalidate(companyBalancesProvider);
     }
     QWidget* where = payrollSaidIn(self, window);
     if (!where) co_return;
@@ -426,6 +429,7 @@ void PayrollInviteSheet::send() {
 
 QCoro::Task<> PayrollInviteSheet::runSend(QPointer<PayrollInviteSheet> self, QPointer<QWidget> window, di::ProviderContainer* c,
                                           QString companyId, std::optional<QString> account, QString jobTitle, std::optional<QString> phone) {
+    const di::LiveContainer live(c);
     std::shared_ptr<PayrollRepository> repo = c->read(payrollRepositoryProvider);
     std::exception_ptr failure;
     try {
@@ -438,7 +442,7 @@ QCoro::Task<> PayrollInviteSheet::runSend(QPointer<PayrollInviteSheet> self, QPo
         self->busy_ = false;
         self->send_->setEnabled(true);
     }
-    if (!failure) c->invalidate(payrollEmployeesProvider);
+    if (!failure) live.invalidate(payrollEmployeesProvider);
     QWidget* where = payrollSaidIn(window, self);
     if (where)
         showAppSnack(where, failure ? payrollFailureText(failure, "payroll invitation")
@@ -502,9 +506,10 @@ void PayrollBatchSheet::create() {
 
 QCoro::Task<> PayrollBatchSheet::finishCreate(QPointer<PayrollBatchSheet> self, QPointer<QWidget> window, di::ProviderContainer* c,
                                               QCoro::Task<MoneyWriteResult<PayrollBatchCreated>> run) {
+    const di::LiveContainer live(c);
     MoneyWriteResult<PayrollBatchCreated> r = co_await std::move(run);
     if (!r.started) co_return;
-    if (r.done()) c->invalidate(payrollBatchesProvider);
+    if (r.done()) live.invalidate(payrollBatchesProvider);
     QWidget* where = r.done() ? payrollSaidIn(window, self) : payrollSaidIn(self, window);
     if (where) {
         if (r.done()) {
@@ -566,6 +571,7 @@ void PayrollEmployeeSheet::run(PayrollLinkAction action, bool force) {
 
 QCoro::Task<> PayrollEmployeeSheet::runAction(QPointer<PayrollEmployeeSheet> self, QPointer<QWidget> window, di::ProviderContainer* c,
                                               QString companyId, QString linkId, PayrollLinkAction action, bool force, QString reason) {
+    const di::LiveContainer live(c);
     std::shared_ptr<PayrollRepository> repo = c->read(payrollRepositoryProvider);
     std::exception_ptr failure;
     try {
@@ -575,9 +581,9 @@ QCoro::Task<> PayrollEmployeeSheet::runAction(QPointer<PayrollEmployeeSheet> sel
         failure = std::current_exception();
     }
     if (!failure) {
-        c->invalidate(payrollEmployeesProvider);
-        c->invalidate(payrollSummaryProvider);
-        c->invalidate(companyBalancesProvider);
+        live.invalidate(payrollEmployeesProvider);
+        live.invalidate(payrollSummaryProvider);
+        live.invalidate(companyBalancesProvider);
         if (QWidget* where = payrollSaidIn(window, self)) {
             QString said;
             switch (action) {

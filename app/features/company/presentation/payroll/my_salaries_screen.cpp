@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_spinner.h"
@@ -147,12 +148,13 @@ void MySalariesScreen::receive(const SalaryHold& hold) {
 
 QCoro::Task<> MySalariesScreen::finishReceive(QPointer<MySalariesScreen> self, QPointer<QWidget> window, di::ProviderContainer* c,
                                               QString holdId, QCoro::Task<MoneyWriteResult<bool>> run) {
+    const di::LiveContainer live(c);
     MoneyWriteResult<bool> r = co_await std::move(run);
     if (!r.started) co_return;
     QWidget* where = self ? static_cast<QWidget*>(self) : window.data();
     if (r.done()) {
-        c->invalidate(myPayrollInvitationsProvider);
-        c->invalidate(mySalaryHoldsProvider);
+        live.invalidate(myPayrollInvitationsProvider);
+        live.invalidate(mySalaryHoldsProvider);
         if (where) showAppSnack(where, tr2(QStringLiteral("أُضيف المبلغ إلى محفظتك"), QStringLiteral("Added to your wallet")));
         // The receipt opens only while this page is shown.
         if (self && self->isVisible()) {
@@ -176,6 +178,7 @@ void MySalariesScreen::accept(const QString& invitationToken) {
 }
 
 QCoro::Task<> MySalariesScreen::runAccept(QPointer<MySalariesScreen> self, QPointer<QWidget> window, di::ProviderContainer* c, QString token) {
+    const di::LiveContainer live(c);
     std::shared_ptr<PayrollRepository> repo = c->read(payrollRepositoryProvider);
     std::exception_ptr failure;
     try {
@@ -189,8 +192,8 @@ QCoro::Task<> MySalariesScreen::runAccept(QPointer<MySalariesScreen> self, QPoin
         self->syncBusy();
     }
     if (!failure) {
-        c->invalidate(myPayrollInvitationsProvider);
-        c->invalidate(mySalaryHoldsProvider);
+        live.invalidate(myPayrollInvitationsProvider);
+        live.invalidate(mySalaryHoldsProvider);
     }
     QWidget* where = self ? static_cast<QWidget*>(self) : window.data();
     if (!where) co_return;

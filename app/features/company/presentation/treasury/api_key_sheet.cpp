@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -240,6 +241,7 @@ void ApiKeySheet::revoke(const ApiKeyInfo& key) {
 }
 
 QCoro::Task<> ApiKeySheet::runRevoke(QPointer<ApiKeySheet> self, QPointer<QWidget> window, di::ProviderContainer* c, QString companyId, ApiKeyInfo key) {
+    const di::LiveContainer live(c);
     AppConfirmDialogOptions ask;
     ask.title = tr2(QStringLiteral("أبطِل"), QStringLiteral("Revoke"));
     ask.message = tr2(QStringLiteral("إبطال المفتاح «") + key.name + QStringLiteral("»؟ أيّ نظام يستعمله سيتوقّف فورًا، ولا رجعة."),
@@ -260,7 +262,7 @@ QCoro::Task<> ApiKeySheet::runRevoke(QPointer<ApiKeySheet> self, QPointer<QWidge
     } catch (...) {
         failure = std::current_exception();
     }
-    c->invalidate(companyApiKeysProvider(companyId));
+    live.invalidate(companyApiKeysProvider(companyId));
     QWidget* where = self ? static_cast<QWidget*>(self) : window.data();
     if (!where) co_return;
     if (!failure)

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
@@ -256,14 +257,15 @@ void CompanyApprovalsScreen::execute(const QString& requestId) {
 
 QCoro::Task<> CompanyApprovalsScreen::finishDecision(QPointer<CompanyApprovalsScreen> self, di::ProviderContainer* c,
                                                      QCoro::Task<MoneyWriteResult<bool>> run, std::optional<QString> said) {
+    const di::LiveContainer live(c);
     MoneyWriteResult<bool> r = co_await std::move(run);
     if (!r.started) co_return;
     const QString code = companyErrorCodeOf(r.error);
     if (r.done()) {
-        if (said) refreshCompanyMoneyViews(*c);  // the execution moved money
-        c->invalidate(companyApprovalsProvider);
+        if (said && live) refreshCompanyMoneyViews(*live.get());  // the execution moved money
+        live.invalidate(companyApprovalsProvider);
     } else if (!code.isEmpty() && !moneyExitPromptCancelled(r.error)) {
-        c->invalidate(companyApprovalsProvider);  // someone may have decided it meanwhile
+        live.invalidate(companyApprovalsProvider);  // someone may have decided it meanwhile
     }
     if (!self) co_return;
     if (r.done()) {

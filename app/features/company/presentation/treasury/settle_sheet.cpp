@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
@@ -142,6 +143,7 @@ void SettleSheet::submit() {
 }
 
 QCoro::Task<> SettleSheet::runSubmit(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId, treasury::SettleRequestCheck check) {
+    const di::LiveContainer live(c);
     const QString money = moneyFromMinor(QString::number(check.amountMinor), QStringLiteral("EGP"));
     AppConfirmDialogOptions ask;
     ask.title = tr2(QStringLiteral("اسحب"), QStringLiteral("Withdraw"));
@@ -174,8 +176,8 @@ QCoro::Task<> SettleSheet::runSubmit(QPointer<SettleSheet> self, di::ProviderCon
         [repo, companyId, check, type](QString key) { return repo->requestSettlement(companyId, check.amountMinor, check.reference, type, key); });
     MoneyWriteResult<SettlementRequested> r = co_await std::move(run);
     if (r.done()) {
-        c->invalidate(companyDetailedBalancesProvider);
-        c->invalidate(companyBalancesProvider);
+        live.invalidate(companyDetailedBalancesProvider);
+        live.invalidate(companyBalancesProvider);
     }
     if (!self || !r.started) co_return;
     if (r.done()) {
@@ -207,6 +209,7 @@ void SettleSheet::openDualApproval() {
 
 QCoro::Task<> SettleSheet::runDual(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId, qint64 amountMinor, QString type,
                                    QString reference) {
+    const di::LiveContainer live(c);
     std::shared_ptr<CompanyTreasuryRepository> repo = c->read(companyTreasuryRepositoryProvider);
     bool ok = false;
     try {
@@ -219,7 +222,7 @@ QCoro::Task<> SettleSheet::runDual(QPointer<SettleSheet> self, di::ProviderConta
         ok = true;
     } catch (...) {
     }
-    if (ok) c->invalidate(companyApprovalsProvider);
+    if (ok) live.invalidate(companyApprovalsProvider);
     if (!self) co_return;
     self->dualBusy_ = false;
     if (ok) {

@@ -5,6 +5,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/app_sheets.h"
@@ -61,6 +62,7 @@ QCoro::Task<void> CollectCreateInvoiceSheet::submit() {
     refresh();
     QPointer<CollectCreateInvoiceSheet> self = this;
     di::ProviderContainer* c = &container_;
+    const di::LiveContainer live(c);
     std::shared_ptr<MerchantCollectRepository> repo = c->read(merchantCollectRepositoryProvider);
     bool saved = false;
     try {
@@ -71,7 +73,7 @@ QCoro::Task<void> CollectCreateInvoiceSheet::submit() {
         // A refusal, or a reply that could not be read (the invoice may exist): the list
         // loads again either way and the sheet stays for another try.
     }
-    c->invalidate(merchantInvoicesProvider);
+    live.invalidate(merchantInvoicesProvider);
     if (!self) co_return;
     if (saved) {
         if (overlay_) overlay_->close(QVariant(true));
@@ -99,6 +101,7 @@ QCoro::Task<void> CollectSendInvoiceSheet::send(SendChannel channel) {
     QPointer<AppSnackHost> snacks = AppSnackHost::of(this);
     QPointer<ModalOverlay> overlay = overlay_;
     di::ProviderContainer* c = &container_;
+    const di::LiveContainer live(c);
     std::shared_ptr<MerchantCollectRepository> repo = c->read(merchantCollectRepositoryProvider);
     std::shared_ptr<platform::ClipboardService> clipboard = c->read(platform::clipboardServiceProvider);
     // A paid message is never sent and charged twice: the rows stay off until the answer.
@@ -115,15 +118,15 @@ QCoro::Task<void> CollectSendInvoiceSheet::send(SendChannel channel) {
     }
     if (!result) {
         if (!refused) {
-            c->invalidate(merchantInvoicesProvider);
-            c->invalidate(messageCreditsProvider);
+            live.invalidate(merchantInvoicesProvider);
+            live.invalidate(messageCreditsProvider);
         }
         if (self) picker_->setBusy(false);
         collect_ui::say(snacks, books::collectSaveFailedText());
         co_return;
     }
-    c->invalidate(merchantInvoicesProvider);
-    c->invalidate(messageCreditsProvider);
+    live.invalidate(merchantInvoicesProvider);
+    live.invalidate(messageCreditsProvider);
     if (overlay) overlay->close(QVariant(true));
     if (!result->deepLink) {
         collect_ui::say(snacks, tr2(QStringLiteral("سُجّلت. أبلغ عميلك بنفسك — لم يُرسَل شيء."), QStringLiteral("Recorded. Tell your customer yourself — nothing was sent.")));

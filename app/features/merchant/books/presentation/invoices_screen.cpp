@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_text.h"
@@ -338,6 +339,7 @@ private:
     QCoro::Task<void> confirmCancel(MerchantInvoice invoice) {
         QPointer<AppSnackHost> snacks = AppSnackHost::of(this);
         di::ProviderContainer* c = container_;
+        const di::LiveContainer live(c);
         ModalOverlay* dialog = collect_ui::confirm(
             window(), tr2(QStringLiteral("ألغِ"), QStringLiteral("Cancel")),
             tr2(QStringLiteral("إلغاء فاتورة «") + invoice.description + QStringLiteral("»؟"),
@@ -355,7 +357,7 @@ private:
             if (snacks) snacks->show(books::collectSaveFailedText());
             co_return;
         }
-        c->invalidate(merchantInvoicesProvider);
+        live.invalidate(merchantInvoicesProvider);
     }
 
     di::ProviderContainer* container_;

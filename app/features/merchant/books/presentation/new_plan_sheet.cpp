@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_text.h"
@@ -126,6 +127,7 @@ QCoro::Task<void> CollectNewPlanSheet::submit() {
     plan.buyerPhone = books::optionalField(phone_->text());
     QPointer<CollectNewPlanSheet> self = this;
     di::ProviderContainer* c = &container_;
+    const di::LiveContainer live(c);
     std::shared_ptr<MerchantCollectRepository> repo = c->read(merchantCollectRepositoryProvider);
     bool saved = false;
     try {
@@ -136,8 +138,8 @@ QCoro::Task<void> CollectNewPlanSheet::submit() {
         // Refused, or answered with a reply we cannot read (the plan may exist): the lists
         // load again either way and the sheet keeps what was typed.
     }
-    c->invalidate(merchantInstalmentsProvider);
-    c->invalidate(merchantClientsProvider);
+    live.invalidate(merchantInstalmentsProvider);
+    live.invalidate(merchantClientsProvider);
     if (!self) co_return;
     if (saved) {
         if (overlay_) overlay_->close(QVariant(true));

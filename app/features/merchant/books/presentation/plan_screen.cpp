@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_text.h"
@@ -139,6 +140,7 @@ QCoro::Task<void> InstalmentPlanBody::confirmCollect(InstalmentRow row, QString 
     QPointer<InstalmentPlanBody> self = this;
     QPointer<AppSnackHost> snacks = AppSnackHost::of(this);
     di::ProviderContainer* c = container_;
+    const di::LiveContainer live(c);
     const QString planId = planId_;
     const QString amount = bidi::ltr(moneyFromMinor(row.amountMinor, currency));
     ModalOverlay* dialog = collect_ui::confirm(
@@ -165,9 +167,9 @@ QCoro::Task<void> InstalmentPlanBody::confirmCollect(InstalmentRow row, QString 
         collect_ui::say(snacks, books::collectSaveFailedText());
         co_return;
     }
-    c->invalidate(instalmentPlanProvider(planId));
-    c->invalidate(merchantInstalmentsProvider);
-    c->invalidate(merchantClientsProvider);
+    live.invalidate(instalmentPlanProvider(planId));
+    live.invalidate(merchantInstalmentsProvider);
+    live.invalidate(merchantClientsProvider);
 }
 
 void InstalmentPlanBody::openRemind(const InstalmentRow& row) {
@@ -195,6 +197,7 @@ QCoro::Task<void> InstalmentRemindSheet::remind(SendChannel channel) {
     QPointer<AppSnackHost> snacks = AppSnackHost::of(this);
     QPointer<ModalOverlay> overlay = overlay_;
     di::ProviderContainer* c = container_;
+    const di::LiveContainer live(c);
     const QString planId = planId_;
     std::shared_ptr<MerchantCollectRepository> repo = c->read(merchantCollectRepositoryProvider);
     // A paid reminder is never sent and charged twice: the rows stay off until the answer.
@@ -211,15 +214,15 @@ QCoro::Task<void> InstalmentRemindSheet::remind(SendChannel channel) {
     }
     if (!count) {
         if (unread) {
-            c->invalidate(instalmentPlanProvider(planId));
-            c->invalidate(messageCreditsProvider);
+            live.invalidate(instalmentPlanProvider(planId));
+            live.invalidate(messageCreditsProvider);
         }
         if (self) self->picker_->setBusy(false);
         collect_ui::say(snacks, books::collectSaveFailedText());
         co_return;
     }
-    c->invalidate(instalmentPlanProvider(planId));
-    c->invalidate(messageCreditsProvider);
+    live.invalidate(instalmentPlanProvider(planId));
+    live.invalidate(messageCreditsProvider);
     if (overlay) overlay->close(QVariant(true));
     collect_ui::say(snacks, tr2(QStringLiteral("أُرسل التذكير (") + QString::number(*count) + u')',
                                 QStringLiteral("Reminder sent (") + QString::number(*count) + u')'));

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -197,10 +198,11 @@ FirstDealCard::FirstDealCard(di::ProviderContainer& c, MerchantStats stats, QWid
 
 QCoro::Task<void> FirstDealCard::addFirstDeal() {
     di::ProviderContainer* c = &container_;
+    const di::LiveContainer live(c);
     auto t = showProductSheet(this, *c, std::nullopt);
     co_await std::move(t);
     // Whatever the editor's outcome.
-    c->invalidate(merchantProductsProvider);
+    live.invalidate(merchantProductsProvider);
 }
 
 QCoro::Task<void> FirstDealCard::share() {

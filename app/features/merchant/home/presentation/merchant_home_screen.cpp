@@ -5,6 +5,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_symbols.h"
@@ -159,10 +160,11 @@ QWidget* MerchantHomeBody::errorView(std::exception_ptr error) {
 QCoro::Task<void> MerchantHomeBody::openStoreSetup() {
     QPointer<MerchantHomeBody> self(this);
     di::ProviderContainer* c = &container_;
+    const di::LiveContainer live(c);
     auto t = showStoreSetupSheet(this, *c);
     const bool created = co_await std::move(t);
     // The stats live for the run, so the page reloads into its content even if it went.
-    if (created) c->invalidate(merchantStatsProvider);
+    if (created) live.invalidate(merchantStatsProvider);
 }
 
 QWidget* makeMerchantHomeScreen(di::ProviderContainer& c) {

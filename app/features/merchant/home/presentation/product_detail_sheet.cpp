@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -198,6 +199,7 @@ QCoro::Task<void> ProductDetailSheet::act(QString action) {
     QPointer<ProductDetailSheet> self(this);
     QPointer<AppSnackHost> snacks = AppSnackHost::of(this);
     di::ProviderContainer* c = &container_;
+    const di::LiveContainer live(c);
     std::shared_ptr<MerchantStoreRepository> repo = c->read(merchantStoreRepositoryProvider);
     const QString id = product_.id;
     try {
@@ -213,8 +215,8 @@ QCoro::Task<void> ProductDetailSheet::act(QString action) {
         if (snacks) snacks->show(actionFailedText());
         co_return;
     }
-    c->invalidate(merchantProductsProvider);
-    c->invalidate(merchantShowroomProvider);
+    live.invalidate(merchantProductsProvider);
+    live.invalidate(merchantShowroomProvider);
     if (self) closeSheet();
 }
 
@@ -222,6 +224,7 @@ QCoro::Task<void> ProductDetailSheet::confirmDelete() {
     QPointer<ProductDetailSheet> self(this);
     QPointer<AppSnackHost> snacks = AppSnackHost::of(this);
     di::ProviderContainer* c = &container_;
+    const di::LiveContainer live(c);
     AppConfirmDialogOptions o;
     o.title = tr2(QStringLiteral("احذف الصفقة"), QStringLiteral("Delete deal"));
     o.message = tr2(QStringLiteral("لن تُعرض «") + product_.title +
@@ -244,8 +247,7 @@ QCoro::Task<void> ProductDetailSheet::confirmDelete() {
         if (snacks) snacks->show(actionFailedText());
         co_return;
     }
-    c->invalidate(merchantProductsProvider);
-    c->invalidate(merchantShowroomProvider);
+    live.invalidate(merchantProductsProvider, merchantShowroomProvider);
     if (self) closeSheet();
     if (snacks) snacks->show(tr2(QStringLiteral("حُذفت الصفقة من معرضك"), QStringLiteral("The deal was removed from your showroom")));
 }

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
@@ -337,12 +338,13 @@ QCoro::Task<void> qrRegenerateWrite(std::shared_ptr<MerchantQrRepository> repo, 
 }
 
 QCoro::Task<> qrToggleStatic(QPointer<QWidget> context, di::ProviderContainer* c, MerchantStaticCode code) {
+    const di::LiveContainer live(c);
     std::shared_ptr<MerchantQrRepository> repo = c->read(merchantQrRepositoryProvider);
     QPointer<QWidget> snackHost = context ? context->window() : nullptr;
     auto write = repo->setStaticActive(code.codeId, !code.active);
     auto t = qrWrite(snackHost, std::move(write));
     const bool done = co_await std::move(t);
-    if (done) c->invalidate(merchantStaticCodesProvider);
+    if (done) live.invalidate(merchantStaticCodesProvider);
 }
 
 QCoro::Task<> qrRegenerateStatic(QPointer<QWidget> context, di::ProviderContainer* c, MerchantStaticCode code) {
@@ -364,6 +366,7 @@ QCoro::Task<> qrRegenerateStatic(QPointer<QWidget> context, di::ProviderContaine
 }
 
 QCoro::Task<> qrCancelDynamic(QPointer<QWidget> context, di::ProviderContainer* c, MerchantDynamicCode code) {
+    const di::LiveContainer live(c);
     auto ask = qrAsk(context, qrCancelLabel(),
                          tr2(QStringLiteral("هذا يلغي طلب الدفع فقط — لم يُؤخذ من أحدٍ شيءٌ بعد."),
                              QStringLiteral("This cancels the payment request only — nothing has been taken from anyone yet.")),
@@ -375,7 +378,7 @@ QCoro::Task<> qrCancelDynamic(QPointer<QWidget> context, di::ProviderContainer* 
     auto write = repo->cancelDynamic(code.requestId);
     auto t = qrWrite(snackHost, std::move(write));
     const bool done = co_await std::move(t);
-    if (done) c->invalidate(merchantDynamicCodesProvider);
+    if (done) live.invalidate(merchantDynamicCodesProvider);
 }
 
 QWidget* qrStaticCard(di::ProviderContainer& c, const MerchantStaticCode& code) {

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
@@ -158,6 +159,7 @@ private:
     }
 
     static QCoro::Task<> send(QPointer<QrDynamicSheet> self, di::ProviderContainer* c, qint64 minor, std::optional<QString> description) {
+        const di::LiveContainer live(c);
         std::shared_ptr<MerchantQrRepository> repo = c->read(merchantQrRepositoryProvider);
         std::optional<MerchantDynamicCode> code;
         std::exception_ptr failure;
@@ -167,7 +169,7 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
-        if (code || qrStoredWithoutReply(failure)) c->invalidate(merchantDynamicCodesProvider);
+        if (code || qrStoredWithoutReply(failure)) live.invalidate(merchantDynamicCodesProvider);
         if (!self) co_return;
         if (code) {
             self->submit_->setBusy(false);

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/theme/app_colors.h"
@@ -120,6 +121,7 @@ private:
 
     // An answer when `answer` is given, else a hide.
     static QCoro::Task<> run(QPointer<QuestionCard> self, di::ProviderContainer* c, QString id, std::optional<QString> answer, QString success) {
+        const di::LiveContainer live(c);
         self->setBusy(true);
         QPointer<QWidget> snackHost = self->window();
         std::shared_ptr<MerchantStoreRepository> repo = c->read(merchantStoreRepositoryProvider);
@@ -135,7 +137,7 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!failure) c->invalidate(merchantQuestionsProvider);
+        if (!failure) live.invalidate(merchantQuestionsProvider);
         if (snackHost) showAppSnack(snackHost, failure ? ops_ui::refusalOr(failure, ops_text::actionFailed()) : success);
         if (self) self->setBusy(false);
     }

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
@@ -153,6 +154,7 @@ private:
     }
 
     static QCoro::Task<> apply(QPointer<AwayCard> self, di::ProviderContainer* c, std::optional<QDateTime> until, std::optional<QString> note) {
+        const di::LiveContainer live(c);
         self->setBusy(true);
         QPointer<QWidget> snackHost = self->window();
         std::shared_ptr<MerchantStoreRepository> repo = c->read(merchantStoreRepositoryProvider);
@@ -163,7 +165,7 @@ private:
         } catch (...) {
             ok = false;
         }
-        if (ok) c->invalidate(storeProfileProvider);
+        if (ok) live.invalidate(storeProfileProvider);
         if (snackHost)
             showAppSnack(snackHost, !ok ? settingsActionFailed()
                                     : until ? tr2(QStringLiteral("وُضع المعرض في إجازة"), QStringLiteral("The showroom is on vacation"))
@@ -208,6 +210,7 @@ public:
 
 private:
     static QCoro::Task<> edit(QPointer<HoursCard> self, di::ProviderContainer* c, OpeningHours start) {
+        const di::LiveContainer live(c);
         std::shared_ptr<SettingsPickers> pickers = c->read(merchantSettingsPickersProvider);
         auto sheet = pickers->editHours(self, start);
         const std::optional<OpeningHours> week = co_await std::move(sheet);
@@ -222,7 +225,7 @@ private:
         } catch (...) {
             ok = false;
         }
-        if (ok) c->invalidate(storeProfileProvider);
+        if (ok) live.invalidate(storeProfileProvider);
         if (snackHost) showAppSnack(snackHost, ok ? tr2(QStringLiteral("حُفظت مواعيد العمل"), QStringLiteral("Opening hours saved")) : settingsActionFailed());
         if (self) self->button_->setEnabled(true);
     }
@@ -275,6 +278,7 @@ private:
     }
 
     static QCoro::Task<> setPin(QPointer<SellerLocationCard> self, di::ProviderContainer* c) {
+        const di::LiveContainer live(c);
         if (self->button_->busy()) co_return;
         const QString label = self->button_->text();
         self->button_->setBusy(true);
@@ -307,7 +311,7 @@ private:
             done(ops_ui::refusalOr(failure, failed));
             co_return;
         }
-        c->invalidate(sellerLocationProvider);
+        live.invalidate(sellerLocationProvider);
         done(tr2(QStringLiteral("حُفظ موقعك."), QStringLiteral("Your location is saved.")));
     }
 
@@ -692,6 +696,7 @@ void MerchantSettingsScreen::save() {
 }
 
 QCoro::Task<> MerchantSettingsScreen::send(QPointer<MerchantSettingsScreen> self, di::ProviderContainer* c, json::Object changes) {
+    const di::LiveContainer live(c);
     QPointer<QWidget> snackHost = self->window();
     std::shared_ptr<MerchantStoreRepository> repo = c->read(merchantStoreRepositoryProvider);
     bool ok = true;
@@ -702,7 +707,7 @@ QCoro::Task<> MerchantSettingsScreen::send(QPointer<MerchantSettingsScreen> self
         ok = false;
     }
     if (ok && self) self->filled_ = false;
-    if (ok) c->invalidate(storeProfileProvider);
+    if (ok) live.invalidate(storeProfileProvider);
     if (self) {
         self->saving_ = false;
         self->saveButton_->setBusy(false);

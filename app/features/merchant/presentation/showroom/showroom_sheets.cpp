@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -59,10 +60,11 @@ QWidget* sheetScroll(QWidget* content) {
 }  // namespace
 
 QCoro::Task<void> openDealThenReloadShowroom(di::ProviderContainer* container, QString tradeId, QString slug) {
+    const di::LiveContainer live(container);
     std::shared_ptr<ShowroomNav> nav = container->read(showroomNavProvider);
     auto t = nav->pushAndWait(AppRoutes::tradeDetailPath(tradeId));
     co_await std::move(t);
-    container->invalidate(publicShowroomProvider(slug));
+    live.invalidate(publicShowroomProvider(slug));
 }
 
 void afterDealWithoutId(di::ProviderContainer& container, const QString& slug) {

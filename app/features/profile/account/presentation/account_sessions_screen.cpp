@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_card.h"
@@ -186,6 +187,7 @@ void AccountSessionsScreen::confirmSignOut(const LoginDevice& device) {
 }
 
 QCoro::Task<> AccountSessionsScreen::signOutTask(QPointer<AccountSessionsScreen> self, di::ProviderContainer* container, QString id) {
+    const di::LiveContainer live(container);
     AppConfirmDialogOptions o;
     o.accentColor = kSessionsRed;
     o.confirmColor = kSessionsRed;
@@ -214,7 +216,7 @@ QCoro::Task<> AccountSessionsScreen::signOutTask(QPointer<AccountSessionsScreen>
     }
     if (host) showAccountSnack(host, message, tone);
     // Every attempt that reached the server reloads the list.
-    container->invalidate(loginDevicesProvider);
+    live.invalidate(loginDevicesProvider);
 }
 
 void AccountSessionsScreen::paintEvent(QPaintEvent*) {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/network/path_segment.h"
 #include "app/platform/platform_error.h"
@@ -19,6 +20,8 @@ public:
 
     QCoro::Task<std::optional<RatingPhoto>> pick(QWidget* context, bool camera) override {
         QPointer<QWidget> guard(context);
+        // The picker goes with its container, which may go while the camera or the picker is open.
+        const di::LiveContainer live(container_);
         QString path, name;
         QByteArray bytes;
         if (camera) {
@@ -43,7 +46,9 @@ public:
             bytes = *files.front().bytes;
             path = files.front().path.isEmpty() ? files.front().name : files.front().path;
         }
-        auto encoder = container_.read(platform::imageEncoderProvider);
+        di::ProviderContainer* c = live.get();
+        if (!c) co_return std::nullopt;
+        auto encoder = c->read(platform::imageEncoderProvider);
         QSize size = encoder->imageSize(bytes);
         if (!size.isValid() || size.isEmpty()) throw RatingPhotoException(QStringLiteral("not_an_image"));
         if (size.width() > 1600) size = QSize(1600, std::max(1, size.height() * 1600 / size.width()));

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/widgets/app_spinner.h"
 #include "app/core/contracts/knight_follow.h"
 #include "app/core/di/provider_container.h"
@@ -215,6 +216,7 @@ void ShowroomFollowButton::refresh() {
 QCoro::Task<void> ShowroomFollowButton::toggle(bool wasFollowed) {
     QPointer<ShowroomFollowButton> self(this);
     di::ProviderContainer* c = &container_;
+    const di::LiveContainer live(c);
     busy_ = true;
     refresh();
     std::exception_ptr failure;
@@ -225,7 +227,7 @@ QCoro::Task<void> ShowroomFollowButton::toggle(bool wasFollowed) {
         failure = std::current_exception();
     }
     if (!failure) {
-        c->invalidate(followedShowroomsProvider);
+        live.invalidate(followedShowroomsProvider);
         if (self)
             showAppSnack(self, wasFollowed ? tr2(QStringLiteral("أُلغيت المتابعة"), QStringLiteral("Unfollowed"))
                                            : tr2(QStringLiteral("تابعت المعرض، وتجده في «المعارض»"),

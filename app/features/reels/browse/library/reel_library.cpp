@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/di/live_container.h"
 #include "app/core/network/http_client.h"
 #include "app/features/reels/presentation/controllers/reel_action_controllers.h"
 
@@ -57,7 +58,9 @@ namespace {
 QCoro::Task<std::vector<FeedReel>> devMarkedReels(di::ProviderContainer* c, ReelLibraryKind kind) {
     auto feed = c->read(feedRepositoryProvider);
     auto samples = feed->fetchFeed(1000, 0);
+    const di::LiveContainer live(c);
     const FeedData all = co_await std::move(samples);
+    if (!live) co_return std::vector<FeedReel>{};
     // Read after the wait: what the controls show now.
     const auto marks = c->read(reelBookmarkControllerProvider);
     const auto reactions = c->read(reelReactionControllerProvider);

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
@@ -436,6 +437,7 @@ QCoro::Task<> LiveHostScreen::go() { return runGo(QPointer<LiveHostScreen>(this)
 
 QCoro::Task<> LiveHostScreen::runGo(QPointer<LiveHostScreen> self, std::shared_ptr<LiveRoomState> room, di::ProviderContainer* c, LivePass pass) {
     auto permissions = c->read(chatCallPermissionsProvider);
+    const di::LiveContainer liveContainer(c);
     const bool camera = co_await permissions->ensureCamera();
     const bool microphone = co_await permissions->ensureMicrophone();
     bool onAir = false;
@@ -446,7 +448,7 @@ QCoro::Task<> LiveHostScreen::runGo(QPointer<LiveHostScreen> self, std::shared_p
         } catch (...) {
         }
     }
-    if (!onAir) {
+    if (!onAir && liveContainer) {
         try {
             co_await c->read(reelLiveRepositoryProvider)->end(pass.live.id);
         } catch (...) {
@@ -465,13 +467,16 @@ QCoro::Task<> LiveHostScreen::pin(QString productId) {
     room->pinnedProductId = target;
     render();
     const json::Object message{{QStringLiteral("t"), QStringLiteral("pin")}, {QStringLiteral("p"), target ? json::Value(*target) : json::Value()}};
+    // The screen (and its container) may go while the message is sent: nothing of `this` is read after.
+    const di::LiveContainer liveContainer(container_);
     if (auto media = room->media) {
         auto sending = media->send(message);
         co_await std::move(sending);
     }
-    if (!room->liveId) co_return;
+    di::ProviderContainer* c = liveContainer.get();
+    if (!room->liveId || !c) co_return;
     try {
-        co_await container_.read(reelLiveRepositoryProvider)->pin(*room->liveId, target);
+        co_await c->read(reelLiveRepositoryProvider)->pin(*room->liveId, target);
     } catch (...) {
     }
 }
@@ -488,11 +493,12 @@ QCoro::Task<> LiveHostScreen::runEnd(QPointer<LiveHostScreen> self, std::shared_
     const bool yes = co_await live_ui::confirm(QPointer<QWidget>(self.data()), ask, QStringLiteral("liveEndConfirm"));
     if (!yes || !self) co_return;
     const json::Object message{{QStringLiteral("t"), QStringLiteral("end")}};
+    const di::LiveContainer liveContainer(c);
     if (auto media = room->media) {
         auto sending = media->send(message);
         co_await std::move(sending);
     }
-    if (room->liveId) {
+    if (room->liveId && liveContainer) {
         try {
             co_await c->read(reelLiveRepositoryProvider)->end(*room->liveId);
         } catch (...) {

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
@@ -200,13 +201,14 @@ QCoro::Task<> PromoteSheet::runStart(QPointer<PromoteSheet> self) {
                                          request.targetPlace.value_or(QString()), request.targetCategory.value_or(QString())}
                                  .join(u'|')};
     di::ProviderContainer* container = &self->container_;
+    const di::LiveContainer live(container);
     QPointer<QWidget> below = self->overlay_ ? self->overlay_->parentWidget() : nullptr;
     auto repository = self->repository_;
     auto task = self->pay_.run<QString>(intent, [repository, request](QString key) { return repository->start(request, key); });
     const MoneyWriteResult<QString> r = co_await std::move(task);
     if (!r.started) co_return;
     if (r.done()) {
-        container->invalidate(myCampaignsProvider);
+        live.invalidate(myCampaignsProvider);
         if (!self) co_return;
         if (self->overlay_) self->overlay_->close(QVariant(true));
         if (below)
@@ -316,6 +318,7 @@ void MyCampaignsList::showCampaigns(const di::AsyncValue<std::vector<KnightCampa
 QCoro::Task<> MyCampaignsList::stop(QString campaignId) { return runStop(QPointer<MyCampaignsList>(this), &container_, campaignId); }
 
 QCoro::Task<> MyCampaignsList::runStop(QPointer<MyCampaignsList> self, di::ProviderContainer* container, QString campaignId) {
+    const di::LiveContainer live(container);
     const auto listed = std::find_if(self->shown_.begin(), self->shown_.end(), [&](const KnightCampaign& k) { return k.id == campaignId; });
     if (listed == self->shown_.end()) co_return;
     const KnightCampaign c = *listed;
@@ -330,7 +333,7 @@ QCoro::Task<> MyCampaignsList::runStop(QPointer<MyCampaignsList> self, di::Provi
     auto repository = container->read(promotionRepositoryProvider);
     try {
         const qint64 refunded = co_await repository->stop(c.id);
-        container->invalidate(myCampaignsProvider);
+        live.invalidate(myCampaignsProvider);
         if (self)
             showAppSnack(self, tr2(QStringLiteral("توقّف الترويج، وعاد إلى محفظتك %1 ج.م."), QStringLiteral("Promotion stopped; EGP %1 returned to your wallet."))
                                    .arg(promoteMoney(refunded)));

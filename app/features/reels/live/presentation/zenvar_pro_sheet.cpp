@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/widgets/app_sheets.h"
@@ -273,6 +274,7 @@ void ZenvarProSheet::showInsights(const di::AsyncValue<ZenvarProInsights>& value
 QCoro::Task<> ZenvarProSheet::buy() { return runBuy(QPointer<ZenvarProSheet>(this), &container_); }
 
 QCoro::Task<> ZenvarProSheet::runBuy(QPointer<ZenvarProSheet> self, di::ProviderContainer* container) {
+    const di::LiveContainer live(container);
     if (!self || !self->status_ || !self->status_->forSale() || self->pay_.busy()) co_return;
     const ZenvarProStatus plan = *self->status_;
     AppConfirmDialogOptions ask;
@@ -288,8 +290,8 @@ QCoro::Task<> ZenvarProSheet::runBuy(QPointer<ZenvarProSheet> self, di::Provider
     const MoneyWriteResult<bool> r = co_await std::move(task);
     if (!r.started) co_return;
     if (r.done()) {
-        container->invalidate(zenvarProStatusProvider);
-        container->invalidate(zenvarProInsightsProvider);
+        live.invalidate(zenvarProStatusProvider);
+        live.invalidate(zenvarProInsightsProvider);
         if (self) showAppSnack(self, tr2(QStringLiteral("صرت محترفًا. شارتك ظاهرة الآن"), QStringLiteral("You are Pro now. Your badge is showing")));
         co_return;
     }

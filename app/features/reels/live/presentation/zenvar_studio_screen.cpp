@@ -341,6 +341,7 @@ QCoro::Task<> ZenvarStudioScreen::editOverlay(QString reelId) { return choose(re
 QCoro::Task<> ZenvarStudioScreen::editSeries(QString reelId) { return choose(reelId, QStringLiteral("series")); }
 
 QCoro::Task<> ZenvarStudioScreen::runOverlay(QPointer<ZenvarStudioScreen> self, di::ProviderContainer* c, MyUserReel reel) {
+    const di::LiveContainer live(c);
     // Opens with the clip's current overlay, so an untouched OK keeps it.
     auto position = std::make_shared<QString>(reel.overlayText ? reel.overlayPos.value_or(QStringLiteral("BOTTOM")) : QStringLiteral("BOTTOM"));
     auto* chips = new QWidget;
@@ -371,13 +372,14 @@ QCoro::Task<> ZenvarStudioScreen::runOverlay(QPointer<ZenvarStudioScreen> self, 
     const CreatorEdit edit = studio_rules::overlayEdit(answer->toString(), *position);
     try {
         co_await c->read(creatorStudioRepositoryProvider)->editCreator(reel.id, edit);
-        c->invalidate(studioReelsProvider);
+        live.invalidate(studioReelsProvider);
     } catch (...) {
         if (self) self->say(tr2(QStringLiteral("تعذّر حفظ النصّ فوق المقطع."), QStringLiteral("Couldn't save the text over the clip.")));
     }
 }
 
 QCoro::Task<> ZenvarStudioScreen::runSeriesPick(QPointer<ZenvarStudioScreen> self, di::ProviderContainer* c, QString reelId) {
+    const di::LiveContainer live(c);
     auto repository = c->read(creatorStudioRepositoryProvider);
     std::vector<KnightSeries> series;
     try {
@@ -411,7 +413,7 @@ QCoro::Task<> ZenvarStudioScreen::runSeriesPick(QPointer<ZenvarStudioScreen> sel
     else edit.seriesId = picked->toString();
     try {
         co_await repository->editCreator(reelId, edit);
-        c->invalidate(mySeriesProvider);
+        live.invalidate(mySeriesProvider);
     } catch (...) {
         if (self) self->say(studioSeriesFailed());
     }
@@ -519,6 +521,7 @@ QCoro::Task<> ZenvarStudioScreen::renameSeries(QString id) { return runSeriesWri
 QCoro::Task<> ZenvarStudioScreen::deleteSeries(QString id) { return runSeriesWrite(QPointer<ZenvarStudioScreen>(this), &container_, studioDelete, id); }
 
 QCoro::Task<> ZenvarStudioScreen::runSeriesWrite(QPointer<ZenvarStudioScreen> self, di::ProviderContainer* c, int kind, QString seriesId) {
+    const di::LiveContainer live(c);
     if (!self) co_return;
     auto repository = c->read(creatorStudioRepositoryProvider);
     std::optional<QString> title;
@@ -548,7 +551,7 @@ QCoro::Task<> ZenvarStudioScreen::runSeriesWrite(QPointer<ZenvarStudioScreen> se
         if (kind == studioCreate) co_await repository->createSeries(*title);
         else if (kind == studioRename) co_await repository->renameSeries(seriesId, *title);
         else co_await repository->deleteSeries(seriesId);
-        c->invalidate(mySeriesProvider);
+        live.invalidate(mySeriesProvider);
     } catch (...) {
         if (self) self->say(studioSeriesFailed());
     }

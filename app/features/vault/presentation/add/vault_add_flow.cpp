@@ -17,6 +17,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -566,6 +567,7 @@ QCoro::Task<bool> showVaultAddFlow(QWidget* context, std::optional<QString> fold
     }
     // From the picker to the end of the save sheet or batch screen the vault stays open.
     VaultLockHold hold(*c);
+    const di::LiveContainer live(c);
     std::vector<VaultDraft> drafts;
     try {
         auto t = vaultAddPick(alive, c, w == QLatin1String("gallery"));
@@ -574,6 +576,7 @@ QCoro::Task<bool> showVaultAddFlow(QWidget* context, std::optional<QString> fold
         if (alive) vaultFail(alive, std::current_exception());
         co_return false;
     }
+    if (!live) co_return false;
     auto t = vaultAddReview(alive, c, std::move(drafts), folderId);
     co_return co_await std::move(t);
 }

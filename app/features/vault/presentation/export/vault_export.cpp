@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -78,6 +79,7 @@ QCoro::Task<void> vaultExportAll(QWidget* context, std::optional<QString> downlo
     showAppSnack(context, tr2(QStringLiteral(u"جارٍ التنزيل…"), QStringLiteral(u"Downloading…")));
     auto repo = c->read(vaultRepositoryProvider);
     auto files = c->read(platform::privateFilesProvider);
+    const di::LiveContainer live(c);
     QList<platform::SharedFile> toShare;
     QString fallback;
     int count = 0;
@@ -107,7 +109,7 @@ QCoro::Task<void> vaultExportAll(QWidget* context, std::optional<QString> downlo
         if (!fallback.isEmpty()) files->remove(fallback);
         co_return;
     }
-    if (!toShare.isEmpty()) {
+    if (!toShare.isEmpty() && live) {
         try {
             auto t = c->read(platform::shareServiceProvider)->shareFiles(alive, toShare);
             co_await std::move(t);

@@ -1,4 +1,5 @@
 #include "app/features/vault/presentation/item/vault_item_screen.h"
+#include "app/core/di/live_container.h"
 #include "app/features/vault/presentation/screens/vault_folder_menu.h"
 
 #include <QComboBox>
@@ -409,10 +410,12 @@ QCoro::Task<void> VaultItemScreen::remove() {
                                       QStringLiteral("It moves to Deleted and stays there 30 days, so you can restore it. Links to it stop.")),
                                   tr2(QStringLiteral(u"تحذف ما اخترت؟"), QStringLiteral("Delete what you selected?")));
     if (!co_await std::move(ask) || !self) co_return;
+    // The folder reloads even when this screen went meanwhile; `this` is not read after the reply.
+    const di::LiveContainer live(container_);
     try {
         auto t = container_.read(vaultRepositoryProvider)->deleteItems({id});
         co_await std::move(t);
-        container_.read(vaultChangedProvider)->bump();
+        if (di::ProviderContainer* c = live.get()) c->read(vaultChangedProvider)->bump();
         if (!self) co_return;
         // Shown on the window, so its Undo outlives this screen.
         showVaultTrashedSnack(this, container_, {id});
@@ -429,10 +432,11 @@ QCoro::Task<void> VaultItemScreen::move() {
     auto pick = pickVaultFolderInTree(this, &container_, item_->folderId);
     const std::optional<QString> folder = co_await std::move(pick);
     if (!folder || !self) co_return;
+    const di::LiveContainer live(container_);
     try {
         auto m = container_.read(vaultRepositoryProvider)->moveItems({id}, folder->isEmpty() ? std::nullopt : std::optional<QString>(*folder));
         co_await std::move(m);
-        container_.read(vaultChangedProvider)->bump();
+        if (di::ProviderContainer* c = live.get()) c->read(vaultChangedProvider)->bump();
         if (self) showVaultMovedSnack(this);
     } catch (...) {
         if (self) vaultFail(this, std::current_exception());

@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -294,16 +295,17 @@ QCoro::Task<std::optional<VaultItem>> vaultEditExpiry(QWidget* context, VaultIte
     di::ProviderContainer* c = context ? di::ProviderScope::of(context) : nullptr;
     if (!c) co_return std::nullopt;
     QPointer<QWidget> alive(context);
+    const di::LiveContainer live(c);
     std::optional<QDate> date;
     if (!remove) {
         auto t = pickVaultExpiry(context, item.expiresOn);
         date = co_await std::move(t);
-        if (!date) co_return std::nullopt;
+        if (!date || !live) co_return std::nullopt;
     }
     try {
         auto t = c->read(vaultRepositoryProvider)->setExpiry(item.id, date);
         const VaultItem updated = co_await std::move(t);
-        c->read(vaultChangedProvider)->bump();
+        if (di::ProviderContainer* lc = live.get()) lc->read(vaultChangedProvider)->bump();
         co_return updated;
     } catch (...) {
         if (alive) vaultFail(alive, std::current_exception());

@@ -10,6 +10,7 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -145,11 +146,13 @@ QCoro::Task<void> vaultHandOff(QWidget* context, std::vector<VaultItem> items, b
     di::ProviderContainer* c = context ? di::ProviderScope::of(context) : nullptr;
     if (!c || items.empty()) co_return;
     QPointer<QWidget> alive(context);
+    const di::LiveContainer live(c);
     bool allNotes = true;
     for (const VaultItem& i : items) allNotes = allNotes && i.isNote();
     if (allNotes) {
         auto t = vaultNotesText(c->read(vaultRepositoryProvider), items);
         const QString text = co_await std::move(t);
+        if (!live) co_return;
         vaultMarkSent(c, items);
         if (knight) {
             c->read(incomingShareProvider.notifier)->offerText(text);
@@ -165,7 +168,7 @@ QCoro::Task<void> vaultHandOff(QWidget* context, std::vector<VaultItem> items, b
     if (const auto limit = vaultShareLimitText(int(items.size()))) showAppSnack(alive, *limit);
     auto prep = vaultSharePreparing(alive, c, items, choice->text);
     const std::optional<QList<platform::SharedFile>> files = co_await std::move(prep);
-    if (!files || files->isEmpty()) co_return;
+    if (!files || files->isEmpty() || !live) co_return;
     vaultMarkSent(c, items);
     if (knight) {
         // The in-application sharing removes the files once they are sent or dropped.
@@ -202,11 +205,13 @@ QCoro::Task<void> vaultCopyLink(QWidget* context, std::vector<VaultItem> items) 
     di::ProviderContainer* c = context ? di::ProviderScope::of(context) : nullptr;
     if (!c || items.empty()) co_return;
     QPointer<QWidget> alive(context);
+    const di::LiveContainer live(c);
     QStringList ids;
     for (const VaultItem& i : items) ids << i.id;
     try {
         auto t = c->read(vaultRepositoryProvider)->createShare(ids, std::nullopt, std::nullopt, std::nullopt);
         const VaultShare share = co_await std::move(t);
+        if (!live) co_return;
         c->read(platform::clipboardServiceProvider)->setText(share.url);
         if (alive) showAppSnack(alive, tr2(QStringLiteral(u"نُسخ الرابط"), QStringLiteral("Link copied")));
     } catch (...) {
@@ -288,16 +293,19 @@ QCoro::Task<void> vaultShareSendFiles(QPointer<QWidget> overlay, std::shared_ptr
     if (st->busy) co_return;
     st->busy = true;
     st->refresh();
+    const di::LiveContainer live(c);
     try {
         std::vector<VaultItem> items = st->items;
         if (st->folder) {
             auto t = vaultFolderItems(c->read(vaultRepositoryProvider), st->folder->id);
             items = co_await std::move(t);
+            if (!live) co_return;
         }
         if (overlay)
             if (const auto limit = vaultShareLimitText(int(items.size()))) showAppSnack(overlay, *limit);
         auto t = vaultTempFiles(c, items, std::nullopt);
         const QList<platform::SharedFile> files = co_await std::move(t);
+        if (!live) co_return;
         if (!files.isEmpty()) {
             auto privateFiles = c->read(platform::privateFilesProvider);
             const QString folder = QFileInfo(files.front().path).absolutePath();

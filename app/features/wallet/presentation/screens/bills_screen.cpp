@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/di/error_report.h"
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_card.h"
@@ -266,6 +267,7 @@ QCoro::Task<> BillDetailSheet::remove() {
     QPointer<BillDetailSheet> self(this);
     QPointer<QWidget> host(overlay_ ? overlay_->parentWidget() : parentWidget());
     di::ProviderContainer* c = &container_;
+    const di::LiveContainer live(c);
     auto repository = c->read(billsRepositoryProvider);
     try {
         auto t = repository->remove(bill_.id);
@@ -274,7 +276,7 @@ QCoro::Task<> BillDetailSheet::remove() {
         if (self) showAppSnack(self, billsDeleteFailedText());
         co_return;
     }
-    c->invalidate(savedBillsProvider);
+    live.invalidate(savedBillsProvider);
     if (self && overlay_) overlay_->close(true);
     if (host) showAppSnack(host, tr2(QStringLiteral("حُذفت الفاتورة"), QStringLiteral("Bill deleted")));
 }

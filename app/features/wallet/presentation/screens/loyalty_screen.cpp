@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/core/di/error_report.h"
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/web_hosts.h"
 #include "app/core/theme/app_theme.h"
@@ -327,6 +328,7 @@ QCoro::Task<> LoyaltyScreen::redeem(LoyaltyPoints points, QString money) {
     redeemBusy_ = true;
     refreshButtons();
     di::ProviderContainer* c = &container_;
+    const di::LiveContainer live(c);
     auto repository = c->read(loyaltyRepositoryProvider);
     struct LoyaltyRedeemReset {
         QPointer<LoyaltyScreen> s;
@@ -343,7 +345,7 @@ QCoro::Task<> LoyaltyScreen::redeem(LoyaltyPoints points, QString money) {
     const MoneyWriteResult<RedeemResult> r = co_await std::move(t);
     if (!r.started) co_return;
     // Done or not known: the points and the wallet are read again either way.
-    if (!r.refused()) c->invalidate(loyaltyHomeProvider);
+    if (!r.refused()) live.invalidate(loyaltyHomeProvider);
     if (!self) co_return;
     if (r.done() && r.value) {
         showAppSnack(self, tr2(QStringLiteral("وصل ") + moneyFromMinor(r.value->creditedMinor) + QStringLiteral(" إلى محفظتك"),
@@ -367,6 +369,7 @@ QCoro::Task<> LoyaltyScreen::applyCode() {
     applyBusy_ = true;
     refreshButtons();
     di::ProviderContainer* c = &container_;
+    const di::LiveContainer live(c);
     auto repository = c->read(loyaltyRepositoryProvider);
     struct LoyaltyApplyReset {
         QPointer<LoyaltyScreen> s;
@@ -380,7 +383,7 @@ QCoro::Task<> LoyaltyScreen::applyCode() {
         auto t = repository->applyCode(typedCode_);
         co_await std::move(t);
         if (self) showAppSnack(self, tr2(QStringLiteral("تمّ! أُضيفت نقاط الترحيب."), QStringLiteral("Done! Your welcome points were added.")));
-        c->invalidate(loyaltyHomeProvider);
+        live.invalidate(loyaltyHomeProvider);
     } catch (const LoyaltyException& e) {
         if (self) showAppSnack(self, loyaltyErrorText(e.code()));
     }

@@ -1,6 +1,7 @@
 #include "app/features/workspaces/presentation/controllers/domains_controllers.h"
 
 #include "app/core/di/error_report.h"
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
@@ -127,11 +128,21 @@ QCoro::Task<void> domainsMembershipChanged(di::ProviderContainer* c) {
     co_await std::move(t);
 }
 
+namespace {
+// The catalogue may be held past its container (a card action keeps it across the reply).
+QCoro::Task<void> domainsMembershipChangedWhileLive(di::LiveContainer live) {
+    if (di::ProviderContainer* c = live.get()) {
+        auto t = domainsMembershipChanged(c);
+        co_await std::move(t);
+    }
+}
+}  // namespace
+
 std::shared_ptr<DomainsCatalogController> buildDomainsCatalogController(di::Ref& ref) {
     ref.watch(walletUserIdProvider);
     di::ProviderContainer* c = &ref.container();
     auto controller = std::make_shared<DomainsCatalogController>(ref.watch(domainsRepositoryProvider),
-                                                                 [c]() { return domainsMembershipChanged(c); });
+                                                                 [live = di::LiveContainer(c)]() { return domainsMembershipChangedWhileLive(live); });
     auto t = controller->load();
     Q_UNUSED(t);
     return controller;
@@ -197,6 +208,7 @@ QCoro::Task<> runCatalogCardAction(DomainActionUi ui, di::ProviderContainer* c, 
     }
     ui.setBusy(true);
     std::shared_ptr<DomainsCatalogController> controller = c->read(domainsCatalogControllerProvider.notifier);
+    const di::LiveContainer live(c);
     QString message;
     try {
         if (claim) {
@@ -206,7 +218,7 @@ QCoro::Task<> runCatalogCardAction(DomainActionUi ui, di::ProviderContainer* c, 
             if (r.resultingStatus == DomainStatus::pendingPayment && ui.paymentSheet) {
                 auto sheet = ui.paymentSheet(type);
                 const bool paid = co_await std::move(sheet);
-                if (paid) {
+                if (paid && live) {
                     auto changed = domainsMembershipChanged(c);
                     co_await std::move(changed);
                     message = tr2(QStringLiteral("دُفعت الرسوم وفُتح المجال"), QStringLiteral("Paid — the domain is open"));
@@ -240,12 +252,13 @@ QCoro::Task<> runDomainReRequest(DomainActionUi ui, di::ProviderContainer* c, Us
     ui.setBusy(true);
     // Reading the catalogue creates it (and loads it) when no catalogue is open.
     std::shared_ptr<DomainsCatalogController> controller = c->read(domainsCatalogControllerProvider.notifier);
+    const di::LiveContainer live(c);
     QString message;
     try {
         auto t = controller->request(type);
         const DomainRequestResult r = co_await std::move(t);
         message = DomainsL10n::requestResultMessage(r);
-        domainsStartMyDomainsReload(c);
+        if (live) domainsStartMyDomainsReload(c);
     } catch (const DomainsException& e) {
         message = DomainsL10n::error(e.code());
     } catch (...) {

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/directional_icons.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -412,9 +413,10 @@ protected:
 
 private:
     static QCoro::Task<> payFor(QPointer<QWidget> context, di::ProviderContainer* c, QString type) {
+        const di::LiveContainer live(c);
         auto sheet = domainsPaymentSheet(context, c, type);
         const bool paid = co_await std::move(sheet);
-        if (paid && c->exists(myDomainsControllerProvider.notifier)) {
+        if (paid && live && c->exists(myDomainsControllerProvider.notifier)) {
             auto t = c->read(myDomainsControllerProvider.notifier)->load();
             Q_UNUSED(t);
         }

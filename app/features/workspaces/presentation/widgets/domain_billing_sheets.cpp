@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
@@ -62,8 +63,10 @@ QCoro::Task<bool> billingSheetResult(ModalOverlay* overlay) {
 
 // Re-reads what the server holds after a payment whose answer was lost.
 QCoro::Task<void> billingReconcile(di::ProviderContainer* c, std::shared_ptr<DomainBillingRepository> repo) {
+    const di::LiveContainer live(c);
     auto recheck = repo->recheckPending();
     co_await std::move(recheck);
+    if (!live) co_return;
     auto refresh = c->read(workspaceControllerProvider.notifier)->refresh();
     co_await std::move(refresh);
 }
@@ -154,9 +157,10 @@ QCoro::Task<> DomainPaymentSheet::pay() {
     auto run = write.run<bool>({QStringLiteral("domain_pay"), type, QString(), QString()}, [repo, type](QString key) -> QCoro::Task<bool> {
         return moneyWriteCompleted(repo->pay(type, key));
     });
+    const di::LiveContainer live(c);
     const MoneyWriteResult<bool> r = co_await std::move(run);
     if (!r.started) co_return;
-    if (r.done()) {
+    if (r.done() && live) {
         auto refresh = c->read(workspaceControllerProvider.notifier)->refresh();
         co_await std::move(refresh);
         if (self && done) done();
