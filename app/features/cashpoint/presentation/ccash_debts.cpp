@@ -17,7 +17,7 @@
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
-#include "app/features/cashpoint/presentation/ccash_live_container.h"
+#include "app/core/di/live_container.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
 using namespace ccash;
@@ -163,7 +163,7 @@ QCoro::Task<> CcashSettleSheet::submit() {
         co_return;
     }
     QPointer<CcashSettleSheet> self = this;
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     const CcashDebt debt = debt_;
     busy_ = true;
     ccash_ui::setError(error_, std::nullopt);
@@ -302,7 +302,7 @@ QCoro::Task<> CcashNewDebtSheet::submit() {
         co_return;
     }
     QPointer<CcashNewDebtSheet> self = this;
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     const QString description = description_->text().trimmed();
     busy_ = true;
     ccash_ui::setError(error_, std::nullopt);

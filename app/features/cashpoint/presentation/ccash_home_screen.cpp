@@ -23,7 +23,7 @@
 #include "app/features/cashpoint/presentation/ccash_open_point_sheet.h"
 #include "app/features/cashpoint/presentation/ccash_shift_detail.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
-#include "app/features/cashpoint/presentation/ccash_live_container.h"
+#include "app/core/di/live_container.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
@@ -215,7 +215,7 @@ QCoro::Task<> CcashHomeScreen::openShift() {
     if (opening_) co_return;
     QPointer<CcashHomeScreen> self = this;
     QPointer<QWidget> window = this->window();
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     const QString language = ccash_ui::languageCode();
     const QString done = tr2(QStringLiteral("تمّ"), QStringLiteral("Done"));
     const QString failed = tr2(QStringLiteral("تعذّر تنفيذ الطلب"), QStringLiteral("That did not go through"));
@@ -240,7 +240,7 @@ QCoro::Task<> CcashHomeScreen::openShift() {
 
 QCoro::Task<> CcashHomeScreen::openPoint() {
     QPointer<CcashHomeScreen> self = this;
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     auto t = openPointSheet(this, *c.get());
     const bool opened = co_await std::move(t);
     if (!opened) co_return;
@@ -248,7 +248,7 @@ QCoro::Task<> CcashHomeScreen::openPoint() {
 }
 
 QCoro::Task<> CcashHomeScreen::closeShift(QString shiftId) {
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     auto t = openCloseShiftSheet(this, *c.get(), shiftId);
     co_await std::move(t);
     c.invalidate(ccashCurrentShiftProvider, ccashShiftsProvider);

@@ -23,7 +23,7 @@
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/domain/ccash_records.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
-#include "app/features/cashpoint/presentation/ccash_live_container.h"
+#include "app/core/di/live_container.h"
 #include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
@@ -236,7 +236,7 @@ void CcashLinksScreen::fillList(const std::vector<CcashLink>& links) {
 QCoro::Task<> CcashLinksScreen::share(CcashLink link) {
     // The snacks go to the window taken now, so they show even if the card was rebuilt.
     QPointer<QWidget> window = this->window();
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     std::shared_ptr<CcashLinksRepository> repo = c.get()->read(ccashLinksRepositoryProvider);
     std::optional<LinkShare> got;
     try {
@@ -265,7 +265,7 @@ QCoro::Task<> CcashLinksScreen::share(CcashLink link) {
 
 QCoro::Task<> CcashLinksScreen::archive(CcashLink link) {
     QPointer<QWidget> window = this->window();
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     AppConfirmDialogOptions o;
     o.title = tr2(QStringLiteral("أرشِفه"), QStringLiteral("Archive"));
     o.message = tr2(QStringLiteral("سيختفي من القائمة ويتوقّف عن قبول الدفع. المدفوعات السابقة تبقى كما هي."),
@@ -384,7 +384,7 @@ QCoro::Task<> CcashCreateLinkSheet::submit() {
     link.description = ccash_ui::trimmedOrNone(description_);
     link.customerPhone = ccash_ui::trimmedOrNone(phone_);
     QPointer<CcashCreateLinkSheet> self = this;
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     busy_ = true;
     ccash_ui::setError(error_, std::nullopt);
     refresh();

@@ -29,7 +29,7 @@
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_debts.h"
 #include "app/features/cashpoint/presentation/ccash_record_sheet.h"
-#include "app/features/cashpoint/presentation/ccash_live_container.h"
+#include "app/core/di/live_container.h"
 #include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
@@ -342,7 +342,7 @@ QCoro::Task<> CcashBookSummaryHeader::exportBook() {
     if (exporting_) co_return;
     QPointer<CcashBookSummaryHeader> self = this;
     QPointer<QWidget> window = this->window();
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     const QString empty = ccash_ui::noEntriesText();
     const QString failedLoad = ccash_ui::loadFailedText();
     exporting_ = true;
@@ -408,7 +408,7 @@ QCoro::Task<> CcashShiftSettingsSheet::save(bool value) {
     if (saving_) co_return;
     QPointer<CcashShiftSettingsSheet> self = this;
     QPointer<QWidget> window = this->window();
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     const QString failed = ccash_ui::saveFailedText();
     saving_ = true;
     std::shared_ptr<CcashBookRepository> repo = c.get()->read(ccashBookRepositoryProvider);
@@ -604,7 +604,7 @@ QWidget* CcashWalletsScreen::card(const CcashWallet& w, int index) {
 
 QCoro::Task<> CcashWalletsScreen::runCardWrite(std::function<QCoro::Task<void>(std::shared_ptr<CcashOpsRepository>)> write) {
     QPointer<QWidget> window = this->window();
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     const QString failed = ccash_ui::saveFailedText();
     std::shared_ptr<CcashOpsRepository> repo = c.get()->read(ccashOpsRepositoryProvider);
     try {
@@ -712,7 +712,7 @@ QCoro::Task<> CcashCapSheet::save(bool clear) {
         }
     }
     QPointer<CcashCapSheet> self = this;
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     const QString language = ccash_ui::languageCode();
     const QString id = wallet_.vaultId;
     busy_ = true;

@@ -15,7 +15,7 @@
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
-#include "app/features/cashpoint/presentation/ccash_live_container.h"
+#include "app/core/di/live_container.h"
 
 CcashOpenPointSheet::CcashOpenPointSheet(di::ProviderContainer& c, ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent), container_(&c), overlay_(overlay) {
@@ -80,7 +80,7 @@ QCoro::Task<> CcashOpenPointSheet::submit() {
         co_return;
     }
     QPointer<CcashOpenPointSheet> self = this;
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     const QString language = ccash_ui::languageCode();
     ccash::PointProfileDraft draft{name, ccash_ui::trimmedOrNone(activity_), ccash_ui::trimmedOrNone(phone_), ccash_ui::trimmedOrNone(governorate_),
                                    ccash_ui::trimmedOrNone(city_), showOnMap_->isChecked()};

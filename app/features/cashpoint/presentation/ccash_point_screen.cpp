@@ -27,7 +27,7 @@
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/poster/ccash_poster.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
-#include "app/features/cashpoint/presentation/ccash_live_container.h"
+#include "app/core/di/live_container.h"
 #include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
@@ -164,7 +164,7 @@ QCoro::Task<> CcashPointScreen::sweepAlerts() {
     QPointer<QToolButton> held = button;
     if (held) held->setEnabled(false);
     QPointer<QWidget> window = this->window();
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     std::shared_ptr<CcashPointRepository> repo = c.get()->read(ccashPointRepositoryProvider);
     std::optional<QString> said;
     try {
@@ -274,7 +274,7 @@ QWidget* CcashPointScreen::posterPanel(const di::AsyncValue<QrPoster>& v) {
 
 QCoro::Task<> CcashPointScreen::setPaused(bool paused) {
     QPointer<QWidget> window = this->window();
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     std::shared_ptr<CcashPointRepository> repo = c.get()->read(ccashPointRepositoryProvider);
     try {
         auto t = repo->setQrPaused(paused);
@@ -356,7 +356,7 @@ QCoro::Task<> CcashPointScreen::saveMapFlag(QString flag, bool value) {
     else if (flag == QLatin1String("showPhone")) change.showPhone = value;
     else co_return;
     QPointer<QWidget> window = this->window();
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     std::shared_ptr<CcashPointRepository> repo = c.get()->read(ccashPointRepositoryProvider);
     try {
         auto t = repo->saveMapSettings(change);
@@ -604,7 +604,7 @@ QCoro::Task<> TransferSheet::getQuote() {
 QCoro::Task<> TransferSheet::confirm() {
     if (!quote_ || !selected_ || key_.isEmpty() || busy_ || transfer_.busy()) co_return;
     QPointer<TransferSheet> self = this;
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     const VibanQuote quote = *quote_;
     AppConfirmDialogOptions o;
     o.title = tr2(QStringLiteral("حوّل إلى البنك"), QStringLiteral("Transfer to bank"));
@@ -727,7 +727,7 @@ QCoro::Task<> SimpleFieldSheet::submit() {
         co_return;
     }
     QPointer<SimpleFieldSheet> self = this;
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     busy_ = true;
     ccash_ui::setError(error_, std::nullopt);
     refresh();

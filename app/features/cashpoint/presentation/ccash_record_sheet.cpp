@@ -14,7 +14,7 @@
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
-#include "app/features/cashpoint/presentation/ccash_live_container.h"
+#include "app/core/di/live_container.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
 using namespace ccash;
@@ -146,7 +146,7 @@ QCoro::Task<> CcashRecordSheet::submit() {
     }
     const QString recorded = tr2(QStringLiteral("سُجّلت في دفترك"), QStringLiteral("Recorded in your book"));
     QPointer<CcashRecordSheet> self = this;
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     busy_ = true;
     ccash_ui::setError(error_, std::nullopt);
     refreshButton();

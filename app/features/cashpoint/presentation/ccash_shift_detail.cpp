@@ -23,7 +23,7 @@
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
-#include "app/features/cashpoint/presentation/ccash_live_container.h"
+#include "app/core/di/live_container.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
 using namespace ccash;
@@ -247,7 +247,7 @@ QCoro::Task<> CcashCloseShiftSheet::submit() {
         co_return;
     }
     QPointer<CcashCloseShiftSheet> self = this;
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     const QString id = shiftId_;
     busy_ = true;
     error_.reset();

@@ -23,7 +23,7 @@
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
-#include "app/features/cashpoint/presentation/ccash_live_container.h"
+#include "app/core/di/live_container.h"
 #include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
@@ -178,7 +178,7 @@ void CcashWorkersScreen::fillList(const std::vector<CcashWorker>& workers) {
 
 QCoro::Task<> CcashWorkersScreen::toggle(CcashWorker worker) {
     QPointer<QWidget> window = this->window();
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     WorkerUpdate u;
     u.status = worker.status == QLatin1String("active") ? QStringLiteral("disabled") : QStringLiteral("active");
     std::shared_ptr<CcashOpsRepository> repo = c.get()->read(ccashOpsRepositoryProvider);
@@ -269,7 +269,7 @@ QCoro::Task<> CcashWorkerSheet::submit() {
         co_return;
     }
     QPointer<CcashWorkerSheet> self = this;
-    const ccash_ui::LiveContainer c(container_);
+    const di::LiveContainer c(container_);
     busy_ = true;
     ccash_ui::setError(error_, std::nullopt);
     refresh();
