@@ -297,6 +297,7 @@ QCoro::Task<> CompanyApprovalsScreen::runReject(QPointer<CompanyApprovalsScreen>
     self->rejecting_.insert(requestId);
     self->syncBusy(requestId);
     std::shared_ptr<CompanyTreasuryRepository> repo = c->read(companyTreasuryRepositoryProvider);
+    const di::LiveContainer live(c);
     std::exception_ptr failure;
     try {
         auto task = repo->reject(requestId, reason);
@@ -305,7 +306,7 @@ QCoro::Task<> CompanyApprovalsScreen::runReject(QPointer<CompanyApprovalsScreen>
         failure = std::current_exception();
     }
     const QString code = companyErrorCodeOf(failure);
-    if (!failure || !code.isEmpty()) c->invalidate(companyApprovalsProvider);
+    if (!failure || !code.isEmpty()) live.invalidate(companyApprovalsProvider);
     if (!self) co_return;
     self->rejecting_.erase(requestId);
     self->syncBusy(requestId);

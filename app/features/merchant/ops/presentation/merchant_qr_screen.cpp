@@ -357,11 +357,12 @@ QCoro::Task<> qrRegenerateStatic(QPointer<QWidget> context, di::ProviderContaine
     if (!yes || !context) co_return;
     QPointer<QWidget> snackHost = context->window();
     std::shared_ptr<MerchantQrRepository> repo = c->read(merchantQrRepositoryProvider);
+    const di::LiveContainer live(c);
     auto write = qrRegenerateWrite(repo, code.codeId);
     auto t = qrWrite(snackHost, std::move(write));
     const bool done = co_await std::move(t);
     if (!done) co_return;
-    c->invalidate(merchantStaticCodesProvider);
+    live.invalidate(merchantStaticCodesProvider);
     if (snackHost) showAppSnack(snackHost, tr2(QStringLiteral("صدر رمزٌ جديد — أعِد الطباعة"), QStringLiteral("A new code was issued — reprint it")));
 }
 

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
@@ -255,6 +256,7 @@ QCoro::Task<> alertAct(QPointer<AlertsView> view, di::ProviderContainer* c, Merc
     view->alerts()->setState(id, AlertCardState{true, QString()});
     QPointer<QWidget> snackHost = view->window();
     std::shared_ptr<MerchantStoreOpsRepository> repo = c->read(merchantStoreOpsRepositoryProvider);
+    const di::LiveContainer live(c);
     std::exception_ptr failure;
     try {
         if (which == AlertButton::markRead) {
@@ -267,7 +269,7 @@ QCoro::Task<> alertAct(QPointer<AlertsView> view, di::ProviderContainer* c, Merc
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure && which == AlertButton::markRead) c->invalidate(merchantNotificationsProvider);
+    if (!failure && which == AlertButton::markRead) live.invalidate(merchantNotificationsProvider);
     if (!view) co_return;
     if (failure) {
         view->alerts()->setState(id, AlertCardState{false, which == AlertButton::mute ? alert_card::muteFailure(failure) : ops_text::saveFailed()});

@@ -92,6 +92,7 @@ private:
 
     static QCoro::Task<> send(QPointer<QrStaticSheet> self, di::ProviderContainer* c, FeePayerSide side, QString name) {
         std::shared_ptr<MerchantQrRepository> repo = c->read(merchantQrRepositoryProvider);
+        const di::LiveContainer live(c);
         std::exception_ptr failure;
         try {
             auto t = repo->createStatic(side, name);
@@ -101,7 +102,7 @@ private:
         }
         // An unreadable 2xx still made the code: the list shows it, no second one is invited.
         if (!failure || qrStoredWithoutReply(failure)) {
-            c->invalidate(merchantStaticCodesProvider);
+            live.invalidate(merchantStaticCodesProvider);
             if (self && self->close_) self->close_();
             co_return;
         }

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
@@ -174,6 +175,7 @@ private:
 
     static QCoro::Task<> send(QPointer<NewStoreSheet> self, di::ProviderContainer* c, QString name, std::optional<QString> description) {
         std::shared_ptr<MerchantStoreOpsRepository> repo = c->read(merchantStoreOpsRepositoryProvider);
+        const di::LiveContainer live(c);
         std::exception_ptr failure;
         try {
             auto t = repo->createStore(name, description);
@@ -183,7 +185,7 @@ private:
         }
         // An unreadable 2xx made the store all the same: the list shows it, no second one is invited.
         if (!failure || ops_ui::merchantCode(failure) == QStringLiteral("malformed")) {
-            c->invalidate(merchantStoresProvider);
+            live.invalidate(merchantStoresProvider);
             if (self && self->close_) self->close_();
             co_return;
         }

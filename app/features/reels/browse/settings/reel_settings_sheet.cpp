@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
@@ -279,12 +280,12 @@ QCoro::Task<> ReelSettingsSheet::report(QPointer<ReelSettingsSheet> self, di::Pr
 }
 
 QCoro::Task<> ReelSettingsSheet::block(QPointer<ReelSettingsSheet> self, di::ProviderContainer* container, QString reelId) {
+    const di::LiveContainer live(container);
     auto ask = confirmBlockReelAuthor(QPointer<QWidget>(self.data()), container->read(zenvarRepositoryProvider), reelId);
     const bool blocked = co_await std::move(ask);
     if (!blocked) co_return;
     // The lanes load again without the blocked author: the For-you lane and a feed opened at this reel.
-    container->invalidate(feedControllerProvider(std::nullopt));
-    container->invalidate(feedControllerProvider(std::optional<QString>(reelId)));
+    live.invalidate(feedControllerProvider(std::nullopt), feedControllerProvider(std::optional<QString>(reelId)));
     if (self) self->closeSheet();
 }
 
