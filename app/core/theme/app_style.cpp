@@ -7,8 +7,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QStylePainter>
 
 #include "app/core/widgets/app_symbols.h"
 
@@ -46,6 +48,59 @@ public:
     }
 };
 
+// Right to left, Qt's push button puts its text at the far edge and its icon mid-button (the
+// text's alignment is mirrored twice), with or without a style sheet. Such a button is painted
+// here: its panel as the style draws it, then icon and text as one centred group with the icon
+// at the reading start, as left to right already does. A sheet that places the text itself,
+// and a button with a menu, keep Qt's drawing.
+class StylePushButtonLabels final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || button->layoutDirection() != Qt::RightToLeft || button->icon().isNull() || button->text().isEmpty() ||
+            button->menu() || button->styleSheet().contains(QLatin1String("text-align")))
+            return false;
+        QStyleOptionButton opt;
+        (button->*optionOf)(&opt);
+        const QRect box = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+        const QIcon icon = opt.icon;
+        const QSize iconSize = opt.iconSize;
+        const QString text = opt.text;
+        QStylePainter p(button);
+        opt.icon = QIcon();
+        opt.text.clear();
+        p.drawControl(QStyle::CE_PushButton, opt);
+        constexpr int gap = 4;
+        const int room = qMax(0, box.width() - iconSize.width() - gap);
+        const QString shown = opt.fontMetrics.elidedText(text, Qt::ElideRight, room, Qt::TextShowMnemonic);
+        QString measured = shown;
+        measured.remove(QLatin1Char('&'));
+        const int textWidth = qMin(room, opt.fontMetrics.horizontalAdvance(measured));
+        const int left = box.x() + (box.width() - (textWidth + gap + iconSize.width())) / 2;
+        const QRect iconRect(left + textWidth + gap, box.y() + (box.height() - iconSize.height()) / 2, iconSize.width(), iconSize.height());
+        icon.paint(&p, iconRect, Qt::AlignCenter, button->isEnabled() ? QIcon::Normal : QIcon::Disabled,
+                   button->isChecked() ? QIcon::On : QIcon::Off);
+        opt.text = shown;
+        opt.rect = QRect(left, box.y(), textWidth, box.height());
+        p.drawControl(QStyle::CE_PushButtonLabel, opt);
+        return true;
+    }
+
+private:
+    // The button's own option, as its paint event builds it (the member is protected).
+    struct Access : QPushButton {
+        using QPushButton::initStyleOption;
+    };
+    static constexpr void (QPushButton::*optionOf)(QStyleOptionButton*) const = &Access::initStyleOption;
+};
+
+StylePushButtonLabels* stylePushButtonLabels() {
+    static StylePushButtonLabels* labels = new StylePushButtonLabels(qApp);
+    return labels;
+}
+
 constexpr int kStyleScrollExtent = 10;
 constexpr int kStyleScrollMinHandle = 28;
 
@@ -57,6 +112,11 @@ void AppStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
     // Hover feedback on every button and picker.
     if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget)) widget->setAttribute(Qt::WA_Hover, true);
+    // IconLabelButton lays itself out.
+    if (qobject_cast<QPushButton*>(widget) && !widget->inherits("IconLabelButton")) {
+        widget->removeEventFilter(stylePushButtonLabels());
+        widget->installEventFilter(stylePushButtonLabels());
+    }
     if (auto* menu = qobject_cast<QMenu*>(widget)) {
         static StyleMenuKeeper* keeper = new StyleMenuKeeper(qApp);
         menu->removeEventFilter(keeper);
@@ -71,7 +131,10 @@ QPoint keptInside(const QRect& popup, const QRect& area) {
     return {x, y};
 }
 
-void AppStyle::unpolish(QWidget* widget) { QProxyStyle::unpolish(widget); }
+void AppStyle::unpolish(QWidget* widget) {
+    if (qobject_cast<QPushButton*>(widget)) widget->removeEventFilter(stylePushButtonLabels());
+    QProxyStyle::unpolish(widget);
+}
 
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const {

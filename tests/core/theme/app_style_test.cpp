@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 
@@ -57,4 +58,69 @@ TEST(AppStyleTest, ScrollBarsHaveNoArrowsAndTheHandleFollowsTheValue) {
     opt.sliderPosition = 900;
     const QRect bottom = style.subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider);
     EXPECT_EQ(bottom.bottom(), 199);
+}
+
+namespace {
+// Columns of a button's picture holding the icon's red and the label's dark ink.
+struct InkColumns {
+    int iconFirst = -1, iconLast = -1, textFirst = -1, textLast = -1;
+};
+InkColumns inkColumns(const QImage& img) {
+    InkColumns out;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) {
+                if (out.iconFirst < 0) out.iconFirst = x;
+                out.iconLast = x;
+            } else if (c.red() < 80 && c.green() < 80 && c.blue() < 80) {
+                if (out.textFirst < 0) out.textFirst = x;
+                out.textLast = x;
+            }
+        }
+    return out;
+}
+}  // namespace
+
+TEST(AppStyleTest, APushButtonsIconSitsBesideItsTextAtTheReadingStart) {
+    // The application's direction, as the root sets it: the fault shows only then.
+    struct DirectionBack {
+        Qt::LayoutDirection was = QApplication::layoutDirection();
+        ~DirectionBack() { QApplication::setLayoutDirection(was); }
+    } back;
+    AppStyle style;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    for (const bool sheet : {false, true})
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        QApplication::setLayoutDirection(direction);
+        QPushButton button(QIcon(red), QStringLiteral("Current place"));
+        button.setStyle(&style);
+        // A style sheet's border and padding, as many of the app's buttons have.
+        if (sheet) button.setStyleSheet(QStringLiteral("QPushButton { background: white; color: black; border: 1px solid #ccc; padding: 6px 12px; }"));
+        button.setLayoutDirection(direction);
+        QPalette pal = button.palette();
+        // Its own light palette, whatever look an earlier test left on the application.
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Light, QPalette::Midlight})
+            pal.setColor(role, Qt::white);
+        pal.setColor(QPalette::ButtonText, Qt::black);
+        button.setPalette(pal);
+        button.setAutoFillBackground(true);
+        button.setFlat(true);
+        button.resize(320, 40);
+        const InkColumns ink = inkColumns(button.grab().toImage());
+        ASSERT_GE(ink.iconFirst, 0);
+        ASSERT_GE(ink.textFirst, 0);
+        const bool rtl = direction == Qt::RightToLeft;
+        // Icon at the reading start, next to the text, the pair near the middle.
+        if (rtl) {
+            EXPECT_GT(ink.iconFirst, ink.textLast) << "right to left";
+            EXPECT_LE(ink.iconFirst - ink.textLast, 12) << "right to left";
+        } else {
+            EXPECT_LT(ink.iconLast, ink.textFirst) << "left to right";
+            EXPECT_LE(ink.textFirst - ink.iconLast, 12) << "left to right";
+        }
+        const int middle = (std::min(ink.iconFirst, ink.textFirst) + std::max(ink.iconLast, ink.textLast)) / 2;
+        EXPECT_NEAR(middle, 160, 12) << (rtl ? "right to left" : "left to right") << (sheet ? ", style sheet" : "");
+    }
 }
