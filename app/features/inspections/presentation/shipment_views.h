@@ -1,6 +1,6 @@
 #pragma once
 
-// The small pieces every view of a tracked shipment shares: its code, status, custody stage,
+// What every view of a tracked shipment shares: its code, status, custody stage,
 // its state at an inspection expert and its proof photos, a chat with a party, and one shipment
 // action behind a confirmation (with a camera photo where the action needs one).
 
@@ -28,7 +28,7 @@ QString shipmentCodeText(const QString& code);
 void copyShipmentCode(QWidget* context, const QString& code);
 QColor shipmentStatusColor(const QString& status);
 QWidget* shipmentStatusPill(const QString& status, QWidget* parent = nullptr);
-// Nothing (null) where the Part shows nothing.
+// Null when the shipment has no stage to show.
 QWidget* shipmentStageLine(const TrackedShipment& s, QWidget* parent = nullptr);
 QWidget* shipmentAtExpertBlock(const TrackedShipment& s, QWidget* parent = nullptr);
 QWidget* shipmentPhotosButton(di::ProviderContainer& c, const TrackedShipment& s, QWidget* parent = nullptr);
