@@ -12,6 +12,7 @@
 #include <QStyleOption>
 #include <QStylePainter>
 
+#include "app/core/theme/mirrored_geometry.h"
 #include "app/core/widgets/app_symbols.h"
 
 namespace {
@@ -78,12 +79,11 @@ public:
         QString measured = shown;
         measured.remove(QLatin1Char('&'));
         const int textWidth = qMin(room, opt.fontMetrics.horizontalAdvance(measured));
-        const int left = box.x() + (box.width() - (textWidth + gap + iconSize.width())) / 2;
-        const QRect iconRect(left + textWidth + gap, box.y() + (box.height() - iconSize.height()) / 2, iconSize.width(), iconSize.height());
-        icon.paint(&p, iconRect, Qt::AlignCenter, button->isEnabled() ? QIcon::Normal : QIcon::Disabled,
+        const IconTextPlaces at = iconTextPlaces(box, iconSize, textWidth, gap, Qt::RightToLeft);
+        icon.paint(&p, at.icon, Qt::AlignCenter, button->isEnabled() ? QIcon::Normal : QIcon::Disabled,
                    button->isChecked() ? QIcon::On : QIcon::Off);
         opt.text = shown;
-        opt.rect = QRect(left, box.y(), textWidth, box.height());
+        opt.rect = at.text;
         p.drawControl(QStyle::CE_PushButtonLabel, opt);
         return true;
     }

@@ -23,3 +23,14 @@ Qt::Alignment MirroredGeometry::horizontal(Qt::Alignment logical) const {
     if (out & (Qt::AlignLeft | Qt::AlignRight)) out |= Qt::AlignAbsolute;
     return out;
 }
+
+IconTextPlaces iconTextPlaces(const QRect& box, QSize icon, int textWidth, int gap, Qt::LayoutDirection direction, bool fromStart) {
+    const int group = icon.width() + gap + textWidth;
+    const int start = fromStart ? 0 : (box.width() - group) / 2;
+    const MirroredGeometry geo(direction, QRectF(box));
+    IconTextPlaces out;
+    if (icon.width() > 0)
+        out.icon = geo.rect(QRectF(box.left() + start, box.top() + (box.height() - icon.height()) / 2, icon.width(), icon.height())).toRect();
+    out.text = geo.rect(QRectF(box.left() + start + icon.width() + gap, box.top(), textWidth, box.height())).toRect();
+    return out;
+}

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
+#include <QSize>
 #include <Qt>
 
 // The one place where custom painting turns start/end into left/right. Components lay
@@ -26,3 +28,12 @@ private:
     bool rtl_;
     QRectF bounds_;
 };
+
+// An icon and a text as one group in `box`, the icon at the reading start, centred or (when
+// `fromStart`) from the start edge: where a push button's icon and label go.
+struct IconTextPlaces {
+    QRect icon;
+    QRect text;
+};
+IconTextPlaces iconTextPlaces(const QRect& box, QSize icon, int textWidth, int gap, Qt::LayoutDirection direction,
+                              bool fromStart = false);

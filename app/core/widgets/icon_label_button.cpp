@@ -47,13 +47,9 @@ IconLabelButton::Parts IconLabelButton::parts() const {
     Parts out;
     out.shownText = fontMetrics().elidedText(text(), Qt::ElideRight, room);
     const int textWidth = std::min(room, fontMetrics().horizontalAdvance(out.shownText));
-    const int group = iconSide + gap() + textWidth;
-    // Laid out from the start edge, then mirrored once.
-    const int start = alignment_ & Qt::AlignLeading ? 0 : (box.width() - group) / 2;
-    const MirroredGeometry geo(layoutDirection(), QRectF(box));
-    if (iconSide > 0)
-        out.icon = geo.rect(QRectF(box.left() + start, box.top() + (box.height() - iconHeight) / 2, iconSide, iconHeight)).toRect();
-    out.label = geo.rect(QRectF(box.left() + start + iconSide + gap(), box.top(), textWidth, box.height())).toRect();
+    const IconTextPlaces at = iconTextPlaces(box, QSize(iconSide, iconHeight), textWidth, gap(), layoutDirection(), alignment_ & Qt::AlignLeading);
+    out.icon = at.icon;
+    out.label = at.text;
     return out;
 }
 
