@@ -1,5 +1,7 @@
 #include "app/features/agents/tasks/task_controllers.h"
 
+#include "app/core/di/live_container.h"
+
 namespace tasks {
 
 QString failureCode(std::exception_ptr error) {
@@ -207,11 +209,10 @@ const di::StateNotifierProvider<TasksListController> tasksListControllerProvider
 const di::StateNotifierProviderFamily<TaskDetailController, QString> taskDetailControllerProvider{
     "taskDetailControllerProvider",
     [](di::Ref& ref, const QString& taskId) {
-        di::ProviderContainer* container = &ref.container();
         // Recreates the list only when a screen holds it; otherwise there is nothing to refresh.
-        auto changed = [container, life = container->lifetime()] {
-            if (life.expired()) return;
-            if (container->exists(tasksListControllerProvider.notifier)) container->invalidate(tasksListControllerProvider.notifier);
+        auto changed = [live = di::LiveContainer(ref.container())] {
+            di::ProviderContainer* container = live.get();
+            if (container && container->exists(tasksListControllerProvider.notifier)) container->invalidate(tasksListControllerProvider.notifier);
         };
         auto c = std::make_shared<TaskDetailController>(taskId, ref.watch(tasksRepositoryProvider), std::move(changed));
         auto task = c->load();
