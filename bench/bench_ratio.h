@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "host/local_time_zone.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
@@ -43,6 +45,7 @@ private:
 };
 
 inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    host::readLocalTimeZoneOnce();  // as the host does at start
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

@@ -24,6 +24,7 @@
 #include "app/core/network/image_cache.h"
 #include "app/features/creator_market/domain/creator_records.h"
 #include "app/features/creator_market/presentation/clip_grid.h"
+#include "host/local_time_zone.h"
 
 namespace {
 
@@ -200,6 +201,7 @@ void benchGridScroll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::readLocalTimeZoneOnce();  // as the host does at start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchGridScroll();
