@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QWindow>
 
 #include "app/core/config/app_config.h"
 #include "app/core/storage/memory_protected_store.h"
@@ -75,6 +76,9 @@ std::vector<di::Override> benchOverrides() {
             chatRepositoryProvider.overrideWithValue(std::shared_ptr<ChatRepository>(repo))};
 }
 
+// The window's first expose has been handled: its backing store is painted.
+bool exposed(QWidget* w) { return w->windowHandle() && w->windowHandle()->isExposed(); }
+
 void BM_ChatHomeFirstFrame(benchmark::State& state) {
     benchApp();
     for (auto _ : state) {
@@ -82,7 +86,7 @@ void BM_ChatHomeFirstFrame(benchmark::State& state) {
         auto* screen = new ChatConversationsScreen(container);
         screen->resize(420, 760);
         screen->show();
-        while (screen->listView()->model()->rowCount() < 800) QCoreApplication::processEvents();
+        while (screen->listView()->model()->rowCount() < 800 || !exposed(screen)) QCoreApplication::processEvents();
         screen->grab();
         delete screen;
     }
@@ -99,6 +103,8 @@ void BM_BareListFirstFrame(benchmark::State& state) {
         view->setModel(model);
         view->resize(420, 760);
         view->show();
+        // Its window is painted once, as the chat home's is while its rows arrive.
+        while (!exposed(view)) QCoreApplication::processEvents();
         view->grab();
         delete view;
     }

@@ -87,7 +87,7 @@ QString dealsFilterLabel(DealsFilter f, int needsYou) {
 }
 
 void ChatConversationListModel::setContent(std::optional<chat_home::ArchivedCount> archived, std::optional<DealsFilter> filterBar,
-                                           int needsYou, const std::vector<ChatConversation>& tiles,
+                                           int needsYou, std::vector<ChatConversation> tiles,
                                            const QSet<QString>& typing, const ChatStatusTray* statuses) {
     beginResetModel();
     rows_.clear();
@@ -99,10 +99,25 @@ void ChatConversationListModel::setContent(std::optional<chat_home::ArchivedCoun
         filter_ = *filterBar;
         rows_.push_back(ChatHomeRow{ChatHomeRowKind::filterBar, {}, {}});
     }
-    for (const ChatConversation& c : tiles)
-        rows_.push_back(
-            ChatHomeRow{ChatHomeRowKind::tile, c, chatTileView(c, typing.contains(c.id), chatTileStatusGroup(c, statuses))});
+    for (ChatConversation& c : tiles) {
+        ChatTileView view;
+        view.typing = typing.contains(c.id);
+        if (const ChatStatusGroup* g = chatTileStatusGroup(c, statuses); g && !g->statuses.empty())
+            view.ring = chatStatusRingColors(*g);
+        rows_.push_back(ChatHomeRow{ChatHomeRowKind::tile, std::move(c), std::move(view)});
+    }
     endResetModel();
+}
+
+const ChatHomeRow& ChatConversationListModel::rowAt(int row) const {
+    ChatHomeRow& r = rows_.at(std::size_t(row));
+    if (r.kind == ChatHomeRowKind::tile && !r.textsReady) {
+        ChatTileView texts = chatTileView(r.conversation, r.view.typing);
+        texts.ring = std::move(r.view.ring);
+        r.view = std::move(texts);
+        r.textsReady = true;
+    }
+    return r;
 }
 
 void ChatConversationListModel::setStatuses(const ChatStatusTray* statuses) {
@@ -118,7 +133,8 @@ int ChatConversationListModel::rowCount(const QModelIndex& parent) const { retur
 
 QVariant ChatConversationListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(rows_.size())) return {};
-    const ChatHomeRow& r = rows_[std::size_t(index.row())];
+    const bool texts = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
+    const ChatHomeRow& r = texts ? rowAt(index.row()) : rows_[std::size_t(index.row())];
     switch (role) {
     case KindRole: return int(r.kind);
     case IdRole: return r.conversation.id;

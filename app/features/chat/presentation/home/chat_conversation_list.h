@@ -49,7 +49,10 @@ const ChatStatusGroup* chatTileStatusGroup(const ChatConversation& c, const Chat
 struct ChatHomeRow {
     ChatHomeRowKind kind = ChatHomeRowKind::tile;
     ChatConversation conversation;
+    // A tile's typing flag and ring are set with the row; its texts when the row is first read,
+    // so a long list formats only the rows that are drawn or asked for.
     ChatTileView view;
+    bool textsReady = false;
 };
 
 class ChatConversationListModel : public QAbstractListModel {
@@ -60,7 +63,7 @@ public:
 
     // Builds the rows of a mode: archived row, filter bar (deals), then the tiles.
     void setContent(std::optional<chat_home::ArchivedCount> archived, std::optional<DealsFilter> filterBar, int needsYou,
-                    const std::vector<ChatConversation>& tiles, const QSet<QString>& typing,
+                    std::vector<ChatConversation> tiles, const QSet<QString>& typing,
                     const ChatStatusTray* statuses = nullptr);
 
     // Only the rings change (the tray answered): no reset, the rows repaint.
@@ -68,13 +71,14 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    const ChatHomeRow& rowAt(int row) const { return rows_.at(std::size_t(row)); }
+    const ChatHomeRow& rowAt(int row) const;
     std::optional<chat_home::ArchivedCount> archived() const { return archived_; }
     DealsFilter filter() const { return filter_; }
     int needsYou() const { return needsYou_; }
 
 private:
-    std::vector<ChatHomeRow> rows_;
+    // Texts are filled on first read (see ChatHomeRow).
+    mutable std::vector<ChatHomeRow> rows_;
     std::optional<chat_home::ArchivedCount> archived_;
     DealsFilter filter_ = DealsFilter::active;
     int needsYou_ = 0;

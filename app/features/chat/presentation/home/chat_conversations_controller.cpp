@@ -9,11 +9,12 @@
 #include "app/features/chat/data/chat_realtime_service.h"
 
 ChatConversationsState ChatConversationsState::copyWith(Changes c) const {
-    ChatConversationsState next = *this;
-    if (c.status) next.status = *c.status;
-    if (c.conversations) next.conversations = std::move(*c.conversations);
-    if (c.typingConversationIds) next.typingConversationIds = std::move(*c.typingConversationIds);
-    if (c.errorCode) next.errorCode = std::move(c.errorCode);
+    // Field by field, so a replaced list is never copied first.
+    ChatConversationsState next;
+    next.status = c.status.value_or(status);
+    next.conversations = c.conversations ? std::move(*c.conversations) : conversations;
+    next.typingConversationIds = c.typingConversationIds ? std::move(*c.typingConversationIds) : typingConversationIds;
+    next.errorCode = c.errorCode ? std::move(c.errorCode) : errorCode;
     return next;
 }
 

@@ -454,10 +454,11 @@ void ChatConversationsScreen::rebuild() {
     const std::vector<ChatConversation>& all = state_.conversations;
     const DealsFilter filter = dealsFilter();
     if (archived_) {
-        const std::vector<ChatConversation> rows = chat_home::archivedRowsFor(mode, all);
-        model_->setContent(std::nullopt, std::nullopt, 0, rows, {});
+        std::vector<ChatConversation> rows = chat_home::archivedRowsFor(mode, all);
+        const bool none = rows.empty();
+        model_->setContent(std::nullopt, std::nullopt, 0, std::move(rows), {});
         list_->setObjectName(QStringLiteral("chatArchivedList"));
-        if (rows.empty()) showBlock(emptyBlock(mode, false));
+        if (none) showBlock(emptyBlock(mode, false));
         else {
             list_->show();
             blockPage_->hide();
@@ -465,20 +466,21 @@ void ChatConversationsScreen::rebuild() {
         }
         return;
     }
-    const std::vector<ChatConversation> rows = chat_home::rowsFor(mode, all, filter);
+    std::vector<ChatConversation> rows = chat_home::rowsFor(mode, all, filter);
+    const bool none = rows.empty();
     const std::vector<ChatConversation> archivedRows = chat_home::archivedRowsFor(mode, all);
     std::optional<chat_home::ArchivedCount> archivedRow;
     if (!archivedRows.empty()) archivedRow = chat_home::archivedCount(archivedRows);
     std::optional<DealsFilter> bar;
-    if (mode == ChatListMode::deals && (!rows.empty() || chat_home::hasUnarchivedDeal(all))) bar = filter;
-    model_->setContent(archivedRow, bar, chat_home::needsYouCount(all), rows, state_.typingConversationIds,
+    if (mode == ChatListMode::deals && (!none || chat_home::hasUnarchivedDeal(all))) bar = filter;
+    model_->setContent(archivedRow, bar, chat_home::needsYouCount(all), std::move(rows), state_.typingConversationIds,
                        tray_ ? &*tray_ : nullptr);
     list_->setObjectName(mode == ChatListMode::all     ? QStringLiteral("chatAllList")
                          : mode == ChatListMode::deals ? QStringLiteral("chatDealsList")
                                                        : QStringLiteral("chatChatsList"));
     body_->setCurrentIndex(1);
     list_->show();
-    if (rows.empty()) {
+    if (none) {
         const int headers = (archivedRow ? 1 : 0) + (bar ? 1 : 0);
         list_->setVisible(headers > 0);
         list_->setFixedHeight(headers * ChatConversationDelegate::kHeaderHeight + 4);

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <type_traits>
+
 #include "app/core/l10n/runtime_localizations.h"
 
 QString dealsFilterName(DealsFilter f) {
@@ -95,8 +97,12 @@ bool passesDealsFilter(const ChatConversation& c, DealsFilter f) {
     return true;
 }
 
+// The row lists are copied on every load of a long list: growing one must move its records.
+static_assert(std::is_nothrow_move_constructible_v<ChatConversation>);
+
 std::vector<ChatConversation> rowsFor(ChatListMode mode, const std::vector<ChatConversation>& list, DealsFilter filter) {
     std::vector<ChatConversation> out;
+    out.reserve(list.size());
     for (const auto& c : list) {
         if (c.isArchivedForMe) continue;
         if (mode == ChatListMode::chats && isDeal(c)) continue;
