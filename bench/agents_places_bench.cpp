@@ -11,7 +11,7 @@
 
 #include "app/core/json/json_value.h"
 #include "app/features/agents/domain/agents_records.h"
-#include "host/local_time_zone.h"
+#include "host/process_settings.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ BENCHMARK(BM_SortPlacesOnly)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::readLocalTimeZoneOnce();  // as the host does at start
+    host::applyProcessSettings();  // as the host does at start
     return bench::runWithRatios(argc, argv,
                                 {{"1,000 places read and sorted vs a SAX pass", "BM_ReadAndSortPlaces", "BM_PlacesSaxPass"},
                                  {"the distance order alone vs a SAX pass", "BM_SortPlacesOnly", "BM_PlacesSaxPass"}});

@@ -26,7 +26,7 @@
 #include "app/core/storage/memory_protected_store.h"
 #include "app/features/app_update/data/app_update_repository.h"
 #include "tools/fake_backend/fake_backend.h"
-#include "host/local_time_zone.h"
+#include "host/process_settings.h"
 
 namespace {
 // Milliseconds since the process started (the kernel's start time), so the timeline includes
@@ -59,7 +59,7 @@ const Timeline* benchTimeline = nullptr;
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::readLocalTimeZoneOnce();  // as the host does at start
+    host::applyProcessSettings();  // as the host does at start
     const Timeline timeline;
     timeline.mark("main entered");
     // Steps inside the application's own start (the root's build) join the timeline.

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "host/local_time_zone.h"
+#include "host/process_settings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,7 +45,7 @@ private:
 };
 
 inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
-    host::readLocalTimeZoneOnce();  // as the host does at start
+    host::applyProcessSettings();  // as the host does at start
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

@@ -18,7 +18,7 @@
 
 #include "app/features/chat/data/chat_realtime_service.h"
 #include "app/features/chat/data/sqlite_chat_local_store.h"
-#include "host/local_time_zone.h"
+#include "host/process_settings.h"
 
 namespace {
 
@@ -185,7 +185,7 @@ BENCHMARK(BM_BareQuery_Baseline)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::readLocalTimeZoneOnce();  // as the host does at start
+    host::applyProcessSettings();  // as the host does at start
     QCoreApplication app(argc, argv);
     const int rc = bench::runWithRatios(argc, argv, {{"cached conversation read vs a bare query", "BM_ReadCachedConversation",
                                                        "BM_BareQuery_Baseline"}});

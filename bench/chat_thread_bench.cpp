@@ -24,7 +24,7 @@
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/presentation/thread/chat_message_list.h"
 #include "app/features/chat/presentation/thread/chat_thread_screen.h"
-#include "host/local_time_zone.h"
+#include "host/process_settings.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ void benchLine(const char* what, double ours, double bare, const char* unit) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::readLocalTimeZoneOnce();  // as the host does at start
+    host::applyProcessSettings();  // as the host does at start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     constexpr int kMessages = 10000;

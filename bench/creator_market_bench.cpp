@@ -24,7 +24,7 @@
 #include "app/core/network/image_cache.h"
 #include "app/features/creator_market/domain/creator_records.h"
 #include "app/features/creator_market/presentation/clip_grid.h"
-#include "host/local_time_zone.h"
+#include "host/process_settings.h"
 
 namespace {
 
@@ -201,7 +201,7 @@ void benchGridScroll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::readLocalTimeZoneOnce();  // as the host does at start
+    host::applyProcessSettings();  // as the host does at start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchGridScroll();

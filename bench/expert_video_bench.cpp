@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 
 #include "app/features/experts/data/expert_report_media.h"
-#include "host/local_time_zone.h"
+#include "host/process_settings.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ BENCHMARK(BM_PrepareReportVideoVersusFfmpegAlone)->Iterations(1)->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::readLocalTimeZoneOnce();  // as the host does at start
+    host::applyProcessSettings();  // as the host does at start
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

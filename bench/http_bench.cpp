@@ -20,7 +20,7 @@
 #include "app/core/network/token_refresher.h"
 #include "app/core/storage/session_storage.h"
 #include "tools/fake_backend/fake_backend.h"
-#include "host/local_time_zone.h"
+#include "host/process_settings.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ BENCHMARK(BM_SharedClientVersusBareManager)->Iterations(3)->Unit(benchmark::kMil
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::readLocalTimeZoneOnce();  // as the host does at start
+    host::applyProcessSettings();  // as the host does at start
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

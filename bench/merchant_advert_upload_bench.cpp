@@ -26,7 +26,7 @@
 #include "app/core/network/dio_client.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
 #include "app/features/merchant/promote/promote_rules.h"
-#include "host/local_time_zone.h"
+#include "host/process_settings.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ BENCHMARK(BM_AdvertPutAtTheLimitVersusBareQnam)->Iterations(12)->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::readLocalTimeZoneOnce();  // as the host does at start
+    host::applyProcessSettings();  // as the host does at start
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

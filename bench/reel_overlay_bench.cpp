@@ -16,7 +16,7 @@
 #include "app/features/reels/presentation/controllers/reel_view_controller.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "tests/features/reels/reels_fakes.h"
-#include "host/local_time_zone.h"
+#include "host/process_settings.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ double overlayBenchTurns(ReelViewerServices s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::readLocalTimeZoneOnce();  // as the host does at start
+    host::applyProcessSettings();  // as the host does at start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     di::ProviderContainer c;

@@ -19,7 +19,7 @@
 #include "app/core/json/json_value.h"
 #include "app/features/reels/upload/reel_draft_store.h"
 #include "app/features/reels/upload/reel_media_tools.h"
-#include "host/local_time_zone.h"
+#include "host/process_settings.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ BENCHMARK(BM_ListDraftsVersusBareWalk)->Iterations(20)->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::readLocalTimeZoneOnce();  // as the host does at start
+    host::applyProcessSettings();  // as the host does at start
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "host/command_line.h"
-#include "host/local_time_zone.h"
 #include "host/host_window.h"
+#include "host/process_settings.h"
 #include "host/quit_signals.h"
 #include "host/single_instance.h"
 #include "host/window_placement.h"
@@ -19,7 +19,7 @@ QString dataFolder();
 int main(int argc, char** argv) {
     // Arguments are read before Qt takes its own (-platform and the like) out of argv.
     const QStringList commandLine = host::commandLineArgumentsUtf8(argc, argv);
-    host::readLocalTimeZoneOnce();
+    host::applyProcessSettings();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("CorvelPay"));
     QApplication::setApplicationName(QStringLiteral("OvaloBrendix"));
