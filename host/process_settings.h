@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstdlib>
+#include <string>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/local_time_zone.h"
 
@@ -21,11 +26,41 @@ inline void keepFreedHeapMapped() {
 #endif
 }
 
+// The folder of the running program, where its data/ folder sits; empty when unknown.
+inline std::string programFolder() {
+#ifdef __linux__
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    std::string out(path, std::size_t(n));
+    const std::size_t slash = out.rfind('/');
+    return slash == std::string::npos ? std::string() : out.substr(0, slash);
+#else
+    return {};
+#endif
+}
+
+// The icon font's package ships it as TrueType and again as WOFF and WOFF2; Qt's font
+// database draws every icon label from the last copy fontconfig lists, the WOFF2 one, which
+// FreeType unpacks at each start (a sixth of the sign-in page's work). The program's
+// data/fonts.conf is the system's configuration, the user's included, without those two web
+// copies, so the same glyphs come from the plain file. A chosen FONTCONFIG_FILE or
+// FONTCONFIG_PATH stays, and so does a system without /etc/fonts/fonts.conf. Call before
+// anything draws text.
+inline void useProgramFontConfig(const std::string& folder = programFolder()) {
+    if (folder.empty() || std::getenv("FONTCONFIG_FILE") != nullptr || std::getenv("FONTCONFIG_PATH") != nullptr) return;
+    const std::string file = folder + "/data/fonts.conf";
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || ::stat("/etc/fonts/fonts.conf", &st) != 0) return;
+    ::setenv("FONTCONFIG_FILE", file.c_str(), 0);
+}
+
 // The process-wide settings the host makes before Qt starts; benchmark mains make them too, as
 // they stand for the host.
 inline void applyProcessSettings() {
     readLocalTimeZoneOnce();
     keepFreedHeapMapped();
+    useProgramFontConfig();
 }
 
 }  // namespace host

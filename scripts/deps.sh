@@ -8,7 +8,7 @@ PKGS=(
   qt6-positioning-dev libqt6positioning6-plugins
   qt6-pdf-dev
   qcoro-qt6-dev qtkeychain-qt6-dev
-  libsodium-dev libboost-dev rapidjson-dev libqrencode-dev libzbar-dev
+  libsodium-dev libboost-dev rapidjson-dev libqrencode-dev libzbar-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-color-emoji fonts-material-design-icons-iconfont
   qt6-translations-l10n
