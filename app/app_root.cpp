@@ -3,7 +3,6 @@
 #include "app/core/di/error_report.h"
 #include "app/platform/platform_providers.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -107,10 +106,6 @@ CorvelPayApp::CorvelPayApp(std::unique_ptr<di::ProviderContainer> container, QWi
     setObjectName(QStringLiteral("corvelPayApp"));
     di::ProviderScope::attach(this, container_.get());
     applyAppTheme(this, AppThemeMode::dark);
-    // The theme's body font is the application's too: a widget whose style sheet sets only a
-    // size, polished before it is placed under the root, otherwise freezes the system's default
-    // family (DejaVu Sans on Debian) and costs the first frame font look-ups of its own.
-    QApplication::setFont(font());
     start_timeline::mark("root: theme");
     followActiveLocale(this, *container_);
     start_timeline::mark("root: locale");

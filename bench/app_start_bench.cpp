@@ -24,6 +24,7 @@
 #include "app/core/session/sign_in_status.h"
 #include "app/core/storage/secure_locale_preferences_store.h"
 #include "app/core/storage/memory_protected_store.h"
+#include "app/core/theme/app_theme.h"
 #include "app/features/app_update/data/app_update_repository.h"
 #include "tools/fake_backend/fake_backend.h"
 #include "host/process_settings.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
                                    R"("countryCode":"EG","kycStatus":"notStarted","capabilities":["wallet"]})"));
     }
     const AppConfig config(backend.baseUrl(), AppEnv::staging, false, false, false);
+    applyApplicationPalette(AppThemeMode::dark);  // as the application's entry does before the root
     timeline.mark("fake backend up");
     auto container = std::make_unique<di::ProviderContainer>(rootOverrides(
         config, StartArguments{AppWindow::chat, AppBrand::ovalo},

@@ -116,5 +116,10 @@ void applyApplicationPalette(AppThemeMode mode) {
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
     // One style for the controls, whatever the desktop's style is.
     installAppStyle();
-    QApplication::setPalette(AppTheme::forMode(mode).toQPalette());
+    const AppTheme theme = AppTheme::forMode(mode);
+    QApplication::setPalette(theme.toQPalette());
+    // The theme's body font is the application's too: a widget whose sheet sets only a size and
+    // that is polished before it is placed on a page otherwise freezes the system's default
+    // family (DejaVu Sans on Debian) and costs the first frame font look-ups of its own.
+    QApplication::setFont(theme.text.bodyMedium.font());
 }

@@ -52,6 +52,7 @@ struct AppTheme {
 // Gives `scope` and everything inside it the look of `mode`: palette, default font and the
 // small style sheet. Calling it again switches the look at run time and repaints the subtree.
 void applyAppTheme(QWidget* scope, AppThemeMode mode);
-// The application's own palette (what pop-up windows read), and style sheets that name a
-// colour change only that colour of the palette. The root calls it once, before the first page.
+// The application's own palette (what pop-up windows read) and font, and style sheets that
+// name a colour change only that colour of the palette. The root calls it once, before the
+// first page.
 void applyApplicationPalette(AppThemeMode mode);
