@@ -45,7 +45,6 @@ private:
 };
 
 inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
-    host::applyProcessSettings();  // as the host does at start
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
@@ -63,5 +62,8 @@ inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
 }  // namespace bench
 
 // Use in place of BENCHMARK_MAIN().
-#define BENCH_MAIN_WITH_RATIOS(...) \
-    int main(int argc, char** argv) { return bench::runWithRatios(argc, argv, {__VA_ARGS__}); }
+#define BENCH_MAIN_WITH_RATIOS(...)                                   \
+    int main(int argc, char** argv) {                                 \
+        host::applyProcessSettings(); /* as the host does at start */ \
+        return bench::runWithRatios(argc, argv, {__VA_ARGS__});       \
+    }

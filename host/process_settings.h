@@ -15,10 +15,10 @@ namespace host {
 
 // glibc gives a freed block of over 128 KB (a window's image, a long list's rows) straight back
 // to the kernel, and trims the heap's free top once it passes 128 KB: the next frame or list
-// then takes each of its pages again as a fresh page fault, a third of a list's first frame.
-// Blocks up to 16 MB come from the heap, and up to 64 MB of freed memory stays mapped for the
-// next one. The price is a resident size that falls later after a burst. Call before any thread
-// starts.
+// then takes each of its pages again as a fresh page fault, two thirds of a long list's first
+// frame where faults are dear. Blocks up to 16 MB come from the heap, and up to 64 MB of freed
+// memory stays mapped for the next one. The price is a resident size that falls later after a
+// burst. Call before any thread starts.
 inline void keepFreedHeapMapped() {
 #ifdef __GLIBC__
     ::mallopt(M_MMAP_THRESHOLD, 16 << 20);
@@ -42,7 +42,7 @@ inline std::string programFolder() {
 
 // The icon font's package ships it as TrueType and again as WOFF and WOFF2; Qt's font
 // database draws every icon label from the last copy fontconfig lists, the WOFF2 one, which
-// FreeType unpacks at each start (a sixth of the sign-in page's work). The program's
+// FreeType unpacks at each start (a ninth of the restored home's work). The program's
 // data/fonts.conf is the system's configuration, the user's included, without those two web
 // copies, so the same glyphs come from the plain file. A chosen FONTCONFIG_FILE or
 // FONTCONFIG_PATH stays, and so does a system without /etc/fonts/fonts.conf. Call before

@@ -4,29 +4,22 @@
 #include <QTimeZone>
 
 #include <cstdlib>
-#include <optional>
-#include <string>
 
 #include <sys/stat.h>
 
 #include "host/local_time_zone.h"
+#include "tests/host/saved_environment.h"
 
 namespace {
 
-// Puts TZ back as it was, whatever the test did to it.
+// Puts TZ back as it was, and glibc's zone with it: members go in reverse order, so TZ is
+// restored before the zone is read again.
 class SavedTz {
-public:
-    SavedTz() {
-        if (const char* tz = std::getenv("TZ")) saved_ = tz;
-    }
-    ~SavedTz() {
-        if (saved_) ::setenv("TZ", saved_->c_str(), 1);
-        else ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
+    struct ZoneReread {
+        ~ZoneReread() { ::tzset(); }
+    };
+    ZoneReread reread_;
+    SavedEnvironment tz_{"TZ"};
 };
 
 bool haveLocaltimeFile() {

@@ -9,30 +9,12 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "host/process_settings.h"
+#include "tests/host/saved_environment.h"
 
 namespace {
-
-// Puts the font configuration variables back as they were.
-class SavedFontConfigEnv {
-public:
-    SavedFontConfigEnv() {
-        for (auto& [name, value] : saved_)
-            if (const char* v = std::getenv(name)) value = v;
-    }
-    ~SavedFontConfigEnv() {
-        for (const auto& [name, value] : saved_) {
-            if (value) ::setenv(name, value->c_str(), 1);
-            else ::unsetenv(name);
-        }
-    }
-
-private:
-    std::pair<const char*, std::optional<std::string>> saved_[2] = {{"FONTCONFIG_FILE", {}}, {"FONTCONFIG_PATH", {}}};
-};
 
 // Every font file a configuration lists.
 QSet<QString> programFontConfigFiles(const std::string& configFile) {
@@ -72,12 +54,15 @@ TEST(ProgramFontConfig, ListsTheSystemsFontsWithoutTheIconFontsWebCopies) {
         if (!f.endsWith(QLatin1String("/MaterialIcons-Regular.woff")) && !f.endsWith(QLatin1String("/MaterialIcons-Regular.woff2")))
             expected.insert(f);
     EXPECT_EQ(ours, expected);
-    for (const QString& f : ours)
-        if (f.contains(QLatin1String("MaterialIcons"))) EXPECT_TRUE(f.endsWith(QLatin1String(".ttf"))) << f.toStdString();
+    for (const QString& f : ours) {
+        if (f.contains(QLatin1String("MaterialIcons"))) {
+            EXPECT_TRUE(f.endsWith(QLatin1String(".ttf"))) << f.toStdString();
+        }
+    }
 }
 
 TEST(ProgramFontConfig, IsUsedOnlyWhenNothingElseIsChosenAndTheFileIsThere) {
-    const SavedFontConfigEnv saved;
+    const SavedEnvironment saved{"FONTCONFIG_FILE", "FONTCONFIG_PATH"};
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string root = folder.path().toStdString();
