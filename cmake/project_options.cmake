@@ -50,8 +50,10 @@ endfunction()
 # "Check" is the build type of the test run: light optimisation (close to what ships, so
 # optimiser-dependent faults still show), no debug information, assertions kept. It
 # compiles about a third faster than RelWithDebInfo.
+# Functions that run once at load (static initialisers) are kept together, as -O2 does: spread
+# over the library, each cost a page fault before main.
 # (CMake creates an empty cache entry for the chosen type first; a plain variable wins.)
-set(CMAKE_CXX_FLAGS_CHECK "-O1 -g0")
+set(CMAKE_CXX_FLAGS_CHECK "-O1 -freorder-functions -g0")
 set(CMAKE_MAP_IMPORTED_CONFIG_CHECK Release RelWithDebInfo "")
 
 # Unity builds parse the heavy Qt, QCoro and Boost headers once per batch of sources instead

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "app/core/di/async_value.h"
@@ -42,14 +43,20 @@ struct Override {
     std::function<std::shared_ptr<void>(Ref&, const ProviderBase&)> factory;
 };
 
+// Providers are constants: a name and a function (or, for kinds that make their value
+// themselves, an override of `create`). Made from a literal and a lambda without captures,
+// a provider is built when the library is compiled, so loading the library runs no code for
+// it. A lambda with captures (a test's local provider) is kept on the heap instead.
 class ProviderBase {
 public:
-    ProviderBase(QString name, bool autoDispose) : name_(std::move(name)), autoDispose_(autoDispose) {}
+    constexpr ProviderBase(const char* name, bool autoDispose, const char* suffix = nullptr) noexcept
+        : name_(name), suffix_(suffix), autoDispose_(autoDispose) {}
     virtual ~ProviderBase() = default;
     ProviderBase(const ProviderBase&) = delete;
     ProviderBase& operator=(const ProviderBase&) = delete;
 
-    const QString& name() const { return name_; }
+    // Made when asked (messages, diagnostics), not kept.
+    QString name() const;
     bool autoDispose() const { return autoDispose_; }
     const void* family() const { return family_; }
 
@@ -59,9 +66,54 @@ protected:
     const void* family_ = nullptr;
 
 private:
-    QString name_;
+    const char* name_;
+    const char* suffix_;  // ".notifier" for a notifier's own provider
     bool autoDispose_;
 };
+
+namespace detail {
+// A notifier's provider is named after its state's, with a suffix.
+struct SuffixedName {
+    const char* name;
+    const char* suffix;
+};
+// Marks the constructor of a kind that makes its value in its own `create` or `make`.
+struct OwnValue {};
+QString providerName(const char* name, const char* suffix);
+
+// How a provider keeps its function: a plain function pointer when it can (a function, or a
+// lambda without captures, called through a stateless trampoline), else a copy on the heap.
+template <class R, class... Args>
+class StoredFunction {
+public:
+    using Function = R (*)(Args...);
+    using Factory = std::function<R(Args...)>;
+    constexpr StoredFunction() noexcept = default;
+    template <class F>
+    constexpr explicit StoredFunction(F f) {
+        if constexpr (std::is_empty_v<F> && std::is_default_constructible_v<F> && std::is_invocable_v<const F&, Args...>)
+            function_ = &call<F>;
+        else if constexpr (std::is_convertible_v<F, Function>)
+            function_ = f;
+        else
+            held_ = new Factory(std::move(f));
+    }
+    constexpr ~StoredFunction() { delete held_; }
+    StoredFunction(const StoredFunction&) = delete;
+    StoredFunction& operator=(const StoredFunction&) = delete;
+    R operator()(Args... args) const {
+        return function_ ? function_(std::forward<Args>(args)...) : (*held_)(std::forward<Args>(args)...);
+    }
+
+private:
+    template <class F>
+    static R call(Args... args) {
+        return F{}(std::forward<Args>(args)...);
+    }
+    Function function_ = nullptr;
+    Factory* held_ = nullptr;
+};
+}  // namespace detail
 
 // The handle a provider's factory gets: watch other providers, register clean-up.
 class Ref {
@@ -112,8 +164,12 @@ public:
     using Value = T;
     using Factory = std::function<T(Ref&)>;
 
-    Provider(QString name, Factory f, bool autoDispose = false)
-        : ProviderBase(std::move(name), autoDispose), factory_(std::move(f)) {}
+    template <class F>
+    constexpr Provider(const char* name, F f, bool autoDispose = false)
+        : ProviderBase(name, autoDispose), factory_(std::move(f)) {}
+    template <class F>
+    constexpr Provider(detail::SuffixedName name, F f, bool autoDispose = false)
+        : ProviderBase(name.name, autoDispose, name.suffix), factory_(std::move(f)) {}
 
     std::shared_ptr<void> create(Ref& ref) const override { return std::make_shared<T>(factory_(ref)); }
 
@@ -124,14 +180,20 @@ public:
         return Override{this, false, [f](Ref& r, const ProviderBase&) { return std::make_shared<T>(f(r)); }};
     }
 
+protected:
+    // For kinds that make their value in their own `create`.
+    constexpr Provider(detail::OwnValue, const char* name, const char* suffix, bool autoDispose)
+        : ProviderBase(name, autoDispose, suffix) {}
+
 private:
-    Factory factory_;
+    detail::StoredFunction<T, Ref&> factory_;
 };
 
 template <class T>
 class AutoDisposeProvider : public Provider<T> {
 public:
-    AutoDisposeProvider(QString name, typename Provider<T>::Factory f) : Provider<T>(std::move(name), std::move(f), true) {}
+    template <class F>
+    constexpr AutoDisposeProvider(const char* name, F f) : Provider<T>(name, std::move(f), true) {}
 };
 
 namespace detail {
@@ -183,11 +245,25 @@ template <class T>
 class FutureProvider : public Provider<AsyncValue<T>> {
 public:
     using TaskFactory = std::function<QCoro::Task<T>(Ref&)>;
-    FutureProvider(QString name, TaskFactory f, bool autoDispose = false)
-        : Provider<AsyncValue<T>>(std::move(name), makeFactory(std::move(f)), autoDispose) {}
+    template <class F>
+    constexpr FutureProvider(const char* name, F f, bool autoDispose = false)
+        : Provider<AsyncValue<T>>(name, starter(std::move(f)), autoDispose) {}
 
     static typename Provider<AsyncValue<T>>::Factory makeFactory(TaskFactory f) {
         return [f = std::move(f)](Ref& ref) { return startAsync<T>(ref, f(ref)); };
+    }
+
+private:
+    template <class F>
+    static AsyncValue<T> start(Ref& ref) {
+        return startAsync<T>(ref, F{}(ref));
+    }
+    template <class F>
+    static constexpr auto starter(F f) {
+        if constexpr (std::is_empty_v<F> && std::is_default_constructible_v<F>)
+            return &start<F>;
+        else
+            return makeFactory(TaskFactory(std::move(f)));
     }
 };
 
@@ -217,25 +293,30 @@ public:
     // The provider of one argument; made and owned by a container.
     class Member : public Provider<T> {
     public:
-        Member(const ProviderFamily* fam, Arg arg)
-            : Provider<T>(fam->name_, [fam, a = arg](Ref& r) { return fam->factory_(r, a); }, fam->autoDispose_),
-              arg_(std::move(arg)) {
+        Member(const ProviderFamily* fam, Arg arg) : Provider<T>(detail::OwnValue{}, fam->name_, fam->suffix_, fam->autoDispose_), fam_(fam), arg_(std::move(arg)) {
             this->family_ = fam;
         }
         const Arg& arg() const { return arg_; }
+        std::shared_ptr<void> create(Ref& ref) const override { return std::make_shared<T>(fam_->make(ref, arg_)); }
 
     private:
+        const ProviderFamily* fam_;
         Arg arg_;
     };
 
-    ProviderFamily(QString name, Factory f, bool autoDispose = false)
-        : name_(std::move(name)), factory_(std::move(f)), autoDispose_(autoDispose) {}
+    template <class F>
+    constexpr ProviderFamily(const char* name, F f, bool autoDispose = false)
+        : name_(name), factory_(std::move(f)), autoDispose_(autoDispose) {}
+    template <class F>
+    constexpr ProviderFamily(detail::SuffixedName name, F f, bool autoDispose = false)
+        : name_(name.name), suffix_(name.suffix), factory_(std::move(f)), autoDispose_(autoDispose) {}
+    virtual ~ProviderFamily() = default;
     ProviderFamily(const ProviderFamily&) = delete;
     ProviderFamily& operator=(const ProviderFamily&) = delete;
 
     FamilyMember<T, Arg> operator()(Arg arg) const { return FamilyMember<T, Arg>{this, std::move(arg)}; }
 
-    const QString& name() const { return name_; }
+    QString name() const { return detail::providerName(name_, suffix_); }
 
     Override overrideWith(Factory f) const {
         return Override{this, true, [f](Ref& r, const ProviderBase& p) {
@@ -243,9 +324,16 @@ public:
                         }};
     }
 
+protected:
+    // For kinds that make their members' values in their own `make`.
+    constexpr ProviderFamily(detail::OwnValue, const char* name, const char* suffix, bool autoDispose)
+        : name_(name), suffix_(suffix), autoDispose_(autoDispose) {}
+    virtual T make(Ref& ref, const Arg& arg) const { return factory_(ref, arg); }
+
 private:
-    QString name_;
-    Factory factory_;
+    const char* name_;
+    const char* suffix_ = nullptr;
+    detail::StoredFunction<T, Ref&, const Arg&> factory_;
     bool autoDispose_;
 };
 
@@ -253,10 +341,22 @@ template <class T, class Arg>
 class FutureProviderFamily : public ProviderFamily<AsyncValue<T>, Arg> {
 public:
     using TaskFactory = std::function<QCoro::Task<T>(Ref&, const Arg&)>;
-    FutureProviderFamily(QString name, TaskFactory f, bool autoDispose = false)
-        : ProviderFamily<AsyncValue<T>, Arg>(
-              std::move(name), [f = std::move(f)](Ref& ref, const Arg& a) { return startAsync<T>(ref, f(ref, a)); },
-              autoDispose) {}
+    template <class F>
+    constexpr FutureProviderFamily(const char* name, F f, bool autoDispose = false)
+        : ProviderFamily<AsyncValue<T>, Arg>(name, starter(std::move(f)), autoDispose) {}
+
+private:
+    template <class F>
+    static AsyncValue<T> start(Ref& ref, const Arg& arg) {
+        return startAsync<T>(ref, F{}(ref, arg));
+    }
+    template <class F>
+    static constexpr auto starter(F f) {
+        if constexpr (std::is_empty_v<F> && std::is_default_constructible_v<F>)
+            return &start<F>;
+        else
+            return [task = TaskFactory(std::move(f))](Ref& ref, const Arg& a) { return startAsync<T>(ref, task(ref, a)); };
+    }
 };
 
 }  // namespace di

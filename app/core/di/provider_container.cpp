@@ -9,6 +9,14 @@
 
 namespace di {
 
+QString detail::providerName(const char* name, const char* suffix) {
+    QString out = QString::fromUtf8(name);
+    if (suffix) out += QLatin1StringView(suffix);
+    return out;
+}
+
+QString ProviderBase::name() const { return detail::providerName(name_, suffix_); }
+
 namespace {
 void eraseOne(std::vector<Element*>& v, Element* e) {
     auto it = std::find(v.begin(), v.end(), e);

@@ -250,6 +250,19 @@ bool Ref::setSelf(T value) const {
     return setSelfErased(std::make_shared<T>(std::move(value)));
 }
 
+namespace detail {
+// The state of a notifier, as a provider's value that follows its changes until disposed.
+template <class N>
+typename N::State followState(Ref& ref, const std::shared_ptr<N>& n) {
+    std::weak_ptr<N> weak = n;
+    const int id = n->addListener([ref](const typename N::State&, const typename N::State& next) { ref.setSelf(next); });
+    ref.onDispose([weak, id] {
+        if (auto s = weak.lock()) s->removeListener(id);
+    });
+    return n->state();
+}
+}  // namespace detail
+
 // A provider whose value is a notifier's state. `watch(p)` gives the state and
 // rebuilds on every change; `read(p.notifier)` gives the notifier itself.
 template <class N>
@@ -258,27 +271,18 @@ public:
     using State = typename N::State;
     using Factory = std::function<std::shared_ptr<N>(Ref&)>;
 
-    StateNotifierProvider(QString name, Factory f, bool autoDispose = false)
-        : Provider<State>(name, stateFactory(this), autoDispose),
-          notifier(name + QStringLiteral(".notifier"), std::move(f), autoDispose) {}
+    template <class F>
+    constexpr StateNotifierProvider(const char* name, F f, bool autoDispose = false)
+        : Provider<State>(detail::OwnValue{}, name, nullptr, autoDispose),
+          notifier(detail::SuffixedName{name, ".notifier"}, std::move(f), autoDispose) {}
 
     const Provider<std::shared_ptr<N>> notifier;
 
     Override overrideWithNotifier(Factory f) const { return notifier.overrideWith(std::move(f)); }
 
-private:
-    static typename Provider<State>::Factory stateFactory(const StateNotifierProvider* self) {
-        return [self](Ref& ref) {
-            const std::shared_ptr<N>& n = ref.watch(self->notifier);
-            std::weak_ptr<N> weak = n;
-            const int id = n->addListener([ref](const State&, const State& next) { ref.setSelf(next); });
-            ref.onDispose([weak, id] {
-                if (auto s = weak.lock()) s->removeListener(id);
-            });
-            return n->state();
-        };
-    }
+    std::shared_ptr<void> create(Ref& ref) const override { return std::make_shared<State>(detail::followState(ref, ref.watch(notifier))); }
 };
+
 
 // A StateNotifierProvider per argument: `family(arg)` is the state, `family.notifier(arg)`
 // the notifier; an auto-dispose family drops both once nothing watches the state.
@@ -288,24 +292,15 @@ public:
     using State = typename N::State;
     using Factory = std::function<std::shared_ptr<N>(Ref&, const Arg&)>;
 
-    StateNotifierProviderFamily(QString name, Factory f, bool autoDispose = false)
-        : ProviderFamily<State, Arg>(name, stateFactory(this), autoDispose),
-          notifier(name + QStringLiteral(".notifier"), std::move(f), autoDispose) {}
+    template <class F>
+    constexpr StateNotifierProviderFamily(const char* name, F f, bool autoDispose = false)
+        : ProviderFamily<State, Arg>(detail::OwnValue{}, name, nullptr, autoDispose),
+          notifier(detail::SuffixedName{name, ".notifier"}, std::move(f), autoDispose) {}
 
     const ProviderFamily<std::shared_ptr<N>, Arg> notifier;
 
-private:
-    static typename ProviderFamily<State, Arg>::Factory stateFactory(const StateNotifierProviderFamily* self) {
-        return [self](Ref& ref, const Arg& arg) {
-            const std::shared_ptr<N>& n = ref.watch(self->notifier(arg));
-            std::weak_ptr<N> weak = n;
-            const int id = n->addListener([ref](const State&, const State& next) { ref.setSelf(next); });
-            ref.onDispose([weak, id] {
-                if (auto s = weak.lock()) s->removeListener(id);
-            });
-            return n->state();
-        };
-    }
+protected:
+    State make(Ref& ref, const Arg& arg) const override { return detail::followState(ref, ref.watch(notifier(arg))); }
 };
 
 }  // namespace di
