@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     const bool restore = argc > 1 && QByteArray(argv[1]) == "restore";
     FakeBackend backend;
     if (!backend.start()) return 1;
-    timeline.mark("backend listening");
+    timeline.mark("fake backend up");
     backend.on("POST", QStringLiteral("/api/v1/auth/refresh"),
                FakeReply::json(200, R"({"success":true,"data":{"access_token":"a2","refresh_token":"r2","expires_in":900}})"));
     backend.on("GET", QStringLiteral("/api/v1/auth/me"),
@@ -88,9 +88,8 @@ int main(int argc, char** argv) {
                                    R"("countryCode":"EG","kycStatus":"notStarted","capabilities":["wallet"]})"));
     }
     const AppConfig config(backend.baseUrl(), AppEnv::staging, false, false, false);
-    timeline.mark("store seeded");
     applyApplicationPalette(AppThemeMode::dark);  // as the application's entry does before the root
-    timeline.mark("fake backend up");
+    timeline.mark("palette, style and font");
     auto container = std::make_unique<di::ProviderContainer>(rootOverrides(
         config, StartArguments{AppWindow::chat, AppBrand::ovalo},
         {protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store)),
