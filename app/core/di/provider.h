@@ -81,6 +81,11 @@ struct SuffixedName {
 struct OwnValue {};
 QString providerName(const char* name, const char* suffix);
 
+// A callable with no state (a lambda without captures): a fresh one can stand for it, so a
+// plain function that makes one and calls it replaces keeping it.
+template <class F>
+concept Stateless = std::is_empty_v<F> && std::is_default_constructible_v<F>;
+
 // How a provider keeps its function: a plain function pointer when it can (a function, or a
 // lambda without captures, called through a stateless trampoline), else a copy on the heap.
 template <class R, class... Args>
@@ -91,7 +96,7 @@ public:
     constexpr StoredFunction() noexcept = default;
     template <class F>
     constexpr explicit StoredFunction(F f) {
-        if constexpr (std::is_empty_v<F> && std::is_default_constructible_v<F> && std::is_invocable_v<const F&, Args...>)
+        if constexpr (Stateless<F> && std::is_invocable_v<const F&, Args...>)
             function_ = &call<F>;
         else if constexpr (std::is_convertible_v<F, Function>)
             function_ = f;
@@ -260,7 +265,7 @@ private:
     }
     template <class F>
     static constexpr auto starter(F f) {
-        if constexpr (std::is_empty_v<F> && std::is_default_constructible_v<F>)
+        if constexpr (detail::Stateless<F>)
             return &start<F>;
         else
             return makeFactory(TaskFactory(std::move(f)));
@@ -352,7 +357,7 @@ private:
     }
     template <class F>
     static constexpr auto starter(F f) {
-        if constexpr (std::is_empty_v<F> && std::is_default_constructible_v<F>)
+        if constexpr (detail::Stateless<F>)
             return &start<F>;
         else
             return [task = TaskFactory(std::move(f))](Ref& ref, const Arg& a) { return startAsync<T>(ref, task(ref, a)); };
