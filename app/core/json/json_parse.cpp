@@ -9,6 +9,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <QStringDecoder>
+
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
@@ -130,13 +132,50 @@ private:
     Chunk* head_ = nullptr;
 };
 
+// UTF-8 to UTF-16 at `out`, ASCII sixteen bytes at a time; the end of what was written.
+char16_t* widenUtf8(const char* s, std::size_t n, char16_t* out) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(bytes)) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; i < n && static_cast<unsigned char>(s[i]) < 0x80; ++i) out[i] = char16_t(s[i]);
+    if (i == n) return out + n;
+    // The rest starts at a character's first byte. As with QString::fromUtf8, a U+FEFF that
+    // begins the text is dropped and any later one kept.
+    QStringDecoder decoder(QStringDecoder::Utf8, i == 0 ? QStringConverter::Flag::Stateless
+                                                        : QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(out + i), QByteArrayView(s + i, qsizetype(n - i)));
+    return reinterpret_cast<char16_t*>(end);
+}
+
 class ReplyArena : public detail::Owner {
 public:
-    explicit ReplyArena(std::size_t firstBlock) : resource_(firstBlock, &ArenaBlocks::instance()) {
+    ReplyArena(std::size_t firstBlock, std::size_t replyBytes)
+        : resource_(firstBlock, &ArenaBlocks::instance()), firstTextBlock_(std::min(kTextBlockChars, replyBytes + 1)) {
         destroy = &end;
     }
     std::pmr::memory_resource* resource() { return &resource_; }
     detail::StringNode* string(QString text) { return strings_.add(&resource_, detail::Node{this}, std::move(text)); }
+    // A text of the reply. Its characters go into the reply's current text block, which the
+    // text and every copy of it share, one count on the block each, instead of a heap block
+    // per text. The text in the reply itself holds no count: the arena holds one per block
+    // and never destroys these texts. Empty and long texts are ordinary strings.
+    detail::StringNode* text(const char* s, std::size_t n) {
+        if (n == 0 || n > kLongText) return string(QString::fromUtf8(s, qsizetype(n)));
+        if (std::size_t(blockEnd_ - blockAt_) < n + 1) newTextBlock(n + 1);
+        char16_t* at = blockAt_;
+        char16_t* end = widenUtf8(s, n, at);
+        *end = u'\0';  // QString's characters end in a zero
+        blockAt_ = end + 1;
+        void* slot = resource_.allocate(sizeof(detail::StringNode), alignof(detail::StringNode));
+        return new (slot) detail::StringNode{detail::Node{this}, QString(QStringPrivate(block_, at, qsizetype(end - at)))};
+    }
     detail::NumberNode* number(QByteArray text) { return numbers_.add(&resource_, detail::Node{this}, std::move(text)); }
     detail::ArrayNode* array(Array items) { return arrays_.add(&resource_, detail::Node{this}, std::move(items)); }
     // Objects live in the arena with nothing to release, unless a key of theirs is an ordinary string.
@@ -153,9 +192,37 @@ private:
         arena->arrays_.destroyAll();
         arena->strings_.destroyAll();
         arena->numbers_.destroyAll();
+        arena->textBlocks_.destroyAll();
         delete arena;
     }
+    // Texts up to this many bytes share blocks of this many characters, which is at most what
+    // one kept text holds alive. The first block is no larger than the reply: its texts
+    // never need more characters than it has bytes.
+    static constexpr std::size_t kLongText = 1024;
+    static constexpr std::size_t kTextBlockChars = 8192;
+    void newTextBlock(std::size_t atLeast) {
+        const std::size_t chars = std::max(atLeast, block_ ? kTextBlockChars : firstTextBlock_);
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(qsizetype(chars));
+        if (!header) throw std::bad_alloc();
+        textBlocks_.add(&resource_, header);
+        block_ = header;
+        blockAt_ = data;
+        blockEnd_ = data + chars;
+    }
+    // The arena's count on a text block, dropped at its end: the block goes with the last
+    // text that shares it.
+    struct TextBlock {
+        QTypedArrayData<char16_t>* header;
+        ~TextBlock() {
+            if (!header->deref()) QTypedArrayData<char16_t>::deallocate(header);
+        }
+    };
     std::pmr::monotonic_buffer_resource resource_;
+    std::size_t firstTextBlock_;
+    QTypedArrayData<char16_t>* block_ = nullptr;
+    char16_t* blockAt_ = nullptr;
+    char16_t* blockEnd_ = nullptr;
+    PartList<TextBlock> textBlocks_;
     PartList<detail::StringNode> strings_;
     PartList<detail::NumberNode> numbers_;
     PartList<detail::ArrayNode> arrays_;
@@ -361,9 +428,9 @@ public:
     // A text value: one shared part for word-like texts (no digits: ids, phones and amounts
     // are unique), which every value that carries the text points to.
     detail::StringNode* value(const char* s, rapidjson::SizeType n) {
-        if (n > kMaxLength || hasDigit(s, n)) return arena_->string(QString::fromUtf8(s, qsizetype(n)));
+        if (n > kMaxLength || hasDigit(s, n)) return arena_->text(s, n);
         Slot* slot = intern(s, n, false);
-        if (!slot) return arena_->string(QString::fromUtf8(s, qsizetype(n)));
+        if (!slot) return arena_->text(s, n);
         if (!slot->node) slot->node = arena_->string(slot->shared);
         return slot->node;
     }
@@ -548,13 +615,13 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
     bool Key(const char* s, rapidjson::SizeType n, bool) {
         if (escapes && hasEncodedSurrogate(s, n)) return false;
         // The records of a list carry the same keys in the same order: the key the last
-        // object had at this place is most often this one.
+        // object in the same place had at this position is most often this one.
         const std::size_t at = keys.size() - keysOpen.back();
         if (depth > int(kHintDepths)) {
             keys.push(texts.key(s, n));
             return true;
         }
-        std::vector<Hint>& hints = hintsByDepth[std::size_t(depth - 1)];
+        std::vector<Hint>& hints = hintsByPlace[std::size_t(depth - 1) * kHintPlaces + placeOpen.back()];
         if (at < hints.size()) {
             Hint& h = hints[at];
             if (h.text.size() == n && sameBytes(h.text.data(), s, n)) {
@@ -575,25 +642,47 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
         QString key;
     };
     static constexpr std::size_t kMaxHints = 64;
-    static constexpr std::size_t kHintDepths = 8;  // by nesting depth: a sub-record has its own keys
-    std::vector<Hint> hintsByDepth[kHintDepths];
+    // Hints by an object's place: its nesting depth, and which child of its parent object it
+    // is (the elements of a list share one place). A record's sub-records ("settlement",
+    // "follow_up") then each keep their own keys instead of taking turns at one depth.
+    static constexpr std::size_t kHintDepths = 8;
+    static constexpr std::size_t kHintPlaces = 4;
+    std::vector<Hint> hintsByPlace[kHintDepths * kHintPlaces];
     std::vector<std::size_t> keysOpen{0};  // where the keys of each open object start
-    bool open() {
+    std::vector<std::size_t> placeOpen{0};  // each open object's place among its depth's hints
+    struct OpenValue {
+        std::size_t children;  // lists and objects begun inside it so far
+        bool list;
+    };
+    std::vector<OpenValue> opened;
+    bool open(bool list) {
         if (depth >= kMaxDepth) {
             depthExceeded = true;
             return false;
         }
         ++depth;
+        opened.push_back(OpenValue{0, list});
         return true;
+    }
+    // The place of a list or object that begins now.
+    std::size_t nextPlace() {
+        if (opened.empty() || opened.back().list) return 0;
+        return std::min(opened.back().children++, kHintPlaces - 1);
     }
     bool StartObject() {
         keysOpen.push_back(keys.size());
-        return open();
+        placeOpen.push_back(nextPlace());
+        return open(false);
     }
-    bool StartArray() { return open(); }
+    bool StartArray() {
+        nextPlace();
+        return open(true);
+    }
     bool EndObject(rapidjson::SizeType n) {
         --depth;
+        opened.pop_back();
         keysOpen.pop_back();
+        placeOpen.pop_back();
         QString* k = keys.takeTop(n);
         Value* v = values.takeTop(n);
         detail::ObjectNode* node = ValueBuilding::object(arena, k, v, n);
@@ -602,6 +691,7 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
     }
     bool EndArray(rapidjson::SizeType n) {
         --depth;
+        opened.pop_back();
         Value* v = values.takeTop(n);
         detail::ArrayNode* node = ValueBuilding::array(arena, v, v + n);
         ValueBuilding::array(values.push(), node);
@@ -693,7 +783,7 @@ ParseResult parse(QByteArrayView text) {
     struct HeldArena {
         ReplyArena* arena;
         ~HeldArena() { arena->release(); }
-    } held{new ReplyArena(std::clamp<std::size_t>(std::size_t(text.size()) * 2, 1024, std::size_t(4) << 20))};
+    } held{new ReplyArena(std::clamp<std::size_t>(std::size_t(text.size()) * 2, 1024, std::size_t(4) << 20), std::size_t(text.size()))};
     Builder b(scratch.mine.values, scratch.mine.keys, held.arena);
     b.escapes = !text.isEmpty() && std::memchr(text.data(), '\\', size_t(text.size())) != nullptr;
     rapidjson::Reader reader;

@@ -280,10 +280,21 @@ int KeySet::indexOf(const char* key, std::size_t n) const {
 }
 
 KeyedMembers::KeyedMembers(const Object& o, const KeySet& keys) : o_(o), keys_(keys) {
+    // A list's records are read after the whole reply was parsed, so their members and the
+    // parts they point to are mostly out of the cache: all of the members' lines are asked
+    // for at once, and each part as its member is passed, for the reader that reads it next.
+    const char* const membersEnd = reinterpret_cast<const char*>(o.end());
+    for (const char* line = reinterpret_cast<const char*>(o.begin()); line < membersEnd; line += 64) __builtin_prefetch(line);
     const std::size_t n = keys.size();
     for (std::size_t i = 0; i < n; ++i) found_[i] = &kNull;
     const detail::KeptKeys kept = detail::keptKeys();
     for (const auto& [name, value] : o) {
+        switch (value.type()) {
+        case Value::Type::String: __builtin_prefetch(&value.toString()); break;
+        case Value::Type::Object: __builtin_prefetch(&value.toObject()); break;
+        case Value::Type::Array: __builtin_prefetch(&value.toArray()); break;
+        default: break;
+        }
         const int id = kept.idOf(name.constData(), name.size());
         const int at = id >= 0 ? keys.indexOfKept(id, name) : keys.indexOf(name);
         if (at >= 0 && found_[at] == &kNull) found_[at] = &value;

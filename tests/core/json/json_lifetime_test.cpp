@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 
+#include <QList>
+#include <QString>
+
 #include <optional>
 #include <thread>
 #include <vector>
@@ -65,6 +68,58 @@ TEST(JsonLifetimeTest, ValuesTakenFromAReplyOutliveIt) {
         expectReply(t.id, t.word, t.big, t.list, t.sub, t.copied, n);
     }
     dropper.join();
+}
+
+// Texts copied out of a reply as strings: right after the reply is gone, across many texts
+// of every kind (ASCII, Arabic, escapes, U+FEFF first and later, empty, longer than a kilobyte),
+// and each copy changes alone, whoever else holds texts of the same reply.
+TEST(JsonLifetimeTest, TextsCopiedOutOfAReplyAreTheirOwn) {
+    const QByteArray longText(3000, 'L');
+    QList<QString> expected;
+    QByteArray reply = "[";
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray text;
+        switch (i % 6) {
+        case 0: text = "deal-" + QByteArray::number(i); break;
+        case 1: text = "منى عادل " + QByteArray::number(i); break;
+        case 2: text = "x" + QByteArray::number(i) + "\\\\ \\u0646\\n"; break;
+        case 3: text = (i % 12 == 3 ? "\xEF\xBB\xBF" : "a\xEF\xBB\xBF") + QByteArray::number(i); break;
+        case 4: text = i % 12 == 4 ? QByteArray() : "7" + longText; break;
+        default: text = QByteArray::number(i) + "-2026-07-02T00:00:00Z"; break;
+        }
+        reply += (i ? ",\"" : "\"") + text + "\"";
+        QByteArray decoded = text;
+        decoded.replace("\\\\", "\\").replace("\\u0646", "ن").replace("\\n", "\n");
+        expected << QString::fromUtf8(decoded);
+    }
+    reply += "]";
+    QList<QString> copies;
+    {
+        const json::ParseResult r = json::parse(reply);
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        for (const json::Value& v : r.value.toArray()) copies << v.toString();
+    }
+    ASSERT_EQ(copies.size(), expected.size());
+    for (qsizetype i = 0; i < copies.size(); ++i) {
+        ASSERT_EQ(copies[i], expected[i]) << i;
+        ASSERT_EQ(copies[i].utf16()[copies[i].size()], u'\0') << i;
+    }
+    EXPECT_EQ(copies[3], QStringLiteral("3"));  // a leading U+FEFF goes, as QString::fromUtf8 drops it
+    EXPECT_EQ(copies[9].at(1), QChar(0xFEFF));
+    EXPECT_TRUE(copies[4].isEmpty());
+    // Neighbours change apart: appending to one leaves the next intact, also once it holds its
+    // reply's memory alone.
+    copies[0].append(QStringLiteral("-changed"));
+    copies[6][0] = QLatin1Char('D');
+    EXPECT_EQ(copies[0], expected[0] + QStringLiteral("-changed"));
+    EXPECT_EQ(copies[1], expected[1]);
+    EXPECT_EQ(copies[6], QStringLiteral("Deal-6"));
+    QString last = copies.last();
+    copies.clear();
+    last.append(QString(20000, QLatin1Char('z')));
+    EXPECT_EQ(last, expected.last() + QString(20000, QLatin1Char('z')));
+    last.squeeze();
+    EXPECT_EQ(last.size(), expected.last().size() + 20000);
 }
 
 // Values made by code and values read from a reply mix: copies, moves and comparisons.

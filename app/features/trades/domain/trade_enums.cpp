@@ -25,27 +25,28 @@ TradeStatus statusFromWire(const json::Value& value) {
 }
 
 TradeStatus statusFromWire(const QString& text) {
-    static const std::pair<const char*, TradeStatus> table[] = {
-        {"PendingAcceptance", TradeStatus::pendingAcceptance},
-        {"AwaitingFunding", TradeStatus::awaitingFunding},
-        {"FundedAwaitingCommitment", TradeStatus::fundedAwaitingCommitment},
-        {"Active", TradeStatus::active},
-        {"InDelivery", TradeStatus::inDelivery},
-        {"DeliveryOverdue", TradeStatus::inDelivery},
-        {"ConditionProofSubmitted", TradeStatus::conditionProofSubmitted},
-        {"BuyerConfirmed", TradeStatus::buyerConfirmed},
-        {"Disputed", TradeStatus::disputed},
-        {"UnderReview", TradeStatus::disputed},
-        {"Resolved", TradeStatus::disputed},
-        {"Completed", TradeStatus::completed},
-        {"Cancelled", TradeStatus::cancelled},
-        {"Refunded", TradeStatus::refunded},
-        {"PSP_Reversal", TradeStatus::refunded},
-        {"Expired", TradeStatus::expired},
+    // Lengths counted once, so most names are passed over by their length alone.
+    static const std::pair<QLatin1String, TradeStatus> table[] = {
+        {QLatin1String("PendingAcceptance"), TradeStatus::pendingAcceptance},
+        {QLatin1String("AwaitingFunding"), TradeStatus::awaitingFunding},
+        {QLatin1String("FundedAwaitingCommitment"), TradeStatus::fundedAwaitingCommitment},
+        {QLatin1String("Active"), TradeStatus::active},
+        {QLatin1String("InDelivery"), TradeStatus::inDelivery},
+        {QLatin1String("DeliveryOverdue"), TradeStatus::inDelivery},
+        {QLatin1String("ConditionProofSubmitted"), TradeStatus::conditionProofSubmitted},
+        {QLatin1String("BuyerConfirmed"), TradeStatus::buyerConfirmed},
+        {QLatin1String("Disputed"), TradeStatus::disputed},
+        {QLatin1String("UnderReview"), TradeStatus::disputed},
+        {QLatin1String("Resolved"), TradeStatus::disputed},
+        {QLatin1String("Completed"), TradeStatus::completed},
+        {QLatin1String("Cancelled"), TradeStatus::cancelled},
+        {QLatin1String("Refunded"), TradeStatus::refunded},
+        {QLatin1String("PSP_Reversal"), TradeStatus::refunded},
+        {QLatin1String("Expired"), TradeStatus::expired},
     };
     const QStringView t = QStringView(text).trimmed();
     for (const auto& [wire, status] : table)
-        if (t == QLatin1String(wire)) return status;
+        if (t.size() == wire.size() && t == wire) return status;
     return TradeStatus::unknown;
 }
 
