@@ -30,6 +30,78 @@
 #include <vector>
 
 namespace json {
+// The reader's stream over the private copy of a reply, read and unescaped in place: the
+// reader's own in-place stream, but copied field by field. The reader copies its stream into
+// a local at every string and value; loaded as one 16-byte value right after its 8-byte
+// stores, the copy missed store forwarding every time.
+struct ReplyStream {
+    using Ch = char;
+    explicit ReplyStream(char* text) noexcept : src_(text), dst_(nullptr), head_(text) {}
+    ReplyStream(const ReplyStream& o) noexcept : src_(o.src_), dst_(o.dst_), head_(o.head_) {}
+    ReplyStream& operator=(const ReplyStream& o) noexcept {
+        src_ = o.src_;
+        dst_ = o.dst_;
+        head_ = o.head_;
+        return *this;
+    }
+    Ch Peek() const { return *src_; }
+    Ch Take() { return *src_++; }
+    std::size_t Tell() const { return std::size_t(src_ - head_); }
+    void Put(Ch c) { *dst_++ = c; }
+    Ch* PutBegin() { return dst_ = src_; }
+    std::size_t PutEnd(Ch* begin) const { return std::size_t(dst_ - begin); }
+    void Flush() {}
+    Ch* Push(std::size_t count) {
+        Ch* begin = dst_;
+        dst_ += count;
+        return begin;
+    }
+    void Pop(std::size_t count) { dst_ -= count; }
+    Ch* src_;
+    Ch* dst_;
+    Ch* head_;
+};
+}  // namespace json
+
+namespace rapidjson {
+template <>
+struct StreamTraits<json::ReplyStream> {
+    enum { copyOptimization = 1 };
+};
+
+// The plain run of a string (up to a quote, a backslash or a control character), sixteen bytes
+// at a time, moved back to where the unescaped text has got to. The private copy has sixteen
+// bytes of room past its end, so no load leaves it.
+template <>
+template <>
+inline void GenericReader<UTF8<>, UTF8<>, CrtAllocator>::ScanCopyUnescapedString<json::ReplyStream, json::ReplyStream>(
+    json::ReplyStream& is, json::ReplyStream& os) {
+    char* const from = is.src_;
+    char* p = from;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i control = _mm_set1_epi8(0x1F);
+    for (;; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                          _mm_cmpeq_epi8(_mm_max_epu8(bytes, control), control));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(stop))) {
+            p += __builtin_ctz(mask);
+            break;
+        }
+    }
+#else
+    while (*p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
+#endif
+    const std::size_t length = std::size_t(p - from);
+    if (os.dst_ != from) std::memmove(os.dst_, from, length);
+    os.dst_ += length;
+    is.src_ = p;
+}
+}  // namespace rapidjson
+
+namespace json {
 
 namespace {
 
@@ -274,29 +346,45 @@ bool textIsInteger(const char* s, rapidjson::SizeType n) {
     return true;
 }
 
-// The offset of the first byte that is not standard UTF-8 (RFC 3629: no overlong forms, no
-// surrogates, nothing beyond U+10FFFF), or -1. Checked once over the whole text, sixteen ASCII
+// Copies the text to `out` and checks it on the way, in one pass: the offset of the first
+// byte that is not standard UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing beyond
+// U+10FFFF), or -1; `backslash` tells whether the text has one (an escape). ASCII goes sixteen
 // bytes at a time, so the reader need not check every string byte by byte; a byte outside a
 // string that this passes is the reader's syntax error as before.
-qsizetype firstInvalidUtf8(QByteArrayView text) {
+qsizetype copyCheckedUtf8(QByteArrayView text, char* out, bool& backslash) {
     const auto* u = reinterpret_cast<const unsigned char*>(text.data());
     const qsizetype n = text.size();
     qsizetype i = 0;
+    bool escapes = false;
+#if defined(__SSE2__)
+    const __m128i slash = _mm_set1_epi8('\\');
+#endif
     while (i < n) {
 #if defined(__SSE2__)
         if (i + 16 <= n) {
-            const unsigned high = unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i))));
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+            const unsigned high = unsigned(_mm_movemask_epi8(bytes));
             if (high == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+                escapes |= _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, slash)) != 0;
                 i += 16;
                 continue;
             }
-            i += qsizetype(__builtin_ctz(high));  // the first byte that is not ASCII
+            // The ASCII bytes before the first that is not.
+            const qsizetype plain = qsizetype(__builtin_ctz(high));
+            for (qsizetype k = 0; k < plain; ++k) {
+                out[i + k] = char(u[i + k]);
+                escapes |= u[i + k] == '\\';
+            }
+            i += plain;
         }
 #else
         if (i + 8 <= n) {
             std::uint64_t w;
             std::memcpy(&w, u + i, 8);
             if ((w & 0x8080808080808080ull) == 0) {
+                std::memcpy(out + i, &w, 8);
+                for (int k = 0; k < 8; ++k) escapes |= u[i + k] == '\\';
                 i += 8;
                 continue;
             }
@@ -304,6 +392,8 @@ qsizetype firstInvalidUtf8(QByteArrayView text) {
 #endif
         const unsigned char c = u[i];
         if (c < 0x80) {
+            out[i] = char(c);
+            escapes |= c == '\\';
             ++i;
             continue;
         }
@@ -320,8 +410,10 @@ qsizetype firstInvalidUtf8(QByteArrayView text) {
         if (i + length > n || u[i + 1] < low || u[i + 1] > high) return i;
         for (int k = 2; k < length; ++k)
             if (u[i + k] < 0x80 || u[i + k] > 0xBF) return i;
+        for (int k = 0; k < length; ++k) out[i + k] = char(u[i + k]);
         i += length;
     }
+    backslash = escapes;
     return -1;
 }
 
@@ -752,13 +844,6 @@ detail::KeptKeys detail::keptKeys() {
 int detail::keyId(QStringView key) { return keptKeys().idOf(key.data(), key.size()); }
 
 ParseResult parse(QByteArrayView text) {
-    if (const qsizetype bad = firstInvalidUtf8(text); bad >= 0) {
-        ParseResult out;
-        out.error = QStringLiteral("%1 at offset %2")
-                        .arg(QString::fromUtf8(rapidjson::GetParseError_En(rapidjson::kParseErrorStringInvalidEncoding)))
-                        .arg(bad);
-        return out;
-    }
     // Parsed in place in a private copy: strings and numbers are read where they stand
     // instead of being copied out character by character. The copy and the builder's stacks
     // stay with the thread for the next reply (while they are small), so a reply costs no
@@ -774,9 +859,19 @@ ParseResult parse(QByteArrayView text) {
         }
     } scratch;
     std::vector<char>& own = scratch.mine.text;
-    own.assign(text.data(), text.data() + text.size());
-    own.push_back('\0');
-    rapidjson::InsituStringStream ms(own.data());
+    // Grown, never shrunk: only new room is filled before the copy writes over it. Sixteen
+    // bytes of room follow the end, for the string scan's loads.
+    if (own.size() < std::size_t(text.size()) + 17) own.resize(std::size_t(text.size()) + 17);
+    bool backslash = false;
+    if (const qsizetype bad = copyCheckedUtf8(text, own.data(), backslash); bad >= 0) {
+        ParseResult out;
+        out.error = QStringLiteral("%1 at offset %2")
+                        .arg(QString::fromUtf8(rapidjson::GetParseError_En(rapidjson::kParseErrorStringInvalidEncoding)))
+                        .arg(bad);
+        return out;
+    }
+    own[std::size_t(text.size())] = '\0';
+    ReplyStream ms(own.data());
     // Sized to the text: a reply's values take about twice the bytes of their text. The
     // values built point into the arena without holding it; the parse holds it until the
     // result, a copy of the root, takes its own hold.
@@ -785,7 +880,7 @@ ParseResult parse(QByteArrayView text) {
         ~HeldArena() { arena->release(); }
     } held{new ReplyArena(std::clamp<std::size_t>(std::size_t(text.size()) * 2, 1024, std::size_t(4) << 20), std::size_t(text.size()))};
     Builder b(scratch.mine.values, scratch.mine.keys, held.arena);
-    b.escapes = !text.isEmpty() && std::memchr(text.data(), '\\', size_t(text.size())) != nullptr;
+    b.escapes = backslash;
     rapidjson::Reader reader;
     // Stop after the root value and check the rest ourselves: the reader would take a NUL
     // byte for the end of the input and ignore whatever follows it.
