@@ -312,15 +312,15 @@ struct ValueBuilding {
         v.setNode(kind, node, std::uint8_t(flags | Value::kBorrowed));
     }
     // An object of keys[i] -> values[i], its members in the arena, built in place.
+    // The node goes first and its members right after it: a reader that comes to the node
+    // finds its first members in the same cache line and the rest in order after it.
     static detail::ObjectNode* object(ReplyArena* arena, QString* keys, Value* values, std::size_t n) {
+        bool ownKeys = false;
+        for (std::size_t i = 0; i < n; ++i) ownKeys |= keys[i].data_ptr().d_ptr() != nullptr;
+        void* at = arena->objectSlot(ownKeys);
         Object::Member* members = nullptr;
         if (n) members = static_cast<Object::Member*>(arena->resource()->allocate(n * sizeof(Object::Member), alignof(Object::Member)));
-        bool ownKeys = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            ownKeys |= keys[i].data_ptr().d_ptr() != nullptr;
-            new (members + i) Object::Member(std::move(keys[i]), std::move(values[i]));
-        }
-        void* at = arena->objectSlot(ownKeys);
+        for (std::size_t i = 0; i < n; ++i) new (members + i) Object::Member(std::move(keys[i]), std::move(values[i]));
         return new (at) detail::ObjectNode{detail::Node{arena}, Object(members, std::uint32_t(n))};
     }
     static void object(Value& v, detail::ObjectNode* node) { borrow(v, Value::kObjectKind, node); }
