@@ -670,7 +670,6 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
     BuildStack<QString>& keys;
     ReplyArena* arena;
     TextTable texts;
-    int depth = 0;
     bool depthExceeded = false;
 
     Builder(BuildStack<Value>& valueStack, BuildStack<QString>& keyStack, ReplyArena* replyArena)
@@ -708,12 +707,13 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
         if (escapes && hasEncodedSurrogate(s, n)) return false;
         // The records of a list carry the same keys in the same order: the key the last
         // object in the same place had at this position is most often this one.
-        const std::size_t at = keys.size() - keysOpen.back();
-        if (depth > int(kHintDepths)) {
+        const Open& object = opened.back();
+        const std::size_t at = keys.size() - object.keysStart;
+        if (opened.size() > kHintDepths) {
             keys.push(texts.key(s, n));
             return true;
         }
-        std::vector<Hint>& hints = hintsByPlace[std::size_t(depth - 1) * kHintPlaces + placeOpen.back()];
+        std::vector<Hint>& hints = hintsByPlace[(opened.size() - 1) * kHintPlaces + object.place];
         if (at < hints.size()) {
             Hint& h = hints[at];
             if (h.text.size() == n && sameBytes(h.text.data(), s, n)) {
@@ -740,41 +740,29 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
     static constexpr std::size_t kHintDepths = 8;
     static constexpr std::size_t kHintPlaces = 4;
     std::vector<Hint> hintsByPlace[kHintDepths * kHintPlaces];
-    std::vector<std::size_t> keysOpen{0};  // where the keys of each open object start
-    std::vector<std::size_t> placeOpen{0};  // each open object's place among its depth's hints
-    struct OpenValue {
-        std::size_t children;  // lists and objects begun inside it so far
+    // The open lists and objects, innermost last; their count is the nesting depth.
+    struct Open {
         bool list;
+        std::size_t place;      // an object's place among its depth's hints
+        std::size_t keysStart;  // where an object's keys start on the key stack
+        std::size_t children = 0;  // lists and objects begun inside it so far
     };
-    std::vector<OpenValue> opened;
+    std::vector<Open> opened;
     bool open(bool list) {
-        if (depth >= kMaxDepth) {
+        if (opened.size() >= std::size_t(kMaxDepth)) {
             depthExceeded = true;
             return false;
         }
-        ++depth;
-        opened.push_back(OpenValue{0, list});
+        // The elements of a list share one place; an object's children each have their own.
+        std::size_t place = 0;
+        if (!opened.empty() && !opened.back().list) place = std::min(opened.back().children++, kHintPlaces - 1);
+        opened.push_back(Open{list, place, keys.size()});
         return true;
     }
-    // The place of a list or object that begins now.
-    std::size_t nextPlace() {
-        if (opened.empty() || opened.back().list) return 0;
-        return std::min(opened.back().children++, kHintPlaces - 1);
-    }
-    bool StartObject() {
-        keysOpen.push_back(keys.size());
-        placeOpen.push_back(nextPlace());
-        return open(false);
-    }
-    bool StartArray() {
-        nextPlace();
-        return open(true);
-    }
+    bool StartObject() { return open(false); }
+    bool StartArray() { return open(true); }
     bool EndObject(rapidjson::SizeType n) {
-        --depth;
         opened.pop_back();
-        keysOpen.pop_back();
-        placeOpen.pop_back();
         QString* k = keys.takeTop(n);
         Value* v = values.takeTop(n);
         detail::ObjectNode* node = ValueBuilding::object(arena, k, v, n);
@@ -782,7 +770,6 @@ struct Builder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
         return true;
     }
     bool EndArray(rapidjson::SizeType n) {
-        --depth;
         opened.pop_back();
         Value* v = values.takeTop(n);
         detail::ArrayNode* node = ValueBuilding::array(arena, v, v + n);

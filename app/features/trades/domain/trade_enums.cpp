@@ -25,7 +25,7 @@ TradeStatus statusFromWire(const json::Value& value) {
 }
 
 TradeStatus statusFromWire(const QString& text) {
-    // Lengths counted once, so most names are passed over by their length alone.
+    // Lengths counted once, not at every comparison.
     static const std::pair<QLatin1String, TradeStatus> table[] = {
         {QLatin1String("PendingAcceptance"), TradeStatus::pendingAcceptance},
         {QLatin1String("AwaitingFunding"), TradeStatus::awaitingFunding},
@@ -46,7 +46,7 @@ TradeStatus statusFromWire(const QString& text) {
     };
     const QStringView t = QStringView(text).trimmed();
     for (const auto& [wire, status] : table)
-        if (t.size() == wire.size() && t == wire) return status;
+        if (t == wire) return status;
     return TradeStatus::unknown;
 }
 
