@@ -131,13 +131,22 @@ void boxPass(QImage& img, int r, bool horizontal, const AlikeSpan& alike, AlikeS
     across = keep ? AlikeSpan{keepFirst, keepLast} : AlikeSpan{};
 }
 
-QImage shadowImage(const QSizeF& box, qreal radius, const BoxShadow& s, qreal dpr, int pad) {
-    const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6/%7")
-                            .arg(box.width()).arg(box.height()).arg(radius).arg(s.color.rgba()).arg(s.blur).arg(s.spread).arg(dpr);
-    static QCache<QString, QImage> cache(64);
-    if (QImage* hit = cache.object(key)) return *hit;
-    const QSize size(qCeil((box.width() + 2 * s.spread + 2 * pad) * dpr), qCeil((box.height() + 2 * s.spread + 2 * pad) * dpr));
-    QImage img(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+// The width of each of the blur's three box passes for `sigma`; 0 when there is no blur.
+int boxPassRadius(qreal sigma) {
+    if (sigma <= 0.5) return 0;
+    return qMax(1, int(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0)));
+}
+
+// The image of a shadow of a box of `size` (logical), in device pixels.
+QSize shadowPixels(const QSizeF& size, const BoxShadow& s, qreal dpr, int pad) {
+    return QSize(qCeil((size.width() + 2 * s.spread + 2 * pad) * dpr), qCeil((size.height() + 2 * s.spread + 2 * pad) * dpr))
+        .expandedTo(QSize(1, 1));
+}
+
+// The box of `size` (logical) with the shadow's spread, filled and blurred, `pad` around it,
+// in an image of `px`.
+QImage blurredBox(const QSizeF& size, qreal radius, const BoxShadow& s, qreal dpr, int pad, QSize px) {
+    QImage img(px, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     {
         QPainter p(&img);
@@ -145,20 +154,65 @@ QImage shadowImage(const QSizeF& box, qreal radius, const BoxShadow& s, qreal dp
         p.scale(dpr, dpr);
         QPainterPath path;
         const qreal r = qMax<qreal>(0, radius + s.spread);
-        path.addRoundedRect(QRectF(pad, pad, box.width() + 2 * s.spread, box.height() + 2 * s.spread), r, r);
+        path.addRoundedRect(QRectF(pad, pad, size.width() + 2 * s.spread, size.height() + 2 * s.spread), r, r);
         p.fillPath(path, s.color);
     }
     blurImage(img, sigmaForBlur(s.blur) * dpr);
+    return img;
+}
+
+// How many device pixels the flat middle of one side can lose and still leave, after the
+// blur, lines that are exactly those of the middle of the whole box: the passes reach three
+// widths either way, plus a margin for the edges' antialiasing.
+int spareLines(qreal side, qreal cornerRadius, int passRadius, qreal dpr) {
+    const qreal flat = (side - 2 * cornerRadius) * dpr;
+    const int keep = 6 * passRadius + 1 + 8;
+    return std::max(0, int(std::floor(flat)) - 2 - keep);
+}
+}  // namespace
+
+QImage boxShadowImage(const QSizeF& box, qreal radius, const BoxShadow& s, qreal dpr) {
+    const int pad = boxShadowPad(s);
+    const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6/%7")
+                            .arg(box.width()).arg(box.height()).arg(radius).arg(s.color.rgba()).arg(s.blur).arg(s.spread).arg(dpr);
+    static QCache<QString, QImage> cache(64);
+    if (QImage* hit = cache.object(key)) return *hit;
+    // A shadow is flat along the middle of each side: only a box short enough to show every
+    // different line is blurred, and its middle line is repeated to the box's full length.
+    // The result is the same, byte for byte, as blurring the whole box.
+    const qreal corner = qMax<qreal>(0, radius + s.spread);
+    const int passRadius = boxPassRadius(sigmaForBlur(s.blur) * dpr);
+    const int dx = spareLines(box.width() + 2 * s.spread, corner, passRadius, dpr);
+    const int dy = spareLines(box.height() + 2 * s.spread, corner, passRadius, dpr);
+    const QSize px = shadowPixels(box, s, dpr, pad);
+    QImage img;
+    if (dx == 0 && dy == 0) {
+        img = blurredBox(box, radius, s, dpr, pad, px);
+    } else {
+        const QImage small =
+            blurredBox(QSizeF(box.width() - dx / dpr, box.height() - dy / dpr), radius, s, dpr, pad, px - QSize(dx, dy));
+        const int w = px.width(), h = px.height();
+        img = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+        const int midX = (small.width() - 1) / 2, midY = (small.height() - 1) / 2;
+        for (int y = 0; y < h; ++y) {
+            const int sy = y <= midY ? y : y >= midY + dy ? y - dy : midY;
+            const auto* from = reinterpret_cast<const quint32*>(small.constScanLine(sy));
+            auto* to = reinterpret_cast<quint32*>(img.scanLine(y));
+            std::memcpy(to, from, std::size_t(midX + 1) * 4);
+            std::fill(to + midX + 1, to + midX + 1 + dx, from[midX]);
+            std::memcpy(to + midX + 1 + dx, from + midX + 1, std::size_t(small.width() - midX - 1) * 4);
+        }
+    }
     cache.insert(key, new QImage(img));
     return img;
 }
-}  // namespace
+
 
 void blurImage(QImage& image, qreal sigma) {
     if (sigma <= 0.5 || image.isNull()) return;
     if (image.format() != QImage::Format_ARGB32_Premultiplied) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // Three box passes of this width approximate a gaussian of `sigma`.
-    const int r = qMax(1, int(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0)));
+    const int r = boxPassRadius(sigma);
     // The rows and columns alike before the passes (the flat middle of a box); each pass keeps
     // its own direction's lines alike and narrows the other's.
     AlikeSpan rows = alikeRows(image), columns = alikeColumns(image);
@@ -172,8 +226,8 @@ void paintBoxShadows(QPainter& painter, const QRectF& box, qreal radius, const Q
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     for (const BoxShadow& s : shadows) {
         if (s.color.alpha() == 0) continue;
-        const int pad = qCeil(s.blur) + 2;
-        const QImage img = shadowImage(box.size(), radius, s, dpr, pad);
+        const int pad = boxShadowPad(s);
+        const QImage img = boxShadowImage(box.size(), radius, s, dpr);
         const QRectF target(box.left() - s.spread - pad + s.offset.x(), box.top() - s.spread - pad + s.offset.y(),
                             img.width() / dpr, img.height() / dpr);
         painter.drawImage(target, img);

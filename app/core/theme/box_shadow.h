@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPointF>
 
+#include <cmath>
+
 // A blurred shadow of a rounded box, as design tools describe one.
 struct BoxShadow {
     QColor color;
@@ -17,6 +19,10 @@ struct BoxShadow {
 
 // Paints the shadows of a rounded rectangle; images are cached by geometry and colour.
 void paintBoxShadows(QPainter& painter, const QRectF& box, qreal radius, const QList<BoxShadow>& shadows);
+// The blurred image of one shadow of a box of `size` (logical pixels) at `dpr`, its box
+// `boxShadowPad` logical pixels in from each side (before the shadow's spread); cached.
+QImage boxShadowImage(const QSizeF& size, qreal radius, const BoxShadow& shadow, qreal dpr);
+inline int boxShadowPad(const BoxShadow& shadow) { return int(std::ceil(shadow.blur)) + 2; }
 // Blurs an ARGB32-premultiplied image in place (three box passes, close to a gaussian).
 void blurImage(QImage& image, qreal sigma);
 // The gaussian sigma for a design-tool blur radius.

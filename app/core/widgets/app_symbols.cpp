@@ -81,12 +81,21 @@ SymbolSet& symbolSet() {
 
 // The painted symbols come straight from the set's TrueType file, one raw font per pixel size:
 // the font database would pick the compressed web copy of the same font, which takes
-// milliseconds to unpack on the first frame. Empty when the file cannot be read.
+// milliseconds to unpack on the first frame. The file is mapped, not read: a page only
+// asks for a few of its glyphs, and reading all 350 KB into fresh memory cost the first
+// frame a hundred page faults. Empty when the file cannot be opened.
+QByteArray symbolFontData() {
+    // Mapped for the whole run, never closed: raw fonts and their glyph caches may outlive any
+    // static here. A file that cannot be mapped is read instead.
+    static QFile* const file = new QFile(QString::fromLatin1(kSymbolFontFile));
+    if (!file->isOpen() && !file->open(QIODevice::ReadOnly)) return {};
+    if (const uchar* mapped = file->map(0, file->size()))
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(file->size()));
+    return file->readAll();
+}
+
 QRawFont symbolRawFont(int px) {
-    static const QByteArray data = [] {
-        QFile f(QString::fromLatin1(kSymbolFontFile));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    static const QByteArray data = symbolFontData();
     static QHash<int, QRawFont> bySize;
     if (data.isEmpty()) return {};
     auto it = bySize.find(px);

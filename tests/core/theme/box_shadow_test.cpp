@@ -114,3 +114,41 @@ TEST(BoxShadowTest, AnElevatedCardCastsItsShadowBelowItselfOutsideItsRectangle) 
     EXPECT_EQ(card->shadows().size(), 2);
     EXPECT_EQ(card->shadows()[0].color.rgba(), 0x1A000000u);
 }
+
+// Only a short box is blurred and its flat middle repeated: the image must be the blur of the
+// whole box, byte for byte, for pills, cards, hairlines, no blur, negative spreads and
+// fractional scales.
+TEST(BoxShadowTest, AShadowIsTheBlurOfTheWholeBox) {
+    struct Case {
+        QSizeF box;
+        qreal radius;
+        BoxShadow shadow;
+    };
+    const Case cases[] = {
+        {{440, 56}, 28, {QColor(0xD9, 0xA4, 0x41, 90), QPointF(0, 10), 24, 0}},  // a gold pill
+        {{360, 200}, 16, {QColor(0, 0, 0, 0x66), QPointF(0, 12), 28, -4}},      // an elevated card
+        {{363.5, 201.25}, 16, {QColor(0, 0, 0, 0x1A), QPointF(0, 2), 6, 1}},    // fractional box
+        {{600, 4}, 2, {QColor(20, 40, 60, 200), QPointF(), 6, 0}},               // a hairline
+        {{300, 300}, 12, {QColor(0, 0, 0, 120), QPointF(), 0, 0}},               // no blur
+        {{90, 40}, 30, {QColor(0, 0, 0, 120), QPointF(), 40, 8}},                // wider blur than box
+    };
+    for (const qreal dpr : {1.0, 1.25, 1.5, 2.0})
+        for (const Case& c : cases) {
+            const BoxShadow& s = c.shadow;
+            const int pad = boxShadowPad(s);
+            QImage whole(qCeil((c.box.width() + 2 * s.spread + 2 * pad) * dpr), qCeil((c.box.height() + 2 * s.spread + 2 * pad) * dpr),
+                         QImage::Format_ARGB32_Premultiplied);
+            whole.fill(Qt::transparent);
+            {
+                QPainter p(&whole);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.scale(dpr, dpr);
+                QPainterPath path;
+                const qreal r = qMax<qreal>(0, c.radius + s.spread);
+                path.addRoundedRect(QRectF(pad, pad, c.box.width() + 2 * s.spread, c.box.height() + 2 * s.spread), r, r);
+                p.fillPath(path, s.color);
+            }
+            blurImage(whole, sigmaForBlur(s.blur) * dpr);
+            EXPECT_EQ(boxShadowImage(c.box, c.radius, s, dpr), whole) << c.box.width() << "x" << c.box.height() << " at " << dpr;
+        }
+}
