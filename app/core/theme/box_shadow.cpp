@@ -3,7 +3,9 @@
 #include <QCache>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -169,44 +171,87 @@ int spareLines(qreal side, qreal cornerRadius, int passRadius, qreal dpr) {
     const int keep = 6 * passRadius + 1 + 8;
     return std::max(0, int(std::floor(flat)) - 2 - keep);
 }
+
+// One shadow's image as blurred: the whole image, or (dx or dy above 0) a box shortened by dx
+// device columns and dy rows, whose middle column and row stand for the ones left out.
+struct ShadowTiles {
+    QImage small;
+    int dx = 0, dy = 0;
+    QImage whole;  // made from `small` when first asked for
+
+    int midX() const { return (small.width() - 1) / 2; }
+    int midY() const { return (small.height() - 1) / 2; }
+};
+
+ShadowTiles& shadowTiles(const QSizeF& box, qreal radius, const BoxShadow& s, qreal dpr) {
+    const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6/%7")
+                            .arg(box.width()).arg(box.height()).arg(radius).arg(s.color.rgba()).arg(s.blur).arg(s.spread).arg(dpr);
+    static QCache<QString, ShadowTiles> cache(64);
+    if (ShadowTiles* hit = cache.object(key)) return *hit;
+    // A shadow is flat along the middle of each side: only a box short enough to show every
+    // different line is blurred, and its middle line stands for the box's full length. That is
+    // the same, byte for byte, as blurring the whole box.
+    const int pad = boxShadowPad(s);
+    const qreal corner = qMax<qreal>(0, radius + s.spread);
+    const int passRadius = boxPassRadius(sigmaForBlur(s.blur) * dpr);
+    auto* tiles = new ShadowTiles;
+    tiles->dx = spareLines(box.width() + 2 * s.spread, corner, passRadius, dpr);
+    tiles->dy = spareLines(box.height() + 2 * s.spread, corner, passRadius, dpr);
+    tiles->small = blurredBox(QSizeF(box.width() - tiles->dx / dpr, box.height() - tiles->dy / dpr), radius, s, dpr, pad,
+                              shadowPixels(box, s, dpr, pad) - QSize(tiles->dx, tiles->dy));
+    if (tiles->dx == 0 && tiles->dy == 0) tiles->whole = tiles->small;
+    cache.insert(key, tiles);
+    return *tiles;
+}
+
+// The whole image: the middle column repeated dx more times and the middle row dy more.
+const QImage& wholeImage(ShadowTiles& t) {
+    if (!t.whole.isNull()) return t.whole;
+    const int sw = t.small.width(), w = sw + t.dx, h = t.small.height() + t.dy;
+    const int midX = t.midX(), midY = t.midY();
+    t.whole = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        const int sy = y <= midY ? y : y > midY + t.dy ? y - t.dy : midY;
+        const auto* from = reinterpret_cast<const quint32*>(t.small.constScanLine(sy));
+        auto* to = reinterpret_cast<quint32*>(t.whole.scanLine(y));
+        std::memcpy(to, from, std::size_t(midX + 1) * 4);
+        std::fill(to + midX + 1, to + midX + 1 + t.dx, from[midX]);
+        std::memcpy(to + midX + 1 + t.dx, from + midX + 1, std::size_t(sw - midX - 1) * 4);
+    }
+    return t.whole;
+}
+
+// Draws the tiles with their top left at `at`, where the painter only moves by whole device
+// pixels: the parts that are there as they are, the repeated middle as a tiled strip. Each
+// pixel gets the same source pixel as drawing the whole image would give it.
+void drawTiles(QPainter& painter, const ShadowTiles& t, QPointF at) {
+    struct Span {
+        int from, size, to;  // source start, length, destination start
+        bool repeated;
+    };
+    const auto spans = [](int mid, int spare, int length) {
+        return std::array<Span, 3>{Span{0, mid + 1, 0, false}, Span{mid, spare, mid + 1, true},
+                                   Span{mid + 1, length - mid - 1, mid + 1 + spare, false}};
+    };
+    const auto columns = spans(t.midX(), t.dx, t.small.width());
+    const auto rows = spans(t.midY(), t.dy, t.small.height());
+    for (const Span& r : rows)
+        for (const Span& c : columns) {
+            if (r.size <= 0 || c.size <= 0) continue;
+            const QRectF target(at.x() + c.to, at.y() + r.to, c.size, r.size);
+            if (!r.repeated && !c.repeated) {
+                painter.drawImage(target.topLeft(), t.small, QRect(c.from, r.from, c.size, r.size));
+                continue;
+            }
+            const QImage strip = t.small.copy(c.from, r.from, c.repeated ? 1 : c.size, r.repeated ? 1 : r.size);
+            painter.drawTiledPixmap(target, QPixmap::fromImage(strip));
+        }
+}
 }  // namespace
 
 QImage boxShadowImage(const QSizeF& box, qreal radius, const BoxShadow& s, qreal dpr) {
-    const int pad = boxShadowPad(s);
-    const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6/%7")
-                            .arg(box.width()).arg(box.height()).arg(radius).arg(s.color.rgba()).arg(s.blur).arg(s.spread).arg(dpr);
-    static QCache<QString, QImage> cache(64);
-    if (QImage* hit = cache.object(key)) return *hit;
-    // A shadow is flat along the middle of each side: only a box short enough to show every
-    // different line is blurred, and its middle line is repeated to the box's full length.
-    // The result is the same, byte for byte, as blurring the whole box.
-    const qreal corner = qMax<qreal>(0, radius + s.spread);
-    const int passRadius = boxPassRadius(sigmaForBlur(s.blur) * dpr);
-    const int dx = spareLines(box.width() + 2 * s.spread, corner, passRadius, dpr);
-    const int dy = spareLines(box.height() + 2 * s.spread, corner, passRadius, dpr);
-    const QSize px = shadowPixels(box, s, dpr, pad);
-    QImage img;
-    if (dx == 0 && dy == 0) {
-        img = blurredBox(box, radius, s, dpr, pad, px);
-    } else {
-        const QImage small =
-            blurredBox(QSizeF(box.width() - dx / dpr, box.height() - dy / dpr), radius, s, dpr, pad, px - QSize(dx, dy));
-        const int w = px.width(), h = px.height();
-        img = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-        const int midX = (small.width() - 1) / 2, midY = (small.height() - 1) / 2;
-        for (int y = 0; y < h; ++y) {
-            const int sy = y <= midY ? y : y >= midY + dy ? y - dy : midY;
-            const auto* from = reinterpret_cast<const quint32*>(small.constScanLine(sy));
-            auto* to = reinterpret_cast<quint32*>(img.scanLine(y));
-            std::memcpy(to, from, std::size_t(midX + 1) * 4);
-            std::fill(to + midX + 1, to + midX + 1 + dx, from[midX]);
-            std::memcpy(to + midX + 1 + dx, from + midX + 1, std::size_t(small.width() - midX - 1) * 4);
-        }
-    }
-    cache.insert(key, new QImage(img));
-    return img;
+    return wholeImage(shadowTiles(box, radius, s, dpr));
 }
-
 
 void blurImage(QImage& image, qreal sigma) {
     if (sigma <= 0.5 || image.isNull()) return;
@@ -227,10 +272,18 @@ void paintBoxShadows(QPainter& painter, const QRectF& box, qreal radius, const Q
     for (const BoxShadow& s : shadows) {
         if (s.color.alpha() == 0) continue;
         const int pad = boxShadowPad(s);
-        const QImage img = boxShadowImage(box.size(), radius, s, dpr);
-        const QRectF target(box.left() - s.spread - pad + s.offset.x(), box.top() - s.spread - pad + s.offset.y(),
-                            img.width() / dpr, img.height() / dpr);
-        painter.drawImage(target, img);
+        ShadowTiles& tiles = shadowTiles(box.size(), radius, s, dpr);
+        const QPointF topLeft(box.left() - s.spread - pad + s.offset.x(), box.top() - s.spread - pad + s.offset.y());
+        // Drawn in parts only where the painter moves by whole device pixels; elsewhere (a
+        // scaled screen, a fractional place) the whole image, as the painter maps it.
+        const QTransform& t = painter.deviceTransform();
+        const QPointF device = t.map(topLeft);
+        if ((tiles.dx > 0 || tiles.dy > 0) && t.type() <= QTransform::TxTranslate && device == QPointF(device.toPoint())) {
+            drawTiles(painter, tiles, topLeft);
+            continue;
+        }
+        const QImage& img = wholeImage(tiles);
+        painter.drawImage(QRectF(topLeft, QSizeF(img.width() / dpr, img.height() / dpr)), img);
     }
 }
 

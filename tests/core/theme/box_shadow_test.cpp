@@ -152,3 +152,54 @@ TEST(BoxShadowTest, AShadowIsTheBlurOfTheWholeBox) {
             EXPECT_EQ(boxShadowImage(c.box, c.radius, s, dpr), whole) << c.box.width() << "x" << c.box.height() << " at " << dpr;
         }
 }
+
+// Drawn in parts (the image's corners and edges, and tiled strips of its middle line), a
+// shadow must leave the same pixels as its whole image drawn in one go: on opaque and
+// translucent grounds, at full and reduced opacity, through a moved painter, and where it
+// falls on fractional places or a scaled device (drawn whole there).
+TEST(BoxShadowTest, AShadowDrawnInPartsLeavesTheSamePixels) {
+    const QList<BoxShadow> shadows = {{QColor(0xD9, 0xA4, 0x41, 90), QPointF(0, 10), 24, 0},
+                                      {QColor(0, 0, 0, 0x66), QPointF(3, 12), 28, -4}};
+    const QSizeF boxes[] = {{440, 56}, {360, 200}, {600, 4}};
+    struct Place {
+        QPointF at;
+        qreal opacity;
+        QColor ground;
+        qreal dpr;
+    };
+    const Place places[] = {{{40, 30}, 1.0, QColor(255, 255, 255), 1.0},
+                            {{17, 61}, 0.6, QColor(10, 20, 30, 140), 1.0},
+                            {{40.5, 30.25}, 1.0, QColor(255, 255, 255), 1.0},
+                            {{40, 30}, 0.8, QColor(250, 250, 250), 2.0}};
+    for (const QSizeF& box : boxes)
+        for (const Place& place : places) {
+            const auto canvas = [&] {
+                QImage img(int(box.width() + 200) * int(place.dpr), int(box.height() + 200) * int(place.dpr),
+                           QImage::Format_ARGB32_Premultiplied);
+                img.setDevicePixelRatio(place.dpr);
+                img.fill(place.ground);
+                return img;
+            };
+            QImage parts = canvas(), whole = canvas();
+            const QRectF at(place.at, box);
+            {
+                QPainter p(&parts);
+                p.translate(7, 5);  // as a widget's painter is moved to its place
+                p.setOpacity(place.opacity);
+                paintBoxShadows(p, at, 16, shadows);
+            }
+            {
+                QPainter p(&whole);
+                p.translate(7, 5);
+                p.setOpacity(place.opacity);
+                for (const BoxShadow& s : shadows) {
+                    const QImage img = boxShadowImage(box, 16, s, place.dpr);
+                    const int pad = boxShadowPad(s);
+                    p.drawImage(QRectF(QPointF(at.left() - s.spread - pad + s.offset.x(), at.top() - s.spread - pad + s.offset.y()),
+                                       QSizeF(img.width() / place.dpr, img.height() / place.dpr)),
+                                img);
+                }
+            }
+            EXPECT_EQ(parts, whole) << box.width() << "x" << box.height() << " at " << place.at.x() << "," << place.at.y();
+        }
+}
