@@ -41,6 +41,23 @@ QMutex& symbolMutex() {
     return m;
 }
 
+// The whole of a file, mapped for the whole run and never closed (what points into it may
+// outlive any static here): a page reads a few parts of the icon font's files, and reading
+// them whole into fresh memory cost the first frame a page fault for every 4 KB. A file that
+// cannot be mapped is read instead; empty when it cannot be opened.
+QByteArray mappedFile(const char* path) {
+    auto* file = new QFile(QString::fromLatin1(path));
+    if (!file->open(QIODevice::ReadOnly)) {
+        delete file;
+        return {};
+    }
+    if (const uchar* mapped = file->map(0, file->size()))
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(file->size()));
+    QByteArray data = file->readAll();
+    delete file;
+    return data;
+}
+
 // The code of the table's entry `"name": hex`, wherever it stands in the text.
 std::optional<char32_t> symbolCode(SymbolSet& set, QStringView name) {
     const QString key = name.toString();
@@ -53,11 +70,13 @@ std::optional<char32_t> symbolCode(SymbolSet& set, QStringView name) {
         k = set.table.indexOf('"' + key.toLatin1() + "\":");
         if (k >= 0) k += key.size() + 3;
     }
-    const qsizetype n = set.table.size();
-    while (k >= 0 && k < n && QChar::isSpace(uchar(set.table[k]))) ++k;
+    // Read through a const view: the table may be a mapped file, which a write would copy.
+    const QByteArray& table = set.table;
+    const qsizetype n = table.size();
+    while (k >= 0 && k < n && QChar::isSpace(uchar(table[k]))) ++k;
     char32_t code = 0;
     const qsizetype digits = k;
-    for (; k >= 0 && k < n && hexValue(set.table[k]) >= 0; ++k) code = code * 16 + char32_t(hexValue(set.table[k]));
+    for (; k >= 0 && k < n && hexValue(table[k]) >= 0; ++k) code = code * 16 + char32_t(hexValue(table[k]));
     if (k < 0 || k == digits) {
         set.absent.insert(key);
         return std::nullopt;
@@ -70,8 +89,7 @@ SymbolSet& symbolSet() {
     static SymbolSet set;
     if (set.loaded) return set;
     set.loaded = true;
-    QFile names(QString::fromLatin1(kSymbolNameFile));
-    if (names.open(QIODevice::ReadOnly | QIODevice::Text)) set.table = names.readAll();
+    set.table = mappedFile(kSymbolNameFile);
     if (qGuiApp) {
         set.fontReady = QFontDatabase::families().contains(QString::fromLatin1(kSymbolFamily));
         if (!set.fontReady) set.fontReady = QFontDatabase::addApplicationFont(QString::fromLatin1(kSymbolFontFile)) >= 0;
@@ -79,23 +97,11 @@ SymbolSet& symbolSet() {
     return set;
 }
 
-// The painted symbols come straight from the set's TrueType file, one raw font per pixel size:
-// the font database would pick the compressed web copy of the same font, which takes
-// milliseconds to unpack on the first frame. The file is mapped, not read: a page only
-// asks for a few of its glyphs, and reading all 350 KB into fresh memory cost the first
-// frame a hundred page faults. Empty when the file cannot be opened.
-QByteArray symbolFontData() {
-    // Mapped for the whole run, never closed: raw fonts and their glyph caches may outlive any
-    // static here. A file that cannot be mapped is read instead.
-    static QFile* const file = new QFile(QString::fromLatin1(kSymbolFontFile));
-    if (!file->isOpen() && !file->open(QIODevice::ReadOnly)) return {};
-    if (const uchar* mapped = file->map(0, file->size()))
-        return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(file->size()));
-    return file->readAll();
-}
-
+// The painted symbols come straight from the set's TrueType file (mapped), one raw font per
+// pixel size: the font database would pick the compressed web copy of the same font, which
+// takes milliseconds to unpack on the first frame. Empty when the file cannot be read.
 QRawFont symbolRawFont(int px) {
-    static const QByteArray data = symbolFontData();
+    static const QByteArray data = mappedFile(kSymbolFontFile);
     static QHash<int, QRawFont> bySize;
     if (data.isEmpty()) return {};
     auto it = bySize.find(px);
