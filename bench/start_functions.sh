@@ -28,10 +28,10 @@ out="$root/app/start_functions.txt"
     echo "# Functions of the application library that run while it starts (to the sign-in page, and to the"
     echo "# restored home): the linker puts them together at the front of its code. Written by"
     echo "# bench/start_functions.sh; a name that no longer exists is ignored."
-    # Each function the library ran, once, in the order first met; recursion marks ('2) and
-    # code that is not a named function of its own section go.
+    # Each function the library ran, once, sorted so that a rewrite shows only what changed;
+    # recursion marks ('2) and code that is not a named function of its own section go.
     awk '/^ob=/ { lib = ($0 ~ /\/data\/app\.so$/) } lib && /^fn=/ { print substr($0, 4) }' "$work/signin.out" "$work/restore.out" |
         grep -v "'[0-9]*$" | grep -v '^0x' | grep -vx '_init\|_fini\|frame_dummy\|register_tm_clones\|deregister_tm_clones\|__do_global_dtors_aux' |
-        awk '!seen[$0]++'
+        LC_ALL=C sort -u
 } >"$out"
 echo "$(grep -vc '^#' "$out") functions written to $out; linking the library with them ..."
