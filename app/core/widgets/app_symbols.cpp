@@ -100,13 +100,22 @@ SymbolSet& symbolSet() {
 // The painted symbols come straight from the set's TrueType file (mapped), one raw font per
 // pixel size: the font database would pick the compressed web copy of the same font, which
 // takes milliseconds to unpack on the first frame. Empty when the file cannot be read.
+// Other sizes are the first size's font set to them: opening the font again asks fontconfig
+// for its settings (a match over every installed font), which the copy takes over instead.
 QRawFont symbolRawFont(int px) {
     static const QByteArray data = mappedFile(kSymbolFontFile);
     static QHash<int, QRawFont> bySize;
     if (data.isEmpty()) return {};
     auto it = bySize.find(px);
-    if (it == bySize.end()) it = bySize.insert(px, QRawFont(data, px, QFont::PreferNoHinting));
-    return *it;
+    if (it != bySize.end()) return *it;
+    QRawFont font;
+    if (bySize.isEmpty()) {
+        font = QRawFont(data, px, QFont::PreferNoHinting);
+    } else {
+        font = bySize.cbegin().value();
+        font.setPixelSize(px);
+    }
+    return *bySize.insert(px, font);
 }
 
 class SymbolEngine final : public QIconEngine {

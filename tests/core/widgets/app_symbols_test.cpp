@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QRawFont>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -139,5 +141,28 @@ TEST(AppSymbols, GlyphsOfWholeNamesOnly) {
         EXPECT_FALSE(symbols::unknownNames().contains(name)) << "has() records nothing: " << c.name;
         EXPECT_EQ(symbols::glyph(name), c.code ? QString::fromUcs4(&c.code, 1) : QString()) << c.name;
         EXPECT_EQ(symbols::unknownNames().contains(name), c.code == 0) << c.name;
+    }
+}
+
+// Symbols of every size come from one opened font set to that size: its glyphs and metrics
+// must be those of the font opened afresh at the size (as each size was before).
+TEST(AppSymbols, ASymbolFontSetToASizeDrawsAsOneOpenedAtIt) {
+    QFile file(QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+    if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "the icon font is not installed";
+    const QByteArray data = file.readAll();
+    const QRawFont first(data, 18, QFont::PreferNoHinting);
+    for (const int px : {13, 22, 24, 33, 48}) {
+        const QRawFont fresh(data, px, QFont::PreferNoHinting);
+        QRawFont sized = first;
+        sized.setPixelSize(px);
+        EXPECT_EQ(sized.ascent(), fresh.ascent()) << px;
+        EXPECT_EQ(sized.descent(), fresh.descent()) << px;
+        for (const QString& name : {QStringLiteral("home"), QStringLiteral("send"), QStringLiteral("donut_large")}) {
+            const QList<quint32> glyphs = fresh.glyphIndexesForString(symbols::glyph(name));
+            ASSERT_EQ(glyphs.size(), 1) << name.toStdString();
+            EXPECT_EQ(sized.glyphIndexesForString(symbols::glyph(name)), glyphs);
+            EXPECT_EQ(sized.advancesForGlyphIndexes(glyphs), fresh.advancesForGlyphIndexes(glyphs)) << px;
+            EXPECT_EQ(sized.alphaMapForGlyph(glyphs[0]), fresh.alphaMapForGlyph(glyphs[0])) << px << " " << name.toStdString();
+        }
     }
 }
