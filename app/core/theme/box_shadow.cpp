@@ -1,6 +1,7 @@
 #include "app/core/theme/box_shadow.h"
 
 #include <QCache>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -274,11 +275,14 @@ void paintBoxShadows(QPainter& painter, const QRectF& box, qreal radius, const Q
         const int pad = boxShadowPad(s);
         ShadowTiles& tiles = shadowTiles(box.size(), radius, s, dpr);
         const QPointF topLeft(box.left() - s.spread - pad + s.offset.x(), box.top() - s.spread - pad + s.offset.y());
-        // Drawn in parts only where the painter moves by whole device pixels; elsewhere (a
+        // Drawn in parts only into pixels (not a printer or PDF, whose viewers may show seams
+        // between parts) and where the painter moves by whole device pixels; elsewhere (a
         // scaled screen, a fractional place) the whole image, as the painter maps it.
         const QTransform& t = painter.deviceTransform();
         const QPointF device = t.map(topLeft);
-        if ((tiles.dx > 0 || tiles.dy > 0) && t.type() <= QTransform::TxTranslate && device == QPointF(device.toPoint())) {
+        const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+        if ((tiles.dx > 0 || tiles.dy > 0) && raster && t.type() <= QTransform::TxTranslate &&
+            device == QPointF(device.toPoint())) {
             drawTiles(painter, tiles, topLeft);
             continue;
         }
