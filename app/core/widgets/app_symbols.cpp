@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -46,16 +47,14 @@ QMutex& symbolMutex() {
 // them whole into fresh memory cost the first frame a page fault for every 4 KB. A file that
 // cannot be mapped is read instead; empty when it cannot be opened.
 QByteArray mappedFile(const char* path) {
-    auto* file = new QFile(QString::fromLatin1(path));
-    if (!file->open(QIODevice::ReadOnly)) {
-        delete file;
-        return {};
+    auto file = std::make_unique<QFile>(QString::fromLatin1(path));
+    if (!file->open(QIODevice::ReadOnly)) return {};
+    const qsizetype size = qsizetype(file->size());
+    if (const uchar* mapped = file->map(0, size)) {
+        file.release();  // the mapping lives as long as the file object
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
     }
-    if (const uchar* mapped = file->map(0, file->size()))
-        return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(file->size()));
-    QByteArray data = file->readAll();
-    delete file;
-    return data;
+    return file->readAll();
 }
 
 // The code of the table's entry `"name": hex`, wherever it stands in the text.
@@ -108,13 +107,8 @@ QRawFont symbolRawFont(int px) {
     if (data.isEmpty()) return {};
     auto it = bySize.find(px);
     if (it != bySize.end()) return *it;
-    QRawFont font;
-    if (bySize.isEmpty()) {
-        font = QRawFont(data, px, QFont::PreferNoHinting);
-    } else {
-        font = bySize.cbegin().value();
-        font.setPixelSize(px);
-    }
+    QRawFont font = bySize.isEmpty() ? QRawFont(data, px, QFont::PreferNoHinting) : bySize.cbegin().value();
+    font.setPixelSize(px);  // nothing to do for the first
     return *bySize.insert(px, font);
 }
 
