@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -22,6 +23,8 @@ protected:
         std::printf("first-frame-epoch-ms=%lld first-frame-cpu-ms=%.1f\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
                     double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
         std::fflush(stdout);
+        // APP_START_QUIT=1 ends at once, as the start benchmark does, so a profile holds the start only.
+        if (qEnvironmentVariableIntValue("APP_START_QUIT")) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     }
 
 private:

@@ -223,8 +223,11 @@ const QImage& wholeImage(ShadowTiles& t) {
 }
 
 // Draws the tiles with their top left at `at`, where the painter only moves by whole device
-// pixels: the parts that are there as they are, the repeated middle as a tiled strip. Each
-// pixel gets the same source pixel as drawing the whole image would give it.
+// pixels: the parts that are there as they are, the repeated middle as its line copied into a
+// tile of up to 64 lines, drawn side by side. Each pixel is blended from the same source pixel
+// as drawing the whole image would blend it. (A tiled pixmap gives the same pixels, but the
+// raster engine fetches its tile pixel by pixel, three times the cost of the blur on the
+// sign-in page; a stretched line blends with the painter's opacity slightly otherwise.)
 void drawTiles(QPainter& painter, const ShadowTiles& t, QPointF at) {
     struct Span {
         int from, size, to;  // source start, length, destination start
@@ -234,18 +237,31 @@ void drawTiles(QPainter& painter, const ShadowTiles& t, QPointF at) {
         return std::array<Span, 3>{Span{0, mid + 1, 0, false}, Span{mid, spare, mid + 1, true},
                                    Span{mid + 1, length - mid - 1, mid + 1 + spare, false}};
     };
+    constexpr int kTileLines = 64;
     const auto columns = spans(t.midX(), t.dx, t.small.width());
     const auto rows = spans(t.midY(), t.dy, t.small.height());
     for (const Span& r : rows)
         for (const Span& c : columns) {
             if (r.size <= 0 || c.size <= 0) continue;
-            const QRectF target(at.x() + c.to, at.y() + r.to, c.size, r.size);
             if (!r.repeated && !c.repeated) {
-                painter.drawImage(target.topLeft(), t.small, QRect(c.from, r.from, c.size, r.size));
+                painter.drawImage(QPointF(at.x() + c.to, at.y() + r.to), t.small, QRect(c.from, r.from, c.size, r.size));
                 continue;
             }
-            const QImage strip = t.small.copy(c.from, r.from, c.repeated ? 1 : c.size, r.repeated ? 1 : r.size);
-            painter.drawTiledPixmap(target, QPixmap::fromImage(strip));
+            const int tw = c.repeated ? std::min(c.size, kTileLines) : c.size;
+            const int th = r.repeated ? std::min(r.size, kTileLines) : r.size;
+            QImage tile(tw, th, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < th; ++y) {
+                const auto* from = reinterpret_cast<const quint32*>(t.small.constScanLine(r.from + (r.repeated ? 0 : y))) + c.from;
+                auto* to = reinterpret_cast<quint32*>(tile.scanLine(y));
+                if (c.repeated)
+                    std::fill(to, to + tw, *from);
+                else
+                    std::memcpy(to, from, std::size_t(tw) * 4);
+            }
+            for (int y = 0; y < r.size; y += th)
+                for (int x = 0; x < c.size; x += tw)
+                    painter.drawImage(QPointF(at.x() + c.to + x, at.y() + r.to + y), tile,
+                                      QRect(0, 0, std::min(tw, c.size - x), std::min(th, r.size - y)));
         }
 }
 }  // namespace

@@ -153,10 +153,10 @@ TEST(BoxShadowTest, AShadowIsTheBlurOfTheWholeBox) {
         }
 }
 
-// Drawn in parts (the image's corners and edges, and tiled strips of its middle line), a
-// shadow must leave the same pixels as its whole image drawn in one go: on opaque and
-// translucent grounds, at full and reduced opacity, through a moved painter, and where it
-// falls on fractional places or a scaled device (drawn whole there).
+// Drawn in parts (the image's corners and edges, and tiles of its middle line), a shadow must
+// leave the same pixels as its whole image drawn in one go: on opaque and translucent grounds,
+// at full and reduced opacity, through a moved painter, with smooth pixmap drawing asked for,
+// and where it falls on fractional places or a scaled device (drawn whole there).
 TEST(BoxShadowTest, AShadowDrawnInPartsLeavesTheSamePixels) {
     const QList<BoxShadow> shadows = {{QColor(0xD9, 0xA4, 0x41, 90), QPointF(0, 10), 24, 0},
                                       {QColor(0, 0, 0, 0x66), QPointF(3, 12), 28, -4}};
@@ -166,11 +166,13 @@ TEST(BoxShadowTest, AShadowDrawnInPartsLeavesTheSamePixels) {
         qreal opacity;
         QColor ground;
         qreal dpr;
+        bool smooth = false;
     };
     const Place places[] = {{{40, 30}, 1.0, QColor(255, 255, 255), 1.0},
                             {{17, 61}, 0.6, QColor(10, 20, 30, 140), 1.0},
                             {{40.5, 30.25}, 1.0, QColor(255, 255, 255), 1.0},
-                            {{40, 30}, 0.8, QColor(250, 250, 250), 2.0}};
+                            {{40, 30}, 0.8, QColor(250, 250, 250), 2.0},
+                            {{23, 44}, 0.7, QColor(255, 255, 255), 1.0, true}};
     for (const QSizeF& box : boxes)
         for (const Place& place : places) {
             const auto canvas = [&] {
@@ -186,7 +188,9 @@ TEST(BoxShadowTest, AShadowDrawnInPartsLeavesTheSamePixels) {
                 QPainter p(&parts);
                 p.translate(7, 5);  // as a widget's painter is moved to its place
                 p.setOpacity(place.opacity);
+                p.setRenderHint(QPainter::SmoothPixmapTransform, place.smooth);
                 paintBoxShadows(p, at, 16, shadows);
+                EXPECT_EQ(p.testRenderHint(QPainter::SmoothPixmapTransform), place.smooth);
             }
             {
                 QPainter p(&whole);
