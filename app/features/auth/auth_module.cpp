@@ -24,7 +24,7 @@ public:
             [](di::Ref& ref) { return ref.watch(currentAuthStateProvider).status; }));
     }
     void registerScreens(ScreenRegistry& screens) const override {
-        screens.setScreen(QStringLiteral("SplashScreen"), [](const PageRequest&) { return new SplashScreen; });
+        screens.setScreen(QStringLiteral("SplashScreen"), [](const PageRequest&) { return new SplashScreen(nullptr, SplashScreen::quietFirst); });
         screens.setScreen(QStringLiteral("AuthEntryScreen"), [](const PageRequest&) { return new AuthEntryScreen; });
         screens.setScreen(QStringLiteral("LoginScreen"), [](const PageRequest&) { return new LoginScreen; });
         screens.setScreen(QStringLiteral("RegisterScreen"), [](const PageRequest&) { return new RegisterScreen; });

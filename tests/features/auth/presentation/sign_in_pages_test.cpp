@@ -238,6 +238,31 @@ TEST_F(PageTest, SplashRetryAndSlogan) {
     EXPECT_FALSE(child("splashRetry")->isVisible());
 }
 
+// The page the window starts on shows only its ground while a restore is quick, then the
+// mark, title and spinner; a failed restore shows its Retry at once.
+TEST_F(PageTest, TheStartSplashStaysQuietWhileTheRestoreIsQuick) {
+    const auto quietSplash = [&] {
+        auto* page = new SplashScreen(nullptr, SplashScreen::quietFirst);
+        page->setParent(root.get());
+        page->resize(420, 760);
+        page->show();
+        QCoreApplication::processEvents();
+        return page;
+    };
+    open<SplashScreen>(pageState(AuthStatus::restoring), "dev", AppWindow::main);
+    SplashScreen* quiet = quietSplash();
+    auto* title = quiet->findChild<QWidget*>(QStringLiteral("splashTitle"));
+    EXPECT_FALSE(title->isVisible());
+    EXPECT_FALSE(quiet->findChild<QWidget*>(QStringLiteral("splashSlogan"))->isVisible());
+    EXPECT_TRUE(test_support::spinUntil([&] { return title->isVisible(); }, SplashScreen::kQuietMs * 4));
+    EXPECT_TRUE(quiet->findChild<QWidget*>(QStringLiteral("splashSlogan"))->isVisible());
+
+    open<SplashScreen>(pageState(AuthStatus::restoreFailed), "dev", AppWindow::main);
+    quiet = quietSplash();
+    EXPECT_TRUE(quiet->findChild<QWidget*>(QStringLiteral("splashRetry"))->isVisible());
+    EXPECT_TRUE(quiet->findChild<QWidget*>(QStringLiteral("splashFailure"))->isVisible());
+}
+
 TEST_F(PageTest, DealNoteOnlyForAPendingDeal) {
     pendingDeal = QStringLiteral("/deal/abc");
     open<AuthEntryScreen>(pageState(AuthStatus::unauthenticated));

@@ -1,6 +1,7 @@
 #include "app/features/auth/presentation/screens/splash_screen.h"
 
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_scope.h"
@@ -38,9 +39,17 @@ protected:
 };
 }  // namespace
 
-SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent) {
+SplashScreen::SplashScreen(QWidget* parent, Start start) : QWidget(parent) {
     setObjectName(QStringLiteral("splashScreen"));
-    column_ = new QVBoxLayout(this);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    content_ = new QWidget(this);
+    page->addWidget(content_);
+    if (start == quietFirst) {
+        content_->hide();
+        QTimer::singleShot(kQuietMs, this, [this] { reveal(); });
+    }
+    column_ = new QVBoxLayout(content_);
     column_->setContentsMargins(24, 24, 24, 24);
     column_->setSpacing(14);
     column_->addStretch(1);
@@ -48,26 +57,26 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent) {
     ts.size = 26;
     ts.weight = 900;
     ts.color = QColor::fromRgba(BrandColors::gold);
-    title_ = new AppText(QString(), ts, this);
+    title_ = new AppText(QString(), ts, content_);
     title_->setObjectName(QStringLiteral("splashTitle"));
     title_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     title_->setMaxLines(2);
     AppTextStyle ss;
     ss.size = 14;
     ss.color = QColor::fromRgba(AppPalette::dark().textSecondary);
-    slogan_ = new AppText(QString(), ss, this);
+    slogan_ = new AppText(QString(), ss, content_);
     slogan_->setObjectName(QStringLiteral("splashSlogan"));
     slogan_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     slogan_->setMaxLines(2);
     slogan_->hide();
-    failure_ = new AppText(QString(), ss, this);
+    failure_ = new AppText(QString(), ss, content_);
     failure_->setObjectName(QStringLiteral("splashFailure"));
     failure_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     failure_->setMaxLines(3);
-    retry_ = new GoldCtaButton(QString(), {}, false, this);
+    retry_ = new GoldCtaButton(QString(), {}, false, content_);
     retry_->setObjectName(QStringLiteral("splashRetry"));
     retry_->setMaximumWidth(280);
-    spinner_ = new AuthSpinner(28, this);
+    spinner_ = new AuthSpinner(28, content_);
     column_->addWidget(title_);
     column_->addWidget(slogan_);
     column_->addSpacing(10);
@@ -84,7 +93,7 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent) {
 void SplashScreen::attach(di::ProviderContainer& container) {
     container_ = &container;
     const AppWindow window = container.read(appWindowProvider);
-    mark_ = new SplashBrandChip(window, this);
+    mark_ = new SplashBrandChip(window, content_);
     column_->insertWidget(1, mark_, 0, Qt::AlignHCenter);
     retranslate();
     di::ProviderContainer* c = &container;
@@ -106,9 +115,12 @@ void SplashScreen::retranslate() {
     retry_->setText(tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Retry")));
 }
 
+void SplashScreen::reveal() { content_->show(); }
+
 void SplashScreen::apply(const AuthState& state) {
     status_ = state.status;
     const bool failed = state.status == AuthStatus::restoreFailed;
+    if (failed) reveal();
     failure_->setVisible(failed);
     retry_->setVisible(failed);
     spinner_->setVisible(!failed);

@@ -14,7 +14,13 @@ class QVBoxLayout;
 class SplashScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit SplashScreen(QWidget* parent = nullptr);
+    // `quietFirst`: the page the window starts on shows only its ground until the restore has
+    // taken `kQuietMs` (or failed), so a restore that ends at once (nothing stored, or a stored
+    // session's home) opens its page without the splash flashing by, and the start's first
+    // frame lays out and draws no text, mark or spinner.
+    enum Start { showAtOnce, quietFirst };
+    static constexpr int kQuietMs = 300;
+    explicit SplashScreen(QWidget* parent = nullptr, Start start = showAtOnce);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -23,8 +29,10 @@ private:
     void attach(class di::ProviderContainer& container);
     void apply(const AuthState& state);
     void retranslate();
+    void reveal();
 
     di::ProviderContainer* container_ = nullptr;
+    QWidget* content_;
     QVBoxLayout* column_;
     QWidget* mark_ = nullptr;
     AppText* title_;
