@@ -14,23 +14,28 @@ trap 'rm -rf "$work"' EXIT
 cmake --build "$build" --target host_start_bare_window >/dev/null
 bare="$build/host_start_bare_window"
 
-# Prints "<wall ms from launch>/<CPU ms of the process>" at the program's first frame.
+# Prints "<wall ms from launch>/<CPU ms of the process>" at the program's first frame. The line
+# is read from a pipe by the shell itself, which waits without running: a loop of grep and
+# sleep on the pinned core took several milliseconds of every run from the program it timed.
 first_frame() {
-    local out="$work/out.txt" start line=""
-    : >"$out"
-    start=$(date +%s%3N)
-    env HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" "$@" >"$out" 2>/dev/null &
-    local pid=$!
-    for _ in $(seq 1 400); do
-        line=$(grep -m1 -o 'first-frame-epoch-ms=[0-9]* first-frame-cpu-ms=[0-9.]*' "$out" || true)
-        [ -n "$line" ] && break
-        sleep 0.01
+    local fifo="$work/out.fifo" start line="" text fd pid
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    start=${EPOCHREALTIME/[.,]/}
+    env HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" "$@" >"$fifo" 2>/dev/null &
+    pid=$!
+    exec {fd}<"$fifo"
+    while IFS= read -r -t 4 -u "$fd" text; do
+        if [[ $text =~ first-frame-epoch-ms=([0-9]+)\ first-frame-cpu-ms=([0-9.]+) ]]; then
+            line="$(( BASH_REMATCH[1] - start / 1000 ))/${BASH_REMATCH[2]}"
+            break
+        fi
     done
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+    exec {fd}<&-
     [ -n "$line" ] || { echo "no first frame from $*" >&2; exit 1; }
-    local epoch=${line#first-frame-epoch-ms=}
-    echo "$(( ${epoch%% *} - start ))/${line##*=}"
+    echo "$line"
 }
 
 # Medians, as the wall clock of one run swings with the machine's load; the CPU time to the
