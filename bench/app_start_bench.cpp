@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QStackedWidget>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -43,7 +44,8 @@ double sinceProcessStart() {
     return (double(boot.tv_sec) + double(boot.tv_nsec) / 1e9 - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
 
-// The start-up timeline on standard error: each step with the time since the process started.
+// The start-up timeline on standard error: each step with the time since the process started,
+// the CPU time and the page faults so far (a fault costs microseconds on a virtual machine).
 struct Timeline {
     double base = sinceProcessStart();
     QElapsedTimer clock;
@@ -51,8 +53,11 @@ struct Timeline {
     void mark(const char* step) const {
         timespec cpu{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-        std::fprintf(stderr, "timeline %-28s %7.1f ms (cpu %5.1f ms)\n", step, base + double(clock.nsecsElapsed()) / 1e6,
-                     double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        std::fprintf(stderr, "timeline %-28s %7.1f ms (cpu %5.1f ms, %5ld page faults)\n", step,
+                     base + double(clock.nsecsElapsed()) / 1e6, double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6,
+                     use.ru_minflt + use.ru_majflt);
     }
 };
 
