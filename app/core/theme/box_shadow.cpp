@@ -10,6 +10,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 // A span of lines (rows or columns) that are all alike, first..last; empty when last < first.
 struct AlikeSpan {
@@ -55,8 +59,12 @@ AlikeSpan alikeColumns(const QImage& img) {
 
 // One horizontal or vertical box pass over all four channels: each pixel becomes the mean
 // (rounded down) of the 2r+1 pixels around it, those outside the image counting as zero.
-// Each line is summed in one sliding window whose four channel sums ride in two 64-bit words
-// (two 32-bit lanes each, which no sum can overflow); the division is a table look-up.
+// Each line is summed in one sliding window. With SSE2 the four channel sums are the four
+// lanes of one register, and the mean is floor((sum + 0.5) / (2r+1)) in single precision: the
+// sum is below 2^24, so the half keeps the quotient at least 0.5/(2r+1) from the next whole
+// number, far beyond the float's error (exact up to a radius of 128, wider ones go the other
+// way). Otherwise the sums ride in two 64-bit words (two 32-bit lanes each, which no sum can
+// overflow) and the division is a table look-up.
 // A shadow is mostly flat, and the pass uses it without changing a pixel of the result:
 //  - lines alike before the pass are alike after it: the first is computed, the others copied;
 //  - the mean of 2r+1 alike pixels is that pixel: across a span of lines alike, a pixel whose
@@ -73,52 +81,90 @@ void boxPass(QImage& img, int r, bool horizontal, const AlikeSpan& alike, AlikeS
     const qsizetype step = horizontal ? qsizetype(sizeof(quint32)) : bpl;  // from one pixel of a line to the next
     const qsizetype lineStep = horizontal ? bpl : qsizetype(sizeof(quint32));
     const int window = 2 * r + 1;
-    std::vector<quint8> mean(std::size_t(255 * window + 1));
-    for (std::size_t v = 0; v < mean.size(); ++v) mean[v] = quint8(int(v) / window);
     // Pixels first..last of each line keep their value (none when the span is short).
     const int keepFirst = across.first + r, keepLast = across.last - r;
     const bool keep = keepLast - keepFirst + 1 > window;
-    // Channels 0 and 2 in `even`, 1 and 3 in `odd`, each in its own 32-bit lane.
-    constexpr quint64 lane = 0xFFFFFFFFu;
-    const auto even = [](quint32 v) { return quint64(v & 0xFF) | quint64((v >> 16) & 0xFF) << 32; };
-    const auto odd = [](quint32 v) { return quint64((v >> 8) & 0xFF) | quint64(v >> 24) << 32; };
-    // The line with r zero pixels on each side, so the window never needs a bounds check.
-    std::vector<quint64> lineEven(std::size_t(len + 2 * r + 1), 0), lineOdd(lineEven.size(), 0);
-    const auto load = [&](uchar* base, int from, int to) {
-        for (int i = std::max(0, from); i <= std::min(len - 1, to); ++i) {
-            const quint32 v = *reinterpret_cast<const quint32*>(base + i * step);
-            lineEven[std::size_t(i + r)] = even(v);
-            lineOdd[std::size_t(i + r)] = odd(v);
+    // Runs `load(base, from, to)` (the line's pixels into the window's slots) and
+    // `run(base, from, to)` (their means back) over every line that is not a copy, then copies.
+    const auto passLines = [&](const auto& load, const auto& run) {
+        for (int l = 0; l < lines; ++l) {
+            if (l > alike.first && l <= alike.last) continue;  // copied from the first below
+            uchar* base = bits + l * lineStep;
+            if (keep) {
+                load(base, 0, keepFirst - 1 + r);
+                load(base, keepLast + 1 - r, len - 1);
+                run(base, 0, keepFirst - 1);
+                run(base, keepLast + 1, len - 1);
+            } else {
+                load(base, 0, len - 1);
+                run(base, 0, len - 1);
+            }
         }
     };
-    // Means for pixels from..to (the window of pixel i covers line slots i..i+2r).
-    const auto run = [&](uchar* base, int from, int to) {
-        if (from > to) return;
-        quint64 se = 0, so = 0;
-        for (int i = from; i < from + window; ++i) se += lineEven[std::size_t(i)], so += lineOdd[std::size_t(i)];
-        for (int i = from; i <= to; ++i) {
-            *reinterpret_cast<quint32*>(base + i * step) =
-                quint32(mean[std::size_t(se & lane)]) | quint32(mean[std::size_t(so & lane)]) << 8 |
-                quint32(mean[std::size_t(se >> 32)]) << 16 | quint32(mean[std::size_t(so >> 32)]) << 24;
-            // Adding before subtracting keeps every lane at or above zero: nothing borrows.
-            se += lineEven[std::size_t(i + window)];
-            se -= lineEven[std::size_t(i)];
-            so += lineOdd[std::size_t(i + window)];
-            so -= lineOdd[std::size_t(i)];
-        }
-    };
-    for (int l = 0; l < lines; ++l) {
-        if (l > alike.first && l <= alike.last) continue;  // copied from the first below
-        uchar* base = bits + l * lineStep;
-        if (keep) {
-            load(base, 0, keepFirst - 1 + r);
-            load(base, keepLast + 1 - r, len - 1);
-            run(base, 0, keepFirst - 1);
-            run(base, keepLast + 1, len - 1);
-        } else {
-            load(base, 0, len - 1);
-            run(base, 0, len - 1);
-        }
+#if defined(__SSE2__)
+    if (r <= 128) {
+        const __m128i zero = _mm_setzero_si128();
+        struct Channels {
+            __m128i v;  // a pixel's four channels, one 32-bit lane each
+        };
+        // The line with r zero pixels on each side, so the window never needs a bounds check.
+        std::vector<Channels> line(std::size_t(len + 2 * r + 1), Channels{zero});
+        const auto load = [&](uchar* base, int from, int to) {
+            for (int i = std::max(0, from); i <= std::min(len - 1, to); ++i) {
+                int v;
+                std::memcpy(&v, base + i * step, sizeof v);
+                line[std::size_t(i + r)].v = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero);
+            }
+        };
+        const __m128 half = _mm_set1_ps(0.5f), inverse = _mm_set1_ps(1.0f / float(window));
+        const auto run = [&](uchar* base, int from, int to) {
+            if (from > to) return;
+            __m128i sum = zero;
+            for (int i = from; i < from + window; ++i) sum = _mm_add_epi32(sum, line[std::size_t(i)].v);
+            for (int i = from; i <= to; ++i) {
+                __m128i m = _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(sum), half), inverse));
+                m = _mm_packus_epi16(_mm_packs_epi32(m, m), zero);
+                const int v = _mm_cvtsi128_si32(m);
+                std::memcpy(base + i * step, &v, sizeof v);
+                sum = _mm_sub_epi32(_mm_add_epi32(sum, line[std::size_t(i + window)].v), line[std::size_t(i)].v);
+            }
+        };
+        passLines(load, run);
+    } else
+#endif
+    {
+        std::vector<quint8> mean(std::size_t(255 * window + 1));
+        for (std::size_t v = 0; v < mean.size(); ++v) mean[v] = quint8(int(v) / window);
+        // Channels 0 and 2 in `even`, 1 and 3 in `odd`, each in its own 32-bit lane.
+        constexpr quint64 lane = 0xFFFFFFFFu;
+        const auto even = [](quint32 v) { return quint64(v & 0xFF) | quint64((v >> 16) & 0xFF) << 32; };
+        const auto odd = [](quint32 v) { return quint64((v >> 8) & 0xFF) | quint64(v >> 24) << 32; };
+        // The line with r zero pixels on each side, so the window never needs a bounds check.
+        std::vector<quint64> lineEven(std::size_t(len + 2 * r + 1), 0), lineOdd(lineEven.size(), 0);
+        const auto load = [&](uchar* base, int from, int to) {
+            for (int i = std::max(0, from); i <= std::min(len - 1, to); ++i) {
+                const quint32 v = *reinterpret_cast<const quint32*>(base + i * step);
+                lineEven[std::size_t(i + r)] = even(v);
+                lineOdd[std::size_t(i + r)] = odd(v);
+            }
+        };
+        // Means for pixels from..to (the window of pixel i covers line slots i..i+2r).
+        const auto run = [&](uchar* base, int from, int to) {
+            if (from > to) return;
+            quint64 se = 0, so = 0;
+            for (int i = from; i < from + window; ++i) se += lineEven[std::size_t(i)], so += lineOdd[std::size_t(i)];
+            for (int i = from; i <= to; ++i) {
+                *reinterpret_cast<quint32*>(base + i * step) =
+                    quint32(mean[std::size_t(se & lane)]) | quint32(mean[std::size_t(so & lane)]) << 8 |
+                    quint32(mean[std::size_t(se >> 32)]) << 16 | quint32(mean[std::size_t(so >> 32)]) << 24;
+                // Adding before subtracting keeps every lane at or above zero: nothing borrows.
+                se += lineEven[std::size_t(i + window)];
+                se -= lineEven[std::size_t(i)];
+                so += lineOdd[std::size_t(i + window)];
+                so -= lineOdd[std::size_t(i)];
+            }
+        };
+        passLines(load, run);
     }
     if (alike.size() > 1) {
         if (horizontal) {

@@ -53,8 +53,8 @@ TEST(BoxShadowTest, BlurIsExactlyThreeRoundsOfChannelBoxMeans) {
     };
     // Noise, and the flat boxes a shadow starts from (whose alike rows and columns are skipped).
     quint32 seed = 7;
-    const auto noise = [&seed] {
-        QImage img(37, 23, QImage::Format_ARGB32_Premultiplied);
+    const auto noise = [&seed](QSize size = QSize(37, 23)) {
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
                 seed = seed * 1103515245u + 12345u;
@@ -78,6 +78,9 @@ TEST(BoxShadowTest, BlurIsExactlyThreeRoundsOfChannelBoxMeans) {
         {box({300, 90}, {22, 22, 256, 46}, 23), 12.05},  // a pill-shaped button's shadow
         {box({160, 200}, {30, 40, 100, 120}, 8), 6.0},    // a card: alike rows and columns
         {box({60, 60}, {20, 20, 20, 20}, 2), 9.0},        // spans shorter than the window
+        // Lines longer than the widest windows, at their fullest sums: a radius of 128 (the
+        // widest the vector pass takes) and of 129 (the plain pass).
+        {noise({300, 3}), 128.5}, {noise({300, 3}), 129.5},
     };
     for (const auto& [input, sigma] : cases) {
         QImage img = input;
