@@ -233,6 +233,9 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
         });
     }
 
+    // Styled before the bindings below first rebuild the page, so the floating button and the
+    // title are measured in their own fonts, not in the page's first.
+    followChatLook(this, [this] { restyle(); });
     di::bindTo<ChatSection>(bindings_, container, chatSectionProvider, [this](const ChatSection& s) {
         selected_ = s;
         rebuild();
@@ -262,7 +265,6 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
                                                         share_ = share;
                                                         rebuild();
                                                     });
-    followChatLook(this, [this] { restyle(); });
     // The statuses tray is asked for right after the start.
     QPointer<ChatConversationsScreen> self(this);
     QTimer::singleShot(0, this, [self] {
@@ -557,6 +559,9 @@ void ChatConversationsScreen::keyPressEvent(QKeyEvent* e) {
 
 void ChatConversationsScreen::placeFab() {
     if (!fab_ || !bar_) return;
+    // Measured in its sheet's font: before its first polish the button would be measured (and
+    // a font engine made) in the page's font, then placed again at the next resize.
+    fab_->ensurePolished();
     fab_->adjustSize();
     const QSize s(std::max(fab_->sizeHint().width() + 24, 48), 48);
     fab_->resize(s);
