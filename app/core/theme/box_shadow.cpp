@@ -4,7 +4,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -224,7 +223,8 @@ int spareLines(qreal side, qreal cornerRadius, int passRadius, qreal dpr) {
 struct ShadowTiles {
     QImage small;
     int dx = 0, dy = 0;
-    QImage whole;  // made from `small` when first asked for
+    QImage whole;                  // made from `small` when first asked for
+    std::array<QImage, 9> middle;  // the repeated parts' tiles (row span * 3 + column span), when first drawn
 
     int midX() const { return (small.width() - 1) / 2; }
     int midY() const { return (small.height() - 1) / 2; }
@@ -270,11 +270,11 @@ const QImage& wholeImage(ShadowTiles& t) {
 
 // Draws the tiles with their top left at `at`, where the painter only moves by whole device
 // pixels: the parts that are there as they are, the repeated middle as its line copied into a
-// tile of up to 64 lines, drawn side by side. Each pixel is blended from the same source pixel
+// tile of up to 64 lines (made at the first draw, kept with the shadow), drawn side by side. Each pixel is blended from the same source pixel
 // as drawing the whole image would blend it. (A tiled pixmap gives the same pixels, but the
 // raster engine fetches its tile pixel by pixel, three times the cost of the blur on the
 // sign-in page; a stretched line blends with the painter's opacity slightly otherwise.)
-void drawTiles(QPainter& painter, const ShadowTiles& t, QPointF at) {
+void drawTiles(QPainter& painter, ShadowTiles& t, QPointF at) {
     struct Span {
         int from, size, to;  // source start, length, destination start
         bool repeated;
@@ -286,8 +286,9 @@ void drawTiles(QPainter& painter, const ShadowTiles& t, QPointF at) {
     constexpr int kTileLines = 64;
     const auto columns = spans(t.midX(), t.dx, t.small.width());
     const auto rows = spans(t.midY(), t.dy, t.small.height());
-    for (const Span& r : rows)
-        for (const Span& c : columns) {
+    for (std::size_t ri = 0; ri < rows.size(); ++ri)
+        for (std::size_t ci = 0; ci < columns.size(); ++ci) {
+            const Span &r = rows[ri], &c = columns[ci];
             if (r.size <= 0 || c.size <= 0) continue;
             if (!r.repeated && !c.repeated) {
                 painter.drawImage(QPointF(at.x() + c.to, at.y() + r.to), t.small, QRect(c.from, r.from, c.size, r.size));
@@ -295,14 +296,17 @@ void drawTiles(QPainter& painter, const ShadowTiles& t, QPointF at) {
             }
             const int tw = c.repeated ? std::min(c.size, kTileLines) : c.size;
             const int th = r.repeated ? std::min(r.size, kTileLines) : r.size;
-            QImage tile(tw, th, QImage::Format_ARGB32_Premultiplied);
-            for (int y = 0; y < th; ++y) {
-                const auto* from = reinterpret_cast<const quint32*>(t.small.constScanLine(r.from + (r.repeated ? 0 : y))) + c.from;
-                auto* to = reinterpret_cast<quint32*>(tile.scanLine(y));
-                if (c.repeated)
-                    std::fill(to, to + tw, *from);
-                else
-                    std::memcpy(to, from, std::size_t(tw) * 4);
+            QImage& tile = t.middle[ri * 3 + ci];
+            if (tile.isNull()) {
+                tile = QImage(tw, th, QImage::Format_ARGB32_Premultiplied);
+                for (int y = 0; y < th; ++y) {
+                    const auto* from = reinterpret_cast<const quint32*>(t.small.constScanLine(r.from + (r.repeated ? 0 : y))) + c.from;
+                    auto* to = reinterpret_cast<quint32*>(tile.scanLine(y));
+                    if (c.repeated)
+                        std::fill(to, to + tw, *from);
+                    else
+                        std::memcpy(to, from, std::size_t(tw) * 4);
+                }
             }
             for (int y = 0; y < r.size; y += th)
                 for (int x = 0; x < c.size; x += tw)

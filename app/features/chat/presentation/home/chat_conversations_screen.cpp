@@ -559,9 +559,6 @@ void ChatConversationsScreen::keyPressEvent(QKeyEvent* e) {
 
 void ChatConversationsScreen::placeFab() {
     if (!fab_ || !bar_) return;
-    // Measured in its sheet's font: before its first polish the button would be measured (and
-    // a font engine made) in the page's font, then placed again at the next resize.
-    fab_->ensurePolished();
     fab_->adjustSize();
     const QSize s(std::max(fab_->sizeHint().width() + 24, 48), 48);
     fab_->resize(s);
