@@ -8,9 +8,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build}"
 runs="${1:-10}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-cmake --build "$build" --target app_start_bench >/dev/null
+cmake --build "$build" --target app_start_bench app_start_backend >/dev/null
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The backend of the restored session, in a process of its own as a real one is, on any core
+# (this script may be pinned to one).
+coproc BACKEND { exec taskset -c "0-$(( $(nproc --all) - 1 ))" "$build/app_start_backend"; }
+trap 'kill "$BACKEND_PID" 2>/dev/null || true; rm -rf "$work"' EXIT
+IFS= read -r -t 10 -u "${BACKEND[0]}" line || { echo "the start backend did not come up" >&2; exit 1; }
+export APP_START_BACKEND=${line#backend-url=}
 cmake --build "$build" --target host_start_bare_window >/dev/null
 bare="$build/host_start_bare_window"
 

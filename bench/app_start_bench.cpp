@@ -1,7 +1,8 @@
 // Cold start of the application root to the first frame of a page, in a fresh process:
 //   app_start_bench signin    first frame of the sign-in entry (nothing stored)
 //   app_start_bench restore   first frame of the window's home with a stored session,
-//                             restored against the loopback fake backend
+//                             restored against the backend at APP_START_BACKEND (the
+//                             loopback app_start_backend, which bench/app_start.sh starts)
 // Prints "first-frame-epoch-ms=<ms>" like the host does; bench/app_start.sh compares it with
 // the bare Qt window. APP_START_LANG=en starts in English (Arabic otherwise);
 // APP_START_GRAB=<file.png> saves the first frame, after it is timed, to compare looks.
@@ -27,7 +28,6 @@
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/theme/app_theme.h"
 #include "app/features/app_update/data/app_update_repository.h"
-#include "tools/fake_backend/fake_backend.h"
 #include "host/process_settings.h"
 
 namespace {
@@ -74,14 +74,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     timeline.mark("application object");
     const bool restore = argc > 1 && QByteArray(argv[1]) == "restore";
-    FakeBackend backend;
-    if (!backend.start()) return 1;
-    timeline.mark("fake backend up");
-    backend.on("POST", QStringLiteral("/api/v1/auth/refresh"),
-               FakeReply::json(200, R"({"success":true,"data":{"access_token":"a2","refresh_token":"r2","expires_in":900}})"));
-    backend.on("GET", QStringLiteral("/api/v1/auth/me"),
-               FakeReply::json(200, R"({"success":true,"data":{"id":"u-1","phone":"+201001234567","role":"user","kyc_level":0}})"));
-    backend.on("GET", QStringLiteral("/api/v1/account/terms"), FakeReply::json(200, R"({"success":true,"data":{"required":false}})"));
+    // The backend runs in a process of its own, as a real one does. Without one (a run by
+    // hand), requests find nothing listening on the discard port and fail as a lost
+    // connection does.
+    QString backendUrl = qEnvironmentVariable("APP_START_BACKEND");
+    if (backendUrl.isEmpty()) backendUrl = QStringLiteral("http://127.0.0.1:9");
     auto store = std::make_shared<MemoryProtectedStore>();
     if (const QString lang = qEnvironmentVariable("APP_START_LANG"); !lang.isEmpty())
         store->seed(SecureLocalePreferencesStore::kKey, lang);
@@ -92,7 +89,7 @@ int main(int argc, char** argv) {
                     QStringLiteral(R"({"userId":"u-1","phoneNumber":"+201001234567","displayName":"Mona","userType":"individual",)"
                                    R"("countryCode":"EG","kycStatus":"notStarted","capabilities":["wallet"]})"));
     }
-    const AppConfig config(backend.baseUrl(), AppEnv::staging, false, false, false);
+    const AppConfig config(backendUrl, AppEnv::staging, false, false, false);
     applyApplicationPalette(AppThemeMode::dark);  // as the application's entry does before the root
     timeline.mark("palette, style and font");
     auto container = std::make_unique<di::ProviderContainer>(rootOverrides(

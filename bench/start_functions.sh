@@ -15,7 +15,11 @@ relink() {
     cmake -S "$root" -B "$build" -DAPP_ORDER_START_FUNCTIONS="$1" >/dev/null
     cmake --build "$build" --target app_start_bench app_libraries >/dev/null
 }
-trap 'relink ON; rm -rf "$work"' EXIT
+cmake --build "$build" --target app_start_backend >/dev/null
+coproc BACKEND { exec "$build/app_start_backend"; }
+trap 'kill "$BACKEND_PID" 2>/dev/null || true; relink ON; rm -rf "$work"' EXIT
+IFS= read -r -t 10 -u "${BACKEND[0]}" line || { echo "the start backend did not come up" >&2; exit 1; }
+export APP_START_BACKEND=${line#backend-url=}
 relink OFF
 for mode in signin restore; do
     env HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \

@@ -18,11 +18,8 @@ Q_SIGNALS:
     void statusChanged(platform::ConnectivityStatus status);
 };
 
-class QtConnectivity : public Connectivity {
-    Q_OBJECT
-public:
-    explicit QtConnectivity(QObject* parent = nullptr);
-    ConnectivityStatus status() const override;
-};
+// Through QNetworkInformation, from the network library (loaded here; throws
+// OnDemandLibraryMissing when it cannot be).
+Connectivity* makeQtConnectivity(QObject* parent = nullptr);
 
 }  // namespace platform

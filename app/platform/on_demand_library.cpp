@@ -20,6 +20,7 @@ const char* fileName(OnDemandLibrary library) {
     case OnDemandLibrary::location: return "app_geo.so";
     case OnDemandLibrary::websocket: return "app_websocket.so";
     case OnDemandLibrary::qr: return "app_qr.so";
+    case OnDemandLibrary::network: return "app_network.so";
     }
     return "";
 }
@@ -30,8 +31,8 @@ struct Loaded {
     QString error;
 };
 
-std::array<Loaded, 6>& loadedLibraries() {
-    static std::array<Loaded, 6> libraries;
+std::array<Loaded, 7>& loadedLibraries() {
+    static std::array<Loaded, 7> libraries;
     return libraries;
 }
 
@@ -51,7 +52,11 @@ void* onDemandSymbol(OnDemandLibrary library, const char* name) {
     Loaded& loaded = loadedLibraries()[static_cast<size_t>(library)];
     const QString path = onDemandLibraryPath(library);
     std::call_once(loaded.once, [&] {
-        loaded.handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        // The network library binds each call when it is first made, as a library the program
+        // starts with does: Qt Network and Kerberos name thousands of functions that a session
+        // never calls, and binding them all took milliseconds of the first request.
+        const int binding = library == OnDemandLibrary::network ? RTLD_LAZY : RTLD_NOW;
+        loaded.handle = dlopen(QFile::encodeName(path).constData(), binding | RTLD_LOCAL);
         if (!loaded.handle) loaded.error = QString::fromLocal8Bit(dlerror());
     });
     if (!loaded.handle)

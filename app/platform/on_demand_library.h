@@ -1,6 +1,6 @@
 #pragma once
 
-// The heavy Qt modules (Multimedia, PDF, Print Support, Positioning, WebSockets) and libqrencode live in small libraries
+// The heavy Qt modules (Multimedia, PDF, Print Support, Positioning, WebSockets, Network) and libqrencode live in small libraries
 // of their own beside the application library, loaded the first time something needs them,
 // so a start never maps and relocates them. Each library exports plain factory functions
 // (`extern "C"`, named after what they make); the application reaches them through
@@ -12,7 +12,7 @@
 
 namespace platform {
 
-enum class OnDemandLibrary { media, pdf, print, location, websocket, qr };
+enum class OnDemandLibrary { media, pdf, print, location, websocket, qr, network };
 
 // The file of a library ("app_media.so" …) in the folder of the application library.
 QString onDemandLibraryPath(OnDemandLibrary library);

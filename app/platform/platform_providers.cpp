@@ -54,6 +54,6 @@ const di::Provider<std::shared_ptr<ScreenWakeLock>> screenWakeLockProvider{
 
 const di::Provider<std::shared_ptr<Connectivity>> connectivityProvider{
     "connectivityProvider",
-    [](di::Ref&) -> std::shared_ptr<Connectivity> { return std::make_shared<QtConnectivity>(); }};
+    [](di::Ref&) -> std::shared_ptr<Connectivity> { return std::shared_ptr<Connectivity>(makeQtConnectivity()); }};
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/core/desktop/ovalo_desktop_notifier.h"
 #include "app/features/app_update/data/app_update_repository.h"
+#include "app/platform/on_demand_library.h"
 #include "support/fake_backend.h"
 #include "support/run_task.h"
 
@@ -160,6 +161,8 @@ QStringList heavyLibrariesMapped() {
 TEST(StartPath, DISABLED_StartsInAFreshProcess) {
     ASSERT_EQ(heavyLibrariesMapped(), QStringList()) << "mapped before the start";
     startDev(AppWindow::main, std::make_shared<MemoryProtectedStore>(), QStringLiteral("/auth-entry"));
+    // The sign-in page sends nothing: the network library waits for the first request.
+    EXPECT_FALSE(platform::onDemandLibraryLoaded(platform::OnDemandLibrary::network)) << "loaded by the sign-in start";
     startDev(AppWindow::chat, storedSession(), QStringLiteral("/chat"));
     startDev(AppWindow::main, storedSession(), QStringLiteral("/home"));
     EXPECT_EQ(heavyLibrariesMapped(), QStringList()) << "loaded by the start";

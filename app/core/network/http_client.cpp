@@ -1,15 +1,10 @@
 #include "app/core/network/http_client.h"
 
-#include "app/core/network/money_write_transport.h"
+#include "app/core/network/network_backend.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
+#include <qcoro/qcorotimer.h>
 
-#include <qcoro/qcoronetworkreply.h>
-
-#include "app/core/network/reply_cap.h"
+#include <chrono>
 
 namespace {
 
@@ -17,25 +12,16 @@ std::optional<HttpFailure> unknownFailure(const HttpRequest& request, const char
     return HttpFailure(HttpFailure::Kind::Unknown, request, std::nullopt, QString::fromUtf8(what));
 }
 
-json::Value parseBody(const QByteArray& raw) {
-    if (raw.isEmpty()) return {};
-    json::ParseResult parsed = json::parse(raw);
-    return parsed.ok() ? parsed.value : json::Value();
-}
-
 bool isHttpScheme(const QUrl& url) {
     const QString s = url.scheme();
     return s == QLatin1String("http") || s == QLatin1String("https");
 }
 
-int pick(int perRequest, int client) { return perRequest >= 0 ? perRequest : client; }
-qint64 pickCap(qint64 perRequest, qint64 client) { return perRequest >= 0 ? perRequest : client; }
-
 }  // namespace
 
 struct HttpClient::Core {
     HttpOptions options;
-    std::unique_ptr<QNetworkAccessManager> nam;
+    std::shared_ptr<HttpExchange> exchange;  // made by the first request
     std::vector<std::shared_ptr<HttpInterceptor>> interceptors;
 };
 
@@ -45,129 +31,13 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
     const QUrl url = req.uri(core->options.baseUrl);
     if (!url.isValid() || !isHttpScheme(url) || url.host().isEmpty())
         throw HttpFailure(HttpFailure::Kind::Unknown, req, std::nullopt, QStringLiteral("invalid request address"));
-
-    QNetworkRequest nr(url);
-    HttpHeaders headers = core->options.headers;
-    headers.merge(req.headers);
-    // The session travels only to the API's own origin, whoever set the header.
-    if (!isSameOrigin(url, QUrl(core->options.baseUrl))) {
-        removeSessionHeaders(headers);
-        removeSessionHeaders(req.headers);
-    }
-    for (const auto& [name, value] : headers.fields()) nr.setRawHeader(name, value);
-    if (core->options.idleTimeoutMs > 0) nr.setTransferTimeout(core->options.idleTimeoutMs);
-
-    QNetworkReply* reply = nullptr;
-    if (isMarkedMoneyWrite(req) && !req.bodyStream) {
-        const QByteArray bytes = req.rawBody ? *req.rawBody : req.body ? json::serialize(*req.body) : QByteArray();
-        reply = sendMoneyWriteOnce(nr, req.method, bytes);
-    } else if (req.bodyStream) {
-        QIODevice* body = req.bodyStream();
-        if (!body->isOpen()) body->open(QIODevice::ReadOnly);
-        reply = core->nam->sendCustomRequest(nr, req.method, body);
-        body->setParent(reply);
-    } else if (req.rawBody) {
-        reply = core->nam->sendCustomRequest(nr, req.method, *req.rawBody);
-    } else if (req.body) {
-        reply = core->nam->sendCustomRequest(nr, req.method, json::serialize(*req.body));
-    } else if (req.method == "GET") {
-        reply = core->nam->get(nr);
-    } else {
-        reply = core->nam->sendCustomRequest(nr, req.method);
-    }
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
-
-    // Our own timers, so a connect, send and receive time-out are told apart (Qt's
-    // transfer time-out is one inactivity limit for everything).
-    const int connectMs = pick(req.connectTimeoutMs, core->options.connectTimeoutMs);
-    const int receiveMs = pick(req.receiveTimeoutMs, core->options.receiveTimeoutMs);
-    const int sendMs = pick(req.sendTimeoutMs, core->options.sendTimeoutMs);
-    auto timedOut = std::make_shared<std::optional<HttpFailure::Kind>>();
-    auto* connectTimer = new QTimer(reply);
-    auto* sendTimer = new QTimer(reply);
-    auto* receiveTimer = new QTimer(reply);
-    for (QTimer* t : {connectTimer, sendTimer, receiveTimer}) t->setSingleShot(true);
-    auto expire = [reply, timedOut](HttpFailure::Kind kind) {
-        if (*timedOut || reply->isFinished()) return;
-        *timedOut = kind;
-        reply->abort();
-    };
-    QObject::connect(connectTimer, &QTimer::timeout, reply, [expire] { expire(HttpFailure::Kind::ConnectTimeout); });
-    QObject::connect(sendTimer, &QTimer::timeout, reply, [expire] { expire(HttpFailure::Kind::SendTimeout); });
-    QObject::connect(receiveTimer, &QTimer::timeout, reply, [expire] { expire(HttpFailure::Kind::ReceiveTimeout); });
-    if (connectMs > 0) connectTimer->start(connectMs);
-    // A money write's body is streamed once, and an empty one reports no progress: its answer
-    // is timed from the start, so a server that never answers ends it all the same.
-    if (isMarkedMoneyWrite(req) && receiveMs > 0) receiveTimer->start(receiveMs);
-    auto sent = std::make_shared<bool>(false);
-    auto* idleTimer = new QTimer(reply);
-    idleTimer->setSingleShot(true);
-    const int idleMs = req.sendIdleTimeoutMs;
-    QObject::connect(idleTimer, &QTimer::timeout, reply, [expire] { expire(HttpFailure::Kind::SendTimeout); });
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
-                     [connectTimer, sendTimer, idleTimer, idleMs, sendMs, sent](qint64 bytes, qint64) {
-                         if (bytes <= 0) return;
-                         connectTimer->stop();
-                         if (sendMs > 0 && !*sent && !sendTimer->isActive()) sendTimer->start(sendMs);
-                         if (idleMs > 0 && !*sent) idleTimer->start(idleMs);
-                     });
-    QObject::connect(reply, &QNetworkReply::requestSent, reply, [connectTimer, sendTimer, idleTimer, receiveTimer, receiveMs, sent] {
-        *sent = true;
-        connectTimer->stop();
-        sendTimer->stop();
-        idleTimer->stop();
-        if (receiveMs > 0) receiveTimer->start(receiveMs);
-    });
-    auto receiving = [connectTimer, sendTimer, receiveTimer, receiveMs] {
-        connectTimer->stop();
-        sendTimer->stop();
-        if (receiveMs > 0) receiveTimer->start(receiveMs);
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, receiving);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, receiving);
-
-    // A reply past the cap is cut off as soon as its length or its bytes say so.
-    const qint64 capBytes = pickCap(req.maxReplyBytes, core->options.maxReplyBytes);
-    const std::shared_ptr<CappedReply> capped = capReplyBytes(reply, capBytes);
-
-    co_await reply;
-    for (QTimer* t : {connectTimer, sendTimer, receiveTimer, idleTimer}) t->stop();
-
-    std::optional<HttpResponse> response;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
-        HttpResponse r;
-        r.status = status.toInt();
-        for (const auto& [name, value] : reply->rawHeaderPairs()) r.headers.set(name, value);
-        if (!capped->tooLarge) {
-            r.rawBody = capped->takeBody(reply);
-            r.body = parseBody(r.rawBody);
-        }
-        r.request = req;
-        r.uri = url;
-        response = std::move(r);
-    }
-    const QNetworkReply::NetworkError error = reply->error();
-    const QString message = reply->errorString();
-
-    if (*timedOut) throw HttpFailure(**timedOut, std::move(req), std::move(response), message);
-    if (capped->tooLarge)
-        throw HttpFailure(HttpFailure::Kind::BadResponse, std::move(req), std::move(response),
-                          QStringLiteral("reply larger than %1 bytes").arg(capBytes));
-    // A redirect to another origin is not followed (it would carry the session headers
-    // there): the caller gets the redirect itself as a reply outside 2xx.
-    if (error == QNetworkReply::InsecureRedirectError && response)
-        throw HttpFailure(HttpFailure::Kind::BadResponse, std::move(req), std::move(response), message);
-    if (error == QNetworkReply::OperationCanceledError)
-        throw HttpFailure(HttpFailure::Kind::Cancelled, std::move(req), std::move(response), message);
-    // Network-layer and proxy errors (Qt's codes below 200): the connection failed,
-    // even when a partial reply had begun.
-    if (error != QNetworkReply::NoError && int(error) < 200)
-        throw HttpFailure(HttpFailure::Kind::ConnectionError, std::move(req), std::move(response), message);
-    if (!response) throw HttpFailure(HttpFailure::Kind::ConnectionError, std::move(req), std::nullopt, message);
-    if (response->status < 200 || response->status > 299)
-        throw HttpFailure(HttpFailure::Kind::BadResponse, std::move(req), std::move(response), message);
-    co_return std::move(*response);
+    // The network library is loaded by the first request, not by the start; the process's
+    // first request waits for the events already queued, among them the frame of the page
+    // that sent it (a restored home's first requests, which no reply can answer before it).
+    if (!networkBackendLoaded()) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!core->exchange) core->exchange = makeHttpExchange();
+    const std::shared_ptr<HttpExchange> exchange = core->exchange;
+    co_return co_await exchange->send(core->options, std::move(req));
 }
 
 QCoro::Task<HttpResponse> runChain(std::shared_ptr<HttpClient::Core> core, HttpRequest req) {
@@ -289,11 +159,6 @@ HttpRequest makeRequest(QByteArray method, QString path, std::optional<json::Val
 
 HttpClient::HttpClient(HttpOptions options) : core_(std::make_shared<Core>()) {
     core_->options = std::move(options);
-    core_->nam = std::make_unique<QNetworkAccessManager>();
-    // Time-outs are ours. Redirects are followed only within the origin the request went
-    // to: Qt re-sends every header on a redirect, the session headers included.
-    core_->nam->setTransferTimeout(0);
-    core_->nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 HttpClient::~HttpClient() = default;

@@ -11,11 +11,10 @@
 #include "app/core/network/http_interceptor.h"
 #include "app/core/network/http_types.h"
 
-class QNetworkAccessManager;
-
 // The HTTP client every repository calls: base options, an interceptor chain and the
-// transport over QNetworkAccessManager. `send` gives a reply with a 2xx status or throws
-// HttpFailure. Made with create(); in-flight requests keep what they need alive.
+// network library's transport (core/network/network_backend.h), loaded by the first request.
+// `send` gives a reply with a 2xx status or throws HttpFailure. Made with create(); in-flight
+// requests keep what they need alive.
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
 public:
     static std::shared_ptr<HttpClient> create(HttpOptions options);

@@ -1,25 +1,17 @@
 #include "app/core/network/image_cache.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-
-#include <qcoro/qcoronetworkreply.h>
-
-#include "app/core/network/reply_cap.h"
+#include "app/core/network/network_backend.h"
 
 namespace {
 constexpr int kImageCacheTimeoutMs = 20000;
 }
 
 struct ImageCache::Core {
-    QNetworkAccessManager nam;
+    std::shared_ptr<PlainTransfers> net;  // made by the first fetch
 };
 
 ImageCache::ImageCache(qint64 maxBytes, TransferAddressCheck check)
-    : core_(std::make_shared<Core>()), maxBytes_(maxBytes), check_(std::move(check)) {
-    core_->nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-}
+    : core_(std::make_shared<Core>()), maxBytes_(maxBytes), check_(std::move(check)) {}
 
 ImageCache::~ImageCache() = default;
 
@@ -58,16 +50,16 @@ QCoro::Task<std::optional<QImage>> ImageCache::load(QString url) {
 }
 
 QCoro::Task<std::optional<QImage>> ImageCache::fetch(std::shared_ptr<Core> core, QString url) {
-    QNetworkRequest request{QUrl(url.trimmed())};
-    request.setTransferTimeout(kImageCacheTimeoutMs);
-    QNetworkReply* reply = core->nam.get(request);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
-    const std::shared_ptr<CappedReply> capped = capReplyBytes(reply, kPictureCapBytes);
-    co_await reply;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 || capped->tooLarge) co_return std::nullopt;
+    QByteArray bytes;
+    try {
+        if (!core->net) core->net = makePlainTransfers();
+        const std::shared_ptr<PlainTransfers> net = core->net;
+        bytes = co_await net->get(std::move(url), kImageCacheTimeoutMs, kPictureCapBytes);
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
     QImage image;
-    if (!image.loadFromData(capped->takeBody(reply))) co_return std::nullopt;
+    if (!image.loadFromData(bytes)) co_return std::nullopt;
     co_return image;
 }
 

@@ -18,8 +18,6 @@
 #include "app/core/di/provider.h"
 #include "app/core/network/transfer_address.h"
 
-class QNetworkAccessManager;
-
 class ImageCache {
 public:
     static constexpr qint64 kDefaultMaxBytes = 64LL * 1024 * 1024;

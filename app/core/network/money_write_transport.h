@@ -16,5 +16,5 @@ bool isMarkedMoneyWrite(const HttpRequest& request);
 
 // Sends a marked request on a fresh connection of its own, with a body Qt cannot read a
 // second time: a dropped connection then fails the request (no reply) instead of sending it
-// again. The connection goes with the reply.
+// again. The connection goes with the reply. In the network library (network_backend.h).
 QNetworkReply* sendMoneyWriteOnce(QNetworkRequest request, const QByteArray& method, const QByteArray& body);

@@ -24,5 +24,5 @@ struct CappedReply {
 // the peer sends. The body is read as it arrives with Qt's own read-ahead bounded, since
 // Qt's network thread otherwise buffers without limit while this thread is busy. When
 // `tooLarge` turns true the caller fails the request as a bad reply. A cap of 0 or less
-// watches nothing.
+// watches nothing. In the network library (network_backend.h), like every use of a reply.
 std::shared_ptr<CappedReply> capReplyBytes(QNetworkReply* reply, qint64 capBytes);

@@ -14,8 +14,6 @@
 
 #include "app/core/network/chunked_body_device.h"
 
-class QNetworkAccessManager;
-
 // The plain client of presigned storage addresses: its own network access, no base URL,
 // no interceptors and never the session's token. Only addresses the transfer check accepts
 // are used (https; tests pass a loopback check). Transport failures are thrown as
