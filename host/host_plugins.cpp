@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkInformation>
 #include <QStandardPaths>
 
 #include "engine/engine.h"
@@ -21,11 +20,7 @@ void publishOnDemandLibrary(engine::PluginRegistrar& r, const char* file, const 
 
 // Each plugin says whether this machine can serve it and with what. The application's
 // platform layer holds the Qt implementations; the host only vouches for the backend.
-void registerConnectivity(engine::PluginRegistrar& r) {
-    const bool loaded = QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend();
-    r.publish(loaded, loaded ? QStringLiteral("QNetworkInformation:") + QNetworkInformation::instance()->backendName()
-                             : QStringLiteral("no network information backend"));
-}
+void registerConnectivity(engine::PluginRegistrar& r) { publishOnDemandLibrary(r, "app_network.so", "QNetworkInformation"); }
 void registerFileDrop(engine::PluginRegistrar& r) {
     if (r.view()) r.view()->setAcceptDrops(true);
     r.publish(r.view() != nullptr, QStringLiteral("Qt drag and drop on the view"));

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
         });
     }
     QObject::connect(&instance, &host::SingleInstance::showRequested, &window, &host::HostWindow::showAndFocus);
+    // Later starts are served once the window is drawn (they retry until then), at the latest
+    // after a second, so a window that is not drawn does not leave them unanswered.
+    QObject::connect(&window, &host::HostWindow::firstFrameShown, &instance, &host::SingleInstance::serve);
+    QTimer::singleShot(1000, &instance, &host::SingleInstance::serve);
     if (!window.open(QStringLiteral("Ovalo Brendix"), QPoint(p.x, p.y), QSize(p.width, p.height))) return 1;
     window.setQuitWhenClosed(true);
     app.exec();

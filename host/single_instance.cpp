@@ -1,21 +1,37 @@
 #include "host/single_instance.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalSocket>
+#include <QFile>
 #include <QStandardPaths>
-#include <QThread>
+
+#include <dlfcn.h>
+
+#include <functional>
 
 namespace host {
+QString dataFolder();
 
 namespace {
-const QByteArray kShow = QByteArrayLiteral("show\n");
+
+// A function of data/host_network.so, which is loaded on first use and stays; null (and a
+// warning) when the library or the function is missing.
+void* hostNetworkFunction(const char* name) {
+    static void* const library = [] {
+        const QString path = QDir(dataFolder()).filePath(QStringLiteral("host_network.so"));
+        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
+        if (!handle) qWarning("single instance: %s", dlerror());
+        return handle;
+    }();
+    void* function = library ? dlsym(library, name) : nullptr;
+    if (library && !function) qWarning("single instance: host_network.so has no %s", name);
+    return function;
 }
+
+}  // namespace
 
 SingleInstance::SingleInstance(QString runtimeDir, QObject* parent) : QObject(parent), dir_(std::move(runtimeDir)) {
     if (dir_.isEmpty()) dir_ = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir_.isEmpty()) dir_ = QDir::tempPath();
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -30,46 +46,20 @@ bool SingleInstance::claim() {
         lock_.reset();
         return false;
     }
-    // The lock proves no other instance lives, so a socket left by a crash can go.
-    QLocalServer::removeServer(socketPath());
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(socketPath()))
-        qWarning("single instance: cannot listen on %s: %s", qPrintable(socketPath()), qPrintable(server_.errorString()));
     return true;
 }
 
-bool SingleInstance::notifyRunning(int timeoutMs) {
-    // The first instance may still be starting and not listen yet: retry until the deadline.
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(socketPath());
-        if (socket.waitForConnected(int(std::max<qint64>(1, deadline.remainingTime())))) {
-            socket.write(kShow);
-            socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())));
-            // Wait for the first instance to acknowledge, so the request is not lost when we end.
-            socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
-            socket.disconnectFromServer();
-            return true;
-        }
-        QThread::msleep(50);
-    }
-    return false;
+void SingleInstance::serve() {
+    if (!lock_ || server_) return;
+    using Serve = QObject*(const QString&, std::function<void()>, QObject*);
+    if (auto* serve = reinterpret_cast<Serve*>(hostNetworkFunction("hostServeShowRequests")))
+        server_ = serve(socketPath(), [this] { Q_EMIT showRequested(); }, this);
 }
 
-void SingleInstance::onConnection() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket]() {
-            const QByteArray data = socket->readAll();
-            // Only the show request exists; anything else (other arguments included) is ignored.
-            if (data.contains(kShow)) {
-                socket->write("ok\n");
-                socket->flush();
-                Q_EMIT showRequested();
-            }
-        });
-    }
+bool SingleInstance::notifyRunning(int timeoutMs) {
+    using Notify = bool(const QString&, int);
+    auto* notify = reinterpret_cast<Notify*>(hostNetworkFunction("hostNotifyRunning"));
+    return notify && notify(socketPath(), timeoutMs);
 }
 
 }  // namespace host

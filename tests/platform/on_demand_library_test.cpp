@@ -17,6 +17,8 @@ TEST(OnDemandLibrary, EveryFactoryTheApplicationNamesIsExported) {
         {OnDemandLibrary::pdf, "appPdfVaultRender"},               {OnDemandLibrary::print, "appPrintSystemDialog"},
         {OnDemandLibrary::print, "appPrintPage"},                  {OnDemandLibrary::location, "appGeoDeviceLocation"},
         {OnDemandLibrary::websocket, "appWebsocketTransport"},      {OnDemandLibrary::qr, "appQrEncode"},
+        {OnDemandLibrary::network, "appNetworkHttpExchange"},       {OnDemandLibrary::network, "appNetworkPlainTransfers"},
+        {OnDemandLibrary::network, "appNetworkVaultLinkWeb"},       {OnDemandLibrary::network, "appNetworkConnectivity"},
     };
     for (const auto& [library, name] : factories) {
         SCOPED_TRACE(name);
