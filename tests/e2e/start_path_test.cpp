@@ -181,6 +181,67 @@ TEST(StartPath, LoadsNoHeavyModule) {
     EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();
 }
 
+// Paints of a window's widgets while its router is at `path`: the first one is that page's frame.
+class FirstPaintAt : public QObject {
+public:
+    FirstPaintAt(CorvelPayApp* app, QString path, std::function<void()> onFirst)
+        : app_(app), path_(std::move(path)), onFirst_(std::move(onFirst)) {
+        qApp->installEventFilter(this);
+    }
+    ~FirstPaintAt() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (onFirst_ && e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == app_ &&
+            app_->router()->currentPath() == path_)
+            std::exchange(onFirst_, nullptr)();
+        return false;
+    }
+
+private:
+    CorvelPayApp* app_;
+    QString path_;
+    std::function<void()> onFirst_;
+};
+
+// Run in a fresh process by the test below. A restored home's first requests load the network
+// library only once the home is drawn, and then go out.
+TEST(StartPath, DISABLED_RestoredHomeIsDrawnBeforeTheNetworkLibraryLoads) {
+    ASSERT_FALSE(platform::onDemandLibraryLoaded(platform::OnDemandLibrary::network)) << "loaded before the start";
+    auto backend = test_support::startFakeBackend();
+    backend->on("POST", QStringLiteral("/api/v1/auth/refresh"),
+                FakeReply::json(200, R"({"success":true,"data":{"access_token":"a2","refresh_token":"r2","expires_in":900}})"));
+    backend->on("GET", QStringLiteral("/api/v1/auth/me"),
+                FakeReply::json(200, R"({"success":true,"data":{"id":"u-1","phone":"+201001234567","role":"user","kyc_level":0}})"));
+    const AppConfig config(backend->baseUrl(), AppEnv::staging, false, false, false);
+    CorvelPayApp app(std::make_unique<di::ProviderContainer>(rootOverrides(
+        config, StartArguments{AppWindow::chat, AppBrand::ovalo},
+        {protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(storedSession())),
+         appUpdateRepositoryProvider.overrideWithValue(std::shared_ptr<AppUpdateRepository>(std::make_shared<NoopAppUpdateRepository>()))})));
+    bool drawn = false;
+    bool loadedWhenDrawn = true;
+    FirstPaintAt watch(&app, QStringLiteral("/chat"), [&] {
+        drawn = true;
+        loadedWhenDrawn = platform::onDemandLibraryLoaded(platform::OnDemandLibrary::network);
+    });
+    app.resize(1100, 780);
+    app.show();
+    ASSERT_TRUE(spinUntil([&] { return drawn; }, 5000));
+    EXPECT_FALSE(loadedWhenDrawn);
+    EXPECT_TRUE(spinUntil([&] { return backend->count("POST", QStringLiteral("/api/v1/auth/refresh")) == 1; }, 5000));
+    EXPECT_TRUE(platform::onDemandLibraryLoaded(platform::OnDemandLibrary::network));
+}
+
+TEST(StartPath, RestoredHomeLoadsTheNetworkLibraryAfterItsFrame) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=StartPath.DISABLED_RestoredHomeIsDrawnBeforeTheNetworkLibraryLoads")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
 // The library binds Qt's meta-type records of its own types inside itself (a look-up fewer each
 // at every start), so this binary holds a second record of the same type: both are one
 // meta-type, found by the same name. (Values crossing over: tests/platform/lifecycle_test.cpp.)
