@@ -10,42 +10,52 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake --build "$build" --target host_start_bare_window >/dev/null
+cmake --build "$build" --target host_start_bare_window ovalo_brendix >/dev/null
 bare="$build/host_start_bare_window"
 
-# Prints milliseconds from launch to the program's first frame.
+# Prints milliseconds from launch to the program's first frame. The line is read from a pipe
+# by the shell itself, which waits without running (a loop of grep and sleep on a pinned core
+# took time from the program it timed).
 first_frame_ms() {
-    local out="$work/out.txt"
-    : >"$out"
-    local start
-    start=$(date +%s%3N)
+    local fifo="$work/out.fifo" start line="" text fd pid
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    mkdir -p "$work/run" && chmod 700 "$work/run"
+    start=${EPOCHREALTIME/[.,]/}
     env HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
-        OVALO_HOST_TRACE=1 "$@" >"$out" 2>/dev/null &
-    local pid=$!
-    local line=""
-    for _ in $(seq 1 400); do
-        line=$(grep -m1 -o 'first-frame-epoch-ms=[0-9]*' "$out" || true)
-        [ -n "$line" ] && break
-        sleep 0.025
+        OVALO_HOST_TRACE=1 "$@" >"$fifo" 2>/dev/null &
+    pid=$!
+    exec {fd}<"$fifo"
+    while IFS= read -r -t 10 -u "$fd" text; do
+        if [[ $text =~ first-frame-epoch-ms=([0-9]+) ]]; then
+            line=$(( BASH_REMATCH[1] - start / 1000 ))
+            break
+        fi
     done
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+    exec {fd}<&-
     rm -rf "$work/run"
     [ -n "$line" ] || { echo "no first frame from $1" >&2; exit 1; }
-    echo $(( ${line#*=} - start ))
+    echo "$line"
 }
 
-mkdir -p "$work/run" && chmod 700 "$work/run"
-host_total=0
-bare_total=0
+# Medians, as one run's wall clock swings with the machine's load.
+all=""
 for i in $(seq 1 "$runs"); do
-    mkdir -p "$work/run" && chmod 700 "$work/run"
     h=$(first_frame_ms "$build/ovalo_brendix")
-    mkdir -p "$work/run" && chmod 700 "$work/run"
     b=$(first_frame_ms "$bare")
     echo "run $i: ovalo_brendix ${h} ms, bare window ${b} ms"
-    host_total=$((host_total + h))
-    bare_total=$((bare_total + b))
+    all="$all $h/$b"
 done
-echo "mean: ovalo_brendix $((host_total / runs)) ms, bare window $((bare_total / runs)) ms"
-awk -v h="$host_total" -v b="$bare_total" 'BEGIN { printf "ratio (host / bare): %.2f\n", (b > 0 ? h / b : 0) }'
+echo "$all" | tr ' ' '\n' | grep . | awk -F/ '
+    { n++; h[n] = $1; b[n] = $2 }
+    function median(a, m,   i, j, t) {
+        for (i = 2; i <= m; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+        return m % 2 ? a[(m + 1) / 2] : (a[m / 2] + a[m / 2 + 1]) / 2
+    }
+    END {
+        mh = median(h, n); mb = median(b, n)
+        printf "median: ovalo_brendix %d ms, bare window %d ms\n", mh, mb
+        printf "ratio (host / bare): %.2f\n", (mb > 0 ? mh / mb : 0)
+    }'
