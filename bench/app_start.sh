@@ -19,37 +19,15 @@ export APP_START_BACKEND=${line#backend-url=}
 cmake --build "$build" --target host_start_bare_window >/dev/null
 bare="$build/host_start_bare_window"
 
-# Prints "<wall ms from launch>/<CPU ms of the process>" at the program's first frame. The line
-# is read from a pipe by the shell itself, which waits without running: a loop of grep and
-# sleep on the pinned core took several milliseconds of every run from the program it timed.
-first_frame() {
-    local fifo="$work/out.fifo" start line="" text fd pid
-    rm -f "$fifo"
-    mkfifo "$fifo"
-    start=${EPOCHREALTIME/[.,]/}
-    env HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" "$@" >"$fifo" 2>/dev/null &
-    pid=$!
-    exec {fd}<"$fifo"
-    while IFS= read -r -t 4 -u "$fd" text; do
-        if [[ $text =~ first-frame-epoch-ms=([0-9]+)\ first-frame-cpu-ms=([0-9.]+) ]]; then
-            line="$(( BASH_REMATCH[1] - start / 1000 ))/${BASH_REMATCH[2]}"
-            break
-        fi
-    done
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    exec {fd}<&-
-    [ -n "$line" ] || { echo "no first frame from $*" >&2; exit 1; }
-    echo "$line"
-}
+source "$root/bench/first_frame.bash"
 
 # Medians, as the wall clock of one run swings with the machine's load; the CPU time to the
 # first frame varies far less.
 all=""
 for i in $(seq 1 "$runs"); do
-    b=$(first_frame "$bare")
-    s=$(first_frame "$build/app_start_bench" signin)
-    r=$(first_frame "$build/app_start_bench" restore)
+    b=$(first_frame "$work" "$bare")
+    s=$(first_frame "$work" "$build/app_start_bench" signin)
+    r=$(first_frame "$work" "$build/app_start_bench" restore)
     echo "run $i: bare ${b%/*} ms (cpu ${b#*/}), sign-in page ${s%/*} ms (cpu ${s#*/}), restored home ${r%/*} ms (cpu ${r#*/})"
     all="$all $b $s $r"
 done

@@ -13,38 +13,14 @@ trap 'rm -rf "$work"' EXIT
 cmake --build "$build" --target host_start_bare_window ovalo_brendix >/dev/null
 bare="$build/host_start_bare_window"
 
-# Prints milliseconds from launch to the program's first frame. The line is read from a pipe
-# by the shell itself, which waits without running (a loop of grep and sleep on a pinned core
-# took time from the program it timed).
-first_frame_ms() {
-    local fifo="$work/out.fifo" start line="" text fd pid
-    rm -f "$fifo"
-    mkfifo "$fifo"
-    mkdir -p "$work/run" && chmod 700 "$work/run"
-    start=${EPOCHREALTIME/[.,]/}
-    env HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
-        OVALO_HOST_TRACE=1 "$@" >"$fifo" 2>/dev/null &
-    pid=$!
-    exec {fd}<"$fifo"
-    while IFS= read -r -t 10 -u "$fd" text; do
-        if [[ $text =~ first-frame-epoch-ms=([0-9]+) ]]; then
-            line=$(( BASH_REMATCH[1] - start / 1000 ))
-            break
-        fi
-    done
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    exec {fd}<&-
-    rm -rf "$work/run"
-    [ -n "$line" ] || { echo "no first frame from $1" >&2; exit 1; }
-    echo "$line"
-}
+source "$root/bench/first_frame.bash"
 
 # Medians, as one run's wall clock swings with the machine's load.
 all=""
 for i in $(seq 1 "$runs"); do
-    h=$(first_frame_ms "$build/ovalo_brendix")
-    b=$(first_frame_ms "$bare")
+    h=$(first_frame "$work" env OVALO_HOST_TRACE=1 "$build/ovalo_brendix")
+    b=$(first_frame "$work" "$bare")
+    h=${h%/*} b=${b%/*}
     echo "run $i: ovalo_brendix ${h} ms, bare window ${b} ms"
     all="$all $h/$b"
 done

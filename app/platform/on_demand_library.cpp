@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <array>
+#include <atomic>
 #include <mutex>
 
 namespace platform {
@@ -29,6 +30,7 @@ struct Loaded {
     std::once_flag once;
     void* handle = nullptr;
     QString error;
+    std::atomic<bool> opened{false};  // handle is set: asking costs no look-up of the file
 };
 
 std::array<Loaded, 7>& loadedLibraries() {
@@ -58,6 +60,7 @@ void* onDemandSymbol(OnDemandLibrary library, const char* name) {
         const int binding = library == OnDemandLibrary::network ? RTLD_LAZY : RTLD_NOW;
         loaded.handle = dlopen(QFile::encodeName(path).constData(), binding | RTLD_LOCAL);
         if (!loaded.handle) loaded.error = QString::fromLocal8Bit(dlerror());
+        loaded.opened.store(loaded.handle != nullptr, std::memory_order_release);
     });
     if (!loaded.handle)
         throw OnDemandLibraryMissing(QStringLiteral("A library of the application could not be loaded (%1): %2")
@@ -71,6 +74,8 @@ void* onDemandSymbol(OnDemandLibrary library, const char* name) {
 }
 
 bool onDemandLibraryLoaded(OnDemandLibrary library) {
+    if (loadedLibraries()[static_cast<size_t>(library)].opened.load(std::memory_order_acquire)) return true;
+    // Loaded some other way (a test that links it).
     void* handle = dlopen(QFile::encodeName(onDemandLibraryPath(library)).constData(), RTLD_NOW | RTLD_NOLOAD);
     if (handle) dlclose(handle);
     return handle != nullptr;

@@ -32,7 +32,7 @@ F* onDemandFunction(OnDemandLibrary library, const char* name) {
     return reinterpret_cast<F*>(onDemandSymbol(library, name));
 }
 
-// Whether the library is loaded in this process (for tests of the start path).
+// Whether the library is loaded in this process (cheap once this process loaded it).
 bool onDemandLibraryLoaded(OnDemandLibrary library);
 
 }  // namespace platform

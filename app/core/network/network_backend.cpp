@@ -1,17 +1,11 @@
 #include "app/core/network/network_backend.h"
 
-#include <atomic>
-
 #include "app/platform/on_demand_library.h"
 
 namespace {
-std::atomic<bool> made{false};
-
 template <class T>
 std::shared_ptr<T> make(const char* factory) {
-    std::shared_ptr<T> out(platform::onDemandFunction<T*()>(platform::OnDemandLibrary::network, factory)());
-    made.store(true, std::memory_order_relaxed);
-    return out;
+    return std::shared_ptr<T>(platform::onDemandFunction<T*()>(platform::OnDemandLibrary::network, factory)());
 }
 }  // namespace
 
@@ -19,6 +13,4 @@ std::shared_ptr<HttpExchange> makeHttpExchange() { return make<HttpExchange>("ap
 
 std::shared_ptr<PlainTransfers> makePlainTransfers() { return make<PlainTransfers>("appNetworkPlainTransfers"); }
 
-bool networkBackendLoaded() {
-    return made.load(std::memory_order_relaxed) || platform::onDemandLibraryLoaded(platform::OnDemandLibrary::network);
-}
+bool networkBackendLoaded() { return platform::onDemandLibraryLoaded(platform::OnDemandLibrary::network); }
