@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,7 @@ struct SymbolSet {
     QHash<QString, char32_t> codes;  // the names found so far
     QSet<QString> absent;            // names the table does not have
     QSet<QString> unknown;           // of those, the ones a glyph was asked for
+    int firstTextPx = 0;             // the first size a glyph was asked for as text (font())
 };
 
 QMutex& symbolMutex() {
@@ -96,19 +98,63 @@ SymbolSet& symbolSet() {
     return set;
 }
 
+// The icon font as a text font at `px` (see symbols::font).
+QFont textFont(int px) {
+    QFont f(QString::fromLatin1(kSymbolFamily));
+    f.setPixelSize(qMax(1, px));
+    f.setWeight(QFont::Normal);
+    f.setStyle(QFont::StyleNormal);
+    // One font only: a glyph it lacks must show as missing, not as some other font's picture.
+    f.setStyleStrategy(QFont::NoFontMerging);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+// The table `tag` of a TrueType file's bytes, as the file has it; empty when it has none.
+QByteArray sfntTable(const QByteArray& file, const char* tag) {
+    const uchar* bytes = reinterpret_cast<const uchar*>(file.constData());
+    const qsizetype size = file.size();
+    const auto u16 = [&](qsizetype at) { return at + 2 <= size ? quint32(bytes[at]) << 8 | bytes[at + 1] : 0u; };
+    const auto u32 = [&](qsizetype at) { return u16(at) << 16 | u16(at + 2); };
+    const quint32 tables = u16(4);
+    for (quint32 i = 0; i < tables; ++i) {
+        const qsizetype record = 12 + 16 * qsizetype(i);
+        if (record + 16 > size) break;
+        if (std::memcmp(bytes + record, tag, 4) != 0) continue;
+        const qsizetype offset = u32(record + 8), length = u32(record + 12);
+        if (offset + length > size) return {};
+        return QByteArray(file.constData() + offset, length);
+    }
+    return {};
+}
+
+// The set's font as the font database opened it for a glyph shown as text, when that is the
+// set's own file (the same header and glyph count); invalid otherwise.
+QRawFont openedTextFont(const SymbolSet& set, const QByteArray& file) {
+    if (!qGuiApp || !set.fontReady || set.firstTextPx <= 0) return {};
+    QRawFont raw = QRawFont::fromFont(textFont(set.firstTextPx));
+    const QByteArray head = sfntTable(file, "head");
+    if (!raw.isValid() || head.isEmpty() || raw.fontTable("head") != head || raw.fontTable("maxp") != sfntTable(file, "maxp"))
+        return {};
+    return raw;
+}
+
 // The painted symbols come straight from the set's TrueType file (mapped), one raw font per
 // pixel size: the font database would pick the compressed web copy of the same font, which
 // takes milliseconds to unpack on the first frame. Empty when the file cannot be read.
 // Other sizes are the first size's font set to them: opening the font again asks fontconfig
 // for its settings (a match over every installed font), which the copy takes over instead.
+// For the same reason the first is the text font's, when a glyph shown as text has opened the
+// same file already.
 QRawFont symbolRawFont(int px) {
     static const QByteArray data = mappedFile(kSymbolFontFile);
     static QHash<int, QRawFont> bySize;
     if (data.isEmpty()) return {};
     auto it = bySize.find(px);
     if (it != bySize.end()) return *it;
-    QRawFont font = bySize.isEmpty() ? QRawFont(data, px, QFont::PreferNoHinting) : bySize.cbegin().value();
-    font.setPixelSize(px);  // nothing to do for the first
+    QRawFont font = bySize.isEmpty() ? openedTextFont(symbolSet(), data) : bySize.cbegin().value();
+    if (!font.isValid()) font = QRawFont(data, px, QFont::PreferNoHinting);
+    font.setPixelSize(px);  // nothing to do when it has that size
     return *bySize.insert(px, font);
 }
 
@@ -154,16 +200,10 @@ bool available() {
 QFont font(qreal px) {
     {
         QMutexLocker lock(&symbolMutex());
-        symbolSet();
+        SymbolSet& set = symbolSet();
+        if (set.firstTextPx == 0) set.firstTextPx = qMax(1, qRound(px));
     }
-    QFont f(family());
-    f.setPixelSize(qMax(1, qRound(px)));
-    f.setWeight(QFont::Normal);
-    f.setStyle(QFont::StyleNormal);
-    // One font only: a glyph it lacks must show as missing, not as some other font's picture.
-    f.setStyleStrategy(QFont::NoFontMerging);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
+    return textFont(qRound(px));
 }
 
 QString glyph(QStringView name) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/core/router/app_router.h"
@@ -92,6 +93,20 @@ TEST(ChatHomeScreen, ASecondaryClickOpensTheOptionsSheet) {
     ASSERT_TRUE(spinUntil([&] { return f.window->findChild<QWidget*>(QStringLiteral("chatConversationOptionsSheet")) != nullptr; }));
     EXPECT_TRUE(f.window->findChild<QWidget*>(QStringLiteral("chatOptionMarkUnread")));
     EXPECT_TRUE(f.window->findChild<QWidget*>(QStringLiteral("chatOptionDelete")));
+}
+
+// The button is hidden while the list loads and placed when it shows: at the reading end,
+// above the tabs, as wide as its text.
+TEST(ChatHomeScreen, TheNewConversationButtonIsPlacedWhenTheListHasLoaded) {
+    HomeFixture f;
+    auto* fab = f.screen->findChild<QPushButton*>(QStringLiteral("chatNewConversationFab"));
+    ASSERT_TRUE(fab);
+    ASSERT_TRUE(fab->isVisible());
+    EXPECT_FALSE(fab->text().isEmpty());
+    EXPECT_EQ(fab->size(), QSize(std::max(fab->sizeHint().width() + 24, 48), 48));
+    EXPECT_EQ(fab->geometry().bottom() + 1, f.screen->height() - ChatSectionsBar::kHeight - 16);
+    const int edge = f.screen->layoutDirection() == Qt::RightToLeft ? fab->x() : f.screen->width() - fab->geometry().right() - 1;
+    EXPECT_EQ(edge, 16);
 }
 
 TEST(ChatHomeScreen, MergedSectionsShowOneListWithDeals) {

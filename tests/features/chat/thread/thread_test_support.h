@@ -145,7 +145,8 @@ public:
     QCoro::Task<ChatMessage> sendTextMessage(QString conversationId, QString body, std::optional<QString>,
                                              std::optional<QString>) override {
         sentTexts.push_back(body);
-        ChatMessage m = msg(QStringLiteral("srv_") + QString::number(++counter), 100 + counter, QStringLiteral("me"), body,
+        const int n = ++counter;
+        ChatMessage m = msg(QStringLiteral("srv_") + QString::number(n), 100 + n, QStringLiteral("me"), body,
                             conversationId);
         co_return m;
     }
@@ -166,7 +167,8 @@ public:
     QCoro::Task<ChatMessage> sendAttachmentMessage(QString conversationId, qint64 size, std::optional<qint64>, QString filename,
                                                    ChatMessageType kind, QString mime, QString objectKey,
                                                    std::optional<QString>) override {
-        ChatMessage m = msg(QStringLiteral("att_") + QString::number(++counter), 200 + counter, QStringLiteral("me"), QString(),
+        const int n = ++counter;
+        ChatMessage m = msg(QStringLiteral("att_") + QString::number(n), 200 + n, QStringLiteral("me"), QString(),
                             conversationId);
         m.body.reset();
         m.type = kind;

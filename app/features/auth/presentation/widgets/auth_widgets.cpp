@@ -32,6 +32,18 @@ QString asciiDigitsOf(const QString& text) {
     }
     return out;
 }
+
+// The page's scroll area, its hint its content's. QScrollArea's own hint is bounded by lines
+// of its font, which no auth page draws with: measuring them opened a font engine of its own
+// on the sign-in page's first frame.
+class AuthPageScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const int f = 2 * frameWidth();
+        return (widget() ? widget()->sizeHint() : QSize()) + QSize(f, f);
+    }
+};
 }  // namespace
 
 DigitsLineEdit::DigitsLineEdit(int maxLength, QWidget* parent) : QLineEdit(parent), maxDigits_(maxLength) {
@@ -53,7 +65,7 @@ AuthPageFrame::AuthPageFrame(int top, QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(false);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new AuthPageScroll(this);
     scroll->setObjectName(QStringLiteral("authPageScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

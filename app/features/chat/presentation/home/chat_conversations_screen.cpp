@@ -558,7 +558,9 @@ void ChatConversationsScreen::keyPressEvent(QKeyEvent* e) {
 }
 
 void ChatConversationsScreen::placeFab() {
-    if (!fab_ || !bar_) return;
+    // A hidden button is placed when it is shown (rebuild): sizing it would open a font
+    // engine for its text on the restored home's first frame, where it waits for the list.
+    if (!fab_ || !bar_ || fab_->isHidden()) return;
     fab_->adjustSize();
     const QSize s(std::max(fab_->sizeHint().width() + 24, 48), 48);
     fab_->resize(s);
