@@ -144,41 +144,14 @@ TEST(AppSymbols, GlyphsOfWholeNamesOnly) {
     }
 }
 
-// Symbols of every size come from one opened font set to that size: its glyphs and metrics
-// must be those of the font opened afresh at the size (as each size was before).
-// Painted symbols take the font a glyph label opened when it is the same file: it must draw
-// exactly as the file opened on its own, at its size and set to others.
-TEST(AppSymbols, TheTextFontOfTheSameFileDrawsAsTheFileItself) {
-    QFile file(QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
-    if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "the icon font is not installed";
-    const QByteArray data = file.readAll();
-    const QRawFont opened = QRawFont::fromFont(symbols::font(22));
-    ASSERT_TRUE(opened.isValid());
-    if (opened.fontTable("head") != QRawFont(data, 22, QFont::PreferNoHinting).fontTable("head"))
-        GTEST_SKIP() << "the font database opened another copy of the icon font";
-    for (const int px : {22, 13, 24, 48}) {
-        const QRawFont fresh(data, px, QFont::PreferNoHinting);
-        QRawFont sized = opened;
-        sized.setPixelSize(px);
-        EXPECT_EQ(sized.ascent(), fresh.ascent()) << px;
-        EXPECT_EQ(sized.descent(), fresh.descent()) << px;
-        for (const QString& name : {QStringLiteral("home"), QStringLiteral("send"), QStringLiteral("language")}) {
-            const QList<quint32> glyphs = fresh.glyphIndexesForString(symbols::glyph(name));
-            ASSERT_EQ(glyphs.size(), 1) << name.toStdString();
-            EXPECT_EQ(sized.glyphIndexesForString(symbols::glyph(name)), glyphs);
-            EXPECT_EQ(sized.advancesForGlyphIndexes(glyphs), fresh.advancesForGlyphIndexes(glyphs)) << px;
-            EXPECT_EQ(sized.alphaMapForGlyph(glyphs[0]), fresh.alphaMapForGlyph(glyphs[0])) << px << " " << name.toStdString();
-        }
-    }
-}
+namespace {
+const char* const kIconFontFile = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
-TEST(AppSymbols, ASymbolFontSetToASizeDrawsAsOneOpenedAtIt) {
-    QFile file(QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
-    if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "the icon font is not installed";
-    const QByteArray data = file.readAll();
-    const QRawFont first(data, 18, QFont::PreferNoHinting);
-    for (const int px : {13, 22, 24, 33, 48}) {
-        const QRawFont fresh(data, px, QFont::PreferNoHinting);
+// `first` set to each size draws as the icon font's file opened afresh at that size: the
+// same glyphs, advances, metrics and pixels.
+void expectSizesDrawAsTheFile(const QRawFont& first, const QByteArray& file, std::initializer_list<int> sizes) {
+    for (const int px : sizes) {
+        const QRawFont fresh(file, px, QFont::PreferNoHinting);
         QRawFont sized = first;
         sized.setPixelSize(px);
         EXPECT_EQ(sized.ascent(), fresh.ascent()) << px;
@@ -191,4 +164,27 @@ TEST(AppSymbols, ASymbolFontSetToASizeDrawsAsOneOpenedAtIt) {
             EXPECT_EQ(sized.alphaMapForGlyph(glyphs[0]), fresh.alphaMapForGlyph(glyphs[0])) << px << " " << name.toStdString();
         }
     }
+}
+}  // namespace
+
+// Symbols of every size come from one opened font set to that size: its glyphs and metrics
+// must be those of the font opened afresh at the size (as each size was before).
+TEST(AppSymbols, ASymbolFontSetToASizeDrawsAsOneOpenedAtIt) {
+    QFile file(QString::fromLatin1(kIconFontFile));
+    if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "the icon font is not installed";
+    const QByteArray data = file.readAll();
+    expectSizesDrawAsTheFile(QRawFont(data, 18, QFont::PreferNoHinting), data, {13, 22, 24, 33, 48});
+}
+
+// Painted symbols take the font a glyph label opened when it is the same file: it must draw
+// exactly as the file opened on its own, at its size and set to others.
+TEST(AppSymbols, TheTextFontOfTheSameFileDrawsAsTheFileItself) {
+    QFile file(QString::fromLatin1(kIconFontFile));
+    if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "the icon font is not installed";
+    const QByteArray data = file.readAll();
+    const QRawFont opened = QRawFont::fromFont(symbols::font(22));
+    ASSERT_TRUE(opened.isValid());
+    if (opened.fontTable("head") != QRawFont(data, 22, QFont::PreferNoHinting).fontTable("head"))
+        GTEST_SKIP() << "the font database opened another copy of the icon font";
+    expectSizesDrawAsTheFile(opened, data, {22, 13, 24, 48});
 }
