@@ -10,16 +10,11 @@ runs="${1:-10}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 cmake --build "$build" --target app_start_bench app_start_backend >/dev/null
 work=$(mktemp -d)
-# The backend of the restored session, in a process of its own as a real one is, on any core
-# (this script may be pinned to one).
-coproc BACKEND { exec taskset -c "0-$(( $(nproc --all) - 1 ))" "$build/app_start_backend"; }
-trap 'kill "$BACKEND_PID" 2>/dev/null || true; rm -rf "$work"' EXIT
-IFS= read -r -t 10 -u "${BACKEND[0]}" line || { echo "the start backend did not come up" >&2; exit 1; }
-export APP_START_BACKEND=${line#backend-url=}
+source "$root/bench/first_frame.bash"
+trap 'kill "${BACKEND_PID:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+start_backend "$build"
 cmake --build "$build" --target host_start_bare_window >/dev/null
 bare="$build/host_start_bare_window"
-
-source "$root/bench/first_frame.bash"
 
 # Medians, as the wall clock of one run swings with the machine's load; the CPU time to the
 # first frame varies far less.

@@ -1,4 +1,16 @@
-# Sourced by the start-up scripts (bench/app_start.sh, bench/host_start.sh).
+# Sourced by the start-up scripts (bench/app_start.sh, bench/host_start.sh,
+# bench/start_functions.sh).
+#   start_backend BUILD_DIR
+# Starts the restored session's backend (app_start_backend) in a process of its own, as a real
+# one is, on any core (the caller may be pinned to one), and exports its address as
+# APP_START_BACKEND. The caller's exit trap ends it: kill "$BACKEND_PID".
+start_backend() {
+    local line
+    coproc BACKEND { exec taskset -c "0-$(( $(nproc --all) - 1 ))" "$1/app_start_backend"; }
+    IFS= read -r -t 10 -u "${BACKEND[0]}" line || { echo "the start backend did not come up" >&2; exit 1; }
+    export APP_START_BACKEND=${line#backend-url=}
+}
+
 #   first_frame WORK COMMAND...
 # Runs COMMAND with a home, settings and runtime folder of its own under WORK and prints
 # "<wall ms from launch>/<CPU ms of the process, or - when it prints none>" at its first frame

@@ -16,10 +16,9 @@ relink() {
     cmake --build "$build" --target app_start_bench app_libraries >/dev/null
 }
 cmake --build "$build" --target app_start_backend >/dev/null
-coproc BACKEND { exec "$build/app_start_backend"; }
-trap 'kill "$BACKEND_PID" 2>/dev/null || true; relink ON; rm -rf "$work"' EXIT
-IFS= read -r -t 10 -u "${BACKEND[0]}" line || { echo "the start backend did not come up" >&2; exit 1; }
-export APP_START_BACKEND=${line#backend-url=}
+source "$root/bench/first_frame.bash"
+trap 'kill "${BACKEND_PID:-}" 2>/dev/null || true; relink ON; rm -rf "$work"' EXIT
+start_backend "$build"
 relink OFF
 for mode in signin restore; do
     env HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \

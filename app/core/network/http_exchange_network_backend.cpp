@@ -21,6 +21,10 @@ json::Value parseBody(const QByteArray& raw) {
     return parsed.ok() ? parsed.value : json::Value();
 }
 
+// Deletes the reply (later, as Qt asks) when the exchange that sent it ends.
+using ReplyOwner = std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)>;
+ReplyOwner ownReply(QNetworkReply* reply) { return ReplyOwner(reply, [](QNetworkReply* r) { r->deleteLater(); }); }
+
 int pick(int perRequest, int client) { return perRequest >= 0 ? perRequest : client; }
 qint64 pickCap(qint64 perRequest, qint64 client) { return perRequest >= 0 ? perRequest : client; }
 
@@ -70,7 +74,7 @@ QCoro::Task<HttpResponse> QtHttpExchange::send(HttpOptions options, HttpRequest 
     } else {
         reply = nam_.sendCustomRequest(nr, req.method);
     }
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    const ReplyOwner owner = ownReply(reply);
 
     // Our own timers, so a connect, send and receive time-out are told apart (Qt's
     // transfer time-out is one inactivity limit for everything).
@@ -207,7 +211,7 @@ public:
         QNetworkRequest nr{QUrl(url.trimmed())};
         nr.setTransferTimeout(timeoutMs);
         QNetworkReply* reply = nam_.get(nr);
-        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+        const ReplyOwner owner = ownReply(reply);
         const std::shared_ptr<CappedReply> capped = capReplyBytes(reply, capBytes);
         co_await reply;
         co_return settleTransfer(reply, req, capped.get());
@@ -224,7 +228,7 @@ public:
         device->open(QIODevice::ReadOnly);
         QNetworkReply* reply = nam_.put(nr, device);
         device->setParent(reply);
-        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+        const ReplyOwner owner = ownReply(reply);
         co_await reply;
         settleTransfer(reply, req);
     }
