@@ -6,8 +6,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "host/host_paths.h"
+
 namespace host {
-QString dataFolder();
 
 QIcon programIcon() {
     static const QIcon icon = [] {

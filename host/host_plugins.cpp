@@ -5,9 +5,9 @@
 #include <QStandardPaths>
 
 #include "engine/engine.h"
+#include "host/host_paths.h"
 
 namespace host {
-QString dataFolder();
 
 namespace {
 

@@ -7,15 +7,12 @@
 #include <cstdio>
 
 #include "host/command_line.h"
+#include "host/host_paths.h"
 #include "host/host_window.h"
 #include "host/process_settings.h"
 #include "host/quit_signals.h"
 #include "host/single_instance.h"
 #include "host/window_placement.h"
-
-namespace host {
-QString dataFolder();
-}
 
 int main(int argc, char** argv) {
     // Arguments are read before Qt takes its own (-platform and the like) out of argv.

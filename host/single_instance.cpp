@@ -8,8 +8,9 @@
 
 #include <functional>
 
+#include "host/host_paths.h"
+
 namespace host {
-QString dataFolder();
 
 namespace {
 

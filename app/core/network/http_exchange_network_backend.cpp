@@ -25,6 +25,18 @@ json::Value parseBody(const QByteArray& raw) {
 using ReplyOwner = std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)>;
 ReplyOwner ownReply(QNetworkReply* reply) { return ReplyOwner(reply, [](QNetworkReply* r) { r->deleteLater(); }); }
 
+// The checks every finished exchange ends with, after its own: a failed connection (Qt's
+// network-layer and proxy codes, below 200, even when a partial reply had begun), no reply at
+// all, or a status outside 2xx throws.
+void requireAnswered(QNetworkReply::NetworkError error, const QString& message, const HttpRequest& req,
+                     std::optional<HttpResponse>& response) {
+    if (error != QNetworkReply::NoError && int(error) < 200)
+        throw HttpFailure(HttpFailure::Kind::ConnectionError, req, std::move(response), message);
+    if (!response) throw HttpFailure(HttpFailure::Kind::ConnectionError, req, std::nullopt, message);
+    if (response->status < 200 || response->status > 299)
+        throw HttpFailure(HttpFailure::Kind::BadResponse, req, std::move(response), message);
+}
+
 int pick(int perRequest, int client) { return perRequest >= 0 ? perRequest : client; }
 qint64 pickCap(qint64 perRequest, qint64 client) { return perRequest >= 0 ? perRequest : client; }
 
@@ -159,13 +171,7 @@ QCoro::Task<HttpResponse> QtHttpExchange::send(HttpOptions options, HttpRequest 
         throw HttpFailure(HttpFailure::Kind::BadResponse, std::move(req), std::move(response), message);
     if (error == QNetworkReply::OperationCanceledError)
         throw HttpFailure(HttpFailure::Kind::Cancelled, std::move(req), std::move(response), message);
-    // Network-layer and proxy errors (Qt's codes below 200): the connection failed,
-    // even when a partial reply had begun.
-    if (error != QNetworkReply::NoError && int(error) < 200)
-        throw HttpFailure(HttpFailure::Kind::ConnectionError, std::move(req), std::move(response), message);
-    if (!response) throw HttpFailure(HttpFailure::Kind::ConnectionError, std::move(req), std::nullopt, message);
-    if (response->status < 200 || response->status > 299)
-        throw HttpFailure(HttpFailure::Kind::BadResponse, std::move(req), std::move(response), message);
+    requireAnswered(error, message, req, response);
     co_return std::move(*response);
 }
 
@@ -194,11 +200,7 @@ QByteArray settleTransfer(QNetworkReply* reply, const HttpRequest& req, CappedRe
     if (tooLarge) throw HttpFailure(HttpFailure::Kind::BadResponse, req, std::move(response), QStringLiteral("reply too large"));
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         throw HttpFailure(HttpFailure::Kind::ReceiveTimeout, req, std::move(response), message);
-    if (error != QNetworkReply::NoError && int(error) < 200)
-        throw HttpFailure(HttpFailure::Kind::ConnectionError, req, std::move(response), message);
-    if (!response) throw HttpFailure(HttpFailure::Kind::ConnectionError, req, std::nullopt, message);
-    if (response->status < 200 || response->status > 299)
-        throw HttpFailure(HttpFailure::Kind::BadResponse, req, std::move(response), message);
+    requireAnswered(error, message, req, response);
     return body;
 }
 
