@@ -10,11 +10,17 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ ! -f "$build/build.ninja" ]; then
   echo "configuring a new build in $build ..."
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" "$@" >/dev/null
-# A build folder from before the file lists: each target's AUTOMOC reads its list once.
-find "$build" -path "*_autogen/deps" 2>/dev/null | while read -r deps; do
-  grep -q "_file_set.h" "$deps" || rm -f "$(dirname "$deps")/timestamp"
-done
+configure=(-S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" "$@")
+# Ninja configures again by itself when a CMake file or a globbed folder changes, so an
+# existing build folder configured with the same options needs no cmake run of its own.
+if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/.configured-with" 2>/dev/null)" != "${configure[*]}" ]; then
+  cmake "${configure[@]}" >/dev/null
+  # A build folder from before the file lists: each target's AUTOMOC reads its list once.
+  find "$build" -path "*_autogen/deps" 2>/dev/null | while read -r deps; do
+    grep -q "_file_set.h" "$deps" || rm -f "$(dirname "$deps")/timestamp"
+  done
+  echo "${configure[*]}" >"$build/.configured-with"
+fi
 targets=()
 for t in ${TARGETS:-}; do targets+=(--target "$t"); done
 cmake --build "$build" -j "${JOBS:-$(nproc)}" "${targets[@]}"

@@ -19,6 +19,11 @@ PKGS=(
 # Debian (one that carries its own npm) is used as it is.
 command -v node >/dev/null || PKGS+=(nodejs)
 command -v npm >/dev/null || PKGS+=(npm)
+# What the last full check saw: this list and the package database. When neither changed,
+# nothing can be missing, and the thirty package look-ups are skipped.
+stamp_dir="${XDG_CACHE_HOME:-$HOME/.cache}/corvelpay-deps"
+current_stamp() { echo "$(printf '%s\n' "${PKGS[@]}" | sha1sum | cut -c1-40) $(stat -c %Y /var/lib/dpkg/status 2>/dev/null || echo 0)"; }
+if [ -f "$stamp_dir/stamp" ] && [ "$(cat "$stamp_dir/stamp")" = "$(current_stamp)" ]; then exit 0; fi
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -29,3 +34,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+mkdir -p "$stamp_dir"
+# Read again after an install, which changes the package database.
+current_stamp >"$stamp_dir/stamp"

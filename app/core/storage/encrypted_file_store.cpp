@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 #include "app/core/storage/file_key_source.h"
 #include "app/core/storage/keychain_key_source.h"
@@ -202,6 +203,11 @@ QCoro::Task<> EncryptedFileStore::writeBatch(StoreBatch batch) {
     co_await ensureLoaded();
     QPointer<EncryptedFileStore> self(this);
     QFuture<StoreJobResult> job = QtConcurrent::run(&worker_, saveStoreJob, disk_, std::move(batch));
+    // The answer always comes from the event loop, never inside the call that asked for the
+    // save, however fast the worker was: what a caller reads right after asking is the same
+    // on a slow machine and a fast one.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!self) storeFailClosed();
     const StoreJobResult saved = co_await job;
     if (!self) storeFailClosed();
     adopt(saved.values, saved.generation);  // after a failure, what is still on disk
