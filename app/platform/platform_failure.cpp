@@ -5,13 +5,13 @@
 
 namespace platform {
 
-void reportPlatformFailure(const std::exception& error, const std::source_location& at) {
+void reportPlatformFailure(const std::exception& error, const FailurePlace& at) {
     // The reporter keeps only the source path and line of this text, never the detail.
-    const QString frame = QString::fromUtf8(at.file_name()) + QLatin1Char(':') + QString::number(at.line());
+    const QString frame = QString::fromUtf8(at.file) + QLatin1Char(':') + QString::number(at.line);
     ClientErrorReporter::report(error, frame, ClientErrorReporter::Kind::Platform);
 }
 
-void throwServiceFailure(const QString& detail, const std::source_location& at) {
+void throwServiceFailure(const QString& detail, const FailurePlace& at) {
     PlatformError error(QString::fromLatin1(codes::kFailed), detail);
     reportPlatformFailure(error, at);
     throw error;

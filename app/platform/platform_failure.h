@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <exception>
-#include <source_location>
 #include <stdexcept>
 
 namespace platform {
@@ -18,10 +17,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The source place of a call, taken where the call is written. Built on the compilers'
+// own builtins: clang 14 with Debian's C++ library has no usable std::source_location.
+struct FailurePlace {
+    const char* file = "";
+    int line = 0;
+    static constexpr FailurePlace current(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+        return FailurePlace{file, line};
+    }
+};
+
 // Reports `error` with the place it happened as its frame.
-void reportPlatformFailure(const std::exception& error, const std::source_location& at = std::source_location::current());
+void reportPlatformFailure(const std::exception& error, const FailurePlace& at = FailurePlace::current());
 
 // Reports, then throws PlatformError "failed" with `detail` (which stays on the device).
-[[noreturn]] void throwServiceFailure(const QString& detail, const std::source_location& at = std::source_location::current());
+[[noreturn]] void throwServiceFailure(const QString& detail, const FailurePlace& at = FailurePlace::current());
 
 }  // namespace platform

@@ -28,7 +28,7 @@ QString defaultRoot() {
     return QDir(base).filePath(QStringLiteral("private"));
 }
 
-[[noreturn]] void failPrivate(const QString& what, const std::source_location& at = std::source_location::current()) {
+[[noreturn]] void failPrivate(const QString& what, const FailurePlace& at = FailurePlace::current()) {
     throwServiceFailure(what, at);
 }
 

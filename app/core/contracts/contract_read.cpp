@@ -286,6 +286,162 @@ std::optional<qint64> ContractRead::intOrNullOf(const json::Value& v) {
     return std::nullopt;
 }
 
+std::optional<QString> ContractRead::trimmedOf(const json::Value& v) {
+    if (!v.isString()) return std::nullopt;
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return t;
+}
+
+QString ContractRead::anyTextOf(const json::Value& v, const QString& fallback) {
+    if (v.isNull()) return fallback;
+    if (v.isArray() || v.isObject()) return QString::fromUtf8(json::serialize(v));
+    return strOrNullOf(v).value_or(fallback);
+}
+
+std::vector<json::Object> ContractRead::objectsOf(const json::Value& v) {
+    std::vector<json::Object> out;
+    if (!v.isArray()) return out;
+    out.reserve(v.toArray().size());
+    for (const json::Value& e : v.toArray())
+        if (e.isObject()) out.push_back(e.toObject());
+    return out;
+}
+
+const json::Object& ContractRead::objectOrEmptyOf(const json::Value& v) {
+    static const json::Object empty;
+    return v.isObject() ? v.toObject() : empty;
+}
+
+namespace {
+
+// The widest instant a reply's date-time may name: 8.64e15 ms either side of the epoch.
+constexpr qint64 kMaxEpochMs = 8'640'000'000'000'000LL;
+
+// A real cut toward zero and held to 64 bits; nothing when it is not finite.
+std::optional<qint64> heldReal(double d) {
+    if (!std::isfinite(d)) return std::nullopt;
+    const double t = std::trunc(d);
+    // 2^63 is exact as a double; below it every truncated double converts without loss.
+    constexpr double kTwo63 = 9223372036854775808.0;
+    if (t >= kTwo63) return std::numeric_limits<qint64>::max();
+    if (t <= -kTwo63) return std::numeric_limits<qint64>::min();
+    return qint64(t);
+}
+
+std::optional<qint64> heldWholeText(const QString& text, bool& refused) {
+    if (const std::optional<qint64> n = ContractRead::integerTextOf(text)) return n;
+    // A decimal, or an integer too long for 64 bits, read as a real.
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (!ok) {
+        const QString lower = text.toLower();
+        if (lower == u"nan" || lower == u"infinity" || lower == u"-infinity") refused = true;
+        return std::nullopt;
+    }
+    const std::optional<qint64> n = heldReal(d);
+    if (!n) refused = true;
+    return n;
+}
+
+}  // namespace
+
+const json::Value& ContractRead::firstOf(const json::Value& obj, std::initializer_list<const char*> keys) {
+    static const json::Value none;
+    for (const char* k : keys) {
+        const json::Value& v = obj[k];
+        if (!v.isNull()) return v;
+    }
+    return none;
+}
+
+const json::Value& ContractRead::firstOf(const json::Object& obj, std::initializer_list<const char*> keys) {
+    static const json::Value none;
+    for (const char* k : keys)
+        if (const json::Value* v = obj.find(k); v && !v->isNull()) return *v;
+    return none;
+}
+
+std::optional<bool> ContractRead::decidedOf(const json::Value& v) {
+    if (v.isBool()) return v.toBool();
+    if (v.isNumber()) return v.toDouble().value_or(0) != 0;
+    if (v.isString()) {
+        const QString t = v.toString().trimmed().toLower();
+        if (t == u"true" || t == u"1" || t == u"yes") return true;
+        if (t == u"false" || t == u"0" || t == u"no") return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> ContractRead::heldWholeOf(const json::Value& v, bool& refused) {
+    if (v.isNumber()) {
+        if (auto i = v.toInt64()) return *i;
+        const std::optional<qint64> n = heldReal(v.toDouble().value_or(std::numeric_limits<double>::quiet_NaN()));
+        if (!n) refused = true;
+        return n;
+    }
+    if (v.isString()) return heldWholeText(v.toString().trimmed(), refused);
+    return std::nullopt;
+}
+
+std::optional<qint64> ContractRead::integerTextOf(QStringView input) {
+    static const QRegularExpression intRe(QStringLiteral("^([+-]?)(?:0[xX]([0-9a-fA-F]+)|([0-9]+))$"));
+    const QRegularExpressionMatch m = intRe.match(input.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    const bool negative = m.capturedView(1) == u"-";
+    if (m.capturedView(2).isEmpty()) return digitsToInt64(m.capturedView(3), negative);
+    bool ok = false;
+    const qint64 v = m.captured(2).toLongLong(&ok, 16);
+    if (!ok) return std::nullopt;
+    return negative ? -v : v;
+}
+
+std::optional<QDateTime> ContractRead::isoInstantOf(const QString& input) {
+    static const QRegularExpression re(QStringLiteral(
+        "^([+-]?\\d{4,6})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):?(\\d{2})(?::?(\\d{2})(?:[.,](\\d+))?)?)?\\s*(Z|z|[+-]\\d{2}(?::?\\d{2})?)?$"));
+    const QRegularExpressionMatch m = re.match(input);
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid()) return std::nullopt;
+    int ms = 0;
+    if (m.hasCaptured(7) && !m.capturedView(7).isEmpty()) ms = m.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt();
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
+    if (!time.isValid()) return std::nullopt;
+    const QString zone = m.captured(8);
+    if (zone.isEmpty()) return QDateTime(date, time);  // local time
+    QDateTime utc(date, time, QTimeZone::utc());
+    if (zone.compare(QLatin1String("Z"), Qt::CaseInsensitive) != 0) {
+        const QString digits = QString(zone).remove(QLatin1Char(':'));
+        const int hours = digits.mid(1, 2).toInt();
+        const int minutes = digits.size() > 3 ? digits.mid(3, 2).toInt() : 0;
+        const int offset = (hours * 60 + minutes) * 60 * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
+        utc = utc.addSecs(-offset);
+    }
+    return utc;
+}
+
+std::optional<QDateTime> ContractRead::instantOf(const json::Value& v, bool& refused) {
+    if (v.isString()) return isoInstantOf(v.toString().trimmed());
+    if (!v.isNumber()) return std::nullopt;
+    const double d = v.toInt64() ? double(*v.toInt64()) : v.toDouble().value_or(std::numeric_limits<double>::quiet_NaN());
+    if (!std::isfinite(d)) {
+        refused = true;
+        return std::nullopt;
+    }
+    const double t = std::trunc(d);
+    const double ms = t <= 1e12 ? t * 1000.0 : t;
+    if (std::fabs(ms) > double(kMaxEpochMs)) {
+        refused = true;
+        return std::nullopt;
+    }
+    return QDateTime::fromMSecsSinceEpoch(qint64(ms), QTimeZone::utc());
+}
+
+std::optional<qint64> ContractRead::wholeOf(const json::Value& v) {
+    if (!v.isNumber()) return std::nullopt;
+    return v.isInteger() ? v.toInt64() : truncateRealText(v.numberText());
+}
+
 qint64 ContractRead::integer(const json::Object& json, QStringView key) { return intOrNull(json, key).value_or(0); }
 
 std::optional<bool> ContractRead::boolOrNull(const json::Object& json, QStringView key) { return boolOrNullOf(json.value(key)); }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <initializer_list>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -76,6 +77,9 @@ public:
     static std::optional<QString> strOrNullOf(const json::Value& v);
     static QString strOf(const json::Value& v) { return strOrNullOf(v).value_or(QString()); }
     static std::optional<qint64> intOrNullOf(const json::Value& v);
+    // A JSON number only, a fraction cut toward zero; nothing for any other kind and for a
+    // number that does not fit in 64 bits (1.5e21, 9223372036854775808, 1e308).
+    static std::optional<qint64> wholeOf(const json::Value& v);
     static qint64 integerOf(const json::Value& v) { return intOrNullOf(v).value_or(0); }
     static std::optional<bool> boolOrNullOf(const json::Value& v);
     static bool booleanOf(const json::Value& v) { return boolOrNullOf(v).value_or(false); }
@@ -86,6 +90,43 @@ public:
         if (!v.isObject()) return std::nullopt;
         return fromJson(v.toObject());
     }
+
+    // Loose forms over one value, which never refuse.
+    // Only the JSON value true; anything but the JSON value false.
+    static bool isTrueOf(const json::Value& v) { return v.isBool() && v.toBool(); }
+    static bool isNotFalseOf(const json::Value& v) { return !(v.isBool() && !v.toBool()); }
+    // A text that is not blank, trimmed.
+    static std::optional<QString> trimmedOf(const json::Value& v);
+    // The text form (strOrNullOf), a list or an object as its JSON text; `fallback` for null.
+    static QString anyTextOf(const json::Value& v, const QString& fallback = QString());
+    // The object elements of a list, in order; nothing for any other value.
+    static std::vector<json::Object> objectsOf(const json::Value& v);
+    // The object itself, else an empty one.
+    static const json::Object& objectOrEmptyOf(const json::Value& v);
+
+    // Forms for replies that spell numbers, flags and instants loosely, their keys in
+    // several spellings (snake_case, camelCase, synonyms).
+    // The first value present and not null among `keys`; null when none is.
+    static const json::Value& firstOf(const json::Value& obj, std::initializer_list<const char*> keys);
+    static const json::Value& firstOf(const json::Object& obj, std::initializer_list<const char*> keys);
+    // A boolean; a number is true unless 0; "true"/"1"/"yes" and "false"/"0"/"no" (any
+    // case, blanks around); nothing for anything else.
+    static std::optional<bool> decidedOf(const json::Value& v);
+    // A number cut toward zero and held to the ends of 64 bits; a text of a decimal or
+    // "0x" hexadecimal integer, else of a decimal real, cut and held likewise. NaN and the
+    // infinities (numbers, or the texts "NaN", "Infinity", "-Infinity") set `refused`.
+    static std::optional<qint64> heldWholeOf(const json::Value& v, bool& refused);
+    // A text of an optional sign and decimal digits or "0x" and hexadecimal digits, blanks
+    // around allowed; nothing for anything else and for a value beyond 64 bits.
+    static std::optional<qint64> integerTextOf(QStringView text);
+    // An ISO 8601 text: a date, an optional time after "T" or a blank (colons optional) with
+    // any fraction, an optional zone ("Z", "+02", "+0200", "+02:00"); a zone gives UTC, none
+    // local time.
+    static std::optional<QDateTime> isoInstantOf(const QString& text);
+    // An ISO 8601 text as isoInstantOf, or an epoch number: seconds up to 1e12,
+    // milliseconds above. A number that is not finite or lies beyond 8.64e15 ms from the
+    // epoch sets `refused`.
+    static std::optional<QDateTime> instantOf(const json::Value& v, bool& refused);
 
     // The same readers over a value; a value that is not an object reads as empty.
     static std::optional<QString> strOrNull(const json::Value& json, QStringView key) { return strOrNull(json.toObject(), key); }
@@ -104,4 +145,50 @@ public:
     static std::optional<json::Object> map(const json::Value& json) { return map(json.toObject()); }
     static json::Array raws(const json::Value& json) { return raws(json.toObject()); }
 
+};
+
+// Readers for records whose fields each have one kind: absent or null gives nothing, and a
+// value of another kind is refused through `Refuse(key)`, which throws the record's own error.
+template <void (*Refuse)(QStringView key)>
+struct StrictRead {
+    static std::optional<QString> text(const json::Object& o, QStringView key) {
+        const json::Value& v = o.value(key);
+        if (v.isNull()) return std::nullopt;
+        if (!v.isString()) Refuse(key);
+        return v.toString();
+    }
+    // A number, a fraction cut toward zero; one beyond 64 bits is refused too.
+    static std::optional<qint64> whole(const json::Object& o, QStringView key) {
+        const json::Value& v = o.value(key);
+        if (v.isNull()) return std::nullopt;
+        const std::optional<qint64> n = ContractRead::wholeOf(v);
+        if (!n) Refuse(key);
+        return n;
+    }
+    static std::optional<double> real(const json::Object& o, QStringView key) {
+        const json::Value& v = o.value(key);
+        if (v.isNull()) return std::nullopt;
+        if (!v.isNumber()) Refuse(key);
+        return v.toDouble();
+    }
+    static std::optional<bool> flag(const json::Object& o, QStringView key) {
+        const json::Value& v = o.value(key);
+        if (v.isNull()) return std::nullopt;
+        if (!v.isBool()) Refuse(key);
+        return v.toBool();
+    }
+    // The list itself; an empty one when absent or null.
+    static const json::Array& list(const json::Object& o, QStringView key) {
+        static const json::Array empty;
+        const json::Value& v = o.value(key);
+        if (v.isNull()) return empty;
+        if (!v.isArray()) Refuse(key);
+        return v.isArray() ? v.toArray() : empty;
+    }
+    // The object itself; an empty one when absent or null.
+    static const json::Object& object(const json::Object& o, QStringView key) {
+        const json::Value& v = o.value(key);
+        if (!v.isNull() && !v.isObject()) Refuse(key);
+        return ContractRead::objectOrEmptyOf(v);
+    }
 };

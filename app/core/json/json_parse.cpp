@@ -14,8 +14,6 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -788,36 +786,64 @@ thread_local ParseScratch parseScratch;
 constexpr std::size_t kKeptText = std::size_t(4) << 20;
 constexpr std::size_t kKeptValues = std::size_t(1) << 16;
 
-using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
-
-void write(Writer& w, const Value& v) {
-    switch (v.type()) {
-    case Value::Type::Null: w.Null(); break;
-    case Value::Type::Bool: w.Bool(v.toBool()); break;
-    case Value::Type::Number: {
-        const QByteArrayView t = v.numberView();
-        w.RawValue(t.data(), rapidjson::SizeType(t.size()), rapidjson::kNumberType);
-        break;
-    }
-    case Value::Type::String: {
-        const QByteArray u = v.toString().toUtf8();
-        w.String(u.constData(), rapidjson::SizeType(u.size()));
-        break;
-    }
-    case Value::Type::Array:
-        w.StartArray();
-        for (const auto& e : v.toArray()) write(w, e);
-        w.EndArray();
-        break;
-    case Value::Type::Object:
-        w.StartObject();
-        for (const auto& [k, e] : v.toObject()) {
-            const QByteArray u = k.toUtf8();
-            w.Key(u.constData(), rapidjson::SizeType(u.size()));
-            write(w, e);
+// Writes as RapidJSON's writer did (the same escapes, UTF-8 kept as it is), straight into
+// the output: its writer keeps a level stack that starts out as a null pointer and is offset
+// before its first push.
+void appendQuoted(QByteArray& out, const QByteArray& utf8) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out.append('"');
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (u) {
+        case '"': out.append("\\\"", 2); break;
+        case '\\': out.append("\\\\", 2); break;
+        case '\b': out.append("\\b", 2); break;
+        case '\f': out.append("\\f", 2); break;
+        case '\n': out.append("\\n", 2); break;
+        case '\r': out.append("\\r", 2); break;
+        case '\t': out.append("\\t", 2); break;
+        default:
+            if (u < 0x20) {
+                const char esc[6] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 0xF]};
+                out.append(esc, 6);
+            } else {
+                out.append(c);
+            }
         }
-        w.EndObject();
+    }
+    out.append('"');
+}
+
+void write(QByteArray& out, const Value& v) {
+    switch (v.type()) {
+    case Value::Type::Null: out.append("null", 4); break;
+    case Value::Type::Bool: v.toBool() ? out.append("true", 4) : out.append("false", 5); break;
+    case Value::Type::Number: out.append(v.numberView()); break;
+    case Value::Type::String: appendQuoted(out, v.toString().toUtf8()); break;
+    case Value::Type::Array: {
+        out.append('[');
+        bool first = true;
+        for (const auto& e : v.toArray()) {
+            if (!first) out.append(',');
+            first = false;
+            write(out, e);
+        }
+        out.append(']');
         break;
+    }
+    case Value::Type::Object: {
+        out.append('{');
+        bool first = true;
+        for (const auto& [k, e] : v.toObject()) {
+            if (!first) out.append(',');
+            first = false;
+            appendQuoted(out, k.toUtf8());
+            out.append(':');
+            write(out, e);
+        }
+        out.append('}');
+        break;
+    }
     }
 }
 
@@ -898,10 +924,9 @@ ParseResult parse(QByteArrayView text) {
 }
 
 QByteArray serialize(const Value& v) {
-    rapidjson::StringBuffer buf;
-    Writer w(buf);
-    write(w, v);
-    return QByteArray(buf.GetString(), qsizetype(buf.GetSize()));
+    QByteArray out;
+    write(out, v);
+    return out;
 }
 
 }  // namespace json

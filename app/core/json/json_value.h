@@ -33,10 +33,13 @@ struct KeptKeys {
     const char* end = nullptr;
     const QChar* const* starts = nullptr;
     int idOf(const QChar* chars, qsizetype size) const {
-        const char* p = reinterpret_cast<const char*>(chars);
-        if (p < begin + 8 || p >= end) return -1;
+        // As addresses: before any key is kept there is no store, and an offset from its
+        // null start would be undefined.
+        const auto p = reinterpret_cast<std::uintptr_t>(chars);
+        const auto first = reinterpret_cast<std::uintptr_t>(begin);
+        if (first == 0 || p < first + 8 || p >= reinterpret_cast<std::uintptr_t>(end)) return -1;
         std::uint32_t header[2];
-        std::memcpy(header, p - 8, sizeof header);
+        std::memcpy(header, reinterpret_cast<const char*>(chars) - 8, sizeof header);
         if (header[0] >= kKeptKeys || header[1] != std::uint32_t(size) || starts[header[0]] != chars) return -1;
         return int(header[0]);
     }

@@ -2,6 +2,8 @@
 
 #include <QTimeZone>
 
+#include <limits>
+
 #include "app/core/contracts/contract_read.h"
 
 namespace {
@@ -266,6 +268,87 @@ TEST(ContractReadTest, ValueOverloadsReadNonObjectsAsEmpty) {
     const json::Value list = json::parse("[1]").value;
     EXPECT_EQ(ContractRead::integer(list, u"n"), 0);
     EXPECT_EQ(ContractRead::str(json::Value(), u"n"), QString());
+}
+
+
+// The one integer reader every feature's records go through: numbers beyond 64 bits, as
+// numbers or as texts, give nothing (a cast of such a real to an integer is undefined).
+struct WholeCase {
+    const char* json;
+    std::optional<qint64> whole;    // wholeOf: numbers only
+    std::optional<qint64> integer;  // intOrNullOf: numbers and decimal texts
+};
+
+class OutOfRangeTest : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(OutOfRangeTest, GivesNothingBeyondSixtyFourBits) {
+    const WholeCase& c = GetParam();
+    const json::Value v = contractObj(c.json).value(u"n");
+    EXPECT_EQ(ContractRead::wholeOf(v), c.whole) << c.json;
+    EXPECT_EQ(ContractRead::intOrNullOf(v), c.integer) << c.json;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutOfRangeTest,
+    ::testing::Values(WholeCase{R"({"n": 1.5e21})", std::nullopt, std::nullopt},
+                      WholeCase{R"({"n": -9.2e78})", std::nullopt, std::nullopt},
+                      WholeCase{R"({"n": 9223372036854775808})", std::nullopt, std::nullopt},
+                      WholeCase{R"({"n": "9223372036854775808"})", std::nullopt, std::nullopt},
+                      WholeCase{R"({"n": 1e308})", std::nullopt, std::nullopt},
+                      WholeCase{R"({"n": -12.9})", -12, -12},
+                      WholeCase{R"({"n": "12"})", std::nullopt, 12},
+                      WholeCase{R"({"n": true})", std::nullopt, std::nullopt}));
+
+
+// The loose forms: numbers held to 64 bits rather than refused, flags in words, instants
+// as text or epoch numbers.
+struct LooseCase {
+    const char* json;
+    std::optional<qint64> held;
+    bool heldRefused;
+    std::optional<bool> decided;
+};
+
+class LooseFormsTest : public ::testing::TestWithParam<LooseCase> {};
+
+TEST_P(LooseFormsTest, HoldsNumbersAndDecidesFlags) {
+    const LooseCase& c = GetParam();
+    const json::Value v = contractObj(c.json).value(u"n");
+    bool refused = false;
+    EXPECT_EQ(ContractRead::heldWholeOf(v, refused), c.held) << c.json;
+    EXPECT_EQ(refused, c.heldRefused) << c.json;
+    EXPECT_EQ(ContractRead::decidedOf(v), c.decided) << c.json;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LooseFormsTest,
+    ::testing::Values(LooseCase{R"({"n": 1.5e21})", std::numeric_limits<qint64>::max(), false, true},
+                      LooseCase{R"({"n": -9.2e78})", std::numeric_limits<qint64>::min(), false, true},
+                      LooseCase{R"({"n": "99999999999999999999"})", std::numeric_limits<qint64>::max(), false, std::nullopt},
+                      LooseCase{R"({"n": " 0x1F "})", 31, false, std::nullopt},
+                      LooseCase{R"({"n": "-7.9"})", -7, false, std::nullopt},
+                      LooseCase{R"({"n": "NaN"})", std::nullopt, true, std::nullopt},
+                      LooseCase{R"({"n": 0})", 0, false, false},
+                      LooseCase{R"({"n": " Yes "})", std::nullopt, false, true},
+                      LooseCase{R"({"n": "no"})", std::nullopt, false, false},
+                      LooseCase{R"({"n": "maybe"})", std::nullopt, false, std::nullopt},
+                      LooseCase{R"({"n": false})", std::nullopt, false, false}));
+
+TEST(LooseInstants, FromTextAndEpochNumbers) {
+    bool refused = false;
+    const auto sec = ContractRead::instantOf(contractObj(R"({"t": 1700000000})").value(u"t"), refused);
+    const auto ms = ContractRead::instantOf(contractObj(R"({"t": 1700000000000})").value(u"t"), refused);
+    ASSERT_TRUE(sec && ms);
+    EXPECT_EQ(*sec, *ms);
+    EXPECT_FALSE(refused);
+    const auto iso = ContractRead::instantOf(contractObj(R"({"t": "2026-06-20 09:30:00.123456+02:00"})").value(u"t"), refused);
+    ASSERT_TRUE(iso);
+    EXPECT_EQ(iso->toUTC(), QDateTime(QDate(2026, 6, 20), QTime(7, 30, 0, 123), QTimeZone::utc()));
+    EXPECT_FALSE(ContractRead::instantOf(contractObj(R"({"t": 1e300})").value(u"t"), refused));
+    EXPECT_TRUE(refused);
+    const json::Value obj = json::parse(R"({"a": null, "b": 0, "c": 1})").value;
+    EXPECT_EQ(ContractRead::firstOf(obj, {"a", "b", "c"}).toInt64(), 0);
+    EXPECT_TRUE(ContractRead::firstOf(obj, {"a", "z"}).isNull());
 }
 
 }  // namespace

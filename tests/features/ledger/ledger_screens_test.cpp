@@ -239,6 +239,22 @@ TEST(LedgerExcerpts, BoxChoiceAndLabels) {
     RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 
+// A huge excerpt from a server draws a bubble's worth of items and counts the rest.
+TEST(LedgerExcerpts, DrawsACappedNumberOfItemsAndCountsTheRest) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    QByteArray text = R"({"items":[)";
+    for (int i = 0; i < 5000; ++i) text += (i ? "," : "") + QByteArray(R"({"sender_name":"S","body":"hi"})");
+    text += "]}";
+    std::unique_ptr<ChatExcerptBox> box(ChatExcerptBox::fromMessageExcerpt(json::parse(text).value, QStringLiteral("k")));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("ledgerExcerptCount"))->text(), QStringLiteral("5000 messages"));
+    const QLabel* more = box->findChild<QLabel*>(QStringLiteral("drawnRowsMore"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->text(), QStringLiteral("and 4950 more"));
+    EXPECT_LT(box->findChildren<QLabel*>().size(), 200);
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
 }  // namespace
 
 #include "app/app_modules.h"

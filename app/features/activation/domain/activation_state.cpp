@@ -1,4 +1,5 @@
 #include "app/features/activation/domain/activation_state.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <cmath>
 
@@ -49,12 +50,7 @@ std::optional<qint64> activationIntLiteral(QString text) {
 
 qint64 activationIntOrZero(const json::Value& v) {
     if (v.isNull()) return 0;
-    if (v.isNumber()) {
-        if (auto i = v.toInt64()) return *i;
-        const double d = v.toDouble().value_or(0);
-        if (!std::isfinite(d)) return 0;
-        return static_cast<qint64>(std::trunc(d));
-    }
+    if (v.isNumber()) return ContractRead::wholeOf(v).value_or(0);
     QString text;
     if (v.isString()) text = v.toString();
     else if (v.isBool()) text = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");

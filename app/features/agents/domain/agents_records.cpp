@@ -1,4 +1,5 @@
 #include "app/features/agents/domain/agents_records.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,11 +30,7 @@ std::optional<double> asDouble(const json::Value& v) {
 
 qint64 asInt(const json::Value& v) {
     if (v.isNumber()) {
-        if (auto i = v.toInt64()) return *i;
-        const double d = v.toDouble().value_or(0);
-        // Beyond 64 bits or not finite: nothing sensible to count.
-        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return 0;
-        return qint64(std::trunc(d));
+        return ContractRead::wholeOf(v).value_or(0);
     }
     if (!v.isString()) return 0;
     bool ok = false;

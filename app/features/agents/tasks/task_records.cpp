@@ -1,4 +1,5 @@
 #include "app/features/agents/tasks/task_records.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <cmath>
 
@@ -83,11 +84,7 @@ namespace tasks {
 
 std::optional<qint64> wholeNumber(const json::Value& v) {
     if (v.isNumber()) {
-        if (auto i = v.toInt64()) return *i;
-        const double d = v.toDouble().value_or(NAN);
-        // Beyond 64 bits or not finite: no size to speak of.
-        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return std::nullopt;
-        return qint64(std::trunc(d));
+        return ContractRead::wholeOf(v);
     }
     if (!v.isString()) return std::nullopt;
     bool ok = false;

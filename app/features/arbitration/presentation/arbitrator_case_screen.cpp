@@ -1,4 +1,5 @@
 #include "app/features/arbitration/presentation/arbitrator_case_screen.h"
+#include "app/core/widgets/drawn_rows.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -94,10 +95,11 @@ QWidget* buildDisputeFileView(const DisputeFile& file, std::shared_ptr<DisputeMe
     }
     auto* messages = new DomainPanel(tr2(QStringLiteral("رسائل الطرفين"), QStringLiteral("The parties' messages")));
     if (file.messages.empty()) messages->body()->addWidget(arbText(tr2(QStringLiteral("لا رسائل."), QStringLiteral("No messages.")), false, ArbTone::muted));
-    for (const DisputeMessageItem& m : file.messages) {
+    for (const DisputeMessageItem& m : drawnRows(file.messages)) {
         messages->body()->addWidget(arbText(arbRoleText(m.senderRole) + QStringLiteral(" · ") + arbDateText(m.createdAt), false, ArbTone::muted));
         messages->body()->addWidget(arbText(m.message));
     }
+    if (QLabel* more = moreRowsLabel(std::size(file.messages))) messages->body()->addWidget(more);
     col->addWidget(messages);
     auto* pictures = new DomainPanel(tr2(QStringLiteral("الأدلّة والصور"), QStringLiteral("Evidence and photos")));
     pictures->setObjectName(QStringLiteral("arbEvidence"));

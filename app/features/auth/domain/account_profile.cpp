@@ -1,6 +1,8 @@
 #include "app/features/auth/domain/account_profile.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -30,7 +32,9 @@ int accountProfileLevel(const json::Value& map) {
     if (!v.isNumber()) accountProfileRefuse("kyc_level", "not a number");
     const double d = v.toDouble().value_or(0);
     if (!std::isfinite(d)) accountProfileRefuse("kyc_level", "not a finite number");
-    return static_cast<int>(std::trunc(d));
+    // A level beyond what an int holds is no level at all.
+    const qint64 level = ContractRead::wholeOf(v).value_or(0);
+    return level >= std::numeric_limits<int>::min() && level <= std::numeric_limits<int>::max() ? int(level) : 0;
 }
 
 bool accountProfileFlag(const json::Value& map, const char* key) {

@@ -1,4 +1,5 @@
 #include "app/features/cashpoint/domain/ccash_read.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <cmath>
 
@@ -73,11 +74,7 @@ bool flagUnlessFalse(const json::Object& o, Keys keys) {
 }
 
 qint64 truncated(const json::Value& v, qint64 absent) {
-    if (!v.isNumber()) return absent;
-    if (const std::optional<qint64> i = v.toInt64()) return *i;
-    const std::optional<double> d = v.toDouble();
-    if (!d || !std::isfinite(*d) || std::fabs(*d) >= 9.2e18) return absent;
-    return qint64(std::trunc(*d));
+    return ContractRead::wholeOf(v).value_or(absent);
 }
 
 qint64 strictTruncated(const json::Object& o, const char* key, qint64 absent) {

@@ -1,4 +1,5 @@
 #include "app/features/company/domain/company_records.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <array>
 #include <utility>
@@ -30,13 +31,8 @@ std::optional<CompanyRole> companyRoleFromWire(QStringView wire) {
 namespace company_read {
 
 std::optional<QString> textForm(const json::Value& v) {
-    switch (v.type()) {
-    case json::Value::Type::Null: return std::nullopt;
-    case json::Value::Type::String: return v.toString();
-    case json::Value::Type::Number: return QString::fromLatin1(v.numberText());
-    case json::Value::Type::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default: return QString::fromUtf8(json::serialize(v));
-    }
+    if (v.isNull()) return std::nullopt;
+    return ContractRead::anyTextOf(v);
 }
 
 const json::Value* firstOf(const json::Object& o, std::initializer_list<const char*> keys) {
@@ -70,11 +66,7 @@ std::vector<json::Object> rows(const json::Value& payload, const char* listKey) 
     if (listKey) descend(listKey);
     descend("items");
     descend("rows");
-    std::vector<json::Object> out;
-    if (!at->isArray()) return out;
-    for (const json::Value& e : at->toArray())
-        if (e.isObject()) out.push_back(e.toObject());
-    return out;
+    return ContractRead::objectsOf(*at);
 }
 
 }  // namespace company_read

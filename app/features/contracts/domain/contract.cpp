@@ -1,9 +1,7 @@
 #include "app/features/contracts/domain/contract.h"
+#include "app/core/contracts/contract_read.h"
 
-#include <QRegularExpression>
-#include <QTimeZone>
-
-#include <cmath>
+#include <limits>
 #include <initializer_list>
 
 #include "app/features/contracts/domain/contracts_copy.h"
@@ -14,17 +12,14 @@ namespace {
 using ContractKeys = std::initializer_list<const char*>;
 
 const json::Value* contractReadPresent(const json::Object& o, const char* key) {
-    const json::Value* v = o.find(QString::fromLatin1(key));
-    if (!v || v->isNull()) return nullptr;
-    return v;
+    const json::Value& v = ContractRead::firstOf(o, {key});
+    return v.isNull() ? nullptr : &v;
 }
 
 // A scalar's text form: a number as written, a boolean as true/false.
 std::optional<QString> contractScalarText(const json::Value& v) {
-    if (v.isString()) return v.toString();
-    if (v.isNumber()) return QString::fromLatin1(v.numberText());
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return std::nullopt;
+    if (v.isArray() || v.isObject()) return std::nullopt;
+    return ContractRead::strOrNullOf(v);
 }
 
 std::optional<QString> contractReadStringOrNull(const json::Object& o, ContractKeys keys) {
@@ -43,37 +38,15 @@ QString contractReadString(const json::Object& o, ContractKeys keys) {
     return contractReadStringOrNull(o, keys).value_or(QString());
 }
 
-std::optional<qint64> contractParseIntText(const QString& raw) {
-    QString t = raw.trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    bool negative = false;
-    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) {
-        negative = t.startsWith(QLatin1Char('-'));
-        t = t.mid(1);
-    }
-    bool ok = false;
-    qint64 n = 0;
-    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-        const QString hex = t.mid(2);
-        static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]+$"));
-        if (!hexDigits.match(hex).hasMatch()) return std::nullopt;
-        n = hex.toLongLong(&ok, 16);
-    } else {
-        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-        if (!digits.match(t).hasMatch()) return std::nullopt;
-        n = t.toLongLong(&ok, 10);
-    }
-    if (!ok) return std::nullopt;
-    return negative ? -n : n;
-}
+std::optional<qint64> contractParseIntText(const QString& raw) { return ContractRead::integerTextOf(raw); }
 
 std::optional<int> contractReadIntOrNull(const json::Object& o, ContractKeys keys) {
     for (const char* key : keys) {
         const json::Value* v = contractReadPresent(o, key);
         if (!v) continue;
         if (v->isNumber()) {
-            if (auto exact = v->toInt64()) return int(*exact);
-            if (auto d = v->toDouble(); d && std::isfinite(*d)) return int(std::trunc(*d));
+            // A number beyond an int's range is read as absent.
+            if (auto n = ContractRead::wholeOf(*v); n && *n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max()) return int(*n);
             continue;
         }
         if (v->isString()) {
@@ -153,30 +126,7 @@ QString contractPriceText(const json::Object& o) {
 
 }  // namespace
 
-std::optional<QDateTime> contractParseDateTime(const QString& text) {
-    static const QRegularExpression iso(QStringLiteral(
-        R"(^([+-]?\d{4,6})-(\d\d)-(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?\s?(Z|z|[+-]\d\d(?::?\d\d)?)?)?$)"));
-    const QRegularExpressionMatch m = iso.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!date.isValid()) return std::nullopt;
-    int ms = 0;
-    if (!m.captured(7).isEmpty()) ms = (m.captured(7) + QStringLiteral("000")).left(3).toInt();
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
-    if (!time.isValid()) return std::nullopt;
-    const QString zone = m.captured(8);
-    if (zone.isEmpty()) return QDateTime(date, time, Qt::LocalTime);
-    QDateTime utc(date, time, Qt::UTC);
-    if (zone.compare(QLatin1String("Z"), Qt::CaseInsensitive) != 0) {
-        QString digits = zone.mid(1);
-        digits.remove(QLatin1Char(':'));
-        const int hours = digits.left(2).toInt();
-        const int minutes = digits.size() > 2 ? digits.mid(2, 2).toInt() : 0;
-        const int offset = (hours * 60 + minutes) * 60;
-        utc = utc.addSecs(zone.startsWith(QLatin1Char('-')) ? offset : -offset);
-    }
-    return utc;
-}
+std::optional<QDateTime> contractParseDateTime(const QString& text) { return ContractRead::isoInstantOf(text); }
 
 // Wire text and label of each status, in the enumeration's order.
 const FeatureCopyRow kContractStatusRows[] = {

@@ -1,4 +1,5 @@
 #include "app/features/creator_market/domain/creator_records.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <QUrl>
 
@@ -12,21 +13,13 @@
 namespace creator_read {
 
 std::optional<QString> s(const json::Value& v) {
-    switch (v.type()) {
-        case json::Value::Type::Null: return std::nullopt;
-        case json::Value::Type::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        case json::Value::Type::Number: return QString::fromLatin1(v.numberView());
-        case json::Value::Type::String: return v.toString();
-        default: return QString::fromUtf8(json::serialize(v));
-    }
+    if (v.isNull()) return std::nullopt;
+    return ContractRead::anyTextOf(v);
 }
 
 qint64 i(const json::Value& v) {
     if (v.isNumber()) {
-        if (auto n = v.toInt64()) return *n;
-        const double dv = v.toDouble().value_or(0.0);
-        if (!std::isfinite(dv) || std::fabs(dv) >= 9.2e18) return 0;
-        return qint64(std::trunc(dv));
+        return ContractRead::wholeOf(v).value_or(0);
     }
     bool ok = false;
     const qint64 n = s(v).value_or(QString()).toLongLong(&ok, 10);
@@ -40,17 +33,11 @@ double d(const json::Value& v) {
     return ok && std::isfinite(n) ? n : 0.0;
 }
 
-json::Object m(const json::Value& v) { return v.isObject() ? v.toObject() : json::Object(); }
+json::Object m(const json::Value& v) { return ContractRead::objectOrEmptyOf(v); }
 
-std::vector<json::Object> l(const json::Value& v) {
-    std::vector<json::Object> out;
-    if (!v.isArray()) return out;
-    for (const auto& item : v.toArray())
-        if (item.isObject()) out.push_back(item.toObject());
-    return out;
-}
+std::vector<json::Object> l(const json::Value& v) { return ContractRead::objectsOf(v); }
 
-bool flag(const json::Value& v) { return v.isBool() && v.toBool(); }
+bool flag(const json::Value& v) { return ContractRead::isTrueOf(v); }
 
 QString id(const json::Value& v) { return s(v).value_or(QStringLiteral("null")); }
 

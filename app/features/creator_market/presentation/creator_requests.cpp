@@ -1,4 +1,5 @@
 #include "app/features/creator_market/presentation/creator_requests.h"
+#include "app/core/widgets/drawn_rows.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -305,7 +306,8 @@ void CreatorRequestScreen::show(const ClipRequest& r) {
                               15, 800));
         if (r.applications.empty())
             body_->addWidget(text(tr2(QStringLiteral(u"لم يتقدّم أحد بعد."), QStringLiteral("Nobody has applied yet.")), 13, 400, 1, kMuted));
-        for (const auto& a : r.applications) body_->addWidget(applicationCard(r, a));
+        for (const auto& a : drawnRows(r.applications)) body_->addWidget(applicationCard(r, a));
+        if (QLabel* more = moreRowsLabel(std::size(r.applications))) body_->addWidget(more);
         body_->addWidget(textButton(tr2(QStringLiteral(u"ألغِ الطلب"), QStringLiteral("Cancel the request")), QStringLiteral("creatorCancelRequest"), [this] {
             auto t = cancel();
             Q_UNUSED(t);

@@ -1,8 +1,6 @@
 #include "app/features/freelance/domain/freelance_records.h"
 
-#include <cmath>
-#include <limits>
-
+#include "app/core/contracts/contract_read.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/http_types.h"
 
@@ -12,20 +10,12 @@ FreelanceReadError::FreelanceReadError(const char* key)
     : std::runtime_error(std::string("unexpected kind of value under ") + key) {}
 
 const json::Value& first(const json::Object& o, std::initializer_list<const char*> keys) {
-    static const json::Value none;
-    for (const char* k : keys)
-        if (const json::Value* v = o.find(k); v && !v->isNull()) return *v;
-    return none;
+    return ContractRead::firstOf(o, keys);
 }
 
 std::optional<QString> asText(const json::Value& v) {
-    switch (v.type()) {
-    case json::Value::Type::Null: return std::nullopt;
-    case json::Value::Type::String: return v.toString();
-    case json::Value::Type::Number: return QString::fromLatin1(v.numberText());
-    case json::Value::Type::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default: return QString::fromUtf8(json::serialize(v));
-    }
+    if (v.isNull()) return std::nullopt;
+    return ContractRead::anyTextOf(v);
 }
 
 std::optional<QString> strictText(const json::Value& v, const char* key) {
@@ -34,40 +24,17 @@ std::optional<QString> strictText(const json::Value& v, const char* key) {
     return v.toString();
 }
 
-namespace {
-
-qint64 freelanceTruncated(const json::Value& number) {
-    if (std::optional<qint64> exact = number.toInt64()) return *exact;
-    const double d = std::trunc(number.toDouble().value_or(0));
-    if (!std::isfinite(d)) return 0;
-    if (d >= double(std::numeric_limits<qint64>::max())) return std::numeric_limits<qint64>::max();
-    if (d <= double(std::numeric_limits<qint64>::min())) return std::numeric_limits<qint64>::min();
-    return qint64(d);
-}
-
-}  // namespace
-
+// A number beyond 64 bits is refused like any other unreadable value.
 std::optional<qint64> strictWhole(const json::Value& v, const char* key) {
     if (v.isNull()) return std::nullopt;
-    if (!v.isNumber()) throw FreelanceReadError(key);
-    return freelanceTruncated(v);
+    const std::optional<qint64> n = ContractRead::wholeOf(v);
+    if (!n) throw FreelanceReadError(key);
+    return n;
 }
 
-qint64 lenientWhole(const json::Value& v) {
-    if (v.isNumber()) return freelanceTruncated(v);
-    const QString text = v.isNull() ? QStringLiteral("null") : asText(v).value_or(QString());
-    const std::optional<MinorUnits> n = parseDecimalInteger(text);
-    if (!n || *n > std::numeric_limits<qint64>::max() || *n < std::numeric_limits<qint64>::min()) return 0;
-    return n->convert_to<qint64>();
-}
+qint64 lenientWhole(const json::Value& v) { return ContractRead::intOrNullOf(v).value_or(0); }
 
-std::vector<json::Object> objectsIn(const json::Value& v) {
-    std::vector<json::Object> out;
-    if (!v.isArray()) return out;
-    for (const json::Value& e : v.toArray())
-        if (e.isObject()) out.push_back(e.toObject());
-    return out;
-}
+std::vector<json::Object> objectsIn(const json::Value& v) { return ContractRead::objectsOf(v); }
 
 }  // namespace freelance_read
 

@@ -1,4 +1,5 @@
 #include "app/features/notifications/data/chat_notif_history_store.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ std::optional<ChatNotifLine> ChatNotifLine::fromJson(const json::Value& v) {
     line.who = w.toString();
     line.body = v["b"].toString();
     line.title = v["t"].isString() ? v["t"].toString() : QString();
-    if (v["s"].isNumber()) line.timeMs = qint64(v["s"].toDouble().value_or(0));
+    if (const auto s = ContractRead::wholeOf(v["s"])) line.timeMs = *s;
     return line;
 }
 

@@ -1,4 +1,5 @@
 #include "app/features/notifications/data/notifications_repository.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <algorithm>
 
@@ -39,8 +40,8 @@ QCoro::Task<NotificationsPage> HttpNotificationsRepository::fetch() {
     if (const json::Value& list = data["notifications"]; list.isArray())
         for (const json::Value& item : list.toArray())
             if (item.isObject()) page.items.push_back(AppNotification::fromJson(item.toObject()));
-    if (const json::Value& count = data["unread_count"]; count.isNumber())
-        page.unreadCount = int(count.toDouble().value_or(0));
+    if (const auto count = ContractRead::wholeOf(data["unread_count"]); count && *count >= 0 && *count <= std::numeric_limits<int>::max())
+        page.unreadCount = int(*count);
     co_return page;
 }
 

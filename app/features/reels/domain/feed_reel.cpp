@@ -1,4 +1,5 @@
 #include "app/features/reels/domain/feed_reel.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <QUrl>
 
@@ -152,7 +153,7 @@ std::optional<qint64> optionalNumber(const json::Object& map, const char* key, c
     return n;
 }
 
-bool isTrue(const json::Value& v) { return v.isBool() && v.toBool(); }
+bool isTrue(const json::Value& v) { return ContractRead::isTrueOf(v); }
 
 }  // namespace reel_json
 

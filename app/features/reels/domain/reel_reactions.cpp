@@ -59,7 +59,8 @@ ReactionType ReactionType::fromJson(const json::Object& map) {
     t.emoji = reactionText(map, {"emoji", "icon", "glyph"});
     t.labelAr = reactionText(map, {"labelAr", "label_ar"});
     t.labelEn = reactionText(map, {"labelEn", "label_en"});
-    if (const auto n = reactionNumber(map, {"sortOrder", "sort_order"})) t.sortOrder = int(std::trunc(*n));
+    // An order beyond an int's range is no order.
+    if (const auto n = reactionNumber(map, {"sortOrder", "sort_order"}); n && std::fabs(*n) < 2147483648.0) t.sortOrder = int(std::trunc(*n));
     if (const auto n = reactionNumber(map, {"rankWeight", "rank_weight"})) t.rankWeight = *n;
     return t;
 }

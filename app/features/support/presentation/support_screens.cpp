@@ -1,4 +1,5 @@
 #include "app/features/support/presentation/support_screens.h"
+#include "app/core/widgets/drawn_rows.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -143,7 +144,7 @@ void ComplaintsScreen::rebuild(const di::AsyncValue<AccountComplaintsDto>& v) {
         auto* col = new QVBoxLayout(list);
         col->setContentsMargins(16, 8, 16, 24);
         col->setSpacing(12);
-        for (const AccountComplaintsComplaintDto& c : v.valueOrNull()->complaints) {
+        for (const AccountComplaintsComplaintDto& c : drawnRows(v.valueOrNull()->complaints)) {
             auto* body = new QWidget;
             auto* bl = new QVBoxLayout(body);
             bl->setSpacing(8);
@@ -173,6 +174,7 @@ void ComplaintsScreen::rebuild(const di::AsyncValue<AccountComplaintsDto>& v) {
             o.radius = 16;
             col->addWidget(new AppCard(body, o, list));
         }
+        if (QLabel* more = moreRowsLabel(std::size(v.valueOrNull()->complaints))) col->addWidget(more);
         col->addStretch();
         next = supportScroll(list);
     }

@@ -8,18 +8,10 @@ qint64 integer(const json::Object& j, QStringView key) {
     const json::Value& v = j.value(key);
     if (v.isNull()) return 0;
     if (!v.isNumber()) throw DealRecordTypeError(key.toString());
-    if (auto i = v.toInt64()) return *i;
-    const double d = v.toDouble().value_or(0);
-    return static_cast<qint64>(d);  // truncates toward zero
+    return ContractRead::wholeOf(v).value_or(0);
 }
 
-std::optional<QString> textOrNull(const json::Object& j, QStringView key) {
-    const json::Value& v = j.value(key);
-    if (v.isString()) return v.toString();
-    if (v.isNumber()) return QString::fromLatin1(v.numberText());
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return std::nullopt;
-}
+std::optional<QString> textOrNull(const json::Object& j, QStringView key) { return ContractRead::strOrNull(j, key); }
 
 QString text(const json::Object& j, QStringView key, const QString& fallback) {
     return textOrNull(j, key).value_or(fallback);

@@ -1,4 +1,5 @@
 #include "app/features/vault/domain/vault_records.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -18,23 +19,7 @@ std::optional<QString> textOrNone(const json::Object& j, QStringView key) {
     return std::nullopt;
 }
 
-qint64 integer(const json::Value& v) {
-    if (v.isNumber()) {
-        if (v.isInteger()) {
-            if (auto n = v.toInt64()) return *n;
-        }
-        const double d = v.toDouble().value_or(0.0);
-        if (!std::isfinite(d)) return 0;
-        return static_cast<qint64>(std::trunc(d));
-    }
-    QString textForm;
-    if (v.isString()) textForm = v.toString();
-    else if (v.isBool()) textForm = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    else return 0;
-    bool ok = false;
-    const qint64 n = textForm.toLongLong(&ok, 10);
-    return ok ? n : 0;
-}
+qint64 integer(const json::Value& v) { return ContractRead::integerOf(v); }
 
 qint64 integer(const json::Object& j, QStringView key) { return integer(j[key]); }
 
@@ -73,23 +58,16 @@ std::optional<QDate> dayOrNone(const json::Object& j, QStringView key) {
     return date;
 }
 
+namespace {
+[[noreturn]] void refuseList(QStringView key) { throw VaultTypeError("expected a list under " + key.toString().toStdString()); }
+[[noreturn]] void refuseObject(QStringView key) { throw VaultTypeError("expected an object under " + key.toString().toStdString()); }
+}  // namespace
+
 std::vector<json::Object> objects(const json::Object& j, QStringView key) {
-    std::vector<json::Object> out;
-    const json::Value& v = j[key];
-    if (v.isNull()) return out;
-    if (!v.isArray()) throw VaultTypeError("expected a list under " + key.toString().toStdString());
-    for (const json::Value& e : v.toArray()) {
-        if (e.isObject()) out.push_back(e.toObject());
-    }
-    return out;
+    return ContractRead::objectsOf(json::Value(StrictRead<&refuseList>::list(j, key)));
 }
 
-json::Object object(const json::Object& j, QStringView key) {
-    const json::Value& v = j[key];
-    if (v.isNull()) return {};
-    if (!v.isObject()) throw VaultTypeError("expected an object under " + key.toString().toStdString());
-    return v.toObject();
-}
+json::Object object(const json::Object& j, QStringView key) { return StrictRead<&refuseObject>::object(j, key); }
 
 }  // namespace vault_read
 

@@ -1,4 +1,5 @@
 #include "app/features/chat/presentation/conversation/conversation_settings_screen.h"
+#include "app/core/widgets/drawn_rows.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -280,7 +281,7 @@ void ConversationSettingsScreen::render(const ConversationSettingsState& s) {
     }
     if (s.participantsLoad == ConversationSettingsLoad::loaded && !s.participants.empty()) {
         col->addWidget(chat_ui::heading(tr2(QStringLiteral("المشاركون"), QStringLiteral("Participants")), host));
-        for (const ChatParticipant& p : s.participants) {
+        for (const ChatParticipant& p : drawnRows(s.participants)) {
             auto* row = new QWidget(host);
             row->setObjectName(QStringLiteral("chatSettingsParticipant_") + p.publicAccountId);
             auto* rl = new QHBoxLayout(row);
@@ -292,6 +293,7 @@ void ConversationSettingsScreen::render(const ConversationSettingsState& s) {
                                             bidi::ltr(p.publicAccountId), row), 1);
             col->addWidget(row);
         }
+        if (QLabel* more = moreRowsLabel(std::size(s.participants))) col->addWidget(more);
     }
     col->addWidget(chat_ui::heading(tr2(QStringLiteral("الإشعارات والأرشفة"), QStringLiteral("Notifications & archive")), host));
     auto* mute = new QCheckBox(tr2(QStringLiteral("كتم الإشعارات"), QStringLiteral("Mute notifications")), host);

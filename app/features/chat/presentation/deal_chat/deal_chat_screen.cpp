@@ -1,4 +1,5 @@
 #include "app/features/chat/presentation/deal_chat/deal_chat_screen.h"
+#include "app/core/widgets/drawn_rows.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -267,7 +268,7 @@ void DealChatScreen::render(const DealChatState& s) {
                                           tr2(QStringLiteral("وثّق رسالة لتُضاف هنا."), QStringLiteral("Document a message to add it here.")),
                                           chat_glyph::verified, host));
     }
-    for (const DocumentedItem& item : s.items) {
+    for (const DocumentedItem& item : drawnRows(s.items)) {
         QWidget* card = chat_ui::card(host);
         card->setObjectName(QStringLiteral("documentedItem_") + item.id);
         auto* cl = new QVBoxLayout(card);
@@ -313,6 +314,7 @@ void DealChatScreen::render(const DealChatState& s) {
         cl->addLayout(bottom);
         col->addWidget(card);
     }
+    if (QLabel* more = moreRowsLabel(std::size(s.items))) col->addWidget(more);
 
     // Action links: they only open CorvelPay screens.
     col->addWidget(chat_ui::heading(tr2(QStringLiteral("إجراءات CorvelPay"), QStringLiteral("CorvelPay actions")), host));

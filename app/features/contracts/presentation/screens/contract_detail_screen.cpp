@@ -1,4 +1,5 @@
 #include "app/features/contracts/presentation/screens/contract_detail_screen.h"
+#include "app/core/widgets/drawn_rows.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -436,8 +437,9 @@ void ContractDetailScreen::addSection(Section section, const Flags& flags) {
         auto* box = new QWidget;
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(0, 0, 0, 0);
-        for (const ContractAuditEvent& e : d->auditLog)
+        for (const ContractAuditEvent& e : drawnRows(d->auditLog))
             l->addWidget(contract_ui::text(QStringLiteral("• ") + e.labelAr() + QStringLiteral("  ") + contractDateLabel(e.createdAt), 12));
+        if (QLabel* more = moreRowsLabel(std::size(d->auditLog))) l->addWidget(more);
         sections_->addWidget(sectionCard(cdT("سجل العقد", "Contract log"), box));
         break;
     }

@@ -1,4 +1,5 @@
 #include "app/features/ledger/presentation/screens/ledger_screens.h"
+#include "app/core/widgets/drawn_rows.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -230,10 +231,11 @@ void ChatLedgerScreen::rebuild() {
     };
     if (!ledger_->incomingRequests.empty()) {
         content_->addWidget(ledgerSection(tr2(QStringLiteral(u"ينتظر اعتمادك"), QStringLiteral("Awaiting your approval"))));
-        for (const ChatLedgerIncomingRequestDto& r : ledger_->incomingRequests) {
+        for (const ChatLedgerIncomingRequestDto& r : drawnRows(ledger_->incomingRequests)) {
             const QString id = r.id;
             content_->addWidget(ledgerIncomingCard(r, [reloadOnReturn, id] { reloadOnReturn(AppRoutes::chatLedgerRequestPath(id)); }));
         }
+        if (QLabel* more = moreRowsLabel(std::size(ledger_->incomingRequests))) content_->addWidget(more);
     }
     if (ledger_->pages.empty()) {
         content_->addWidget(ledgerCentred(tr2(QStringLiteral(u"لا صفحات حساب بعد. اكتب أوّل صفحة، مثل «حساب قطعة الأرض»."),
@@ -482,14 +484,16 @@ void ChatLedgerReviewScreen::rebuild() {
                                              : QStringLiteral(u"مقارنةً بصفحتك «") + r.comparison->myPageTitle + QStringLiteral(u"»")));
         content_->addWidget(ledgerLabel(ledgerBalanceSentence(r.comparison->myBalanceMinor, currency, en), 14, 600,
                                         ledgerBalanceColor(r.comparison->myBalanceMinor)));
-        for (const ChatLedgerLineDto& l : r.comparison->onlyMine)
+        for (const ChatLedgerLineDto& l : drawnRows(r.comparison->onlyMine))
             content_->addWidget(new LedgerLineTile(
                 l, currency, std::nullopt, ChatAppColors::warning(),
                 {{tr2(QStringLiteral(u"في صفحتك وليس عنده"), QStringLiteral("On your page, not on theirs")), ChatAppColors::warning()}}));
+        if (QLabel* more = moreRowsLabel(std::size(r.comparison->onlyMine))) content_->addWidget(more);
     }
     if (!r.currentLines.empty()) {
         content_->addWidget(ledgerSection(tr2(QStringLiteral(u"السطور المعتمدة الآن"), QStringLiteral("Lines approved now"))));
-        for (const ChatLedgerLineDto& l : r.currentLines) content_->addWidget(new LedgerLineTile(l, currency, std::nullopt, std::nullopt, {}));
+        for (const ChatLedgerLineDto& l : drawnRows(r.currentLines)) content_->addWidget(new LedgerLineTile(l, currency, std::nullopt, std::nullopt, {}));
+        if (QLabel* more = moreRowsLabel(std::size(r.currentLines))) content_->addWidget(more);
     }
     content_->addWidget(new LedgerFreeNote);
     content_->addStretch(1);
@@ -536,7 +540,9 @@ ChatExcerptBox::ChatExcerptBox(std::vector<ChatExcerptItemDto> items, std::optio
     hr->addWidget(count);
     col->addWidget(head);
     bool first = true;
-    for (const ChatExcerptItemDto& item : items) {
+    // A chat bubble shows fewer items than a page.
+    constexpr std::size_t kDrawnItems = 50;
+    for (const ChatExcerptItemDto& item : drawnRows(items, kDrawnItems)) {
         if (!first) {
             auto* line = new QFrame;
             line->setFixedHeight(1);
@@ -567,6 +573,7 @@ ChatExcerptBox::ChatExcerptBox(std::vector<ChatExcerptItemDto> items, std::optio
         if (!tags.empty()) ic->addWidget(ledgerTagRow(tags));
         col->addWidget(w);
     }
+    if (QLabel* more = moreRowsLabel(items.size(), kDrawnItems)) col->addWidget(more);
     if (addedByName && !addedByName->isEmpty()) {
         QLabel* foot = ledgerLabel(tr2(QStringLiteral(u"أدخله "), QStringLiteral("Added by ")) + *addedByName + QStringLiteral(" · ") +
                                        ledgerTime(addedAt),

@@ -1,4 +1,5 @@
 #include "app/features/merchant/domain/merchant_read.h"
+#include "app/core/contracts/contract_read.h"
 #include "app/features/merchant/domain/merchant_records.h"
 #include "app/features/merchant/books/domain/books_records.h"
 
@@ -71,27 +72,17 @@ qint64 count(const json::Object& o, QStringView key) { return merchant_read::int
 
 qint64 minor(const json::Value& v) { return merchant_read::minor(v); }
 
-bool trueOnly(const json::Value& v) { return v.isBool() && v.toBool(); }
+bool trueOnly(const json::Value& v) { return ContractRead::isTrueOf(v); }
 
-QString textOfValue(const json::Value& v, const QString& fallback) {
-    switch (v.type()) {
-    case json::Value::Type::Null: return fallback;
-    case json::Value::Type::String: return v.toString();
-    case json::Value::Type::Number: return QString::fromLatin1(v.numberText());
-    case json::Value::Type::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default: return QString::fromUtf8(json::serialize(v));
-    }
-}
+QString textOfValue(const json::Value& v, const QString& fallback) { return ContractRead::anyTextOf(v, fallback); }
 
 std::optional<double> realOrNone(const json::Object& o, QStringView key) { return merchant_read::optReal(o, key); }
 
-const json::Array& listOrAbsent(const json::Object& o, QStringView key) {
-    static const json::Array empty;
-    const json::Value& v = o.value(key);
-    if (v.isNull()) return empty;
-    if (!v.isArray()) throw MerchantReadError(key.toString());
-    return v.toArray();
-}
+namespace {
+[[noreturn]] void refuseBooks(QStringView key) { throw MerchantReadError(key.toString()); }
+}  // namespace
+
+const json::Array& listOrAbsent(const json::Object& o, QStringView key) { return StrictRead<&refuseBooks>::list(o, key); }
 
 QString dateCut(const QString& text) {
     const qsizetype t = text.indexOf(u'T');

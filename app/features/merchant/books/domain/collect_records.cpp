@@ -1,4 +1,5 @@
 #include "app/features/merchant/books/domain/collect_records.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <tuple>
 #include <QUrl>
@@ -30,13 +31,7 @@ std::optional<QString> day(const json::Object& o, QStringView key) {
 }
 
 namespace {
-std::vector<json::Object> collectObjectsOf(const json::Value& list) {
-    std::vector<json::Object> out;
-    for (const json::Value& row : list.toArray()) {
-        if (row.isObject()) out.push_back(row.toObject());
-    }
-    return out;
-}
+std::vector<json::Object> collectObjectsOf(const json::Value& list) { return ContractRead::objectsOf(list); }
 }  // namespace
 
 std::vector<json::Object> listRows(const json::Value& data, QStringView key) {

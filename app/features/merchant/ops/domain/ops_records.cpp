@@ -1,4 +1,5 @@
 #include "app/features/merchant/ops/domain/ops_records.h"
+#include "app/core/contracts/contract_read.h"
 
 #include "app/features/merchant/books/domain/books_records.h"
 #include "app/features/merchant/domain/merchant_read.h"
@@ -60,7 +61,7 @@ MerchantStore MerchantStore::fromJson(const json::Object& o) {
     s.name = merchant_read::text(o, u"name");
     s.active = merchant_read::isNotFalse(o, u"active");
     const json::Value& products = o.value(u"products");
-    s.products = products.isNumber() ? qint64(products.toDouble().value_or(0)) : 0;
+    s.products = ContractRead::wholeOf(products).value_or(0);
     s.description = optText(o, u"description");
     return s;
 }

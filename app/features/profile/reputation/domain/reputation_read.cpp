@@ -1,4 +1,5 @@
 #include "app/features/profile/reputation/domain/reputation_read.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <cmath>
 
@@ -7,62 +8,35 @@ ReplyTypeError::ReplyTypeError(const QString& key)
 
 namespace rep_read {
 
+namespace {
+[[noreturn]] void refuse(QStringView key) { throw ReplyTypeError(key.toString()); }
+using Strict = StrictRead<&refuse>;
+}  // namespace
+
 json::Object unwrap(const json::Value& body) {
     const json::Value& data = body.isObject() ? body.toObject().value(u"data") : body;
     const json::Value& taken = (body.isObject() && !data.isNull()) ? data : body;
-    return taken.isObject() ? taken.toObject() : json::Object();
+    return ContractRead::objectOrEmptyOf(taken);
 }
 
 qint64 integer(const json::Object& o, QStringView key) {
     const json::Value& v = o.value(key);
     if (v.isNull()) return 0;
-    if (!v.isNumber()) throw ReplyTypeError(key.toString());
-    if (v.isInteger()) {
-        bool ok = false;
-        const qint64 n = v.numberText().toLongLong(&ok);
-        if (ok) return n;
-    }
-    const double d = v.toDouble().value_or(0);
-    if (!std::isfinite(d)) return 0;
-    return static_cast<qint64>(std::trunc(d));
+    if (!v.isNumber()) refuse(key);
+    return ContractRead::wholeOf(v).value_or(0);
 }
 
-std::optional<double> real(const json::Object& o, QStringView key) {
-    const json::Value& v = o.value(key);
-    if (v.isNull()) return std::nullopt;
-    if (!v.isNumber()) throw ReplyTypeError(key.toString());
-    return v.toDouble();
-}
+std::optional<double> real(const json::Object& o, QStringView key) { return Strict::real(o, key); }
 
-QString text(const json::Object& o, QStringView key, const QString& fallback) {
-    const json::Value& v = o.value(key);
-    switch (v.type()) {
-    case json::Value::Type::Null: return fallback;
-    case json::Value::Type::String: return v.toString();
-    case json::Value::Type::Number: return QString::fromLatin1(v.numberText());
-    case json::Value::Type::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default: return QString::fromUtf8(json::serialize(v));
-    }
-}
+QString text(const json::Object& o, QStringView key, const QString& fallback) { return ContractRead::anyTextOf(o.value(key), fallback); }
 
-const json::Array& list(const json::Object& o, QStringView key) {
-    static const json::Array empty;
-    const json::Value& v = o.value(key);
-    if (v.isNull()) return empty;
-    if (!v.isArray()) throw ReplyTypeError(key.toString());
-    return v.toArray();
-}
+const json::Array& list(const json::Object& o, QStringView key) { return Strict::list(o, key); }
 
-bool isTrue(const json::Object& o, QStringView key) {
-    const json::Value& v = o.value(key);
-    return v.isBool() && v.toBool();
-}
+bool isTrue(const json::Object& o, QStringView key) { return ContractRead::isTrueOf(o.value(key)); }
 
 std::optional<QString> clean(const json::Object& o, QStringView key) {
     if (o.value(key).isNull()) return std::nullopt;
-    const QString t = text(o, key).trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    return t;
+    return ContractRead::trimmedOf(json::Value(text(o, key)));
 }
 
 }  // namespace rep_read

@@ -55,7 +55,7 @@ HomeSectionReel HomeSectionReel::fromJson(const json::Object& m) {
     } else if (comments.isString()) {
         bool ok = false;
         const double d = comments.toString().trimmed().toDouble(&ok);
-        if (ok && std::isfinite(d)) r.commentCount = qint64(std::trunc(d));
+        if (ok && std::isfinite(d) && std::fabs(d) < 9.2e18) r.commentCount = qint64(std::trunc(d));
     }
     r.bookmarked = reel_json::isTrue(m.value(u"bookmarked"));
     return r;

@@ -1,4 +1,5 @@
 #include "app/features/reels/live/data/promotion_repository.h"
+#include "app/core/contracts/contract_read.h"
 
 #include "app/core/money/money_amount.h"
 #include "app/core/network/http_client.h"
@@ -9,12 +10,7 @@
 
 namespace promo_read {
 
-QString textOf(const json::Value& v) {
-    if (v.isString()) return v.toString();
-    if (v.isNumber()) return QString::fromLatin1(v.numberText());
-    if (v.isBool()) return QString::fromLatin1(v.toBool() ? "true" : "false");
-    return QString();
-}
+QString textOf(const json::Value& v) { return ContractRead::strOf(v); }
 
 qint64 textForm(const json::Value& v) {
     const QString text = textOf(v);

@@ -1,4 +1,5 @@
 #include "app/features/reels/members/data/reel_comments_repository.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <QCryptographicHash>
 
@@ -135,9 +136,7 @@ std::optional<qint64> commentsLikeCountOf(const json::Value& body) {
     if (!d.isObject()) return std::nullopt;
     for (const char* k : {"likeCount", "likes", "count", "like_count"})
         if (const json::Value* v = d.toObject().find(k); v && v->isNumber()) {
-            if (v->isInteger())
-                if (auto i = v->toInt64()) return i;
-            if (auto x = v->toDouble()) return qint64(*x);
+            if (auto n = ContractRead::wholeOf(*v)) return n;
         }
     return std::nullopt;
 }

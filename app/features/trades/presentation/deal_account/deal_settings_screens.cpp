@@ -1,4 +1,5 @@
 #include "app/features/trades/presentation/deal_account/deal_settings_screens.h"
+#include "app/core/widgets/drawn_rows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -610,9 +611,10 @@ void DealSealScreen::render() {
         if (h.versions.size() > 1) {
             body_->addWidget(accountLabel(tr2(QStringLiteral("تاريخ العقد (") + QString::number(h.versions.size()) + QStringLiteral(" نسخ)"),
                                               QStringLiteral("Contract history (") + QString::number(h.versions.size()) + QStringLiteral(" versions)"))));
-            for (const ArchiveVersion& v : h.versions)
+            for (const ArchiveVersion& v : drawnRows(h.versions))
                 body_->addWidget(accountLabel(QStringLiteral("• ") + tr2(QStringLiteral("النسخة"), QStringLiteral("Version")) + QLatin1Char(' ') +
                                               QString::number(v.version) + QStringLiteral(" · ") + date(v.archivedAt) + (v.tampered ? tr2(QStringLiteral(" · عُدّلت"), QStringLiteral(" · altered")) : QString())));
+            if (QLabel* more = moreRowsLabel(std::size(h.versions))) body_->addWidget(more);
         }
     }
     if (!h.seal) {
@@ -668,7 +670,7 @@ void DealSealScreen::render() {
     }
     if (!h.obligations.empty()) {
         body_->addWidget(accountLabel(tr2(QStringLiteral("التزامات العقد"), QStringLiteral("Contract obligations")), true));
-        for (const DealObligation& o : h.obligations) {
+        for (const DealObligation& o : drawnRows(h.obligations)) {
             const bool mine = buyer_ ? o.confirmedByPayer : o.confirmedByBeneficiary;
             body_->addWidget(accountLabel(o.title + QStringLiteral(" — ") + date(o.dueAt)));
             if (mine) {
@@ -681,6 +683,7 @@ void DealSealScreen::render() {
                 body_->addWidget(b);
             }
         }
+        if (QLabel* more = moreRowsLabel(std::size(h.obligations))) body_->addWidget(more);
     }
     body_->addStretch();
     accountShowAll(body_);

@@ -1,4 +1,5 @@
 #include "app/features/wallet/presentation/screens/earnings_screens.h"
+#include "app/core/widgets/drawn_rows.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -166,7 +167,7 @@ void EarningsScreen::rebuild(const EarningsListState& s) {
             card->setObjectName(QStringLiteral("earningsEmpty"));
             col->addWidget(card);
         }
-        for (const CommissionEarning& e : s.bundle.earnings) {
+        for (const CommissionEarning& e : drawnRows(s.bundle.earnings)) {
             auto* inner = new QWidget;
             auto* il = new QVBoxLayout(inner);
             il->setContentsMargins(0, 0, 0, 0);
@@ -186,6 +187,7 @@ void EarningsScreen::rebuild(const EarningsListState& s) {
             card->setObjectName(QStringLiteral("earningCard_") + e.id);
             col->addWidget(card);
         }
+        if (QLabel* more = moreRowsLabel(std::size(s.bundle.earnings))) col->addWidget(more);
     }
     col->addStretch();
     earningsReplace(root_, body_, page);
