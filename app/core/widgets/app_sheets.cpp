@@ -105,7 +105,7 @@ public:
         ks.weight = 800;
         ks.color = o.confirmColor;
         auto* confirm = new AppLinkButton(o.confirmLabel, ks, this);
-        confirm->setObjectName(QStringLiteral("appConfirmConfirm"));
+        confirm->setObjectName(o.confirmKey.isEmpty() ? QStringLiteral("appConfirmConfirm") : o.confirmKey);
         actions->addWidget(cancel);
         actions->addWidget(confirm);
         col->addLayout(actions);

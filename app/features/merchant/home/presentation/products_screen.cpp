@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@
 #include "app/features/merchant/home/presentation/product_editor_sheet.h"
 #include "app/features/merchant/home/presentation/product_pieces.h"
 #include "app/features/merchant/presentation/home/merchant_visits_card.h"
+#include "app/features/merchant/promote/promote_reel_sheets.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/features/workspaces/presentation/workspace_targets.h"
@@ -223,11 +225,14 @@ void DealCardGrid::resizeEvent(QResizeEvent* e) {
 
 // --- the screen ---
 
-MerchantProductsBody::MerchantProductsBody(di::ProviderContainer& c, QWidget* parent) : QWidget(parent), container_(c) {
+MerchantProductsBody::MerchantProductsBody(di::ProviderContainer& c, bool openClips, QWidget* parent)
+    : QWidget(parent), container_(c), openClips_(openClips) {
     setObjectName(QStringLiteral("merchantProductsBody"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(16, 12, 16, 0);
     column_->setSpacing(12);
+    // First above the grid; it takes no room while there is nothing to turn into a clip.
+    column_->addWidget(new promote::ProductClipNudgeCard(c));
     auto* pictures = new ProductPictures(c, this);
     di::ProviderContainer* container = &c;
     grid_ = new DealCardGrid(pictures, 0.6, 12, false, [this, container](const MerchantProduct& p) { openProductDetail(this, *container, p); });
@@ -243,6 +248,19 @@ MerchantProductsBody::MerchantProductsBody(di::ProviderContainer& c, QWidget* pa
 void MerchantProductsBody::refresh() {
     container_.invalidate(merchantProductsProvider);
     container_.invalidate(merchantVisitsProvider);
+    container_.invalidate(promote::productClipCandidatesProvider);
+}
+
+void MerchantProductsBody::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!openClips_) return;
+    // Once per screen, after the frame that first shows it, and only while it is still shown.
+    openClips_ = false;
+    QPointer<MerchantProductsBody> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->isVisible()) return;
+        auto t = promote::showProductClipSheet(self, self->container_);
+    });
 }
 
 void MerchantProductsBody::apply() {
@@ -274,7 +292,7 @@ void MerchantProductsBody::apply() {
     }
     message_ = next;
     if (next) {
-        column_->insertWidget(0, next, 1);
+        column_->insertWidget(1, next, 1);  // under the clip card
         workspace_ui::showWithParent(next);
     }
     grid_->setVisible(showGrid);
@@ -306,8 +324,8 @@ QCoro::Task<void> MerchantProductsBody::addProduct() {
     co_await std::move(t);
 }
 
-QWidget* makeMerchantProductsScreen(di::ProviderContainer& c) {
-    auto* body = new MerchantProductsBody(c);
+QWidget* makeMerchantProductsScreen(di::ProviderContainer& c, bool openClips) {
+    auto* body = new MerchantProductsBody(c, openClips);
     auto action = [](const QString& key, const QString& icon, const QString& tip) {
         auto* b = new QToolButton;
         b->setObjectName(key);
