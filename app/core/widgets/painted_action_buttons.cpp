@@ -83,6 +83,8 @@ void PaintedActionButtons::sync() {
                 seen.insert(a.key);
                 QPointer<QWidget>& b = buttons_[a.key];
                 if (b && bool(qobject_cast<PaintedActionNote*>(b)) != a.note) {
+                    b->hide();
+                    b->setObjectName(QString());
                     b->deleteLater();
                     b = nullptr;
                 }
@@ -118,7 +120,12 @@ void PaintedActionButtons::sync() {
             ++it;
             continue;
         }
-        if (it.value()) it.value()->deleteLater();
+        if (QWidget* gone = it.value()) {
+            // Gone at once for anyone looking: hidden and nameless until it is deleted.
+            gone->hide();
+            gone->setObjectName(QString());
+            gone->deleteLater();
+        }
         rows_.remove(it.key());
         it = buttons_.erase(it);
     }

@@ -211,7 +211,7 @@ void ExpertProfileScreen::renderChips() {
     }
     for (const insp::ExpertSpecialization& s : catalogue_) {
         auto* chip = new QPushButton(s.name, chipsBox_);
-        chip->setObjectName(QStringLiteral("expertSpecialization_") + s.code);
+        chip->setObjectName(QStringLiteral("expertSpec_") + s.code);
         chip->setCheckable(true);
         chip->setChecked(selected_.contains(s.code));
         const QColor gold = expertToneColor(ExpertTone::gold);

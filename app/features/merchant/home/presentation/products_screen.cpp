@@ -17,6 +17,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/icon_label_button.h"
+#include "app/core/widgets/painted_action_buttons.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
 #include "app/features/merchant/books/presentation/books_widgets.h"
@@ -194,6 +195,24 @@ DealCardGrid::DealCardGrid(ProductPictures* pictures, qreal aspect, int gap, boo
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     setCursor(Qt::PointingHandCursor);
+    // Each card, and its visits line, reached by Tab and by a screen reader.
+    new PaintedActionButtons(
+        this,
+        [this](const QModelIndex& index, const QRect& rowRect) {
+            std::vector<PaintedAction> out;
+            const DealCardItem& item = model_->item(index.row());
+            const DealCardLook look = dealCardLook(item, model_->showVisits());
+            const QSize cell = cellSize();
+            const QRect card(QPoint(rowRect.left() + (rowRect.width() - cell.width()) / 2, rowRect.top()), cell);
+            out.push_back({QStringLiteral("merchantProductCard_") + item.product.id, look.title + QStringLiteral(" · ") + look.price, card, true});
+            if (look.visitsLine)
+                out.push_back({QStringLiteral("merchantProductVisits_") + item.product.id, *look.visitsLine,
+                               QRect(card.left() + 8, card.bottom() - 30, card.width() - 16, 22), true, true});
+            return out;
+        },
+        [this, onTap](const QModelIndex& index, const QString&) {
+            if (onTap && index.isValid()) onTap(model_->item(index.row()).product);
+        });
     connect(this, &QListView::clicked, this, [this, onTap](const QModelIndex& index) {
         if (onTap && index.isValid()) onTap(model_->item(index.row()).product);
     });
