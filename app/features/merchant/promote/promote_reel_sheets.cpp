@@ -216,7 +216,10 @@ QWidget* makeProductToClipButton(di::ProviderContainer& c, const MerchantProduct
 
 QCoro::Task<void> showProductClipSheet(QWidget* context, di::ProviderContainer& c) {
     di::ProviderContainer* container = &c;
-    auto t = showAppBottomSheet(context, [container](ModalOverlay*) -> QWidget* { return new ProductClipSheet(*container); });
+    auto t = showAppBottomSheet(context, [container](ModalOverlay* sheet) -> QWidget* {
+        sheet->setMaxHeightFraction(0.8);
+        return new ProductClipSheet(*container);
+    });
     co_await std::move(t);
 }
 
