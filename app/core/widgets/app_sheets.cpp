@@ -43,7 +43,8 @@ ModalOverlay* openAppBottomSheet(QWidget* context, const AppSheetBuilder& builde
     const AppTheme theme = AppTheme::of(context);
     const QColor bg = backgroundColor.value_or(theme.bottomSheetBackground.value_or(QColor::fromRgba(theme.palette.surface)));
     QWidget* content = builder ? builder(overlay) : nullptr;
-    overlay->setPanel(new AppSheetPanel(content, bg, 24), 1.0);
+    // A share of the window the builder set (a list sheet kept below the top) stays.
+    overlay->setPanel(new AppSheetPanel(content, bg, 24), overlay->maxHeightFraction());
     overlay->open();
     return overlay;
 }
@@ -105,7 +106,7 @@ public:
         ks.weight = 800;
         ks.color = o.confirmColor;
         auto* confirm = new AppLinkButton(o.confirmLabel, ks, this);
-        confirm->setObjectName(QStringLiteral("appConfirmConfirm"));
+        confirm->setObjectName(o.confirmKey.isEmpty() ? QStringLiteral("appConfirmConfirm") : o.confirmKey);
         actions->addWidget(cancel);
         actions->addWidget(confirm);
         col->addLayout(actions);

@@ -56,6 +56,8 @@ struct AppConfirmDialogOptions {
     QIcon icon;
     std::optional<QColor> iconColor;
     std::optional<qreal> messageHeight;
+    // The confirm button's key where the page names one; else "appConfirmConfirm".
+    QString confirmKey;
 };
 
 // A yes-or-no question: true when confirmed, false on cancel, a tap outside or Escape.

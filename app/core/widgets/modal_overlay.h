@@ -30,6 +30,7 @@ public:
         maxHeightFraction_ = fraction;
         layoutPanel();
     }
+    qreal maxHeightFraction() const { return maxHeightFraction_; }
     // Lays the panel out again after its content grew or shrank (a sheet's next step).
     void refit() { layoutPanel(); }
     QColor barrierColor() const { return barrier_; }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "app/core/widgets/painted_action_buttons.h"
 #include "app/core/network/image_cache.h"
 #include "app/core/widgets/app_symbols.h"
 
@@ -336,6 +337,24 @@ PaintedCardList::PaintedCardList(QWidget* parent)
     connect(this, &QListView::activated, this, [this](const QModelIndex& index) {
         if (index.isValid() && index.row() < int(model_->items.size())) Q_EMIT cardActivated(model_->items[size_t(index.row())].key);
     });
+    // Every painted button, and every keyed line, as a control Tab and a screen reader reach.
+    new PaintedActionButtons(
+        this,
+        [this](const QModelIndex& index, const QRect& rowRect) {
+            std::vector<PaintedAction> out;
+            if (index.row() >= int(model_->items.size())) return out;
+            const PaintedCard& c = model_->items[size_t(index.row())];
+            const CardGeometry g = cardGeometry(c, rowRect, font(), layoutDirection() == Qt::RightToLeft, inset_);
+            for (size_t i = 0; i < c.lines.size() && i < g.lines.size(); ++i)
+                if (!c.lines[i].key.isEmpty() && !g.lines[i].isEmpty()) out.push_back({c.lines[i].key, c.lines[i].text, g.lines[i], true, true});
+            for (size_t i = 0; i < c.buttons.size() && i < g.buttons.size(); ++i) {
+                const CardButton& b = c.buttons[i];
+                if (b.key.isEmpty() || g.buttons[i].isEmpty()) continue;
+                out.push_back({b.key, b.label.isEmpty() ? b.tip : b.label, g.buttons[i], b.enabled && !busy_.contains(b.key)});
+            }
+            return out;
+        },
+        [this](const QModelIndex&, const QString& key) { press(key); });
 }
 
 void PaintedCardList::setCards(std::vector<PaintedCard> cards, Handlers handlers) {
@@ -468,6 +487,7 @@ void PaintedCardList::setBusy(const QString& buttonKey, bool busy) {
     else busy_.remove(buttonKey);
     ++generation_;
     viewport()->update();
+    if (auto* controls = findChild<PaintedActionButtons*>(QString(), Qt::FindDirectChildrenOnly)) controls->sync();
 }
 
 void PaintedCardList::mouseReleaseEvent(QMouseEvent* event) {

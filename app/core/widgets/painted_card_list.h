@@ -29,6 +29,7 @@ struct CardLine {
     bool leftToRight = false;   // codes and amounts keep their order in Arabic
     qreal letterSpacing = 0;
     bool monospace = false;     // tokens and codes
+    QString key;                // when set, a screen reader and Tab reach the line by this name
 };
 
 struct CardButton {

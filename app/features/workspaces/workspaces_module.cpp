@@ -8,6 +8,8 @@
 #include "app/core/router/screen_registry.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/features/home/data/home_services.h"
+#include "app/features/profile/account/presentation/account_page_slots.h"
+#include "app/features/workspaces/presentation/screens/domains_screens.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/features/workspaces/presentation/widgets/workspace_switcher.h"
 #include "app/features/workspaces/presentation/workspace_home_gate.h"
@@ -25,6 +27,9 @@ public:
     QString name() const override { return QStringLiteral("workspaces"); }
 
     void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
+        // The account page's "My Domains" tile counts the workspaces held.
+        out.push_back(accountDomainsTileProvider.overrideWithValue(
+            AccountDomainsTile{[](di::ProviderContainer& c, QWidget* parent) -> QWidget* { return new MyDomainsTile(c, parent); }}));
         // The personal home's header carries the prominent chip.
         out.push_back(homeWorkspaceChipProvider.overrideWith([](di::Ref& ref) -> HomeWorkspaceChip {
             di::ProviderContainer* c = &ref.container();

@@ -77,7 +77,17 @@ TEST(CreatorScreensTest, ListingChecksRunInOrderAndTheDraftSendsTheCurrentSectio
     creator_listing::Form f;
     EXPECT_EQ(creator_listing::check(f), QStringLiteral("Set at least one price."));
     f.copyPrice = QStringLiteral(u"١٥٠");
+    // A second price that cannot be read is said, never dropped without a word.
     f.exclusivePrice = QStringLiteral("abc");
+    EXPECT_EQ(creator_listing::check(f), QStringLiteral("The exclusive price cannot be read. Write it like 150 or 150.50."));
+    f.exclusivePrice = QStringLiteral("12.345");
+    f.copyPrice.clear();
+    EXPECT_EQ(creator_listing::check(f), QStringLiteral("Set at least one price."));
+    f.exclusivePrice = QStringLiteral("99");
+    f.copyPrice = QStringLiteral("1,2,x");
+    EXPECT_EQ(creator_listing::check(f), QStringLiteral("The copy price cannot be read. Write it like 150 or 150.50."));
+    f.copyPrice = QStringLiteral(u"١٥٠");
+    f.exclusivePrice = QStringLiteral("  ");
     EXPECT_EQ(creator_listing::check(f), QStringLiteral("Write the product name."));
     f.productName = QStringLiteral(" Ke ");
     EXPECT_EQ(creator_listing::check(f), QStringLiteral("Confirm both points before listing."));

@@ -165,8 +165,8 @@ TEST_F(ExpertProfileTest, AFailedSpecializationLoadNeverWipesTheStoredList) {
     EXPECT_TRUE(experts->specializations.isEmpty());
 
     // Edited by hand: now the selection is the expert's and goes out.
-    ASSERT_TRUE(spinUntil([&] { return screen->findChild<QAbstractButton*>(QStringLiteral("expertSpecialization_CARS")) != nullptr; }));
-    press(QStringLiteral("expertSpecialization_CARS"));
+    ASSERT_TRUE(spinUntil([&] { return screen->findChild<QAbstractButton*>(QStringLiteral("expertSpec_CARS")) != nullptr; }));
+    press(QStringLiteral("expertSpec_CARS"));
     QTest::qWait(20);
     press(QStringLiteral("expertProfileSave"));
     ASSERT_TRUE(spinUntil([&] { return experts->specializations.size() == 1; }));

@@ -68,12 +68,11 @@ TEST(KycCaptureRulesTest, TypeComesFromTheFileSuffixAndSizeIsBounded) {
               QStringLiteral("capture_unsupported"));
 }
 
-TEST(KycCaptureRulesTest, TheDesktopPickerAsksTheCameraAtTheQualityAndCopiesPickedFilesPrivately) {
+TEST(KycCaptureRulesTest, TheDesktopPickerTakesOnlyACameraPhotoAtTheQuality) {
     QTemporaryDir dir;
     auto files = std::make_shared<platform::PrivateFiles>(dir.filePath(QStringLiteral("private")));
     auto camera = std::make_shared<platform::fakes::FakeCameraCapture>();
-    auto picker = std::make_shared<platform::fakes::FakeFilePicker>();
-    ImagePickerKycDocumentPicker kyc(camera, picker, std::make_shared<platform::QtImageEncoder>(), files);
+    ImagePickerKycDocumentPicker kyc(camera, std::make_shared<platform::QtImageEncoder>(), files);
 
     const QString shot = files->write(QStringLiteral("cam"), QStringLiteral("shot.jpg"), "jpegbytes");
     camera->captures.append(platform::CapturedMedia{shot, QStringLiteral("shot.jpg"), QStringLiteral("image/jpeg")});
@@ -83,21 +82,19 @@ TEST(KycCaptureRulesTest, TheDesktopPickerAsksTheCameraAtTheQualityAndCopiesPick
     EXPECT_EQ(photo->bytes, QByteArray("jpegbytes"));
     EXPECT_EQ(photo->path, shot);
 
-    // A camera that fails ends as the capture text; without one, the user picks a file.
+    // A camera that fails ends as the capture text.
     camera->fail = true;
     camera->captures.append(std::nullopt);
     EXPECT_EQ(kycCodeOf([&] { runTask(kyc.capture(KycDocumentKind::front)); }), QStringLiteral("capture_failed"));
     camera->fail = false;
     camera->captures.clear();
-    const QString own = dir.filePath(QStringLiteral("mine.PNG"));
-    platform::PickedFile pf{own, QStringLiteral("mine.PNG"), QStringLiteral("image/png"), 3, QByteArray("png")};
-    picker->picks.append({pf});
-    const auto picked = runTask(kyc.capture(KycDocumentKind::front));
-    ASSERT_TRUE(picked);
-    EXPECT_EQ(picked->contentType, QStringLiteral("image/png"));
-    EXPECT_TRUE(files->contains(picked->path)) << "the capture is a private copy, never the user's file";
-    picker->picks.append(QList<platform::PickedFile>());
-    EXPECT_FALSE(runTask(kyc.capture(KycDocumentKind::front)));
+    // Without a camera no picture on disk stands in: every kind, the selfie above all, fails so.
+    const int asked = int(camera->photoRequests.size());
+    for (KycDocumentKind kind : {KycDocumentKind::front, KycDocumentKind::back, KycDocumentKind::selfie})
+        EXPECT_EQ(kycCodeOf([&] { runTask(kyc.capture(kind)); }), QStringLiteral("capture_failed"));
+    EXPECT_EQ(int(camera->photoRequests.size()), asked);
+    ImagePickerKycDocumentPicker none(nullptr, std::make_shared<platform::QtImageEncoder>(), files);
+    EXPECT_EQ(kycCodeOf([&] { runTask(none.capture(KycDocumentKind::selfie)); }), QStringLiteral("capture_failed"));
 }
 
 TEST(KycCaptureRulesTest, TheDevPickerGivesTheOnePixelSample) {

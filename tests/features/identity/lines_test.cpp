@@ -7,7 +7,10 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
 #include "app/core/network/http_client.h"
+#include "app/core/di/provider_container.h"
+#include "app/features/activation/data/activation_repository.h"
 #include "app/features/identity/data/esim_number_repository.h"
+#include "app/features/identity/data/lines_providers.h"
 #include "app/features/identity/data/sim_line_repository.h"
 #include "app/features/identity/domain/esim_number_copy.h"
 #include "app/features/identity/domain/sim_line_copy.h"
@@ -345,4 +348,28 @@ TEST(EsimNumberSelectionTest, TheDevSamplesHoldTheFirstNumberForAnHour) {
     const auto confirmed = runTask(mock.confirmReservation(reserved.id));
     EXPECT_EQ(confirmed.msisdn, MockEsimNumberRepository::samples()[0].msisdn);
     EXPECT_EQ(confirmed.holdMinutes(), 60);
+}
+
+namespace {
+
+class LinesCountingActivation : public ActivationRepository {
+public:
+    QCoro::Task<ActivationState> fetchState() override {
+        ++fetches;
+        co_return ActivationState{};
+    }
+    int fetches = 0;
+};
+
+}  // namespace
+
+TEST(SimLinePurchaseControllerTest, ABoughtLineReloadsTheActivationStateBesideTheWallet) {
+    auto activation = std::make_shared<LinesCountingActivation>();
+    di::ProviderContainer c({activationRepositoryProvider.overrideWithValue(std::shared_ptr<ActivationRepository>(activation))});
+    // The home's activation card watches the state while the purchase runs.
+    auto watch = c.listen<di::AsyncValue<ActivationState>>(activationStateControllerProvider, [](const auto*, const auto&) {});
+    ASSERT_TRUE(test_support::spinUntil([&] { return c.read(activationStateControllerProvider).hasData(); }));
+    EXPECT_EQ(activation->fetches, 1);
+    c.read(simLinePurchasedRefreshProvider)();
+    ASSERT_TRUE(test_support::spinUntil([&] { return activation->fetches == 2; }));
 }

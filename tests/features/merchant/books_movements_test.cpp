@@ -174,9 +174,19 @@ TEST_F(BooksMovementsTest, FailuresFirstLoadShowsAndFurtherPageIsSilentAndAskedA
     EXPECT_EQ(state->days().size(), 1u);  // the list is kept
     EXPECT_FALSE(state->loadingMore());
     EXPECT_EQ(state->cursor(), QStringLiteral("c1"));
-    state->onScrolled(1000, 1000);  // the next scroll asks again
+    // The list laid out again near its end asks nothing: a failing page is not asked in a loop.
+    for (int i = 0; i < 3; ++i) state->onScrolled(1000, 1000);
+    EXPECT_EQ(repo->pending.size(), 3u);
+    EXPECT_TRUE(state->moreFailed());
+    state->onUserScrolled(1000, 1000);  // the user's next scroll asks again
     ASSERT_EQ(repo->pending.size(), 4u);
     EXPECT_EQ(repo->pending[3]->query.cursor, QStringLiteral("c1"));
+    EXPECT_FALSE(state->moreFailed());
+    // Once a page came, scrolling by layout asks for the next one again.
+    repo->answer(3, booksMovePage({booksMoveDay("2025-08-19", 1, {"b"})}, QStringLiteral("c2")));
+    state->onScrolled(1000, 1000);
+    ASSERT_EQ(repo->pending.size(), 5u);
+    EXPECT_EQ(repo->pending[4]->query.cursor, QStringLiteral("c2"));
 }
 
 TEST(BooksLedgerQueryTest, QueryOrderAndOptionalItems) {

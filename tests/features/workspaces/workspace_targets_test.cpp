@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScrollArea>
@@ -108,6 +110,36 @@ TEST(WorkspaceTargets, IconsAndHomeKeys) {
     EXPECT_EQ(WorkspaceTargets::homeScreen(QStringLiteral("creator.market")), std::optional<QString>(QStringLiteral("CreatorShell")));
     EXPECT_FALSE(WorkspaceTargets::homeScreen(QStringLiteral("merchant.ledger")).has_value());
     EXPECT_FALSE(WorkspaceTargets::homeScreen(std::nullopt).has_value());
+}
+
+TEST(WorkspaceTargets, EverySampleItemOpensAndHasItsOwnIcon) {
+    TargetsWorld all(true, true);
+    const std::vector<DomainWorkspace> sample = MockWorkspaceRepository::sample();
+    bool carrier = false;
+    for (const DomainWorkspace& w : sample) {
+        if (w.domainType == QStringLiteral("DELIVERY_REP")) {
+            carrier = true;
+            std::vector<QString> keys;
+            for (const DomainWorkspaceItem& it : w.nav) keys.push_back(it.targetKey);
+            EXPECT_EQ(keys, (std::vector<QString>{QStringLiteral("shipping.board"), QStringLiteral("shipping.myshipments"),
+                                                  QStringLiteral("shipping.myoffers"), QStringLiteral("wallet")}));
+        }
+        for (const auto* list : {&w.nav, &w.quickActions, &w.showroom, &w.topBar})
+            for (const DomainWorkspaceItem& it : *list)
+                EXPECT_TRUE(WorkspaceTargets::canOpen(*all.c, it.targetKey)) << w.domainType.toStdString() << " " << it.targetKey.toStdString();
+    }
+    EXPECT_TRUE(carrier) << "the sample carries a carrier workspace";
+    const auto merchant = std::find_if(sample.begin(), sample.end(), [](const DomainWorkspace& w) { return w.domainType == QStringLiteral("MERCHANT"); });
+    ASSERT_NE(merchant, sample.end());
+    // The icon an entry shows, or "" when the list lacks it.
+    auto iconOf = [](const std::vector<DomainWorkspaceItem>& list, const char* key) {
+        for (const DomainWorkspaceItem& it : list)
+            if (it.targetKey == QString::fromLatin1(key)) return WorkspaceTargets::icon(it.icon);
+        return QString();
+    };
+    EXPECT_EQ(iconOf(merchant->nav, "merchant.showroom"), WorkspaceTargets::icon(QStringLiteral("inventory")));
+    EXPECT_EQ(iconOf(merchant->topBar, "merchant.showroom.public"), WorkspaceTargets::icon(QStringLiteral("public_view")));
+    EXPECT_EQ(iconOf(merchant->topBar, "merchant.notifications"), QStringLiteral("notifications_none"));
 }
 
 TEST(WorkspaceHomeGate, FollowsTheActiveWorkspace) {

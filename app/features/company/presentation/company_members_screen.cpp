@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/painted_action_buttons.h"
 #include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
@@ -50,6 +51,15 @@ QString memberButtonLabel(CompanyMemberAction a) {
     case CompanyMemberAction::changeRole: return tr2(QStringLiteral("غيّر الدور"), QStringLiteral("Change role"));
     case CompanyMemberAction::remove: return tr2(QStringLiteral("أزِله"), QStringLiteral("Remove"));
     case CompanyMemberAction::reactivate: return tr2(QStringLiteral("أعِد تفعيله"), QStringLiteral("Reactivate"));
+    }
+    return {};
+}
+
+QString memberButtonKey(CompanyMemberAction a) {
+    switch (a) {
+    case CompanyMemberAction::changeRole: return QStringLiteral("changeRole_");
+    case CompanyMemberAction::remove: return QStringLiteral("removeMember_");
+    case CompanyMemberAction::reactivate: return QStringLiteral("reactivate_");
     }
     return {};
 }
@@ -196,6 +206,20 @@ CompanyMemberList::CompanyMemberList(QWidget* parent) : QListView(parent) {
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // Change role, remove and reactivate reached by Tab and by a screen reader.
+    new PaintedActionButtons(
+        this,
+        [this](const QModelIndex& index, const QRect& rowRect) {
+            std::vector<PaintedAction> out;
+            const CompanyMember& m = model_->at(index.row());
+            for (const auto& [action, r] : CompanyMemberDelegate::buttons(rowRect.adjusted(0, 0, 0, -8), m, model_->actions(), layoutDirection(), font()))
+                out.push_back({memberButtonKey(action) + m.id, memberButtonLabel(action), r, true});
+            return out;
+        },
+        [this](const QModelIndex& index, const QString& key) {
+            for (CompanyMemberAction a : {CompanyMemberAction::changeRole, CompanyMemberAction::remove, CompanyMemberAction::reactivate})
+                if (key.startsWith(memberButtonKey(a))) Q_EMIT delegate_->actionClicked(index.row(), a);
+        });
 }
 
 QString CompanyMembersScreen::roleLabel(const std::optional<QString>& wire) { return companyRoleLabel(wire); }
@@ -293,6 +317,7 @@ QCoro::Task<> CompanyMembersScreen::runRemove(QPointer<CompanyMembersScreen> sel
     o.message = tr2(QStringLiteral("أتُزيل ") + name + QStringLiteral(" من الشركة؟"), QStringLiteral("Remove ") + name + QStringLiteral(" from the company?"));
     o.cancelLabel = tr2(QStringLiteral("ليس بعد"), QStringLiteral("Not yet"));
     o.confirmLabel = tr2(QStringLiteral("تأكيد"), QStringLiteral("Confirm"));
+    o.confirmKey = QStringLiteral("confirmRemoveMember");
     o.confirmColor = kMemberRed;
     auto asking = showAppConfirmDialog(self, o);
     const bool yes = co_await std::move(asking);

@@ -28,8 +28,14 @@
 namespace creator_listing {
 
 std::optional<QString> check(const Form& f) {
-    if (!typedPoundsToMinor(f.copyPrice) && !typedPoundsToMinor(f.exclusivePrice))
-        return tr2(QStringLiteral(u"ضع سعرًا واحدًا على الأقلّ."), QStringLiteral("Set at least one price."));
+    const bool copy = typedPoundsToMinor(f.copyPrice).has_value(), exclusive = typedPoundsToMinor(f.exclusivePrice).has_value();
+    if (!copy && !exclusive) return tr2(QStringLiteral(u"ضع سعرًا واحدًا على الأقلّ."), QStringLiteral("Set at least one price."));
+    // A price typed but unreadable beside a good one would otherwise be left out unseen.
+    if (!copy && !f.copyPrice.trimmed().isEmpty())
+        return tr2(QStringLiteral(u"سعر النسخة غير مقروء. اكتبه مثل 150 أو 150.50."), QStringLiteral("The copy price cannot be read. Write it like 150 or 150.50."));
+    if (!exclusive && !f.exclusivePrice.trimmed().isEmpty())
+        return tr2(QStringLiteral(u"السعر الحصري غير مقروء. اكتبه مثل 150 أو 150.50."),
+                   QStringLiteral("The exclusive price cannot be read. Write it like 150 or 150.50."));
     if (f.section == QStringLiteral("PRODUCT_AD") && !f.picked && f.productName.trimmed().size() < 2)
         return tr2(QStringLiteral(u"اكتب اسم المنتج."), QStringLiteral("Write the product name."));
     if (!f.selfShot || !f.consent) return tr2(QStringLiteral(u"أكّد الأمرين قبل العرض."), QStringLiteral("Confirm both points before listing."));
@@ -106,10 +112,8 @@ CreatorListFlowScreen::CreatorListFlowScreen(di::ProviderContainer& c, QWidget* 
     col->addWidget(text(tr2(QStringLiteral(u"اختر فيديو من مقاطعك، أو ارفع واحدًا جديدًا. لا تُعرض إلّا الفيديوهات التي صوّرتها بنفسك."),
                             QStringLiteral("Pick one of your clips, or upload a new one. Only videos you filmed yourself may be listed.")),
                         13, 400, 4, kMuted));
-    col->addWidget(goldButton(tr2(QStringLiteral(u"ارفع فيديو جديدًا"), QStringLiteral("Upload a new video")), QStringLiteral("creatorUploadNew"), [this] {
-        auto t = upload();
-        Q_UNUSED(t);
-    }));
+    col->addWidget(goldButton(tr2(QStringLiteral(u"ارفع فيديو جديدًا"), QStringLiteral("Upload a new video")), QStringLiteral("creatorUploadNew"),
+                              [this] { upload(); }));
     auto* clipsHolder = new QWidget;
     clips_ = new QVBoxLayout(clipsHolder);
     clips_->setContentsMargins(0, 0, 0, 0);
@@ -183,17 +187,30 @@ void CreatorListFlowScreen::showClips(const std::vector<CreatorOwnClip>& clips) 
     clips_->addWidget(list, 1);
 }
 
-QCoro::Task<void> CreatorListFlowScreen::upload() {
-    QPointer<CreatorListFlowScreen> self(this);
-    const ReelUploadOpener& open = c_->read(reelUploadOpenerProvider);
+void CreatorListFlowScreen::upload() {
+    const ReelUploadOpener open = c_->read(reelUploadOpenerProvider);
     if (!open) {
         showComingSoonNotice(this);
-        co_return;
+        return;
     }
+    // The upload page covers this one; the clip it uploaded is listed when this page shows again.
+    uploadOpen_ = true;
+    coveredByUpload_ = false;
     open(this);
-    if (!self) co_return;
+}
+
+void CreatorListFlowScreen::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (uploadOpen_) coveredByUpload_ = true;
+}
+
+void CreatorListFlowScreen::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!uploadOpen_ || !coveredByUpload_) return;
+    uploadOpen_ = false;
+    coveredByUpload_ = false;
     auto t = loadClips();
-    co_await std::move(t);
+    Q_UNUSED(t);
 }
 
 void CreatorListFlowScreen::openForm(const CreatorOwnClip& clip) {

@@ -54,10 +54,15 @@ public:
     QTimer* searchTimer() const { return searchTimer_; }
     bool busy() const { return busy_; }
     QCoro::Task<void> submit();
+    // "Upload a new video": opens the upload page; the clips load again once it has closed.
+    void upload();
+
+protected:
+    void hideEvent(QHideEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     QCoro::Task<void> loadClips();
-    QCoro::Task<void> upload();
     QCoro::Task<void> search(QString text);
     void showClips(const std::vector<CreatorOwnClip>& clips);
     void rebuildForm();
@@ -78,5 +83,8 @@ private:
     QAbstractButton* submit_ = nullptr;
     bool busy_ = false;
     bool writingName_ = false;
+    // The upload page was opened and covered this page: its return reloads the clips.
+    bool uploadOpen_ = false;
+    bool coveredByUpload_ = false;
     di::Bindings bindings_{this};
 };

@@ -4,12 +4,15 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/features/creator_market/data/creator_providers.h"
 #include "app/features/creator_market/domain/creator_format.h"
@@ -183,8 +186,23 @@ CreatorOffersScreen::CreatorOffersScreen(di::ProviderContainer& c, QWidget* pare
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     di::ProviderContainer* cp = &c;
+    // The desktop's pull-to-refresh: the button and F5 reload both lists.
+    auto reload = [cp] {
+        cp->invalidate(creatorOffersProvider(true));
+        cp->invalidate(creatorOffersProvider(false));
+    };
+    auto* refresh = new QToolButton;
+    refresh->setObjectName(QStringLiteral("creatorOffersRefresh"));
+    const QString refreshText = tr2(QStringLiteral(u"تحديث"), QStringLiteral("Refresh"));
+    refresh->setToolTip(refreshText);
+    refresh->setAccessibleName(refreshText);
+    refresh->setAutoRaise(true);
+    symbols::setGlyph(refresh, u"refresh", 20);
+    connect(refresh, &QToolButton::clicked, this, reload);
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    connect(f5, &QShortcut::activated, this, reload);
     root->addWidget(wallet_ui::pageHeader(tr2(QStringLiteral(u"العروض"), QStringLiteral("Offers")),
-                                          [cp] { wallet_ui::popOr(*cp, QStringLiteral("dravel")); }));
+                                          [cp] { wallet_ui::popOr(*cp, QStringLiteral("dravel")); }, refresh));
     root->addWidget(tabbedPages({{tr2(QStringLiteral(u"وصلتني"), QStringLiteral("Received")), QStringLiteral("creatorOffersReceivedTab"),
                                   new CreatorOffersList(c, true)},
                                  {tr2(QStringLiteral(u"أرسلتُها"), QStringLiteral("Sent")), QStringLiteral("creatorOffersSentTab"),

@@ -98,8 +98,7 @@ void ExpertProfileScreen::buildForm(const std::optional<insp::ExpertProfile>& pr
         f->setContentsMargins(0, 0, 0, 0);
         f->setSpacing(10);
         if (profile) {
-            if (const std::optional<QString> speed = insp::expertSpeedText(profile->inspectionSpeed, true))
-                f->addWidget(insp::inspText(*speed, form, false, Tone::accent, QStringLiteral("ownSpeed")));
+            if (QWidget* speed = insp::expertSpeedLine(profile->inspectionSpeed, true, QStringLiteral("ownSpeed"), form)) f->addWidget(speed);
         }
         activeCard_ = new QFrame(form);
         activeCard_->setObjectName(QStringLiteral("expertProfileActiveCard"));
@@ -212,7 +211,7 @@ void ExpertProfileScreen::renderChips() {
     }
     for (const insp::ExpertSpecialization& s : catalogue_) {
         auto* chip = new QPushButton(s.name, chipsBox_);
-        chip->setObjectName(QStringLiteral("expertSpecialization_") + s.code);
+        chip->setObjectName(QStringLiteral("expertSpec_") + s.code);
         chip->setCheckable(true);
         chip->setChecked(selected_.contains(s.code));
         const QColor gold = expertToneColor(ExpertTone::gold);

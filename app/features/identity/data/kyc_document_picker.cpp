@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "app/platform/camera_capture.h"
-#include "app/platform/file_picker.h"
 #include "app/platform/image_encoder.h"
 #include "app/platform/platform_error.h"
 #include "app/platform/private_files.h"
@@ -52,31 +51,15 @@ QString ImagePickerKycDocumentPicker::narrowed(const QString& path, KycDocumentK
     return next;
 }
 
-QCoro::Task<std::optional<QString>> ImagePickerKycDocumentPicker::take(KycDocumentKind kind) {
+QCoro::Task<std::optional<QString>> ImagePickerKycDocumentPicker::take(KycDocumentKind) {
     std::shared_ptr<platform::CameraCapture> camera = camera_;
-    std::shared_ptr<platform::FilePicker> files = files_;
-    std::shared_ptr<platform::PrivateFiles> privateFiles = privateFiles_;
-    if (camera && camera->hasCamera()) {
-        auto task = camera->capturePhoto(nullptr, platform::PhotoOptions{kyc_capture::kQuality});
-        std::optional<platform::CapturedMedia> shot = co_await std::move(task);
-        if (!shot) co_return std::nullopt;
-        co_return shot->path;
-    }
-    // No camera on this desktop: an image file the user picks, copied into the private
-    // folder so that deleting the capture never touches the user's own file.
-    if (!files || !privateFiles) throw platform::PlatformError(QString::fromLatin1(platform::codes::kNotAvailable));
-    platform::PickRequest request;
-    request.kind = platform::PickKind::images;
-    request.maxCount = 1;
-    request.readBytes = true;
-    auto pick = files->pickFiles(nullptr, request);
-    const QList<platform::PickedFile> picked = co_await std::move(pick);
-    if (picked.isEmpty()) co_return std::nullopt;
-    const platform::PickedFile& file = picked.front();
-    if (!file.bytes) throw platform::PlatformError(QString::fromLatin1(platform::codes::kFailed));
-    const QString suffix = QFileInfo(file.name).suffix();
-    const QString name = kycDocumentWireKind(kind) + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
-    co_return privateFiles->write(QStringLiteral("kyc"), name, *file.bytes);
+    // Only a photo taken now counts: without a camera no stored picture stands in for the card
+    // or for a live selfie.
+    if (!camera || !camera->hasCamera()) throw platform::PlatformError(QString::fromLatin1(platform::codes::kNotAvailable));
+    auto task = camera->capturePhoto(nullptr, platform::PhotoOptions{kyc_capture::kQuality});
+    std::optional<platform::CapturedMedia> shot = co_await std::move(task);
+    if (!shot) co_return std::nullopt;
+    co_return shot->path;
 }
 
 QCoro::Task<std::optional<CapturedDocument>> ImagePickerKycDocumentPicker::capture(KycDocumentKind kind) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Where the three identity images come from: the camera (the file picker where this desktop
-// has none) into the private folder, or, in "dev", a fixed one-pixel sample.
+// Where the three identity images come from: the camera, or, in "dev", a fixed one-pixel
+// sample. A desktop without a camera ends every capture as "capture_failed".
 
 #include <QByteArray>
 #include <QString>
@@ -15,7 +15,6 @@
 
 namespace platform {
 class CameraCapture;
-class FilePicker;
 class ImageEncoder;
 class PrivateFiles;
 }  // namespace platform
@@ -41,22 +40,19 @@ CapturedDocument documentFrom(KycDocumentKind kind, const QString& path, QByteAr
 class ImagePickerKycDocumentPicker : public KycDocumentPicker {
 public:
     ImagePickerKycDocumentPicker(std::shared_ptr<platform::CameraCapture> camera,
-                                 std::shared_ptr<platform::FilePicker> files,
                                  std::shared_ptr<platform::ImageEncoder> encoder,
                                  std::shared_ptr<platform::PrivateFiles> privateFiles)
-        : camera_(std::move(camera)), files_(std::move(files)), encoder_(std::move(encoder)),
-          privateFiles_(std::move(privateFiles)) {}
+        : camera_(std::move(camera)), encoder_(std::move(encoder)), privateFiles_(std::move(privateFiles)) {}
 
     QCoro::Task<std::optional<CapturedDocument>> capture(KycDocumentKind kind) override;
 
 private:
-    // The private copy's path, or nothing when cancelled; platform failures pass through.
+    // The camera's file, or nothing when cancelled; no camera and platform failures pass through.
     QCoro::Task<std::optional<QString>> take(KycDocumentKind kind);
     // Wider than the limit: re-encoded as JPEG at the capture quality, the old copy removed.
     QString narrowed(const QString& path, KycDocumentKind kind) const;
 
     std::shared_ptr<platform::CameraCapture> camera_;
-    std::shared_ptr<platform::FilePicker> files_;
     std::shared_ptr<platform::ImageEncoder> encoder_;
     std::shared_ptr<platform::PrivateFiles> privateFiles_;
 };

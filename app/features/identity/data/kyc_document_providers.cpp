@@ -4,8 +4,7 @@ const di::Provider<std::shared_ptr<KycDocumentPicker>> kycDocumentPickerProvider
     "kycDocumentPickerProvider", [](di::Ref& ref) -> std::shared_ptr<KycDocumentPicker> {
         if (!kycDocumentsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<MockKycDocumentPicker>();
         return std::make_shared<ImagePickerKycDocumentPicker>(
-            ref.watch(platform::cameraCaptureProvider), ref.watch(platform::filePickerProvider),
-            ref.watch(platform::imageEncoderProvider), ref.watch(platform::privateFilesProvider));
+            ref.watch(platform::cameraCaptureProvider), ref.watch(platform::imageEncoderProvider), ref.watch(platform::privateFilesProvider));
     }};
 
 const di::Provider<std::shared_ptr<KycDocumentRepository>> kycDocumentRepositoryProvider{

@@ -1,5 +1,8 @@
 #include "app/features/identity/data/lines_providers.h"
 
+#include "app/core/di/live_container.h"
+#include "app/features/activation/data/activation_repository.h"
+
 const di::Provider<std::shared_ptr<SimLineRepository>> simLineRepositoryProvider{
     "simLineRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<SimLineRepository> {
         if (ref.watch(appConfigProvider).env() == AppEnv::staging) return std::make_shared<HttpSimLineRepository>(ref.watch(dioProvider));
@@ -14,8 +17,9 @@ const di::Provider<std::shared_ptr<EsimNumberRepository>> esimNumberRepositoryPr
 
 const di::Provider<std::function<void()>> simLinePurchasedRefreshProvider{
     "simLinePurchasedRefreshProvider", [](di::Ref& ref) -> std::function<void()> {
-        di::ProviderContainer* c = &ref.container();
-        return [c] { c->invalidate(walletControllerProvider); };
+        // The balance paid from, then the activation state whose line counts the purchase changed.
+        const di::LiveContainer live(ref.container());
+        return [live] { live.invalidate(walletControllerProvider, activationStateControllerProvider); };
     }};
 
 const di::StateNotifierProvider<SimLinePurchaseController> simLinePurchaseControllerProvider{

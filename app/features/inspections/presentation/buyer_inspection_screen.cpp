@@ -162,8 +162,8 @@ void FindExpertPane::renderContent() {
             }
             if (r.expectedMinutes) facts << tr2(QStringLiteral("%1 دقيقة"), QStringLiteral("%1 min")).arg(*r.expectedMinutes);
             card->layout()->addWidget(inspText(facts.join(QStringLiteral(" · ")), card, false, Tone::muted));
-            if (const auto speed = expertSpeedText(r.inspectionSpeed, false))
-                card->layout()->addWidget(inspText(*speed, card, true, Tone::accent, QStringLiteral("expertSpeed_") + r.expertUserId));
+            if (QWidget* speed = expertSpeedLine(r.inspectionSpeed, false, QStringLiteral("expertSpeed_") + r.expertUserId, card))
+                card->layout()->addWidget(speed);
             if (r.experience && !r.experience->trimmed().isEmpty()) {
                 QLabel* e = inspText(*r.experience, card, false, Tone::secondary);
                 e->setMaximumHeight(e->fontMetrics().lineSpacing() * 3 + 4);

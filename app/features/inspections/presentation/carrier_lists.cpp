@@ -116,7 +116,11 @@ PaintedCard carriedShipmentCardOf(const TrackedShipment& s, const std::vector<Sh
     if (s.agreedPriceMinor)
         l.push_back(carrierLine(tr2(QStringLiteral("السعر المتّفق عليه لهذه المرحلة: "), QStringLiteral("Agreed price for this leg: ")) + inspMoney(s.agreedPriceMinor, s.currency),
                                 Tone::accent));
-    if (const auto fee = shipmentFeeLine(s.feeState)) l.push_back(carrierLine(*fee, Tone::muted));
+    if (const auto fee = shipmentFeeLine(s.feeState)) {
+        CardLine line = carrierLine(*fee, Tone::muted);
+        line.key = QStringLiteral("shipmentFee_") + s.id;
+        l.push_back(line);
+    }
     const ShipmentStage stage = s.stage();
     if (const auto label = shipmentStageLabel(stage))
         l.push_back(carrierLine(*label, stage == ShipmentStage::received ? Tone::success : stage == ShipmentStage::refused ? Tone::warning : Tone::muted));

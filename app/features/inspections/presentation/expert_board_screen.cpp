@@ -146,8 +146,7 @@ void ExpertOfferRow::renderContent() {
     top->addWidget(inspText(inspMoney(offer_.priceMinor, offer_.currency), this, true, Tone::accent, QStringLiteral("offerPrice_") + offer_.id));
     col->addLayout(top);
     col->addWidget(inspText(expertOfferFacts(offer_), this, false, Tone::muted));
-    if (const auto speed = expertSpeedText(offer_.inspectionSpeed, false))
-        col->addWidget(inspText(*speed, this, true, Tone::accent, QStringLiteral("offerSpeed_") + offer_.id));
+    if (QWidget* speed = expertSpeedLine(offer_.inspectionSpeed, false, QStringLiteral("offerSpeed_") + offer_.id, this)) col->addWidget(speed);
     QPushButton* b = inspButton(QStringLiteral("chooseExpert_") + offer_.id, tr2(QStringLiteral("اختر هذا الخبير"), QStringLiteral("Choose this expert")),
                                 Style::filled, QString(), this, !busy_, busy_);
     if (busy_) b->setText(QString());

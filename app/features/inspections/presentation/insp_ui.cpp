@@ -1,6 +1,7 @@
 #include "app/features/inspections/presentation/insp_ui.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -8,8 +9,10 @@
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_spinner.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/trades/presentation/widgets/deal_cards.h"
 
 namespace insp {
@@ -20,6 +23,28 @@ QLabel* inspText(const QString& value, QWidget* parent, bool bold, std::optional
     QLabel* l = deal_cards::text(value, parent, bold, tone);
     if (!key.isEmpty()) l->setObjectName(key);
     return l;
+}
+
+QWidget* expertSpeedLine(const std::optional<ExpertSpeed>& speed, bool own, const QString& key, QWidget* parent) {
+    const std::optional<QString> text = expertSpeedText(speed, own);
+    if (!text) return nullptr;
+    const QColor gold(0xD4, 0xB0, 0x74);
+    auto* line = new QWidget(parent);
+    line->setObjectName(key);
+    line->setAccessibleName(*text);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(new AppIconView(symbols::icon(u"timer", gold), 14, gold, line), 0, Qt::AlignTop);
+    QLabel* label = deal_cards::text(*text, line, true, Tone::accent);
+    label->setObjectName(key + QStringLiteral("Text"));
+    QFont f = label->font();
+    f.setPixelSize(12);
+    f.setWeight(QFont::Bold);
+    label->setFont(f);
+    label->setStyleSheet(label->styleSheet() + QStringLiteral("color: %1;").arg(gold.name()));
+    row->addWidget(label, 1);
+    return line;
 }
 
 QPushButton* inspButton(const QString& key, const QString& label, Style style, const QString& icon, QWidget* parent, bool enabled,

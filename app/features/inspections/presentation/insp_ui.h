@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/features/inspections/domain/insp_rules.h"
 #include "app/features/trades/presentation/controllers/deal_page_content.h"
 
 class QFrame;
@@ -28,6 +29,9 @@ QLabel* inspText(const QString& value, QWidget* parent = nullptr, bool bold = fa
                  const QString& key = {});
 QPushButton* inspButton(const QString& key, const QString& label, Style style, const QString& icon, QWidget* parent,
                         bool enabled = true, bool spinner = false, Tone tone = Tone::neutral);
+// How long the expert's inspections take: a timer icon and the bold small gold line, keyed
+// `key`; none without a measured speed. `own`: the expert's own wording.
+QWidget* expertSpeedLine(const std::optional<ExpertSpeed>& speed, bool own, const QString& key, QWidget* parent = nullptr);
 // Removes and deletes every item of a layout.
 void inspClear(QLayout* layout);
 // Shows at once what was added to a layout since it was cleared (not waiting for the event loop),

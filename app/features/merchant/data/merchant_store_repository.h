@@ -219,7 +219,12 @@ public:
     QCoro::Task<void> setReelDeal(QString, QString, QString, QString) override { co_return; }
     QCoro::Task<void> setUserReelDeal(QString, QString, std::optional<QString>, std::optional<QString>) override { co_return; }
     QCoro::Task<BizVisitsDto> fetchVisits() override { co_return BizVisitsDto{}; }
-    QCoro::Task<std::vector<ProductClipCandidate>> productClipCandidates() override { co_return std::vector<ProductClipCandidate>{}; }
+    // The sample products, so the clip card and its sheet show in "dev".
+    QCoro::Task<std::vector<ProductClipCandidate>> productClipCandidates() override {
+        std::vector<ProductClipCandidate> out;
+        for (const MerchantProduct& p : sampleProducts()) out.push_back(ProductClipCandidate{p.id, p.title, std::nullopt});
+        co_return out;
+    }
     QCoro::Task<ClipStylePreviews> clipStylePreviews(QString, qint64) override;
     QCoro::Task<QString> productToClip(QString productId, QString, std::optional<qint64>) override {
         co_return QStringLiteral("mock-reel-") + productId;

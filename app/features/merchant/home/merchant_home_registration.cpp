@@ -8,6 +8,7 @@
 #include "app/features/merchant/home/presentation/products_screen.h"
 #include "app/features/merchant/home/presentation/showroom_preview.h"
 #include "app/features/merchant/home/presentation/visit_consent_card.h"
+#include "app/features/merchant/promote/promote_reel_sheets.h"
 #include "app/features/merchant/promote/promote_screens.h"
 #include "app/features/trades/domain/trade.h"
 #include "app/features/trades/presentation/widgets/deal_neighbour_cards.h"
@@ -19,9 +20,13 @@ public:
     QString name() const override { return QStringLiteral("merchant home"); }
 
     void addOverrides(const AppConfig&, std::vector<di::Override>& out) const override {
-        // The detail sheet's marketer commission opens the promotions' sheet.
+        // The detail sheet's marketer commission, deal-in-a-video and clip button are the promotions'.
         ProductSheetHooks hooks;
         hooks.commission = [](QWidget* page, di::ProviderContainer& c, const MerchantProduct& p) { promote::showCommissionSheetFor(page, c, p); };
+        hooks.attachToReel = [](QWidget* page, di::ProviderContainer& c, const MerchantProduct& p) { promote::showAttachDealToReelSheet(page, c, p); };
+        hooks.clipButton = [](di::ProviderContainer& c, const MerchantProduct& p, std::function<void()> closeSheet) {
+            return promote::makeProductToClipButton(c, p, std::move(closeSheet));
+        };
         out.push_back(productSheetHooksProvider.overrideWithValue(hooks));
         // The deal page's expert visit consent card.
         out.push_back(dealMerchantCardsProvider.overrideWithValue(
@@ -36,9 +41,10 @@ public:
             return new ContainerScopedPage(QStringLiteral("MerchantHomePage"),
                                            [](di::ProviderContainer& c) { return merchant_home::makeMerchantHomeScreen(c); });
         });
-        screens.setScreen(QStringLiteral("MerchantProductsScreen"), [](const PageRequest&) -> QWidget* {
+        screens.setScreen(QStringLiteral("MerchantProductsScreen"), [](const PageRequest& request) -> QWidget* {
+            const bool clips = request.arg(QStringLiteral("clips")).toBool();
             return new ContainerScopedPage(QStringLiteral("MerchantProductsPage"),
-                                           [](di::ProviderContainer& c) { return merchant_home::makeMerchantProductsScreen(c); });
+                                           [clips](di::ProviderContainer& c) { return merchant_home::makeMerchantProductsScreen(c, clips); });
         });
         screens.setScreen(QStringLiteral("MerchantShowroomScreen"), [](const PageRequest&) -> QWidget* {
             return new ContainerScopedPage(QStringLiteral("MerchantShowroomPage"),

@@ -193,6 +193,36 @@ QCoro::Task<void> makeProductClip(QPointer<QWidget> context, di::ProviderContain
     if (fromClipSheet) c.invalidate(productClipCandidatesProvider);
 }
 
+QWidget* makeProductToClipButton(di::ProviderContainer& c, const MerchantProduct& product, std::function<void()> closeSheet) {
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("productToClip"));
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    auto* button = new QPushButton(tr2(QStringLiteral("حوّله إلى مقطع في Zenvar"), QStringLiteral("Turn it into a Zenvar clip")));
+    button->setObjectName(QStringLiteral("productToClipButton"));
+    button->setMinimumHeight(40);
+    col->addWidget(button);
+    col->addWidget(promoteLabel(tr2(QStringLiteral("نصنع من صور المنتج مقطعًا قصيرًا عليه زرّ «اشترِ بضمان Corvel»."),
+                                 QStringLiteral("We make a short clip from the product photos, with a «Buy with Corvel escrow» button.")),
+                             12, 400, kPromoteMuted));
+    di::ProviderContainer* container = &c;
+    const QString id = product.id;
+    QObject::connect(button, &QPushButton::clicked, box, [box, container, id, closeSheet] {
+        auto t = makeProductClip(QPointer<QWidget>(box), *container, id, closeSheet, false);
+    });
+    return box;
+}
+
+QCoro::Task<void> showProductClipSheet(QWidget* context, di::ProviderContainer& c) {
+    di::ProviderContainer* container = &c;
+    auto t = showAppBottomSheet(context, [container](ModalOverlay* sheet) -> QWidget* {
+        sheet->setMaxHeightFraction(0.8);
+        return new ProductClipSheet(*container);
+    });
+    co_await std::move(t);
+}
+
 ProductClipSheet::ProductClipSheet(di::ProviderContainer& c, QWidget* parent) : QWidget(parent), c_(&c) {
     setObjectName(QStringLiteral("productClipSheet"));
     auto* col = new QVBoxLayout(this);
@@ -264,9 +294,7 @@ void ProductClipNudgeCard::rebuild() {
                                  12, 400, kPromoteMuted));
     auto* show = new QPushButton(tr2(QStringLiteral("اعرضها"), QStringLiteral("Show them")));
     show->setObjectName(QStringLiteral("productClipNudgeShow"));
-    connect(show, &QPushButton::clicked, this, [this] {
-        auto t = showAppBottomSheet(this, [this](ModalOverlay*) -> QWidget* { return new ProductClipSheet(*c_); });
-    });
+    connect(show, &QPushButton::clicked, this, [this] { auto t = showProductClipSheet(this, *c_); });
     column_->addWidget(show);
 }
 

@@ -10,6 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 #include "app/core/di/provider_scope.h"
@@ -68,6 +69,10 @@ QCoro::Task<void> showAttachDealToReelSheet(QWidget* context, di::ProviderContai
 QCoro::Task<void> makeProductClip(QPointer<QWidget> context, di::ProviderContainer& c, QString productId, std::function<void()> closeSheet,
                                   bool fromClipSheet);
 
+// The detail sheet's "Turn it into a Zenvar clip": the clip style sheet for the product; a
+// published clip closes the detail sheet through `closeSheet`.
+QWidget* makeProductToClipButton(di::ProviderContainer& c, const MerchantProduct& product, std::function<void()> closeSheet);
+
 class ProductClipSheet : public QWidget {
     Q_OBJECT
 public:
@@ -92,6 +97,9 @@ private:
     QVBoxLayout* column_;
     di::Bindings bindings_{this};
 };
+
+// Opens the clip sheet over `context`; completes when it closes.
+QCoro::Task<void> showProductClipSheet(QWidget* context, di::ProviderContainer& c);
 
 extern const di::FutureProvider<std::vector<ProductClipCandidate>> productClipCandidatesProvider;
 

@@ -36,6 +36,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     store.icon = QStringLiteral("storefront");
     store.nav = {
         workspaceSampleItem("merchant.home", QStringLiteral("المتجر"), QStringLiteral("Store"), "storefront"),
+        workspaceSampleItem("merchant.showroom", QStringLiteral("المعرض"), QStringLiteral("Showroom"), "package"),
         workspaceSampleItem("merchant.ledger", QStringLiteral("الدفتر"), QStringLiteral("Ledger"), "receipt"),
         workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
         workspaceSampleItem("trades", QStringLiteral("الصفقات"), QStringLiteral("Deals"), "handshake"),
@@ -51,12 +52,21 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     };
     // Running the store and promoting it, reached from the frame's top strip.
     store.topBar = {
+        workspaceSampleItem("merchant.showroom.public", QStringLiteral("معرضي كما يراه المشتري"), QStringLiteral("My showroom as buyers see it"),
+                            "public_view"),
+        workspaceSampleItem("merchant.notifications", QStringLiteral("تنبيهاتي"), QStringLiteral("My alerts"), "notifications"),
         workspaceSampleItem("merchant.qr", QStringLiteral("رمز الدفع"), QStringLiteral("Payment code"), "cash"),
         workspaceSampleItem("merchant.campaigns", QStringLiteral("حملاتي"), QStringLiteral("Campaigns"), "campaign"),
         workspaceSampleItem("merchant.adverts", QStringLiteral("إعلاناتي"), QStringLiteral("Adverts"), "play_circle"),
         workspaceSampleItem("merchant.promotions", QStringLiteral("التسويق"), QStringLiteral("Marketers"), "trending"),
         workspaceSampleItem("merchant.stores", QStringLiteral("متاجري"), QStringLiteral("My stores"), "storefront"),
         workspaceSampleItem("merchant.settings", QStringLiteral("ضبط المتجر"), QStringLiteral("Store settings"), "settings"),
+    };
+    // The showroom preview's "Manage showroom" chips.
+    store.showroom = {
+        workspaceSampleItem("merchant.settings", QStringLiteral("ضبط المتجر"), QStringLiteral("Store settings"), "settings"),
+        workspaceSampleItem("merchant.adverts", QStringLiteral("إعلاناتي"), QStringLiteral("Adverts"), "play_circle"),
+        workspaceSampleItem("merchant.campaigns", QStringLiteral("حملاتي"), QStringLiteral("Campaigns"), "campaign"),
     };
 
     DomainWorkspace cash;
@@ -168,7 +178,22 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
         workspaceSampleItem("marketer.earnings", QStringLiteral("أرباحي"), QStringLiteral("Earnings"), "wallet"),
         workspaceSampleItem("marketer.performance", QStringLiteral("أدائي"), QStringLiteral("My performance"), "trending_up"),
     };
-    return {store, cash, company, expert, arbitrator, freelancer, marketer};
+    // The carrier: the open shipment requests first, then what it carries and what it quoted.
+    DomainWorkspace carrier;
+    carrier.domainType = QStringLiteral("DELIVERY_REP");
+    carrier.titleAr = QStringLiteral("الشحن");
+    carrier.titleEn = QStringLiteral("Shipping");
+    carrier.subtitleAr = QStringLiteral("طلبات الشحن وشحناتك وعروضك.");
+    carrier.subtitleEn = QStringLiteral("Shipment requests, your shipments and your quotes.");
+    carrier.accentColor = QStringLiteral("#5AA9E6");
+    carrier.icon = QStringLiteral("truck");
+    carrier.nav = {
+        workspaceSampleItem("shipping.board", QStringLiteral("الشحنات المتاحة"), QStringLiteral("Available shipments"), "truck"),
+        workspaceSampleItem("shipping.myshipments", QStringLiteral("شحناتي"), QStringLiteral("My shipments"), "package"),
+        workspaceSampleItem("shipping.myoffers", QStringLiteral("عروضي"), QStringLiteral("My offers"), "description"),
+        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+    };
+    return {store, cash, company, expert, arbitrator, freelancer, marketer, carrier};
 }
 
 QCoro::Task<std::vector<DomainWorkspace>> MockWorkspaceRepository::fetchMine() { co_return sample(); }

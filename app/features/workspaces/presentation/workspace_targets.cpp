@@ -103,6 +103,7 @@ const QHash<QString, QString>& workspaceIconNames() {
         {QStringLiteral("store"), QStringLiteral("store")},
         {QStringLiteral("sparkles"), QStringLiteral("auto_awesome")},
         {QStringLiteral("list"), QStringLiteral("list_alt")},
+        {QStringLiteral("notifications"), QStringLiteral("notifications_none")},
     };
     return names;
 }

@@ -6,9 +6,14 @@
 #include <QPushButton>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 
 #include <QVBoxLayout>
+
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
@@ -438,4 +443,64 @@ TEST(ReputationCardsTest, CounterpartyPreviewKeepsItsAnswerAcrossRebuilds) {
     card = std::make_unique<CounterpartyTrustPreviewCard>(c, QStringLiteral("t-1"));
     spinUntil([&] { return repo->asked.size() == 4; }, 2000);
     EXPECT_EQ(repo->asked.last(), QStringLiteral("t-1"));
+}
+
+namespace {
+
+class CountingLookups : public AccountLookupRepository {
+public:
+    QCoro::Task<PublicAccount> lookupAccount(QString id) override {
+        asked << id;
+        PublicAccount a;
+        a.publicAccountId = id;
+        a.displayName = QStringLiteral("Mona");
+        co_return a;
+    }
+    QStringList asked;
+};
+
+// The viewer's own profile answers only once the gate's timer fires.
+QCoro::Task<AccountProfile> gatedOwnProfile(QPointer<QTimer> gate) {
+    if (gate) co_await qCoro(gate.data(), &QTimer::timeout);
+    AccountProfile p;
+    p.publicAccountId = QStringLiteral("kx-7q4m2b ");
+    co_return p;
+}
+
+bool publicProfileShows(QWidget& screen, const char* key) {
+    settleDeletes();
+    auto* w = screen.findChild<QWidget*>(QString::fromLatin1(key));
+    return w && w->isVisibleTo(&screen);
+}
+
+}  // namespace
+
+TEST(PublicProfileTest, TheOwnAccountCheckFollowsTheProfileAsItLoads) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    QTimer gate;
+    gate.setSingleShot(true);
+    QPointer<QTimer> gatePtr(&gate);
+    auto lookups = std::make_shared<CountingLookups>();
+    di::ProviderContainer c({appConfigProvider.overrideWithValue(AppConfig::developmentDefault()),
+                             accountLookupRepositoryProvider.overrideWithValue(std::shared_ptr<AccountLookupRepository>(lookups)),
+                             accountProfileControllerProvider.overrideWith(di::FutureProvider<AccountProfile>::makeFactory(
+                                 [gatePtr](di::Ref&) { return gatedOwnProfile(gatePtr); }))});
+    // Looked up by the path's text in its normal form, through the one cached controller.
+    PublicProfileScreen screen(c, QStringLiteral(" kx-7q4m2b "), std::nullopt);
+    screen.show();
+    ASSERT_TRUE(spinUntil([&] { return publicProfileShows(screen, "trustRecordStartDeal"); }, 3000))
+        << "while the viewer's profile loads, the account is not theirs";
+    EXPECT_EQ(lookups->asked, QStringList{QStringLiteral("KX-7Q4M2B")});
+    gate.start(0);
+    ASSERT_TRUE(spinUntil([&] { return screen.trustPanel() && screen.trustPanel()->ownAccount(); }, 3000));
+    EXPECT_FALSE(publicProfileShows(screen, "trustRecordStartDeal")) << "no deal offered with oneself";
+    EXPECT_TRUE(publicProfileShows(screen, "trustRecordLastDeal"));
+    EXPECT_EQ(lookups->asked.size(), 1);
+
+    // A text that is no account number fails without a request; retry gives the same.
+    PublicProfileScreen bad(c, QStringLiteral("not-a-number"), std::nullopt);
+    bad.show();
+    ASSERT_TRUE(spinUntil([&] { return publicProfileShows(bad, "publicProfileError"); }, 3000));
+    EXPECT_EQ(lookups->asked.size(), 1);
+    RuntimeLocalizations::use(QStringLiteral("ar"));
 }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/painted_action_buttons.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_theme.h"
@@ -129,6 +130,17 @@ PayrollLineList::PayrollLineList(QWidget* parent) : QListView(parent) {
     setUniformItemSizes(false);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // A line's "Receipt" reached by Tab and by a screen reader.
+    new PaintedActionButtons(
+        this,
+        [this](const QModelIndex& index, const QRect& rowRect) {
+            std::vector<PaintedAction> out;
+            const PayrollLine& line = model_->items[std::size_t(index.row())];
+            const QRect r = PayrollLineDelegate::receiptRect(rowRect.adjusted(0, 0, 0, -kLineGap), line, layoutDirection(), font());
+            if (!r.isNull()) out.push_back({QStringLiteral("payrollReceipt_") + line.id, payrollReceiptWord(), r, true});
+            return out;
+        },
+        [this](const QModelIndex& index, const QString&) { Q_EMIT delegate_->receiptClicked(index.row()); });
 }
 
 PayrollBatchScreen::PayrollBatchScreen(di::ProviderContainer& c, QString batchId, QString reference, QWidget* parent)

@@ -27,6 +27,7 @@
 #include "app/features/merchant/books/presentation/collect_widgets.h"
 #include "app/features/merchant/books/presentation/invoice_sheets.h"
 #include "app/features/merchant/domain/merchant_records.h"
+#include "app/core/widgets/painted_action_buttons.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/platform/platform_providers.h"
@@ -94,6 +95,15 @@ QString invoiceActionLabel(InvoiceCardAction a) {
     case InvoiceCardAction::cancel: break;
     }
     return tr2(QStringLiteral("ألغِ"), QStringLiteral("Cancel"));
+}
+
+QString invoiceActionKey(InvoiceCardAction a) {
+    switch (a) {
+    case InvoiceCardAction::send: return QStringLiteral("sendInvoice_");
+    case InvoiceCardAction::copy: return QStringLiteral("copyInvoice_");
+    case InvoiceCardAction::cancel: break;
+    }
+    return QStringLiteral("cancelInvoice_");
 }
 
 QString invoiceActionIcon(InvoiceCardAction a) {
@@ -242,6 +252,20 @@ InvoiceCardList::InvoiceCardList(QWidget* parent) : QListView(parent) {
     setMouseTracking(true);
     // Space under the last card, so the floating button never covers it.
     setViewportMargins(0, 12, 0, 96);
+    // Send, copy and cancel reached by Tab and by a screen reader, keyed as the cards name them.
+    new PaintedActionButtons(
+        this,
+        [this](const QModelIndex& index, const QRect& rowRect) {
+            std::vector<PaintedAction> out;
+            const MerchantInvoice& invoice = model_->at(index.row());
+            for (const auto& [action, rect] : InvoiceCardDelegate::actionRects(rowRect, invoice, layoutDirection()))
+                out.push_back({invoiceActionKey(action) + invoice.id, invoiceActionLabel(action), rect, true});
+            return out;
+        },
+        [this](const QModelIndex& index, const QString& key) {
+            for (InvoiceCardAction a : {InvoiceCardAction::send, InvoiceCardAction::copy, InvoiceCardAction::cancel})
+                if (key.startsWith(invoiceActionKey(a))) Q_EMIT delegate_->actionClicked(index.row(), a);
+        });
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
 }

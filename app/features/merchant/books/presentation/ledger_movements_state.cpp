@@ -27,6 +27,7 @@ QCoro::Task<> LedgerMovementsState::run(LedgerMovementsState* self, std::weak_pt
         self->loading_ = true;
         // A further page of the earlier query will be dropped when it lands.
         self->loadingMore_ = false;
+        self->moreFailed_ = false;
         self->error_ = nullptr;
     } else {
         self->loadingMore_ = true;
@@ -52,8 +53,11 @@ QCoro::Task<> LedgerMovementsState::run(LedgerMovementsState* self, std::weak_pt
         }
         books::mergeDays(self->days_, page->days);
         self->cursor_ = page->nextCursor;
+        self->moreFailed_ = false;
     } else {
         self->error_ = failure;
+        // A further page that failed waits for the user to scroll again.
+        if (!reset) self->moreFailed_ = true;
     }
     self->loading_ = false;
     self->loadingMore_ = false;
@@ -61,10 +65,16 @@ QCoro::Task<> LedgerMovementsState::run(LedgerMovementsState* self, std::weak_pt
 }
 
 void LedgerMovementsState::onScrolled(int offset, int maximum) {
+    if (moreFailed_) return;
     if (offset >= maximum - kNearEndPixels) {
         auto t = load(false);
         Q_UNUSED(t);
     }
+}
+
+void LedgerMovementsState::onUserScrolled(int offset, int maximum) {
+    moreFailed_ = false;
+    onScrolled(offset, maximum);
 }
 
 void LedgerMovementsState::setCategory(std::optional<LedgerCategory> category) {

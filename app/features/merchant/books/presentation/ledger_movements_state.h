@@ -32,8 +32,13 @@ public:
     // A reset loads the first page of the current query; otherwise the next page, and only
     // when one exists and none is loading.
     QCoro::Task<> load(bool reset);
-    // The list's scroll position: near the end asks for the next page.
+    // The list's scroll position: near the end asks for the next page, unless the last one
+    // failed; then only the user's own scrolling asks again, so a failing page is never
+    // asked for in a loop.
     void onScrolled(int offset, int maximum);
+    // The user scrolled (wheel, keys, the scroll bar): a failed page may be asked for again.
+    void onUserScrolled(int offset, int maximum);
+    bool moreFailed() const { return moreFailed_; }
     // A new category from the filter bar: reloads only when it differs.
     void setCategory(std::optional<LedgerCategory> category);
     QCoro::Task<> setRange(std::optional<Range> range);
@@ -61,6 +66,7 @@ private:
     std::optional<QString> cursor_;
     bool loading_ = true;
     bool loadingMore_ = false;
+    bool moreFailed_ = false;
     std::exception_ptr error_;
     std::optional<Range> range_;
     std::optional<LedgerCategory> category_;

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -224,11 +226,21 @@ namespace {
 class LedgerMovementsList : public QListView {
 public:
     using QListView::QListView;
+    // Called after the user's own wheel or key moved (or tried to move) the list.
+    std::function<void()> userMoved;
 
 protected:
     void resizeEvent(QResizeEvent* e) override {
         QListView::resizeEvent(e);
         scheduleDelayedItemsLayout();
+    }
+    void wheelEvent(QWheelEvent* e) override {
+        QListView::wheelEvent(e);
+        if (userMoved) userMoved();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        QListView::keyPressEvent(e);
+        if (userMoved) userMoved();
     }
 };
 
@@ -283,7 +295,8 @@ LedgerMovementsView::LedgerMovementsView(di::ProviderContainer& c, QWidget* pare
     messageLayout_->setContentsMargins(0, 0, 0, 0);
     stack_->addWidget(messageHolder_);
 
-    list_ = new LedgerMovementsList;
+    auto* movementsList = new LedgerMovementsList;
+    list_ = movementsList;
     list_->setObjectName(QStringLiteral("ledgerMovementsList"));
     list_->setFrameShape(QFrame::NoFrame);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -317,6 +330,17 @@ LedgerMovementsView::LedgerMovementsView(di::ProviderContainer& c, QWidget* pare
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self](int value) {
         if (self) self->state_->onScrolled(value, self->list_->verticalScrollBar()->maximum());
     });
+    // Only the user's scrolling asks again for a page that failed; the bar's own action
+    // lands its value after the signal, so the position is read once it has.
+    auto userMoved = [self] {
+        if (!self) return;
+        QTimer::singleShot(0, self.data(), [self] {
+            if (self && self->stack_->currentWidget() == self->list_)
+                self->state_->onUserScrolled(self->list_->verticalScrollBar()->value(), self->list_->verticalScrollBar()->maximum());
+        });
+    };
+    movementsList->userMoved = userMoved;
+    connect(list_->verticalScrollBar(), &QScrollBar::actionTriggered, this, [userMoved](int) { userMoved(); });
     // The desktop's pull to refresh.
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     connect(refresh, &QShortcut::activated, this, [self] {

@@ -84,8 +84,13 @@ ProductDetailSheet::ProductDetailSheet(di::ProviderContainer& c, MerchantProduct
     QPushButton* inReel = detailButton(QStringLiteral("merchantProductDetailInReel"), tr2(QStringLiteral("أعلن في لحظة"), QStringLiteral("Advertise in a moment")), false,
                                        QStringLiteral("movie"));
     col->addLayout(detailPair(commission, inReel));
-    if (controls.clipButton && hooks.clipButton)
-        if (QWidget* clip = hooks.clipButton(c, product_)) col->addWidget(clip);
+    if (controls.clipButton && hooks.clipButton) {
+        QPointer<ProductDetailSheet> self(this);
+        if (QWidget* clip = hooks.clipButton(c, product_, [self] {
+                if (self) self->closeSheet();
+            }))
+            col->addWidget(clip);
+    }
     QPushButton* wantAd = detailButton(QStringLiteral("merchantProductWantAd"), tr2(QStringLiteral("أريد إعلانًا لهذا المنتج"), QStringLiteral("I want an ad for this product")),
                                        false, QStringLiteral("campaign"));
     col->addWidget(wantAd);
@@ -146,9 +151,10 @@ ProductDetailSheet::ProductDetailSheet(di::ProviderContainer& c, MerchantProduct
     connect(invite, &QPushButton::clicked, this, [this] { this->invite(); });
     connect(commission, &QPushButton::clicked, this, [this, hooks] { closeThenOpen(hooks.commission); });
     connect(inReel, &QPushButton::clicked, this, [this, hooks] { closeThenOpen(hooks.attachToReel); });
-    connect(wantAd, &QPushButton::clicked, this, [this, hooks] {
+    connect(wantAd, &QPushButton::clicked, this, [this] {
         // Above this sheet.
-        if (hooks.requestAd) hooks.requestAd(this, container_, product_);
+        const ProductAdRequestOpener open = container_.read(productAdRequestOpenerProvider);
+        if (open) open(this, container_, product_);
         else showComingSoonNotice(this);
     });
     connect(collect, &QPushButton::clicked, this, [this] { this->collect(); });
@@ -264,3 +270,5 @@ QCoro::Task<void> showProductDetailSheet(QWidget* context, di::ProviderContainer
 }  // namespace merchant_home
 
 const di::Provider<ProductSheetHooks> productSheetHooksProvider{"productSheetHooksProvider", [](di::Ref&) { return ProductSheetHooks{}; }};
+const di::Provider<ProductAdRequestOpener> productAdRequestOpenerProvider{"productAdRequestOpenerProvider",
+                                                                          [](di::Ref&) { return ProductAdRequestOpener{}; }};

@@ -19,16 +19,21 @@ class ProviderContainer;
 }
 
 // What other parts of the merchant workspace put on the detail sheet: the marketer
-// commission sheet, the deal-in-a-video sheet, the creators' ad request and the product-to-clip
-// button. Each opener is called with the page beneath the sheet; empty until its owner fills it.
+// commission sheet, the deal-in-a-video sheet and the product-to-clip button (given how to
+// close the detail sheet once a clip is published). Each opener is called with the page
+// beneath the sheet; empty until its owner fills it.
 struct ProductSheetHooks {
     using Opener = std::function<void(QWidget* page, di::ProviderContainer& c, const MerchantProduct& product)>;
     Opener commission;
     Opener attachToReel;
-    Opener requestAd;
-    std::function<QWidget*(di::ProviderContainer& c, const MerchantProduct& product)> clipButton;
+    std::function<QWidget*(di::ProviderContainer& c, const MerchantProduct& product, std::function<void()> closeSheet)> clipButton;
 };
 extern const di::Provider<ProductSheetHooks> productSheetHooksProvider;
+
+// The creators' ad request for a product, opened above the detail sheet (`context`). The creator
+// market, which sits above the merchant, fills it; empty, the button says it is not available.
+using ProductAdRequestOpener = std::function<void(QWidget* context, di::ProviderContainer& c, const MerchantProduct& product)>;
+extern const di::Provider<ProductAdRequestOpener> productAdRequestOpenerProvider;
 
 namespace merchant_home {
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,6 +17,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/icon_label_button.h"
+#include "app/core/widgets/painted_action_buttons.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
 #include "app/features/merchant/books/presentation/books_widgets.h"
@@ -27,6 +29,7 @@
 #include "app/features/merchant/home/presentation/product_editor_sheet.h"
 #include "app/features/merchant/home/presentation/product_pieces.h"
 #include "app/features/merchant/presentation/home/merchant_visits_card.h"
+#include "app/features/merchant/promote/promote_reel_sheets.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/features/workspaces/presentation/workspace_targets.h"
@@ -192,6 +195,24 @@ DealCardGrid::DealCardGrid(ProductPictures* pictures, qreal aspect, int gap, boo
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     setCursor(Qt::PointingHandCursor);
+    // Each card, and its visits line, reached by Tab and by a screen reader.
+    new PaintedActionButtons(
+        this,
+        [this](const QModelIndex& index, const QRect& rowRect) {
+            std::vector<PaintedAction> out;
+            const DealCardItem& item = model_->item(index.row());
+            const DealCardLook look = dealCardLook(item, model_->showVisits());
+            const QSize cell = cellSize();
+            const QRect card(QPoint(rowRect.left() + (rowRect.width() - cell.width()) / 2, rowRect.top()), cell);
+            out.push_back({QStringLiteral("merchantProductCard_") + item.product.id, look.title + QStringLiteral(" · ") + look.price, card, true});
+            if (look.visitsLine)
+                out.push_back({QStringLiteral("merchantProductVisits_") + item.product.id, *look.visitsLine,
+                               QRect(card.left() + 8, card.bottom() - 30, card.width() - 16, 22), true, true});
+            return out;
+        },
+        [this, onTap](const QModelIndex& index, const QString&) {
+            if (onTap && index.isValid()) onTap(model_->item(index.row()).product);
+        });
     connect(this, &QListView::clicked, this, [this, onTap](const QModelIndex& index) {
         if (onTap && index.isValid()) onTap(model_->item(index.row()).product);
     });
@@ -223,11 +244,14 @@ void DealCardGrid::resizeEvent(QResizeEvent* e) {
 
 // --- the screen ---
 
-MerchantProductsBody::MerchantProductsBody(di::ProviderContainer& c, QWidget* parent) : QWidget(parent), container_(c) {
+MerchantProductsBody::MerchantProductsBody(di::ProviderContainer& c, bool openClips, QWidget* parent)
+    : QWidget(parent), container_(c), openClips_(openClips) {
     setObjectName(QStringLiteral("merchantProductsBody"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(16, 12, 16, 0);
     column_->setSpacing(12);
+    // First above the grid; it takes no room while there is nothing to turn into a clip.
+    column_->addWidget(new promote::ProductClipNudgeCard(c));
     auto* pictures = new ProductPictures(c, this);
     di::ProviderContainer* container = &c;
     grid_ = new DealCardGrid(pictures, 0.6, 12, false, [this, container](const MerchantProduct& p) { openProductDetail(this, *container, p); });
@@ -243,6 +267,19 @@ MerchantProductsBody::MerchantProductsBody(di::ProviderContainer& c, QWidget* pa
 void MerchantProductsBody::refresh() {
     container_.invalidate(merchantProductsProvider);
     container_.invalidate(merchantVisitsProvider);
+    container_.invalidate(promote::productClipCandidatesProvider);
+}
+
+void MerchantProductsBody::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!openClips_) return;
+    // Once per screen, after the frame that first shows it, and only while it is still shown.
+    openClips_ = false;
+    QPointer<MerchantProductsBody> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->isVisible()) return;
+        auto t = promote::showProductClipSheet(self, self->container_);
+    });
 }
 
 void MerchantProductsBody::apply() {
@@ -274,7 +311,7 @@ void MerchantProductsBody::apply() {
     }
     message_ = next;
     if (next) {
-        column_->insertWidget(0, next, 1);
+        column_->insertWidget(1, next, 1);  // under the clip card
         workspace_ui::showWithParent(next);
     }
     grid_->setVisible(showGrid);
@@ -306,8 +343,8 @@ QCoro::Task<void> MerchantProductsBody::addProduct() {
     co_await std::move(t);
 }
 
-QWidget* makeMerchantProductsScreen(di::ProviderContainer& c) {
-    auto* body = new MerchantProductsBody(c);
+QWidget* makeMerchantProductsScreen(di::ProviderContainer& c, bool openClips) {
+    auto* body = new MerchantProductsBody(c, openClips);
     auto action = [](const QString& key, const QString& icon, const QString& tip) {
         auto* b = new QToolButton;
         b->setObjectName(key);

@@ -90,22 +90,28 @@ private:
 class MerchantProductsBody : public QWidget {
     Q_OBJECT
 public:
-    explicit MerchantProductsBody(di::ProviderContainer& c, QWidget* parent = nullptr);
+    // `openClips`: reached from the "clip ready" notification, the clip sheet opens once after
+    // the first frame.
+    explicit MerchantProductsBody(di::ProviderContainer& c, bool openClips = false, QWidget* parent = nullptr);
     DealCardGrid* grid() const { return grid_; }
     void refresh();
     QCoro::Task<void> shareShowroom();
     QCoro::Task<void> addProduct();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void apply();
     di::ProviderContainer& container_;
+    bool openClips_ = false;
     QVBoxLayout* column_ = nullptr;
     QPointer<QWidget> message_;
     DealCardGrid* grid_ = nullptr;
     di::Bindings bindings_{this};
 };
 
-QWidget* makeMerchantProductsScreen(di::ProviderContainer& c);
+QWidget* makeMerchantProductsScreen(di::ProviderContainer& c, bool openClips = false);
 
 // Opens the detail sheet of one product over `context`.
 void openProductDetail(QWidget* context, di::ProviderContainer& c, const MerchantProduct& product);

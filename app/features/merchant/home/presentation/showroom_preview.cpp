@@ -23,6 +23,7 @@
 #include "app/features/merchant/home/domain/home_rules.h"
 #include "app/features/merchant/home/presentation/product_editor_sheet.h"
 #include "app/features/merchant/home/presentation/products_screen.h"
+#include "app/features/merchant/ops/presentation/settings_screen.h"
 #include "app/features/merchant/presentation/showroom/showroom_texts.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
@@ -168,6 +169,7 @@ QWidget* MerchantShowroomBody::content(const PublicShowroom& s) {
         col->addLayout(row);
     }
     if (QWidget* h = hub()) col->addWidget(h);
+    col->addWidget(makeSellerLocationCard(container_));
     col->addWidget(domain_look::text(tr2(QStringLiteral("الصفقات الجاهزة"), QStringLiteral("Ready deals")), 15, 800, 1, domain_look::textMain()));
     if (s.templates.empty()) {
         QWidget* none = domain_look::text(tr2(QStringLiteral("لا منتجات معروضة بعد."), QStringLiteral("Nothing on show yet.")), 13, 400, 1, domain_look::textMuted());

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/painted_action_buttons.h"
 #include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
@@ -272,6 +273,23 @@ DynamicCodesView::DynamicCodesView(QWidget* parent) : QListView(parent) {
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     // Room under the last card for the floating button.
     setViewportMargins(0, 0, 0, 96);
+    // A card's code and its "Cancel the request" reached by Tab and by a screen reader.
+    new PaintedActionButtons(
+        this,
+        [this](const QModelIndex& index, const QRect&) {
+            std::vector<PaintedAction> out;
+            const QRect r = cancelRectOf(index.row());
+            const MerchantDynamicCode& code = model_->code(index.row());
+            const QRect qr = delegate_->qrRect(visualRect(index).adjusted(0, 0, 0, -DynamicCodeDelegate::kGap), index.row());
+            if (!qr.isEmpty())
+                out.push_back({QStringLiteral("dynQr_") + code.requestId,
+                               tr2(QStringLiteral("رمز الدفع الذي يمسحه العميل"), QStringLiteral("The payment code the customer scans")), qr, true, true});
+            if (!r.isEmpty()) out.push_back({QStringLiteral("cancelDyn_") + code.requestId, qrCancelLabel(), r, true});
+            return out;
+        },
+        [this](const QModelIndex& index, const QString&) {
+            if (!cancelRectOf(index.row()).isEmpty()) Q_EMIT cancelRequested(model_->code(index.row()));
+        });
 }
 
 QRect DynamicCodesView::cancelRectOf(int row) const {

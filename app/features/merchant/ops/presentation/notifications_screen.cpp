@@ -143,6 +143,18 @@ QRect AlertCardDelegate::buttonRect(const QRect& card, Qt::LayoutDirection dir, 
     return which == AlertButton::markRead ? l.markRead : l.mute;
 }
 
+std::vector<PaintedAction> AlertCardDelegate::paintedActions(const QRect& card, Qt::LayoutDirection dir, int row) const {
+    const MerchantNotification& n = model_->alert(row);
+    const AlertCardState s = model_->state(n.notificationId);
+    const Layout l = layoutFor(card, dir, row);
+    std::vector<PaintedAction> out;
+    if (!l.error.isEmpty()) out.push_back({QStringLiteral("notifError_") + n.notificationId, s.error, l.error, true, true});
+    if (!l.markRead.isEmpty()) out.push_back({QStringLiteral("markRead_") + n.notificationId, alert_card::markReadLabel(), l.markRead, !s.busy});
+    if (!l.mute.isEmpty()) out.push_back({QStringLiteral("mute_") + n.notificationId, alert_card::muteLabel(), l.mute, !s.busy});
+    if (!l.note.isEmpty()) out.push_back({QStringLiteral("criticalNote_") + n.notificationId, alert_card::criticalNote(), l.note, true, true});
+    return out;
+}
+
 void AlertCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int row = index.row();
     const MerchantNotification& n = model_->alert(row);
@@ -221,6 +233,17 @@ AlertsView::AlertsView(QWidget* parent) : QListView(parent) {
     setFrameShape(QFrame::NoFrame);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     setViewportMargins(0, 0, 0, 72);
+    new PaintedActionButtons(
+        this,
+        [this](const QModelIndex& index, const QRect& rowRect) {
+            return delegate_->paintedActions(rowRect.adjusted(0, 0, 0, -AlertCardDelegate::kGap), layoutDirection(), index.row());
+        },
+        [this](const QModelIndex& index, const QString& key) {
+            const MerchantNotification& n = model_->alert(index.row());
+            if (model_->state(n.notificationId).busy) return;
+            if (key.startsWith(u"markRead_")) Q_EMIT pressed(n, AlertButton::markRead);
+            else if (key.startsWith(u"mute_")) Q_EMIT pressed(n, AlertButton::mute);
+        });
 }
 
 std::optional<QPoint> AlertsView::buttonPoint(int row, AlertButton which) const {

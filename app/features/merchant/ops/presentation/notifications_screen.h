@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/widgets/painted_action_buttons.h"
 #include "app/features/merchant/ops/domain/ops_records.h"
 
 namespace alert_card {
@@ -62,6 +63,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QRect buttonRect(const QRect& card, Qt::LayoutDirection dir, int row, AlertButton which) const;
+    // What the card paints that a keyboard and a screen reader reach: "markRead_", "mute_",
+    // "criticalNote_" and "notifError_", each followed by the alert's id.
+    std::vector<PaintedAction> paintedActions(const QRect& card, Qt::LayoutDirection dir, int row) const;
 
 private:
     struct Layout;

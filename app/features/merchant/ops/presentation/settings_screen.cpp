@@ -603,7 +603,6 @@ void MerchantSettingsScreen::buildForm() {
     address_ = ops_ui::addTextField(col, tr2(QStringLiteral("العنوان"), QStringLiteral("Address")), QStringLiteral("merchantSettingsAddress"), 2, 500);
     maps_ = ops_ui::addLineField(col, tr2(QStringLiteral("رابط خرائط جوجل"), QStringLiteral("Google Maps link")), QStringLiteral("merchantSettingsMaps"), 2000);
     hasStore_ = settingsSwitch(col, tr2(QStringLiteral("لديّ متجر على أرض الواقع"), QStringLiteral("I have a physical store")), QStringLiteral("merchantSettingsHasStore"));
-    col->addWidget(makeSellerLocationCard(*c_));
     col->addWidget(settingsSection(tr2(QStringLiteral("السياسة"), QStringLiteral("Policy"))));
     returns_ = settingsSwitch(col, tr2(QStringLiteral("أقبل الإرجاع"), QStringLiteral("I accept returns")), QStringLiteral("merchantSettingsReturns"),
                               tr2(QStringLiteral("المشتري يدفع مصاريف شحن الإرجاع."), QStringLiteral("The buyer pays the return shipping.")));

@@ -2,7 +2,7 @@
 
 // "Store settings": the away card and the opening-hours card (each saves on its own), then
 // the profile form, which sends only what changed and is filled once per load, so a card's
-// reload keeps what the merchant typed. The seller's location card sits in its Location part.
+// reload keeps what the merchant typed. The seller's location card is the showroom preview's.
 
 #include <QDate>
 #include <QPointer>
@@ -117,7 +117,7 @@ private:
 };
 
 QWidget* makeMerchantSettingsScreen(di::ProviderContainer& c);
-// The away and hours cards for one profile; the seller's location card.
+// The away and hours cards for one profile; the seller's location card (on the showroom preview).
 QWidget* makeAwayCard(di::ProviderContainer& c, const StoreProfile& profile);
 QWidget* makeHoursCard(di::ProviderContainer& c, const StoreProfile& profile);
 QWidget* makeSellerLocationCard(di::ProviderContainer& c);

@@ -43,21 +43,22 @@ std::vector<Fact> factsOf(const PublicShowroom& s) {
     std::vector<Fact> out;
     if (s.openNow) {
         if (*s.openNow)
-            out.push_back({QStringLiteral("circle"), tr2(QStringLiteral("مفتوح الآن"), QStringLiteral("Open now")), Tone::success});
+            out.push_back({QStringLiteral("circle"), tr2(QStringLiteral("مفتوح الآن"), QStringLiteral("Open now")), Tone::success, QStringLiteral("showroomOpenNow")});
         else if (s.nextOpen)
             out.push_back({QStringLiteral("schedule"),
                            tr2(QStringLiteral("مغلق · يفتح "), QStringLiteral("Closed · opens ")) + weekdayName(s.nextOpen->day) +
                                QLatin1Char(' ') + bidi::ltr(s.nextOpen->at),
-                           Tone::muted});
+                           Tone::muted, QStringLiteral("showroomClosedNow")});
         else
-            out.push_back({QStringLiteral("schedule"), tr2(QStringLiteral("مغلق الآن"), QStringLiteral("Closed now")), Tone::muted});
+            out.push_back({QStringLiteral("schedule"), tr2(QStringLiteral("مغلق الآن"), QStringLiteral("Closed now")), Tone::muted,
+                           QStringLiteral("showroomClosedNow")});
     }
     if (s.responseBucket) {
         const QString& b = *s.responseBucket;
         const QString text = b == u"HOUR"        ? tr2(QStringLiteral("يردّ عادةً خلال ساعة"), QStringLiteral("Usually replies within an hour"))
                              : b == u"FEW_HOURS" ? tr2(QStringLiteral("يردّ عادةً خلال ساعات"), QStringLiteral("Usually replies within hours"))
                                                  : tr2(QStringLiteral("يردّ عادةً خلال يوم"), QStringLiteral("Usually replies within a day"));
-        out.push_back({QStringLiteral("bolt"), text, Tone::gold});
+        out.push_back({QStringLiteral("bolt"), text, Tone::gold, QStringLiteral("showroomResponse")});
     }
     return out;
 }

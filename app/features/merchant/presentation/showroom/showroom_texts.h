@@ -38,6 +38,7 @@ struct Fact {
     QString icon;
     QString text;
     Tone tone = Tone::muted;
+    QString key;  // "showroomOpenNow", "showroomClosedNow" or "showroomResponse"
 };
 std::vector<Fact> factsOf(const PublicShowroom& s);
 

@@ -66,15 +66,18 @@ QuantityStepper::QuantityStepper(qint64 value, qint64 max, std::function<void(qi
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     minus_ = new QToolButton;
-    minus_->setObjectName(QStringLiteral("quantityMinus"));
+    minus_->setObjectName(QStringLiteral("qtyMinus"));
+    minus_->setAccessibleName(tr2(QStringLiteral("أقلّ"), QStringLiteral("Fewer")));
     symbols::setGlyph(minus_, u"remove_circle_outline", 22);
     minus_->setEnabled(value >= 2);
     plus_ = new QToolButton;
-    plus_->setObjectName(QStringLiteral("quantityPlus"));
+    plus_->setObjectName(QStringLiteral("qtyPlus"));
+    plus_->setAccessibleName(tr2(QStringLiteral("أكثر"), QStringLiteral("More")));
     symbols::setGlyph(plus_, u"add_circle_outline", 22);
     plus_->setEnabled(value < max);
     auto* shown = label(bidi::ltr(QString::number(value)), 15, true);
-    shown->setObjectName(QStringLiteral("quantityValue"));
+    shown->setObjectName(QStringLiteral("qtyValue"));
+    shown->setAccessibleName(tr2(QStringLiteral("الكمّية "), QStringLiteral("Quantity ")) + QString::number(value));
     shown->setWordWrap(false);
     row->addWidget(minus_);
     row->addWidget(shown);
@@ -193,6 +196,10 @@ QWidget* factsLine(const PublicShowroom& s) {
         auto* l = label(QString(), 13, true);
         symbols::setWithIcon(l, f.icon, f.text);
         setTextColor(l, toneColor(line, f.tone));
+        // Read by a screen reader and reached by Tab, not only seen.
+        l->setObjectName(f.key);
+        l->setAccessibleName(f.text);
+        l->setFocusPolicy(Qt::TabFocus);
         col->addWidget(l);
     }
     return line;
@@ -200,7 +207,7 @@ QWidget* factsLine(const PublicShowroom& s) {
 
 ProductQuestionsBlock::ProductQuestionsBlock(di::ProviderContainer& container, QString productId, bool askingAllowed, QWidget* parent)
     : QWidget(parent), container_(container), productId_(std::move(productId)) {
-    setObjectName(QStringLiteral("productQuestionsBlock"));
+    setObjectName(QStringLiteral("productQuestions"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 8, 0, 0);
     col->addWidget(label(tr2(QStringLiteral("أسئلة عن المنتج"), QStringLiteral("Questions about the product")), 15, true));

@@ -2,3 +2,4 @@
 
 const di::Provider<AccountPageSlots> accountPageSlotsProvider{"accountPageSlotsProvider",
                                                                      [](di::Ref&) { return AccountPageSlots{}; }};
+const di::Provider<AccountDomainsTile> accountDomainsTileProvider{"accountDomainsTileProvider", [](di::Ref&) { return AccountDomainsTile{}; }};

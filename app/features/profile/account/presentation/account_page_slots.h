@@ -1,7 +1,7 @@
 #pragma once
 
 // What the account page shows of parts built elsewhere: the reputation part fills the trust
-// score card and the trust-record share; the business workspaces feature may fill the domains
+// score card and the trust-record share; the business workspaces feature fills the domains
 // tile. Until then the card takes no space, the share row is not offered and the tile opens
 // the workspaces by route name.
 
@@ -18,8 +18,11 @@ struct AccountPageSlots {
     std::function<QWidget*(di::ProviderContainer&, QWidget* parent)> trustScoreCard;
     // Opens the share sheet of the user's public trust record; empty: no share row.
     std::function<void(QWidget* context, di::ProviderContainer&, const QString& publicAccountId)> shareTrustRecord;
-    // The "My Domains" tile; null: the page's own row to the "my-domains" route.
-    std::function<QWidget*(di::ProviderContainer&, QWidget* parent)> domainsTile;
 };
 
 extern const di::Provider<AccountPageSlots> accountPageSlotsProvider;
+
+// The "My Domains" tile with its count, the business workspaces' own; null: the page's own row
+// to the "my-domains" route.
+using AccountDomainsTile = std::function<QWidget*(di::ProviderContainer&, QWidget* parent)>;
+extern const di::Provider<AccountDomainsTile> accountDomainsTileProvider;

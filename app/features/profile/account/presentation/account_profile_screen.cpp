@@ -213,9 +213,8 @@ AccountProfileView::AccountProfileView(di::ProviderContainer& container, Account
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
     addHeader(col);
-    const AccountPageSlots slots = container.read(accountPageSlotsProvider);
-    if (slots.domainsTile) {
-        if (QWidget* tile = slots.domainsTile(container, this)) col->addWidget(tile);
+    if (const AccountDomainsTile domainsTile = container.read(accountDomainsTileProvider)) {
+        if (QWidget* tile = domainsTile(container, this)) col->addWidget(tile);
     } else {
         // The business workspaces tile lives with the workspaces; until it is here, its route.
         col->addWidget(accountNavRow(QStringLiteral("accountMyDomains"), QStringLiteral("workspaces"),

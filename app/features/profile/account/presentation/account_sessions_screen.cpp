@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/core/di/live_container.h"
@@ -14,6 +15,7 @@
 #include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_link_button.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_spinner.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/state_message.h"
@@ -50,8 +52,14 @@ AccountSessionsScreen::AccountSessionsScreen(di::ProviderContainer& container, Q
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    // The desktop's stand-in for pulling the list down, with F5.
+    auto* reload = accountIconButton(QStringLiteral("loginDevicesRefresh"), QStringLiteral("refresh"), QColor(0xA8, 0xB0, 0xC0),
+                                     tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")), nullptr);
+    connect(reload, &QPushButton::clicked, this, [this] { refresh(); });
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    connect(f5, &QShortcut::activated, this, [this] { refresh(); });
     auto* bar = accountPageBar(container, QStringLiteral("accountSessionsBack"),
-                               tr2(QStringLiteral("الهواتف التي دخلت منها"), QStringLiteral("Phones you signed in on")), 19, nullptr, this);
+                               tr2(QStringLiteral("الهواتف التي دخلت منها"), QStringLiteral("Phones you signed in on")), 19, reload, this);
     outer->addWidget(bar);
     outer->addWidget(new PinResetBanner(container, this));
     scroll_ = new QScrollArea(this);
@@ -66,6 +74,8 @@ AccountSessionsScreen::AccountSessionsScreen(di::ProviderContainer& container, Q
     rebuild();
 }
 
+void AccountSessionsScreen::refresh() { container_->invalidate(loginDevicesProvider); }
+
 void AccountSessionsScreen::rebuild() {
     const di::AsyncValue<std::vector<LoginDevice>>& value = container_->read(loginDevicesProvider);
     auto* page = new QWidget;
@@ -74,9 +84,9 @@ void AccountSessionsScreen::rebuild() {
     col->setSpacing(10);
     di::ProviderContainer* c = container_;
     if (value.isLoading() && !value.valueOrNull()) {
-        auto* loading = new AppText(tr2(QStringLiteral("جارٍ التحميل…"), QStringLiteral("Loading…")), AppTextStyle{}, page);
+        QWidget* loading = centredSpinner(120, AppSpinner::Look{28, QColor(0xD4, 0xB0, 0x74), 2.5}, page);
         loading->setObjectName(QStringLiteral("loginDevicesLoading"));
-        loading->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        loading->setAccessibleName(tr2(QStringLiteral("جارٍ التحميل…"), QStringLiteral("Loading…")));
         col->addStretch(1);
         col->addWidget(loading);
         col->addStretch(1);

@@ -24,6 +24,8 @@ class AccountSessionsScreen : public QWidget {
 public:
     explicit AccountSessionsScreen(di::ProviderContainer& container, QWidget* parent = nullptr);
     void confirmSignOut(const LoginDevice& device);
+    // Loads the list again (the refresh button and F5).
+    void refresh();
 
 protected:
     void paintEvent(QPaintEvent*) override;

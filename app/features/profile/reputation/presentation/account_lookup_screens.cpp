@@ -211,7 +211,15 @@ PublicTrustPanel::PublicTrustPanel(di::ProviderContainer& container, QString pub
     });
 }
 
+void PublicTrustPanel::setOwnAccount(bool own) {
+    if (own == own_) return;
+    own_ = own;
+    const std::optional<PublicTrustRecordDto> record = record_;
+    showRecord(record);
+}
+
 void PublicTrustPanel::showRecord(const std::optional<PublicTrustRecordDto>& record) {
+    record_ = record;
     rep_ui::clear(this);
     QLayout* l = layout();
     if (!record) {
@@ -266,44 +274,83 @@ void PublicTrustPanel::showRecord(const std::optional<PublicTrustRecordDto>& rec
 
 // --- the public profile ---
 
+bool isOwnPublicAccount(const di::AsyncValue<AccountProfile>& profile, const QString& publicAccountId) {
+    const AccountProfile* p = profile.valueOrNull();
+    const QString mine = p ? p->publicAccountId.value_or(QString()).trimmed().toUpper() : QString();
+    return !mine.isEmpty() && mine == publicAccountId.trimmed().toUpper();
+}
+
+namespace {
+
+QCoro::Task<PublicAccount> lookupPublicProfile(std::shared_ptr<AccountLookupRepository> repo, QString rawId) {
+    const std::optional<QString> id = PublicAccountId::normalizeValid(rawId);
+    if (!id) throw AccountLookupException(QStringLiteral("lookup_invalid"));
+    auto task = repo->lookupAccount(*id);
+    co_return co_await std::move(task);
+}
+
+}  // namespace
+
+const di::FutureProviderFamily<PublicAccount, QString> publicProfileControllerProvider{
+    "publicProfileControllerProvider",
+    [](di::Ref& ref, const QString& rawId) { return lookupPublicProfile(ref.watch(accountLookupRepositoryProvider), rawId); }, true};
+
 PublicProfileScreen::PublicProfileScreen(di::ProviderContainer& container, QString rawId, std::optional<PublicAccount> account, QWidget* parent)
     : QWidget(parent), container_(container), rawId_(std::move(rawId)) {
     body_ = rep_ui::page(this, QStringLiteral("publicProfileScreen"), tr2(QStringLiteral("الملف العام"), QStringLiteral("Public profile")));
-    if (account) showAccount(*account);
-    else lookup();
+    // The own-account check follows the viewer's profile as it loads.
+    di::bindTo<di::AsyncValue<AccountProfile>>(bindings_, container_, accountProfileControllerProvider, [this](const di::AsyncValue<AccountProfile>& p) {
+        if (panel_) panel_->setOwnAccount(isOwnPublicAccount(p, shownAccountId_));
+    });
+    if (account) {
+        showAccount(*account);
+        return;
+    }
+    di::bindTo<di::AsyncValue<PublicAccount>, QString>(bindings_, container_, publicProfileControllerProvider(rawId_),
+                                                       [this](const di::AsyncValue<PublicAccount>& v) { follow(v); });
 }
 
-QCoro::Task<void> PublicProfileScreen::lookup() {
-    QPointer<PublicProfileScreen> self(this);
-    QWidget* waiting = centredSpinner(120, AppSpinner::Look{28, kLookupGold, 2}, this);
-    waiting->setObjectName(QStringLiteral("publicProfileLoading"));
-    body_->addWidget(waiting);
-    const std::optional<QString> id = PublicAccountId::normalizeValid(rawId_);
-    std::optional<PublicAccount> found;
-    QString code = QStringLiteral("lookup_invalid");
-    if (id) {
+void PublicProfileScreen::clearBody() {
+    // The page's title stays first.
+    while (QLayoutItem* item = body_->count() > 1 ? body_->takeAt(1) : nullptr) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setObjectName(QString());
+            w->deleteLater();
+        }
+        delete item;
+    }
+    panel_ = nullptr;
+}
+
+void PublicProfileScreen::follow(const di::AsyncValue<PublicAccount>& v) {
+    clearBody();
+    if (v.isLoading() || (!v.hasData() && !v.hasError())) {
+        QWidget* waiting = centredSpinner(120, AppSpinner::Look{28, kLookupGold, 2}, this);
+        waiting->setObjectName(QStringLiteral("publicProfileLoading"));
+        body_->addWidget(waiting);
+        return;
+    }
+    if (v.hasError()) {
+        QString code = QStringLiteral("lookup_unavailable");
         try {
-            auto task = container_.read(accountLookupRepositoryProvider)->lookupAccount(*id);
-            found = co_await std::move(task);
+            std::rethrow_exception(v.error());
         } catch (const AccountLookupException& e) {
             code = e.code();
         } catch (...) {
-            code = QStringLiteral("lookup_unavailable");
         }
+        showError(code);
+        return;
     }
-    if (!self) co_return;
-    waiting->hide();
-    waiting->deleteLater();
-    if (found) showAccount(*found);
-    else showError(code);
+    showAccount(*v.valueOrNull());
 }
 
 void PublicProfileScreen::showError(const QString& code) {
-    QPointer<PublicProfileScreen> self(this);
-    auto* message = new StateMessage(symbols::icon(u"person_off"), accountLookupErrorText(code), [self] {
-        if (!self) return;
-        if (QWidget* old = self->findChild<QWidget*>(QStringLiteral("publicProfileError"))) old->deleteLater();
-        self->lookup();
+    di::ProviderContainer* c = &container_;
+    const QString raw = rawId_;
+    auto* message = new StateMessage(symbols::icon(u"person_off"), accountLookupErrorText(code), [c, raw] {
+        // Drops this id's result so that it loads again.
+        c->invalidate(publicProfileControllerProvider(raw));
     }, StateMessage::Alignment::start, this);
     message->setObjectName(QStringLiteral("publicProfileError"));
     body_->addWidget(message);
@@ -311,11 +358,10 @@ void PublicProfileScreen::showError(const QString& code) {
 
 void PublicProfileScreen::showAccount(const PublicAccount& a) {
     body_->addWidget(new PublicAccountResult(a, {}, this));
-    // The viewer's own account, once its profile has loaded.
-    const auto& profile = container_.read(accountProfileControllerProvider);
-    const QString mine = profile.valueOrNull() ? profile.valueOrNull()->publicAccountId.value_or(QString()).trimmed().toUpper() : QString();
-    const bool own = !mine.isEmpty() && mine == a.publicAccountId.trimmed().toUpper();
-    body_->addWidget(new PublicTrustPanel(container_, a.publicAccountId, a.displayName, own, this));
+    shownAccountId_ = a.publicAccountId;
+    const bool own = isOwnPublicAccount(container_.read(accountProfileControllerProvider), a.publicAccountId);
+    panel_ = new PublicTrustPanel(container_, a.publicAccountId, a.displayName, own, this);
+    body_->addWidget(panel_);
     body_->addWidget(new TrustScoreCard(container_, false, a.publicAccountId, this));
     body_->addWidget(new SellerRatingSummaryCard(container_, a.publicAccountId, this));
     body_->addStretch();

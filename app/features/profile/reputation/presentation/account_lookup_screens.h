@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 
 #include "app/core/di/provider.h"
 #include "app/core/di/provider_scope.h"
+#include "app/features/auth/domain/account_profile.h"
 #include "app/features/profile/reputation/data/account_lookup_repository.h"
 #include "app/features/profile/reputation/data/public_trust_record.h"
 
@@ -50,14 +52,25 @@ public:
     PublicTrustPanel(di::ProviderContainer& container, QString publicAccountId, std::optional<QString> displayName, bool ownAccount,
                      QWidget* parent = nullptr);
     void showRecord(const std::optional<PublicTrustRecordDto>& record);
+    // The viewer's own account is known once their profile has loaded: the panel shows anew.
+    void setOwnAccount(bool own);
+    bool ownAccount() const { return own_; }
 
 private:
     di::ProviderContainer& container_;
     QString publicAccountId_;
     std::optional<QString> displayName_;
     bool own_;
+    std::optional<PublicTrustRecordDto> record_;
     di::Bindings bindings_{this};
 };
+
+// Whether the signed-in member's profile (loaded or not) names this public account.
+bool isOwnPublicAccount(const di::AsyncValue<AccountProfile>& profile, const QString& publicAccountId);
+
+// The account behind one raw id text of a public profile, kept while a profile screen for it
+// is shown: "lookup_invalid" without any request when the text is no valid account number.
+extern const di::FutureProviderFamily<PublicAccount, QString> publicProfileControllerProvider;
 
 // The standing warning of a record that is not "ACTIVE".
 QString publicStandingWarning(const QString& standing);
@@ -72,11 +85,17 @@ class PublicProfileScreen : public QWidget {
 public:
     PublicProfileScreen(di::ProviderContainer& container, QString rawId, std::optional<PublicAccount> account, QWidget* parent = nullptr);
 
+    PublicTrustPanel* trustPanel() const { return panel_; }
+
 private:
-    QCoro::Task<void> lookup();
+    void follow(const di::AsyncValue<PublicAccount>& v);
     void showAccount(const PublicAccount& account);
     void showError(const QString& code);
+    void clearBody();
     di::ProviderContainer& container_;
     QString rawId_;
     QVBoxLayout* body_ = nullptr;
+    QPointer<PublicTrustPanel> panel_;
+    QString shownAccountId_;
+    di::Bindings bindings_{this};
 };

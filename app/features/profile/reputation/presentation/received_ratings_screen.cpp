@@ -3,11 +3,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <qcoro/qcorosignal.h>
@@ -75,6 +78,25 @@ QString appealFailureText(std::exception_ptr error) {
 SellerReceivedRatingsScreen::SellerReceivedRatingsScreen(di::ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container) {
     body_ = rep_ui::page(this, QStringLiteral("sellerReceivedRatingsScreen"), tr2(QStringLiteral("تقييمات متجري"), QStringLiteral("My Store Ratings")));
+    // The desktop's pull-to-refresh: a button beside the title, and F5.
+    if (QLayoutItem* titleItem = body_->count() > 0 ? body_->takeAt(0) : nullptr) {
+        auto* head = new QHBoxLayout;
+        head->setContentsMargins(0, 0, 0, 0);
+        if (QWidget* title = titleItem->widget()) head->addWidget(title, 1);
+        delete titleItem;
+        auto* reload = new QToolButton(this);
+        reload->setObjectName(QStringLiteral("receivedRatingsReload"));
+        const QString label = tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh"));
+        reload->setToolTip(label);
+        reload->setAccessibleName(label);
+        reload->setAutoRaise(true);
+        symbols::setGlyph(reload, u"refresh", 20);
+        connect(reload, &QToolButton::clicked, this, [this] { refresh(); });
+        head->addWidget(reload);
+        body_->insertLayout(0, head);
+    }
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    connect(f5, &QShortcut::activated, this, [this] { refresh(); });
     refresh();
 }
 
@@ -144,9 +166,20 @@ void SellerReceivedRatingsScreen::show(const std::optional<SellerReceivedRatings
             if (r.rating.lastEditedAt) starRow->addWidget(rep_ui::text(tr2(QStringLiteral("عُدّل مرة واحدة"), QStringLiteral("Edited once")), card, kRecvMuted, 11));
             cl->addLayout(starRow);
             if (!r.rating.tags.empty()) {
-                QStringList labels;
-                for (SellerRatingTag t : r.rating.tags) labels.append(sellerRatingTagLabel(t));
-                cl->addWidget(rep_ui::text(labels.join(QStringLiteral(" · ")), card, kRecvLight, 12));
+                // Compact chips, three to a row, 4 pixels apart.
+                auto* tags = new QGridLayout;
+                tags->setSpacing(4);
+                int i = 0;
+                for (SellerRatingTag t : r.rating.tags) {
+                    QLabel* chip = rep_ui::text(sellerRatingTagLabel(t), card, kRecvLight, 11, 600);
+                    chip->setWordWrap(false);
+                    chip->setObjectName(QStringLiteral("receivedRatingTag_") + sellerRatingTagWire(t));
+                    chip->setStyleSheet(chip->styleSheet() + QStringLiteral("background: #1FFFFFFF; border: 1px solid #33FFFFFF; border-radius: 9px; padding: 2px 8px;"));
+                    tags->addWidget(chip, i / 3, i % 3, Qt::AlignLeading);
+                    ++i;
+                }
+                tags->setColumnStretch(3, 1);
+                cl->addLayout(tags);
             }
             if (r.appeal) {
                 if (const auto line = receivedRatingAppealLine(*r.appeal)) {

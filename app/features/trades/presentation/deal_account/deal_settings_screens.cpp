@@ -60,7 +60,8 @@ void accountClear(QVBoxLayout* l) {
     }
 }
 
-QVBoxLayout* accountFrame(QWidget* self, const QString& title) {
+// `formKey`: the scrolling list's key, when the page names one.
+QVBoxLayout* accountFrame(QWidget* self, const QString& title, const QString& formKey = QString()) {
     auto* root = new QVBoxLayout(self);
     root->setContentsMargins(0, 0, 0, 0);
     auto* head = accountLabel(title, true);
@@ -70,11 +71,20 @@ QVBoxLayout* accountFrame(QWidget* self, const QString& title) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
+    content->setObjectName(formKey);
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(16, 4, 16, 16);
     scroll->setWidget(content);
     root->addWidget(scroll, 1);
     return body;
+}
+
+// Hashes read character by character: a fixed-width face at the label's size.
+QFont accountMonospace(QFont base) {
+    base.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Mono"), QStringLiteral("monospace")});
+    base.setStyleHint(QFont::Monospace);
+    base.setFixedPitch(true);
+    return base;
 }
 
 // Rebuilt under a shown page: every row visible now rather than a turn of the event loop later.
@@ -365,7 +375,7 @@ QCoro::Task<void> DealSettingsScreen::useDefaults() {
 
 PayoutAccountScreen::PayoutAccountScreen(di::ProviderContainer& container, QWidget* parent) : QWidget(parent), container_(container) {
     setObjectName(QStringLiteral("PayoutAccountScreen"));
-    body_ = accountFrame(this, tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Payout account")));
+    body_ = accountFrame(this, tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Payout account")), QStringLiteral("payoutAccountForm"));
     sub_ = container.listen<DealSettingsState>(dealSettingsControllerProvider, [this](const DealSettingsState*, const DealSettingsState&) {
         QTimer::singleShot(0, this, &PayoutAccountScreen::rebuild);
     });
@@ -604,9 +614,13 @@ void DealSealScreen::render() {
                                            : accountLabel(tr2(QStringLiteral("تنبيه: بصمة العقد تغيّرت — تواصل مع CorvelPay فورًا"), QStringLiteral("Warning: the contract's fingerprint changed — contact Corvel now")), true, "#E26B6B"));
         body_->addWidget(accountLabel(tr2(QStringLiteral("النسخة: "), QStringLiteral("Version: ")) + QString::number(h.archive->version)));
         body_->addWidget(accountLabel(tr2(QStringLiteral("حُفظت: "), QStringLiteral("Saved: ")) + date(h.archive->archivedAt)));
+        body_->addWidget(accountLabel(tr2(QStringLiteral("البصمة الرقمية"), QStringLiteral("Digital fingerprint")), false, "#A8B0C0"));
         QLabel* hash = accountLabel(h.archive->contentHash);
+        hash->setObjectName(QStringLiteral("sealContentHash"));
         hash->setTextInteractionFlags(Qt::TextSelectableByMouse);
         hash->setLayoutDirection(Qt::LeftToRight);
+        hash->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        hash->setFont(accountMonospace(hash->font()));
         body_->addWidget(hash);
         if (h.versions.size() > 1) {
             body_->addWidget(accountLabel(tr2(QStringLiteral("تاريخ العقد (") + QString::number(h.versions.size()) + QStringLiteral(" نسخ)"),
@@ -642,7 +656,14 @@ void DealSealScreen::render() {
                                           (fee ? formatMinorUnits(*fee) + tr2(QStringLiteral(" جنيه"), QStringLiteral(" EGP")) : QStringLiteral("—"))));
         }
         if (s.legalStatement) body_->addWidget(accountLabel(*s.legalStatement));
-        if (s.chainHash) body_->addWidget(accountLabel(*s.chainHash, false, "#6B7689"));
+        if (s.chainHash) {
+            QLabel* chain = accountLabel(*s.chainHash, false, "#6B7689");
+            chain->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            chain->setLayoutDirection(Qt::LeftToRight);
+            chain->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            chain->setFont(accountMonospace(chain->font()));
+            body_->addWidget(chain);
+        }
         QLabel* linkNote = accountLabel(tr2(QStringLiteral("أرسل رابط التحقّق لمن تريد: يرى أنّ الختم أصليّ وحال المال، ولا يرى اسمك ولا المبلغ."),
                                             QStringLiteral("Send the verification link to anyone: they see the seal is genuine and where the money stands — not your name or the amount.")),
                                         false, "#A8B0C0");
