@@ -170,7 +170,7 @@ def render(group, headers):
             continue
         incs.append('#include "%s"' % rel)
         for q, args in own:
-            calls.append("    fuzzing::attempt([&] { (void)%s(%s); });" % (q, args))
+            calls.append("    fuzzing::attempt([&] { fuzzing::drop(%s(%s)); });" % (q, args))
     lines += sorted(set(incs))
     lines += [
         "",

@@ -10,17 +10,17 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)activation_http::bodyErrorCode(value); });
-    fuzzing::attempt([&] { (void)FreePlanActivationDecision::fromJson(object); });
-    fuzzing::attempt([&] { (void)ActivationStepApiDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ActivationStateApiDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)FreePlanNumberOption::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)FreePlanReservation::fromJson(object); });
-    fuzzing::attempt([&] { (void)FreePlanLineStatus::fromJson(object); });
-    fuzzing::attempt([&] { (void)FreePlanHolderMapLocation::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)FreePlanFulfillmentHolder::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)FreePlanLocationDraft::fromJson(object); });
-    fuzzing::attempt([&] { (void)FreePlanLocationConfirmation::fromJson(object); });
+    fuzzing::attempt([&] { fuzzing::drop(activation_http::bodyErrorCode(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreePlanActivationDecision::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ActivationStepApiDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ActivationStateApiDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreePlanNumberOption::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreePlanReservation::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreePlanLineStatus::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreePlanHolderMapLocation::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreePlanFulfillmentHolder::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreePlanLocationDraft::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreePlanLocationConfirmation::fromJson(object)); });
 }
 
 }  // namespace

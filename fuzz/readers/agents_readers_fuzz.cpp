@@ -10,41 +10,41 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)agent_app::statusFromJson(value); });
-    fuzzing::attempt([&] { (void)agent_app::ownershipFromJson(value); });
-    fuzzing::attempt([&] { (void)agent_app::availabilityFromJson(value); });
-    fuzzing::attempt([&] { (void)agent_app::levelFromJson(value); });
-    fuzzing::attempt([&] { (void)agent_app::flagFromJson(value); });
-    fuzzing::attempt([&] { (void)AgentApplication::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)AgentApplicationsBundle::fromJson(value); });
-    fuzzing::attempt([&] { (void)AgentAreaAvailability::fromJson(value); });
-    fuzzing::attempt([&] { (void)WaitlistJoinResult::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)GeoArea::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)GeoAreasBundle::fromJson(value); });
-    fuzzing::attempt([&] { (void)agents::trimmedOrNull(value); });
-    fuzzing::attempt([&] { (void)agents::asDouble(value); });
-    fuzzing::attempt([&] { (void)agents::asInt(value); });
-    fuzzing::attempt([&] { (void)agents::sanitizeComment(value); });
-    fuzzing::attempt([&] { (void)AgentPlace::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)NearbyAgentsBundle::fromJson(value); });
-    fuzzing::attempt([&] { (void)AgentReview::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)AgentReview::listFromJson(value); });
-    fuzzing::attempt([&] { (void)AgentReviewsBundle::fromJson(value); });
-    fuzzing::attempt([&] { (void)FreeLineDeliveryState::fromJson(value); });
-    fuzzing::attempt([&] { (void)FreeLineDeliveryLocation::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)FreeLineDeliveryLocationPreview::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)FreeLineFieldAgentTask::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)FreeLineFieldAgentTaskDetail::fromJson(object); });
-    fuzzing::attempt([&] { (void)taskStatusFromWire(value); });
-    fuzzing::attempt([&] { (void)proofTypeFromWire(value); });
-    fuzzing::attempt([&] { (void)tasks::wholeNumber(value); });
-    fuzzing::attempt([&] { (void)MobileTask::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)MyTasksBundle::fromJson(value); });
-    fuzzing::attempt([&] { (void)TaskComment::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)TaskComment::listFromJson(value); });
-    fuzzing::attempt([&] { (void)TaskProof::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)TaskProof::listFromJson(value); });
-    fuzzing::attempt([&] { (void)TaskAttachment::tryFromJson(value); });
+    fuzzing::attempt([&] { fuzzing::drop(agent_app::statusFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(agent_app::ownershipFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(agent_app::availabilityFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(agent_app::levelFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(agent_app::flagFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(AgentApplication::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(AgentApplicationsBundle::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(AgentAreaAvailability::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(WaitlistJoinResult::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(GeoArea::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(GeoAreasBundle::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(agents::trimmedOrNull(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(agents::asDouble(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(agents::asInt(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(agents::sanitizeComment(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(AgentPlace::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(NearbyAgentsBundle::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(AgentReview::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(AgentReview::listFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(AgentReviewsBundle::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreeLineDeliveryState::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreeLineDeliveryLocation::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreeLineDeliveryLocationPreview::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreeLineFieldAgentTask::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreeLineFieldAgentTaskDetail::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(taskStatusFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(proofTypeFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(tasks::wholeNumber(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(MobileTask::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(MyTasksBundle::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(TaskComment::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(TaskComment::listFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(TaskProof::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(TaskProof::listFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(TaskAttachment::tryFromJson(value)); });
 }
 
 }  // namespace

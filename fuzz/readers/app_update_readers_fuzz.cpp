@@ -7,8 +7,8 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)AppUpdateManifest::tryParse(object); });
-    fuzzing::attempt([&] { (void)AppUpdateManifest::asInt(value); });
+    fuzzing::attempt([&] { fuzzing::drop(AppUpdateManifest::tryParse(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(AppUpdateManifest::asInt(value)); });
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)arbitration::arbValueText(value); });
-    fuzzing::attempt([&] { (void)arbitration::ArbitrationCase::fromJson(object); });
-    fuzzing::attempt([&] { (void)arbitration::ArbitrationCaseFile::fromData(value); });
-    fuzzing::attempt([&] { (void)arbitration::ArbitratorRecommendation::fromJson(object); });
-    fuzzing::attempt([&] { (void)arbitration::ArbitrationCategory::fromJson(object); });
-    fuzzing::attempt([&] { (void)arbitration::arbObjectsOf(value); });
+    fuzzing::attempt([&] { fuzzing::drop(arbitration::arbValueText(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(arbitration::ArbitrationCase::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(arbitration::ArbitrationCaseFile::fromData(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(arbitration::ArbitratorRecommendation::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(arbitration::ArbitrationCategory::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(arbitration::arbObjectsOf(value)); });
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)accountStatusFromWire(value); });
-    fuzzing::attempt([&] { (void)AccountProfile::fromAccountJson(value); });
-    fuzzing::attempt([&] { (void)AccountProfile::fromMeJson(value); });
-    fuzzing::attempt([&] { (void)AuthUser::fromJson(object); });
-    fuzzing::attempt([&] { (void)AuthUser::fromJson(value); });
+    fuzzing::attempt([&] { fuzzing::drop(accountStatusFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(AccountProfile::fromAccountJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(AccountProfile::fromMeJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(AuthUser::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(AuthUser::fromJson(value)); });
 }
 
 }  // namespace

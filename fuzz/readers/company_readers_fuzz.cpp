@@ -10,34 +10,34 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)DualApprovalRequest::fromJson(object); });
-    fuzzing::attempt([&] { (void)CompanyAuditEntry::fromJson(object); });
-    fuzzing::attempt([&] { (void)company_read::textForm(value); });
-    fuzzing::attempt([&] { (void)company_read::rows(value); });
-    fuzzing::attempt([&] { (void)CompanyMembership::fromJson(object); });
-    fuzzing::attempt([&] { (void)CompanyBalances::fromJson(object); });
-    fuzzing::attempt([&] { (void)CompanyMember::fromJson(object); });
-    fuzzing::attempt([&] { (void)CompanyInvite::fromJson(object); });
-    fuzzing::attempt([&] { (void)CompanyProfile::_s(value); });
-    fuzzing::attempt([&] { (void)CompanyProfile::fromJson(object); });
-    fuzzing::attempt([&] { (void)CompanyPaper::fromJson(object); });
-    fuzzing::attempt([&] { (void)CompanySetup::fromJson(object); });
-    fuzzing::attempt([&] { (void)CompanyDeal::fromJson(object); });
-    fuzzing::attempt([&] { (void)CompanyDeals::fromJson(object); });
-    fuzzing::attempt([&] { (void)PayrollBatch::_i(value); });
-    fuzzing::attempt([&] { (void)PayrollBatch::fromJson(object); });
-    fuzzing::attempt([&] { (void)PayrollEmployee::fromJson(object); });
-    fuzzing::attempt([&] { (void)PayrollLine::fromJson(object); });
-    fuzzing::attempt([&] { (void)PayrollReceipt::fromJson(object); });
-    fuzzing::attempt([&] { (void)SalaryHold::fromJson(object); });
-    fuzzing::attempt([&] { (void)PayrollInvitation::fromJson(object); });
-    fuzzing::attempt([&] { (void)PayrollBatchCreated::fromJson(object); });
-    fuzzing::attempt([&] { (void)VaultSegment::fromJson(object); });
-    fuzzing::attempt([&] { (void)DetailedBalances::fromJson(object); });
-    fuzzing::attempt([&] { (void)ApiKeyInfo::fromJson(object); });
-    fuzzing::attempt([&] { (void)ApiKeyCreated::fromJson(object); });
-    fuzzing::attempt([&] { (void)CompanyReport::fromJson(object); });
-    fuzzing::attempt([&] { (void)SettlementRequested::fromJson(object); });
+    fuzzing::attempt([&] { fuzzing::drop(DualApprovalRequest::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CompanyAuditEntry::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(company_read::textForm(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(company_read::rows(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(CompanyMembership::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CompanyBalances::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CompanyMember::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CompanyInvite::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CompanyProfile::_s(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(CompanyProfile::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CompanyPaper::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CompanySetup::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CompanyDeal::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CompanyDeals::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(PayrollBatch::_i(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(PayrollBatch::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(PayrollEmployee::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(PayrollLine::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(PayrollReceipt::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(SalaryHold::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(PayrollInvitation::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(PayrollBatchCreated::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(VaultSegment::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(DetailedBalances::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ApiKeyInfo::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ApiKeyCreated::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CompanyReport::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(SettlementRequested::fromJson(object)); });
 }
 
 }  // namespace

@@ -10,34 +10,34 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)ContractWizardDraft::fromJson(value); });
-    fuzzing::attempt([&] { (void)ContractProofFileDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ContractProofFilesDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)contractStatusFromWire(value); });
-    fuzzing::attempt([&] { (void)contractPartyRoleFromWire(value); });
-    fuzzing::attempt([&] { (void)Contract::fromJson(object); });
-    fuzzing::attempt([&] { (void)ContractParty::fromJson(object); });
-    fuzzing::attempt([&] { (void)ContractSignature::fromJson(object); });
-    fuzzing::attempt([&] { (void)ContractMilestone::fromJson(object); });
-    fuzzing::attempt([&] { (void)ContractLink::fromJson(value); });
-    fuzzing::attempt([&] { (void)ContractTerminationRequest::fromJson(value); });
-    fuzzing::attempt([&] { (void)ContractIdentityAnnex::fromJson(object); });
-    fuzzing::attempt([&] { (void)ContractAuditEvent::fromJson(object); });
-    fuzzing::attempt([&] { (void)ContractDetail::fromJson(object); });
-    fuzzing::attempt([&] { (void)ContractTemplate::fromJson(object); });
-    fuzzing::attempt([&] { (void)ContractCreateResult::fromJson(object); });
-    fuzzing::attempt([&] { (void)ContractSignOutcome::fromJson(object); });
-    fuzzing::attempt([&] { (void)WitnessServiceInfo::fromJson(object); });
-    fuzzing::attempt([&] { (void)CertifiedWitnessRequest::fromJson(object); });
-    fuzzing::attempt([&] { (void)ContractInvite::fromJson(object); });
-    fuzzing::attempt([&] { (void)custodyStateFromWire(value); });
-    fuzzing::attempt([&] { (void)CustodyLine::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)CustodyLine::listFromJson(value); });
-    fuzzing::attempt([&] { (void)CustodyHandoff::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)CustodyHandoff::listFromJson(value); });
-    fuzzing::attempt([&] { (void)CustodyMovement::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)CustodyMovement::listFromJson(value); });
-    fuzzing::attempt([&] { (void)CustodyLineHistory::fromJson(object); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractWizardDraft::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractProofFileDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractProofFilesDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(contractStatusFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(contractPartyRoleFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(Contract::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractParty::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractSignature::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractMilestone::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractLink::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractTerminationRequest::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractIdentityAnnex::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractAuditEvent::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractDetail::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractTemplate::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractCreateResult::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractSignOutcome::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(WitnessServiceInfo::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CertifiedWitnessRequest::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractInvite::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(custodyStateFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(CustodyLine::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(CustodyLine::listFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(CustodyHandoff::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(CustodyHandoff::listFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(CustodyMovement::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(CustodyMovement::listFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(CustodyLineHistory::fromJson(object)); });
 }
 
 }  // namespace

@@ -7,27 +7,27 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)creator_read::s(value); });
-    fuzzing::attempt([&] { (void)creator_read::i(value); });
-    fuzzing::attempt([&] { (void)creator_read::d(value); });
-    fuzzing::attempt([&] { (void)creator_read::m(value); });
-    fuzzing::attempt([&] { (void)creator_read::l(value); });
-    fuzzing::attempt([&] { (void)creator_read::flag(value); });
-    fuzzing::attempt([&] { (void)creator_read::id(value); });
-    fuzzing::attempt([&] { (void)creator_read::text(value, {}); });
-    fuzzing::attempt([&] { (void)ClipProduct::fromJson(object); });
-    fuzzing::attempt([&] { (void)ClipCreator::fromJson(object); });
-    fuzzing::attempt([&] { (void)ClipCard::fromJson(object); });
-    fuzzing::attempt([&] { (void)ClipDetail::fromJson(object); });
-    fuzzing::attempt([&] { (void)ClipPurchase::fromJson(object); });
-    fuzzing::attempt([&] { (void)ClipOffer::fromJson(object); });
-    fuzzing::attempt([&] { (void)ClipApplication::fromJson(object); });
-    fuzzing::attempt([&] { (void)ClipRequest::fromJson(object); });
-    fuzzing::attempt([&] { (void)ClipChallenge::fromJson(object); });
-    fuzzing::attempt([&] { (void)CreatorEarnings::fromJson(object); });
-    fuzzing::attempt([&] { (void)CreatorSale::fromJson(object); });
-    fuzzing::attempt([&] { (void)CreatorPage::fromJson(object, {}); });
-    fuzzing::attempt([&] { (void)CreatorOwnClip::fromJson(object); });
+    fuzzing::attempt([&] { fuzzing::drop(creator_read::s(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(creator_read::i(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(creator_read::d(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(creator_read::m(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(creator_read::l(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(creator_read::flag(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(creator_read::id(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(creator_read::text(value, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(ClipProduct::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ClipCreator::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ClipCard::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ClipDetail::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ClipPurchase::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ClipOffer::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ClipApplication::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ClipRequest::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ClipChallenge::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CreatorEarnings::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CreatorSale::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CreatorPage::fromJson(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(CreatorOwnClip::fromJson(object)); });
 }
 
 }  // namespace

@@ -8,18 +8,18 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)freelance::createdIdOf(value); });
-    fuzzing::attempt([&] { (void)freelance_read::asText(value); });
-    fuzzing::attempt([&] { (void)freelance_read::lenientWhole(value); });
-    fuzzing::attempt([&] { (void)freelance_read::objectsIn(value); });
-    fuzzing::attempt([&] { (void)FreelancerQuote::fromJson(object); });
-    fuzzing::attempt([&] { (void)QuoteMilestone::fromJson(object); });
-    fuzzing::attempt([&] { (void)QuoteDetail::fromJson(object); });
-    fuzzing::attempt([&] { (void)QuoteEligibility::fromJson(object); });
-    fuzzing::attempt([&] { (void)FreelancerService::fromJson(object); });
-    fuzzing::attempt([&] { (void)FreelancerPortfolio::fromJson(object); });
-    fuzzing::attempt([&] { (void)FreelancerPortfolio::listOf(value); });
-    fuzzing::attempt([&] { (void)Deliverable::fromJson(object); });
+    fuzzing::attempt([&] { fuzzing::drop(freelance::createdIdOf(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(freelance_read::asText(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(freelance_read::lenientWhole(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(freelance_read::objectsIn(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreelancerQuote::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(QuoteMilestone::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(QuoteDetail::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(QuoteEligibility::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreelancerService::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreelancerPortfolio::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(FreelancerPortfolio::listOf(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(Deliverable::fromJson(object)); });
 }
 
 }  // namespace

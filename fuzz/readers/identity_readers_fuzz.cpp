@@ -8,11 +8,11 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)AvailableEsimNumber::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)EsimNumberReservation::fromJson(value); });
-    fuzzing::attempt([&] { (void)AdditionalLineQuote::fromJson(value); });
-    fuzzing::attempt([&] { (void)SimLinePurchaseResult::fromJson(value); });
-    fuzzing::attempt([&] { (void)simBodyErrorCode(value); });
+    fuzzing::attempt([&] { fuzzing::drop(AvailableEsimNumber::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(EsimNumberReservation::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(AdditionalLineQuote::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(SimLinePurchaseResult::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(simBodyErrorCode(value)); });
 }
 
 }  // namespace

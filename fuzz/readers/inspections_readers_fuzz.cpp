@@ -9,42 +9,42 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)insp::ExpertSpeed::fromJsonOrNull(value); });
-    fuzzing::attempt([&] { (void)insp::InspectionRequest::fromJson(object); });
-    fuzzing::attempt([&] { (void)insp::InspectionDetail::fromJson(object); });
-    fuzzing::attempt([&] { (void)insp::OpenInspectionRequest::fromJson(object); });
-    fuzzing::attempt([&] { (void)insp::ExpertOffer::fromJson(object); });
-    fuzzing::attempt([&] { (void)insp::ExpertSearchResult::fromJson(object); });
-    fuzzing::attempt([&] { (void)insp::VisitConsentRequest::fromJson(object); });
-    fuzzing::attempt([&] { (void)insp::InspectionReport::fromJson(object); });
-    fuzzing::attempt([&] { (void)insp::ExpertPublishState::fromJson(object); });
-    fuzzing::attempt([&] { (void)insp::ExpertProfile::fromJson(object); });
-    fuzzing::attempt([&] { (void)insp::ExpertSpecialization::fromJson(object); });
-    fuzzing::attempt([&] { (void)insp::ExpertInspectionType::fromJson(object); });
-    fuzzing::attempt([&] { (void)insp::reportDefectsOf(value); });
-    fuzzing::attempt([&] { (void)insp::specializationCodesOf(value); });
-    fuzzing::attempt([&] { (void)insp::pick(object, {}); });
-    fuzzing::attempt([&] { (void)insp::strictText(object, {}); });
-    fuzzing::attempt([&] { (void)insp::strictText(object, {}, {}); });
-    fuzzing::attempt([&] { (void)insp::valueText(value); });
-    fuzzing::attempt([&] { (void)insp::valueText(object, {}); });
-    fuzzing::attempt([&] { (void)insp::valueText(object, {}, {}); });
-    fuzzing::attempt([&] { (void)insp::truncatedNumber(value); });
-    fuzzing::attempt([&] { (void)insp::intFromNumber(object, {}); });
-    fuzzing::attempt([&] { (void)insp::strictInt(object, {}); });
-    fuzzing::attempt([&] { (void)insp::strictDecimal(object, {}); });
-    fuzzing::attempt([&] { (void)insp::anyNumber(object, {}); });
-    fuzzing::attempt([&] { (void)insp::boolOrNull(object, {}); });
-    fuzzing::attempt([&] { (void)insp::trueOnlyIfTrue(object, {}); });
-    fuzzing::attempt([&] { (void)insp::trueUnlessFalse(object, {}); });
-    fuzzing::attempt([&] { (void)insp::dataOf(value); });
-    fuzzing::attempt([&] { (void)insp::objectsOf(value); });
-    fuzzing::attempt([&] { (void)insp::ShipmentRequest::fromJson(object); });
-    fuzzing::attempt([&] { (void)insp::ShipmentOffer::fromJson(object); });
-    fuzzing::attempt([&] { (void)insp::ShipmentParty::fromJsonOrNull(value); });
-    fuzzing::attempt([&] { (void)insp::ShipmentAtExpert::fromJsonOrNull(value); });
-    fuzzing::attempt([&] { (void)insp::TrackedShipment::fromJson(object); });
-    fuzzing::attempt([&] { (void)insp::ShipmentPhotos::fromJson(value); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::ExpertSpeed::fromJsonOrNull(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::InspectionRequest::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::InspectionDetail::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::OpenInspectionRequest::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::ExpertOffer::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::ExpertSearchResult::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::VisitConsentRequest::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::InspectionReport::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::ExpertPublishState::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::ExpertProfile::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::ExpertSpecialization::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::ExpertInspectionType::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::reportDefectsOf(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::specializationCodesOf(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::pick(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::strictText(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::strictText(object, {}, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::valueText(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::valueText(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::valueText(object, {}, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::truncatedNumber(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::intFromNumber(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::strictInt(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::strictDecimal(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::anyNumber(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::boolOrNull(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::trueOnlyIfTrue(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::trueUnlessFalse(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::dataOf(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::objectsOf(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::ShipmentRequest::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::ShipmentOffer::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::ShipmentParty::fromJsonOrNull(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::ShipmentAtExpert::fromJsonOrNull(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::TrackedShipment::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::ShipmentPhotos::fromJson(value)); });
 }
 
 }  // namespace

@@ -8,26 +8,26 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)ChatLedgerPersonDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatLedgerPendingRequestDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatLedgerIncomingRequestDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatLedgerPageSummaryDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatLedgerDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatLedgerMessageDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatLedgerLineDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatLedgerPageDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatLedgerRequestPageDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatLedgerChangeDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatLedgerComparisonDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatLedgerRequestDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatLedgerProofFileDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatLedgerProofFilesDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatExcerptAttachmentDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatExcerptItemDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatExcerptPreviewDealChatDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatExcerptPreviewDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatExcerptDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ChatExcerptBox::fromMessageExcerpt(value, {}); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatLedgerPersonDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatLedgerPendingRequestDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatLedgerIncomingRequestDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatLedgerPageSummaryDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatLedgerDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatLedgerMessageDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatLedgerLineDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatLedgerPageDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatLedgerRequestPageDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatLedgerChangeDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatLedgerComparisonDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatLedgerRequestDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatLedgerProofFileDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatLedgerProofFilesDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatExcerptAttachmentDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatExcerptItemDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatExcerptPreviewDealChatDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatExcerptPreviewDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatExcerptDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatExcerptBox::fromMessageExcerpt(value, {})); });
 }
 
 }  // namespace

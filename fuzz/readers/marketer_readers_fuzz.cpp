@@ -7,19 +7,19 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)Commission::fromJson(object); });
-    fuzzing::attempt([&] { (void)Opportunity::fromJson(object); });
-    fuzzing::attempt([&] { (void)MarketerLink::fromJson(object); });
-    fuzzing::attempt([&] { (void)LinkChannel::fromJson(object); });
-    fuzzing::attempt([&] { (void)MarketerCommissionRow::fromJson(object); });
-    fuzzing::attempt([&] { (void)MarketerAttribution::fromJson(object); });
-    fuzzing::attempt([&] { (void)MarketerPerformance::fromJson(object); });
-    fuzzing::attempt([&] { (void)MarketerRating::fromJson(object); });
-    fuzzing::attempt([&] { (void)MarketerVisit::fromJson(object); });
-    fuzzing::attempt([&] { (void)PromoteCommission::fromJson(object); });
-    fuzzing::attempt([&] { (void)Promotable::fromJson(object); });
-    fuzzing::attempt([&] { (void)Promoter::fromJson(object); });
-    fuzzing::attempt([&] { (void)PromotionRequest::fromJson(object); });
+    fuzzing::attempt([&] { fuzzing::drop(Commission::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(Opportunity::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(MarketerLink::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(LinkChannel::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(MarketerCommissionRow::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(MarketerAttribution::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(MarketerPerformance::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(MarketerRating::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(MarketerVisit::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(PromoteCommission::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(Promotable::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(Promoter::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(PromotionRequest::fromJson(object)); });
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)ChatNotifLine::fromJson(value); });
-    fuzzing::attempt([&] { (void)AppNotification::fromJson(object); });
-    fuzzing::attempt([&] { (void)notification_category::forNotification({}, object); });
-    fuzzing::attempt([&] { (void)push_payload::textOf(value); });
-    fuzzing::attempt([&] { (void)push_payload::rawText(value); });
+    fuzzing::attempt([&] { fuzzing::drop(ChatNotifLine::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(AppNotification::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(notification_category::forNotification({}, object)); });
+    fuzzing::attempt([&] { fuzzing::drop(push_payload::textOf(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(push_payload::rawText(value)); });
 }
 
 }  // namespace

@@ -13,28 +13,28 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)LoginDevice::fromJson(value); });
-    fuzzing::attempt([&] { (void)PublicTrustScoreDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)PublicTrustRecordDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)ShowroomHit::fromJson(object); });
-    fuzzing::attempt([&] { (void)ShowroomDirectoryRepository::hits(value, {}); });
-    fuzzing::attempt([&] { (void)PublicAccount::fromLookupJson(object); });
-    fuzzing::attempt([&] { (void)rep_read::unwrap(value); });
-    fuzzing::attempt([&] { (void)rep_read::integer(object, {}); });
-    fuzzing::attempt([&] { (void)rep_read::real(object, {}); });
-    fuzzing::attempt([&] { (void)rep_read::list(object, {}); });
-    fuzzing::attempt([&] { (void)rep_read::isTrue(object, {}); });
-    fuzzing::attempt([&] { (void)rep_read::clean(object, {}); });
-    fuzzing::attempt([&] { (void)CurrentSellerRating::fromJson(object); });
-    fuzzing::attempt([&] { (void)TradeRatingEligibility::fromJson(object); });
-    fuzzing::attempt([&] { (void)SellerRatingAppeal::fromJson(object); });
-    fuzzing::attempt([&] { (void)SellerReceivedRating::fromJson(object); });
-    fuzzing::attempt([&] { (void)SellerReceivedRatingsPage::fromJson(object); });
-    fuzzing::attempt([&] { (void)SellerRatingSummary::fromJson(object); });
-    fuzzing::attempt([&] { (void)TrustScoreComponent::fromJson(object); });
-    fuzzing::attempt([&] { (void)TrustBadge::fromJson(object); });
-    fuzzing::attempt([&] { (void)TrustScoreSummary::fromJson(object); });
-    fuzzing::attempt([&] { (void)CounterpartyTrustSummary::fromJson(object); });
+    fuzzing::attempt([&] { fuzzing::drop(LoginDevice::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(PublicTrustScoreDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(PublicTrustRecordDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ShowroomHit::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ShowroomDirectoryRepository::hits(value, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(PublicAccount::fromLookupJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(rep_read::unwrap(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(rep_read::integer(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(rep_read::real(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(rep_read::list(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(rep_read::isTrue(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(rep_read::clean(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(CurrentSellerRating::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(TradeRatingEligibility::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(SellerRatingAppeal::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(SellerReceivedRating::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(SellerReceivedRatingsPage::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(SellerRatingSummary::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(TrustScoreComponent::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(TrustBadge::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(TrustScoreSummary::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CounterpartyTrustSummary::fromJson(object)); });
 }
 
 }  // namespace

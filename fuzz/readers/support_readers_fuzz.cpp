@@ -7,12 +7,12 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)AccountComplaintsDto::fromJson(value); });
-    fuzzing::attempt([&] { (void)AccountFeesDto::fromJson(value); });
-    fuzzing::attempt([&] { (void)regionAvailabilityFromWire(value); });
-    fuzzing::attempt([&] { (void)regionMemberRoleFromWire(value); });
-    fuzzing::attempt([&] { (void)MyRegionStatus::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)MyRegionStatus::listFromJson(value); });
+    fuzzing::attempt([&] { fuzzing::drop(AccountComplaintsDto::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(AccountFeesDto::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(regionAvailabilityFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(regionMemberRoleFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(MyRegionStatus::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(MyRegionStatus::listFromJson(value)); });
 }
 
 }  // namespace

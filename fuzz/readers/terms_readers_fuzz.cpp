@@ -7,7 +7,7 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)AccountTermsDto::fromJson(object); });
+    fuzzing::attempt([&] { fuzzing::drop(AccountTermsDto::fromJson(object)); });
 }
 
 }  // namespace

@@ -8,28 +8,28 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)vaultData(value); });
-    fuzzing::attempt([&] { (void)vault_read::text(object, {}); });
-    fuzzing::attempt([&] { (void)vault_read::textOrNone(object, {}); });
-    fuzzing::attempt([&] { (void)vault_read::integer(value); });
-    fuzzing::attempt([&] { (void)vault_read::integer(object, {}); });
-    fuzzing::attempt([&] { (void)vault_read::integerOrNone(object, {}); });
-    fuzzing::attempt([&] { (void)vault_read::flag(object, {}); });
-    fuzzing::attempt([&] { (void)vault_read::timeOrNone(object, {}); });
-    fuzzing::attempt([&] { (void)vault_read::dayOrNone(object, {}); });
-    fuzzing::attempt([&] { (void)vault_read::objects(object, {}); });
-    fuzzing::attempt([&] { (void)vault_read::object(object, {}); });
-    fuzzing::attempt([&] { (void)VaultItem::fromJson(object); });
-    fuzzing::attempt([&] { (void)VaultFolder::fromJson(object); });
-    fuzzing::attempt([&] { (void)VaultSmartCounts::fromJson(object); });
-    fuzzing::attempt([&] { (void)VaultUsage::fromJson(object); });
-    fuzzing::attempt([&] { (void)VaultHome::fromJson(object); });
-    fuzzing::attempt([&] { (void)VaultShare::fromJson(object); });
-    fuzzing::attempt([&] { (void)VaultSharedItem::fromJson(object); });
-    fuzzing::attempt([&] { (void)VaultSharedPage::fromJson(object); });
-    fuzzing::attempt([&] { (void)VaultExportEntry::fromJson(object); });
-    fuzzing::attempt([&] { (void)VaultDuplicate::fromJson(object); });
-    fuzzing::attempt([&] { (void)VaultLock::fromJson(object); });
+    fuzzing::attempt([&] { fuzzing::drop(vaultData(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(vault_read::text(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(vault_read::textOrNone(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(vault_read::integer(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(vault_read::integer(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(vault_read::integerOrNone(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(vault_read::flag(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(vault_read::timeOrNone(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(vault_read::dayOrNone(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(vault_read::objects(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(vault_read::object(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(VaultItem::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(VaultFolder::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(VaultSmartCounts::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(VaultUsage::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(VaultHome::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(VaultShare::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(VaultSharedItem::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(VaultSharedPage::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(VaultExportEntry::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(VaultDuplicate::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(VaultLock::fromJson(object)); });
 }
 
 }  // namespace

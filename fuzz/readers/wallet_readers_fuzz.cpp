@@ -12,32 +12,32 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)BillType::fromJson(object); });
-    fuzzing::attempt([&] { (void)BillTypes::fromJson(object); });
-    fuzzing::attempt([&] { (void)SavedBill::fromJson(object); });
-    fuzzing::attempt([&] { (void)ProceedsChoice::fromJson(object); });
-    fuzzing::attempt([&] { (void)DealWalletSendQuote::fromJson(object); });
-    fuzzing::attempt([&] { (void)earningStatusFromWire(value); });
-    fuzzing::attempt([&] { (void)earningRoleFromWire(value); });
-    fuzzing::attempt([&] { (void)earningSourceFromWire(value); });
-    fuzzing::attempt([&] { (void)sanitizeEarningReason(value); });
-    fuzzing::attempt([&] { (void)CommissionEarning::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)EarningStatusChange::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)EarningStatusChange::listFromJson(value); });
-    fuzzing::attempt([&] { (void)EarningDetail::tryFromJson(object); });
-    fuzzing::attempt([&] { (void)parseDisplayableEarnings(value); });
-    fuzzing::attempt([&] { (void)EarningsBundle::fromJson(object); });
-    fuzzing::attempt([&] { (void)LoyaltyProgram::fromJson(object); });
-    fuzzing::attempt([&] { (void)LoyaltyAccount::fromJson(object); });
-    fuzzing::attempt([&] { (void)LoyaltyTx::fromJson(object); });
-    fuzzing::attempt([&] { (void)loyaltyTiersFrom(value); });
-    fuzzing::attempt([&] { (void)loyaltyHistoryFrom(value); });
-    fuzzing::attempt([&] { (void)WalletTransactionDto::fromJson(object); });
-    fuzzing::attempt([&] { (void)wallet_json::textForm(value); });
-    fuzzing::attempt([&] { (void)wallet_json::wholeNumber(value); });
-    fuzzing::attempt([&] { (void)wallet_json::wholeNumber64(value); });
-    fuzzing::attempt([&] { (void)wallet_json::objectOf(value); });
-    fuzzing::attempt([&] { (void)wallet_json::strictTrue(value); });
+    fuzzing::attempt([&] { fuzzing::drop(BillType::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(BillTypes::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(SavedBill::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ProceedsChoice::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(DealWalletSendQuote::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(earningStatusFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(earningRoleFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(earningSourceFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(sanitizeEarningReason(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(CommissionEarning::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(EarningStatusChange::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(EarningStatusChange::listFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(EarningDetail::tryFromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(parseDisplayableEarnings(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(EarningsBundle::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(LoyaltyProgram::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(LoyaltyAccount::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(LoyaltyTx::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(loyaltyTiersFrom(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(loyaltyHistoryFrom(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(WalletTransactionDto::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(wallet_json::textForm(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(wallet_json::wholeNumber(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(wallet_json::wholeNumber64(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(wallet_json::objectOf(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(wallet_json::strictTrue(value)); });
 }
 
 }  // namespace

@@ -10,29 +10,29 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { (void)DomainQuote::fromReply(value); });
-    fuzzing::attempt([&] { (void)DomainCatalogEntry::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)UserDomain::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)DomainClaimResult::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)readDomainCatalog(value); });
-    fuzzing::attempt([&] { (void)readDomainEligibility(value); });
-    fuzzing::attempt([&] { (void)readUserDomains(value); });
-    fuzzing::attempt([&] { (void)domainStatusFromWire(value); });
-    fuzzing::attempt([&] { (void)domainClassFromWire(value); });
-    fuzzing::attempt([&] { (void)domainActivationModeFromWire(value); });
-    fuzzing::attempt([&] { (void)domainEligibilityOutcomeFromWire(value); });
-    fuzzing::attempt([&] { (void)domainRequestOutcomeFromWire(value); });
-    fuzzing::attempt([&] { (void)domain_wire::trimmedOrNull(value); });
-    fuzzing::attempt([&] { (void)domain_wire::reasons(value); });
-    fuzzing::attempt([&] { (void)domain_wire::flag(value); });
-    fuzzing::attempt([&] { (void)domain_wire::optionalStatus(value); });
-    fuzzing::attempt([&] { (void)domainTypeToken(value); });
-    fuzzing::attempt([&] { (void)DomainRequiredPayment::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)DomainEligibility::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)DomainRequestResult::tryFromJson(value); });
-    fuzzing::attempt([&] { (void)DomainWorkspaceItem::fromJson(value); });
-    fuzzing::attempt([&] { (void)DomainWorkspace::fromJson(value); });
-    fuzzing::attempt([&] { (void)readWorkspacesReply(value); });
+    fuzzing::attempt([&] { fuzzing::drop(DomainQuote::fromReply(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(DomainCatalogEntry::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(UserDomain::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(DomainClaimResult::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(readDomainCatalog(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(readDomainEligibility(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(readUserDomains(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(domainStatusFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(domainClassFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(domainActivationModeFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(domainEligibilityOutcomeFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(domainRequestOutcomeFromWire(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(domain_wire::trimmedOrNull(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(domain_wire::reasons(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(domain_wire::flag(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(domain_wire::optionalStatus(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(domainTypeToken(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(DomainRequiredPayment::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(DomainEligibility::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(DomainRequestResult::tryFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(DomainWorkspaceItem::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(DomainWorkspace::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(readWorkspacesReply(value)); });
 }
 
 }  // namespace
