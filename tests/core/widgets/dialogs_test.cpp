@@ -120,6 +120,28 @@ TEST(AppBottomSheetTest, BackgroundAndBarrierFallBackInOrder) {
     EXPECT_EQ(panelOf(given)->background(), QColor(Qt::blue));
 }
 
+TEST(AppBottomSheetTest, TheHeightShareTheBuilderSetsIsKept) {
+    LanguagePage page(QStringLiteral("en"), QSize(480, 600));
+    page.show();
+    auto tall = [](qreal share) {
+        return [share](ModalOverlay* o) {
+            if (share > 0) o->setMaxHeightFraction(share);
+            auto* w = new QWidget;
+            w->setMinimumHeight(2000);
+            return w;
+        };
+    };
+    ModalOverlay* kept = openAppBottomSheet(page.get(), tall(0.5), std::nullopt, std::nullopt);
+    EXPECT_DOUBLE_EQ(kept->maxHeightFraction(), 0.5);
+    QCoreApplication::processEvents();
+    EXPECT_LE(kept->panel()->height(), kept->height() / 2 + 1);
+    kept->dismiss();
+
+    ModalOverlay* whole = openAppBottomSheet(page.get(), tall(0), std::nullopt, std::nullopt);
+    EXPECT_DOUBLE_EQ(whole->maxHeightFraction(), 1.0) << "without a share the sheet may take the window";
+    whole->dismiss();
+}
+
 TEST(AppSnackTest, ANewMessageTakesThePlaceOfTheOneShowingAndLeavesAfterTwoSeconds) {
     LanguagePage page(QStringLiteral("en"), QSize(480, 400));
     page.show();

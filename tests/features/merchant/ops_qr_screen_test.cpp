@@ -254,3 +254,23 @@ TEST(OpsQrTest, ALongPerSaleListEncodesTheShownCodesFirstAndEachOnlyOnce) {
     const QRect qr = view.cards()->qrRect(view.visualRect(view.codes()->index(7)), 7);
     EXPECT_EQ(opsDecodeQr(view.viewport()->grab(qr).toImage()), QStringList{QStringLiteral("P7")});
 }
+
+TEST(OpsQrTest, APerSaleCodeAndItsCancelAreReachedByTheKeyboard) {
+    DynamicCodesView view;
+    view.resize(420, 900);
+    view.codes()->setCodes({qrTestSale("ACTIVE", QStringLiteral("P1"), QStringLiteral("r1")), qrTestSale("PAID", std::nullopt, QStringLiteral("r2"))});
+    view.show();
+    ASSERT_TRUE(test_support::spinUntil([&] { return view.findChild<QPushButton*>(QStringLiteral("cancelDyn_r1")) != nullptr; }));
+    EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("cancelDyn_r2"))) << "a paid code cannot be cancelled";
+    QWidget* code = view.findChild<QWidget*>(QStringLiteral("dynQr_r1"));
+    ASSERT_TRUE(code);
+    EXPECT_FALSE(qobject_cast<QPushButton*>(code)) << "the code is read, not pressed";
+    EXPECT_FALSE(code->accessibleName().isEmpty());
+    EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("dynQr_r2")));
+    std::vector<QString> asked;
+    QObject::connect(&view, &DynamicCodesView::cancelRequested, &view, [&](const MerchantDynamicCode& c) { asked.push_back(c.requestId); });
+    QPushButton* cancel = view.findChild<QPushButton*>(QStringLiteral("cancelDyn_r1"));
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Space);
+    EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("r1")});
+}

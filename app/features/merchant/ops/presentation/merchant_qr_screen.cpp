@@ -327,8 +327,9 @@ void DynamicCodesView::resizeEvent(QResizeEvent* event) {
 namespace {
 
 // Asks before a write; only "Confirm" goes on.
-QCoro::Task<bool> qrAsk(QWidget* context, QString title, QString message, QColor confirmColor) {
+QCoro::Task<bool> qrAsk(QWidget* context, QString title, QString message, QColor confirmColor, QString confirmKey = QString()) {
     AppConfirmDialogOptions o;
+    o.confirmKey = confirmKey;
     o.title = title;
     o.message = message;
     o.cancelLabel = qrNotYet();
@@ -370,7 +371,7 @@ QCoro::Task<> qrRegenerateStatic(QPointer<QWidget> context, di::ProviderContaine
                          tr2(QStringLiteral("سيُصدر رمزٌ جديد وتتوقّف كلّ النسخ المطبوعة عن العمل فورًا. افعلها إن تسرّبت صورة رمزك، وأعِد الطباعة بعدها."),
                              QStringLiteral("A new code is issued and every printed copy stops working immediately. Do this if a photo of your code "
                                             "leaked, and reprint afterwards.")),
-                         ops_look::warning());
+                         ops_look::warning(), QStringLiteral("confirmRegen"));
     const bool yes = co_await std::move(ask);
     if (!yes || !context) co_return;
     QPointer<QWidget> snackHost = context->window();
