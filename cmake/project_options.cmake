@@ -56,6 +56,16 @@ endfunction()
 set(CMAKE_CXX_FLAGS_CHECK "-O1 -freorder-functions -g0")
 set(CMAKE_MAP_IMPORTED_CONFIG_CHECK Release RelWithDebInfo "")
 
+# "Sanitize" runs the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer: a use
+# after free, an overflow or undefined behaviour ends the test that hit it, with a stack.
+# Line tables only (-g1), so the reports name files and lines without full debug information.
+set(PROJECT_SANITIZERS "-fsanitize=address,undefined -fno-sanitize-recover=all")
+set(CMAKE_CXX_FLAGS_SANITIZE "-O1 -g1 -fno-omit-frame-pointer ${PROJECT_SANITIZERS}")
+foreach(kind EXE SHARED MODULE)
+  set(CMAKE_${kind}_LINKER_FLAGS_SANITIZE "${PROJECT_SANITIZERS}")
+endforeach()
+set(CMAKE_MAP_IMPORTED_CONFIG_SANITIZE Release RelWithDebInfo "")
+
 # Unity builds parse the heavy Qt, QCoro and Boost headers once per batch of sources instead
 # of once per file. Sources of one batch share a translation unit: helpers in anonymous
 # namespaces need names unique within their folder (docs/architecture.md).
