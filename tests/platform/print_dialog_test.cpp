@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QWidget>
+#include <QtPrintSupport/QPrinter>
 
 #include "app/platform/page_printer.h"
 #include "support/run_task.h"
@@ -28,8 +31,16 @@ TEST(PrintDialog, ThePrintStepEndsWhenTheDialogCloses) {
         QWidget window;
         window.resize(400, 300);
         window.show();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
         platform::PrintJob job;
         job.docName = QStringLiteral("test-page");
+        // The page goes to a file: a test never prints on paper.
+        job.setUpPage = [pdf](QPagedPaintDevice& page) {
+            auto& printer = static_cast<QPrinter&>(page);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+        };
         job.draw = [](QPainter& p, const QPageLayout&, int) { p.drawText(QPointF(10, 10), QStringLiteral("page")); };
         auto printing = test_support::startTask(platform::printPage(&window, job));
         QDialog* dialog = nullptr;
@@ -38,8 +49,13 @@ TEST(PrintDialog, ThePrintStepEndsWhenTheDialogCloses) {
         dialog->done(c.result);
         ASSERT_TRUE(test_support::spinUntil([&] { return printing->done; })) << "the print step never ended";
         ASSERT_FALSE(printing->error);
-        if (c.result == QDialog::Rejected) EXPECT_EQ(printing->value, platform::PrintOutcome::notAsked);
-        else EXPECT_NE(printing->value, platform::PrintOutcome::notAsked);
+        if (c.result == QDialog::Rejected) {
+            EXPECT_EQ(printing->value, platform::PrintOutcome::notAsked);
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+        } else {
+            EXPECT_EQ(printing->value, platform::PrintOutcome::printed);
+            EXPECT_GT(QFileInfo(pdf).size(), 0);
+        }
     }
 }
 
@@ -48,6 +64,12 @@ TEST(PrintDialog, AWindowClosedUnderTheDialogEndsTheStep) {
     auto* window = new QWidget;
     window->show();
     platform::PrintJob job;
+    QTemporaryDir dir;
+    job.setUpPage = [file = dir.filePath(QStringLiteral("page.pdf"))](QPagedPaintDevice& page) {
+        auto& printer = static_cast<QPrinter&>(page);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    };
     auto printing = test_support::startTask(platform::printPage(window, job));
     ASSERT_TRUE(test_support::spinUntil([&] { return openPrintDialog() != nullptr; }));
     delete window;
