@@ -128,6 +128,9 @@ bool HostWindow::isForegroundWindow() const {
 void HostWindow::requestExit() {
     exitRequested_ = true;
     close();
+    // Qt's quit() gives up when a window refuses to close (this one, while in the tray, did);
+    // exit() cannot be refused, and "about to quit" still runs.
+    if (quitWhenClosed_) QCoreApplication::exit(0);
 }
 
 void HostWindow::closeEvent(QCloseEvent* event) {

@@ -36,6 +36,9 @@ public:
     bool open(const QString& title, QPoint origin, QSize size);
 
     void setQuitWhenClosed(bool quit) { quitWhenClosed_ = quit; }
+    // Closes for good, hidden in the tray or not, and (with quit-when-closed) ends the run: the
+    // tray's exit item and a SIGTERM or Ctrl+C both come here.
+    void requestExit();
     void showAndFocus();
     void savePlacement();
     // Tests replace the primary-button probe ("is the left button down right now").
@@ -60,7 +63,6 @@ protected:
 
 private:
     void addTrayIcon();
-    void requestExit();
     void restorePlacement();
     void applyTitleBarTheme();
     void onWindowDestroyed();

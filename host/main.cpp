@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
     QTimer::singleShot(1000, &instance, &host::SingleInstance::serve);
     if (!window.open(QStringLiteral("Ovalo Brendix"), QPoint(p.x, p.y), QSize(p.width, p.height))) return 1;
     window.setQuitWhenClosed(true);
+    // The same exit as the tray's, which a window hidden in the tray does not refuse.
+    quitSignals.setQuitHandler([&window] { window.requestExit(); });
     app.exec();
     return 0;
 }

@@ -43,7 +43,8 @@ QuitSignals::~QuitSignals() {
 void QuitSignals::onReadable() {
     unsigned char byte = 0;
     if (::read(quitSignalPipe[1], &byte, 1) == 1) received_ = byte;
-    QCoreApplication::quit();
+    if (quit_) quit_();
+    else QCoreApplication::quit();
 }
 
 }  // namespace host

@@ -5,10 +5,10 @@
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 
-#include <qcoro/qcorosignal.h>
 
 #include <memory>
 
+#include "app/platform/dialog_await.h"
 #include "app/platform/on_demand_library.h"
 #include "app/platform/page_printer.h"
 
@@ -19,8 +19,9 @@ QCoro::Task<bool> qtPrintDialog(QWidget* context, QPrinter* printer) {
     auto* dialog = new QPrintDialog(printer, context ? context->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-    auto finished = qCoro(dialog, &QDialog::finished);
-    const int result = co_await std::move(finished);
+    // Resumes once the dialog is done, accepted, cancelled or destroyed with its window.
+    platform::DialogFinished finished(dialog);
+    const int result = co_await finished;
     co_return result == QDialog::Accepted;
 }
 

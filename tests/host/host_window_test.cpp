@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
 
 #include <qcoro/qcorotask.h>
 
@@ -13,6 +16,7 @@
 #include "app/platform/platform_channel.h"
 #include "host/host_plugins.h"
 #include "host/host_window.h"
+#include "host/quit_signals.h"
 #include "host/tray_icon.h"
 #include "host/window_placement.h"
 
@@ -155,6 +159,42 @@ TEST(HostWindow, CloseHidesToTrayAndSavesPlacement) {
     EXPECT_EQ(f.window->engine(), nullptr);
     EXPECT_EQ(f.tray->removes, 1);
     EXPECT_FALSE(f.window->close() && f.window->isVisible()) << "a later close does not bring anything back";
+}
+
+// A SIGTERM ends the run the way the tray's exit does, whether the window is shown or hidden
+// in the tray (a window in the tray refuses a plain quit).
+TEST(HostWindow, SigtermEndsTheRunWithTheTrayIconPresent) {
+    for (const bool inTray : {false, true}) {
+        SCOPED_TRACE(inTray ? "hidden in the tray" : "shown");
+        HostFixture f(true);
+        ASSERT_TRUE(f.openAndWaitForFirstFrame());
+        ASSERT_TRUE(f.window->trayIconShown());
+        f.window->setQuitWhenClosed(true);
+        if (inTray) {
+            EXPECT_FALSE(f.window->close());
+            ASSERT_FALSE(f.window->isVisible());
+        }
+        host::QuitSignals quitSignals;
+        host::HostWindow* window = f.window.get();
+        quitSignals.setQuitHandler([window] { window->requestExit(); });
+        bool stuck = false;
+        // Only a safety net for a run that does not end; the signal ends it at once.
+        QTimer net;
+        net.setSingleShot(true);
+        QObject::connect(&net, &QTimer::timeout, [&stuck] {
+            stuck = true;
+            QCoreApplication::exit(1);
+        });
+        net.start(10000);
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        // The application's own loop, as the program runs it.
+        const int code = QCoreApplication::exec();
+        EXPECT_FALSE(stuck) << "SIGTERM left the program running";
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(quitSignals.received(), SIGTERM);
+        EXPECT_EQ(f.window->engine(), nullptr) << "closed for good";
+        EXPECT_EQ(f.tray->removes, 1);
+    }
 }
 
 TEST(HostWindow, WithoutATrayClosingEndsTheWindow) {

@@ -8,9 +8,15 @@ bool isAllowedPathSegment(const QString& value) {
     return !value.isEmpty() && value != QLatin1String(".") && value != QLatin1String("..");
 }
 
-QString pathSegment(const QString& value) {
-    if (!isAllowedPathSegment(value))
-        throw HttpFailure(HttpFailure::Kind::Unknown, HttpRequest{}, std::nullopt, QStringLiteral("refused path segment"));
+std::optional<QString> encodedPathSegment(const QString& value) {
+    if (!isAllowedPathSegment(value)) return std::nullopt;
     // Unreserved characters stay; everything else is encoded.
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString pathSegment(const QString& value) {
+    std::optional<QString> encoded = encodedPathSegment(value);
+    if (!encoded)
+        throw HttpFailure(HttpFailure::Kind::Unknown, HttpRequest{}, std::nullopt, QStringLiteral("refused path segment"));
+    return *std::move(encoded);
 }

@@ -1,13 +1,24 @@
 #include "app/core/router/app_routes.h"
 
+#include "app/core/network/path_segment.h"
 #include "app/core/router/location_uri.h"
 #include "app/core/router/web_hosts.h"
 
 using location_uri::encodeComponent;
 
 namespace {
-QString seg(const QString& v) { return encodeComponent(v); }
+// "." and ".." would name another location whatever follows: they stay one segment, encoded.
+QString seg(const QString& v) {
+    if (!isAllowedPathSegment(v) && !v.isEmpty()) return QString(v).replace(QLatin1Char('.'), QStringLiteral("%2E"));
+    return encodeComponent(v);
+}
 }  // namespace
+
+QString AppRoutes::publicWebUrl(const QString& prefix, const QString& value) {
+    const std::optional<QString> segment = encodedPathSegment(value);
+    if (!segment) return {};
+    return QStringLiteral("https://") + web_hosts::publicWeb + prefix + *segment;
+}
 
 QString AppRoutes::tradeDetailPath(const QString& id) { return QStringLiteral("/trades/") + seg(id); }
 QString AppRoutes::payrollBatchPath(const QString& batchId) { return QStringLiteral("/workspaces/company/payroll/batches/") + seg(batchId); }

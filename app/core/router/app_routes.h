@@ -49,4 +49,11 @@ public:
     // A cash-point shift's page; `open` keeps its close button for the page's life.
     static QString ccashShiftPath(const QString& id, bool open);
     static QString dealWorkPath(const QString& dealId);
+
+    // A link to the public web site: "https://<public web host>" + `prefix` + the value as one
+    // path segment under the request paths' rule. Empty (no link) for a value that rule
+    // refuses ("", "." or ".."), which the site would resolve to another page.
+    static QString publicWebUrl(const QString& prefix, const QString& value);
+    static QString publicProfileUrl(const QString& publicAccountId) { return publicWebUrl(QStringLiteral("/u/"), publicAccountId); }
+    static QString dealLinkUrl(const QString& token) { return publicWebUrl(QStringLiteral("/deal/"), token); }
 };

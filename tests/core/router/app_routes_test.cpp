@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/network/http_types.h"
+#include "app/core/network/path_segment.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/route_table.h"
 
@@ -13,6 +15,49 @@ TEST(AppRoutes, ValuesStayOneSegment) {
     EXPECT_EQ(AppRoutes::publicShowroomPath(QStringLiteral("café")), QStringLiteral("/showroom/caf%C3%A9"));
     EXPECT_EQ(AppRoutes::marketerVisitPath(QStringLiteral("A-z_0.!~*'()")), QStringLiteral("/m/A-z_0.!~*'()"));
     EXPECT_EQ(AppRoutes::sellerRatingPath(QStringLiteral("t/1")), QStringLiteral("/trades/t%2F1/rating"));
+}
+
+// One path-segment rule for every id, in the links to the public web site as in request paths:
+// the value is one encoded segment, and "", "." and ".." (which the site would resolve to
+// another page, encoded or not) give no link at all.
+TEST(AppRoutes, PublicWebLinksFollowThePathSegmentRule) {
+    struct Case {
+        const char* value;
+        const char* segment;  // null: refused
+    };
+    const Case cases[] = {
+        {"CP-1029", "CP-1029"},
+        {"a/b?c#d", "a%2Fb%3Fc%23d"},
+        {"../wallet", "..%2Fwallet"},
+        {"%2E%2E", "%252E%252E"},
+        {"a b", "a%20b"},
+        {"...", "..."},
+        {"..", nullptr},
+        {".", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString value = QString::fromUtf8(c.value);
+        SCOPED_TRACE(c.value);
+        const std::optional<QString> segment = encodedPathSegment(value);
+        EXPECT_EQ(isAllowedPathSegment(value), c.segment != nullptr);
+        if (!c.segment) {
+            EXPECT_FALSE(segment);
+            EXPECT_TRUE(AppRoutes::publicProfileUrl(value).isEmpty());
+            EXPECT_TRUE(AppRoutes::dealLinkUrl(value).isEmpty());
+            EXPECT_THROW(pathSegment(value), HttpFailure);
+            continue;
+        }
+        const QString s = QString::fromLatin1(c.segment);
+        EXPECT_EQ(segment, s);
+        EXPECT_EQ(pathSegment(value), s);
+        EXPECT_EQ(AppRoutes::publicProfileUrl(value), QStringLiteral("https://corvelpay.com/u/") + s);
+        EXPECT_EQ(AppRoutes::dealLinkUrl(value), QStringLiteral("https://corvelpay.com/deal/") + s);
+        EXPECT_EQ(AppRoutes::publicWebUrl(QStringLiteral("/m/"), value), QStringLiteral("https://corvelpay.com/m/") + s);
+    }
+    // In-app locations keep a dot segment as one segment too.
+    EXPECT_EQ(AppRoutes::publicProfilePath(QStringLiteral("..")), QStringLiteral("/u/%2E%2E"));
+    EXPECT_EQ(AppRoutes::dealLinkPath(QStringLiteral(".")), QStringLiteral("/deal/%2E"));
 }
 
 TEST(AppRoutes, QueriesStayWellFormed) {

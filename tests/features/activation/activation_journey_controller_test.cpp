@@ -227,6 +227,29 @@ TEST(ActivationJourney, RefreshKeepsTheReservationAndSaysTemporary) {
     EXPECT_EQ(f.s().errorKey, QStringLiteral("session_expired"));
 }
 
+// Each way into the hand-off confirms the hold with the reservation the new state holds; the
+// state's copy of the id stays whole afterwards (the three paths once freed it under the state).
+TEST(ActivationJourney, HandoffConfirmationLeavesTheStatesReservationWhole) {
+    JourneyFixture f;
+    f.repo->status = FreePlanLineStatus{FreePlanLineState::waitingAgentActivation, journeyReservation("nearest_agent", FreePlanLineState::reserved)};
+    runTask(f.journey->resumeFromStatusOrSeed(JourneyFixture::fallback()));
+    ASSERT_EQ(f.s().step, JourneyStep::waitingAgentActivation);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // A fresh id each time, so the state holds the only other copy of its text.
+        FreePlanReservation r = journeyReservation("nearest_agent", FreePlanLineState::waitingAgentActivation);
+        r.id = QStringLiteral("res-%1").arg(round + 2);
+        f.repo->status = FreePlanLineStatus{FreePlanLineState::waitingAgentActivation, r};
+        r = {};
+        runTask(f.journey->refreshStatus());
+        f.repo->status.reset();
+        ASSERT_TRUE(f.s().reservation);
+        const ActivationJourneyState copy = f.s();
+        EXPECT_EQ(copy.reservation->id, QStringLiteral("res-%1").arg(round + 2));
+        EXPECT_EQ(f.repo->calls.count(QStringLiteral("confirm:res-%1").arg(round + 2)), 1);
+    }
+}
+
 TEST(ActivationJourney, BusyGuardsAndBackWhileBusy) {
     JourneyFixture f;
     // A reservation that waits: a second press sends nothing, Back still works.

@@ -162,9 +162,12 @@ void SocketIoClient::onText(const QString& message) {
     const QChar type = message.at(0);
     if (type == QLatin1Char('0')) {  // open
         const json::Value open = json::parse(message.mid(1).toUtf8()).value;
-        // Timings out of range keep the defaults or are cut, so the dead-peer timer always runs.
-        if (auto i = open["pingInterval"].toInt64(); i && *i > 0) pingIntervalMs_ = int(std::min(*i, kMaxPingTimingMs));
-        if (auto t = open["pingTimeout"].toInt64(); t && *t > 0) pingTimeoutMs_ = int(std::min(*t, kMaxPingTimingMs));
+        // Timings out of range keep the defaults or are cut, so the dead-peer timer always runs
+        // and a tiny value does not declare the peer dead (and reconnect) over and over.
+        if (auto i = open["pingInterval"].toInt64(); i && *i > 0)
+            pingIntervalMs_ = int(std::clamp(*i, kMinPingIntervalMs, kMaxPingTimingMs));
+        if (auto t = open["pingTimeout"].toInt64(); t && *t > 0)
+            pingTimeoutMs_ = int(std::clamp(*t, kMinPingTimeoutMs, kMaxPingTimingMs));
         pingTimer_.start(pingIntervalMs_ + pingTimeoutMs_);
         state_ = State::handshaking;
         sendConnect(QPointer<SocketIoClient>(this), generation_);

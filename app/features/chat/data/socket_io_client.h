@@ -38,6 +38,9 @@ public:
     };
     // The server's ping timings are clamped to this, so no sum of them overflows a timer.
     static constexpr qint64 kMaxPingTimingMs = 10 * 60 * 1000;
+    // ... and from below to the protocol's defaults.
+    static constexpr qint64 kMinPingIntervalMs = 25000;
+    static constexpr qint64 kMinPingTimeoutMs = 20000;
     // How long our own close waits for the server's close frame before it cuts the line.
     static constexpr int kCloseGraceMs = 2000;
     enum class ConnectErrorKind { server, transport };
@@ -90,8 +93,8 @@ private:
     int generation_ = 0;
     int attempts_ = 0;
     int ownerCloses_ = 0;
-    int pingIntervalMs_ = 25000;
-    int pingTimeoutMs_ = 20000;
+    int pingIntervalMs_ = int(kMinPingIntervalMs);
+    int pingTimeoutMs_ = int(kMinPingTimeoutMs);
     QString sid_;
     QTimer pingTimer_;
     QTimer openTimer_;

@@ -54,10 +54,7 @@ QString dealButtonName(const QString& dealId, CompanyDealAction a) {
 
 QString CompanyDealsScreen::statusLabel(const CompanyDeal& deal) { return companyDealStatusLabel(deal); }
 
-QString CompanyDealsScreen::supplierLink(const QString& shareToken) {
-    return QStringLiteral("https://") + web_hosts::publicWeb + QStringLiteral("/deal/") +
-           QString::fromLatin1(QUrl::toPercentEncoding(shareToken));
-}
+QString CompanyDealsScreen::supplierLink(const QString& shareToken) { return AppRoutes::dealLinkUrl(shareToken); }
 
 CompanyDealsScreen::CompanyDealsScreen(di::ProviderContainer& c, QWidget* parent) : QWidget(parent), container_(&c) {
     setObjectName(QStringLiteral("companyDealsScreen"));

@@ -10,9 +10,7 @@
 
 namespace marketer {
 
-QString marketerShareUrl(const QString& token) {
-    return QStringLiteral("https://") + web_hosts::publicWeb + AppRoutes::marketerVisitPath(token);
-}
+QString marketerShareUrl(const QString& token) { return AppRoutes::publicWebUrl(QStringLiteral("/m/"), token); }
 
 QString marketerLinkStatusLabel(const QString& status) {
     if (status == u"STOPPED") return tr2(QStringLiteral("موقوف"), QStringLiteral("Stopped"));

@@ -9,7 +9,10 @@
 #include "app/core/session/sign_in_status.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
+#include "app/features/chat/data/chat_providers.h"
+#include "app/features/chat/data/chat_realtime_service.h"
 #include "app/features/chat/presentation/home/chat_look.h"
+#include "app/features/chat/presentation/home/chat_realtime_off_note.h"
 #include "app/features/chat/presentation/home/chat_share_banner.h"
 #include "chat_presentation_support.h"
 #include "support/run_task.h"
@@ -129,6 +132,26 @@ TEST(ChatHomeShareBanner, DiscardConsumesAndSaveConsumesOnlyWhatTheVaultKept) {
     discard->click();
     EXPECT_FALSE(f.shares()->state().has_value());
     EXPECT_EQ(f.vault->saves, 2) << "discarding saves nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// Realtime stopped as unavailable: the chat home says so in one quiet line until it is back.
+TEST(ChatHomeRealtimeNote, ShowsOnlyWhileRealtimeIsUnavailable) {
+    ShareHomeFixture f;
+    auto* note = f.screen->findChild<QLabel*>(QStringLiteral("chatRealtimeOffNote"));
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->isVisibleTo(f.screen));
+    auto realtime = f.container->read(chatRealtimeServiceProvider);
+    ASSERT_TRUE(realtime);
+    realtime->connection.set(ChatRealtimeConnection::unavailable);
+    EXPECT_TRUE(note->isVisibleTo(f.screen));
+    EXPECT_EQ(note->text(), ChatRealtimeOffNote::text());
+    EXPECT_FALSE(note->text().isEmpty());
+    realtime->connection.set(ChatRealtimeConnection::connecting);
+    EXPECT_FALSE(note->isVisibleTo(f.screen));
 }
 
 }  // namespace

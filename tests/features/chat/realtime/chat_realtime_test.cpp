@@ -367,18 +367,33 @@ TEST_F(RealtimeTest, AnOversizedMessageClosesTheTransportWithoutFillingTheMemory
     EXPECT_TRUE(news.empty());
 }
 
-// Ping timings that overflow an int do not stop the dead-peer timer.
-TEST(RealtimePing, OverflowingTimingsAreClamped) {
-    SocketIoServer server;
-    ASSERT_TRUE(server.start(QStringLiteral("good"), 2147483647, 1000));
-    SocketIoClient client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port())), SocketIoClient::Options(),
-                          []() -> QCoro::Task<json::Object> { co_return json::Object{{QStringLiteral("token"), QStringLiteral("good")}}; });
-    bool connected = false;
-    client.onConnect = [&] { connected = true; };
-    client.connectSocket();
-    ASSERT_TRUE(spinUntil([&] { return connected; }, 8000));
-    EXPECT_EQ(client.deadPeerTimeoutMs(), int(SocketIoClient::kMaxPingTimingMs + 1000));
-    client.disconnectSocket();
+// The server's ping timings stay between the protocol's defaults and the cap: a value that
+// overflows an int does not stop the dead-peer timer, a tiny one does not end every connection.
+TEST(RealtimePing, TimingsAreClampedBothWays) {
+    struct Case {
+        const char* name;
+        int interval, timeout;
+        qint64 deadPeerMs;
+    };
+    const std::vector<Case> cases = {
+        {"overflowing", 2147483647, 1000, SocketIoClient::kMaxPingTimingMs + SocketIoClient::kMinPingTimeoutMs},
+        // (A server that itself waits 1 ms for the answer drops every client; 5 s it keeps.)
+        {"below the defaults", 100, 5000, SocketIoClient::kMinPingIntervalMs + SocketIoClient::kMinPingTimeoutMs},
+        {"in range", 30000, 25000, 55000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SocketIoServer server;
+        ASSERT_TRUE(server.start(QStringLiteral("good"), c.interval, c.timeout));
+        SocketIoClient client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port())), SocketIoClient::Options(),
+                              []() -> QCoro::Task<json::Object> { co_return json::Object{{QStringLiteral("token"), QStringLiteral("good")}}; });
+        int connects = 0;
+        client.onConnect = [&] { ++connects; };
+        client.connectSocket();
+        ASSERT_TRUE(spinUntil([&] { return connects > 0; }, 8000));
+        EXPECT_EQ(client.deadPeerTimeoutMs(), int(c.deadPeerMs));
+        client.disconnectSocket();
+    }
 }
 
 TEST(RealtimeRetry, TransportFailuresBackOff) {

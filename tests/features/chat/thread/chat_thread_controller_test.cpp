@@ -604,3 +604,38 @@ TEST_F(ThreadTest, DisposalMidRequestEndsQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The user leaves the conversation while an attachment downloads: the thread is gone when the
+// bytes arrive, so nothing opens and nothing of the thread is read.
+TEST_F(ThreadTest, LeavingDuringAnAttachmentDownloadOpensNothing) {
+    ChatAttachment a;
+    a.id = QStringLiteral("att-1");
+    a.kind = ChatMessageType::file;
+    a.mime = QStringLiteral("application/pdf");
+    a.filename = QStringLiteral("terms.pdf");
+    ChatMessage m = msg(QStringLiteral("m1"), 1);
+    m.type = ChatMessageType::file;
+    m.body.reset();
+    m.attachments = {a};
+    media->answer = true;
+    loaded({m});
+    repo->holdDownloads = true;
+    auto opening = test_support::startTask(controller->openAttachment(m, a));
+    ASSERT_TRUE(spinUntil([&] { return !repo->heldDownloads.empty(); }));
+    EXPECT_TRUE(s().openingAttachmentIds.contains(QStringLiteral("att-1")));
+    controller.reset();
+    repo->releaseDownloads();
+    ASSERT_TRUE(spinUntil([&] { return opening->done; }));
+    EXPECT_FALSE(opening->error);
+    EXPECT_EQ(media->opened, 0);
+
+    // Staying, the same download opens once.
+    loaded({m});
+    repo->holdDownloads = false;
+    runTask(controller->openAttachment(m, a));
+    EXPECT_EQ(media->opened, 1);
+}
+
+}  // namespace

@@ -181,6 +181,24 @@ public:
         m.attachments = {a};
         co_return m;
     }
+    // Attachment downloads wait for the test when `holdDownloads`.
+    bool holdDownloads = false;
+    std::vector<net::SharedCompletion<bool>> heldDownloads;
+    QCoro::Task<ChatAttachmentDownloadUrl> createDownloadUrl(QString, QString attachmentId) override {
+        co_return ChatAttachmentDownloadUrl{QStringLiteral("https://download.test/") + attachmentId};
+    }
+    QCoro::Task<QByteArray> downloadAttachmentBytes(QString) override {
+        if (holdDownloads) {
+            net::SharedCompletion<bool> gate;
+            heldDownloads.push_back(gate);
+            co_await gate.wait();
+        }
+        co_return QByteArray("%PDF-1.4 test");
+    }
+    void releaseDownloads() {
+        auto held = std::exchange(heldDownloads, {});
+        for (auto& g : held) g.complete(true);
+    }
     void releaseFetches() {
         auto held = std::exchange(heldFetches, {});
         for (auto& g : held) g.complete(true);
@@ -223,6 +241,17 @@ public:
     }
 };
 
+// Counts what the thread asks to open with the system.
+class RecordingThreadMedia : public ChatThreadMediaHooks {
+public:
+    int opened = 0;
+    bool answer = false;  // true: opened here, the platform's opener is not asked
+    QCoro::Task<bool> openDownloaded(QWidget*, QByteArray, QString, QString) override {
+        ++opened;
+        co_return answer;
+    }
+};
+
 class ThreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -240,7 +269,7 @@ protected:
         d.realtime = realtime;
         d.outbox = outbox;
         d.store = store;
-        d.media = std::make_shared<ChatThreadMediaHooks>();
+        d.media = media;
         d.clock = clock;
         d.currentUserId = QStringLiteral("me");
         controller = std::make_shared<ChatThreadController>(conv, d);
@@ -279,6 +308,7 @@ protected:
     std::shared_ptr<ChatRealtimeService> realtime =
         std::make_shared<ChatRealtimeService>(QStringLiteral("http://127.0.0.1:9/api/v1"), false, nullptr, nullptr);
     std::shared_ptr<ChatOutboxService> outbox;
+    std::shared_ptr<RecordingThreadMedia> media = std::make_shared<RecordingThreadMedia>();
     std::shared_ptr<ChatThreadController> controller;
 };
 

@@ -108,9 +108,10 @@ QCoro::Task<> ActivationJourneyController::resumeFromStatusOrSeed(FreePlanActiva
         next.selectedInventoryId = r.inventoryId;
         next.reservation = r;
         const JourneyStep step = next.step;
-        const QString id = r.id;
+        const std::optional<QString> id = r.id;
         setState(std::move(next));
-        co_await confirmHoldIfAtHandoff(step, id);
+        auto confirming = confirmHoldIfAtHandoff(step, id);
+        co_await std::move(confirming);
         co_return;
     }
     if (state().step == JourneyStep::preparing) applyDecision(decision);
@@ -254,7 +255,9 @@ QCoro::Task<> ActivationJourneyController::reserveSelectedNumber() {
     ActivationJourneyState next = settled({.step = step, .reservation = reservation});
     if (reservation.agentPublicAccountId) next = next.copyWith({.selectedHolderPublicAccountId = reservation.agentPublicAccountId});
     setState(std::move(next));
-    co_await confirmHoldIfAtHandoff(step, reservation.id);
+    const std::optional<QString> id = reservation.id;
+    auto confirming = confirmHoldIfAtHandoff(step, id);
+    co_await std::move(confirming);
 }
 
 QCoro::Task<> ActivationJourneyController::refreshStatus() {
@@ -278,8 +281,12 @@ QCoro::Task<> ActivationJourneyController::refreshStatus() {
     if (status.reservation)
         next = next.copyWith({.selectedHolderPublicAccountId = status.reservation->agentPublicAccountId,
                               .selectedNumber = status.reservation->displayNumber()});
+    // The id argument is built before the await (GCC 12 destroys a co_await expression's
+    // temporaries twice, which freed the text the new state shares).
+    const std::optional<QString> id = status.reservation ? std::optional<QString>(status.reservation->id) : std::nullopt;
     setState(std::move(next));
-    co_await confirmHoldIfAtHandoff(step, status.reservation ? std::optional<QString>(status.reservation->id) : std::nullopt);
+    auto confirming = confirmHoldIfAtHandoff(step, id);
+    co_await std::move(confirming);
 }
 
 QCoro::Task<> ActivationJourneyController::acknowledgeCustomerReceived() {

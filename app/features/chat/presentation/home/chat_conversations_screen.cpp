@@ -22,9 +22,11 @@
 #include "app/core/window/window_buttons.h"
 #include "app/core/window/window_channel.h"
 #include "app/features/chat/calls/presentation/chat_call_entry.h"
+#include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversation_options.h"
 #include "app/features/chat/presentation/home/chat_look.h"
+#include "app/features/chat/presentation/home/chat_realtime_off_note.h"
 #include "app/features/chat/presentation/home/chat_share_banner.h"
 #include "app/features/chat/presentation/home/chat_state_blocks.h"
 #include "app/features/feature_flags/presentation/feature_flags_controller.h"
@@ -172,6 +174,7 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
         hl->addWidget(more);
     }
     layout->addWidget(header_);
+    layout->addWidget(new ChatRealtimeOffNote(container.read(chatRealtimeServiceProvider), this));
 
     body_ = new QStackedWidget(this);
     loadingPage_ = new QLabel(QStringLiteral("…"), body_);

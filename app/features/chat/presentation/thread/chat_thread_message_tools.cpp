@@ -218,17 +218,22 @@ QCoro::Task<QByteArray> ChatThreadController::attachmentBytes(ChatAttachment att
     co_return co_await std::move(t);
 }
 
+// The user may leave the conversation during the download: a thread that is gone opens nothing.
 QCoro::Task<> ChatThreadController::downloadAndOpen(ChatAttachment attachment) {
     const QString name = attachment.filename && !attachment.filename->isEmpty() ? *attachment.filename : attachment.id;
+    auto token = aliveToken();
     auto bytesTask = attachmentBytes(attachment);
     const QByteArray bytes = co_await std::move(bytesTask);
+    if (token.expired() || disposed_) co_return;
     if (auto media = deps_.media) {
         auto viaMedia = media->openDownloaded(nullptr, bytes, name, attachment.mime.value_or(QString()));
-        if (co_await std::move(viaMedia)) co_return;
+        const bool opened = co_await std::move(viaMedia);
+        if (opened || token.expired() || disposed_) co_return;
     }
     if (!deps_.opener) throw ChatAttachmentException(QStringLiteral("attachment_unavailable"));
-    auto open = deps_.opener->openBytes(nullptr, bytes, name, attachment.mime.value_or(QString()),
-                                        QStringLiteral("corvel_chat_att_"));
+    auto opener = deps_.opener;
+    auto open = opener->openBytes(nullptr, bytes, name, attachment.mime.value_or(QString()),
+                                  QStringLiteral("corvel_chat_att_"));
     const platform::OpenOutcome outcome = co_await std::move(open);
     if (outcome == platform::OpenOutcome::failed || outcome == platform::OpenOutcome::refused)
         throw ChatAttachmentException(QStringLiteral("attachment_open_failed"));

@@ -23,6 +23,7 @@
 #include "app/features/chat/presentation/conversation/chat_picker_sheets.h"
 #include "app/features/chat/presentation/deal_chat/deal_chat_controllers.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
+#include "app/features/chat/presentation/home/chat_realtime_off_note.h"
 #include "app/features/chat/presentation/thread/chat_attachment_drag.h"
 #include "app/features/chat/presentation/thread/chat_composer.h"
 #include "app/features/chat/presentation/thread/chat_share_offer.h"
@@ -89,6 +90,7 @@ ChatThreadScreen::ChatThreadScreen(di::ProviderContainer& container, QString con
                                           ledgerBadge_};
     header_ = container_.read(chatThreadHeaderFactoryProvider)(container_, headerContext, page);
     if (header_) column->addWidget(header_);
+    column->addWidget(new ChatRealtimeOffNote(container_.read(chatRealtimeServiceProvider), page));
 
     body_ = new QStackedWidget(page);
     stateLabel_ = new QLabel(body_);

@@ -17,15 +17,14 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/contracts/presentation/contract_ui_common.h"
+#include "app/core/router/app_routes.h"
 #include "app/features/contracts/presentation/controllers/contract_center_controller.h"
 #include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
 #include "app/platform/contact_picker_sheet.h"
 #include "app/platform/platform_providers.h"
 #include "app/core/widgets/app_symbols.h"
 
-QString contractInviteLink(const QString& shareToken) {
-    return QStringLiteral("https://") + web_hosts::publicWeb + QStringLiteral("/contract/") + shareToken;
-}
+QString contractInviteLink(const QString& shareToken) { return AppRoutes::publicWebUrl(QStringLiteral("/contract/"), shareToken); }
 
 ContractInviteSheet::ContractInviteSheet(di::ProviderContainer& container, QString contractId, QString title, QString roleLabel,
                                          std::optional<QString> shareToken, ModalOverlay* overlay)

@@ -1,5 +1,7 @@
 #include "app/features/profile/reputation/data/public_trust_record.h"
 
+#include "app/core/router/app_routes.h"
+
 #include <QUrl>
 
 #include "app/core/config/app_config.h"
@@ -77,10 +79,7 @@ const di::FutureProviderFamily<std::optional<PublicTrustRecordDto>, QString> pub
     },
     true};
 
-QString trustRecordUrl(const QString& publicAccountId) {
-    return QStringLiteral("https://") + web_hosts::publicWeb + QStringLiteral("/u/") +
-           QString::fromUtf8(QUrl::toPercentEncoding(publicAccountId));
-}
+QString trustRecordUrl(const QString& publicAccountId) { return AppRoutes::publicProfileUrl(publicAccountId); }
 
 QString trustRecordPictureName(const QString& publicAccountId) {
     QString kept;

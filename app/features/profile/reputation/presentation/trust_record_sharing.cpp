@@ -235,6 +235,11 @@ void ShareTrustRecordSheet::copyLink() {
     showAppSnack(this, tr2(QStringLiteral("نُسخ الرابط"), QStringLiteral("Link copied")));
 }
 
+QString& ShareTrustRecordSheet::lastSharedTrustPicture() {
+    static QString path;
+    return path;
+}
+
 QCoro::Task<void> ShareTrustRecordSheet::shareLink() { return run(Action::link); }
 QCoro::Task<void> ShareTrustRecordSheet::shareImage() { return run(Action::image); }
 QCoro::Task<void> ShareTrustRecordSheet::print() { return run(Action::print); }
@@ -272,18 +277,16 @@ QCoro::Task<void> ShareTrustRecordSheet::perform(Action action) {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         if (!picture.save(&buffer, "PNG")) throw std::runtime_error("no picture");
-        // The picture is a private copy, removed once the share made its own.
+        // The picture is a private copy. The program it went to may read it at any time after
+        // the hand-over, so it stays until the next share replaces it (or the private folder
+        // is emptied at sign-out and exit).
         auto files = container_.read(platform::privateFilesProvider);
+        QString& previous = lastSharedTrustPicture();
+        if (!previous.isEmpty()) files->remove(std::exchange(previous, QString()));
         const QString path = files->write(QStringLiteral("trust"), trustRecordPictureName(publicAccountId_), png);
-        std::exception_ptr failure;
-        try {
-            auto task = share->shareFiles(this, {platform::SharedFile{path, QStringLiteral("image/png"), trustRecordPictureName(publicAccountId_)}}, shareText());
-            co_await std::move(task);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        files->remove(path);
-        if (failure) std::rethrow_exception(failure);
+        previous = path;
+        auto task = share->shareFiles(this, {platform::SharedFile{path, QStringLiteral("image/png"), trustRecordPictureName(publicAccountId_)}}, shareText());
+        co_await std::move(task);
         co_return;
     }
     // Printing: the same A4 page as the PDF, through the system print dialog.
@@ -342,5 +345,8 @@ QCoro::Task<void> TrustShareLauncher::launch() {
     if (!c) co_return;
     const std::optional<AccountProfile> profile = co_await di::settledFutureValue(*c, accountProfileControllerProvider);
     if (!self || !self->isVisible() || !profile || !profile->publicAccountId || profile->publicAccountId->isEmpty()) co_return;
-    co_await showShareTrustRecordSheet(self, *c, *profile->publicAccountId);
+    QWidget* context = self.data();
+    const QString id = *profile->publicAccountId;
+    auto sheet = showShareTrustRecordSheet(context, *c, id);
+    co_await std::move(sheet);
 }

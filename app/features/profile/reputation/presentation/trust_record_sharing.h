@@ -53,6 +53,8 @@ private:
     enum class Action { link, image, print };
     QCoro::Task<void> run(Action action);
     QCoro::Task<void> perform(Action action);
+    // The picture handed to the last share, kept until the next one.
+    static QString& lastSharedTrustPicture();
     void showRecord(const di::AsyncValue<std::optional<PublicTrustRecordDto>>& v);
     void refreshButtons();
     QString shareText() const;
