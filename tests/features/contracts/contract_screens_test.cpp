@@ -160,11 +160,11 @@ TEST(ContractInviteSheetTest, ChecksWaysAndRefusals) {
                                                     QStringLiteral("Service provider"), QStringLiteral("tok/1"), nullptr));
     ASSERT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("contractInviteLinkCard")));
     sheet->copyLink();
-    EXPECT_EQ(rig.clipboard->text(), QStringLiteral("https://corvelpay.com/contract/tok/1"));
+    EXPECT_EQ(rig.clipboard->text(), QStringLiteral("https://corvelpay.com/contract/tok%2F1"));
     sheet->shareLink();
     ASSERT_EQ(rig.share->texts.size(), 1);
     EXPECT_EQ(rig.share->texts[0], QStringLiteral("I invite you to the contract «Logo» on Corvel Pay. Open the link to read it and join:\n"
-                                                  "https://corvelpay.com/contract/tok/1"));
+                                                  "https://corvelpay.com/contract/tok%2F1"));
 
     sheet->phoneField()->setText(QStringLiteral("+20 10-12-34"));  // 8 digits
     runTask(sheet->send());
