@@ -12,6 +12,7 @@
 #include "app/core/router/router_provider.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/features/reels/actions/reel_overlay.h"
+#include "app/features/reels/browse/account/own_clips_source.h"
 #include "app/features/reels/browse/reel_browse_page.h"
 #include "app/features/reels/members/widgets/knight_moments_viewer.h"
 #include "app/features/reels/members/widgets/knight_page_screen.h"
@@ -355,4 +356,18 @@ TEST(ReelInterestsAsked, TheAnswerOutlivesARestartInDev) {
     EXPECT_FALSE(runTask(restarted.shouldAskInterests()));
     MockZenvarRepository fresh(std::make_shared<MemoryProtectedStore>());
     EXPECT_TRUE(runTask(fresh.shouldAskInterests()));
+}
+
+TEST(OwnClipOpened, ShowsWhatTheMemberTyped) {
+    OwnClip clip;
+    clip.id = QStringLiteral("mine-1");
+    clip.title = QStringLiteral("My first moment");
+    clip.description = QStringLiteral("A walk through the shop");
+    clip.tags = {QStringLiteral("shop"), QStringLiteral("cairo")};
+    clip.videoUrl = QStringLiteral("file:///tmp/mine.mp4");
+    const FeedReel r = ownClipFeedReel(clip);
+    EXPECT_EQ(r.title, clip.title);
+    EXPECT_EQ(r.description, clip.description);
+    EXPECT_EQ(r.tags, clip.tags);
+    EXPECT_EQ(r.videoUrl, clip.videoUrl);
 }
