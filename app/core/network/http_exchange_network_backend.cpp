@@ -198,6 +198,8 @@ QByteArray settleTransfer(QNetworkReply* reply, const HttpRequest& req, CappedRe
     const auto error = reply->error();
     const QString message = reply->errorString();
     if (tooLarge) throw HttpFailure(HttpFailure::Kind::BadResponse, req, std::move(response), QStringLiteral("reply too large"));
+    if (capped && capped->sinkRefused)
+        throw HttpFailure(HttpFailure::Kind::BadResponse, req, std::move(response), QStringLiteral("the reply could not be kept"));
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         throw HttpFailure(HttpFailure::Kind::ReceiveTimeout, req, std::move(response), message);
     requireAnswered(error, message, req, response);
@@ -217,6 +219,17 @@ public:
         const std::shared_ptr<CappedReply> capped = capReplyBytes(reply, capBytes);
         co_await reply;
         co_return settleTransfer(reply, req, capped.get());
+    }
+
+    QCoro::Task<> getInto(QString url, int timeoutMs, qint64 capBytes, std::function<bool(const QByteArray&)> sink) override {
+        const HttpRequest req = describeTransfer("GET", url);
+        QNetworkRequest nr{QUrl(url.trimmed())};
+        nr.setTransferTimeout(timeoutMs);
+        QNetworkReply* reply = nam_.get(nr);
+        const ReplyOwner owner = ownReply(reply);
+        const std::shared_ptr<CappedReply> capped = capReplyBytes(reply, capBytes, std::move(sink));
+        co_await reply;
+        settleTransfer(reply, req, capped.get());
     }
 
     QCoro::Task<> put(QString url, QByteArray bytes, QString contentType, std::function<void(qint64, qint64)> progress,

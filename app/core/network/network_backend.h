@@ -36,6 +36,9 @@ public:
     virtual ~PlainTransfers() = default;
     // The transfers must outlive the tasks.
     virtual QCoro::Task<QByteArray> get(QString url, int timeoutMs, qint64 capBytes) = 0;
+    // The same GET with the body handed to `sink` piece by piece as it arrives, none of it
+    // held here (a large file goes straight to disk); a false answer aborts as a bad reply.
+    virtual QCoro::Task<> getInto(QString url, int timeoutMs, qint64 capBytes, std::function<bool(const QByteArray&)> sink) = 0;
     // PUT with "content-length" set to the byte count, `progress` (may be empty) told as each
     // chunk of `chunkBytes` goes out.
     virtual QCoro::Task<> put(QString url, QByteArray bytes, QString contentType, std::function<void(qint64, qint64)> progress,

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class QNetworkReply;
@@ -15,7 +16,12 @@ inline constexpr qint64 kRealtimeMessageCapBytes = 512LL * 1024;
 struct CappedReply {
     bool tooLarge = false;
     QByteArray body;
-    // The whole body once the reply finished: what was read as it came, then the rest.
+    // With a sink the body is not kept: each piece goes to it as it arrives.
+    std::function<bool(const QByteArray&)> sink;
+    qint64 received = 0;
+    bool sinkRefused = false;
+    // The whole body once the reply finished: what was read as it came, then the rest
+    // (empty with a sink, which has had the rest).
     QByteArray takeBody(QNetworkReply* reply);
 };
 
@@ -25,4 +31,5 @@ struct CappedReply {
 // Qt's network thread otherwise buffers without limit while this thread is busy. When
 // `tooLarge` turns true the caller fails the request as a bad reply. A cap of 0 or less
 // watches nothing. In the network library (network_backend.h), like every use of a reply.
-std::shared_ptr<CappedReply> capReplyBytes(QNetworkReply* reply, qint64 capBytes);
+std::shared_ptr<CappedReply> capReplyBytes(QNetworkReply* reply, qint64 capBytes,
+                                           std::function<bool(const QByteArray&)> sink = nullptr);

@@ -51,7 +51,7 @@ struct DownloadRig {
     std::shared_ptr<platform::PrivateFiles> files = std::make_shared<platform::PrivateFiles>(dir.filePath(QStringLiteral("private")));
     std::shared_ptr<FakeGallery> gallery = std::make_shared<FakeGallery>();
     std::shared_ptr<InstantTimers> timers = std::make_shared<InstantTimers>();
-    ReelDownloadRepository repo{buildPlainClient(apiClientOptions(backend->baseUrl())), reelTransferClient(), gallery, files, timers,
+    ReelDownloadRepository repo{buildPlainClient(apiClientOptions(backend->baseUrl())), nullptr, gallery, files, timers,
                                 test_support::loopbackTransfers()};
     QString video() const { return backend->baseUrl() + QStringLiteral("/files/r1.mp4"); }
     void ready(const QString& url) {
@@ -173,4 +173,40 @@ TEST(ReelChatSendTest, TheMessageHoldsTheTitleAndTheBestLink) {
     EXPECT_EQ(chat->sent, QStringList{QStringLiteral("c1|https://corvel.example/reels/x|1")});
     chat->fails = true;
     EXPECT_EQ(runTask(sendReelToChat(&screen, s, r)), std::optional<bool>(false));
+}
+
+TEST(ReelDownloadTest, TheVideoGoesToItsFileAsItArrives) {
+    DownloadRig rig;
+    QByteArray big(3 * 1024 * 1024, 'v');
+    for (int i = 0; i < big.size(); i += 4096) big[i] = char('a' + (i / 4096) % 26);
+    rig.ready(rig.video());
+    rig.backend->on("GET", "/files/r1.mp4", FakeReply::text(200, big, "video/mp4"));
+
+    // The transfer hands the body over as it arrives and keeps none of it.
+    const auto transfers = makePlainTransfers();
+    QByteArray seen;
+    runTask(transfers->getInto(rig.video(), 5000, -1, [&](const QByteArray& piece) {
+        seen += piece;
+        return true;
+    }));
+    EXPECT_EQ(seen, big);
+
+    // A sink that cannot keep a piece ends the transfer as a bad reply.
+    try {
+        runTask(transfers->getInto(rig.video(), 5000, -1, [](const QByteArray&) { return false; }));
+        ADD_FAILURE() << "a refused piece must fail the transfer";
+    } catch (const HttpFailure& f) {
+        EXPECT_EQ(f.kind(), HttpFailure::Kind::BadResponse);
+    }
+    // Past the cap it fails the same way, whatever the sink says.
+    try {
+        runTask(transfers->getInto(rig.video(), 5000, 1024, [](const QByteArray&) { return true; }));
+        ADD_FAILURE() << "a reply past the cap must fail";
+    } catch (const HttpFailure& f) {
+        EXPECT_EQ(f.kind(), HttpFailure::Kind::BadResponse);
+    }
+
+    EXPECT_EQ(rig.run(), ReelDownloadResult::saved);
+    EXPECT_EQ(rig.gallery->bytes, big);
+    EXPECT_TRUE(rig.privateEmpty());
 }

@@ -104,16 +104,20 @@ TEST(VideoThumbnailCache, APendingFrameIsSharedAndNoneStaysCached) {
 TEST(ReelCreatorBarChips, OrderLabelsAndNextEpisode) {
     RuntimeLocalizations::use(QStringLiteral("en"));
     FeedReel r = partsReel();
-    EXPECT_TRUE(creatorChipsFor(r).empty());
+    // A reel with none of them still offers the answer with a clip.
+    ASSERT_EQ(creatorChipsFor(r).size(), 1u);
+    EXPECT_EQ(creatorChipsFor(r)[0].key, QStringLiteral("reelReplyWithClip"));
+    EXPECT_EQ(creatorChipsFor(r)[0].label, QStringLiteral("Reply with a clip"));
     r.seriesId = QStringLiteral("s");
     r.replyToReelId = QStringLiteral("r0");
     r.replyCount = 3;
     const auto chips = creatorChipsFor(r);
-    ASSERT_EQ(chips.size(), 3u);
+    ASSERT_EQ(chips.size(), 4u);
     EXPECT_EQ(chips[0].key, QStringLiteral("reelSeriesChip"));
     EXPECT_EQ(chips[0].label, QStringLiteral("Episode 1 · "));
     EXPECT_EQ(chips[1].label, QStringLiteral("Reply to a clip"));
     EXPECT_EQ(chips[2].label, QStringLiteral("3 clip replies"));
+    EXPECT_EQ(chips[3].key, QStringLiteral("reelReplyWithClip"));
     r.seriesPos = 4;
     r.seriesTitle = QStringLiteral("Escrow basics");
     RuntimeLocalizations::use(QStringLiteral("ar"));

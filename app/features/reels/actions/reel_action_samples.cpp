@@ -40,6 +40,16 @@ void addReelActionSampleFields(json::Object& r, int index) {
             put("viewCount", qint64(2290));
             put("postKind", QStringLiteral("BUY_REQUEST"));
             put("authorUserId", QStringLiteral("user_buyer_7"));
+            // A member's clip: it answers the first sample, has answers of its own and is
+            // the second episode of a series, so its creator bar shows every chip.
+            put("source", QStringLiteral("USER"));
+            put("overlayText", tr2(QStringLiteral("اطلب الضمان في كل صفقة"), QStringLiteral("Ask for escrow on every deal")));
+            put("overlayPos", QStringLiteral("TOP"));
+            put("seriesId", QStringLiteral("series-1"));
+            put("seriesTitle", tr2(QStringLiteral("أساسيات الضمان"), QStringLiteral("Escrow basics")));
+            put("seriesPos", 2);
+            put("replyToReelId", QStringLiteral("reel_eg_001"));
+            put("replyCount", 2);
             break;
         default: break;
     }

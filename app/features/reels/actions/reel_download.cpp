@@ -48,21 +48,11 @@ void MoviesFolderGallery::saveVideo(const QString& file, const QString& album) {
 
 // ---- the download -----------------------------------------------------------------------------
 
-std::shared_ptr<HttpClient> reelTransferClient() {
-    HttpOptions o;
-    o.connectTimeoutMs = 15000;
-    // The receive limit restarts with every chunk: a stall fails, a long transfer does not.
-    o.idleTimeoutMs = 30000;
-    o.maxReplyBytes = downloadReplyCap(ReelDownloadRepository::kMaxVideoBytes);
-    o.headers = {};
-    return buildPlainClient(std::move(o));
-}
-
-ReelDownloadRepository::ReelDownloadRepository(std::shared_ptr<HttpClient> api, std::shared_ptr<HttpClient> plain,
+ReelDownloadRepository::ReelDownloadRepository(std::shared_ptr<HttpClient> api, std::shared_ptr<PlainTransfers> transfers,
                                                std::shared_ptr<ReelGallery> gallery, std::shared_ptr<platform::PrivateFiles> files,
                                                std::shared_ptr<ReelTimers> timers, TransferAddressCheck check)
     : api_(std::move(api)),
-      plain_(std::move(plain)),
+      transfers_(std::move(transfers)),
       gallery_(std::move(gallery)),
       files_(std::move(files)),
       timers_(std::move(timers)),
@@ -89,7 +79,8 @@ QCoro::Task<ReelDownloadResult> ReelDownloadRepository::saveToGallery(QString re
     auto files = files_;
     auto timers = timers_;
     auto check = check_;
-    auto plain = plain_ ? plain_ : reelTransferClient();
+    if (!transfers_) transfers_ = makePlainTransfers();
+    auto transfers = transfers_;
     const auto tell = [&stage](Stage s) {
         if (stage) stage(s);
     };
@@ -120,13 +111,25 @@ QCoro::Task<ReelDownloadResult> ReelDownloadRepository::saveToGallery(QString re
         // The server's address carries the video to this machine: https only.
         if (!allowsTransfer(check, *address)) co_return ReelDownloadResult::failed;
         tell(Stage::downloading);
-        HttpRequest get;
-        get.path = *address;
-        get.maxReplyBytes = downloadReplyCap(kMaxVideoBytes);
-        auto fetch = plain->send(std::move(get));
-        const HttpResponse video = co_await std::move(fetch);
-        if (video.rawBody.size() > kMaxVideoBytes) co_return ReelDownloadResult::failed;
-        tempFile = files->write(QStringLiteral("reel-download"), QStringLiteral("corvelpay-") + reelId + QStringLiteral(".mp4"), video.rawBody);
+        // The video goes to its private file piece by piece as it arrives, never whole in memory.
+        tempFile = files->write(QStringLiteral("reel-download"), QStringLiteral("corvelpay-") + reelId + QStringLiteral(".mp4"), QByteArray());
+        auto out = std::make_shared<QFile>(tempFile);
+        if (!out->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            removeTemp();
+            co_return ReelDownloadResult::failed;
+        }
+        auto written = std::make_shared<qint64>(0);
+        auto fetch = transfers->getInto(*address, kStallMs, downloadReplyCap(kMaxVideoBytes), [out, written](const QByteArray& piece) {
+            *written += piece.size();
+            return *written <= kMaxVideoBytes && out->write(piece) == piece.size();
+        });
+        co_await std::move(fetch);
+        const bool flushed = out->flush();
+        out->close();
+        if (!flushed || *written > kMaxVideoBytes) {
+            removeTemp();
+            co_return ReelDownloadResult::failed;
+        }
         tell(Stage::saving);
         gallery->saveVideo(tempFile, kReelGalleryAlbum);
         removeTemp();

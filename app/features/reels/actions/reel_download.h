@@ -14,6 +14,7 @@
 
 #include "app/core/di/provider.h"
 #include "app/core/network/http_client.h"
+#include "app/core/network/network_backend.h"
 #include "app/core/network/transfer_address.h"
 #include "app/features/reels/domain/reel_timers.h"
 
@@ -69,24 +70,24 @@ public:
     enum class Stage { preparing, downloading, saving };
     using StageSink = std::function<void(Stage)>;
 
-    ReelDownloadRepository(std::shared_ptr<HttpClient> api, std::shared_ptr<HttpClient> plain, std::shared_ptr<ReelGallery> gallery,
+    // The video comes over `transfers` (the network library's plain transfers when none).
+    ReelDownloadRepository(std::shared_ptr<HttpClient> api, std::shared_ptr<PlainTransfers> transfers, std::shared_ptr<ReelGallery> gallery,
                            std::shared_ptr<platform::PrivateFiles> files, std::shared_ptr<ReelTimers> timers,
                            TransferAddressCheck check = httpsTransfersOnly());
+    // A stall this long fails the transfer; a long transfer that keeps moving does not.
+    static constexpr int kStallMs = 30000;
     // Never throws: every failure is a result.
     QCoro::Task<ReelDownloadResult> saveToGallery(QString reelId, StageSink stage = {});
 
 private:
     std::shared_ptr<HttpClient> api_;
-    std::shared_ptr<HttpClient> plain_;
+    std::shared_ptr<PlainTransfers> transfers_;
     std::shared_ptr<ReelGallery> gallery_;
     std::shared_ptr<platform::PrivateFiles> files_;
     std::shared_ptr<ReelTimers> timers_;
     TransferAddressCheck check_;
 };
 
-// The plain client of one file transfer: no base address, no interceptors, no session, and
-// connect and stall time-outs so a dead server fails instead of hanging.
-std::shared_ptr<HttpClient> reelTransferClient();
 
 extern const di::Provider<std::shared_ptr<ReelGallery>> reelGalleryProvider;
 

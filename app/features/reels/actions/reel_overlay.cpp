@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -347,10 +348,17 @@ QCoro::Task<> ReelCaption::runTranslate(ReelAlive<ReelCaption> self, std::shared
 // ---- sound line and views ------------------------------------------------------------------
 
 ReelSoundLine::ReelSoundLine(QString soundId, QString title, QWidget* parent)
-    : QWidget(parent), soundId_(std::move(soundId)), title_(std::move(title)) {
+    : QAbstractButton(parent), soundId_(std::move(soundId)), title_(std::move(title)) {
     setObjectName(QStringLiteral("reelSoundLine"));
     setAccessibleName(title_);
+    setToolTip(title_);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setFont(overlayFont(13, QFont::DemiBold));
+}
+
+QString ReelSoundLine::soundPagePath(const QString& soundId) {
+    return QStringLiteral("/reel-sounds/") + QString::fromLatin1(QUrl::toPercentEncoding(soundId));
 }
 
 QSize ReelSoundLine::sizeHint() const {
@@ -652,6 +660,10 @@ ReelBottomMeta::ReelBottomMeta(ReelOverlayServices services, FeedReel reel, Reel
     if (!minimalMeta && reel_.soundId && !reel_.soundId->isEmpty() && reel_.soundTitle && !reel_.soundTitle->trimmed().isEmpty()) {
         gap(4);
         sound_ = new ReelSoundLine(*reel_.soundId, reel_.soundTitle->trimmed(), column);
+        connect(sound_, &QAbstractButton::clicked, this, [open = services.open, haptics = services.haptics, id = *reel_.soundId] {
+            if (haptics) haptics->selectionClick();
+            if (open) open(ReelSoundLine::soundPagePath(id));
+        });
         col->addWidget(sound_, 0, leading);
     }
     if (!minimalMeta) {
@@ -673,6 +685,15 @@ ReelBottomMeta::ReelBottomMeta(ReelOverlayServices services, FeedReel reel, Reel
         l->addWidget(w);
         outer->addWidget(wrap);
     };
+    // Members' reels carry their creator bar, except in the home's short viewers.
+    if (!minimalMeta && reel_.source == ReelSource::user && services.creatorBar) {
+        creatorBar_ = services.creatorBar(reel_, this);
+        auto* wrap = new QWidget(this);
+        auto* l = new QVBoxLayout(wrap);
+        l->setContentsMargins(14, 0, 14, 0);
+        l->addWidget(creatorBar_);
+        outer->addWidget(wrap);
+    }
     if (reel_.ctaType != ReelCta::none) {
         cta_ = new ReelCtaButton(services, reel_, this);
         connect(cta_, &ReelCtaButton::relayout, this, [this] {

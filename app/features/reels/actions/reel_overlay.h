@@ -47,6 +47,8 @@ struct ReelOverlayServices {
     std::function<std::optional<QString>()> currentUserId;
     // Opens an in-app location over the viewer.
     std::function<void(const QString&)> open;
+    // The creator bar under a member's reel (optional).
+    std::function<QWidget*(const FeedReel&, QWidget* parent)> creatorBar;
     bool complete() const { return translator && deals && zenvar && userReels && currentUserId && open; }
     static ReelOverlayServices from(di::ProviderContainer& container);
 };
@@ -118,12 +120,14 @@ private:
 
 // ---- small lines ---------------------------------------------------------------------------
 
-// A music note and the sound's title on one line.
-class ReelSoundLine : public QWidget {
+// A music note and the sound's title on one line; a click opens the sound's page.
+class ReelSoundLine : public QAbstractButton {
     Q_OBJECT
 public:
     ReelSoundLine(QString soundId, QString title, QWidget* parent = nullptr);
     const QString& soundId() const { return soundId_; }
+    // The location of the sound's page.
+    static QString soundPagePath(const QString& soundId);
     QSize sizeHint() const override;
 
 protected:
@@ -235,6 +239,7 @@ public:
     QWidget* requestAnswer() const { return request_; }
     QWidget* verifiedBadge() const { return badge_; }
     QWidget* identity() const { return identity_; }
+    QWidget* creatorBar() const { return creatorBar_; }
 
     // The block's height at a width, for the page to place it along the bottom.
     int heightForWidth(int width) const override;
@@ -260,6 +265,7 @@ private:
     QWidget* request_ = nullptr;
     QWidget* badge_ = nullptr;
     QWidget* identity_ = nullptr;
+    QWidget* creatorBar_ = nullptr;
     QVariantAnimation* fadeAnim_ = nullptr;
     bool unavailable_ = false;
 };

@@ -11,6 +11,8 @@
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/image_cache.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/router_provider.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
@@ -118,14 +120,22 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
-        auto* search = reelBrowseEntryButton(QStringLiteral("reelsSearchButton"), tr2(QStringLiteral("بحث في اللحظات"), QStringLiteral("Search moments")),
-                                             u"search", this);
+        // The upload shortcut shows while the lane menu is open.
+        upload_ = reelBrowseEntryButton(QStringLiteral("reelsUploadButton"), tr2(QStringLiteral("أضف لحظة مميزة"), QStringLiteral("Add a special moment")),
+                                        u"add_box", this);
+        connect(upload_, &QToolButton::clicked, this, [&container] {
+            container.read(platform::hapticsProvider)->selectionClick();
+            if (auto router = container.read(goRouterProvider)) router->pushNamed(QStringLiteral("reel-upload"));
+        });
+        upload_->hide();
+        row->addWidget(upload_);
+        auto* search = reelBrowseEntryButton(QStringLiteral("reelsSearchButton"), tr2(QStringLiteral("بحث"), QStringLiteral("Search")), u"search", this);
         connect(search, &QToolButton::clicked, this, [this, &container] {
             container.read(platform::hapticsProvider)->selectionClick();
             openReelSearchScreen(this, container);
         });
         row->addWidget(search);
-        auto* account = reelBrowseEntryButton(QStringLiteral("reelsAccountButton"), tr2(QStringLiteral("حسابي في Zenvar"), QStringLiteral("My zenvar account")),
+        auto* account = reelBrowseEntryButton(QStringLiteral("reelsAccountButton"), tr2(QStringLiteral("حسابي في Zenvar"), QStringLiteral("My moments account")),
                                               u"account_circle", this);
         connect(account, &QToolButton::clicked, this, [this, &container] {
             container.read(platform::hapticsProvider)->selectionClick();
@@ -149,6 +159,13 @@ public:
         show();
     }
 
+    void setLanesOpen(bool open) {
+        if (upload_->isVisibleTo(this) == open) return;
+        upload_->setVisible(open);
+        layout()->activate();
+        place();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange)) place();
@@ -163,11 +180,18 @@ private:
         setGeometry(rtl ? 8 : header->width() - s.width() - 8, 4, s.width(), s.height());
         raise();
     }
+
+    QToolButton* upload_ = nullptr;
 };
 
 }  // namespace
 
 void addReelBrowseFeedEntries(QWidget* header, di::ProviderContainer& container) { new ReelBrowseFeedEntries(header, container); }
+
+void setReelBrowseFeedLanesOpen(QWidget* header, bool open) {
+    for (QObject* child : header->children())
+        if (auto* entries = dynamic_cast<ReelBrowseFeedEntries*>(child)) entries->setLanesOpen(open);
+}
 
 void addReelBrowseScenes(std::vector<ScreenScene>& out, const std::vector<di::Override>& dev) {
     const auto scene = [&dev, &out](const char* name, std::function<QWidget*(di::ProviderContainer&)> build) {

@@ -25,3 +25,5 @@ void addReelBrowseScenes(std::vector<ScreenScene>& out, const std::vector<di::Ov
 void seedReelBrowseDevCovers(ImageCache& cache);
 // Search and the reels account at the top end of the feed's header.
 void addReelBrowseFeedEntries(QWidget* header, di::ProviderContainer& container);
+// The feed's lane menu opened or closed: the upload shortcut shows only while it is open.
+void setReelBrowseFeedLanesOpen(QWidget* header, bool open);

@@ -181,7 +181,10 @@ QCoro::Task<std::optional<KnightMomentsPage>> MockFeedRepository::fetchKnightMom
     const FeedData all = page(1 << 20, 0);
     KnightMomentsPage p;
     p.knight.userId = userId;
-    p.knight.displayName = tr2(QStringLiteral("فارس CorvelPay"), QStringLiteral("Corvel Knight"));
+    // The dev story's people by their own names; anyone else is a sample knight.
+    if (userId == u"user-mona") p.knight.displayName = tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel"));
+    else if (userId == u"user-karim") p.knight.displayName = tr2(QStringLiteral("كريم نبيل"), QStringLiteral("Karim Nabil"));
+    else p.knight.displayName = tr2(QStringLiteral("فارس CorvelPay"), QStringLiteral("Corvel Knight"));
     p.reels = slice.reels;
     p.total = qint64(all.reels.size());
     for (const auto& r : all.reels) p.totalViews += r.viewCount;

@@ -206,11 +206,30 @@ QCoro::Task<ReelInterests> MockZenvarRepository::saveInterests(QStringList categ
     co_return ReelInterests{reelCategoryCodes(), interests_};
 }
 
-QCoro::Task<bool> MockZenvarRepository::shouldAskInterests() { co_return !asked_ && interests_.isEmpty(); }
+QCoro::Task<bool> MockZenvarRepository::shouldAskInterests() {
+    if (asked_ || !interests_.isEmpty()) co_return false;
+    if (store_) {
+        try {
+            const auto stored = co_await store_->read(kReelInterestsAskedKey);
+            if (stored && *stored == QStringLiteral("true")) {
+                asked_ = true;
+                co_return false;
+            }
+        } catch (...) {
+        }
+    }
+    co_return true;
+}
 
 QCoro::Task<> MockZenvarRepository::markInterestsAsked() {
     asked_ = true;
-    co_return;
+    if (!store_) co_return;
+    try {
+        const QString yes = QStringLiteral("true");
+        auto write = store_->write(kReelInterestsAskedKey, yes);
+        co_await std::move(write);
+    } catch (...) {
+    }
 }
 
 QCoro::Task<ReelPlaces> MockZenvarRepository::fetchPlaces() {
@@ -278,5 +297,5 @@ const di::Provider<std::shared_ptr<ZenvarRepository>> zenvarRepositoryProvider{
     "zenvarRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ZenvarRepository> {
         if (reelsUseBackend(ref.watch(appConfigProvider)))
             return std::make_shared<HttpZenvarRepository>(ref.watch(dioProvider), ref.watch(protectedStoreProvider));
-        return std::make_shared<MockZenvarRepository>();
+        return std::make_shared<MockZenvarRepository>(ref.watch(protectedStoreProvider));
     }};

@@ -89,6 +89,8 @@ private:
 // Keeps its lists for the run; lanes are empty in "dev".
 class MockZenvarRepository : public ZenvarRepository {
 public:
+    // With a store, the interests question stays answered across starts, as with the server.
+    explicit MockZenvarRepository(std::shared_ptr<ProtectedStore> store = nullptr) : store_(std::move(store)) {}
     QCoro::Task<FeedData> fetchLane(QString lane, int limit, int offset) override;
     QCoro::Task<ReelInterests> fetchInterests() override;
     QCoro::Task<ReelInterests> saveInterests(QStringList categories) override;
@@ -116,6 +118,7 @@ private:
     std::vector<ReelPerson> connections_;
     std::vector<ReelPerson> incoming_;
     bool asked_ = false;
+    std::shared_ptr<ProtectedStore> store_;
 };
 
 extern const di::Provider<std::shared_ptr<ZenvarRepository>> zenvarRepositoryProvider;

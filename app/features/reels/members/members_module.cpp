@@ -1,5 +1,6 @@
 #include "app/features/reels/members/members_module.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroTimer>
@@ -9,13 +10,17 @@
 #include "app/core/router/screen_registry.h"
 #include "app/core/contracts/knight_follow.h"
 #include "app/core/di/provider_scope.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/features/reels/browse/account/own_clips_source.h"
 #include "app/features/reels/members/widgets/knight_card_sheet.h"
+#include "app/features/reels/members/widgets/knight_moments_viewer.h"
 #include "app/features/reels/members/widgets/knight_page_screen.h"
 #include "app/features/reels/members/widgets/reel_comments_sheet.h"
 #include "app/features/reels/members/widgets/reel_connections_screen.h"
 #include "app/features/reels/members/widgets/reel_creator_sheets.h"
 #include "app/features/reels/members/widgets/reel_identity_sheet.h"
+#include "app/features/reels/presentation/controllers/reel_action_controllers.h"
+#include "app/features/reels/presentation/viewer/reel_pro_reactions.h"
 
 namespace {
 
@@ -187,6 +192,33 @@ void addReelMembersScenes(const std::vector<di::Override>& dev, std::vector<Scre
         l->addStretch();
         l->addWidget(new ReelCreatorBar(c, r));
         return host;
+    });
+    scene("reels_knight_moments_viewer", membersProKnight(), [knight](di::ProviderContainer& c) -> QWidget* {
+        std::vector<FeedReel> reels;
+        for (int i = 0; i < 3; ++i) {
+            FeedReel r = membersSceneReel();
+            r.id = QStringLiteral("reel_eg_00") + QString::number(i + 1);
+            r.authorUserId = knight;
+            r.title = QStringLiteral("Moment %1").arg(i + 1);
+            r.overlayText = QStringLiteral("Ask for escrow on every deal");
+            r.overlayPos = ReelOverlayPos::top;
+            reels.push_back(r);
+        }
+        return new KnightMomentsViewerScreen(c, knight, reels, reels[1].id, [] {});
+    });
+    scene("reels_pro_reactions_sheet", {}, [](di::ProviderContainer& c) -> QWidget* {
+        FeedReel r = membersSceneReel();
+        r.ctaType = ReelCta::dealTemplate;
+        r.reactionCounts = {{QStringLiteral("HELPFUL"), 3}};
+        auto* body = new QWidget;
+        auto* col = new QVBoxLayout(body);
+        col->setContentsMargins(16, 16, 16, 20);
+        auto* title = new QLabel(tr2(QStringLiteral("ما رأيك في هذا العرض؟"), QStringLiteral("What do you think of this offer?")), body);
+        title->setStyleSheet(QStringLiteral("color:white;font-size:15px;font-weight:700;"));
+        col->addWidget(title);
+        col->addWidget(new ReelProReactions(c.read(reelReactionControllerProvider.notifier), nullptr, r, body));
+        body->setStyleSheet(QStringLiteral("background:#0A0A0C;"));
+        return membersSheetHost(body, 160);
     });
     scene("reels_identity_sheet", {}, [](di::ProviderContainer& c) -> QWidget* {
         auto* sheet = new ReelIdentitySheet(c);

@@ -1,6 +1,7 @@
 #include "app/features/reels/upload/reel_publish_repository.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -94,7 +95,8 @@ QCoro::Task<UserReelUploadIntent> MockUserReelPublishRepository::createUploadInt
     co_return UserReelUploadIntent{QStringLiteral("https://storage.example.invalid/upload"), key};
 }
 
-QCoro::Task<> MockUserReelPublishRepository::uploadVideoFile(QString, QString, QString, UploadProgress progress) {
+QCoro::Task<> MockUserReelPublishRepository::uploadVideoFile(QString, QString path, QString, UploadProgress progress) {
+    lastFile_ = path;
     if (progress) progress(1, 1);
     co_return;
 }
@@ -115,6 +117,7 @@ QCoro::Task<UserReelCommitResult> MockUserReelPublishRepository::commit(QString,
         feed::MyUserReel mine;
         mine.id = r.id;
         mine.title = f.title;
+        if (!lastFile_.isEmpty()) mine.videoUrl = QUrl::fromLocalFile(lastFile_).toString();
         mine.description = f.description;
         mine.tags = f.tags;
         mine.durationSeconds = f.durationSeconds;

@@ -63,6 +63,7 @@ private:
     std::shared_ptr<UserReelRepository> members_;
     std::vector<MyUserReel> reels_;
     int uploads_ = 0;
+    QString lastFile_;  // the file last sent, played back as the published clip
 };
 
 extern const di::Provider<std::shared_ptr<UserReelPublishRepository>> userReelPublishRepositoryProvider;

@@ -411,8 +411,11 @@ void ReelUploadScreen::build() {
     f->addWidget(upLabel(upTr("نوع المنشور", "Post type"), 14, true, "#FFFFFF", form_));
     postKinds_ = new QWidget(form_);
     f->addWidget(postKinds_);
+    testimonialLabel_ = upLabel(upTr("أيّ صفقة مكتملة يخصّها المقطع؟", "Which completed deal is this about?"), 13, false, "#B9B4BF", form_);
+    f->addWidget(testimonialLabel_);
     testimonial_ = new QComboBox(form_);
     testimonial_->setObjectName(QStringLiteral("reel_upload_testimonial_deal"));
+    testimonial_->setAccessibleName(testimonialLabel_->text());
     connect(testimonial_, &QComboBox::activated, this, [this](int i) { flow_->chooseTestimonialDeal(testimonial_->itemData(i).toString()); });
     f->addWidget(testimonial_);
     postKindHint_ = upLabel({}, 12, false, "#B9B4BF", form_);
@@ -420,9 +423,12 @@ void ReelUploadScreen::build() {
     f->addWidget(upLabel(upTr("عن ماذا مقطعك؟ (اختياري)", "What is your clip about? (optional)"), 14, true, "#FFFFFF", form_));
     categories_ = new QWidget(form_);
     f->addWidget(categories_);
+    placeLabel_ = upLabel(upTr("من أين مقطعك؟ (اختياري)", "Where is your clip from? (optional)"), 13, false, "#B9B4BF", form_);
+    f->addWidget(placeLabel_);
     place_ = new QComboBox(form_);
     place_->setObjectName(QStringLiteral("reel_upload_place"));
-    place_->setToolTip(upTr("من أين مقطعك؟ (اختياري)", "Where is your clip from? (optional)"));
+    place_->setToolTip(placeLabel_->text());
+    place_->setAccessibleName(placeLabel_->text());
     connect(place_, &QComboBox::activated, this, [this](int i) {
         const QVariant v = place_->itemData(i);
         flow_->edit().placeCode = v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
@@ -667,6 +673,7 @@ void ReelUploadScreen::rebuild() {
     overlayPos_->setVisible(!s.overlayText.trimmed().isEmpty());
 
     testimonial_->setVisible(s.postKind == ReelPostKind::testimonial);
+    testimonialLabel_->setVisible(s.postKind == ReelPostKind::testimonial);
     testimonial_->clear();
     for (const auto& d : s.testimonialDeals) {
         testimonial_->addItem(upTr("%1 — مع %2", "%1 — with %2").arg(d.title, d.sellerName), d.tradeId);
@@ -677,8 +684,9 @@ void ReelUploadScreen::rebuild() {
     if (hint) postKindHint_->setText(*hint);
 
     place_->setVisible(!s.places.empty());
+    placeLabel_->setVisible(!s.places.empty());
     place_->clear();
-    place_->addItem(upTr("من أين مقطعك؟ (اختياري)", "Where is your clip from? (optional)"));
+    place_->addItem(upTr("لم تحدّد", "Not set"));
     for (const auto& p : s.places) {
         place_->addItem(RuntimeLocalizations::isEnglish() ? p.nameEn : p.nameAr, p.code);
         if (s.placeCode == p.code) place_->setCurrentIndex(place_->count() - 1);

@@ -94,9 +94,11 @@ private:
     QWidget* overlayPos_ = nullptr;
     QWidget* postKinds_ = nullptr;
     QComboBox* testimonial_ = nullptr;
+    QLabel* testimonialLabel_ = nullptr;
     QLabel* postKindHint_ = nullptr;
     QWidget* categories_ = nullptr;
     QComboBox* place_ = nullptr;
+    QLabel* placeLabel_ = nullptr;
     QComboBox* series_ = nullptr;
     QCheckBox* schedule_ = nullptr;
     QLabel* scheduleText_ = nullptr;

@@ -8,6 +8,9 @@ FeedReel ownClipFeedReel(const OwnClip& clip) {
     r.thumbnailUrl = clip.thumbnailUrl;
     r.durationSeconds = clip.durationSeconds;
     r.viewCount = clip.viewCount;
+    // What the member typed shows under the clip as they wrote it.
+    r.description = clip.description;
+    r.tags = clip.tags;
     // Everything else keeps the record's defaults: a plain organic merchant explainer.
     return r;
 }

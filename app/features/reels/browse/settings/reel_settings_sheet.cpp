@@ -9,6 +9,7 @@
 
 #include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/image_cache.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_sheets.h"
@@ -237,7 +238,7 @@ void ReelSettingsSheet::runRow(const QString& key) {
     } else if (key == u"reel_settings_connections") {
         c->read(goRouterProvider)->push(QStringLiteral("/zenvar-connections"));
     } else if (key == u"reel_settings_blocks") {
-        showReelBlocksSheet(QPointer<QWidget>(context), c->read(zenvarRepositoryProvider));
+        showReelBlocksSheet(QPointer<QWidget>(context), c->read(zenvarRepositoryProvider), c->read(imageCacheProvider));
     } else if (key == u"reel_settings_identity") {
         if (const auto& open = c->read(reelIdentitySheetOpenerProvider)) open(context);
         else showComingSoonNotice(context);

@@ -1,5 +1,6 @@
 #include "app/features/reels/members/data/reel_series_repository.h"
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 
@@ -53,6 +54,33 @@ QCoro::Task<std::vector<FeedReel>> HttpReelSeriesRepository::fetchReplies(QStrin
     const QString path = QStringLiteral("/api/v1/reels/") + pathSegment(reelId) + QStringLiteral("/replies");
     const json::Object d = co_await data(path);
     co_return seriesReelsOf(d);
+}
+
+namespace {
+FeedReel seriesSampleReel(const char* id, const QString& title, std::optional<int> pos) {
+    FeedReel r;
+    r.id = QString::fromLatin1(id);
+    r.title = title;
+    r.seriesPos = pos;
+    return r;
+}
+}  // namespace
+
+QCoro::Task<SeriesEpisodes> MockReelSeriesRepository::fetchSeries(QString seriesId) {
+    SeriesEpisodes out;
+    if (seriesId != u"series-1") co_return out;
+    out.title = tr2(QStringLiteral("أساسيات الضمان"), QStringLiteral("Escrow basics"));
+    out.reels = {seriesSampleReel("reel_eg_001", tr2(QStringLiteral("كيف تحمي صفقاتك عبر الضمان"), QStringLiteral("How escrow protects your deals")), 1),
+                 seriesSampleReel("reel_eg_005", tr2(QStringLiteral("خطوات استلام تحويل بأمان"), QStringLiteral("How to receive a transfer safely")), 2),
+                 seriesSampleReel("reel_eg_004", tr2(QStringLiteral("لماذا نعتمد العقود الموثّقة"), QStringLiteral("Why we use verified contracts")), 3)};
+    co_return out;
+}
+
+QCoro::Task<std::vector<FeedReel>> MockReelSeriesRepository::fetchReplies(QString reelId) {
+    if (reelId != u"reel_eg_005" && reelId != u"reel_eg_001") co_return std::vector<FeedReel>{};
+    co_return std::vector<FeedReel>{
+        seriesSampleReel("reel_eg_003", tr2(QStringLiteral("وصلت الأدوات كما في الصور"), QStringLiteral("The goods arrived as pictured")), std::nullopt),
+        seriesSampleReel("reel_eg_002", tr2(QStringLiteral("جولة في تشكيلة الخريف الجديدة"), QStringLiteral("A tour of the new autumn collection")), std::nullopt)};
 }
 
 const di::Provider<std::shared_ptr<ReelSeriesRepository>> reelSeriesRepositoryProvider{

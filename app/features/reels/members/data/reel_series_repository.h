@@ -34,11 +34,13 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
+// "dev": the sample member clip's series ("series-1") and the answers to it and to the first
+// sample; everything else is empty.
 class MockReelSeriesRepository : public ReelSeriesRepository {
 public:
     QCoro::Task<std::vector<KnightSeries>> knightSeries(QString) override { co_return std::vector<KnightSeries>{}; }
-    QCoro::Task<SeriesEpisodes> fetchSeries(QString) override { co_return SeriesEpisodes{}; }
-    QCoro::Task<std::vector<FeedReel>> fetchReplies(QString) override { co_return std::vector<FeedReel>{}; }
+    QCoro::Task<SeriesEpisodes> fetchSeries(QString seriesId) override;
+    QCoro::Task<std::vector<FeedReel>> fetchReplies(QString reelId) override;
 };
 
 extern const di::Provider<std::shared_ptr<ReelSeriesRepository>> reelSeriesRepositoryProvider;

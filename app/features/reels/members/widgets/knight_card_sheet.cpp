@@ -1,4 +1,5 @@
 #include "app/features/reels/members/widgets/knight_card_sheet.h"
+#include "app/features/reels/members/widgets/knight_moments_viewer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -327,9 +328,10 @@ KnightCardSheet::KnightCardSheet(di::ProviderContainer& container, QString userI
     const QString id = userId_;
     di::ProviderContainer* c = &container_;
     body_->onFullPage = [this, c, id] { leave([c, id](QWidget*) { openKnightFullPage(*c, id); }); };
-    body_->onClipTap = [this, c](const KnightMomentsPage&, const FeedReel& reel) {
+    body_->onClipTap = [this, c, id](const KnightMomentsPage& page, const FeedReel& reel) {
         const QString reelId = reel.id;
-        leave([c, reelId](QWidget*) { c->read(goRouterProvider)->push(AppRoutes::reelsByIdPath(reelId)); });
+        std::vector<FeedReel> reels = page.reels;
+        leave([c, id, reels, reelId](QWidget* opener) { openKnightMomentsViewer(opener, *c, id, reels, reelId); });
     };
     body_->onChatOpened = [this, c](const QString& conversationId) {
         leave([c, conversationId](QWidget*) { c->read(goRouterProvider)->push(AppRoutes::chatThreadPath(conversationId)); });

@@ -24,6 +24,7 @@
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/presentation/conversation/chat_viewable_photo.h"
 #include "app/features/reels/live/presentation/zenvar_pro_sheet.h"
+#include "app/features/reels/members/widgets/knight_moments_viewer.h"
 #include "app/features/reels/members/widgets/member_look.h"
 #include "app/features/reels/members/widgets/reel_creator_sheets.h"
 #include "app/platform/platform_providers.h"
@@ -507,7 +508,9 @@ void KnightPageScreen::dismiss() {
 
 void KnightPageScreen::openMoment(const FeedReel& reel) {
     container_.read(platform::hapticsProvider)->selectionClick();
-    container_.read(goRouterProvider)->push(AppRoutes::reelsByIdPath(reel.id));
+    const auto page = controller_->current();
+    std::vector<FeedReel> reels = page ? page->reels : std::vector<FeedReel>{reel};
+    openKnightMomentsViewer(this, container_, userId_, std::move(reels), reel.id);
 }
 
 QCoro::Task<> KnightPageScreen::loadSeries(QPointer<KnightPageScreen> self, std::shared_ptr<ReelSeriesRepository> repo, QString userId) {

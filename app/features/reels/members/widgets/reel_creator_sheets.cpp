@@ -19,6 +19,8 @@
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/members/widgets/member_look.h"
+#include "app/features/reels/members/widgets/reel_chip_wrap.h"
+#include "app/features/reels/upload/reel_upload_screen.h"
 
 namespace {
 
@@ -66,6 +68,16 @@ private:
 
 }  // namespace
 
+QString reelReplyWithClipText() { return tr2(QStringLiteral("ردّ بمقطع"), QStringLiteral("Reply with a clip")); }
+
+void openReelReplyUpload(di::ProviderContainer& container, const FeedReel& reel) {
+    auto router = container.read(goRouterProvider);
+    if (!router) return;
+    ReelUploadArgs args;
+    args.replyTo = reel;
+    router->pushNamed(QStringLiteral("reel-upload"), {}, {}, std::any(std::move(args)));
+}
+
 std::vector<CreatorChip> creatorChipsFor(const FeedReel& reel) {
     std::vector<CreatorChip> out;
     if (reel.seriesId)
@@ -77,6 +89,7 @@ std::vector<CreatorChip> creatorChipsFor(const FeedReel& reel) {
     if (reel.replyCount > 0)
         out.push_back({QStringLiteral("reelRepliesChip"), QStringLiteral("forum"),
                        tr2(QString::number(reel.replyCount) + QStringLiteral(" ردود بالمقاطع"), QString::number(reel.replyCount) + QStringLiteral(" clip replies"))});
+    out.push_back({QStringLiteral("reelReplyWithClip"), QStringLiteral("videocam"), reelReplyWithClipText()});
     return out;
 }
 
@@ -92,27 +105,30 @@ std::optional<int> nextEpisodeIndex(const std::vector<FeedReel>& episodes, const
 ReelCreatorBar::ReelCreatorBar(di::ProviderContainer& container, FeedReel reel, QWidget* parent)
     : QWidget(parent), container_(container), reel_(std::move(reel)) {
     setObjectName(QStringLiteral("reelCreatorBar"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    setLayoutDirection(RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft);
+    auto* row = new ReelChipWrapLayout(6, this);
     for (const CreatorChip& c : creatorChipsFor(reel_)) {
         auto* b = new IconLabelButton(this);
         b->setObjectName(c.key);
         b->setCursor(Qt::PointingHandCursor);
         b->setMaximumWidth(190 + 40);
-        b->setText(QFontMetrics(b->font()).elidedText(c.label, Qt::ElideRight, 190));
+        QFont f = b->font();
+        f.setPixelSize(12);
+        f.setBold(true);
+        b->setText(QFontMetrics(f).elidedText(c.label, Qt::ElideRight, 190));
         b->setToolTip(c.label);
+        b->setAccessibleName(c.label);
         symbols::setButtonIcon(b, c.icon);
         b->setStyleSheet(QStringLiteral("QPushButton{background:rgba(0,0,0,0.4);color:white;font-weight:800;font-size:12px;border:none;border-radius:14px;padding:5px 10px;}"));
         const QString key = c.key;
         connect(b, &QAbstractButton::clicked, this, [this, key] {
             if (key == u"reelSeriesChip") showSeriesSheet(this, container_, *reel_.seriesId, reel_.id);
             else if (key == u"reelReplyToChip") container_.read(goRouterProvider)->push(AppRoutes::reelsByIdPath(*reel_.replyToReelId));
-            else showReelRepliesSheet(this, container_, reel_);
+            else if (key == u"reelRepliesChip") showReelRepliesSheet(this, container_, reel_);
+            else openReelReplyUpload(container_, reel_);
         });
         row->addWidget(b);
     }
-    row->addStretch();
 }
 
 QPushButton* ReelCreatorBar::chip(const QString& key) const { return findChild<QPushButton*>(key); }
@@ -150,7 +166,14 @@ ReelCreatorSheet::ReelCreatorSheet(di::ProviderContainer& c, ModalOverlay* overl
     symbols::setButtonIcon(next_, u"skip_next");
     next_->hide();
     connect(next_, &QAbstractButton::clicked, this, [this] {
-        if (nextId_) openReel(*nextId_);
+        if (replyTo_) {
+            const FeedReel reel = *replyTo_;
+            di::ProviderContainer& c = container_;
+            if (overlay_) overlay_->dismiss();
+            openReelReplyUpload(c, reel);
+        } else if (nextId_) {
+            openReel(*nextId_);
+        }
     });
     header->addWidget(next_);
     col->addLayout(header);
@@ -205,6 +228,13 @@ ReelCreatorSheet* ReelCreatorSheet::replies(di::ProviderContainer& c, FeedReel r
     s->list_->setObjectName(QStringLiteral("reelRepliesList"));
     s->title_->setText(tr2(QStringLiteral("الردود بالمقاطع"), QStringLiteral("Clip replies")));
     s->subtitle_->hide();
+    // The header's filled button answers with a clip, as the bar's chip does.
+    s->next_->setObjectName(QStringLiteral("reelRepliesSheetReply"));
+    s->next_->setText(reelReplyWithClipText());
+    s->next_->setAccessibleName(reelReplyWithClipText());
+    symbols::setButtonIcon(s->next_, u"videocam");
+    s->next_->show();
+    s->replyTo_ = reel;
     s->empty_->setText(tr2(QStringLiteral("لا ردود بعد. كن أوّل من يردّ بمقطع."), QStringLiteral("No replies yet. Be the first to answer with a clip.")));
     s->load();
     return s;
@@ -240,7 +270,7 @@ QCoro::Task<> ReelCreatorSheet::run(QPointer<ReelCreatorSheet> self, std::shared
 void ReelCreatorSheet::show(std::optional<SeriesEpisodes> answer) {
     if (!answer) {
         body_->setCurrentIndex(2);
-        next_->hide();
+        next_->setVisible(replyTo_.has_value());
         return;
     }
     if (isSeries_) {

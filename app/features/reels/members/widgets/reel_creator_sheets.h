@@ -27,8 +27,11 @@ struct CreatorChip {
     QString icon;
     QString label;
 };
-// The bar's chips in order: series, the answered clip, the replies.
+// The bar's chips in order: series, the answered clip, the replies, and always the answer.
 std::vector<CreatorChip> creatorChipsFor(const FeedReel& reel);
+QString reelReplyWithClipText();
+// The upload page as an answer to `reel`.
+void openReelReplyUpload(di::ProviderContainer& container, const FeedReel& reel);
 // The index of the next episode after `currentReelId`, if any.
 std::optional<int> nextEpisodeIndex(const std::vector<FeedReel>& episodes, const std::optional<QString>& currentReelId);
 
@@ -66,6 +69,7 @@ public:
     static ReelCreatorSheet* replies(di::ProviderContainer& c, FeedReel reel, ModalOverlay* overlay);
     QString stateText() const;
     QListView* list() const { return list_; }
+    // "Next episode" in a series sheet, "Reply with a clip" in a replies sheet.
     QPushButton* nextButton() const { return next_; }
     int requests() const { return requests_; }
     void load();
@@ -91,6 +95,7 @@ private:
     QListView* list_;
     CreatorReelsModel* model_;
     std::optional<QString> nextId_;
+    std::optional<FeedReel> replyTo_;  // the replies sheet's reel
 };
 
 QCoro::Task<> showSeriesSheet(QWidget* context, di::ProviderContainer& container, QString seriesId, std::optional<QString> currentReelId);

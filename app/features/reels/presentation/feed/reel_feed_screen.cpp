@@ -1,8 +1,13 @@
 #include "app/features/reels/presentation/feed/reel_feed_screen.h"
 
+#include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
+#include <QVariantAnimation>
+
+#include <cmath>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -143,7 +148,9 @@ ReelFeedScreen::ReelFeedScreen(di::ProviderContainer& container, std::optional<Q
 
     laneMenu_ = new QWidget(this);
     laneMenu_->setObjectName(QStringLiteral("reelsLaneMenuPanel"));
-    auto* menu = new QVBoxLayout(laneMenu_);
+    // The menu's content keeps its own height; the panel over it unrolls.
+    laneInner_ = new QWidget(laneMenu_);
+    auto* menu = new QVBoxLayout(laneInner_);
     menu->setContentsMargins(12, 4, 12, 8);
     menu->setSpacing(8);
     auto* switcher = new QWidget(laneMenu_);
@@ -173,8 +180,34 @@ ReelFeedScreen::ReelFeedScreen(di::ProviderContainer& container, std::optional<Q
     }
     laneMenu_->hide();
     addReelBrowseFeedEntries(header_, container_);
+    // The header fades in and out; the lane menu unrolls from the top centre.
+    headerAnim_ = new QVariantAnimation(this);
+    headerAnim_->setDuration(kHeaderFadeMs);
+    connect(headerAnim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        if (headerFade_) headerFade_->setOpacity(v.toDouble());
+    });
+    connect(headerAnim_, &QVariantAnimation::finished, this, [this] {
+        if (!headerShown_) keepHiddenControls();
+        // A fully shown header draws without the effect, as plain widgets.
+        if (headerShown_ && headerFade_) {
+            header_->setGraphicsEffect(nullptr);
+            headerFade_ = nullptr;
+        }
+    });
+    laneAnim_ = new QVariantAnimation(this);
+    laneAnim_->setDuration(kLaneMenuMs);
+    laneAnim_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(laneAnim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        laneReveal_ = v.toDouble();
+        layoutHeader();
+    });
+    connect(laneAnim_, &QVariantAnimation::finished, this, [this] {
+        if (laneReveal_ <= 0) laneMenu_->hide();
+    });
     scrim->setGeometry(0, 0, 10, 190);
 
+    setMouseTracking(true);
+    for (QAbstractButton* b : header_->findChildren<QAbstractButton*>()) b->installEventFilter(this);
     pauseListener_ = reelUserPaused().addListener([this](const bool&, const bool& paused) { wakeChrome(paused ? kChromeMs : kChromeAfterResumeMs); });
     turnListener_ = reelPageTurns().addListener([this](const int&, const int&) { wakeChrome(); });
     cleanListener_ = reelCleanView().addListener([this](const bool&, const bool&) { applyChrome(); });
@@ -200,6 +233,11 @@ ReelFeedScreen::~ReelFeedScreen() {
     if (feed_) feed_->removeListener(laneListener_);
     if (lane_) lane_->removeListener(laneListener_);
     reelUserPaused().set(false);
+    // A feed opened at one reel is that page's own: it goes with it instead of staying for the run.
+    if (initialReelId_) {
+        feed_.reset();
+        container_.invalidate(feedControllerProvider(initialReelId_));
+    }
 }
 
 QCoro::Task<> ReelFeedScreen::askInterests(QPointer<ReelFeedScreen> self, std::shared_ptr<ZenvarRepository> repository) {
@@ -235,9 +273,41 @@ void ReelFeedScreen::wakeChrome(int afterMs) {
 
 void ReelFeedScreen::applyChrome() {
     const bool shown = chromeVisible_ && !reelCleanView().state();
-    header_->setVisible(shown);
-    laneMenu_->setVisible(shown && lanesOpen_);
+    if (shown != headerShown_) {
+        headerShown_ = shown;
+        if (!headerFade_) {
+            headerFade_ = new QGraphicsOpacityEffect(header_);
+            headerFade_->setOpacity(shown ? 0.0 : 1.0);
+            header_->setGraphicsEffect(headerFade_);
+        }
+        const double from = headerFade_->opacity();
+        headerAnim_->stop();
+        if (shown) {
+            header_->clearMask();
+            header_->show();
+        }
+        // While it fades out it takes no clicks: they reach the video.
+        header_->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+        headerAnim_->setStartValue(from);
+        headerAnim_->setEndValue(shown ? 1.0 : 0.0);
+        headerAnim_->start();
+    }
+    const bool menu = shown && lanesOpen_;
+    if (menu != laneMenu_->isVisibleTo(this) || (menu ? laneReveal_ < 1 : laneReveal_ > 0)) {
+        if (menu) laneMenu_->show();
+        laneAnim_->stop();
+        laneAnim_->setStartValue(laneReveal_);
+        laneAnim_->setEndValue(menu ? 1.0 : 0.0);
+        // Hiding the whole header takes the menu with it at once.
+        if (!shown) {
+            laneReveal_ = 0;
+            laneMenu_->hide();
+        } else {
+            laneAnim_->start();
+        }
+    }
     if (liveRow_) liveRow_->setVisible(shown && !lanesOpen_ && tab_ == ReelFeedTab::following);
+    setReelBrowseFeedLanesOpen(header_, lanesOpen_);
     lanePill_->setText(reelLaneLabel(tab_));
     lanePill_->setIcon(symbols::icon(lanesOpen_ ? u"expand_less" : u"expand_more", Qt::white));
     for (std::size_t i = 0; i < laneButtons_.size(); ++i) {
@@ -281,11 +351,46 @@ void ReelFeedScreen::layoutHeader() {
     for (auto* child : header_->findChildren<ReelViewerTopScrim*>()) child->setGeometry(0, 0, width(), 190);
     const QSize pill = lanePill_->sizeHint();
     lanePill_->setGeometry((width() - pill.width()) / 2, 4 + (52 - pill.height()) / 2 - 4, pill.width(), pill.height());
-    laneMenu_->setGeometry(0, 52, width(), laneMenu_->sizeHint().height());
+    const int menuHeight = laneInner_->sizeHint().height();
+    laneInner_->setGeometry(0, 0, width(), menuHeight);
+    laneMenu_->setGeometry(0, 52, width(), std::max(laneReveal_ > 0 ? 1 : 0, int(std::lround(menuHeight * laneReveal_))));
     if (liveRow_) liveRow_->setGeometry(0, 52, width(), 86);
     header_->raise();
     laneMenu_->raise();
     if (liveRow_) liveRow_->raise();
+}
+
+// Faded out, the header's buttons still answer where they stand (a click needs no hover to
+// find them) and bring the header back; the rest of the band lets clicks reach the video.
+void ReelFeedScreen::keepHiddenControls() {
+    QRegion buttons;
+    for (QAbstractButton* b : header_->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(header_)) buttons += QRect(b->mapTo(header_, QPoint(0, 0)), b->size());
+    if (buttons.isEmpty()) {
+        header_->hide();
+        return;
+    }
+    header_->setMask(buttons);
+    header_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+}
+
+bool ReelFeedScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && !headerShown_ && qobject_cast<QAbstractButton*>(watched)) wakeChrome();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReelFeedScreen::mouseMoveEvent(QMouseEvent* e) {
+    // The pointer moving over the feed shows the header, as a touch on a phone would.
+    if (!e->buttons() && !reelCleanView().state()) wakeChrome();
+    QWidget::mouseMoveEvent(e);
+}
+
+void ReelFeedScreen::hideEvent(QHideEvent*) { wasHidden_ = true; }
+
+void ReelFeedScreen::showEvent(QShowEvent*) {
+    // Back from a page pushed over the feed (a live's viewer): the running lives again.
+    if (wasHidden_ && tab_ == ReelFeedTab::following) container_.invalidate(activeLivesProvider);
+    wasHidden_ = false;
 }
 
 void ReelFeedScreen::resizeEvent(QResizeEvent*) {

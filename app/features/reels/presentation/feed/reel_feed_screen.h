@@ -39,8 +39,15 @@ public:
     QWidget* content() const { return content_; }
     ReelViewer* viewer() const;
 
+    static constexpr int kHeaderFadeMs = 260;
+    static constexpr int kLaneMenuMs = 180;
+
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void wakeChrome(int afterMs = kChromeMs);
@@ -52,6 +59,7 @@ private:
     template <class S>
     void placeViewer(const std::vector<FeedReel>& reels, std::optional<QString> initial, std::function<void()> loadMore);
     void layoutHeader();
+    void keepHiddenControls();
     void rebuildLiveRow();
     static QCoro::Task<> askInterests(QPointer<ReelFeedScreen> self, std::shared_ptr<class ZenvarRepository> repository);
 
@@ -66,12 +74,19 @@ private:
     QWidget* content_ = nullptr;
     QWidget* header_ = nullptr;
     QWidget* laneMenu_ = nullptr;
+    QWidget* laneInner_ = nullptr;
     QWidget* liveRow_ = nullptr;
     QAbstractButton* lanePill_ = nullptr;
     QAbstractButton* close_ = nullptr;
     QWidget* brandMark_ = nullptr;
     QWidget* openCorvel_ = nullptr;
     std::vector<QAbstractButton*> laneButtons_;
+    class QGraphicsOpacityEffect* headerFade_ = nullptr;
+    class QVariantAnimation* headerAnim_ = nullptr;
+    class QVariantAnimation* laneAnim_ = nullptr;
+    double laneReveal_ = 0;  // the open part of the lane menu, 0..1
+    bool headerShown_ = true;
+    bool wasHidden_ = false;
     int pauseListener_ = 0;
     int turnListener_ = 0;
     int cleanListener_ = 0;

@@ -4,13 +4,16 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/features/reels/presentation/viewer/reel_rail_identity.h"
 
 namespace {
 
@@ -79,6 +82,8 @@ ReelInterestsSheet::ReelInterestsSheet(std::shared_ptr<ZenvarRepository> reposit
     chips_ = new QWidget(this);
     new QGridLayout(chips_);
     column->addWidget(chips_);
+    placeLabel_ = reelSheetLabel(tr2(QStringLiteral("محافظتك"), QStringLiteral("Your area")), 13, true, "#FFFFFF", this);
+    column->addWidget(placeLabel_);
     placePicker_ = new QComboBox(this);
     placePicker_->setObjectName(QStringLiteral("reelInterestsPlace"));
     placePicker_->setAccessibleName(tr2(QStringLiteral("محافظتك"), QStringLiteral("Your area")));
@@ -204,6 +209,7 @@ void ReelInterestsSheet::rebuild() {
         ++i;
     }
     placePicker_->setVisible(!places_.empty());
+    placeLabel_->setVisible(!places_.empty());
     placePicker_->clear();
     placePicker_->addItem(tr2(QStringLiteral("لم تحدّد"), QStringLiteral("Not set")));
     int selected = 0;
@@ -219,15 +225,37 @@ void ReelInterestsSheet::rebuild() {
 
 // ---- blocks ------------------------------------------------------------------------------
 
-ReelBlocksSheet::ReelBlocksSheet(std::shared_ptr<ZenvarRepository> repository, QWidget* parent)
-    : QWidget(parent), repository_(std::move(repository)) {
+ReelBlocksSheet::ReelBlocksSheet(std::shared_ptr<ZenvarRepository> repository, std::shared_ptr<ImageCache> images, QWidget* parent)
+    : QWidget(parent), repository_(std::move(repository)), images_(std::move(images)) {
     setObjectName(QStringLiteral("reelBlocksSheet"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 16);
     column->addWidget(reelSheetLabel(tr2(QStringLiteral("المحظورون في Zenvar"), QStringLiteral("Blocked in Zenvar")), 17, true, "#FFFFFF", this));
     list_ = new QVBoxLayout;
     column->addLayout(list_);
+    // The rows scroll in a list no taller than half the window.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("reelBlockedList"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+    auto* inner = new QWidget;
+    rows_ = new QVBoxLayout(inner);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(4);
+    rows_->addStretch();
+    scroll_->setWidget(inner);
+    scroll_->hide();
+    column->addWidget(scroll_);
     load();
+}
+
+bool ReelBlocksSheet::event(QEvent* e) {
+    if (e->type() == QEvent::Show || e->type() == QEvent::ParentChange) {
+        const int half = window() && window() != this ? window()->height() / 2 : 380;
+        scroll_->setMaximumHeight(std::max(120, half));
+    }
+    return QWidget::event(e);
 }
 
 void ReelBlocksSheet::load() { fetch(QPointer<ReelBlocksSheet>(this), repository_); }
@@ -260,6 +288,12 @@ QCoro::Task<> ReelBlocksSheet::runUnblock(QPointer<ReelBlocksSheet> self, std::s
 
 void ReelBlocksSheet::rebuild() {
     reelSheetClearLayout(list_);
+    while (rows_->count() > 1) {
+        QLayoutItem* item = rows_->takeAt(0);
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    scroll_->setVisible(!failed_ && blocked_ && !blocked_->empty());
     if (failed_) {
         list_->addWidget(reelSheetLabel(tr2(QStringLiteral("تعذّر تحميل القائمة."), QStringLiteral("Couldn't load the list.")), 13, false, "#9A97A3", this));
         auto* retry = new QPushButton(tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Retry")), this);
@@ -277,16 +311,28 @@ void ReelBlocksSheet::rebuild() {
         return;
     }
     for (const auto& b : *blocked_) {
-        auto* row = new QWidget(this);
+        auto* row = new QWidget(scroll_->widget());
         row->setObjectName(QStringLiteral("reelBlocked_") + b.userId);
         auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 4, 0, 4);
+        // Their picture in a circle, else a person icon.
+        if (b.avatarUrl && !b.avatarUrl->trimmed().isEmpty()) {
+            h->addWidget(new ReelIdentityAvatar(images_, b.avatarUrl->trimmed(), b.displayName, 18, row));
+        } else {
+            auto* icon = new QLabel(row);
+            icon->setFixedSize(36, 36);
+            icon->setAlignment(Qt::AlignCenter);
+            icon->setPixmap(symbols::icon(u"person", QColor(0xD9, 0xB4, 0x5A)).pixmap(22, 22));
+            icon->setStyleSheet(QStringLiteral("background:rgba(217,180,90,0.18);border-radius:18px;"));
+            h->addWidget(icon);
+        }
         h->addWidget(reelSheetLabel(b.displayName, 14, false, "#FFFFFF", row), 1);
         auto* unblock = new QPushButton(tr2(QStringLiteral("إلغاء الحظر"), QStringLiteral("Unblock")), row);
         unblock->setObjectName(QStringLiteral("reelUnblock_") + b.userId);
         const QString id = b.userId;
         connect(unblock, &QAbstractButton::clicked, this, [this, id] { runUnblock(QPointer<ReelBlocksSheet>(this), repository_, id); });
         h->addWidget(unblock);
-        list_->addWidget(row);
+        rows_->insertWidget(rows_->count() - 1, row);
     }
 }
 
@@ -310,9 +356,9 @@ QCoro::Task<> maybeAskReelInterests(QPointer<QWidget> context, std::shared_ptr<Z
     co_await std::move(task);
 }
 
-QCoro::Task<> showReelBlocksSheet(QPointer<QWidget> context, std::shared_ptr<ZenvarRepository> repository) {
+QCoro::Task<> showReelBlocksSheet(QPointer<QWidget> context, std::shared_ptr<ZenvarRepository> repository, std::shared_ptr<ImageCache> images) {
     if (!context) co_return;
-    auto task = showAppBottomSheet(context, [repository](ModalOverlay*) { return new ReelBlocksSheet(repository); }, kReelSheetGround);
+    auto task = showAppBottomSheet(context, [repository, images](ModalOverlay*) { return new ReelBlocksSheet(repository, images); }, kReelSheetGround);
     co_await std::move(task);
 }
 

@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QVBoxLayout;
 class ModalOverlay;
+class ImageCache;
 
 QString reelCategoryLabel(const QString& code);
 
@@ -59,6 +60,7 @@ private:
     QWidget* chips_ = nullptr;
     QLabel* status_ = nullptr;
     QComboBox* placePicker_ = nullptr;
+    QLabel* placeLabel_ = nullptr;
     QAbstractButton* later_ = nullptr;
     QAbstractButton* save_ = nullptr;
     QAbstractButton* retry_ = nullptr;
@@ -67,7 +69,8 @@ private:
 class ReelBlocksSheet : public QWidget {
     Q_OBJECT
 public:
-    ReelBlocksSheet(std::shared_ptr<ZenvarRepository> repository, QWidget* parent = nullptr);
+    // `images` (optional) brings the blocked members' pictures.
+    ReelBlocksSheet(std::shared_ptr<ZenvarRepository> repository, std::shared_ptr<ImageCache> images = nullptr, QWidget* parent = nullptr);
     void load();
     const std::optional<std::vector<ReelBlockedKnight>>& blocked() const { return blocked_; }
     bool failed() const { return failed_; }
@@ -78,9 +81,15 @@ private:
     static QCoro::Task<> runUnblock(QPointer<ReelBlocksSheet> self, std::shared_ptr<ZenvarRepository> repository, QString userId);
 
     std::shared_ptr<ZenvarRepository> repository_;
+    std::shared_ptr<ImageCache> images_;
     std::optional<std::vector<ReelBlockedKnight>> blocked_;
     bool failed_ = false;
     QVBoxLayout* list_ = nullptr;
+    class QScrollArea* scroll_ = nullptr;
+    QVBoxLayout* rows_ = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
 };
 
 QCoro::Task<> showReelInterestsSheet(QPointer<QWidget> context, std::shared_ptr<ZenvarRepository> repository,
@@ -88,5 +97,6 @@ QCoro::Task<> showReelInterestsSheet(QPointer<QWidget> context, std::shared_ptr<
 // Asks once: when the repository says so, marks the question asked, then opens the sheet.
 QCoro::Task<> maybeAskReelInterests(QPointer<QWidget> context, std::shared_ptr<ZenvarRepository> repository,
                                     std::function<void()> onSaved);
-QCoro::Task<> showReelBlocksSheet(QPointer<QWidget> context, std::shared_ptr<ZenvarRepository> repository);
+QCoro::Task<> showReelBlocksSheet(QPointer<QWidget> context, std::shared_ptr<ZenvarRepository> repository,
+                                  std::shared_ptr<ImageCache> images = nullptr);
 QCoro::Task<bool> confirmBlockReelAuthor(QPointer<QWidget> context, std::shared_ptr<ZenvarRepository> repository, QString reelId);

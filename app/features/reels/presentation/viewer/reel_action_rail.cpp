@@ -1,13 +1,22 @@
 #include "app/features/reels/presentation/viewer/reel_action_rail.h"
 
+#include <QContextMenuEvent>
+#include <QEasingCurve>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/features/reels/presentation/viewer/reel_pro_reactions.h"
 #include "app/features/reels/presentation/viewer/reel_rail_identity.h"
+#include "app/platform/haptics.h"
 
 namespace {
 
@@ -28,6 +37,11 @@ QCoro::Task<> railRun(QPointer<QWidget> rail, QCoro::Task<> action, QString fail
 
 }  // namespace
 
+bool reelShowsRepost(const FeedReel& reel, const std::optional<QString>& me) {
+    if (reel.source != ReelSource::user || !me || me->isEmpty()) return false;
+    return !reel.authorUserId || *reel.authorUserId != *me;
+}
+
 QString reelCompactCount(qint64 count) {
     if (count <= 999) return QString::number(count);
     return QString::number(double(count) / 1000.0, 'f', 1) + QLatin1Char('K');
@@ -47,6 +61,62 @@ void ReelRailButton::show(QString glyph, QColor color, qint64 count, QString lab
     update();
 }
 
+void ReelRailButton::pop(qreal extra, int ms) {
+    popExtra_ = extra;
+    if (!pop_) {
+        pop_ = new QVariantAnimation(this);
+        pop_->setStartValue(0.0);
+        pop_->setEndValue(1.0);
+        pop_->setEasingCurve(QEasingCurve::OutBack);
+        connect(pop_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    }
+    pop_->stop();
+    pop_->setDuration(ms);
+    pop_->start();
+}
+
+bool ReelRailButton::popping() const { return pop_ && pop_->state() == QAbstractAnimation::Running; }
+
+void ReelRailButton::mousePressEvent(QMouseEvent* e) {
+    held_ = false;
+    if (onLongPress && e->button() == Qt::LeftButton) {
+        if (!hold_) {
+            hold_ = new QTimer(this);
+            hold_->setSingleShot(true);
+            hold_->setInterval(kLongPressMs);
+            connect(hold_, &QTimer::timeout, this, [this] {
+                if (!isDown()) return;
+                held_ = true;
+                setDown(false);
+                if (onLongPress) onLongPress();
+            });
+        }
+        hold_->start();
+    }
+    QAbstractButton::mousePressEvent(e);
+}
+
+void ReelRailButton::mouseReleaseEvent(QMouseEvent* e) {
+    if (hold_) hold_->stop();
+    if (held_) {
+        // The hold already acted: no click follows it.
+        held_ = false;
+        setDown(false);
+        e->accept();
+        return;
+    }
+    QAbstractButton::mouseReleaseEvent(e);
+}
+
+void ReelRailButton::contextMenuEvent(QContextMenuEvent* e) {
+    if (!onLongPress) {
+        QAbstractButton::contextMenuEvent(e);
+        return;
+    }
+    e->accept();
+    onLongPress();
+}
+
 void ReelRailButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -54,7 +124,8 @@ void ReelRailButton::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, isDown() ? 110 : 70));
     p.drawEllipse(circle);
-    const qreal side = 28;
+    qreal side = 28;
+    if (popping()) side *= 1 + popExtra_ * (1 - std::abs(2 * pop_->currentValue().toDouble() - 1));
     symbols::paint(p, glyph_, QRectF(circle.center().x() - side / 2, circle.center().y() - side / 2, side, side), color_);
     if (count_ < 1) return;
     QFont c = font();
@@ -82,7 +153,12 @@ ReelActionRail::ReelActionRail(ReelActionServices services, FeedReel reel, QWidg
     column->addWidget(author_, 0, Qt::AlignHCenter);
     like_ = new ReelRailButton(this);
     like_->setObjectName(QStringLiteral("reel_like_button"));
-    connect(like_, &QAbstractButton::clicked, this, &ReelActionRail::like);
+    connect(like_, &QAbstractButton::clicked, this, [this] {
+        if (services_.haptics) services_.haptics->selectionClick();
+        if (!liked()) like_->pop(0.28, 260);
+        like();
+    });
+    if (reel_.ctaType != ReelCta::none) like_->onLongPress = [this] { openProReactions(); };
     if (services_.reactionWheel) {
         // The wheel stands in the like button's place; the button stays for the double click.
         like_->hide();
@@ -93,9 +169,15 @@ ReelActionRail::ReelActionRail(ReelActionServices services, FeedReel reel, QWidg
     if (services_.commentButton) column->addWidget(services_.commentButton(reel_, this));
     save_ = new ReelRailButton(this);
     save_->setObjectName(QStringLiteral("reel_save_button"));
-    connect(save_, &QAbstractButton::clicked, this, &ReelActionRail::save);
+    connect(save_, &QAbstractButton::clicked, this, [this] {
+        if (services_.haptics) services_.haptics->selectionClick();
+        const auto& marks = services_.bookmarks->state();
+        const bool saved = marks.contains(reel_.id) ? marks.value(reel_.id).bookmarked : reel_.bookmarked;
+        if (!saved) save_->pop(0.24, 240);
+        save();
+    });
     column->addWidget(save_);
-    if (reel_.source == ReelSource::user) {
+    if (reelShowsRepost(reel_, services_.currentUserId)) {
         repost_ = new ReelRailButton(this);
         repost_->setObjectName(QStringLiteral("reel_repost_button"));
         connect(repost_, &QAbstractButton::clicked, this, &ReelActionRail::repost);
@@ -160,6 +242,12 @@ void ReelActionRail::like() {
             tr2(QStringLiteral("تعذّر تحديث التفاعل. حاول مرة أخرى."), QStringLiteral("Couldn't update your reaction. Please try again.")));
 }
 
+void ReelActionRail::openProReactions() {
+    if (reel_.ctaType == ReelCta::none) return;
+    if (services_.haptics) services_.haptics->mediumImpact();
+    showReelProReactionsSheet(this, services_.reactions, services_.haptics, reel_);
+}
+
 void ReelActionRail::openAuthor() {
     if (!reel_.authorUserId || reel_.authorUserId->isEmpty() || !services_.openKnightCard) return;
     services_.openKnightCard(this, *reel_.authorUserId);
@@ -170,7 +258,9 @@ void ReelActionRail::openSettings() {
 }
 
 void ReelActionRail::likeFromDoubleClick() {
-    if (!liked()) like();
+    if (liked()) return;
+    if (services_.haptics) services_.haptics->mediumImpact();
+    like();
 }
 
 void ReelActionRail::save() {

@@ -16,7 +16,12 @@
 #include "app/features/reels/presentation/controllers/reel_action_controllers.h"
 
 class ImageCache;
+class QTimer;
+class QVariantAnimation;
 class ReelAuthorRailButton;
+namespace platform {
+class Haptics;
+}
 
 struct ReelActionServices {
     std::shared_ptr<ReelReactionController> reactions;
@@ -32,11 +37,15 @@ struct ReelActionServices {
     std::function<void(QWidget* context, const FeedReel& reel)> openSettings;  // no settings button without it
     // The reaction wheel in place of the like button; off in every environment.
     std::function<QWidget*(const FeedReel&, QWidget* parent)> reactionWheel;
+    std::shared_ptr<platform::Haptics> haptics;
+    std::optional<QString> currentUserId;  // none when signed out
     bool complete() const { return reactions && bookmarks && reposts && userReels && sharer; }
 };
 
 // The plain number up to 999, else thousands with one decimal and "K".
 QString reelCompactCount(qint64 count);
+// A member's reel offers a repost to a signed-in viewer who is not its author.
+bool reelShowsRepost(const FeedReel& reel, const std::optional<QString>& currentUserId);
 
 // A 44-pixel round icon (named as in the icon set) with the count (when at least 1) under it.
 class ReelRailButton : public QAbstractButton {
@@ -46,14 +55,27 @@ public:
     void show(QString glyph, QColor color, qint64 count, QString label);
     qint64 count() const { return count_; }
     QSize sizeHint() const override { return {52, 62}; }
+    // The glyph grows by `extra` at the middle of `ms` and returns (eased past the end).
+    void pop(qreal extra, int ms);
+    bool popping() const;
+    // Holding the button (or its context menu key) runs `onLongPress` instead of a click.
+    std::function<void()> onLongPress;
+    static constexpr int kLongPressMs = 500;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
 
 private:
     QString glyph_;
     QColor color_;
     qint64 count_ = 0;
+    qreal popExtra_ = 0;
+    QVariantAnimation* pop_ = nullptr;
+    QTimer* hold_ = nullptr;
+    bool held_ = false;
 };
 
 class ReelActionRail : public QWidget {
@@ -68,6 +90,8 @@ public:
     void share();
     // A double click likes, never unlikes.
     void likeFromDoubleClick();
+    // The offer reactions sheet, for reels with a call to action.
+    void openProReactions();
 
     ReelRailButton* likeButton() const { return like_; }
     ReelRailButton* saveButton() const { return save_; }

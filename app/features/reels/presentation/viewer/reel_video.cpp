@@ -1,6 +1,12 @@
 #include "app/features/reels/presentation/viewer/reel_video.h"
 
 #include <QApplication>
+
+#include <algorithm>
+
+#include <QEasingCurve>
+#include <QLinearGradient>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,6 +63,10 @@ ReelVideo::ReelVideo(ReelVideoServices services, std::shared_ptr<ReelSeekHandle>
                      QWidget* parent)
     : QWidget(parent), services_(std::move(services)), seekHandle_(std::move(seekHandle)), wakelock_(std::move(wakelock)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    clock_.start();
+    motion_ = new QTimer(this);
+    motion_->setInterval(16);
+    connect(motion_, &QTimer::timeout, this, [this] { update(); });
     if (services_.lifecycle) {
         appAway_ = services_.lifecycle->state() != platform::AppLifecycleState::resumed;
         away_ = appAway_;
@@ -104,8 +114,25 @@ void ReelVideo::setUrl(const QString& url) {
 }
 
 void ReelVideo::setBackdrop(QImage cover) {
+    // A picture that arrives after the first paint cross-fades in from the dark ground.
+    const bool fade = backdrop_.isNull() && !cover.isNull() && isVisible();
     backdrop_ = std::move(cover);
+    backdropAt_ = fade ? clock_.elapsed() : -1;
+    animate();
     update();
+}
+
+double ReelVideo::since(qint64 startedMs, int durationMs) const {
+    if (startedMs < 0 || durationMs <= 0) return 1;
+    return std::clamp(double(clock_.elapsed() - startedMs) / durationMs, 0.0, 1.0);
+}
+
+void ReelVideo::animate() {
+    const auto moving = [this](qint64 at, int ms) { return at >= 0 && since(at, ms) < 1; };
+    const bool any = phase() == Phase::loading || moving(backdropAt_, kBackdropFadeMs) || moving(frameAt_, kStateFadeMs) ||
+                     moving(pauseAt_, kStateFadeMs) || tapFeedback_.has_value();
+    if (any && isVisible() && !motion_->isActive()) motion_->start();
+    else if (!any) motion_->stop();
 }
 
 void ReelVideo::setActive(bool active) { setInputs(active, load_); }
@@ -158,6 +185,11 @@ void ReelVideo::setUp() {
     QPointer<ReelVideo> self(this);
     player->setFrameReceiver([self](const QImage& frame) {
         if (!self) return;
+        // The first picture of a set-up cross-fades over the cover.
+        if (self->frame_.isNull() && !frame.isNull()) {
+            self->frameAt_ = self->clock_.elapsed();
+            self->animate();
+        }
         self->frame_ = frame;
         self->update();
     });
@@ -357,6 +389,8 @@ void ReelVideo::handleTap() {
 void ReelVideo::showTapFeedback(bool paused) {
     feedbackTimer_.reset();
     tapFeedback_ = paused;
+    tapAt_ = clock_.elapsed();
+    animate();
     update();
     QPointer<ReelVideo> self(this);
     feedbackTimer_ = services_.timers->once(kTapFeedbackMs, [self] {
@@ -405,11 +439,13 @@ void ReelVideo::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void ReelVideo::showEvent(QShowEvent*) {
+    animate();
     routeAway_ = false;
     applyAway();
 }
 
 void ReelVideo::hideEvent(QHideEvent*) {
+    motion_->stop();
     // A page covered by another route is hidden by the router view.
     routeAway_ = true;
     if (holding_) {
@@ -425,14 +461,32 @@ void ReelVideo::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.fillRect(rect(), QColor(0x0B, 0x0A, 0x10));
-    reelVideoPaintCover(p, backdrop_, rect());
+    // The dark ground, then the cover under a 35 % veil, faded in when it came late.
+    QLinearGradient ground(0, 0, 0, height());
+    ground.setColorAt(0, QColor(0x1A, 0x17, 0x22));
+    ground.setColorAt(1, QColor(0x0B, 0x0A, 0x10));
+    p.fillRect(rect(), ground);
+    if (!backdrop_.isNull()) {
+        p.save();
+        p.setOpacity(since(backdropAt_, kBackdropFadeMs));
+        reelVideoPaintCover(p, backdrop_, rect());
+        p.fillRect(rect(), QColor(0, 0, 0, 89));
+        p.restore();
+    }
     const Phase ph = phase();
     if (ph == Phase::ready && !frame_.isNull()) {
         const QSize scaled = frame_.size().scaled(size(), Qt::KeepAspectRatio);
+        p.save();
+        p.setOpacity(since(frameAt_, kStateFadeMs));
         p.drawImage(QRect(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled), frame_);
+        p.restore();
     }
     const QPointF centre = rect().center();
+    const bool pausedBadge = ph == Phase::ready && player_ && !player_->isPlaying() && !tapFeedback_;
+    if (pausedBadge != pausedShown_) {
+        pausedShown_ = pausedBadge;
+        pauseAt_ = pausedBadge ? clock_.elapsed() : -1;
+    }
     switch (ph) {
         case Phase::failed: {
             p.fillRect(rect(), QColor(0, 0, 0, 110));
@@ -451,9 +505,11 @@ void ReelVideo::paintEvent(QPaintEvent*) {
             break;
         }
         case Phase::loading: {
+            // The ring turns once a second while the clip loads.
+            const int turn = int((clock_.elapsed() % kRingTurnMs) * 360 / kRingTurnMs);
             p.setPen(QPen(QColor(255, 255, 255, 210), 2.4, Qt::SolidLine, Qt::RoundCap));
             p.setBrush(Qt::NoBrush);
-            p.drawArc(QRectF(centre.x() - 18, centre.y() - 18, 36, 36), 90 * 16, -270 * 16);
+            p.drawArc(QRectF(centre.x() - 18, centre.y() - 18, 36, 36), (90 - turn) * 16, -270 * 16);
             break;
         }
         case Phase::dormant: {
@@ -465,8 +521,14 @@ void ReelVideo::paintEvent(QPaintEvent*) {
             break;
         }
         case Phase::ready:
-            if (player_ && !player_->isPlaying() && !tapFeedback_) reelVideoBadge(p, centre, 64, u"play_arrow", 0.9);
+            if (pausedBadge) reelVideoBadge(p, centre, 64, u"play_arrow", 0.9 * since(pauseAt_, kStateFadeMs));
             break;
     }
-    if (tapFeedback_) reelVideoBadge(p, centre, 78, *tapFeedback_ ? u"pause" : u"play_arrow", 0.95);
+    if (tapFeedback_) {
+        // The badge pops in: from 70 % of its size and transparent to whole.
+        const double t = since(tapAt_, kTapEntranceMs);
+        const double grow = QEasingCurve(QEasingCurve::OutBack).valueForProgress(t);
+        reelVideoBadge(p, centre, 78 * (0.7 + 0.3 * grow), *tapFeedback_ ? u"pause" : u"play_arrow", 0.95 * t);
+    }
+    animate();
 }

@@ -6,6 +6,7 @@
 // resume or retry; preferences apply live; the end of the clip is reported once per
 // set-up (watched to end) and, without looping, as completed.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -117,6 +118,8 @@ public:
     bool hasPlayer() const { return bool(player_); }
     platform::NetworkVideoPlayer* player() const { return player_.get(); }
     const ReelPlaybackProgress& progress() const { return progress_; }
+    // A picture of the clip has arrived since the player was set up.
+    bool hasFrame() const { return !frame_.isNull(); }
     bool unavailable() const { return failed_; }
 
     // The tap, as a click that no second click followed.
@@ -151,6 +154,9 @@ private:
     void acquireWakelock();
     void releaseWakelock();
     void showTapFeedback(bool paused);
+    // Keeps repainting while a fade, an entrance or the loading ring moves.
+    void animate();
+    double since(qint64 startedMs, int durationMs) const;
 
     ReelVideoServices services_;
     std::shared_ptr<ReelSeekHandle> seekHandle_;
@@ -183,4 +189,16 @@ private:
     bool holding_ = false;
     int audioListener_ = 0;
     int autoPlayListener_ = 0;
+    // Motion, by the clock of the paint: when each look began (ms of `clock_`, -1: none).
+    class QTimer* motion_ = nullptr;
+    QElapsedTimer clock_;
+    qint64 backdropAt_ = -1, frameAt_ = -1, pauseAt_ = -1, tapAt_ = -1;
+    bool hadFrame_ = false;
+    bool pausedShown_ = false;
+
+public:
+    static constexpr int kBackdropFadeMs = 240;
+    static constexpr int kStateFadeMs = 200;
+    static constexpr int kTapEntranceMs = 180;
+    static constexpr int kRingTurnMs = 1000;
 };

@@ -9,11 +9,13 @@
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/features/reels/members/widgets/reel_comments_sheet.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/members/widgets/knight_card_sheet.h"
+#include "app/features/reels/members/widgets/reel_creator_sheets.h"
 #include "app/features/reels/actions/reel_settings_entry.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/network/image_cache.h"
@@ -21,6 +23,7 @@
 #include "app/features/reels/presentation/controllers/reel_preferences.h"
 #include "app/features/reels/presentation/controllers/reel_action_controllers.h"
 #include "app/features/reels/presentation/controllers/reel_view_controller.h"
+#include "app/features/reels/actions/reel_overlay_style.h"
 #include "app/features/reels/presentation/viewer/reel_shared_state.h"
 #include "app/platform/haptics.h"
 #include "app/platform/platform_providers.h"
@@ -58,8 +61,11 @@ ReelViewerServices ReelViewerServices::from(di::ProviderContainer& c) {
     s.actions.shareFlow.signedIn = c.read(currentUserProvider).has_value();
     s.actions.commentButton = reelCommentButtonFactory(c);
     s.actions.images = s.images;
+    s.actions.haptics = s.haptics;
+    if (const auto user = c.read(currentUserProvider); user && !user->userId.isEmpty()) s.actions.currentUserId = user->userId;
     auto haptics = s.haptics;
     di::ProviderContainer* container = &c;
+    s.openAuthorPage = [container](const QString& userId) { openKnightFullPage(*container, userId); };
     // The card gives its own selection haptic.
     s.actions.openKnightCard = [container](QWidget* context, const QString& userId) { showKnightCard(context, *container, userId); };
     const ReelSettingsSheetOpener settings = c.read(reelSettingsSheetOpenerProvider);
@@ -68,6 +74,7 @@ ReelViewerServices ReelViewerServices::from(di::ProviderContainer& c) {
         if (settings) settings(context, reel);
     };
     s.overlay = ReelOverlayServices::from(c);
+    s.overlay.creatorBar = [container](const FeedReel& reel, QWidget* parent) -> QWidget* { return new ReelCreatorBar(*container, reel, parent); };
     return s;
 }
 
@@ -90,6 +97,75 @@ protected:
 };
 }  // namespace
 
+ReelOverlayTextLayer::ReelOverlayTextLayer(const std::optional<QString>& text, ReelOverlayPos pos, QWidget* parent)
+    : QWidget(parent), text_(text.value_or(QString()).trimmed()), pos_(pos) {
+    setObjectName(QStringLiteral("reelOverlayText"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFont(reel_style::overlayFont(20, QFont::Black));
+    if (!text_.isEmpty()) setAccessibleName(text_);
+}
+
+double ReelOverlayTextLayer::alignmentOf(ReelOverlayPos pos) {
+    switch (pos) {
+        case ReelOverlayPos::top: return -0.72;
+        case ReelOverlayPos::center: return 0;
+        case ReelOverlayPos::bottom: return 0.3;
+    }
+    return 0.3;
+}
+
+QRect ReelOverlayTextLayer::boxFor(const QSize& size) const {
+    if (text_.isEmpty()) return {};
+    const int maxWidth = std::max(0, size.width() - 2 * 28);
+    const QFontMetrics fm(font());
+    const int line = int(std::ceil(fm.height() * 1.3));
+    const QRect natural = fm.boundingRect(QRect(0, 0, std::max(1, maxWidth - 28), 10000), int(Qt::AlignCenter) | int(Qt::TextWordWrap), text_);
+    const int lines = std::clamp(int(std::ceil(double(natural.height()) / std::max(1, fm.height()))), 1, 3);
+    const int w = std::min(maxWidth, natural.width() + 28);
+    const int h = lines * line + 16;
+    const double a = alignmentOf(pos_);
+    const int top = int(std::lround((size.height() - h) * (a + 1) / 2));
+    return {(size.width() - w) / 2, top, w, h};
+}
+
+void ReelOverlayTextLayer::paintEvent(QPaintEvent*) {
+    const QRect box = boxFor(size());
+    if (box.isEmpty()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 178));
+    p.drawRoundedRect(box, 10, 10);
+    p.setFont(font());
+    p.setPen(Qt::white);
+    const QFontMetrics fm(font());
+    const int line = int(std::ceil(fm.height() * 1.3));
+    const QRect inner = box.adjusted(14, 8, -14, -8);
+    // At most three lines, the last one cut with an ellipsis.
+    QStringList lines;
+    QString rest = text_;
+    while (!rest.isEmpty() && lines.size() < 3) {
+        int n = rest.size();
+        while (n > 1 && fm.horizontalAdvance(rest.left(n)) > inner.width()) {
+            const int space = rest.lastIndexOf(QLatin1Char(' '), n - 1);
+            n = space > 0 ? space : n - 1;
+        }
+        if (lines.size() == 2 && n < rest.size()) {
+            lines << fm.elidedText(rest, Qt::ElideRight, inner.width());
+            break;
+        }
+        lines << rest.left(n).trimmed();
+        rest = rest.mid(n).trimmed();
+    }
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(QRect(inner.left(), inner.top() + i * line, inner.width(), line), Qt::AlignCenter, lines[i]);
+}
+
+bool reelFlingOpensAuthor(double velocityX, const FeedReel& reel, bool minimalMeta) {
+    if (minimalMeta || !reel.authorUserId || reel.authorUserId->isEmpty()) return false;
+    return velocityX < -kReelAuthorFlingSpeed;
+}
+
 ReelPage::ReelPage(const ReelViewerServices& services, FeedReel reel, QWidget* parent, bool minimalMeta)
     : ReelPage(std::make_shared<const ReelViewerServices>(services), std::move(reel), parent, minimalMeta) {}
 
@@ -99,6 +175,8 @@ ReelPage::ReelPage(std::shared_ptr<const ReelViewerServices> shared, FeedReel re
     const ReelViewerServices& services = *shared;
     video_ = new ReelVideo(services.video, seek_, services.wakelock ? services.wakelock() : nullptr, this);
     video_->setUrl(reel_.playbackUrl());
+    if (!reel_.overlayText.value_or(QString()).trimmed().isEmpty())
+        overlayText_ = new ReelOverlayTextLayer(reel_.overlayText, reel_.overlayPos, this);
     heart_ = new ReelHeartBurst(this);
     video_->onDoubleTap = [this] { doubleTap(); };
     video_->onHoldChanged = [this](bool held) {
@@ -194,6 +272,7 @@ void ReelPage::placeOverlay() {
 
 void ReelPage::resizeEvent(QResizeEvent*) {
     video_->setGeometry(rect());
+    if (overlayText_) overlayText_->setGeometry(rect());
     heart_->setGeometry(rect());
     placeOverlay();
 }
@@ -442,13 +521,29 @@ bool ReelViewer::eventFilter(QObject* watched, QEvent* event) {
                 dragStart_ = m->globalPosition().toPoint();
                 dragDy_ = 0;
                 dragging_ = false;
+                sideways_ = false;
+                sidewaysTrail_.clear();
                 setFocus(Qt::MouseFocusReason);
             }
             return false;
         }
         case QEvent::MouseMove: {
             if (!dragStart_) return false;
-            dragDy_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint().y() - dragStart_->y();
+            auto* m = static_cast<QMouseEvent*>(event);
+            const QPoint at = m->globalPosition().toPoint();
+            dragDy_ = at.y() - dragStart_->y();
+            const int dx = at.x() - dragStart_->x();
+            if (!dragging_ && !sideways_ && std::abs(dx) > kReelDragStart && std::abs(dx) > std::abs(dragDy_)) {
+                // A sideways drag never turns the page; its end speed may open the author.
+                sideways_ = true;
+                video->cancelPress();
+            }
+            if (sideways_) {
+                sidewaysTrail_.emplace_back(qint64(m->timestamp()), at.x());
+                while (sidewaysTrail_.size() > 2 && sidewaysTrail_.back().first - sidewaysTrail_.front().first > 100)
+                    sidewaysTrail_.erase(sidewaysTrail_.begin());
+                return true;
+            }
             if (!dragging_ && std::abs(dragDy_) > kReelDragStart) {
                 dragging_ = true;
                 video->cancelPress();
@@ -463,6 +558,21 @@ bool ReelViewer::eventFilter(QObject* watched, QEvent* event) {
             const bool wasDragging = dragging_;
             dragStart_.reset();
             dragging_ = false;
+            if (sideways_) {
+                sideways_ = false;
+                auto* m = static_cast<QMouseEvent*>(event);
+                sidewaysTrail_.emplace_back(qint64(m->timestamp()), m->globalPosition().toPoint().x());
+                double velocity = 0;
+                const auto& first = sidewaysTrail_.front();
+                const auto& last = sidewaysTrail_.back();
+                if (last.first > first.first) velocity = double(last.second - first.second) * 1000.0 / double(last.first - first.first);
+                sidewaysTrail_.clear();
+                ReelPage* page = pageAt(active_);
+                if (page && services_.openAuthorPage && reelFlingOpensAuthor(velocity, page->reel(), page->minimalMeta())) {
+                    services_.openAuthorPage(*page->reel().authorUserId);
+                }
+                return true;
+            }
             if (!wasDragging) return false;
             const int threshold = std::max(40, height() / 6);
             if (dragDy_ <= -threshold && active_ + 1 < int(reels_.size())) step(1);

@@ -38,8 +38,35 @@ struct ReelViewerServices {
     std::function<std::shared_ptr<ReelWakelock>()> wakelock;
     ReelActionServices actions;  // the rail is shown only when complete
     ReelOverlayServices overlay;  // the meta block likewise
+    // A fast sideways fling toward the left opens the author's page (optional).
+    std::function<void(const QString& userId)> openAuthorPage;
     static ReelViewerServices from(di::ProviderContainer& container);
 };
+
+// The creator's text over the video: a dark rounded box at the top, the middle or the lower
+// part of the page, at most three lines; nothing for a blank text. It takes no touches.
+class ReelOverlayTextLayer : public QWidget {
+    Q_OBJECT
+public:
+    ReelOverlayTextLayer(const std::optional<QString>& text, ReelOverlayPos pos, QWidget* parent = nullptr);
+    const QString& text() const { return text_; }
+    // The box inside a page of `size`, empty without a text.
+    QRect boxFor(const QSize& size) const;
+    // Where the box's vertical alignment lies (-1 top, 0 centre, +1 bottom).
+    static double alignmentOf(ReelOverlayPos pos);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString text_;
+    ReelOverlayPos pos_;
+};
+
+// A fling toward the left faster than this (logical pixels per second) opens the author.
+inline constexpr double kReelAuthorFlingSpeed = 350;
+// Whether a sideways drag that ended at `velocityX` opens the author's page.
+bool reelFlingOpensAuthor(double velocityX, const FeedReel& reel, bool minimalMeta);
 
 // One page: the video over its cover, the heart of a double click and the meta block.
 // The rail and the meta block are built once the turn that made the page has painted (a
@@ -57,6 +84,8 @@ public:
     ReelActionRail* rail();
     ReelBottomMeta* meta();
     ReelHeartBurst* heart() const { return heart_; }
+    ReelOverlayTextLayer* overlayText() const { return overlayText_; }
+    bool minimalMeta() const { return minimalMeta_; }
     bool overlayBuilt() const { return overlayBuilt_; }
     void ensureOverlay();
     // The double click: the heart plays at once, then the like (never an unlike).
@@ -79,6 +108,7 @@ private:
     ReelBottomMeta* meta_ = nullptr;
     QWidget* scrim_ = nullptr;
     ReelHeartBurst* heart_ = nullptr;
+    ReelOverlayTextLayer* overlayText_ = nullptr;
     std::shared_ptr<ReelSeekHandle> seek_;
 };
 
@@ -144,4 +174,7 @@ private:
     std::optional<QPoint> dragStart_;
     int dragDy_ = 0;
     bool dragging_ = false;
+    bool sideways_ = false;
+    // The recent moves of a sideways drag (time in ms, x), for its end speed.
+    std::vector<std::pair<qint64, int>> sidewaysTrail_;
 };
