@@ -381,6 +381,7 @@ TEST(ReelActionRailTest, LikesSavesRepostsAndSharesThroughTheControllers) {
     auto userReels = std::make_shared<CountingShares>();
     ReelActionServices s{std::make_shared<ReelReactionController>(fake), std::make_shared<ReelBookmarkController>(fake),
                          std::make_shared<ReelRepostController>(userReels), userReels, sharer, QStringLiteral("corvel.example")};
+    s.currentUserId = QStringLiteral("viewer-1");  // signed in, and not the author: the repost shows
     FeedReel reel;
     reel.id = QStringLiteral("r1");
     reel.source = ReelSource::user;
