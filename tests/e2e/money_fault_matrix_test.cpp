@@ -282,13 +282,14 @@ protected:
     }
     // "Withdraw", then "Yes, withdraw", then the answer.
     void withdraw(SettleSheet* sheet) {
+        const int before = settleKeys().size();
         sheet->findChild<QPushButton*>(QStringLiteral("doSettle"))->click();
         ModalOverlay* dialog = nullptr;
         ASSERT_TRUE(test_support::spinUntil([&] { return (dialog = ModalOverlay::topmostOver(window.get())) != nullptr; }));
         QAbstractButton* yes = nullptr;
         ASSERT_TRUE(test_support::spinUntil([&] { return (yes = dialog->findChild<QAbstractButton*>(QStringLiteral("confirmSettle"))) != nullptr; }));
         yes->click();
-        ASSERT_TRUE(test_support::spinUntil([&] { return !sheet->busy() && !ModalOverlay::topmostOver(window.get()); }, 5000));
+        ASSERT_TRUE(test_support::spinUntil([&] { return settleKeys().size() > before && !sheet->busy(); }, 5000));
     }
     QStringList settleKeys() const {
         const MoneyWriteRow row{"withdrawal", "POST", QStringLiteral("/api/v1/corporate/company-demo-1/settle"), KeyAt::header, nullptr, {}};
