@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPaintEngine>
 #include <QPainter>
@@ -20,6 +21,7 @@
 #include <QTextItem>
 
 #include <cmath>
+#include <optional>
 #include <map>
 
 #include "app/core/widgets/user_content.h"
@@ -31,6 +33,7 @@ struct Run {
     QString text;
     QRectF rect;  // the glyphs' tight box
     QColor color;
+    std::optional<QRectF> clip;  // where the painter let the text show, when it clipped
 };
 
 QRectF tightBox(const QFont& font, const QString& text) {
@@ -63,7 +66,9 @@ public:
         // Across: the advance the layout gave the run; up and down: the glyphs' own box
         // (a font's ascent often reaches above a line that is not cut).
         const QRectF at(p.x(), p.y() + box.y(), item.width(), box.height());
-        out_.push_back({text, transform_.mapRect(at), pen_});
+        std::optional<QRectF> clip;
+        if (QPainter* p = painter(); p && p->hasClipping()) clip = p->transform().mapRect(p->clipBoundingRect());
+        out_.push_back({text, transform_.mapRect(at), pen_, clip});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -374,11 +379,14 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             // Cut: the text's box against what its widget or list row gives it.
             if (!editor) {
                 QRectF room = w->rect();
+                // A style that clips the label to its padding cuts it there.
+                if (run.clip) room &= *run.clip;
                 bool rows = area != nullptr;
                 if (view) {
                     const QModelIndex index = view->indexAt(run.rect.center().toPoint());
                     if (index.isValid()) {
                         room = view->visualRect(index);
+                        if (run.clip) room &= *run.clip;
                         rows = !w->rect().contains(room.toRect());
                     }
                 }
@@ -386,7 +394,8 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
                 const bool tall = !rows && (run.rect.top() < room.top() - 1.5 || run.rect.bottom() > room.bottom() + 1.5);
                 if (wide || tall) {
                     if (qEnvironmentVariableIsSet("LOOK_DEBUG"))
-                        qDebug() << "cut" << run.text << run.rect << room << w->rect();
+                        qDebug() << "cut" << run.text << run.rect << room << w->rect() << w->heightForWidth(w->width())
+                                 << w->geometry() << w->sizePolicy() << (w->parentWidget() && w->parentWidget()->layout() ? w->parentWidget()->layout()->geometry() : QRect()) << (w->parentWidget() && w->parentWidget()->layout() ? w->parentWidget()->layout()->totalHeightForWidth(340) : -2);
                     found.insert(finding(QStringLiteral("cut"), w, nameOf(run)));
                 }
             }

@@ -31,6 +31,10 @@ void AppText::setMaxLines(int lines) {
     maxLines_ = qMax(1, lines);
     QSizePolicy sp = sizePolicy();
     sp.setHeightForWidth(maxLines_ > 1);
+    // A fixed height is the one line of the size hint: a layout would cut wrapped lines to it.
+    // Wrapped text takes at least the height of its lines at the width it is given.
+    if (maxLines_ > 1 && sp.verticalPolicy() == QSizePolicy::Fixed) sp.setVerticalPolicy(QSizePolicy::Minimum);
+    if (maxLines_ == 1 && sp.verticalPolicy() == QSizePolicy::Minimum) sp.setVerticalPolicy(QSizePolicy::Fixed);
     setSizePolicy(sp);
     updateGeometry();
     update();
