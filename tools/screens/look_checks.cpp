@@ -394,7 +394,7 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
                 const bool tall = !rows && (run.rect.top() < room.top() - 1.5 || run.rect.bottom() > room.bottom() + 1.5);
                 if (wide || tall) {
                     if (qEnvironmentVariableIsSet("LOOK_DEBUG"))
-                        qDebug() << "cut" << run.text << run.rect << room << w->rect() << w->heightForWidth(w->width())
+                        qDebug() << "cut" << run.text << run.rect << room << run.clip.value_or(QRectF()) << w->rect() << w->heightForWidth(w->width())
                                  << w->geometry() << w->sizePolicy() << (w->parentWidget() && w->parentWidget()->layout() ? w->parentWidget()->layout()->geometry() : QRect()) << (w->parentWidget() && w->parentWidget()->layout() ? w->parentWidget()->layout()->totalHeightForWidth(340) : -2);
                     found.insert(finding(QStringLiteral("cut"), w, nameOf(run)));
                 }

@@ -223,7 +223,11 @@ int main(int argc, char** argv) {
             }
         }
         QTextStream(stdout) << lookFindings.size() << " findings, " << fresh << " new, " << gone << " gone\n";
-        if (fresh || gone) ++failed;
+        if (fresh || gone) {
+            QTextStream(stderr) << "mend the new findings; once every one listed is one to keep for now, write the list again "
+                                   "with: screens <folder> --write-known tools/screens/known_findings.txt\n";
+            ++failed;
+        }
     } else if (!lookFindings.isEmpty()) {
         for (const QString& f : lookFindings) QTextStream(stderr) << "finding: " << f << "\n";
         ++failed;

@@ -159,10 +159,10 @@ void AppText::paintEvent(QPaintEvent*) {
         QString line = lines[i];
         if (fm.horizontalAdvance(line) > w + 0.5) line = fm.elidedText(line, Qt::ElideRight, w);
         const QRectF box(0, y + i * lh, w, lh);
-        QTextOption opt(h | Qt::AlignVCenter);
-        opt.setTextDirection(layoutDirection());
-        opt.setWrapMode(QTextOption::NoWrap);
-        p.drawText(box, line, opt);
+        // Not clipped to the line's box: Arabic marks and descenders reach past a line
+        // height that suits Latin text; the widget's own edge still bounds the drawing.
+        p.setLayoutDirection(layoutDirection());
+        p.drawText(box, int(h | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), line);
     }
 }
 
