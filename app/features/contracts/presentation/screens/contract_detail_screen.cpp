@@ -106,8 +106,8 @@ ContractDetailScreen::ContractDetailScreen(di::ProviderContainer& container, QSt
     title_->setObjectName(QStringLiteral("contractTitle"));
     // The number is Latin: a label would align it by its own direction, to the far left of
     // an Arabic page; it stands at the page's leading edge.
-    title_->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
-                         (QApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    const Qt::Alignment leading = QApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft | Qt::AlignAbsolute;
+    title_->setAlignment(leading | Qt::AlignVCenter);
     bar->addWidget(title_, 1);
     root->addLayout(bar);
     // The actions under the number: beside it, the number and "Printable copy" were cut.
