@@ -72,6 +72,20 @@ protected:
         ASSERT_TRUE(tap(QStringLiteral("اعتماد")));
     }
 
+    // Clicks the visible control named `key` where a person would, for a text the page shows
+    // twice (a heading and its button); refused like any press when it is hidden or covered.
+    bool press(const char* key) {
+        QWidget* w = find<QWidget>(key);
+        if (w) hands::scrollWidgetIntoView(app.get(), w);
+        if (w) waitForTheMessageToPass(w);
+        return w && hands.clickWidget(w);
+    }
+    // A person waits for a message bar lying over what they want to press to go away.
+    void waitForTheMessageToPass(QWidget* w) {
+        test_support::spinUntil([&] { return !hands::whyUnreachable(w, app.get()).startsWith(QStringLiteral("covered by AppText")) &&
+                                             !hands::whyUnreachable(w, app.get()).startsWith(QStringLiteral("covered by AppSnack")); }, 8000);
+    }
+
     // Presses the confirming button of the open question (its text often repeats the title).
     bool confirm(const char* key = "appConfirmConfirm") {
         QWidget* yes = find<QWidget>(key);
