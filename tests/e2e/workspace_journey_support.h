@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(me.sees(QStringLiteral("اختر الواجهة")));
         ASSERT_TRUE(tap(workspace));
         ASSERT_TRUE(me.sees(QStringLiteral("أنت الآن في ") + workspace));
-        ASSERT_TRUE(me.sees(seen, 8000)) << seen.toStdString();
+        if (!seen.isEmpty()) ASSERT_TRUE(me.sees(seen, 8000)) << seen.toStdString();
     }
 
     // From the current workspace back to the personal home, by the switcher.
@@ -79,6 +79,18 @@ protected:
         if (w) hands::scrollWidgetIntoView(app.get(), w);
         if (w) waitForTheMessageToPass(w);
         return w && hands.clickWidget(w);
+    }
+    // The same press for a journey's named step: refused (and failing) like any other.
+    void click(const char* key) { EXPECT_TRUE(press(key)) << key; }
+    // Clicks into the visible field named `key` where it is drawn and types `text` there.
+    bool typeIn(const char* key, const QString& text) {
+        QWidget* box = find<QWidget>(key);
+        if (!box) return false;
+        hands::scrollWidgetIntoView(app.get(), box);
+        if (!hands.clickWidget(box)) return false;
+        QTest::keyClicks(box, text);
+        QCoreApplication::processEvents();
+        return true;
     }
     // A person waits for a message bar lying over what they want to press to go away.
     void waitForTheMessageToPass(QWidget* w) {
