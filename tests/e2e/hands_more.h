@@ -12,6 +12,10 @@
 #include <QTextEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+#include <QTest>
 
 #include "e2e/hands.h"
 #include "support/run_task.h"
@@ -63,6 +67,28 @@ inline bool scrollWidgetIntoView(QWidget* window, QWidget* target) {
         if (bar->value() == before) break;
     }
     return whyUnreachable(target, window).isEmpty();
+}
+
+// Clicks the point `local` of `in` (a list's viewport, a map) with the mouse, only when a person
+// could: `in` reachable and nothing else lying over that point.
+inline bool clickPoint(Hands& me, QWidget* in, QPoint local) {
+    QWidget* window = me.window();
+    if (!in || !window) return false;
+    const QString why = whyUnreachable(in, window);
+    const QPoint at = in->mapTo(window, local);
+    QWidget* hit = window->childAt(at);
+    if ((!why.isEmpty() && !why.startsWith(QStringLiteral("covered"))) || !window->rect().contains(at) ||
+        (hit != in && !in->isAncestorOf(hit))) {
+        ADD_FAILURE() << "cannot click " << in->objectName().toStdString() << " at that point: " << why.toStdString() << " / "
+                      << (hit ? hit->metaObject()->className() : "nothing");
+        return false;
+    }
+    QWindow* handle = window->windowHandle();
+    QTest::mouseMove(handle, at);
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    return true;
 }
 
 // Scrolls `text` into view, then clicks it.

@@ -10,12 +10,12 @@
 
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/inspections/presentation/shipment_board_list.h"
-#include "e2e/journey_support.h"
+#include "e2e/workspace_journey_support.h"
 #include "support/run_task.h"
 
 namespace {
 
-class InspectionsJourney : public journey::RootJourney {
+class InspectionsJourney : public journey::WorkspaceJourney {
 protected:
     // Whether any window's message bar comes to say `text`.
     bool barSays(const QString& text, int ms = 3000) {
@@ -37,9 +37,8 @@ protected:
 }  // namespace
 
 TEST_F(InspectionsJourney, AskAnExpertPayReadTheReportAndAccept) {
-    start(AppWindow::main);
-    signInWithTheShownCode();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    signedIn();
+    if (HasFatalFailure()) return;
     click("homeNav_trades");
     ASSERT_TRUE(reaches(QStringLiteral("/trades")));
     auto* card = find<QAbstractButton>("tradesHomeCard_trade-demo-paid", 8000);

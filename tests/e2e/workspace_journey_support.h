@@ -8,6 +8,8 @@
 #include "e2e/hands_more.h"
 #include "e2e/journey_support.h"
 
+#include <QAbstractItemView>
+
 #include "app/core/router/app_router.h"
 #include "app/core/widgets/modal_overlay.h"
 
@@ -91,6 +93,21 @@ protected:
         QTest::keyClicks(box, text);
         QCoreApplication::processEvents();
         return true;
+    }
+    // Clicks into the field a journey already holds and types there.
+    bool typeInto(QWidget* box, const QString& text) {
+        if (!box) return false;
+        hands::scrollWidgetIntoView(app.get(), box);
+        if (!hands.clickWidget(box)) return false;
+        QTest::keyClicks(box, text);
+        QCoreApplication::processEvents();
+        return true;
+    }
+    // Clicks a row of a list where it is drawn.
+    bool clickRow(QAbstractItemView* view, int row) {
+        if (!view) return false;
+        const QRect r = view->visualRect(view->model()->index(row, 0));
+        return hands::clickPoint(hands, view->viewport(), r.center());
     }
     // A person waits for a message bar lying over what they want to press to go away.
     void waitForTheMessageToPass(QWidget* w) {
