@@ -283,6 +283,7 @@ CompanyNewDealSheet::CompanyNewDealSheet(di::ProviderContainer& c, QString compa
         l->addWidget(domain_look::text(label, 12, 600, 2, domain_look::textSecondary()));
         auto* e = new QLineEdit;
         e->setObjectName(name);
+        e->setAccessibleName(label);
         e->setMinimumHeight(40);
         l->addWidget(e);
         return e;
@@ -320,6 +321,7 @@ CompanyNewDealSheet::CompanyNewDealSheet(di::ProviderContainer& c, QString compa
                                    domain_look::textSecondary()));
     details_ = new QPlainTextEdit;
     details_->setObjectName(QStringLiteral("companyDealDetails"));
+    details_->setAccessibleName(tr2(QStringLiteral("التفاصيل (اختياري)"), QStringLiteral("Details (optional)")));
     details_->setTabChangesFocus(true);
     details_->setFixedHeight(QFontMetrics(details_->font()).lineSpacing() * 3 + 16);
     l->addWidget(details_);

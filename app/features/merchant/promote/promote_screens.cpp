@@ -643,6 +643,7 @@ CampaignSheet::CampaignSheet(di::ProviderContainer& c, ModalOverlay* overlay, QW
     col->addWidget(promoteLabel(tr2(QStringLiteral("الميزانية بالجنيه"), QStringLiteral("Budget (EGP)")), 12, 500, kPromoteMuted));
     budget_ = new QLineEdit;
     budget_->setObjectName(QStringLiteral("merchantCampaignBudget"));
+    budget_->setAccessibleName(tr2(QStringLiteral("الميزانية بالجنيه"), QStringLiteral("Budget (EGP)")));
     budget_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\u066B]*")), budget_));
     budget_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     col->addWidget(budget_);
@@ -688,6 +689,7 @@ void CampaignSheet::rebuild() {
     products_->addWidget(promoteLabel(tr2(QStringLiteral("المنتج المُروَّج"), QStringLiteral("Product to promote")), 12, 500, kPromoteMuted));
     product_ = new QComboBox;
     product_->setObjectName(QStringLiteral("merchantCampaignProduct"));
+    product_->setAccessibleName(tr2(QStringLiteral("المنتج المُروَّج"), QStringLiteral("Product to promote")));
     product_->addItem(QString(), QString());  // nothing chosen at first
     for (const MerchantProduct& p : active) product_->addItem(p.title, p.id);
     if (const int at = product_->findData(chosen); at > 0) product_->setCurrentIndex(at);
@@ -785,6 +787,7 @@ MerchantAdvertsScreen::MerchantAdvertsScreen(di::ProviderContainer& c, QWidget* 
             col->addWidget(promoteLabel(tr2(QStringLiteral("عنوان الإعلان (اختياري)"), QStringLiteral("Advert title (optional)")), 14, 700));
             auto* field = new QLineEdit;
             field->setObjectName(QStringLiteral("merchantAdvertTitle"));
+            field->setAccessibleName(tr2(QStringLiteral("عنوان الإعلان (اختياري)"), QStringLiteral("Advert title (optional)")));
             col->addWidget(field);
             auto* row = new QHBoxLayout;
             QPushButton* cancel = promoteButton(tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel")), QStringLiteral("merchantAdvertTitleCancel"));

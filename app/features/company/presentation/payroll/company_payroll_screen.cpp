@@ -36,6 +36,7 @@ QLineEdit* payrollField(QVBoxLayout* l, const QString& label, const QString& nam
     l->addWidget(domain_look::text(label, 12, 600, 2, domain_look::textSecondary()));
     auto* e = new QLineEdit;
     e->setObjectName(name);
+    e->setAccessibleName(label);
     e->setMinimumHeight(40);
     l->addWidget(e);
     return e;
