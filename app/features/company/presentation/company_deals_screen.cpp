@@ -1,5 +1,6 @@
 #include "app/features/company/presentation/company_deals_screen.h"
 
+#include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -190,6 +191,7 @@ MoneyWrite& CompanyDealsScreen::writeFor(const QString& dealId, CompanyDealActio
     std::unique_ptr<MoneyWrite>& w = writes_[{dealId, int(action)}];
     if (!w) {
         w = std::make_unique<MoneyWrite>();
+        w->useIntents(container_->read(moneyIntentsProvider));
         w->setOnBusyChanged([this, dealId, action] { syncBusy(dealId, action); });
         // A lost answer: the deals are read again before the action can be pressed again.
         w->setReconcile([c = container_]() -> QCoro::Task<void> {

@@ -1,5 +1,6 @@
 #include "app/features/merchant/promote/promote_screens.h"
 
+#include "app/core/money/money_intents.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -504,6 +505,7 @@ QCoro::Task<void> showCommissionSheetFor(QWidget* context, di::ProviderContainer
 MerchantCampaignsScreen::MerchantCampaignsScreen(di::ProviderContainer& c, QWidget* parent)
     : PromotePage(c, tr2(QStringLiteral("حملاتي"), QStringLiteral("Campaigns")), tr2(QStringLiteral("أطلق حملة"), QStringLiteral("Start a campaign")),
                   QStringLiteral("merchantCampaignAdd"), parent) {
+    refund_.useIntents(c_->read(moneyIntentsProvider));
     refund_.setReconcile([this]() -> QCoro::Task<void> {
         c_->invalidate(merchantCampaignsProvider);
         co_return;
@@ -650,6 +652,7 @@ CampaignSheet::CampaignSheet(di::ProviderContainer& c, ModalOverlay* overlay, QW
     submit_ = promoteButton(tr2(QStringLiteral("أطلق حملة"), QStringLiteral("Start a campaign")), QStringLiteral("merchantCampaignSubmit"), true);
     col->addWidget(submit_);
     connect(submit_, &QPushButton::clicked, this, [this] { auto t = submit(); });
+    start_.useIntents(c_->read(moneyIntentsProvider));
     start_.setOnBusyChanged([this] {
         submit_->setEnabled(!start_.busy());
         submit_->setText(start_.busy() ? QStringLiteral("…") : tr2(QStringLiteral("أطلق حملة"), QStringLiteral("Start a campaign")));
