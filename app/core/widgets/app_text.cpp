@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QTextLayout>
-#include <algorithm>
 #include <cmath>
 
 #include "app/core/theme/app_theme.h"
@@ -92,30 +91,10 @@ qreal AppText::fitScale() const {
     return qMax<qreal>(0.05, width() / natural);
 }
 
-// The height a line of the text takes with every font that draws it: Arabic letters come
-// from a fallback font whose marks and descenders reach past the primary font's line.
-static qreal cachedLineHeight(const QString& text, const QFont& font) {
-    static QHash<QString, qreal> heights;
-    const QString key = font.key() + QChar(0x1F) + text;
-    if (auto it = heights.constFind(key); it != heights.constEnd()) return *it;
-    if (heights.size() >= 4096) heights.clear();
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    qreal h = 0;
-    if (line.isValid()) {
-        line.setLineWidth(1e6);
-        h = line.height();
-    }
-    layout.endLayout();
-    heights.insert(key, h);
-    return h;
-}
-
 qreal AppText::lineHeightPx(const QFont& font) const {
     const QFontMetricsF fm(font);
-    const qreal set = style_.lineHeight ? *style_.lineHeight * QFontInfo(font).pixelSize() : fm.height();
-    return std::max(set, cachedLineHeight(text_, font));
+    if (style_.lineHeight) return *style_.lineHeight * QFontInfo(font).pixelSize();
+    return fm.height();
 }
 
 QStringList AppText::linesFor(qreal width, const QFont& font) const {
