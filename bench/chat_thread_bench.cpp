@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QListView>
 #include <QScrollBar>
+#include <QWindow>
 #include <QStringListModel>
 #include <QTimer>
 
@@ -66,7 +67,9 @@ struct Frames {
     double median = 0, p99 = 0;
 };
 
+// Timed once the window is on screen: before its first expose a repaint paints nothing.
 Frames benchScroll(QAbstractItemView* view) {
+    while (!view->window()->windowHandle() || !view->window()->windowHandle()->isExposed()) QApplication::processEvents();
     std::vector<double> ms;
     QScrollBar* bar = view->verticalScrollBar();
     bar->setValue(bar->maximum());
@@ -103,6 +106,7 @@ int main(int argc, char** argv) {
     auto* bareModel = new QStringListModel(strings);
     auto* bare = new QListView;
     bare->setModel(bareModel);
+    bare->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);  // as the thread scrolls
     bare->resize(420, 800);
     bare->show();
     bare->grab();
