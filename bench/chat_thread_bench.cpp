@@ -87,6 +87,8 @@ Frames benchScroll(QAbstractItemView* view) {
 
 void benchLine(const char* what, double ours, double bare, const char* unit) {
     std::printf("%-34s %10.3f %-4s bare %10.3f %-4s ratio %6.2f\n", what, ours, unit, bare, unit, bare > 0 ? ours / bare : 0.0);
+    // Also in the form bench/run gathers into its table.
+    if (bare > 0) std::printf("ratio %-44s %6.2f\n", what, ours / bare);
 }
 
 }  // namespace
