@@ -19,6 +19,7 @@
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/data/mock_chat_repository.h"
+#include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 #include "app/features/chat/presentation/thread/chat_thread_screen.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
