@@ -154,10 +154,8 @@ TEST(VaultPdfThumb, FirstPageAsASmallJpegOrNone) {
 TEST(VaultPdfThumb, ASlowFirstPageGivesNoneAfterTheWait) {
     auto slow = std::make_shared<PdfTestSlowRasteriser>();
     auto encoder = std::make_shared<platform::QtImageEncoder>();
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_FALSE(runTask(vaultPdfThumb(slow, encoder, pdfOfPages(1), std::chrono::milliseconds(40))).has_value());
-    EXPECT_LT(clock.elapsed(), 350);
+    EXPECT_FALSE(slow->finished) << "it gave up before the drawing came, not after";
     // The drawing that comes late lands nowhere.
     ASSERT_TRUE(spinUntil([&] { return slow->finished; }));
 }
