@@ -47,6 +47,7 @@ TEST_F(CashpointJourney, TransfersToTheBankAndCreatesAPayLink) {
     EXPECT_TRUE(label(QStringLiteral("جنيه")));
     find<GoldCtaButton>("doTransfer")->click();
     click("confirmTransfer");
+    typeThePin();
     EXPECT_TRUE(says(QStringLiteral("أُرسل طلب التحويل.")));
     ASSERT_TRUE(find<QWidget>("transferSent"));
     while (ModalOverlay* o = ModalOverlay::topmostOver(app.get())) {

@@ -44,6 +44,7 @@ TEST_F(PayrollJourney, BatchPaidThenSalaryReceived) {
 
     // Pay it now; it reads as paid, waiting for the employee to receive.
     click("payrollPay_batch-new-1");
+    typeThePin();
     EXPECT_TRUE(says(QStringLiteral("صُرف الكشف. ينتظر كلّ موظف تأكيد استلامه.")));
     ASSERT_TRUE(find<QWidget>("payrollReceived_batch-new-1"));
     EXPECT_TRUE(spinUntil([&] {
@@ -80,6 +81,7 @@ TEST_F(PayrollJourney, BatchPaidThenSalaryReceived) {
     ASSERT_TRUE(find<QAbstractButton>("payrollClaim_hold-301"));
 
     click("payrollClaim_hold-201");
+    typeThePin();
     EXPECT_TRUE(says(QStringLiteral("أُضيف المبلغ إلى محفظتك")));
     QWidget* receipt = find<QWidget>("payrollReceipt");
     ASSERT_TRUE(receipt);
