@@ -10,6 +10,7 @@
 #include "app/core/money/money_amount.h"
 #include "app/core/samples/sample_world.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
+#include "app/features/chat/data/chat_providers.h"
 #include "app/features/company/data/payroll_providers.h"
 #include "app/features/company/data/treasury_providers.h"
 #include "app/features/creator_market/data/creator_providers.h"
@@ -177,4 +178,66 @@ TEST(SampleWorldOutsideDev, StagingAndProdNeverBuildIt) {
         EXPECT_FALSE(c->read(sampleWorldProvider));
         EXPECT_FALSE(std::dynamic_pointer_cast<MockWalletRepository>(c->read(walletRepositoryProvider)));
     }
+}
+
+TEST(SampleWorldDeals, TheSampleDealShowsOneStageInTheChatListTheDealListAndItsPage) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const auto trades = c->read(tradeRepositoryProvider);
+    const auto chat = c->read(chatRepositoryProvider);
+    const QString id = QStringLiteral("trade-demo-1");
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        TradeStatus deal;
+        ChatConversationState conversation;
+    };
+    const std::vector<Step> steps = {
+        {"as started", [] {}, TradeStatus::pendingAcceptance, ChatConversationState::hasDealChat},
+        {"accepted", [&] { runTask(trades->acceptTrade(id)); }, TradeStatus::awaitingFunding, ChatConversationState::awaitingPayment},
+        {"paid",
+         [&] { runTask(trades->fundTrade(id, QStringLiteral("k"), QStringLiteral("t"), TradeFundingSource::meeza)); },
+         TradeStatus::fundedAwaitingCommitment, ChatConversationState::fundsHeld},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(runTask(trades->fetchTrade(id)).status, step.deal);
+        const TradeListResult list = runTask(trades->fetchTrades(std::nullopt));
+        const auto row = std::find_if(list.trades.begin(), list.trades.end(), [&](const Trade& t) { return t.tradeId == id; });
+        ASSERT_NE(row, list.trades.end());
+        EXPECT_EQ(row->status, step.deal);
+        const ChatConversation conversation = runTask(chat->fetchConversation(QStringLiteral("conv-2")));
+        ASSERT_EQ(conversation.tradeId, id);
+        EXPECT_EQ(conversation.state, step.conversation);
+        const std::vector<ChatConversation> conversations = runTask(chat->fetchConversations());
+        const auto inList = std::find_if(conversations.begin(), conversations.end(),
+                                         [](const ChatConversation& x) { return x.id == QStringLiteral("conv-2"); });
+        ASSERT_NE(inList, conversations.end());
+        EXPECT_EQ(inList->state, step.conversation);
+    }
+}
+
+TEST(SampleWorldDeals, TheSignedInPersonIsTheBuyerOfAShowroomDealAndNeverAcceptsTheirOwn) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const SamplePerson me = c->read(sampleWorldProvider)->me();
+    const auto trades = c->read(tradeRepositoryProvider);
+
+    const Trade showroom = runTask(trades->fetchTrade(QStringLiteral("00000000-0000-0000-0000-000000000001")));
+    EXPECT_EQ(showroom.myRole, QStringLiteral("buyer"));
+    EXPECT_EQ(showroom.buyerName, me.nameAr);
+    EXPECT_EQ(showroom.buyerPhone, me.phone);
+    EXPECT_NE(showroom.sellerName, me.nameAr);
+
+    TradeCreateDraft draft;
+    draft.creatorRole = TradePartyRole::buyer;
+    draft.counterpartyPhone = QStringLiteral("01000000222");
+    draft.amount = QStringLiteral("500.00");
+    draft.description = QStringLiteral("A lamp");
+    const TradeCreateResult made = runTask(trades->createTrade(draft));
+    const Trade mine = runTask(trades->fetchTrade(made.tradeId));
+    EXPECT_EQ(mine.creatorId, me.id) << "the page asks the other side to accept, not its creator";
+    EXPECT_EQ(mine.buyerName, me.nameAr);
+
+    EXPECT_EQ(runTask(trades->fetchTrade(QStringLiteral("trade-freelance-1"))).tradeType, TradeType::service)
+        << "a quote's deal keeps the quote's kind";
 }

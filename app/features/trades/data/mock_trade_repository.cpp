@@ -83,6 +83,8 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
     for (const char* id : {"trade-freelance-1", "trade-freelance-2", "trade-freelance-3"}) {
         Trade t = seed(QString::fromLatin1(id), QStringLiteral("KX-20260702-FREE") + QString::fromLatin1(id).right(1), TradeStatus::awaitingFunding,
                        tr2(QStringLiteral("عمل حرّ من عرض سعر مقبول"), QStringLiteral("Freelance work from an accepted quote")), QStringLiteral("350000"));
+        // a quote's deal is the quote's kind of work, not a product
+        t.tradeType = TradeType::service;
         t.deliveryType = TradeDeliveryType::service;
         t.createdAt = localAt(0, 0);
         storeDeals_.push_back(std::move(t));
@@ -122,8 +124,20 @@ void MockTradeRepository::useWorld(std::shared_ptr<SampleWorld> world) {
     world_ = std::move(world);
     if (!world_) return;
     // The world's stage wins (another sample may have moved the deal); the rest is published.
+    // The signed-in side of every sample deal is the world's person.
+    const SamplePerson& me = world_->me();
     for (std::vector<Trade>* list : {&trades_, &storeDeals_})
         for (Trade& t : *list) {
+            if (t.myRole == QStringLiteral("buyer")) {
+                t.buyerName = me.nameAr;
+                t.buyerPhone = me.phone;
+                t.buyerAccount = me.account;
+            } else if (t.myRole == QStringLiteral("seller") && t.buyerPhone == me.phone) {
+                // the user's own invitation: nobody has taken it yet
+                t.buyerName.reset();
+                t.buyerPhone.reset();
+                t.buyerAccount.reset();
+            }
             if (const std::optional<QString> wire = world_->dealStatus(t.tradeId)) {
                 const TradeStatus known = trade_wire::statusFromWire(*wire);
                 if (known != TradeStatus::unknown) t.status = known;
@@ -167,8 +181,23 @@ QCoro::Task<TradeCreateResult> MockTradeRepository::createTrade(TradeCreateDraft
     r.fundingSource = TradeFundingSource::meeza;
     r.dealChatId = QStringLiteral("deal-2");
     r.dealChatConversationId = QStringLiteral("conv-2");
-    trades_.insert(trades_.begin(), r.toTrade(draft));
-    if (world_) world_->setDealStatus(r.tradeId, mockTradeStatusWire(r.status));
+    Trade made = r.toTrade(draft);
+    // The signed-in user made it: they wait for the other side to accept, never accept it themselves.
+    made.creatorId = world_ ? world_->me().id : QStringLiteral("mock-user-1");
+    if (world_) {
+        const SamplePerson& me = world_->me();
+        if (draft.creatorRole == TradePartyRole::buyer) {
+            made.buyerName = me.nameAr;
+            made.buyerPhone = me.phone;
+            made.buyerAccount = me.account;
+        } else {
+            made.sellerName = me.nameAr;
+            made.sellerPhone = me.phone;
+            made.sellerAccount = me.account;
+        }
+        world_->setDealStatus(r.tradeId, mockTradeStatusWire(r.status));
+    }
+    trades_.insert(trades_.begin(), std::move(made));
     co_return r;
 }
 
