@@ -14,6 +14,7 @@
 #include "app/features/company/data/payroll_providers.h"
 #include "app/features/company/data/treasury_providers.h"
 #include "app/features/creator_market/data/creator_providers.h"
+#include "app/features/inspections/data/inspections_providers.h"
 #include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 #include "support/run_task.h"
@@ -240,4 +241,16 @@ TEST(SampleWorldDeals, TheSignedInPersonIsTheBuyerOfAShowroomDealAndNeverAccepts
 
     EXPECT_EQ(runTask(trades->fetchTrade(QStringLiteral("trade-freelance-1"))).tradeType, TradeType::service)
         << "a quote's deal keeps the quote's kind";
+}
+
+TEST(SampleWorldDeals, ShipmentsShowOnlyOnceTheDealIsUnderWay) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const auto shipping = c->read(insp::shippingRepositoryProvider);
+    const auto trades = c->read(tradeRepositoryProvider);
+    EXPECT_TRUE(runTask(shipping->fetchTradeShipments(QStringLiteral("trade-demo-1"))).empty()) << "not accepted yet";
+    EXPECT_FALSE(runTask(shipping->fetchTradeShipments(QStringLiteral("trade-demo-ready"))).empty()) << "delivered";
+    runTask(trades->acceptTrade(QStringLiteral("trade-demo-1")));
+    runTask(trades->fundTrade(QStringLiteral("trade-demo-1"), QStringLiteral("k"), QStringLiteral("t"), TradeFundingSource::meeza));
+    runTask(trades->acknowledgeSellerCommitment(QStringLiteral("trade-demo-1")));
+    EXPECT_FALSE(runTask(shipping->fetchTradeShipments(QStringLiteral("trade-demo-1"))).empty()) << "under way";
 }
