@@ -32,6 +32,7 @@
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/home/chat_look.h"
+#include "app/features/profile/account/data/profile_providers.h"
 #include "app/platform/incoming_share.h"
 #include "app/features/notifications/data/notification_services.h"
 #include "app/features/notifications/presentation/widgets/notification_permission_gate.h"
@@ -86,6 +87,9 @@ std::vector<di::Override> rootOverrides(const AppConfig& config, const StartArgu
         [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
     // ... and to the "dev" chat, whose sent texts and new conversations then outlast a restart.
     out.push_back(chatDevKeepStoreProvider.overrideWith(
+        [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
+    // ... and to the "dev" profile, whose name edit then outlasts a restart.
+    out.push_back(profileDevKeepStoreProvider.overrideWith(
         [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
     if (start.brand == AppBrand::ovalo)
         out.push_back(appUpdateRepositoryProvider.overrideWith(

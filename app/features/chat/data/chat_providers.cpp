@@ -1,5 +1,7 @@
 #include "app/features/chat/data/chat_providers.h"
 
+#include "app/core/samples/sample_world.h"
+
 #include "app/features/auth/domain/user_context.h"
 #include "app/features/chat/data/http_chat_repository.h"
 #include "app/features/chat/data/mock_chat_repository.h"
@@ -13,13 +15,16 @@ std::shared_ptr<ChatRepository> buildChatRepository(di::Ref& ref) {
     if (!chatUsesBackend(ref.watch(appConfigProvider))) {
         auto mock = std::make_shared<MockChatRepository>();
         mock->keepIn(ref.watch(chatDevKeepStoreProvider));
+        mock->useWorld(ref.watch(sampleWorldProvider));
         return mock;
     }
     return std::make_shared<HttpChatRepository>(ref.watch(dioProvider), std::make_shared<PresignedTransferClient>());
 }
 
 std::shared_ptr<ChatMessageToolsRepository> buildChatMessageToolsRepository(di::Ref& ref) {
-    if (!chatUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<MockChatMessageToolsRepository>();
+    if (!chatUsesBackend(ref.watch(appConfigProvider)))
+        return std::make_shared<MockChatMessageToolsRepository>(
+            std::dynamic_pointer_cast<MockChatRepository>(ref.watch(chatRepositoryProvider)));
     return std::make_shared<HttpChatMessageToolsRepository>(ref.watch(dioProvider));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
@@ -12,6 +14,8 @@
 // The in-memory chat API of the "dev" environment: sample conversations, and whatever the
 // user sends during the run. Never fails. With a keep store the texts the user sent and the
 // conversations he started outlast a restart, as a server's would.
+class SampleWorld;
+
 class MockChatRepository : public ChatRepository {
 public:
     static constexpr const char* kMyUserId = "mock-user-1";
@@ -50,7 +54,17 @@ public:
     // The deal chat sample moves a deal conversation's state along.
     void setConversationState(const QString& conversationId, ChatConversationState state);
 
+    // The dev message tools change a message here, so an edit or a reaction is kept with it
+    // across a restart. Gives the changed message, or nothing when it is not known.
+    std::optional<ChatMessage> changeMessage(const QString& conversationId, const QString& messageId,
+                                             const std::function<void(ChatMessage&)>& change);
+
+    // The run's sample world: a deal conversation shows its deal's stage as the deals' mock keeps it.
+    void useWorld(std::shared_ptr<SampleWorld> world) { world_ = std::move(world); }
+
 private:
+    void followWorldDeals();
+    std::shared_ptr<SampleWorld> world_;
     struct State;
     QCoro::Task<> restoreKept();
     void saveKept();
@@ -82,6 +96,14 @@ private:
     bool keptRestored_ = false;
     std::vector<ChatConversation> keptConversations_;
     std::vector<ChatMessage> keptMessages_;
+    // Sample messages the user edited or reacted to, kept whole and put back in place.
+    std::vector<ChatMessage> keptChanged_;
+    // The bytes of kept photos and files, by attachment id (small ones only).
+    QHash<QString, QByteArray> keptBytes_;
     int counter_ = 0;
     bool seeded_ = false;
+    // When the samples were first dated; kept with what the user did, so a restart dates the
+    // samples as before and they stay ahead of the kept messages.
+    QDateTime samplesStart_;
+    void redateSamples(const QDateTime& start);
 };

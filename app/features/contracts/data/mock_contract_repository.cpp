@@ -151,7 +151,8 @@ QCoro::Task<ContractDetail> MockContractRepository::fetchContract(QString id) {
     b.displayName = ContractCopy::mockOtherParty();
     b.phone = d.contract.partyBPhone;
     b.userId = d.contract.partyBId;
-    b.verified = true;
+    // only a party who has joined has been checked; a missing one carries no badge
+    if (b.userId) b.verified = true;
     d.parties = {a, b};
     if (r.contract.status == ContractStatus::active) {
         d.milestones = {ContractMilestone{QStringLiteral("ms-1"), 1, tr2(QStringLiteral("العيّنة المعتمدة"), QStringLiteral("Approved sample")),

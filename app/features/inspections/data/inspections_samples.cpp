@@ -1,5 +1,8 @@
 #include "app/features/inspections/data/inspections_samples.h"
 
+#include "app/core/samples/sample_world.h"
+#include "app/features/trades/domain/trade_enums.h"
+
 #include <QDateTime>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -391,6 +394,17 @@ QCoro::Task<std::vector<TrackedShipment>> SampleShippingRepository::fetchMyShipm
 }
 QCoro::Task<std::vector<TrackedShipment>> SampleShippingRepository::fetchTradeShipments(QString tradeId) {
     if (!isInspSampleTrade(tradeId)) co_return std::vector<TrackedShipment>();
+    // nothing ships before the deal is paid and the seller committed, nor after it ended unpaid
+    if (const std::optional<QString> stage = world_ ? world_->dealStatus(tradeId) : std::nullopt) {
+        switch (trade_wire::statusFromWire(*stage)) {
+        case TradeStatus::pendingAcceptance:
+        case TradeStatus::awaitingFunding:
+        case TradeStatus::fundedAwaitingCommitment:
+        case TradeStatus::cancelled:
+        case TradeStatus::expired: co_return std::vector<TrackedShipment>();
+        default: break;
+        }
+    }
     co_return std::vector<TrackedShipment>(trade_);
 }
 QCoro::Task<std::vector<ShipmentOffer>> SampleShippingRepository::fetchOffersFor(QString shipmentId) {

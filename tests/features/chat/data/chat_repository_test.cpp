@@ -313,3 +313,106 @@ TEST(MockChatRepositoryTest, KeptTextsAndConversationsOutlastARestart) {
 }
 
 }  // namespace
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// A restart a day later: the samples keep the dates of the first run, so what the user sent
+// then still reads after them, in order.
+TEST(MockChatRepositoryTest, SampleTimesStayInOrderWithKeptMessagesAfterARestart) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    {
+        MockChatRepository first;
+        first.keepIn(store);
+        runTask(first.sendTextMessage("conv-1", "See you at five", std::nullopt, std::nullopt));
+    }
+    // Move the first run a day back, as if it had been yesterday.
+    const QString key = QStringLiteral("corvelpay.dev.chat_kept");
+    const std::optional<QString> kept = runTask(store->read(key));
+    ASSERT_TRUE(kept);
+    QJsonObject all = QJsonDocument::fromJson(kept->toUtf8()).object();
+    const auto dayBack = [](const QJsonValue& v) {
+        return QJsonValue(QDateTime::fromString(v.toString(), Qt::ISODateWithMs).addDays(-1).toString(Qt::ISODateWithMs));
+    };
+    ASSERT_TRUE(all.contains(QStringLiteral("samplesStart")));
+    all[QStringLiteral("samplesStart")] = dayBack(all[QStringLiteral("samplesStart")]);
+    QJsonArray messages = all[QStringLiteral("messages")].toArray();
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        QJsonObject m = messages[i].toObject();
+        m[QStringLiteral("sentAt")] = dayBack(m[QStringLiteral("sentAt")]);
+        messages[i] = m;
+    }
+    all[QStringLiteral("messages")] = messages;
+    runTask(store->write(key, QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact))));
+
+    MockChatRepository second;
+    second.keepIn(store);
+    const ChatMessagesPage page = runTask(second.fetchMessages("conv-1", std::nullopt));
+    ASSERT_GE(page.messages.size(), 2u);
+    EXPECT_EQ(page.messages.back().body, QStringLiteral("See you at five"));
+    for (size_t i = 1; i < page.messages.size(); ++i) {
+        ASSERT_TRUE(page.messages[i - 1].sentAt && page.messages[i].sentAt);
+        EXPECT_LE(*page.messages[i - 1].sentAt, *page.messages[i].sentAt) << "message " << i << " reads before the one above it";
+    }
+}
+
+}  // namespace
+
+#include "app/features/chat/data/chat_message_tools_repository.h"
+
+namespace {
+
+// What the user did in a conversation comes back after a restart, in place: an edit and a
+// reaction on their own text, a reaction on the other person's, and a sent photo with its bytes.
+TEST(MockChatRepositoryTest, EditsReactionsAndPhotosOutlastARestart) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    QString textId, photoId, attachmentId;
+    {
+        auto first = std::make_shared<MockChatRepository>();
+        first->keepIn(store);
+        MockChatMessageToolsRepository tools(first);
+        textId = runTask(first->sendTextMessage("conv-2", "See you at five", std::nullopt, std::nullopt)).id;
+        EXPECT_EQ(runTask(tools.editMessage("conv-2", textId, "See you at six")).body, QStringLiteral("See you at six"));
+        runTask(tools.setReaction("conv-2", textId, QStringLiteral("👍")));
+        runTask(tools.setReaction("conv-2", QStringLiteral("m-5"), QStringLiteral("❤")));
+        const ChatAttachmentUploadIntent intent =
+            runTask(first->createUploadIntent("conv-2", 3, "a.png", ChatMessageType::image, "image/png"));
+        runTask(first->uploadAttachmentBytes(intent.uploadUrl, "abc", "image/png", {}));
+        const ChatMessage photo = runTask(
+            first->sendAttachmentMessage("conv-2", 3, std::nullopt, "a.png", ChatMessageType::image, "image/png", intent.objectKey, {}));
+        photoId = photo.id;
+        attachmentId = photo.attachments.at(0).id;
+    }
+    auto second = std::make_shared<MockChatRepository>();
+    second->keepIn(store);
+    const ChatMessagesPage page = runTask(second->fetchMessages("conv-2", std::nullopt));
+    const auto byId = [&](const QString& id) -> const ChatMessage* {
+        for (const ChatMessage& m : page.messages)
+            if (m.id == id) return &m;
+        return nullptr;
+    };
+    const ChatMessage* text = byId(textId);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->body, QStringLiteral("See you at six"));
+    EXPECT_TRUE(text->editedAt);
+    ASSERT_EQ(text->reactions.size(), 1u);
+    EXPECT_TRUE(text->reactions.front().mine);
+    const ChatMessage* sample = byId(QStringLiteral("m-5"));
+    ASSERT_TRUE(sample);
+    ASSERT_EQ(sample->reactions.size(), 1u);
+    EXPECT_EQ(sample->reactions.front().emoji, QStringLiteral("❤"));
+    const ChatMessage* photo = byId(photoId);
+    ASSERT_TRUE(photo);
+    EXPECT_GT(photo->seq, text->seq) << "the photo stays after the text it followed";
+    const ChatAttachmentDownloadUrl url = runTask(second->createDownloadUrl("conv-2", attachmentId));
+    EXPECT_EQ(runTask(second->downloadAttachmentBytes(url.url)), QByteArray("abc"));
+
+    // and it can be edited again
+    MockChatMessageToolsRepository tools(second);
+    EXPECT_EQ(runTask(tools.editMessage("conv-2", textId, "At seven")).body, QStringLiteral("At seven"));
+}
+
+}  // namespace
