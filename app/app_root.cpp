@@ -34,6 +34,7 @@
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/platform/incoming_share.h"
 #include "app/features/notifications/data/notification_services.h"
+#include "app/features/notifications/data/notifications_repository.h"
 #include "app/features/notifications/presentation/widgets/notification_permission_gate.h"
 #include "app/core/session/sign_in_status.h"
 #include "app/platform/app_lifecycle.h"
@@ -86,6 +87,9 @@ std::vector<di::Override> rootOverrides(const AppConfig& config, const StartArgu
         [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
     // ... and to the "dev" chat, whose sent texts and new conversations then outlast a restart.
     out.push_back(chatDevKeepStoreProvider.overrideWith(
+        [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
+    // ... and to the "dev" notification centre, whose read marks then outlast a restart.
+    out.push_back(notificationsDevKeepStoreProvider.overrideWith(
         [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
     if (start.brand == AppBrand::ovalo)
         out.push_back(appUpdateRepositoryProvider.overrideWith(
