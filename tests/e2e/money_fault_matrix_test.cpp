@@ -188,7 +188,13 @@ TEST_F(MoneyFaultMatrix, EveryMoneyWriteUnderEveryFault) {
                 MoneyIntent changed = intent;
                 changed.amount = QStringLiteral("200");
                 runTask(step.run<bool>(changed, row.write), 5000);
-                EXPECT_EQ(keysSent(row).mid(2), (QStringList{QStringLiteral("key-2"), QStringLiteral("key-3")})) << where;
+                // A request written onto a connection the server had just closed never reaches it,
+                // so key-2 may be missing from the log; the changed intent must still carry a new key.
+                const QStringList tail = keysSent(row).mid(2);
+                EXPECT_LE(tail.count(QStringLiteral("key-2")), 1) << where;
+                EXPECT_EQ(tail.count(QStringLiteral("key-3")), 1) << where;
+                EXPECT_EQ(tail.value(tail.size() - 1), QStringLiteral("key-3")) << where;
+                EXPECT_FALSE(tail.contains(QStringLiteral("key-1"))) << where;
             }
         }
     }

@@ -23,6 +23,7 @@ void RouterView::rebuildForLanguage() {
             removeWidget(p.widget);
             p.widget->deleteLater();
             p.widget = nullptr;
+            p.page = nullptr;
         }
     sync();
 }
@@ -33,7 +34,9 @@ void RouterView::sync() {
     const bool covered = coveredWhen_ && coveredWhen_();
     std::vector<Page> next;
     next.reserve(stack.size());
+    int depth = -1;
     for (const RouterEntry& e : stack) {
+        ++depth;
         auto it = std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.id == e.id; });
         if (it != pages_.end() && it->widget) {
             next.push_back(*it);
@@ -41,11 +44,12 @@ void RouterView::sync() {
         } else if (covered || (it != pages_.end() && &e != &stack.back())) {
             // Waits while covered; a page that waited and is now under the top page was
             // never seen, so it is built when it comes back on top.
-            next.push_back({e.id, nullptr});
+            next.push_back({e.id, nullptr, nullptr});
         } else {
-            QWidget* w = screens_->build(e);
+            QWidget* page = screens_->build(e);
+            QWidget* w = frame_ ? frame_(page, depth) : page;
             addWidget(w);
-            next.push_back({e.id, w});
+            next.push_back({e.id, w, page});
         }
     }
     for (Page& old : pages_)
@@ -55,6 +59,12 @@ void RouterView::sync() {
         }
     pages_ = std::move(next);
     if (!pages_.empty() && pages_.back().widget) setCurrentWidget(pages_.back().widget);
+}
+
+QWidget* RouterView::currentPage() const {
+    for (const Page& p : pages_)
+        if (p.widget == currentWidget()) return p.page ? p.page.data() : p.widget.data();
+    return currentWidget();
 }
 
 void RouterView::setCoveredWhen(std::function<bool()> covered) { coveredWhen_ = std::move(covered); }

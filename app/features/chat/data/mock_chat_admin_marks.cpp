@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 
 void MockChatRepository::changeConversation(const QString& conversationId,
@@ -37,6 +38,11 @@ void MockChatRepository::nameAfterFoundAccount(ChatConversation& c, const QStrin
 }
 
 void MockChatRepository::applyDealStates(std::vector<ChatConversation>& list) const {
+    for (ChatConversation& c : list)
+        // The sample deal's title is the app's own words: it reads in the language of the moment.
+        if (c.id == u"conv-2")
+            c.title = RuntimeLocalizations::isEnglish() ? QStringLiteral("Deal KX-20260702-DEMO")
+                                                        : QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("KX-20260702-DEMO"));
     if (!dealStateOf_) return;
     for (ChatConversation& c : list)
         if (c.type == ChatConversationType::dealChat && c.tradeId)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/features/chat/data/chat_conversation_admin_repository.h"
 #include "app/features/chat/data/chat_deal_repository.h"
@@ -337,6 +338,21 @@ TEST(MockChatRepositoryTest, TheListFollowsSendsAnswersReadsAndDeals) {
     EXPECT_EQ(runTask(deals.fetchDealChat("deal-2")).tradeId, QStringLiteral("trade-demo-1")) << "the deals sample's deal";
     runTask(deals.completeDealChat("deal-2"));
     EXPECT_EQ(conv("conv-2").state, ChatConversationState::dealCompleted);
+}
+
+// The sample deal's title is the app's words: it follows a language switch without a restart.
+TEST(MockChatRepositoryTest, TheSampleDealTitleFollowsTheLanguage) {
+    MockChatRepository mock;
+    const auto title = [&] {
+        for (const ChatConversation& c : runTask(mock.fetchConversations()))
+            if (c.id == u"conv-2") return c.title.value_or(QString());
+        return QString();
+    };
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    EXPECT_EQ(title(), QStringLiteral("Deal KX-20260702-DEMO"));
+    EXPECT_EQ(runTask(mock.fetchConversation(QStringLiteral("conv-2"))).title, QStringLiteral("Deal KX-20260702-DEMO"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_TRUE(title().startsWith(QStringLiteral("صفقة")));
 }
 
 // With a keep store what the user sent and started outlasts a restart, and new ids never

@@ -12,7 +12,7 @@
 #include "app/core/di/error_report.h"
 #include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
-#include "app/core/router/web_hosts.h"
+#include "app/core/router/app_routes.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
@@ -113,7 +113,7 @@ QString loyaltyReferralLine(const Referral& r) {
 }
 
 QString loyaltyInviteLink(const std::optional<QString>& code) {
-    return QStringLiteral("https://") + web_hosts::publicWeb + QStringLiteral("/r/") + QString(code.value_or(QString()));
+    return AppRoutes::publicWebUrl(QStringLiteral("/r/"), code.value_or(QString()));
 }
 
 LoyaltyScreen::LoyaltyScreen(di::ProviderContainer& container, QWidget* parent) : QWidget(parent), container_(container) {

@@ -31,6 +31,7 @@
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/features/workspaces/presentation/widgets/domain_billing_sheets.h"
 #include "app/features/workspaces/presentation/widgets/domain_status_panels.h"
+#include "app/features/workspaces/presentation/widgets/workspace_switcher.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
 namespace {
@@ -198,13 +199,17 @@ public:
 
 protected:
     virtual QWidget* content() = 0;
+    // What a press on the card does; nothing by default.
+    virtual std::function<void()> onTap() { return {}; }
     void refresh() {
         QWidget* inner = content();
         if (card_) {
             card_->hide();
             card_->deleteLater();
         }
-        card_ = new AppCard(inner);
+        AppCardOptions o;
+        o.onTap = onTap();
+        card_ = new AppCard(inner, o);
         layout()->addWidget(card_);
         workspace_ui::showWithParent(card_);
     }
@@ -411,6 +416,21 @@ protected:
         return inner;
     }
 
+    // A held workspace is entered from its card, as from the switcher.
+    std::function<void()> onTap() override {
+        const QString type = domain_.domainType;
+        QString title;
+        for (const DomainWorkspace& w : container_->read(workspaceControllerProvider).workspaces)
+            if (w.domainType == type) title = w.title();
+        if (title.isEmpty()) return {};
+        QPointer<MyDomainCard> self = this;
+        return [self, type, title] {
+            if (!self) return;
+            auto t = enterWorkspace(self, *self->container_, type, title);
+            Q_UNUSED(t);
+        };
+    }
+
 private:
     static QCoro::Task<> payFor(QPointer<QWidget> context, di::ProviderContainer* c, QString type) {
         const di::LiveContainer live(c);
@@ -432,6 +452,8 @@ MyDomainsScreen::MyDomainsScreen(di::ProviderContainer& c, QWidget* parent)
         state_ = s;
         scheduleApply();
     });
+    // A card becomes a way into its workspace once the workspace list holds it.
+    di::bindTo<WorkspaceState>(bindings_, c, workspaceControllerProvider, [this](const WorkspaceState&) { scheduleApply(); });
 }
 
 void MyDomainsScreen::reload() {
