@@ -159,6 +159,7 @@ QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString disputeT
         t.disputeId = QStringLiteral("dispute-") + id;
         t.disputeStatus = QStringLiteral("OPEN");
         t.disputeType = disputeType;
+        t.disputeReason = reason;
         t.disputeSellerDeadline = now_().addSecs(48 * 3600);
         openedDisputes_.insert(*t.disputeId, OpenedDispute{reason, now_()});
         co_return Trade(t);
