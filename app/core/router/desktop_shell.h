@@ -98,6 +98,7 @@ private:
     bool keyGoesBack(QKeyEvent* e);
     void relayout();
     void buildSignedInParts();
+    void rebuildListForLanguage();
     QString location() const;
     // The sign-in status of the container when the shell follows one: the router may move to
     // the home before the binding hears of the sign-in.

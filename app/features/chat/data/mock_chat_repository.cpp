@@ -331,7 +331,10 @@ QCoro::Task<std::vector<ChatConversation>> MockChatRepository::fetchConversation
     co_await std::move(restore);
     followWorldDeals();
     for (const ChatConversation& c : std::vector<ChatConversation>(conversations_)) deliverDueReplies(c.id);
-    co_return std::vector<ChatConversation>(conversations_);
+    std::vector<ChatConversation> out(conversations_);
+    applyDealStates(out);
+    sortAsTheServer(out);
+    co_return out;
 }
 
 QCoro::Task<ChatConversation> MockChatRepository::fetchConversation(QString conversationId) {
@@ -339,7 +342,11 @@ QCoro::Task<ChatConversation> MockChatRepository::fetchConversation(QString conv
     co_await std::move(restore);
     followWorldDeals();
     for (const auto& c : conversations_)
-        if (c.id == conversationId) co_return ChatConversation(c);
+        if (c.id == conversationId) {
+            std::vector<ChatConversation> one{c};
+            applyDealStates(one);
+            co_return one.front();
+        }
     ChatConversation blank;
     blank.id = conversationId;
     blank.type = ChatConversationType::normalDirect;
@@ -347,13 +354,14 @@ QCoro::Task<ChatConversation> MockChatRepository::fetchConversation(QString conv
     co_return blank;
 }
 
-QCoro::Task<ChatConversation> MockChatRepository::createConversationWithPublicAccountIds(QStringList) {
+QCoro::Task<ChatConversation> MockChatRepository::createConversationWithPublicAccountIds(QStringList publicAccountIds) {
     auto restore = restoreKept();
     co_await std::move(restore);
     ChatConversation c;
     c.id = nextId("conv");
     c.type = ChatConversationType::normalDirect;
     c.state = ChatConversationState::normal;
+    nameAfterFoundAccount(c, publicAccountIds);
     c.createdAt = c.updatedAt = QDateTime::currentDateTime();
     conversations_.insert(conversations_.begin(), c);
     keptConversations_.push_back(c);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMap>
 
+#include <functional>
 #include <memory>
 
 #include "app/core/storage/protected_store.h"
@@ -53,6 +54,18 @@ public:
 
     // The deal chat sample moves a deal conversation's state along.
     void setConversationState(const QString& conversationId, ChatConversationState state);
+    // What the conversation options change (pin, archive, mute, unread, delete), as the
+    // server's list would show it after (mock_chat_admin_marks.cpp).
+    void changeConversation(const QString& conversationId, const std::function<void(ChatConversation&)>& change);
+    void removeConversation(const QString& conversationId);
+    // A new direct conversation reads by the name of the account it was started with.
+    static void nameAfterFoundAccount(ChatConversation& c, const QStringList& publicAccountIds);
+    // A deal conversation shows its deal's state as the deals sample has it (disputed, done).
+    using DealStateOf = std::function<std::optional<ChatConversationState>(const QString& tradeId)>;
+    void followDealStates(DealStateOf of) { dealStateOf_ = std::move(of); }
+    void applyDealStates(std::vector<ChatConversation>& list) const;
+    // The server's order: pinned first, then the most recent.
+    static void sortAsTheServer(std::vector<ChatConversation>& list);
 
     // The dev message tools change a message here, so an edit or a reaction is kept with it
     // across a restart. Gives the changed message, or nothing when it is not known.
@@ -106,4 +119,5 @@ private:
     // samples as before and they stay ahead of the kept messages.
     QDateTime samplesStart_;
     void redateSamples(const QDateTime& start);
+    DealStateOf dealStateOf_;
 };

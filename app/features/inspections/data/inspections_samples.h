@@ -58,6 +58,7 @@ public:
     QCoro::Task<void> saveInspectionType(QString type, qint64 priceMinor, std::optional<qint64> expectedMinutes) override;
 
 private:
+    void nameTheDeal(InspectionRequest& r, const std::optional<QString>& tradeId) const;
     InspectionDetail& find(const QString& id);
     // The expert's own job of that id, or null.
     InspectionDetail* job(const QString& id);

@@ -6,6 +6,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/samples/sample_world.h"
+#include "app/features/trades/domain/dispute_rules.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ QCoro::Task<Trade> MockTradeRepository::confirmProduct(QString id, QString) {
     book(trade, int(SampleMove::dealRelease));
     co_return change(id, {.status = TradeStatus::completed, .buyerConfirmedAt = now_()});
 }
-QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString disputeType, QString, QString) {
+QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString disputeType, QString reason, QString) {
     change(id, {.status = TradeStatus::disputed});
     // The opened dispute has its own id, as the server's deal record carries it.
     for (Trade& t : trades_) {
@@ -244,7 +245,9 @@ QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString disputeT
         t.disputeId = QStringLiteral("dispute-") + id;
         t.disputeStatus = QStringLiteral("OPEN");
         t.disputeType = disputeType;
+        t.disputeReason = reason;
         t.disputeSellerDeadline = now_().addSecs(48 * 3600);
+        openedDisputes_.insert(*t.disputeId, OpenedDispute{reason, now_()});
         co_return Trade(t);
     }
     throw TradeException(QStringLiteral("trade_not_found"));
@@ -263,6 +266,21 @@ QCoro::Task<DisputeFile> MockTradeRepository::fetchDisputeFile(QString disputeId
     f.openedAt = now.addSecs(-3 * 3600);
     f.sellerDeadline = now.addSecs(21 * 3600);
     f.messages = disputeMessages_;
+    // A dispute the user opened is the file of that deal: its amount, his words, its deadline.
+    for (const Trade& t : trades_) {
+        if (t.disputeId != disputeId) continue;
+        f.amountMinor = t.amountMinor;
+        f.disputeType = t.disputeType;
+        if (const auto opened = openedDisputes_.constFind(disputeId); opened != openedDisputes_.constEnd()) {
+            f.disputeReason = opened->reason;
+            f.openedAt = opened->openedAt;
+        }
+        f.sellerDeadline = t.disputeSellerDeadline;
+        f.openedByRole = dispute_rules::sideOf(t).value_or(DisputePartyRole::buyer);
+        f.evidence.clear();
+        f.inspectionMedia.clear();
+        co_return f;
+    }
     // Sample pictures of both sides, one the server could not show, and the inspection media.
     const QString media = QStringLiteral("https://media.corvelpay.com/samples/disputes/") + disputeId;
     f.evidence = {{DisputePartyRole::buyer, media + QStringLiteral("/evidence-1.jpg")},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include <functional>
 #include <vector>
 
@@ -73,6 +75,12 @@ private:
     std::vector<Trade> storeDeals_;
     int counter_ = 1;
     std::vector<DisputeMessageItem> disputeMessages_;
+    // What the user wrote and when, per dispute opened in this run.
+    struct OpenedDispute {
+        QString reason;
+        QDateTime openedAt;
+    };
+    QHash<QString, OpenedDispute> openedDisputes_;
     DisputeFileStatus disputeStatus_ = DisputeFileStatus::open;
     bool returnDeclared_ = false;
 };

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/storage/memory_protected_store.h"
+#include "app/features/chat/data/chat_conversation_admin_repository.h"
 #include "app/features/chat/data/chat_deal_repository.h"
 #include "app/features/chat/data/chat_exceptions.h"
 #include "app/features/chat/data/http_chat_repository.h"
 #include "app/features/chat/data/mock_chat_repository.h"
+#include "app/features/chat/presentation/home/chat_home_model.h"
 #include "tests/features/chat/data/chat_test_support.h"
 
 using namespace chat_test;
@@ -243,6 +246,13 @@ TEST(MockChatRepositoryTest, SendsRepliesReadMarksAndTransfers) {
     EXPECT_EQ(runTask(mock.downloadAttachmentBytes(url.url)), QByteArray("abc"));
 }
 
+// The newest conversation below the pinned ones, where a server lists a new one.
+QString chatRepoTestNewestUnpinned(const std::vector<ChatConversation>& list) {
+    for (const ChatConversation& c : list)
+        if (!c.isPinned) return c.id;
+    return QString();
+}
+
 TEST(MockChatRepositoryTest, IdsShareOneCounter) {
     MockChatRepository mock;
     EXPECT_EQ(runTask(mock.sendTextMessage("conv-1", "x", std::nullopt, std::nullopt)).id, QStringLiteral("m_mock_1"));
@@ -251,7 +261,52 @@ TEST(MockChatRepositoryTest, IdsShareOneCounter) {
     EXPECT_EQ(att.attachments.at(0).id, QStringLiteral("att_mock_2"));
     EXPECT_EQ(att.id, QStringLiteral("m_mock_3"));
     EXPECT_EQ(runTask(mock.createConversationWithPublicAccountIds({})).id, QStringLiteral("conv_mock_4"));
-    EXPECT_EQ(runTask(mock.fetchConversations()).front().id, QStringLiteral("conv_mock_4"));
+    EXPECT_EQ(chatRepoTestNewestUnpinned(runTask(mock.fetchConversations())), QStringLiteral("conv_mock_4"));
+}
+
+// The options sheet's changes reach the dev list as a server's would: pinned sorts first
+// whatever is newer, archived leaves the main rows for the archived ones, and back.
+TEST(MockChatRepositoryTest, PinArchiveAndMuteChangeTheList) {
+    auto chat = std::make_shared<MockChatRepository>();
+    MockChatConversationAdminRepository admin(chat);
+    const auto list = [&] { return runTask(chat->fetchConversations()); };
+    const auto conv = [&](const char* id) {
+        for (const ChatConversation& c : list())
+            if (c.id == QLatin1String(id)) return c;
+        return ChatConversation();
+    };
+    std::vector<ChatConversation> before = list();
+    ASSERT_GE(before.size(), 3u);
+    EXPECT_TRUE(before.front().isPinned) << "the pinned sample above newer chats";
+    const QString pinnedSample = before.front().id;
+    const QString newest = chatRepoTestNewestUnpinned(before);
+
+    runTask(admin.setConversationPinned(newest, true));
+    runTask(admin.setConversationPinned(pinnedSample, false));
+    std::vector<ChatConversation> after = list();
+    EXPECT_EQ(after.front().id, newest);
+    EXPECT_TRUE(after.front().isPinned);
+    EXPECT_FALSE(conv(pinnedSample.toLatin1().constData()).isPinned);
+
+    const auto archivedCount = [&] {
+        return chat_home::archivedRowsFor(ChatListMode::all, list()).size();
+    };
+    const std::size_t archived = archivedCount();
+    runTask(admin.archiveConversation(QStringLiteral("conv-1")));
+    EXPECT_TRUE(conv("conv-1").isArchivedForMe);
+    EXPECT_EQ(archivedCount(), archived + 1);
+    const std::vector<ChatConversation> rows = chat_home::rowsFor(ChatListMode::all, list(), DealsFilter::all);
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const ChatConversation& c) { return c.id == u"conv-1"; }));
+    runTask(admin.unarchiveConversation(QStringLiteral("conv-1")));
+    EXPECT_FALSE(conv("conv-1").isArchivedForMe);
+    EXPECT_EQ(archivedCount(), archived);
+
+    runTask(admin.setConversationMuted(QStringLiteral("conv-1"), true));
+    EXPECT_TRUE(conv("conv-1").isMuted);
+    runTask(admin.setConversationMarkedUnread(QStringLiteral("conv-1"), true));
+    EXPECT_TRUE(conv("conv-1").isMarkedUnread);
+    runTask(admin.deleteConversationForMe(QStringLiteral("conv-1")));
+    EXPECT_TRUE(conv("conv-1").id.isEmpty());
 }
 
 // The sample list follows what happens in its threads: the last line and time of a send,
@@ -285,6 +340,21 @@ TEST(MockChatRepositoryTest, TheListFollowsSendsAnswersReadsAndDeals) {
     EXPECT_EQ(conv("conv-2").state, ChatConversationState::dealCompleted);
 }
 
+// The sample deal's title is the app's words: it follows a language switch without a restart.
+TEST(MockChatRepositoryTest, TheSampleDealTitleFollowsTheLanguage) {
+    MockChatRepository mock;
+    const auto title = [&] {
+        for (const ChatConversation& c : runTask(mock.fetchConversations()))
+            if (c.id == u"conv-2") return c.title.value_or(QString());
+        return QString();
+    };
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    EXPECT_EQ(title(), QStringLiteral("Deal KX-20260702-DEMO"));
+    EXPECT_EQ(runTask(mock.fetchConversation(QStringLiteral("conv-2"))).title, QStringLiteral("Deal KX-20260702-DEMO"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_TRUE(title().startsWith(QStringLiteral("صفقة")));
+}
+
 // With a keep store what the user sent and started outlasts a restart, and new ids never
 // meet the kept ones; what was read stays read.
 TEST(MockChatRepositoryTest, KeptTextsAndConversationsOutlastARestart) {
@@ -301,7 +371,7 @@ TEST(MockChatRepositoryTest, KeptTextsAndConversationsOutlastARestart) {
     second.keepIn(store);
     const std::vector<ChatConversation> list = runTask(second.fetchConversations());
     ASSERT_FALSE(list.empty());
-    EXPECT_EQ(list.front().id, convId);
+    EXPECT_EQ(chatRepoTestNewestUnpinned(list), convId);
     const ChatMessagesPage page = runTask(second.fetchMessages("conv-1", std::nullopt));
     ASSERT_FALSE(page.messages.empty());
     EXPECT_EQ(page.messages.back().id, sentId);

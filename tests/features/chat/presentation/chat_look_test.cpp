@@ -2,6 +2,10 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/features/chat/presentation/home/chat_look.h"
+#include "app/features/chat/presentation/home/chat_page_frame.h"
+
+#include <QAbstractButton>
+#include <QKeySequence>
 #include "chat_presentation_support.h"
 #include "support/run_task.h"
 
@@ -111,3 +115,13 @@ TEST(ChatSections, MergingFromDealsSelectsChatsAndStoresBoth) {
 }
 
 }  // namespace
+
+// A row's "&" is shown as itself: a button reads a lone one as its shortcut mark.
+TEST(ChatRowButton, AnAmpersandShowsAsItself) {
+    QWidget host;
+    auto* b = qobject_cast<QAbstractButton*>(
+        chat_ui::rowButton(QStringLiteral("row"), QString(), QStringLiteral("Privacy & protection"), {}, &host));
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(QKeySequence::mnemonic(b->text()).isEmpty());
+    EXPECT_TRUE(b->text().contains(QStringLiteral("Privacy && protection")));
+}

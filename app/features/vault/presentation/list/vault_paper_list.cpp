@@ -212,9 +212,7 @@ void VaultPaperDelegate::paintFolder(QPainter* p, const QRectF& r, const VaultFo
     const QString name = p->fontMetrics().elidedText(f.name, Qt::ElideRight, int(text.width()));
     p->drawText(QRectF(text.left(), text.top(), text.width(), text.height() / 2), a | Qt::AlignVCenter, name);
     const bool ar = vaultListArabic();
-    QString counts = vaultDigits(qint64(f.itemCount), ar) + (ar ? QStringLiteral(" ورقة") : QStringLiteral(" papers"));
-    if (f.folderCount > 0)
-        counts = vaultDigits(qint64(f.folderCount), ar) + (ar ? QStringLiteral(" مجلّد · ") : QStringLiteral(" folders · ")) + counts;
+    const QString counts = vaultFolderCounts(qint64(f.folderCount), qint64(f.itemCount), ar);
     QFont cf = p->font();
     cf.setPixelSize(12);
     cf.setBold(false);
