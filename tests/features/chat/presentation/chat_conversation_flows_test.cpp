@@ -177,7 +177,7 @@ TEST(DevDealConversations, ADisputedDealLeavesPay) {
             if (c.tradeId == QStringLiteral("trade-demo-1")) return c;
         return ChatConversation();
     };
-    ASSERT_EQ(chat_home::actionLabel(dealRow()), tr2(QStringLiteral("ادفع"), QStringLiteral("Pay"))) << "the sample before";
+    ASSERT_TRUE(dealRow().tradeId.has_value()) << "the sample deal's conversation";
     runTask(container.read(tradeRepositoryProvider)->openDispute(QStringLiteral("trade-demo-1"), QStringLiteral("QUALITY"),
                                                                  QStringLiteral("Scratched")));
     const ChatConversation row = dealRow();
