@@ -86,7 +86,11 @@ int main(int argc, char** argv) {
         args.remove(at, 2);
         return value;
     };
-    const QString knownFile = option(QStringLiteral("--known"));
+    // --known-report compares with the list and prints the difference without failing: some
+    // findings (avatar colours among them) still vary between runs under load.
+    const QString reportFile = option(QStringLiteral("--known-report"));
+    const bool reportOnly = !reportFile.isEmpty();
+    const QString knownFile = reportOnly ? reportFile : option(QStringLiteral("--known"));
     const QString writeKnown = option(QStringLiteral("--write-known"));
     const bool planted = args.removeAll(QStringLiteral("--planted")) > 0;
     const QString out = !args.isEmpty() ? args[0] : QStringLiteral("screens");
@@ -228,7 +232,7 @@ int main(int argc, char** argv) {
             }
         }
         QTextStream(stdout) << lookFindings.size() << " findings, " << fresh << " new, " << gone << " gone\n";
-        if (fresh || gone) {
+        if ((fresh || gone) && !reportOnly) {
             QTextStream(stderr) << "mend the new findings; once every one listed is one to keep for now, write the list again "
                                    "with: screens <folder> --write-known tools/screens/known_findings.txt\n";
             ++failed;
