@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/widgets/painted_list_access.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/theme/app_theme.h"
@@ -235,6 +236,9 @@ TaskListView::TaskListView(QWidget* parent) : QListView(parent) {
     connect(this, &QListView::clicked, this, [this](const QModelIndex& i) {
         if (i.row() < int(tasks().size())) Q_EMIT taskOpened(tasks()[size_t(i.row())].reservationId);
     });
+    PaintedListAccess::attach(this, {{}, {}, [this](const QModelIndex& i) {
+                                         if (i.row() < int(tasks().size())) Q_EMIT taskOpened(tasks()[size_t(i.row())].reservationId);
+                                     }});
 }
 
 void TaskListView::setTasks(std::vector<FreeLineFieldAgentTask> tasks) {
