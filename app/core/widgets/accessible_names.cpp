@@ -49,8 +49,67 @@ QString accessibleNamesShown(const QWidget* w) {
     return {};
 }
 
+// Words for the icons that stand alone on buttons across the app, for a button that has
+// neither text nor tip.
+QString accessibleNamesOfGlyph(const QAbstractButton* b) {
+    const QString glyph = b->icon().name();
+    if (glyph.isEmpty()) return {};
+    const bool rtl = b->layoutDirection() == Qt::RightToLeft;
+    if ((glyph == u"arrow_back" && !rtl) || (glyph == u"arrow_forward" && rtl) || (glyph == u"arrow_back_ios" && !rtl) ||
+        (glyph == u"arrow_forward_ios" && rtl))
+        return tr2(QStringLiteral("رجوع"), QStringLiteral("Back"));
+    struct Glyph {
+        const char16_t* name;
+        const char16_t* ar;
+        const char16_t* en;
+    };
+    static constexpr Glyph glyphs[] = {
+        {u"close", u"إغلاق", u"Close"},
+        {u"search", u"بحث", u"Search"},
+        {u"more_vert", u"خيارات أخرى", u"More options"},
+        {u"more_horiz", u"خيارات أخرى", u"More options"},
+        {u"refresh", u"تحديث", u"Refresh"},
+        {u"settings", u"الإعدادات", u"Settings"},
+        {u"content_copy", u"نسخ", u"Copy"},
+        {u"share", u"مشاركة", u"Share"},
+        {u"delete", u"حذف", u"Delete"},
+        {u"delete_outline", u"حذف", u"Delete"},
+        {u"edit", u"تعديل", u"Edit"},
+        {u"add", u"إضافة", u"Add"},
+        {u"send", u"إرسال", u"Send"},
+        {u"mic", u"تسجيل صوتي", u"Voice note"},
+        {u"attach_file", u"إرفاق ملف", u"Attach a file"},
+        {u"filter_list", u"تصفية", u"Filter"},
+        {u"tune", u"تصفية", u"Filter"},
+        {u"notifications", u"الإشعارات", u"Notifications"},
+        {u"qr_code", u"رمز QR", u"QR code"},
+        {u"qr_code_scanner", u"مسح رمز", u"Scan a code"},
+        {u"visibility", u"إظهار", u"Show"},
+        {u"visibility_off", u"إخفاء", u"Hide"},
+        {u"info", u"معلومات", u"Information"},
+        {u"info_outline", u"معلومات", u"Information"},
+        {u"help_outline", u"مساعدة", u"Help"},
+        {u"call", u"اتصال", u"Call"},
+        {u"videocam", u"مكالمة فيديو", u"Video call"},
+        {u"download", u"تنزيل", u"Download"},
+        {u"menu", u"القائمة", u"Menu"},
+        {u"star", u"تمييز", u"Star"},
+        {u"star_border", u"تمييز", u"Star"},
+        {u"photo_camera", u"الكاميرا", u"Camera"},
+        {u"image", u"صورة", u"Picture"},
+        {u"emoji_emotions", u"الرموز التعبيرية", u"Emoji"},
+        {u"expand_more", u"المزيد", u"Show more"},
+        {u"expand_less", u"أقل", u"Show less"},
+    };
+    for (const Glyph& g : glyphs)
+        if (glyph == QStringView(g.name)) return tr2(QString::fromUtf16(g.ar), QString::fromUtf16(g.en));
+    return {};
+}
+
 QString accessibleNamesFallback(const QWidget* w) {
     QString name = accessibleNamesPlain(w->toolTip());
+    if (name.isEmpty())
+        if (auto* b = qobject_cast<const QAbstractButton*>(w)) name = accessibleNamesOfGlyph(b);
     if (name.isEmpty())
         if (auto* field = qobject_cast<const QLineEdit*>(w)) name = field->placeholderText().simplified();
     if (name.isEmpty())
@@ -133,6 +192,10 @@ bool isInteractive(const QWidget* w) {
 }
 
 void adoptAccessibleName(QWidget* w) {
+    // Tab leaves a text box rather than typing a tab: no field here wants one, and a box that
+    // keeps Tab traps the keyboard.
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) edit->setTabChangesFocus(true);
+    else if (auto* rich = qobject_cast<QTextEdit*>(w)) rich->setTabChangesFocus(true);
     if (!isInteractive(w)) return;
     auto* follower = accessibleNameFollower();
     w->removeEventFilter(follower);

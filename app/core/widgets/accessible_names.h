@@ -19,7 +19,8 @@ QString withoutMnemonic(const QString& text);
 // A control a user acts on: buttons, fields, pickers, sliders, lists (not the parts inside a
 // compound control such as a spin box's field or a scroll bar).
 bool isInteractive(const QWidget* w);
-// Names `w` from what it shows when it has no name of its own (see above).
+// Names `w` from what it shows when it has no name of its own (see above); a text box passes
+// Tab on to the next control.
 void adoptAccessibleName(QWidget* w);
 // The name a screen reader reads for `w`, as its accessible interface gives it.
 QString accessibleNameOf(QWidget* w);

@@ -225,6 +225,7 @@ PaintedListAccess* PaintedListAccess::attach(QAbstractItemView* view, Options op
     if (options.press) access->options_.press = std::move(options.press);
     if (options.open) access->options_.open = std::move(options.open);
     if (options.menu) access->options_.menu = std::move(options.menu);
+    if (!options.name.isEmpty()) view->setAccessibleName(options.name);
     // Reached by Tab; a list that kept clicks from taking the keyboard (a chat composer's
     // neighbour) still does not take it by a click.
     if (view->focusPolicy() == Qt::NoFocus) view->setFocusPolicy(Qt::TabFocus);

@@ -41,6 +41,8 @@ public:
         // Opens the row's own options (a sheet) instead of the menu of `actions`; false when
         // the row has none.
         std::function<bool(const QModelIndex&)> menu;
+        // The list's own name for a screen reader (set as the view's accessible name).
+        QString name;
     };
 
     // Adopts `view` (again: replaces the options it had). Owned by the view.

@@ -19,6 +19,7 @@
 #include "app/core/theme/app_style.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/accessible_names.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/money_text.h"
 #include "app/core/widgets/painted_action_buttons.h"
@@ -295,4 +296,20 @@ TEST(ModalOverlayFocus, ASheetTakesTheKeyboardKeepsItAndGivesItBack) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     a11ySettle();
     EXPECT_TRUE(opener->hasFocus()) << "closed, the keyboard is back where it was";
+}
+
+TEST(AccessibleNames, EnterPressesAFocusedButtonOnAThemedPage) {
+    applyApplicationPalette(AppThemeMode::dark);
+    QWidget page;
+    applyAppTheme(&page, AppThemeMode::dark);
+    auto* layout = new QVBoxLayout(&page);
+    int runs = 0;
+    auto* cta = new GoldCtaButton(QStringLiteral("Continue"), [&] { ++runs; });
+    layout->addWidget(cta);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    cta->setFocus(Qt::TabFocusReason);
+    a11ySettle();
+    QTest::keyClick(cta, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 1000)) << qApp->style()->metaObject()->className();
 }

@@ -201,6 +201,7 @@ CcashTileList::CcashTileList(std::function<void(int)> onTap, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    setAccessibleName(tr2(QStringLiteral("السجل"), QStringLiteral("Book")));
     PaintedListAccess::attach(this, {{}, {}, [this](const QModelIndex& i) {
                                          if (i.isValid() && model_->rows()[std::size_t(i.row())].tappable && onTap_) onTap_(i.row());
                                      }});

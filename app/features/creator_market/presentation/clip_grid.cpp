@@ -318,6 +318,7 @@ ClipGridView::ClipGridView(std::shared_ptr<ImageCache> images, Form form, std::f
     connect(this, &QListView::clicked, this, [this, onTap](const QModelIndex& i) {
         if (onTap && i.isValid()) onTap(i.data(ClipGridModel::IdRole).toString());
     });
+    setAccessibleName(tr2(QStringLiteral("المقاطع"), QStringLiteral("Clips")));
     PaintedListAccess::attach(this, {{}, {}, [onTap](const QModelIndex& i) {
                                          if (onTap && i.isValid()) onTap(i.data(ClipGridModel::IdRole).toString());
                                      }});

@@ -397,6 +397,7 @@ ChatConversationListView::ChatConversationListView(ChatConversationListModel* mo
         Q_EMIT conversationOptions(row.conversation);
     });
     // Enter opens (keyPressEvent); the menu key opens a conversation's options, as a long press does.
+    setAccessibleName(tr2(QStringLiteral("المحادثات"), QStringLiteral("Conversations")));
     PaintedListAccess::attach(this, {{}, {}, [this](const QModelIndex& i) { activateRow(i.row(), visualRect(i).center()); },
                                      [this](const QModelIndex& i) {
                                          if (i.row() >= model_->rowCount() || model_->rowAt(i.row()).kind != ChatHomeRowKind::tile) return false;

@@ -45,6 +45,7 @@ ChatMessageListView::ChatMessageListView(QWidget* parent)
     verticalScrollBar()->setSingleStep(24);
     // By Tab (never by a click, which leaves the composer its keyboard): arrows move between
     // messages, the menu key opens a message's actions as a long press does.
+    setAccessibleName(tr2(QStringLiteral("الرسائل"), QStringLiteral("Messages")));
     PaintedListAccess::attach(this, {{}, {}, {}, [this](const QModelIndex& i) {
                                          const ChatMessage* m = model_->messageAt(i.row());
                                          if (!m || m->pending) return false;

@@ -169,6 +169,7 @@ ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QSt
     });
     // The painted approve and reject by keys and for a screen reader; the menu key opens the
     // line's actions, as the context menu does.
+    lines_->setAccessibleName(tr2(QStringLiteral(u"سطور الدفتر"), QStringLiteral("Notebook lines")));
     PaintedListAccess::attach(
         lines_, {[this](const QModelIndex& i) {
                      std::vector<PaintedRowAction> out;

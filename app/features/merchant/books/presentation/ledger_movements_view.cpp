@@ -328,6 +328,7 @@ LedgerMovementsView::LedgerMovementsView(di::ProviderContainer& c, QWidget* pare
         if (!self) return;
         if (const MerchantLedgerEntry* e = self->model_->entryAt(index.row())) self->openEntry(*e);
     });
+    list_->setAccessibleName(tr2(QStringLiteral("الحركات"), QStringLiteral("Movements")));
     PaintedListAccess::attach(list_, {{}, {}, [self](const QModelIndex& index) {
                                           if (!self) return;
                                           if (const MerchantLedgerEntry* e = self->model_->entryAt(index.row())) self->openEntry(*e);

@@ -217,6 +217,7 @@ DealCardGrid::DealCardGrid(ProductPictures* pictures, qreal aspect, int gap, boo
     connect(this, &QListView::clicked, this, [this, onTap](const QModelIndex& index) {
         if (onTap && index.isValid()) onTap(model_->item(index.row()).product);
     });
+    setAccessibleName(tr2(QStringLiteral("الصفقات"), QStringLiteral("Deals")));
     PaintedListAccess::attach(this, {{}, {}, [this, onTap](const QModelIndex& index) {
                                          if (onTap && index.isValid()) onTap(model_->item(index.row()).product);
                                      }});

@@ -256,6 +256,7 @@ DealPartnersScreen::DealPartnersScreen(di::ProviderContainer& container, bool la
     list_->setItemDelegate(delegate);
     connect(delegate, &DealPartnerDelegate::newDealPressed, this, &DealPartnersScreen::openNewDeal);
     // The painted "new deal" of each partner by keys (Enter too) and for a screen reader.
+    list_->setAccessibleName(tr2(QStringLiteral("شركاء الصفقات"), QStringLiteral("Deal partners")));
     PaintedListAccess::attach(list_, {[](const QModelIndex& i) {
                                           std::vector<PaintedRowAction> out;
                                           const QVariant account = i.data(DealPartnersModel::accountRole);

@@ -416,6 +416,7 @@ VaultPaperListView::VaultPaperListView(QWidget* parent) : QListView(parent), mod
             }
         }
     };
+    setAccessibleName(tr2(QStringLiteral("الأوراق"), QStringLiteral("Papers")));
     PaintedListAccess::attach(this, {vaultRowKeys, vaultRowPress, [this, vaultRowKeys, vaultRowPress](const QModelIndex& i) {
                                          const auto keys = vaultRowKeys(i);
                                          if (keys.size() == 1) vaultRowPress(i, keys.front().key);

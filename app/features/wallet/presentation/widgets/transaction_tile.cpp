@@ -218,6 +218,7 @@ TransactionListView::TransactionListView(QWidget* parent) : QListView(parent), m
         if (onOpen && i.isValid()) onOpen(model_->at(i.row()));
     });
     connect(model_, &QAbstractItemModel::modelReset, this, &TransactionListView::refit);
+    setAccessibleName(tr2(QStringLiteral("المعاملات"), QStringLiteral("Transactions")));
     PaintedListAccess::attach(this, {{}, {}, [this](const QModelIndex& i) {
                                          if (onOpen && i.isValid()) onOpen(model_->at(i.row()));
                                      }});
