@@ -24,6 +24,7 @@
 
 #include "app/features/wallet/presentation/screens/transactions_screens.h"
 #include "app/features/wallet/presentation/widgets/transaction_tile.h"
+#include "hands.h"
 #include "support/run_task.h"
 
 namespace journey {
@@ -62,8 +63,29 @@ protected:
         };
         app = std::make_unique<CorvelPayApp>(std::make_unique<di::ProviderContainer>(
             rootOverrides(config, StartArguments{window, AppBrand::ovalo}, std::move(extra))));
-        app->resize(1100, 780);
+        app->resize(hands::kWindowWidth, hands::kWindowHeight);
         app->show();
+        hands.setWindow(app.get());
+    }
+
+    // From the sign-in entry to the home, by hand: the phone number typed, the code the
+    // development build shows pressed into the field, then "Verify".
+    bool signInByHand(const QString& phone = QStringLiteral("01001234567")) {
+        if (!hands.click(tr2(QStringLiteral("تسجيل الدخول"), QStringLiteral("Sign in")), 8000)) return false;
+        if (!hands.typeInto(QStringLiteral("1XXXXXXXXX"), phone)) return false;
+        if (!hands.click(tr2(QStringLiteral("إرسال رمز التحقق"), QStringLiteral("Send verification code")))) return false;
+        if (!hands.click(tr2(QStringLiteral("كود الدخول · اضغط ليُكتب وحده"), QStringLiteral("Your sign-in code · tap to fill it in"))))
+            return false;
+        return hands.click(tr2(QStringLiteral("تأكيد"), QStringLiteral("Verify")));
+    }
+
+    // Leaves the page by the back arrow it shows.
+    bool backByArrow() {
+        for (const QString& name : {QStringLiteral("رجوع"), QStringLiteral("Back"), QStringLiteral("العودة")})
+            if (hands.locate(name, false, 300)) return hands.click(name);
+        ADD_FAILURE() << "no back arrow on " << app->router()->currentPath().toStdString()
+                      << "\nshown: " << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+        return false;
     }
 
     bool reaches(const QString& path, int ms = 8000) {
@@ -139,6 +161,7 @@ protected:
     std::shared_ptr<platform::fakes::FakeSystemOpener> opener = std::make_shared<platform::fakes::FakeSystemOpener>(
         std::make_shared<platform::PrivateFiles>(openerFiles.path() + QStringLiteral("/p")));
     std::unique_ptr<CorvelPayApp> app;
+    hands::Hands hands;
 };
 
 }  // namespace journey

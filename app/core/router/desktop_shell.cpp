@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/bootstrap/start_timeline.h"
@@ -16,6 +18,9 @@
 #include "app/core/router/router_view.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/session/sign_in_status.h"
+#include "app/core/theme/app_theme.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/named_route_pusher.h"
 
 PickAConversation::PickAConversation(QWidget* brandMark, QWidget* parent) : QWidget(parent) {
@@ -44,6 +49,74 @@ PickAConversation::PickAConversation(QWidget* brandMark, QWidget* parent) : QWid
     layout->addStretch();
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+}
+
+PushedPageFrame::PushedPageFrame(QWidget* page, std::function<void()> back, QWidget* parent) : QWidget(parent), page_(page) {
+    setObjectName(QStringLiteral("pushedPageFrame"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    bar_ = new QWidget(this);
+    bar_->setObjectName(QStringLiteral("shellPageBar"));
+    auto* row = new QHBoxLayout(bar_);  // the arrow sits at the reading start
+    row->setContentsMargins(8, 6, 8, 0);
+    arrow_ = new QToolButton(bar_);
+    arrow_->setObjectName(QStringLiteral("shellPageBack"));
+    arrow_->setAutoRaise(true);
+    arrow_->setIconSize(QSize(22, 22));
+    arrow_->setCursor(Qt::PointingHandCursor);
+    arrow_->setFocusPolicy(Qt::StrongFocus);
+    connect(arrow_, &QToolButton::clicked, this, [back = std::move(back)] {
+        if (back) back();
+    });
+    row->addWidget(arrow_);
+    row->addStretch(1);
+    col->addWidget(bar_);
+    col->addWidget(page, 1);
+    // Decided before the first frame so the page does not jump; checked again as it fills in.
+    bar_->setVisible(!pageShowsBack(page));
+    page->installEventFilter(this);
+    retitle();
+    connect(&LanguageSignal::instance(), &LanguageSignal::changed, this, [this] { retitle(); });
+}
+
+bool PushedPageFrame::showsBar() const { return bar_->isVisibleTo(const_cast<PushedPageFrame*>(this)); }
+
+bool PushedPageFrame::pageShowsBack(const QWidget* page) {
+    static const QStringList readAs{QStringLiteral("Back"), QStringLiteral("رجوع"), QStringLiteral("العودة"), QStringLiteral("عودة")};
+    for (const QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(page)) continue;
+        const QString name = w->objectName();
+        if (name.endsWith(QLatin1String("Back"), Qt::CaseInsensitive) || name.endsWith(QLatin1String("BackButton"), Qt::CaseInsensitive))
+            return true;
+        if (readAs.contains(w->accessibleName())) return true;
+    }
+    return false;
+}
+
+bool PushedPageFrame::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == page_ && (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest)) recheckSoon();
+    if (watched == this && e->type() == QEvent::LayoutDirectionChange) retitle();
+    return QWidget::eventFilter(watched, e);
+}
+
+void PushedPageFrame::recheckSoon() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    QPointer<PushedPageFrame> self = this;
+    QTimer::singleShot(0, this, [self] {
+        if (!self) return;
+        self->scheduled_ = false;
+        if (self->page_) self->bar_->setVisible(!pageShowsBack(self->page_));
+    });
+}
+
+void PushedPageFrame::retitle() {
+    const QString back = tr2(QStringLiteral("رجوع"), QStringLiteral("Back"));
+    arrow_->setAccessibleName(back);
+    arrow_->setToolTip(back);
+    const Qt::LayoutDirection dir = RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft;
+    arrow_->setIcon(symbols::icon(symbols::backName(dir), QColor::fromRgba(AppTheme::of(this).palette.textPrimary)));
 }
 
 OvaloDesktopShell::OvaloDesktopShell(AppRouter* router, QWidget* child, Parts parts, QWidget* parent)
@@ -82,7 +155,16 @@ OvaloDesktopShell::OvaloDesktopShell(AppRouter* router, QWidget* child, Parts pa
     row->addWidget(detail_, 1);
 
     qApp->installEventFilter(this);
-    if (auto* pages = qobject_cast<RouterView*>(child_.data())) pages->setCoveredWhen([this] { return picking(); });
+    if (auto* pages = qobject_cast<RouterView*>(child_.data())) {
+        pages->setCoveredWhen([this] { return picking(); });
+        pages->setPageFrame([this](QWidget* page, int depth) -> QWidget* {
+            if (depth == 0) return page;
+            QPointer<OvaloDesktopShell> self = this;
+            return new PushedPageFrame(page, [self] {
+                if (self) self->back();
+            });
+        });
+    }
     setRouter(router);
 }
 
@@ -195,14 +277,35 @@ void OvaloDesktopShell::pushListPage(QWidget* page) {
 }
 
 void OvaloDesktopShell::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && signedIn_ && back()) {
+    if (keyGoesBack(e)) {
         e->accept();
         return;
     }
     e->ignore();
 }
 
+// Escape closes the sheet or dialog on top, else goes back, as does Alt with the arrow that
+// points back in the reading direction.
+bool OvaloDesktopShell::keyGoesBack(QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool escape = e->key() == Qt::Key_Escape && mods == Qt::NoModifier;
+    const int backArrow = layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left;
+    const bool altBack = e->key() == backArrow && mods == Qt::AltModifier;
+    if (!escape && !altBack && e->key() != Qt::Key_Back) return false;
+    if (ModalOverlay* top = ModalOverlay::topmostOver(this)) {
+        if (escape && top->isDismissible()) top->dismiss();
+        return true;
+    }
+    // Signed out, the keys leave the sign-in pages alone.
+    return signedIn_ && back();
+}
+
 bool OvaloDesktopShell::eventFilter(QObject* watched, QEvent* e) {
+    // A key reaches the window itself only when nothing on the way from the focus took it.
+    if (e->type() == QEvent::KeyPress) {
+        if (watched != window() || window() == this || !isVisible()) return false;
+        return keyGoesBack(static_cast<QKeyEvent*>(e));
+    }
     if (e->type() != QEvent::MouseButtonPress) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || (w != this && !isAncestorOf(w))) return false;

@@ -13,6 +13,7 @@ namespace di {
 class ProviderContainer;
 }
 class QFrame;
+class QKeyEvent;
 class QHBoxLayout;
 class QStackedWidget;
 
@@ -23,9 +24,35 @@ public:
     explicit PickAConversation(QWidget* brandMark, QWidget* parent = nullptr);
 };
 
+// A page above the bottom of the stack with no back control of its own gets this bar: one
+// back arrow at the reading start ("shellPageBack"). A page's own back control is a button
+// named "...Back" / "...BackButton" or read as "Back" / "رجوع".
+class PushedPageFrame : public QWidget {
+    Q_OBJECT
+public:
+    PushedPageFrame(QWidget* page, std::function<void()> back, QWidget* parent = nullptr);
+    QWidget* page() const { return page_; }
+    bool showsBar() const;
+    // Whether `page` shows a back control of its own.
+    static bool pageShowsBack(const QWidget* page);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void recheckSoon();
+    void retitle();
+
+    QPointer<QWidget> page_;
+    QWidget* bar_ = nullptr;
+    class QToolButton* arrow_ = nullptr;
+    bool scheduled_ = false;
+};
+
 // The frame around every routed page. On a wide window of a signed-in user the
 // conversation list stays on the start side with the routed page beside it; signed out,
-// the page is centred at most 520 wide. The mouse's back button and Escape go back.
+// the page is centred at most 520 wide. The mouse's back button, Escape (once no sheet or
+// dialog is open and no control took it) and Alt+Left (Alt+Right in Arabic) go back.
 class OvaloDesktopShell : public QWidget {
     Q_OBJECT
 public:
@@ -68,6 +95,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    bool keyGoesBack(QKeyEvent* e);
     void relayout();
     void buildSignedInParts();
     QString location() const;

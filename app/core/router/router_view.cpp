@@ -21,7 +21,9 @@ void RouterView::sync() {
     const bool covered = coveredWhen_ && coveredWhen_();
     std::vector<Page> next;
     next.reserve(stack.size());
+    int depth = -1;
     for (const RouterEntry& e : stack) {
+        ++depth;
         auto it = std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.id == e.id; });
         if (it != pages_.end() && it->widget) {
             next.push_back(*it);
@@ -29,11 +31,12 @@ void RouterView::sync() {
         } else if (covered || (it != pages_.end() && &e != &stack.back())) {
             // Waits while covered; a page that waited and is now under the top page was
             // never seen, so it is built when it comes back on top.
-            next.push_back({e.id, nullptr});
+            next.push_back({e.id, nullptr, nullptr});
         } else {
-            QWidget* w = screens_->build(e);
+            QWidget* page = screens_->build(e);
+            QWidget* w = frame_ ? frame_(page, depth) : page;
             addWidget(w);
-            next.push_back({e.id, w});
+            next.push_back({e.id, w, page});
         }
     }
     std::vector<QWidget*> gone;
@@ -72,6 +75,12 @@ void RouterView::keepKeyboard(const std::vector<QWidget*>& gone) {
         if (page && !pages_.empty() && pages_.back().widget == page) keepKeyboard({});
     });
     return;
+}
+
+QWidget* RouterView::currentPage() const {
+    for (const Page& p : pages_)
+        if (p.widget == currentWidget()) return p.page ? p.page.data() : p.widget.data();
+    return currentWidget();
 }
 
 void RouterView::setCoveredWhen(std::function<bool()> covered) { coveredWhen_ = std::move(covered); }

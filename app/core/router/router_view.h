@@ -18,7 +18,11 @@ public:
     RouterView(AppRouter* router, std::shared_ptr<const ScreenRegistry> screens, QWidget* parent = nullptr);
 
     AppRouter* router() const { return router_; }
-    QWidget* currentPage() const { return currentWidget(); }
+    // The top page as its screen built it, without the frame around it.
+    QWidget* currentPage() const;
+    // What goes around each page as it is built: `depth` is its place in the stack (0: the
+    // bottom). None: pages are shown as built.
+    void setPageFrame(std::function<QWidget*(QWidget* page, int depth)> frame) { frame_ = std::move(frame); }
     // Whether something covers the view now (the wide home's placeholder over the
     // conversation list's own route): pages not built yet then wait for uncover(), or,
     // once under another page, until they are on top again.
@@ -35,8 +39,10 @@ private:
     std::shared_ptr<const ScreenRegistry> screens_;
     struct Page {
         quint64 id;
-        QPointer<QWidget> widget;
+        QPointer<QWidget> widget;  // what the stack shows: the page or its frame
+        QPointer<QWidget> page;
     };
     std::vector<Page> pages_;
     std::function<bool()> coveredWhen_;
+    std::function<QWidget*(QWidget*, int)> frame_;
 };

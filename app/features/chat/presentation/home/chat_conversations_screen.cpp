@@ -500,6 +500,18 @@ void ChatConversationsScreen::rebuild() {
 
 void ChatConversationsScreen::openThread(const ChatConversation& c) {
     if (!router_) return;
+    // Beside the routed page (the wide shell's side list), a conversation takes the place of
+    // the one open there instead of piling up on it.
+    bool besidePage = false;
+    for (const QWidget* p = parentWidget(); p && !besidePage; p = p->parentWidget())
+        besidePage = p->objectName() == QLatin1String("shellListPane");
+    if (besidePage && router_->canPop()) {
+        const RouterEntry& top = router_->current();
+        if (top.route && top.route->name == QLatin1String("chat-thread")) {
+            if (top.state.pathParameter(QStringLiteral("conversationId")) == c.id) return;
+            router_->pop();
+        }
+    }
     router_->pushNamed(QStringLiteral("chat-thread"), {{QStringLiteral("conversationId"), c.id}}, {}, c);
     openedThreadPath_ = router_->currentPath();
 }

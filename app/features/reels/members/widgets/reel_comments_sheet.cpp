@@ -544,10 +544,11 @@ QCoro::Task<> ReelCommentsSheet::runReport(QPointer<ReelCommentsSheet> self, std
     }
 }
 
+QSize ReelCommentsSheet::sizeHint() const { return QSize(QWidget::sizeHint().width(), 4000); }
+
 QCoro::Task<> showReelCommentsSheet(QWidget* context, di::ProviderContainer& container, FeedReel reel) {
     auto* overlay = new ModalOverlay(context, ModalOverlay::Placement::bottom, QColor(0, 0, 0, 140));
     auto* sheet = new ReelCommentsSheet(container, std::move(reel), overlay);
-    sheet->setMinimumHeight(4000);  // the overlay caps it at 90 % of the window
     overlay->setPanel(new AppSheetPanel(sheet, member_look::kGround, 20), 0.9);
     overlay->open();
     co_await ModalOverlay::result(overlay);

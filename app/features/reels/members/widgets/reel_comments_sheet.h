@@ -62,6 +62,10 @@ public:
     void reportComment(const ReelComment& comment, bool confirmed = false);
     void openActions(int row);
     void retry();
+    // Asks for the whole window; the overlay gives it its share (90 %), and the composer at
+    // the bottom stays in view because the sheet does not insist on more.
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
 
 protected:
     void showEvent(QShowEvent*) override;

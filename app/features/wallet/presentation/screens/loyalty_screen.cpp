@@ -1,5 +1,6 @@
 #include "app/features/wallet/presentation/screens/loyalty_screen.h"
 
+#include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +119,7 @@ QString loyaltyInviteLink(const std::optional<QString>& code) {
 
 LoyaltyScreen::LoyaltyScreen(di::ProviderContainer& container, QWidget* parent) : QWidget(parent), container_(container) {
     setObjectName(QStringLiteral("LoyaltyScreen"));
+    redeemWrite_.useIntents(container.read(moneyIntentsProvider));
     root_ = new QVBoxLayout(this);
     root_->setContentsMargins(0, 0, 0, 0);
     di::ProviderContainer* c = &container;

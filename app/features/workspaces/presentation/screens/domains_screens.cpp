@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/di/live_container.h"
+#include "app/core/money/display_formats.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/directional_icons.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -31,6 +32,7 @@
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/features/workspaces/presentation/widgets/domain_billing_sheets.h"
 #include "app/features/workspaces/presentation/widgets/domain_status_panels.h"
+#include "app/features/workspaces/presentation/widgets/workspace_switcher.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
 namespace {
@@ -198,13 +200,17 @@ public:
 
 protected:
     virtual QWidget* content() = 0;
+    // What a press on the card does; nothing by default.
+    virtual std::function<void()> onTap() { return {}; }
     void refresh() {
         QWidget* inner = content();
         if (card_) {
             card_->hide();
             card_->deleteLater();
         }
-        card_ = new AppCard(inner);
+        AppCardOptions o;
+        o.onTap = onTap();
+        card_ = new AppCard(inner, o);
         layout()->addWidget(card_);
         workspace_ui::showWithParent(card_);
     }
@@ -380,7 +386,8 @@ protected:
         col->addLayout(titleRow(DomainsL10n::type(d.domainType), new DomainStatusChip(d.status)));
         col->addWidget(workspace_ui::text(DomainsL10n::domainClass(d.domainClass), 13, 400, 1, domain_look::textSecondary()));
         if (d.activatedAt)
-            col->addWidget(workspace_ui::text(tr2(QStringLiteral("تاريخ التفعيل"), QStringLiteral("Activated")) + QStringLiteral(": ") + bidi::ltr(*d.activatedAt),
+            col->addWidget(workspace_ui::text(tr2(QStringLiteral("تاريخ التفعيل"), QStringLiteral("Activated")) + QStringLiteral(": ") +
+                                                  displayDateTimeOf(*d.activatedAt).value_or(*d.activatedAt),
                                               12, 400, 2, domain_look::textSecondary()));
         if (d.status == DomainStatus::rejected && d.rejectReason)
             col->addWidget(workspace_ui::text(tr2(QStringLiteral("سبب الرفض"), QStringLiteral("Rejection reason")) + QStringLiteral(": ") + bidi::isolate(*d.rejectReason),
@@ -411,6 +418,21 @@ protected:
         return inner;
     }
 
+    // A held workspace is entered from its card, as from the switcher.
+    std::function<void()> onTap() override {
+        const QString type = domain_.domainType;
+        QString title;
+        for (const DomainWorkspace& w : container_->read(workspaceControllerProvider).workspaces)
+            if (w.domainType == type) title = w.title();
+        if (title.isEmpty()) return {};
+        QPointer<MyDomainCard> self = this;
+        return [self, type, title] {
+            if (!self) return;
+            auto t = enterWorkspace(self, *self->container_, type, title);
+            Q_UNUSED(t);
+        };
+    }
+
 private:
     static QCoro::Task<> payFor(QPointer<QWidget> context, di::ProviderContainer* c, QString type) {
         const di::LiveContainer live(c);
@@ -432,6 +454,8 @@ MyDomainsScreen::MyDomainsScreen(di::ProviderContainer& c, QWidget* parent)
         state_ = s;
         scheduleApply();
     });
+    // A card becomes a way into its workspace once the workspace list holds it.
+    di::bindTo<WorkspaceState>(bindings_, c, workspaceControllerProvider, [this](const WorkspaceState&) { scheduleApply(); });
 }
 
 void MyDomainsScreen::reload() {

@@ -221,19 +221,24 @@ void WorkspaceSheet::rebuild(const WorkspaceState& state) {
     for (int i = 0; i < rows_->count(); ++i) workspace_ui::showWithParent(rows_->itemAt(i)->widget());
 }
 
-QCoro::Task<> WorkspaceSheet::pick(std::optional<QString> domainType, QString label) {
-    di::ProviderContainer* c = container_;
-    c->read(platform::hapticsProvider)->selectionClick();
-    // Taken before anything changes: the sheet goes away during the switch.
-    QPointer<QWidget> window = this->window();
-    QPointer<AppRouter> router = workspace_ui::router(*c);
-    std::function<void()> close = close_;
-    std::shared_ptr<WorkspaceController> controller = c->read(workspaceControllerProvider.notifier);
+QCoro::Task<> enterWorkspace(QWidget* context, di::ProviderContainer& c, std::optional<QString> domainType, QString label,
+                             std::function<void()> beforeHome) {
+    di::ProviderContainer* container = &c;
+    // Taken before anything changes: the page that asked may go away during the switch.
+    QPointer<QWidget> window = context ? context->window() : nullptr;
+    QPointer<AppRouter> router = workspace_ui::router(*container);
+    std::shared_ptr<WorkspaceController> controller = container->read(workspaceControllerProvider.notifier);
+    if (domainType && !controller->state().holds(*domainType)) co_return;
     auto t = controller->switchTo(std::move(domainType));
     co_await std::move(t);
-    if (close) close();
+    if (beforeHome) beforeHome();
     if (router) router->goNamed(QStringLiteral("home"));
     if (window) showAppSnack(window, tr2(QStringLiteral("أنت الآن في "), QStringLiteral("You are now in ")) + label);
+}
+
+QCoro::Task<> WorkspaceSheet::pick(std::optional<QString> domainType, QString label) {
+    container_->read(platform::hapticsProvider)->selectionClick();
+    co_await enterWorkspace(this, *container_, std::move(domainType), std::move(label), close_);
 }
 
 QCoro::Task<> showWorkspaceSwitcher(QWidget* context, di::ProviderContainer& c) {
@@ -246,7 +251,9 @@ QCoro::Task<> showWorkspaceSwitcher(QWidget* context, di::ProviderContainer& c) 
             content->setOnClose([s] {
                 if (s) s->dismiss();
             });
-            content->setMaximumHeight(int(sheet->height() * 0.82) > 0 ? int(sheet->height() * 0.82) : QWIDGETSIZE_MAX);
+            // A share of the window, applied once the sheet is open and has the window's size:
+            // read here, before it opens, the sheet's height is a placeholder of a few pixels.
+            sheet->setMaxHeightFraction(0.82);
             return content;
         },
         std::nullopt, std::nullopt);

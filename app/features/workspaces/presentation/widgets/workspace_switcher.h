@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 #include "app/core/di/provider_scope.h"
@@ -51,6 +52,12 @@ private:
     AppIconView* arrow_ = nullptr;
     di::Bindings bindings_{this};
 };
+
+// Moves the user into a workspace (none: the personal interface): switches, runs `beforeHome`
+// (a picker closes), goes home and says where the user now is. The switcher's rows and the
+// held cards of My domains both enter this way.
+QCoro::Task<> enterWorkspace(QWidget* context, di::ProviderContainer& c, std::optional<QString> domainType, QString label,
+                             std::function<void()> beforeHome = {});
 
 // Opens the picker over `context`; completes when it closes.
 QCoro::Task<> showWorkspaceSwitcher(QWidget* context, di::ProviderContainer& c);
