@@ -37,7 +37,11 @@ void ModalOverlay::open() {
     show();
     raise();
     if (panel_) panel_->show();
-    setFocus(Qt::PopupFocusReason);
+    // A field the panel gave the focus to keeps it (a passcode is typed at once); keys it
+    // leaves, Escape among them, still come up to the overlay.
+    QWidget* wanted = panel_ ? panel_->focusWidget() : nullptr;
+    if (wanted && wanted != this && isAncestorOf(wanted)) wanted->setFocus(Qt::PopupFocusReason);
+    else setFocus(Qt::PopupFocusReason);
 }
 
 void ModalOverlay::layoutPanel() {
