@@ -44,9 +44,12 @@ void ModalOverlay::open() {
     raise();
     if (panel_) panel_->show();
     if (QWidget* had = QApplication::focusWidget(); had && had != this && !isAncestorOf(had)) focusBefore_ = had;
-    // The first control of the panel takes the keyboard; a panel without one leaves it here,
-    // where Escape still ends the surface.
-    if (QWidget* first = focusableAfter(this, true)) first->setFocus(Qt::TabFocusReason);
+    // A field the panel gave the focus to keeps it (a passcode is typed at once); else the
+    // panel's first control takes the keyboard; a panel without one leaves it here, where
+    // Escape still ends the surface. Keys a control leaves still come up to the overlay.
+    QWidget* wanted = panel_ ? panel_->focusWidget() : nullptr;
+    if (wanted && wanted != this && isAncestorOf(wanted)) wanted->setFocus(Qt::PopupFocusReason);
+    else if (QWidget* first = focusableAfter(this, true)) first->setFocus(Qt::TabFocusReason);
     else setFocus(Qt::PopupFocusReason);
 }
 
