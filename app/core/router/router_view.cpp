@@ -1,7 +1,5 @@
 #include "app/core/router/router_view.h"
 
-#include <QTimer>
-
 #include <algorithm>
 #include <utility>
 
@@ -39,42 +37,13 @@ void RouterView::sync() {
             next.push_back({e.id, w, page});
         }
     }
-    std::vector<QWidget*> gone;
     for (Page& old : pages_)
         if (old.widget) {
-            gone.push_back(old.widget);
             removeWidget(old.widget);
             old.widget->deleteLater();
         }
     pages_ = std::move(next);
     if (!pages_.empty() && pages_.back().widget) setCurrentWidget(pages_.back().widget);
-    keyboardRetries_ = 0;
-    keepKeyboard(gone);
-}
-
-void RouterView::keepKeyboard(const std::vector<QWidget*>& gone) {
-    // The keyboard was on a page that went (or nowhere): it moves to the new page's first
-    // control, so Tab and Enter go on from there instead of from nothing.
-    if (pages_.empty() || !pages_.back().widget || !isVisible()) return;
-    QWidget* at = window()->focusWidget();
-    const bool lost = !at || !at->isVisible() ||
-                      std::any_of(gone.begin(), gone.end(), [at](QWidget* g) { return g == at || g->isAncestorOf(at); });
-    if (!lost) return;
-    QPointer<QWidget> page = pages_.back().widget;
-    for (QWidget* w : page->findChildren<QWidget*>()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page) && !w->focusProxy()) {
-            w->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-    // A page that builds its screen once it joined the window has no control yet: once more
-    // when it has, while the keyboard is still nowhere.
-    if (keyboardRetries_ >= 3) return;
-    ++keyboardRetries_;
-    QTimer::singleShot(keyboardRetries_ * 30, this, [this, page] {
-        if (page && !pages_.empty() && pages_.back().widget == page) keepKeyboard({});
-    });
-    return;
 }
 
 QWidget* RouterView::currentPage() const {

@@ -32,8 +32,6 @@ public:
 
 private:
     void sync();
-    void keepKeyboard(const std::vector<QWidget*>& gone);
-    int keyboardRetries_ = 0;
 
     QPointer<AppRouter> router_;
     std::shared_ptr<const ScreenRegistry> screens_;

@@ -297,6 +297,7 @@ bool PaintedListAccess::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_) {
         switch (event->type()) {
             case QEvent::KeyPress: {
+                keyed_ = true;
                 auto* key = static_cast<QKeyEvent*>(event);
                 const QModelIndex current = view_->currentIndex();
                 const auto mods = key->modifiers() & ~Qt::KeypadModifier;
@@ -321,10 +322,14 @@ bool PaintedListAccess::eventFilter(QObject* watched, QEvent* event) {
                 }
                 break;
             }
-            case QEvent::FocusIn:
+            case QEvent::FocusIn: {
+                // The ring is the keyboard's: a list focused by a click shows none.
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                keyed_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
                 followModel();
                 if (QItemSelectionModel* s = view_->selectionModel())
                     connect(s, &QItemSelectionModel::currentChanged, this, &PaintedListAccess::placeRing, Qt::UniqueConnection);
+            }
                 [[fallthrough]];
             case QEvent::FocusOut:
                 // After the view's own handling, which may set the first row current.
@@ -333,6 +338,9 @@ bool PaintedListAccess::eventFilter(QObject* watched, QEvent* event) {
             default: break;
         }
     } else if (watched == view_->viewport() && event->type() == QEvent::Resize) {
+        placeRing();
+    } else if (watched == view_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        keyed_ = false;
         placeRing();
     }
     return QObject::eventFilter(watched, event);
@@ -362,7 +370,7 @@ void PaintedListAccess::followModel() {
 
 void PaintedListAccess::placeRing() {
     const QModelIndex current = view_->currentIndex();
-    const bool show = view_->hasFocus() && current.isValid();
+    const bool show = keyed_ && view_->hasFocus() && current.isValid();
     if (!show) {
         if (ring_) ring_->hide();
         return;

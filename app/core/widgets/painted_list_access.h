@@ -81,4 +81,5 @@ private:
     QPointer<QWidget> ring_;
     QPointer<QAbstractItemModel> model_;
     int generation_ = 0;
+    bool keyed_ = false;  // the list is being used from the keyboard
 };
