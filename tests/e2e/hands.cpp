@@ -217,7 +217,19 @@ bool Hands::bringIntoView(QWidget* w) {
 std::optional<Target> Hands::locate(const QString& text, bool partial, int ms) {
     const QString wanted = plain(text);
     std::optional<Target> found;
-    test_support::spinUntil([&] { return (found = locateOnce(wanted, partial)).has_value(); }, ms);
+    // Only a control that stays put: a page still laying itself out moves it under the mouse.
+    test_support::spinUntil(
+        [&] {
+            found = locateOnce(wanted, partial);
+            if (!found) return false;
+            QCoreApplication::processEvents();
+            const std::optional<Target> again = locateOnce(wanted, partial);
+            const bool still = again && again->widget == found->widget && again->windowPos == found->windowPos;
+            refusal_ = still ? QString() : QStringLiteral("still moving");
+            return still;
+        },
+        ms);
+    if (found && refusal_ == QStringLiteral("still moving")) found.reset();
     return found;
 }
 

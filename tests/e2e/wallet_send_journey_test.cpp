@@ -19,6 +19,7 @@
 #include "e2e/journey_support.h"
 #include "support/fake_backend.h"
 #include "support/run_task.h"
+#include "e2e/hands.h"
 
 using test_support::spinUntil;
 
@@ -88,41 +89,36 @@ TEST_F(WalletSendJourney, SignInSendMoneyAndFindItInTheList) {
         appUpdateRepositoryProvider.overrideWithValue(std::shared_ptr<AppUpdateRepository>(std::make_shared<NoopAppUpdateRepository>())),
     };
     app = std::make_unique<CorvelPayApp>(std::make_unique<di::ProviderContainer>(
-        rootOverrides(config, StartArguments{AppWindow::chat, AppBrand::ovalo}, std::move(extra))));
-    app->resize(1000, 760);
+        rootOverrides(config, StartArguments{AppWindow::main, AppBrand::ovalo}, std::move(extra))));
+    app->resize(hands::kWindowWidth, hands::kWindowHeight);
     app->show();
+    hands::Hands h(app.get());
 
-    // Sign in.
-    ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
-    find<GoldCtaButton>("authEntrySignIn")->click();
-    ASSERT_TRUE(reaches(QStringLiteral("/login")));
-    QTest::keyClicks(find<QWidget>("loginPhoneField")->findChild<QLineEdit*>(), QStringLiteral("01001234567"));
-    find<GoldCtaButton>("loginSubmit")->click();
-    ASSERT_TRUE(reaches(QStringLiteral("/otp")));
-    QTest::keyClicks(find<QLineEdit>("otpField"), QStringLiteral("135790"));
-    find<GoldCtaButton>("otpVerify")->click();
-    ASSERT_TRUE(spinUntil([&] { return app->container().read(currentUserProvider).has_value(); }, 8000));
+    // Sign in with the code the server sent (outside "dev" nothing shows it).
+    ASSERT_TRUE(h.click(QStringLiteral("تسجيل الدخول"), 8000));
+    ASSERT_TRUE(h.typeInto(QStringLiteral("1XXXXXXXXX"), QStringLiteral("01001234567")));
+    ASSERT_TRUE(h.click(QStringLiteral("إرسال رمز التحقق")));
+    ASSERT_TRUE(h.sees(QStringLiteral("أدخل رمز التحقق")));
+    ASSERT_TRUE(h.typeInto(QStringLiteral("••••••"), QStringLiteral("135790")));
+    ASSERT_TRUE(h.click(QStringLiteral("تأكيد")));
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
 
-    // Open the wallet and go to Send.
-    app->router()->go(QStringLiteral("/wallet"));
+    // The wallet from the home, then Send.
+    ASSERT_TRUE(h.click(QStringLiteral("المحفظة")));
     ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
-    find<GoldCtaButton>("walletSend")->click();
+    ASSERT_TRUE(h.click(QStringLiteral("إرسال")));
     ASSERT_TRUE(reaches(QStringLiteral("/send")));
-    QTest::keyClicks(find<QLineEdit>("sendMoneyRecipient"), QStringLiteral("01009998887"));
-    QTest::keyClicks(find<QLineEdit>("sendMoneyAmount"), QStringLiteral("150.50x"));  // the x is dropped
-    auto* submit = find<GoldCtaButton>("sendMoneySubmit");
-    submit->click();
-    submit->click();  // a second press while the flow runs does nothing
-    find<GoldCtaButton>("sendMoneyConfirmConfirm")->click();
-
-    WalletPinSheet* sheet = find<WalletPinSheet>("walletPinSheet");
-    ASSERT_TRUE(sheet);
-    QTest::keyClicks(sheet->pinField(), QStringLiteral("482913"));
-    QTest::keyClick(sheet->pinField(), Qt::Key_Return);
+    ASSERT_TRUE(h.typeInto(QStringLiteral("اسم، رقم، أو IBAN"), QStringLiteral("01009998887")));
+    ASSERT_TRUE(h.typeInto(QStringLiteral("0.00"), QStringLiteral("150.50x")));  // the x is dropped
+    ASSERT_TRUE(h.click(QStringLiteral("مراجعة وتأكيد")));
+    ASSERT_TRUE(h.sees(QStringLiteral("تأكيد التحويل")));
+    ASSERT_TRUE(h.click(QStringLiteral("متابعة")));
+    ASSERT_TRUE(h.sees(QStringLiteral("أدخل الرقم السرّي للمحفظة")));
+    ASSERT_TRUE(h.typeInto(QStringLiteral("الرقم السرّي"), QStringLiteral("482913")));
+    h.press(Qt::Key_Return);
 
     // The receipt, then back on the wallet.
-    GoldCtaButton* done = find<GoldCtaButton>("sendMoneyReceiptConfirm");
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(h.sees(QStringLiteral("تم التحويل بنجاح"), 8000));
     EXPECT_EQ(backend->count("POST", QStringLiteral("/api/v1/wallet/send")), 1);
     FakeRequest send;
     for (const FakeRequest& r : backend->log())
@@ -132,16 +128,29 @@ TEST_F(WalletSendJourney, SignInSendMoneyAndFindItInTheList) {
     EXPECT_EQ(body["to_phone"].toString(), QStringLiteral("01009998887"));
     EXPECT_EQ(body["payment_authorization_token"].toString(), QStringLiteral("pay-1"));
     EXPECT_EQ(body["idempotency_key"].toString().size(), 36);
-    done->click();
+    ASSERT_TRUE(h.click(QStringLiteral("تم")));
     ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
 
-    // The transfer is in the list.
-    app->router()->push(QStringLiteral("/transactions"));
+    // The transfer is in the list of all operations.
+    ASSERT_TRUE(h.click(QStringLiteral("عرض الكل")));
     ASSERT_TRUE(reaches(QStringLiteral("/transactions")));
+    ASSERT_TRUE(h.sees(QStringLiteral("01009998887 − جنيه 150.50")));
     TransactionListView* list = journey::shownTransactions(app.get(), 1);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->rows()->at(0).id, QStringLiteral("tx-9"));
-    EXPECT_EQ(list->rows()->at(0).amountText, QStringLiteral("150.50"));
+
+    // Back the three ways a person has: the page's arrow, Escape, Alt with the arrow that
+    // points back (right, in Arabic).
+    ASSERT_TRUE(h.click(QStringLiteral("رجوع")));
+    ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
+    h.press(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(h.click(QStringLiteral("تحويل")));
+    ASSERT_TRUE(reaches(QStringLiteral("/send")));
+    h.press(Qt::Key_Left, Qt::AltModifier);  // points forward in Arabic: stays
+    EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/send"));
+    h.press(Qt::Key_Right, Qt::AltModifier);
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/core/bootstrap/start_timeline.h"
 #include "app/core/di/provider_scope.h"
@@ -299,12 +300,14 @@ void OvaloDesktopShell::keyPressEvent(QKeyEvent* e) {
 
 // Escape closes the sheet or dialog on top, else goes back, as does Alt with the arrow that
 // points back in the reading direction.
-bool OvaloDesktopShell::keyGoesBack(QKeyEvent* e) {
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    const bool escape = e->key() == Qt::Key_Escape && mods == Qt::NoModifier;
+bool OvaloDesktopShell::isAltBack(const QKeyEvent* e) const {
     const int backArrow = layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left;
-    const bool altBack = e->key() == backArrow && mods == Qt::AltModifier;
-    if (!escape && !altBack && e->key() != Qt::Key_Back) return false;
+    return e->key() == backArrow && (e->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+}
+
+bool OvaloDesktopShell::keyGoesBack(QKeyEvent* e) {
+    const bool escape = e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!escape && !isAltBack(e) && e->key() != Qt::Key_Back) return false;
     if (ModalOverlay* top = ModalOverlay::topmostOver(this)) {
         if (escape && top->isDismissible()) top->dismiss();
         return true;
@@ -316,8 +319,14 @@ bool OvaloDesktopShell::keyGoesBack(QKeyEvent* e) {
 bool OvaloDesktopShell::eventFilter(QObject* watched, QEvent* e) {
     // A key reaches the window itself only when nothing on the way from the focus took it.
     if (e->type() == QEvent::KeyPress) {
-        if (watched != window() || window() == this || !isVisible()) return false;
-        return keyGoesBack(static_cast<QKeyEvent*>(e));
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (window() == this || !isVisible()) return false;
+        // Alt with the back arrow is nobody's key but the shell's: taken as the window hands it
+        // over, before a list or a field would turn it into a scroll or a cursor move.
+        if (isAltBack(key) && watched == window()->windowHandle()) return keyGoesBack(key);
+        // The rest reach the window itself only when nothing on the way from the focus took them.
+        if (watched != window()) return false;
+        return keyGoesBack(key);
     }
     if (e->type() != QEvent::MouseButtonPress) return false;
     auto* w = qobject_cast<QWidget*>(watched);

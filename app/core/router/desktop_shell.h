@@ -96,6 +96,7 @@ protected:
 
 private:
     bool keyGoesBack(QKeyEvent* e);
+    bool isAltBack(const QKeyEvent* e) const;
     void relayout();
     void buildSignedInParts();
     void rebuildListForLanguage();

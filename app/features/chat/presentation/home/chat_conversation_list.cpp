@@ -1,4 +1,5 @@
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
+#include "app/core/widgets/painted_list_access.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -462,6 +463,14 @@ ChatConversationListView::ChatConversationListView(ChatConversationListModel* mo
         longPressed_ = true;
         Q_EMIT conversationOptions(row.conversation);
     });
+    // Enter opens (keyPressEvent); the menu key opens a conversation's options, as a long press does.
+    setAccessibleName(tr2(QStringLiteral("المحادثات"), QStringLiteral("Conversations")));
+    PaintedListAccess::attach(this, {{}, {}, [this](const QModelIndex& i) { activateRow(i.row(), visualRect(i).center()); },
+                                     [this](const QModelIndex& i) {
+                                         if (i.row() >= model_->rowCount() || model_->rowAt(i.row()).kind != ChatHomeRowKind::tile) return false;
+                                         Q_EMIT conversationOptions(model_->rowAt(i.row()).conversation);
+                                         return true;
+                                     }});
     followChatLook(this, [this] {
         // The palette, not a style sheet: a styled background leaves the viewport see-through,
         // and every repaint of it then paints the whole page under it.

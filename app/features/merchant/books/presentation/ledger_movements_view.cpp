@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "app/core/widgets/painted_list_access.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
@@ -387,6 +388,11 @@ LedgerMovementsView::LedgerMovementsView(di::ProviderContainer& c, QWidget* pare
         if (!self) return;
         if (const MerchantLedgerEntry* e = self->model_->entryAt(index.row())) self->openEntry(*e);
     });
+    list_->setAccessibleName(tr2(QStringLiteral("الحركات"), QStringLiteral("Movements")));
+    PaintedListAccess::attach(list_, {{}, {}, [self](const QModelIndex& index) {
+                                          if (!self) return;
+                                          if (const MerchantLedgerEntry* e = self->model_->entryAt(index.row())) self->openEntry(*e);
+                                      }});
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self](int value) {
         if (self) self->state_->onScrolled(value, self->list_->verticalScrollBar()->maximum());
     });

@@ -11,6 +11,7 @@
 #include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_card.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 
@@ -23,6 +24,8 @@ QWidget* pageHeader(const QString& title, std::function<void()> back, QWidget* t
     l->setSpacing(8);
     auto* button = new QPushButton;
     button->setObjectName(QStringLiteral("walletPageBack"));
+    button->setAccessibleName(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
+    button->setToolTip(button->accessibleName());
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(36, 36);

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -115,6 +116,11 @@ WalletPinSheet::WalletPinSheet(WalletPinMode mode, const std::optional<QString>&
         col->addWidget(forgotButton, 0, Qt::AlignHCenter);
     }
     pin_->setFocus();
+    // Again once the sheet is open: the overlay takes the focus as it opens, and the passcode
+    // is typed at once.
+    QTimer::singleShot(0, pin_, [pin = QPointer<QLineEdit>(pin_)] {
+        if (pin) pin->setFocus(Qt::PopupFocusReason);
+    });
 }
 
 QString WalletPinSheet::errorText() const { return error_->isHidden() ? QString() : error_->text(); }
