@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -57,6 +58,11 @@ protected:
         if (ok) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "left in the other language: " << left.join(QStringLiteral(" | ")).toStdString();
     }
+    // Back from the account page as a person does: Escape at the focused control.
+    void leaveByEscape() {
+        QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : app.get();
+        QTest::keyClick(at, Qt::Key_Escape);
+    }
     void choose(const char* language, const char* code) {
         click(language);
         ASSERT_TRUE(spinUntil([&] { return RuntimeLocalizations::localeCode() == QLatin1String(code); }));
@@ -88,7 +94,7 @@ TEST_F(LanguageSwitchJourney, HomeAndAccountFollowTheSwitchBothWays) {
     choose("language_choice_en", "en");
     EXPECT_TRUE(speaksOnly(LanguageSwitchLetters::english)) << "the account page";
     EXPECT_EQ(find<QWidget>("accountPage")->layoutDirection(), Qt::LeftToRight);
-    app->router()->go(QStringLiteral("/home"));
+    leaveByEscape();
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
     EXPECT_TRUE(speaksOnly(LanguageSwitchLetters::english)) << "the home";
     auto* wallet = find<QWidget>("homeNav_wallet");
@@ -100,7 +106,7 @@ TEST_F(LanguageSwitchJourney, HomeAndAccountFollowTheSwitchBothWays) {
     choose("language_choice_ar", "ar");
     EXPECT_TRUE(speaksOnly(LanguageSwitchLetters::arabic)) << "the account page";
     EXPECT_EQ(find<QWidget>("accountPage")->layoutDirection(), Qt::RightToLeft);
-    app->router()->go(QStringLiteral("/home"));
+    leaveByEscape();
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
     EXPECT_TRUE(speaksOnly(LanguageSwitchLetters::arabic)) << "the home";
 }
