@@ -26,6 +26,8 @@ QString lastTenDigits(const QString& phone) {
 TradeDetailScreenState::TradeDetailScreenState(QString tradeId, std::optional<Trade> initial, TradeDetailDeps deps,
                                                TradeDetailUi* ui, QObject* parent)
     : QObject(parent), tradeId_(std::move(tradeId)), deps_(std::move(deps)), ui_(ui) {
+    for (MoneyWrite* w : {&fundWrite_, &cardWrite_, &confirmWrite_, &amendApproveWrite_, &refundWrite_, &disputeWrite_})
+        w->useIntents(deps_.intents);
     if (initial) store(withEffectiveRole(*initial, userPhone()));
     loading_ = !trade_;
 }
