@@ -329,6 +329,22 @@ TEST_F(DealPageFlows, APageOpenedAgainAfterALostAnswerSendsTheSameKey) {
         EXPECT_FALSE(keyOf(writes[0]).isEmpty());
         EXPECT_EQ(keyOf(writes[1]), keyOf(writes[0]));
     }
+
+    // Closed while the release is under way and opened again: pressing sends nothing more.
+    const QString confirm = QStringLiteral("/api/v1/trades/t 1/confirm");
+    backend->clearLog();
+    backend->queue("POST", confirm, FakeReply::json(200, "{}").after(600));
+    auto first = page();
+    ui.confirmAnswers = {true};
+    auto running = test_support::startTask(first->confirmProduct());
+    ASSERT_TRUE(test_support::spinUntil([&] { return sent("POST", confirm).size() == 1; }));
+    first.reset();
+    auto again = page();
+    ui.confirmAnswers = {true};
+    runTask(again->confirmProduct());
+    EXPECT_EQ(sent("POST", confirm).size(), 1);
+    EXPECT_FALSE(again->busy());
+    ASSERT_TRUE(test_support::spinUntil([&] { return running->done; }, 3000));
 }
 
 TEST_F(DealPageFlows, ReleasingMoneyAsksForAuthorizationAndADeclineSendsNothing) {
