@@ -2,6 +2,7 @@
 
 #include <QTimeZone>
 
+#include "app/core/samples/sample_money_exit.h"
 #include "app/features/contracts/domain/contracts_copy.h"
 
 namespace {
@@ -306,6 +307,9 @@ QCoro::Task<void> MockContractRepository::declineTermination(QString id) {
 }
 
 QCoro::Task<void> MockContractRepository::acceptTermination(QString id, QString) {
+    record(id);
+    auto asked = sampleMoneyExitAuthorized(QStringLiteral("CONTRACT_TERMINATE"), id);
+    if (!co_await std::move(asked)) throw ContractException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
     record(id).contract.status = ContractStatus::terminated;
     co_return;
 }
