@@ -373,6 +373,9 @@ TEST(SampleWorldPeople, OneNameAndOneVerificationLevelOnEveryPageAndAnEditReache
     EXPECT_EQ(profile.displayName, world->displayName());
     EXPECT_EQ(homeHeaderName(signedIn, profile), world->displayName()) << "no \"knight\" stand-in for a person with a name";
     EXPECT_EQ(runTask(trades->fetchTrade(showroomDeal)).buyerName, world->displayName());
+    const auto contracts = c->read(contractRepositoryProvider);
+    const QString myContract = QStringLiteral("contract-demo-1");
+    EXPECT_EQ(runTask(contracts->fetchContract(myContract)).contract.partyAName, world->displayName());
     EXPECT_EQ(profile.publicAccountId, world->me().account);
 
     // The account header, the home header and the trust card tell one level.
@@ -388,6 +391,7 @@ TEST(SampleWorldPeople, OneNameAndOneVerificationLevelOnEveryPageAndAnEditReache
     EXPECT_EQ(world->displayName(), QStringLiteral("هالة كمال"));
     EXPECT_EQ(homeHeaderName(signedIn, edited), QStringLiteral("هالة كمال"));
     EXPECT_EQ(runTask(trades->fetchTrade(showroomDeal)).buyerName, QStringLiteral("هالة كمال"));
+    EXPECT_EQ(runTask(contracts->fetchContract(myContract)).contract.partyAName, QStringLiteral("هالة كمال"));
     const TradeListResult list = runTask(trades->fetchTrades(std::nullopt));
     for (const Trade& t : list.trades)
         if (t.buyerPhone == world->me().phone) EXPECT_EQ(t.buyerName, QStringLiteral("هالة كمال")) << t.tradeId.toStdString();

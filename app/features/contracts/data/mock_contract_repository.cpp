@@ -105,6 +105,8 @@ QString MockContractRepository::shownPhone(const QString& phone) const {
 }
 
 Contract MockContractRepository::shown(Contract c) const {
+    if (myName_ && c.partyAId == kMockUserId) c.partyAName = myName_();
+    if (myName_ && c.partyBId == kMockUserId) c.partyBName = myName_();
     if (c.partyAId) c.partyAId = shownId(*c.partyAId);
     if (c.partyBId) c.partyBId = shownId(*c.partyBId);
     if (c.partyAPhone) c.partyAPhone = shownPhone(*c.partyAPhone);
