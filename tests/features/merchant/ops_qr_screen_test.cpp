@@ -303,9 +303,9 @@ TEST(OpsQrTest, APerSaleCodeIsCancelledFromTheKeyboardOnlyAfterItsConfirmation) 
     const QString before = statusOf();
     cancel->setFocus();
     QTest::keyClick(cancel, Qt::Key_Space);
-    QPushButton* yes = nullptr;
+    QAbstractButton* yes = nullptr;
     ASSERT_TRUE(test_support::spinUntil([&] {
-        yes = window.findChild<QPushButton*>(QStringLiteral("confirmCancelDyn"));
+        yes = window.findChild<QAbstractButton*>(QStringLiteral("confirmCancelDyn"));
         return yes && yes->isVisible();
     }));
     EXPECT_EQ(statusOf(), before) << "nothing is cancelled before the answer";
