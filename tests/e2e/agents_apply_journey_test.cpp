@@ -2,7 +2,7 @@
 // testing tools to the form, the area down to its last level, a pin on the map, an exterior
 // photo from a file, the submit, and the application listed as submitted.
 
-#include "journey_support.h"
+#include "e2e/workspace_journey_support.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -16,7 +16,7 @@ using test_support::spinUntil;
 
 namespace {
 
-class AgentsApplyJourney : public journey::RootJourney {
+class AgentsApplyJourney : public journey::WorkspaceJourney {
 protected:
     // Opens a level's search sheet and picks the row that reads `name`.
     void chooseArea(const char* level, const QString& name) {
@@ -49,9 +49,8 @@ QByteArray agentsApplyShopPhoto() {
 }  // namespace
 
 TEST_F(AgentsApplyJourney, ApplyWithAreaPinAndPhoto) {
-    start(AppWindow::main);
-    signInWithTheShownCode();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    signedIn();
+    if (HasFatalFailure()) return;
     click("homeNav_profile");
     ASSERT_TRUE(find<QWidget>("accountPage"));
     QWidget* tools = find<QWidget>("accountTestingAgentApplication");

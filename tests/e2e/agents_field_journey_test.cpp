@@ -1,21 +1,20 @@
 // The field agent's road as a new user walks it in the "dev" program: from the account page's
 // testing tools to the line hand-overs, directions to one, and recording that it was delivered.
 
-#include "journey_support.h"
+#include "e2e/workspace_journey_support.h"
 
 #include "app/core/widgets/app_text.h"
 #include "app/features/agents/field/field_agent_views.h"
 
 namespace {
 
-class AgentsFieldJourney : public journey::RootJourney {};
+class AgentsFieldJourney : public journey::WorkspaceJourney {};
 
 }  // namespace
 
 TEST_F(AgentsFieldJourney, HandOverTheSampleLine) {
-    start(AppWindow::main);
-    signInWithTheShownCode();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    signedIn();
+    if (HasFatalFailure()) return;
     click("homeNav_profile");
     ASSERT_TRUE(find<QWidget>("accountPage"));
     QWidget* tools = find<QWidget>("accountTestingFieldAgent");

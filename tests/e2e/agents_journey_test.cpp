@@ -1,7 +1,7 @@
 // The agents road as a new user walks it in the "dev" program: from the account page's
 // testing tools to the nearest agents, open the nearest one and review it.
 
-#include "journey_support.h"
+#include "e2e/workspace_journey_support.h"
 
 #include <QListView>
 #include <QPlainTextEdit>
@@ -12,14 +12,13 @@ using test_support::spinUntil;
 
 namespace {
 
-class AgentsJourney : public journey::RootJourney {};
+class AgentsJourney : public journey::WorkspaceJourney {};
 
 }  // namespace
 
 TEST_F(AgentsJourney, ReviewTheNearestAgent) {
-    start(AppWindow::main);
-    signInWithTheShownCode();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    signedIn();
+    if (HasFatalFailure()) return;
     click("homeNav_profile");
     ASSERT_TRUE(find<QWidget>("accountPage"));
     QWidget* tools = find<QWidget>("accountTestingAgents");

@@ -1,7 +1,7 @@
 // The personal tasks road as a new user walks it in the "dev" program: from the account page's
 // testing tools to My tasks, open the task on offer, claim it, accept it and see where it stands.
 
-#include "journey_support.h"
+#include "e2e/workspace_journey_support.h"
 
 #include <QListView>
 
@@ -12,7 +12,7 @@ using test_support::spinUntil;
 
 namespace {
 
-class AgentsTasksJourney : public journey::RootJourney {
+class AgentsTasksJourney : public journey::WorkspaceJourney {
 protected:
     // The status the task's screen shows, once it has one.
     QString shownStatus() {
@@ -24,9 +24,8 @@ protected:
 }  // namespace
 
 TEST_F(AgentsTasksJourney, ClaimAndAcceptTheTaskOnOffer) {
-    start(AppWindow::main);
-    signInWithTheShownCode();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    signedIn();
+    if (HasFatalFailure()) return;
     click("homeNav_profile");
     ASSERT_TRUE(find<QWidget>("accountPage"));
     QWidget* tools = find<QWidget>("accountTestingTasks");

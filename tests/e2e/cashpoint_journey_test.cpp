@@ -1,75 +1,94 @@
-// The cash point's money road through the real root on the "dev" samples: switch to the cash
-// point, open its settings from the workspace, move money to the bank after the fee, then
-// create a pay link and copy it.
+// The cash point by hand: entered from My domains and from the switcher, a shift opened and an
+// operation recorded in the book, money moved to the bank after the fee, and a pay link made
+// and copied; each page left by its arrow, Esc or Alt and the back arrow.
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-#include <QTest>
-
-#include "app/core/widgets/gold_cta_button.h"
-#include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/painted_card_list.h"
-#include "e2e/journey_support.h"
+#include "e2e/workspace_journey_support.h"
 
 using test_support::spinUntil;
 
 namespace {
 
-class CashpointJourney : public journey::RootJourney {};
+class CashpointJourney : public journey::WorkspaceJourney {};
+
+TEST_F(CashpointJourney, OpensAShiftAndRecordsAnOperation) {
+    signedIn();
+    if (HasFatalFailure()) return;
+    enterByMyDomains(QStringLiteral("CorvelPay كاش"), QStringLiteral("لا توجد وردية مفتوحة"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(find<QWidget>("ccashHomeScreen"));
+
+    // The shift panel opens a shift; the panel then says it is open.
+    ASSERT_TRUE(tap(QStringLiteral("افتح وردية")));
+    EXPECT_TRUE(says(QStringLiteral("تمّ")));
+    ASSERT_TRUE(me.sees(QStringLiteral("وردية مفتوحة"), 5000));
+    ASSERT_TRUE(me.sees(QStringLiteral("أغلق الوردية")));
+
+    // The book from the bottom bar: an operation of 1,250.50 in cash, with its commission.
+    ASSERT_TRUE(press("ws_nav_ccash.book"));
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/ccash/book")));
+    ASSERT_TRUE(tap(QStringLiteral("سجّل عملية")));
+    ASSERT_TRUE(fill(QStringLiteral("المبلغ بالجنيه"), QStringLiteral("1250.50")));
+    ASSERT_TRUE(me.sees(QStringLiteral("عمولة CorvelPay"), 5000));
+    ASSERT_TRUE(fill(QStringLiteral("ملاحظة (اختياري)"), QStringLiteral("Electricity bill")));
+    ASSERT_TRUE(tap(QStringLiteral("سجّلها")));
+    EXPECT_TRUE(says(QStringLiteral("سُجّلت في دفترك")));
+    EXPECT_TRUE(noSheet());
+    EXPECT_TRUE(me.sees(QStringLiteral("1,250.50"), 5000)) << me.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    // The bottom bar's first entry is the point's home; the page's arrow comes back too.
+    ASSERT_TRUE(press("ws_nav_ccash.home"));
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(press("ws_nav_ccash.customers"));
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/ccash/customers")));
+    leaveByArrow(QStringLiteral("/home"));
+}
 
 TEST_F(CashpointJourney, TransfersToTheBankAndCreatesAPayLink) {
-    start(AppWindow::main);
-    signInWithTheShownCode();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
-
-    click("workspaceSwitcherChip");
-    QWidget* cash = find<QWidget>("workspace_CORVEL_CASH");
-    ASSERT_TRUE(cash);
-    QTest::mouseClick(cash, Qt::LeftButton);
-    ASSERT_TRUE(find<QWidget>("ccashHomeScreen", 8000));
+    signedIn();
+    if (HasFatalFailure()) return;
+    enterBySwitcher(QStringLiteral("نقطة الكاش"), QStringLiteral("لا توجد وردية مفتوحة"));
+    if (HasFatalFailure()) return;
 
     // The point's settings from the workspace's top strip.
-    click("wsTop_ccash.qr");
+    ASSERT_TRUE(press("wsTop_ccash.qr"));
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/ccash/point")));
-    ASSERT_TRUE(find<QWidget>("pointPoster", 8000));
-    click("openTransfer");
-    auto* amount = find<QLineEdit>("transferAmount");
-    ASSERT_TRUE(amount);
+    ASSERT_TRUE(press("openTransfer"));
     // The one collection wallet is chosen by itself.
     ASSERT_TRUE(spinUntil([&] {
         auto* r = find<QAbstractButton>("wallet_vault-1", 100);
         return r && r->isChecked();
     }, 5000));
-    QTest::keyClicks(amount, QStringLiteral("1,000"));
-    find<GoldCtaButton>("getQuote")->click();
-    ASSERT_TRUE(find<GoldCtaButton>("doTransfer"));
+    ASSERT_TRUE(fill(QStringLiteral("المبلغ بالجنيه"), QStringLiteral("1,000")));
+    ASSERT_TRUE(tap(QStringLiteral("احسب الرسوم أوّلًا")));
     // The fee the quote names is on the sheet before anything moves.
-    EXPECT_TRUE(label(QStringLiteral("جنيه")));
-    find<GoldCtaButton>("doTransfer")->click();
-    click("confirmTransfer");
+    ASSERT_TRUE(me.sees(QStringLiteral("الذي سيصل حسابك"), 5000));
+    ASSERT_TRUE(press("doTransfer"));
+    ASSERT_TRUE(confirm("confirmTransfer"));
+    pinIfAsked();
     EXPECT_TRUE(says(QStringLiteral("أُرسل طلب التحويل.")));
-    ASSERT_TRUE(find<QWidget>("transferSent"));
-    while (ModalOverlay* o = ModalOverlay::topmostOver(app.get())) {
-        o->dismiss();
-        QCoreApplication::processEvents();
-    }
+    ASSERT_TRUE(me.sees(QStringLiteral("أُرسل طلب التحويل. يصل حسابك خلال أيام العمل المعتادة.")));
+    // Esc closes the sheet, then leaves the page.
+    me.press(Qt::Key_Escape);
+    ASSERT_TRUE(noSheet());
+    leaveByEsc(QStringLiteral("/home"));
 
-    // A pay link from the links page: created, then its short link copied.
-    app->router()->pop();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
-    click("quick_ccash.links");
+    // A pay link from the quick action: created, then its short link copied.
+    ASSERT_TRUE(tap(QStringLiteral("رابط دفع")));
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/ccash/links")));
     auto* links = find<PaintedCardList>("linksList", 8000);
     ASSERT_TRUE(links);
-    EXPECT_TRUE(test_support::spinUntil([&] { return links->rowOf(QStringLiteral("link_link-1")) >= 0; }));
-    click("newLink");
-    QTest::keyClicks(find<QLineEdit>("linkAmount"), QStringLiteral("250"));
-    QTest::keyClicks(find<QLineEdit>("linkDescription"), QStringLiteral("Electricity bill"));
-    find<GoldCtaButton>("submitLink")->click();
-    ASSERT_TRUE(find<QWidget>("linkReady", 5000));
-    find<GoldCtaButton>("copyNewLink")->click();
+    ASSERT_TRUE(spinUntil([&] { return links->rowOf(QStringLiteral("link_link-1")) >= 0; }));
+    ASSERT_TRUE(tap(QStringLiteral("رابط جديد")));
+    ASSERT_TRUE(fill(QStringLiteral("المبلغ بالجنيه"), QStringLiteral("250")));
+    ASSERT_TRUE(fill(QStringLiteral("ما هي؟"), QStringLiteral("Electricity bill")));
+    ASSERT_TRUE(tap(QStringLiteral("أنشئ الرابط")));
+    ASSERT_TRUE(press("copyNewLink"));
     EXPECT_TRUE(says(QStringLiteral("نُسخ الرابط")));
-    EXPECT_TRUE(label(QStringLiteral("https://pay.corvel.app/l/N")));
+    EXPECT_TRUE(me.sees(QStringLiteral("https://pay.corvel.app/l/N")));
+    me.press(Qt::Key_Escape);
+    ASSERT_TRUE(noSheet());
+    leaveByArrow(QStringLiteral("/home"));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST_F(CompanyJourney, TeamDealsAndTopUp) {
     click("ws_nav_company.members");
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/members")));
     click("inviteMember");
-    QTest::keyClicks(find<QLineEdit>("invitePhone"), QStringLiteral("01112223334"));
+    typeIn("invitePhone", QStringLiteral("01112223334"));
     click("inviteRole_COMPANY_FINANCE");
     click("submitInvite");
     ASSERT_TRUE(find<QLabel>("inviteToken"));
@@ -35,7 +35,7 @@ TEST_F(CompanyJourney, TeamDealsAndTopUp) {
     EXPECT_TRUE(says(QStringLiteral("دُفعت الصفقة من رصيد الشركة، والمال محفوظ حتى تستلم")));
     auto* confirm = find<QAbstractButton>("companyDealConfirm_company-deal-1");
     ASSERT_TRUE(confirm);
-    confirm->click();
+    ASSERT_TRUE(hands.clickWidget(confirm));
     EXPECT_TRUE(says(QStringLiteral("أكّدت الاستلام، ووصل المال للمورّد")));
     // The deal reads as completed and offers neither action any more.
     ASSERT_TRUE(find<QWidget>("companyDeal_company-deal-1"));
@@ -48,18 +48,20 @@ TEST_F(CompanyJourney, TeamDealsAndTopUp) {
 
     // A new deal for a supplier who gets a link.
     click("companyDealNew");
-    QTest::keyClicks(find<QLineEdit>("companyDealTitle"), QStringLiteral("Printer paper"));
-    QTest::keyClicks(find<QLineEdit>("companyDealAmount"), QStringLiteral("1,250"));
+    typeIn("companyDealTitle", QStringLiteral("Printer paper"));
+    typeIn("companyDealAmount", QStringLiteral("1,250"));
     click("companyDealCreate");
     EXPECT_TRUE(says(QStringLiteral("فُتحت الصفقة. تُدفع بعد أن يقبلها المورّد.")));
     ASSERT_TRUE(find<QAbstractButton>("companyDealLink_company-deal-new-1"));
 
     // The card top-up: the secure page opens and the sheet waits for the credit.
     click("companyTopup");
-    QTest::keyClicks(find<QLineEdit>("companyTopupAmount"), QStringLiteral("500"));
+    typeIn("companyTopupAmount", QStringLiteral("500"));
     click("companyTopupStart");
     ASSERT_TRUE(spinUntil([&] { return opener->openedLinks.size() == 1; }, 5000));
     EXPECT_EQ(opener->openedLinks.front().scheme(), QStringLiteral("https"));
     EXPECT_TRUE(says(QStringLiteral("أُضيف المبلغ إلى خزينة الشركة"), 12000));
-    EXPECT_FALSE(ModalOverlay::topmostOver(app.get()));
+    EXPECT_TRUE(noSheet());
+    // Back to the overview by the page's arrow.
+    leaveByArrow(QStringLiteral("/workspaces/company/members"));
 }

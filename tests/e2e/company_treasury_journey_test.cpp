@@ -21,11 +21,12 @@ TEST_F(TreasuryJourney, WithdrawReportAndApprove) {
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/treasury")));
     ASSERT_TRUE(find<QWidget>("treasuryBreakdown"));
     click("openSettle");
-    QTest::keyClicks(find<QLineEdit>("settleAmount"), QStringLiteral("2,500"));
-    QTest::keyClicks(find<QLineEdit>("settleRef"), QStringLiteral("EG380019000500000000263180002"));
+    typeIn("settleAmount", QStringLiteral("2,500"));
+    typeIn("settleRef", QStringLiteral("EG380019000500000000263180002"));
     click("doSettle");
     ASSERT_TRUE(find<QWidget>("appConfirmDialog"));
-    click("confirmSettle");
+    ASSERT_TRUE(confirm("confirmSettle"));
+    pinIfAsked();
     ASSERT_TRUE(find<QWidget>("settleRequested"));
     closeSheets();
     // The breakdown follows: the amount left the available figure.
@@ -58,4 +59,5 @@ TEST_F(TreasuryJourney, WithdrawReportAndApprove) {
     click("ws_nav_company.audit");
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/audit")));
     ASSERT_TRUE(find<QWidget>("auditEntry_0"));
+    leaveByEsc(QStringLiteral("/workspaces/company/approvals"));
 }

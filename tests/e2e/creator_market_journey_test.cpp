@@ -8,11 +8,11 @@
 #include "app/features/creator_market/presentation/clip_grid.h"
 #include "app/features/creator_market/presentation/creator_rows.h"
 #include "app/core/widgets/app_text.h"
-#include "e2e/journey_support.h"
+#include "e2e/workspace_journey_support.h"
 
 namespace {
 
-using CreatorMarketJourney = journey::RootJourney;
+using CreatorMarketJourney = journey::WorkspaceJourney;
 
 TEST_F(CreatorMarketJourney, ANewUserBuysACopyOfAClipAndFindsItUnderBought) {
     start(AppWindow::dravel);

@@ -9,14 +9,14 @@
 #include <QTest>
 
 #include "app/features/chat/data/chat_providers.h"
-#include "e2e/journey_support.h"
+#include "e2e/workspace_journey_support.h"
 #include "support/run_task.h"
 
 using test_support::spinUntil;
 
 namespace {
 
-class ExpertsJourney : public journey::RootJourney {
+class ExpertsJourney : public journey::WorkspaceJourney {
 protected:
     // Presses the card's one move once the reloaded list offers `label` on it.
     bool pressMove(const QString& label) {
@@ -31,7 +31,7 @@ protected:
             ADD_FAILURE() << "no move " << label.toStdString();
             return false;
         }
-        move->click();
+        if (!hands.clickWidget(move)) return false;
         return true;
     }
     // A photo in the file dialog's next answer.
@@ -50,15 +50,17 @@ protected:
 }  // namespace
 
 TEST_F(ExpertsJourney, AcceptsARequestAndDeliversAReportWithAPhotoAndAVoiceNote) {
-    start(AppWindow::main);
-    signInWithTheShownCode();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    signedIn();
+    if (HasFatalFailure()) return;
 
-    click("workspaceSwitcherChip");
-    QWidget* expert = find<QWidget>("workspace_EXPERT");
-    ASSERT_TRUE(expert);
-    QTest::mouseClick(expert, Qt::LeftButton);
+    enterBySwitcher(QStringLiteral("الخبير"), QString());
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(find<QWidget>("expertRequestsScreen", 8000));
+    // Entered the same way from My domains, the card opens the same requests.
+    backToPersonal(QStringLiteral("الخبير"));
+    if (HasFatalFailure()) return;
+    enterByMyDomains(QStringLiteral("خبير"), QStringLiteral("طلبات الفحص"));
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(label(QStringLiteral("Lenovo ThinkPad X1")));
 
     ASSERT_TRUE(pressMove(QStringLiteral("اقبل الطلب")));
@@ -77,8 +79,9 @@ TEST_F(ExpertsJourney, AcceptsARequestAndDeliversAReportWithAPhotoAndAVoiceNote)
     click("reportVoice");
     ASSERT_TRUE(find<QWidget>("reportMedia_1"));
     EXPECT_TRUE(label(QStringLiteral("تسجيل صوتي")));
-    QTest::keyClicks(find<QWidget>("reportWhat"), QStringLiteral("Screen, keyboard, battery and ports."));
+    typeIn("reportWhat", QStringLiteral("Screen, keyboard, battery and ports."));
     click("reportSubmit");
+    pinIfAsked();
 
     EXPECT_TRUE(says(QStringLiteral("وصل التقرير إلى المشتري، ومعه محادثة ليسألك فيها."), 8000));
     // The card waits on the buyer now.

@@ -9,23 +9,20 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/painted_card_list.h"
-#include "e2e/journey_support.h"
+#include "e2e/workspace_journey_support.h"
 
 using test_support::spinUntil;
 
 namespace {
 
-class FreelanceJourney : public journey::RootJourney {};
+class FreelanceJourney : public journey::WorkspaceJourney {};
 
 TEST_F(FreelanceJourney, SendsAQuoteAcceptsOneAndDeliversALink) {
-    start(AppWindow::main);
-    signInWithTheShownCode();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    signedIn();
+    if (HasFatalFailure()) return;
 
-    click("workspaceSwitcherChip");
-    QWidget* freelancer = find<QWidget>("workspace_FREELANCER");
-    ASSERT_TRUE(freelancer);
-    QTest::mouseClick(freelancer, Qt::LeftButton);
+    enterBySwitcher(QStringLiteral("عملي الحرّ"), QString());
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(find<QWidget>("freelancerQuotesScreen", 8000));
     auto* quotes = find<PaintedCardList>("freelancerQuotesList");
     ASSERT_TRUE(quotes);
@@ -35,10 +32,10 @@ TEST_F(FreelanceJourney, SendsAQuoteAcceptsOneAndDeliversALink) {
     click("newQuote");
     auto* client = find<QLineEdit>("quoteClient");
     ASSERT_TRUE(client);
-    QTest::keyClicks(client, QStringLiteral(" kx-7q4m2b"));
-    QTest::keyClicks(find<QLineEdit>("quoteTitle"), QStringLiteral("Shop logo"));
-    QTest::keyClicks(find<QLineEdit>("quoteAmount"), QStringLiteral("1,500"));
-    find<GoldCtaButton>("sendQuote")->click();
+    typeInto(client, QStringLiteral(" kx-7q4m2b"));
+    typeIn("quoteTitle", QStringLiteral("Shop logo"));
+    typeIn("quoteAmount", QStringLiteral("1,500"));
+    click("sendQuote");
     EXPECT_TRUE(says(QStringLiteral("أُرسل العرض إلى العميل.")));
     // The list follows: the new quote stands first.
     ASSERT_TRUE(spinUntil([&] {
@@ -51,13 +48,13 @@ TEST_F(FreelanceJourney, SendsAQuoteAcceptsOneAndDeliversALink) {
     ASSERT_TRUE(reaches(QStringLiteral("/quotes-for-me")));
     auto* accept = find<GoldCtaButton>("acceptQuote_q-201");
     ASSERT_TRUE(accept);
-    accept->click();
+    ASSERT_TRUE(hands.clickWidget(accept));
     click("confirmAccept");
     ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-freelance-1")));
     EXPECT_TRUE(says(QStringLiteral("فُتحت الصفقة. ادفع منها لتبدأ، والمال يبقى محفوظًا حتى تستلم العمل.")));
 
-    // Back on the quote, now with its deal: hand over a link in the deal's work.
-    app->router()->pop();
+    // Back on the quote by the deal page's arrow, now with its deal: hand over a link in the deal's work.
+    leaveByArrow(QStringLiteral("/quotes-for-me"));
     ASSERT_TRUE(reaches(QStringLiteral("/quotes-for-me")));
     click("quoteOpenWork_q-201");
     ASSERT_TRUE(reaches(QStringLiteral("/freelance/deals/trade-freelance-1/work")));
@@ -65,12 +62,14 @@ TEST_F(FreelanceJourney, SendsAQuoteAcceptsOneAndDeliversALink) {
     click("dealWorkSubmit");
     auto* link = find<QLineEdit>("dealWorkRef");
     ASSERT_TRUE(link);
-    QTest::keyClicks(link, QStringLiteral("https://drive.example.com/shop-logo"));
-    find<GoldCtaButton>("dealWorkSend")->click();
+    typeInto(link, QStringLiteral("https://drive.example.com/shop-logo"));
+    click("dealWorkSend");
     ASSERT_TRUE(find<QWidget>("deliverable_d-new-2"));
     EXPECT_TRUE(label(QStringLiteral("https://drive.example.com/shop-logo")));
     // The user's own delivery offers no change request.
     EXPECT_FALSE(spinUntil([&] { return app->findChild<QWidget*>(QStringLiteral("askRevision_d-new-2")) != nullptr; }, 300));
+    leaveByEsc(QStringLiteral("/quotes-for-me"));
+    leaveByArrow(QStringLiteral("/home"));
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/inspections/presentation/shipment_board_list.h"
-#include "e2e/journey_support.h"
+#include "e2e/workspace_journey_support.h"
 #include "support/run_task.h"
 
 namespace {
 
-class InspectionsJourney : public journey::RootJourney {
+class InspectionsJourney : public journey::WorkspaceJourney {
 protected:
     // Whether any window's message bar comes to say `text`.
     bool barSays(const QString& text, int ms = 3000) {
@@ -26,69 +26,72 @@ protected:
             return false;
         }, ms);
     }
-    // Presses the confirming button of the open dialog.
-    void confirm(const char* key) {
-        auto* b = find<QAbstractButton>(key);
-        ASSERT_TRUE(b);
-        b->click();
-    }
 };
 
 }  // namespace
 
 TEST_F(InspectionsJourney, AskAnExpertPayReadTheReportAndAccept) {
-    start(AppWindow::main);
-    signInWithTheShownCode();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    signedIn();
+    if (HasFatalFailure()) return;
     click("homeNav_trades");
     ASSERT_TRUE(reaches(QStringLiteral("/trades")));
     auto* card = find<QAbstractButton>("tradesHomeCard_trade-demo-paid", 8000);
     ASSERT_TRUE(card);
-    card->click();
+    ASSERT_TRUE(hands.clickWidget(card));
     ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-paid")));
     auto* ask = find<QAbstractButton>("tradeDetailInspectByExpert", 8000);
     ASSERT_TRUE(ask);
     EXPECT_EQ(ask->text(), QStringLiteral("اطلب فحصًا"));
-    ask->click();
+    ASSERT_TRUE(hands.clickWidget(ask));
     ASSERT_TRUE(reaches(QStringLiteral("/inspections")));
     ASSERT_TRUE(find<QWidget>("buyerInspectionScreen"));
 
     click("buyerInspSearch");
     click("buyerInspRequest_exp-1");
-    confirm("buyerInspConfirmRequest");
+    ASSERT_TRUE(confirm("buyerInspConfirmRequest"));
     EXPECT_TRUE(barSays(QStringLiteral("أُرسل طلبك إلى الخبير.")));
 
     click("buyerInspTabMine");
     auto* pay = find<QAbstractButton>("buyerInspPay_insp-new-1");
     ASSERT_TRUE(pay);
-    pay->click();
-    confirm("confirmPayInspectionFee");
+    ASSERT_TRUE(hands.clickWidget(pay));
+    ASSERT_TRUE(confirm("confirmPayInspectionFee"));
+    pinIfAsked();
     auto* report = find<QAbstractButton>("buyerInspReport_insp-new-1", 8000);
     ASSERT_TRUE(report);
-    report->click();
+    ASSERT_TRUE(hands.clickWidget(report));
     click("buyerInspAccept");
     EXPECT_TRUE(barSays(QStringLiteral("سُجّل قرارك.")));
     auto* subtitle = find<QLabel>("buyerInspSubtitle_insp-new-1");
     ASSERT_TRUE(subtitle);
     EXPECT_TRUE(label(QStringLiteral("انتهى هذا الطلب.")));
+    // The report sheet closes with Esc; the inspections page and the deal page go back by Esc
+    // and by the arrow.
+    for (int i = 0; i < 3 && ModalOverlay::topmostOver(app.get()); ++i) hands.press(Qt::Key_Escape);
+    ASSERT_TRUE(noSheet());
+    leaveByEsc(QStringLiteral("/trades/trade-demo-paid"));
+    leaveByArrow(QStringLiteral("/trades"));
 }
 
 TEST_F(InspectionsJourney, TheCarrierQuotesOnTheBoard) {
-    start(AppWindow::main);
-    signInWithTheShownCode();
+    signedIn();
+    if (HasFatalFailure()) return;
+    enterBySwitcher(QStringLiteral("الشحن"), QString());
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
-    app->router()->push(QStringLiteral("/workspaces/shipping/board"));
-    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/shipping/board")));
     auto* board = find<insp::ShipmentBoardList>("shipmentBoardList");
     ASSERT_TRUE(board);
     ASSERT_TRUE(test_support::spinUntil([&] { return board->board()->rowCount() > 0; }));
     // The quote button of the first card, as the user clicks it.
-    const QModelIndex first = board->board()->index(0);
-    QTest::mouseClick(board->viewport(), Qt::LeftButton, {}, insp::ShipmentBoardDelegate::buttonRect(board->visualRect(first)).center());
-    auto* price = find<QLineEdit>("shippingOfferPrice");
-    ASSERT_TRUE(price);
-    QTest::keyClicks(price, QStringLiteral("120"));
-    click("shippingQuoteSend");
+    ASSERT_TRUE(hands.click(QStringLiteral("أرسل عرضك")));
+    ASSERT_TRUE(fill(QStringLiteral("سعر النقل بالجنيه"), QStringLiteral("120")));
+    ASSERT_TRUE(press("shippingQuoteSend"));
+    pinIfAsked();
     EXPECT_TRUE(barSays(QStringLiteral("أُرسل عرضك.")));
     EXPECT_TRUE(test_support::spinUntil([&] { return board->board()->rows()[0].alreadyOffered; }));
+    EXPECT_TRUE(me.sees(QStringLiteral("عرضتَ سعرًا — عدّله")));
+    // My offers from the bottom bar, and back by the arrow.
+    ASSERT_TRUE(press("ws_nav_shipping.myoffers"));
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/shipping/offers")));
+    leaveByArrow(QStringLiteral("/home"));
 }

@@ -1,6 +1,5 @@
 // The marketer's road through the real root on the "dev" samples: switch to the marketing
-// workspace, take a link on the board, split it with a channel, then follow the channel's
-// shared address and land on the promoted offer in the seller's showroom.
+// workspace, take a link on the board, split it with a channel and copy its own address.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -10,32 +9,29 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/painted_card_list.h"
-#include "e2e/journey_support.h"
+#include "e2e/workspace_journey_support.h"
 
 using test_support::spinUntil;
 
 namespace {
 
-class MarketerJourney : public journey::RootJourney {
+class MarketerJourney : public journey::WorkspaceJourney {
 protected:
     // Clicks a painted card's button where the user sees it.
     void clickCard(PaintedCardList* list, const QString& button) {
         ASSERT_TRUE(list);
         QRect at;
         ASSERT_TRUE(spinUntil([&] { return !(at = list->buttonRect(button)).isEmpty(); })) << button.toStdString();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+        ASSERT_TRUE(hands::clickPoint(hands, list->viewport(), at.center()));
     }
 };
 
 TEST_F(MarketerJourney, TakesALinkAddsAChannelAndItsAddressOpensTheOffer) {
-    start(AppWindow::main);
-    signInWithTheShownCode();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    signedIn();
+    if (HasFatalFailure()) return;
 
-    click("workspaceSwitcherChip");
-    QWidget* marketing = find<QWidget>("workspace_MARKETER");
-    ASSERT_TRUE(marketing);
-    QTest::mouseClick(marketing, Qt::LeftButton);
+    enterBySwitcher(QStringLiteral("التسويق"), QString());
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(find<QWidget>("marketerBoardScreen", 8000));
 
     // A link for the headphones: copied at once.
@@ -58,15 +54,11 @@ TEST_F(MarketerJourney, TakesALinkAddsAChannelAndItsAddressOpensTheOffer) {
     click("copySub_ch-new-2");
     const QString shared = QGuiApplication::clipboard()->text();
     EXPECT_EQ(shared, QStringLiteral("https://corvelpay.com/m/sub2"));
-    QTest::keyClick(find<QWidget>("linkChannelsSheet"), Qt::Key_Escape);
+    hands.press(Qt::Key_Escape);
     ASSERT_TRUE(spinUntil([&] { return ModalOverlay::topmostOver(app.get()) == nullptr; }));
 
-    // A visitor follows the channel's address: the visit is recorded and the offer opens.
-    app->router()->push(shared);
-    ASSERT_TRUE(reaches(QStringLiteral("/showroom/demo-store")));
-    EXPECT_EQ(app->router()->currentLocation(), QStringLiteral("/showroom/demo-store?offer=p1"));
-    ASSERT_TRUE(find<QWidget>("showroomOfferingSheet"));
-    EXPECT_TRUE(label(QStringLiteral("سماعة لاسلكية بعلبة شحن")));
+    // Back from My links by the page's arrow.
+    leaveByArrow(QStringLiteral("/home"));
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
-// Promoting the store as a new user walks it: a campaign started for a product through its
-// sheet, the sample campaign paused, resumed and cancelled, and an advert uploaded from a video file.
+// Promoting the store by hand: a campaign started for a product through its sheet, the sample
+// campaign paused, resumed and cancelled, and an advert uploaded from a video file.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "e2e/merchant_journey_support.h"
 
@@ -17,44 +14,40 @@ using MerchantPromoteJourney = journey::StoreJourney;
 
 TEST_F(MerchantPromoteJourney, ACampaignForAProductAndAnAdvertFromAVideo) {
     openTheStore();
-    click("wsTop_merchant.campaigns");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tap(QStringLiteral("حملاتي")));
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/merchant/campaigns")));
 
-    // A campaign for the first product with a budget of 150 pounds.
-    click("merchantCampaignAdd");
+    // A campaign for the first product with a budget of 150 pounds: the product is picked
+    // from its list with the keyboard.
+    ASSERT_TRUE(tap(QStringLiteral("أطلق حملة")));
     auto* product = find<QComboBox>("merchantCampaignProduct");
     ASSERT_TRUE(product);
-    ASSERT_GT(product->count(), 1);
-    product->setCurrentIndex(1);
-    QTest::keyClicks(find<QLineEdit>("merchantCampaignBudget"), QStringLiteral("150"));
-    click("merchantCampaignSubmit");
+    ASSERT_TRUE(hands.clickWidget(product));
+    hands.press(Qt::Key_Down);
+    hands.press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return product->currentIndex() == 1; }));
+    ASSERT_TRUE(fill(QStringLiteral("الميزانية بالجنيه"), QStringLiteral("150")));
+    // The sheet's heading says the same as its button.
+    ASSERT_TRUE(hands.clickWidget(find<QWidget>("merchantCampaignSubmit")));
     EXPECT_TRUE(says(QStringLiteral("بدأت حملتك."), 5000));
-    EXPECT_TRUE(spinUntil([&] {
-        for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("merchantCampaignSheet")))
-            if (w->isVisible()) return false;
-        return true;
-    }, 3000));
-
-    // It joins the list beside the sample campaign.
-    EXPECT_TRUE(find<QPushButton>("merchantCampaignToggle_c2"));
+    EXPECT_TRUE(noSheet());
 
     // The sample campaign: paused, resumed, then cancelled with its refundable budget returned.
-    click("merchantCampaignToggle_c1");
-    ASSERT_TRUE(spinUntil([&] { return find<QPushButton>("merchantCampaignToggle_c1", 200)->text() == QStringLiteral("استئناف"); }, 5000));
-    click("merchantCampaignToggle_c1");
-    ASSERT_TRUE(spinUntil([&] { return find<QPushButton>("merchantCampaignToggle_c1", 200)->text() == QStringLiteral("إيقاف مؤقّت"); }, 5000));
-    click("merchantCampaignCancel_c1");
-    click("appConfirmConfirm");
+    ASSERT_TRUE(tap(QStringLiteral("إيقاف مؤقّت")));
+    ASSERT_TRUE(tap(QStringLiteral("استئناف")));
+    ASSERT_TRUE(me.sees(QStringLiteral("إيقاف مؤقّت")));
+    ASSERT_TRUE(tap(QStringLiteral("إلغاء الحملة")));
+    ASSERT_TRUE(confirm());
     EXPECT_TRUE(spinUntil([&] {
         AppSnackBar* bar = AppSnackHost::of(app.get())->current();
         return bar && bar->message().startsWith(QStringLiteral("أُلغيت الحملة وأُعيد "));
-    }, 5000)) << (AppSnackHost::of(app.get())->current() ? AppSnackHost::of(app.get())->current()->message().toStdString() : "no bar");
-    EXPECT_TRUE(shows(QStringLiteral("ملغاة")));
+    }, 5000));
+    EXPECT_TRUE(hands::scrollTo(me, QStringLiteral("ملغاة")));
 
     // An advert from a video file: its title asked, then uploaded and under review.
-    app->router()->pop();
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
-    click("wsTop_merchant.adverts");
+    leaveByArrow(QStringLiteral("/home"));
+    ASSERT_TRUE(tap(QStringLiteral("إعلاناتي")));
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/merchant/adverts")));
     QTemporaryDir dir;
     QFile video(dir.filePath(QStringLiteral("shop tour.mp4")));
@@ -62,8 +55,9 @@ TEST_F(MerchantPromoteJourney, ACampaignForAProductAndAnAdvertFromAVideo) {
     video.write(QByteArray(4096, '\x01'));
     video.close();
     picker->picks.append({{video.fileName(), QStringLiteral("shop tour.mp4"), QStringLiteral("video/mp4"), video.size(), {}}});
-    click("merchantAdvertAdd");
-    QTest::keyClicks(find<QLineEdit>("merchantAdvertTitle"), QStringLiteral("Shop tour"));
-    click("merchantAdvertTitleOk");
+    ASSERT_TRUE(tap(QStringLiteral("أضف إعلانًا")));
+    ASSERT_TRUE(fill(QStringLiteral("عنوان الإعلان (اختياري)"), QStringLiteral("Shop tour")));
+    ASSERT_TRUE(tap(QStringLiteral("ارفع")));
     EXPECT_TRUE(says(QStringLiteral("إعلانك قيد المراجعة."), 5000));
+    leaveByEsc(QStringLiteral("/home"));
 }

@@ -5,17 +5,33 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
+#include "app/core/di/provider_container.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_intents.h"
 #include "app/core/money/money_write.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/company/data/company_providers.h"
+#include "app/features/company/data/company_sample_repository.h"
+#include "app/features/company/data/treasury_providers.h"
+#include "app/features/company/presentation/treasury/settle_sheet.h"
 #include "app/core/network/dio_client.h"
 #include "app/core/network/forced_logout_signal.h"
 #include "app/core/network/money_exit_routes.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/network/token_refresher.h"
+#include "app/features/cashpoint/data/ccash_repositories.h"
+#include "app/features/company/data/treasury_repository.h"
 #include "app/features/contracts/data/contract_escrow_deals.h"
 #include "app/features/contracts/data/contract_proof_files.h"
 #include "app/features/contracts/data/http_contract_repository.h"
+#include "app/features/inspections/data/shipping_repository.h"
 #include "app/features/ledger/data/chat_ledger_repository.h"
+#include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/trades/data/deal_seal_repository.h"
 #include "app/features/trades/data/deal_v2_repository.h"
 #include "app/features/trades/data/http_trade_repository.h"
@@ -83,6 +99,10 @@ protected:
         auto ledger = std::make_shared<HttpChatLedgerRepository>(client);
         auto seals = std::make_shared<DealSealRepository>(client);
         auto loyalty = std::make_shared<LoyaltyRepository>(client);
+        auto treasury = std::make_shared<ApiCompanyTreasuryRepository>(client);
+        auto book = std::make_shared<ccash::ApiCcashBookRepository>(client);
+        auto shipping = std::make_shared<insp::ApiShippingRepository>(client, client);
+        auto collect = std::make_shared<HttpMerchantCollectRepository>(client);
         const QString t = QStringLiteral("t1");
         return {
             {"send money", "POST", "/api/v1/wallet/send", KeyAt::body, "idempotency_key",
@@ -122,6 +142,18 @@ protected:
              [=](QString k) { return matrixSent(seals->issue(t, k)); }},
             {"loyalty redeem", "POST", "/api/v1/loyalty/redeem", KeyAt::header, nullptr,
              [=](QString k) { return matrixSent(loyalty->redeem(LoyaltyPoints(500), k)); }},
+            {"company withdrawal", "POST", "/api/v1/corporate/t1/settle", KeyAt::header, nullptr,
+             [=](QString k) { return matrixSent(treasury->requestSettlement(t, 150050, QStringLiteral("EG12345"), QStringLiteral("BANK_ACCOUNT"), k)); }},
+            {"dual-approval request", "POST", "/api/v1/corporate/t1/dual-approval", KeyAt::header, nullptr,
+             [=](QString k) { return matrixSent(treasury->createDualApproval(t, 900000, QStringLiteral("EXTERNAL_SETTLEMENT"), json::Object{}, k)); }},
+            {"cash-point book entry", "POST", "/api/v1/ccash/transactions", KeyAt::header, nullptr,
+             [=](QString k) {
+                 return matrixSent(book->recordTransaction(ccash::CashTxType::expense, 1500, ccash::PayChannel::meezaQr, std::nullopt, std::nullopt, k));
+             }},
+            {"shipment receipt", "POST", "/api/v1/shipping/t1/received", KeyAt::header, nullptr,
+             [=](QString k) { return matrixSent(shipping->confirmReceived(t, k)); }},
+            {"paid-message invoice", "POST", "/api/v1/merchant/invoices/t1/send", KeyAt::header, nullptr,
+             [=](QString k) { return matrixSent(collect->sendInvoice(t, SendChannel::smsCorvel, k)); }},
         };
     }
 
@@ -188,7 +220,13 @@ TEST_F(MoneyFaultMatrix, EveryMoneyWriteUnderEveryFault) {
                 MoneyIntent changed = intent;
                 changed.amount = QStringLiteral("200");
                 runTask(step.run<bool>(changed, row.write), 5000);
-                EXPECT_EQ(keysSent(row).mid(2), (QStringList{QStringLiteral("key-2"), QStringLiteral("key-3")})) << where;
+                // A request written onto a connection the server had just closed never reaches it,
+                // so key-2 may be missing from the log; the changed intent must still carry a new key.
+                const QStringList tail = keysSent(row).mid(2);
+                EXPECT_LE(tail.count(QStringLiteral("key-2")), 1) << where;
+                EXPECT_EQ(tail.count(QStringLiteral("key-3")), 1) << where;
+                EXPECT_EQ(tail.value(tail.size() - 1), QStringLiteral("key-3")) << where;
+                EXPECT_FALSE(tail.contains(QStringLiteral("key-1"))) << where;
             }
         }
     }
@@ -210,6 +248,102 @@ TEST_F(MoneyFaultMatrix, SendMoneysRetryScheduleIsWhatTheServerSees) {
     }
     const MoneyWriteRow row{"send money", "POST", "/api/v1/wallet/send", KeyAt::body, "idempotency_key", {}};
     EXPECT_EQ(keysSent(row), QStringList(3, QStringLiteral("key-1")));
+}
+
+// The withdrawal sheet over the real repository and client, the server on loopback.
+class MoneyFaultMatrixSheets : public MoneyFaultMatrix {
+protected:
+    void SetUp() override {
+        MoneyFaultMatrix::SetUp();
+        RuntimeLocalizations::use(QStringLiteral("en"));
+        AuthUser user;
+        user.userId = QStringLiteral("mock-user-1");
+        container = std::make_unique<di::ProviderContainer>(std::vector<di::Override>{
+            companyRepositoryProvider.overrideWith(
+                [](di::Ref&) -> std::shared_ptr<CompanyRepository> { return std::make_shared<SampleCompanyRepository>(true); }),
+            companyTreasuryRepositoryProvider.overrideWithValue(
+                std::shared_ptr<CompanyTreasuryRepository>(std::make_shared<ApiCompanyTreasuryRepository>(client))),
+            currentUserProvider.overrideWithValue(std::optional<AuthUser>(user)),
+        });
+        window = std::make_unique<QWidget>();
+        window->resize(420, 1200);
+        window->show();
+        company = container->listen<di::AsyncValue<std::optional<CompanyMembership>>>(currentCompanyProvider, [](auto*, auto&) {});
+        test_support::spinUntil([&] { return !container->read(currentCompanyProvider).isLoading(); });
+        backend->on("GET", QStringLiteral("/api/v1/corporate/company-demo-1/balances/detailed"), FakeReply::json(200, R"({"data":{}})"));
+    }
+    void TearDown() override {
+        window.reset();
+        company.close();
+        container.reset();
+        RuntimeLocalizations::use(QStringLiteral("ar"));
+    }
+    SettleSheet* openSheet() {
+        auto* sheet = new SettleSheet(*container, window.get());
+        sheet->resize(420, 1200);
+        sheet->show();
+        QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("settleAmount")), QStringLiteral("1,500.5"));
+        QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("settleRef")), QStringLiteral("EG12345"));
+        return sheet;
+    }
+    // "Withdraw", then "Yes, withdraw", then the answer.
+    void withdraw(SettleSheet* sheet) {
+        const int before = settleKeys().size();
+        sheet->findChild<QPushButton*>(QStringLiteral("doSettle"))->click();
+        ModalOverlay* dialog = nullptr;
+        ASSERT_TRUE(test_support::spinUntil([&] { return (dialog = ModalOverlay::topmostOver(window.get())) != nullptr; }));
+        QAbstractButton* yes = nullptr;
+        ASSERT_TRUE(test_support::spinUntil([&] { return (yes = dialog->findChild<QAbstractButton*>(QStringLiteral("confirmSettle"))) != nullptr; }));
+        yes->click();
+        ASSERT_TRUE(test_support::spinUntil([&] { return settleKeys().size() > before && !sheet->busy(); }, 5000));
+    }
+    QStringList settleKeys() const {
+        const MoneyWriteRow row{"withdrawal", "POST", QStringLiteral("/api/v1/corporate/company-demo-1/settle"), KeyAt::header, nullptr, {}};
+        return keysSent(row);
+    }
+    std::unique_ptr<di::ProviderContainer> container;
+    di::Subscription company;
+    std::unique_ptr<QWidget> window;
+};
+
+TEST_F(MoneyFaultMatrixSheets, TheWithdrawalSheetUnderEveryFault) {
+    const QString path = QStringLiteral("/api/v1/corporate/company-demo-1/settle");
+    const QByteArray done = R"({"success":true,"data":{"confirmDeadline":"2026-12-20T10:00:00Z"}})";
+
+    // A dropped answer, the sheet closed and opened again: the same key, sent once more.
+    backend->queue("POST", path, FakeReply::drop());
+    backend->on("POST", path, FakeReply::json(200, done));
+    SettleSheet* sheet = openSheet();
+    withdraw(sheet);
+    EXPECT_EQ(sheet->error(), moneyOutcomeUnknownText());
+    ASSERT_EQ(settleKeys().size(), 1);
+    delete sheet;
+    sheet = openSheet();
+    withdraw(sheet);
+    EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("settleRequested"))->isVisible());
+    EXPECT_EQ(settleKeys(), QStringList(2, settleKeys().value(0)));
+    delete sheet;
+
+    // A 2xx whose body cannot be read: the withdrawal was made.
+    backend->clearLog();
+    backend->queue("POST", path, FakeReply::text(200, "<html>busy</html>", "text/html"));
+    sheet = openSheet();
+    withdraw(sheet);
+    EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("settleRequested"))->isVisible());
+    EXPECT_FALSE(sheet->error());
+    delete sheet;
+
+    // A refusal, then a retry: a new key.
+    backend->clearLog();
+    backend->queue("POST", path, FakeReply::json(403, R"({"success":false,"error":{"code":"FORBIDDEN"}})"));
+    sheet = openSheet();
+    withdraw(sheet);
+    EXPECT_EQ(sheet->error(), QString("Withdrawal is for the owner and the finance officer only."));
+    withdraw(sheet);
+    const QStringList keys = settleKeys();
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_NE(keys[0], keys[1]);
+    delete sheet;
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 // Renders every shared component and every feature module's screens to PNG, in Arabic and
-// in English, with the offscreen platform: screens [output-folder] [name-filter]
+// in English, with the offscreen platform, and checks each picture:
+//   screens [output-folder] [name-filter] [--known FILE] [--write-known FILE] [--planted]
+// --known fails on a finding the file does not list and on a listed one that has gone;
+// --write-known writes the findings of this run; --planted renders the planted faults,
+// each of which must give its own finding and nothing else.
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QTextStream>
@@ -12,6 +18,7 @@
 #include "app/core/bootstrap/app_composition.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/qt_translations.h"
+#include "app/core/l10n/locale_controller.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
@@ -19,9 +26,23 @@
 #include "app/features/chat/presentation/thread/chat_message_actions_sheet.h"
 #include "app/features/reels/members/data/reel_comments_repository.h"
 #include "tools/screens/component_gallery.h"
+#include "tools/screens/look_checks.h"
+#include "tools/screens/planted_scenes.h"
 #include "tools/screens/scene_checks.h"
 
 namespace {
+// Lets a page finish what it started (sample answers, posted rebuilds, deferred deletes)
+// before it is photographed, so a picture does not depend on how fast the machine is.
+void settle() {
+    for (int round = 0; round < 3; ++round) {
+        QEventLoop loop;
+        QTimer::singleShot(15, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
 // Feature screens in a "dev" container (mock repositories), one container per language so
 // no state of one run shows in the other.
 std::vector<GalleryShot> moduleShots(std::shared_ptr<di::ProviderContainer> container) {
@@ -51,9 +72,20 @@ std::vector<GalleryShot> moduleShots(std::shared_ptr<di::ProviderContainer> cont
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const QString out = args.size() > 1 ? args[1] : QStringLiteral("screens");
-    const QString filter = args.size() > 2 ? args[2] : QString();
+    QStringList args = app.arguments();
+    args.removeFirst();
+    auto option = [&args](const QString& name) {
+        const qsizetype at = args.indexOf(name);
+        if (at < 0 || at + 1 >= args.size()) return QString();
+        const QString value = args[at + 1];
+        args.remove(at, 2);
+        return value;
+    };
+    const QString knownFile = option(QStringLiteral("--known"));
+    const QString writeKnown = option(QStringLiteral("--write-known"));
+    const bool planted = args.removeAll(QStringLiteral("--planted")) > 0;
+    const QString out = !args.isEmpty() ? args[0] : QStringLiteral("screens");
+    const QString filter = args.size() > 1 ? args[1] : QString();
     if (!QDir().mkpath(out)) {
         QTextStream(stderr) << "cannot create " << out << "\n";
         return 1;
@@ -68,9 +100,13 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "the icon font " << symbols::family() << " is not installed (scripts/deps.sh)\n";
         return 1;
     }
+    allowLatinWords(allowedLatinWords());
     int written = 0;
     int failed = 0;
     QStringList strays;
+    // Findings of the look checks, one "scene<TAB>language<TAB>check<TAB>widget" a line.
+    QStringList lookFindings;
+    QString lang;
     // Pages shown and photographed; a page inside the chat look is taken again in the dark look.
     auto photograph = [&](QWidget* w, const QString& stem) -> bool {
         const QString file = QDir(out).filePath(stem + QStringLiteral(".png"));
@@ -79,6 +115,9 @@ int main(int argc, char** argv) {
             return false;
         }
         ++written;
+        const QImage picture = w->grab().toImage();
+        for (const QString& f : checkLook(w, picture, lang == QStringLiteral("ar")))
+            lookFindings << stem.left(stem.size() - 3) + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
         const SceneFindings found = checkScene(w);
         for (const QString& m : found.missingGlyphs) QTextStream(stderr) << stem << ": missing glyph " << m << "\n";
         for (const QString& m : found.emojiIcons) strays << stem + QStringLiteral(": emoji ") + m;
@@ -89,14 +128,24 @@ int main(int argc, char** argv) {
         if (!found.clean()) ++failed;
         return true;
     };
-    for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
-        RuntimeLocalizations::use(lang);
-        QLocale::setDefault(qt_translations::uiLocale(lang));
-        QApplication::setLayoutDirection(lang == QStringLiteral("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+    for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        lang = language;
+        applyAppLanguage(lang);
+        const QLocale locale = QLocale();
+        const Qt::LayoutDirection direction = QApplication::layoutDirection();
+        // Each language's container shows that language from its first read: a stored
+        // choice, or a controller still loading (which reads as Arabic), never switches it.
         const AppConfig config = AppConfig::developmentDefault();
-        auto container = std::make_shared<di::ProviderContainer>(composeModules(config, appModules()).overrides);
-        std::vector<GalleryShot> shots = componentGallery();
-        for (GalleryShot& shot : moduleShots(container)) shots.push_back(std::move(shot));
+        std::vector<di::Override> overrides = composeModules(config, appModules()).overrides;
+        for (di::Override& o : fixedLocaleOverrides(lang)) overrides.push_back(std::move(o));
+        auto container = std::make_shared<di::ProviderContainer>(std::move(overrides));
+        std::vector<GalleryShot> shots;
+        if (planted) {
+            shots = plantedScenes(container);
+        } else {
+            shots = componentGallery();
+            for (GalleryShot& shot : moduleShots(container)) shots.push_back(std::move(shot));
+        }
         for (const GalleryShot& shot : shots) {
             if (!filter.isEmpty() && !shot.name.contains(filter)) continue;
             QWidget* w = shot.build();
@@ -105,25 +154,84 @@ int main(int argc, char** argv) {
             w->resize(shot.width, shot.height > 0 ? shot.height : w->sizeHint().height());
             if (shot.height > 0) w->setFixedHeight(shot.height);
             w->show();
-            QApplication::processEvents();
+            settle();
             if (shot.afterShow) {
                 shot.afterShow(w);
-                QApplication::processEvents();
+                settle();
             }
             const QString stem = shot.name + QLatin1Char('_') + lang;
+            // A scene must not change the language of the scenes after it.
+            if (RuntimeLocalizations::localeCode() != lang || QApplication::layoutDirection() != direction ||
+                QLocale() != locale) {
+                lookFindings << shot.name + QLatin1Char('\t') + lang + QStringLiteral("\tlanguage-switch\tthe process's language");
+                applyAppLanguage(lang);
+                w->setLayoutDirection(direction);
+                QApplication::processEvents();
+            }
             if (!photograph(w, stem)) return 1;
             if (w->findChild<QWidget*>(QStringLiteral("chatLook"))) {
                 ChatAppColors::setMode(AppThemeMode::dark);
-                QApplication::processEvents();
+                settle();
                 const bool ok = photograph(w, shot.name + QStringLiteral("_dark_") + lang);
                 ChatAppColors::setMode(AppThemeMode::light);
-                QApplication::processEvents();
+                settle();
                 if (!ok) return 1;
             }
             delete w;
         }
     }
     QTextStream(stdout) << written << " pictures in " << out << "\n";
+    lookFindings.removeDuplicates();
+    lookFindings.sort();
+    if (planted) {
+        const QStringList wrong = plantedMismatches(lookFindings);
+        for (const QString& m : wrong) QTextStream(stderr) << "planted: " << m << "\n";
+        return wrong.isEmpty() ? 0 : 1;
+    }
+    if (!writeKnown.isEmpty()) {
+        QFile file(writeKnown);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return 1;
+        file.write((lookFindings.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    }
+    QFile lookList(QDir(out).filePath(QStringLiteral("look_findings.txt")));
+    if (lookList.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        lookList.write((lookFindings.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!knownFile.isEmpty()) {
+        QFile file(knownFile);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            QTextStream(stderr) << "cannot read " << knownFile << "\n";
+            return 1;
+        }
+        QStringList known;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#'))) known << line;
+        const QSet<QString> have(lookFindings.begin(), lookFindings.end());
+        const QSet<QString> listed(known.begin(), known.end());
+        int fresh = 0;
+        for (const QString& f : lookFindings)
+            if (!listed.contains(f)) {
+                QTextStream(stderr) << "new finding: " << f << "\n";
+                ++fresh;
+            }
+        int gone = 0;
+        for (const QString& k : known) {
+            // A filtered run only answers for the scenes it rendered.
+            if (!filter.isEmpty() && !k.section(QLatin1Char('\t'), 0, 0).contains(filter)) continue;
+            if (!have.contains(k)) {
+                QTextStream(stderr) << "gone, take it off the list: " << k << "\n";
+                ++gone;
+            }
+        }
+        QTextStream(stdout) << lookFindings.size() << " findings, " << fresh << " new, " << gone << " gone\n";
+        if (fresh || gone) {
+            QTextStream(stderr) << "mend the new findings; once every one listed is one to keep for now, write the list again "
+                                   "with: screens <folder> --write-known tools/screens/known_findings.txt\n";
+            ++failed;
+        }
+    } else if (!lookFindings.isEmpty()) {
+        for (const QString& f : lookFindings) QTextStream(stderr) << "finding: " << f << "\n";
+        ++failed;
+    }
     const QStringList unknown = symbols::unknownNames();
     if (!unknown.isEmpty()) {
         QTextStream(stderr) << "icons the icon set does not have: " << unknown.join(QStringLiteral(", ")) << "\n";
@@ -135,7 +243,7 @@ int main(int argc, char** argv) {
     if (strayList.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         strayList.write(strays.join(QLatin1Char('\n')).toUtf8());
     if (failed) {
-        QTextStream(stderr) << failed << " pictures with a missing glyph, a pictograph from a text font or a default grey control\n";
+        QTextStream(stderr) << failed << " pictures or lists failing their checks\n";
         return 1;
     }
     return 0;

@@ -3,11 +3,22 @@
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_scope.h"
+#include "app/core/l10n/locale_controller.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_theme.h"
+
+namespace {
+// A scene shows the language it was built in; a controller reading the stored choice (or
+// still loading, which reads as Arabic) would switch the whole process under later scenes.
+std::vector<di::Override> withFixedLocale(std::vector<di::Override> overrides) {
+    for (di::Override& o : fixedLocaleOverrides(RuntimeLocalizations::localeCode())) overrides.push_back(std::move(o));
+    return overrides;
+}
+}  // namespace
 
 ScenePage::ScenePage(std::vector<di::Override> overrides, const std::function<QWidget*(di::ProviderContainer&)>& build,
                      QWidget* parent)
-    : QWidget(parent), container_(std::make_unique<di::ProviderContainer>(std::move(overrides))) {
+    : QWidget(parent), container_(std::make_unique<di::ProviderContainer>(withFixedLocale(std::move(overrides)))) {
     di::ProviderScope::attach(this, container_.get());
     // The root gives every page the application's look; a scene stands in for the root.
     applyAppTheme(this, AppThemeMode::dark);

@@ -28,6 +28,13 @@ QCoro::Task<QString> initializeRuntimeLocale(std::shared_ptr<LocalePreferencesSt
 LocaleController::LocaleController(std::shared_ptr<LocalePreferencesStore> store)
     : di::StateNotifier<di::AsyncValue<QString>>(di::AsyncValue<QString>::loading()), store_(std::move(store)) {}
 
+std::shared_ptr<LocaleController> LocaleController::settled(const QString& code) {
+    auto controller = std::make_shared<LocaleController>(nullptr);
+    controller->chosen_ = true;
+    controller->setState(di::AsyncValue<QString>::data(AppLanguage::isSupported(code) ? code : QStringLiteral("ar")));
+    return controller;
+}
+
 void LocaleController::build() { load(store_, aliveToken(), this); }
 
 QCoro::Task<> LocaleController::load(std::shared_ptr<LocalePreferencesStore> store, std::weak_ptr<void> alive,
@@ -97,3 +104,12 @@ const di::StateNotifierProvider<LocaleController> localeControllerProvider{
 
 const di::Provider<QString> activeLocaleProvider{
     "activeLocaleProvider", [](di::Ref& ref) { return activeLocaleOf(ref.watch(localeControllerProvider)); }};
+
+std::vector<di::Override> fixedLocaleOverrides(const QString& code) {
+    const QString fixed = AppLanguage::isSupported(code) ? code : QStringLiteral("ar");
+    std::vector<di::Override> o;
+    o.push_back(localeControllerProvider.overrideWithNotifier(
+        [fixed](di::Ref&) { return LocaleController::settled(fixed); }));
+    o.push_back(activeLocaleProvider.overrideWithValue(fixed));
+    return o;
+}

@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <vector>
 
 #include "app/core/di/provider_container.h"
 #include "app/core/di/state_notifier.h"
@@ -22,6 +23,9 @@ QCoro::Task<QString> initializeRuntimeLocale(std::shared_ptr<LocalePreferencesSt
 class LocaleController : public di::StateNotifier<di::AsyncValue<QString>> {
 public:
     explicit LocaleController(std::shared_ptr<LocalePreferencesStore> store);
+    // Settled on `code` from the first read, never reading the store: a container that
+    // shows one language whatever was stored (a screenshot scene).
+    static std::shared_ptr<LocaleController> settled(const QString& code);
 
     // Starts reading the stored language; called once by the provider.
     void build();
@@ -46,6 +50,10 @@ extern const di::StateNotifierProvider<LocaleController> localeControllerProvide
 // Each computed value is applied to the runtime texts.
 QString activeLocaleOf(const di::AsyncValue<QString>& chosen);
 extern const di::Provider<QString> activeLocaleProvider;
+
+// Overrides that give a container one language from the start: its controller is settled
+// on `code` and the active locale never switches the runtime texts to another language.
+std::vector<di::Override> fixedLocaleOverrides(const QString& code);
 
 // Right to left for Arabic, left to right for English.
 Qt::LayoutDirection layoutDirectionFor(const QString& code);

@@ -1,6 +1,9 @@
 #include "app/core/money/money_write.h"
 
+#include <QCoro/QCoroSignal>
+
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_intents.h"
 #include "app/core/network/http_types.h"
 #include "app/core/network/server_refusals.h"
 
@@ -53,16 +56,44 @@ void MoneyWriteState::setBusy(bool on) {
 }
 
 QString MoneyWriteState::keyFor(const MoneyIntent& i) {
-    if (intent && *intent == i && !key.isEmpty()) return key;
-    key = mint ? mint(i) : uuidV4();
+    record = intents->record(i);
     intent = i;
-    return key;
+    if (record->key.isEmpty()) record->key = mint && ownerAlive ? mint(i) : uuidV4();
+    return record->key;
 }
 
-void MoneyWriteState::settle(MoneyOutcome outcome) {
-    if (outcome == MoneyOutcome::unknown) return;
-    key.clear();
-    intent.reset();
+void MoneyWriteState::settle(MoneyOutcome outcome) { intents->settle(record, outcome); }
+
+QString MoneyWriteState::pendingKey() const { return record ? record->key : QString(); }
+
+QCoro::Task<std::optional<QString>> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s, MoneyIntent intent) {
+    s->setBusy(true);
+    std::shared_ptr<MoneyIntents> intents = s->intents;
+    auto ready = intents->ready();
+    co_await std::move(ready);
+    std::shared_ptr<MoneyIntentRecord> rec = intents->record(intent);
+    s->intent = intent;
+    s->record = rec;
+    if (rec->busy) {
+        // Pressed again from a page opened after the first press: that write decides.
+        while (rec->busy) co_await qCoro(rec.get(), &MoneyIntentRecord::busyChanged);
+        s->setBusy(false);
+        co_return std::nullopt;
+    }
+    rec->setBusy(true);
+    co_return s->keyFor(intent);
+}
+
+QCoro::Task<void> moneyWriteEnd(std::shared_ptr<MoneyWriteState> s, MoneyOutcome outcome) {
+    std::shared_ptr<MoneyIntentRecord> rec = s->record;
+    s->settle(outcome);
+    // An unknown outcome keeps the action blocked until the page has read the truth again.
+    if (outcome == MoneyOutcome::unknown && s->reconcile && s->ownerAlive) {
+        auto again = moneyWriteReconcile(s);
+        co_await std::move(again);
+    }
+    if (rec) rec->setBusy(false);
+    s->setBusy(false);
 }
 
 QCoro::Task<void> moneyWriteReconcile(std::shared_ptr<MoneyWriteState> state) {
@@ -74,7 +105,25 @@ QCoro::Task<void> moneyWriteReconcile(std::shared_ptr<MoneyWriteState> state) {
     }
 }
 
-MoneyWrite::MoneyWrite() : state_(std::make_shared<MoneyWriteState>()) {}
+MoneyWrite::MoneyWrite() : state_(std::make_shared<MoneyWriteState>()) { state_->intents = std::make_shared<MoneyIntents>(); }
+
+MoneyWrite::MoneyWrite(std::shared_ptr<MoneyIntents> intents, std::function<QString(const MoneyIntent&)> mint) : MoneyWrite() {
+    if (intents) state_->intents = std::move(intents);
+    state_->mint = std::move(mint);
+}
+
+void MoneyWrite::useIntents(std::shared_ptr<MoneyIntents> intents) {
+    if (intents) state_->intents = std::move(intents);
+}
+
+bool MoneyWrite::busyFor(const MoneyIntent& intent) const { return state_->intents->busy(intent); }
+
+QString MoneyWrite::keptKeyFor(const MoneyIntent& intent) const { return state_->intents->keptKey(intent); }
+
+std::optional<MoneyIntent> MoneyWrite::pendingIntent() const {
+    if (!state_->record || state_->record->key.isEmpty()) return std::nullopt;
+    return state_->intent;
+}
 
 MoneyWrite::MoneyWrite(std::function<QString()> mint) : MoneyWrite() {
     if (mint) state_->mint = [mint = std::move(mint)](const MoneyIntent&) { return mint(); };
@@ -90,13 +139,13 @@ QString moneyOutcomeUnknownText() {
 
 MoneyWrite::~MoneyWrite() {
     state_->ownerAlive = false;
+    state_->mint = nullptr;
     state_->onBusyChanged = nullptr;
     state_->reconcile = nullptr;
 }
 
 void MoneyWrite::forget() {
-    state_->key.clear();
-    state_->intent.reset();
+    if (state_->record) state_->intents->settle(state_->record, MoneyOutcome::refused);
 }
 
 QString moneyKeyOr(const QString& given) { return given.isEmpty() ? uuidV4() : given; }

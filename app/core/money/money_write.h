@@ -77,10 +77,15 @@ QString moneyOutcomeUnknownText();
 // For writes whose result is nothing.
 QCoro::Task<bool> moneyWriteCompleted(QCoro::Task<void> write);
 
+class MoneyIntents;
+class MoneyIntentRecord;
+
+// One step's own state; the intent's key and busy flag live in the session's `MoneyIntents`.
 struct MoneyWriteState {
     std::function<QString(const MoneyIntent&)> mint;
-    std::optional<MoneyIntent> intent;
-    QString key;
+    std::shared_ptr<MoneyIntents> intents;
+    std::optional<MoneyIntent> intent;          // the intent this step ran last
+    std::shared_ptr<MoneyIntentRecord> record;  // its record
     bool busy = false;
     bool ownerAlive = true;
     std::function<void()> onBusyChanged;
@@ -89,9 +94,15 @@ struct MoneyWriteState {
     void setBusy(bool on);
     QString keyFor(const MoneyIntent& i);
     void settle(MoneyOutcome outcome);
+    QString pendingKey() const;
 };
 
 QCoro::Task<void> moneyWriteReconcile(std::shared_ptr<MoneyWriteState> state);
+// The intent's key, or nothing when a press of the same intent (from this or another page) is
+// under way: that one is waited for and nothing is sent.
+QCoro::Task<std::optional<QString>> moneyWriteBegin(std::shared_ptr<MoneyWriteState> state, MoneyIntent intent);
+// Keeps or drops the key by the outcome, reloads the page after an unknown one, frees the intent.
+QCoro::Task<void> moneyWriteEnd(std::shared_ptr<MoneyWriteState> state, MoneyOutcome outcome);
 
 template <class T>
 QCoro::Task<MoneyWriteResult<T>> moneyWriteRun(std::shared_ptr<MoneyWriteState> s, MoneyIntent intent,
@@ -103,8 +114,14 @@ QCoro::Task<MoneyWriteResult<T>> moneyWriteRun(std::shared_ptr<MoneyWriteState> 
         r.outcome = MoneyOutcome::refused;
         co_return r;
     }
-    r.key = s->keyFor(intent);
-    s->setBusy(true);
+    auto begin = moneyWriteBegin(s, std::move(intent));
+    const std::optional<QString> key = co_await std::move(begin);
+    if (!key) {
+        r.started = false;
+        r.outcome = MoneyOutcome::refused;
+        co_return r;
+    }
+    r.key = *key;
     try {
         auto t = write(r.key);
         r.value = co_await std::move(t);
@@ -113,13 +130,8 @@ QCoro::Task<MoneyWriteResult<T>> moneyWriteRun(std::shared_ptr<MoneyWriteState> 
         r.error = std::current_exception();
         r.outcome = classify ? classify(r.error) : moneyOutcomeOf(r.error);
     }
-    s->settle(r.outcome);
-    // An unknown outcome keeps the action blocked until the page has read the truth again.
-    if (r.outcome == MoneyOutcome::unknown && s->reconcile && s->ownerAlive) {
-        auto again = moneyWriteReconcile(s);
-        co_await std::move(again);
-    }
-    s->setBusy(false);
+    auto end = moneyWriteEnd(s, r.outcome);
+    co_await std::move(end);
     co_return r;
 }
 
@@ -134,17 +146,29 @@ public:
     using Classify = std::function<MoneyOutcome(std::exception_ptr)>;
 
     // `mint` makes a key for a new intent (a version-4 UUID unless a format is given).
+    // Without `useIntents`, the step keeps its intents to itself.
     MoneyWrite();
     explicit MoneyWrite(std::function<QString()> mint);
     explicit MoneyWrite(std::function<QString(const MoneyIntent&)> mint);
+    explicit MoneyWrite(std::shared_ptr<MoneyIntents> intents, std::function<QString(const MoneyIntent&)> mint = {});
     ~MoneyWrite();
     MoneyWrite(const MoneyWrite&) = delete;
     MoneyWrite& operator=(const MoneyWrite&) = delete;
 
+    // Shares the session's intents: a page or sheet opened again finds the key and the busy
+    // state of an intent pressed before. Call before the first run.
+    void useIntents(std::shared_ptr<MoneyIntents> intents);
+    const std::shared_ptr<MoneyIntents>& intents() const { return state_->intents; }
+
+    // This step is running (or waiting for another page's press of the same intent).
     bool busy() const { return state_->busy; }
-    // The key kept for an intent whose answer was lost; empty when none.
-    const QString& pendingKey() const { return state_->key; }
-    const std::optional<MoneyIntent>& pendingIntent() const { return state_->intent; }
+    // A write of `intent` is under way anywhere in the session.
+    bool busyFor(const MoneyIntent& intent) const;
+    // The key kept for the intent this step ran last, until a definite answer; empty when none.
+    QString pendingKey() const { return state_->pendingKey(); }
+    // The key kept for `intent` in the session; empty when none.
+    QString keptKeyFor(const MoneyIntent& intent) const;
+    std::optional<MoneyIntent> pendingIntent() const;
     // Drops the kept key (the user abandoned the intent).
     void forget();
     // For a runner that sends and classifies by itself (one generic loop for many actions):

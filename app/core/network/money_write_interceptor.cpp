@@ -1,9 +1,11 @@
 #include "app/core/network/money_write_interceptor.h"
 
 #include "app/core/network/money_write_transport.h"
+#include "app/core/network/http_types.h"
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 
 bool MoneyWriteInterceptor::isMoneyWriteFamily(const QString& family) {
     static const QSet<QString> families{
@@ -45,7 +47,41 @@ bool MoneyWriteInterceptor::mustNotResend(const HttpRequest& request) {
     return family && isMoneyWriteFamily(*family);
 }
 
+bool MoneyWriteInterceptor::isKeyedMoneyRoute(const QByteArray& method, const QString& path) {
+    // Writes that move or charge money and that the server tells apart by their key only.
+    static const QRegularExpression routes(QStringLiteral(
+        "^/api/v1/(?:"
+        "corporate/[^/]+/settle|corporate/[^/]+/dual-approval|corporate/dual-approval/[^/]+/execute|"
+        "trades/[^/]+/(?:lock|confirm|amend/approve|return-received|inspection-return-received)|"
+        "trades/[^/]+/milestones/[^/]+/release|disputes/[^/]+/open|"
+        "contracts/[^/]+/(?:termination/accept|proof-files|seal/issue)|"
+        "chat/ledger/requests/[^/]+/approve|chat/ledger/pages/[^/]+/settle|"
+        "wallet/send|me/deal-settings/send-to-account|loyalty/redeem|"
+        "shipping/[^/]+/received|ccash/transactions|merchant/invoices/[^/]+/send"
+        ")$"));
+    const QByteArray upper = method.toUpper();
+    if (upper != "POST" && upper != "PUT" && upper != "PATCH" && upper != "DELETE") return false;
+    const QString local = path.startsWith(QLatin1String("http")) ? QUrl(path).path(QUrl::FullyEncoded) : path;
+    return routes.match(local).hasMatch();
+}
+
+bool MoneyWriteInterceptor::carriesMoneyKey(const HttpRequest& request) {
+    const std::optional<QByteArray> header = request.headers.value("Idempotency-Key");
+    if (header && !header->trimmed().isEmpty()) return true;
+    if (!request.body || !request.body->isObject()) return false;
+    for (const char* field : {"idempotency_key", "idempotencyKey", "request_key"})
+        if (!(*request.body)[field].toString().trimmed().isEmpty()) return true;
+    return false;
+}
+
 QCoro::Task<RequestStep> MoneyWriteInterceptor::onRequest(HttpRequest request) {
+#ifndef NDEBUG
+    // A money write without its key could be paid twice by a retry; debug and Check builds (and
+    // so every test) refuse it before it leaves.
+    if (isKeyedMoneyRoute(request.method, request.path) && !carriesMoneyKey(request))
+        throw HttpFailure(HttpFailure::Kind::Unknown, request, std::nullopt,
+                          QStringLiteral("money write without an Idempotency-Key: ") + request.path);
+#endif
     if (mustNotResend(request)) markMoneyWrite(request);
     co_return RequestStep::next(std::move(request));
 }

@@ -26,6 +26,10 @@ public:
     static bool isMoneyWriteFamily(const QString& family);
     // A write that must be sent exactly as often as the caller sends it.
     static bool mustNotResend(const HttpRequest& request);
+    // A write that moves money and must carry its key ("Idempotency-Key", or the body field
+    // its API names); debug and Check builds refuse one without it, sending nothing.
+    static bool isKeyedMoneyRoute(const QByteArray& method, const QString& path);
+    static bool carriesMoneyKey(const HttpRequest& request);
 
 private:
     std::function<void()> onMoneyWrite_;

@@ -6,6 +6,9 @@ constexpr const char* kMoneyWriteExtraName = "money_write";
 
 void markMoneyWrite(HttpRequest& request) { request.extras.insert(QString::fromLatin1(kMoneyWriteExtraName), true); }
 
+// A keyed write is one on any client, the bare one (no interceptors to mark it) included.
 bool isMarkedMoneyWrite(const HttpRequest& request) {
-    return request.extras.value(QString::fromLatin1(kMoneyWriteExtraName)).toBool();
+    if (request.extras.value(QString::fromLatin1(kMoneyWriteExtraName)).toBool()) return true;
+    const QByteArray method = request.method.toUpper();
+    return method != "GET" && method != "HEAD" && request.headers.contains("Idempotency-Key");
 }

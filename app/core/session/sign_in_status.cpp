@@ -2,3 +2,5 @@
 
 const di::Provider<AuthStatus> signInStatusProvider{"signInStatusProvider",
                                                            [](di::Ref&) { return AuthStatus::restoring; }};
+
+const di::Provider<QString> signedInUserIdProvider{"signedInUserIdProvider", [](di::Ref&) { return QString(); }};

@@ -18,3 +18,7 @@ inline constexpr int authStatusPosition(AuthStatus s) { return static_cast<int>(
 // The sign-in status as core (router, shell) reads it. The sign-in feature's module
 // overrides it with its controller's status; without it nobody is signed in yet.
 extern const di::Provider<AuthStatus> signInStatusProvider;
+
+// The signed-in user's id, empty when nobody is signed in. The sign-in feature's module
+// overrides it; user-scoped core state (the money intents) follows it.
+extern const di::Provider<QString> signedInUserIdProvider;

@@ -68,7 +68,8 @@ QPalette AppTheme::toQPalette() const {
         q.setColor(g, QPalette::Base, c(p.surface));
         q.setColor(g, QPalette::AlternateBase, c(p.surfaceElevated));
         q.setColor(g, QPalette::Text, off ? c(p.textMuted) : c(p.textPrimary));
-        q.setColor(g, QPalette::PlaceholderText, c(p.textMuted));
+        // A hint in an empty field is text a person must read: secondary, not the muted tone of icons.
+        q.setColor(g, QPalette::PlaceholderText, c(p.textSecondary));
         q.setColor(g, QPalette::Button, c(p.surfaceElevated));
         q.setColor(g, QPalette::ButtonText, off ? c(p.textMuted) : c(p.textPrimary));
         q.setColor(g, QPalette::BrightText, c(p.negative));

@@ -31,6 +31,10 @@ void AppText::setMaxLines(int lines) {
     maxLines_ = qMax(1, lines);
     QSizePolicy sp = sizePolicy();
     sp.setHeightForWidth(maxLines_ > 1);
+    // A fixed height is the one line of the size hint: a layout would cut wrapped lines to it.
+    // Wrapped text takes at least the height of its lines at the width it is given.
+    if (maxLines_ > 1 && sp.verticalPolicy() == QSizePolicy::Fixed) sp.setVerticalPolicy(QSizePolicy::Minimum);
+    if (maxLines_ == 1 && sp.verticalPolicy() == QSizePolicy::Minimum) sp.setVerticalPolicy(QSizePolicy::Fixed);
     setSizePolicy(sp);
     updateGeometry();
     update();
@@ -155,10 +159,10 @@ void AppText::paintEvent(QPaintEvent*) {
         QString line = lines[i];
         if (fm.horizontalAdvance(line) > w + 0.5) line = fm.elidedText(line, Qt::ElideRight, w);
         const QRectF box(0, y + i * lh, w, lh);
-        QTextOption opt(h | Qt::AlignVCenter);
-        opt.setTextDirection(layoutDirection());
-        opt.setWrapMode(QTextOption::NoWrap);
-        p.drawText(box, line, opt);
+        // Not clipped to the line's box: Arabic marks and descenders reach past a line
+        // height that suits Latin text; the widget's own edge still bounds the drawing.
+        p.setLayoutDirection(layoutDirection());
+        p.drawText(box, int(h | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), line);
     }
 }
 

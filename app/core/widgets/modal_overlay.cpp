@@ -27,7 +27,12 @@ void ModalOverlay::setPanel(QWidget* panel, qreal maxHeightFraction) {
     if (panel_) panel_->deleteLater();
     panel_ = panel;
     maxHeightFraction_ = maxHeightFraction;
-    if (panel_) panel_->setParent(this);
+    if (panel_) {
+        panel_->setParent(this);
+        // Content that grows after opening (a font that arrives with the page's look, a
+        // message filled in later) gets its room instead of being cut.
+        panel_->installEventFilter(this);
+    }
     layoutPanel();
 }
 
@@ -104,6 +109,8 @@ void ModalOverlay::keyPressEvent(QKeyEvent* event) {
 bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        layoutPanel();
+    } else if (watched == panel_ && event->type() == QEvent::LayoutRequest) {
         layoutPanel();
     }
     return QWidget::eventFilter(watched, event);

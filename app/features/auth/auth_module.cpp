@@ -22,6 +22,10 @@ public:
         // Core (router, shell) follows the status only, so it never sees the user record.
         out.push_back(signInStatusProvider.overrideWith(
             [](di::Ref& ref) { return ref.watch(currentAuthStateProvider).status; }));
+        out.push_back(signedInUserIdProvider.overrideWith([](di::Ref& ref) {
+            const AuthState& s = ref.watch(currentAuthStateProvider);
+            return s.status == AuthStatus::authenticated && s.user ? s.user->userId : QString();
+        }));
     }
     void registerScreens(ScreenRegistry& screens) const override {
         screens.setScreen(QStringLiteral("SplashScreen"), [](const PageRequest&) { return new SplashScreen(nullptr, SplashScreen::quietFirst); });

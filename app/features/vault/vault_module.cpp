@@ -335,7 +335,7 @@ public:
                            // The pages come one per turn: let them arrive before the picture is taken.
                            QElapsedTimer waited;
                            waited.start();
-                           while (screen->findChildren<QWidget*>(QStringLiteral("vaultPdfPage")).size() < 2 && waited.elapsed() < 3000)
+                           while (screen->findChildren<QWidget*>(QStringLiteral("vaultPdfPage")).size() < 2 && waited.elapsed() < 20000)
                                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                            return screen;
                        }});
@@ -347,7 +347,7 @@ public:
                            screen->resize(420, 720);
                            QElapsedTimer waited;
                            waited.start();
-                           while (!screen->findChild<QWidget*>(QStringLiteral("vaultOpenFile")) && waited.elapsed() < 3000)
+                           while (!screen->findChild<QWidget*>(QStringLiteral("vaultOpenFile")) && waited.elapsed() < 20000)
                                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                            return screen;
                        }});

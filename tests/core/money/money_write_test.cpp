@@ -110,12 +110,13 @@ TEST(MoneyWrite, TheKeyLivesWithItsIntentUntilADefiniteAnswer) {
     runTask(step.run<int>(other, w.fn()));
     EXPECT_EQ(w.keys.mid(4), (QStringList{"k3", "k4"}));
 
-    // A refusal drops the key too.
+    // The lost answer's key stayed with its intent while the other one was paid; a refusal
+    // then drops it.
     w.failNext = moneyWriteFailure(HttpFailure::Kind::BadResponse, 409);
     EXPECT_TRUE(runTask(step.run<int>(pay, w.fn())).refused());
     EXPECT_TRUE(step.pendingKey().isEmpty());
     runTask(step.run<int>(pay, w.fn()));
-    EXPECT_EQ(w.keys.mid(6), (QStringList{"k5", "k6"}));
+    EXPECT_EQ(w.keys.mid(6), (QStringList{"k3", "k5"}));
 }
 
 TEST(MoneyWrite, ASecondPressWhileOneRunsSendsNothingAndTheTruthIsReadBeforeTheNext) {
@@ -227,6 +228,49 @@ TEST_F(MoneyWriteOnTheWire, WritesToMoneyApisAndKeyedRequestsAreMarkedReadsAreNo
         if (c.keyed) r.headers.set("Idempotency-Key", "k");
         EXPECT_EQ(MoneyWriteInterceptor::mustNotResend(r), c.marked) << c.method << ' ' << c.path;
     }
+}
+
+TEST_F(MoneyWriteOnTheWire, AKeylessMoneyWriteIsRefusedBeforeItLeaves) {
+    backend->on("POST", "/api/v1/corporate/c1/settle", FakeReply::json(200, R"({"success":true,"data":{}})"));
+    backend->on("POST", "/api/v1/trades/t1/confirm", FakeReply::json(200, R"({"success":true,"data":{}})"));
+    HttpRequest bare;
+    bare.method = "POST";
+    bare.path = QStringLiteral("/api/v1/corporate/c1/settle");
+    bare.body = json::Object{{QStringLiteral("amountMinor"), qint64(500)}};
+    try {
+        runTask(client->send(bare));
+        ADD_FAILURE() << "a keyless withdrawal was sent";
+    } catch (const HttpFailure& f) {
+        EXPECT_EQ(f.kind(), HttpFailure::Kind::Unknown);
+    }
+    EXPECT_EQ(backend->count("POST", "/api/v1/corporate/c1/settle"), 0);
+
+    // The key in its header, or in the body field the API names, lets it go.
+    HttpRequest keyed = bare;
+    keyed.headers.set("Idempotency-Key", "k-1");
+    runTask(client->send(keyed));
+    HttpRequest inBody;
+    inBody.method = "POST";
+    inBody.path = QStringLiteral("/api/v1/trades/t1/confirm");
+    inBody.body = json::Object{{QStringLiteral("idempotency_key"), QStringLiteral("k-2")}};
+    runTask(client->send(inBody));
+    EXPECT_EQ(backend->count("POST", "/api/v1/corporate/c1/settle"), 1);
+    EXPECT_EQ(backend->count("POST", "/api/v1/trades/t1/confirm"), 1);
+}
+
+TEST_F(MoneyWriteOnTheWire, TheBareClientSendsAKeyedWriteOnceOnAKeptAliveConnection) {
+    std::shared_ptr<HttpClient> plain = buildPlainClient(apiClientOptions(backend->baseUrl()));
+    backend->on("GET", "/api/v1/wallet/summary", FakeReply::json(200, "{}"));
+    backend->queue("POST", "/api/v1/pay/bare", FakeReply::drop());
+    backend->on("POST", "/api/v1/pay/bare", FakeReply::json(200, R"({"success":true})"));
+    runTask(plain->get(QStringLiteral("/api/v1/wallet/summary")));
+    try {
+        runTask(plain->send(moneyPost(QStringLiteral("/api/v1/pay/bare"), true)));
+        ADD_FAILURE() << "a dropped keyed write came back as done";
+    } catch (const HttpFailure& f) {
+        EXPECT_EQ(moneyOutcomeOf(f), MoneyOutcome::unknown);
+    }
+    EXPECT_EQ(backend->count("POST", "/api/v1/pay/bare"), 1);
 }
 
 }  // namespace

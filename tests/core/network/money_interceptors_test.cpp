@@ -195,7 +195,7 @@ TEST_F(MoneyTest, TheMoneyViewsRefreshAfterSuccessfulWritesOnly) {
     backend->on("POST", "/api/v1/wallet/send", FakeReply::json(201, "{}"));
     backend->on("GET", "/api/v1/wallet/summary", FakeReply::json(200, "{}"));
     backend->on("POST", "/api/v1/wallet/fail", FakeReply::json(400, "{}"));
-    runTask(client->post(QStringLiteral("/api/v1/wallet/send"), json::Object{}));
+    runTask(client->post(QStringLiteral("/api/v1/wallet/send"), json::Object{{QStringLiteral("idempotency_key"), QStringLiteral("k-1")}}));
     runTask(client->get(QStringLiteral("/api/v1/wallet/summary")));
     EXPECT_THROW(runTask(client->post(QStringLiteral("/api/v1/wallet/fail"), json::Object{})), HttpFailure);
     EXPECT_EQ(moneyWrites, 1);

@@ -23,7 +23,7 @@ TEST(NetworkProviders, TheSharedClientRefreshesMoneyViewsAndSharesOneRefresher) 
     EXPECT_TRUE(container.read(refreshDioProvider)->interceptors().empty());
 
     backend->on("POST", "/api/v1/wallet/send", FakeReply::json(201, R"({"success":true,"data":{}})"));
-    runTask(client->post(QStringLiteral("/api/v1/wallet/send"), json::Object{}));
+    runTask(client->post(QStringLiteral("/api/v1/wallet/send"), json::Object{{QStringLiteral("idempotency_key"), QStringLiteral("k-1")}}));
     EXPECT_EQ(views->count(), 1);
     EXPECT_EQ(backend->log().last().header("Authorization").value_or(""), "Bearer a1");
 

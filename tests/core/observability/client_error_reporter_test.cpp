@@ -114,6 +114,7 @@ TEST_F(ReporterTest, AReportedRequestFailureCarriesNoSession) {
     req.path = QStringLiteral("/api/v1/wallet/send");
     req.body = json::Object{};
     req.headers.set("X-Action-Authorization", "secret-action");
+    req.headers.set("Idempotency-Key", "send-1");
     const HttpFailure failure = failureOf(client->send(req));
     ASSERT_EQ(backend->log().last().header("Authorization").value_or(""), "Bearer secret-access");
 

@@ -319,7 +319,10 @@ TEST_F(CcashLinksTest, WorkerCardsShowPermissionsTheDisabledTagAndTheLogCap) {
     w.permissions = {{QStringLiteral("close_shift"), true}};
     EXPECT_EQ(workerPermsLine(w), QStringLiteral("Close a shift"));
     EXPECT_EQ(workerPermsLine(CcashWorker()), std::nullopt);
-    EXPECT_EQ(workerActionLine(CcashWorkerAction{QStringLiteral("OPEN_SHIFT"), QString(), std::nullopt}), QStringLiteral(" · OPEN_SHIFT"));
+    // Known actions read as words; one this build does not know is shown as sent.
+    EXPECT_EQ(workerActionLine(CcashWorkerAction{QStringLiteral("OPEN_SHIFT"), QString(), std::nullopt}),
+              QStringLiteral(" · ") + tr2(QStringLiteral("فتح وردية"), QStringLiteral("Opened a shift")));
+    EXPECT_EQ(workerActionLine(CcashWorkerAction{QStringLiteral("NEW_THING"), QString(), std::nullopt}), QStringLiteral(" · NEW_THING"));
     // Enter on a worker's card opens that worker to edit.
     PaintedCardList* team = painted(page, QStringLiteral("editWorker_w2")).first;
     team->setFocus();

@@ -226,6 +226,39 @@ TEST_F(CcashPointTest, TheTransferPicksTheLoneWalletShowsTheFeeAndRetriesWithThe
     overlay->dismiss();
 }
 
+TEST_F(CcashPointTest, ATransferWhoseAnswerWasLostCarriesItsKeyFromASheetOpenedAgain) {
+    backend->queue("POST", "/api/v1/ccash/viban-transfer", FakeReply::drop());
+    backend->on("POST", "/api/v1/ccash/viban-transfer", FakeReply::json(200, R"({"success":true,"data":{"requestId":"r1"}})"));
+    const auto quoted = [&](TransferSheet* sheet) {
+        EXPECT_TRUE(spinUntil([&] {
+            auto* r = cashpointFind<QRadioButton>(sheet, QStringLiteral("wallet_vault-meeza-1"));
+            return r && r->isChecked();
+        }));
+        cashpointFind<QLineEdit>(sheet, QStringLiteral("transferAmount"))->setText(QStringLiteral("2,500"));
+        EXPECT_TRUE(press(sheet, "getQuote"));
+        EXPECT_TRUE(spinUntil([&] { return sheet->quote().has_value(); }));
+    };
+    TransferSheet* sheet = openTransfer();
+    quoted(sheet);
+    transferOnce(sheet);
+    ASSERT_TRUE(spinUntil([&] { return errorOf(sheet) == moneyOutcomeUnknownText(); }));
+    ASSERT_EQ(transfers().size(), 1u);
+    const QString lost = json::parse(transfers()[0].body).value["idempotencyKey"].toString();
+
+    // Closed and opened again: a new quote, but the same transfer carries the lost answer's key.
+    overlay->dismiss();
+    QPointer<ModalOverlay> closed = overlay;
+    ASSERT_TRUE(spinUntil([&] { return !closed || closed->isFinished(); }));
+    sheet = openTransfer();
+    quoted(sheet);
+    EXPECT_NE(sheet->key(), lost);
+    transferOnce(sheet);
+    ASSERT_TRUE(spinUntil([&] { return cashpointFind(sheet, QStringLiteral("transferSent")) != nullptr; }));
+    ASSERT_EQ(transfers().size(), 2u);
+    EXPECT_EQ(json::parse(transfers()[1].body).value["idempotencyKey"].toString(), lost);
+    overlay->dismiss();
+}
+
 TEST_F(CcashPointTest, ANewAmountGetsANewKeyAndACancelledPromptSendsNothingAndKeepsTheQuote) {
     TransferSheet* sheet = openTransfer();
     ASSERT_TRUE(spinUntil([&] { return cashpointFind(sheet, QStringLiteral("wallet_vault-meeza-1")) != nullptr; }));

@@ -200,8 +200,10 @@ TEST_F(TreasuryRepositoryTest, WritesSendTheirBodiesAndKeys) {
     EXPECT_EQ(last().header("Idempotency-Key"), QByteArray("corp-settle-1-2-3"));
 
     runTask(repo->createDualApproval("c1", 900000, "EXTERNAL_SETTLEMENT",
-                                     json::Object{{QStringLiteral("amountMinor"), qint64(900000)}, {QStringLiteral("destinationType"), QStringLiteral("PSP")}}));
+                                     json::Object{{QStringLiteral("amountMinor"), qint64(900000)}, {QStringLiteral("destinationType"), QStringLiteral("PSP")}},
+                                     "dual-key-1"));
     EXPECT_EQ(last().path, "/api/v1/corporate/c1/dual-approval");
+    EXPECT_EQ(last().header("Idempotency-Key"), QByteArray("dual-key-1"));
     EXPECT_EQ(last().body, R"({"operationType":"EXTERNAL_SETTLEMENT","payload":{"amountMinor":900000,"destinationType":"PSP"},"amountMinor":900000})");
 
     runTask(repo->approve("r/1"));

@@ -48,10 +48,12 @@ public:
         auto t = SampleCompanyTreasuryRepository::requestSettlement(companyId, amountMinor, destinationRef, destinationType, key);
         co_return co_await std::move(t);
     }
-    QCoro::Task<> createDualApproval(QString companyId, qint64 amountMinor, QString operationType, json::Object payload) override {
+    QCoro::Task<> createDualApproval(QString companyId, qint64 amountMinor, QString operationType, json::Object payload, QString key) override {
         duals.push_back(json::serialize(json::Value(payload)));
-        if (!refuseDual.isEmpty()) throw CompanyException(refuseDual);
-        auto t = SampleCompanyTreasuryRepository::createDualApproval(companyId, amountMinor, operationType, payload);
+        dualKeys.push_back(key);
+        if (!refuseDual.isEmpty())
+            throw CompanyException(refuseDual, refuseDual == u"unavailable" ? MoneyOutcome::unknown : MoneyOutcome::refused);
+        auto t = SampleCompanyTreasuryRepository::createDualApproval(companyId, amountMinor, operationType, payload, key);
         co_await std::move(t);
     }
     QCoro::Task<> approve(QString requestId) override {
@@ -89,6 +91,7 @@ public:
     }
     std::vector<Settle> settles;
     std::vector<QByteArray> duals;
+    std::vector<QString> dualKeys;
     std::vector<QString> approved, executeKeys, rejections, periods;
     int approvalReads = 0, keyReads = 0;
     QString refuse, refuseDual;
@@ -182,7 +185,7 @@ void typeInto(QLineEdit* e, const QString& text) {
 
 }  // namespace
 
-TEST(TreasurySettleSheet, KeyIsMintedOnConfirmKeptForRetriesAndDroppedByEdits) {
+TEST(TreasurySettleSheet, KeyIsMintedOnConfirmKeptWithTheWithdrawalUntilADefiniteAnswer) {
     TreasuryRig rig;
     auto* sheet = rig.add(new SettleSheet(rig.container));
     auto* amount = sheet->findChild<QLineEdit*>(QStringLiteral("settleAmount"));
@@ -204,7 +207,7 @@ TEST(TreasurySettleSheet, KeyIsMintedOnConfirmKeptForRetriesAndDroppedByEdits) {
     EXPECT_TRUE(rig.repo->settles.empty());
     EXPECT_FALSE(sheet->heldKey());
 
-    // A refusal keeps the key for an unchanged retry.
+    // A refusal is a definite answer: nothing moved, and the retry is a new attempt.
     rig.repo->refuse = "FORBIDDEN";
     rig.click("doSettle");
     rig.answer(true, "confirmSettle");
@@ -215,45 +218,78 @@ TEST(TreasurySettleSheet, KeyIsMintedOnConfirmKeptForRetriesAndDroppedByEdits) {
     EXPECT_TRUE(rig.repo->settles[0].key.startsWith(QStringLiteral("corp-settle-150050-")));
     EXPECT_TRUE(rig.repo->settles[0].key.endsWith(QString::number(rig.now.toMSecsSinceEpoch())));
     EXPECT_EQ(sheet->error(), QString("Withdrawal is for the owner and the finance officer only."));
+    EXPECT_FALSE(sheet->heldKey());
     rig.now = rig.now.addSecs(5);
     rig.click("doSettle");
     rig.answer(true, "confirmSettle");
     ASSERT_TRUE(spinUntil([&] { return rig.repo->settles.size() == 2 && !sheet->busy(); }));
-    EXPECT_EQ(rig.repo->settles[1].key, rig.repo->settles[0].key);
+    EXPECT_NE(rig.repo->settles[1].key, rig.repo->settles[0].key);
 
-    // Typing, even back to the same text, drops it; so does another destination.
-    QTest::keyClick(amount, Qt::Key_Backspace);
-    QTest::keyClicks(amount, QStringLiteral("5"));
-    EXPECT_FALSE(sheet->heldKey());
+    // A lost answer says so and keeps the key with the withdrawal: typing it again, the
+    // amount re-typed as the same money, finds it.
+    rig.repo->refuse = "unavailable";
     rig.now = rig.now.addSecs(1);
     rig.click("doSettle");
     rig.answer(true, "confirmSettle");
     ASSERT_TRUE(spinUntil([&] { return rig.repo->settles.size() == 3 && !sheet->busy(); }));
-    EXPECT_NE(rig.repo->settles[2].key, rig.repo->settles[0].key);
-    const QString third = rig.repo->settles[2].key;
-    rig.click("dest_BANK_ACCOUNT");  // the chosen one again: no change
-    EXPECT_EQ(sheet->heldKey(), third);
-    rig.click("dest_PSP");
+    EXPECT_EQ(sheet->error(), moneyOutcomeUnknownText());
+    const QString lost = rig.repo->settles[2].key;
+    EXPECT_EQ(sheet->heldKey(), lost);
+    typeInto(amount, QStringLiteral("1500.50"));
+    EXPECT_EQ(sheet->heldKey(), lost);
+    rig.click("dest_PSP");  // another withdrawal
     EXPECT_FALSE(sheet->heldKey());
-
-    // A lost answer says so and keeps the key too.
-    rig.repo->refuse = "unavailable";
+    rig.click("dest_BANK_ACCOUNT");
+    EXPECT_EQ(sheet->heldKey(), lost);
     rig.click("doSettle");
     rig.answer(true, "confirmSettle");
     ASSERT_TRUE(spinUntil([&] { return rig.repo->settles.size() == 4 && !sheet->busy(); }));
-    EXPECT_EQ(sheet->error(), moneyOutcomeUnknownText());
-    rig.click("doSettle");
-    rig.answer(true, "confirmSettle");
-    ASSERT_TRUE(spinUntil([&] { return rig.repo->settles.size() == 5 && !sheet->busy(); }));
-    EXPECT_EQ(rig.repo->settles[4].key, rig.repo->settles[3].key);
-    EXPECT_EQ(rig.repo->settles[4].type, "PSP");
+    EXPECT_EQ(rig.repo->settles[3].key, lost);
 
-    // Success shows the requested body with its deadline date.
+    // Closing the sheet does not lose it: a sheet opened afresh sends the same key, once.
+    delete sheet;
+    auto* again = rig.add(new SettleSheet(rig.container));
+    QTest::keyClicks(again->findChild<QLineEdit*>(QStringLiteral("settleAmount")), QStringLiteral("1,500.5"));
+    QTest::keyClicks(again->findChild<QLineEdit*>(QStringLiteral("settleRef")), QStringLiteral("EG123"));
+    EXPECT_EQ(again->heldKey(), lost);
     rig.repo->refuse.clear();
     rig.click("doSettle");
     rig.answer(true, "confirmSettle");
     ASSERT_TRUE(spinUntil([&] { return rig.visible("settleRequested") != nullptr; }));
+    ASSERT_EQ(rig.repo->settles.size(), 5u);
+    EXPECT_EQ(rig.repo->settles[4].key, lost);
     EXPECT_FALSE(rig.visible("doSettle"));
+}
+
+TEST(TreasurySettleSheet, AWithdrawalInFlightWhenItsSheetClosedBlocksTheSameOneInTheNextSheet) {
+    TreasuryRig rig;
+    auto* sheet = rig.add(new SettleSheet(rig.container));
+    QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("settleAmount")), QStringLiteral("100"));
+    QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("settleRef")), QStringLiteral("EG12345"));
+    rig.repo->hold = true;
+    rig.repo->refuse = "unavailable";
+    rig.click("doSettle");
+    rig.answer(true, "confirmSettle");
+    ASSERT_TRUE(spinUntil([&] { return sheet->busy(); }));
+    delete sheet;
+
+    auto* next = rig.add(new SettleSheet(rig.container));
+    QTest::keyClicks(next->findChild<QLineEdit*>(QStringLiteral("settleAmount")), QStringLiteral("100"));
+    QTest::keyClicks(next->findChild<QLineEdit*>(QStringLiteral("settleRef")), QStringLiteral("EG12345"));
+    rig.click("doSettle");
+    rig.answer(true, "confirmSettle");
+    ASSERT_TRUE(spinUntil([&] { return next->busy(); }));
+    EXPECT_FALSE(next->findChild<QPushButton*>(QStringLiteral("doSettle"))->isEnabled());
+    rig.repo->hold = false;
+    ASSERT_TRUE(spinUntil([&] { return !next->busy(); }));
+    ASSERT_EQ(rig.repo->settles.size(), 1u);  // the second press waited for the first
+    // The lost answer's key is the one the next press carries.
+    rig.repo->refuse.clear();
+    rig.click("doSettle");
+    rig.answer(true, "confirmSettle");
+    ASSERT_TRUE(spinUntil([&] { return rig.visible("settleRequested") != nullptr; }));
+    ASSERT_EQ(rig.repo->settles.size(), 2u);
+    EXPECT_EQ(rig.repo->settles[1].key, rig.repo->settles[0].key);
 }
 
 TEST(TreasurySettleSheet, OneRequestAtATime) {
@@ -300,11 +336,17 @@ TEST(TreasurySettleSheet, DualApprovalCarriesTheEditedWithdrawalAndItsChecks) {
     EXPECT_EQ(sheet->error(), QString("Enter a valid amount."));
     EXPECT_TRUE(rig.repo->duals.empty());
 
-    rig.repo->refuseDual = "unavailable";
+    rig.repo->refuseDual = "FORBIDDEN";
     typeInto(amount, QStringLiteral("80,000.25"));
     rig.click("openDualApproval");
     ASSERT_TRUE(spinUntil([&] { return !sheet->busy() && sheet->error(); }));
     EXPECT_EQ(sheet->error(), QString("Could not save. Try again."));
+    // A lost answer says so; the retry carries the same key, so one request is opened.
+    rig.repo->refuseDual = "unavailable";
+    rig.click("openDualApproval");
+    ASSERT_TRUE(spinUntil([&] { return !sheet->busy() && rig.repo->dualKeys.size() == 2; }));
+    EXPECT_EQ(sheet->error(), moneyOutcomeUnknownText());
+    EXPECT_NE(rig.repo->dualKeys[1], rig.repo->dualKeys[0]);
     rig.repo->refuseDual.clear();
     const int reads = rig.repo->approvalReads;
     auto approvals = rig.container.listen<di::AsyncValue<std::vector<DualApprovalRequest>>>(companyApprovalsProvider, [](auto*, auto&) {});
@@ -312,8 +354,9 @@ TEST(TreasurySettleSheet, DualApprovalCarriesTheEditedWithdrawalAndItsChecks) {
     const int before = rig.repo->approvalReads;
     rig.click("openDualApproval");
     ASSERT_TRUE(spinUntil([&] { return rig.visible("dualOpened") != nullptr; }));
-    ASSERT_EQ(rig.repo->duals.size(), 2u);
-    EXPECT_EQ(rig.repo->duals[1], R"({"amountMinor":8000025,"destinationType":"BANK_ACCOUNT","destinationRef":"EG380019000500000000263180002"})");
+    ASSERT_EQ(rig.repo->duals.size(), 3u);
+    EXPECT_EQ(rig.repo->duals[2], R"({"amountMinor":8000025,"destinationType":"BANK_ACCOUNT","destinationRef":"EG380019000500000000263180002"})");
+    EXPECT_EQ(rig.repo->dualKeys[2], rig.repo->dualKeys[1]);
     EXPECT_TRUE(spinUntil([&] { return rig.repo->approvalReads > before; }));  // the approvals list follows
     EXPECT_EQ(rig.repo->settles.size(), 1u);
 }

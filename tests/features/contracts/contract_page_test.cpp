@@ -53,8 +53,10 @@ public:
     std::optional<QString> ensureAnswer;
     int ensures = 0;
     CertifiedWitnessRequest certified{QStringLiteral("fee-1"), QStringLiteral("9900"), QStringLiteral("Certified")};
+    std::function<void()> onFetch;
     QCoro::Task<ContractDetail> fetchContract(QString) override {
         ++fetches;
+        if (onFetch) onFetch();
         co_return ContractDetail(detail);
     }
     QCoro::Task<void> updateMilestone(QString, QString, QString) override {
@@ -403,7 +405,12 @@ TEST(ContractPageFlows, EscrowReleaseAndTerminationKeepTheirKeyUntilADefiniteAns
         runTask(rig.state->load());
         const int fetches = rig.contracts->fetches;
         rig.deals->confirmFails = first;
+        // After a lost answer the release stays blocked until the page has read the deal again.
+        std::optional<bool> blockedWhileReloading;
+        rig.contracts->onFetch = [&] { blockedWhileReloading = rig.state->escrowBusy(); };
         runTask(rig.state->confirmEscrow());
+        rig.contracts->onFetch = nullptr;
+        if (first == MoneyOutcome::unknown) EXPECT_EQ(blockedWhileReloading, std::optional<bool>(true));
         // A lost answer says so; a write whose read-back failed is a release; both reload the page.
         if (first == MoneyOutcome::unknown) EXPECT_EQ(rig.ui.snacks.back(), moneyOutcomeUnknownText());
         if (first == MoneyOutcome::done) EXPECT_EQ(rig.ui.snacks.back(), released);

@@ -80,7 +80,7 @@ TEST_F(CollectHttpTest, EveryRequestCarriesItsPathQueryAndBodyInKeyOrder) {
          R"({"description":"Fix","amountMinor":150000,"currency":"EGP"})"},
         {[&] { return run(repo->createInvoice(5, QStringLiteral("Fix"), QStringLiteral("Mona"), QStringLiteral("010"))); }, "POST",
          "/api/v1/merchant/invoices", R"({"description":"Fix","amountMinor":5,"currency":"EGP","buyerName":"Mona","buyerPhone":"010"})"},
-        {[&] { return run(repo->sendInvoice(QStringLiteral("inv 1"), SendChannel::smsCorvel)); }, "POST", "/api/v1/merchant/invoices/inv%201/send",
+        {[&] { return run(repo->sendInvoice(QStringLiteral("inv 1"), SendChannel::smsCorvel, QStringLiteral("send-key"))); }, "POST", "/api/v1/merchant/invoices/inv%201/send",
          R"({"channel":"SMS_CORVEL","expiryHours":48})"},
         {[&] { return run(repo->cancelInvoice(QStringLiteral("a/b"))); }, "DELETE", "/api/v1/merchant/invoices/a%2Fb", ""},
         {[&] { return run(repo->fetchPlan(QStringLiteral("plan1"))); }, "GET", "/api/v1/merchant/instalments/plan1", ""},
@@ -109,18 +109,22 @@ TEST_F(CollectHttpTest, EveryRequestCarriesItsPathQueryAndBodyInKeyOrder) {
         EXPECT_EQ(r.method, QByteArray(k.method)) << k.target;
         EXPECT_EQ(r.target, QByteArray(k.target));
         EXPECT_EQ(r.body, QByteArray(k.body)) << k.target;
-        EXPECT_FALSE(r.header("Idempotency-Key")) << k.target;
+        // Only the paid message carries a key.
+        if (QByteArray(k.target).endsWith("/send"))
+            EXPECT_EQ(r.header("Idempotency-Key").value_or(QByteArray()), QByteArray("send-key")) << k.target;
+        else
+            EXPECT_FALSE(r.header("Idempotency-Key")) << k.target;
     }
 }
 
 TEST_F(CollectHttpTest, ReplyShapesOfSendRemindAndLists) {
     backend->queue("POST", "/api/v1/merchant/invoices/i1/send", FakeReply::json(200, R"({"success":true,"data":{"deepLink":"https://x/i"}})"));
-    EXPECT_EQ(codeOf(repo->sendInvoice(QStringLiteral("i1"), SendChannel::manual)), QStringLiteral("malformed"));
+    EXPECT_EQ(codeOf(repo->sendInvoice(QStringLiteral("i1"), SendChannel::manual, QStringLiteral("send-key"))), QStringLiteral("malformed"));
     backend->queue("POST", "/api/v1/merchant/invoices/i1/send",
                    FakeReply::json(200, R"({"success":true,"data":{"invoice":{"id":"i1"},"deepLink":"https://x/i"}})"));
-    EXPECT_EQ(runTask(repo->sendInvoice(QStringLiteral("i1"), SendChannel::manual)).deepLink, QStringLiteral("https://x/i"));
+    EXPECT_EQ(runTask(repo->sendInvoice(QStringLiteral("i1"), SendChannel::manual, QStringLiteral("send-key"))).deepLink, QStringLiteral("https://x/i"));
     backend->queue("POST", "/api/v1/merchant/invoices/i1/send", FakeReply::json(200, R"({"success":true,"data":{"invoice":{}}})"));
-    EXPECT_FALSE(runTask(repo->sendInvoice(QStringLiteral("i1"), SendChannel::manual)).deepLink);
+    EXPECT_FALSE(runTask(repo->sendInvoice(QStringLiteral("i1"), SendChannel::manual, QStringLiteral("send-key"))).deepLink);
 
     const std::pair<const char*, qint64> reminds[] = {{R"({"data":null})", 0}, {R"({"data":[4]})", 0}, {R"({"data":{"reminderCount":3.0}})", 3},
                                                       {R"({"data":{}})", 0}};
@@ -140,7 +144,7 @@ TEST_F(CollectHttpTest, ReplyShapesOfSendRemindAndLists) {
 
 TEST_F(CollectHttpTest, IdsAreOneSegmentAndEmptyOnesAreRefusedUnsent) {
     const std::function<QString()> calls[] = {
-        [&] { return codeOf(repo->sendInvoice(QString(), SendChannel::manual)); },
+        [&] { return codeOf(repo->sendInvoice(QString(), SendChannel::manual, QStringLiteral("send-key"))); },
         [&] { return codeOf(repo->cancelInvoice(QStringLiteral(".."))); },
         [&] { return codeOf(repo->fetchPlan(QStringLiteral("."))); },
         [&] { return codeOf(repo->markInstalmentPaid(QString())); },
@@ -163,8 +167,8 @@ TEST(CollectProvidersTest, DevAnswersFromTheSamplesAndStagingSpeaksHttp) {
     EXPECT_TRUE(std::dynamic_pointer_cast<MockMerchantCollectRepository>(dev.read(merchantCollectRepositoryProvider)));
     const std::shared_ptr<MerchantCollectRepository> mock = dev.read(merchantCollectRepositoryProvider);
     EXPECT_EQ(runTask(mock->fetchCredits()).balance, 12);
-    EXPECT_FALSE(runTask(mock->sendInvoice(QStringLiteral("i"), SendChannel::manual)).deepLink);
-    EXPECT_TRUE(runTask(mock->sendInvoice(QStringLiteral("i"), SendChannel::smsCorvel)).deepLink);
+    EXPECT_FALSE(runTask(mock->sendInvoice(QStringLiteral("i"), SendChannel::manual, QStringLiteral("send-key"))).deepLink);
+    EXPECT_TRUE(runTask(mock->sendInvoice(QStringLiteral("i"), SendChannel::smsCorvel, QStringLiteral("send-key"))).deepLink);
     EXPECT_EQ(runTask(mock->remindInstalment(QStringLiteral("i"), SendChannel::smsCorvel)), 2);
     EXPECT_EQ(runTask(mock->fetchPlan(QStringLiteral("any"))).schedule.size(), 4u);
     di::ProviderContainer staging({appConfigProvider.overrideWithValue(AppConfig("http://127.0.0.1:9", AppEnv::staging, false, false, false))});

@@ -44,6 +44,8 @@ TEST(CollectReadTest, InvoiceDefaultsDerivedValuesAndTypeErrors) {
     EXPECT_FALSE(full.buyerName);
     // The token is one encoded segment of the public address.
     EXPECT_EQ(full.shareLink(), QStringLiteral("https://corvelpay.com/invoice/a%2Fb%20c"));
+    for (const char* token : {"", ".", ".."})
+        EXPECT_FALSE(MerchantInvoice::fromJson(collectObj(QStringLiteral(R"({"deepLinkToken":"%1"})").arg(QLatin1String(token)).toUtf8().constData())).shareLink()) << token;
 
     struct Case {
         const char* status;

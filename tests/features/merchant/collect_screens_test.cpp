@@ -34,6 +34,7 @@ public:
 class CollectCountingRepo : public MockMerchantCollectRepository {
 public:
     int invoices = 0, credits = 0, plans = 0, clients = 0, health = 0, sends = 0, creates = 0, reminds = 0, marks = 0, assigns = 0;
+    QStringList sendKeys;
     std::optional<NewInstalmentPlan> lastPlan;
     std::function<void()> failWith;  // thrown from writes when set
     int slowMs = 0;
@@ -65,11 +66,12 @@ public:
         auto t = MockMerchantCollectRepository::createInvoice(amount, d, n, p);
         co_return co_await std::move(t);
     }
-    QCoro::Task<InvoiceSendResult> sendInvoice(QString id, SendChannel ch) override {
+    QCoro::Task<InvoiceSendResult> sendInvoice(QString id, SendChannel ch, QString key) override {
         ++sends;
+        sendKeys << key;
         if (slowMs) co_await QCoro::sleepFor(std::chrono::milliseconds(slowMs));
         if (failWith) failWith();
-        auto t = MockMerchantCollectRepository::sendInvoice(id, ch);
+        auto t = MockMerchantCollectRepository::sendInvoice(id, ch, key);
         co_return co_await std::move(t);
     }
     QCoro::Task<InstalmentPlanDetail> createPlan(NewInstalmentPlan plan) override {
@@ -210,13 +212,28 @@ TEST_F(CollectScreensTest, SendSheetSendsOnceWhileBusyAndCopiesOnlyAGivenLink) {
     EXPECT_TRUE(clipboard->text().isEmpty());
     EXPECT_EQ(snack(), QStringLiteral("Recorded. Tell your customer yourself — nothing was sent."));
 
-    repo->failWith = [] { throw MerchantDataException(QStringLiteral("NO_CREDITS")); };
+    repo->failWith = [] { throw CollectSendException(QStringLiteral("NO_CREDITS"), MoneyOutcome::refused); };
     overlay = openSendInvoiceSheet(host.get(), *c, MockMerchantCollectRepository::sampleInvoices().front());
     sheet = sheetOf<CollectSendInvoiceSheet>(overlay);
     test_support::runTask(sheet->send(SendChannel::smsCorvel));
     EXPECT_FALSE(overlay->isFinished());  // stays open for another channel
     EXPECT_TRUE(sheet->findChild<QPushButton*>(QStringLiteral("channel_SMS_CORVEL"))->isEnabled());
     EXPECT_EQ(snack(), QStringLiteral("Could not save. Try again."));
+
+    // A lost answer says so; the message sent again from a sheet opened afresh carries the
+    // same key, so it is charged once. A refusal's key went with it.
+    repo->failWith = [] { throw CollectSendException(QStringLiteral("unavailable"), MoneyOutcome::unknown); };
+    test_support::runTask(sheet->send(SendChannel::smsCorvel));
+    EXPECT_EQ(snack(), moneyOutcomeUnknownText());
+    const QString lost = repo->sendKeys.last();
+    EXPECT_NE(lost, repo->sendKeys[repo->sendKeys.size() - 2]);
+    overlay->close(QVariant());
+    repo->failWith = nullptr;
+    overlay = openSendInvoiceSheet(host.get(), *c, MockMerchantCollectRepository::sampleInvoices().front());
+    sheet = sheetOf<CollectSendInvoiceSheet>(overlay);
+    test_support::runTask(sheet->send(SendChannel::smsCorvel));
+    EXPECT_EQ(repo->sendKeys.last(), lost);
+    EXPECT_EQ(snack(), QStringLiteral("Invoice link copied"));
 }
 
 TEST_F(CollectScreensTest, PlanPageKeepsItsPlanWhileReloadingAfterAReminder) {
@@ -334,7 +351,7 @@ TEST_F(CollectScreensTest, OneClientKeySharesOneRequestAndChipsCallEachTap) {
 TEST(CollectDevSamplesTest, InvoicesNotesLabelsAndNewCustomersStayForTheRun) {
     MockMerchantCollectRepository repo;
     const MerchantInvoice made = test_support::runTask(repo.createInvoice(120000, QStringLiteral("Curtains"), std::nullopt, std::nullopt));
-    test_support::runTask(repo.sendInvoice(made.id, SendChannel::manual));
+    test_support::runTask(repo.sendInvoice(made.id, SendChannel::manual, QString()));
     for (int read = 0; read < 2; ++read) {
         const std::vector<MerchantInvoice> list = test_support::runTask(repo.fetchInvoices());
         ASSERT_EQ(list.size(), 3u) << read;

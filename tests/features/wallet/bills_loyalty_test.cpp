@@ -193,6 +193,9 @@ TEST(LoyaltyRules, ValueRedeemableAndFormatting) {
     EXPECT_EQ(loyaltyReferralLine(Referral{QStringLiteral("X"), 1500, QStringLiteral("Mona")}), QStringLiteral("Mona joined with your code · +1,500"));
     RuntimeLocalizations::use(QStringLiteral("ar"));
     EXPECT_EQ(loyaltyInviteLink(QStringLiteral("AB12CD")), QStringLiteral("https://corvelpay.com/r/AB12CD"));
+    EXPECT_EQ(loyaltyInviteLink(QStringLiteral("a/../b")), QStringLiteral("https://corvelpay.com/r/a%2F..%2Fb"));
+    EXPECT_TRUE(loyaltyInviteLink(QStringLiteral("..")).isEmpty());
+    EXPECT_TRUE(loyaltyInviteLink(std::nullopt).isEmpty());
 }
 
 class LoyaltyBackendTest : public BillsBackendTest {

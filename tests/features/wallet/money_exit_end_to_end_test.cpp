@@ -48,7 +48,7 @@ TEST(MoneyExitEndToEnd, AsksForThePinOnceSendsTheTokenAndNothingWhenCancelled) {
         return false;
     };
 
-    auto paid = startTask(client->post(QStringLiteral("/api/v1/trades/T%201/confirm"), json::Object{}));
+    auto paid = startTask(client->post(QStringLiteral("/api/v1/trades/T%201/confirm"), json::Object{{QStringLiteral("idempotency_key"), QStringLiteral("k-1")}}));
     ASSERT_TRUE(spinUntil(sheetShown));
     EXPECT_EQ(backend->count("POST", "/api/v1/trades/T 1/confirm"), 0);  // nothing leaves before the PIN
     ASSERT_EQ(window->findChildren<WalletPinSheet*>().size(), 1);
@@ -68,7 +68,7 @@ TEST(MoneyExitEndToEnd, AsksForThePinOnceSendsTheTokenAndNothingWhenCancelled) {
     EXPECT_EQ(backend->count("POST", "/api/v1/wallet/auth/trusted-device"), 0);  // this desktop cannot check the user
 
     // Cancelled: the request fails locally with 428 and is never sent.
-    auto cancelled = startTask(client->post(QStringLiteral("/api/v1/trades/T%201/confirm"), json::Object{}));
+    auto cancelled = startTask(client->post(QStringLiteral("/api/v1/trades/T%201/confirm"), json::Object{{QStringLiteral("idempotency_key"), QStringLiteral("k-1")}}));
     ASSERT_TRUE(spinUntil(sheetShown));
     ModalOverlay::topmostOver(window.get())->dismiss();
     ASSERT_TRUE(spinUntil([&] { return cancelled->done; }));
@@ -83,7 +83,7 @@ TEST(MoneyExitEndToEnd, AsksForThePinOnceSendsTheTokenAndNothingWhenCancelled) {
 
     // A transfer carries its own authorization and asks nothing here.
     backend->on("POST", "/api/v1/wallet/send", FakeReply::json(200, R"({"success":true,"data":{"amount_minor":"1"}})"));
-    auto transfer = startTask(client->post(QStringLiteral("/api/v1/wallet/send"), json::Object{}));
+    auto transfer = startTask(client->post(QStringLiteral("/api/v1/wallet/send"), json::Object{{QStringLiteral("idempotency_key"), QStringLiteral("k-2")}}));
     ASSERT_TRUE(spinUntil([&] { return transfer->done; }));
     EXPECT_FALSE(sheetShown());
 

@@ -290,16 +290,17 @@ TEST_F(WalletBackendTest, AuthErrorMapping) {
 TEST_F(WalletBackendTest, DepositIntent) {
     HttpDepositRepository repo(client);
     backend->on("POST", "/api/v1/deposit/intent", FakeReply::json(200, R"({"data":{"iframe_url":"https://pay.example/c/1","order_id":5}})"));
-    const DepositIntent intent = runTask(repo.createPaymentIntent(QStringLiteral("150.00"), QStringLiteral("T1")));
+    const DepositIntent intent = runTask(repo.createPaymentIntent(QStringLiteral("150.00"), QStringLiteral("T1"), QStringLiteral("card-key-1")));
     EXPECT_EQ(intent.iframeUrl, QStringLiteral("https://pay.example/c/1"));
+    EXPECT_EQ(backend->log().last().header("Idempotency-Key").value_or(QByteArray()), QByteArray("card-key-1"));
     EXPECT_TRUE(intent.openableUrl());
     EXPECT_EQ(backend->log().last().body, QByteArray(R"({"amount_egp":"150.00","trade_id":"T1"})"));
     backend->on("POST", "/api/v1/deposit/intent", FakeReply::json(200, R"({"data":{"iframe_url":42}})"));
-    EXPECT_EQ(runTask(repo.createPaymentIntent(QStringLiteral("0.50"), std::nullopt)).iframeUrl, QStringLiteral("42"));
+    EXPECT_EQ(runTask(repo.createPaymentIntent(QStringLiteral("0.50"), std::nullopt, QString())).iframeUrl, QStringLiteral("42"));
     EXPECT_EQ(backend->log().last().body, QByteArray(R"({"amount_egp":"0.50"})"));
     for (const char* bad : {R"({"data":{"iframe_url":""}})", R"({"data":{}})", R"({"data":[]})", ""}) {
         backend->on("POST", "/api/v1/deposit/intent", FakeReply::json(200, bad));
-        EXPECT_EQ(failureOf<DepositException>(repo.createPaymentIntent("1.00", std::nullopt)).first, QStringLiteral("malformed_response"));
+        EXPECT_EQ(failureOf<DepositException>(repo.createPaymentIntent("1.00", std::nullopt, QString())).first, QStringLiteral("malformed_response"));
     }
     // Only https pages are opened outside.
     for (const char* url : {"http://pay.example/c", "javascript:alert(1)", "file:///etc/passwd", "https://", "42"})
@@ -338,14 +339,14 @@ TEST_F(WalletBackendTest, DepositErrorMapping) {
     for (const Case& c : cases) {
         backend->on("POST", "/api/v1/deposit/intent", FakeReply::json(c.status, c.body));
         const auto [code, message] = failureOf<DepositException>(
-            repo.createPaymentIntent("1.00", c.deal ? std::optional<QString>(QStringLiteral("T1")) : std::nullopt));
+            repo.createPaymentIntent("1.00", c.deal ? std::optional<QString>(QStringLiteral("T1")) : std::nullopt, QString()));
         EXPECT_EQ(code, QString::fromLatin1(c.code)) << c.status << ' ' << c.body.constData() << ' ' << c.deal;
         EXPECT_EQ(message, c.message ? std::optional<QString>(QString::fromLatin1(c.message)) : std::nullopt);
     }
     backend->on("POST", "/api/v1/deposit/intent", FakeReply::drop());
-    EXPECT_EQ(failureOf<DepositException>(repo.createPaymentIntent("1.00", std::nullopt)).first, QStringLiteral("network_error"));
+    EXPECT_EQ(failureOf<DepositException>(repo.createPaymentIntent("1.00", std::nullopt, QString())).first, QStringLiteral("network_error"));
     backend->clearLog();
-    EXPECT_EQ(failureOf<DepositException>(MockDepositRepository().createPaymentIntent("1.00", std::nullopt)).first,
+    EXPECT_EQ(failureOf<DepositException>(MockDepositRepository().createPaymentIntent("1.00", std::nullopt, QString())).first,
               QStringLiteral("card_unavailable"));
     EXPECT_TRUE(backend->log().isEmpty());
 }

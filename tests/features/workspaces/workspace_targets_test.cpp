@@ -106,6 +106,8 @@ TEST(WorkspaceTargets, IconsAndHomeKeys) {
     EXPECT_EQ(WorkspaceTargets::icon(QStringLiteral("cash")), QStringLiteral("point_of_sale"));
     EXPECT_EQ(WorkspaceTargets::icon(QStringLiteral("workspace")), QStringLiteral("category"));
     EXPECT_EQ(WorkspaceTargets::icon(QStringLiteral("no-such")), QStringLiteral("category"));
+    // A glyph of the icon set named by its own name is drawn as itself.
+    EXPECT_EQ(WorkspaceTargets::icon(QStringLiteral("history")), QStringLiteral("history"));
     EXPECT_EQ(WorkspaceTargets::homeScreen(QStringLiteral("merchant.home")), std::optional<QString>(QStringLiteral("MerchantHomeScreen")));
     EXPECT_EQ(WorkspaceTargets::homeScreen(QStringLiteral("creator.market")), std::optional<QString>(QStringLiteral("CreatorShell")));
     EXPECT_FALSE(WorkspaceTargets::homeScreen(QStringLiteral("merchant.ledger")).has_value());
@@ -125,8 +127,11 @@ TEST(WorkspaceTargets, EverySampleItemOpensAndHasItsOwnIcon) {
                                                   QStringLiteral("shipping.myoffers"), QStringLiteral("wallet")}));
         }
         for (const auto* list : {&w.nav, &w.quickActions, &w.showroom, &w.topBar})
-            for (const DomainWorkspaceItem& it : *list)
+            for (const DomainWorkspaceItem& it : *list) {
                 EXPECT_TRUE(WorkspaceTargets::canOpen(*all.c, it.targetKey)) << w.domainType.toStdString() << " " << it.targetKey.toStdString();
+                if (!it.icon.isEmpty())
+                    EXPECT_NE(WorkspaceTargets::icon(it.icon), QStringLiteral("category")) << it.icon.toStdString() << " has no glyph";
+            }
     }
     EXPECT_TRUE(carrier) << "the sample carries a carrier workspace";
     const auto merchant = std::find_if(sample.begin(), sample.end(), [](const DomainWorkspace& w) { return w.domainType == QStringLiteral("MERCHANT"); });

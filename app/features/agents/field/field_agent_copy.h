@@ -23,6 +23,14 @@ public:
     FIELD_AGENT_TEXT(holderRepresentativeDelivery, "Representative delivery", "توصيل بمندوب")
     FIELD_AGENT_TEXT(holderUnknown, "Not specified", "غير محدد")
     FIELD_AGENT_TEXT(statusLabel, "Status", "الحالة")
+    // The backend's word for a stage, in words for the ones this build knows; any other as sent.
+    static QString stage(const QString& status) {
+        const QString s = status.trimmed();
+        if (s == u"out_for_delivery") return tr2(QStringLiteral("في الطريق إلى العميل"), QStringLiteral("On the way to the customer"));
+        if (s == u"awaiting_customer") return tr2(QStringLiteral("بانتظار تأكيد العميل"), QStringLiteral("Waiting for the customer"));
+        if (s == u"delivered") return tr2(QStringLiteral("تم التسليم"), QStringLiteral("Delivered"));
+        return status;
+    }
     FIELD_AGENT_TEXT(createdAtLabel, "Created on", "تاريخ الإنشاء")
     FIELD_AGENT_TEXT(expiresAtLabel, "Expires on", "تنتهي الصلاحية")
     FIELD_AGENT_TEXT(deliveryStateTitle, "Delivery status", "حالة التسليم")

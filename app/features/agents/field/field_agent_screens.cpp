@@ -204,7 +204,7 @@ QWidget* FreeLineFieldAgentTaskDetailScreen::summaryCard(const FreeLineFieldAgen
     };
     pair("fieldAgentReference", FieldAgentCopy::referenceLabel(), d.shortReference(), true);
     pair("fieldAgentHolder", FieldAgentCopy::holderTypeLabel(), FieldAgentCopy::holderTypeLabelFor(d.holderType), false);
-    if (!d.status.isEmpty()) pair("fieldAgentStatus", FieldAgentCopy::statusLabel(), d.status, true);
+    if (!d.status.isEmpty()) pair("fieldAgentStatus", FieldAgentCopy::statusLabel(), FieldAgentCopy::stage(d.status), false);
     if (d.createdAt) pair("fieldAgentCreated", FieldAgentCopy::createdAtLabel(), fieldScreenTime(*d.createdAt), true);
     if (d.expiresAt) pair("fieldAgentExpires", FieldAgentCopy::expiresAtLabel(), fieldScreenTime(*d.expiresAt), true);
     return fieldScreenCard(QStringLiteral("fieldAgentSummary"), QString(), rows);

@@ -204,7 +204,7 @@ TaskCardTexts taskCardTexts(const FreeLineFieldAgentTask& task) {
     // The id keeps its order inside an Arabic line.
     t.reference = FieldAgentCopy::referenceLabel() + QStringLiteral(": ") + bidi::ltr(task.shortReference());
     t.holder = FieldAgentCopy::holderTypeLabelFor(task.holderType);
-    if (!task.status.isEmpty()) t.status = FieldAgentCopy::statusLabel() + QStringLiteral(": ") + task.status;
+    if (!task.status.isEmpty()) t.status = FieldAgentCopy::statusLabel() + QStringLiteral(": ") + FieldAgentCopy::stage(task.status);
     t.placeAvailable = task.deliveryLocationAvailable;
     if (task.deliveryLocationAvailable)
         t.place = task.locationPreview && task.locationPreview->addressLabel ? *task.locationPreview->addressLabel : FieldAgentCopy::deliveryLocationTitle();

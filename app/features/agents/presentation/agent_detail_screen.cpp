@@ -72,10 +72,9 @@ QWidget* agentsPlaceHeader(const AgentPlace& p) {
         auto* tags = new QHBoxLayout();
         tags->setSpacing(6);
         for (const QString& s : p.services) {
-            // Wire codes: shown exactly as received, in their own order.
-            auto* tag = new QLabel(s, inner);
+            // In the order received; the code stays in the name for automation.
+            auto* tag = new QLabel(AgentsL10n::service(s), inner);
             tag->setObjectName(QStringLiteral("agentService_") + s);
-            tag->setLayoutDirection(Qt::LeftToRight);
             tag->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 8px; padding: 2px 8px; color: %2; font-size: 11px; }")
                                    .arg(kAgentsGold.name(), kAgentsLight.name()));
             tags->addWidget(tag);

@@ -52,6 +52,15 @@ QString AgentsL10n::linesAvailable(qint64 count) {
 }
 QString AgentsL10n::detailTitle() { return tr2(QStringLiteral("تفاصيل الوكيل"), QStringLiteral("Agent details")); }
 QString AgentsL10n::services() { return tr2(QStringLiteral("الخدمات"), QStringLiteral("Services")); }
+
+QString AgentsL10n::service(const QString& code) {
+    const QString c = code.trimmed().toUpper();
+    if (c == u"LINE_SALES") return tr2(QStringLiteral("بيع الخطوط"), QStringLiteral("Line sales"));
+    if (c == u"PARCEL_PICKUP") return tr2(QStringLiteral("استلام الطرود"), QStringLiteral("Parcel pickup"));
+    if (c == u"PRODUCT_SALES") return tr2(QStringLiteral("بيع المنتجات"), QStringLiteral("Product sales"));
+    if (c == u"SUPPORT") return tr2(QStringLiteral("الدعم"), QStringLiteral("Support"));
+    return code;
+}
 QString AgentsL10n::reviews() { return tr2(QStringLiteral("التقييمات"), QStringLiteral("Reviews")); }
 QString AgentsL10n::writeReview() { return tr2(QStringLiteral("أضف تقييماً"), QStringLiteral("Write a review")); }
 QString AgentsL10n::noReviews() { return tr2(QStringLiteral("لا توجد تقييمات بعد."), QStringLiteral("No reviews yet.")); }

@@ -24,6 +24,8 @@ public:
     static QString linesAvailable(qint64 count);
     static QString detailTitle();
     static QString services();
+    // A service's name for people; a code this build does not know is shown as sent.
+    static QString service(const QString& code);
     static QString reviews();
     static QString writeReview();
     static QString noReviews();

@@ -168,6 +168,7 @@ ArbTextInput::ArbTextInput(const QString& key, const QString& label, int minLine
     if (maxLines <= 1) {
         line_ = new QLineEdit(this);
         line_->setObjectName(key);
+        line_->setAccessibleName(label);
         line_->setMinimumHeight(40);
         col->addWidget(line_);
         connect(line_, &QLineEdit::textChanged, this, &ArbTextInput::changed);
@@ -175,6 +176,7 @@ ArbTextInput::ArbTextInput(const QString& key, const QString& label, int minLine
     }
     box_ = new QPlainTextEdit(this);
     box_->setObjectName(key);
+    box_->setAccessibleName(label);
     box_->setTabChangesFocus(true);
     box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     col->addWidget(box_);

@@ -1,5 +1,7 @@
 #include "app/features/cashpoint/data/ccash_repositories.h"
 
+#include "app/core/money/money_write.h"
+
 #include "app/core/network/http_client.h"
 #include "app/core/network/http_types.h"
 #include "app/core/network/path_segment.h"
@@ -97,13 +99,16 @@ QCoro::Task<CommissionPreview> ApiCcashBookRepository::previewCommission(qint64 
 }
 
 QCoro::Task<void> ApiCcashBookRepository::recordTransaction(CashTxType type, qint64 amountMinor, PayChannel channel,
-                                                            std::optional<QString> customerName, std::optional<QString> description) {
+                                                            std::optional<QString> customerName, std::optional<QString> description,
+                                                            QString idempotencyKey) {
     json::Object body{{QStringLiteral("txType"), wireOf(type)},
                       {QStringLiteral("amountMinor"), json::Value(amountMinor)},
                       {QStringLiteral("paymentChannel"), wireOf(channel)}};
     if (customerName) body.insert(QStringLiteral("customerName"), *customerName);
     if (description) body.insert(QStringLiteral("description"), *description);
-    auto t = ccashSend(client_, ccashRequest("POST", QStringLiteral("/api/v1/ccash/transactions"), json::Value(std::move(body))));
+    HttpRequest r = ccashRequest("POST", QStringLiteral("/api/v1/ccash/transactions"), json::Value(std::move(body)));
+    r.headers.set("Idempotency-Key", moneyKeyOr(idempotencyKey).toUtf8());
+    auto t = ccashSend(client_, std::move(r));
     co_await std::move(t);
 }
 

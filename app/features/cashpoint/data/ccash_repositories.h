@@ -37,8 +37,10 @@ class CcashBookRepository {
 public:
     virtual ~CcashBookRepository() = default;
     virtual QCoro::Task<CommissionPreview> previewCommission(qint64 amountMinor) = 0;
+    // `idempotencyKey` travels as "Idempotency-Key": a retried entry is recorded once.
     virtual QCoro::Task<void> recordTransaction(CashTxType type, qint64 amountMinor, PayChannel channel,
-                                                std::optional<QString> customerName, std::optional<QString> description) = 0;
+                                                std::optional<QString> customerName, std::optional<QString> description,
+                                                QString idempotencyKey) = 0;
     virtual QCoro::Task<json::Object> fetchBookSummary() = 0;
     virtual QCoro::Task<QString> exportBookCsv() = 0;
     virtual QCoro::Task<ShiftSettings> fetchShiftSettings() = 0;
@@ -142,7 +144,7 @@ public:
     explicit ApiCcashBookRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
     QCoro::Task<CommissionPreview> previewCommission(qint64 amountMinor) override;
     QCoro::Task<void> recordTransaction(CashTxType type, qint64 amountMinor, PayChannel channel, std::optional<QString> customerName,
-                                        std::optional<QString> description) override;
+                                        std::optional<QString> description, QString idempotencyKey) override;
     QCoro::Task<json::Object> fetchBookSummary() override;
     QCoro::Task<QString> exportBookCsv() override;
     QCoro::Task<ShiftSettings> fetchShiftSettings() override;

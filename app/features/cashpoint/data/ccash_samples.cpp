@@ -137,7 +137,7 @@ QCoro::Task<CommissionPreview> CcashSampleBackend::previewCommission(qint64 amou
 }
 
 QCoro::Task<void> CcashSampleBackend::recordTransaction(CashTxType type, qint64 amountMinor, PayChannel channel,
-                                                        std::optional<QString> customerName, std::optional<QString> description) {
+                                                        std::optional<QString> customerName, std::optional<QString> description, QString) {
     QString shift;
     for (const CcashShift& s : shifts_)
         if (s.isOpen()) shift = s.id;

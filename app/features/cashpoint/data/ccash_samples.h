@@ -28,7 +28,7 @@ public:
 
     QCoro::Task<CommissionPreview> previewCommission(qint64 amountMinor) override;
     QCoro::Task<void> recordTransaction(CashTxType type, qint64 amountMinor, PayChannel channel, std::optional<QString> customerName,
-                                        std::optional<QString> description) override;
+                                        std::optional<QString> description, QString idempotencyKey) override;
     QCoro::Task<json::Object> fetchBookSummary() override;
     QCoro::Task<QString> exportBookCsv() override;
     QCoro::Task<ShiftSettings> fetchShiftSettings() override;

@@ -170,7 +170,7 @@ bool linkHasCollected(const CcashLink& link) {
 
 QString linkPaymentMeta(const LinkPayment& p) {
     QStringList parts;
-    if (p.channel) parts << *p.channel;
+    if (p.channel) parts << channelLabelOfWire(*p.channel);
     if (p.createdAt) parts << datePart(*p.createdAt);
     return parts.join(QStringLiteral(" · "));
 }

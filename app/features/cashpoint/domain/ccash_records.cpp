@@ -113,6 +113,29 @@ QString labelOf(PayChannel c) {
     return {};
 }
 
+QString txTypeLabelOfWire(const QString& wire) {
+    for (CashTxType t : {CashTxType::collection, CashTxType::partialPayment, CashTxType::debtSettlement, CashTxType::expense,
+                         CashTxType::cashToDigital, CashTxType::digitalToCash, CashTxType::correction})
+        if (wireOf(t) == wire.trimmed().toUpper()) return labelOf(t);
+    return wire;
+}
+
+QString channelLabelOfWire(const QString& wire) {
+    for (PayChannel c : {PayChannel::cash, PayChannel::meezaQr, PayChannel::instapay, PayChannel::bankTransfer, PayChannel::otherWallet})
+        if (wireOf(c) == wire.trimmed().toUpper()) return labelOf(c);
+    return wire;
+}
+
+QString workerActionLabel(const QString& wire) {
+    const QString w = wire.trimmed().toUpper();
+    if (w == u"RECORD_OP") return tr2(QStringLiteral("سجّل عملية"), QStringLiteral("Recorded an operation"));
+    if (w == u"OPEN_SHIFT") return tr2(QStringLiteral("فتح وردية"), QStringLiteral("Opened a shift"));
+    if (w == u"CLOSE_SHIFT") return tr2(QStringLiteral("أغلق وردية"), QStringLiteral("Closed a shift"));
+    if (w == u"SETTLE_DEBT") return tr2(QStringLiteral("سدّد دينًا"), QStringLiteral("Settled a debt"));
+    if (w == u"CREATE_DEBT") return tr2(QStringLiteral("سجّل دينًا"), QStringLiteral("Recorded a debt"));
+    return wire;
+}
+
 CommissionPreview CommissionPreview::read(const json::Object& o) {
     CommissionPreview p;
     p.commissionMinor = textForm(o, {"roundedMinor", "commissionMinor", "commission_minor", "commission"}, QStringLiteral("0"));

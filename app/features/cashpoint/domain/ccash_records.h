@@ -69,6 +69,12 @@ QString wireOf(PayChannel c);
 // The labels in the runtime language.
 QString labelOf(CashTxType t);
 QString labelOf(PayChannel c);
+// The label of a type or channel as the server sends it; a code this build does not know
+// is shown as sent.
+QString txTypeLabelOfWire(const QString& wire);
+QString channelLabelOfWire(const QString& wire);
+// A worker's action as the server names it ("OPEN_SHIFT"), in the runtime language.
+QString workerActionLabel(const QString& wire);
 
 struct CommissionPreview {
     QString commissionMinor = QStringLiteral("0");

@@ -1,5 +1,6 @@
 #include "app/features/cashpoint/presentation/ccash_point_screen.h"
 
+#include "app/core/money/money_intents.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -462,6 +463,7 @@ TransferSheet::TransferSheet(di::ProviderContainer& c, ModalOverlay* overlay, QW
     form->addLayout(quoteSlot_);
     col->addWidget(form_);
     col->addStretch(1);
+    transfer_.useIntents(container_->read(moneyIntentsProvider));
     transfer_.setOnBusyChanged([this] { render(); });
     render();
     di::bindTo<di::AsyncValue<std::vector<CcashWallet>>>(bindings_, c, ccashWalletsProvider, [this](const auto& v) { showWallets(v); });
@@ -628,7 +630,6 @@ QCoro::Task<> TransferSheet::confirm() {
         co_return;
     }
     const QString wallet = *self->selected_;
-    const QString key = self->key_;
     di::ProviderContainer* live = c.get();
     if (!live) co_return;
     const QString language = ccash_ui::languageCode();
@@ -638,7 +639,7 @@ QCoro::Task<> TransferSheet::confirm() {
         c.invalidate(ccashWalletsProvider);
         co_return;
     });
-    auto run = self->transfer_.run<bool>({QStringLiteral("viban-transfer"), wallet, QString::number(amount), key},
+    auto run = self->transfer_.run<bool>({QStringLiteral("viban-transfer"), wallet, QString::number(amount), {}},
                                           [repo, amount, wallet](QString k) { return moneyWriteCompleted(repo->transferToBank(amount, wallet, k)); });
     const MoneyWriteResult<bool> r = co_await std::move(run);
     if (!r.started) co_return;

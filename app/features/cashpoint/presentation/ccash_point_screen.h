@@ -96,8 +96,9 @@ private:
     QString key_;
     bool busy_ = false;
     bool sent_ = false;
-    // Every attempt of one quote carries the key minted with it.
-    MoneyWrite transfer_{[](const MoneyIntent& i) { return i.detail; }};
+    // The transfer's key is the quote's; once sent it stays with the transfer (wallet, amount) in
+    // the session's intents, so a sheet opened again after a lost answer repeats it.
+    MoneyWrite transfer_{[this](const MoneyIntent&) { return key_; }};
     di::Bindings bindings_{this};
 };
 

@@ -1,5 +1,7 @@
 #include "app/features/cashpoint/presentation/ccash_record_sheet.h"
 
+#include "app/core/money/money_intents.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +32,7 @@ constexpr PayChannel kRecordChannels[] = {PayChannel::cash, PayChannel::meezaQr,
 
 
 CcashRecordSheet::CcashRecordSheet(di::ProviderContainer& c, ModalOverlay* overlay, QWidget* parent)
-    : QWidget(parent), container_(&c), overlay_(overlay) {
+    : QWidget(parent), container_(&c), overlay_(overlay), record_(c.read(moneyIntentsProvider)) {
     setObjectName(QStringLiteral("ccashRecordSheet"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -66,12 +68,19 @@ CcashRecordSheet::CcashRecordSheet(di::ProviderContainer& c, ModalOverlay* overl
     submit_ = new GoldCtaButton(tr2(QStringLiteral("سجّلها"), QStringLiteral("Record it")));
     submit_->setObjectName(QStringLiteral("submitTx"));
     col->addWidget(submit_);
+    record_.setOnBusyChanged([this] { refreshButton(); });
+    // A lost answer: the book is read again before the button works again.
+    record_.setReconcile([c = container_]() -> QCoro::Task<void> {
+        c->invalidate(ccashBookProvider);
+        c->invalidate(ccashBookSummaryProvider);
+        co_return;
+    });
     refreshButton();
 }
 
 void CcashRecordSheet::refreshButton() {
     QPointer<CcashRecordSheet> self = this;
-    ccash_ui::setBusy(submit_, busy_, [self] {
+    ccash_ui::setBusy(submit_, record_.busy(), [self] {
         if (!self) return;
         auto t = self->submit();
         Q_UNUSED(t);
@@ -137,7 +146,7 @@ void CcashRecordSheet::showPreview() {
 }
 
 QCoro::Task<> CcashRecordSheet::submit() {
-    if (busy_) co_return;
+    if (record_.busy()) co_return;
     QPointer<QWidget> window = this->window();
     const std::optional<qint64> amount = toMinor(amount_->text());
     if (!amount || *amount <= 0) {
@@ -147,26 +156,26 @@ QCoro::Task<> CcashRecordSheet::submit() {
     const QString recorded = tr2(QStringLiteral("سُجّلت في دفترك"), QStringLiteral("Recorded in your book"));
     QPointer<CcashRecordSheet> self = this;
     const di::LiveContainer c(container_);
-    busy_ = true;
     ccash_ui::setError(error_, std::nullopt);
-    refreshButton();
     const auto type = CashTxType(type_->currentData().toInt());
     const auto channel = PayChannel(channel_->currentData().toInt());
+    const std::optional<QString> customer = ccash_ui::trimmedOrNone(customer_);
+    const std::optional<QString> note = ccash_ui::trimmedOrNone(note_);
     std::shared_ptr<CcashBookRepository> repo = c.get()->read(ccashBookRepositoryProvider);
-    try {
-        auto t = repo->recordTransaction(type, *amount, channel, ccash_ui::trimmedOrNone(customer_), ccash_ui::trimmedOrNone(note_));
-        co_await std::move(t);
-    } catch (...) {
+    const MoneyIntent intent{QStringLiteral("ccash-record"), QString::number(int(type)) + u'/' + QString::number(int(channel)),
+                             QString::number(*amount), customer.value_or(QString()) + u'\n' + note.value_or(QString())};
+    auto run = record_.run<bool>(intent, [repo, type, amount, channel, customer, note](QString key) {
+        return moneyWriteCompleted(repo->recordTransaction(type, *amount, channel, customer, note, key));
+    });
+    const MoneyWriteResult<bool> r = co_await std::move(run);
+    if (!r.started) co_return;
+    if (r.done()) c.invalidate(ccashBookProvider, ccashBookSummaryProvider, ccashStateProvider, ccashCurrentShiftProvider);
+    if (!self) co_return;
+    if (!r.done()) {
         // Every failure keeps the sheet open with what was typed; server codes are not shown.
-        if (self) {
-            self->busy_ = false;
-            self->refreshButton();
-            ccash_ui::setError(self->error_, ccash_ui::saveFailedText());
-        }
+        ccash_ui::setError(self->error_, r.unknown() ? moneyOutcomeUnknownText() : ccash_ui::saveFailedText());
         co_return;
     }
-    c.invalidate(ccashBookProvider, ccashBookSummaryProvider, ccashStateProvider, ccashCurrentShiftProvider);
-    if (!self) co_return;
     if (self->overlay_) self->overlay_->close(QVariant(true));
     if (window) showAppSnack(window, recorded);
 }

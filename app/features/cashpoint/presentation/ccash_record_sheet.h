@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/money/money_write.h"
 #include "app/features/cashpoint/domain/ccash_records.h"
 
 class GoldCtaButton;
@@ -45,7 +46,8 @@ private:
     QLabel* error_;
     GoldCtaButton* submit_;
     std::optional<ccash::CommissionPreview> preview_;
-    bool busy_ = false;
+    // The entry's key, kept with the entry until a definite answer: a retried time-out records it once.
+    MoneyWrite record_;
 };
 
 // Completes once the sheet has closed.

@@ -30,10 +30,10 @@ using namespace ccash;
 
 CcashShiftOpLine ccashShiftOpLine(const ShiftTransaction& t) {
     CcashShiftOpLine line;
-    line.title = t.customerName.value_or(t.description.value_or(t.txType.value_or(QStringLiteral("—"))));
+    line.title = t.customerName.value_or(t.description.value_or(t.txType ? txTypeLabelOfWire(*t.txType) : QStringLiteral("—")));
     QStringList parts;
-    if (t.txType) parts << *t.txType;
-    if (t.paymentChannel) parts << *t.paymentChannel;
+    if (t.txType) parts << txTypeLabelOfWire(*t.txType);
+    if (t.paymentChannel) parts << channelLabelOfWire(*t.paymentChannel);
     if (t.createdAt) parts << datePart(*t.createdAt);
     line.subtitle = parts.join(QStringLiteral(" · "));
     line.cash = t.paymentChannel && *t.paymentChannel == QLatin1String("CASH");

@@ -56,7 +56,7 @@ std::optional<QString> workerPermsLine(const CcashWorker& w) {
     return parts.join(QStringLiteral(" · "));
 }
 
-QString workerActionLine(const CcashWorkerAction& a) { return a.workerName.value_or(QString()) + QStringLiteral(" · ") + a.actionType; }
+QString workerActionLine(const CcashWorkerAction& a) { return a.workerName.value_or(QString()) + QStringLiteral(" · ") + workerActionLabel(a.actionType); }
 
 QString CcashWorkersScreen::errorText(std::exception_ptr error) {
     try {

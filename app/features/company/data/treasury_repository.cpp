@@ -66,12 +66,15 @@ QCoro::Task<> ApiCompanyTreasuryRepository::execute(QString requestId, QString k
     co_await std::move(task);
 }
 
-QCoro::Task<> ApiCompanyTreasuryRepository::createDualApproval(QString companyId, qint64 amountMinor, QString operationType, json::Object payload) {
+QCoro::Task<> ApiCompanyTreasuryRepository::createDualApproval(QString companyId, qint64 amountMinor, QString operationType, json::Object payload,
+                                                              QString key) {
     auto task = treasurySend(client_, [&] {
-        return treasuryRequest("POST", companyId, QStringLiteral("/dual-approval"),
-                               json::Object{{QStringLiteral("operationType"), operationType},
-                                            {QStringLiteral("payload"), json::Value(payload)},
-                                            {QStringLiteral("amountMinor"), amountMinor}});
+        HttpRequest r = treasuryRequest("POST", companyId, QStringLiteral("/dual-approval"),
+                                        json::Object{{QStringLiteral("operationType"), operationType},
+                                                     {QStringLiteral("payload"), json::Value(payload)},
+                                                     {QStringLiteral("amountMinor"), amountMinor}});
+        r.headers.set("Idempotency-Key", moneyKeyOr(key).toUtf8());
+        return r;
     });
     co_await std::move(task);
 }
@@ -144,5 +147,11 @@ QCoro::Task<SettlementRequested> ApiCompanyTreasuryRepository::requestSettlement
         return r;
     });
     const json::Value payload = co_await std::move(task);
-    co_return SettlementRequested::fromJson(treasuryRecord(payload));
+    // The server said 2xx: the withdrawal was made, whatever the body holds.
+    if (!payload.isObject()) throw CompanyException(QStringLiteral("malformed"), MoneyOutcome::done);
+    try {
+        co_return SettlementRequested::fromJson(payload.toObject());
+    } catch (...) {
+        throw CompanyException(QStringLiteral("malformed"), MoneyOutcome::done);
+    }
 }

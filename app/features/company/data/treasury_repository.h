@@ -25,7 +25,9 @@ public:
     virtual QCoro::Task<> reject(QString requestId, QString reason) = 0;
     // `key` travels as "Idempotency-Key": one per confirmed execution.
     virtual QCoro::Task<> execute(QString requestId, QString key) = 0;
-    virtual QCoro::Task<> createDualApproval(QString companyId, qint64 amountMinor, QString operationType, json::Object payload) = 0;
+    // `key` travels as "Idempotency-Key": a retried request opens one dual approval.
+    virtual QCoro::Task<> createDualApproval(QString companyId, qint64 amountMinor, QString operationType, json::Object payload,
+                                             QString key) = 0;
     virtual QCoro::Task<std::vector<CompanyAuditEntry>> fetchAudit(QString companyId) = 0;
     virtual QCoro::Task<DetailedBalances> fetchDetailedBalances(QString companyId) = 0;
     virtual QCoro::Task<std::vector<ApiKeyInfo>> listApiKeys(QString companyId) = 0;
@@ -47,7 +49,8 @@ public:
     QCoro::Task<> approve(QString requestId) override;
     QCoro::Task<> reject(QString requestId, QString reason) override;
     QCoro::Task<> execute(QString requestId, QString key) override;
-    QCoro::Task<> createDualApproval(QString companyId, qint64 amountMinor, QString operationType, json::Object payload) override;
+    QCoro::Task<> createDualApproval(QString companyId, qint64 amountMinor, QString operationType, json::Object payload,
+                                     QString key) override;
     QCoro::Task<std::vector<CompanyAuditEntry>> fetchAudit(QString companyId) override;
     QCoro::Task<DetailedBalances> fetchDetailedBalances(QString companyId) override;
     QCoro::Task<std::vector<ApiKeyInfo>> listApiKeys(QString companyId) override;

@@ -105,7 +105,7 @@ QCoro::Task<> SampleCompanyTreasuryRepository::execute(QString requestId, QStrin
     co_return;
 }
 
-QCoro::Task<> SampleCompanyTreasuryRepository::createDualApproval(QString, qint64 amountMinor, QString operationType, json::Object) {
+QCoro::Task<> SampleCompanyTreasuryRepository::createDualApproval(QString, qint64 amountMinor, QString operationType, json::Object, QString) {
     DualApprovalRequest r;
     r.id = QStringLiteral("approval-new-%1").arg(++created_);
     r.operationType = operationType;

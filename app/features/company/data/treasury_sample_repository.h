@@ -16,7 +16,8 @@ public:
     QCoro::Task<> approve(QString requestId) override;
     QCoro::Task<> reject(QString requestId, QString reason) override;
     QCoro::Task<> execute(QString requestId, QString key) override;
-    QCoro::Task<> createDualApproval(QString companyId, qint64 amountMinor, QString operationType, json::Object payload) override;
+    QCoro::Task<> createDualApproval(QString companyId, qint64 amountMinor, QString operationType, json::Object payload,
+                                     QString key) override;
     QCoro::Task<std::vector<CompanyAuditEntry>> fetchAudit(QString companyId) override;
     QCoro::Task<DetailedBalances> fetchDetailedBalances(QString companyId) override;
     QCoro::Task<std::vector<ApiKeyInfo>> listApiKeys(QString companyId) override;

@@ -1,5 +1,6 @@
 #include "app/features/company/presentation/company_deals_screen.h"
 
+#include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -190,6 +191,7 @@ MoneyWrite& CompanyDealsScreen::writeFor(const QString& dealId, CompanyDealActio
     std::unique_ptr<MoneyWrite>& w = writes_[{dealId, int(action)}];
     if (!w) {
         w = std::make_unique<MoneyWrite>();
+        w->useIntents(container_->read(moneyIntentsProvider));
         w->setOnBusyChanged([this, dealId, action] { syncBusy(dealId, action); });
         // A lost answer: the deals are read again before the action can be pressed again.
         w->setReconcile([c = container_]() -> QCoro::Task<void> {
@@ -281,6 +283,7 @@ CompanyNewDealSheet::CompanyNewDealSheet(di::ProviderContainer& c, QString compa
         l->addWidget(domain_look::text(label, 12, 600, 2, domain_look::textSecondary()));
         auto* e = new QLineEdit;
         e->setObjectName(name);
+        e->setAccessibleName(label);
         e->setMinimumHeight(40);
         l->addWidget(e);
         return e;
@@ -318,6 +321,7 @@ CompanyNewDealSheet::CompanyNewDealSheet(di::ProviderContainer& c, QString compa
                                    domain_look::textSecondary()));
     details_ = new QPlainTextEdit;
     details_->setObjectName(QStringLiteral("companyDealDetails"));
+    details_->setAccessibleName(tr2(QStringLiteral("التفاصيل (اختياري)"), QStringLiteral("Details (optional)")));
     details_->setTabChangesFocus(true);
     details_->setFixedHeight(QFontMetrics(details_->font()).lineSpacing() * 3 + 16);
     l->addWidget(details_);

@@ -1,5 +1,6 @@
 #include "app/features/creator_market/presentation/clip_money_actions.h"
 
+#include "app/core/money/money_intents.h"
 #include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -108,6 +109,7 @@ QCoro::Task<void> clipCounterRun(ClipCore core, QString listingId, QString offer
 
 ClipMoneyActions::ClipMoneyActions(di::ProviderContainer& container, std::weak_ptr<ClipFlowUi> ui) : core_(std::make_shared<Core>()) {
     core_->container = &container;
+    for (MoneyWrite* w : {&core_->buy, &core_->offer, &core_->counter}) w->useIntents(container.read(moneyIntentsProvider));
     core_->live = di::LiveContainer(container);
     core_->ui = std::move(ui);
 }

@@ -1,5 +1,6 @@
 #include "app/features/creator_market/presentation/creator_offers.h"
 
+#include "app/core/money/money_intents.h"
 #include <QAbstractButton>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -48,6 +49,7 @@ using namespace creator_ui;
 
 CreatorOffersList::CreatorOffersList(di::ProviderContainer& c, bool incoming, QWidget* parent)
     : QWidget(parent), c_(&c), incoming_(incoming), accept_(std::make_shared<MoneyWrite>()) {
+    accept_->useIntents(c.read(moneyIntentsProvider));
     setObjectName(incoming ? QStringLiteral("creatorOffersReceived") : QStringLiteral("creatorOffersSent"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

@@ -281,7 +281,7 @@ QCoro::Task<void> handlePayError(QPointer<QWidget> context, di::ProviderContaine
     if (!yes || !context) co_return;
     const di::LiveContainer live(c);
     try {
-        auto intentTask = c->read(depositRepositoryProvider)->createPaymentIntent(minorToPoundsWithCents(*shortfall), std::nullopt);
+        auto intentTask = c->read(depositRepositoryProvider)->createPaymentIntent(minorToPoundsWithCents(*shortfall), std::nullopt, QString());
         const DepositIntent intent = co_await std::move(intentTask);
         if (!live) co_return;
         // The card checkout opens only over https.

@@ -1,5 +1,6 @@
 #include "app/features/experts/presentation/expert_requests_screen.h"
 
+#include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -79,6 +80,7 @@ ExpertRequestsScreen::ExpertRequestsScreen(di::ProviderContainer& c, QWidget* pa
 ExpertRequestCard::ExpertRequestCard(di::ProviderContainer& c, InspectionRequest request, QWidget* parent)
     : QFrame(parent), container_(&c), request_(std::move(request)) {
     setObjectName(QStringLiteral("expertRequest_") + request_.id);
+    money_.useIntents(c.read(moneyIntentsProvider));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(8);

@@ -89,6 +89,7 @@ QWidget* pageBar(di::ProviderContainer& c, QWidget* page, const QString& title, 
     back->setAutoRaise(true);
     symbols::setGlyph(back, symbols::backName(page->layoutDirection()), 22);
     back->setToolTip(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
+    back->setAccessibleName(back->toolTip());
     di::ProviderContainer* cp = &c;
     QObject::connect(back, &QToolButton::clicked, page, [cp] {
         if (AppRouter* r = workspace_ui::router(*cp)) r->pop();
@@ -100,6 +101,7 @@ QWidget* pageBar(di::ProviderContainer& c, QWidget* page, const QString& title, 
     again->setAutoRaise(true);
     symbols::setGlyph(again, u"refresh", 20);
     again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
+    again->setAccessibleName(again->toolTip());
     QObject::connect(again, &QToolButton::clicked, page, refresh);
     auto* key = new QShortcut(QKeySequence::Refresh, page);
     QObject::connect(key, &QShortcut::activated, page, refresh);

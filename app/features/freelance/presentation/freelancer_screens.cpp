@@ -33,6 +33,7 @@ void freelanceFrame(di::ProviderContainer& c, QWidget* page, const QString& titl
     again->setAutoRaise(true);
     symbols::setGlyph(again, u"refresh", 20);
     again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
+    again->setAccessibleName(again->toolTip());
     QObject::connect(again, &QToolButton::clicked, page, refresh);
     auto* f5 = new QShortcut(QKeySequence::Refresh, page);
     QObject::connect(f5, &QShortcut::activated, page, refresh);

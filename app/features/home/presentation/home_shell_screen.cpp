@@ -153,7 +153,7 @@ void HomeHeader::rebuild() {
         copy->setCursor(Qt::PointingHandCursor);
         copy->setText(accountId);
         symbols::setButtonIcon(copy, u"content_copy");
-        copy->setStyleSheet(QStringLiteral("color:#B7BAC5;border:none;font-size:12px;font-feature-settings:'tnum';"));
+        copy->setStyleSheet(QStringLiteral("color:#B7BAC5;border:none;font-size:12px;"));
         const QString tip = tr2(QStringLiteral("نسخ رقم حساب CorvelPay"), QStringLiteral("Copy CorvelPay account number"));
         copy->setToolTip(tip);
         copy->setAccessibleName(tip);

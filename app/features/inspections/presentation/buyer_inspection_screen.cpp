@@ -1,5 +1,6 @@
 #include "app/features/inspections/presentation/buyer_inspection_screen.h"
 
+#include "app/core/money/money_intents.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -301,6 +302,7 @@ MyInspectionsPane::MyInspectionsPane(di::ProviderContainer& c, QWidget* parent) 
 BuyerRequestCard::BuyerRequestCard(di::ProviderContainer& c, InspectionRequest request, QWidget* parent)
     : QFrame(parent), container_(&c), request_(std::move(request)) {
     setObjectName(QStringLiteral("buyerInspCard_") + request_.id);
+    pay_.useIntents(c.read(moneyIntentsProvider));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(8);

@@ -1,5 +1,6 @@
 #include "app/features/inspections/presentation/inspection_detail_sheet.h"
 
+#include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -174,6 +175,8 @@ void InspectionDetailSheet::showContent(const InspectionDetail& d) {
 ShipmentBlock::ShipmentBlock(di::ProviderContainer& c, InspectionDetail detail, QWidget* parent)
     : QWidget(parent), container_(&c), detail_(std::move(detail)) {
     setObjectName(QStringLiteral("shipmentBlock"));
+    choose_.useIntents(c.read(moneyIntentsProvider));
+    cancel_.useIntents(c.read(moneyIntentsProvider));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 8, 0, 0);
     column_->setSpacing(8);

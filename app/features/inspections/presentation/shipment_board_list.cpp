@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/painted_action_buttons.h"
 #include "app/features/inspections/domain/insp_rules.h"
 
 namespace insp {
@@ -39,6 +40,11 @@ std::vector<BoardLine> boardLinesOf(const ShipmentRequest& r) {
 }
 
 }  // namespace
+
+QString shipmentQuoteLabel(const ShipmentRequest& r) {
+    return r.alreadyOffered ? tr2(QStringLiteral("عرضتَ سعرًا — عدّله"), QStringLiteral("You quoted — edit it"))
+                            : tr2(QStringLiteral("أرسل عرضك"), QStringLiteral("Send your quote"));
+}
 
 QString shipmentQuoteKey(const ShipmentRequest& r) {
     return (r.alreadyOffered ? QStringLiteral("shippingRequote_") : QStringLiteral("shippingOffer_")) + r.id;
@@ -108,11 +114,11 @@ void ShipmentBoardDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         p->setPen(QPen(QColor(0x8A, 0x93, 0xA5), 1));
         p->drawPath(b);
         p->setPen(QColor(0xEE, 0xEE, 0xF2));
-        p->drawText(button, Qt::AlignCenter, tr2(QStringLiteral("عرضتَ سعرًا — عدّله"), QStringLiteral("You quoted — edit it")));
+        p->drawText(button, Qt::AlignCenter, shipmentQuoteLabel(r));
     } else {
         p->fillPath(b, QColor(0xD4, 0xB0, 0x74));
         p->setPen(QColor(0x0B, 0x0F, 0x16));
-        p->drawText(button, Qt::AlignCenter, tr2(QStringLiteral("أرسل عرضك"), QStringLiteral("Send your quote")));
+        p->drawText(button, Qt::AlignCenter, shipmentQuoteLabel(r));
     }
     p->restore();
 }
@@ -129,6 +135,14 @@ ShipmentBoardList::ShipmentBoardList(std::function<void(const ShipmentRequest&)>
     setUniformItemSizes(false);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    // The painted quote button gets a real one over it, for the keyboard and a screen reader.
+    new PaintedActionButtons(
+        this,
+        [this](const QModelIndex& index, const QRect& rowRect) {
+            const ShipmentRequest& r = model_->rows()[size_t(index.row())];
+            return std::vector<PaintedAction>{{shipmentQuoteKey(r), shipmentQuoteLabel(r), ShipmentBoardDelegate::buttonRect(rowRect), true}};
+        },
+        [this](const QModelIndex&, const QString& key) { tap(key); });
 }
 
 void ShipmentBoardList::setRows(std::vector<ShipmentRequest> rows) { model_->setRows(std::move(rows)); }

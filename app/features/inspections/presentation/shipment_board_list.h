@@ -16,6 +16,8 @@ namespace insp {
 
 // The key of a request's quote button: "shippingOffer_<id>", or "shippingRequote_<id>" once quoted.
 QString shipmentQuoteKey(const ShipmentRequest& r);
+// What that button says.
+QString shipmentQuoteLabel(const ShipmentRequest& r);
 
 class ShipmentBoardModel : public QAbstractListModel {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "app/features/inspections/presentation/shipment_views.h"
 
+#include "app/core/money/money_intents.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -276,6 +278,25 @@ QCoro::Task<void> runShipmentAction(di::ProviderContainer* c, ShipmentAction a, 
         if (!self) co_return;
     }
     setBusy(true);
+    if (a.moneyIntent && a.runKeyed) {
+        auto repo = c->read(shippingRepositoryProvider);
+        MoneyWrite step(c->read(moneyIntentsProvider));
+        auto keyed = a.runKeyed;
+        auto run = step.run<bool>(*a.moneyIntent, [repo, keyed](QString key) { return moneyWriteCompleted(keyed(repo, key)); });
+        const MoneyWriteResult<bool> r = co_await std::move(run);
+        setBusy(false);
+        if (!self || !r.started) co_return;
+        if (r.done()) {
+            inspSnack(self, tr2(QStringLiteral("تمّ"), QStringLiteral("Done")));
+        } else if (r.unknown()) {
+            inspSnack(self, moneyOutcomeUnknownText());
+        } else {
+            inspSnack(self, tr2(QStringLiteral("تعذّر تنفيذ ذلك. لم يتغيّر شيء."), QStringLiteral("That could not be done. Nothing changed.")));
+            co_return;
+        }
+        if (a.onDone) a.onDone();
+        co_return;
+    }
     try {
         auto repo = c->read(shippingRepositoryProvider);
         if (a.runWithPhoto && a.photoFor) {

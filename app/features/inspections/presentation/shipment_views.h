@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/money/money_write.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/features/inspections/data/shipping_repository.h"
 #include "app/features/inspections/domain/shipping_records.h"
@@ -66,6 +67,10 @@ struct ShipmentAction {
     std::function<void()> onDone;
     bool secondary = false;
     QString icon;
+    // A step that moves money (a custody release) runs `runKeyed` through the session's money
+    // step instead of `run`: every press of the same intent carries its key until a definite answer.
+    std::optional<MoneyIntent> moneyIntent;
+    std::function<QCoro::Task<void>(std::shared_ptr<ShippingRepository>, QString key)> runKeyed;
 };
 
 // One action as its button runs it: the confirmation, the camera photo and its upload where the

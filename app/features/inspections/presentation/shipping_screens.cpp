@@ -56,6 +56,7 @@ QCoro::Task<std::optional<QuoteTexts>> shippingQuoteDialog(QWidget* context, boo
                 col->addWidget(inspText(label, w, false, Tone::muted));
                 auto* e = new QLineEdit(w);
                 e->setObjectName(QString::fromLatin1(key));
+                e->setAccessibleName(label);
                 e->setValidator(new QRegularExpressionValidator(allowed, e));
                 e->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
                 col->addWidget(e);

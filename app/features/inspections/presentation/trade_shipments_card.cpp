@@ -15,8 +15,8 @@ namespace insp {
 
 namespace {
 
-QCoro::Task<void> tradeConfirmReceived(std::shared_ptr<ShippingRepository> repo, QString id) {
-    auto t = repo->confirmReceived(id, moneyKeyOr(QString()));
+QCoro::Task<void> tradeConfirmReceived(std::shared_ptr<ShippingRepository> repo, QString id, QString key) {
+    auto t = repo->confirmReceived(id, key);
     co_await std::move(t);
 }
 QCoro::Task<void> tradeRedirect(std::shared_ptr<ShippingRepository> repo, QString id) {
@@ -98,14 +98,16 @@ void TradeShipmentsCard::showContent(const std::vector<TrackedShipment>& list) {
         if (QWidget* w = shipmentAtExpertBlock(s, card)) col->addWidget(w);
         if (QWidget* w = shipmentPhotosButton(*c, s, card)) col->addWidget(w);
         const QString id = s.id;
-        if (s.canConfirmReceipt)
-            col->addWidget(new ShipmentActionButton(
-                *c,
-                {QStringLiteral("shipmentReceived_") + id, tr2(QStringLiteral("استلمت الشحنة"), QStringLiteral("I received it")),
-                 tr2(QStringLiteral("تأكّد أنّك استلمت الشحنة فعلًا: بإقرارك تبرأ ذمّة مندوب الشحن منها."),
-                     QStringLiteral("Make sure you really have the parcel: your confirmation releases the courier from it.")),
-                 [id](std::shared_ptr<ShippingRepository> r) { return tradeConfirmReceived(r, id); }, std::nullopt, {}, done, false, QStringLiteral("check")},
-                card));
+        if (s.canConfirmReceipt) {
+            ShipmentAction received{QStringLiteral("shipmentReceived_") + id, tr2(QStringLiteral("استلمت الشحنة"), QStringLiteral("I received it")),
+                                    tr2(QStringLiteral("تأكّد أنّك استلمت الشحنة فعلًا: بإقرارك تبرأ ذمّة مندوب الشحن منها."),
+                                        QStringLiteral("Make sure you really have the parcel: your confirmation releases the courier from it.")),
+                                    {}, std::nullopt, {}, done, false, QStringLiteral("check")};
+            // The receipt releases custody: a retry after a lost answer carries the same key.
+            received.moneyIntent = MoneyIntent{QStringLiteral("shipment-received"), id, {}, {}};
+            received.runKeyed = [id](std::shared_ptr<ShippingRepository> r, QString key) { return tradeConfirmReceived(r, id, key); };
+            col->addWidget(new ShipmentActionButton(*c, received, card));
+        }
         if (s.canRedirectToMe)
             col->addWidget(new ShipmentActionButton(
                 *c,

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/bootstrap/scene_page.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
@@ -63,7 +64,8 @@ public:
             MerchantInvoice i = out.front();
             i.id = QStringLiteral("inv-") + QString::number(n++);
             i.status = QString::fromLatin1(status);
-            i.description = QStringLiteral("فاتورة ") + i.status;
+            // What a merchant would write; the status shows on its own line.
+            i.description = tr2(QStringLiteral("فاتورة طلبية رقم %1"), QStringLiteral("Order invoice no. %1")).arg(n - 1);
             if (n % 2) i.buyerName.reset();
             out.push_back(i);
         }

@@ -173,11 +173,11 @@ private:
     TransferAddressCheck check_;
 };
 
-// "dev" and tests: fixed samples, no state, no network.
+// "dev" and tests: fixed samples, no network; a product added stays listed for the session.
 class MockMerchantStoreRepository : public MerchantStoreRepository {
 public:
     QCoro::Task<std::vector<MerchantProduct>> fetchProducts() override;
-    QCoro::Task<void> createProduct(MerchantProductDraft) override { co_return; }
+    QCoro::Task<void> createProduct(MerchantProductDraft draft) override;
     QCoro::Task<void> updateProduct(QString, MerchantProductDraft) override { co_return; }
     QCoro::Task<void> deactivateProduct(QString) override { co_return; }
     QCoro::Task<void> pinProduct(QString) override { co_return; }
@@ -239,6 +239,8 @@ public:
 private:
     // The campaigns follow what this run did to them, so "dev" can pause, resume and cancel.
     std::optional<std::vector<MerchantCampaign>> campaigns_;
+    // The products this run added, newest first, before the samples.
+    std::vector<MerchantProduct> added_;
 };
 
 inline bool merchantStoreUsesBackend(const AppConfig& config) {

@@ -22,7 +22,28 @@ std::vector<MerchantProduct> MockMerchantStoreRepository::sampleProducts() {
     return {p1, p2};
 }
 
-QCoro::Task<std::vector<MerchantProduct>> MockMerchantStoreRepository::fetchProducts() { co_return sampleProducts(); }
+QCoro::Task<std::vector<MerchantProduct>> MockMerchantStoreRepository::fetchProducts() {
+    std::vector<MerchantProduct> all = added_;
+    for (MerchantProduct& p : sampleProducts()) all.push_back(std::move(p));
+    co_return all;
+}
+
+QCoro::Task<void> MockMerchantStoreRepository::createProduct(MerchantProductDraft draft) {
+    MerchantProduct p;
+    p.id = QStringLiteral("p-new-%1").arg(added_.size() + 1);
+    p.title = draft.title;
+    p.priceMinor = draft.priceMinor;
+    p.description = draft.description;
+    p.category = draft.category;
+    p.coverImageUrl = draft.coverImageUrl;
+    p.galleryUrls = draft.galleryUrls;
+    p.availableQty = draft.availableQty;
+    p.deliveryMethod = draft.deliveryMethod;
+    p.deliveryDays = draft.deliveryDays;
+    p.termsAr = draft.termsAr;
+    added_.insert(added_.begin(), std::move(p));
+    co_return;
+}
 
 QCoro::Task<MerchantUploadIntent> MockMerchantStoreRepository::createProductImageIntent(QString, QString, qint64) {
     co_return MerchantUploadIntent{QStringLiteral("https://uploads.invalid/merchant/product-photo"),

@@ -1,5 +1,6 @@
 #include "app/features/merchant/promote/promote_screens.h"
 
+#include "app/core/money/money_intents.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -504,6 +505,7 @@ QCoro::Task<void> showCommissionSheetFor(QWidget* context, di::ProviderContainer
 MerchantCampaignsScreen::MerchantCampaignsScreen(di::ProviderContainer& c, QWidget* parent)
     : PromotePage(c, tr2(QStringLiteral("حملاتي"), QStringLiteral("Campaigns")), tr2(QStringLiteral("أطلق حملة"), QStringLiteral("Start a campaign")),
                   QStringLiteral("merchantCampaignAdd"), parent) {
+    refund_.useIntents(c_->read(moneyIntentsProvider));
     refund_.setReconcile([this]() -> QCoro::Task<void> {
         c_->invalidate(merchantCampaignsProvider);
         co_return;
@@ -641,6 +643,7 @@ CampaignSheet::CampaignSheet(di::ProviderContainer& c, ModalOverlay* overlay, QW
     col->addWidget(promoteLabel(tr2(QStringLiteral("الميزانية بالجنيه"), QStringLiteral("Budget (EGP)")), 12, 500, kPromoteMuted));
     budget_ = new QLineEdit;
     budget_->setObjectName(QStringLiteral("merchantCampaignBudget"));
+    budget_->setAccessibleName(tr2(QStringLiteral("الميزانية بالجنيه"), QStringLiteral("Budget (EGP)")));
     budget_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\u066B]*")), budget_));
     budget_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     col->addWidget(budget_);
@@ -649,6 +652,7 @@ CampaignSheet::CampaignSheet(di::ProviderContainer& c, ModalOverlay* overlay, QW
     submit_ = promoteButton(tr2(QStringLiteral("أطلق حملة"), QStringLiteral("Start a campaign")), QStringLiteral("merchantCampaignSubmit"), true);
     col->addWidget(submit_);
     connect(submit_, &QPushButton::clicked, this, [this] { auto t = submit(); });
+    start_.useIntents(c_->read(moneyIntentsProvider));
     start_.setOnBusyChanged([this] {
         submit_->setEnabled(!start_.busy());
         submit_->setText(start_.busy() ? QStringLiteral("…") : tr2(QStringLiteral("أطلق حملة"), QStringLiteral("Start a campaign")));
@@ -685,6 +689,7 @@ void CampaignSheet::rebuild() {
     products_->addWidget(promoteLabel(tr2(QStringLiteral("المنتج المُروَّج"), QStringLiteral("Product to promote")), 12, 500, kPromoteMuted));
     product_ = new QComboBox;
     product_->setObjectName(QStringLiteral("merchantCampaignProduct"));
+    product_->setAccessibleName(tr2(QStringLiteral("المنتج المُروَّج"), QStringLiteral("Product to promote")));
     product_->addItem(QString(), QString());  // nothing chosen at first
     for (const MerchantProduct& p : active) product_->addItem(p.title, p.id);
     if (const int at = product_->findData(chosen); at > 0) product_->setCurrentIndex(at);
@@ -782,6 +787,7 @@ MerchantAdvertsScreen::MerchantAdvertsScreen(di::ProviderContainer& c, QWidget* 
             col->addWidget(promoteLabel(tr2(QStringLiteral("عنوان الإعلان (اختياري)"), QStringLiteral("Advert title (optional)")), 14, 700));
             auto* field = new QLineEdit;
             field->setObjectName(QStringLiteral("merchantAdvertTitle"));
+            field->setAccessibleName(tr2(QStringLiteral("عنوان الإعلان (اختياري)"), QStringLiteral("Advert title (optional)")));
             col->addWidget(field);
             auto* row = new QHBoxLayout;
             QPushButton* cancel = promoteButton(tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel")), QStringLiteral("merchantAdvertTitleCancel"));

@@ -61,6 +61,15 @@ ReelOverlayServices ReelOverlayServices::from(di::ProviderContainer& c) {
 // ---- caption -----------------------------------------------------------------------------
 
 namespace {
+// A seller's trust level in words for the levels this build knows; any other as sent.
+QString trustWord(const QString& level) {
+    const QString l = level.trimmed().toUpper();
+    if (l == u"VERIFIED") return tr2(QStringLiteral("موثّق"), QStringLiteral("Verified"));
+    if (l == u"TRUSTED") return tr2(QStringLiteral("موثوق"), QStringLiteral("Trusted"));
+    if (l == u"NEW") return tr2(QStringLiteral("جديد"), QStringLiteral("New"));
+    return level;
+}
+
 
 std::optional<QString> trimmedOrNone(const std::optional<QString>& text) {
     if (!text) return std::nullopt;
@@ -590,7 +599,7 @@ public:
         name_ = name;
         label_ = label;
         row->addWidget(label, 1);
-        if (trust && !trust->isEmpty()) row->addWidget(new StatePill(*trust, kGold, QIcon(), this));
+        if (trust && !trust->isEmpty()) row->addWidget(new StatePill(trustWord(*trust), kGold, QIcon(), this));
     }
 
 protected:

@@ -1,5 +1,7 @@
 #include "app/features/wallet/data/deposit_repository.h"
 
+#include "app/core/money/money_write.h"
+
 #include "app/core/contracts/contract_read.h"
 #include "app/core/network/http_client.h"
 #include "app/features/wallet/data/wallet_refusal_body.h"
@@ -67,17 +69,22 @@ DepositException mapDepositFailure(const HttpFailure& failure, bool tiedToDeal) 
     return DepositException(QStringLiteral("validation"), serverMessage(failure));
 }
 
-QCoro::Task<DepositIntent> HttpDepositRepository::createPaymentIntent(QString amountEgp, std::optional<QString> tradeId) {
-    return post(client_, std::move(amountEgp), std::move(tradeId));
+QCoro::Task<DepositIntent> HttpDepositRepository::createPaymentIntent(QString amountEgp, std::optional<QString> tradeId, QString idempotencyKey) {
+    return post(client_, std::move(amountEgp), std::move(tradeId), std::move(idempotencyKey));
 }
 
 QCoro::Task<DepositIntent> HttpDepositRepository::post(std::shared_ptr<HttpClient> client, QString amountEgp,
-                                                       std::optional<QString> tradeId) {
+                                                       std::optional<QString> tradeId, QString idempotencyKey) {
     json::Object body{{QStringLiteral("amount_egp"), amountEgp}};
     if (tradeId) body.insert(QStringLiteral("trade_id"), *tradeId);
     HttpResponse reply;
     try {
-        auto t = client->post(QStringLiteral("/api/v1/deposit/intent"), std::move(body));
+        HttpRequest request;
+        request.method = "POST";
+        request.path = QStringLiteral("/api/v1/deposit/intent");
+        request.body = json::Value(std::move(body));
+        request.headers.set("Idempotency-Key", moneyKeyOr(idempotencyKey).toUtf8());
+        auto t = client->send(std::move(request));
         reply = co_await std::move(t);
     } catch (const HttpFailure& f) {
         throw mapDepositFailure(f, tradeId.has_value());
@@ -89,7 +96,7 @@ QCoro::Task<DepositIntent> HttpDepositRepository::post(std::shared_ptr<HttpClien
     co_return DepositIntent{*url};
 }
 
-QCoro::Task<DepositIntent> MockDepositRepository::createPaymentIntent(QString, std::optional<QString>) {
+QCoro::Task<DepositIntent> MockDepositRepository::createPaymentIntent(QString, std::optional<QString>, QString) {
     throw DepositException(QStringLiteral("card_unavailable"));
     co_return DepositIntent{};
 }

@@ -42,7 +42,9 @@ class DepositRepository {
 public:
     virtual ~DepositRepository() = default;
     // `amountEgp` in major units ("150.00"); `tradeId` ties the payment to one deal.
-    virtual QCoro::Task<DepositIntent> createPaymentIntent(QString amountEgp, std::optional<QString> tradeId) = 0;
+    // `idempotencyKey` travels as "Idempotency-Key": the same key gives the same checkout, so a
+    // press after a lost answer or an unfinished checkout cannot open a second payment.
+    virtual QCoro::Task<DepositIntent> createPaymentIntent(QString amountEgp, std::optional<QString> tradeId, QString idempotencyKey) = 0;
 };
 
 DepositException mapDepositFailure(const HttpFailure& failure, bool tiedToDeal);
@@ -50,16 +52,16 @@ DepositException mapDepositFailure(const HttpFailure& failure, bool tiedToDeal);
 class HttpDepositRepository : public DepositRepository {
 public:
     explicit HttpDepositRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
-    QCoro::Task<DepositIntent> createPaymentIntent(QString amountEgp, std::optional<QString> tradeId) override;
+    QCoro::Task<DepositIntent> createPaymentIntent(QString amountEgp, std::optional<QString> tradeId, QString idempotencyKey) override;
 
 private:
     static QCoro::Task<DepositIntent> post(std::shared_ptr<HttpClient> client, QString amountEgp,
-                                           std::optional<QString> tradeId);
+                                           std::optional<QString> tradeId, QString idempotencyKey);
     std::shared_ptr<HttpClient> client_;
 };
 
 // Card payments are never available with mock data.
 class MockDepositRepository : public DepositRepository {
 public:
-    QCoro::Task<DepositIntent> createPaymentIntent(QString amountEgp, std::optional<QString> tradeId) override;
+    QCoro::Task<DepositIntent> createPaymentIntent(QString amountEgp, std::optional<QString> tradeId, QString idempotencyKey) override;
 };

@@ -280,8 +280,18 @@ UserDomainsBundle MockDomainsRepository::myDomainsSample() {
     cash.activatedAt = QStringLiteral("2026-03-02T14:05:00Z");
     UserDomain delivery = domainsSampleMember("mock-domain-delivery", "DELIVERY_REP", C::fieldOps, S::rejected, "not_billable");
     delivery.rejectReason = tr2(QStringLiteral("لم تكتمل بيانات التقديم."), QStringLiteral("The application information was incomplete."));
+    // The sample's other workspaces are held too, so each card opens what the switcher offers.
+    UserDomain expert = domainsSampleMember("mock-domain-expert", "EXPERT", C::selfService, S::active, "free");
+    expert.activatedAt = QStringLiteral("2026-04-20T10:00:00Z");
+    UserDomain arbitrator = domainsSampleMember("mock-domain-arbitrator", "ARBITRATOR", C::fieldOps, S::active, "not_billable");
+    arbitrator.activatedAt = QStringLiteral("2026-05-04T08:15:00Z");
+    UserDomain marketer = domainsSampleMember("mock-domain-marketer", "MARKETER", C::selfService, S::active, "free");
+    marketer.activatedAt = QStringLiteral("2026-06-11T16:40:00Z");
     b.domains = {merchant,
                  cash,
+                 expert,
+                 arbitrator,
+                 marketer,
                  domainsSampleMember("mock-domain-agent", "AGENT", C::fieldOps, S::pendingApproval, "not_billable"),
                  domainsSampleMember("mock-domain-freelancer", "FREELANCER", C::selfService, S::pendingKyc, "free"),
                  domainsSampleMember("mock-domain-company", "COMPANY", C::selfService, S::pendingPayment, "monthly"),

@@ -5,6 +5,7 @@
 #include "app/core/di/provider_container.h"
 #include "app/core/router/route_table.h"
 #include "app/core/router/router_provider.h"
+#include "app/core/widgets/app_symbols.h"
 
 namespace {
 
@@ -158,7 +159,13 @@ bool open(di::ProviderContainer& container, QWidget* context, const QString& tar
     return true;
 }
 
-QString icon(const QString& iconName) { return workspaceIconNames().value(iconName, QStringLiteral("category")); }
+QString icon(const QString& iconName) {
+    const auto mapped = workspaceIconNames().constFind(iconName);
+    if (mapped != workspaceIconNames().constEnd()) return *mapped;
+    // A server may name any glyph of the icon set by its own name.
+    if (!iconName.isEmpty() && symbols::has(iconName)) return iconName;
+    return QStringLiteral("category");
+}
 
 std::optional<QString> homeScreen(const std::optional<QString>& homeTargetKey) {
     static const QHash<QString, QString> homes{

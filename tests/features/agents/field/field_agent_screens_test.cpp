@@ -100,7 +100,8 @@ TEST(FieldAgentCardsTest, ListCardsShowOnlyWhatTheTaskHas) {
     EXPECT_TRUE(b.expires.isEmpty());
 
     const field_agent::TaskCardTexts f = field_agent::taskCardTexts(full);
-    EXPECT_EQ(f.status, QStringLiteral("Status: out_for_delivery"));
+    // Known stages read as words.
+    EXPECT_EQ(f.status, QStringLiteral("Status: On the way to the customer"));
     EXPECT_EQ(f.place, QStringLiteral("Downtown, Cairo"));
     // The list shows the expiry as sent.
     EXPECT_EQ(f.expires, QStringLiteral("Expires on: 2026-12-20T10:00:00Z"));
@@ -171,7 +172,7 @@ TEST(FieldAgentScreensTest, SummaryFormatsADateAndKeepsOtherText) {
     screen.resize(420, 900);
     static_cast<QWidget&>(screen).show();
     ASSERT_TRUE(spinUntil([&] { return fieldFind<QWidget>(screen, "fieldAgentSummary") != nullptr; }));
-    EXPECT_TRUE(fieldTextOf(screen, "fieldAgentStatusValue").contains(QStringLiteral("awaiting_customer")));
+    EXPECT_TRUE(fieldTextOf(screen, "fieldAgentStatusValue").contains(QStringLiteral("Waiting for the customer")));
     const QString created = fieldTextOf(screen, "fieldAgentCreatedValue");
     EXPECT_FALSE(created.contains(QStringLiteral("T08:30"))) << created.toStdString();
     EXPECT_TRUE(created.contains(QStringLiteral("December"))) << created.toStdString();

@@ -4,6 +4,8 @@
 #include <QFile>
 
 #include "app/core/desktop/desktop_file_drag_source.h"
+#include "app/core/money/money_intents.h"
+#include "app/core/network/http_types.h"
 #include "app/core/session/sign_out_steps.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/features/auth/auth_module.h"
@@ -368,6 +370,24 @@ TEST_F(SignOutTest, ForcedLogoutCleansOnlyWhenSignedIn) {
     expectSignedOutClean();
     // The refresher already deleted the stored session: the backend is not called.
     EXPECT_FALSE(repo->calls.contains(QStringLiteral("logout")));
+}
+
+QCoro::Task<bool> signOutLostAnswer(QString) {
+    throw HttpFailure(HttpFailure::Kind::ReceiveTimeout, {}, std::nullopt, {});
+    co_return true;
+}
+
+TEST_F(SignOutTest, TheUsersMoneyIntentsGoWithTheSessionStoredKeysIncluded) {
+    signIn();
+    std::shared_ptr<MoneyIntents> intents = container->read(moneyIntentsProvider);
+    auto store = std::static_pointer_cast<MemoryProtectedStore>(container->read(protectedStoreProvider));
+    const MoneyIntent pay{QStringLiteral("corp-settle"), QStringLiteral("c1"), QStringLiteral("100"), {}};
+    MoneyWrite step(intents);
+    EXPECT_TRUE(runTask(step.run<bool>(pay, &signOutLostAnswer)).unknown());
+    ASSERT_TRUE(test_support::spinUntil([&] { return store->contains(MoneyIntents::storeKeyOf(QStringLiteral("u-1"))); }));
+    runTask(controller->logout());
+    EXPECT_FALSE(store->contains(MoneyIntents::storeKeyOf(QStringLiteral("u-1"))));
+    EXPECT_TRUE(intents->keptKey(pay).isEmpty());
 }
 
 TEST_F(SignOutTest, ControllerIsTheSourceOfTheSignInState) {

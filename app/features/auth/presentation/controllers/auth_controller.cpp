@@ -1,6 +1,7 @@
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 
 #include "app/core/desktop/desktop_file_drag_source.h"
+#include "app/core/money/money_intents.h"
 #include "app/core/observability/client_error_reporter.h"
 #include "app/core/session/sign_out_steps.h"
 #include "app/features/auth/data/auth_exceptions.h"
@@ -292,6 +293,13 @@ QCoro::Task<> runSignOutStep(std::function<QCoro::Task<void>(di::ProviderContain
     auto task = run(*container);
     co_await std::move(task);
 }
+// The signed-out user's money intents go with the session, stored keys included.
+QCoro::Task<> clearMoneyIntentsStep(di::ProviderContainer* container, std::weak_ptr<void> alive) {
+    if (alive.expired()) co_return;
+    std::shared_ptr<MoneyIntents> intents = container->read(moneyIntentsProvider);
+    auto task = intents->clear();
+    co_await std::move(task);
+}
 QCoro::Task<> removeDragCopiesStep() {
     DesktopFileDragSource::removeCopies();
     co_return;
@@ -309,6 +317,7 @@ std::shared_ptr<SessionFeatureCacheCleaner> buildSessionFeatureCacheCleaner(di::
             steps.push_back([run, container, alive] { return runSignOutStep(run, container, alive); });
         }
     }
+    steps.push_back([container, alive] { return clearMoneyIntentsStep(container, alive); });
     steps.push_back([] { return removeDragCopiesStep(); });
     return std::make_shared<FeatureCacheCleaner>(std::move(steps));
 }

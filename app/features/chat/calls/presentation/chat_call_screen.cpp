@@ -12,6 +12,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/user_content.h"
 #include "app/features/chat/calls/presentation/chat_call_controller.h"
 #include "app/features/chat/calls/presentation/chat_call_labels.h"
 #include "app/features/chat/presentation/media/chat_remote_pictures.h"
@@ -188,6 +189,7 @@ void ChatCallScreen::buildPeerHeader(QVBoxLayout* column, const ActiveCallState&
     if (!s.peerName.isEmpty()) {
         auto* name = new QLabel(body_);
         name->setObjectName(QStringLiteral("chatCallPeerName"));
+        markUserContent(name);
         name->setStyleSheet(QStringLiteral("color:#FFFFFF;font-weight:700;font-size:%1px").arg(compact ? 20 : 26));
         name->setAlignment(Qt::AlignCenter);
         name->setText(name->fontMetrics().elidedText(s.peerName, Qt::ElideRight, 320));

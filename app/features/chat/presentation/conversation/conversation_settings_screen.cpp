@@ -21,6 +21,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/user_content.h"
 #include "app/features/chat/presentation/conversation/chat_viewable_photo.h"
 #include "app/features/chat/presentation/home/chat_conversation_options.h"
 #include "app/features/chat/presentation/home/chat_look.h"
@@ -265,6 +266,7 @@ void ConversationSettingsScreen::render(const ConversationSettingsState& s) {
     QVBoxLayout* col = frame_->column();
     auto* header = new QLabel(bidi::onReadingSide(conversation_settings::headerTitle(conversation_), host->layoutDirection()), host);
     header->setObjectName(QStringLiteral("chatSettingsHeaderTitle"));
+    markUserContent(header);  // the conversation's name
     header->setStyleSheet(QStringLiteral("color:%1;font-size:20px;font-weight:bold").arg(ChatAppColors::textPrimary().name()));
     col->addWidget(header);
     auto* chip = new QLabel(conversation_settings::typeLabel(conversation_settings::typeOf(conversation_)), host);

@@ -19,6 +19,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/user_content.h"
 #include "app/features/chat/presentation/thread/chat_reel_card.h"
 #include "app/features/chat/presentation/thread/chat_time_labels.h"
 #include "app/features/chat/presentation/thread/chat_message_list_look.h"
@@ -29,6 +30,8 @@ ChatMessageListView::ChatMessageListView(QWidget* parent)
     : QListView(parent), model_(new ChatMessageListModel(this)), delegate_(new ChatMessageDelegate(this)) {
     setModel(model_);
     setItemDelegate(delegate_);
+    // Messages are what people wrote, in whatever language and form they chose.
+    markUserContent(this);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);

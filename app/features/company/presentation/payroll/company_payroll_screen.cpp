@@ -1,5 +1,6 @@
 #include "app/features/company/presentation/payroll/company_payroll_screen.h"
 
+#include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -35,6 +36,7 @@ QLineEdit* payrollField(QVBoxLayout* l, const QString& label, const QString& nam
     l->addWidget(domain_look::text(label, 12, 600, 2, domain_look::textSecondary()));
     auto* e = new QLineEdit;
     e->setObjectName(name);
+    e->setAccessibleName(label);
     e->setMinimumHeight(40);
     l->addWidget(e);
     return e;
@@ -295,6 +297,7 @@ MoneyWrite& CompanyPayrollScreen::payWrite(const QString& batchId) {
     std::unique_ptr<MoneyWrite>& w = pays_[batchId];
     if (!w) {
         w = std::make_unique<MoneyWrite>();
+        w->useIntents(container_->read(moneyIntentsProvider));
         w->setOnBusyChanged([this, batchId] { syncBusy(batchId); });
         // A lost answer: the batches are read again before Pay now can be pressed again.
         w->setReconcile([c = container_]() -> QCoro::Task<void> {
@@ -456,6 +459,7 @@ QCoro::Task<> PayrollInviteSheet::runSend(QPointer<PayrollInviteSheet> self, QPo
 PayrollBatchSheet::PayrollBatchSheet(di::ProviderContainer& c, QString companyId, const std::vector<PayrollEmployee>& linked, QWidget* parent)
     : QWidget(parent), container_(&c), companyId_(std::move(companyId)), write_([this] { return key_.take(); }) {
     setObjectName(QStringLiteral("payrollBatchSheet"));
+    write_.useIntents(c.read(moneyIntentsProvider));
     QVBoxLayout* l = payrollSheetColumn(this, tr2(QStringLiteral("كشف رواتب جديد"), QStringLiteral("New payroll")));
     name_ = payrollField(l, tr2(QStringLiteral("اسم الكشف (مثل: راتب أكتوبر)"), QStringLiteral("Payroll name (e.g. October salary)")),
                          QStringLiteral("payrollBatchRef"));

@@ -1,5 +1,6 @@
 #include "app/features/company/presentation/payroll/my_salaries_screen.h"
 
+#include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -127,6 +128,7 @@ MoneyWrite& MySalariesScreen::claimWrite(const QString& holdId) {
     if (!w) {
         // The claim's key is the hold's, so every press and retry of one hold is one claim.
         w = std::make_unique<MoneyWrite>([holdId] { return payrollClaimKey(holdId); });
+        w->useIntents(container_->read(moneyIntentsProvider));
         w->setOnBusyChanged([this] { syncBusy(); });
         w->setReconcile([c = container_]() -> QCoro::Task<void> {
             c->invalidate(mySalaryHoldsProvider);

@@ -1,5 +1,6 @@
 #include "app/features/company/presentation/treasury/approvals_screen.h"
 
+#include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -208,6 +209,7 @@ MoneyWrite& CompanyApprovalsScreen::writeFor(const QString& requestId, ApprovalA
     std::unique_ptr<MoneyWrite>& w = writes_[{requestId, int(action)}];
     if (!w) {
         w = std::make_unique<MoneyWrite>();
+        w->useIntents(container_->read(moneyIntentsProvider));
         w->setOnBusyChanged([this, requestId] { syncBusy(requestId); });
         // A lost answer: the list is read again before the card can act again.
         w->setReconcile([c = container_]() -> QCoro::Task<void> {

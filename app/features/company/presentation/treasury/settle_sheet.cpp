@@ -8,6 +8,7 @@
 #include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_intents.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
@@ -24,7 +25,14 @@ const char* const kSettleDestinations[] = {"BANK_ACCOUNT", "VIBAN", "PSP"};
 }  // namespace
 
 SettleSheet::SettleSheet(di::ProviderContainer& c, QWidget* parent)
-    : QWidget(parent), container_(&c), write_([this](const MoneyIntent&) { return mintedKey_; }) {
+    : QWidget(parent),
+      container_(&c),
+      write_(c.read(moneyIntentsProvider),
+             [this](const MoneyIntent&) {
+                 const qint64 nowMs = container_->read(companyTreasuryClockProvider)().toMSecsSinceEpoch();
+                 return treasury::mintSettleKey(mintAmount_, mintReference_, nowMs);
+             }),
+      dualWrite_(c.read(moneyIntentsProvider)) {
     setObjectName(QStringLiteral("settleSheet"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(16, 16, 16, 24);
@@ -83,6 +91,7 @@ SettleSheet::SettleSheet(di::ProviderContainer& c, QWidget* parent)
     l->addWidget(dualBody_);
     l->addStretch(1);
     write_.setOnBusyChanged([this] { render(); });
+    dualWrite_.setOnBusyChanged([this] { render(); });
     // A lost answer: the treasury is read again before the button works again.
     write_.setReconcile([c = container_]() -> QCoro::Task<void> {
         c->invalidate(companyDetailedBalancesProvider);
@@ -92,14 +101,30 @@ SettleSheet::SettleSheet(di::ProviderContainer& c, QWidget* parent)
     render();
 }
 
-void SettleSheet::edited() { key_.edited(); }
+// The key follows the withdrawal the fields name; typing needs no bookkeeping.
+void SettleSheet::edited() {}
+
+MoneyIntent SettleSheet::settleIntent(const QString& companyId, qint64 amountMinor, const QString& type, const QString& reference) {
+    return {QStringLiteral("corp-settle"), companyId, QString::number(amountMinor), type + QLatin1Char('\n') + reference};
+}
+
+MoneyIntent SettleSheet::dualIntent(const QString& companyId, qint64 amountMinor, const QString& type, const QString& reference) {
+    return {QStringLiteral("corp-dual-approval"), companyId, QString::number(amountMinor), type + QLatin1Char('\n') + reference};
+}
+
+std::optional<QString> SettleSheet::heldKey() const {
+    const std::optional<QString> company = treasury_look::currentCompanyId(*container_);
+    if (!company) return std::nullopt;
+    const treasury::SettleRequestCheck check = treasury::checkSettleRequest(amount_->text(), reference_->text());
+    if (check.problem != treasury::SettleProblem::none) return std::nullopt;
+    const QString key = write_.keptKeyFor(settleIntent(*company, check.amountMinor, destination_, check.reference));
+    if (key.isEmpty()) return std::nullopt;
+    return key;
+}
 
 void SettleSheet::chooseDestination(const QString& type) {
     if (!chips_.count(type)) return;
-    if (type != destination_) {
-        destination_ = type;
-        key_.edited();
-    }
+    destination_ = type;
     render();
 }
 
@@ -165,14 +190,14 @@ QCoro::Task<> SettleSheet::runSubmit(QPointer<SettleSheet> self, di::ProviderCon
         co_return;
     }
     // The key exists from the first confirmed attempt on.
-    const qint64 nowMs = c->read(companyTreasuryClockProvider)().toMSecsSinceEpoch();
-    self->mintedKey_ = self->key_.keyFor(check.amountMinor, check.reference, nowMs);
+    self->mintAmount_ = check.amountMinor;
+    self->mintReference_ = check.reference;
     self->error_.reset();
     self->needsDual_ = false;
     std::shared_ptr<CompanyTreasuryRepository> repo = c->read(companyTreasuryRepositoryProvider);
     const QString type = self->destination_;
     auto run = self->write_.run<SettlementRequested>(
-        {QStringLiteral("corp-settle"), companyId, QString::number(check.amountMinor), self->mintedKey_},
+        settleIntent(companyId, check.amountMinor, type, check.reference),
         [repo, companyId, check, type](QString key) { return repo->requestSettlement(companyId, check.amountMinor, check.reference, type, key); });
     MoneyWriteResult<SettlementRequested> r = co_await std::move(run);
     if (r.done()) {
@@ -200,7 +225,6 @@ void SettleSheet::openDualApproval() {
     // The request names the same withdrawal, so it passes the same checks.
     const std::optional<treasury::SettleRequestCheck> check = checkedInput();
     if (!check) return;
-    dualBusy_ = true;
     error_.reset();
     render();
     auto t = runDual(this, container_, *company, check->amountMinor, destination_, check->reference);
@@ -211,25 +235,23 @@ QCoro::Task<> SettleSheet::runDual(QPointer<SettleSheet> self, di::ProviderConta
                                    QString reference) {
     const di::LiveContainer live(c);
     std::shared_ptr<CompanyTreasuryRepository> repo = c->read(companyTreasuryRepositoryProvider);
-    bool ok = false;
-    try {
-        json::Object payload{{QStringLiteral("amountMinor"), amountMinor},
-                             {QStringLiteral("destinationType"), type},
-                             {QStringLiteral("destinationRef"), reference}};
-        const QString operation = QStringLiteral("EXTERNAL_SETTLEMENT");
-        auto task = repo->createDualApproval(companyId, amountMinor, operation, std::move(payload));
-        co_await std::move(task);
-        ok = true;
-    } catch (...) {
-    }
-    if (ok) live.invalidate(companyApprovalsProvider);
-    if (!self) co_return;
-    self->dualBusy_ = false;
-    if (ok) {
+    // A request whose answer was lost is sent again under its key, so it opens one approval.
+    auto run = self->dualWrite_.run<bool>(dualIntent(companyId, amountMinor, type, reference),
+                                          [repo, companyId, amountMinor, type, reference](QString key) {
+                                              json::Object payload{{QStringLiteral("amountMinor"), amountMinor},
+                                                                   {QStringLiteral("destinationType"), type},
+                                                                   {QStringLiteral("destinationRef"), reference}};
+                                              return moneyWriteCompleted(repo->createDualApproval(
+                                                  companyId, amountMinor, QStringLiteral("EXTERNAL_SETTLEMENT"), std::move(payload), key));
+                                          });
+    MoneyWriteResult<bool> r = co_await std::move(run);
+    if (r.done()) live.invalidate(companyApprovalsProvider);
+    if (!self || !r.started) co_return;
+    if (r.done()) {
         self->dualOpened_ = true;
         self->needsDual_ = false;
     } else {
-        self->error_ = settleSaveFailedText();
+        self->error_ = r.unknown() ? moneyOutcomeUnknownText() : settleSaveFailedText();
     }
     self->render();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 // The external withdrawal: an amount, the destination's kind and reference, a confirmation,
-// then one request whose key is minted at the first confirmed attempt and kept for unchanged
-// retries (any edit drops it). A refusal that asks for a second signature offers a dual-approval
-// request for the same withdrawal instead.
+// then one request whose key is minted at the first confirmed attempt. The key belongs to the
+// withdrawal (amount, destination), kept in the session's money intents until a definite answer,
+// so the same withdrawal typed again, here or in a sheet opened later, carries it. A refusal that
+// asks for a second signature offers a dual-approval request for the same withdrawal instead,
+// keyed the same way.
 
 #include <QPointer>
 #include <QString>
@@ -39,8 +41,9 @@ public:
     void chooseDestination(const QString& type);
 
     const QString& destination() const { return destination_; }
-    const std::optional<QString>& heldKey() const { return key_.held(); }
-    bool busy() const { return write_.busy() || dualBusy_; }
+    // The key kept for the withdrawal the fields name now; nothing when none.
+    std::optional<QString> heldKey() const;
+    bool busy() const { return write_.busy() || dualWrite_.busy(); }
     bool needsDualApproval() const { return needsDual_; }
     const std::optional<QString>& error() const { return error_; }
 
@@ -52,17 +55,20 @@ private:
     static QCoro::Task<> runSubmit(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId, treasury::SettleRequestCheck check);
     static QCoro::Task<> runDual(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId, qint64 amountMinor, QString type,
                                  QString reference);
+    static MoneyIntent settleIntent(const QString& companyId, qint64 amountMinor, const QString& type, const QString& reference);
+    static MoneyIntent dualIntent(const QString& companyId, qint64 amountMinor, const QString& type, const QString& reference);
 
     di::ProviderContainer* container_;
-    treasury::SettleKeyHolder key_;
-    QString mintedKey_;
     MoneyWrite write_;
+    MoneyWrite dualWrite_;
+    // What the next minted withdrawal key is made of (the key's own format names them).
+    qint64 mintAmount_ = 0;
+    QString mintReference_;
     QString destination_ = QStringLiteral("BANK_ACCOUNT");
     std::optional<SettlementRequested> requested_;
     std::optional<QString> error_;
     bool needsDual_ = false;
     bool dualOpened_ = false;
-    bool dualBusy_ = false;
     bool asking_ = false;
 
     QWidget* form_ = nullptr;

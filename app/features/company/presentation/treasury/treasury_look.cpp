@@ -26,6 +26,7 @@ QLineEdit* field(QVBoxLayout* into, const QString& label, const QString& name) {
     into->addWidget(domain_look::text(label, 12, 600, 2, domain_look::textSecondary()));
     auto* e = new QLineEdit;
     e->setObjectName(name);
+    e->setAccessibleName(label);
     e->setMinimumHeight(40);
     into->addWidget(e);
     return e;

@@ -693,6 +693,12 @@ QCoro::Task<void> ContractDetailState::runEscrowAction(EscrowOp op, QString succ
         }
         if (!self || !r.started) co_return;
         if (r.value) escrowDeal_ = *r.value;
+        // A lost answer keeps the action blocked until the page has read the deal again.
+        if (r.outcome == MoneyOutcome::unknown) {
+            auto spoken = speakMoneyOutcome(r.outcome, r.error, success);
+            co_await std::move(spoken);
+            co_return;
+        }
     }
     auto spoken = speakMoneyOutcome(r.outcome, r.error, success);
     co_await std::move(spoken);

@@ -1,6 +1,7 @@
 #include "app/features/contracts/presentation/screens/contract_detail_screen.h"
 #include "app/core/widgets/drawn_rows.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -100,17 +101,26 @@ ContractDetailScreen::ContractDetailScreen(di::ProviderContainer& container, QSt
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 10, 16, 6);
+    bar->setContentsMargins(16, 10, 16, 4);
     title_ = contract_ui::text(QString(), 17, 700, nullptr, 1);
     title_->setObjectName(QStringLiteral("contractTitle"));
+    // The number is Latin: a label would align it by its own direction, to the far left of
+    // an Arabic page; it stands at the page's leading edge.
+    const Qt::Alignment leading = QApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft | Qt::AlignAbsolute;
+    title_->setAlignment(leading | Qt::AlignVCenter);
     bar->addWidget(title_, 1);
+    root->addLayout(bar);
+    // The actions under the number: beside it, the number and "Printable copy" were cut.
+    auto* actions = new QHBoxLayout;
+    actions->setContentsMargins(16, 0, 16, 6);
     print_ = cdButton(this, cdT("نسخة للطباعة", "Printable copy"), QStringLiteral("contractPrintCopy"), true, [this] { return state_->openPrintCopy(); });
     share_ = cdButton(this, cdT("مشاركة", "Share"), QStringLiteral("contractShare"), true, [this] { return state_->share(); });
     QPushButton* refresh = cdButton(this, cdT("تحديث", "Refresh"), QStringLiteral("contractRefresh"), true, [this] { return state_->load(); });
-    bar->addWidget(print_);
-    bar->addWidget(share_);
-    bar->addWidget(refresh);
-    root->addLayout(bar);
+    actions->addWidget(print_);
+    actions->addWidget(share_);
+    actions->addWidget(refresh);
+    actions->addStretch(1);
+    root->addLayout(actions);
     scroll_ = new QScrollArea;
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);

@@ -1,5 +1,6 @@
 #include "app/features/contracts/presentation/widgets/contract_proof_file_card.h"
 
+#include "app/core/money/money_intents.h"
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -67,6 +68,7 @@ std::optional<QString> contractProofRefusalCode(std::exception_ptr failure) {
 ContractProofFileCard::ContractProofFileCard(di::ProviderContainer& container, QString contractId, bool identityVerified, QWidget* parent)
     : QWidget(parent), container_(container), contractId_(std::move(contractId)), identityVerified_(identityVerified) {
     setObjectName(QStringLiteral("proof-") + contractId_);
+    proofPay_.useIntents(container.read(moneyIntentsProvider));
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     rebuild();

@@ -1,6 +1,7 @@
 // The ledger page: its parts, loading, the one runner of its steps, and the banners.
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
 
+#include "app/core/money/money_intents.h"
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QHash>
@@ -85,6 +86,7 @@ QWidget* ledgerBanner(QStringView icon, const QColor& color, const QString& text
 ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QString pageId, QWidget* parent)
     : QWidget(parent), container_(container), pageId_(std::move(pageId)) {
     setObjectName(QStringLiteral("ChatLedgerPageScreen"));
+    settle_.useIntents(container.read(moneyIntentsProvider));
     ui_ = std::make_shared<LedgerWidgetUi>(this);
     bar_ = new LedgerAppBar(container, tr2(QStringLiteral(u"الدفتر"), QStringLiteral("The notebook")));
     star_ = new QToolButton;

@@ -1,4 +1,5 @@
 #include "app/features/ledger/presentation/screens/ledger_screens.h"
+#include "app/core/money/money_intents.h"
 #include "app/core/widgets/drawn_rows.h"
 
 #include <QHBoxLayout>
@@ -273,6 +274,7 @@ bool ledgerReviewCanDecide(const ChatLedgerRequestDto& request) { return ledgerC
 ChatLedgerReviewScreen::ChatLedgerReviewScreen(di::ProviderContainer& container, QString requestId, QWidget* parent)
     : QWidget(parent), container_(container), requestId_(std::move(requestId)) {
     setObjectName(QStringLiteral("ChatLedgerReviewScreen"));
+    approve_.useIntents(container.read(moneyIntentsProvider));
     auto* bar = new LedgerAppBar(container, tr2(QStringLiteral(u"مراجعة الحساب"), QStringLiteral("Review the account")));
     QWidget* body = ledgerScrollColumn(&content_);
     decisionBar_ = new QWidget;

@@ -92,15 +92,37 @@ QCoro::Task<MerchantInvoice> HttpMerchantCollectRepository::createInvoice(qint64
     return collectOne<MerchantInvoice>(client_, "POST", collectFixed(kCollectInvoices), {}, json::Value(std::move(b)));
 }
 
-QCoro::Task<InvoiceSendResult> HttpMerchantCollectRepository::sendInvoice(QString invoiceId, SendChannel channel) {
+QCoro::Task<InvoiceSendResult> HttpMerchantCollectRepository::sendInvoice(QString invoiceId, SendChannel channel, QString key) {
     json::Object b{{QStringLiteral("channel"), sendChannelWire(channel)}, {QStringLiteral("expiryHours"), 48}};
-    auto t = collectSend(client_, "POST", collectIdPath(kCollectInvoices, invoiceId, QStringLiteral("/send")), {}, json::Value(std::move(b)));
-    const json::Value body = co_await std::move(t);
-    const json::Object& data = books_read::dataObject(body);
-    const json::Value& invoice = data.value(u"invoice");
-    if (!invoice.isObject()) throw MerchantDataException(QStringLiteral("malformed"));
-    (void)MerchantInvoice::fromJson(invoice.toObject());
-    co_return InvoiceSendResult{collect_read::textAsSent(data, u"deepLink")};
+    json::Value body;
+    HttpRequest request;
+    request.method = "POST";
+    try {
+        request.path = collectIdPath(kCollectInvoices, invoiceId, QStringLiteral("/send"))();
+    } catch (const HttpFailure& e) {
+        // A bad id: nothing was sent.
+        throw CollectSendException(merchantDataExceptionOf(e).code(), MoneyOutcome::refused);
+    }
+    try {
+        request.body = json::Value(std::move(b));
+        request.headers.set("Idempotency-Key", moneyKeyOr(key).toUtf8());
+        auto t = client_->send(std::move(request));
+        HttpResponse reply = co_await std::move(t);
+        body = reply.body;
+    } catch (const HttpFailure& e) {
+        const MerchantDataException mapped = merchantDataExceptionOf(e);
+        throw CollectSendException(mapped.code(), moneyOutcomeOf(e));
+    }
+    // A 2xx: the message went out, whatever its reply holds.
+    try {
+        const json::Object& data = books_read::dataObject(body);
+        const json::Value& invoice = data.value(u"invoice");
+        if (!invoice.isObject()) throw MerchantDataException(QStringLiteral("malformed"));
+        (void)MerchantInvoice::fromJson(invoice.toObject());
+        co_return InvoiceSendResult{collect_read::textAsSent(data, u"deepLink")};
+    } catch (const std::exception&) {
+        throw CollectSendException(QStringLiteral("malformed"), MoneyOutcome::done);
+    }
 }
 
 QCoro::Task<void> HttpMerchantCollectRepository::cancelInvoice(QString invoiceId) {
@@ -256,7 +278,7 @@ QCoro::Task<MerchantInvoice> MockMerchantCollectRepository::createInvoice(qint64
     co_return i;
 }
 
-QCoro::Task<InvoiceSendResult> MockMerchantCollectRepository::sendInvoice(QString invoiceId, SendChannel channel) {
+QCoro::Task<InvoiceSendResult> MockMerchantCollectRepository::sendInvoice(QString invoiceId, SendChannel channel, QString) {
     for (MerchantInvoice& i : invoices_)
         if (i.id == invoiceId) {
             i.status = QStringLiteral("SENT");

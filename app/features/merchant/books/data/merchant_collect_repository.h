@@ -1,10 +1,11 @@
 #pragma once
 
 // The merchant's collections outside deals: invoices sent by a channel, message credits,
-// instalment plans and the clients who owe him. Nothing here moves money: every write
-// records something in the merchant's own book or sends a message. HTTP in "staging" and
-// "prod", fixed samples otherwise. No request carries an idempotency key; the shared
-// client marks every write of the "merchant" family as one that is never sent twice.
+// instalment plans and the clients who owe him. Only sending an invoice charges money (a paid
+// message): it carries an idempotency key, so a retry after a lost answer charges once. The
+// other writes record something in the merchant's own book and carry none; the shared client
+// marks every write of the "merchant" family as one that is never sent twice. HTTP in
+// "staging" and "prod", fixed samples otherwise.
 
 #include <qcoro/qcorotask.h>
 
@@ -13,10 +14,22 @@
 
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
+#include "app/core/money/money_write.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/network_providers.h"
 #include "app/features/merchant/books/domain/collect_records.h"
 #include "app/features/merchant/books/presentation/ledger_providers.h"
+#include "app/features/merchant/domain/merchant_records.h"
+
+// A failed invoice send: its code, and whether the message may have gone out (and been charged).
+class CollectSendException : public MerchantDataException, public MoneyOutcomeHint {
+public:
+    CollectSendException(QString code, std::optional<MoneyOutcome> outcome) : MerchantDataException(std::move(code)), outcome_(outcome) {}
+    std::optional<MoneyOutcome> moneyOutcome() const override { return outcome_; }
+
+private:
+    std::optional<MoneyOutcome> outcome_;
+};
 
 class MerchantCollectRepository {
 public:
@@ -25,7 +38,8 @@ public:
     virtual QCoro::Task<std::vector<MerchantInvoice>> fetchInvoices() = 0;
     virtual QCoro::Task<MerchantInvoice> createInvoice(qint64 amountMinor, QString description, std::optional<QString> buyerName,
                                                        std::optional<QString> buyerPhone) = 0;
-    virtual QCoro::Task<InvoiceSendResult> sendInvoice(QString invoiceId, SendChannel channel) = 0;
+    // `key` travels as "Idempotency-Key". Failures are CollectSendException (outcome kept).
+    virtual QCoro::Task<InvoiceSendResult> sendInvoice(QString invoiceId, SendChannel channel, QString key) = 0;
     virtual QCoro::Task<void> cancelInvoice(QString invoiceId) = 0;
     virtual QCoro::Task<MessageCredits> fetchCredits() = 0;
 
@@ -53,7 +67,7 @@ public:
     QCoro::Task<std::vector<MerchantInvoice>> fetchInvoices() override;
     QCoro::Task<MerchantInvoice> createInvoice(qint64 amountMinor, QString description, std::optional<QString> buyerName,
                                                std::optional<QString> buyerPhone) override;
-    QCoro::Task<InvoiceSendResult> sendInvoice(QString invoiceId, SendChannel channel) override;
+    QCoro::Task<InvoiceSendResult> sendInvoice(QString invoiceId, SendChannel channel, QString key) override;
     QCoro::Task<void> cancelInvoice(QString invoiceId) override;
     QCoro::Task<MessageCredits> fetchCredits() override;
     QCoro::Task<InstalmentPlanDetail> fetchPlan(QString planId) override;
@@ -80,7 +94,7 @@ public:
     QCoro::Task<std::vector<MerchantInvoice>> fetchInvoices() override;
     QCoro::Task<MerchantInvoice> createInvoice(qint64 amountMinor, QString description, std::optional<QString> buyerName,
                                                std::optional<QString> buyerPhone) override;
-    QCoro::Task<InvoiceSendResult> sendInvoice(QString invoiceId, SendChannel channel) override;
+    QCoro::Task<InvoiceSendResult> sendInvoice(QString invoiceId, SendChannel channel, QString key) override;
     QCoro::Task<void> cancelInvoice(QString invoiceId) override;
     QCoro::Task<MessageCredits> fetchCredits() override;
     QCoro::Task<InstalmentPlanDetail> fetchPlan(QString planId) override;

@@ -2,9 +2,8 @@
 #include "app/core/contracts/contract_read.h"
 
 #include <tuple>
-#include <QUrl>
 
-#include "app/core/router/web_hosts.h"
+#include "app/core/router/app_routes.h"
 #include "app/features/merchant/books/domain/books_records.h"
 #include "app/features/merchant/domain/merchant_read.h"
 
@@ -78,13 +77,13 @@ bool MerchantInvoice::isCancellable() const { return status == u"DRAFT" || statu
 
 bool MerchantInvoice::isSendable() const { return status == u"DRAFT" || status == u"SENT" || status == u"SEND_FAILED"; }
 
-QString invoiceShareLink(const QString& token) {
-    return QStringLiteral("https://") + web_hosts::publicWeb + QStringLiteral("/invoice/") + QString::fromLatin1(QUrl::toPercentEncoding(token));
-}
+QString invoiceShareLink(const QString& token) { return AppRoutes::publicWebUrl(QStringLiteral("/invoice/"), token); }
 
 std::optional<QString> MerchantInvoice::shareLink() const {
     if (!deepLinkToken) return std::nullopt;
-    return invoiceShareLink(*deepLinkToken);
+    QString link = invoiceShareLink(*deepLinkToken);
+    if (link.isEmpty()) return std::nullopt;  // "." or ".." would name another page
+    return link;
 }
 
 MerchantInvoice MerchantInvoice::fromJson(const json::Object& o) {

@@ -263,6 +263,7 @@ CollectNoteSheet::CollectNoteSheet(di::ProviderContainer& c, ClientKey key, Moda
     col->addWidget(new QLabel(tr2(QStringLiteral("الملاحظة"), QStringLiteral("Note"))));
     text_ = new QPlainTextEdit;
     text_->setObjectName(QStringLiteral("clientNote"));
+    text_->setAccessibleName(tr2(QStringLiteral("الملاحظة"), QStringLiteral("Note")));
     text_->setFixedHeight(text_->fontMetrics().lineSpacing() * 3 + 16);
     col->addWidget(text_);
     counter_ = new QLabel;

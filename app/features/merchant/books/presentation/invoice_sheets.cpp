@@ -1,5 +1,7 @@
 #include "app/features/merchant/books/presentation/invoice_sheets.h"
 
+#include "app/core/money/money_intents.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -85,7 +87,7 @@ QCoro::Task<void> CollectCreateInvoiceSheet::submit() {
 }
 
 CollectSendInvoiceSheet::CollectSendInvoiceSheet(di::ProviderContainer& c, MerchantInvoice invoice, ModalOverlay* overlay, QWidget* parent)
-    : QWidget(parent), container_(c), invoice_(std::move(invoice)), overlay_(overlay) {
+    : QWidget(parent), container_(c), invoice_(std::move(invoice)), overlay_(overlay), send_(c.read(moneyIntentsProvider)) {
     setObjectName(QStringLiteral("sendInvoiceSheet"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(16, 16, 16, 16);
@@ -93,46 +95,49 @@ CollectSendInvoiceSheet::CollectSendInvoiceSheet(di::ProviderContainer& c, Merch
     col->addWidget(collect_ui::sheetTitle(tr2(QStringLiteral("أرسل"), QStringLiteral("Send"))));
     picker_ = new CollectChannelPicker(c, QStringLiteral("channel_"), [this](SendChannel ch) { send(ch); });
     col->addWidget(picker_);
+    send_.setOnBusyChanged([this] { picker_->setBusy(send_.busy()); });
+    // A lost answer: the invoices and the credits are read again before another send.
+    send_.setReconcile([c = &container_]() -> QCoro::Task<void> {
+        c->invalidate(merchantInvoicesProvider);
+        c->invalidate(messageCreditsProvider);
+        co_return;
+    });
 }
 
 QCoro::Task<void> CollectSendInvoiceSheet::send(SendChannel channel) {
-    if (picker_->busy()) co_return;
-    QPointer<CollectSendInvoiceSheet> self = this;
+    if (picker_->busy() || send_.busy()) co_return;
     QPointer<AppSnackHost> snacks = AppSnackHost::of(this);
     QPointer<ModalOverlay> overlay = overlay_;
     di::ProviderContainer* c = &container_;
     const di::LiveContainer live(c);
     std::shared_ptr<MerchantCollectRepository> repo = c->read(merchantCollectRepositoryProvider);
     std::shared_ptr<platform::ClipboardService> clipboard = c->read(platform::clipboardServiceProvider);
-    // A paid message is never sent and charged twice: the rows stay off until the answer.
-    picker_->setBusy(true);
-    std::optional<InvoiceSendResult> result;
-    bool refused = false;
-    try {
-        auto t = repo->sendInvoice(invoice_.id, channel);
-        result = co_await std::move(t);
-    } catch (const MerchantDataException&) {
-        refused = true;
-    } catch (...) {
-        // The server answered 2xx with a reply we cannot read: the send may have gone out.
+    // A paid message is never sent and charged twice: the rows stay off until the answer, and
+    // a retry after a lost answer carries the same key.
+    const QString id = invoice_.id;
+    auto run = send_.run<InvoiceSendResult>({QStringLiteral("invoice-send"), id, {}, sendChannelWire(channel)},
+                                            [repo, id, channel](QString key) { return repo->sendInvoice(id, channel, key); });
+    const MoneyWriteResult<InvoiceSendResult> r = co_await std::move(run);
+    if (!r.started) co_return;
+    if (!r.refused()) {
+        live.invalidate(merchantInvoicesProvider);
+        live.invalidate(messageCreditsProvider);
     }
-    if (!result) {
-        if (!refused) {
-            live.invalidate(merchantInvoicesProvider);
-            live.invalidate(messageCreditsProvider);
-        }
-        if (self) picker_->setBusy(false);
-        collect_ui::say(snacks, books::collectSaveFailedText());
+    if (!r.done()) {
+        collect_ui::say(snacks, r.unknown() ? moneyOutcomeUnknownText() : books::collectSaveFailedText());
         co_return;
     }
-    live.invalidate(merchantInvoicesProvider);
-    live.invalidate(messageCreditsProvider);
     if (overlay) overlay->close(QVariant(true));
-    if (!result->deepLink) {
+    if (!r.value) {
+        // Sent, with a reply that cannot be read.
+        collect_ui::say(snacks, tr2(QStringLiteral("أُرسلت الفاتورة"), QStringLiteral("The invoice was sent")));
+        co_return;
+    }
+    if (!r.value->deepLink) {
         collect_ui::say(snacks, tr2(QStringLiteral("سُجّلت. أبلغ عميلك بنفسك — لم يُرسَل شيء."), QStringLiteral("Recorded. Tell your customer yourself — nothing was sent.")));
         co_return;
     }
-    clipboard->setText(*result->deepLink);
+    clipboard->setText(*r.value->deepLink);
     collect_ui::say(snacks, tr2(QStringLiteral("نُسخ رابط الفاتورة"), QStringLiteral("Invoice link copied")));
 }
 

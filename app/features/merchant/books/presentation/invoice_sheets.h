@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "app/core/money/money_write.h"
 #include "app/core/di/provider_container.h"
 #include "app/features/merchant/books/domain/collect_records.h"
 
@@ -47,6 +48,8 @@ private:
     MerchantInvoice invoice_;
     QPointer<ModalOverlay> overlay_;
     CollectChannelPicker* picker_ = nullptr;
+    // A paid message's key, kept with the invoice and channel until a definite answer.
+    MoneyWrite send_;
 };
 
 ModalOverlay* openCreateInvoiceSheet(QWidget* context, di::ProviderContainer& c);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -220,16 +221,23 @@ DealCardGrid::DealCardGrid(ProductPictures* pictures, qreal aspect, int gap, boo
     relayout();
 }
 
+// The width with room kept for the scroll bar whether it shows or not: cells sized
+// without it would wrap to one column the moment it appears.
+int DealCardGrid::usableWidth() const {
+    const QScrollBar* bar = verticalScrollBar();
+    return viewport()->width() - (bar->isVisible() || grows_ ? 0 : bar->sizeHint().width());
+}
+
 // Each grid cell is half the width; the card leaves half a gap on each side of it, so two
 // columns always fit and stand one gap apart.
 QSize DealCardGrid::cellSize() const {
-    const int w = std::max(110, (viewport()->width() - 2) / 2 - gap_);
+    const int w = std::max(110, (usableWidth() - 2) / 2 - gap_);
     return QSize(w, int(w / aspect_));
 }
 
 void DealCardGrid::relayout() {
     const QSize cell = cellSize();
-    setGridSize(QSize(std::max(110 + gap_, (viewport()->width() - 2) / 2), cell.height() + gap_));
+    setGridSize(QSize(std::max(110 + gap_, (usableWidth() - 2) / 2), cell.height() + gap_));
     if (grows_) {
         const int rows = (model_->rowCount() + 1) / 2;
         setFixedHeight(std::max(0, rows * (cell.height() + gap_)));

@@ -81,6 +81,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    int usableWidth() const;
     DealCardModel* model_;
     qreal aspect_;
     int gap_;

@@ -13,6 +13,7 @@ QLineEdit* addLineField(QVBoxLayout* column, const QString& label, const QString
     column->addWidget(domain_look::text(label, 13, 600, 2, domain_look::textSecondary()));
     auto* field = new QLineEdit;
     field->setObjectName(objectName);
+    field->setAccessibleName(label);
     field->setMinimumHeight(40);
     if (maxLength > 0) field->setMaxLength(maxLength);
     column->addWidget(field);
@@ -23,6 +24,7 @@ QPlainTextEdit* addTextField(QVBoxLayout* column, const QString& label, const QS
     column->addWidget(domain_look::text(label, 13, 600, 2, domain_look::textSecondary()));
     auto* field = new QPlainTextEdit;
     field->setObjectName(objectName);
+    field->setAccessibleName(label);
     field->setTabChangesFocus(true);
     const int line = field->fontMetrics().lineSpacing();
     field->setFixedHeight(line * lines + 20);

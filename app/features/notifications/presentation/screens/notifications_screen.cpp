@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -246,8 +248,19 @@ NotificationsScreen::NotificationsScreen(di::ProviderContainer& c, QWidget* pare
         auto* l = new QVBoxLayout(listPage_);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(0);
-        auto* chips = new QWidget(listPage_);
-        chips->setFixedHeight(52);
+        // The chips keep their whole names; where the window is too narrow for all of them
+        // the strip scrolls sideways instead of cutting every name.
+        auto* strip = new QScrollArea(listPage_);
+        strip->setObjectName(QStringLiteral("notificationFilters"));
+        strip->setFrameShape(QFrame::NoFrame);
+        strip->setWidgetResizable(true);
+        strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        strip->setFixedHeight(52 + strip->horizontalScrollBar()->sizeHint().height());
+        strip->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+        strip->viewport()->setAutoFillBackground(false);
+        auto* chips = new QWidget;
+        chips->setAutoFillBackground(false);
         chipsRow_ = new QHBoxLayout(chips);
         chipsRow_->setContentsMargins(16, 8, 16, 8);
         chipsRow_->setSpacing(8);
@@ -272,11 +285,13 @@ NotificationsScreen::NotificationsScreen(di::ProviderContainer& c, QWidget* pare
             b->setCursor(Qt::PointingHandCursor);
             const NotificationFilter f = chip.f;
             connect(b, &QPushButton::clicked, this, [this, f] { selectFilter(f); });
+            b->setMinimumWidth(b->sizeHint().width());
             chipsRow_->addWidget(b);
             chips_.push_back(b);
         }
         chipsRow_->addStretch();
-        l->addWidget(chips);
+        strip->setWidget(chips);
+        l->addWidget(strip);
         auto* divider = new QWidget(listPage_);
         divider->setFixedHeight(1);
         divider->setStyleSheet(QStringLiteral("background:rgba(255,255,255,0.08);"));

@@ -18,6 +18,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
+#include "app/core/widgets/user_content.h"
 #include "app/features/chat/presentation/conversation/chat_viewable_photo.h"
 #include "app/platform/platform_providers.h"
 
@@ -79,6 +80,7 @@ AvatarViewer::AvatarViewer(QWidget* window, QString heroTag, QString url, std::o
     ts.color = Qt::white;
     auto* titleText = new AppText(title.value_or(QString()), ts, bar_);
     titleText->setObjectName(QStringLiteral("avatarViewerTitle"));
+    markUserContent(titleText);  // the person's own name
     row->addWidget(titleText, 1);
     int i = 0;
     for (const AvatarViewerAction& a : actions) {

@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/state_pill.h"
+#include "app/core/widgets/user_content.h"
 #include "app/features/profile/common/account_formatters.h"
 #include "app/features/profile/common/profile_avatar.h"
 #include "app/features/profile/reputation/data/seller_rating_repository.h"
@@ -490,6 +491,7 @@ PublicAccountResult::PublicAccountResult(const PublicAccount& a, std::function<v
     col->addWidget(rep_ui::avatar(a.displayName, a.avatarUrl, 64, body, QStringLiteral("public-avatar-") + a.publicAccountId), 0, Qt::AlignHCenter);
     QLabel* name = rep_ui::text(publicAccountShownName(a.displayName), body, kRepLight, 18, 800);
     name->setObjectName(QStringLiteral("publicAccountName"));
+    markUserContent(name);
     name->setAlignment(Qt::AlignCenter);
     col->addWidget(name);
     const std::optional<QString> type = accountTypeLabel(a.accountType);

@@ -17,6 +17,7 @@
 #include "app/core/di/future_refresh.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/di/provider_scope.h"
+#include "app/core/widgets/user_content.h"
 #include "app/features/home/data/home_services.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -96,8 +97,11 @@ TrustRecordCard::TrustRecordCard(const PublicTrustRecordDto& r, QString link, QW
                              kCardGreen, 13, 700, true));
     QLabel* name = cardLabel(bidi::isolate(trustRecordCardName(r)), this, kCardInk, 22, 900);
     name->setObjectName(QStringLiteral("trustRecordCardName"));
+    markUserContent(name);
     col->addWidget(name);
-    if (r.verified) col->addWidget(cardLabel(symbols::withIcon(u"verified", tr2(QStringLiteral("هويّة موثّقة"), QStringLiteral("Identity verified"))), this, kCardGreen, 13, 700));
+    if (r.verified)
+        col->addWidget(cardLabel(symbols::withIcon(u"verified", tr2(QStringLiteral("هويّة موثّقة"), QStringLiteral("Identity verified"))), this,
+                                 kCardGreen, 13, 700, true));
     if (r.trust) {
         auto* figures = new QHBoxLayout;
         struct Figure {

@@ -1,5 +1,6 @@
 #include "app/features/reels/live/presentation/promote_sheet.h"
 
+#include "app/core/money/money_intents.h"
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -110,6 +111,7 @@ PromoteSheet::PromoteSheet(di::ProviderContainer& container, QString reelId, Mod
     f->addWidget(start_);
     column->addWidget(form_);
     form_->hide();
+    pay_.useIntents(container_.read(moneyIntentsProvider));
     pay_.setOnBusyChanged([this] { refresh(); });
     loadQuote(QPointer<PromoteSheet>(this), repository_, container.read(zenvarRepositoryProvider));
 }

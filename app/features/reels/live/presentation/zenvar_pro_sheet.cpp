@@ -1,5 +1,6 @@
 #include "app/features/reels/live/presentation/zenvar_pro_sheet.h"
 
+#include "app/core/money/money_intents.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -157,6 +158,7 @@ ZenvarProSheet::ZenvarProSheet(di::ProviderContainer& container, QWidget* parent
     body_ = new QVBoxLayout(this);
     body_->setContentsMargins(20, 20, 20, 16);
     body_->setSpacing(10);
+    pay_.useIntents(container_.read(moneyIntentsProvider));
     pay_.setOnBusyChanged([this] {
         if (!buy_) return;
         buy_->setEnabled(!pay_.busy());

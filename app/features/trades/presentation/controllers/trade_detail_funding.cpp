@@ -205,7 +205,8 @@ QCoro::Task<void> TradeDetailScreenState::fundByCardSteps() {
     bool confirmed = false;
     try {
         if (!deposits) throw DepositException(QStringLiteral("card_unavailable"));
-        auto intentTask = deposits->createPaymentIntent(deal_page::cardAmountText(*amount), tradeId_);
+        const QString key = cardWrite_.keyFor({QStringLiteral("trade_card_fund"), tradeId_, QString::fromStdString(amount->str()), {}});
+        auto intentTask = deposits->createPaymentIntent(deal_page::cardAmountText(*amount), tradeId_, key);
         const DepositIntent intent = co_await std::move(intentTask);
         if (!self) co_return;
         // Only a secure checkout address is opened.
@@ -223,6 +224,7 @@ QCoro::Task<void> TradeDetailScreenState::fundByCardSteps() {
             confirmed = co_await std::move(wait);
             if (!self) co_return;
             if (confirmed) {
+                cardWrite_.settle(MoneyOutcome::done);
                 ui_->refreshMoneyViews();
                 auto l = load();
                 co_await std::move(l);
@@ -231,6 +233,9 @@ QCoro::Task<void> TradeDetailScreenState::fundByCardSteps() {
             }
         }
     } catch (const DepositException& e) {
+        // Refused outright: the checkout was never opened, so the next press starts afresh.
+        if (e.code() != u"network_error" && e.code() != u"server_error" && e.code() != u"malformed_response")
+            if (self) cardWrite_.settle(MoneyOutcome::refused);
         failureText = deal_page::depositErrorMessage(e.code(), e.message());
     } catch (...) {
         failureText = tdf::refusalText(std::current_exception())

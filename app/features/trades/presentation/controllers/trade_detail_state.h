@@ -258,6 +258,9 @@ private:
     bool moneyFlow_ = false;              // a funding flow is open: a second one does not start
     // The deal's money writes, each keeping its key for its intent until a definite answer.
     MoneyWrite fundWrite_;
+    // The card checkout's key: the same deal and amount open the same checkout until it is
+    // confirmed or refused, so a second press never opens a second payment.
+    MoneyWrite cardWrite_;
     MoneyWrite confirmWrite_{&TradeDetailScreenState::confirmKeyFor};
     MoneyWrite amendApproveWrite_;
     MoneyWrite refundWrite_;

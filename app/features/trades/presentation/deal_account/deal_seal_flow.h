@@ -26,7 +26,7 @@ public:
 
     bool busy() const { return busy_; }
     // The key kept for a seal whose outcome is unknown; empty after a definite answer.
-    const QString& key() const { return seal_.pendingKey(); }
+    QString key() const { return seal_.pendingKey(); }
     // Never fails: a refusal shows its text, anything else is reported and shows the
     // generic text.
     QCoro::Task<void> seal();

@@ -40,7 +40,7 @@ public:
     bool canConfirm() const { return !busy() && !pending_ && !error_ && dealWalletTypedMinor(text_).has_value(); }
     const QString& text() const { return text_; }
     // The key of the send under way or last unresolved; empty when none.
-    const QString& idempotencyKey() const { return send_.pendingKey(); }
+    QString idempotencyKey() const { return send_.pendingKey(); }
 
     // A change of the amount field; asks for a quote of the new amount at once.
     QCoro::Task<> requote(QString text);

@@ -179,7 +179,8 @@ void EarningsScreen::rebuild(const EarningsListState& s) {
             il->addWidget(wallet_ui::text(earningAmountText(e), 16, 800));
             il->addWidget(wallet_ui::text(tr2(QStringLiteral("المصدر"), QStringLiteral("Source")) + QStringLiteral(": ") + EarningsL10n::source(e.source), 12));
             if (e.accruedAt)
-                il->addWidget(wallet_ui::text(tr2(QStringLiteral("تاريخ الاستحقاق"), QStringLiteral("Accrued on")) + QStringLiteral(": ") + *e.accruedAt, 12));
+                il->addWidget(wallet_ui::text(tr2(QStringLiteral("تاريخ الاستحقاق"), QStringLiteral("Accrued on")) + QStringLiteral(": ") +
+                                              displayDateTimeOf(*e.accruedAt).value_or(*e.accruedAt), 12));
             AppCardOptions o;
             const QString id = e.id;
             o.onTap = [c, id] { wallet_ui::pushLocation(*c, AppRoutes::earningPath(id)); };
@@ -282,7 +283,7 @@ void EarningDetailScreen::rebuild(const EarningDetailState& s) {
                     top2->addWidget(wallet_ui::text(EarningsL10n::status(step.toStatus), 13, 700), 1);
                 }
                 if (step.changedAt) {
-                    AppText* at = wallet_ui::text(*step.changedAt, 11);
+                    AppText* at = wallet_ui::text(displayDateTimeOf(*step.changedAt).value_or(*step.changedAt), 11);
                     at->setFallbackColor(AppText::ColorRole::textMuted);
                     top2->addWidget(at);
                 }

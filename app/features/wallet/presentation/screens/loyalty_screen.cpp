@@ -1,5 +1,6 @@
 #include "app/features/wallet/presentation/screens/loyalty_screen.h"
 
+#include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,7 @@
 #include "app/core/di/error_report.h"
 #include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
-#include "app/core/router/web_hosts.h"
+#include "app/core/router/app_routes.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
@@ -113,11 +114,12 @@ QString loyaltyReferralLine(const Referral& r) {
 }
 
 QString loyaltyInviteLink(const std::optional<QString>& code) {
-    return QStringLiteral("https://") + web_hosts::publicWeb + QStringLiteral("/r/") + QString(code.value_or(QString()));
+    return AppRoutes::publicWebUrl(QStringLiteral("/r/"), code.value_or(QString()));
 }
 
 LoyaltyScreen::LoyaltyScreen(di::ProviderContainer& container, QWidget* parent) : QWidget(parent), container_(container) {
     setObjectName(QStringLiteral("LoyaltyScreen"));
+    redeemWrite_.useIntents(container.read(moneyIntentsProvider));
     root_ = new QVBoxLayout(this);
     root_->setContentsMargins(0, 0, 0, 0);
     di::ProviderContainer* c = &container;

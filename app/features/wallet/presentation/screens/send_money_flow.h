@@ -65,7 +65,7 @@ public:
         : deps_(std::move(deps)), ui_(std::move(ui)), transfer_(deps_.mintKey) {}
     bool sending() const { return sending_; }
     // The key kept for a transfer whose outcome is unknown; the same transfer sent again reuses it.
-    const QString& pendingKey() const { return transfer_.pendingKey(); }
+    QString pendingKey() const { return transfer_.pendingKey(); }
     std::function<void()> onSendingChanged;
     QCoro::Task<> submit(SendMoneyInput input);
 

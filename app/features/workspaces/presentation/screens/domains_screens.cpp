@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/di/live_container.h"
+#include "app/core/money/display_formats.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/directional_icons.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -385,7 +386,8 @@ protected:
         col->addLayout(titleRow(DomainsL10n::type(d.domainType), new DomainStatusChip(d.status)));
         col->addWidget(workspace_ui::text(DomainsL10n::domainClass(d.domainClass), 13, 400, 1, domain_look::textSecondary()));
         if (d.activatedAt)
-            col->addWidget(workspace_ui::text(tr2(QStringLiteral("تاريخ التفعيل"), QStringLiteral("Activated")) + QStringLiteral(": ") + bidi::ltr(*d.activatedAt),
+            col->addWidget(workspace_ui::text(tr2(QStringLiteral("تاريخ التفعيل"), QStringLiteral("Activated")) + QStringLiteral(": ") +
+                                                  displayDateTimeOf(*d.activatedAt).value_or(*d.activatedAt),
                                               12, 400, 2, domain_look::textSecondary()));
         if (d.status == DomainStatus::rejected && d.rejectReason)
             col->addWidget(workspace_ui::text(tr2(QStringLiteral("سبب الرفض"), QStringLiteral("Rejection reason")) + QStringLiteral(": ") + bidi::isolate(*d.rejectReason),

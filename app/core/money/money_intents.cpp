@@ -1,0 +1,231 @@
+#include "app/core/money/money_intents.h"
+
+#include <QCoro/QCoroSignal>
+
+#include "app/core/di/error_report.h"
+#include "app/core/di/provider_container.h"
+#include "app/core/json/json_value.h"
+#include "app/core/money/money_amount.h"
+#include "app/core/session/sign_in_status.h"
+#include "app/core/storage/protected_store.h"
+
+void MoneyIntentRecord::setBusy(bool on) {
+    if (busy == on) return;
+    busy = on;
+    Q_EMIT busyChanged();
+}
+
+struct MoneyIntents::State {
+    std::function<std::shared_ptr<ProtectedStore>()> storeOf;  // asked only once someone is signed in
+    std::shared_ptr<ProtectedStore> store;
+    std::function<QString()> user;
+    QString loadedUser;
+    bool synced = false;
+    quint64 generation = 0;
+    bool loading = false;
+    MoneyIntentsLoad loadSignal;
+    std::map<QString, std::shared_ptr<MoneyIntentRecord>> records;
+    bool saving = false;
+    bool dirty = false;
+};
+
+namespace {
+
+// Integer texts name the same money whatever their zeros or sign ("+0150" is "150").
+QString moneyIntentsAmountId(const QString& amount) {
+    const QString trimmed = amount.trimmed();
+    if (const std::optional<MinorUnits> minor = tryParseMinorUnits(json::Value(trimmed))) return formatMinorUnits(*minor);
+    return trimmed;
+}
+
+QString moneyIntentsStoredValue(const MoneyIntents::State& s) {
+    json::Array list;
+    for (const auto& [id, r] : s.records) {
+        if (!r->unknown || r->key.isEmpty()) continue;
+        list.push_back(json::Object{{QStringLiteral("action"), r->intent.action},
+                                    {QStringLiteral("target"), r->intent.target},
+                                    {QStringLiteral("amount"), r->intent.amount},
+                                    {QStringLiteral("detail"), r->intent.detail},
+                                    {QStringLiteral("key"), r->key}});
+    }
+    return QString::fromUtf8(json::serialize(json::Value(std::move(list))));
+}
+
+QCoro::Task<> moneyIntentsSave(std::shared_ptr<MoneyIntents::State> s) {
+    if (s->saving || !s->store || s->loadedUser.isEmpty()) co_return;
+    s->saving = true;
+    while (s->dirty) {
+        s->dirty = false;
+        const QString user = s->loadedUser;
+        const QString value = moneyIntentsStoredValue(*s);
+        try {
+            if (value == QStringLiteral("[]")) {
+                auto t = s->store->remove(MoneyIntents::storeKeyOf(user));
+                co_await std::move(t);
+            } else {
+                auto t = s->store->write(MoneyIntents::storeKeyOf(user), value);
+                co_await std::move(t);
+            }
+        } catch (...) {
+            di::reportError(std::current_exception(), QStringLiteral("keeping money intents"));
+        }
+        if (s->loadedUser != user) break;
+    }
+    s->saving = false;
+}
+
+QCoro::Task<> moneyIntentsLoad(std::shared_ptr<MoneyIntents::State> s, quint64 generation) {
+    std::optional<QString> text;
+    try {
+        auto t = s->store->read(MoneyIntents::storeKeyOf(s->loadedUser));
+        text = co_await std::move(t);
+    } catch (...) {
+        di::reportError(std::current_exception(), QStringLiteral("reading money intents"));
+    }
+    if (s->generation != generation) co_return;
+    if (text) {
+        const json::ParseResult parsed = json::parse(text->toUtf8());
+        for (const json::Value& e : parsed.value.toArray()) {
+            MoneyIntent intent{e["action"].toString(), e["target"].toString(), e["amount"].toString(), e["detail"].toString()};
+            const QString key = e["key"].toString();
+            if (key.isEmpty()) continue;
+            auto& r = s->records[MoneyIntents::idOf(intent)];
+            if (!r) {
+                r = std::make_shared<MoneyIntentRecord>();
+                r->intent = intent;
+                r->generation = generation;
+            }
+            // An intent pressed while the keys were read keeps the stored key all the same.
+            if (!r->busy) {
+                r->key = key;
+                r->unknown = true;
+            }
+        }
+    }
+    s->loading = false;
+    Q_EMIT s->loadSignal.ended();
+}
+
+// Follows the signed-in user: another user finds none of the last one's intents.
+void moneyIntentsSync(const std::shared_ptr<MoneyIntents::State>& s) {
+    const QString user = s->user ? s->user() : QString();
+    if (s->synced && user == s->loadedUser) return;
+    s->synced = true;
+    s->loadedUser = user;
+    ++s->generation;
+    s->records.clear();
+    s->dirty = false;
+    if (!user.isEmpty() && !s->store && s->storeOf) s->store = s->storeOf();
+    if (!s->store || user.isEmpty()) {
+        if (s->loading) {
+            s->loading = false;
+            Q_EMIT s->loadSignal.ended();
+        }
+        return;
+    }
+    s->loading = true;
+    auto t = moneyIntentsLoad(s, s->generation);
+    Q_UNUSED(t);
+}
+
+}  // namespace
+
+MoneyIntents::MoneyIntents() : s_(std::make_shared<State>()) {}
+
+MoneyIntents::MoneyIntents(std::shared_ptr<ProtectedStore> store, std::function<QString()> user) : MoneyIntents() {
+    s_->store = std::move(store);
+    s_->user = std::move(user);
+}
+
+MoneyIntents::MoneyIntents(std::function<std::shared_ptr<ProtectedStore>()> store, std::function<QString()> user) : MoneyIntents() {
+    s_->storeOf = std::move(store);
+    s_->user = std::move(user);
+}
+
+MoneyIntents::~MoneyIntents() = default;
+
+QString MoneyIntents::idOf(const MoneyIntent& i) {
+    const QChar sep(0x1f);
+    return i.action.trimmed() + sep + i.target.trimmed() + sep + moneyIntentsAmountId(i.amount) + sep + i.detail;
+}
+
+QString MoneyIntents::storeKeyOf(const QString& userId) { return QStringLiteral("corvelpay.money_intents.") + userId; }
+
+QCoro::Task<> MoneyIntents::ready() {
+    std::shared_ptr<State> s = s_;
+    moneyIntentsSync(s);
+    while (s->loading) co_await qCoro(&s->loadSignal, &MoneyIntentsLoad::ended);
+}
+
+std::shared_ptr<MoneyIntentRecord> MoneyIntents::record(const MoneyIntent& intent) {
+    moneyIntentsSync(s_);
+    auto& r = s_->records[idOf(intent)];
+    if (!r) {
+        r = std::make_shared<MoneyIntentRecord>();
+        r->intent = intent;
+        r->generation = s_->generation;
+    }
+    return r;
+}
+
+QString MoneyIntents::keptKey(const MoneyIntent& intent) {
+    moneyIntentsSync(s_);
+    auto it = s_->records.find(idOf(intent));
+    return it == s_->records.end() ? QString() : it->second->key;
+}
+
+bool MoneyIntents::busy(const MoneyIntent& intent) {
+    moneyIntentsSync(s_);
+    auto it = s_->records.find(idOf(intent));
+    return it != s_->records.end() && it->second->busy;
+}
+
+void MoneyIntents::settle(const std::shared_ptr<MoneyIntentRecord>& r, MoneyOutcome outcome) {
+    if (!r) return;
+    const bool wasStored = r->unknown;
+    if (outcome == MoneyOutcome::unknown) {
+        r->unknown = true;
+    } else {
+        r->key.clear();
+        r->unknown = false;
+    }
+    if (r->generation != s_->generation) return;  // a session that ended
+    if (outcome == MoneyOutcome::unknown || wasStored) {
+        s_->dirty = true;
+        auto t = moneyIntentsSave(s_);
+        Q_UNUSED(t);
+    }
+}
+
+void MoneyIntents::forget(const MoneyIntent& intent) {
+    moneyIntentsSync(s_);
+    auto it = s_->records.find(idOf(intent));
+    if (it == s_->records.end()) return;
+    settle(it->second, MoneyOutcome::refused);
+}
+
+QCoro::Task<> MoneyIntents::clear() {
+    std::shared_ptr<State> s = s_;
+    moneyIntentsSync(s);
+    const QString user = s->loadedUser;
+    ++s->generation;
+    s->records.clear();
+    s->dirty = false;
+    if (!s->store || user.isEmpty()) co_return;
+    try {
+        auto t = s->store->remove(storeKeyOf(user));
+        co_await std::move(t);
+    } catch (...) {
+        di::reportError(std::current_exception(), QStringLiteral("removing money intents"));
+    }
+}
+
+const di::Provider<std::shared_ptr<MoneyIntents>> moneyIntentsProvider{
+    "moneyIntentsProvider", [](di::Ref& ref) {
+        di::ProviderContainer* c = &ref.container();
+        // Read at each use, not watched: the store outlives every change of the sign-in state
+        // but the user's.
+        return std::make_shared<MoneyIntents>(
+            std::function<std::shared_ptr<ProtectedStore>()>([c] { return c->read(protectedStoreProvider); }),
+            std::function<QString()>([c] { return c->read(signedInUserIdProvider); }));
+    }};

@@ -1,0 +1,443 @@
+#include "tools/screens/look_checks.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
+#include <QTextEdit>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextItem>
+
+#include <cmath>
+#include <optional>
+#include <map>
+
+#include "app/core/widgets/user_content.h"
+
+namespace {
+
+// One piece of text a widget paints, in the widget's own coordinates.
+struct Run {
+    QString text;
+    QRectF rect;  // the glyphs' tight box
+    QColor color;
+    std::optional<QRectF> clip;  // where the painter let the text show, when it clipped
+};
+
+QRectF tightBox(const QFont& font, const QString& text) {
+    static QHash<QString, QRectF> cache;
+    const QString key = font.key() + QLatin1Char('|') + text;
+    const auto hit = cache.constFind(key);
+    if (hit != cache.constEnd()) return *hit;
+    const QRectF box = QFontMetricsF(font).tightBoundingRect(text);
+    cache.insert(key, box);
+    return box;
+}
+
+class RunEngine final : public QPaintEngine {
+public:
+    explicit RunEngine(std::vector<Run>& out) : QPaintEngine(QPaintEngine::AllFeatures), out_(out) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& s) override {
+        if (s.state() & QPaintEngine::DirtyTransform) transform_ = s.transform();
+        if (s.state() & QPaintEngine::DirtyPen) pen_ = s.pen().color();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+        const QString text = item.text();
+        if (text.trimmed().isEmpty() || pen_.alpha() == 0) return;
+        const QRectF box = tightBox(item.font(), text);
+        if (box.isEmpty()) return;
+        // Across: the advance the layout gave the run; up and down: the glyphs' own box
+        // (a font's ascent often reaches above a line that is not cut).
+        const QRectF at(p.x(), p.y() + box.y(), item.width(), box.height());
+        std::optional<QRectF> clip;
+        if (QPainter* p = painter(); p && p->hasClipping()) clip = p->transform().mapRect(p->clipBoundingRect());
+        out_.push_back({text, transform_.mapRect(at), pen_, clip});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+private:
+    std::vector<Run>& out_;
+    QTransform transform_;
+    QColor pen_ = Qt::black;
+};
+
+class RunDevice final : public QPaintDevice {
+public:
+    RunDevice(QSize size, std::vector<Run>& out) : size_(size), engine_(out) {}
+    QPaintEngine* paintEngine() const override { return const_cast<RunEngine*>(&engine_); }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth: return size_.width();
+            case PdmHeight: return size_.height();
+            case PdmWidthMM: return size_.width() * 254 / 960;
+            case PdmHeightMM: return size_.height() * 254 / 960;
+            case PdmNumColors: return INT_MAX;
+            case PdmDepth: return 32;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY: return 96;
+            case PdmDevicePixelRatio: return 1;
+            case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    QSize size_;
+    RunEngine engine_;
+};
+
+QSet<QString>& latinAllowed() {
+    static QSet<QString> words;
+    return words;
+}
+
+// The texts one widget paints itself, children left out.
+std::vector<Run> runsOf(QWidget* w) {
+    std::vector<Run> runs;
+    RunDevice device(w->size(), runs);
+    w->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    return runs;
+}
+
+QRect inPage(const QWidget* w, const QWidget* page) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); }
+
+// The part of a widget its parents leave visible.
+QRect visibleInPage(const QWidget* w, const QWidget* page) {
+    QRect r = inPage(w, page);
+    for (const QWidget* a = w->parentWidget(); a && a != page; a = a->parentWidget()) r &= inPage(a, page);
+    return r & page->rect();
+}
+
+QAbstractScrollArea* scrollAreaOfViewport(const QWidget* w) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+    return area && area->viewport() == w ? area : nullptr;
+}
+
+QString folded(QString text) {
+    static const QRegularExpression digits(QStringLiteral("[0-9\\x{0660}-\\x{0669}\\x{06F0}-\\x{06F9}]+"));
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    text.replace(digits, QStringLiteral("#"));
+    text = text.replace(space, QStringLiteral(" ")).trimmed();
+    if (text.size() > 40) {
+        int cut = 40;
+        if (text.at(cut - 1).isHighSurrogate()) --cut;
+        text = text.left(cut) + QChar(0x2026);
+    }
+    return text;
+}
+
+QString className(const QWidget* w) {
+    if (QAbstractScrollArea* area = scrollAreaOfViewport(w))
+        return QString::fromLatin1(area->metaObject()->className()) + QStringLiteral("/viewport");
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+QString widgetText(const QWidget* w) {
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        const bool rich = l->textFormat() == Qt::RichText ||
+                          (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+        return rich ? QTextDocumentFragment::fromHtml(l->text()).toPlainText() : l->text();
+    }
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->placeholderText();
+    return {};
+}
+
+// `text` names what was found: the widget's own text, all it paints, or the raw form.
+QString finding(const QString& check, const QWidget* w, const QString& text) {
+    const QString shown = folded(text);
+    const QString name = w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_"))
+                             ? QString()
+                             : QLatin1Char('#') + w->objectName();
+    return check + QLatin1Char('\t') + className(w) + name + QStringLiteral(" \"") + shown + QLatin1Char('"');
+}
+
+bool isAncestor(const QWidget* a, const QWidget* of) {
+    for (const QWidget* p = of->parentWidget(); p; p = p->parentWidget())
+        if (p == a) return true;
+    return false;
+}
+
+// Whether what `top` paints (with its children) covers `pageRect` almost wholly.
+bool covers(QWidget* top, const QRect& pageRect, const QWidget* page, QHash<QWidget*, QImage>& grabs) {
+    auto hit = grabs.find(top);
+    if (hit == grabs.end()) {
+        // Only what the branch paints itself: a background it does not fill stays clear.
+        QImage image(top->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        top->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        hit = grabs.insert(top, image);
+    }
+    const QRect r = pageRect.translated(-top->mapTo(page, QPoint(0, 0))) & hit->rect();
+    if (r.isEmpty()) return false;
+    int opaque = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qAlpha(hit->pixel(x, y)) > 200) ++opaque;
+    return opaque * 10 >= r.width() * r.height() * 9;
+}
+
+// Of two widgets, the one painted later whose branch (below their common parent) covers
+// the other's text: text under an opaque sheet or overlay is hidden, not overlapping.
+bool hiddenUnder(QWidget* a, QWidget* b, const QRect& rectOfA, const QWidget* page, QHash<QWidget*, QImage>& grabs) {
+    QList<QWidget*> chainA;
+    for (QWidget* p = a; p; p = p->parentWidget()) chainA.prepend(p);
+    QList<QWidget*> chainB;
+    for (QWidget* p = b; p; p = p->parentWidget()) chainB.prepend(p);
+    int i = 0;
+    while (i < chainA.size() && i < chainB.size() && chainA[i] == chainB[i]) ++i;
+    if (i == 0 || i >= chainA.size() || i >= chainB.size()) return false;
+    QWidget* parent = chainA[i - 1];
+    const QObjectList kids = parent->children();
+    const qsizetype ia = kids.indexOf(chainA[i]);
+    const qsizetype ib = kids.indexOf(chainB[i]);
+    if (ib < ia) return false;  // b's branch lies below a's
+    return covers(chainB[i], rectOfA, page, grabs);
+}
+
+double luminance(QColor c) {
+    auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+}
+
+double contrast(QColor a, QColor b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor over(QColor fg, QColor bg) {
+    const double a = fg.alphaF();
+    return QColor::fromRgbF(float(fg.redF() * a + bg.redF() * (1 - a)), float(fg.greenF() * a + bg.greenF() * (1 - a)),
+                            float(fg.blueF() * a + bg.blueF() * (1 - a)));
+}
+
+// The colour behind a text: the commonest one in its box, and whether the text's own
+// colour shows there at all (it does not under an overlay or a fading effect).
+bool backgroundOf(const QImage& picture, const QRect& r, QColor textColor, QColor* background) {
+    const QRect box = r & picture.rect();
+    if (box.width() < 3 || box.height() < 3) return false;
+    std::map<QRgb, int> counts;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) ++counts[picture.pixel(x, y) | 0xff000000u];
+    QRgb common = 0;
+    int most = -1;
+    for (const auto& [rgb, n] : counts)
+        if (n > most) {
+            most = n;
+            common = rgb;
+        }
+    *background = QColor::fromRgb(common);
+    const QColor fg = over(textColor, *background);
+    const int reach = std::max(12, (std::abs(fg.red() - background->red()) + std::abs(fg.green() - background->green()) +
+                                    std::abs(fg.blue() - background->blue())) / 4);
+    for (const auto& [rgb, n] : counts) {
+        const QColor c = QColor::fromRgb(rgb);
+        if (std::abs(c.red() - fg.red()) + std::abs(c.green() - fg.green()) + std::abs(c.blue() - fg.blue()) <= reach)
+            return true;
+    }
+    return false;
+}
+
+bool isArabicLetter(char32_t u) {
+    if ((u >= 0x0660 && u <= 0x0669) || (u >= 0x06F0 && u <= 0x06F9)) return false;
+    return (u >= 0x0600 && u <= 0x06FF) || (u >= 0x0750 && u <= 0x077F) || (u >= 0x08A0 && u <= 0x08FF) ||
+           (u >= 0xFB50 && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF);
+}
+
+// The raw forms the interface must never show.
+QString rawForm(const QString& text) {
+    static const QRegularExpression underscore(QStringLiteral("(?<![\\w@.])[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]+"));
+    static const QRegularExpression caps(QStringLiteral("(?<![\\w-])[A-Z]{4,}(?![\\w-])"));
+    static const QRegularExpression iso(
+        QStringLiteral("\\d{4}-\\d{2}-\\d{2}T|T\\d{2}:\\d{2}(:\\d{2})?(\\.\\d+)?(Z|[+-]\\d{2}:?\\d{2})|\\d{2}:\\d{2}:\\d{2}Z"));
+    static const QRegularExpression html(
+        QStringLiteral("</?[a-zA-Z][a-zA-Z0-9]*(\\s[^<>]*)?/?>|&(nbsp|amp|lt|gt|quot|#\\d+);"));
+    static const QRegularExpression path(QStringLiteral(
+        "(^|[\\s(])(/[\\w.-]+){2,}|\\b[A-Za-z]:\\\\|(?<![:/\\w.])[\\w-]+/[\\w./-]*\\.(jpe?g|png|gif|webp|pdf|mp4|mov|txt|json|csv|zip)\\b"));
+    static const QSet<QString> acronyms = {
+        QStringLiteral("IBAN"), QStringLiteral("SWIFT"), QStringLiteral("MEEZA"), QStringLiteral("VISA"),
+        QStringLiteral("ESIM"), QStringLiteral("HTTPS"), QStringLiteral("NFC")};
+    if (text.contains(QStringLiteral("://"))) return {};
+    if (auto m = underscore.match(text); m.hasMatch()) return m.captured(0);
+    for (auto it = caps.globalMatch(text); it.hasNext();) {
+        const QString word = it.next().captured(0);
+        if (!acronyms.contains(word)) return word;
+    }
+    if (auto m = iso.match(text); m.hasMatch()) return m.captured(0);
+    if (auto m = html.match(text); m.hasMatch()) return m.captured(0);
+    if (auto m = path.match(text); m.hasMatch()) return m.captured(0);
+    return {};
+}
+
+// A Latin word an Arabic page should not show: not a code (capitals, digits), not an
+// address, not a name the product allows.
+bool strayLatin(const QString& text) {
+    static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z']+"));
+    static const QRegularExpression address(QStringLiteral("[\\w.+-]+@[\\w-]+\\.|www\\.|\\.(com|app|eg|net|org)\\b"));
+    if (address.match(text).hasMatch() || text.contains(QStringLiteral("://"))) return false;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString w = m.captured(0);
+        if (w == w.toUpper()) continue;  // a code: EGP, QR, PIN
+        const qsizetype end = m.capturedEnd(0);
+        if (end < text.size() && text.at(end).isDigit()) continue;  // a reference: INV-0001, A12
+        if (m.capturedStart(0) > 0 && text.at(m.capturedStart(0) - 1).isDigit()) continue;
+        if (latinAllowed().contains(w.toLower())) continue;
+        return true;
+    }
+    return false;
+}
+
+bool isEditor(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w)) return true;
+    const QAbstractScrollArea* area = scrollAreaOfViewport(w);
+    return area && (qobject_cast<const QTextEdit*>(area) || qobject_cast<const QPlainTextEdit*>(area));
+}
+
+}  // namespace
+
+void allowLatinWords(const QStringList& words) {
+    for (const QString& w : words) latinAllowed().insert(w.toLower());
+}
+
+QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
+    QSet<QString> found;
+    QHash<QWidget*, QImage> grabs;
+    struct Placed {
+        QWidget* w;
+        Run run;
+        QRect visible;  // in the page
+    };
+    std::vector<Placed> placed;
+    QHash<QWidget*, QString> names;
+    QList<QWidget*> widgets = page->findChildren<QWidget*>();
+    widgets.prepend(page);
+    QSet<QWidget*> outside;
+    for (QWidget* w : widgets) {
+        if (w != page && (!w->isVisibleTo(page) || w->isWindow())) continue;
+        // Reaching outside the window or the widget that holds it (whose edge cuts it), or
+        // wider than the scroll area that holds it. A page wholly outside its holder is one a
+        // pager keeps aside; a decoration that lets clicks through may bleed by design.
+        if (w != page && !outside.contains(w->parentWidget()) && !w->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+            const QWidget* holder = w->parentWidget();
+            const QRect r = w->geometry();
+            bool out = false;
+            if (const QAbstractScrollArea* area = scrollAreaOfViewport(holder)) {
+                if (!area->horizontalScrollBar()->isVisible() && (r.left() < -1 || r.right() > holder->width()))
+                    out = true;
+            } else if (!scrollAreaOfViewport(w)) {
+                const QRect room = holder->rect();
+                out = r.intersects(room) && !room.adjusted(-1, -1, 1, 1).contains(r);
+            }
+            if (out) {
+                outside.insert(w);
+                found.insert(finding(QStringLiteral("outside"), w, widgetText(w)));
+            }
+        }
+        if (outside.contains(w->parentWidget())) outside.insert(w);
+        const std::vector<Run> runs = runsOf(w);
+        if (runs.empty()) continue;
+        const QPoint origin = w->mapTo(page, QPoint(0, 0));
+        const QRect clip = visibleInPage(w, page);
+        QAbstractScrollArea* area = scrollAreaOfViewport(w);
+        auto* view = qobject_cast<QAbstractItemView*>(area);
+        const bool content = isUserContent(w);
+        const bool editor = isEditor(w);
+        const QString placeholder = qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w)->placeholderText() : QString();
+        // A widget is named by its own text, or else by all it paints (a line of Arabic is
+        // painted word by word); a list by the row the text is in.
+        QString named = widgetText(w);
+        if (named.isEmpty() && !view) {
+            QStringList all;
+            for (const Run& run : runs) all << run.text;
+            named = all.join(QLatin1Char(' '));
+        }
+        auto nameOf = [&](const Run& run) { return named.isEmpty() ? run.text : named; };
+        for (const Run& run : runs) {
+            // Cut: the text's box against what its widget or list row gives it.
+            if (!editor) {
+                QRectF room = w->rect();
+                // A style that clips the label to its padding cuts it there.
+                if (run.clip) room &= *run.clip;
+                bool rows = area != nullptr;
+                if (view) {
+                    const QModelIndex index = view->indexAt(run.rect.center().toPoint());
+                    if (index.isValid()) {
+                        room = view->visualRect(index);
+                        if (run.clip) room &= *run.clip;
+                        rows = !w->rect().contains(room.toRect());
+                    }
+                }
+                const bool wide = run.rect.left() < room.left() - 1.5 || run.rect.right() > room.right() + 1.5;
+                const bool tall = !rows && (run.rect.top() < room.top() - 1.5 || run.rect.bottom() > room.bottom() + 1.5);
+                if (wide || tall) {
+                    if (qEnvironmentVariableIsSet("LOOK_DEBUG"))
+                        qDebug() << "cut" << run.text << run.rect << room << run.clip.value_or(QRectF()) << w->rect() << w->heightForWidth(w->width())
+                                 << w->geometry() << w->sizePolicy() << (w->parentWidget() && w->parentWidget()->layout() ? w->parentWidget()->layout()->geometry() : QRect()) << (w->parentWidget() && w->parentWidget()->layout() ? w->parentWidget()->layout()->totalHeightForWidth(340) : -2);
+                    found.insert(finding(QStringLiteral("cut"), w, nameOf(run)));
+                }
+            }
+            const bool interfaceText = !content && (!editor || (!placeholder.isEmpty() && placeholder.contains(run.text.trimmed())));
+            if (interfaceText) {
+                const QString raw = rawForm(run.text);
+                if (!raw.isEmpty()) found.insert(finding(QStringLiteral("code"), w, raw));
+                bool arabicLetter = false;
+                bool easternDigit = false;
+                for (char32_t u : run.text.toUcs4()) {
+                    arabicLetter = arabicLetter || isArabicLetter(u);
+                    easternDigit = easternDigit || (u >= 0x0660 && u <= 0x0669) || (u >= 0x06F0 && u <= 0x06F9);
+                }
+                if (easternDigit) found.insert(finding(QStringLiteral("digits"), w, nameOf(run)));
+                if (!arabic && arabicLetter) found.insert(finding(QStringLiteral("language"), w, nameOf(run)));
+                if (arabic && strayLatin(run.text)) found.insert(finding(QStringLiteral("language"), w, nameOf(run)));
+            }
+            const QRect visible = run.rect.translated(origin).toAlignedRect() & clip;
+            if (visible.width() < 3 || visible.height() < 3) continue;
+            placed.push_back({w, run, visible});
+            names.insert(w, named);
+            if (w->isEnabled()) {
+                QColor background;
+                if (backgroundOf(picture, visible, run.color, &background) &&
+                    contrast(over(run.color, background), background) < 4.5)
+                    found.insert(finding(QStringLiteral("contrast"), w, nameOf(run)));
+            }
+        }
+    }
+    // Overlap: two widgets' texts drawn on the same spot, neither hidden under the other.
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed& a = placed[i];
+            const Placed& b = placed[j];
+            if (a.w == b.w || isAncestor(a.w, b.w) || isAncestor(b.w, a.w)) continue;
+            const QRect both = a.visible & b.visible;
+            if (both.width() <= 2 || both.height() <= 2) continue;
+            if (hiddenUnder(a.w, b.w, a.visible, page, grabs) || hiddenUnder(b.w, a.w, b.visible, page, grabs)) continue;
+            const QString name = names.value(a.w);
+            found.insert(finding(QStringLiteral("overlap"), a.w, name.isEmpty() ? a.run.text : name));
+        }
+    QStringList out(found.begin(), found.end());
+    out.sort();
+    return out;
+}

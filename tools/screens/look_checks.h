@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// What a person would see wrong on a rendered page, read from the texts each widget paints
+// and from the picture itself. Each finding is one line "check<TAB>widget" where the widget
+// is its class and its text with digits folded to "#", so a finding reads the same every run.
+//   cut       text needing more room than its widget (or its list row) gives it
+//   outside   a widget reaching outside its window, or content wider than its scroll area
+//   overlap   two widgets' visible texts drawn over each other
+//   code      an ALL_CAPS_CODE, a snake_case word, an ISO timestamp, HTML markup or a file path
+//   language  Arabic letters in an English page, Latin words in an Arabic page
+//   digits    Arabic-Indic digits (every shown number uses ASCII digits)
+//   contrast  text under 4.5:1 against the colour behind it
+QStringList checkLook(QWidget* page, const QImage& picture, bool arabic);
+
+// Latin words an Arabic page may show: names of the product, of partners and payment
+// networks, and codes the product shows as they are.
+void allowLatinWords(const QStringList& words);

@@ -1,0 +1,174 @@
+#include "tools/screens/planted_scenes.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include "app/core/l10n/locale_controller.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/theme/app_theme.h"
+#include "app/core/widgets/user_content.h"
+
+namespace {
+QString t(const char* ar, const char* en) { return tr2(QString::fromUtf8(ar), QString::fromUtf8(en)); }
+
+QWidget* themed() {
+    auto* w = new QWidget;
+    applyAppTheme(w, AppThemeMode::dark);
+    return w;
+}
+
+QLabel* label(const QString& text, QWidget* parent = nullptr) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+// A page laid out as screens are: a title, a field, a list and a button that all fit.
+QWidget* soundPage() {
+    QWidget* w = themed();
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(16, 16, 16, 16);
+    col->addWidget(label(t("التحويلات", "Transfers")));
+    auto* field = new QLineEdit;
+    field->setPlaceholderText(t("ابحث بالاسم", "Search by name"));
+    col->addWidget(field);
+    auto* list = new QListWidget;
+    list->addItems({t("تحويل إلى سارة", "Transfer to Sara"), t("استلام من عمر", "Received from Omar")});
+    col->addWidget(list);
+    auto* name = label(QStringLiteral("Sara_Omar ١٢ نادر"));
+    markUserContent(name);  // what a person named themselves is theirs to write
+    col->addWidget(name);
+    col->addWidget(new QPushButton(t("متابعة", "Continue")));
+    return w;
+}
+
+QWidget* column(std::initializer_list<QWidget*> items) {
+    QWidget* w = themed();
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(16, 16, 16, 16);
+    for (QWidget* i : items) col->addWidget(i);
+    col->addStretch(1);
+    return w;
+}
+
+struct Planted {
+    const char* name;
+    const char* check;  // the one check that must find it
+    std::function<QWidget*()> build;
+    const char* alsoInArabic = "";  // Latin words in an Arabic page are a finding of their own
+};
+
+const std::vector<Planted>& planted() {
+    static const std::vector<Planted> all = {
+        {"planted_sound", "", [] { return soundPage(); }},
+        {"planted_cut_button", "cut",
+         [] {
+             auto* b = new QPushButton(t("تأكيد التحويل إلى المحفظة", "Confirm the transfer to the wallet"));
+             b->setFixedWidth(90);
+             return column({b});
+         }},
+        {"planted_cut_lines", "cut",
+         [] {
+             QLabel* l = label(t("نص طويل يلتفّ على عدة أسطر ولا يجد الارتفاع الذي يحتاجه أبداً في هذه الصفحة",
+                                 "A long text that wraps over several lines and never gets the height it needs here"));
+             l->setWordWrap(true);
+             l->setFixedSize(200, 20);
+             return column({l});
+         }},
+        {"planted_outside", "outside",
+         [] {
+             QWidget* w = column({label(t("الرصيد", "Balance"))});
+             auto* stray = new QWidget(w);
+             stray->setGeometry(300, 60, 120, 40);
+             return w;
+         }},
+        {"planted_wide_scroll", "outside",
+         [] {
+             auto* area = new QScrollArea;
+             area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             area->setWidgetResizable(true);
+             auto* inner = new QWidget;
+             inner->setMinimumWidth(600);
+             area->setWidget(inner);
+             return column({area});
+         }},
+        {"planted_overlap", "overlap",
+         [] {
+             QWidget* w = themed();
+             label(t("السعر", "Price"), w)->setGeometry(20, 20, 200, 30);
+             label(t("الكمية", "Quantity"), w)->setGeometry(20, 28, 200, 30);
+             return w;
+         }},
+        {"planted_drawn_twice", "overlap",
+         [] {
+             QWidget* w = themed();
+             for (int i = 0; i < 2; ++i) {
+                 auto* copy = new QWidget(w);
+                 copy->setGeometry(4 * i, 4 * i, 300, 100);
+                 auto* col = new QVBoxLayout(copy);
+                 col->addWidget(label(t("إعدادات المحادثة", "Conversation settings")));
+             }
+             return w;
+         }},
+        {"planted_code_caps", "code", [] { return column({label(QStringLiteral("VIEWED"))}); }},
+        {"planted_code_snake", "code", [] { return column({label(QStringLiteral("out_for_delivery"))}); }, "language"},
+        {"planted_code_iso", "code",
+         [] { return column({label(t("أُنشئ 2026-06-20T09:30:00Z", "Created 2026-06-20T09:30:00Z"))}); }},
+        {"planted_code_html", "code", [] { return column({label(t("<b>الثقة</b>", "<b>Trust</b>"))}); }},
+        {"planted_code_path", "code", [] { return column({label(t("الصورة mock/visit-1.jpg", "Photo mock/visit-1.jpg"))}); }, "language"},
+        {"planted_language", "language",
+         // Each language's text in the other's page.
+         [] { return column({label(t("Pending review", "قيد المراجعة"))}); }},
+        {"planted_digits", "digits", [] { return column({label(t("الحجم ١٢ م.ب", "Size ١٢ MB"))}); }},
+        {"planted_contrast", "contrast",
+         [] {
+             QLabel* l = label(t("ملاحظة خافتة", "A faint note"));
+             l->setStyleSheet(QStringLiteral("color: #3a3f4a;"));
+             return column({l});
+         }},
+        {"planted_language_switch", "language-switch",
+         [] {
+             // A page that applies a language of its own, as a stray controller would.
+             applyAppLanguage(RuntimeLocalizations::isEnglish() ? QStringLiteral("ar") : QStringLiteral("en"));
+             return column({label(QStringLiteral("—"))});
+         }},
+    };
+    return all;
+}
+}  // namespace
+
+std::vector<GalleryShot> plantedScenes(std::shared_ptr<di::ProviderContainer>) {
+    std::vector<GalleryShot> shots;
+    for (const Planted& p : planted()) shots.push_back({QString::fromLatin1(p.name), 360, 200, p.build, {}});
+    return shots;
+}
+
+QStringList plantedMismatches(const QStringList& findings) {
+    QHash<QString, QSet<QString>> checksOf;  // "scene<TAB>language" -> checks found
+    for (const QString& f : findings)
+        checksOf[f.section(QLatin1Char('\t'), 0, 1)].insert(f.section(QLatin1Char('\t'), 2, 2));
+    QStringList wrong;
+    for (const Planted& p : planted())
+        for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
+            const QString key = QString::fromLatin1(p.name) + QLatin1Char('\t') + lang;
+            const QSet<QString> got = checksOf.value(key);
+            const QString want = QString::fromLatin1(p.check);
+            if (!want.isEmpty() && !got.contains(want)) wrong << key + QStringLiteral(": no ") + want + QStringLiteral(" finding");
+            for (const QString& c : got)
+                if (c != want && !(lang == QStringLiteral("ar") && c == QLatin1String(p.alsoInArabic))) wrong << key + QStringLiteral(": unexpected ") + c + QStringLiteral(" finding");
+        }
+    if (!wrong.isEmpty()) wrong << findings;
+    return wrong;
+}
+
+QStringList allowedLatinWords() {
+    return {QStringLiteral("Corvel"), QStringLiteral("CorvelPay"), QStringLiteral("Meeza"), QStringLiteral("Visa"),
+            QStringLiteral("Mastercard"), QStringLiteral("InstaPay"), QStringLiteral("Vodafone"), QStringLiteral("Cash"),
+            QStringLiteral("WhatsApp"), QStringLiteral("Google"), QStringLiteral("Apple"), QStringLiteral("eSIM"), QStringLiteral("Zenvar")};
+}
