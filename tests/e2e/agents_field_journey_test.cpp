@@ -19,7 +19,8 @@ TEST_F(AgentsFieldJourney, HandOverTheSampleLine) {
     ASSERT_TRUE(find<QWidget>("accountPage"));
     QWidget* tools = find<QWidget>("accountTestingFieldAgent");
     ASSERT_TRUE(tools);
-    QTest::mouseClick(tools, Qt::LeftButton);
+    hands::scrollWidgetIntoView(app.get(), tools);
+    ASSERT_TRUE(hands.clickWidget(tools));
     ASSERT_TRUE(reaches(QStringLiteral("/field-agent/free-line/tasks")));
 
     // The two sample hand-overs; the first is still on its way.
@@ -27,8 +28,7 @@ TEST_F(AgentsFieldJourney, HandOverTheSampleLine) {
     ASSERT_TRUE(list);
     ASSERT_EQ(list->model()->rowCount(), 2);
     EXPECT_FALSE(list->tasks()[0].deliveryState.fieldAgentAcknowledged);
-    const QRect first = list->visualRect(list->model()->index(0, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_TRUE(clickRow(list, 0));
     ASSERT_TRUE(reaches(QStringLiteral("/field-agent/free-line/tasks/mock-res-agent")));
 
     // A desktop that will not open the map says so; then directions open the web map over

@@ -23,15 +23,15 @@ TEST_F(AgentsJourney, ReviewTheNearestAgent) {
     ASSERT_TRUE(find<QWidget>("accountPage"));
     QWidget* tools = find<QWidget>("accountTestingAgents");
     ASSERT_TRUE(tools);
-    QTest::mouseClick(tools, Qt::LeftButton);
+    hands::scrollWidgetIntoView(app.get(), tools);
+    ASSERT_TRUE(hands.clickWidget(tools));
     ASSERT_TRUE(reaches(QStringLiteral("/agents")));
 
     // The sample places, nearest first; the first card opens its agent.
     auto* list = find<QListView>("nearbyAgentsList");
     ASSERT_TRUE(list);
     ASSERT_EQ(list->model()->rowCount(), 2);
-    const QRect first = list->visualRect(list->model()->index(0, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_TRUE(clickRow(list, 0));
     ASSERT_TRUE(reaches(QStringLiteral("/agents/mock-place-1")));
     ASSERT_TRUE(find<QWidget>("agentPlaceHeader"));
     auto* reviews = find<QListView>("agentReviewsList");
@@ -44,7 +44,7 @@ TEST_F(AgentsJourney, ReviewTheNearestAgent) {
     click("agentReviewStar_4");
     auto* comment = find<QPlainTextEdit>("agentReviewComment");
     ASSERT_TRUE(comment);
-    QTest::keyClicks(comment, QStringLiteral("Good service"));
+    typeInto(comment, QStringLiteral("Good service"));
     click("agentReviewSubmit");
     EXPECT_TRUE(says(QStringLiteral("شكراً لك، تم إرسال تقييمك.")));
     EXPECT_FALSE(ModalOverlay::topmostOver(app.get()));

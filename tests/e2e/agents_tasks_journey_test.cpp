@@ -30,7 +30,8 @@ TEST_F(AgentsTasksJourney, ClaimAndAcceptTheTaskOnOffer) {
     ASSERT_TRUE(find<QWidget>("accountPage"));
     QWidget* tools = find<QWidget>("accountTestingTasks");
     ASSERT_TRUE(tools);
-    QTest::mouseClick(tools, Qt::LeftButton);
+    hands::scrollWidgetIntoView(app.get(), tools);
+    ASSERT_TRUE(hands.clickWidget(tools));
     ASSERT_TRUE(reaches(QStringLiteral("/tasks")));
 
     // Both sections; the task on offer is the only card under "Tasks available to claim".
@@ -39,8 +40,7 @@ TEST_F(AgentsTasksJourney, ClaimAndAcceptTheTaskOnOffer) {
     ASSERT_TRUE(claimable);
     ASSERT_EQ(claimable->model()->rowCount(), 1);
     EXPECT_EQ(claimable->cards().front().trailing->text, QStringLiteral("متاحة"));
-    const QRect card = claimable->visualRect(claimable->model()->index(0, 0));
-    QTest::mouseClick(claimable->viewport(), Qt::LeftButton, {}, card.center());
+    ASSERT_TRUE(clickRow(claimable, 0));
     ASSERT_TRUE(reaches(QStringLiteral("/tasks/mock-task-claimable")));
     EXPECT_EQ(shownStatus(), QStringLiteral("متاحة"));
 

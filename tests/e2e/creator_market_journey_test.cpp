@@ -15,9 +15,8 @@ namespace {
 using CreatorMarketJourney = journey::WorkspaceJourney;
 
 TEST_F(CreatorMarketJourney, ANewUserBuysACopyOfAClipAndFindsItUnderBought) {
-    start(AppWindow::dravel);
-    signInWithTheShownCode();
-    ASSERT_TRUE(reaches(QStringLiteral("/dravel")));
+    signedIn(AppWindow::dravel);
+    if (HasFatalFailure()) return;
 
     // The market tab shows the grid of listings (in Arabic, the window's first language), the
     // first one a product ad with its copy price.
@@ -32,7 +31,7 @@ TEST_F(CreatorMarketJourney, ANewUserBuysACopyOfAClipAndFindsItUnderBought) {
     // A click on the tile opens the clip's page with its buying box.
     const QRect cell = grid->visualRect(first);
     ASSERT_FALSE(cell.isEmpty());
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(clickRow(grid, 0));
     const QString id = grid->gridModel()->items().front().card.id;
     ASSERT_TRUE(reaches(QStringLiteral("/dravel/v/") + id));
     auto* title = find<AppText>("clipTitle");
@@ -44,6 +43,7 @@ TEST_F(CreatorMarketJourney, ANewUserBuysACopyOfAClipAndFindsItUnderBought) {
     // without the PIN, which only the backend's money exits ask for).
     click("clipBuyCopy");
     click("clipConfirmPay");
+    pinIfAsked();
     EXPECT_TRUE(says(QStringLiteral(u"تمّ الشراء. الفيديو النظيف جاهز للتنزيل."), 5000));
 
     // The page now shows the purchase instead of the buying box.

@@ -377,14 +377,14 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->cards()->index(row)).center());
         return find<QWidget>("merchantProductDetail");
     };
-    ASSERT_TRUE(openCard(1));
+    ASSERT_TRUE(openCard(2));
     click("merchantProductPin");
     ASSERT_TRUE(spinUntil([&] {
         for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("merchantProductDetail")))
             if (w->isVisible()) return false;
         return true;
     }, 5000));
-    ASSERT_TRUE(openCard(1));
+    ASSERT_TRUE(openCard(2));
     click("merchantProductDetailInvite");
     QWidget* byPhone = find<QWidget>("inviteByPhone");
     ASSERT_TRUE(byPhone);

@@ -103,6 +103,18 @@ protected:
         QCoreApplication::processEvents();
         return true;
     }
+    // Clicks into the field and commits `text` as an input method does (Arabic letters have no
+    // key codes of their own to press).
+    bool commitInto(QWidget* box, const QString& text) {
+        if (!box) return false;
+        hands::scrollWidgetIntoView(app.get(), box);
+        if (!hands.clickWidget(box)) return false;
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
+        QCoreApplication::processEvents();
+        return true;
+    }
     // Clicks a row of a list where it is drawn.
     bool clickRow(QAbstractItemView* view, int row) {
         if (!view) return false;

@@ -72,6 +72,11 @@ QCoro::Task<> moneyIntentsSave(std::shared_ptr<MoneyIntents::State> s) {
         if (s->loadedUser != user) break;
     }
     s->saving = false;
+    // The next user's keys changed while the last user's were written.
+    if (s->dirty) {
+        auto again = moneyIntentsSave(s);
+        Q_UNUSED(again);
+    }
 }
 
 QCoro::Task<> moneyIntentsLoad(std::shared_ptr<MoneyIntents::State> s, quint64 generation) {
@@ -211,6 +216,11 @@ QCoro::Task<> MoneyIntents::clear() {
     ++s->generation;
     s->records.clear();
     s->dirty = false;
+    // A read still under way belongs to the ended session: nobody waits for it any more.
+    if (s->loading) {
+        s->loading = false;
+        Q_EMIT s->loadSignal.ended();
+    }
     if (!s->store || user.isEmpty()) co_return;
     try {
         auto t = s->store->remove(storeKeyOf(user));

@@ -139,4 +139,16 @@ TEST(MoneyIntents, KeysOfLostAnswersOutliveARestartAndGoAtSignOut) {
     EXPECT_FALSE(store->contains(MoneyIntents::storeKeyOf("u1")));
 }
 
+TEST(MoneyIntents, ASignOutWhileTheStoredKeysAreReadLeavesNoPressWaiting) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    store->setDelay(std::chrono::milliseconds(40));
+    auto intents = std::make_shared<MoneyIntents>(store, [] { return QStringLiteral("u1"); });
+    IntentsScript w;
+    auto pressed = startTask(MoneyWrite(intents).run<int>(kIntentsPay, w.fn()));
+    EXPECT_TRUE(w.keys.isEmpty());  // the press waits for the stored keys
+    auto cleared = startTask(intents->clear());
+    ASSERT_TRUE(test_support::spinUntil([&] { return pressed->done && cleared->done; }, 2000));
+    EXPECT_EQ(w.keys.size(), 1);
+}
+
 }  // namespace

@@ -283,7 +283,7 @@ UserDomainsBundle MockDomainsRepository::myDomainsSample() {
     // The sample's other workspaces are held too, so each card opens what the switcher offers.
     UserDomain expert = domainsSampleMember("mock-domain-expert", "EXPERT", C::selfService, S::active, "free");
     expert.activatedAt = QStringLiteral("2026-04-20T10:00:00Z");
-    UserDomain arbitrator = domainsSampleMember("mock-domain-arbitrator", "ARBITRATOR", C::fieldOps, S::active, "not_billable");
+    UserDomain arbitrator = domainsSampleMember("mock-domain-arbitrator", "ARBITRATOR", C::selfService, S::active, "not_billable");
     arbitrator.activatedAt = QStringLiteral("2026-05-04T08:15:00Z");
     UserDomain marketer = domainsSampleMember("mock-domain-marketer", "MARKETER", C::selfService, S::active, "free");
     marketer.activatedAt = QStringLiteral("2026-06-11T16:40:00Z");
