@@ -32,8 +32,10 @@
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/home/chat_look.h"
+#include "app/features/profile/account/data/profile_providers.h"
 #include "app/platform/incoming_share.h"
 #include "app/features/notifications/data/notification_services.h"
+#include "app/features/notifications/data/notifications_repository.h"
 #include "app/features/notifications/presentation/widgets/notification_permission_gate.h"
 #include "app/core/session/sign_in_status.h"
 #include "app/platform/app_lifecycle.h"
@@ -86,6 +88,12 @@ std::vector<di::Override> rootOverrides(const AppConfig& config, const StartArgu
         [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
     // ... and to the "dev" chat, whose sent texts and new conversations then outlast a restart.
     out.push_back(chatDevKeepStoreProvider.overrideWith(
+        [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
+    // ... and to the "dev" profile, whose name edit then outlasts a restart.
+    out.push_back(profileDevKeepStoreProvider.overrideWith(
+        [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
+    // ... and to the "dev" notification centre, whose read marks then outlast a restart.
+    out.push_back(notificationsDevKeepStoreProvider.overrideWith(
         [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
     if (start.brand == AppBrand::ovalo)
         out.push_back(appUpdateRepositoryProvider.overrideWith(

@@ -111,7 +111,10 @@ void BM_BareListFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareListFirstFrame)->Unit(benchmark::kMillisecond);
 
+// Timed once the window is on screen: before its first expose a repaint paints nothing.
 void scrollFrames(benchmark::State& state, QAbstractScrollArea* view) {
+    while (!exposed(view->window())) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     QScrollBar* bar = view->verticalScrollBar();
     int step = 0;
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QListView>
 #include <QScrollBar>
+#include <QWindow>
 #include <QStringListModel>
 #include <QTimer>
 
@@ -66,7 +67,9 @@ struct Frames {
     double median = 0, p99 = 0;
 };
 
+// Timed once the window is on screen: before its first expose a repaint paints nothing.
 Frames benchScroll(QAbstractItemView* view) {
+    while (!view->window()->windowHandle() || !view->window()->windowHandle()->isExposed()) QApplication::processEvents();
     std::vector<double> ms;
     QScrollBar* bar = view->verticalScrollBar();
     bar->setValue(bar->maximum());
@@ -84,6 +87,8 @@ Frames benchScroll(QAbstractItemView* view) {
 
 void benchLine(const char* what, double ours, double bare, const char* unit) {
     std::printf("%-34s %10.3f %-4s bare %10.3f %-4s ratio %6.2f\n", what, ours, unit, bare, unit, bare > 0 ? ours / bare : 0.0);
+    // Also in the form bench/run gathers into its table.
+    if (bare > 0) std::printf("ratio %-44s %6.2f\n", what, ours / bare);
 }
 
 }  // namespace
@@ -103,6 +108,7 @@ int main(int argc, char** argv) {
     auto* bareModel = new QStringListModel(strings);
     auto* bare = new QListView;
     bare->setModel(bareModel);
+    bare->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);  // as the thread scrolls
     bare->resize(420, 800);
     bare->show();
     bare->grab();

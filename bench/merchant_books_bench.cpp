@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QWindow>
 
 #include "app/core/config/app_config.h"
 #include "app/core/storage/memory_protected_store.h"
@@ -109,7 +110,10 @@ void BM_BareListFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareListFirstFrame)->Unit(benchmark::kMillisecond);
 
+// Timed once the window is on screen: before its first expose a repaint paints nothing.
 void benchScroll(benchmark::State& state, QAbstractScrollArea* view) {
+    while (!view->window()->windowHandle() || !view->window()->windowHandle()->isExposed()) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     QScrollBar* bar = view->verticalScrollBar();
     int step = 0;
     for (auto _ : state) {
@@ -135,6 +139,7 @@ void BM_BareListScrollFrame(benchmark::State& state) {
     QListView view;
     QStringListModel model(benchRows());
     view.setModel(&model);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);  // as the movements scroll
     view.resize(420, 760);
     view.show();
     benchScroll(state, &view);

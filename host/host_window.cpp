@@ -34,6 +34,13 @@ HostWindow::HostWindow(engine::Project project, HostSettings settings, std::uniq
         trayIconShown_ = false;
         addTrayIcon();
     });
+    // The tray speaks as the window does: its title names the product, the application's
+    // direction tells its language.
+    const auto retext = [this] {
+        tray_->setTexts(windowTitle(), QGuiApplication::layoutDirection() == Qt::RightToLeft);
+    };
+    connect(this, &QWidget::windowTitleChanged, this, retext);
+    connect(qApp, &QGuiApplication::layoutDirectionChanged, this, retext);
 }
 
 HostWindow::~HostWindow() { onWindowDestroyed(); }

@@ -10,13 +10,13 @@ namespace host {
 
 QtTrayIcon::QtTrayIcon(QObject* parent) : TrayIcon(parent) {
     menu_ = new QMenu();
-    menu_->setLayoutDirection(Qt::RightToLeft);
-    QAction* open = menu_->addAction(QStringLiteral("افتح Ovalo Brendix"));
+    QAction* open = menu_->addAction(QString());
     open->setData(kOpenItemId);
     menu_->setDefaultAction(open);
     menu_->addSeparator();
-    QAction* exit = menu_->addAction(QStringLiteral("خروج"));
+    QAction* exit = menu_->addAction(QString());
     exit->setData(kExitItemId);
+    setTexts(product_, true);
     connect(open, &QAction::triggered, this, &TrayIcon::openRequested);
     connect(exit, &QAction::triggered, this, &TrayIcon::exitChosen);
     // Stands in for the shell's "taskbar created" broadcast: a tray that appears later gets the icon.
@@ -41,7 +41,7 @@ bool QtTrayIcon::add() {
     }
     if (!icon_) {
         icon_ = new QSystemTrayIcon(programIcon(), this);
-        icon_->setToolTip(QStringLiteral("Ovalo Brendix"));
+        icon_->setToolTip(product_);
         icon_->setContextMenu(menu_);
         connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
             if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick) Q_EMIT openRequested();
@@ -49,6 +49,19 @@ bool QtTrayIcon::add() {
     }
     icon_->show();
     return icon_->isVisible();
+}
+
+void QtTrayIcon::setTexts(const QString& product, bool arabic) {
+    if (!product.trimmed().isEmpty()) product_ = product.trimmed();
+    menu_->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    for (QAction* a : menu_->actions()) {
+        // "&" in a name is itself, not a shortcut mark.
+        QString name = product_;
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        if (a->data().toInt() == kOpenItemId) a->setText((arabic ? QStringLiteral("افتح ") : QStringLiteral("Open ")) + name);
+        else if (a->data().toInt() == kExitItemId) a->setText(arabic ? QStringLiteral("خروج") : QStringLiteral("Exit"));
+    }
+    if (icon_) icon_->setToolTip(product_);
 }
 
 void QtTrayIcon::remove() {

@@ -18,6 +18,8 @@ public:
     // True when the icon is now in the tray.
     virtual bool add() = 0;
     virtual void remove() = 0;
+    // The product as the window names it, in the interface's language (Arabic when rtl).
+    virtual void setTexts(const QString& product, bool arabic) = 0;
 
 Q_SIGNALS:
     void openRequested();  // open item, left click, double click
@@ -36,9 +38,12 @@ public:
     ~QtTrayIcon() override;
     bool add() override;
     void remove() override;
+    void setTexts(const QString& product, bool arabic) override;
     QMenu* menu() const { return menu_; }
+    QString toolTip() const { return product_; }
 
 private:
+    QString product_ = QStringLiteral("Ovalo Brendix");
     QSystemTrayIcon* icon_ = nullptr;
     QMenu* menu_ = nullptr;
     QTimer* watch_ = nullptr;

@@ -46,10 +46,14 @@ TEST_F(AgentsJourney, ReviewTheNearestAgent) {
     ASSERT_TRUE(comment);
     typeInto(comment, QStringLiteral("Good service"));
     click("agentReviewSubmit");
+    // Asked first, then sent.
+    click("agentReviewConfirm");
     EXPECT_TRUE(says(QStringLiteral("شكراً لك، تم إرسال تقييمك.")));
     EXPECT_FALSE(ModalOverlay::topmostOver(app.get()));
-    // The list came back from the server (the sample keeps nothing), and the button works again.
-    EXPECT_TRUE(find<QListView>("agentReviewsList"));
+    // The list came back from the server with the new review, and the button works again.
+    auto* after = find<QListView>("agentReviewsList");
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(spinUntil([&] { return after->model()->rowCount() == 3; }));
     auto* write = find<QAbstractButton>("agentWriteReview");
     ASSERT_TRUE(write);
     EXPECT_TRUE(spinUntil([&] { return write->isEnabled(); }));

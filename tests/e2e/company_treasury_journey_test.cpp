@@ -50,6 +50,7 @@ TEST_F(TreasuryJourney, WithdrawReportAndApprove) {
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/approvals")));
     ASSERT_TRUE(find<QWidget>("approvalWaitsOther_approval-4"));  // the user's own request
     click("approve_approval-1");
+    pinIfAsked();
     auto* waits = find<AppText>("approvalWaitsOther_approval-1");
     ASSERT_TRUE(waits);
     EXPECT_EQ(waits->text(), QStringLiteral("اعتمدتَها، وتنتظر اعتمادًا آخر"));

@@ -39,8 +39,7 @@ TEST_F(CreatorMarketJourney, ANewUserBuysACopyOfAClipAndFindsItUnderBought) {
     EXPECT_TRUE(title->text().startsWith(QStringLiteral(u"سماعة لاسلكية")));
     ASSERT_TRUE(find<QWidget>("clipBuyBox"));
 
-    // Buying a copy: the confirmation sheet pays from the wallet ("dev" samples hold the money
-    // without the PIN, which only the backend's money exits ask for).
+    // Buying a copy: the confirmation sheet pays from the wallet once the PIN is typed.
     click("clipBuyCopy");
     click("clipConfirmPay");
     pinIfAsked();

@@ -24,6 +24,7 @@
 
 #include "app/features/wallet/presentation/screens/transactions_screens.h"
 #include "app/features/wallet/presentation/widgets/transaction_tile.h"
+#include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 #include "hands.h"
 #include "support/run_task.h"
 
@@ -145,6 +146,14 @@ protected:
         ASSERT_TRUE(verify);
         EXPECT_TRUE(verify->isEnabled());
         verify->click();
+    }
+
+    // Types the PIN into the sheet a money exit opens, as a user does ("dev" takes any PIN).
+    void typeThePin() {
+        auto* sheet = find<WalletPinSheet>("walletPinSheet", 8000);
+        ASSERT_TRUE(sheet);
+        QTest::keyClicks(sheet->pinField(), QStringLiteral("123456"));
+        QTest::keyClick(sheet->pinField(), Qt::Key_Return);
     }
 
     // Whether the message bar comes to say `text`.

@@ -87,7 +87,7 @@ const QStringList kFirstFrameProviders = [] {
         "appBrandProvider", "appLifecycleProvider",
         // the router and the sign-in state its redirect reads
         "goRouterProvider", "screenRegistryProvider", "pushDestinationResolverProvider", "sharedLinkStoreProvider",
-        "sharedReelMarkerProvider",
+        "sharedReelMarkerProvider", "devSampleOfferIdsProvider",
         "authRefreshProvider", "signInStatusProvider", "currentAuthStateProvider", "authControllerProvider",
         "authControllerProvider.notifier", "authRepositoryProvider", "sessionStorageProvider",
         "tokenRefresherProvider", "sessionRefreshGateProvider", "crossWindowRefreshLockProvider", "refreshDioProvider",

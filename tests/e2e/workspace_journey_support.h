@@ -9,6 +9,7 @@
 #include "e2e/journey_support.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 
 #include "app/core/router/app_router.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -68,8 +69,14 @@ protected:
     }
 
     // Types the sample PIN where a money step asks for it; nothing when it does not ask.
-    void pinIfAsked(int ms = 600) {
-        if (!me.sees(QStringLiteral("أدخل الرقم السرّي للمحفظة"), ms)) return;
+    void pinIfAsked(int ms = 1500) {
+        // The passcode sheet may carry the money step's own title, so it is known by its title's place.
+        const bool asked = test_support::spinUntil([] {
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->objectName() == QLatin1String("walletPinTitle") && w->isVisible()) return true;
+            return false;
+        }, ms);
+        if (!asked) return;
         ASSERT_TRUE(fill(QStringLiteral("الرقم السرّي"), kSamplePin));
         ASSERT_TRUE(tap(QStringLiteral("اعتماد")));
     }

@@ -17,6 +17,9 @@
 #include "host/host_plugins.h"
 #include "host/host_window.h"
 #include "host/quit_signals.h"
+#include <QAction>
+#include <QMenu>
+
 #include "host/tray_icon.h"
 #include "host/window_placement.h"
 
@@ -30,8 +33,14 @@ public:
         return available_;
     }
     void remove() override { ++removes; }
+    void setTexts(const QString& product, bool rtl) override {
+        this->product = product;
+        arabic = rtl;
+    }
     int adds = 0;
     int removes = 0;
+    QString product;
+    bool arabic = true;
 
 private:
     bool available_;
@@ -98,6 +107,30 @@ TEST(HostWindow, ShowsAfterTheFirstFrameWithPluginsAndChannel) {
     for (const char* onDemand : {"geolocation", "audio_recording"})
         EXPECT_TRUE(f.window->engine()->plugin(onDemand)->available) << onDemand;
     EXPECT_TRUE(f.window->view()->acceptDrops());
+}
+
+// The tray names the product as the window does and follows the interface's language.
+TEST(HostWindow, TheTrayFollowsTheTitleAndTheLanguage) {
+    HostFixture f(true);
+    const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    f.window->setWindowTitle(QStringLiteral("Corvel Pay"));
+    EXPECT_EQ(f.tray->product, QStringLiteral("Corvel Pay"));
+    EXPECT_TRUE(f.tray->arabic);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    EXPECT_FALSE(f.tray->arabic);
+    QGuiApplication::setLayoutDirection(before);
+
+    host::QtTrayIcon tray;
+    tray.setTexts(QStringLiteral("Corvel Pay"), false);
+    QStringList texts;
+    for (QAction* a : tray.menu()->actions())
+        if (!a->isSeparator()) texts << a->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Open Corvel Pay"), QStringLiteral("Exit")}));
+    EXPECT_EQ(tray.menu()->layoutDirection(), Qt::LeftToRight);
+    tray.setTexts(QStringLiteral("Corvel Pay"), true);
+    EXPECT_EQ(tray.menu()->actions().front()->text(), QStringLiteral("افتح Corvel Pay"));
+    EXPECT_EQ(tray.toolTip(), QStringLiteral("Corvel Pay"));
 }
 
 TEST(HostWindow, MissingApplicationLibraryFailsToOpen) {

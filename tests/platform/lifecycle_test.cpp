@@ -56,15 +56,14 @@ TEST(LifecycleTest, FollowsTheWatchedWindow) {
     EXPECT_FALSE(lifecycle->isAway());
 
     window.showMinimized();
-    QTest::qWait(20);
-    EXPECT_EQ(lifecycle->state(), AppLifecycleState::hidden);
+    // The window's state comes back from the platform in its own time.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lifecycle->state() == AppLifecycleState::hidden; }, 5000));
 
     window.hide();  // to the tray
     EXPECT_EQ(lifecycle->state(), AppLifecycleState::paused);
 
     window.showNormal();
-    QTest::qWait(20);
-    EXPECT_FALSE(lifecycle->isAway());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lifecycle->isAway(); }, 5000));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // --known fails on a finding the file does not list and on a listed one that has gone;
 // --write-known writes the findings of this run; --planted renders the planted faults,
 // each of which must give its own finding and nothing else.
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -33,11 +34,15 @@
 namespace {
 // Lets a page finish what it started (sample answers, posted rebuilds, deferred deletes)
 // before it is photographed, so a picture does not depend on how fast the machine is.
-void settle() {
+void settle(QWidget* page) {
     for (int round = 0; round < 3; ++round) {
         QEventLoop loop;
         QTimer::singleShot(15, &loop, &QEventLoop::quit);
         loop.exec();
+        // A fade or a slide ends where it is going: a picture taken halfway would depend on
+        // the moment it was taken.
+        for (QAbstractAnimation* a : page->findChildren<QAbstractAnimation*>())
+            if (a->state() == QAbstractAnimation::Running && a->totalDuration() >= 0) a->setCurrentTime(a->totalDuration());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
@@ -81,7 +86,11 @@ int main(int argc, char** argv) {
         args.remove(at, 2);
         return value;
     };
-    const QString knownFile = option(QStringLiteral("--known"));
+    // --known-report compares with the list and prints the difference without failing: some
+    // findings (avatar colours among them) still vary between runs under load.
+    const QString reportFile = option(QStringLiteral("--known-report"));
+    const bool reportOnly = !reportFile.isEmpty();
+    const QString knownFile = reportOnly ? reportFile : option(QStringLiteral("--known"));
     const QString writeKnown = option(QStringLiteral("--write-known"));
     const bool planted = args.removeAll(QStringLiteral("--planted")) > 0;
     const QString out = !args.isEmpty() ? args[0] : QStringLiteral("screens");
@@ -154,10 +163,10 @@ int main(int argc, char** argv) {
             w->resize(shot.width, shot.height > 0 ? shot.height : w->sizeHint().height());
             if (shot.height > 0) w->setFixedHeight(shot.height);
             w->show();
-            settle();
+            settle(w);
             if (shot.afterShow) {
                 shot.afterShow(w);
-                settle();
+                settle(w);
             }
             const QString stem = shot.name + QLatin1Char('_') + lang;
             // A scene must not change the language of the scenes after it.
@@ -171,10 +180,10 @@ int main(int argc, char** argv) {
             if (!photograph(w, stem)) return 1;
             if (w->findChild<QWidget*>(QStringLiteral("chatLook"))) {
                 ChatAppColors::setMode(AppThemeMode::dark);
-                settle();
+                settle(w);
                 const bool ok = photograph(w, shot.name + QStringLiteral("_dark_") + lang);
                 ChatAppColors::setMode(AppThemeMode::light);
-                settle();
+                settle(w);
                 if (!ok) return 1;
             }
             delete w;
@@ -223,7 +232,7 @@ int main(int argc, char** argv) {
             }
         }
         QTextStream(stdout) << lookFindings.size() << " findings, " << fresh << " new, " << gone << " gone\n";
-        if (fresh || gone) {
+        if ((fresh || gone) && !reportOnly) {
             QTextStream(stderr) << "mend the new findings; once every one listed is one to keep for now, write the list again "
                                    "with: screens <folder> --write-known tools/screens/known_findings.txt\n";
             ++failed;

@@ -396,7 +396,40 @@ std::optional<qint64> ContractRead::integerTextOf(QStringView input) {
     return negative ? -v : v;
 }
 
+namespace {
+
+// The form this program and most servers write ("2024-03-05T10:20:30.250Z", with or without
+// the milliseconds), read without the pattern below: it is most of every cached message's
+// reading. False when the text is in any other form, which the pattern then reads.
+bool canonicalUtcInstant(const QString& s, std::optional<QDateTime>& out) {
+    const qsizetype n = s.size();
+    if ((n != 20 && n != 24) || s[n - 1] != u'Z' || s[4] != u'-' || s[7] != u'-' || s[10] != u'T' || s[13] != u':' ||
+        s[16] != u':' || (n == 24 && s[19] != u'.'))
+        return false;
+    const auto digits = [&](qsizetype from, qsizetype count, int& value) {
+        value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9') return false;
+            value = value * 10 + int(c - u'0');
+        }
+        return true;
+    };
+    int y, mo, d, h, mi, sec, ms = 0;
+    if (!digits(0, 4, y) || !digits(5, 2, mo) || !digits(8, 2, d) || !digits(11, 2, h) || !digits(14, 2, mi) ||
+        !digits(17, 2, sec) || (n == 24 && !digits(20, 3, ms)))
+        return false;
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec, ms);
+    if (!date.isValid() || !time.isValid()) out = std::nullopt;
+    else out = QDateTime(date, time, QTimeZone::utc());
+    return true;
+}
+
+}  // namespace
+
 std::optional<QDateTime> ContractRead::isoInstantOf(const QString& input) {
+    if (std::optional<QDateTime> fast; canonicalUtcInstant(input, fast)) return fast;
     static const QRegularExpression re(QStringLiteral(
         "^([+-]?\\d{4,6})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):?(\\d{2})(?::?(\\d{2})(?:[.,](\\d+))?)?)?\\s*(Z|z|[+-]\\d{2}(?::?\\d{2})?)?$"));
     const QRegularExpressionMatch m = re.match(input);

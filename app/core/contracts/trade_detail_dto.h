@@ -103,6 +103,7 @@ struct TradeDetailDto {
     std::optional<QString> disputeId;
     std::optional<QString> disputeStatus;
     std::optional<QString> disputeType;
+    std::optional<QString> disputeReason;  // the words the opener gave
     std::optional<QDateTime> disputeSellerDeadline;
     std::optional<QString> platformFeeMinor;
     std::optional<QString> cancellationFeeMinor;

@@ -58,6 +58,7 @@ AppRedirect::AppRedirect(Inputs inputs) : in_(std::move(inputs)) {
     if (!in_.pendingChat) in_.pendingChat = std::make_shared<PendingChatLink>();
     outside_.home = windowHome(in_.window);
     outside_.markSharedReel = in_.markSharedReel;
+    outside_.sampleOfferIds = in_.sampleOfferIds;
     // A push payload names its destination; it is followed only when the table has it.
     auto resolve = in_.resolvePush;
     auto table = in_.table;

@@ -31,6 +31,7 @@ public:
         std::shared_ptr<PendingReelLink> pendingReel;
         std::shared_ptr<PendingChatLink> pendingChat;
         std::shared_ptr<const RouteTable> table;  // checks push destinations
+        QStringList sampleOfferIds;               // "dev" only
     };
 
     explicit AppRedirect(Inputs inputs);

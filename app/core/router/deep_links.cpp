@@ -105,13 +105,14 @@ std::optional<QString> externalHandoffLocation(const QUrl& u) {
     return std::nullopt;
 }
 
-std::optional<QString> externalShowroomLocation(const QUrl& u) {
+std::optional<QString> externalShowroomLocation(const QUrl& u, const QStringList& sampleOfferIds) {
     const auto slug = schemeOrWebId(u, "showroom", "showroom");
     if (!slug) return std::nullopt;
     if (slug->isEmpty()) return QStringLiteral("/showrooms");
     const QString offer = location_uri::queryParameters(u).value(QStringLiteral("offer"));
     QList<QPair<QString, QString>> query;
-    if (id36().match(offer).hasMatch()) query.append({QStringLiteral("offer"), offer});
+    if (id36().match(offer).hasMatch() || (!offer.isEmpty() && sampleOfferIds.contains(offer)))
+        query.append({QStringLiteral("offer"), offer});
     return location_uri::withQuery(AppRoutes::publicShowroomPath(*slug), query);
 }
 
@@ -144,7 +145,7 @@ std::optional<QString> resolveOutsideLink(const QUrl& u, const OutsideLinkContex
         return token->isEmpty() ? QStringLiteral("/trades") : AppRoutes::dealLinkPath(*token);
     if (auto token = externalContractToken(u))
         return token->isEmpty() ? QStringLiteral("/contracts") : AppRoutes::contractLinkPath(*token);
-    if (auto l = externalShowroomLocation(u)) return l;
+    if (auto l = externalShowroomLocation(u, c.sampleOfferIds)) return l;
     if (auto id = externalSellerRatingTradeId(u))
         return id->isEmpty() ? QStringLiteral("/trades") : AppRoutes::sellerRatingPath(*id);
     if (auto l = externalDravelLocation(u)) return l;

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -13,7 +14,7 @@
 // "corvelpay://handoff/<one or two segments>" without query or fragment.
 std::optional<QString> externalHandoffLocation(const QUrl& uri);
 // "/showrooms", or "/showroom/<slug>" keeping only a well-formed "offer".
-std::optional<QString> externalShowroomLocation(const QUrl& uri);
+std::optional<QString> externalShowroomLocation(const QUrl& uri, const QStringList& sampleOfferIds = {});
 // The contract share token; empty when the link carries none.
 std::optional<QString> externalContractToken(const QUrl& uri);
 // The deal id of a seller-rating link; empty when the link carries none.
@@ -27,6 +28,8 @@ struct OutsideLinkContext {
     std::function<std::optional<QString>(const QMap<QString, QString>&)> resolvePush;
     // Remembers that a reel was opened from a share.
     std::function<void(const QString& reelId)> markSharedReel;
+    // "dev" only: the samples' short offer ids, taken as they are beside the 36-character ones.
+    QStringList sampleOfferIds;
 };
 
 // The in-app location an outside link leads to, in the fixed order of the readers; any

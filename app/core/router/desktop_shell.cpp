@@ -166,6 +166,9 @@ OvaloDesktopShell::OvaloDesktopShell(AppRouter* router, QWidget* child, Parts pa
             });
         });
     }
+    // The conversation list beside the page is made again in the new language, as the pages are.
+    connect(&LanguageSignal::instance(), &LanguageSignal::changed, this, &OvaloDesktopShell::rebuildListForLanguage,
+            Qt::QueuedConnection);
     setRouter(router);
 }
 
@@ -224,6 +227,16 @@ void OvaloDesktopShell::buildSignedInParts() {
     pick_ = new PickAConversation(parts_.brandMark ? parts_.brandMark() : nullptr, detail_);
     detail_->addWidget(pick_);
     start_timeline::mark("shell: conversation list built");
+}
+
+void OvaloDesktopShell::rebuildListForLanguage() {
+    if (!pick_) return;
+    while (listNavigator_->count() > 0) {
+        QWidget* old = listNavigator_->widget(0);
+        listNavigator_->removeWidget(old);
+        old->deleteLater();
+    }
+    listNavigator_->addWidget(parts_.listPage ? parts_.listPage() : new QWidget);
 }
 
 QString OvaloDesktopShell::location() const { return router_ ? router_->currentPath() : QString(); }

@@ -99,6 +99,7 @@ private:
     bool isAltBack(const QKeyEvent* e) const;
     void relayout();
     void buildSignedInParts();
+    void rebuildListForLanguage();
     QString location() const;
     // The sign-in status of the container when the shell follows one: the router may move to
     // the home before the binding hears of the sign-in.

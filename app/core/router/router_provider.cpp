@@ -16,6 +16,7 @@ std::shared_ptr<AppRouter> makeAppRouter(const RouterSetup& setup) {
     in.pendingReel = setup.pendingReel;
     in.pendingChat = setup.pendingChat;
     in.table = table;
+    if (setup.config.env() == AppEnv::dev) in.sampleOfferIds = setup.sampleOfferIds;
     auto redirect = std::make_shared<AppRedirect>(std::move(in));
     const QString start = setup.platformStartRoute.isEmpty() || setup.platformStartRoute == QStringLiteral("/")
                               ? QStringLiteral("/splash")
@@ -57,6 +58,7 @@ std::shared_ptr<AppRouter> buildGoRouter(di::Ref& ref) {
     setup.pendingChat = ref.read(pendingChatLinkProvider);
     setup.resolvePush = ref.read(pushDestinationResolverProvider);
     setup.markSharedReel = ref.read(sharedReelMarkerProvider);
+    if (config.env() == AppEnv::dev) setup.sampleOfferIds = ref.read(devSampleOfferIdsProvider);
     setup.reportScreen = [](const QString& path) { ClientErrorReporter::setScreen(path); };
     auto router = makeAppRouter(setup);
     QObject::connect(refresh.get(), &AuthRefreshNotifier::changed, router.get(), &AppRouter::refresh);
@@ -71,6 +73,8 @@ const di::Provider<PushDestinationResolver> pushDestinationResolverProvider{
 
 const di::Provider<std::function<void(const QString&)>> sharedReelMarkerProvider{
     "sharedReelMarkerProvider", [](di::Ref&) { return std::function<void(const QString&)>(); }};
+
+const di::Provider<QStringList> devSampleOfferIdsProvider{"devSampleOfferIdsProvider", [](di::Ref&) { return QStringList(); }};
 
 const di::Provider<std::shared_ptr<ScreenRegistry>> screenRegistryProvider{
     "screenRegistryProvider", [](di::Ref&) { return std::make_shared<ScreenRegistry>(); }};

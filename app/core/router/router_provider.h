@@ -26,6 +26,7 @@ struct RouterSetup {
     std::shared_ptr<PendingChatLink> pendingChat;
     QString platformStartRoute;  // used instead of "/splash" unless empty or "/"
     std::function<void(const QString& path)> reportScreen;  // the error reporter's screen
+    QStringList sampleOfferIds;  // "dev" only: the samples' short offer ids links may name
 };
 
 // The route table of the configuration, the redirect, the first location and the
@@ -56,6 +57,8 @@ extern const di::Provider<PushDestinationResolver> pushDestinationResolverProvid
 // Remembers that an outside link opened a reel (the reels feature counts its first view
 // as shared); nothing until that feature fills it in.
 extern const di::Provider<std::function<void(const QString&)>> sharedReelMarkerProvider;
+// The short offer ids of the "dev" samples, which outside links may name; empty elsewhere.
+extern const di::Provider<QStringList> devSampleOfferIdsProvider;
 // The screens features registered; pages without one open a placeholder.
 extern const di::Provider<std::shared_ptr<ScreenRegistry>> screenRegistryProvider;
 

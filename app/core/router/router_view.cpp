@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/screen_registry.h"
 
@@ -10,6 +11,20 @@ RouterView::RouterView(AppRouter* router, std::shared_ptr<const ScreenRegistry> 
     : QStackedWidget(parent), router_(router), screens_(std::move(screens)) {
     setObjectName(QStringLiteral("routerView"));
     connect(router, &AppRouter::changed, this, &RouterView::sync);
+    // From the event loop: the control that switched the language is part of a page.
+    connect(&LanguageSignal::instance(), &LanguageSignal::changed, this, &RouterView::rebuildForLanguage,
+            Qt::QueuedConnection);
+    sync();
+}
+
+void RouterView::rebuildForLanguage() {
+    for (Page& p : pages_)
+        if (p.widget) {
+            removeWidget(p.widget);
+            p.widget->deleteLater();
+            p.widget = nullptr;
+            p.page = nullptr;
+        }
     sync();
 }
 

@@ -11,7 +11,9 @@ class AppRouter;
 class ScreenRegistry;
 
 // Shows the router's top page. Pages below it stay built, so a pop returns to a page
-// as it was left; pages that leave the stack are destroyed.
+// as it was left; pages that leave the stack are destroyed. A language switch makes every
+// page again (the top one at once, the others when they are on top again): texts,
+// arrows and layouts are made in the language of the moment.
 class RouterView : public QStackedWidget {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ public:
 
 private:
     void sync();
+    void rebuildForLanguage();
 
     QPointer<AppRouter> router_;
     std::shared_ptr<const ScreenRegistry> screens_;

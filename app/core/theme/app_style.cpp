@@ -1,6 +1,7 @@
 #include "app/core/theme/app_style.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -13,6 +14,7 @@
 #include <QStylePainter>
 
 #include "app/core/theme/mirrored_geometry.h"
+#include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/app_symbols.h"
 
 namespace {
@@ -110,6 +112,8 @@ AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"
 
 void AppStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
+    // Every control reads as something: its text, else its tool tip.
+    a11y::adoptAccessibleName(widget);
     // Hover feedback on every button and picker.
     if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget)) widget->setAttribute(Qt::WA_Hover, true);
     // IconLabelButton lays itself out.
@@ -164,8 +168,22 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
             styleRoundedPanel(painter, option->rect, 10, fill, Qt::transparent);
             return;
         }
+        case PE_FrameFocusRect: {
+            // The keyboard's place, in the look's accent. A framed push button shows it in its
+            // border already, and painted lists ring their current row themselves.
+            const auto* push = qobject_cast<const QPushButton*>(widget);
+            if ((push && !push->isFlat()) || qobject_cast<const QAbstractItemView*>(widget) || option->rect.isEmpty()) return;
+            QRect ring = option->rect;
+            if (qobject_cast<const QAbstractButton*>(widget)) ring = widget->rect();
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setBrush(Qt::NoBrush);
+            painter->setPen(QPen(gold, 2));
+            painter->drawRoundedRect(QRectF(ring).adjusted(1, 1, -1, -1), 8, 8);
+            painter->restore();
+            return;
+        }
         case PE_FrameButtonTool:
-        case PE_FrameFocusRect:
         case PE_FrameDefaultButton:
             return;
         case PE_PanelLineEdit: {

@@ -179,6 +179,8 @@ public:
         return pm;
     }
     QIconEngine* clone() const override { return new SymbolEngine(name_, color_); }
+    // The glyph's name: an icon-only button without words is named from it.
+    QString iconName() override { return name_; }
 
 private:
     QString name_;

@@ -7,6 +7,7 @@
 
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/calendar_style.h"
 
 ModalOverlay* openDatePickSheet(QWidget* context, QDate first, QDate last, QDate initial, const QString& objectName) {
     const QDate opening = std::clamp(initial.isValid() ? initial : first, first, last);
@@ -14,6 +15,7 @@ ModalOverlay* openDatePickSheet(QWidget* context, QDate first, QDate last, QDate
         context,
         [first, last, opening, objectName](ModalOverlay* sheet) -> QWidget* {
             auto* calendar = new QCalendarWidget(sheet);
+            styleCalendar(calendar);
             calendar->setObjectName(objectName);
             calendar->setMinimumDate(first);
             calendar->setMaximumDate(last);

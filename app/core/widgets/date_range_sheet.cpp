@@ -13,6 +13,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/calendar_style.h"
 
 DateRangeSelection::DateRangeSelection(QDate first, QDate last, std::optional<DateRange> initial)
     : first_(first), last_(std::max(first, last)) {
@@ -83,6 +84,7 @@ QCoro::Task<std::optional<DateRange>> showDateRangeSheet(QWidget* context, QDate
             line->setObjectName(QStringLiteral("dateRangeLine"));
             col->addWidget(line);
             auto* calendar = new QCalendarWidget;
+            styleCalendar(calendar);
             calendar->setObjectName(QStringLiteral("dateRangeCalendar"));
             calendar->setMinimumDate(selection->firstDay());
             calendar->setMaximumDate(selection->lastDay());

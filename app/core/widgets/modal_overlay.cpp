@@ -1,5 +1,6 @@
 #include "app/core/widgets/modal_overlay.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,11 +43,39 @@ void ModalOverlay::open() {
     show();
     raise();
     if (panel_) panel_->show();
-    // A field the panel gave the focus to keeps it (a passcode is typed at once); keys it
-    // leaves, Escape among them, still come up to the overlay.
+    if (QWidget* had = QApplication::focusWidget(); had && had != this && !isAncestorOf(had)) focusBefore_ = had;
+    // A field the panel gave the focus to keeps it (a passcode is typed at once); else the
+    // panel's first control takes the keyboard; a panel without one leaves it here, where
+    // Escape still ends the surface. Keys a control leaves still come up to the overlay.
     QWidget* wanted = panel_ ? panel_->focusWidget() : nullptr;
     if (wanted && wanted != this && isAncestorOf(wanted)) wanted->setFocus(Qt::PopupFocusReason);
+    else if (QWidget* first = focusableAfter(this, true)) first->setFocus(Qt::TabFocusReason);
     else setFocus(Qt::PopupFocusReason);
+}
+
+QWidget* ModalOverlay::focusableAfter(QWidget* from, bool next) const {
+    if (!panel_) return nullptr;
+    auto takes = [this](QWidget* w) {
+        return w != this && isAncestorOf(w) && w->isVisibleTo(const_cast<ModalOverlay*>(this)) && w->isEnabled() &&
+               (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+    };
+    QWidget* w = from;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from) break;
+        if (takes(w)) return w;
+    }
+    return from != this && takes(from) ? from : nullptr;
+}
+
+bool ModalOverlay::focusNextPrevChild(bool next) {
+    QWidget* from = QApplication::focusWidget();
+    if (!from || (from != this && !isAncestorOf(from))) from = this;
+    if (QWidget* to = focusableAfter(from, next)) {
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return true;  // nothing to move to: the keyboard stays on the surface
 }
 
 void ModalOverlay::layoutPanel() {
@@ -71,8 +100,11 @@ void ModalOverlay::dismiss() { finish(false, QVariant()); }
 void ModalOverlay::finish(bool hasValue, const QVariant& value) {
     if (finished_) return;
     finished_ = true;
+    const bool hadKeyboard = hasFocus() || isAncestorOf(QApplication::focusWidget());
     hide();
     deleteLater();
+    if (hadKeyboard && focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled())
+        focusBefore_->setFocus(Qt::OtherFocusReason);
     result_.set(hasValue ? std::optional<QVariant>(value) : std::nullopt);
     Q_EMIT finished(hasValue, value);
 }

@@ -62,8 +62,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab go round the panel's controls and never leave the open surface.
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The panel's control `next` (or before) `from` in Tab order, wrapping; null when it has none.
+    QWidget* focusableAfter(QWidget* from, bool next) const;
     void finish(bool hasValue, const QVariant& value);
     void layoutPanel();
 
@@ -73,5 +77,7 @@ private:
     qreal maxHeightFraction_ = 1.0;
     bool finished_ = false;
     bool dismissible_ = true;
+    // Where the keyboard was before the surface opened; it goes back there when it ends.
+    QPointer<QWidget> focusBefore_;
     di::QueuedResult<std::optional<QVariant>> result_;
 };

@@ -2,9 +2,12 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include "app/core/money/money_amount.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/box_shadow.h"
+#include "app/core/widgets/accessible_names.h"
 
 namespace {
 constexpr qreal kCurrencyGap = 6;
@@ -13,16 +16,30 @@ constexpr qreal kCurrencyGap = 6;
 MoneyText::MoneyText(const QString& amountText, const AppTextStyle& baseStyle, const Options& options, QWidget* parent)
     : QWidget(parent), amount_(amountText), base_(baseStyle), options_(options) {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(spokenText());
+}
+
+QString MoneyText::spokenText() const {
+    if (!options_.visible) return tr2(QStringLiteral("المبلغ مخفي"), QStringLiteral("Amount hidden"));
+    // Grouping commas read as pauses ("one, two hundred"): the digits alone read as one number.
+    static const QRegularExpression grouping(QStringLiteral("(?<=\\d),(?=\\d{3})"));
+    QString amount = a11y::spoken(amount_);
+    amount.remove(grouping);
+    const QString currency = options_.currencyLabel.trimmed();
+    if (currency.isEmpty() || amount.isEmpty()) return amount;
+    return options_.currencyFirst ? currency + QLatin1Char(' ') + amount : amount + QLatin1Char(' ') + currency;
 }
 
 void MoneyText::setAmountText(const QString& text) {
     amount_ = text;
+    setAccessibleName(spokenText());
     updateGeometry();
     update();
 }
 
 void MoneyText::setOptions(const Options& options) {
     options_ = options;
+    setAccessibleName(spokenText());
     updateGeometry();
     update();
 }

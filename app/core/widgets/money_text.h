@@ -39,6 +39,8 @@ public:
     void setAmountText(const QString& text);
     void setOptions(const Options& options);
     QList<Piece> pieces() const;
+    // What a screen reader says (also the accessible name): "1234.56 EGP", "Amount hidden".
+    QString spokenText() const;
     QSizeF naturalSize() const;
     qreal fitScale() const;
     // Left edges of the pieces at the natural size, in drawing order (always left to right).

@@ -1,5 +1,7 @@
 #include "app/core/widgets/painted_action_buttons.h"
 
+#include "app/core/widgets/painted_list_access.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QEvent>
@@ -46,6 +48,17 @@ PaintedActionButtons::PaintedActionButtons(QAbstractItemView* view, Actions acti
     };
     follow(view_->model());
     schedule();
+    // The same actions by the row's menu key and through the accessibility tree.
+    PaintedListAccess::attach(view_, {[this](const QModelIndex& index) {
+                                          std::vector<PaintedRowAction> out;
+                                          for (const PaintedAction& a : actions_(index, view_->visualRect(index)))
+                                              if (!a.note && !a.key.isEmpty()) out.push_back({a.key, a.label, a.enabled});
+                                          return out;
+                                      },
+                                      [this](const QModelIndex& index, const QString& key) {
+                                          if (press_) press_(index, key);
+                                      },
+                                      {}});
 }
 
 QPushButton* PaintedActionButtons::button(const QString& key) const { return qobject_cast<QPushButton*>(buttons_.value(key).data()); }

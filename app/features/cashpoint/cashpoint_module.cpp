@@ -1,5 +1,7 @@
 #include "app/features/cashpoint/cashpoint_module.h"
 
+#include "app/core/samples/sample_world.h"
+
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/config/app_config.h"
 #include "app/features/cashpoint/cashpoint_scenes.h"
@@ -11,7 +13,11 @@ namespace {
 
 // One sample point for the run, behind all five repositories.
 inline const di::Provider<std::shared_ptr<ccash::CcashSampleBackend>> ccashDevSampleProvider{
-    "ccashDevSampleProvider", [](di::Ref&) { return std::make_shared<ccash::CcashSampleBackend>(); }};
+    "ccashDevSampleProvider", [](di::Ref& ref) {
+        auto sample = std::make_shared<ccash::CcashSampleBackend>();
+        sample->useWorld(ref.watch(sampleWorldProvider));
+        return sample;
+    }};
 
 class CashpointModule : public FeatureModule {
 public:

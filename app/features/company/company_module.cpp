@@ -1,5 +1,7 @@
 #include "app/features/company/company_module.h"
 
+#include "app/core/samples/sample_world.h"
+
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/config/app_config.h"
 #include "app/features/company/data/company_providers.h"
@@ -29,9 +31,15 @@ public:
         out.push_back(companySetupRepositoryProvider.overrideWith(
             [](di::Ref&) -> std::shared_ptr<CompanySetupRepository> { return std::make_shared<SampleCompanySetupRepository>(); }));
         out.push_back(payrollRepositoryProvider.overrideWith(
-            [](di::Ref&) -> std::shared_ptr<PayrollRepository> { return std::make_shared<SamplePayrollRepository>(); }));
+            [](di::Ref& ref) -> std::shared_ptr<PayrollRepository> {
+                return std::make_shared<SamplePayrollRepository>(ref.watch(sampleWorldProvider));
+            }));
         out.push_back(companyTreasuryRepositoryProvider.overrideWith(
-            [](di::Ref&) -> std::shared_ptr<CompanyTreasuryRepository> { return std::make_shared<SampleCompanyTreasuryRepository>(); }));
+            [](di::Ref& ref) -> std::shared_ptr<CompanyTreasuryRepository> {
+                auto sample = std::make_shared<SampleCompanyTreasuryRepository>();
+                sample->useWorld(ref.watch(sampleWorldProvider));
+                return sample;
+            }));
     }
 
     void registerScreens(ScreenRegistry& screens) const override {

@@ -1,5 +1,7 @@
 #include "app/features/creator_market/creator_market_module.h"
 
+#include "app/core/samples/sample_world.h"
+
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/config/app_config.h"
 #include "app/features/creator_market/data/creator_providers.h"
@@ -27,7 +29,9 @@ public:
         // can be walked without a backend.
         if (config.env() != AppEnv::dev) return;
         out.push_back(creatorRepositoryProvider.overrideWith(
-            [](di::Ref&) -> std::shared_ptr<CreatorRepository> { return std::make_shared<SampleCreatorRepository>(); }));
+            [](di::Ref& ref) -> std::shared_ptr<CreatorRepository> {
+                return std::make_shared<SampleCreatorRepository>(ref.watch(sampleWorldProvider));
+            }));
         out.push_back(creatorOwnClipsProvider.overrideWith(
             [](di::Ref&) -> std::shared_ptr<CreatorOwnClips> { return std::make_shared<SampleCreatorOwnClips>(); }));
     }

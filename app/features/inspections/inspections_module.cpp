@@ -1,5 +1,7 @@
 #include "app/features/inspections/inspections_module.h"
 
+#include "app/core/samples/sample_world.h"
+
 #include <QAbstractButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,7 +29,11 @@ namespace {
 inline const di::Provider<std::shared_ptr<insp::SampleExpertRepository>> inspDevExpertProvider{
     "inspDevExpertProvider", [](di::Ref&) { return std::make_shared<insp::SampleExpertRepository>(); }};
 inline const di::Provider<std::shared_ptr<insp::SampleShippingRepository>> inspDevShippingProvider{
-    "inspDevShippingProvider", [](di::Ref&) { return std::make_shared<insp::SampleShippingRepository>(); }};
+    "inspDevShippingProvider", [](di::Ref& ref) {
+        auto sample = std::make_shared<insp::SampleShippingRepository>();
+        sample->useWorld(ref.watch(sampleWorldProvider));
+        return sample;
+    }};
 
 MoneyExitRoute inspExitRow(const char* method, const char* path, const char* action) {
     // Whole-path match, so neither a prefix nor a trailing newline slips through.

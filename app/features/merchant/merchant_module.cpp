@@ -1,5 +1,6 @@
 #include "app/features/merchant/merchant_module.h"
 
+#include "app/core/router/router_provider.h"
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
@@ -39,6 +40,9 @@ public:
 
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         merchantHomeRegistration().addOverrides(config, out);
+        // The dev store's products keep their short sample ids: showroom links may name them there.
+        if (config.env() == AppEnv::dev)
+            out.push_back(devSampleOfferIdsProvider.overrideWithValue(QStringList{QStringLiteral("p1"), QStringLiteral("p2")}));
         out.push_back(marketerOfferSellerSlugProvider.overrideWithValue(MarketerOfferSellerSlug(&merchantOfferSellerSlug)));
         // After every money write the store's views load again.
         out.push_back(merchantShowroomRefreshProvider.overrideWithValue(MoneyViewStep([](di::ProviderContainer& c) {

@@ -26,6 +26,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPdfWriter>
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
@@ -59,24 +61,62 @@ void vaultAddScreen(ScreenRegistry& screens, const char* page,
     });
 }
 
+}  // namespace
+
+QByteArray vaultDevSampleBytes(const QString& title, const QString& contentType, int pages) {
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    const auto drawPage = [&title](QPainter& p, const QRect& r, int page) {
+        p.fillRect(r, page == 0 ? QColor(0x2E, 0x5E, 0x8C) : QColor(0xF4, 0xF1, 0xEA));
+        p.setPen(page == 0 ? Qt::white : QColor(0x22, 0x22, 0x22));
+        QFont f = p.font();
+        f.setPixelSize(std::max(12, r.height() / 14));
+        p.setFont(f);
+        p.drawText(r, Qt::AlignCenter, page == 0 ? title : title + QStringLiteral(" · ") + QString::number(page + 1));
+    };
+    if (contentType == QLatin1String("application/pdf")) {
+        QPdfWriter pdf(&buf);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(72);
+        QPainter p(&pdf);
+        for (int i = 0; i < std::max(1, pages); ++i) {
+            if (i > 0) pdf.newPage();
+            drawPage(p, QRect(QPoint(0, 0), pdf.pageLayout().paintRectPixels(72).size()), i);
+        }
+        p.end();
+        return out;
+    }
+    QImage img(960, 600, QImage::Format_RGB32);
+    QPainter p(&img);
+    drawPage(p, img.rect(), 0);
+    p.end();
+    img.save(&buf, contentType == QLatin1String("image/png") ? "PNG" : "JPEG");
+    return out;
+}
+
+namespace {
+
 // A few papers so the dev vault has something to show, move and delete.
 // Its lock settings live in the given store, when there is one, so they outlast a restart.
 std::shared_ptr<VaultRepository> vaultDevSample(std::shared_ptr<ProtectedStore> store) {
     auto repo = std::make_shared<MockVaultRepository>();
     repo->keepLockIn(std::move(store));
-    const auto add = [&repo](const QString& title, const QString& type, std::optional<QString> folder, int size) {
+    const auto add = [&repo](const QString& title, const QString& type, std::optional<QString> folder, int pages) {
         VaultNewPaper p;
-        p.bytes = QByteArray(size, 'x');
+        // Real pictures and PDFs, so each sample opens and draws as the user's own would.
+        p.bytes = vaultDevSampleBytes(title, type, pages);
+        if (type == QLatin1String("application/pdf")) p.pageCount = pages;
         p.contentType = type;
         p.title = title;
         p.folderId = std::move(folder);
         p.source = QStringLiteral("FILE");
         repo->addPaper(std::move(p));
     };
-    add(QStringLiteral("بطاقة الرقم القومي"), QStringLiteral("image/jpeg"), QStringLiteral("f-PERSONAL"), 182000);
-    add(QStringLiteral("جواز السفر"), QStringLiteral("application/pdf"), QStringLiteral("f-PERSONAL"), 940000);
-    add(QStringLiteral("عقد الإيجار"), QStringLiteral("application/pdf"), std::nullopt, 412000);
-    add(QStringLiteral("فاتورة الكهرباء"), QStringLiteral("image/png"), std::nullopt, 96000);
+    add(QStringLiteral("بطاقة الرقم القومي"), QStringLiteral("image/jpeg"), QStringLiteral("f-PERSONAL"), 1);
+    add(QStringLiteral("جواز السفر"), QStringLiteral("application/pdf"), QStringLiteral("f-PERSONAL"), 2);
+    add(QStringLiteral("عقد الإيجار"), QStringLiteral("application/pdf"), std::nullopt, 3);
+    add(QStringLiteral("فاتورة الكهرباء"), QStringLiteral("image/png"), std::nullopt, 1);
     return repo;
 }
 

@@ -204,6 +204,30 @@ TEST(ContractReadTest, DateTimeWithZoneIsThatMomentInUtc) {
     EXPECT_EQ(micro->time().msec(), 123);
 }
 
+// The written form is read by a shortcut; every near miss of it still reads as the pattern does.
+TEST(ContractReadTest, TheWrittenFormAndItsNearMissesReadAsThePatternDoes) {
+    struct Case {
+        const char* text;
+        std::optional<QDateTime> expected;
+    };
+    const QDateTime at(QDate(2024, 3, 5), QTime(10, 20, 30), QTimeZone::utc());
+    // A space for the "T": read by the pattern.
+    const std::optional<QDateTime> viaPattern = ContractRead::isoInstantOf(QStringLiteral("2024-03-05 10:20:30.250Z"));
+    ASSERT_TRUE(viaPattern);
+    for (const Case& c : {Case{"2024-03-05T10:20:30Z", at}, Case{"2024-03-05T10:20:30.250Z", at.addMSecs(250)},
+                          Case{"2024-03-05T10:20:30.25Z", at.addMSecs(250)}, Case{"2024-03-05T10:20:30z", at},
+                          Case{"2024-03-05 10:20:30.250Z", at.addMSecs(250)}, Case{"2024-02-30T10:20:30.000Z", std::nullopt},
+                          Case{"2024-03-05T24:20:30.000Z", std::nullopt}, Case{"2024-03-05T10:20:3a.000Z", std::nullopt},
+                          Case{"2024-03-05T10:20:30.000+02:00", at.addSecs(-7200)}}) {
+        const std::optional<QDateTime> got = ContractRead::isoInstantOf(QString::fromLatin1(c.text));
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
+        if (!got) continue;
+        EXPECT_EQ(*got, *c.expected) << c.text;
+        EXPECT_EQ(got->timeSpec(), viaPattern->timeSpec()) << c.text;
+        EXPECT_EQ(got->offsetFromUtc(), 0) << c.text;
+    }
+}
+
 TEST(ContractReadTest, DateTimeWithoutZoneIsLocalAndDateAloneIsMidnight) {
     const auto local = ContractRead::dateTime(contractObj(R"({"t": "2024-03-05 10:20"})"), u"t");
     ASSERT_TRUE(local);

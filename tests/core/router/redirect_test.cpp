@@ -3,6 +3,8 @@
 #include <QMap>
 
 #include "app/core/router/app_redirect.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/router_provider.h"
 #include "app/core/router/route_table.h"
 #include "app/core/sharing/shared_link_store.h"
 #include "app/core/storage/memory_protected_store.h"
@@ -116,6 +118,38 @@ TEST(OutsideLinks, EachFormGivesItsLocation) {
         RedirectFixture f;
         EXPECT_EQ(f.pass(QString::fromUtf8(c.link)), QString::fromUtf8(c.expected)) << c.link;
     }
+}
+
+// The dev samples' short offer ids open their offer there; elsewhere, and for any other short
+// id, the 36-character rule holds.
+TEST(OutsideLinks, SampleOfferIdsOnlyWhereTheSamplesAre) {
+    OutsideLinkContext dev;
+    dev.home = QStringLiteral("/home");
+    dev.sampleOfferIds = {QStringLiteral("p1"), QStringLiteral("p2")};
+    OutsideLinkContext prod;
+    prod.home = QStringLiteral("/home");
+    const struct {
+        const char* link;
+        const OutsideLinkContext& context;
+        const char* expected;
+    } cases[] = {
+        {"https://corvelpay.com/showroom/shop?offer=p1", dev, "/showroom/shop?offer=p1"},
+        {"corvelpay://showroom/shop?offer=p2", dev, "/showroom/shop?offer=p2"},
+        {"https://corvelpay.com/showroom/shop?offer=p3", dev, "/showroom/shop"},
+        {"https://corvelpay.com/showroom/shop?offer=p1%2F..", dev, "/showroom/shop"},
+        {"https://corvelpay.com/showroom/shop?offer=p1", prod, "/showroom/shop"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resolveOutsideLink(QUrl(QString::fromUtf8(c.link)), c.context).value_or(QString()), QString::fromUtf8(c.expected))
+            << c.link;
+
+    RouterSetup setup;
+    setup.config = AppConfig(QStringLiteral("https://api.example"), AppEnv::prod, false, false, false);
+    setup.sampleOfferIds = {QStringLiteral("p1")};
+    setup.status = [] { return AuthStatus::authenticated; };
+    auto router = makeAppRouter(setup);
+    router->go(QStringLiteral("https://corvelpay.com/showroom/shop?offer=p1"));
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/showroom/shop")) << "no sample ids outside dev";
 }
 
 TEST(OutsideLinks, OtherLinksGoToTheWindowHome) {

@@ -267,6 +267,10 @@ TEST(MockContractRepository, SamplesAndTheirRules) {
     EXPECT_EQ(detail.contract.signaturesCount, 3);
     EXPECT_EQ(detail.contract.status, ContractStatus::active);
     EXPECT_EQ(detail.contract.partyBName, QStringLiteral("KX-482913"));
+    // Parties read by their names: the page adds "(You)" to the user's own.
+    ASSERT_EQ(detail.parties.size(), 2u);
+    EXPECT_EQ(detail.parties[0].displayName, detail.contract.partyAName.value_or(QString()));
+    EXPECT_EQ(detail.parties[1].displayName, QStringLiteral("KX-482913"));
 
     // Inviting into a fresh draft fills in party B and restarts the count.
     runTask(mock.inviteParty(first.contractId, std::nullopt, QStringLiteral("+201234567890")));

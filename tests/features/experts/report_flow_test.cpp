@@ -226,7 +226,7 @@ TEST_F(ReportFlowTest, TenFilesAreEnoughAndPickerFailuresSayWhy) {
     EXPECT_EQ(f->state().errorLine, QStringLiteral("The video is still too large after compression. Record a shorter one."));
     recorder->answer = ChatVoiceRecorderStart::permissionDenied;
     runTask(f->toggleVoice());
-    EXPECT_EQ(f->state().errorLine, QStringLiteral("Allow the app to use the microphone to record your voice."));
+    EXPECT_EQ(f->state().errorLine, QStringLiteral("No microphone was found. Connect one to record your voice."));
 }
 
 TEST_F(ReportFlowTest, ClosingWhileRecordingDropsTheRecording) {

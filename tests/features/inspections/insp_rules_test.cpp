@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/features/inspections/domain/insp_rules.h"
 #include "insp_test_support.h"
 
@@ -87,6 +89,27 @@ TEST(InspRules, BuyerCardMatrix) {
     EXPECT_FALSE(unstated.publishSwitchOn);
     EXPECT_TRUE(buyerCardView(InspectionRequest::fromJson(inspObject(R"({"status":"INSPECTING","expert_user_id":"e","buyer_allows_publish":true})"))).publishSwitchOn);
     EXPECT_FALSE(buyerCardView(InspectionRequest::fromJson(inspObject(R"({"status":"AWAITING_BUYER_DECISION","expert_user_id":"e"})"))).dueLineShown);
+}
+
+// A request card names its deal and its expert, whichever the server sends of them.
+TEST(InspRules, BuyerCardNamesTheDealAndTheExpert) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    struct Case {
+        const char* json;
+        const char* deal;
+        const char* expert;
+    };
+    const Case cases[] = {
+        {R"({"trade_id":"t1","item_title":"iPhone 13","expert_name":"Hany Fathy"})", "Deal: iPhone 13", "Expert: Hany Fathy"},
+        {R"({"tradeId":"t1","expertName":"  "})", "Deal: t1", "No expert chosen yet"},
+        {R"({"status":"NEW"})", "", "No expert chosen yet"},
+    };
+    for (const Case& c : cases) {
+        const InspectionRequest r = InspectionRequest::fromJson(inspObject(c.json));
+        EXPECT_EQ(bidi::plain(buyerCardDealLine(r)), QString::fromUtf8(c.deal)) << c.json;
+        EXPECT_EQ(bidi::plain(buyerCardExpertLine(r)), QString::fromUtf8(c.expert)) << c.json;
+    }
+    RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 
 TEST(InspRules, TypedPoundsRoundHalvesAwayOnTheExactDecimal) {

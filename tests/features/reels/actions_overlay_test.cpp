@@ -341,8 +341,8 @@ TEST(ReelCtaTest, DealCardFormsAndArrivalOnlyOnTheActivePage) {
     ASSERT_TRUE(spinUntil([&] { return cta.heightForWidth(360) > 0; }));
     EXPECT_EQ(cta.card()->priceText(), QStringLiteral("1500.00 EGP"));
     cta.setActive(true);
-    QTest::qWait(300);
-    EXPECT_FALSE(cta.cardShown());  // the card waits a second
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(cta.cardShown());  // the card waits a second (a fixed wait here would race it on a slow machine)
     ASSERT_TRUE(spinUntil([&] { return cta.arrival() >= 1.0; }, 3000));
     cta.hideCard();
     ASSERT_TRUE(spinUntil([&] { return cta.hidden(); }, 2000));

@@ -17,6 +17,7 @@ struct RailRig {
         s.sharer = std::make_shared<PluginReelSharer>(nullptr);
         s.openKnightCard = [this](QWidget*, const QString& id) { opened << QStringLiteral("card ") + id; };
         s.openSettings = [this](QWidget*, const FeedReel& r) { opened << QStringLiteral("settings ") + r.id; };
+        s.open = [this](const QString& location) { opened << QStringLiteral("open ") + location; };
         return s;
     }
 };
@@ -36,8 +37,17 @@ TEST(ReelRailEntriesTest, AuthorOpensTheMemberCardAndDotsOpenSettings) {
     rail.settingsButton()->click();
     EXPECT_EQ(rig.opened, (QStringList{QStringLiteral("card u7"), QStringLiteral("settings r1")}));
 
-    // Without an author id the avatar is no button.
+    // A business's reel opens its showroom.
     reel.authorUserId.reset();
+    reel.businessSlug = QStringLiteral("nile-escrow");
+    ReelActionRail business(rig.services(), reel);
+    EXPECT_TRUE(business.authorButton()->isEnabled());
+    business.authorButton()->click();
+    EXPECT_EQ(rig.opened.last(), QStringLiteral("open /showroom/nile-escrow"));
+    rig.opened.removeLast();
+
+    // With neither the avatar is no button.
+    reel.businessSlug.reset();
     ReelActionRail anonymous(rig.services(), reel);
     anonymous.authorButton()->click();
     anonymous.openAuthor();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "app/core/di/provider_container.h"
@@ -13,6 +14,7 @@
 #include "app/features/reels/browse/search/reel_search_lookup.h"
 #include "app/features/reels/browse/search/reel_search_rows.h"
 #include "app/features/reels/browse/search/reel_search_screen.h"
+#include "app/features/reels/members/widgets/knight_page_screen.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/features/reels/presentation/viewer/reel_viewer_parts.h"
 #include "app/platform/platform_providers.h"
@@ -214,4 +216,16 @@ TEST_F(BrowseSearchScreenTest, TabsFollowTheSearchAndResultsOpenOverWhatWasFound
     ASSERT_TRUE(viewer);
     EXPECT_EQ(viewer->reels(), found);
     EXPECT_EQ(viewer->activeIndex(), 1);
+}
+
+// "Mona Adel" under "Most trusted this week" opens her own page, under her name.
+TEST_F(BrowseSearchScreenTest, TheTrustedMemberOpensHerOwnPage) {
+    ASSERT_TRUE(shown("reelDiscoverKnight_trusted_user-mona"));
+    KnightPageScreen page(*container, QStringLiteral("user-mona"), &window);
+    page.resize(420, 760);
+    page.show();
+    ASSERT_TRUE(test_support::spinUntil([&] {
+        auto* name = page.findChild<QLabel*>(QStringLiteral("knight_name"));
+        return name && name->text() == QStringLiteral("Mona Adel");
+    }));
 }

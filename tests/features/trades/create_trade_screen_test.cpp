@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,6 +115,29 @@ TEST(CreateTradeScreen, ErrorsClearOnceTheirFieldIsFixed) {
     EXPECT_EQ(f.shownError("createTradeDeliveryDateError"), QStringLiteral("Pick a date in the future"));
     f.screen->setDeadline(QDateTime::currentDateTime().addDays(1));
     EXPECT_EQ(f.shownError("createTradeDeliveryDateError"), QString());
+}
+
+// "OK" on the day the calendar highlights keeps that day; the time reads hours first; the
+// calendar is Egyptian: weeks from Saturday, Friday and Saturday the weekend.
+TEST(CreateTradeScreen, TheHighlightedDayAndTheTypedTimeAreKept) {
+    CreateFormFixture f;
+    f.click("createTradeDeliveryDate");
+    auto* calendar = f.child<QCalendarWidget>("createTradeDatePicker");
+    ASSERT_TRUE(calendar);
+    const QDate highlighted = calendar->selectedDate();
+    EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Saturday);
+    EXPECT_EQ(calendar->weekdayTextFormat(Qt::Friday), calendar->weekdayTextFormat(Qt::Saturday));
+    EXPECT_NE(calendar->weekdayTextFormat(Qt::Sunday), calendar->weekdayTextFormat(Qt::Saturday));
+    f.click("createTradeDateOk");
+    ASSERT_TRUE(spinUntil([&] { return f.child("createTradeTimePicker") != nullptr; }, 1000));
+    auto* time = f.child<QTimeEdit>("createTradeTimePicker");
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->layoutDirection(), Qt::LeftToRight);
+    time->setTime(QTime(13, 51));
+    EXPECT_EQ(time->text(), QStringLiteral("13:51"));
+    f.click("createTradeTimeOk");
+    ASSERT_TRUE(spinUntil([&] { return f.screen->form().deadline.has_value(); }, 1000));
+    EXPECT_EQ(*f.screen->form().deadline, QDateTime(highlighted, QTime(13, 51)));
 }
 
 // The day is picked first and the time after it; dismissing the time keeps the day at 23:59.

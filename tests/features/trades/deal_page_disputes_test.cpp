@@ -75,6 +75,17 @@ TEST(DisputeFollowUpCard, LinesAndMainButtonBySideStageAndTimeLeft) {
     }
 }
 
+// The reason reads as the user chose it when the deal carries his words: "Another reason"
+// travels as "QUALITY", whose own label would rename it.
+TEST(DisputeFollowUpCard, TheGivenReasonKeepsItsLabel) {
+    DisputesInEnglish en;
+    const QDateTime now = QDateTime::currentDateTime();
+    Trade t = disputedDeal("buyer", "OPEN", "QUALITY", 3600, now);
+    t.disputeReason = QStringLiteral("Another reason — the box was opened\nTracking: 123");
+    DisputeFollowUpCard card(t, {}, now);
+    EXPECT_EQ(labelText(card, "disputeFollowUpReason"), QStringLiteral("Reason: Another reason — the box was opened"));
+}
+
 TEST(DisputeFollowUpCard, ButtonsRunTheirActions) {
     DisputesInEnglish en;
     QStringList ran;

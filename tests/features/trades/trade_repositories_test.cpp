@@ -187,6 +187,22 @@ TEST(MockTradeRepositoryTest, SearchAndAStatusThatSticks) {
     EXPECT_EQ(mock.trades().front().tradeId, created.tradeId);
 }
 
+// A dispute the user opens is filed for his own deal: its amount, his words, its deadline.
+TEST(MockTradeRepositoryTest, AnOpenedDisputesFileIsThatDeals) {
+    MockTradeRepository mock;
+    ASSERT_FALSE(mock.trades().empty());
+    const Trade deal = mock.trades().back();
+    ASSERT_TRUE(deal.amountMinor);
+    const Trade opened = runTask(mock.openDispute(deal.tradeId, QStringLiteral("NOT_DELIVERED"), QStringLiteral("Never came")));
+    ASSERT_TRUE(opened.disputeId);
+    const DisputeFile file = runTask(mock.fetchDisputeFile(*opened.disputeId));
+    EXPECT_EQ(file.amountMinor, deal.amountMinor);
+    EXPECT_EQ(file.disputeReason, QStringLiteral("Never came"));
+    EXPECT_EQ(file.disputeType, QStringLiteral("NOT_DELIVERED"));
+    EXPECT_EQ(file.sellerDeadline, opened.disputeSellerDeadline);
+    EXPECT_TRUE(file.evidence.empty()) << "no other deal's pictures";
+}
+
 // Presigned uploads: the bytes go to the intent's address through the bare client only.
 class UploadTest : public ::testing::Test {
 protected:

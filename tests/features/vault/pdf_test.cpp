@@ -2,7 +2,10 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTimer>
@@ -15,7 +18,12 @@
 #include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/presentation/item/vault_item_screen.h"
 #include "app/features/vault/presentation/item/vault_item_views.h"
+#include "app/platform/fakes/platform_fakes.h"
 #include "app/platform/platform_providers.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/features/vault/vault_module.h"
+#include "app/features/vault/presentation/common/vault_files.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "tests/support/run_task.h"
 
 using test_support::runTask;
@@ -154,10 +162,8 @@ TEST(VaultPdfThumb, FirstPageAsASmallJpegOrNone) {
 TEST(VaultPdfThumb, ASlowFirstPageGivesNoneAfterTheWait) {
     auto slow = std::make_shared<PdfTestSlowRasteriser>();
     auto encoder = std::make_shared<platform::QtImageEncoder>();
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_FALSE(runTask(vaultPdfThumb(slow, encoder, pdfOfPages(1), std::chrono::milliseconds(40))).has_value());
-    EXPECT_LT(clock.elapsed(), 350);
+    EXPECT_FALSE(slow->finished) << "it gave up before the drawing came, not after";
     // The drawing that comes late lands nowhere.
     ASSERT_TRUE(spinUntil([&] { return slow->finished; }));
 }
@@ -229,6 +235,46 @@ TEST(VaultItemScreenPdf, APdfPaperShowsItsPages) {
     screen.resize(420, 720);
     ASSERT_TRUE(spinUntil([&] { return screen.findChildren<QLabel*>(QStringLiteral("vaultPdfPage")).size() == 3; }));
     EXPECT_EQ(screen.findChild<QWidget*>(QStringLiteral("vaultOpenFile")), nullptr);
+}
+
+// The dev vault's samples are real papers: pictures decode, PDFs draw every page.
+TEST(VaultDevSamples, PicturesDecodeAndPdfsDrawTheirPages) {
+    for (const char* type : {"image/jpeg", "image/png"})
+        EXPECT_FALSE(QImage::fromData(vaultDevSampleBytes(QStringLiteral(u"البطاقة"), QString::fromLatin1(type), 1)).isNull()) << type;
+    QtVaultPdfRasteriser pdf;
+    const QByteArray lease = vaultDevSampleBytes(QStringLiteral(u"عقد الإيجار"), QStringLiteral("application/pdf"), 3);
+    EXPECT_TRUE(vaultLooksPdf(lease));
+    EXPECT_EQ(runTask(pdf.pages(lease, 30, 10)).size(), 3u);
+}
+
+// "Open the file" that no program takes says so; it never fails without a word.
+TEST(VaultItemScreenPdf, AFileNoProgramOpensIsSaid) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto back = qScopeGuard([] { RuntimeLocalizations::use(QStringLiteral("ar")); });
+    auto repo = std::make_shared<MockVaultRepository>();
+    VaultNewPaper p;
+    p.bytes = pdfOfPages(1);
+    p.contentType = QStringLiteral("application/pdf");
+    p.title = QStringLiteral("lease");
+    p.source = QStringLiteral("FILE");
+    const VaultItem item = runTask(repo->addPaper(std::move(p)));
+    QTemporaryDir dir;
+    auto opener = std::make_shared<platform::fakes::FakeSystemOpener>(std::make_shared<platform::PrivateFiles>(dir.path() + QStringLiteral("/p")));
+    opener->systemAccepts = false;
+    di::ProviderContainer c({vaultRepositoryProvider.overrideWithValue(std::shared_ptr<VaultRepository>(repo)),
+                             platform::systemOpenerProvider.overrideWithValue(std::shared_ptr<platform::SystemOpener>(opener))});
+    QWidget window;
+    window.resize(420, 720);
+    auto* screen = new VaultItemScreen(c, item.id, item, &window);
+    screen->resize(420, 720);
+    window.show();
+    QAbstractButton* open = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (open = screen->findChild<QAbstractButton*>(QStringLiteral("vaultOpenFile"))) != nullptr; }));
+    open->click();
+    ASSERT_TRUE(spinUntil([&] {
+        AppSnackBar* bar = AppSnackHost::of(screen)->current();
+        return bar && bar->message().startsWith(QStringLiteral("No program on this computer opens this file"));
+    })) << "the user is told";
 }
 
 TEST(VaultItemScreenPdf, WithoutARasteriserItOffersToOpenTheFile) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QUrl>
+
 #include "app/features/vault/data/vault_repository.h"
 #include "tests/support/run_task.h"
 
@@ -165,4 +167,21 @@ TEST(VaultMock, LockPins) {
     EXPECT_FALSE(l.enabled);
     EXPECT_EQ(l.method, "OWN_PIN");
     EXPECT_TRUE(l.hasOwnPin);
+}
+
+// A share is listed under what it shares and points at the public web host the router opens.
+TEST(VaultMock, SharesAreNamedAndOnThePublicHost) {
+    MockVaultRepository repo;
+    const VaultItem lease = vaultMockAdd(repo, QStringLiteral("Lease"));
+    const VaultItem id = vaultMockAdd(repo, QStringLiteral("ID card"));
+    const VaultShare one = runTask(repo.createShare(QStringList{lease.id}, std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_EQ(one.title, QStringLiteral("Lease"));
+    const QUrl url(one.url);
+    EXPECT_EQ(url.scheme(), QStringLiteral("https"));
+    EXPECT_EQ(url.host(), QStringLiteral("corvelpay.com"));
+    EXPECT_TRUE(url.path().startsWith(QStringLiteral("/f/")));
+    const VaultShare folder = runTask(repo.createShare(std::nullopt, QStringLiteral("f-CAR"), std::nullopt, std::nullopt));
+    EXPECT_EQ(folder.title, QStringLiteral("السيّارة"));
+    const VaultShare two = runTask(repo.createShare(QStringList{lease.id, id.id}, std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_EQ(two.title, vaultFolderCounts(0, 2, true));
 }

@@ -176,6 +176,22 @@ TEST(VaultFormatting, NaturalCompare) {
     }
 }
 
+TEST(VaultFormatting, FolderCountsTakeTheNumbersForm) {
+    struct Case {
+        qint64 folders, papers;
+        bool arabic;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 1, false, "1 paper"},           {0, 0, false, "0 papers"},
+        {1, 2, false, "1 folder · 2 papers"}, {0, 1, true, "١ ورقة"},
+        {0, 2, true, "٢ ورقتان"},           {2, 5, true, "٢ مجلّدان · ٥ أوراق"},
+        {0, 12, true, "١٢ ورقة"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vaultFolderCounts(c.folders, c.papers, c.arabic), QString::fromUtf8(c.text)) << c.text;
+}
+
 TEST(VaultFormatting, SizeLabelsDigitsDaysTypes) {
     struct Case {
         qint64 bytes;

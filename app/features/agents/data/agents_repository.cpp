@@ -134,12 +134,16 @@ QCoro::Task<AgentReviewsBundle> MockAgentsRepository::fetchReviews(QString place
     if (placeId == QStringLiteral("mock-place-1"))
         b.reviews = {{5, tr2(QStringLiteral("خدمة سريعة وممتازة."), QStringLiteral("Fast and excellent service."))},
                      {4, tr2(QStringLiteral("تعامل جيد."), QStringLiteral("Good service."))}};
+    const std::vector<AgentReview> sent = sent_.value(placeId);
+    b.reviews.insert(b.reviews.begin(), sent.rbegin(), sent.rend());
     co_return b;
 }
 
 QCoro::Task<AgentReview> MockAgentsRepository::submitReview(QString placeId, NewAgentReview review) {
     if (placeId == QStringLiteral("mock-place-2")) throw AgentsException(QStringLiteral("agents_review_not_allowed"));
-    co_return AgentReview{review.rating, review.comment};
+    const AgentReview stored{review.rating, review.comment};
+    sent_[placeId].push_back(stored);
+    co_return stored;
 }
 
 QCoro::Task<NearbyAgentsBundle> UnavailableAgentsRepository::fetchNearby(double, double) {

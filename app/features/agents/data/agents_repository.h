@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 // The agents service: places near a position, a place's reviews and writing a review. HTTP
 // in "staging", a fixed sample in "dev", refusing everything in "prod".
 
@@ -43,8 +45,12 @@ private:
 class MockAgentsRepository : public AgentsRepository {
 public:
     QCoro::Task<NearbyAgentsBundle> fetchNearby(double latitude, double longitude) override;
+    // A review sent in this run is listed first, as the server lists it.
     QCoro::Task<AgentReviewsBundle> fetchReviews(QString placeId) override;
     QCoro::Task<AgentReview> submitReview(QString placeId, NewAgentReview review) override;
+
+private:
+    QHash<QString, std::vector<AgentReview>> sent_;
 };
 
 // The two sample places, in the current language.

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/painted_list_access.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/theme/app_theme.h"
@@ -235,6 +237,10 @@ TaskListView::TaskListView(QWidget* parent) : QListView(parent) {
     connect(this, &QListView::clicked, this, [this](const QModelIndex& i) {
         if (i.row() < int(tasks().size())) Q_EMIT taskOpened(tasks()[size_t(i.row())].reservationId);
     });
+    setAccessibleName(tr2(QStringLiteral("المهام"), QStringLiteral("Tasks")));
+    PaintedListAccess::attach(this, {{}, {}, [this](const QModelIndex& i) {
+                                         if (i.row() < int(tasks().size())) Q_EMIT taskOpened(tasks()[size_t(i.row())].reservationId);
+                                     }});
 }
 
 void TaskListView::setTasks(std::vector<FreeLineFieldAgentTask> tasks) {

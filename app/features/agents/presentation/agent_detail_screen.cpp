@@ -281,6 +281,17 @@ QCoro::Task<void> AgentDetailScreen::writeReviewTask() {
     NewAgentReview review;
     review.rating = v.value(QStringLiteral("rating"), 5).toInt();
     if (v.contains(QStringLiteral("comment"))) review.comment = v.value(QStringLiteral("comment")).toString();
+    // A review is public once sent: the user sees it whole and says yes first.
+    AppConfirmDialogOptions confirm;
+    confirm.title = tr2(QStringLiteral("إرسال التقييم؟"), QStringLiteral("Send your review?"));
+    confirm.message = tr2(QStringLiteral("التقييم: %1 من 5"), QStringLiteral("Rating: %1 of 5")).arg(review.rating);
+    if (review.comment && !review.comment->trimmed().isEmpty()) confirm.message += QStringLiteral("\n") + review.comment->trimmed();
+    confirm.cancelLabel = tr2(QStringLiteral("تراجع"), QStringLiteral("Cancel"));
+    confirm.confirmLabel = tr2(QStringLiteral("أرسل"), QStringLiteral("Send"));
+    confirm.confirmKey = QStringLiteral("agentReviewConfirm");
+    auto asked = showAppConfirmDialog(this, confirm);
+    const bool yes = co_await std::move(asked);
+    if (!self || !yes || busy_) co_return;
     setBusy(true);
     std::shared_ptr<AgentReviewsController> controller = container_->read(agentReviewsControllerProvider.notifier(placeId_));
     QString message;

@@ -1,5 +1,8 @@
 #include "app/features/cashpoint/data/ccash_samples.h"
 
+#include "app/core/samples/sample_money_exit.h"
+#include "app/core/samples/sample_world.h"
+
 #include <utility>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -146,7 +149,19 @@ QCoro::Task<void> CcashSampleBackend::recordTransaction(CashTxType type, qint64 
         co_await std::move(t);
         shift = shifts_.front().id;
     }
+    // cash stays in the drawer; what is paid by wallet, QR or transfer lands in the wallet
+    if (sampleComesIn(type) && channel != PayChannel::cash)
+        bookInWorld(int(SampleMove::cashPoint), amountMinor, customerName.value_or(pointName_));
     addTx({shift, type, amountMinor, channel, std::move(customerName), std::move(description), sampleAt(0)});
+}
+
+void CcashSampleBackend::bookInWorld(int move, qint64 amountMinor, const QString& counterparty) {
+    if (!world_) return;
+    try {
+        world_->book(SampleMove(move), amountMinor, counterparty, counterparty);
+    } catch (const SampleWorldRefusal& r) {
+        throw CcashException(r.code, MoneyOutcome::refused);
+    }
 }
 
 QCoro::Task<json::Object> CcashSampleBackend::fetchBookSummary() {
@@ -383,7 +398,13 @@ QCoro::Task<VibanQuote> CcashSampleBackend::quoteTransfer(qint64 amountMinor) {
     co_return VibanQuote{QString::number(amountMinor), QString::number(fee), QString::number(amountMinor - fee)};
 }
 
-QCoro::Task<void> CcashSampleBackend::transferToBank(qint64, QString, QString) { co_return; }
+QCoro::Task<void> CcashSampleBackend::transferToBank(qint64 amountMinor, QString, QString) {
+    auto askPin = sampleMoneyExitAuthorized(QStringLiteral("WALLET_OUT"), QStringLiteral("self"));
+    const bool authorized = co_await std::move(askPin);
+    if (!authorized) throw CcashException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
+    bookInWorld(int(SampleMove::withdrawal), amountMinor, tr2(QStringLiteral("الحساب البنكي"), QStringLiteral("Bank account")));
+    co_return;
+}
 
 // --- Wallets and workers ---
 

@@ -8,6 +8,8 @@
 
 #include "app/features/cashpoint/data/ccash_repositories.h"
 
+class SampleWorld;
+
 namespace ccash {
 
 class CcashSampleBackend : public CcashRepository,
@@ -18,6 +20,8 @@ class CcashSampleBackend : public CcashRepository,
 public:
     enum class Start { newOwner, live, shiftOpen };
     explicit CcashSampleBackend(Start start = Start::newOwner);
+    // The run's sample world: digital collections land in its wallet, a bank transfer leaves it.
+    void useWorld(std::shared_ptr<SampleWorld> world) { world_ = std::move(world); }
 
     QCoro::Task<CcashState> fetchState() override;
     QCoro::Task<std::optional<CcashShift>> fetchCurrentShift() override;
@@ -70,6 +74,9 @@ public:
     QCoro::Task<void> updateWorker(QString workerId, WorkerUpdate update) override;
 
 private:
+    std::shared_ptr<SampleWorld> world_;
+    // Books a move in the world when there is one; its refusal fails as the server would.
+    void bookInWorld(int move, qint64 amountMinor, const QString& counterparty);
     struct SampleTx {
         QString shiftId;
         CashTxType type;

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/painted_list_access.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/painted_card_list.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -200,6 +201,10 @@ CcashTileList::CcashTileList(std::function<void(int)> onTap, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    setAccessibleName(tr2(QStringLiteral("السجل"), QStringLiteral("Book")));
+    PaintedListAccess::attach(this, {{}, {}, [this](const QModelIndex& i) {
+                                         if (i.isValid() && model_->rows()[std::size_t(i.row())].tappable && onTap_) onTap_(i.row());
+                                     }});
 }
 
 void CcashTileList::setRows(std::vector<CcashTileRow> rows) { model_->setRows(std::move(rows)); }

@@ -3,6 +3,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/chat/data/chat_exceptions.h"
 #include "app/features/chat/data/chat_http_support.h"
+#include "app/features/chat/data/mock_chat_repository.h"
 #include "app/features/chat/domain/chat_key_readers.h"
 
 namespace {
@@ -173,20 +174,34 @@ QCoro::Task<> MockChatConversationAdminRepository::unblockUser(QString publicAcc
 
 QCoro::Task<> MockChatConversationAdminRepository::deleteConversationForMe(QString conversationId) {
     deleted_.insert(conversationId);
+    if (list_) list_->removeConversation(conversationId);
+    co_return;
+}
+
+QCoro::Task<> MockChatConversationAdminRepository::setConversationPinned(QString conversationId, bool pinned) {
+    if (list_) list_->changeConversation(conversationId, [pinned](ChatConversation& c) { c.isPinned = pinned; });
+    co_return;
+}
+
+QCoro::Task<> MockChatConversationAdminRepository::setConversationMarkedUnread(QString conversationId, bool unread) {
+    if (list_) list_->changeConversation(conversationId, [unread](ChatConversation& c) { c.isMarkedUnread = unread; });
     co_return;
 }
 
 QCoro::Task<bool> MockChatConversationAdminRepository::setConversationMuted(QString conversationId, bool muted) {
     muted_[conversationId] = muted;
+    if (list_) list_->changeConversation(conversationId, [muted](ChatConversation& c) { c.isMuted = muted; });
     co_return muted;
 }
 
 QCoro::Task<> MockChatConversationAdminRepository::archiveConversation(QString conversationId) {
     archived_.insert(conversationId);
+    if (list_) list_->changeConversation(conversationId, [](ChatConversation& c) { c.isArchivedForMe = true; });
     co_return;
 }
 
 QCoro::Task<> MockChatConversationAdminRepository::unarchiveConversation(QString conversationId) {
     archived_.remove(conversationId);
+    if (list_) list_->changeConversation(conversationId, [](ChatConversation& c) { c.isArchivedForMe = false; });
     co_return;
 }

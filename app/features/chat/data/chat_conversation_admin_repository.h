@@ -49,16 +49,21 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
+class MockChatRepository;
+
+// The "dev" housekeeping; given the dev chat, its changes show in that chat's list.
 class MockChatConversationAdminRepository : public ChatConversationAdminRepository {
 public:
+    MockChatConversationAdminRepository() = default;
+    explicit MockChatConversationAdminRepository(std::shared_ptr<MockChatRepository> list) : list_(std::move(list)) {}
     QCoro::Task<std::vector<ChatParticipant>> fetchParticipants(QString conversationId) override;
     QCoro::Task<std::vector<BlockedUser>> fetchBlockedUsers() override;
     QCoro::Task<> blockUser(QString publicAccountId) override;
     QCoro::Task<> unblockUser(QString publicAccountId) override;
     QCoro::Task<> reportConversation(QString, ConversationReportCategory, std::optional<QString>) override { co_return; }
     QCoro::Task<> deleteConversationForMe(QString conversationId) override;
-    QCoro::Task<> setConversationPinned(QString, bool) override { co_return; }
-    QCoro::Task<> setConversationMarkedUnread(QString, bool) override { co_return; }
+    QCoro::Task<> setConversationPinned(QString conversationId, bool pinned) override;
+    QCoro::Task<> setConversationMarkedUnread(QString conversationId, bool unread) override;
     QCoro::Task<bool> setConversationMuted(QString conversationId, bool muted) override;
     QCoro::Task<> archiveConversation(QString conversationId) override;
     QCoro::Task<> unarchiveConversation(QString conversationId) override;
@@ -67,4 +72,5 @@ private:
     std::vector<BlockedUser> blocked_;
     QHash<QString, bool> muted_;
     QSet<QString> archived_, deleted_;
+    std::shared_ptr<MockChatRepository> list_;
 };

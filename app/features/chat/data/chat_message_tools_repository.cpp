@@ -115,6 +115,13 @@ QCoro::Task<ChatMessage> HttpChatMessageToolsRepository::forwardMessage(QString 
 }
 
 QCoro::Task<ChatMessage> MockChatMessageToolsRepository::editMessage(QString conversationId, QString messageId, QString body) {
+    if (chat_) {
+        const std::optional<ChatMessage> edited = chat_->changeMessage(conversationId, messageId, [&](ChatMessage& m) {
+            m.body = body;
+            m.editedAt = QDateTime::currentDateTime();
+        });
+        if (edited) co_return *edited;
+    }
     ChatMessage m;
     m.id = messageId;
     m.conversationId = conversationId;
@@ -128,10 +135,24 @@ QCoro::Task<ChatMessage> MockChatMessageToolsRepository::editMessage(QString con
 QCoro::Task<ChatMessageDeleteResult> MockChatMessageToolsRepository::deleteMessage(QString, QString, ChatMessageDeleteScope) {
     co_return ChatMessageDeleteResult{};
 }
-QCoro::Task<ChatMessageReactionResult> MockChatMessageToolsRepository::setReaction(QString, QString, QString) {
+void MockChatMessageToolsRepository::react(const QString& conversationId, const QString& messageId,
+                                           const std::optional<QString>& emoji) {
+    if (!chat_) return;
+    chat_->changeMessage(conversationId, messageId, [&](ChatMessage& m) {
+        std::optional<QString> mine;
+        for (const ChatMessageReaction& r : m.reactions)
+            if (r.mine) mine = r.emoji;
+        m.reactions = applyReactionChange(m.reactions, emoji, true, mine);
+    });
+}
+
+QCoro::Task<ChatMessageReactionResult> MockChatMessageToolsRepository::setReaction(QString conversationId, QString messageId,
+                                                                                   QString emoji) {
+    react(conversationId, messageId, emoji);
     co_return ChatMessageReactionResult{};
 }
-QCoro::Task<ChatMessageReactionResult> MockChatMessageToolsRepository::clearReaction(QString, QString) {
+QCoro::Task<ChatMessageReactionResult> MockChatMessageToolsRepository::clearReaction(QString conversationId, QString messageId) {
+    react(conversationId, messageId, std::nullopt);
     co_return ChatMessageReactionResult{};
 }
 

@@ -41,16 +41,23 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
+class MockChatRepository;
+
 class MockChatMessageToolsRepository : public ChatMessageToolsRepository {
 public:
+    // With the chat sample, edits and reactions change its messages and are kept with them.
+    explicit MockChatMessageToolsRepository(std::shared_ptr<MockChatRepository> chat = nullptr) : chat_(std::move(chat)) {}
     QCoro::Task<ChatMessage> editMessage(QString conversationId, QString messageId, QString body) override;
     QCoro::Task<ChatMessageDeleteResult> deleteMessage(QString, QString, ChatMessageDeleteScope) override;
-    QCoro::Task<ChatMessageReactionResult> setReaction(QString, QString, QString) override;
-    QCoro::Task<ChatMessageReactionResult> clearReaction(QString, QString) override;
+    QCoro::Task<ChatMessageReactionResult> setReaction(QString conversationId, QString messageId, QString emoji) override;
+    QCoro::Task<ChatMessageReactionResult> clearReaction(QString conversationId, QString messageId) override;
     QCoro::Task<ChatMessage> forwardMessage(QString sourceConversationId, QString messageId,
                                             QString targetConversationId) override;
 
 private:
+    // Moves my reaction on the sample message to `emoji` (none: takes it off).
+    void react(const QString& conversationId, const QString& messageId, const std::optional<QString>& emoji);
+    std::shared_ptr<MockChatRepository> chat_;
     int counter_ = 0;
 };
 

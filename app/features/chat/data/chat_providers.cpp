@@ -1,9 +1,13 @@
 #include "app/features/chat/data/chat_providers.h"
 
+#include "app/core/samples/sample_world.h"
+
 #include "app/features/auth/domain/user_context.h"
 #include "app/features/chat/data/http_chat_repository.h"
 #include "app/features/chat/data/mock_chat_repository.h"
 #include "app/features/chat/data/sqlite_chat_local_store.h"
+#include "app/features/trades/data/mock_trade_repository.h"
+#include "app/features/trades/data/trade_repository_provider.h"
 
 bool chatUsesBackend(const AppConfig& config) {
     return config.env() != AppEnv::dev;  // mocks only in dev
@@ -13,18 +17,36 @@ std::shared_ptr<ChatRepository> buildChatRepository(di::Ref& ref) {
     if (!chatUsesBackend(ref.watch(appConfigProvider))) {
         auto mock = std::make_shared<MockChatRepository>();
         mock->keepIn(ref.watch(chatDevKeepStoreProvider));
+        mock->useWorld(ref.watch(sampleWorldProvider));
+        // The deal conversations follow the dev deals: a dispute or an end shows in the list.
+        std::weak_ptr<MockTradeRepository> deals = std::dynamic_pointer_cast<MockTradeRepository>(ref.watch(tradeRepositoryProvider));
+        mock->followDealStates([deals](const QString& tradeId) -> std::optional<ChatConversationState> {
+            const std::shared_ptr<MockTradeRepository> d = deals.lock();
+            if (!d) return std::nullopt;
+            for (const Trade& t : d->trades()) {
+                if (t.tradeId != tradeId) continue;
+                if (t.status == TradeStatus::disputed) return ChatConversationState::disputeOpen;
+                if (t.status == TradeStatus::completed || t.status == TradeStatus::refunded || t.status == TradeStatus::cancelled)
+                    return ChatConversationState::dealCompleted;
+            }
+            return std::nullopt;
+        });
         return mock;
     }
     return std::make_shared<HttpChatRepository>(ref.watch(dioProvider), std::make_shared<PresignedTransferClient>());
 }
 
 std::shared_ptr<ChatMessageToolsRepository> buildChatMessageToolsRepository(di::Ref& ref) {
-    if (!chatUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<MockChatMessageToolsRepository>();
+    if (!chatUsesBackend(ref.watch(appConfigProvider)))
+        return std::make_shared<MockChatMessageToolsRepository>(
+            std::dynamic_pointer_cast<MockChatRepository>(ref.watch(chatRepositoryProvider)));
     return std::make_shared<HttpChatMessageToolsRepository>(ref.watch(dioProvider));
 }
 
 std::shared_ptr<ChatConversationAdminRepository> buildChatConversationAdminRepository(di::Ref& ref) {
-    if (!chatUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<MockChatConversationAdminRepository>();
+    if (!chatUsesBackend(ref.watch(appConfigProvider)))
+        return std::make_shared<MockChatConversationAdminRepository>(
+            std::dynamic_pointer_cast<MockChatRepository>(ref.watch(chatRepositoryProvider)));
     return std::make_shared<HttpChatConversationAdminRepository>(ref.watch(dioProvider));
 }
 

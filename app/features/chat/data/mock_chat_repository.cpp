@@ -6,7 +6,9 @@
 
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/samples/sample_world.h"
 #include "app/features/chat/domain/chat_attachment_policy.h"
+#include "app/features/trades/domain/trade_enums.h"
 
 namespace {
 
@@ -50,6 +52,7 @@ void MockChatRepository::seed() {
     if (seeded_) return;
     seeded_ = true;
     const QDateTime now = QDateTime::currentDateTime();
+    samplesStart_ = now;
     ChatConversation c1;
     c1.id = QStringLiteral("conv-1");
     c1.type = ChatConversationType::normalDirect;
@@ -133,6 +136,10 @@ QCoro::Task<> MockChatRepository::restoreKept() {
     }
     if (!kept) co_return;
     const json::Value v = json::parse(kept->toUtf8()).value;
+    if (v["samplesStart"].isString()) {
+        const QDateTime start = QDateTime::fromString(v["samplesStart"].toString(), Qt::ISODateWithMs);
+        if (start.isValid() && start < samplesStart_) redateSamples(start);
+    }
     // Later ids must not meet the kept ones: the counter goes past every kept number.
     const auto past = [this](const QString& id) { counter_ = std::max(counter_, id.section(QLatin1Char('_'), -1).toInt()); };
     if (v["conversations"].isArray())
@@ -161,7 +168,69 @@ QCoro::Task<> MockChatRepository::restoreKept() {
             } catch (...) {
             }
         }
+    if (v["changed"].isArray())
+        for (const json::Value& m : v["changed"].toArray()) {
+            try {
+                const ChatMessage changed = ChatMessage::fromJson(m);
+                for (ChatMessage& here : messages_[changed.conversationId]) {
+                    if (here.id != changed.id) continue;
+                    here.body = changed.body;
+                    here.editedAt = changed.editedAt;
+                    here.reactions = changed.reactions;
+                    keptChanged_.push_back(here);
+                }
+            } catch (...) {
+            }
+        }
+    if (v["bytes"].isObject())
+        for (const auto& [id, text] : v["bytes"].toObject()) {
+            const QByteArray bytes = QByteArray::fromBase64(text.toString().toLatin1());
+            keptBytes_.insert(id, bytes);
+            attachmentBytes_.insert(id, bytes);
+        }
     for (ChatConversation& c : conversations_) c.unreadCount = unread.value(c.id, c.unreadCount);
+}
+
+std::optional<ChatMessage> MockChatRepository::changeMessage(const QString& conversationId, const QString& messageId,
+                                                             const std::function<void(ChatMessage&)>& change) {
+    seed();
+    for (ChatMessage& m : messages_[conversationId]) {
+        if (m.id != messageId) continue;
+        change(m);
+        // a message the user sent is kept whole already; a sample one is kept as changed
+        const auto same = [&](const ChatMessage& k) { return k.id == messageId && k.conversationId == conversationId; };
+        if (auto k = std::find_if(keptMessages_.begin(), keptMessages_.end(), same); k != keptMessages_.end()) {
+            const qint64 keptSeq = k->seq;
+            *k = m;
+            k->seq = keptSeq;
+        } else if (auto c = std::find_if(keptChanged_.begin(), keptChanged_.end(), same); c != keptChanged_.end()) {
+            *c = m;
+        } else {
+            keptChanged_.push_back(m);
+        }
+        saveKept();
+        return m;
+    }
+    return std::nullopt;
+}
+
+void MockChatRepository::redateSamples(const QDateTime& start) {
+    // Only the samples are here yet: the kept items join after this.
+    const qint64 shift = samplesStart_.secsTo(start);
+    const auto move = [shift](std::optional<QDateTime>& at) {
+        if (at) at = at->addSecs(shift);
+    };
+    for (auto it = messages_.begin(); it != messages_.end(); ++it)
+        for (ChatMessage& m : *it) {
+            move(m.sentAt);
+            move(m.editedAt);
+        }
+    for (ChatConversation& c : conversations_) {
+        move(c.createdAt);
+        move(c.updatedAt);
+        if (c.lastMessage) move(c.lastMessage->createdAt);
+    }
+    samplesStart_ = start;
 }
 
 void MockChatRepository::saveKept() {
@@ -169,8 +238,16 @@ void MockChatRepository::saveKept() {
     json::Array conversations, messages;
     for (const ChatConversation& c : keptConversations_) conversations.push_back(c.toJson());
     for (const ChatMessage& m : keptMessages_) messages.push_back(m.toJson());
+    json::Array changed;
+    for (const ChatMessage& m : keptChanged_) changed.push_back(m.toJson());
+    json::Object bytes;
+    for (auto it = keptBytes_.constBegin(); it != keptBytes_.constEnd(); ++it)
+        bytes.insert(it.key(), QString::fromLatin1(it.value().toBase64()));
     const json::Object all{{QStringLiteral("conversations"), json::Value(std::move(conversations))},
-                           {QStringLiteral("messages"), json::Value(std::move(messages))}};
+                           {QStringLiteral("messages"), json::Value(std::move(messages))},
+                           {QStringLiteral("samplesStart"), samplesStart_.toString(Qt::ISODateWithMs)},
+                           {QStringLiteral("changed"), json::Value(std::move(changed))},
+                           {QStringLiteral("bytes"), json::Value(std::move(bytes))}};
     // The store writes in the order asked; nothing waits for it.
     auto t = keepStore_->write(kMockChatKeptKey, QString::fromUtf8(json::serialize(json::Value(all))));
     Q_UNUSED(t);
@@ -227,18 +304,49 @@ void MockChatRepository::noteLastMessage(const ChatMessage& m) {
     }
 }
 
+void MockChatRepository::followWorldDeals() {
+    if (!world_) return;
+    for (ChatConversation& c : conversations_) {
+        // a finished deal chat stays finished whatever the deal's stage
+        if (!c.tradeId || c.state == ChatConversationState::dealCompleted) continue;
+        const std::optional<QString> wire = world_->dealStatus(*c.tradeId);
+        if (!wire) continue;
+        switch (trade_wire::statusFromWire(*wire)) {
+        case TradeStatus::pendingAcceptance: c.state = ChatConversationState::hasDealChat; break;
+        case TradeStatus::awaitingFunding: c.state = ChatConversationState::awaitingPayment; break;
+        case TradeStatus::fundedAwaitingCommitment: c.state = ChatConversationState::fundsHeld; break;
+        case TradeStatus::active: c.state = ChatConversationState::awaitingShipment; break;
+        case TradeStatus::inDelivery:
+        case TradeStatus::conditionProofSubmitted: c.state = ChatConversationState::awaitingReceiptConfirmation; break;
+        case TradeStatus::disputed: c.state = ChatConversationState::disputeOpen; break;
+        case TradeStatus::buyerConfirmed:
+        case TradeStatus::completed: c.state = ChatConversationState::dealCompleted; break;
+        default: break;
+        }
+    }
+}
+
 QCoro::Task<std::vector<ChatConversation>> MockChatRepository::fetchConversations() {
     auto restore = restoreKept();
     co_await std::move(restore);
+    followWorldDeals();
     for (const ChatConversation& c : std::vector<ChatConversation>(conversations_)) deliverDueReplies(c.id);
-    co_return std::vector<ChatConversation>(conversations_);
+    std::vector<ChatConversation> out(conversations_);
+    applyDealStates(out);
+    sortAsTheServer(out);
+    co_return out;
 }
 
 QCoro::Task<ChatConversation> MockChatRepository::fetchConversation(QString conversationId) {
     auto restore = restoreKept();
     co_await std::move(restore);
+    followWorldDeals();
     for (const auto& c : conversations_)
-        if (c.id == conversationId) co_return ChatConversation(c);
+        if (c.id == conversationId) {
+            std::vector<ChatConversation> one{c};
+            applyDealStates(one);
+            co_return one.front();
+        }
     ChatConversation blank;
     blank.id = conversationId;
     blank.type = ChatConversationType::normalDirect;
@@ -246,13 +354,14 @@ QCoro::Task<ChatConversation> MockChatRepository::fetchConversation(QString conv
     co_return blank;
 }
 
-QCoro::Task<ChatConversation> MockChatRepository::createConversationWithPublicAccountIds(QStringList) {
+QCoro::Task<ChatConversation> MockChatRepository::createConversationWithPublicAccountIds(QStringList publicAccountIds) {
     auto restore = restoreKept();
     co_await std::move(restore);
     ChatConversation c;
     c.id = nextId("conv");
     c.type = ChatConversationType::normalDirect;
     c.state = ChatConversationState::normal;
+    nameAfterFoundAccount(c, publicAccountIds);
     c.createdAt = c.updatedAt = QDateTime::currentDateTime();
     conversations_.insert(conversations_.begin(), c);
     keptConversations_.push_back(c);
@@ -375,6 +484,9 @@ QCoro::Task<ChatMessage> MockChatRepository::sendAttachmentMessage(QString conve
                                                                    std::optional<qint64> durationMs, QString filename,
                                                                    ChatMessageType kind, QString mime, QString objectKey,
                                                                    std::optional<QString> replyToMessageId) {
+    // kept ids first, so the new ones never meet them
+    auto restore = restoreKept();
+    co_await std::move(restore);
     ChatAttachment a;
     a.id = nextId("att");
     a.kind = kind;
@@ -387,7 +499,13 @@ QCoro::Task<ChatMessage> MockChatRepository::sendAttachmentMessage(QString conve
     ChatMessage m;
     m.type = kind;
     m.attachments = {a};
-    co_return append(conversationId, std::move(m), replyToMessageId);
+    ChatMessage sent = append(conversationId, std::move(m), replyToMessageId);
+    // Kept with the texts, in its place; its bytes too while they stay small (the store is one file).
+    constexpr qint64 kKeptBytesCap = 4 * 1024 * 1024;
+    if (attachmentBytes_.value(a.id).size() <= kKeptBytesCap) keptBytes_.insert(a.id, attachmentBytes_.value(a.id));
+    keptMessages_.push_back(sent);
+    saveKept();
+    co_return sent;
 }
 
 QCoro::Task<ChatAttachmentDownloadUrl> MockChatRepository::createDownloadUrl(QString, QString attachmentId) {

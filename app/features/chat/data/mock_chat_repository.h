@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
 
+#include <functional>
 #include <memory>
 
 #include "app/core/storage/protected_store.h"
@@ -12,6 +15,8 @@
 // The in-memory chat API of the "dev" environment: sample conversations, and whatever the
 // user sends during the run. Never fails. With a keep store the texts the user sent and the
 // conversations he started outlast a restart, as a server's would.
+class SampleWorld;
+
 class MockChatRepository : public ChatRepository {
 public:
     static constexpr const char* kMyUserId = "mock-user-1";
@@ -49,8 +54,30 @@ public:
 
     // The deal chat sample moves a deal conversation's state along.
     void setConversationState(const QString& conversationId, ChatConversationState state);
+    // What the conversation options change (pin, archive, mute, unread, delete), as the
+    // server's list would show it after (mock_chat_admin_marks.cpp).
+    void changeConversation(const QString& conversationId, const std::function<void(ChatConversation&)>& change);
+    void removeConversation(const QString& conversationId);
+    // A new direct conversation reads by the name of the account it was started with.
+    static void nameAfterFoundAccount(ChatConversation& c, const QStringList& publicAccountIds);
+    // A deal conversation shows its deal's state as the deals sample has it (disputed, done).
+    using DealStateOf = std::function<std::optional<ChatConversationState>(const QString& tradeId)>;
+    void followDealStates(DealStateOf of) { dealStateOf_ = std::move(of); }
+    void applyDealStates(std::vector<ChatConversation>& list) const;
+    // The server's order: pinned first, then the most recent.
+    static void sortAsTheServer(std::vector<ChatConversation>& list);
+
+    // The dev message tools change a message here, so an edit or a reaction is kept with it
+    // across a restart. Gives the changed message, or nothing when it is not known.
+    std::optional<ChatMessage> changeMessage(const QString& conversationId, const QString& messageId,
+                                             const std::function<void(ChatMessage&)>& change);
+
+    // The run's sample world: a deal conversation shows its deal's stage as the deals' mock keeps it.
+    void useWorld(std::shared_ptr<SampleWorld> world) { world_ = std::move(world); }
 
 private:
+    void followWorldDeals();
+    std::shared_ptr<SampleWorld> world_;
     struct State;
     QCoro::Task<> restoreKept();
     void saveKept();
@@ -82,6 +109,15 @@ private:
     bool keptRestored_ = false;
     std::vector<ChatConversation> keptConversations_;
     std::vector<ChatMessage> keptMessages_;
+    // Sample messages the user edited or reacted to, kept whole and put back in place.
+    std::vector<ChatMessage> keptChanged_;
+    // The bytes of kept photos and files, by attachment id (small ones only).
+    QHash<QString, QByteArray> keptBytes_;
     int counter_ = 0;
     bool seeded_ = false;
+    // When the samples were first dated; kept with what the user did, so a restart dates the
+    // samples as before and they stay ahead of the kept messages.
+    QDateTime samplesStart_;
+    void redateSamples(const QDateTime& start);
+    DealStateOf dealStateOf_;
 };

@@ -96,6 +96,7 @@ bool SqliteChatLocalStore::ensureOpen() {
 }
 
 void SqliteChatLocalStore::close() {
+    readQuery_.reset();
     if (!QSqlDatabase::contains(connectionName_)) {
         path_.clear();
         return;
@@ -111,14 +112,24 @@ void SqliteChatLocalStore::close() {
 QCoro::Task<std::vector<ChatMessage>> SqliteChatLocalStore::readMessages(QString conversationId) {
     std::vector<ChatMessage> out;
     if (!ensureOpen()) co_return out;
-    QSqlQuery q(QSqlDatabase::database(connectionName_));
-    if (!run(q, "SELECT json FROM messages WHERE conversation_id = ? ORDER BY seq ASC", {conversationId})) co_return out;
+    if (!readQuery_) {
+        auto q = std::make_unique<QSqlQuery>(QSqlDatabase::database(connectionName_));
+        q->setForwardOnly(true);
+        // The stored UTF-8 bytes as they are, not turned into a string and back.
+        if (!q->prepare(QStringLiteral("SELECT CAST(json AS BLOB) FROM messages WHERE conversation_id = ? ORDER BY seq ASC")))
+            co_return out;
+        readQuery_ = std::move(q);
+    }
+    QSqlQuery& q = *readQuery_;
+    q.bindValue(0, conversationId);
+    if (!q.exec()) co_return out;
     while (q.next()) {
         try {
             out.push_back(ChatMessage::fromJson(json::parse(q.value(0).toByteArray()).value));
         } catch (const std::exception&) {
         }
     }
+    q.finish();
     co_return out;
 }
 

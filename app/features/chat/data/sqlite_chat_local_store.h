@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/features/chat/data/chat_local_store.h"
@@ -10,6 +11,8 @@
 // The chat cache in a SQLite database of the signed-in user (owner-only file). Values are
 // always bound as parameters. A database that cannot be opened gives every operation its
 // empty result, and the next operation tries again; `wipe` deletes the file.
+class QSqlQuery;
+
 class SqliteChatLocalStore : public ChatLocalStore {
 public:
     static constexpr const char* kFileName = "corvel_chat_cache.db";
@@ -48,4 +51,6 @@ private:
     QString connectionName_;
     QString path_;
     QString lastPath_;
+    // A conversation's messages: prepared once per open file, read forward only.
+    std::unique_ptr<QSqlQuery> readQuery_;
 };

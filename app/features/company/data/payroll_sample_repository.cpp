@@ -1,5 +1,8 @@
 #include "app/features/company/data/payroll_sample_repository.h"
 
+#include "app/core/samples/sample_money_exit.h"
+#include "app/core/samples/sample_world.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -27,7 +30,17 @@ qint64 payrollMinorOf(const QString& text) { return text.toLongLong(); }
 
 }  // namespace
 
-SamplePayrollRepository::SamplePayrollRepository() {
+void SamplePayrollRepository::bookInWorld(int move, qint64 amountMinor, const QString& counterparty) {
+    if (!world_) return;
+    try {
+        world_->book(SampleMove(move), amountMinor, counterparty, counterparty);
+    } catch (const SampleWorldRefusal& r) {
+        throw CompanyException(r.code == QStringLiteral("insufficient_funds") ? QStringLiteral("INSUFFICIENT_CORPORATE_BALANCE") : r.code,
+                               MoneyOutcome::refused);
+    }
+}
+
+SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleWorld> world) : world_(std::move(world)) {
     employees_ = {
         payrollSampleEmployee("link-1", "user-11", "ACTIVE", QStringLiteral("أحمد سامي"), QStringLiteral("CP-100200"),
                               QStringLiteral("محاسب")),
@@ -129,9 +142,13 @@ QCoro::Task<> SamplePayrollRepository::approve(QString batchId) {
 }
 
 QCoro::Task<> SamplePayrollRepository::process(QString batchId, QString) {
+    auto askPin = sampleMoneyExitAuthorized(QStringLiteral("PAYROLL_PAY"), batchId);
+    const bool authorized = co_await std::move(askPin);
+    if (!authorized) throw CompanyException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
     Batch& b = batch(batchId);
     if (b.batch.status != QLatin1String("DRAFT") && b.batch.status != QLatin1String("VALIDATING"))
         throw CompanyException(QStringLiteral("INVALID_STATE"));
+    bookInWorld(int(SampleMove::payroll), b.batch.totalAmountMinor.toLongLong(), b.batch.reference);
     b.batch.status = QStringLiteral("COMPLETED");
     int n = 0;
     for (PayrollLine& l : b.lines) {
@@ -190,8 +207,12 @@ QCoro::Task<> SamplePayrollRepository::setEmployeeState(QString, QString linkId,
 }
 
 QCoro::Task<> SamplePayrollRepository::claim(QString holdId) {
+    auto askPin = sampleMoneyExitAuthorized(QStringLiteral("PAYROLL_CLAIM"), holdId);
+    const bool authorized = co_await std::move(askPin);
+    if (!authorized) throw CompanyException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
     for (auto it = inbox_.begin(); it != inbox_.end(); ++it) {
         if (it->holdId != holdId) continue;
+        bookInWorld(int(SampleMove::salaryReceipt), it->amountMinor.toLongLong(), it->companyName.value_or(QString()));
         receipts_.push_back(PayrollReceipt{it->holdId, it->amountMinor, QString::fromLatin1(kPayrollClaimMethod),
                                            QDateTime::currentDateTimeUtc(), it->reference, it->companyName});
         inbox_.erase(it);

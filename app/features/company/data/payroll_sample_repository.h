@@ -5,9 +5,13 @@
 
 #include "app/features/company/data/payroll_repository.h"
 
+class SampleWorld;
+
 class SamplePayrollRepository : public PayrollRepository {
 public:
-    SamplePayrollRepository();
+    // With the run's sample world, a processed batch leaves the company's treasury there and a
+    // claimed salary lands in the wallet.
+    explicit SamplePayrollRepository(std::shared_ptr<SampleWorld> world = nullptr);
     QCoro::Task<std::vector<PayrollBatch>> batches(QString corporateId) override;
     QCoro::Task<std::vector<PayrollEmployee>> employees(QString corporateId) override;
     QCoro::Task<PayrollSummary> summary(QString corporateId) override;
@@ -35,6 +39,9 @@ private:
     PayrollEmployee* employee(const QString& employeeId);
 
     std::vector<PayrollEmployee> employees_;
+    void bookInWorld(int move, qint64 amountMinor, const QString& counterparty);
+
+    std::shared_ptr<SampleWorld> world_;
     std::vector<Batch> batches_;
     std::vector<SalaryHold> inbox_;
     std::vector<PayrollInvitation> invitations_;

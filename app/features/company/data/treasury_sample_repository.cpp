@@ -1,5 +1,8 @@
 #include "app/features/company/data/treasury_sample_repository.h"
 
+#include "app/core/samples/sample_money_exit.h"
+#include "app/core/samples/sample_world.h"
+
 #include <QRandomGenerator>
 
 #include "app/core/di/future_chain.h"
@@ -83,6 +86,9 @@ void SampleCompanyTreasuryRepository::logEvent(const char* type, const QString& 
 QCoro::Task<std::vector<DualApprovalRequest>> SampleCompanyTreasuryRepository::fetchApprovals(QString) { return di::readyTask(requests_); }
 
 QCoro::Task<> SampleCompanyTreasuryRepository::approve(QString requestId) {
+    auto askPin = sampleMoneyExitAuthorized(QStringLiteral("CORPORATE_APPROVE"), requestId);
+    const bool authorized = co_await std::move(askPin);
+    if (!authorized) throw CompanyException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
     DualApprovalRequest& r = request(requestId);
     if (r.requestedBy == kTreasuryDevUser) throw CompanyException(QStringLiteral("SELF_APPROVAL_FORBIDDEN"), MoneyOutcome::refused);
     if (r.approvers.contains(kTreasuryDevUser)) throw CompanyException(QStringLiteral("ALREADY_APPROVED_BY_THIS_USER"), MoneyOutcome::refused);
@@ -98,6 +104,9 @@ QCoro::Task<> SampleCompanyTreasuryRepository::reject(QString requestId, QString
 }
 
 QCoro::Task<> SampleCompanyTreasuryRepository::execute(QString requestId, QString) {
+    auto askPin = sampleMoneyExitAuthorized(QStringLiteral("CORPORATE_APPROVE"), requestId);
+    const bool authorized = co_await std::move(askPin);
+    if (!authorized) throw CompanyException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
     DualApprovalRequest& r = request(requestId);
     if (r.status != QStringLiteral("APPROVED")) throw CompanyException(QStringLiteral("DUAL_APPROVAL_NOT_EXECUTABLE"), MoneyOutcome::refused);
     r.status = QStringLiteral("EXECUTED");
@@ -121,7 +130,19 @@ QCoro::Task<> SampleCompanyTreasuryRepository::createDualApproval(QString, qint6
 
 QCoro::Task<std::vector<CompanyAuditEntry>> SampleCompanyTreasuryRepository::fetchAudit(QString) { return di::readyTask(audit_); }
 
-QCoro::Task<DetailedBalances> SampleCompanyTreasuryRepository::fetchDetailedBalances(QString) { return di::readyTask(balances_); }
+void SampleCompanyTreasuryRepository::followWorld() {
+    if (!world_) return;
+    balances_.available = QString::number(world_->treasuryMinor() - settledMinor_);
+    balances_.totalMinor = QString::number(treasuryMinor(balances_.available) + treasuryMinor(balances_.held) +
+                                           treasuryMinor(balances_.pending) + treasuryMinor(balances_.fees));
+    for (VaultSegment& s : balances_.segments)
+        if (s.segment == u"OPERATIONAL") s.totalMinor = balances_.available;
+}
+
+QCoro::Task<DetailedBalances> SampleCompanyTreasuryRepository::fetchDetailedBalances(QString) {
+    followWorld();
+    return di::readyTask(balances_);
+}
 
 QCoro::Task<std::vector<ApiKeyInfo>> SampleCompanyTreasuryRepository::listApiKeys(QString) { return di::readyTask(keys_); }
 
@@ -150,11 +171,16 @@ QCoro::Task<CompanyReport> SampleCompanyTreasuryRepository::generateReport(QStri
     co_return r;
 }
 
-QCoro::Task<SettlementRequested> SampleCompanyTreasuryRepository::requestSettlement(QString, qint64 amountMinor, QString destinationRef,
+QCoro::Task<SettlementRequested> SampleCompanyTreasuryRepository::requestSettlement(QString companyId, qint64 amountMinor, QString destinationRef,
                                                                                   QString, QString) {
+    auto askPin = sampleMoneyExitAuthorized(QStringLiteral("CORPORATE_SETTLE"), companyId);
+    const bool authorized = co_await std::move(askPin);
+    if (!authorized) throw CompanyException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
+    followWorld();
     if (amountMinor > kSingleSignatureLimitMinor) throw CompanyException(QStringLiteral("REQUIRES_DUAL_APPROVAL"), MoneyOutcome::refused);
     if (amountMinor > treasuryMinor(balances_.available)) throw CompanyException(QStringLiteral("INSUFFICIENT_CORPORATE_BALANCE"), MoneyOutcome::refused);
     balances_.available = QString::number(treasuryMinor(balances_.available) - amountMinor);
+    settledMinor_ += amountMinor;
     balances_.pending = QString::number(treasuryMinor(balances_.pending) + amountMinor);
     for (VaultSegment& s : balances_.segments) {
         if (s.segment == u"OPERATIONAL") s.totalMinor = balances_.available;

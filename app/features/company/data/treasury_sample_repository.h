@@ -6,12 +6,16 @@
 
 #include "app/features/company/data/treasury_repository.h"
 
+class SampleWorld;
+
 class SampleCompanyTreasuryRepository : public CompanyTreasuryRepository {
 public:
     // A withdrawal above this many minor units asks for a second signature.
     static constexpr qint64 kSingleSignatureLimitMinor = 5'000'000;
 
     SampleCompanyTreasuryRepository();
+    // The run's sample world: the operating balance is its treasury, so a payroll shows here.
+    void useWorld(std::shared_ptr<SampleWorld> world) { world_ = std::move(world); }
     QCoro::Task<std::vector<DualApprovalRequest>> fetchApprovals(QString companyId) override;
     QCoro::Task<> approve(QString requestId) override;
     QCoro::Task<> reject(QString requestId, QString reason) override;
@@ -33,6 +37,10 @@ private:
     std::vector<DualApprovalRequest> requests_;
     std::vector<CompanyAuditEntry> audit_;
     std::vector<ApiKeyInfo> keys_;
+    // The operating balance as the world's treasury less what was settled here.
+    void followWorld();
+    std::shared_ptr<SampleWorld> world_;
+    qint64 settledMinor_ = 0;
     DetailedBalances balances_;
     int created_ = 0;
 };

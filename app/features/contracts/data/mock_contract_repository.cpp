@@ -143,15 +143,17 @@ QCoro::Task<ContractDetail> MockContractRepository::fetchContract(QString id) {
     }
     ContractParty a;
     a.role = ContractPartyRole::partyA;
-    a.displayName = ContractCopy::mockMe();
+    // The parties read by their names, as a server gives them; "(You)" is the page's to add.
+    a.displayName = d.contract.partyAName.value_or(ContractCopy::mockMe());
     a.phone = d.contract.partyAPhone;
     a.userId = d.contract.partyAId;
     ContractParty b;
     b.role = ContractPartyRole::partyB;
-    b.displayName = ContractCopy::mockOtherParty();
+    b.displayName = d.contract.partyBName.value_or(ContractCopy::mockOtherParty());
     b.phone = d.contract.partyBPhone;
     b.userId = d.contract.partyBId;
-    b.verified = true;
+    // only a party who has joined has been checked; a missing one carries no badge
+    if (b.userId) b.verified = true;
     d.parties = {a, b};
     if (r.contract.status == ContractStatus::active) {
         d.milestones = {ContractMilestone{QStringLiteral("ms-1"), 1, tr2(QStringLiteral("العيّنة المعتمدة"), QStringLiteral("Approved sample")),

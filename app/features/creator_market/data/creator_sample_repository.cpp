@@ -1,5 +1,8 @@
 #include "app/features/creator_market/data/creator_sample_repository.h"
 
+#include "app/core/samples/sample_money_exit.h"
+#include "app/core/samples/sample_world.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -48,7 +51,9 @@ CreatorException creatorSampleMissing() { return CreatorException(QStringLiteral
 
 }  // namespace
 
-SampleCreatorRepository::SampleCreatorRepository() {
+qint64 SampleCreatorRepository::balanceMinor() const { return world_ ? world_->availableMinor() : balanceMinor_; }
+
+SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> world) : world_(std::move(world)) {
     auto add = [this](ClipDetail d) {
         order_.push_back(d.card.id);
         listings_[d.card.id] = std::move(d);
@@ -267,13 +272,21 @@ ClipDetail& SampleCreatorRepository::detailOf(const QString& id) {
 void SampleCreatorRepository::addPurchase(const QString& listingId, const QString& kind, const QString& priceMinor) {
     ClipDetail& d = detailOf(listingId);
     const qint64 price = priceMinor.toLongLong();
-    if (price > balanceMinor_) {
+    if (price > balanceMinor()) {
         throw CreatorException(QStringLiteral("INSUFFICIENT_WALLET_BALANCE"),
                                json::Object{{QStringLiteral("requiredMinor"), priceMinor},
-                                            {QStringLiteral("availableMinor"), QString::number(balanceMinor_)}},
+                                            {QStringLiteral("availableMinor"), QString::number(balanceMinor())}},
                                MoneyOutcome::refused);
     }
-    balanceMinor_ -= price;
+    if (world_) {
+        try {
+            world_->book(SampleMove::creatorPurchase, price, d.card.title.value_or(listingId), d.card.title.value_or(listingId));
+        } catch (const SampleWorldRefusal& r) {
+            throw CreatorException(r.code, {}, MoneyOutcome::refused);
+        }
+    } else {
+        balanceMinor_ -= price;
+    }
     const QString purchaseId = QStringLiteral("purchase-new-") + QString::number(next_++);
     d.myPurchase = ClipMyPurchase{purchaseId, kind, QStringLiteral("HELD"), creatorSampleTime(24)};
     d.myOffer.reset();
@@ -339,6 +352,9 @@ QCoro::Task<CreatorPage> SampleCreatorRepository::creatorPage(QString publicId) 
 QCoro::Task<ClipChallenge> SampleCreatorRepository::challenge() { co_return ClipChallenge{true, false, 5}; }
 
 QCoro::Task<ClipBuyResult> SampleCreatorRepository::buy(QString listingId, QString kind, QString) {
+    auto askPin = sampleMoneyExitAuthorized(QStringLiteral("CLIP_BUY"), listingId);
+    const bool authorized = co_await std::move(askPin);
+    if (!authorized) throw CreatorException(QString::fromLatin1(kSampleMoneyExitCancelled), {}, MoneyOutcome::refused);
     ClipDetail& d = detailOf(listingId);
     const auto& price = kind == QStringLiteral("COPY") ? d.card.copyPriceMinor : d.card.exclusivePriceMinor;
     if (!price) throw CreatorException(QStringLiteral("KIND_NOT_FOR_SALE"), {}, MoneyOutcome::refused);
@@ -348,6 +364,9 @@ QCoro::Task<ClipBuyResult> SampleCreatorRepository::buy(QString listingId, QStri
 
 QCoro::Task<ClipBuyResult> SampleCreatorRepository::offer(QString listingId, QString kind, qint64 amountMinor, QString message,
                                                           QString) {
+    auto askPin = sampleMoneyExitAuthorized(QStringLiteral("CLIP_OFFER"), listingId);
+    const bool authorized = co_await std::move(askPin);
+    if (!authorized) throw CreatorException(QString::fromLatin1(kSampleMoneyExitCancelled), {}, MoneyOutcome::refused);
     ClipDetail& d = detailOf(listingId);
     const auto& price = kind == QStringLiteral("COPY") ? d.card.copyPriceMinor : d.card.exclusivePriceMinor;
     // An offer at the price or above buys at once.
@@ -399,6 +418,9 @@ QCoro::Task<void> SampleCreatorRepository::cancelOffer(QString offerId) {
 }
 
 QCoro::Task<void> SampleCreatorRepository::acceptCounter(QString offerId, QString) {
+    auto askPin = sampleMoneyExitAuthorized(QStringLiteral("CLIP_BUY"), offerId);
+    const bool authorized = co_await std::move(askPin);
+    if (!authorized) throw CreatorException(QString::fromLatin1(kSampleMoneyExitCancelled), {}, MoneyOutcome::refused);
     for (auto& [id, d] : listings_) {
         if (!d.myOffer || d.myOffer->id != offerId || !d.myOffer->counterAmountMinor) continue;
         const QString kind = QStringLiteral("COPY");

@@ -8,9 +8,12 @@
 #include "app/features/creator_market/data/creator_own_clips.h"
 #include "app/features/creator_market/data/creator_repository.h"
 
+class SampleWorld;
+
 class SampleCreatorRepository : public CreatorRepository {
 public:
-    SampleCreatorRepository();
+    // With the run's sample world, purchases are paid from its wallet.
+    explicit SampleCreatorRepository(std::shared_ptr<SampleWorld> world = nullptr);
 
     QCoro::Task<std::vector<ClipCard>> market(QString section, QString search, std::optional<QString> topic,
                                               std::optional<QString> orientation) override;
@@ -44,7 +47,7 @@ public:
     QCoro::Task<QString> choose(QString requestId, QString applicationId, QString key) override;
 
     // The wallet balance the samples pay from, in minor units.
-    qint64 balanceMinor() const { return balanceMinor_; }
+    qint64 balanceMinor() const;
 
 private:
     ClipDetail& detailOf(const QString& id);
@@ -59,6 +62,7 @@ private:
     std::map<QString, ClipRequest> requests_;
     std::vector<QString> requestOrder_;
     std::vector<CreatorSale> sales_;
+    std::shared_ptr<SampleWorld> world_;
     qint64 balanceMinor_ = 250000;
     int next_ = 1;
 };

@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include "app/core/widgets/painted_list_access.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/image_cache.h"
 #include "app/core/theme/mirrored_geometry.h"
@@ -317,6 +318,10 @@ ClipGridView::ClipGridView(std::shared_ptr<ImageCache> images, Form form, std::f
     connect(this, &QListView::clicked, this, [this, onTap](const QModelIndex& i) {
         if (onTap && i.isValid()) onTap(i.data(ClipGridModel::IdRole).toString());
     });
+    setAccessibleName(tr2(QStringLiteral("المقاطع"), QStringLiteral("Clips")));
+    PaintedListAccess::attach(this, {{}, {}, [onTap](const QModelIndex& i) {
+                                         if (onTap && i.isValid()) onTap(i.data(ClipGridModel::IdRole).toString());
+                                     }});
 }
 
 void ClipGridView::setItems(std::vector<ClipTileItem> items) {

@@ -168,8 +168,8 @@ QCoro::Task<void> ExpertReportFlow::toggleVoice() {
     state_.recording = started == ChatVoiceRecorderStart::recording;
     if (started == ChatVoiceRecorderStart::recording) state_.errorLine.reset();
     else if (started == ChatVoiceRecorderStart::permissionDenied)
-        state_.errorLine = tr2(QStringLiteral("اسمح للتطبيق باستعمال الميكروفون لتسجّل صوتك."),
-                               QStringLiteral("Allow the app to use the microphone to record your voice."));
+        state_.errorLine = tr2(QStringLiteral("لم يُعثر على ميكروفون. صِل ميكروفونًا لتسجّل صوتك."),
+                               QStringLiteral("No microphone was found. Connect one to record your voice."));
     else state_.errorLine = expertPrepareErrorText(std::nullopt);
     changed();
 }

@@ -1,5 +1,8 @@
 #include "app/features/inspections/data/inspections_samples.h"
 
+#include "app/core/samples/sample_world.h"
+#include "app/features/trades/domain/trade_enums.h"
+
 #include <QDateTime>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -33,18 +36,21 @@ SampleExpertRepository::SampleExpertRepository() {
             "counterparty_consent":"NOT_REQUIRED","requester_role":"BUYER"})"));
     requests_.push_back(inspSampleOf<InspectionDetail>(
         R"({"id":"insp-fee-1","status":"AWAITING_FEE_PAYMENT","inspection_type":"ITEM_SHIPPED","fee_minor":35000,
-            "shipping_minor":6000,"currency":"EGP","expert_user_id":"exp-1","trade_id":"trade-demo-1","decision_minutes":30,
+            "shipping_minor":6000,"currency":"EGP","expert_user_id":"exp-1","expert_name":"Hany Fathy","trade_id":"trade-demo-1",
+            "item_title":"iPhone 13, 128 GB","decision_minutes":30,
             "decision_minutes_max":45,"requester_role":"BUYER","counterparty_consent":"GRANTED","expected_minutes":40,
             "shipment_request_id":"shp-req-1","shipment_status":"OPEN","shipment_code":"ZX-4471",
             "buyer_account":"KX-AHMED1"})"));
     requests_.push_back(inspSampleOf<InspectionDetail>(
         R"({"id":"insp-report-1","status":"AWAITING_BUYER_DECISION","inspection_type":"REMOTE","fee_minor":20000,
-            "currency":"EGP","expert_user_id":"exp-2","trade_id":"trade-demo-1","decision_minutes":15,"buyer_allows_publish":true,
+            "currency":"EGP","expert_user_id":"exp-2","expert_name":"Salma Ashraf","trade_id":"trade-demo-1",
+            "item_title":"iPhone 13, 128 GB","decision_minutes":15,"buyer_allows_publish":true,
             "requester_role":"BUYER","inspection_started_at":"2026-12-15T10:05:00Z","report_delivered_at":"2026-12-15T11:20:00Z"})"));
     requests_.back().request.decisionDueAt = QDateTime::currentDateTime().addSecs(15 * 60);
     requests_.push_back(inspSampleOf<InspectionDetail>(
         R"({"id":"insp-done-1","status":"BUYER_ACCEPTED_DEAL_DONE","inspection_type":"EXPERT_TRAVELS","fee_minor":50000,
-            "currency":"EGP","expert_user_id":"exp-3","counterparty_consent":"GRANTED","filming_allowed":true,
+            "currency":"EGP","expert_user_id":"exp-3","expert_name":"Omar Reda","item_title":"Leather sofa, three seats",
+            "counterparty_consent":"GRANTED","filming_allowed":true,
             "requester_role":"BUYER","report_delivered_at":"2026-12-01T09:00:00Z"})"));
 
     offers_.insert(QStringLiteral("insp-open-1"),
@@ -116,6 +122,14 @@ QCoro::Task<std::vector<InspectionRequest>> SampleExpertRepository::fetchMyReque
 
 QCoro::Task<InspectionDetail> SampleExpertRepository::fetchRequest(QString id) { co_return InspectionDetail(find(id)); }
 
+void SampleExpertRepository::nameTheDeal(InspectionRequest& r, const std::optional<QString>& tradeId) const {
+    r.tradeId = tradeId;
+    // The deal's item as the other samples of that deal name it.
+    if (tradeId)
+        for (const InspectionDetail& d : requests_)
+            if (d.request.tradeId == tradeId && d.request.itemTitle) r.itemTitle = d.request.itemTitle;
+}
+
 QCoro::Task<InspectionRequested> SampleExpertRepository::requestInspection(QString expertUserId, QString type,
                                                                            std::optional<QString> tradeId) {
     InspectionDetail d;
@@ -128,8 +142,11 @@ QCoro::Task<InspectionRequested> SampleExpertRepository::requestInspection(QStri
     d.request.decisionMinutesMax = 60;
     d.requesterRole = QStringLiteral("BUYER");
     for (const ExpertSearchResult& e : experts_)
-        if (e.expertUserId == expertUserId) d.request.feeMinor = e.priceMinor.value_or(QStringLiteral("0"));
-    (void)tradeId;
+        if (e.expertUserId == expertUserId) {
+            d.request.feeMinor = e.priceMinor.value_or(QStringLiteral("0"));
+            d.request.expertName = e.displayName;
+        }
+    nameTheDeal(d.request, tradeId);
     requests_.insert(requests_.begin(), d);
     co_return InspectionRequested{false, d.request.id};
 }
@@ -143,11 +160,12 @@ QCoro::Task<std::vector<ExpertSearchResult>> SampleExpertRepository::searchExper
     co_return std::vector<ExpertSearchResult>(experts_);
 }
 
-QCoro::Task<QString> SampleExpertRepository::publishOpenInspection(QString type, std::optional<QString>) {
+QCoro::Task<QString> SampleExpertRepository::publishOpenInspection(QString type, std::optional<QString> tradeId) {
     InspectionDetail d;
     d.request.id = QStringLiteral("insp-new-%1").arg(next_++);
     d.request.inspectionType = type;
     d.request.decisionMinutes = 15;
+    nameTheDeal(d.request, tradeId);
     requests_.insert(requests_.begin(), d);
     offers_.insert(d.request.id, offers_.value(QStringLiteral("insp-open-1")));
     co_return QString(d.request.id);
@@ -391,6 +409,17 @@ QCoro::Task<std::vector<TrackedShipment>> SampleShippingRepository::fetchMyShipm
 }
 QCoro::Task<std::vector<TrackedShipment>> SampleShippingRepository::fetchTradeShipments(QString tradeId) {
     if (!isInspSampleTrade(tradeId)) co_return std::vector<TrackedShipment>();
+    // nothing ships before the deal is paid and the seller committed, nor after it ended unpaid
+    if (const std::optional<QString> stage = world_ ? world_->dealStatus(tradeId) : std::nullopt) {
+        switch (trade_wire::statusFromWire(*stage)) {
+        case TradeStatus::pendingAcceptance:
+        case TradeStatus::awaitingFunding:
+        case TradeStatus::fundedAwaitingCommitment:
+        case TradeStatus::cancelled:
+        case TradeStatus::expired: co_return std::vector<TrackedShipment>();
+        default: break;
+        }
+    }
     co_return std::vector<TrackedShipment>(trade_);
 }
 QCoro::Task<std::vector<ShipmentOffer>> SampleShippingRepository::fetchOffersFor(QString shipmentId) {

@@ -12,6 +12,8 @@
 #include "app/features/inspections/data/expert_repository.h"
 #include "app/features/inspections/data/shipping_repository.h"
 
+class SampleWorld;
+
 namespace insp {
 
 // The sample deal the inspections stand around.
@@ -56,6 +58,7 @@ public:
     QCoro::Task<void> saveInspectionType(QString type, qint64 priceMinor, std::optional<qint64> expectedMinutes) override;
 
 private:
+    void nameTheDeal(InspectionRequest& r, const std::optional<QString>& tradeId) const;
     InspectionDetail& find(const QString& id);
     // The expert's own job of that id, or null.
     InspectionDetail* job(const QString& id);
@@ -74,6 +77,8 @@ private:
 class SampleShippingRepository : public ShippingRepository {
 public:
     SampleShippingRepository();
+    // The run's sample world: a deal shows shipments only once its stage allows one.
+    void useWorld(std::shared_ptr<SampleWorld> world) { world_ = std::move(world); }
 
     QCoro::Task<std::vector<ShipmentRequest>> fetchBoard() override;
     QCoro::Task<std::vector<ShipmentOffer>> fetchMyOffers() override;
@@ -100,6 +105,7 @@ public:
     static std::vector<ShipmentRequest> sampleBoard(int count = 3);
 
 private:
+    std::shared_ptr<SampleWorld> world_;
     TrackedShipment& carried(const QString& id);
     std::vector<ShipmentRequest> board_;
     std::vector<ShipmentOffer> myOffers_;

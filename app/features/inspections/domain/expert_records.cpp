@@ -47,6 +47,8 @@ InspectionRequest InspectionRequest::fromJson(const json::Object& o) {
     const json::Value& due = pick(o, {"decision_due_at", "decisionDueAt"});
     if (due.isString()) r.decisionDueAt = localDateTime(due.toString());
     r.itemTitle = strictText(o, {"item_title", "itemTitle"});
+    r.tradeId = strictText(o, {"trade_id", "tradeId"});
+    r.expertName = strictText(o, {"expert_name", "expertName"});
     r.decisionMinutes = intFromNumber(o, {"decision_minutes"});
     r.decisionMinutesMax = intFromNumber(o, {"decision_minutes_max"});
     r.holderAllowsFilming = boolOrNull(o, {"filming_allowed"});

@@ -39,6 +39,8 @@ struct InspectionRequest {
     std::optional<bool> partiesRevealed;
     std::optional<QDateTime> decisionDueAt;
     std::optional<QString> itemTitle;
+    std::optional<QString> tradeId;     // the deal it inspects
+    std::optional<QString> expertName;  // the chosen expert, once there is one
     std::optional<qint64> decisionMinutes;
     std::optional<qint64> decisionMinutesMax;
     std::optional<bool> holderAllowsFilming;

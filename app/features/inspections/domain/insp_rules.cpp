@@ -1,5 +1,8 @@
 #include "app/features/inspections/domain/insp_rules.h"
 
+#include "app/core/l10n/bidi_text.h"
+#include "app/core/l10n/runtime_localizations.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -222,5 +225,19 @@ QString inspActionFailedText() { return tr2(QStringLiteral("تعذّر تنفي�
 QString inspLoadFailedText() { return tr2(QStringLiteral("تعذّر تحميل الطلبات."), QStringLiteral("Could not load the requests.")); }
 
 QString inspLanguageCode() { return RuntimeLocalizations::isEnglish() ? QStringLiteral("en") : QStringLiteral("ar"); }
+
+
+QString buyerCardDealLine(const InspectionRequest& r) {
+    const QString item = r.itemTitle.value_or(QString()).trimmed();
+    const QString deal = item.isEmpty() ? r.tradeId.value_or(QString()).trimmed() : item;
+    if (deal.isEmpty()) return QString();
+    return tr2(QStringLiteral("الصفقة: "), QStringLiteral("Deal: ")) + bidi::isolate(deal);
+}
+
+QString buyerCardExpertLine(const InspectionRequest& r) {
+    const QString name = r.expertName.value_or(QString()).trimmed();
+    if (name.isEmpty()) return tr2(QStringLiteral("لم يُختر الخبير بعد"), QStringLiteral("No expert chosen yet"));
+    return tr2(QStringLiteral("الخبير: "), QStringLiteral("Expert: ")) + bidi::isolate(name);
+}
 
 }  // namespace insp

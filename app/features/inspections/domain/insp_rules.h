@@ -41,6 +41,10 @@ struct BuyerCardView {
     bool dueLineShown = false;
 };
 BuyerCardView buyerCardView(const InspectionRequest& r);
+// "Deal: <item>" (the item's title, else the deal's id), or nothing without a deal.
+QString buyerCardDealLine(const InspectionRequest& r);
+// "Expert: <name>", or that none is chosen yet.
+QString buyerCardExpertLine(const InspectionRequest& r);
 
 // An amount typed in pounds ("٫" or "." as the separator) in minor units, halves away from
 // zero on the exact decimal; nothing when it does not read as a number.

@@ -346,6 +346,10 @@ void BuyerRequestCard::renderContent() {
     setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 14px; }")
                       .arg(objectName(), v.highlighted ? QColor(212, 176, 116, 115).name(QColor::HexArgb) : QStringLiteral("#3A4150")));
     col->addWidget(inspText(expertTypeLabel(request_.inspectionType), this, true));
+    // Which deal and which expert: several requests of one user otherwise read alike.
+    if (const QString deal = buyerCardDealLine(request_); !deal.isEmpty())
+        col->addWidget(inspText(deal, this, false, std::nullopt, QStringLiteral("buyerInspDeal_") + id));
+    col->addWidget(inspText(buyerCardExpertLine(request_), this, false, Tone::muted, QStringLiteral("buyerInspExpert_") + id));
     col->addWidget(inspText(v.openRequest ? tr2(QStringLiteral("طلب مفتوح للخبراء"), QStringLiteral("Open request for experts"))
                                           : tr2(QStringLiteral("الأتعاب "), QStringLiteral("Fee ")) + inspMoney(request_.feeMinor, request_.currency),
                             this, false, Tone::muted, QStringLiteral("buyerInspSubtitle_") + id));

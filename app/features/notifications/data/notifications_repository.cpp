@@ -93,7 +93,37 @@ MockNotificationsRepository::MockNotificationsRepository() {
            QStringLiteral("KC-2026-000103"), 26 * 3600);
 }
 
+namespace {
+const QString kMockNotificationsReadKey = QStringLiteral("corvelpay.dev.notifications_read");
+}  // namespace
+
+QCoro::Task<> MockNotificationsRepository::restoreRead() {
+    if (readRestored_ || !keepStore_) co_return;
+    readRestored_ = true;
+    std::optional<QString> kept;
+    try {
+        auto t = keepStore_->read(kMockNotificationsReadKey);
+        kept = co_await std::move(t);
+    } catch (...) {
+    }
+    if (!kept) co_return;
+    const QStringList ids = kept->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (AppNotification& n : items_)
+        if (!n.isRead && ids.contains(n.id)) n = n.copyWith();
+}
+
+void MockNotificationsRepository::saveRead() {
+    if (!keepStore_) return;
+    QStringList ids;
+    for (const AppNotification& n : items_)
+        if (n.isRead) ids.push_back(n.id);
+    // The store writes in the order asked; nothing waits for it.
+    auto t = keepStore_->write(kMockNotificationsReadKey, ids.join(QLatin1Char('\n')));
+    Q_UNUSED(t);
+}
+
 QCoro::Task<NotificationsPage> MockNotificationsRepository::fetch() {
+    co_await restoreRead();
     NotificationsPage page;
     for (std::size_t i = 0; i < items_.size() && i < 30; ++i) page.items.push_back(items_[i]);
     page.unreadCount = int(std::count_if(items_.begin(), items_.end(), [](const AppNotification& n) { return !n.isRead; }));
@@ -101,14 +131,16 @@ QCoro::Task<NotificationsPage> MockNotificationsRepository::fetch() {
 }
 
 QCoro::Task<> MockNotificationsRepository::markRead(QString id) {
+    co_await restoreRead();
     for (AppNotification& n : items_)
         if (n.id == id) n = n.copyWith();
-    co_return;
+    saveRead();
 }
 
 QCoro::Task<> MockNotificationsRepository::markAllRead() {
+    co_await restoreRead();
     for (AppNotification& n : items_) n = n.copyWith();
-    co_return;
+    saveRead();
 }
 
 QCoro::Task<NotificationPrefsSnapshot> HttpNotificationPrefsRepository::fetch() {
@@ -175,9 +207,16 @@ QCoro::Task<> MockNotificationPrefsRepository::updateMany(QStringList eventTypes
 
 const di::Provider<std::shared_ptr<NotificationsRepository>> notificationsRepositoryProvider{
     "notificationsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<NotificationsRepository> {
-        if (notificationsUseMocks(ref.watch(appConfigProvider))) return std::make_shared<MockNotificationsRepository>();
+        if (notificationsUseMocks(ref.watch(appConfigProvider))) {
+            auto mock = std::make_shared<MockNotificationsRepository>();
+            mock->keepIn(ref.watch(notificationsDevKeepStoreProvider));
+            return mock;
+        }
         return std::make_shared<HttpNotificationsRepository>(ref.watch(dioProvider));
     }};
+
+const di::Provider<std::shared_ptr<ProtectedStore>> notificationsDevKeepStoreProvider{
+    "notificationsDevKeepStoreProvider", [](di::Ref&) { return std::shared_ptr<ProtectedStore>(); }};
 
 const di::Provider<std::shared_ptr<NotificationPrefsRepository>> notificationPrefsRepositoryProvider{
     "notificationPrefsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<NotificationPrefsRepository> {

@@ -10,6 +10,7 @@
 
 #include "app/core/config/app_config.h"
 #include "app/core/network/network_providers.h"
+#include "app/core/storage/protected_store.h"
 #include "app/features/notifications/domain/notification_records.h"
 
 class HttpClient;
@@ -43,17 +44,26 @@ class MockNotificationsRepository : public NotificationsRepository {
 public:
     MockNotificationsRepository();
     explicit MockNotificationsRepository(std::vector<AppNotification> items) : items_(std::move(items)) {}
+    // With a store, what was read stays read after a restart, as a server would keep it.
+    void keepIn(std::shared_ptr<ProtectedStore> store) { keepStore_ = std::move(store); }
     QCoro::Task<NotificationsPage> fetch() override;
     QCoro::Task<> markRead(QString id) override;
     QCoro::Task<> markAllRead() override;
 
 private:
+    QCoro::Task<> restoreRead();
+    void saveRead();
+
     std::vector<AppNotification> items_;
+    std::shared_ptr<ProtectedStore> keepStore_;
+    bool readRestored_ = false;
 };
 
 inline bool notificationsUseMocks(const AppConfig& config) { return config.env() == AppEnv::dev; }
 
 extern const di::Provider<std::shared_ptr<NotificationsRepository>> notificationsRepositoryProvider;
+// Where the "dev" centre keeps its read marks; none unless the root hands one over.
+extern const di::Provider<std::shared_ptr<ProtectedStore>> notificationsDevKeepStoreProvider;
 
 // The per-event-type channel switches. Failures are NotificationPrefsException.
 class NotificationPrefsRepository {

@@ -1,5 +1,6 @@
 #include "app/features/reels/actions/reel_overlay.h"
 
+#include <QAbstractButton>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -31,6 +32,7 @@
 #include "app/features/reels/data/reel_action_repositories.h"
 #include "app/features/reels/data/zenvar_repository.h"
 #include "app/features/reels/presentation/controllers/reel_view_controller.h"
+#include "app/features/reels/presentation/viewer/reel_action_rail.h"
 #include "app/features/reels/presentation/viewer/reel_action_rail.h"
 #include "app/platform/haptics.h"
 #include "app/platform/platform_providers.h"
@@ -578,11 +580,16 @@ void ReelHeartBurst::paintEvent(QPaintEvent*) {
 namespace {
 
 // The business name with its trust level, one line.
-class ReelMerchantIdentity : public QWidget {
+// The business's name, which opens its page as the rail's avatar does.
+class ReelMerchantIdentity : public QAbstractButton {
 public:
-    ReelMerchantIdentity(const QString& name, const std::optional<QString>& trust, QWidget* parent) : QWidget(parent) {
+    ReelMerchantIdentity(const QString& name, const std::optional<QString>& trust, bool opens, QWidget* parent)
+        : QAbstractButton(parent) {
         setObjectName(QStringLiteral("reel_merchant_identity"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAccessibleName(name);
+        if (opens) setCursor(Qt::PointingHandCursor);
+        else setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(opens ? Qt::TabFocus : Qt::NoFocus);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
@@ -602,9 +609,13 @@ public:
         if (trust && !trust->isEmpty()) row->addWidget(new StatePill(trustWord(*trust), kGold, QIcon(), this));
     }
 
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+
 protected:
+    void paintEvent(QPaintEvent*) override {}
     void resizeEvent(QResizeEvent* e) override {
-        QWidget::resizeEvent(e);
+        QAbstractButton::resizeEvent(e);
         label_->setText(label_->fontMetrics().elidedText(name_, Qt::ElideRight, label_->width()));
     }
 
@@ -652,7 +663,12 @@ ReelBottomMeta::ReelBottomMeta(ReelOverlayServices services, FeedReel reel, Reel
     const QString name = reel_.displayName.value_or(QString()).trimmed();
     if (!minimalMeta && reel_.source != ReelSource::user && !name.isEmpty() && !name.startsWith(QLatin1Char('@'))) {
         gap(8);
-        identity_ = new ReelMerchantIdentity(name, reel_.trustLevel, column);
+        const QString author = reelAuthorLocation(reel_);
+        auto* identity = new ReelMerchantIdentity(name, reel_.trustLevel, !author.isEmpty() && services.open, column);
+        connect(identity, &QAbstractButton::clicked, this, [open = services.open, author] {
+            if (open && !author.isEmpty()) open(author);
+        });
+        identity_ = identity;
         col->addWidget(identity_);
     }
     const std::optional<QString> description = minimalMeta ? std::nullopt : reel_.description;

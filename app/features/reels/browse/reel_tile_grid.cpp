@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QScrollBar>
 
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/painted_list_access.h"
 #include "app/core/network/image_cache.h"
 #include "app/core/widgets/app_symbols.h"
 
@@ -114,6 +116,8 @@ ReelTileGrid::ReelTileGrid(std::shared_ptr<ImageCache> images, ReelTileDelegate:
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ReelTileGrid::checkNearEnd);
     connect(this, &QListView::clicked, this, [this](const QModelIndex& i) { Q_EMIT tileActivated(i.row()); });
     connect(this, &QListView::activated, this, [this](const QModelIndex& i) { Q_EMIT tileActivated(i.row()); });
+    setAccessibleName(tr2(QStringLiteral("المقاطع"), QStringLiteral("Reels")));
+    PaintedListAccess::attach(this);
 }
 
 void ReelTileGrid::resizeEvent(QResizeEvent* event) {

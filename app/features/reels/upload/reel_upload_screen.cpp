@@ -33,6 +33,7 @@
 #include "app/platform/file_picker.h"
 #include "app/platform/image_encoder.h"
 #include "app/platform/platform_error.h"
+#include "app/core/widgets/calendar_style.h"
 
 namespace {
 
@@ -863,11 +864,13 @@ QCoro::Task<> ReelUploadScreen::pickSchedule() {
     dialog->setWindowTitle(upTr("اختر اليوم والساعة", "Pick the day and time"));
     auto* v = new QVBoxLayout(dialog);
     auto* calendar = new QCalendarWidget(dialog);
+    styleCalendar(calendar);
     calendar->setMinimumDate(first);
     calendar->setMaximumDate(last);
     calendar->setSelectedDate(initial.date());
     auto* time = new QTimeEdit(initial.time(), dialog);
     time->setDisplayFormat(QStringLiteral("HH:mm"));
+    time->setLayoutDirection(Qt::LeftToRight);  // hours first in either language
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

@@ -5,6 +5,8 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
+#include "app/core/samples/sample_world.h"
+#include "app/features/trades/domain/dispute_rules.h"
 
 namespace {
 
@@ -82,6 +84,8 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
     for (const char* id : {"trade-freelance-1", "trade-freelance-2", "trade-freelance-3"}) {
         Trade t = seed(QString::fromLatin1(id), QStringLiteral("KX-20260702-FREE") + QString::fromLatin1(id).right(1), TradeStatus::awaitingFunding,
                        tr2(QStringLiteral("عمل حرّ من عرض سعر مقبول"), QStringLiteral("Freelance work from an accepted quote")), QStringLiteral("350000"));
+        // a quote's deal is the quote's kind of work, not a product
+        t.tradeType = TradeType::service;
         t.deliveryType = TradeDeliveryType::service;
         t.createdAt = localAt(0, 0);
         storeDeals_.push_back(std::move(t));
@@ -95,11 +99,60 @@ const Trade& MockTradeRepository::find(const QString& id) const {
     throw TradeException(QStringLiteral("trade_not_found"));
 }
 
+namespace {
+// The deal API's spelling of a stage, as the sample world keeps it.
+QString mockTradeStatusWire(TradeStatus status) {
+    switch (status) {
+    case TradeStatus::pendingAcceptance: return QStringLiteral("PendingAcceptance");
+    case TradeStatus::awaitingFunding: return QStringLiteral("AwaitingFunding");
+    case TradeStatus::fundedAwaitingCommitment: return QStringLiteral("FundedAwaitingCommitment");
+    case TradeStatus::active: return QStringLiteral("Active");
+    case TradeStatus::inDelivery: return QStringLiteral("InDelivery");
+    case TradeStatus::conditionProofSubmitted: return QStringLiteral("ConditionProofSubmitted");
+    case TradeStatus::buyerConfirmed: return QStringLiteral("BuyerConfirmed");
+    case TradeStatus::disputed: return QStringLiteral("Disputed");
+    case TradeStatus::completed: return QStringLiteral("Completed");
+    case TradeStatus::cancelled: return QStringLiteral("Cancelled");
+    case TradeStatus::refunded: return QStringLiteral("Refunded");
+    case TradeStatus::expired: return QStringLiteral("Expired");
+    case TradeStatus::unknown: break;
+    }
+    return {};
+}
+}  // namespace
+
+void MockTradeRepository::useWorld(std::shared_ptr<SampleWorld> world) {
+    world_ = std::move(world);
+    if (!world_) return;
+    // The world's stage wins (another sample may have moved the deal); the rest is published.
+    // The signed-in side of every sample deal is the world's person.
+    const SamplePerson& me = world_->me();
+    for (std::vector<Trade>* list : {&trades_, &storeDeals_})
+        for (Trade& t : *list) {
+            if (t.myRole == QStringLiteral("buyer")) {
+                t.buyerName = me.nameAr;
+                t.buyerPhone = me.phone;
+                t.buyerAccount = me.account;
+            } else if (t.myRole == QStringLiteral("seller") && t.buyerPhone == me.phone) {
+                // the user's own invitation: nobody has taken it yet
+                t.buyerName.reset();
+                t.buyerPhone.reset();
+                t.buyerAccount.reset();
+            }
+            if (const std::optional<QString> wire = world_->dealStatus(t.tradeId)) {
+                const TradeStatus known = trade_wire::statusFromWire(*wire);
+                if (known != TradeStatus::unknown) t.status = known;
+            }
+            world_->setDealStatus(t.tradeId, mockTradeStatusWire(t.status));
+        }
+}
+
 Trade MockTradeRepository::change(const QString& id, const Trade::Changes& changes) {
     for (std::vector<Trade>* list : {&trades_, &storeDeals_})
         for (Trade& t : *list) {
             if (t.tradeId != id) continue;
             t = t.copyWith(changes);
+            if (world_) world_->setDealStatus(t.tradeId, mockTradeStatusWire(t.status));
             return t;
         }
     throw TradeException(QStringLiteral("trade_not_found"));
@@ -129,7 +182,23 @@ QCoro::Task<TradeCreateResult> MockTradeRepository::createTrade(TradeCreateDraft
     r.fundingSource = TradeFundingSource::meeza;
     r.dealChatId = QStringLiteral("deal-2");
     r.dealChatConversationId = QStringLiteral("conv-2");
-    trades_.insert(trades_.begin(), r.toTrade(draft));
+    Trade made = r.toTrade(draft);
+    // The signed-in user made it: they wait for the other side to accept, never accept it themselves.
+    made.creatorId = world_ ? world_->me().id : QStringLiteral("mock-user-1");
+    if (world_) {
+        const SamplePerson& me = world_->me();
+        if (draft.creatorRole == TradePartyRole::buyer) {
+            made.buyerName = me.nameAr;
+            made.buyerPhone = me.phone;
+            made.buyerAccount = me.account;
+        } else {
+            made.sellerName = me.nameAr;
+            made.sellerPhone = me.phone;
+            made.sellerAccount = me.account;
+        }
+        world_->setDealStatus(r.tradeId, mockTradeStatusWire(r.status));
+    }
+    trades_.insert(trades_.begin(), std::move(made));
     co_return r;
 }
 
@@ -138,7 +207,22 @@ QCoro::Task<Trade> MockTradeRepository::rejectTrade(QString id) { co_return chan
 QCoro::Task<Trade> MockTradeRepository::amendTrade(QString id, json::Object) { co_return Trade(find(id)); }
 QCoro::Task<Trade> MockTradeRepository::approveAmendment(QString id, QString) { co_return Trade(find(id)); }
 QCoro::Task<Trade> MockTradeRepository::rejectAmendment(QString id, QString) { co_return Trade(find(id)); }
-QCoro::Task<Trade> MockTradeRepository::fundTrade(QString id, QString, QString, TradeFundingSource) {
+void MockTradeRepository::book(const Trade& trade, int move) {
+    if (!world_) return;
+    const QString counterpartyAr = trade.sellerName.value_or(trade.publicTradeNumber.value_or(trade.tradeId));
+    try {
+        world_->book(SampleMove(move), trade.amountMinor.value_or(QString()).toLongLong(), counterpartyAr,
+                     trade.publicTradeNumber.value_or(counterpartyAr));
+    } catch (const SampleWorldRefusal& r) {
+        throw TradeException(r.code);
+    }
+}
+
+QCoro::Task<Trade> MockTradeRepository::fundTrade(QString id, QString, QString, TradeFundingSource fundingSource) {
+    const Trade& trade = find(id);
+    const bool unpaid = trade.status == TradeStatus::awaitingFunding || trade.status == TradeStatus::pendingAcceptance;
+    // a bank transfer to the deal's account never touches the wallet; a paid deal is not paid twice
+    if (unpaid && fundingSource != TradeFundingSource::viban) book(trade, int(SampleMove::dealFund));
     co_return change(id, {.status = TradeStatus::fundedAwaitingCommitment});
 }
 QCoro::Task<Trade> MockTradeRepository::acknowledgeSellerCommitment(QString id) {
@@ -148,9 +232,12 @@ QCoro::Task<Trade> MockTradeRepository::markDelivered(QString id, std::optional<
     co_return change(id, {.status = TradeStatus::inDelivery, .deliveredAt = now_()});
 }
 QCoro::Task<Trade> MockTradeRepository::confirmProduct(QString id, QString) {
+    const Trade& trade = find(id);
+    if (trade.status == TradeStatus::completed) co_return Trade(trade);  // the same confirmation again
+    book(trade, int(SampleMove::dealRelease));
     co_return change(id, {.status = TradeStatus::completed, .buyerConfirmedAt = now_()});
 }
-QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString disputeType, QString, QString) {
+QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString disputeType, QString reason, QString) {
     change(id, {.status = TradeStatus::disputed});
     // The opened dispute has its own id, as the server's deal record carries it.
     for (Trade& t : trades_) {
@@ -158,7 +245,9 @@ QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString disputeT
         t.disputeId = QStringLiteral("dispute-") + id;
         t.disputeStatus = QStringLiteral("OPEN");
         t.disputeType = disputeType;
+        t.disputeReason = reason;
         t.disputeSellerDeadline = now_().addSecs(48 * 3600);
+        openedDisputes_.insert(*t.disputeId, OpenedDispute{reason, now_()});
         co_return Trade(t);
     }
     throw TradeException(QStringLiteral("trade_not_found"));
@@ -177,6 +266,21 @@ QCoro::Task<DisputeFile> MockTradeRepository::fetchDisputeFile(QString disputeId
     f.openedAt = now.addSecs(-3 * 3600);
     f.sellerDeadline = now.addSecs(21 * 3600);
     f.messages = disputeMessages_;
+    // A dispute the user opened is the file of that deal: its amount, his words, its deadline.
+    for (const Trade& t : trades_) {
+        if (t.disputeId != disputeId) continue;
+        f.amountMinor = t.amountMinor;
+        f.disputeType = t.disputeType;
+        if (const auto opened = openedDisputes_.constFind(disputeId); opened != openedDisputes_.constEnd()) {
+            f.disputeReason = opened->reason;
+            f.openedAt = opened->openedAt;
+        }
+        f.sellerDeadline = t.disputeSellerDeadline;
+        f.openedByRole = dispute_rules::sideOf(t).value_or(DisputePartyRole::buyer);
+        f.evidence.clear();
+        f.inspectionMedia.clear();
+        co_return f;
+    }
     // Sample pictures of both sides, one the server could not show, and the inspection media.
     const QString media = QStringLiteral("https://media.corvelpay.com/samples/disputes/") + disputeId;
     f.evidence = {{DisputePartyRole::buyer, media + QStringLiteral("/evidence-1.jpg")},

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QHash>
+
 #include <functional>
 #include <vector>
 
 #include "app/features/trades/data/trade_repository.h"
+
+class SampleWorld;
 
 // The sample dispute an arbitrator ruled, on the deal "trade-demo-ruled".
 inline constexpr const char* kMockRuledDisputeId = "dispute-ruled-1";
@@ -50,19 +54,33 @@ public:
     QCoro::Task<std::vector<TradePartnerDto>> fetchPartners(bool lapsed) override;
 
     const std::vector<Trade>& trades() const { return trades_; }
+    // The run's sample world: paying a deal from the wallet holds the money there, and the
+    // buyer's confirmation releases it to the seller.
+    // Its deals' stages are kept in the world too, so the chat's list shows the same stage.
+    void useWorld(std::shared_ptr<SampleWorld> world);
 
 private:
     const Trade& find(const QString& id) const;  // throws "trade_not_found"
     Trade change(const QString& id, const Trade::Changes& changes);
     QString shareLink(const QString& tail) const;
 
+    // Books a move of the deal's amount in the world; a refusal fails as the deal API would.
+    void book(const Trade& trade, int move);
+
     QString webHost_;
     Now now_;
+    std::shared_ptr<SampleWorld> world_;
     std::vector<Trade> trades_;
     // The deals the merchant store samples start, opened by id (not in the list until started).
     std::vector<Trade> storeDeals_;
     int counter_ = 1;
     std::vector<DisputeMessageItem> disputeMessages_;
+    // What the user wrote and when, per dispute opened in this run.
+    struct OpenedDispute {
+        QString reason;
+        QDateTime openedAt;
+    };
+    QHash<QString, OpenedDispute> openedDisputes_;
     DisputeFileStatus disputeStatus_ = DisputeFileStatus::open;
     bool returnDeclared_ = false;
 };

@@ -108,6 +108,7 @@ Trade tradeFromDto(Dto&& dto) {
         .disputeId = take(d.disputeId),
         .disputeStatus = take(d.disputeStatus),
         .disputeType = take(d.disputeType),
+        .disputeReason = take(d.disputeReason),
         .disputeSellerDeadline = take(d.disputeSellerDeadline),
         .deliveryMethod = d.deliveryMethod ? trade_wire::deliveryMethodFromWire(*d.deliveryMethod) : std::nullopt,
         .additionalTerms = take(d.additionalTerms),

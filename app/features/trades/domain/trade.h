@@ -105,6 +105,7 @@ struct Trade {
     std::optional<QString> disputeId;
     std::optional<QString> disputeStatus;
     std::optional<QString> disputeType;
+    std::optional<QString> disputeReason;  // the words the opener gave, when the server sends them
     std::optional<QDateTime> disputeSellerDeadline;
     std::optional<TradeDeliveryMethod> deliveryMethod;
     std::optional<QString> additionalTerms;

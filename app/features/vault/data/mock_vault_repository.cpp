@@ -3,6 +3,9 @@
 
 #include "app/features/vault/data/vault_repository.h"
 
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/web_hosts.h"
+
 namespace {
 const QString kMockVaultPlaceholderHost = QStringLiteral("https://vault.invalid/");
 constexpr int kMockVaultUnplaced = 1048576;
@@ -333,12 +336,23 @@ QCoro::Task<std::vector<VaultShare>> MockVaultRepository::shares() {
     co_return std::vector<VaultShare>(shareList_.rbegin(), shareList_.rend());
 }
 
-QCoro::Task<VaultShare> MockVaultRepository::createShare(std::optional<QStringList>, std::optional<QString> folderId,
+QCoro::Task<VaultShare> MockVaultRepository::createShare(std::optional<QStringList> itemIds, std::optional<QString> folderId,
                                                          std::optional<int>, std::optional<QString> password) {
     VaultShare s;
     s.id = nextId(QStringLiteral("s-"));
-    s.url = QStringLiteral("https://corvelpay.invalid/f/mock") + QString::number(lastId_) + QStringLiteral("qzvtrpwkmnbxsl");
-    s.title = QStringLiteral("ملفّ");
+    // On the public web host the router opens, as a server's share link is.
+    s.url = QStringLiteral("https://") + web_hosts::publicWeb + QStringLiteral("/f/mock") + QString::number(lastId_) +
+            QStringLiteral("qzvtrpwkmnbxsl");
+    // Listed under what it shares: the folder's name, the one paper's, else how many.
+    const QStringList ids = itemIds.value_or(QStringList());
+    if (folderId) {
+        for (const VaultFolder& f : folderList_)
+            if (f.id == *folderId) s.title = f.name;
+    } else if (ids.size() == 1) {
+        for (const VaultItem& i : paperList_)
+            if (i.id == ids.front()) s.title = i.title;
+    }
+    if (s.title.trimmed().isEmpty()) s.title = vaultFolderCounts(0, std::max<qint64>(1, ids.size()), !RuntimeLocalizations::isEnglish());
     s.isFolder = folderId.has_value();
     s.locked = password && !password->isEmpty();
     shareList_.push_back(s);

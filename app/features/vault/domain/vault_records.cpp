@@ -1,4 +1,6 @@
 #include "app/features/vault/domain/vault_records.h"
+
+#include "app/core/l10n/plural_rules.h"
 #include "app/core/contracts/contract_read.h"
 
 #include <QRegularExpression>
@@ -409,6 +411,27 @@ QString vaultDigits(const QString& decimalText, bool arabic) {
 }
 
 QString vaultDigits(qint64 n, bool arabic) { return vaultDigits(QString::number(n), arabic); }
+
+namespace {
+QString vaultCountedNoun(qint64 n, bool arabic, const char* one, const char* other, const char* arOne, const char* arTwo,
+                         const char* arFew, const char* arMany) {
+    const PluralCategory c = pluralCategory(n, !arabic);
+    if (!arabic) return QString::number(n) + QLatin1Char(' ') + QLatin1String(c == PluralCategory::one ? one : other);
+    const char* noun = arMany;
+    if (c == PluralCategory::one) noun = arOne;
+    else if (c == PluralCategory::two) noun = arTwo;
+    else if (c == PluralCategory::few || c == PluralCategory::zero) noun = arFew;
+    return vaultDigits(n, true) + QLatin1Char(' ') + QString::fromUtf8(noun);
+}
+}  // namespace
+
+QString vaultFolderCounts(qint64 folders, qint64 papers, bool arabic) {
+    QString out = vaultCountedNoun(papers, arabic, "paper", "papers", "ورقة", "ورقتان", "أوراق", "ورقة");
+    if (folders > 0)
+        out = vaultCountedNoun(folders, arabic, "folder", "folders", "مجلّد", "مجلّدان", "مجلّدات", "مجلّدًا") +
+              QStringLiteral(" · ") + out;
+    return out;
+}
 
 QString vaultSizeLabel(qint64 bytes, bool arabic) {
     double value = 0;

@@ -225,5 +225,7 @@ int vaultNaturalCompare(const QString& a, const QString& b);
 QString vaultSizeLabel(qint64 bytes, bool arabic);
 QString vaultDigits(const QString& decimalText, bool arabic);
 QString vaultDigits(qint64 n, bool arabic);
+// "3 folders · 1 paper": the noun takes the number's form in either language.
+QString vaultFolderCounts(qint64 folders, qint64 papers, bool arabic);
 QString vaultDayWire(QDate date);
 std::optional<QString> vaultTypeFromName(const QString& fileName);

@@ -4,6 +4,7 @@
 #include "app/core/money/money_amount.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/reply_envelope.h"
+#include "app/core/samples/sample_world.h"
 #include "app/features/wallet/data/wallet_repository.h"
 
 using WalletRead = ContractRead;
@@ -202,8 +203,53 @@ WalletSnapshot MockWalletRepository::sample() {
     return s;
 }
 
+namespace {
+QString walletSampleMoveText(SampleMove move) {
+    switch (move) {
+    case SampleMove::send: return tr2(QStringLiteral("مرسَل"), QStringLiteral("Sent"));
+    case SampleMove::dealFund: return tr2(QStringLiteral("دفع صفقة · محجوز"), QStringLiteral("Deal payment · held"));
+    case SampleMove::dealRelease: return tr2(QStringLiteral("صفقة محرَّرة للبائع"), QStringLiteral("Deal released to the seller"));
+    case SampleMove::creatorPurchase: return tr2(QStringLiteral("شراء مقطع"), QStringLiteral("Clip purchase"));
+    case SampleMove::payroll: return tr2(QStringLiteral("رواتب"), QStringLiteral("Payroll"));
+    case SampleMove::withdrawal: return tr2(QStringLiteral("سحب إلى البنك"), QStringLiteral("Withdrawal to the bank"));
+    case SampleMove::cashPoint: return tr2(QStringLiteral("تحصيل نقطة الكاش"), QStringLiteral("Cash point collection"));
+    case SampleMove::salaryReceipt: return tr2(QStringLiteral("راتب مستلم"), QStringLiteral("Salary received"));
+    }
+    return {};
+}
+
+TxItem walletSampleRow(const SampleActivity& a) {
+    TxItem t;
+    t.id = a.reference;
+    t.title = tr2(a.titleAr, a.titleEn);
+    t.subtitle = walletSampleMoveText(a.move) + QStringLiteral(" · ") + tr2(QStringLiteral("اليوم، "), QStringLiteral("today, ")) +
+                 a.at.toLocalTime().toString(QStringLiteral("HH:mm"));
+    t.amountText = formatMinorUnits(MinorUnits(a.amountMinor));
+    t.direction = a.inbound ? TxDirection::inbound : TxDirection::outbound;
+    t.rail = a.move == SampleMove::withdrawal ? TxRail::bank : TxRail::internal;
+    if (a.move == SampleMove::dealFund) t.metadata = TxMetadata{TxHoldReason::tradeEscrow, std::nullopt, std::nullopt};
+    if (a.move == SampleMove::send) t.counterpartyPhone = a.titleEn;
+    return t;
+}
+}  // namespace
+
 QCoro::Task<WalletSnapshot> MockWalletRepository::fetchSnapshot() {
     WalletSnapshot s = sample();
+    if (world_) {
+        const SampleWorld& w = *world_;
+        s.spendableMinor = MinorUnits(w.availableMinor());
+        s.spendableText = formatMinorUnits(*s.spendableMinor);
+        s.lockedText = formatMinorUnits(MinorUnits(w.lockedMinor()));
+        s.dealWalletText = formatMinorUnits(MinorUnits(w.dealWalletMinor()));
+        s.pendingText = formatMinorUnits(MinorUnits(w.pendingMinor()));
+        s.totalText = formatMinorUnits(MinorUnits(w.unifiedMinor()));
+        std::vector<TxItem> rows;
+        // payroll leaves the company's treasury, not this wallet
+        for (const SampleActivity& a : w.activity())
+            if (a.move != SampleMove::payroll) rows.push_back(walletSampleRow(a));
+        s.transactions.insert(s.transactions.begin(), rows.begin(), rows.end());
+        co_return s;
+    }
     if (s.spendableMinor && sentTotal_ != 0) {
         s.spendableMinor = MinorUnits(*s.spendableMinor - sentTotal_);
         s.spendableText = formatMinorUnits(*s.spendableMinor);

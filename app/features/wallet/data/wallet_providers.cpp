@@ -1,8 +1,11 @@
 #include "app/features/wallet/data/wallet_providers.h"
 
+#include "app/core/samples/sample_world.h"
+
 const di::Provider<std::shared_ptr<WalletRepository>> walletRepositoryProvider{
     "walletRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<WalletRepository> {
-        if (walletUsesMocks(ref.watch(appConfigProvider))) return std::make_shared<MockWalletRepository>();
+        if (walletUsesMocks(ref.watch(appConfigProvider)))
+            return std::make_shared<MockWalletRepository>(ref.watch(sampleWorldProvider));
         return std::make_shared<HttpWalletRepository>(ref.watch(dioProvider));
     }};
 

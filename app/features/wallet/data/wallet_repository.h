@@ -54,15 +54,21 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
-// Fixed sample data for the "dev" environment and tests.
+class SampleWorld;
+
+// Fixed sample data for the "dev" environment and tests. With the run's sample world the
+// figures and the newest activity are the world's, so every dev money move shows here.
 class MockWalletRepository : public WalletRepository {
 public:
+    explicit MockWalletRepository(std::shared_ptr<SampleWorld> world = nullptr) : world_(std::move(world)) {}
     QCoro::Task<WalletSnapshot> fetchSnapshot() override;
+    const std::shared_ptr<SampleWorld>& world() const { return world_; }
     static WalletSnapshot sample();
     // A transfer of the "dev" send: first in the list and off the spendable balance, for the run.
     void recordSent(const QString& toPhone, MinorUnits amount);
 
 private:
+    std::shared_ptr<SampleWorld> world_;
     std::vector<TxItem> sent_;
     MinorUnits sentTotal_ = 0;
 };

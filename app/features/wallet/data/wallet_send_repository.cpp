@@ -7,6 +7,7 @@
 #include "app/core/contracts/contract_read.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/http_client.h"
+#include "app/core/samples/sample_world.h"
 #include "app/features/wallet/data/wallet_refusal_body.h"
 
 QString clampWalletNote(const QString& note) {
@@ -106,14 +107,27 @@ QCoro::Task<WalletSendResult> MockWalletSendRepository::send(WalletSendRequest r
     // Each attempt of the first press is lost (three, the send flow's schedule); the money moves once.
     if (lost && lostAttempts_[key] < 3) {
         ++lostAttempts_[key];
-        if (!done_.count(key)) {
-            if (wallet_) wallet_->recordSent(request.toPhone, amount);
-            done_[key] = WalletSendResult{QStringLiteral("MOCK-%1").arg(done_.size() + 1, 4, 10, QLatin1Char('0')), minor,
-                                          QStringLiteral("0"), minor, minor, QStringLiteral("EGP")};
-        }
+        if (!done_.count(key))
+            done_[key] = WalletSendResult{bookSend(request.toPhone, amount), minor, QStringLiteral("0"), minor, minor,
+                                          QStringLiteral("EGP")};
         throw WalletSendException(QStringLiteral("network_error"));
     }
     if (auto found = done_.find(key); found != done_.end()) co_return std::as_const(found->second);
-    if (wallet_) wallet_->recordSent(request.toPhone, amount);
-    co_return WalletSendResult{QStringLiteral("MOCK-0000"), minor, QStringLiteral("0"), minor, minor, QStringLiteral("EGP")};
+    const WalletSendResult result{bookSend(request.toPhone, amount), minor, QStringLiteral("0"), minor, minor, QStringLiteral("EGP")};
+    // the same key again is the same transfer, as on the server
+    if (!key.isEmpty()) done_[key] = result;
+    co_return result;
+}
+
+QString MockWalletSendRepository::bookSend(const QString& toPhone, MinorUnits amount) {
+    const std::shared_ptr<SampleWorld> world = wallet_ ? wallet_->world() : nullptr;
+    if (world) {
+        try {
+            return world->book(SampleMove::send, qint64(amount), toPhone, toPhone);
+        } catch (const SampleWorldRefusal& r) {
+            throw WalletSendException(r.code);
+        }
+    }
+    if (wallet_) wallet_->recordSent(toPhone, amount);
+    return QStringLiteral("MOCK-%1").arg(++unnumbered_, 4, 10, QLatin1Char('0'));
 }

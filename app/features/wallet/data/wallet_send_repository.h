@@ -93,7 +93,10 @@ public:
     int transfers() const { return int(done_.size()); }
 
 private:
+    // Moves the money (in the sample world when there is one) and gives the transfer's reference.
+    QString bookSend(const QString& toPhone, MinorUnits amount);
     std::shared_ptr<MockWalletRepository> wallet_;
+    int unnumbered_ = 0;
     std::map<QString, WalletSendResult> done_;
     std::map<QString, int> lostAttempts_;
 };

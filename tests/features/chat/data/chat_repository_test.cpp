@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/storage/memory_protected_store.h"
+#include "app/features/chat/data/chat_conversation_admin_repository.h"
 #include "app/features/chat/data/chat_deal_repository.h"
 #include "app/features/chat/data/chat_exceptions.h"
 #include "app/features/chat/data/http_chat_repository.h"
 #include "app/features/chat/data/mock_chat_repository.h"
+#include "app/features/chat/presentation/home/chat_home_model.h"
 #include "tests/features/chat/data/chat_test_support.h"
 
 using namespace chat_test;
@@ -243,6 +246,13 @@ TEST(MockChatRepositoryTest, SendsRepliesReadMarksAndTransfers) {
     EXPECT_EQ(runTask(mock.downloadAttachmentBytes(url.url)), QByteArray("abc"));
 }
 
+// The newest conversation below the pinned ones, where a server lists a new one.
+QString chatRepoTestNewestUnpinned(const std::vector<ChatConversation>& list) {
+    for (const ChatConversation& c : list)
+        if (!c.isPinned) return c.id;
+    return QString();
+}
+
 TEST(MockChatRepositoryTest, IdsShareOneCounter) {
     MockChatRepository mock;
     EXPECT_EQ(runTask(mock.sendTextMessage("conv-1", "x", std::nullopt, std::nullopt)).id, QStringLiteral("m_mock_1"));
@@ -251,7 +261,52 @@ TEST(MockChatRepositoryTest, IdsShareOneCounter) {
     EXPECT_EQ(att.attachments.at(0).id, QStringLiteral("att_mock_2"));
     EXPECT_EQ(att.id, QStringLiteral("m_mock_3"));
     EXPECT_EQ(runTask(mock.createConversationWithPublicAccountIds({})).id, QStringLiteral("conv_mock_4"));
-    EXPECT_EQ(runTask(mock.fetchConversations()).front().id, QStringLiteral("conv_mock_4"));
+    EXPECT_EQ(chatRepoTestNewestUnpinned(runTask(mock.fetchConversations())), QStringLiteral("conv_mock_4"));
+}
+
+// The options sheet's changes reach the dev list as a server's would: pinned sorts first
+// whatever is newer, archived leaves the main rows for the archived ones, and back.
+TEST(MockChatRepositoryTest, PinArchiveAndMuteChangeTheList) {
+    auto chat = std::make_shared<MockChatRepository>();
+    MockChatConversationAdminRepository admin(chat);
+    const auto list = [&] { return runTask(chat->fetchConversations()); };
+    const auto conv = [&](const char* id) {
+        for (const ChatConversation& c : list())
+            if (c.id == QLatin1String(id)) return c;
+        return ChatConversation();
+    };
+    std::vector<ChatConversation> before = list();
+    ASSERT_GE(before.size(), 3u);
+    EXPECT_TRUE(before.front().isPinned) << "the pinned sample above newer chats";
+    const QString pinnedSample = before.front().id;
+    const QString newest = chatRepoTestNewestUnpinned(before);
+
+    runTask(admin.setConversationPinned(newest, true));
+    runTask(admin.setConversationPinned(pinnedSample, false));
+    std::vector<ChatConversation> after = list();
+    EXPECT_EQ(after.front().id, newest);
+    EXPECT_TRUE(after.front().isPinned);
+    EXPECT_FALSE(conv(pinnedSample.toLatin1().constData()).isPinned);
+
+    const auto archivedCount = [&] {
+        return chat_home::archivedRowsFor(ChatListMode::all, list()).size();
+    };
+    const std::size_t archived = archivedCount();
+    runTask(admin.archiveConversation(QStringLiteral("conv-1")));
+    EXPECT_TRUE(conv("conv-1").isArchivedForMe);
+    EXPECT_EQ(archivedCount(), archived + 1);
+    const std::vector<ChatConversation> rows = chat_home::rowsFor(ChatListMode::all, list(), DealsFilter::all);
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const ChatConversation& c) { return c.id == u"conv-1"; }));
+    runTask(admin.unarchiveConversation(QStringLiteral("conv-1")));
+    EXPECT_FALSE(conv("conv-1").isArchivedForMe);
+    EXPECT_EQ(archivedCount(), archived);
+
+    runTask(admin.setConversationMuted(QStringLiteral("conv-1"), true));
+    EXPECT_TRUE(conv("conv-1").isMuted);
+    runTask(admin.setConversationMarkedUnread(QStringLiteral("conv-1"), true));
+    EXPECT_TRUE(conv("conv-1").isMarkedUnread);
+    runTask(admin.deleteConversationForMe(QStringLiteral("conv-1")));
+    EXPECT_TRUE(conv("conv-1").id.isEmpty());
 }
 
 // The sample list follows what happens in its threads: the last line and time of a send,
@@ -285,6 +340,21 @@ TEST(MockChatRepositoryTest, TheListFollowsSendsAnswersReadsAndDeals) {
     EXPECT_EQ(conv("conv-2").state, ChatConversationState::dealCompleted);
 }
 
+// The sample deal's title is the app's words: it follows a language switch without a restart.
+TEST(MockChatRepositoryTest, TheSampleDealTitleFollowsTheLanguage) {
+    MockChatRepository mock;
+    const auto title = [&] {
+        for (const ChatConversation& c : runTask(mock.fetchConversations()))
+            if (c.id == u"conv-2") return c.title.value_or(QString());
+        return QString();
+    };
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    EXPECT_EQ(title(), QStringLiteral("Deal KX-20260702-DEMO"));
+    EXPECT_EQ(runTask(mock.fetchConversation(QStringLiteral("conv-2"))).title, QStringLiteral("Deal KX-20260702-DEMO"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_TRUE(title().startsWith(QStringLiteral("صفقة")));
+}
+
 // With a keep store what the user sent and started outlasts a restart, and new ids never
 // meet the kept ones; what was read stays read.
 TEST(MockChatRepositoryTest, KeptTextsAndConversationsOutlastARestart) {
@@ -301,7 +371,7 @@ TEST(MockChatRepositoryTest, KeptTextsAndConversationsOutlastARestart) {
     second.keepIn(store);
     const std::vector<ChatConversation> list = runTask(second.fetchConversations());
     ASSERT_FALSE(list.empty());
-    EXPECT_EQ(list.front().id, convId);
+    EXPECT_EQ(chatRepoTestNewestUnpinned(list), convId);
     const ChatMessagesPage page = runTask(second.fetchMessages("conv-1", std::nullopt));
     ASSERT_FALSE(page.messages.empty());
     EXPECT_EQ(page.messages.back().id, sentId);
@@ -310,6 +380,109 @@ TEST(MockChatRepositoryTest, KeptTextsAndConversationsOutlastARestart) {
     EXPECT_NE(next.id, sentId);
     EXPECT_NE(next.id, convId);
     EXPECT_GT(next.seq, page.messages.back().seq);
+}
+
+}  // namespace
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// A restart a day later: the samples keep the dates of the first run, so what the user sent
+// then still reads after them, in order.
+TEST(MockChatRepositoryTest, SampleTimesStayInOrderWithKeptMessagesAfterARestart) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    {
+        MockChatRepository first;
+        first.keepIn(store);
+        runTask(first.sendTextMessage("conv-1", "See you at five", std::nullopt, std::nullopt));
+    }
+    // Move the first run a day back, as if it had been yesterday.
+    const QString key = QStringLiteral("corvelpay.dev.chat_kept");
+    const std::optional<QString> kept = runTask(store->read(key));
+    ASSERT_TRUE(kept);
+    QJsonObject all = QJsonDocument::fromJson(kept->toUtf8()).object();
+    const auto dayBack = [](const QJsonValue& v) {
+        return QJsonValue(QDateTime::fromString(v.toString(), Qt::ISODateWithMs).addDays(-1).toString(Qt::ISODateWithMs));
+    };
+    ASSERT_TRUE(all.contains(QStringLiteral("samplesStart")));
+    all[QStringLiteral("samplesStart")] = dayBack(all[QStringLiteral("samplesStart")]);
+    QJsonArray messages = all[QStringLiteral("messages")].toArray();
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        QJsonObject m = messages[i].toObject();
+        m[QStringLiteral("sentAt")] = dayBack(m[QStringLiteral("sentAt")]);
+        messages[i] = m;
+    }
+    all[QStringLiteral("messages")] = messages;
+    runTask(store->write(key, QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact))));
+
+    MockChatRepository second;
+    second.keepIn(store);
+    const ChatMessagesPage page = runTask(second.fetchMessages("conv-1", std::nullopt));
+    ASSERT_GE(page.messages.size(), 2u);
+    EXPECT_EQ(page.messages.back().body, QStringLiteral("See you at five"));
+    for (size_t i = 1; i < page.messages.size(); ++i) {
+        ASSERT_TRUE(page.messages[i - 1].sentAt && page.messages[i].sentAt);
+        EXPECT_LE(*page.messages[i - 1].sentAt, *page.messages[i].sentAt) << "message " << i << " reads before the one above it";
+    }
+}
+
+}  // namespace
+
+#include "app/features/chat/data/chat_message_tools_repository.h"
+
+namespace {
+
+// What the user did in a conversation comes back after a restart, in place: an edit and a
+// reaction on their own text, a reaction on the other person's, and a sent photo with its bytes.
+TEST(MockChatRepositoryTest, EditsReactionsAndPhotosOutlastARestart) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    QString textId, photoId, attachmentId;
+    {
+        auto first = std::make_shared<MockChatRepository>();
+        first->keepIn(store);
+        MockChatMessageToolsRepository tools(first);
+        textId = runTask(first->sendTextMessage("conv-2", "See you at five", std::nullopt, std::nullopt)).id;
+        EXPECT_EQ(runTask(tools.editMessage("conv-2", textId, "See you at six")).body, QStringLiteral("See you at six"));
+        runTask(tools.setReaction("conv-2", textId, QStringLiteral("👍")));
+        runTask(tools.setReaction("conv-2", QStringLiteral("m-5"), QStringLiteral("❤")));
+        const ChatAttachmentUploadIntent intent =
+            runTask(first->createUploadIntent("conv-2", 3, "a.png", ChatMessageType::image, "image/png"));
+        runTask(first->uploadAttachmentBytes(intent.uploadUrl, "abc", "image/png", {}));
+        const ChatMessage photo = runTask(
+            first->sendAttachmentMessage("conv-2", 3, std::nullopt, "a.png", ChatMessageType::image, "image/png", intent.objectKey, {}));
+        photoId = photo.id;
+        attachmentId = photo.attachments.at(0).id;
+    }
+    auto second = std::make_shared<MockChatRepository>();
+    second->keepIn(store);
+    const ChatMessagesPage page = runTask(second->fetchMessages("conv-2", std::nullopt));
+    const auto byId = [&](const QString& id) -> const ChatMessage* {
+        for (const ChatMessage& m : page.messages)
+            if (m.id == id) return &m;
+        return nullptr;
+    };
+    const ChatMessage* text = byId(textId);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->body, QStringLiteral("See you at six"));
+    EXPECT_TRUE(text->editedAt);
+    ASSERT_EQ(text->reactions.size(), 1u);
+    EXPECT_TRUE(text->reactions.front().mine);
+    const ChatMessage* sample = byId(QStringLiteral("m-5"));
+    ASSERT_TRUE(sample);
+    ASSERT_EQ(sample->reactions.size(), 1u);
+    EXPECT_EQ(sample->reactions.front().emoji, QStringLiteral("❤"));
+    const ChatMessage* photo = byId(photoId);
+    ASSERT_TRUE(photo);
+    EXPECT_GT(photo->seq, text->seq) << "the photo stays after the text it followed";
+    const ChatAttachmentDownloadUrl url = runTask(second->createDownloadUrl("conv-2", attachmentId));
+    EXPECT_EQ(runTask(second->downloadAttachmentBytes(url.url)), QByteArray("abc"));
+
+    // and it can be edited again
+    MockChatMessageToolsRepository tools(second);
+    EXPECT_EQ(runTask(tools.editMessage("conv-2", textId, "At seven")).body, QStringLiteral("At seven"));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/features/chat/presentation/conversation/start_conversation_controller.h"
 #include "app/features/chat/presentation/home/chat_conversation_options.h"
+#include "app/features/chat/presentation/home/chat_home_model.h"
+#include "app/features/trades/data/trade_repository_provider.h"
 #include "chat_presentation_support.h"
 #include "support/run_task.h"
 
@@ -137,6 +139,51 @@ TEST(StartConversation, StateMachine) {
     EXPECT_EQ(controller.state().conversation->publicAccountId.value_or(QString()), QStringLiteral("KX-7Q4M2B"));
     runTask(controller.createConversation());
     EXPECT_EQ(repo->creates, 2) << "created is final";
+}
+
+// A found account opens as a conversation under that person's name, never "Conversation":
+// from a reply that names nobody, and in the dev chat's own list.
+TEST(StartConversation, TheNewConversationIsTitledWithTheFoundPerson) {
+    auto repo = std::make_shared<SearchingRepository>();
+    ChatParticipant mona = participant("KX-7Q4M2B");
+    mona.displayName = QStringLiteral("Mona Adel");
+    repo->answer = {mona};
+    StartConversationController controller(repo);
+    runTask(controller.search(QStringLiteral("KX-7Q4M2B")));
+    runTask(controller.createConversation());
+    ASSERT_TRUE(controller.state().conversation);
+    EXPECT_EQ(chatConversationTitle(&*controller.state().conversation), QStringLiteral("Mona Adel"));
+
+    auto dev = std::make_shared<MockChatRepository>();
+    StartConversationController devController(dev);
+    runTask(devController.search(QStringLiteral("01000000678")));
+    ASSERT_EQ(devController.state().status, StartConversationStatus::resultFound);
+    runTask(devController.createConversation());
+    ASSERT_TRUE(devController.state().conversation);
+    const QString name = startConversationShownName(*devController.state().participant);
+    EXPECT_EQ(chatConversationTitle(&*devController.state().conversation), name);
+    const QString id = devController.state().conversation->id;
+    for (const ChatConversation& c : runTask(dev->fetchConversations()))
+        if (c.id == id) EXPECT_EQ(chatConversationTitle(&c), name) << "the list row";
+}
+
+// In dev the deal conversation follows the deals sample: once its deal is in dispute the
+// Deals tab no longer offers "Awaiting payment · Pay".
+TEST(DevDealConversations, ADisputedDealLeavesPay) {
+    di::ProviderContainer container{devOverrides()};
+    auto chat = container.read(chatRepositoryProvider);
+    const auto dealRow = [&] {
+        for (const ChatConversation& c : runTask(chat->fetchConversations()))
+            if (c.tradeId == QStringLiteral("trade-demo-1")) return c;
+        return ChatConversation();
+    };
+    ASSERT_TRUE(dealRow().tradeId.has_value()) << "the sample deal's conversation";
+    runTask(container.read(tradeRepositoryProvider)->openDispute(QStringLiteral("trade-demo-1"), QStringLiteral("QUALITY"),
+                                                                 QStringLiteral("Scratched")));
+    const ChatConversation row = dealRow();
+    EXPECT_EQ(row.state, ChatConversationState::disputeOpen);
+    EXPECT_FALSE(chat_home::actionLabel(row));
+    EXPECT_EQ(runTask(chat->fetchConversation(row.id)).state, ChatConversationState::disputeOpen);
 }
 
 TEST(StartConversation, ShownName) {

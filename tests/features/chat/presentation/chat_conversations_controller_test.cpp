@@ -169,6 +169,26 @@ TEST(ChatConversationsController, RemoveLocallyDropsExactlyThatConversation) {
     EXPECT_EQ(f.repo->fetches, 1);
 }
 
+// An answer that arrives in the open thread is seen: no unread count on its row, and after
+// the thread closes the server's count shows again.
+TEST(ChatConversationsController, AnOpenThreadShowsNoUnreadCount) {
+    ListFixture f;
+    f.repo->list[0].unreadCount = 2;
+    f.repo->list[1].unreadCount = 1;
+    runTask(f.controller->load());
+    f.controller->noteThreadOpen(QStringLiteral("c1"), true);
+    EXPECT_EQ(f.controller->state().conversations[0].unreadCount, 0) << "at once";
+    f.repo->list[0].unreadCount = 3;
+    f.repo->list[0].isMarkedUnread = true;
+    runTask(f.controller->refresh());
+    EXPECT_EQ(f.controller->state().conversations[0].unreadCount, 0) << "the answer that arrived while open";
+    EXPECT_FALSE(f.controller->state().conversations[0].isMarkedUnread);
+    EXPECT_EQ(f.controller->state().conversations[1].unreadCount, 1) << "other rows keep theirs";
+    f.controller->noteThreadOpen(QStringLiteral("c1"), false);
+    runTask(f.controller->refresh());
+    EXPECT_EQ(f.controller->state().conversations[0].unreadCount, 3);
+}
+
 TEST(ChatConversationsController, ReplyAfterDisposalIsDropped) {
     ListFixture f(50);
     f.repo->delayMs = 60;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/network/dio_client.h"
+#include "app/core/storage/memory_protected_store.h"
 #include "app/features/notifications/data/notifications_repository.h"
 #include "app/features/notifications/presentation/controllers/notification_prefs_controller.h"
 #include "app/features/notifications/presentation/controllers/notifications_controller.h"
@@ -120,6 +121,36 @@ TEST_F(NotificationsBackendTest, PreferencesReadLeniently) {
     EXPECT_EQ(codeOf<NotificationPrefsException>(repo.updateMany({QStringLiteral("A")}, std::nullopt, std::nullopt, false)),
               QStringLiteral("prefs_save_failed"));
     EXPECT_EQ(json::parse(backend->log().last().body).value, json::parse(R"({"eventTypes":["A"],"smsEnabled":false})").value);
+}
+
+// The dev centre keeps what was read across a restart; without a store nothing is kept.
+TEST(MockNotificationsRepositoryTest, ReadMarksOutlastARestart) {
+    const auto unreadIds = [](MockNotificationsRepository& repo) {
+        QStringList ids;
+        for (const AppNotification& n : runTask(repo.fetch()).items)
+            if (!n.isRead) ids.push_back(n.id);
+        return ids;
+    };
+    auto store = std::make_shared<MemoryProtectedStore>();
+    QStringList before;
+    {
+        MockNotificationsRepository first;
+        first.keepIn(store);
+        before = unreadIds(first);
+        ASSERT_GE(before.size(), 2);
+        runTask(first.markRead(before.front()));
+    }
+    MockNotificationsRepository second;
+    second.keepIn(store);
+    EXPECT_EQ(unreadIds(second), before.mid(1));
+    runTask(second.markAllRead());
+    MockNotificationsRepository third;
+    third.keepIn(store);
+    EXPECT_TRUE(unreadIds(third).isEmpty());
+    EXPECT_EQ(runTask(third.fetch()).unreadCount, 0);
+
+    MockNotificationsRepository unkept;
+    EXPECT_EQ(unreadIds(unkept), before);
 }
 
 TEST(NotificationsControllerTest, ReadMarksShowAtOnceAndStayWhenTheServerRefuses) {

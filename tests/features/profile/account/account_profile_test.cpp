@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/network/dio_client.h"
+#include "app/core/storage/memory_protected_store.h"
 #include "app/features/chat/data/presigned_transfer.h"
 #include "app/features/profile/account/data/http_profile_repository.h"
 #include "app/features/profile/account/data/mock_profile_repository.h"
@@ -157,6 +158,28 @@ TEST(MockProfileRepositoryTest, SessionAccountAndHeldEdit) {
     EXPECT_EQ(sample.id, QStringLiteral("mock-user-1"));
     EXPECT_EQ(sample.publicAccountId, QStringLiteral("KX-DEV001"));
     EXPECT_TRUE(isGenericDisplayName(sample.displayName));
+}
+
+// With a keep store the name edit comes back after a restart; signing out forgets it.
+TEST(MockProfileRepositoryTest, AKeptEditOutlastsARestartUntilSignOut) {
+    AuthUser user;
+    user.userId = QStringLiteral("u-7");
+    user.phoneNumber = QStringLiteral("+201001234567");
+    const auto keep = std::make_shared<MemoryProtectedStore>();
+    const auto storeOver = [&] {
+        auto store = std::make_shared<MockProfileEditStore>();
+        store->keepIn(keep);
+        return store;
+    };
+    auto first = storeOver();
+    runTask(MockProfileRepository(user, first).updateProfile(QStringLiteral("Mona Adel"), std::nullopt, std::nullopt));
+
+    auto second = storeOver();  // the next run
+    EXPECT_EQ(runTask(MockProfileRepository(user, second).fetchCurrentAccount()).displayName, QStringLiteral("Mona Adel"));
+
+    second->clear();
+    auto third = storeOver();
+    EXPECT_NE(runTask(MockProfileRepository(user, third).fetchCurrentAccount()).displayName, QStringLiteral("Mona Adel"));
 }
 
 // The HTTP repository against the loopback backend.

@@ -68,7 +68,12 @@ QCoro::Task<> StartConversationController::createConversation() {
     StartConversationState next = StartConversationState::of(StartConversationStatus::created, participant);
     try {
         auto t = repository->createConversationWithPublicAccountIds(QStringList{participant.publicAccountId});
-        next.conversation = co_await std::move(t);
+        ChatConversation made = co_await std::move(t);
+        // A reply without a title or name still opens under the person it was started with.
+        const auto blank = [](const std::optional<QString>& v) { return !v || v->trimmed().isEmpty(); };
+        if (blank(made.title) && blank(made.displayName)) made.displayName = startConversationShownName(participant);
+        if (blank(made.publicAccountId)) made.publicAccountId = participant.publicAccountId;
+        next.conversation = std::move(made);
     } catch (const ChatStartConversationException& e) {
         next.status = StartConversationStatus::createError;
         next.errorCode = e.code() == QStringLiteral("create_unavailable") ? QStringLiteral("chat_create_unavailable")

@@ -1,4 +1,5 @@
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
+#include "app/core/widgets/painted_list_access.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/shaped_line.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 
 namespace {
@@ -94,17 +96,17 @@ void ChatConversationListModel::setContent(std::optional<chat_home::ArchivedCoun
     rows_.reserve(tiles.size() + 2);
     archived_ = archived;
     needsYou_ = needsYou;
-    if (archived) rows_.push_back(ChatHomeRow{ChatHomeRowKind::archived, {}, {}});
+    if (archived) rows_.push_back(ChatHomeRow{ChatHomeRowKind::archived, {}, {}, false, {}});
     if (filterBar) {
         filter_ = *filterBar;
-        rows_.push_back(ChatHomeRow{ChatHomeRowKind::filterBar, {}, {}});
+        rows_.push_back(ChatHomeRow{ChatHomeRowKind::filterBar, {}, {}, false, {}});
     }
     for (ChatConversation& c : tiles) {
         ChatTileView view;
         view.typing = typing.contains(c.id);
         if (const ChatStatusGroup* g = chatTileStatusGroup(c, statuses); g && !g->statuses.empty())
             view.ring = chatStatusRingColors(*g);
-        rows_.push_back(ChatHomeRow{ChatHomeRowKind::tile, std::move(c), std::move(view)});
+        rows_.push_back(ChatHomeRow{ChatHomeRowKind::tile, std::move(c), std::move(view), false, {}});
     }
     endResetModel();
 }
@@ -165,146 +167,212 @@ void ChatConversationDelegate::paint(QPainter* p, const QStyleOptionViewItem& op
     case ChatHomeRowKind::filterBar: paintFilterBar(p, option.rect, model->filter(), model->needsYou(), rtl); break;
     case ChatHomeRowKind::tile: {
         const bool last = index.row() + 1 >= model->rowCount();
-        paintTile(p, option.rect, row.view, rtl, option.state & QStyle::State_MouseOver, last);
+        paintTile(p, option.rect, row, rtl, option.state & QStyle::State_MouseOver, last);
         break;
     }
     }
     p->restore();
 }
 
-void ChatConversationDelegate::paintTile(QPainter* p, const QRect& r, const ChatTileView& v, bool rtl, bool hovered,
+struct ChatTileLayout {
+    int width = -1;
+    bool rtl = false;
+    bool english = false;
+    QFont base;
+    ShapedLine letter, time, deal, title, unread, action, preview;
+    // Widths of the first line's time and badge and the second line's badge and chip; the
+    // rest of each line is its text's.
+    int timeW = 0, dealW = 0, unreadW = 0, actionW = 0;
+};
+
+namespace {
+
+QFont chatTileFont(const QFont& base, int px, bool bold) {
+    QFont f = base;
+    f.setPixelSize(px);
+    f.setBold(bold);
+    return f;
+}
+
+// The texts of a tile at a width, elided where the row's badges leave them less room; the
+// same measures as the painting below.
+std::shared_ptr<const ChatTileLayout> chatTileLayout(const ChatTileView& v, int width, bool rtl, const QFont& base) {
+    auto L = std::make_shared<ChatTileLayout>();
+    const Qt::LayoutDirection dir = rtl ? Qt::RightToLeft : Qt::LeftToRight;
+    L->width = width;
+    L->rtl = rtl;
+    L->english = RuntimeLocalizations::isEnglish();
+    L->base = base;
+    const int textLeft = kChatListPad + kChatListAvatar + 12;
+    const int textRight = width - 1 - kChatListPad;
+    if (!v.avatarLetter.startsWith(QLatin1String("icon:"))) L->letter = ShapedLine(v.avatarLetter, chatTileFont(base, 18, true), dir);
+
+    const QFont small = chatTileFont(base, 12, false);
+    int end = textRight;
+    if (!v.time.isEmpty()) {
+        L->timeW = QFontMetrics(small).horizontalAdvance(v.time);
+        L->time = ShapedLine(v.time, small, dir);
+        end -= L->timeW + 8;
+    }
+    if (v.dealBadge) {
+        const QFont bf = chatTileFont(base, 11, true);
+        L->dealW = QFontMetrics(bf).horizontalAdvance(*v.dealBadge) + 4 + 16;
+        L->deal = ShapedLine(*v.dealBadge, bf, dir);
+        end -= L->dealW + 6;
+    }
+    const QFont tf = chatTileFont(base, 15, true);
+    L->title = ShapedLine(v.title, tf, dir, std::max(0, end - textLeft));
+
+    end = textRight;
+    if (!v.unreadBadge.isEmpty()) {
+        const QFont bf = chatTileFont(base, 12, true);
+        L->unreadW = std::max(22, QFontMetrics(bf).horizontalAdvance(v.unreadBadge) + 12);
+        L->unread = ShapedLine(v.unreadBadge, bf, dir);
+        end -= L->unreadW + 6;
+    } else if (v.markedUnreadDot) {
+        end -= 18;
+    }
+    if (v.pinned) end -= 20;
+    if (v.muted) end -= 20;
+    if (v.action) {
+        const QFont cf = chatTileFont(base, 11, true);
+        L->actionW = QFontMetrics(cf).horizontalAdvance(*v.action) + 14;
+        L->action = ShapedLine(*v.action, cf, dir);
+        end -= L->actionW + 6;
+    }
+    const QFont pf = chatTileFont(base, 13, false);
+    L->preview = ShapedLine(v.preview, pf, dir, std::max(0, end - textLeft));
+    return L;
+}
+
+}  // namespace
+
+void ChatConversationDelegate::paintTile(QPainter* p, const QRect& r, const ChatHomeRow& row, bool rtl, bool hovered,
                                          bool lastRow) const {
+    const ChatTileView& v = row.view;
+    if (!row.layout || row.layout->width != r.width() || row.layout->rtl != rtl || row.layout->base != p->font() ||
+        row.layout->english != RuntimeLocalizations::isEnglish())
+        row.layout = chatTileLayout(v, r.width(), rtl, p->font());
+    const ChatTileLayout& L = *row.layout;
+    // Start and end of a text box on the tile's line, mirrored for the row's direction.
+    const auto box = [&](int x, int y, int w, int h) { return chatListMirror(QRect(r.left() + x, r.top() + y, w, h), r, rtl); };
+    const Qt::Alignment startSide = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+
     if (hovered) p->fillRect(r, ChatAppColors::surface());
     QRect avatar = avatarRect(r, rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    if (!v.ring.empty()) {
-        // The ring keeps the avatar's size; the picture shrinks inside it.
-        const QRectF ringRect = QRectF(avatar).adjusted(1.5, 1.5, -1.5, -1.5);
-        QPen pen;
-        pen.setWidthF(3.0);
-        if (v.ring.size() == 1) {
-            pen.setColor(QColor::fromRgba(v.ring.front()));
-        } else {
-            QConicalGradient sweep(ringRect.center(), 90);
-            sweep.setStops(chatStatusRingStops(v.ring));
-            pen.setBrush(sweep);
-        }
-        p->setPen(pen);
-        p->setBrush(Qt::NoBrush);
-        p->drawEllipse(ringRect);
-        avatar = avatar.adjusted(5, 5, -5, -5);
-    }
-    p->setPen(Qt::NoPen);
-    p->setBrush(ChatAppColors::surfaceMuted());
-    p->drawEllipse(avatar);
-    QFont f = p->font();
-    f.setPixelSize(18);
-    f.setBold(true);
-    p->setFont(f);
+    p->drawPixmap(avatar.topLeft(), avatarDisc(v.ring, p->device()->devicePixelRatioF()));
+    if (!v.ring.empty()) avatar = avatar.adjusted(5, 5, -5, -5);
     p->setPen(ChatAppColors::accentSoft());
     if (v.avatarLetter.startsWith(QLatin1String("icon:")))
         symbols::paint(*p, QStringView(v.avatarLetter).mid(5), QRectF(QPointF(QRectF(avatar).center()) - QPointF(12, 12), QSizeF(24, 24)),
                        ChatAppColors::accentSoft());
     else
-        p->drawText(avatar, Qt::AlignCenter, v.avatarLetter);
+        L.letter.draw(p, avatar, Qt::AlignHCenter);
 
-    const int textLeft = r.left() + kChatListPad + kChatListAvatar + 12;
-    const int textRight = r.right() - kChatListPad;
-    const int line1 = r.top() + 14, line2 = r.top() + 42, lineH = 22;
+    const int textLeft = kChatListPad + kChatListAvatar + 12;
+    const int textRight = r.width() - 1 - kChatListPad;
+    const int line1 = 14, line2 = 42, lineH = 22;
 
     // First line: time at the end, deal badge before it, the title in what is left.
-    QFont small = p->font();
-    small.setPixelSize(12);
-    small.setBold(false);
-    QFontMetrics smallFm(small);
     int end = textRight;
-    if (!v.time.isEmpty()) {
-        const int w = smallFm.horizontalAdvance(v.time);
-        p->setFont(small);
+    if (!L.time.isEmpty()) {
         p->setPen(v.unreadBadge.isEmpty() ? ChatAppColors::textMuted() : QColor::fromRgba(kChatListGold));
-        p->drawText(chatListMirror(QRect(end - w, line1, w, lineH), r, rtl), Qt::AlignVCenter, v.time);
-        end -= w + 8;
+        L.time.draw(p, box(end - L.timeW, line1, L.timeW, lineH), startSide);
+        end -= L.timeW + 8;
     }
-    if (v.dealBadge) {
-        QFont bf = small;
-        bf.setPixelSize(11);
-        bf.setBold(true);
-        const QString text = *v.dealBadge;
-        const int w = QFontMetrics(bf).horizontalAdvance(text) + 4 + 16;
-        p->setFont(bf);
+    if (!L.deal.isEmpty()) {
+        const int w = L.dealW;
         p->setPen(QColor::fromRgba(kChatListGold));
-        const QRect badge = chatListMirror(QRect(end - w, line1, w, lineH), r, rtl);
-        const QRect badgeIcon = chatListMirror(QRect(end - w, line1 + (lineH - 14) / 2, 14, 14), r, rtl);
-        symbols::paint(*p, u"handshake", badgeIcon, QColor::fromRgba(kChatListGold));
-        p->drawText(rtl ? badge.adjusted(0, 0, -16, 0) : badge.adjusted(16, 0, 0, 0), Qt::AlignCenter, text);
+        const QRect badge = box(end - w, line1, w, lineH);
+        symbols::paint(*p, u"handshake", box(end - w, line1 + (lineH - 14) / 2, 14, 14), QColor::fromRgba(kChatListGold));
+        p->setPen(QColor::fromRgba(kChatListGold));
+        L.deal.draw(p, rtl ? badge.adjusted(0, 0, -16, 0) : badge.adjusted(16, 0, 0, 0), Qt::AlignHCenter);
         end -= w + 6;
     }
-    QFont tf = p->font();
-    tf.setPixelSize(15);
-    tf.setBold(true);
-    p->setFont(tf);
     p->setPen(ChatAppColors::textPrimary());
-    const QString title = QFontMetrics(tf).elidedText(v.title, Qt::ElideRight, std::max(0, end - textLeft));
-    p->drawText(chatListMirror(QRect(textLeft, line1, std::max(0, end - textLeft), lineH), r, rtl),
-                Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, title);
+    L.title.draw(p, box(textLeft, line1, std::max(0, end - textLeft), lineH), startSide);
 
     // Second line, from the end: unread badge or dot, pin, muted mark, action chip, preview.
     end = textRight;
-    if (!v.unreadBadge.isEmpty()) {
-        QFont bf = small;
-        bf.setBold(true);
-        const int w = std::max(22, QFontMetrics(bf).horizontalAdvance(v.unreadBadge) + 12);
-        const QRect b = chatListMirror(QRect(end - w, line2 + 1, w, 20), r, rtl);
+    if (!L.unread.isEmpty()) {
+        const QRect b = box(end - L.unreadW, line2 + 1, L.unreadW, 20);
         p->setPen(Qt::NoPen);
         p->setBrush(QColor::fromRgba(kChatListGold));
         p->drawRoundedRect(b, 10, 10);
-        p->setFont(bf);
         p->setPen(QColor::fromRgba(kChatListOnGold));
-        p->drawText(b, Qt::AlignCenter, v.unreadBadge);
-        end -= w + 6;
+        L.unread.draw(p, b, Qt::AlignHCenter);
+        end -= L.unreadW + 6;
     } else if (v.markedUnreadDot) {
-        const QRect d = chatListMirror(QRect(end - 12, line2 + 5, 12, 12), r, rtl);
         p->setPen(Qt::NoPen);
         p->setBrush(QColor::fromRgba(kChatListGold));
-        p->drawEllipse(d);
+        p->drawEllipse(box(end - 12, line2 + 5, 12, 12));
         end -= 18;
     }
     const auto mark = [&](QStringView icon) {
         const int w = 16;
-        const QRect cell = chatListMirror(QRect(end - w, line2, w, lineH), r, rtl);
+        const QRect cell = box(end - w, line2, w, lineH);
         symbols::paint(*p, icon, QRectF(cell.left(), cell.center().y() - w / 2.0, w, w), ChatAppColors::textMuted());
         end -= w + 4;
     };
     if (v.pinned) mark(u"push_pin");
     if (v.muted) mark(u"notifications_off");
-    if (v.action) {
-        QFont cf = small;
-        cf.setPixelSize(11);
-        cf.setBold(true);
-        const int w = QFontMetrics(cf).horizontalAdvance(*v.action) + 14;
-        const QRect chip = chatListMirror(QRect(end - w, line2 + 1, w, 20), r, rtl);
+    if (!L.action.isEmpty()) {
+        const QRect chip = box(end - L.actionW, line2 + 1, L.actionW, 20);
         QColor fill = QColor::fromRgba(kChatListOrange);
         fill.setAlpha(40);
         p->setPen(QColor::fromRgba(kChatListOrange));
         p->setBrush(fill);
         p->drawRoundedRect(chip, 10, 10);
-        p->setFont(cf);
-        p->drawText(chip, Qt::AlignCenter, *v.action);
-        end -= w + 6;
+        L.action.draw(p, chip, Qt::AlignHCenter);
+        end -= L.actionW + 6;
     }
-    QFont pf = p->font();
-    pf.setPixelSize(13);
-    pf.setBold(false);
-    p->setFont(pf);
     p->setPen(v.typing ? ChatAppColors::accentSoft() : ChatAppColors::textSecondary());
-    const QString preview = QFontMetrics(pf).elidedText(v.preview, Qt::ElideRight, std::max(0, end - textLeft));
-    p->drawText(chatListMirror(QRect(textLeft, line2, std::max(0, end - textLeft), lineH), r, rtl),
-                Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, preview);
+    L.preview.draw(p, box(textLeft, line2, std::max(0, end - textLeft), lineH), startSide);
 
     if (!lastRow) {
         p->setPen(QPen(ChatAppColors::divider(), 1));
-        const int x0 = rtl ? r.left() : textLeft, x1 = rtl ? r.right() - (textLeft - r.left()) : r.right();
+        const int x0 = rtl ? r.left() : r.left() + textLeft, x1 = rtl ? r.right() - textLeft : r.right();
         p->drawLine(x0, r.bottom(), x1, r.bottom());
     }
+}
+
+QPixmap ChatConversationDelegate::avatarDisc(const std::vector<QRgb>& ring, qreal dpr) const {
+    // Drawn once per ring, look and screen: a ring's sweep costs a gradient for every pixel.
+    QString key = QString::number(ChatAppColors::surfaceMuted().rgba(), 16) + QLatin1Char('@') + QString::number(dpr);
+    for (QRgb c : ring) key += QLatin1Char(',') + QString::number(c, 16);
+    if (auto it = avatarDiscs_.constFind(key); it != avatarDiscs_.cend()) return *it;
+    QPixmap px(QSize(kChatListAvatar, kChatListAvatar) * dpr);
+    px.setDevicePixelRatio(dpr);
+    px.fill(Qt::transparent);
+    {
+        QPainter p(&px);
+        p.setRenderHint(QPainter::Antialiasing);
+        QRectF avatar(0, 0, kChatListAvatar, kChatListAvatar);
+        if (!ring.empty()) {
+            // The ring keeps the avatar's size; the picture shrinks inside it.
+            const QRectF ringRect = avatar.adjusted(1.5, 1.5, -1.5, -1.5);
+            QPen pen;
+            pen.setWidthF(3.0);
+            if (ring.size() == 1) {
+                pen.setColor(QColor::fromRgba(ring.front()));
+            } else {
+                QConicalGradient sweep(ringRect.center(), 90);
+                sweep.setStops(chatStatusRingStops(ring));
+                pen.setBrush(sweep);
+            }
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(ringRect);
+            avatar = avatar.adjusted(5, 5, -5, -5);
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(ChatAppColors::surfaceMuted());
+        p.drawEllipse(avatar);
+    }
+    // A handful of rings and two looks: the cache stays small, and a long run cannot grow it.
+    if (avatarDiscs_.size() >= 64) avatarDiscs_.clear();
+    avatarDiscs_.insert(key, px);
+    return px;
 }
 
 void ChatConversationDelegate::paintArchived(QPainter* p, const QRect& r, const chat_home::ArchivedCount& count, bool rtl) const {
@@ -395,8 +463,21 @@ ChatConversationListView::ChatConversationListView(ChatConversationListModel* mo
         longPressed_ = true;
         Q_EMIT conversationOptions(row.conversation);
     });
+    // Enter opens (keyPressEvent); the menu key opens a conversation's options, as a long press does.
+    setAccessibleName(tr2(QStringLiteral("المحادثات"), QStringLiteral("Conversations")));
+    PaintedListAccess::attach(this, {{}, {}, [this](const QModelIndex& i) { activateRow(i.row(), visualRect(i).center()); },
+                                     [this](const QModelIndex& i) {
+                                         if (i.row() >= model_->rowCount() || model_->rowAt(i.row()).kind != ChatHomeRowKind::tile) return false;
+                                         Q_EMIT conversationOptions(model_->rowAt(i.row()).conversation);
+                                         return true;
+                                     }});
     followChatLook(this, [this] {
-        setStyleSheet(QStringLiteral("QListView{background:%1;border:none}").arg(ChatAppColors::background().name()));
+        // The palette, not a style sheet: a styled background leaves the viewport see-through,
+        // and every repaint of it then paints the whole page under it.
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, ChatAppColors::background());
+        setPalette(pal);
+        viewport()->setAutoFillBackground(true);
         viewport()->update();
     });
 }

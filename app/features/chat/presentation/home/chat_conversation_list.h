@@ -5,10 +5,13 @@
 
 #include <QAbstractListModel>
 #include <QGradient>
+#include <QHash>
+#include <QPixmap>
 #include <QListView>
 #include <QSet>
 #include <QStyledItemDelegate>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,6 +49,9 @@ QGradientStops chatStatusRingStops(const std::vector<QRgb>& colors);
 // public account id; null without a tray.
 const ChatStatusGroup* chatTileStatusGroup(const ChatConversation& c, const ChatStatusTray* tray);
 
+// A tile's texts shaped for one width, direction and font (built when the row is first drawn).
+struct ChatTileLayout;
+
 struct ChatHomeRow {
     ChatHomeRowKind kind = ChatHomeRowKind::tile;
     ChatConversation conversation;
@@ -53,6 +59,9 @@ struct ChatHomeRow {
     // so a long list formats only the rows that are drawn or asked for.
     ChatTileView view;
     bool textsReady = false;
+    // Made by the delegate on the row's first paint and kept while the row's texts stay, so a
+    // scroll frame shapes no text again.
+    mutable std::shared_ptr<const ChatTileLayout> layout;
 };
 
 class ChatConversationListModel : public QAbstractListModel {
@@ -98,9 +107,12 @@ public:
     static QRect avatarRect(const QRect& rowRect, Qt::LayoutDirection dir);
 
 private:
-    void paintTile(QPainter* p, const QRect& r, const ChatTileView& v, bool rtl, bool hovered, bool lastRow) const;
+    void paintTile(QPainter* p, const QRect& r, const ChatHomeRow& row, bool rtl, bool hovered, bool lastRow) const;
     void paintArchived(QPainter* p, const QRect& r, const chat_home::ArchivedCount& count, bool rtl) const;
     void paintFilterBar(QPainter* p, const QRect& r, DealsFilter selected, int needsYou, bool rtl) const;
+    // The avatar's disc (and status ring) at the avatar's size.
+    QPixmap avatarDisc(const std::vector<QRgb>& ring, qreal dpr) const;
+    mutable QHash<QString, QPixmap> avatarDiscs_;
 };
 
 // The list view: a click opens, a long press or a secondary click opens the options.

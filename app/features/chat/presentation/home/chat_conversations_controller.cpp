@@ -92,6 +92,11 @@ QCoro::Task<> ChatConversationsController::fetch(bool showLoading) {
         if (alive.expired() || disposed_) co_return;
         ChatConversationsState next;
         next.status = ChatConversationsStatus::loaded;
+        for (ChatConversation& c : list)
+            if (openThreads_.contains(c.id)) {
+                c.unreadCount = 0;
+                c.isMarkedUnread = false;
+            }
         next.conversations = std::move(list);
         next.typingConversationIds = state().typingConversationIds;
         setState(std::move(next));
@@ -189,6 +194,27 @@ void ChatConversationsController::removeLocally(const QString& conversationId) {
     ChatConversationsState::Changes c;
     c.conversations = std::move(list);
     setState(state().copyWith(std::move(c)));
+}
+
+void ChatConversationsController::noteThreadOpen(const QString& conversationId, bool open) {
+    int& count = openThreads_[conversationId];
+    count = std::max(0, count + (open ? 1 : -1));
+    if (count == 0) {
+        openThreads_.remove(conversationId);
+        return;
+    }
+    std::vector<ChatConversation> list = state().conversations;
+    bool changed = false;
+    for (ChatConversation& c : list)
+        if (c.id == conversationId && (c.unreadCount > 0 || c.isMarkedUnread)) {
+            c.unreadCount = 0;
+            c.isMarkedUnread = false;
+            changed = true;
+        }
+    if (!changed) return;
+    ChatConversationsState::Changes ch;
+    ch.conversations = std::move(list);
+    setState(state().copyWith(std::move(ch)));
 }
 
 void ChatConversationsController::dispose() {

@@ -62,6 +62,9 @@ public:
     // A second call while one runs returns at once.
     QCoro::Task<> refresh();
     void removeLocally(const QString& conversationId);
+    // A conversation whose thread is open on screen reads as read: what arrives there is
+    // seen, so its row shows no unread count while it stays open.
+    void noteThreadOpen(const QString& conversationId, bool open);
     void dispose();
 
     // For tests: whether a realtime refresh waits, and how long it was set to wait.
@@ -88,6 +91,7 @@ private:
     bool refreshInFlight_ = false;
     bool disposed_ = false;
     QHash<QString, QTimer*> typingTimers_;
+    QHash<QString, int> openThreads_;
 };
 
 std::shared_ptr<ChatConversationsController> buildChatConversationsController(di::Ref& ref);

@@ -111,7 +111,10 @@ QWidget* rowButton(const QString& key, const QString& glyph, const QString& labe
     const bool rtl = (parent ? parent->layoutDirection() : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
     // A name of the icon set is drawn as the row's icon; anything else stays a text prefix.
     const bool named = !glyph.isEmpty() && symbols::has(glyph);
-    QString text = glyph.isEmpty() || named ? label : glyph + QStringLiteral("   ") + label;
+    // A button reads "&" as its shortcut mark: doubled, it shows as itself.
+    QString shown = label;
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QString text = glyph.isEmpty() || named ? shown : glyph + QStringLiteral("   ") + shown;
     if (named) text = QStringLiteral("  ") + text;
     if (chevron) text += rtl ? QStringLiteral("   ‹") : QStringLiteral("   ›");
     b->setText(text);

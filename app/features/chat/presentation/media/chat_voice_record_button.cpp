@@ -158,8 +158,9 @@ void ChatVoiceRecordButton::beginHold() {
         case ChatVoiceRecorderStart::permissionDenied:
             self->holding_ = false;
             if (self->onMessage)
-                self->onMessage(tr2(QStringLiteral("يلزم إذن الميكروفون لتسجيل الرسائل الصوتية. فعِّله من إعدادات التطبيق."),
-                                    QStringLiteral("Microphone permission is needed to record voice messages. Enable it in app settings.")));
+                // A desktop asks no permission: refused means no input device.
+                self->onMessage(tr2(QStringLiteral("لم يُعثر على ميكروفون. صِل ميكروفونًا لتسجيل الرسائل الصوتية."),
+                                    QStringLiteral("No microphone was found. Connect one to record voice messages.")));
             return;
         case ChatVoiceRecorderStart::failed:
             self->holding_ = false;

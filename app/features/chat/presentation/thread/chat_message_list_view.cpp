@@ -1,6 +1,7 @@
 // The message list's view: scrolling, the top strip, presses, swipes to reply and the
 // context menu.
 #include "app/features/chat/presentation/thread/chat_message_list.h"
+#include "app/core/widgets/painted_list_access.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -45,6 +46,15 @@ ChatMessageListView::ChatMessageListView(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     verticalScrollBar()->setSingleStep(24);
+    // By Tab (never by a click, which leaves the composer its keyboard): arrows move between
+    // messages, the menu key opens a message's actions as a long press does.
+    setAccessibleName(tr2(QStringLiteral("الرسائل"), QStringLiteral("Messages")));
+    PaintedListAccess::attach(this, {{}, {}, {}, [this](const QModelIndex& i) {
+                                         const ChatMessage* m = model_->messageAt(i.row());
+                                         if (!m || m->pending) return false;
+                                         Q_EMIT actionsRequested(i.row());
+                                         return true;
+                                     }});
     longPress_.setSingleShot(true);
     longPress_.setInterval(kLongPressMs);
     connect(&longPress_, &QTimer::timeout, this, [this] {

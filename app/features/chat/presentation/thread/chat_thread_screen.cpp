@@ -22,6 +22,7 @@
 #include "app/features/chat/presentation/common/chat_detach.h"
 #include "app/features/chat/presentation/conversation/chat_picker_sheets.h"
 #include "app/features/chat/presentation/deal_chat/deal_chat_controllers.h"
+#include "app/features/chat/presentation/home/chat_conversations_controller.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
 #include "app/features/chat/presentation/home/chat_realtime_off_note.h"
 #include "app/features/chat/presentation/thread/chat_attachment_drag.h"
@@ -208,6 +209,8 @@ ChatThreadScreen::ChatThreadScreen(di::ProviderContainer& container, QString con
 }
 
 ChatThreadScreen::~ChatThreadScreen() {
+    if (openNoted_ && container_.exists(chatConversationsControllerProvider.notifier))
+        container_.read(chatConversationsControllerProvider.notifier)->noteThreadOpen(conversationId_, false);
     if (media_) media_->removeChangeListener(mediaListenerId_);
     if (reelPreviews_) reelPreviews_->removeChangeListener(reelPreviewsListenerId_);
     if (pockets_) pockets_->dismiss();
@@ -217,6 +220,11 @@ ChatThreadScreen::~ChatThreadScreen() {
 void ChatThreadScreen::start() {
     if (started_) return;
     started_ = true;
+    // The list beside or under this page shows no unread count for it while it is open.
+    if (container_.exists(chatConversationsControllerProvider.notifier)) {
+        container_.read(chatConversationsControllerProvider.notifier)->noteThreadOpen(conversationId_, true);
+        openNoted_ = true;
+    }
     controller_->primeConversation(initial_);
     chatDetach(controller_->load());
     chatDetach(controller_->hydrateConversationIfNeeded());

@@ -130,6 +130,7 @@ private:
     std::optional<ChatMessage> excerptStart_;
     QString lastSnack_;
     bool started_ = false;
+    bool openNoted_ = false;  // told the conversation list this thread is open
     bool offeringShare_ = false;
 
     std::shared_ptr<ChatThreadLedgerHooks> ledgerHooks_;

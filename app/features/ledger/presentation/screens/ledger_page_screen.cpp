@@ -31,6 +31,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/painted_list_access.h"
 #include "app/features/ledger/domain/ledger_calc.h"
 #include "app/features/ledger/domain/ledger_due.h"
 #include "app/features/ledger/domain/ledger_rules.h"
@@ -168,6 +169,33 @@ ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QSt
         const LedgerLineRow& r = model_->row(i.row());
         if (!r.separator) lineActions(model_->page().lines[size_t(r.line)]);
     });
+    // The painted approve and reject by keys and for a screen reader; the menu key opens the
+    // line's actions, as the context menu does.
+    lines_->setAccessibleName(tr2(QStringLiteral(u"سطور الدفتر"), QStringLiteral("Notebook lines")));
+    PaintedListAccess::attach(
+        lines_, {[this](const QModelIndex& i) {
+                     std::vector<PaintedRowAction> out;
+                     if (!page_ || i.row() >= model_->rowCount()) return out;
+                     const LedgerLineRow& r = model_->row(i.row());
+                     if (r.separator) return out;
+                     const ChatLedgerLineDto& l = model_->page().lines[size_t(r.line)];
+                     if (!ledgerLineMayDecide(model_->page(), l)) return out;
+                     out.push_back({QStringLiteral("ledgerApprove_") + l.id, tr2(QStringLiteral(u"اعتمدها"), QStringLiteral("Approve")), !busy_});
+                     out.push_back({QStringLiteral("ledgerReject_") + l.id, tr2(QStringLiteral(u"ليست صحيحة"), QStringLiteral("Not right")), !busy_});
+                     return out;
+                 },
+                 [this, delegate](const QModelIndex& i, const QString& key) {
+                     if (busy_ || !page_ || i.row() >= model_->rowCount() || model_->row(i.row()).separator) return;
+                     const ChatLedgerLineDto line = model_->page().lines[size_t(model_->row(i.row()).line)];
+                     if (key.startsWith(QStringLiteral("ledgerApprove_")) && delegate->onApprove) delegate->onApprove(line);
+                     else if (key.startsWith(QStringLiteral("ledgerReject_")) && delegate->onReject) delegate->onReject(line);
+                 },
+                 {},
+                 [this](const QModelIndex& i) {
+                     if (busy_ || !page_ || i.row() >= model_->rowCount() || model_->row(i.row()).separator) return false;
+                     lineActions(model_->page().lines[size_t(model_->row(i.row()).line)]);
+                     return true;
+                 }});
     col->addWidget(lines_, 1);
     empty_ = ledgerLabel(tr2(QStringLiteral(u"لا شيء في الدفتر بعد. اضغط مطوّلًا على رسالة في المحادثة واسحبها إلى «لي» أو «له»."),
                              QStringLiteral("Nothing in the notebook yet. Long-press a message in the chat and drag it into «Mine» or «Theirs».")),

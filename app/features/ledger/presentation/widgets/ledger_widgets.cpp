@@ -314,9 +314,9 @@ QWidget* buildLedgerWordModeCard(di::ProviderContainer& container) {
     col->addWidget(ledgerLabel(tr2(QStringLiteral(u"الكلمات الملوّنة في المحادثة"), QStringLiteral("Coloured words in the chat")),
                                14.5, 700, ChatAppColors::textPrimary()));
     col->addWidget(ledgerLabel(
-        tr2(QStringLiteral(u"حين تأتي «ليك» أو «ليّا» بجانب رقم تتلوّن الكلمة. الفحص على هاتفك وحده، ولا يُرسَل شيء."),
+        tr2(QStringLiteral(u"حين تأتي «ليك» أو «ليّا» بجانب رقم تتلوّن الكلمة. الفحص على هذا الجهاز وحده، ولا يُرسَل شيء."),
             QStringLiteral("When “you have with me” or “I have with you” comes next to a number, the word is coloured. "
-                           "Checked on your phone only; nothing is sent.")),
+                           "Checked on this computer only; nothing is sent.")),
         12.5, 400, ChatAppColors::textSecondary()));
     const LedgerWordMode mode = container.read(ledgerWordModeProvider);
     auto* seg = new LedgerSegments(tr2(QStringLiteral(u"أسجّلها بضغطة"), QStringLiteral("I record it with a tap")),

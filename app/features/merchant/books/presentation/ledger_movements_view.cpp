@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "app/core/widgets/painted_list_access.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
@@ -25,6 +26,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/date_range_sheet.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/shaped_line.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
 #include "app/features/merchant/books/presentation/books_widgets.h"
 #include "app/features/merchant/books/presentation/ledger_entry_detail.h"
@@ -82,6 +84,7 @@ void LedgerMovementsModel::setDays(const std::vector<LedgerDay>& days, bool load
     } else if (atEnd) {
         next.push_back({Kind::end, -1, -1, QStringLiteral("end")});
     }
+    texts_.clear();
     // Keep the common start (the header always), replace what follows.
     std::size_t same = 1;
     while (same < rows_.size() && same < next.size() && rows_[same] == next[same]) ++same;
@@ -98,6 +101,11 @@ void LedgerMovementsModel::setDays(const std::vector<LedgerDay>& days, bool load
         endInsertRows();
     }
     if (rows_.size() > 1) Q_EMIT dataChanged(index(1), index(int(rows_.size()) - 1));
+}
+
+std::shared_ptr<const LedgerMovementsRowTexts>& LedgerMovementsModel::textsOf(int row) const {
+    if (texts_.size() != rows_.size()) texts_.resize(rows_.size());
+    return texts_.at(std::size_t(row));
 }
 
 // --- Delegate ---
@@ -121,6 +129,56 @@ void movementsText(QPainter* p, const QRectF& r, const QString& text, const QCol
 
 }  // namespace
 
+// A day row: the date and the net; an entry row: title, facts, breakdown, amount and time.
+struct LedgerMovementsRowTexts {
+    int width = -1;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    bool english = false;
+    QFont base;
+    ShapedLine first, second, third, end, endSecond;
+    qreal netWidth = 0;
+};
+
+namespace {
+
+QFont movementsFont(const QFont& base, qreal px, int weight) {
+    QFont f = base;
+    f.setPixelSize(int(px));
+    f.setWeight(QFont::Weight(weight));
+    return f;
+}
+
+// The texts of a row at the width the paint below gives them.
+std::shared_ptr<const LedgerMovementsRowTexts> movementsRowTexts(const LedgerMovementsModel& model, int row, int width,
+                                                                  Qt::LayoutDirection dir, const QFont& base) {
+    auto t = std::make_shared<LedgerMovementsRowTexts>();
+    t->width = width;
+    const qreal w = QRectF(0, 0, width, 1).adjusted(16, 0, -16, 0).width();
+    t->direction = dir;
+    t->english = RuntimeLocalizations::isEnglish();
+    t->base = base;
+    const LedgerMovementsModel::Row& r = model.rowAt(row);
+    if (r.kind == LedgerMovementsModel::Kind::day) {
+        const LedgerDay& day = model.dayAt(r.day);
+        t->first = ShapedLine(bidi::ltr(day.date), movementsFont(base, 12, 700), dir, 110);
+        const QString net = tr2(QStringLiteral("الصافي"), QStringLiteral("Net")) + u' ' + bidi::ltr(books::money(day.netMinor));
+        const QFont f = movementsFont(base, 12, 700);
+        t->netWidth = QFontMetricsF(f).horizontalAdvance(net) + 8;
+        t->end = ShapedLine(net, f, dir, t->netWidth);
+    } else if (const MerchantLedgerEntry* e = model.entryAt(row)) {
+        const qreal textW = std::max<qreal>(0, w - 52 - 104 - 10);
+        t->first = ShapedLine(bidi::onReadingSide(e->title(), dir), movementsFont(base, 14, 700), dir, textW);
+        t->second = ShapedLine(bidi::onReadingSide(books::entryFacts(*e), dir), movementsFont(base, 12, 400), dir, textW);
+        if (std::optional<QString> breakdown = books::entryBreakdown(*e))
+            t->third = ShapedLine(*breakdown, movementsFont(base, 11, 400), dir, textW);
+        t->end = ShapedLine(bidi::ltr(books::signedAmount(*e)), movementsFont(base, 14, 800), dir, 104);
+        t->endSecond = ShapedLine(bidi::ltr(books::entryTime(e->createdAt)), movementsFont(base, 12, 400), dir, 104);
+    }
+    return t;
+}
+
+}  // namespace
+
 void LedgerMovementsDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = qobject_cast<const LedgerMovementsModel*>(index.model());
     if (!model) return;
@@ -134,17 +192,22 @@ void LedgerMovementsDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt
     const Qt::Alignment end = g.horizontal(Qt::AlignTrailing);
     const qreal x0 = bounds.left();
     const qreal w = bounds.width();
+    std::shared_ptr<const LedgerMovementsRowTexts>& cached = model->textsOf(index.row());
+    const bool english = RuntimeLocalizations::isEnglish();
+    if ((row.kind == LedgerMovementsModel::Kind::day || row.kind == LedgerMovementsModel::Kind::entry) &&
+        (!cached || cached->width != option.rect.width() || cached->direction != option.direction || cached->english != english ||
+         cached->base != p->font()))
+        cached = movementsRowTexts(*model, index.row(), option.rect.width(), option.direction, p->font());
     switch (row.kind) {
     case LedgerMovementsModel::Kind::day: {
+        const LedgerMovementsRowTexts& t = *cached;
         const LedgerDay& day = model->dayAt(row.day);
         const QRectF r = bounds.adjusted(0, 8, 0, -4);
-        movementsText(p, g.rect(QRectF(x0, r.top(), 110, r.height())), bidi::ltr(day.date), domain_look::textSecondary(), 12, 700, start);
-        const QString net = tr2(QStringLiteral("الصافي"), QStringLiteral("Net")) + u' ' + bidi::ltr(books::money(day.netMinor));
-        const QColor tone = day.netMinor < 0 ? books_look::orange() : books_look::green();
-        QFont f = p->font();
-        f.setPixelSize(12);
-        const qreal netW = QFontMetricsF(f).horizontalAdvance(net) + 8;
-        movementsText(p, g.rect(QRectF(x0 + w - netW, r.top(), netW, r.height())), net, tone, 12, 700, end);
+        p->setPen(domain_look::textSecondary());
+        t.first.draw(p, g.rect(QRectF(x0, r.top(), 110, r.height())), start);
+        p->setPen(day.netMinor < 0 ? books_look::orange() : books_look::green());
+        const qreal netW = t.netWidth;
+        t.end.draw(p, g.rect(QRectF(x0 + w - netW, r.top(), netW, r.height())), end);
         p->setPen(QPen(domain_look::panelBorder(), 1));
         const qreal y = r.center().y();
         const QRectF rule = g.rect(QRectF(x0 + 118, y, std::max<qreal>(0, w - netW - 126), 0));
@@ -152,33 +215,31 @@ void LedgerMovementsDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt
         break;
     }
     case LedgerMovementsModel::Kind::entry: {
+        const LedgerMovementsRowTexts& t = *cached;
         const MerchantLedgerEntry* e = model->entryAt(index.row());
         const QRectF card = bounds.adjusted(0, 3, 0, -3);
-        QPainterPath path;
-        path.addRoundedRect(card, 12, 12);
-        p->fillPath(path, (option.state & QStyle::State_MouseOver) ? domain_look::panelBorder() : domain_look::panelFill());
+        p->setPen(Qt::NoPen);
+        p->setBrush((option.state & QStyle::State_MouseOver) ? domain_look::panelBorder() : domain_look::panelFill());
+        p->drawRoundedRect(card, 12, 12);
         const QColor tone = books::categoryColor(e->category);
         QColor tint = tone;
         tint.setAlphaF(0.14);
         const QRectF square = g.rect(QRectF(x0 + 10, card.top() + 11, 32, 32));
-        p->setPen(Qt::NoPen);
         p->setBrush(tint);
         p->drawRoundedRect(square, 8, 8);
         symbols::paint(*p, books::categoryIcon(e->category), square.adjusted(7.5, 7.5, -7.5, -7.5), tone);
         const qreal textX = x0 + 52;
         const qreal endW = 104;
         const qreal textW = std::max<qreal>(0, w - 52 - endW - 10);
-        movementsText(p, g.rect(QRectF(textX, card.top() + 8, textW, 20)), bidi::onReadingSide(e->title(), option.direction),
-                      domain_look::textMain(), 14, 700, start);
-        movementsText(p, g.rect(QRectF(textX, card.top() + 29, textW, 18)), bidi::onReadingSide(books::entryFacts(*e), option.direction),
-                      domain_look::textMuted(), 12, 400, start);
-        if (std::optional<QString> breakdown = books::entryBreakdown(*e)) {
-            movementsText(p, g.rect(QRectF(textX, card.top() + 48, textW, 16)), *breakdown, domain_look::textMuted(), 11, 400, start);
-        }
-        const QRectF endBox = g.rect(QRectF(x0 + w - endW - 10, card.top() + 8, endW, 20));
-        movementsText(p, endBox, bidi::ltr(books::signedAmount(*e)), e->isIncoming ? books_look::green() : books_look::orange(), 14, 800, end);
-        movementsText(p, g.rect(QRectF(x0 + w - endW - 10, card.top() + 29, endW, 18)), bidi::ltr(books::entryTime(e->createdAt)),
-                      domain_look::textMuted(), 12, 400, end);
+        p->setPen(domain_look::textMain());
+        t.first.draw(p, g.rect(QRectF(textX, card.top() + 8, textW, 20)), start);
+        p->setPen(domain_look::textMuted());
+        t.second.draw(p, g.rect(QRectF(textX, card.top() + 29, textW, 18)), start);
+        t.third.draw(p, g.rect(QRectF(textX, card.top() + 48, textW, 16)), start);
+        p->setPen(e->isIncoming ? books_look::green() : books_look::orange());
+        t.end.draw(p, g.rect(QRectF(x0 + w - endW - 10, card.top() + 8, endW, 20)), end);
+        p->setPen(domain_look::textMuted());
+        t.endSecond.draw(p, g.rect(QRectF(x0 + w - endW - 10, card.top() + 29, endW, 18)), end);
         break;
     }
     case LedgerMovementsModel::Kind::loadingMore: {
@@ -327,6 +388,11 @@ LedgerMovementsView::LedgerMovementsView(di::ProviderContainer& c, QWidget* pare
         if (!self) return;
         if (const MerchantLedgerEntry* e = self->model_->entryAt(index.row())) self->openEntry(*e);
     });
+    list_->setAccessibleName(tr2(QStringLiteral("الحركات"), QStringLiteral("Movements")));
+    PaintedListAccess::attach(list_, {{}, {}, [self](const QModelIndex& index) {
+                                          if (!self) return;
+                                          if (const MerchantLedgerEntry* e = self->model_->entryAt(index.row())) self->openEntry(*e);
+                                      }});
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self](int value) {
         if (self) self->state_->onScrolled(value, self->list_->verticalScrollBar()->maximum());
     });

@@ -34,6 +34,9 @@ QCoro::Task<std::optional<QString>> shareLedgerStatement(std::shared_ptr<platfor
                                                          std::shared_ptr<platform::ShareService> share, QPointer<QWidget> host,
                                                          QString csv);
 
+// A row's texts shaped for one width, direction, font and language (the delegate's).
+struct LedgerMovementsRowTexts;
+
 class LedgerMovementsModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -57,10 +60,13 @@ public:
     const MerchantLedgerEntry* entryAt(int row) const;
     // The row of an entry id; -1 when absent.
     int rowOfEntry(const QString& id) const;
+    // The delegate keeps a row's shaped texts here until the rows are set again.
+    std::shared_ptr<const LedgerMovementsRowTexts>& textsOf(int row) const;
 
 private:
     std::vector<Row> rows_{Row{}};
     std::vector<LedgerDay> days_;
+    mutable std::vector<std::shared_ptr<const LedgerMovementsRowTexts>> texts_;
 };
 
 class LedgerMovementsDelegate : public QStyledItemDelegate {

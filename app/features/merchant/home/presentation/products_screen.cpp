@@ -19,6 +19,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/painted_action_buttons.h"
+#include "app/core/widgets/painted_list_access.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
 #include "app/features/merchant/books/presentation/books_widgets.h"
@@ -217,6 +218,10 @@ DealCardGrid::DealCardGrid(ProductPictures* pictures, qreal aspect, int gap, boo
     connect(this, &QListView::clicked, this, [this, onTap](const QModelIndex& index) {
         if (onTap && index.isValid()) onTap(model_->item(index.row()).product);
     });
+    setAccessibleName(tr2(QStringLiteral("الصفقات"), QStringLiteral("Deals")));
+    PaintedListAccess::attach(this, {{}, {}, [this, onTap](const QModelIndex& index) {
+                                         if (onTap && index.isValid()) onTap(model_->item(index.row()).product);
+                                     }});
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { relayout(); });
     relayout();
 }

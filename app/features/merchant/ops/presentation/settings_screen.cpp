@@ -28,6 +28,7 @@
 #include "app/features/merchant/ops/presentation/ops_ui.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
+#include "app/core/widgets/calendar_style.h"
 
 namespace {
 
@@ -448,11 +449,11 @@ QCoro::Task<std::optional<QDate>> DialogSettingsPickers::pickDay(QWidget* contex
         QVBoxLayout* col = nullptr;
         QWidget* w = ops_ui::sheetColumn(tr2(QStringLiteral("حتى أيّ يوم؟"), QStringLiteral("Until which day?")), &col);
         auto* calendar = new QCalendarWidget;
+        styleCalendar(calendar);
         calendar->setObjectName(QStringLiteral("merchantAwayCalendar"));
         calendar->setMinimumDate(first);
         calendar->setMaximumDate(last);
         calendar->setSelectedDate(initial);
-        calendar->setLocale(QLocale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic));
         col->addWidget(calendar);
         auto* ok = new QPushButton(tr2(QStringLiteral("تأكيد"), QStringLiteral("Confirm")));
         ok->setObjectName(QStringLiteral("merchantAwayDayConfirm"));

@@ -285,7 +285,6 @@ NotificationsScreen::NotificationsScreen(di::ProviderContainer& c, QWidget* pare
             b->setCursor(Qt::PointingHandCursor);
             const NotificationFilter f = chip.f;
             connect(b, &QPushButton::clicked, this, [this, f] { selectFilter(f); });
-            b->setMinimumWidth(b->sizeHint().width());
             chipsRow_->addWidget(b);
             chips_.push_back(b);
         }
@@ -351,6 +350,8 @@ void NotificationsScreen::rebuild(const NotificationsPageValue& v) {
                                                      "border-radius:14px;padding:4px 10px;}")
                                     : QStringLiteral("QPushButton{color:#B7BAC5;border:1px solid rgba(255,255,255,0.12);"
                                                      "border-radius:14px;padding:4px 10px;}"));
+        // Its whole name at the weight it now has; the strip scrolls when they do not all fit.
+        chips_[i]->setMinimumWidth(chips_[i]->sizeHint().width());
     }
     list_->setVisible(model_->rowCount() > 0);
     filteredEmpty_->setVisible(model_->rowCount() == 0);

@@ -1,5 +1,11 @@
 #include "app/features/profile/account/data/mock_profile_repository.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
+#include "app/core/json/json_value.h"
+#include "app/core/storage/protected_store.h"
+
 namespace {
 std::optional<QString> mockProfileName(const std::optional<QString>& name) {
     const QString t = name.value_or(QString()).trimmed();
@@ -15,7 +21,42 @@ std::optional<MockProfileEdit> MockProfileEditStore::editFor(const QString& acco
     return std::nullopt;
 }
 
-void MockProfileEditStore::set(MockProfileEdit edit) { edit_ = std::move(edit); }
+namespace {
+const QString kMockProfileKeptKey = QStringLiteral("corvelpay.dev.profile_edit");
+json::Value mockProfileKeptName(const std::optional<QString>& name) { return name ? json::Value(*name) : json::Value(); }
+std::optional<QString> mockProfileKeptName(const json::Value& v) {
+    return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+}  // namespace
+
+QCoro::Task<> MockProfileEditStore::restore() {
+    if (restored_ || !keep_) co_return;
+    restored_ = true;
+    std::optional<QString> kept;
+    try {
+        auto t = keep_->read(kMockProfileKeptKey);
+        kept = co_await std::move(t);
+    } catch (...) {
+    }
+    // an edit made while the read was on its way is newer
+    if (!kept || edit_) co_return;
+    const json::Value v = json::parse(kept->toUtf8()).value;
+    if (!v["accountId"].isString()) co_return;
+    edit_ = MockProfileEdit{v["accountId"].toString(), mockProfileKeptName(v["displayName"]), mockProfileKeptName(v["firstName"]),
+                            mockProfileKeptName(v["lastName"])};
+}
+
+void MockProfileEditStore::set(MockProfileEdit edit) {
+    edit_ = std::move(edit);
+    if (!keep_) return;
+    const json::Object o{{QStringLiteral("accountId"), edit_->accountId},
+                         {QStringLiteral("displayName"), mockProfileKeptName(edit_->displayName)},
+                         {QStringLiteral("firstName"), mockProfileKeptName(edit_->firstName)},
+                         {QStringLiteral("lastName"), mockProfileKeptName(edit_->lastName)}};
+    // The store writes in the order asked; nothing waits for it.
+    auto t = keep_->write(kMockProfileKeptKey, QString::fromUtf8(json::serialize(json::Value(o))));
+    Q_UNUSED(t);
+}
 
 std::optional<MockProfileEmail> MockProfileEditStore::emailFor(const QString& accountId) const {
     if (email_ && email_->accountId == accountId) return email_;
@@ -27,6 +68,10 @@ void MockProfileEditStore::setEmail(MockProfileEmail email) { email_ = std::move
 void MockProfileEditStore::clear() {
     edit_.reset();
     email_.reset();
+    if (keep_) {
+        auto t = keep_->remove(kMockProfileKeptKey);
+        Q_UNUSED(t);
+    }
 }
 
 QString devAccountNumber(const QString& id) {
@@ -54,7 +99,7 @@ AccountProfile MockProfileRepository::current() const {
             {QStringLiteral("kyc_level"), json::Value(user_->kycStatus == KycStatus::verified ? 2 : 0)},
             {QStringLiteral("is_frozen"), json::Value(false)},
             {QStringLiteral("onboarding_completed"), json::Value(false)},
-            {QStringLiteral("created_at"), QStringLiteral("2026-01-01T00:00:00.000Z")},
+            {QStringLiteral("created_at"), QDateTime(joined_, QTime(9, 30), QTimeZone::utc()).toString(Qt::ISODateWithMs)},
             {QStringLiteral("email"), mockProfileNull()},
             // The development server offers e-mail verification, so the whole road can be walked.
             {QStringLiteral("email_verification_available"), json::Value(true)},
@@ -98,7 +143,13 @@ AccountProfile MockProfileRepository::current() const {
     return AccountProfile::fromAccountJson(json::Value(std::move(sample)));
 }
 
-QCoro::Task<AccountProfile> MockProfileRepository::fetchCurrentAccount() { co_return current(); }
+QCoro::Task<AccountProfile> MockProfileRepository::fetchCurrentAccount() {
+    if (store_) {
+        auto restore = store_->restore();
+        co_await std::move(restore);
+    }
+    co_return current();
+}
 
 QCoro::Task<AccountProfile> MockProfileRepository::updateProfile(std::optional<QString> displayName, std::optional<QString> firstName,
                                                                  std::optional<QString> lastName) {

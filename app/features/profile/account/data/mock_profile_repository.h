@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDate>
+
 #include <memory>
+
+#include <qcoro/qcorotask.h>
 
 #include "app/features/profile/account/data/profile_repository.h"
 
@@ -17,8 +21,15 @@ struct MockProfileEmail {
     std::optional<QString> pending, verified;
 };
 
+class ProtectedStore;
+
 class MockProfileEditStore {
 public:
+    // With a store, the name edit outlasts a restart: read back once by restore(), written on
+    // every edit, removed by clear() (sign-out).
+    void keepIn(std::shared_ptr<ProtectedStore> store) { keep_ = std::move(store); }
+    // Never fails; a second call does nothing.
+    QCoro::Task<> restore();
     std::optional<MockProfileEdit> editFor(const QString& accountId) const;
     void set(MockProfileEdit edit);
     std::optional<MockProfileEmail> emailFor(const QString& accountId) const;
@@ -26,6 +37,8 @@ public:
     void clear();
 
 private:
+    std::shared_ptr<ProtectedStore> keep_;
+    bool restored_ = false;
     std::optional<MockProfileEdit> edit_;
     std::optional<MockProfileEmail> email_;
 };
@@ -45,8 +58,11 @@ public:
     QCoro::Task<> requestDeactivation() override;
 
     AccountProfile current() const;
+    // The date the run's sample world says the signed-in person joined on.
+    void joinedOn(QDate joined) { joined_ = joined; }
 
 private:
     std::optional<AuthUser> user_;
     std::shared_ptr<MockProfileEditStore> store_;
+    QDate joined_{2026, 1, 1};
 };

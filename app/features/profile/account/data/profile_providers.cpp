@@ -2,6 +2,7 @@
 
 #include "app/core/config/app_config.h"
 #include "app/core/network/network_providers.h"
+#include "app/core/samples/sample_world.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/data/presigned_transfer.h"
 #include "app/features/profile/account/data/http_profile_repository.h"
@@ -10,11 +11,20 @@ std::shared_ptr<ProfileRepository> buildProfileRepository(di::Ref& ref) {
     const AppEnv env = ref.watch(appConfigProvider).env();
     if (env == AppEnv::staging || env == AppEnv::prod)
         return std::make_shared<HttpProfileRepository>(ref.watch(dioProvider), std::make_shared<PresignedTransferClient>());
-    return std::make_shared<MockProfileRepository>(ref.watch(currentUserProvider), ref.watch(mockProfileEditStoreProvider));
+    auto mock = std::make_shared<MockProfileRepository>(ref.watch(currentUserProvider), ref.watch(mockProfileEditStoreProvider));
+    if (const std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider)) mock->joinedOn(world->me().joined);
+    return mock;
 }
 
 const di::Provider<std::shared_ptr<MockProfileEditStore>> mockProfileEditStoreProvider{
-    "mockProfileEditStoreProvider", [](di::Ref&) { return std::make_shared<MockProfileEditStore>(); }};
+    "mockProfileEditStoreProvider", [](di::Ref& ref) {
+        auto store = std::make_shared<MockProfileEditStore>();
+        store->keepIn(ref.watch(profileDevKeepStoreProvider));
+        return store;
+    }};
+
+const di::Provider<std::shared_ptr<ProtectedStore>> profileDevKeepStoreProvider{
+    "profileDevKeepStoreProvider", [](di::Ref&) { return std::shared_ptr<ProtectedStore>(); }};
 
 const di::Provider<std::shared_ptr<ProfileRepository>> profileRepositoryProvider{"profileRepositoryProvider",
                                                                                         buildProfileRepository};

@@ -201,7 +201,9 @@ StagingToolsCard::StagingToolsCard(di::ProviderContainer& container, QWidget* pa
     AppTextStyle ts;
     ts.size = 14.5;
     ts.weight = 800;
-    head->addWidget(new AppText(tr2(QStringLiteral("أدوات الاختبار (staging)"), QStringLiteral("Testing (staging)")), ts, body), 1);
+    // named after the environment it runs in ("staging", or "dev" on the samples)
+    const QString envName = appEnvName(container.read(appConfigProvider).env());
+    head->addWidget(new AppText(tr2(QStringLiteral("أدوات الاختبار (%1)"), QStringLiteral("Testing (%1)")).arg(envName), ts, body), 1);
     col->addLayout(head);
     col->addWidget(stagingToolRow(QStringLiteral("stagingToolDomains"), QStringLiteral("workspaces"),
                                   tr2(QStringLiteral("المجالات"), QStringLiteral("Domains")), QStringLiteral("my-domains"), body));

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_routes.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/features/reels/presentation/viewer/reel_pro_reactions.h"
@@ -148,7 +149,7 @@ ReelActionRail::ReelActionRail(ReelActionServices services, FeedReel reel, QWidg
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     author_ = new ReelAuthorRailButton(services_.images, reel_.authorAvatarUrl, reel_.displayName,
-                                       reel_.authorUserId && !reel_.authorUserId->isEmpty(), this);
+                                       !reelAuthorLocation(reel_).isEmpty(), this);
     connect(author_, &QAbstractButton::clicked, this, &ReelActionRail::openAuthor);
     column->addWidget(author_, 0, Qt::AlignHCenter);
     like_ = new ReelRailButton(this);
@@ -248,9 +249,19 @@ void ReelActionRail::openProReactions() {
     showReelProReactionsSheet(this, services_.reactions, services_.haptics, reel_);
 }
 
+QString reelAuthorLocation(const FeedReel& reel) {
+    if (reel.authorUserId && !reel.authorUserId->isEmpty()) return AppRoutes::knightPagePath(*reel.authorUserId);
+    if (reel.businessSlug && !reel.businessSlug->isEmpty()) return AppRoutes::publicShowroomPath(*reel.businessSlug);
+    return QString();
+}
+
 void ReelActionRail::openAuthor() {
-    if (!reel_.authorUserId || reel_.authorUserId->isEmpty() || !services_.openKnightCard) return;
-    services_.openKnightCard(this, *reel_.authorUserId);
+    if (reel_.authorUserId && !reel_.authorUserId->isEmpty()) {
+        if (services_.openKnightCard) services_.openKnightCard(this, *reel_.authorUserId);
+        return;
+    }
+    const QString location = reelAuthorLocation(reel_);
+    if (!location.isEmpty() && services_.open) services_.open(location);
 }
 
 void ReelActionRail::openSettings() {

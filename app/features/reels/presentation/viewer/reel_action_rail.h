@@ -34,6 +34,8 @@ struct ReelActionServices {
     std::function<QWidget*(const FeedReel&, QWidget* parent)> commentButton;  // optional
     std::shared_ptr<ImageCache> images;                                       // the author's picture
     std::function<void(QWidget* context, const QString& userId)> openKnightCard;
+    // A business's reel opens its showroom from the author's avatar.
+    std::function<void(const QString& location)> open;
     std::function<void(QWidget* context, const FeedReel& reel)> openSettings;  // no settings button without it
     // The reaction wheel in place of the like button; off in every environment.
     std::function<QWidget*(const FeedReel&, QWidget* parent)> reactionWheel;
@@ -41,6 +43,10 @@ struct ReelActionServices {
     std::optional<QString> currentUserId;  // none when signed out
     bool complete() const { return reactions && bookmarks && reposts && userReels && sharer; }
 };
+
+// Where the author of a reel is: a member's page, else the business's showroom; empty for none.
+QString reelAuthorLocation(const FeedReel& reel);
+
 
 // The plain number up to 999, else thousands with one decimal and "K".
 QString reelCompactCount(qint64 count);

@@ -74,6 +74,7 @@ ReelViewerServices ReelViewerServices::from(di::ProviderContainer& c) {
         if (settings) settings(context, reel);
     };
     s.overlay = ReelOverlayServices::from(c);
+    s.actions.open = s.overlay.open;
     s.overlay.creatorBar = [container](const FeedReel& reel, QWidget* parent) -> QWidget* { return new ReelCreatorBar(*container, reel, parent); };
     return s;
 }

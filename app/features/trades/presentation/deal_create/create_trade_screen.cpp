@@ -34,6 +34,7 @@
 #include "app/platform/file_picker.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/share_service.h"
+#include "app/core/widgets/calendar_style.h"
 
 namespace {
 
@@ -688,6 +689,7 @@ QCoro::Task<void> CreateTradeScreen::pickDeliveryDeadline() {
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(24, 16, 24, 24);
         auto* cal = new QCalendarWidget;
+        styleCalendar(cal);
         cal->setObjectName(QStringLiteral("createTradeDatePicker"));
         cal->setMinimumDate(now.date());
         cal->setMaximumDate(now.addDays(365).date());
@@ -709,6 +711,8 @@ QCoro::Task<void> CreateTradeScreen::pickDeliveryDeadline() {
         auto* time = new QTimeEdit(QTime(proposed.time().hour(), proposed.time().minute()));
         time->setObjectName(QStringLiteral("createTradeTimePicker"));
         time->setDisplayFormat(QStringLiteral("HH:mm"));
+        // A time reads hours first in either language: a right-to-left field showed 13:51 as 51:13.
+        time->setLayoutDirection(Qt::LeftToRight);
         auto* ok = new QPushButton(tr2(QStringLiteral("تم"), QStringLiteral("OK")));
         ok->setObjectName(QStringLiteral("createTradeTimeOk"));
         QObject::connect(ok, &QPushButton::clicked, sheet, [sheet, time] { sheet->close(time->time()); });

@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/painted_list_access.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/widgets/app_symbols.h"
@@ -254,6 +255,18 @@ DealPartnersScreen::DealPartnersScreen(di::ProviderContainer& container, bool la
     auto* delegate = new DealPartnerDelegate(list_);
     list_->setItemDelegate(delegate);
     connect(delegate, &DealPartnerDelegate::newDealPressed, this, &DealPartnersScreen::openNewDeal);
+    // The painted "new deal" of each partner by keys (Enter too) and for a screen reader.
+    list_->setAccessibleName(tr2(QStringLiteral("شركاء الصفقات"), QStringLiteral("Deal partners")));
+    PaintedListAccess::attach(list_, {[](const QModelIndex& i) {
+                                          std::vector<PaintedRowAction> out;
+                                          const QVariant account = i.data(DealPartnersModel::accountRole);
+                                          if (account.isValid()) out.push_back({QStringLiteral("dealPartnerNewDeal_") + account.toString(), DealPartnerDelegate::buttonLabel()});
+                                          return out;
+                                      },
+                                      [this](const QModelIndex& i, const QString&) { openNewDeal(i.row()); },
+                                      [this](const QModelIndex& i) {
+                                          if (i.data(DealPartnersModel::accountRole).isValid()) openNewDeal(i.row());
+                                      }});
     lc->addWidget(list_, 1);
 
     body_->addWidget(loadingPage_);

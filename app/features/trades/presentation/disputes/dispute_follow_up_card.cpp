@@ -40,8 +40,12 @@ DisputeFollowUpCard::DisputeFollowUpCard(const Trade& t, Actions actions, QDateT
     attached->setFont(small);
     col->addWidget(attached);
     const QString type = t.disputeType.value_or(QString());
-    if (!type.isEmpty()) {
-        QLabel* reason = deal_cards::text(tr2(QStringLiteral("السبب: "), QStringLiteral("Reason: ")) + dispute_rules::followUpTypeLabel(type), box);
+    // The reason as the user chose it: several reasons share one type, whose label would rename it.
+    const QString given = t.disputeReason.value_or(QString()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (!type.isEmpty() || !given.isEmpty()) {
+        QLabel* reason = deal_cards::text(tr2(QStringLiteral("السبب: "), QStringLiteral("Reason: ")) +
+                                              (given.isEmpty() ? dispute_rules::followUpTypeLabel(type) : given),
+                                          box);
         reason->setObjectName(QStringLiteral("disputeFollowUpReason"));
         col->addWidget(reason);
     }

@@ -109,8 +109,12 @@ QCoro::Task<void> vaultOpenWithPhone(QWidget* context, di::ProviderContainer* co
     auto t = opener->openBytes(context, bytes, vaultFileName(title, contentType), contentType,
                                QStringLiteral("corvel_vault_open_"));
     const platform::OpenOutcome outcome = co_await std::move(t);
-    if (outcome != platform::OpenOutcome::opened && outcome != platform::OpenOutcome::savedInstead &&
-        outcome != platform::OpenOutcome::saveCancelled && alive)
+    if (!alive) co_return;
+    // The desktop found no program for it: trying again changes nothing, a saved copy does.
+    if (outcome == platform::OpenOutcome::failed)
+        showAppSnack(alive, tr2(QStringLiteral(u"لا يوجد على هذا الجهاز برنامج يفتح هذا الملفّ. احفظ نسخة منه وافتحها بنفسك."),
+                                QStringLiteral("No program on this computer opens this file. Save a copy and open it yourself.")));
+    else if (outcome == platform::OpenOutcome::refused)
         showAppSnack(alive, vaultTryAgainText());
 }
 

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "app/core/widgets/painted_list_access.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/features/vault/data/vault_thumb_cache.h"
@@ -212,9 +213,7 @@ void VaultPaperDelegate::paintFolder(QPainter* p, const QRectF& r, const VaultFo
     const QString name = p->fontMetrics().elidedText(f.name, Qt::ElideRight, int(text.width()));
     p->drawText(QRectF(text.left(), text.top(), text.width(), text.height() / 2), a | Qt::AlignVCenter, name);
     const bool ar = vaultListArabic();
-    QString counts = vaultDigits(qint64(f.itemCount), ar) + (ar ? QStringLiteral(" ورقة") : QStringLiteral(" papers"));
-    if (f.folderCount > 0)
-        counts = vaultDigits(qint64(f.folderCount), ar) + (ar ? QStringLiteral(" مجلّد · ") : QStringLiteral(" folders · ")) + counts;
+    const QString counts = vaultFolderCounts(qint64(f.folderCount), qint64(f.itemCount), ar);
     QFont cf = p->font();
     cf.setPixelSize(12);
     cf.setBold(false);
@@ -385,6 +384,42 @@ VaultPaperListView::VaultPaperListView(QWidget* parent) : QListView(parent), mod
         if (pressHit_.paper >= 0 && onDragStart) startDrag(pressHit_.paper);
     });
     setThumbs(nullptr);
+    // Each folder and paper of a row as an action by keys and for a screen reader; Enter opens
+    // a row's only one, or offers the row's two folders.
+    auto vaultRowKeys = [this](const QModelIndex& i) {
+        std::vector<PaintedRowAction> out;
+        if (i.row() >= model_->rowCount()) return out;
+        const VaultListRow& r = model_->rowAt(i.row());
+        for (int n : r.indices) {
+            if (r.kind == VaultListRow::Kind::folders) {
+                const VaultFolder& f = model_->folders()[size_t(n)];
+                out.push_back({QStringLiteral("vaultFolder-") + f.kind.value_or(f.id), f.name});
+            } else if (r.kind == VaultListRow::Kind::papers) {
+                const VaultItem& p = model_->papers()[size_t(n)];
+                out.push_back({QStringLiteral("vaultItem-") + p.id, p.title});
+            }
+        }
+        return out;
+    };
+    auto vaultRowPress = [this](const QModelIndex& i, const QString& key) {
+        if (i.row() >= model_->rowCount()) return;
+        const VaultListRow& r = model_->rowAt(i.row());
+        for (int n : r.indices) {
+            if (r.kind == VaultListRow::Kind::folders) {
+                const VaultFolder f = model_->folders()[size_t(n)];
+                if (key == QStringLiteral("vaultFolder-") + f.kind.value_or(f.id) && onFolderTap) return onFolderTap(f);
+            } else if (r.kind == VaultListRow::Kind::papers) {
+                const VaultItem p = model_->papers()[size_t(n)];
+                if (key == QStringLiteral("vaultItem-") + p.id && onPaperTap) return onPaperTap(p);
+            }
+        }
+    };
+    setAccessibleName(tr2(QStringLiteral("الأوراق"), QStringLiteral("Papers")));
+    PaintedListAccess::attach(this, {vaultRowKeys, vaultRowPress, [this, vaultRowKeys, vaultRowPress](const QModelIndex& i) {
+                                         const auto keys = vaultRowKeys(i);
+                                         if (keys.size() == 1) vaultRowPress(i, keys.front().key);
+                                         else if (auto* access = PaintedListAccess::of(this)) access->showActions(i);
+                                     }});
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::transparent);
     setPalette(pal);

@@ -25,6 +25,7 @@
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/calendar_style.h"
 
 double vaultMarkFontSize(QSize output) { return std::clamp(std::min(output.width(), output.height()) / 17.0, 14.0, 140.0); }
 
@@ -271,6 +272,7 @@ QCoro::Task<std::optional<QDate>> pickVaultExpiry(QWidget* context, std::optiona
                                            QStringLiteral("We remind you a month before, a week before, and on the day")),
                                        13, 500, ChatAppColors::textSecondary()));
         auto* cal = new QCalendarWidget;
+        styleCalendar(cal);
         cal->setObjectName(QStringLiteral("vaultExpiryCalendar"));
         cal->setDateRange(b.first, b.last);
         cal->setSelectedDate(b.initial);

@@ -1,4 +1,5 @@
 #include "app/features/wallet/presentation/widgets/transaction_tile.h"
+#include "app/core/widgets/painted_list_access.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -217,6 +218,10 @@ TransactionListView::TransactionListView(QWidget* parent) : QListView(parent), m
         if (onOpen && i.isValid()) onOpen(model_->at(i.row()));
     });
     connect(model_, &QAbstractItemModel::modelReset, this, &TransactionListView::refit);
+    setAccessibleName(tr2(QStringLiteral("المعاملات"), QStringLiteral("Transactions")));
+    PaintedListAccess::attach(this, {{}, {}, [this](const QModelIndex& i) {
+                                         if (onOpen && i.isValid()) onOpen(model_->at(i.row()));
+                                     }});
 }
 
 QSize TransactionListView::sizeHint() const {

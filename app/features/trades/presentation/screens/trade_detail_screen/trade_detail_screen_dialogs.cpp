@@ -50,6 +50,7 @@
 #include "app/features/trades/presentation/disputes/dispute_follow_up_card.h"
 #include "app/features/trades/presentation/disputes/dispute_opening.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/calendar_style.h"
 
 void TradeDetailScreen::showSnack(const QString& text) { showAppSnack(this, text); }
 
@@ -361,6 +362,7 @@ QCoro::Task<std::optional<QDate>> TradeDetailScreen::pickDeliveryDate(QDate firs
         auto* col = new QVBoxLayout(box);
         col->setContentsMargins(16, 16, 16, 16);
         auto* calendar = new QCalendarWidget(box);
+        styleCalendar(calendar);
         calendar->setObjectName(QStringLiteral("deliveryDatePicker"));
         calendar->setMinimumDate(first);
         calendar->setMaximumDate(last);

@@ -1,0 +1,78 @@
+#include "app/core/samples/sample_world.h"
+
+#include "app/core/config/app_config.h"
+#include "app/core/network/money_views_refresher.h"
+
+SampleWorld::SampleWorld(QDateTime start)
+    : me_{QStringLiteral("mock-user-1"), QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"),
+          QStringLiteral("KX-DEV001"), QStringLiteral("+201001234567"), 1, QDate(2025, 3, 14)},
+      // 21,340.00 available + 1,200 held + 1,500 in the deal wallet + 540 on its way = 24,580
+      availableMinor_(2134000),
+      lockedMinor_(120000),
+      dealWalletMinor_(150000),
+      pendingMinor_(54000),
+      treasuryMinor_(18450000),
+      start_(std::move(start)) {
+    // the deal the chat's sample deal conversation is about, before the deals' mock is first asked
+    dealStatuses_.insert(QStringLiteral("trade-demo-1"), QStringLiteral("PendingAcceptance"));
+}
+
+std::optional<QString> SampleWorld::dealStatus(const QString& tradeId) const {
+    const auto found = dealStatuses_.constFind(tradeId);
+    if (found == dealStatuses_.constEnd()) return std::nullopt;
+    return *found;
+}
+
+QString SampleWorld::book(SampleMove move, qint64 amountMinor, const QString& counterpartyAr,
+                          const QString& counterpartyEn) {
+    if (amountMinor <= 0) throw SampleWorldRefusal{QStringLiteral("amount_invalid")};
+    const auto takeFrom = [amountMinor](qint64& balance) {
+        if (balance < amountMinor) throw SampleWorldRefusal{QStringLiteral("insufficient_funds")};
+        balance -= amountMinor;
+    };
+    bool inbound = false;
+    switch (move) {
+    case SampleMove::send:
+    case SampleMove::creatorPurchase:
+    case SampleMove::withdrawal:
+        takeFrom(availableMinor_);
+        break;
+    case SampleMove::dealFund:
+        takeFrom(availableMinor_);
+        lockedMinor_ += amountMinor;
+        break;
+    case SampleMove::dealRelease:
+        // the buyer's held money goes to the seller
+        takeFrom(lockedMinor_);
+        break;
+    case SampleMove::payroll:
+        takeFrom(treasuryMinor_);
+        break;
+    case SampleMove::cashPoint:
+    case SampleMove::salaryReceipt:
+        availableMinor_ += amountMinor;
+        inbound = true;
+        break;
+    }
+    // The run's start in the reference keeps it unique across restarts too.
+    const QString reference = QStringLiteral("CP-%1-%2")
+                                  .arg(start_.toUTC().toString(QStringLiteral("yyMMddHHmmss")))
+                                  .arg(++booked_, 4, 10, QLatin1Char('0'));
+    activity_.insert(activity_.begin(), SampleActivity{reference, move, amountMinor, inbound, counterpartyAr, counterpartyEn,
+                                                       QDateTime::currentDateTimeUtc()});
+    if (onBooked_) onBooked_();
+    return reference;
+}
+
+const di::Provider<std::shared_ptr<SampleWorld>> sampleWorldProvider{
+    "sampleWorldProvider", [](di::Ref& ref) -> std::shared_ptr<SampleWorld> {
+        if (ref.watch(appConfigProvider).env() != AppEnv::dev) return nullptr;
+        auto world = std::make_shared<SampleWorld>();
+        di::ProviderContainer* container = &ref.container();
+        std::weak_ptr<void> alive = ref.buildToken();
+        world->setOnBooked([container, alive] {
+            if (alive.expired()) return;
+            if (const auto& refresher = container->read(moneyViewsRefresherProvider)) refresher->refresh();
+        });
+        return world;
+    }};

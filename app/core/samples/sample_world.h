@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/core/di/provider_container.h"
+
+// What every "dev" mock repository shares, so money that moves in one feature shows in all the
+// others: the signed-in person, the wallet with its activity, the sample company's treasury
+// and the clock the samples are dated by. Built in "dev" only; elsewhere its provider is empty.
+
+struct SamplePerson {
+    QString id;
+    QString nameAr;
+    QString nameEn;
+    QString account;  // the public account number others see
+    QString phone;
+    int kycLevel = 0;
+    QDate joined;
+};
+
+// The money moves a dev mock books.
+enum class SampleMove { send, dealFund, dealRelease, creatorPurchase, payroll, withdrawal, cashPoint, salaryReceipt };
+
+struct SampleActivity {
+    QString reference;  // unique within the run
+    SampleMove move = SampleMove::send;
+    qint64 amountMinor = 0;
+    bool inbound = false;
+    QString titleAr;
+    QString titleEn;
+    QDateTime at;
+};
+
+class SampleWorld {
+public:
+    explicit SampleWorld(QDateTime start = QDateTime::currentDateTimeUtc());
+
+    const SamplePerson& me() const { return me_; }
+
+    // The wallet: what can be spent, what is held for open deals, the deal wallet, what is
+    // on its way in, and the one figure they add up to.
+    qint64 availableMinor() const { return availableMinor_; }
+    qint64 lockedMinor() const { return lockedMinor_; }
+    qint64 dealWalletMinor() const { return dealWalletMinor_; }
+    qint64 pendingMinor() const { return pendingMinor_; }
+    qint64 unifiedMinor() const { return availableMinor_ + lockedMinor_ + dealWalletMinor_ + pendingMinor_; }
+    // The sample company's operating balance (payroll is paid from it, not from the wallet).
+    qint64 treasuryMinor() const { return treasuryMinor_; }
+
+    // Newest first; only what the run booked (the fixed history stays with the wallet's samples).
+    const std::vector<SampleActivity>& activity() const { return activity_; }
+
+    // Books one move and gives its reference. An amount that is not positive, or more than
+    // the balance it comes out of, is refused ("amount_invalid", "insufficient_funds") and
+    // changes nothing. `counterpartyAr`/`En` name the other side in the activity.
+    QString book(SampleMove move, qint64 amountMinor, const QString& counterpartyAr, const QString& counterpartyEn);
+
+    // The sample deals' stages as the deal API spells them ("PendingAcceptance", ...): the
+    // deals' mock keeps them, every other sample that shows a deal (the chat's list) reads them.
+    std::optional<QString> dealStatus(const QString& tradeId) const;
+    void setDealStatus(const QString& tradeId, const QString& wire) { dealStatuses_.insert(tradeId, wire); }
+
+    // The instant `minutes` after (or, negative, before) the start of the samples.
+    QDateTime at(qint64 minutes) const { return start_.addSecs(minutes * 60); }
+    QDateTime start() const { return start_; }
+
+    // Called after every booking: the dev root refreshes the money views here, as a real
+    // money reply does.
+    void setOnBooked(std::function<void()> onBooked) { onBooked_ = std::move(onBooked); }
+
+private:
+    SamplePerson me_;
+    qint64 availableMinor_;
+    qint64 lockedMinor_;
+    qint64 dealWalletMinor_;
+    qint64 pendingMinor_;
+    qint64 treasuryMinor_;
+    std::vector<SampleActivity> activity_;
+    QHash<QString, QString> dealStatuses_;
+    QDateTime start_;
+    int booked_ = 0;
+    std::function<void()> onBooked_;
+};
+
+// Thrown by SampleWorld::book; `code` is the refusal the mock passes on in its own error type.
+struct SampleWorldRefusal {
+    QString code;
+};
+
+// The run's one sample world in "dev", null in "staging" and "prod". Its bookings refresh
+// the money views through moneyViewsRefresherProvider.
+extern const di::Provider<std::shared_ptr<SampleWorld>> sampleWorldProvider;

@@ -1,0 +1,20 @@
+#include "app/core/widgets/calendar_style.h"
+
+#include <QCalendarWidget>
+#include <QTextCharFormat>
+
+#include "app/core/l10n/qt_translations.h"
+#include "app/core/l10n/runtime_localizations.h"
+
+void styleCalendar(QCalendarWidget* calendar) {
+    if (!calendar) return;
+    calendar->setLocale(qt_translations::uiLocale(RuntimeLocalizations::localeCode()));
+    calendar->setFirstDayOfWeek(Qt::Saturday);
+    // Qt marks Saturday and Sunday by default: the working days' format, the weekend's colour.
+    const QTextCharFormat workday = calendar->weekdayTextFormat(Qt::Monday);
+    const QTextCharFormat weekend = calendar->weekdayTextFormat(Qt::Saturday);
+    for (Qt::DayOfWeek d : {Qt::Sunday, Qt::Monday, Qt::Tuesday, Qt::Wednesday, Qt::Thursday})
+        calendar->setWeekdayTextFormat(d, workday);
+    calendar->setWeekdayTextFormat(Qt::Friday, weekend);
+    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+}

@@ -1,0 +1,36 @@
+#include "app/core/widgets/shaped_line.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+ShapedLine::ShapedLine(const QString& text, const QFont& font, Qt::LayoutDirection direction, qreal maxWidth) {
+    const QString shown = maxWidth >= 0 ? QFontMetricsF(font).elidedText(text, Qt::ElideRight, maxWidth) : text;
+    if (shown.isEmpty()) return;
+    layout_ = std::make_shared<QTextLayout>(shown, font);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::NoWrap);
+    opt.setTextDirection(direction);
+    opt.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    layout_->setTextOption(opt);
+    layout_->setCacheEnabled(true);
+    layout_->beginLayout();
+    QTextLine line = layout_->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e6);
+        line.setPosition(QPointF(0, 0));
+        width_ = line.naturalTextWidth();
+        height_ = line.height();
+    }
+    layout_->endLayout();
+}
+
+QString ShapedLine::text() const { return layout_ ? layout_->text() : QString(); }
+
+void ShapedLine::draw(QPainter* p, const QRectF& box, Qt::Alignment horizontal) const {
+    if (!layout_) return;
+    qreal x = box.left();
+    if (horizontal & Qt::AlignRight) x = box.right() - width_;
+    else if (horizontal & Qt::AlignHCenter) x = box.left() + (box.width() - width_) / 2.0;
+    layout_->draw(p, QPointF(x, box.top() + (box.height() - height_) / 2.0));
+}

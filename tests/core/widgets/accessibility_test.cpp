@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/theme/app_style.h"
+#include "app/core/theme/app_theme.h"
+#include "app/core/widgets/accessible_names.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/money_text.h"
+#include "app/core/widgets/painted_action_buttons.h"
+#include "app/core/widgets/painted_list_access.h"
+
+namespace {
+
+void a11ySettle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+// A painted list of members whose rows offer "remove" (and "reactivate" on inactive rows).
+struct A11yMembersList {
+    QStandardItemModel model;
+    QListView view;
+    std::vector<QString> pressed;
+    std::vector<int> opened;
+
+    explicit A11yMembersList(bool withOpen = true) {
+        for (const char* name : {"Mona", "Karim", "Salma"}) {
+            auto* item = new QStandardItem(QString::fromLatin1(name));
+            item->setData(QStringLiteral("%1, member").arg(QString::fromLatin1(name)), Qt::AccessibleTextRole);
+            model.appendRow(item);
+        }
+        view.setModel(&model);
+        view.resize(300, 200);
+        PaintedListAccess::Options options;
+        options.actions = [](const QModelIndex& index) {
+            std::vector<PaintedRowAction> out{{QStringLiteral("removeMember_%1").arg(index.row()), QStringLiteral("Remove")}};
+            if (index.row() == 2) out.push_back({QStringLiteral("reactivateMember_2"), QStringLiteral("Reactivate")});
+            return out;
+        };
+        options.press = [this](const QModelIndex& index, const QString& key) {
+            pressed.push_back(key + QStringLiteral("@") + QString::number(index.row()));
+        };
+        if (withOpen) options.open = [this](const QModelIndex& index) { opened.push_back(index.row()); };
+        PaintedListAccess::attach(&view, std::move(options));
+        view.show();
+        QApplication::setActiveWindow(&view);
+        view.setFocus(Qt::TabFocusReason);
+        a11ySettle();
+    }
+};
+
+QMenu* a11yOpenMenu(QWidget* parent) {
+    for (int i = 0; i < 20; ++i) {
+        if (auto* menu = parent->findChild<QMenu*>(QStringLiteral("paintedRowActions")); menu && menu->isVisible()) return menu;
+        QCoreApplication::processEvents();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(PaintedListAccess, ArrowsMoveEnterOpensAndTheMenuKeysOfferTheRowsActions) {
+    A11yMembersList list;
+    ASSERT_TRUE(list.view.hasFocus());
+    EXPECT_EQ(list.view.currentIndex().row(), 0) << "focus by Tab lands on the first row";
+    QTest::keyClick(&list.view, Qt::Key_Down);
+    QTest::keyClick(&list.view, Qt::Key_Down);
+    EXPECT_EQ(list.view.currentIndex().row(), 2);
+    QTest::keyClick(&list.view, Qt::Key_Return);
+    EXPECT_EQ(list.opened, std::vector<int>{2});
+
+    auto* ring = list.view.viewport()->findChild<QWidget*>(QStringLiteral("paintedRowFocusRing"));
+    ASSERT_TRUE(ring);
+    a11ySettle();
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_EQ(ring->geometry(), list.view.visualRect(list.view.currentIndex())) << "the ring sits on the current row";
+
+    for (const auto& [key, mods] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{{Qt::Key_Menu, Qt::NoModifier},
+                                                                                        {Qt::Key_F10, Qt::ShiftModifier}}) {
+        list.pressed.clear();
+        QTest::keyClick(&list.view, key, mods);
+        QMenu* menu = a11yOpenMenu(&list.view);
+        ASSERT_TRUE(menu) << "no menu for key " << key;
+        QStringList names;
+        for (QAction* a : menu->actions()) names << a->objectName();
+        EXPECT_EQ(names, (QStringList{QStringLiteral("removeMember_2"), QStringLiteral("reactivateMember_2")}));
+        menu->findChild<QAction*>(QStringLiteral("reactivateMember_2"))->trigger();
+        menu->close();
+        a11ySettle();
+        EXPECT_EQ(list.pressed, std::vector<QString>{QStringLiteral("reactivateMember_2@2")});
+    }
+}
+
+TEST(PaintedListAccess, WithoutAnOpenHandlerEnterIsTheViewsActivated) {
+    A11yMembersList list(false);
+    QSignalSpy activated(&list.view, &QAbstractItemView::activated);
+    QTest::keyClick(&list.view, Qt::Key_Down);
+    QTest::keyClick(&list.view, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(activated.count(), 1) << "once, not again by Qt's own Enter";
+    EXPECT_EQ(activated.at(0).at(0).toModelIndex().row(), 1);
+}
+
+TEST(PaintedListAccess, TheAccessibilityTreeHasEachRowsNameAndActions) {
+    A11yMembersList list;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&list.view);
+    ASSERT_TRUE(iface);
+    EXPECT_EQ(iface->role(), QAccessible::List);
+    ASSERT_GE(iface->childCount(), 3);
+    QAccessibleInterface* row = iface->child(2);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Salma, member")) << "the spoken text, not the shown one";
+    EXPECT_EQ(iface->indexOfChild(row), 2);
+    EXPECT_EQ(row->parent(), iface);
+    QAccessibleActionInterface* actions = row->actionInterface();
+    ASSERT_TRUE(actions);
+    EXPECT_EQ(actions->actionNames(),
+              (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::showMenuAction(),
+                           QStringLiteral("removeMember_2"), QStringLiteral("reactivateMember_2")}));
+    EXPECT_EQ(actions->localizedActionName(QStringLiteral("reactivateMember_2")), QStringLiteral("Reactivate"));
+
+    actions->doAction(QStringLiteral("reactivateMember_2"));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(list.pressed, std::vector<QString>{QStringLiteral("reactivateMember_2@2")});
+    EXPECT_EQ(list.opened, std::vector<int>{2});
+
+    // Rows renumbered by a removal are read afresh, never as the row that was there before.
+    list.model.removeRow(0);
+    QAccessibleInterface* again = iface->child(1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text(QAccessible::Name), QStringLiteral("Salma, member"));
+    EXPECT_EQ(iface->childCount(), 3) << "two rows and the viewport";
+}
+
+TEST(PaintedListAccess, PaintedActionButtonsListsGetTheSameMenuAndTree) {
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(QStringLiteral("INV-1")));
+    QListView view;
+    view.setModel(&model);
+    view.resize(300, 120);
+    std::vector<QString> pressed;
+    new PaintedActionButtons(
+        &view,
+        [](const QModelIndex& index, const QRect& row) {
+            const QString id = QString::number(index.row());
+            return std::vector<PaintedAction>{{QStringLiteral("sendInvoice_") + id, QStringLiteral("Send"), QRect(row.left(), row.top(), 40, 20)},
+                                              {QStringLiteral("note_") + id, QStringLiteral("Failed"), QRect(row.left() + 50, row.top(), 40, 20), true, true}};
+        },
+        [&](const QModelIndex&, const QString& key) { pressed.push_back(key); });
+    view.show();
+    a11ySettle();
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(&view)->child(0);
+    ASSERT_TRUE(row && row->actionInterface());
+    EXPECT_TRUE(row->actionInterface()->actionNames().contains(QStringLiteral("sendInvoice_0")));
+    EXPECT_FALSE(row->actionInterface()->actionNames().contains(QStringLiteral("note_0"))) << "a note is read, not pressed";
+    row->actionInterface()->doAction(QStringLiteral("sendInvoice_0"));
+    EXPECT_EQ(pressed, std::vector<QString>{QStringLiteral("sendInvoice_0")});
+}
+
+TEST(AccessibleNames, ControlsAreNamedByTextElseTipAndFollowTheTip) {
+    installAppStyle();
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* save = new QPushButton(QStringLiteral("&Save"));
+    auto* icon = new QToolButton;
+    icon->setToolTip(QStringLiteral("<b>Search</b> messages"));
+    auto* own = new QToolButton;
+    own->setToolTip(QStringLiteral("Tip"));
+    own->setAccessibleName(QStringLiteral("Own name"));
+    auto* field = new QLineEdit;
+    field->setPlaceholderText(QStringLiteral("Phone number"));
+    for (QWidget* w : {static_cast<QWidget*>(save), static_cast<QWidget*>(icon), static_cast<QWidget*>(own), static_cast<QWidget*>(field)})
+        layout->addWidget(w);
+    page.show();
+    a11ySettle();
+
+    EXPECT_EQ(a11y::accessibleNameOf(save), QStringLiteral("Save"));
+    EXPECT_EQ(a11y::accessibleNameOf(icon), QStringLiteral("Search messages"));
+    EXPECT_EQ(a11y::accessibleNameOf(own), QStringLiteral("Own name")) << "a name the code gave wins";
+    EXPECT_EQ(a11y::accessibleNameOf(field), QStringLiteral("Phone number"));
+    icon->setToolTip(QStringLiteral("Close search"));
+    EXPECT_EQ(a11y::accessibleNameOf(icon), QStringLiteral("Close search"));
+    EXPECT_TRUE(accessibilityFindings(&page).empty()) << describeAccessibilityFindings(accessibilityFindings(&page)).toStdString();
+
+    // Enter presses a focused button as Space does.
+    QSignalSpy clicked(icon, &QToolButton::clicked);
+    icon->setFocus();
+    QTest::keyClick(icon, Qt::Key_Return);
+    EXPECT_TRUE(clicked.wait(1000) || clicked.count() == 1);
+    EXPECT_EQ(a11y::withoutMnemonic(QStringLiteral("R&&D &now")), QStringLiteral("R&D now"));
+}
+
+TEST(AccessibilityCheck, APlantedTreeListsEachNamelessOrUnfocusableControl) {
+    installAppStyle();
+    QWidget root;
+    root.setObjectName(QStringLiteral("plantedScreen"));
+    auto* layout = new QVBoxLayout(&root);
+    auto* bare = new QToolButton;  // an icon with neither text nor tip
+    bare->setObjectName(QStringLiteral("bareIcon"));
+    auto* unfocusable = new QPushButton(QStringLiteral("Pay"));
+    unfocusable->setObjectName(QStringLiteral("payButton"));
+    unfocusable->setFocusPolicy(Qt::NoFocus);
+    auto* fine = new QPushButton(QStringLiteral("Cancel"));
+    auto* hidden = new QToolButton;  // not shown: not in the scene
+    hidden->hide();
+    auto* blankField = new QLineEdit;
+    blankField->setObjectName(QStringLiteral("amountField"));
+    for (QWidget* w : {static_cast<QWidget*>(bare), static_cast<QWidget*>(unfocusable), static_cast<QWidget*>(fine),
+                       static_cast<QWidget*>(hidden), static_cast<QWidget*>(blankField)})
+        layout->addWidget(w);
+    root.show();
+    a11ySettle();
+
+    const auto findings = accessibilityFindings(&root);
+    QStringList lines = describeAccessibilityFindings(findings).split(QLatin1Char('\n'));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("no accessible name: QWidget#plantedScreen/QToolButton#bareIcon"),
+                                  QStringLiteral("cannot take focus by Tab: QWidget#plantedScreen/QPushButton#payButton"),
+                                  QStringLiteral("no accessible name: QWidget#plantedScreen/QLineEdit#amountField")}));
+    ASSERT_EQ(findings.size(), 3u);
+    EXPECT_EQ(findings[0].widget, bare);
+
+    bare->setToolTip(QStringLiteral("Scan"));
+    unfocusable->setFocusPolicy(Qt::StrongFocus);
+    blankField->setAccessibleName(QStringLiteral("Amount"));
+    EXPECT_TRUE(accessibilityFindings(&root).empty());
+}
+
+TEST(AccessibleNames, AmountsAndDatesReadAsWords) {
+    const QString before = RuntimeLocalizations::localeCode();
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    struct Case {
+        QString shown;
+        QString spoken;
+    };
+    for (const Case& c : std::vector<Case>{{QStringLiteral("5 March · 3:07 PM"), QStringLiteral("5 March, 3:07 PM")},
+                                           {QString(QChar(0x2066)) + QStringLiteral("-12.50") + QChar(0x2069), QStringLiteral("minus 12.50")},
+                                           {QStringLiteral("+5.00"), QStringLiteral("plus 5.00")},
+                                           {QStringLiteral("••••••"), QStringLiteral("hidden")},
+                                           {QStringLiteral("ID-12"), QStringLiteral("ID-12")}})
+        EXPECT_EQ(a11y::spoken(c.shown), c.spoken) << c.shown.toStdString();
+
+    MoneyText amount(QStringLiteral("-1,234,567.50"), AppTextStyle{}, MoneyTextOptions{QStringLiteral("EGP")});
+    EXPECT_EQ(amount.accessibleName(), QStringLiteral("minus 1234567.50 EGP"));
+    MoneyTextOptions masked;
+    masked.visible = false;
+    amount.setOptions(masked);
+    EXPECT_EQ(amount.accessibleName(), QStringLiteral("Amount hidden"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    amount.setOptions(MoneyTextOptions{QStringLiteral("جنيه")});
+    EXPECT_EQ(amount.accessibleName(), QStringLiteral("سالب 1234567.50 جنيه"));
+    RuntimeLocalizations::use(before);
+}
+
+TEST(ModalOverlayFocus, ASheetTakesTheKeyboardKeepsItAndGivesItBack) {
+    QWidget window;
+    auto* opener = new QPushButton(QStringLiteral("Open"), &window);
+    window.resize(400, 500);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    opener->setFocus();
+    a11ySettle();
+    ASSERT_TRUE(opener->hasFocus());
+
+    auto* overlay = new ModalOverlay(&window, ModalOverlay::Placement::bottom, QColor(0, 0, 0, 120));
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    auto* first = new QPushButton(QStringLiteral("Confirm"));
+    auto* second = new QPushButton(QStringLiteral("Back"));
+    layout->addWidget(first);
+    layout->addWidget(second);
+    overlay->setPanel(panel);
+    overlay->open();
+    a11ySettle();
+    EXPECT_TRUE(first->hasFocus()) << "the sheet's first control takes the keyboard";
+    for (QWidget* expected : {static_cast<QWidget*>(second), static_cast<QWidget*>(first), static_cast<QWidget*>(second)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << "Tab goes round inside the sheet";
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    a11ySettle();
+    EXPECT_TRUE(opener->hasFocus()) << "closed, the keyboard is back where it was";
+}
+
+TEST(AccessibleNames, EnterPressesAFocusedButtonOnAThemedPage) {
+    applyApplicationPalette(AppThemeMode::dark);
+    QWidget page;
+    applyAppTheme(&page, AppThemeMode::dark);
+    auto* layout = new QVBoxLayout(&page);
+    int runs = 0;
+    auto* cta = new GoldCtaButton(QStringLiteral("Continue"), [&] { ++runs; });
+    layout->addWidget(cta);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    cta->setFocus(Qt::TabFocusReason);
+    a11ySettle();
+    QTest::keyClick(cta, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 1000)) << qApp->style()->metaObject()->className();
+}

@@ -1,0 +1,114 @@
+// The language switch reaches every shown text at once: the home (header, wallet card,
+// actions, bottom bar) and the account page, both ways, with no restart.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "e2e/journey_support.h"
+#include "support/run_task.h"
+
+using test_support::spinUntil;
+
+namespace {
+
+enum class LanguageSwitchLetters { arabic, english };
+
+// A shown text of the other language: an Arabic letter in English, or two English words
+// running together in Arabic (names of products and ids stay Latin in either language).
+bool languageSwitchForeign(const QString& text, LanguageSwitchLetters shown) {
+    static const QRegularExpression arabicLetter(QStringLiteral("[\\x{0600}-\\x{06FF}]"));
+    static const QRegularExpression englishWords(QStringLiteral("\\b[A-Za-z][a-z]+[ ,]+[a-z]{2,}\\b"));
+    return shown == LanguageSwitchLetters::english ? text.contains(arabicLetter) : text.contains(englishWords);
+}
+
+class LanguageSwitchJourney : public journey::RootJourney {
+protected:
+    // The texts a user sees on the current page: labels, buttons and the names of painted controls.
+    QStringList shownTexts() const {
+        QStringList out;
+        for (QWidget* w : app->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->window() != app->window()) continue;
+            // A language's own name is shown in that language in either interface.
+            if (w->objectName().startsWith(QLatin1String("language_choice_"))) continue;
+            if (auto* l = qobject_cast<QLabel*>(w)) {
+                QTextDocument d;
+                d.setHtml(l->text());
+                out << (Qt::mightBeRichText(l->text()) ? d.toPlainText() : l->text());
+            }
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) out << b->text();
+            if (!w->accessibleName().isEmpty()) out << w->accessibleName();
+        }
+        out.removeAll(QString());
+        return out;
+    }
+    // Waits until no shown text is of the other language; names the ones left if any stay.
+    ::testing::AssertionResult speaksOnly(LanguageSwitchLetters language) {
+        QStringList left;
+        const bool ok = spinUntil([&] {
+            left.clear();
+            for (const QString& t : shownTexts())
+                if (languageSwitchForeign(t, language)) left << t;
+            return left.isEmpty();
+        }, 5000);
+        if (ok) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "left in the other language: " << left.join(QStringLiteral(" | ")).toStdString();
+    }
+    // Back from the account page as a person does: Escape at the focused control.
+    void leaveByEscape() {
+        QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : app.get();
+        QTest::keyClick(at, Qt::Key_Escape);
+    }
+    void choose(const char* language, const char* code) {
+        click(language);
+        ASSERT_TRUE(spinUntil([&] { return RuntimeLocalizations::localeCode() == QLatin1String(code); }));
+    }
+};
+
+TEST(LanguageSwitchLetters, TellTheOtherLanguage) {
+    struct Case {
+        const char* text;
+        LanguageSwitchLetters shown;
+        bool foreign;
+    };
+    const Case cases[] = {
+        {"Send money", LanguageSwitchLetters::arabic, true},     {"Corvel Pay", LanguageSwitchLetters::arabic, false},
+        {"KX-7Q4M2B", LanguageSwitchLetters::arabic, false},     {"أرسل", LanguageSwitchLetters::english, true},
+        {"Wallet · EGP 12.50", LanguageSwitchLetters::english, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(languageSwitchForeign(QString::fromUtf8(c.text), c.shown), c.foreign) << c.text;
+}
+
+TEST_F(LanguageSwitchJourney, HomeAndAccountFollowTheSwitchBothWays) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    EXPECT_TRUE(speaksOnly(LanguageSwitchLetters::arabic));
+
+    click("homeNav_profile");
+    ASSERT_TRUE(find<QWidget>("accountPage"));
+    choose("language_choice_en", "en");
+    EXPECT_TRUE(speaksOnly(LanguageSwitchLetters::english)) << "the account page";
+    EXPECT_EQ(find<QWidget>("accountPage")->layoutDirection(), Qt::LeftToRight);
+    leaveByEscape();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    EXPECT_TRUE(speaksOnly(LanguageSwitchLetters::english)) << "the home";
+    auto* wallet = find<QWidget>("homeNav_wallet");
+    ASSERT_TRUE(wallet);
+    EXPECT_EQ(wallet->accessibleName(), QStringLiteral("Wallet"));
+
+    click("homeNav_profile");
+    ASSERT_TRUE(find<QWidget>("accountPage"));
+    choose("language_choice_ar", "ar");
+    EXPECT_TRUE(speaksOnly(LanguageSwitchLetters::arabic)) << "the account page";
+    EXPECT_EQ(find<QWidget>("accountPage")->layoutDirection(), Qt::RightToLeft);
+    leaveByEscape();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    EXPECT_TRUE(speaksOnly(LanguageSwitchLetters::arabic)) << "the home";
+}
+
+}  // namespace
