@@ -230,7 +230,18 @@ bool Hands::bringIntoView(QWidget* w) {
     return moved;
 }
 
+void Hands::activate() {
+    // A window that lost the activation (a tooltip or a pop-up took it) is activated by the
+    // click that follows, as the window manager does; before the control is looked for, since
+    // getting the focus back can move a page under a press aimed before it.
+    QWidget* top = surface();
+    if (!top || top->isActiveWindow()) return;
+    top->activateWindow();
+    test_support::spinUntil([&] { return top->isActiveWindow(); }, 1000);
+}
+
 std::optional<Target> Hands::locate(const QString& text, bool partial, int ms) {
+    activate();
     const QString wanted = plain(text);
     std::optional<Target> found;
     // Only a control that stays put: a page still laying itself out moves it under the mouse.
@@ -270,12 +281,6 @@ bool Hands::pressAt(const Target& t) {
         ADD_FAILURE() << "the window has no screen surface";
         return false;
     }
-    // A click on a window that lost the activation (a tooltip or a pop-up took it) activates
-    // it first, as the window manager does.
-    if (!top->isActiveWindow()) {
-        top->activateWindow();
-        test_support::spinUntil([&] { return top->isActiveWindow(); }, 1000);
-    }
     QTest::mouseMove(handle, t.windowPos);
     QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, t.windowPos);
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, t.windowPos);
@@ -304,6 +309,7 @@ bool Hands::clickContaining(const QString& part, int ms) {
 }
 
 bool Hands::clickWidget(QWidget* w) {
+    activate();
     QWidget* top = surface();
     QString why = whyUnreachable(w, top);
     if (why.startsWith(QStringLiteral("cut off")) && bringIntoView(w)) why = whyUnreachable(w, top);

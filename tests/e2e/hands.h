@@ -86,6 +86,7 @@ private:
     std::optional<Target> locateOnce(const QString& text, bool partial);
     bool bringIntoView(QWidget* w);
     bool pressAt(const Target& t);
+    void activate();  // the window under the hands, activated as a click would
     QWidget* surface() const;  // the window or the popup or dialog over it
 
     QPointer<QWidget> window_;
