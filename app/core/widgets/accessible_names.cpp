@@ -208,6 +208,20 @@ void adoptAccessibleName(QWidget* w) {
     w->setProperty(kAccessibleNameFromTip, !name.isEmpty());
 }
 
+bool focusFirstControl(QWidget* area) {
+    if (!area || !area->isVisible()) return false;
+    QWidget* w = area;
+    for (int guard = 0; guard < 20000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == area) break;
+        if (area->isAncestorOf(w) && isInteractive(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 QString accessibleNameOf(QWidget* w) {
     QAccessibleInterface* i = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
     return i ? i->text(QAccessible::Name).trimmed() : QString();

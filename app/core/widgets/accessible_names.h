@@ -24,6 +24,9 @@ bool isInteractive(const QWidget* w);
 void adoptAccessibleName(QWidget* w);
 // The name a screen reader reads for `w`, as its accessible interface gives it.
 QString accessibleNameOf(QWidget* w);
+// Gives the keyboard to the first control under `area` that Tab reaches (in the focus chain's
+// order); false when it has none shown.
+bool focusFirstControl(QWidget* area);
 // A shown text as a reader should speak it: direction marks dropped, a separating "·" as a
 // pause, a run of mask dots as "hidden", a leading minus as the word.
 QString spoken(const QString& shown);
