@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_text.h"
 
 namespace {
 
@@ -31,7 +33,8 @@ constexpr char kAccessibleNameFromTip[] = "_accessibleNameFromTip";
 bool accessibleNamesInsideCompound(const QWidget* w) {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
         if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QTabBar*>(p) ||
-            qobject_cast<const QScrollBar*>(p) || qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QMenu*>(p))
+            qobject_cast<const QScrollBar*>(p) || qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QMenu*>(p) ||
+            qobject_cast<const QLineEdit*>(p))
             return true;
         if (p->isWindow()) break;
     }
@@ -106,8 +109,24 @@ QString accessibleNamesOfGlyph(const QAbstractButton* b) {
     return {};
 }
 
+// A button drawn as a row of labels (a title and a line under it) says what its labels show.
+QString accessibleNamesOfInnerLabels(const QAbstractButton* b) {
+    QStringList texts;
+    for (const QWidget* c : b->findChildren<QWidget*>()) {
+        if (c->isHidden()) continue;
+        QString t;
+        if (auto* l = qobject_cast<const QLabel*>(c)) t = l->text();
+        else if (auto* a = qobject_cast<const AppText*>(c)) t = a->text();
+        t = accessibleNamesPlain(t);
+        if (!t.isEmpty()) texts << t;
+    }
+    return texts.join(tr2(QStringLiteral("، "), QStringLiteral(", ")));
+}
+
 QString accessibleNamesFallback(const QWidget* w) {
     QString name = accessibleNamesPlain(w->toolTip());
+    if (name.isEmpty())
+        if (auto* b = qobject_cast<const QAbstractButton*>(w)) name = accessibleNamesOfInnerLabels(b);
     if (name.isEmpty())
         if (auto* b = qobject_cast<const QAbstractButton*>(w)) name = accessibleNamesOfGlyph(b);
     if (name.isEmpty())
@@ -260,7 +279,8 @@ std::vector<AccessibilityFinding> accessibilityFindings(QWidget* root) {
         if (w == root && w->isHidden()) continue;
         if (!a11y::isInteractive(w)) continue;
         if (a11y::accessibleNameOf(w).isEmpty()) out.push_back({w, AccessibilityFinding::Problem::noName, accessibleFindingPath(w, root)});
-        if (w->isEnabled() && !(w->focusPolicy() & Qt::TabFocus))
+        // A control shown dimmed ("inactive") acts on nothing now, as a disabled one.
+        if (w->isEnabled() && !w->property("inactive").toBool() && !(w->focusPolicy() & Qt::TabFocus))
             out.push_back({w, AccessibilityFinding::Problem::noFocus, accessibleFindingPath(w, root)});
     }
     return out;

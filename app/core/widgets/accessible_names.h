@@ -3,8 +3,8 @@
 // What a screen reader reads for the controls. Qt names a button by its text only, so an
 // icon button whose words are in its tool tip reads as nothing. The app style hands every
 // control it polishes to `adoptAccessibleName`: a control without a name of its own is named by
-// its text (mnemonic marks dropped), else its tool tip (followed when the tip changes), else a
-// field's placeholder. `accessibilityFindings` lists what is still missing under a window.
+// its text (mnemonic marks dropped), else its tool tip (followed when the tip changes), else the
+// labels a button is drawn with, else a field's placeholder. `accessibilityFindings` lists what is still missing under a window.
 
 #include <QPointer>
 #include <QString>
@@ -42,7 +42,8 @@ struct AccessibilityFinding {
 };
 
 // Interactive widgets under `root` (shown with it) that have no accessible name, or that Tab
-// can never reach while they are enabled.
+// can never reach while they are enabled and not marked "inactive" (shown dimmed, acting on
+// nothing now).
 std::vector<AccessibilityFinding> accessibilityFindings(QWidget* root);
 // One line per finding, for a failure message.
 QString describeAccessibilityFindings(const std::vector<AccessibilityFinding>& findings);

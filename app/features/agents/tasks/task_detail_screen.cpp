@@ -94,6 +94,7 @@ Field* taskField(QVBoxLayout* col, const QString& key, const QString& label, QLi
     col->addWidget(taskText(label, 12, 600, kTaskMuted, parent));
     auto* f = new Field(parent);
     f->setObjectName(key);
+    f->setAccessibleName(label);
     f->setStyleSheet(kTaskFieldStyle);
     if constexpr (std::is_same_v<Field, QPlainTextEdit>) {
         // One to three lines.
