@@ -135,6 +135,8 @@ QString accessibleNamesFallback(const QWidget* w) {
         if (auto* edit = qobject_cast<const QPlainTextEdit*>(w)) name = edit->placeholderText().simplified();
     if (name.isEmpty())
         if (auto* edit = qobject_cast<const QTextEdit*>(w)) name = edit->placeholderText().simplified();
+    if (name.isEmpty())
+        if (auto* combo = qobject_cast<const QComboBox*>(w)) name = combo->placeholderText().simplified();
     return name;
 }
 

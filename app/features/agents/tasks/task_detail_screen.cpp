@@ -135,6 +135,7 @@ TaskRecordsCard taskRecordsCard(const QString& key, const QString& title, const 
     auto [card, col] = taskCard(key + QStringLiteral("Card"), title);
     QWidget* in = card->child();
     PaintedCardList* list = taskRows(key + QStringLiteral("List"), in);
+    list->setAccessibleName(title);
     col->addWidget(list);
     AppText* note = taskText(none, 13, 400, kTaskMuted, in, true);
     note->setObjectName(key + QStringLiteral("Note"));

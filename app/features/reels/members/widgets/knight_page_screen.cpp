@@ -353,6 +353,7 @@ KnightPageScreen::KnightPageScreen(di::ProviderContainer& container, QString use
     avatar_->setObjectName(QStringLiteral("knight_avatar"));
     auto* avatarButton = new QPushButton(header_);
     avatarButton->setObjectName(QStringLiteral("knight_avatar_button"));
+    avatarButton->setAccessibleName(tr2(QStringLiteral("الصورة الشخصية"), QStringLiteral("Profile picture")));
     avatarButton->setFlat(true);
     avatarButton->setFixedSize(avatar_->sizeHint());
     avatarButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
