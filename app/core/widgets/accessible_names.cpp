@@ -5,6 +5,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -271,6 +272,15 @@ QString spoken(const QString& shown) {
 
 }  // namespace a11y
 
+namespace {
+// One of a set of choices where one is picked: Qt lets Tab reach the picked one and the
+// arrows move among the rest.
+bool accessibleChoiceInGroup(const QWidget* w) {
+    auto* b = qobject_cast<const QAbstractButton*>(w);
+    return b && b->isCheckable() && ((b->group() && b->group()->exclusive()) || b->autoExclusive());
+}
+}  // namespace
+
 std::vector<AccessibilityFinding> accessibilityFindings(QWidget* root) {
     std::vector<AccessibilityFinding> out;
     if (!root) return out;
@@ -282,7 +292,7 @@ std::vector<AccessibilityFinding> accessibilityFindings(QWidget* root) {
         if (!a11y::isInteractive(w)) continue;
         if (a11y::accessibleNameOf(w).isEmpty()) out.push_back({w, AccessibilityFinding::Problem::noName, accessibleFindingPath(w, root)});
         // A control shown dimmed ("inactive") acts on nothing now, as a disabled one.
-        if (w->isEnabled() && !w->property("inactive").toBool() && !(w->focusPolicy() & Qt::TabFocus))
+        if (w->isEnabled() && !w->property("inactive").toBool() && !accessibleChoiceInGroup(w) && !(w->focusPolicy() & Qt::TabFocus))
             out.push_back({w, AccessibilityFinding::Problem::noFocus, accessibleFindingPath(w, root)});
     }
     return out;

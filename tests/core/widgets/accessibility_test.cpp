@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -235,6 +236,15 @@ TEST(AccessibilityCheck, APlantedTreeListsEachNamelessOrUnfocusableControl) {
     auto* dimmed = new QPushButton(QStringLiteral("Send"));  // shown dimmed until it can act
     dimmed->setFocusPolicy(Qt::NoFocus);
     dimmed->setProperty("inactive", true);
+    auto* choices = new QButtonGroup(&root);  // Tab reaches the picked one, the arrows the other
+    auto* link = new QPushButton(QStringLiteral("Link"));
+    auto* note = new QPushButton(QStringLiteral("Note"));
+    for (QPushButton* b : {link, note}) {
+        b->setCheckable(true);
+        choices->addButton(b);
+        layout->addWidget(b);
+    }
+    link->setChecked(true);
     for (QWidget* w : {static_cast<QWidget*>(bare), static_cast<QWidget*>(unfocusable), static_cast<QWidget*>(fine),
                        static_cast<QWidget*>(hidden), static_cast<QWidget*>(blankField), static_cast<QWidget*>(dimmed)})
         layout->addWidget(w);
