@@ -1,5 +1,5 @@
 // The reels by hand only, in a 1180x780 window on the "dev" samples: a new user plays the
-// first reel, likes it, writes a comment and answers one by its "Reply", meets a member's
+// first reel, likes it, writes a comment and answers one by its "Reply", opens its sound, meets a member's
 // clip and its author from the rail, finds a person from search, and opens the upload screen
 // from their account and as an answer by clip. Every page is left as a person leaves it.
 #include <gtest/gtest.h>
@@ -82,6 +82,14 @@ TEST_F(ReelsHandsJourney, PlayLikeCommentAndReply) {
     hands.press(Qt::Key_Escape);
     EXPECT_TRUE(hands.stopsSeeing(QStringLiteral("أضف تعليقاً…")));
     EXPECT_TRUE(hands.sees(QStringLiteral("إلغاء الإعجاب")));
+
+    // The sound line under the caption opens the sound's page; its back arrow returns.
+    ASSERT_TRUE(hands.click(QStringLiteral("عود عند الغروب")));
+    ASSERT_TRUE(reaches(QStringLiteral("/reel-sounds/snd_oud_01")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("عود عند الغروب")));
+    EXPECT_FALSE(hands.locate(QStringLiteral("تعذّر التحميل، حاول مرّة أخرى."), false, 300));
+    ASSERT_TRUE(backByArrow());
+    EXPECT_TRUE(reaches(QStringLiteral("/reels")));
 }
 
 TEST_F(ReelsHandsJourney, TheAuthorFromTheRailAndAPersonFromSearch) {
