@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
+#include "app/features/reels/members/widgets/knight_moments_viewer.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "e2e/reels_journey_support.h"
 #include "support/run_task.h"
@@ -104,6 +105,20 @@ TEST_F(ReelsHandsJourney, TheAuthorFromTheRailAndAPersonFromSearch) {
     ASSERT_TRUE(hands.sees(QStringLiteral("فارس CorvelPay")));
     ASSERT_TRUE(hands.click(QStringLiteral("تواصل")));
     EXPECT_TRUE(hands.sees(QStringLiteral("طُلب التواصل")));
+
+    // A moment on the page opens the member's own viewer at it, over their moments only; Escape
+    // leaves it and frees it.
+    ASSERT_TRUE(hands.click(QStringLiteral("لماذا نعتمد العقود الموثّقة")));
+    KnightMomentsViewerScreen* moments = find<KnightMomentsViewerScreen>("knightMomentsViewer");
+    ASSERT_TRUE(moments);
+    EXPECT_EQ(KnightMomentsViewerScreen::liveCount(), 1);
+    ASSERT_TRUE(moments->viewer());
+    EXPECT_EQ(moments->viewer()->reels()[std::size_t(moments->viewer()->activeIndex())].title,
+              QStringLiteral("لماذا نعتمد العقود الموثّقة"));
+    hands.press(Qt::Key_Escape);
+    EXPECT_TRUE(hands.waitUntil([] { return KnightMomentsViewerScreen::liveCount() == 0; }, QStringLiteral("the viewer to be freed")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("لماذا نعتمد العقود الموثّقة")));
+    EXPECT_TRUE(reaches(QStringLiteral("/knights/user_buyer_7")));
     ASSERT_TRUE(backByArrow());
     ASSERT_TRUE(reaches(QStringLiteral("/reels")));
 
