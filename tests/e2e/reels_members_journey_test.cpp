@@ -93,6 +93,27 @@ TEST_F(ReelsHandsJourney, PlayLikeCommentAndReply) {
     EXPECT_TRUE(reaches(QStringLiteral("/reels")));
 }
 
+// A reel with an offer: a right click on its like (the desktop's long press) opens the offer
+// reactions; a chip counts the reaction and leaves the like alone.
+TEST_F(ReelsHandsJourney, ReactToAnOffer) {
+    ReelViewer* viewer = openReels();
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(turnTo(viewer, 1));
+    QWidget* like = hands.find(QStringLiteral("إعجاب"));
+    ASSERT_TRUE(like);
+    ASSERT_EQ(hands::whyUnreachable(like, app.get()), QString());
+    const QPoint at = like->mapTo(app.get(), like->rect().center());
+    QTest::mouseMove(app->windowHandle(), at);
+    QTest::mouseClick(app->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    ASSERT_TRUE(hands.sees(QStringLiteral("ما رأيك في هذا العرض؟")));
+    ASSERT_TRUE(hands.click(QStringLiteral("مفيد")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("مفيد · 1")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("وفّر لي مالًا")));
+    hands.press(Qt::Key_Escape);
+    EXPECT_TRUE(hands.stopsSeeing(QStringLiteral("ما رأيك في هذا العرض؟")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("إعجاب")));
+}
+
 TEST_F(ReelsHandsJourney, TheAuthorFromTheRailAndAPersonFromSearch) {
     ReelViewer* viewer = openReels();
     ASSERT_TRUE(viewer);
