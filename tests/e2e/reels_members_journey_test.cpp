@@ -1,7 +1,8 @@
 // The reels by hand only, in a 1180x780 window on the "dev" samples: a new user plays the
-// first reel, likes it, writes a comment and answers one by its "Reply", opens its sound, meets a member's
-// clip and its author from the rail, finds a person from search, and opens the upload screen
-// from their account and as an answer by clip. Every page is left as a person leaves it.
+// first reel, likes it, writes a comment and answers one by its "Reply", opens its sound,
+// reacts to an offer, meets a member's clip, its author and their moments from the rail,
+// finds a person from search, and opens the upload screen from their account and as an
+// answer by clip. Every page is left as a person leaves it.
 #include <gtest/gtest.h>
 
 #include <QApplication>

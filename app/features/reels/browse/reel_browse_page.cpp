@@ -1,10 +1,10 @@
 #include "app/features/reels/browse/reel_browse_page.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QApplication>
 #include <QWindow>
 
 #include "app/core/router/app_router.h"
@@ -17,9 +17,8 @@ ReelBrowsePage::ReelBrowsePage(QWidget* window) : QWidget(window) {
     setAttribute(Qt::WA_StyledBackground, true);
     setFocusPolicy(Qt::StrongFocus);
     window->installEventFilter(this);
-    // Alt with the back arrow is taken as the window hands it over (before the window's own
-    // going back): this page is what a person leaves with it.
-    // (The window's own key handling listens on the whole application: so does this, later.)
+    // Alt with the back arrow leaves this page, not the route under it: the window's own going
+    // back listens on the whole application, so this listens there too, after it (and so first).
     qApp->installEventFilter(this);
     setGeometry(window->rect());
 }
