@@ -144,8 +144,9 @@ TEST_F(ReelsHandsJourney, TheAuthorFromTheRailAndAPersonFromSearch) {
     ASSERT_TRUE(backByArrow());
     ASSERT_TRUE(reaches(QStringLiteral("/reels")));
 
-    // Search: the person under "Most trusted this week" opens their own page.
-    ASSERT_TRUE(hands.click(QStringLiteral("بحث")));
+    // Search: the person under "Most trusted this week" opens their own page. (The chat list
+    // beside the reels has a search of its own: the one on the reels' header is pressed.)
+    ASSERT_TRUE(hands.clickWidget(find<QWidget>("reelsSearchButton")));
     ASSERT_TRUE(hands.sees(QStringLiteral("الأكثر ثقة هذا الأسبوع")));
     ASSERT_TRUE(hands.click(QStringLiteral("منى عادل")));
     ASSERT_TRUE(hands.stopsSeeing(QStringLiteral("الأكثر ثقة هذا الأسبوع")));
