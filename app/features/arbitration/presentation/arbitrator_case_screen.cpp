@@ -195,6 +195,7 @@ void RecommendationEditor::buildForm() {
     auto* sliderRow = new QHBoxLayout();
     slider_ = new QSlider(Qt::Horizontal);
     slider_->setObjectName(QStringLiteral("arbRecShare"));
+    slider_->setAccessibleName(tr2(QStringLiteral("نصيب الردّ"), QStringLiteral("Refund share")));
     slider_->setRange(0, 100);
     slider_->setSingleStep(5);
     slider_->setPageStep(5);

@@ -346,6 +346,7 @@ ExpertPriceRows::ExpertPriceRows(di::ProviderContainer& c, QWidget* parent) : QW
         minutes->setInputMethodHints(Qt::ImhDigitsOnly);
         minutes->setMaximumWidth(90);
         QPushButton* save = insp::inspButton(QStringLiteral("expertPriceSave_") + type, QString(), Style::outlined, QStringLiteral("save"), this);
+        save->setAccessibleName(tr2(QStringLiteral("احفظ سعر "), QStringLiteral("Save the price for ")) + insp::expertTypeLabel(type));
         connect(save, &QPushButton::clicked, this, [this, type] { saveRow(type); });
         row->addWidget(price, 1);
         row->addWidget(minutes);

@@ -113,6 +113,7 @@ void FreelancerQuotesScreen::render(const std::vector<FreelancerQuote>& quotes) 
     if (!tiles.empty()) {
         auto* list = new freelance_ui::FreelanceTileList;
         list->setObjectName(QStringLiteral("freelancerQuotesList"));
+        list->setAccessibleName(tr2(QStringLiteral("عروض الأسعار"), QStringLiteral("Quotes")));
         list->setTiles(std::move(tiles));
         col->addWidget(list);
     }
@@ -163,6 +164,7 @@ void FreelancerServicesScreen::render(const std::vector<FreelancerService>& serv
     if (!tiles.empty()) {
         auto* list = new freelance_ui::FreelanceTileList;
         list->setObjectName(QStringLiteral("freelancerServicesList"));
+        list->setAccessibleName(tr2(QStringLiteral("الخدمات"), QStringLiteral("Services")));
         list->setTiles(std::move(tiles));
         col->addWidget(list);
     }

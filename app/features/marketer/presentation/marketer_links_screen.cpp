@@ -90,6 +90,7 @@ MarketerLinksScreen::MarketerLinksScreen(di::ProviderContainer& c, QWidget* pare
             for (const MarketerLink& l : links_) cards.push_back(linkCardOf(l));
             auto* list = new PaintedCardList;
             list->setObjectName(QStringLiteral("marketerLinksList"));
+            list->setAccessibleName(tr2(QStringLiteral("روابطي"), QStringLiteral("My links")));
             list->setCards(std::move(cards));
             connect(list, &PaintedCardList::buttonPressed, this, [this](const QString&, const QString& key) { onButton(key); });
             auto* box = new QWidget;

@@ -443,6 +443,7 @@ void CommissionSheet::setPercentage(bool on) {
     fixed_->setChecked(!on);
     valueLabel_->setText(on ? tr2(QStringLiteral("النسبة المئوية للمسوّق"), QStringLiteral("Marketer's percentage"))
                             : tr2(QStringLiteral("مبلغ العمولة بالجنيه"), QStringLiteral("Commission amount")));
+    value_->setAccessibleName(valueLabel_->text());
     error_->hide();
     error_->clear();
     preview_->setInput(on, value_->text());

@@ -259,6 +259,7 @@ void DynamicCodeDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 
 DynamicCodesView::DynamicCodesView(QWidget* parent) : QListView(parent) {
     setObjectName(QStringLiteral("dynamicCodesList"));
+    setAccessibleName(tr2(QStringLiteral("الرموز المتغيّرة"), QStringLiteral("Dynamic codes")));
     model_ = new DynamicCodesModel(this);
     delegate_ = new DynamicCodeDelegate(model_, this);
     setModel(model_);

@@ -216,6 +216,7 @@ ReelCreatorSheet* ReelCreatorSheet::series(di::ProviderContainer& c, QString ser
     s->id_ = std::move(seriesId);
     s->current_ = std::move(currentReelId);
     s->list_->setObjectName(QStringLiteral("reelSeriesList"));
+    s->list_->setAccessibleName(tr2(QStringLiteral("السلاسل"), QStringLiteral("Series")));
     s->empty_->setText(tr2(QStringLiteral("لا سلاسل بعد. اجمع مقاطعك في حلقات يتابعها الناس."),
                            QStringLiteral("No series yet. Group your clips into episodes people follow.")));
     s->load();
@@ -226,6 +227,7 @@ ReelCreatorSheet* ReelCreatorSheet::replies(di::ProviderContainer& c, FeedReel r
     auto* s = new ReelCreatorSheet(c, overlay);
     s->id_ = reel.id;
     s->list_->setObjectName(QStringLiteral("reelRepliesList"));
+    s->list_->setAccessibleName(tr2(QStringLiteral("الردود"), QStringLiteral("Replies")));
     s->title_->setText(tr2(QStringLiteral("الردود بالمقاطع"), QStringLiteral("Clip replies")));
     s->subtitle_->hide();
     // The header's filled button answers with a clip, as the bar's chip does.
