@@ -18,7 +18,7 @@
 #include "app/features/freelance/presentation/freelance_sheets.h"
 #include "app/features/freelance/presentation/freelance_ui.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 
 using freelance_ui::FreelanceBodySlot;
@@ -227,7 +227,7 @@ void FreelancerPortfolioScreen::render(const std::optional<FreelancerPortfolio>&
     if (p.bio && !p.bio->trimmed().isEmpty()) panel("portfolioAbout", tr2(QStringLiteral("نبذة"), QStringLiteral("About")), freelanceBodyText(*p.bio));
     if (!p.skills.isEmpty()) {
         auto* chips = new QWidget;
-        auto* flow = new WorkspaceFlowLayout(chips, 6);
+        auto* flow = new FlowLayout(chips, 6);
         for (const QString& skill : p.skills) {
             auto* chip = new QLabel(skill);
             chip->setStyleSheet(QStringLiteral("QLabel{border:1px solid %1;border-radius:12px;padding:3px 10px;color:%2;}")

@@ -19,7 +19,7 @@
 #include "app/features/marketer/domain/marketer_texts.h"
 #include "app/features/marketer/marketer_providers.h"
 #include "app/features/marketer/presentation/marketer_ui.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/platform/clipboard_service.h"
 #include "app/platform/platform_providers.h"
@@ -168,7 +168,7 @@ LinkChannelsSheet::LinkChannelsSheet(di::ProviderContainer& c, QString linkId, Q
     col->addWidget(rule);
     col->addWidget(workspace_ui::text(tr2(QStringLiteral("أضف قناة"), QStringLiteral("Add a channel")), 15, 700, 1));
     auto* chips = new QWidget;
-    auto* flow = new WorkspaceFlowLayout(chips, 8);
+    auto* flow = new FlowLayout(chips, 8);
     for (PromoChannel ch : kPromoChannels) {
         auto* chip = new QPushButton(channelLabel(promoChannelWire(ch)));
         chip->setObjectName(QStringLiteral("addChannel_") + promoChannelWire(ch));

@@ -391,7 +391,7 @@ QCoro::Task<> qrCancelDynamic(QPointer<QWidget> context, di::ProviderContainer* 
     auto ask = qrAsk(context, qrCancelLabel(),
                          tr2(QStringLiteral("هذا يلغي طلب الدفع فقط — لم يُؤخذ من أحدٍ شيءٌ بعد."),
                              QStringLiteral("This cancels the payment request only — nothing has been taken from anyone yet.")),
-                         ops_look::danger());
+                         ops_look::danger(), QStringLiteral("confirmCancelDyn"));
     const bool yes = co_await std::move(ask);
     if (!yes || !context) co_return;
     QPointer<QWidget> snackHost = context->window();

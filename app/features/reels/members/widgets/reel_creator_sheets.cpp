@@ -19,7 +19,7 @@
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/members/widgets/member_look.h"
-#include "app/features/reels/members/widgets/reel_chip_wrap.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/reels/upload/reel_upload_screen.h"
 
 namespace {
@@ -106,7 +106,7 @@ ReelCreatorBar::ReelCreatorBar(di::ProviderContainer& container, FeedReel reel, 
     : QWidget(parent), container_(container), reel_(std::move(reel)) {
     setObjectName(QStringLiteral("reelCreatorBar"));
     setLayoutDirection(RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft);
-    auto* row = new ReelChipWrapLayout(6, this);
+    auto* row = new FlowLayout(this, 6);
     for (const CreatorChip& c : creatorChipsFor(reel_)) {
         auto* b = new IconLabelButton(this);
         b->setObjectName(c.key);
