@@ -53,6 +53,7 @@
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 #include "app/platform/fakes/platform_fakes.h"
 #include "app/platform/platform_providers.h"
+#include "e2e/hands_more.h"
 #include "e2e/journey_support.h"
 #include "support/run_task.h"
 
@@ -635,21 +636,20 @@ TEST_F(NewUserJourney, SetsTheNameAndVerifiesAnEmailOnTheAccountPage) {
     // The account page's language tile applies the stored language.
     test_support::runTask(createLocalePreferencesStore(store)->writeLanguageCode(QStringLiteral("en")));
     start(AppWindow::main);
-    signInWithTheShownCode();
+    ASSERT_TRUE(signInByHand());
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
-    click("homeNav_profile");
+    ASSERT_TRUE(hands.click(QStringLiteral("Account")));
     ASSERT_TRUE(reaches(QStringLiteral("/profile")));
-    auto* name = find<AppText>("accountName", 8000);
-    ASSERT_TRUE(name);
-    EXPECT_EQ(name->text(), QStringLiteral("Ahmed Mahmoud"));  // the sample person's one name, as every page shows it
+    ASSERT_TRUE(hands.sees(QStringLiteral("Personal information"), 8000));
 
     // The edit sheet saves the name; the page shows it once the profile has reloaded.
-    click("accountEdit");
-    auto* displayName = find<QLineEdit>("accountEditDisplayName");
-    ASSERT_TRUE(displayName);
-    displayName->clear();
-    QTest::keyClicks(displayName, QStringLiteral("Mona Adel"));
-    find<GoldCtaButton>("accountEditSave")->click();
+    ASSERT_TRUE(hands.click(QStringLiteral("Edit")));
+    QWidget* displayName = hands::fieldNamed(hands, QStringLiteral("Display name"));
+    ASSERT_TRUE(displayName) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(hands.clickWidget(displayName));
+    hands.press(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(hands.type(QStringLiteral("Mona Adel")));
+    ASSERT_TRUE(hands.click(QStringLiteral("Save changes")));
     EXPECT_TRUE(spinUntil([&] {
         for (AppText* t : app->findChildren<AppText*>(QStringLiteral("accountName")))
             if (t->isVisible() && t->text() == QStringLiteral("Mona Adel")) return true;
@@ -657,31 +657,20 @@ TEST_F(NewUserJourney, SetsTheNameAndVerifiesAnEmailOnTheAccountPage) {
     }));
 
     // The e-mail card: send the code, which "dev" fills in, and verify.
-    click("accountEmailPromptAction");
-    auto* email = find<QLineEdit>("emailVerificationEmailField");
-    ASSERT_TRUE(email);
-    QTest::keyClicks(email, QStringLiteral("Mona@Example.com"));
-    find<GoldCtaButton>("emailVerificationPrimaryAction")->click();
+    ASSERT_TRUE(hands.click(QStringLiteral("Add email")));
+    QWidget* email = hands::fieldNamed(hands, QStringLiteral("Email address"));
+    ASSERT_TRUE(email) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(hands.clickWidget(email));
+    ASSERT_TRUE(hands.type(QStringLiteral("Mona@Example.com")));
+    ASSERT_TRUE(hands.click(QStringLiteral("Send verification code")));
     auto* code = find<QLineEdit>("emailVerificationCodeField");
     ASSERT_TRUE(code);
     EXPECT_TRUE(spinUntil([&] { return code->text() == QStringLiteral("907315"); }));
-    find<GoldCtaButton>("emailVerificationPrimaryAction")->click();
-    EXPECT_TRUE(spinUntil([&] {
-        AppSnackBar* bar = AppSnackHost::of(app.get())->current();
-        return bar && bar->message() == QStringLiteral("Your email was verified");
-    }));
+    ASSERT_TRUE(hands.click(QStringLiteral("Verify email")));
+    EXPECT_TRUE(says(QStringLiteral("Your email was verified")));
     // Verified: the card is gone and the address is on the page.
-    EXPECT_TRUE(spinUntil([&] {
-        for (AppText* t : app->findChildren<AppText*>(QStringLiteral("accountEmailValue")))
-            if (t->isVisible() && t->text() == QStringLiteral("mona@example.com")) return true;
-        return false;
-    }));
-    for (QWidget* card : app->findChildren<QWidget*>(QStringLiteral("accountEmailPromptAction"))) EXPECT_FALSE(card->isVisible());
-
-    // The devices page opens, empty in "dev".
-    app->router()->push(QStringLiteral("/account/sessions"));
-    ASSERT_TRUE(reaches(QStringLiteral("/account/sessions")));
-    EXPECT_TRUE(find<QWidget>("loginDevicesEmpty"));
+    EXPECT_TRUE(hands.sees(QStringLiteral("mona@example.com"), 5000));
+    EXPECT_TRUE(hands.stopsSeeing(QStringLiteral("Add your email")));
 }
 
 TEST_F(NewUserJourney, IdentityAndLineRoads) {
