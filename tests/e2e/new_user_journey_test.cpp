@@ -671,6 +671,11 @@ TEST_F(NewUserJourney, SetsTheNameAndVerifiesAnEmailOnTheAccountPage) {
     // Verified: the card is gone and the address is on the page.
     EXPECT_TRUE(hands.sees(QStringLiteral("mona@example.com"), 5000));
     EXPECT_TRUE(hands.stopsSeeing(QStringLiteral("Add your email")));
+
+    // The devices page opens from its tile, empty in "dev".
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("Devices & sessions")));
+    ASSERT_TRUE(reaches(QStringLiteral("/account/sessions")));
+    EXPECT_TRUE(find<QWidget>("loginDevicesEmpty"));
 }
 
 TEST_F(NewUserJourney, IdentityAndLineRoads) {
