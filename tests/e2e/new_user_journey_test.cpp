@@ -590,23 +590,27 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
 
 TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {
     start(AppWindow::main);
-    signInWithTheShownCode();
+    ASSERT_TRUE(signInByHand());
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
 
-    // Look up an account by its number, typed in lower case, and open its public profile.
-    app->router()->push(QStringLiteral("/account/find"));
+    // Look up an account by its number from the home's header, typed in lower case, and open
+    // its public profile.
+    ASSERT_TRUE(hands.click(QStringLiteral("البحث عن حساب")));
     ASSERT_TRUE(reaches(QStringLiteral("/account/find")));
+    ASSERT_TRUE(hands.typeInto(QStringLiteral("KX-XXXXXX"), QStringLiteral("kx-7q4m2")));
     auto* field = find<QLineEdit>("findAccountInput");
     ASSERT_TRUE(field);
-    QTest::keyClicks(field, QStringLiteral("kx-7q4m2"));
     EXPECT_EQ(field->text(), QStringLiteral("KX-7Q4M2"));
-    find<GoldCtaButton>("findAccountSearch")->click();
+    // The page's own "Search" (the conversation list's header has a search of its own).
+    ASSERT_TRUE(hands.clickWidget(find<QWidget>("findAccountSearch")));
     ASSERT_TRUE(find<QLabel>("findAccountInvalid"));
-    QTest::keyClicks(field, QStringLiteral("b"));
-    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(hands.clickWidget(field));
+    hands.press(Qt::Key_End);
+    ASSERT_TRUE(hands.type(QStringLiteral("b")));
+    hands.press(Qt::Key_Return);
     auto* result = find<AppCard>("publicAccountResultCard");
     ASSERT_TRUE(result);
-    QTest::mouseClick(result, Qt::LeftButton);
+    ASSERT_TRUE(hands.clickWidget(result));
     ASSERT_TRUE(reaches(QStringLiteral("/u/KX-7Q4M2B")));
     ASSERT_TRUE(find<QWidget>("publicProfileScreen"));
     EXPECT_TRUE(label(QStringLiteral("Mona Adel")));
