@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/locale_controller.h"
@@ -40,6 +41,7 @@ QWidget* soundPage() {
     col->addWidget(field);
     auto* list = new QListWidget;
     list->addItems({t("تحويل إلى سارة", "Transfer to Sara"), t("استلام من عمر", "Received from Omar")});
+    list->setAccessibleName(t("آخر التحويلات", "Recent transfers"));
     col->addWidget(list);
     auto* name = label(QStringLiteral("Sara_Omar ١٢ نادر"));
     markUserContent(name);  // what a person named themselves is theirs to write
@@ -131,6 +133,19 @@ const std::vector<Planted>& planted() {
              QLabel* l = label(t("ملاحظة خافتة", "A faint note"));
              l->setStyleSheet(QStringLiteral("color: #3a3f4a;"));
              return column({l});
+         }},
+        {"planted_nameless_button", "access",
+         [] {
+             // An icon drawn by hand: no text, no tip, no icon name to read.
+             auto* b = new QToolButton;
+             b->setFixedSize(40, 40);
+             return column({label(t("الرصيد", "Balance")), b});
+         }},
+        {"planted_unfocusable", "access",
+         [] {
+             auto* b = new QPushButton(t("متابعة", "Continue"));
+             b->setFocusPolicy(Qt::NoFocus);
+             return column({b});
          }},
         {"planted_language_switch", "language-switch",
          [] {

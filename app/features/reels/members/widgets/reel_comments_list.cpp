@@ -235,6 +235,7 @@ CommentHit ReelCommentsDelegate::hitAt(int row, const QRect& rect, const QPoint&
 ReelCommentsView::ReelCommentsView(std::shared_ptr<ImageCache> images, std::function<QDateTime()> now, QWidget* parent)
     : QListView(parent), model_(new ReelCommentsModel(this)), delegate_(new ReelCommentsDelegate(model_, std::move(images), std::move(now), this)) {
     setObjectName(QStringLiteral("reelCommentsList"));
+    setAccessibleName(tr2(QStringLiteral("التعليقات"), QStringLiteral("Comments")));
     setModel(model_);
     setItemDelegate(delegate_);
     delegate_->repaint = [this] { viewport()->update(); };
