@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
         }
         ++written;
         const QImage picture = w->grab().toImage();
+        if (qEnvironmentVariableIsSet("LOOK_DEBUG")) qDebug().noquote() << "scene" << stem;
         for (const QString& f : checkLook(w, picture, lang == QStringLiteral("ar")))
             lookFindings << stem.left(stem.size() - 3) + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
         const SceneFindings found = checkScene(w);
