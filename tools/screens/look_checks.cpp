@@ -387,7 +387,18 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             named = all.join(QLatin1Char(' '));
         }
         auto nameOf = [&](const Run& run) { return named.isEmpty() ? run.text : named; };
-        for (const Run& run : runs) {
+        // A text drawn again just beside itself after is a drop shadow under that text: it
+        // is not read on its own.
+        auto shadowOfLater = [&runs](size_t i) {
+            for (size_t j = i + 1; j < runs.size(); ++j)
+                if (runs[j].text == runs[i].text && runs[j].color != runs[i].color &&
+                    std::abs(runs[j].rect.left() - runs[i].rect.left()) <= 2.5 &&
+                    std::abs(runs[j].rect.top() - runs[i].rect.top()) <= 2.5 && runs[j].rect.size() == runs[i].rect.size())
+                    return true;
+            return false;
+        };
+        for (size_t runIndex = 0; runIndex < runs.size(); ++runIndex) {
+            const Run& run = runs[runIndex];
             // Cut: the text's box against what its widget or list row gives it.
             if (!editor) {
                 QRectF room = w->rect();
@@ -429,7 +440,7 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             if (visible.width() < 3 || visible.height() < 3) continue;
             placed.push_back({w, run, visible});
             names.insert(w, named);
-            if (w->isEnabled()) {
+            if (w->isEnabled() && !shadowOfLater(runIndex)) {
                 QColor background;
                 if (backgroundOf(picture, visible, run.color, &background) &&
                     contrast(over(run.color, background), background) < 4.5) {

@@ -7,16 +7,20 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QFile>
 #include <QFontDatabase>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "app/app_modules.h"
 #include "app/core/bootstrap/app_composition.h"
+#include "app/core/bootstrap/scene_page.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/qt_translations.h"
 #include "app/core/l10n/locale_controller.h"
@@ -26,6 +30,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/chat/presentation/thread/chat_message_actions_sheet.h"
 #include "app/features/reels/members/data/reel_comments_repository.h"
+#include "app/platform/network_video_player.h"
 #include "tools/screens/component_gallery.h"
 #include "tools/screens/look_checks.h"
 #include "tools/screens/planted_scenes.h"
@@ -46,7 +51,77 @@ void settle(QWidget* page) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
+    // A fade timed by a clock of its own runs a frame timer until it ends: let it end.
+    auto fading = [page] {
+        for (QTimer* t : page->findChildren<QTimer*>())
+            if (t->isActive() && t->interval() > 0 && t->interval() <= 20) return true;
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (fading() && waited.elapsed() < 400) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    QApplication::processEvents();
 }
+
+// A clip that is one fixed picture: a playing clip would be photographed at whatever frame
+// the machine had reached, so the same scene would differ from run to run.
+class StillVideoPlayer : public platform::NetworkVideoPlayer {
+public:
+    void initialize() override {
+        QTimer::singleShot(0, this, [this] {
+            ready_ = true;
+            Q_EMIT initialized();
+            if (receiver_) receiver_(still());
+        });
+    }
+    bool isInitialized() const override { return ready_; }
+    void play() override { setPlaying(true); }
+    void pause() override { setPlaying(false); }
+    void seekTo(qint64) override {}
+    void setLooping(bool) override {}
+    void setVolume(double) override {}
+    bool isPlaying() const override { return playing_; }
+    qint64 positionMs() const override { return 0; }
+    // No length: a length learnt at the next progress tick would change the layout mid-photograph.
+    std::optional<qint64> durationMs() const override { return std::nullopt; }
+    QString errorDescription() const override { return {}; }
+    void setFrameReceiver(std::function<void(const QImage&)> receiver) override {
+        receiver_ = std::move(receiver);
+        if (ready_ && receiver_) receiver_(still());
+    }
+
+private:
+    static QImage still() {
+        static const QImage image = [] {
+            QImage i(360, 640, QImage::Format_RGB32);
+            QPainter p(&i);
+            QLinearGradient g(0, 0, 0, i.height());
+            g.setColorAt(0, QColor(0x3A, 0x4A, 0x5C));
+            g.setColorAt(1, QColor(0x14, 0x12, 0x10));
+            p.fillRect(i.rect(), g);
+            return i;
+        }();
+        return image;
+    }
+    void setPlaying(bool on) {
+        if (playing_ == on) return;
+        playing_ = on;
+        Q_EMIT playingChanged(on);
+    }
+    bool ready_ = false;
+    bool playing_ = false;
+    std::function<void(const QImage&)> receiver_;
+};
+
+struct StillVideoPlayers : platform::NetworkVideoPlayerFactory {
+    std::unique_ptr<platform::NetworkVideoPlayer> create(const QUrl&, platform::VideoFormatHint) override {
+        return std::make_unique<StillVideoPlayer>();
+    }
+};
 
 // Feature screens in a "dev" container (mock repositories), one container per language so
 // no state of one run shows in the other.
@@ -110,6 +185,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     allowLatinWords(allowedLatinWords());
+    ScenePage::setSharedOverrides([] {
+        std::vector<di::Override> o;
+        o.push_back(platform::networkVideoPlayerFactoryProvider.overrideWithValue(
+            std::shared_ptr<platform::NetworkVideoPlayerFactory>(std::make_shared<StillVideoPlayers>())));
+        return o;
+    });
     int written = 0;
     int failed = 0;
     QStringList strays;
@@ -148,6 +229,7 @@ int main(int argc, char** argv) {
         const AppConfig config = AppConfig::developmentDefault();
         std::vector<di::Override> overrides = composeModules(config, appModules()).overrides;
         for (di::Override& o : fixedLocaleOverrides(lang)) overrides.push_back(std::move(o));
+        for (di::Override& o : ScenePage::sharedOverrides()) overrides.push_back(std::move(o));
         auto container = std::make_shared<di::ProviderContainer>(std::move(overrides));
         std::vector<GalleryShot> shots;
         if (planted) {

@@ -103,8 +103,8 @@ QString fieldCss() {
 
 QString buttonCss(bool primary) {
     if (primary)
-        return QStringLiteral("QPushButton{background:#AF8B3A;color:white;border:none;border-radius:14px;padding:12px;font-weight:700;}"
-                              "QPushButton:disabled{background:#66AF8B3A;color:#CCFFFFFF;}");
+        return QStringLiteral("QPushButton{background:#AF8B3A;color:#1B1206;border:none;border-radius:14px;padding:12px;font-weight:700;}"
+                              "QPushButton:disabled{background:#66AF8B3A;color:#991B1206;}");
     return QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid %2;border-radius:14px;padding:10px;}"
                           "QPushButton:disabled{color:%3;}")
         .arg(ChatAppColors::textPrimary().name(QColor::HexArgb), ChatAppColors::border().name(QColor::HexArgb),
