@@ -1,7 +1,7 @@
 // Renders every shared component and every feature module's screens to PNG, in Arabic and
 // in English, with the offscreen platform, and checks each picture:
 //   screens [output-folder] [name-filter] [--known FILE] [--write-known FILE] [--planted]
-// --known fails on a finding the file does not list and on a listed one that has gone;
+// --known fails on a finding the file does not list and reports a listed one that has gone;
 // --write-known writes the findings of this run; --planted renders the planted faults,
 // each of which must give its own finding and nothing else.
 #include <QAbstractAnimation>
@@ -161,8 +161,7 @@ int main(int argc, char** argv) {
         args.remove(at, 2);
         return value;
     };
-    // --known-report compares with the list and prints the difference without failing: some
-    // findings (avatar colours among them) still vary between runs under load.
+    // --known-report compares with the list and prints the difference without failing.
     const QString reportFile = option(QStringLiteral("--known-report"));
     const bool reportOnly = !reportFile.isEmpty();
     const QString knownFile = reportOnly ? reportFile : option(QStringLiteral("--known"));
@@ -315,7 +314,8 @@ int main(int argc, char** argv) {
             }
         }
         QTextStream(stdout) << lookFindings.size() << " findings, " << fresh << " new, " << gone << " gone\n";
-        if ((fresh || gone) && !reportOnly) {
+        // A gone finding is a mend: the list is written again at leisure, nothing fails.
+        if (fresh && !reportOnly) {
             QTextStream(stderr) << "mend the new findings; once every one listed is one to keep for now, write the list again "
                                    "with: screens <folder> --write-known tools/screens/known_findings.txt\n";
             ++failed;
