@@ -61,6 +61,14 @@ void handsForRowsInView(const QAbstractItemView* view, F&& each) {
     }
 }
 
+// What takes typed text.
+bool handsIsField(const QWidget* w) {
+    if (const auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (const auto* p = qobject_cast<const QPlainTextEdit*>(w)) return !p->isReadOnly();
+    if (const auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+    return false;
+}
+
 bool handsMatches(const QStringList& texts, const QString& wanted, bool partial) {
     for (const QString& t : texts)
         if (partial ? t.contains(wanted) : t == wanted) return true;
@@ -138,13 +146,14 @@ std::optional<Target> Hands::locateOnce(const QString& wanted, bool partial) {
         if (why.isEmpty() || why == QStringLiteral("hidden")) why = handsDescribe(w) + QStringLiteral(": ") + reason;
     };
     std::optional<Target> cutOff;
+    std::optional<Target> firstShown;
     const QList<QWidget*> all = top->findChildren<QWidget*>();
     for (QWidget* w : all) {
         if (!w->isVisible()) {
             if (why.isEmpty() && handsMatches(textsOf(w), wanted, partial)) note(w, QStringLiteral("hidden"));
             continue;
         }
-        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model() && !fieldsOnly_) {
             std::optional<Target> row;
             handsForRowsInView(view, [&](const QModelIndex&, const QRect& r, const QStringList& texts) {
                 if (row || !handsMatches(texts, wanted, partial)) return;
@@ -161,13 +170,20 @@ std::optional<Target> Hands::locateOnce(const QString& wanted, bool partial) {
             });
             if (row) return row;
         }
+        if (fieldsOnly_ && !handsIsField(w)) continue;
         const QStringList texts = textsOf(w);
         if (!handsMatches(texts, wanted, partial)) continue;
         const QString reason = whyUnreachable(w, top);
-        if (reason.isEmpty()) return Target{w, handsRectIn(w, top).center(), wanted, false};
+        if (reason.isEmpty()) {
+            // A dialog's title and its button may say the same: the button is what is pressed.
+            if (qobject_cast<QAbstractButton*>(w) || fieldsOnly_) return Target{w, handsRectIn(w, top).center(), wanted, false};
+            if (!firstShown) firstShown = Target{w, handsRectIn(w, top).center(), wanted, false};
+            continue;
+        }
         if (reason.startsWith(QStringLiteral("cut off")) && !cutOff) cutOff = Target{w, {}, wanted, false};
         note(w, reason);
     }
+    if (firstShown) return firstShown;
     if (cutOff && bringIntoView(cutOff->widget)) {
         if (whyUnreachable(cutOff->widget, top).isEmpty())
             return Target{cutOff->widget, handsRectIn(cutOff->widget, top).center(), wanted, false};
@@ -214,7 +230,18 @@ bool Hands::bringIntoView(QWidget* w) {
     return moved;
 }
 
+void Hands::activate() {
+    // A window that lost the activation (a tooltip or a pop-up took it) is activated by the
+    // click that follows, as the window manager does; before the control is looked for, since
+    // getting the focus back can move a page under a press aimed before it.
+    QWidget* top = surface();
+    if (!top || top->isActiveWindow()) return;
+    top->activateWindow();
+    test_support::spinUntil([&] { return top->isActiveWindow(); }, 1000);
+}
+
 std::optional<Target> Hands::locate(const QString& text, bool partial, int ms) {
+    activate();
     const QString wanted = plain(text);
     std::optional<Target> found;
     // Only a control that stays put: a page still laying itself out moves it under the mouse.
@@ -282,6 +309,7 @@ bool Hands::clickContaining(const QString& part, int ms) {
 }
 
 bool Hands::clickWidget(QWidget* w) {
+    activate();
     QWidget* top = surface();
     QString why = whyUnreachable(w, top);
     if (why.startsWith(QStringLiteral("cut off")) && bringIntoView(w)) why = whyUnreachable(w, top);
@@ -294,7 +322,9 @@ bool Hands::clickWidget(QWidget* w) {
 }
 
 bool Hands::typeInto(const QString& field, const QString& text, int ms) {
+    fieldsOnly_ = true;
     auto t = locate(field, false, ms);
+    fieldsOnly_ = false;
     if (!t) {
         ADD_FAILURE() << "no field \"" << field.toStdString() << "\": " << refusal_.toStdString()
                       << "\nshown: " << shownTexts().join(QStringLiteral(" | ")).toStdString();
@@ -326,12 +356,12 @@ void Hands::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QCoreApplication::processEvents();
 }
 
-QStringList Hands::shownTexts() const {
+QStringList Hands::shownTexts(const QWidget* within) const {
     QStringList out;
     QWidget* top = surface();
     if (!top) return out;
     for (QWidget* w : top->findChildren<QWidget*>()) {
-        if (!w->isVisible()) continue;
+        if (!w->isVisible() || (within && w != within && !within->isAncestorOf(w))) continue;
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
             if (whyUnreachable(view->viewport(), top).startsWith(QStringLiteral("covered"))) continue;
             handsForRowsInView(view, [&](const QModelIndex&, const QRect&, const QStringList& texts) { out << texts; });

@@ -61,7 +61,7 @@ public:
     // Clicks a widget the journey already holds, only when a person could.
     bool clickWidget(QWidget* w);
 
-    // Clicks into the field labelled, named or showing the placeholder `field`, then types.
+    // Clicks into the field named or showing the placeholder `field`, then types.
     bool typeInto(const QString& field, const QString& text, int ms = kWaitMs);
     // Types into whatever holds the keyboard focus, one key event per character.
     bool type(const QString& text);
@@ -76,7 +76,9 @@ public:
     bool waitUntil(const std::function<bool()>& done, const QString& what, int ms = kWaitMs);
 
     // What the window shows now: the texts of every reachable control and visible list row.
-    QStringList shownTexts() const;
+    QStringList shownTexts() const { return shownTexts(nullptr); }
+    // The same, only of what lies inside `within`.
+    QStringList shownTexts(const QWidget* within) const;
     // Why the last `locate` found nothing.
     QString refusal() const { return refusal_; }
 
@@ -84,10 +86,12 @@ private:
     std::optional<Target> locateOnce(const QString& text, bool partial);
     bool bringIntoView(QWidget* w);
     bool pressAt(const Target& t);
+    void activate();  // the window under the hands, activated as a click would
     QWidget* surface() const;  // the window or the popup or dialog over it
 
     QPointer<QWidget> window_;
     QString refusal_;
+    bool fieldsOnly_ = false;  // while typing: only what takes text
 };
 
 }  // namespace hands

@@ -39,7 +39,11 @@
 #include "app/features/wallet/data/loyalty_repository.h"
 #include "app/features/wallet/data/wallet_send_repository.h"
 #include "app/features/wallet/domain/money_exit_table.h"
+#include "app/features/wallet/presentation/screens/deal_wallet_send_state.h"
 #include "app/features/wallet/presentation/screens/send_money_flow.h"
+#include "app/features/identity/presentation/controllers/sim_line_purchase_controller.h"
+#include "app/features/trades/presentation/deal_account/deal_seal_flow.h"
+#include "tests/features/wallet/wallet_fakes.h"
 #include "support/fake_backend.h"
 #include "support/run_task.h"
 #include "tests/core/network/memory_session_storage.h"
@@ -344,6 +348,153 @@ TEST_F(MoneyFaultMatrixSheets, TheWithdrawalSheetUnderEveryFault) {
     ASSERT_EQ(keys.size(), 2);
     EXPECT_NE(keys[0], keys[1]);
     delete sheet;
+}
+
+
+// The pages' own controllers over the real repositories and client: closing a page drops its
+// controller, opening it again makes a new one over the same session intents.
+struct PageExit {
+    const char* name;
+    MoneyWriteRow row;  // where the write goes and where its key travels
+    int requestsPerPress;  // one press sends this many while every answer is lost
+    // Opens the page, presses its action once, waits for the end, closes the page; gives what
+    // the page told the user.
+    std::function<MoneyOutcome(std::shared_ptr<MoneyIntents>)> openPressClose;
+};
+
+class PageSendUi : public SendMoneyUi {
+public:
+    QStringList messages;
+    bool receipt = false;
+    bool mounted() const override { return true; }
+    QCoro::Task<std::optional<bool>> confirmTransfer(QString, QString, std::optional<QString>) override { co_return true; }
+    QCoro::Task<std::optional<QString>> askPin(WalletPinMode) override { co_return QStringLiteral("482913"); }
+    QCoro::Task<> showReceipt(WalletSendResult) override {
+        receipt = true;
+        co_return;
+    }
+    void showMessage(const QString& text) override { messages << text; }
+    void invalidateWallet() override {}
+    void leave() override {}
+};
+
+class PageDealWalletUi : public DealWalletSendSheetUi {
+public:
+    QStringList messages;
+    bool closed = false;
+    bool isOpen() const override { return !closed; }
+    void stateChanged() override {}
+    void closeSheet() override { closed = true; }
+    void showMessage(const QString& text) override { messages << text; }
+    void reloadMoneyViews() override {}
+};
+
+class MoneyFaultMatrixPages : public MoneyFaultMatrix {
+protected:
+    void SetUp() override {
+        MoneyFaultMatrix::SetUp();
+        RuntimeLocalizations::use(QStringLiteral("en"));
+    }
+    void TearDown() override { RuntimeLocalizations::use(QStringLiteral("ar")); }
+
+    std::vector<PageExit> pages() {
+        std::shared_ptr<HttpClient> c = client;
+        return {
+            {"send money page", {"send money", "POST", "/api/v1/wallet/send", KeyAt::body, "idempotency_key", {}}, 3,
+             [c](std::shared_ptr<MoneyIntents> intents) {
+                 SendMoneyDeps deps;
+                 deps.auth = std::make_shared<wallet_test::FakeWalletAuth>();
+                 deps.send = std::make_shared<HttpWalletSendRepository>(c);
+                 deps.sleep = &matrixNoWait;
+                 deps.mintKey = [] { return uuidV4(); };
+                 deps.intents = std::move(intents);
+                 auto ui = std::make_shared<PageSendUi>();
+                 auto flow = std::make_shared<SendMoneyFlow>(std::move(deps), ui);
+                 runTask(flow->submit(SendMoneyInput{TxRail::internal, QStringLiteral("01009998887"), QStringLiteral("150.50"), {}}), 8000);
+                 if (ui->receipt || ui->messages.contains(QStringLiteral("Transfer completed"))) return MoneyOutcome::done;
+                 return ui->messages.value(ui->messages.size() - 1) == sendMoneyRefusalText(QStringLiteral("outcome_unknown"))
+                            ? MoneyOutcome::unknown
+                            : MoneyOutcome::refused;
+             }},
+            {"deal-wallet send sheet", {"deal-wallet send", "POST", "/api/v1/me/deal-settings/send-to-account", KeyAt::header, nullptr, {}}, 1,
+             [c](std::shared_ptr<MoneyIntents> intents) {
+                 auto ui = std::make_shared<PageDealWalletUi>();
+                 auto state = std::make_shared<DealWalletSendState>(std::make_shared<HttpDealWalletSendRepository>(c), DealWalletSendQuote{},
+                                                                    [] { return uuidV4(); }, ui);
+                 state->useIntents(std::move(intents));
+                 runTask(state->requote(QStringLiteral("450")), 5000);
+                 runTask(state->send(), 5000);
+                 if (ui->closed) return MoneyOutcome::done;
+                 return ui->messages.value(ui->messages.size() - 1) == dealWalletSendTexts_outcomeUnknown() ? MoneyOutcome::unknown
+                                                                                                           : MoneyOutcome::refused;
+             }},
+            {"seal page", {"seal fee", "POST", "/api/v1/contracts/t1/seal/issue", KeyAt::header, nullptr, {}}, 1,
+             [c](std::shared_ptr<MoneyIntents> intents) {
+                 QStringList snacks;
+                 DealSealFlow::Steps steps;
+                 steps.confirm = [](QString) -> QCoro::Task<bool> { co_return true; };
+                 steps.snack = [&snacks](const QString& t) { snacks << t; };
+                 steps.intents = std::move(intents);
+                 DealSealFlow flow(QStringLiteral("t1"), DealSealFlow::over(std::make_shared<DealSealRepository>(c), steps));
+                 runTask(flow.seal(), 5000);
+                 const QString last = snacks.value(snacks.size() - 1);
+                 if (last.startsWith(QStringLiteral("Sealed"))) return MoneyOutcome::done;
+                 return last == moneyOutcomeUnknownText() ? MoneyOutcome::unknown : MoneyOutcome::refused;
+             }},
+            {"SIM line purchase page", {"sim line", "POST", "/api/v1/sim/lines", KeyAt::header, nullptr, {}}, 1,
+             [c](std::shared_ptr<MoneyIntents> intents) {
+                 auto controller = std::make_shared<SimLinePurchaseController>(std::make_shared<HttpSimLineRepository>(c), [] {});
+                 controller->useIntents(std::move(intents));
+                 runTask(controller->loadQuote(), 5000);
+                 runTask(controller->purchase(), 5000);
+                 const SimLinePurchaseState& s = controller->state();
+                 if (s.phase == SimLinePhase::purchaseSuccess) return MoneyOutcome::done;
+                 return s.outcomeUnknown ? MoneyOutcome::unknown : MoneyOutcome::refused;
+             }},
+        };
+    }
+    void serveReads() {
+        backend->on("GET", QStringLiteral("/api/v1/me/deal-settings/send-to-account/quote"),
+                    FakeReply::json(200, R"({"data":{"available":true,"balance_minor":90000,"min_minor":100,"amount_minor":45000,
+                                    "fee_minor":500,"net_minor":44500,"account":{"masked_ref":"**12"}}})"));
+        backend->on("POST", QStringLiteral("/api/v1/contracts/t1/seal/quote"), FakeReply::json(200, R"({"data":{"feeMinor":"150000"}})"));
+        backend->on("GET", QStringLiteral("/api/v1/sim/lines/quote"), FakeReply::json(200, R"({"success":true,"data":{"priceMinor":7500,"canBuy":true}})"));
+    }
+};
+
+TEST_F(MoneyFaultMatrixPages, EveryPageKeepsItsIntentsKeyAcrossClosingAndOpening) {
+    const FakeReply refusal = FakeReply::json(409, R"({"success":false,"error":{"code":"MATRIX_REFUSED"}})");
+    for (const PageExit& page : pages()) {
+        SCOPED_TRACE(page.name);
+        const MoneyWriteRow& row = page.row;
+        auto intents = std::make_shared<MoneyIntents>();
+
+        // A dropped answer, the page closed and opened again: pressing sends the same key once.
+        backend->reset();
+        backend->clearLog();
+        serveReads();
+        for (int i = 0; i < page.requestsPerPress; ++i) backend->queue(row.method, row.path, FakeReply::drop());
+        backend->on(row.method, row.path, FakeReply::json(200, kMatrixDone));
+        EXPECT_EQ(page.openPressClose(intents), MoneyOutcome::unknown);
+        const QStringList lost = keysSent(row);
+        ASSERT_EQ(lost.size(), page.requestsPerPress);
+        EXPECT_EQ(page.openPressClose(intents), MoneyOutcome::done);
+        EXPECT_EQ(keysSent(row), QStringList(page.requestsPerPress + 1, lost.value(0)));
+
+        // A 2xx whose body cannot be read: the page says done.
+        backend->clearLog();
+        backend->queue(row.method, row.path, FakeReply::text(200, "<html>busy</html>", "text/html"));
+        EXPECT_EQ(page.openPressClose(intents), MoneyOutcome::done);
+
+        // A refusal, then a retry from the page opened again: a new key.
+        backend->clearLog();
+        backend->queue(row.method, row.path, refusal);
+        EXPECT_EQ(page.openPressClose(intents), MoneyOutcome::refused);
+        EXPECT_EQ(page.openPressClose(intents), MoneyOutcome::done);
+        const QStringList keys = keysSent(row);
+        ASSERT_EQ(keys.size(), 2);
+        EXPECT_NE(keys[0], keys[1]);
+    }
 }
 
 }  // namespace

@@ -509,6 +509,11 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     auto* approve = find<QAbstractButton>("ledgerApproveAllButton", 8000);
     ASSERT_TRUE(approve && approve->isEnabled());
     approve->click();
+    // Approving the other person's lines is a money exit: the PIN is asked first, as against a server.
+    WalletPinSheet* approvePin = find<WalletPinSheet>("walletPinSheet", 8000);
+    ASSERT_TRUE(approvePin);
+    QTest::keyClicks(approvePin->pinField(), QStringLiteral("123456"));
+    QTest::keyClick(approvePin->pinField(), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return app->findChild<QWidget*>(QStringLiteral("ledgerReviewOutcome")) != nullptr; }, 8000));
     app->router()->pop();
     ASSERT_TRUE(reaches(QStringLiteral("/chat/ledger/pages/lp-1")));
@@ -636,7 +641,7 @@ TEST_F(NewUserJourney, SetsTheNameAndVerifiesAnEmailOnTheAccountPage) {
     ASSERT_TRUE(reaches(QStringLiteral("/profile")));
     auto* name = find<AppText>("accountName", 8000);
     ASSERT_TRUE(name);
-    EXPECT_EQ(name->text(), QStringLiteral("A Knight of Corvel Pay"));  // a new user has no name yet
+    EXPECT_EQ(name->text(), QStringLiteral("Ahmed Mahmoud"));  // the sample person's one name, as every page shows it
 
     // The edit sheet saves the name; the page shows it once the profile has reloaded.
     click("accountEdit");

@@ -8,7 +8,24 @@
 #include "app/core/bootstrap/app_composition.h"
 #include "app/core/config/app_config.h"
 #include "app/core/money/money_amount.h"
+#include "app/core/network/money_exit_interceptor.h"
+#include "app/core/network/server_refusals.h"
+#include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
+#include "app/features/auth/data/auth_repository.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/chat/data/mock_chat_repository.h"
+#include "app/features/contracts/data/contract_repository_provider.h"
+#include "app/features/contracts/presentation/controllers/contract_page_providers.h"
+#include "app/features/home/domain/home_rules.h"
+#include "app/features/ledger/data/chat_ledger_repository.h"
+#include "app/features/notifications/data/notifications_repository.h"
+#include "app/features/profile/account/data/profile_providers.h"
+#include "app/features/profile/reputation/data/trust_score_repository.h"
+#include "app/features/reels/live/data/promotion_repository.h"
+#include "app/features/reels/live/data/zenvar_pro_repository.h"
+#include "app/features/trades/data/trades_providers.h"
+#include "app/features/workspaces/data/domain_billing_repository.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/company/data/payroll_providers.h"
@@ -24,10 +41,11 @@ using test_support::spinUntil;
 
 namespace {
 
-std::unique_ptr<di::ProviderContainer> sampleWorldContainer(AppEnv env) {
+std::unique_ptr<di::ProviderContainer> sampleWorldContainer(AppEnv env, std::vector<di::Override> extra = {}) {
     const AppConfig config(AppConfig::developmentOrigin(), env, false, false, false);
     std::vector<di::Override> overrides = composeModules(config, appModules()).overrides;
     overrides.push_back(appConfigProvider.overrideWithValue(config));
+    for (di::Override& o : extra) overrides.push_back(std::move(o));
     return std::make_unique<di::ProviderContainer>(std::move(overrides));
 }
 
@@ -253,4 +271,150 @@ TEST(SampleWorldDeals, ShipmentsShowOnlyOnceTheDealIsUnderWay) {
     runTask(trades->fundTrade(QStringLiteral("trade-demo-1"), QStringLiteral("k"), QStringLiteral("t"), TradeFundingSource::meeza));
     runTask(trades->acknowledgeSellerCommitment(QStringLiteral("trade-demo-1")));
     EXPECT_FALSE(runTask(shipping->fetchTradeShipments(QStringLiteral("trade-demo-1"))).empty()) << "under way";
+}
+
+namespace {
+// The process's money-exit prompt for one test: records what it was asked and cancels.
+struct SampleWorldCancellingPin {
+    QStringList asked;
+    SampleWorldCancellingPin() {
+        MoneyExitAuthorizerSlot::install([this](QString action, QString target) -> QCoro::Task<std::optional<QString>> {
+            asked.push_back(action + QLatin1Char(':') + target);
+            return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();
+        });
+    }
+    ~SampleWorldCancellingPin() { MoneyExitAuthorizerSlot::clear(); }
+};
+}  // namespace
+
+TEST(SampleWorldMoneyExits, EveryDevMoneyExitAsksFirstAndACancelMovesNothing) {
+    struct Exit {
+        const char* asked;  // action:target
+        std::function<void(di::ProviderContainer&)> act;
+        const char* code = kSampleMoneyExitCancelled;  // what the refusal carries, as its HTTP form does
+    };
+    const auto tradeStatus = [](di::ProviderContainer& c, const char* id) {
+        return runTask(c.read(tradeRepositoryProvider)->fetchTrade(QString::fromLatin1(id))).status;
+    };
+    const std::vector<Exit> exits = {
+        {"TRADE_RELEASE:trade-demo-ready", [](auto& c) { runTask(c.read(tradeRepositoryProvider)->confirmProduct(QStringLiteral("trade-demo-ready"))); }},
+        {"TRADE_AMEND_APPROVE:trade-demo-1", [](auto& c) { runTask(c.read(tradeRepositoryProvider)->approveAmendment(QStringLiteral("trade-demo-1"))); }},
+        {"TRADE_RETURN_REFUND:trade-demo-ready", [](auto& c) { runTask(c.read(tradeRepositoryProvider)->returnReceived(QStringLiteral("trade-demo-ready"))); }},
+        {"TRADE_RETURN_REFUND:trade-demo-ready",
+         [](auto& c) { runTask(c.read(tradeRepositoryProvider)->inspectionReturnReceived(QStringLiteral("trade-demo-ready"))); }},
+        {"TRADE_RELEASE:trade-demo-1", [](auto& c) { runTask(c.read(dealV2RepositoryProvider)->releaseMilestone(QStringLiteral("trade-demo-1"), 1)); }},
+        {"PAYOUT_ACCOUNT_CHANGE:self", [](auto& c) { runTask(c.read(dealSettingsRepositoryProvider)->savePayoutAccount(PayoutAccount{})); }},
+        {"TRADE_RELEASE:escrow-1",
+         [](auto& c) {
+             c.read(contractDevEscrowDealsProvider)->open(QStringLiteral("escrow-1"), QStringLiteral("10000"));
+             runTask(c.read(contractEscrowDealsProvider)->confirmProduct(QStringLiteral("escrow-1")));
+         }},
+        {"CONTRACT_TERMINATE:contract-demo-3", [](auto& c) { runTask(c.read(contractRepositoryProvider)->acceptTermination(QStringLiteral("contract-demo-3"))); }},
+        {"PROOF_FILE_PAY:contract-demo-3",
+         [](auto& c) { runTask(c.read(contractProofFileRepositoryProvider)->request(QStringLiteral("contract-demo-3"), QStringLiteral("k"), QStringLiteral("15000"))); }},
+        {"CLIP_BUY:clip-1", [](auto& c) { runTask(c.read(creatorRepositoryProvider)->buy(QStringLiteral("clip-1"), QStringLiteral("COPY"), QStringLiteral("k"))); }},
+        {"CLIP_OFFER:clip-1",
+         [](auto& c) { runTask(c.read(creatorRepositoryProvider)->offer(QStringLiteral("clip-1"), QStringLiteral("COPY"), 100, QString(), QStringLiteral("k"))); }},
+        {"PAYROLL_PAY:batch-3", [](auto& c) { runTask(c.read(payrollRepositoryProvider)->process(QStringLiteral("batch-3"), QStringLiteral("k"))); }},
+        {"PAYROLL_CLAIM:hold-201", [](auto& c) { runTask(c.read(payrollRepositoryProvider)->claim(QStringLiteral("hold-201"))); }},
+        {"CORPORATE_APPROVE:approval-2", [](auto& c) { runTask(c.read(companyTreasuryRepositoryProvider)->approve(QStringLiteral("approval-2"))); }},
+        {"CORPORATE_APPROVE:approval-3", [](auto& c) { runTask(c.read(companyTreasuryRepositoryProvider)->execute(QStringLiteral("approval-3"), QStringLiteral("k"))); }},
+        {"CORPORATE_SETTLE:company-1",
+         [](auto& c) {
+             runTask(c.read(companyTreasuryRepositoryProvider)
+                         ->requestSettlement(QStringLiteral("company-1"), 10000, QStringLiteral("EG00"), QStringLiteral("IBAN"), QStringLiteral("k")));
+         }},
+        {"WALLET_OUT:self", [](auto& c) { runTask(c.read(ccash::ccashPointRepositoryProvider)->transferToBank(50000, QStringLiteral("vault-1"), QStringLiteral("k"))); }},
+        {"LEDGER_APPROVE:lr-1", [](auto& c) { runTask(c.read(chatLedgerRepositoryProvider)->approve(QStringLiteral("lr-1"))); }},
+        {"LEDGER_APPROVE:lp-1", [](auto& c) { runTask(c.read(chatLedgerRepositoryProvider)->settle(QStringLiteral("lp-1"))); }},
+        {"REEL_PROMOTE_PAY:reel-1",
+         [](auto& c) { runTask(c.read(promotionRepositoryProvider)->start(PromoteStart{QStringLiteral("reel-1"), 1000000}, QStringLiteral("k"))); }},
+        {"ZENVAR_PRO_PAY:self", [](auto& c) { runTask(c.read(zenvarProRepositoryProvider)->subscribe(QStringLiteral("k"))); }, ""},
+        {"DOMAIN_PAY:self", [](auto& c) { runTask(c.read(domainBillingRepositoryProvider)->pay(QStringLiteral("MERCHANT"), QStringLiteral("k"))); }},
+    };
+    for (const Exit& exit : exits) {
+        SCOPED_TRACE(exit.asked);
+        auto c = sampleWorldContainer(AppEnv::dev);
+        const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+        const qint64 available = world->availableMinor(), locked = world->lockedMinor(), treasury = world->treasuryMinor();
+        const TradeStatus ready = tradeStatus(*c, "trade-demo-ready");
+        SampleWorldCancellingPin pin;
+        bool refused = false;
+        try {
+            exit.act(*c);
+        } catch (const CodedError& e) {
+            refused = true;
+            EXPECT_EQ(e.code(), QString::fromLatin1(exit.code));
+        } catch (...) {
+            refused = true;  // refusals without a code of their own (the failure type says "cancelled")
+        }
+        EXPECT_TRUE(refused) << "went through without the PIN";
+        EXPECT_EQ(pin.asked, QStringList{QString::fromLatin1(exit.asked)});
+        EXPECT_EQ(world->availableMinor(), available);
+        EXPECT_EQ(world->lockedMinor(), locked);
+        EXPECT_EQ(world->treasuryMinor(), treasury);
+        EXPECT_TRUE(world->activity().empty());
+        EXPECT_EQ(tradeStatus(*c, "trade-demo-ready"), ready);
+    }
+}
+
+TEST(SampleWorldPeople, OneNameAndOneVerificationLevelOnEveryPageAndAnEditReachesThemAll) {
+    AuthUser signedIn;
+    signedIn.userId = QStringLiteral("mock-user-1");
+    signedIn.phoneNumber = QStringLiteral("+201001234567");
+    signedIn.displayName = placeholderDisplayName();  // what the dev sign-in gives
+    auto c = sampleWorldContainer(AppEnv::dev, {currentUserProvider.overrideWithValue(std::optional<AuthUser>(signedIn))});
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    const auto profiles = c->read(profileRepositoryProvider);
+    const auto trades = c->read(tradeRepositoryProvider);
+    const QString showroomDeal = QStringLiteral("00000000-0000-0000-0000-000000000001");
+
+    const AccountProfile profile = runTask(profiles->fetchCurrentAccount());
+    EXPECT_EQ(profile.displayName, world->displayName());
+    EXPECT_EQ(homeHeaderName(signedIn, profile), world->displayName()) << "no \"knight\" stand-in for a person with a name";
+    EXPECT_EQ(runTask(trades->fetchTrade(showroomDeal)).buyerName, world->displayName());
+    const auto contracts = c->read(contractRepositoryProvider);
+    const QString myContract = QStringLiteral("contract-demo-1");
+    EXPECT_EQ(runTask(contracts->fetchContract(myContract)).contract.partyAName, world->displayName());
+    EXPECT_EQ(profile.publicAccountId, world->me().account);
+
+    // The account header, the home header and the trust card tell one level.
+    EXPECT_EQ(profile.kycLevel >= 1, world->verified());
+    EXPECT_EQ(signedIn.kycStatus == KycStatus::verified, world->verified());
+    const TrustScoreSummary trust = runTask(c->read(trustScoreRepositoryProvider)->fetchMine());
+    EXPECT_EQ(trust.verificationLevel == QStringLiteral("VERIFIED"), world->verified());
+    EXPECT_EQ(std::any_of(trust.badges.begin(), trust.badges.end(), [](const TrustBadge& b) { return b.code == QStringLiteral("IDENTITY_VERIFIED"); }),
+              world->verified());
+
+    const AccountProfile edited = runTask(profiles->updateProfile(QStringLiteral("هالة كمال"), std::nullopt, std::nullopt));
+    EXPECT_EQ(edited.displayName, QStringLiteral("هالة كمال"));
+    EXPECT_EQ(world->displayName(), QStringLiteral("هالة كمال"));
+    EXPECT_EQ(homeHeaderName(signedIn, edited), QStringLiteral("هالة كمال"));
+    EXPECT_EQ(runTask(trades->fetchTrade(showroomDeal)).buyerName, QStringLiteral("هالة كمال"));
+    EXPECT_EQ(runTask(contracts->fetchContract(myContract)).contract.partyAName, QStringLiteral("هالة كمال"));
+    const TradeListResult list = runTask(trades->fetchTrades(std::nullopt));
+    for (const Trade& t : list.trades)
+        if (t.buyerPhone == world->me().phone) EXPECT_EQ(t.buyerName, QStringLiteral("هالة كمال")) << t.tradeId.toStdString();
+}
+
+TEST(SampleWorldClock, ANotificationAboutASampleMessageTellsTheTimeItsThreadShows) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const auto chat = std::dynamic_pointer_cast<MockChatRepository>(c->read(chatRepositoryProvider));
+    ASSERT_TRUE(chat);
+    const ChatMessagesPage thread = runTask(chat->fetchMessages(QStringLiteral("conv-1"), std::nullopt));
+    const auto m3 = std::find_if(thread.messages.begin(), thread.messages.end(), [](const ChatMessage& m) { return m.id == QStringLiteral("m-3"); });
+    ASSERT_NE(m3, thread.messages.end());
+    ASSERT_TRUE(m3->sentAt);
+
+    const NotificationsPage page = runTask(c->read(notificationsRepositoryProvider)->fetch());
+    const auto about = std::find_if(page.items.begin(), page.items.end(), [](const AppNotification& n) {
+        return n.data.value(QStringLiteral("messageId")).toString() == QStringLiteral("m-3");
+    });
+    ASSERT_NE(about, page.items.end());
+    EXPECT_EQ(about->createdAt, *m3->sentAt);
+    const std::vector<ChatConversation> list = runTask(chat->fetchConversations());
+    const auto row = std::find_if(list.begin(), list.end(), [](const ChatConversation& x) { return x.id == QStringLiteral("conv-1"); });
+    ASSERT_NE(row, list.end());
+    ASSERT_TRUE(row->lastMessage);
+    EXPECT_EQ(row->lastMessage->createdAt, *m3->sentAt) << "the chat list's time of the same line";
 }

@@ -148,4 +148,19 @@ void MoneyWrite::forget() {
     if (state_->record) state_->intents->settle(state_->record, MoneyOutcome::refused);
 }
 
+std::shared_ptr<void> MoneyWrite::claim() {
+    std::shared_ptr<MoneyIntentRecord> rec = state_->record;
+    if (!rec || rec->busy) return nullptr;
+    rec->setBusy(true);
+    struct Claim {
+        std::shared_ptr<MoneyIntentRecord> rec;
+        ~Claim() {
+            if (rec) rec->setBusy(false);
+        }
+    };
+    auto claim = std::make_shared<Claim>();
+    claim->rec = std::move(rec);
+    return claim;
+}
+
 QString moneyKeyOr(const QString& given) { return given.isEmpty() ? uuidV4() : given; }

@@ -175,6 +175,10 @@ public:
     // the intent's key, then the outcome it learned. `run` does both.
     QString keyFor(const MoneyIntent& intent) { return state_->keyFor(intent); }
     void settle(MoneyOutcome outcome) { state_->settle(outcome); }
+    // Such a runner marks the intent last keyed as under way for the whole session while it
+    // sends: the token frees it when dropped (also after the page went). Empty when a press of
+    // it from another page is under way: send nothing then.
+    std::shared_ptr<void> claim();
 
     // Called whenever the busy flag changes (the page enables or disables its button).
     void setOnBusyChanged(std::function<void()> f) { state_->onBusyChanged = std::move(f); }

@@ -1,5 +1,6 @@
 #include "app/core/network/http_client.h"
 
+#include "app/core/network/money_write_interceptor.h"
 #include "app/core/network/network_backend.h"
 
 #include <qcoro/qcorotimer.h>
@@ -31,6 +32,8 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
     const QUrl url = req.uri(core->options.baseUrl);
     if (!url.isValid() || !isHttpScheme(url) || url.host().isEmpty())
         throw HttpFailure(HttpFailure::Kind::Unknown, req, std::nullopt, QStringLiteral("invalid request address"));
+    // Also the bare client's: a client without interceptors sends no keyless money write either.
+    MoneyWriteInterceptor::refuseKeylessMoneyWrite(req);
     // The network library is loaded by the first request, not by the start; the process's
     // first request waits for the events already queued, among them the frame of the page
     // that sent it (a restored home's first requests, which no reply can answer before it).

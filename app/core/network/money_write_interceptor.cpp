@@ -74,14 +74,20 @@ bool MoneyWriteInterceptor::carriesMoneyKey(const HttpRequest& request) {
     return false;
 }
 
-QCoro::Task<RequestStep> MoneyWriteInterceptor::onRequest(HttpRequest request) {
+void MoneyWriteInterceptor::refuseKeylessMoneyWrite(const HttpRequest& request) {
 #ifndef NDEBUG
     // A money write without its key could be paid twice by a retry; debug and Check builds (and
     // so every test) refuse it before it leaves.
     if (isKeyedMoneyRoute(request.method, request.path) && !carriesMoneyKey(request))
         throw HttpFailure(HttpFailure::Kind::Unknown, request, std::nullopt,
                           QStringLiteral("money write without an Idempotency-Key: ") + request.path);
+#else
+    Q_UNUSED(request);
 #endif
+}
+
+QCoro::Task<RequestStep> MoneyWriteInterceptor::onRequest(HttpRequest request) {
+    refuseKeylessMoneyWrite(request);
     if (mustNotResend(request)) markMoneyWrite(request);
     co_return RequestStep::next(std::move(request));
 }

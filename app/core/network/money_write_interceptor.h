@@ -30,6 +30,9 @@ public:
     // its API names); debug and Check builds refuse one without it, sending nothing.
     static bool isKeyedMoneyRoute(const QByteArray& method, const QString& path);
     static bool carriesMoneyKey(const HttpRequest& request);
+    // Debug and Check builds: throws HttpFailure (kind Unknown) for a keyed money route without
+    // its key, before anything is sent. Every client runs it, the bare one too.
+    static void refuseKeylessMoneyWrite(const HttpRequest& request);
 
 private:
     std::function<void()> onMoneyWrite_;

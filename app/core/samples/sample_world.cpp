@@ -1,11 +1,14 @@
 #include "app/core/samples/sample_world.h"
 
 #include "app/core/config/app_config.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/money_views_refresher.h"
 
 SampleWorld::SampleWorld(QDateTime start)
     : me_{QStringLiteral("mock-user-1"), QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"),
-          QStringLiteral("KX-DEV001"), QStringLiteral("+201001234567"), 1, QDate(2025, 3, 14)},
+          QStringLiteral("KX-DEV8251"), QStringLiteral("+201001234567"),
+          // a new user whose identity check is still open, as the home, the account and the quotes tell
+          0, QDate(2025, 3, 14)},
       // 21,340.00 available + 1,200 held + 1,500 in the deal wallet + 540 on its way = 24,580
       availableMinor_(2134000),
       lockedMinor_(120000),
@@ -16,6 +19,13 @@ SampleWorld::SampleWorld(QDateTime start)
     // the deal the chat's sample deal conversation is about, before the deals' mock is first asked
     dealStatuses_.insert(QStringLiteral("trade-demo-1"), QStringLiteral("PendingAcceptance"));
 }
+
+QString SampleWorld::displayName() const {
+    if (!givenName_.isEmpty()) return givenName_;
+    return RuntimeLocalizations::isEnglish() ? me_.nameEn : me_.nameAr;
+}
+
+void SampleWorld::rename(const std::optional<QString>& name) { givenName_ = name.value_or(QString()).trimmed(); }
 
 std::optional<QString> SampleWorld::dealStatus(const QString& tradeId) const {
     const auto found = dealStatuses_.constFind(tradeId);

@@ -20,7 +20,7 @@ struct SamplePerson {
     QString id;
     QString nameAr;
     QString nameEn;
-    QString account;  // the public account number others see
+    QString account;  // the public account number others see (the dev profile's number of "mock-user-1")
     QString phone;
     int kycLevel = 0;
     QDate joined;
@@ -44,6 +44,13 @@ public:
     explicit SampleWorld(QDateTime start = QDateTime::currentDateTimeUtc());
 
     const SamplePerson& me() const { return me_; }
+    // The one name every dev page shows for the signed-in person: the one they gave (at
+    // registration or in a profile edit), else the sample's in the language of the moment.
+    QString displayName() const;
+    // A blank or missing name goes back to the sample's.
+    void rename(const std::optional<QString>& name);
+    // One verification level everywhere: the account, the home header and the trust card.
+    bool verified() const { return me_.kycLevel >= 1; }
 
     // The wallet: what can be spent, what is held for open deals, the deal wallet, what is
     // on its way in, and the one figure they add up to.
@@ -78,6 +85,7 @@ public:
 
 private:
     SamplePerson me_;
+    QString givenName_;
     qint64 availableMinor_;
     qint64 lockedMinor_;
     qint64 dealWalletMinor_;

@@ -2,6 +2,7 @@
 
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/config/app_config.h"
+#include "app/core/samples/sample_world.h"
 #include "app/features/freelance/data/freelance_repository.h"
 #include "app/features/freelance/data/freelance_samples.h"
 #include "app/features/freelance/freelance_scenes.h"
@@ -10,7 +11,10 @@ namespace {
 
 // One sample server for the run, behind both repositories.
 const di::Provider<std::shared_ptr<FreelanceSampleBackend>> freelanceDevSampleProvider{
-    "freelanceDevSampleProvider", [](di::Ref&) { return std::make_shared<FreelanceSampleBackend>(); }};
+    "freelanceDevSampleProvider", [](di::Ref& ref) {
+        const std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider);
+        return std::make_shared<FreelanceSampleBackend>(world ? world->start() : QDateTime());
+    }};
 
 class FreelanceModule : public FeatureModule {
 public:

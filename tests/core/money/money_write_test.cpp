@@ -230,32 +230,41 @@ TEST_F(MoneyWriteOnTheWire, WritesToMoneyApisAndKeyedRequestsAreMarkedReadsAreNo
     }
 }
 
-TEST_F(MoneyWriteOnTheWire, AKeylessMoneyWriteIsRefusedBeforeItLeaves) {
+TEST_F(MoneyWriteOnTheWire, AKeylessMoneyWriteIsRefusedBeforeItLeavesByEitherClient) {
     backend->on("POST", "/api/v1/corporate/c1/settle", FakeReply::json(200, R"({"success":true,"data":{}})"));
     backend->on("POST", "/api/v1/trades/t1/confirm", FakeReply::json(200, R"({"success":true,"data":{}})"));
-    HttpRequest bare;
-    bare.method = "POST";
-    bare.path = QStringLiteral("/api/v1/corporate/c1/settle");
-    bare.body = json::Object{{QStringLiteral("amountMinor"), qint64(500)}};
-    try {
-        runTask(client->send(bare));
-        ADD_FAILURE() << "a keyless withdrawal was sent";
-    } catch (const HttpFailure& f) {
-        EXPECT_EQ(f.kind(), HttpFailure::Kind::Unknown);
-    }
-    EXPECT_EQ(backend->count("POST", "/api/v1/corporate/c1/settle"), 0);
+    // The shared client and the bare one (no interceptors) refuse alike.
+    const std::pair<const char*, std::shared_ptr<HttpClient>> clients[] = {
+        {"shared", client},
+        {"bare", buildPlainClient(apiClientOptions(backend->baseUrl()))},
+    };
+    for (const auto& [name, c] : clients) {
+        SCOPED_TRACE(name);
+        backend->clearLog();
+        HttpRequest bare;
+        bare.method = "POST";
+        bare.path = QStringLiteral("/api/v1/corporate/c1/settle");
+        bare.body = json::Object{{QStringLiteral("amountMinor"), qint64(500)}};
+        try {
+            runTask(c->send(bare));
+            ADD_FAILURE() << "a keyless withdrawal was sent";
+        } catch (const HttpFailure& f) {
+            EXPECT_EQ(f.kind(), HttpFailure::Kind::Unknown);
+        }
+        EXPECT_EQ(backend->count("POST", "/api/v1/corporate/c1/settle"), 0);
 
-    // The key in its header, or in the body field the API names, lets it go.
-    HttpRequest keyed = bare;
-    keyed.headers.set("Idempotency-Key", "k-1");
-    runTask(client->send(keyed));
-    HttpRequest inBody;
-    inBody.method = "POST";
-    inBody.path = QStringLiteral("/api/v1/trades/t1/confirm");
-    inBody.body = json::Object{{QStringLiteral("idempotency_key"), QStringLiteral("k-2")}};
-    runTask(client->send(inBody));
-    EXPECT_EQ(backend->count("POST", "/api/v1/corporate/c1/settle"), 1);
-    EXPECT_EQ(backend->count("POST", "/api/v1/trades/t1/confirm"), 1);
+        // The key in its header, or in the body field the API names, lets it go.
+        HttpRequest keyed = bare;
+        keyed.headers.set("Idempotency-Key", "k-1");
+        runTask(c->send(keyed));
+        HttpRequest inBody;
+        inBody.method = "POST";
+        inBody.path = QStringLiteral("/api/v1/trades/t1/confirm");
+        inBody.body = json::Object{{QStringLiteral("idempotency_key"), QStringLiteral("k-2")}};
+        runTask(c->send(inBody));
+        EXPECT_EQ(backend->count("POST", "/api/v1/corporate/c1/settle"), 1);
+        EXPECT_EQ(backend->count("POST", "/api/v1/trades/t1/confirm"), 1);
+    }
 }
 
 TEST_F(MoneyWriteOnTheWire, TheBareClientSendsAKeyedWriteOnceOnAKeptAliveConnection) {

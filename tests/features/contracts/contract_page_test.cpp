@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/money/money_intents.h"
 #include "app/core/config/app_config.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/network_providers.h"
@@ -165,18 +166,24 @@ struct PageRig {
     std::shared_ptr<PageDeals> deals = std::make_shared<PageDeals>();
     std::shared_ptr<PageWallet> wallet = std::make_shared<PageWallet>();
     PageUi ui;
+    ContractDetailDeps deps;
     std::unique_ptr<ContractDetailState> state;
 
     explicit PageRig(ContractDetail detail) {
         RuntimeLocalizations::use(QStringLiteral("en"));
         contracts->detail = std::move(detail);
-        ContractDetailDeps deps;
         deps.contracts = contracts;
         deps.center = std::make_shared<ContractCenterController>(contracts);
         deps.trades = deals;
         deps.walletAuth = wallet;
         deps.user = {kMe, QStringLiteral("+201000000111")};
+        deps.intents = std::make_shared<MoneyIntents>();
         state = std::make_unique<ContractDetailState>(QStringLiteral("c-1"), std::nullopt, deps, &ui);
+    }
+    // The page closed and opened again in the same session.
+    void reopen() {
+        state = std::make_unique<ContractDetailState>(QStringLiteral("c-1"), std::nullopt, deps, &ui);
+        runTask(state->load());
     }
     ~PageRig() { RuntimeLocalizations::use(QStringLiteral("ar")); }
 };
@@ -417,6 +424,7 @@ TEST(ContractPageFlows, EscrowReleaseAndTerminationKeepTheirKeyUntilADefiniteAns
         EXPECT_EQ(rig.contracts->fetches, fetches + (first == MoneyOutcome::refused ? 0 : 1));
         rig.deals->confirmFails.reset();
         test_support::spinUntil([] { return false; }, 3);  // the key's format counts milliseconds
+        rig.reopen();
         runTask(rig.state->confirmEscrow());
         ASSERT_EQ(rig.deals->confirmKeys.size(), 2);
         EXPECT_TRUE(rig.deals->confirmKeys[0].startsWith(QStringLiteral("mobile-confirm-t-1-")));
@@ -430,6 +438,7 @@ TEST(ContractPageFlows, EscrowReleaseAndTerminationKeepTheirKeyUntilADefiniteAns
     runTask(rig.state->acceptTermination());
     EXPECT_EQ(rig.ui.snacks.back(), moneyOutcomeUnknownText());
     rig.contracts->terminationFails.reset();
+    rig.reopen();
     runTask(rig.state->acceptTermination());
     EXPECT_EQ(rig.ui.snacks.back(), QStringLiteral("The contract was ended by agreement"));
     ASSERT_EQ(rig.contracts->terminationKeys.size(), 2);

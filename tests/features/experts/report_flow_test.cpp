@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_intents.h"
 #include "app/features/experts/presentation/expert_report_flow.h"
 #include "experts_test_support.h"
 #include "support/run_task.h"
@@ -16,6 +17,7 @@ class ReportFlowExperts : public insp::SampleExpertRepository {
 public:
     bool failSubmit = false;
     int failDeliveries = 0;
+    MoneyOutcome failedAs = MoneyOutcome::refused;
     bool noChat = false;
     QStringList calls;
     std::optional<insp::ExpertReportDraft> sent;
@@ -32,7 +34,7 @@ public:
         deliveryKeys << key;
         if (failDeliveries > 0) {
             --failDeliveries;
-            throw insp::ExpertException(QStringLiteral("unavailable"), MoneyOutcome::refused);
+            throw insp::ExpertException(QStringLiteral("unavailable"), failedAs);
         }
         co_return;
     }
@@ -91,7 +93,8 @@ protected:
         r.id = QStringLiteral("insp-9");
         r.status = QStringLiteral("INSPECTING");
         r.inspectionType = QString::fromLatin1(type);
-        auto f = std::make_unique<ExpertReportFlow>(r, ExpertReportDeps{experts, chat, nullptr, pictures, [this] { return recorder; }});
+        auto f = std::make_unique<ExpertReportFlow>(
+            r, ExpertReportDeps{experts, chat, nullptr, pictures, [this] { return recorder; }, intents});
         f->onFinished = [this](QString text) { finished = text; };
         return f;
     }
@@ -107,9 +110,29 @@ protected:
     std::shared_ptr<ReportFlowPictures> pictures = std::make_shared<ReportFlowPictures>();
     std::shared_ptr<ReportFlowRecorder> recorder = std::make_shared<ReportFlowRecorder>();
     std::optional<QString> finished;
+    std::shared_ptr<MoneyIntents> intents = std::make_shared<MoneyIntents>();  // the session's
 };
 
 }  // namespace
+
+TEST_F(ReportFlowTest, AFormOpenedAgainDeliversALostDeliveryUnderItsKey) {
+    for (MoneyOutcome first : {MoneyOutcome::unknown, MoneyOutcome::refused}) {
+        SCOPED_TRACE(int(first));
+        experts->deliveryKeys.clear();
+        experts->failDeliveries = 1;
+        experts->failedAs = first;
+        auto f = flow();
+        f->choose(QStringLiteral("GOOD"));
+        runTask(f->save({}, {}, {}));
+        EXPECT_EQ(f->state().finalNote, expertReportNotDeliveredText());
+        f.reset();  // the form closed; opened again and saved again
+        f = flow();
+        f->choose(QStringLiteral("GOOD"));
+        runTask(f->save({}, {}, {}));
+        ASSERT_EQ(experts->deliveryKeys.size(), 2);
+        EXPECT_EQ(experts->deliveryKeys[0] == experts->deliveryKeys[1], first == MoneyOutcome::unknown);
+    }
+}
 
 TEST_F(ReportFlowTest, NoResultSendsNothingAndASubmitRefusalKeepsTheForm) {
     auto f = flow();

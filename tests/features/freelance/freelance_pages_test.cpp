@@ -15,6 +15,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/freelance/data/freelance_samples.h"
+#include "app/features/freelance/domain/freelance_rules.h"
 #include "app/features/freelance/presentation/deal_work_screen.h"
 #include "app/features/freelance/presentation/freelance_sheets.h"
 #include "app/features/freelance/presentation/quotes_for_me_screen.h"
@@ -29,6 +30,7 @@ namespace {
 // The samples, with writes that fail in a way no sheet names.
 class FreelancePagesBackend : public FreelanceSampleBackend {
 public:
+    using FreelanceSampleBackend::FreelanceSampleBackend;
     int updates = 0;
     bool fail = false;
     std::optional<ServiceEdit> lastEdit;
@@ -153,12 +155,38 @@ TEST_F(FreelancePages, QuotesForMeShowsEachCardsSteps) {
     EXPECT_EQ(amount->text(), "3,500.00 EGP");
 }
 
+// The samples as a run started a month ago finds them: the brand quote's validity is behind us.
+struct FreelanceExpiredQuote : FreelancePages {
+    FreelanceExpiredQuote() { backend = std::make_shared<FreelancePagesBackend>(QDateTime::currentDateTimeUtc().addDays(-30)); }
+};
+
+TEST_F(FreelanceExpiredQuote, APastValidityIsRefusedByTheServerAndNotOfferedByTheCard) {
+    place(new QuotesForMeScreen(*c));
+    ASSERT_TRUE(seen<QWidget>(QStringLiteral("quoteExpired_q-201")));
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("acceptQuote_q-201")));
+    EXPECT_TRUE(textShown(QStringLiteral("This offer expired on ") +
+                          QDateTime::currentDateTimeUtc().addDays(-16).date().toString(Qt::ISODate) +
+                          QStringLiteral(" and can no longer be accepted.")));
+    try {
+        test_support::runTask(backend->acceptQuote(QStringLiteral("q-201")));
+        ADD_FAILURE() << "an expired quote was accepted";
+    } catch (const FreelancerException& e) {
+        EXPECT_EQ(e.code(), QStringLiteral("QUOTE_EXPIRED"));
+        EXPECT_EQ(freelance::answerErrorText(e), QStringLiteral("This offer has expired and can no longer be accepted."));
+    }
+    const QuoteDetail after = test_support::runTask(backend->fetchQuote(QStringLiteral("q-201")));
+    EXPECT_EQ(after.quote.status, QStringLiteral("SENT"));
+    EXPECT_FALSE(after.quote.contractId);
+}
+
 TEST_F(FreelancePages, DealWorkOffersChangesOnlyForTheOtherPartysWork) {
     place(new DealWorkScreen(*c, QStringLiteral("trade-freelance-2")));
     ASSERT_TRUE(seen<QWidget>(QStringLiteral("deliverable_d-2")));
     EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("askRevision_d-1")));
     EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("askRevision_d-2")));
-    EXPECT_TRUE(textShown("Link · Milestone 1 · Delivered by the other party · 2026-07-01"));
+    // Handed over two days before the samples' start.
+    EXPECT_TRUE(textShown(QStringLiteral("Link · Milestone 1 · Delivered by the other party · ") +
+                          QDateTime::currentDateTimeUtc().addDays(-2).date().toString(Qt::ISODate)));
     EXPECT_TRUE(textShown("Change requests: 1 · open: 1"));
 
     // A note after a link was typed sends no link.
@@ -185,7 +213,9 @@ TEST_F(FreelancePages, QuoteDetailShowsTheProposedSchedule) {
     Q_UNUSED(t);
     ASSERT_TRUE(seen<QWidget>(QStringLiteral("quoteDetailContent")));
     EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("milestonesDeclaredNote")));
-    EXPECT_TRUE(textShown(QStringLiteral("• First proposals · 2026-07-10")));
+    // A week after the samples' start, ahead of today.
+    const QString due = QDateTime::currentDateTimeUtc().addDays(7).date().toString(Qt::ISODate);
+    EXPECT_TRUE(textShown(QStringLiteral("• First proposals · ") + due));
     EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("quoteDetailOpenWork")));
     ModalOverlay::topmostOver(window.get())->dismiss();
     QCoreApplication::processEvents();

@@ -449,9 +449,16 @@ TEST(DealSealFlow, OneKeyPerSealUntilADefiniteAnswerAndEveryFailureCaught) {
         co_return yes;
     };
     steps.snack = [&snacks](const QString& t) { snacks << t; };
-    steps.reload = [&reloads] { ++reloads; };
+    DealSealFlow* shown = nullptr;
+    std::vector<bool> busyWhileReloading;
+    steps.reload = [&reloads, &shown, &busyWhileReloading]() -> QCoro::Task<void> {
+        ++reloads;
+        busyWhileReloading.push_back(shown->busy());
+        co_return;
+    };
     steps.newKey = [&minted] { return QStringLiteral("seal-") + QString::number(++minted); };
     DealSealFlow flow(QStringLiteral("t1"), steps);
+    shown = &flow;
 
     runTask(flow.seal());  // declined: nothing is sent
     EXPECT_TRUE(keys.isEmpty());
@@ -464,6 +471,8 @@ TEST(DealSealFlow, OneKeyPerSealUntilADefiniteAnswerAndEveryFailureCaught) {
                                    QStringLiteral("Sealing cancelled; nothing was taken."), moneyOutcomeUnknownText(),
                                    QStringLiteral("Sealed. Seal number: S-1")}));
     EXPECT_EQ(reloads, 2);
+    // After the lost answer, and after the seal, the button waits for the page's new truth.
+    EXPECT_EQ(busyWhileReloading, (std::vector<bool>{true, true}));
     EXPECT_TRUE(flow.key().isEmpty());
     EXPECT_FALSE(flow.busy());
 }

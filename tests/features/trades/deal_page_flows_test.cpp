@@ -7,6 +7,7 @@
 
 #include "app/core/json/json_value.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_intents.h"
 #include "app/core/network/money_exit_routes.h"
 #include "app/features/trades/data/deal_settings_repository.h"
 #include "app/features/trades/data/deal_v2_repository.h"
@@ -290,6 +291,60 @@ TEST_F(DealPageFlows, ALostAnswerSaysSoReloadsTheDealAndTheNextPressRepeatsTheKe
     EXPECT_TRUE(key.startsWith(QStringLiteral("mobile-confirm-t 1-")));
     EXPECT_EQ(bodyOf(confirms[1])[u"idempotency_key"].toString(), key);
     EXPECT_EQ(ui.snacks.last(), QStringLiteral("Product accepted and the funds transferred to the seller"));
+}
+
+TEST_F(DealPageFlows, APageOpenedAgainAfterALostAnswerSendsTheSameKey) {
+    authorizer = [](QString, QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("act-1"); };
+    backend->on("GET", "/api/v1/trades/t 1",
+                FakeReply::json(200, R"({"data":{"id":"t 1","status":"AwaitingFunding","my_role":"buyer","amount_minor":"505"}})"));
+    deps.intents = std::make_shared<MoneyIntents>();
+    const auto keyOf = [](const FakeRequest& r) {
+        const QString body = bodyOf(r)[u"idempotency_key"].toString();
+        return body.isEmpty() ? QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray())) : body;
+    };
+    struct Exit {
+        const char* name;
+        QString path;
+        std::function<QCoro::Task<void>(TradeDetailScreenState&)> press;
+    };
+    const Exit exits[] = {
+        {"accept the product", QStringLiteral("/api/v1/trades/t 1/confirm"),
+         [](TradeDetailScreenState& p) { return p.confirmProduct(); }},
+        {"fund by card", QStringLiteral("/api/v1/deposit/intent"), [](TradeDetailScreenState& p) { return p.fundByCard(); }},
+    };
+    for (const Exit& e : exits) {
+        SCOPED_TRACE(e.name);
+        backend->queue("POST", e.path, FakeReply::drop());
+        backend->on("POST", e.path, FakeReply::json(200, R"({"data":{"iframe_url":"https://pay.example/x"}})"));
+        auto p = page();
+        ui.confirmAnswers = {true};
+        runTask(e.press(*p));
+        ASSERT_EQ(sent("POST", e.path).size(), 1);
+        p.reset();  // the page closed; opened again, the same press
+        p = page();
+        ui.confirmAnswers = {true};
+        runTask(e.press(*p));
+        const QList<FakeRequest> writes = sent("POST", e.path);
+        ASSERT_EQ(writes.size(), 2);
+        EXPECT_FALSE(keyOf(writes[0]).isEmpty());
+        EXPECT_EQ(keyOf(writes[1]), keyOf(writes[0]));
+    }
+
+    // Closed while the release is under way and opened again: pressing sends nothing more.
+    const QString confirm = QStringLiteral("/api/v1/trades/t 1/confirm");
+    backend->clearLog();
+    backend->queue("POST", confirm, FakeReply::json(200, "{}").after(600));
+    auto first = page();
+    ui.confirmAnswers = {true};
+    auto running = test_support::startTask(first->confirmProduct());
+    ASSERT_TRUE(test_support::spinUntil([&] { return sent("POST", confirm).size() == 1; }));
+    first.reset();
+    auto again = page();
+    ui.confirmAnswers = {true};
+    runTask(again->confirmProduct());
+    EXPECT_EQ(sent("POST", confirm).size(), 1);
+    EXPECT_FALSE(again->busy());
+    ASSERT_TRUE(test_support::spinUntil([&] { return running->done; }, 3000));
 }
 
 TEST_F(DealPageFlows, ReleasingMoneyAsksForAuthorizationAndADeclineSendsNothing) {

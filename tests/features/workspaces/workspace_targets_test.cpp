@@ -203,6 +203,18 @@ TEST(WorkspaceFrame, BadgeText) {
     EXPECT_EQ(workspaceBadgeText(100), std::optional<QString>(QStringLiteral("99+")));
 }
 
+// The widgets shown as windows of their own while it lives.
+struct WorkspaceWindowsShown : QObject {
+    WorkspaceWindowsShown() { qApp->installEventFilter(this); }
+    ~WorkspaceWindowsShown() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+            shown << o->objectName();
+        return false;
+    }
+    QStringList shown;
+};
+
 TEST(WorkspaceFrame, NavigationStripAndHomeEntry) {
     TargetsWorld w(false, false);
     w.registry->setScreen(QStringLiteral("WalletHomeScreen"), [](const PageRequest& r) { return makePlaceholderPage(r); });
@@ -217,8 +229,12 @@ TEST(WorkspaceFrame, NavigationStripAndHomeEntry) {
     WorkspaceScaffoldOptions o;
     o.title = QStringLiteral("Store");
     o.currentKey = QStringLiteral("wallet");
+    // The frame's parts are made before they have a holder: none opens as a window of its own,
+    // not even for a moment.
+    WorkspaceWindowsShown windows;
     auto* frame = new WorkspaceScaffold(*w.c, std::move(o));
     std::unique_ptr<QWidget> keep(frame);
+    EXPECT_TRUE(windows.shown.isEmpty()) << windows.shown.join(u' ').toStdString();
     QStringList nav;
     for (QAbstractButton* b : frame->findChildren<QAbstractButton*>())
         if (b->objectName().startsWith(QStringLiteral("ws_nav_"))) nav << b->objectName();
@@ -259,7 +275,9 @@ TEST(WorkspaceSwitcher, ChipFormsAndThePick) {
     RuntimeLocalizations::use(QStringLiteral("en"));
     TargetsWorld w(false, false);
     w.f.repo->replies.push_back({{}, nullptr});
-    WorkspaceSwitcherChip none(*w.c, false, true);
+    // In a header, as it always is: shown on its own it would be a window.
+    QWidget header;
+    auto& none = *new WorkspaceSwitcherChip(*w.c, false, true, &header);
     EXPECT_TRUE(none.isHidden()) << "no workspace, no chip";
 
     w.f.repo->replies.push_back({{wsSample("MERCHANT"), wsSample("CORVEL_CASH")}, nullptr});
@@ -268,7 +286,9 @@ TEST(WorkspaceSwitcher, ChipFormsAndThePick) {
     EXPECT_EQ(none.look().label, QStringLiteral("Personal"));
     EXPECT_EQ(none.look().color, QColor::fromRgba(kSwitcherPersonalGold));
     EXPECT_NE(none.findChild<QWidget*>(QStringLiteral("workspaceChipBadge")), nullptr);
+    WorkspaceWindowsShown windows;
     WorkspaceSwitcherChip compact(*w.c, true, true);
+    EXPECT_TRUE(windows.shown.isEmpty()) << "a chip without a holder opens no window";
     EXPECT_FALSE(compact.isProminent());
     for (AppText* t : compact.findChildren<AppText*>()) EXPECT_TRUE(t->text().isEmpty()) << "a compact chip has no label";
 

@@ -15,7 +15,9 @@ namespace {
 bool mockEnglish() { return RuntimeLocalizations::isEnglish(); }
 QString mockText(const char* en, const char* ar) { return mockEnglish() ? QString::fromUtf8(en) : QString::fromUtf8(ar); }
 
-ChatMessage mockTextMessage(const char* id, const char* conv, const QString& sender, qint64 seq, qint64 agoSeconds, QString body) {
+// Dated from the samples' one instant, so a thread, its list row and its notification agree.
+ChatMessage mockTextMessage(const QDateTime& now, const char* id, const char* conv, const QString& sender, qint64 seq, qint64 agoSeconds,
+                            QString body) {
     ChatMessage m;
     m.id = QString::fromLatin1(id);
     m.conversationId = QString::fromLatin1(conv);
@@ -23,7 +25,7 @@ ChatMessage mockTextMessage(const char* id, const char* conv, const QString& sen
     m.type = ChatMessageType::text;
     m.body = std::move(body);
     m.seq = seq;
-    m.sentAt = QDateTime::currentDateTime().addSecs(-agoSeconds);
+    m.sentAt = now.addSecs(-agoSeconds);
     return m;
 }
 
@@ -51,14 +53,15 @@ QString mockSuffixForMime(const QString& mime) {
 void MockChatRepository::seed() {
     if (seeded_) return;
     seeded_ = true;
-    const QDateTime now = QDateTime::currentDateTime();
+    // The samples' clock: the world's start in "dev" (a restart redates them to the first run's).
+    const QDateTime now = world_ ? world_->start().toLocalTime() : QDateTime::currentDateTime();
     samplesStart_ = now;
     ChatConversation c1;
     c1.id = QStringLiteral("conv-1");
     c1.type = ChatConversationType::normalDirect;
     c1.state = ChatConversationState::normal;
     c1.createdAt = now.addSecs(-3 * 3600);
-    c1.updatedAt = now.addSecs(-5 * 60);
+    c1.updatedAt = now.addSecs(-10200);  // its last message, "m-3"
     ChatConversation c2;
     c2.id = QStringLiteral("conv-2");
     c2.type = ChatConversationType::dealChat;
@@ -106,17 +109,17 @@ void MockChatRepository::seed() {
     const QString me = QString::fromLatin1(kMyUserId);
     const QString p1 = QString::fromLatin1(kPeerOneId);
     // Mona Adel sells the dev user the sample deal's phone: first here, then in the deal's chat.
-    ChatMessage m2 = mockTextMessage("m-2", "conv-1", me, 2, 10500, mockText("Great, I will buy it through a safe deal.", "ممتاز، سأشتريه بصفقة آمنة."));
-    ChatMessage m3 = mockTextMessage("m-3", "conv-1", p1, 3, 10200, mockText("Done, I sent you the deal to accept.", "تم، أرسلت لك الصفقة لتقبلها."));
+    ChatMessage m2 = mockTextMessage(now, "m-2", "conv-1", me, 2, 10500, mockText("Great, I will buy it through a safe deal.", "ممتاز، سأشتريه بصفقة آمنة."));
+    ChatMessage m3 = mockTextMessage(now, "m-3", "conv-1", p1, 3, 10200, mockText("Done, I sent you the deal to accept.", "تم، أرسلت لك الصفقة لتقبلها."));
     m3.replyToMessageId = m2.id;
     m3.replyTo = MessageReplyPreview{m2.id, m2.senderId, m2.body, ChatMessageType::text};
     messages_[QStringLiteral("conv-1")] = {
-        mockTextMessage("m-1", "conv-1", p1, 1, 10800, mockText("Hello, the phone is still available if you want it.", "مرحباً، الهاتف ما زال متاحاً إن أردته.")),
+        mockTextMessage(now, "m-1", "conv-1", p1, 1, 10800, mockText("Hello, the phone is still available if you want it.", "مرحباً، الهاتف ما زال متاحاً إن أردته.")),
         m2, m3};
     messages_[QStringLiteral("conv-2")] = {
-        mockTextMessage("m-4", "conv-2", me, 1, 7500,
+        mockTextMessage(now, "m-4", "conv-2", me, 1, 7500,
                     mockText("The deal arrived, I am reviewing its terms.", "وصلتني الصفقة وأراجع شروطها.")),
-        mockTextMessage("m-5", "conv-2", p1, 2, 7200, mockText("Take your time, the phone is ready for inspection.", "على راحتك، الهاتف جاهز للفحص."))};
+        mockTextMessage(now, "m-5", "conv-2", p1, 2, 7200, mockText("Take your time, the phone is ready for inspection.", "على راحتك، الهاتف جاهز للفحص."))};
     seedMediaSamples();
 }
 
@@ -189,6 +192,13 @@ QCoro::Task<> MockChatRepository::restoreKept() {
             attachmentBytes_.insert(id, bytes);
         }
     for (ChatConversation& c : conversations_) c.unreadCount = unread.value(c.id, c.unreadCount);
+}
+
+QCoro::Task<std::optional<QDateTime>> MockChatRepository::sentAtOf(QString conversationId, QString messageId) {
+    co_await restoreKept();
+    for (const ChatMessage& m : messages_.value(conversationId))
+        if (m.id == messageId) co_return m.sentAt;
+    co_return std::nullopt;
 }
 
 std::optional<ChatMessage> MockChatRepository::changeMessage(const QString& conversationId, const QString& messageId,
@@ -415,7 +425,7 @@ void MockChatRepository::deliverDueReplies(const QString& conversationId) {
             continue;
         }
         auto& list = messages_[conversationId];
-        ChatMessage r = mockTextMessage("", "", QString::fromLatin1(kPeerOneId), highestSeqOf(list) + 1, 0, it->text);
+        ChatMessage r = mockTextMessage(now, "", "", QString::fromLatin1(kPeerOneId), highestSeqOf(list) + 1, 0, it->text);
         r.id = nextId("m");
         r.conversationId = conversationId;
         r.sentAt = it->due;
@@ -457,7 +467,8 @@ QCoro::Task<std::vector<ChatParticipant>> MockChatRepository::searchParticipants
     if (query != u"KX-DEV001" && query != u"+201000000678") co_return std::vector<ChatParticipant>{};
     ChatParticipant p;
     p.publicAccountId = QStringLiteral("KX-DEV001");
-    p.safeName = p.displayName = mockText("Corvel user", "مستخدم CorvelPay");
+    // The demo account, named as everywhere else; not the signed-in person's placeholder name.
+    p.safeName = p.displayName = mockText("Demo account", "حساب تجريبي");
     p.country = QStringLiteral("EG");
     p.accountType = QStringLiteral("PREMIUM");
     p.phoneMasked = QStringLiteral("+20 10•• ••• 678");

@@ -72,6 +72,9 @@ public:
     std::optional<ChatMessage> changeMessage(const QString& conversationId, const QString& messageId,
                                              const std::function<void(ChatMessage&)>& change);
 
+    // When a sample message was sent, as its thread shows it (redated after a restart too).
+    QCoro::Task<std::optional<QDateTime>> sentAtOf(QString conversationId, QString messageId);
+
     // The run's sample world: a deal conversation shows its deal's stage as the deals' mock keeps it.
     void useWorld(std::shared_ptr<SampleWorld> world) { world_ = std::move(world); }
 

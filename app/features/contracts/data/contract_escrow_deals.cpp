@@ -1,4 +1,5 @@
 #include "app/features/contracts/data/contract_escrow_deals.h"
+#include "app/core/samples/sample_money_exit.h"
 
 QCoro::Task<Trade> TradeApiEscrowDeals::fetchTrade(QString id) {
     auto t = trades_->fetchTrade(id);
@@ -56,4 +57,8 @@ QCoro::Task<Trade> MockContractEscrowDeals::acknowledgeSellerCommitment(QString 
 
 QCoro::Task<Trade> MockContractEscrowDeals::markDelivered(QString id) { co_return moved(id, TradeStatus::inDelivery); }
 
-QCoro::Task<Trade> MockContractEscrowDeals::confirmProduct(QString id, QString) { co_return moved(id, TradeStatus::completed); }
+QCoro::Task<Trade> MockContractEscrowDeals::confirmProduct(QString id, QString) {
+    auto asked = sampleMoneyExitAuthorized(QStringLiteral("TRADE_RELEASE"), id);
+    if (!co_await std::move(asked)) throw TradeException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
+    co_return moved(id, TradeStatus::completed);
+}

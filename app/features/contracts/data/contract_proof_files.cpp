@@ -2,7 +2,9 @@
 
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/samples/sample_money_exit.h"
 #include "app/features/contracts/domain/contract.h"
+#include "app/features/contracts/domain/contract_exception.h"
 
 namespace {
 
@@ -86,7 +88,9 @@ QCoro::Task<std::optional<ContractProofFilesDto>> MockContractProofFileRepositor
     co_return d;
 }
 
-QCoro::Task<std::optional<ContractProofFileIssued>> MockContractProofFileRepository::request(QString, QString, QString) {
+QCoro::Task<std::optional<ContractProofFileIssued>> MockContractProofFileRepository::request(QString contractId, QString, QString) {
+    auto asked = sampleMoneyExitAuthorized(QStringLiteral("PROOF_FILE_PAY"), std::move(contractId));
+    if (!co_await std::move(asked)) throw ContractException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
     ContractProofFileDto f;
     f.id = QStringLiteral("proof-") + QString::number(files_.size() + 1);
     f.proofNumber = QStringLiteral("PF-2026-") + QString::number(4100 + files_.size() + 1);

@@ -1,5 +1,7 @@
 #include "app/features/contracts/data/contract_repository_provider.h"
 
+#include "app/core/samples/sample_world.h"
+
 const di::Provider<std::shared_ptr<MockContractEscrowDeals>> contractDevEscrowDealsProvider{
     "contractDevEscrowDealsProvider", [](di::Ref&) { return std::make_shared<MockContractEscrowDeals>(); }};
 
@@ -10,6 +12,8 @@ const di::Provider<std::shared_ptr<ContractRepository>> contractRepositoryProvid
             auto mock = std::make_shared<MockContractRepository>();
             mock->useEscrowDeals(ref.read(contractDevEscrowDealsProvider));
             mock->addActiveSample();
+            if (std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider))
+                mock->useMyName([world] { return world->displayName(); });
             di::ProviderContainer* container = &ref.container();
             mock->useSignedInUser([container]() -> std::pair<QString, QString> {
                 try {

@@ -2,6 +2,7 @@
 
 #include <QTimeZone>
 
+#include "app/core/samples/sample_money_exit.h"
 #include "app/features/contracts/domain/contracts_copy.h"
 
 namespace {
@@ -104,6 +105,8 @@ QString MockContractRepository::shownPhone(const QString& phone) const {
 }
 
 Contract MockContractRepository::shown(Contract c) const {
+    if (myName_ && c.partyAId == kMockUserId) c.partyAName = myName_();
+    if (myName_ && c.partyBId == kMockUserId) c.partyBName = myName_();
     if (c.partyAId) c.partyAId = shownId(*c.partyAId);
     if (c.partyBId) c.partyBId = shownId(*c.partyBId);
     if (c.partyAPhone) c.partyAPhone = shownPhone(*c.partyAPhone);
@@ -306,6 +309,9 @@ QCoro::Task<void> MockContractRepository::declineTermination(QString id) {
 }
 
 QCoro::Task<void> MockContractRepository::acceptTermination(QString id, QString) {
+    record(id);
+    auto asked = sampleMoneyExitAuthorized(QStringLiteral("CONTRACT_TERMINATE"), id);
+    if (!co_await std::move(asked)) throw ContractException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
     record(id).contract.status = ContractStatus::terminated;
     co_return;
 }

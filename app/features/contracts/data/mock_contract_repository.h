@@ -19,6 +19,9 @@ public:
     // The signed-in user (id, phone) stands where the samples name their own user.
     using SignedInUser = std::function<std::pair<QString, QString>()>;
     void useSignedInUser(SignedInUser me) { me_ = std::move(me); }
+    // The signed-in user's one name, where a sample names its own user as a party.
+    using MyName = std::function<QString()>;
+    void useMyName(MyName name) { myName_ = std::move(name); }
     // Escrow and fee deals the samples open are kept there.
     // The development run's second sample: an active contract the user pays into escrow.
     void addActiveSample();
@@ -65,5 +68,6 @@ private:
     std::vector<Record> records_;  // newest first
     int counter_ = 1;
     SignedInUser me_;
+    MyName myName_;
     std::shared_ptr<MockContractEscrowDeals> deals_;
 };

@@ -200,7 +200,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
     open1.productName = QStringLiteral(u"غلاية كهربائية K17");
     open1.description = QStringLiteral(u"فيديو قصير يُظهر سرعة الغليان والتصميم.");
     open1.budgetMinor = QStringLiteral("40000");
-    open1.deadline = QStringLiteral("2026-12-30");
+    open1.deadline = QDateTime::currentDateTimeUtc().addDays(13).date().toString(Qt::ISODate);  // open for two weeks more
     open1.applicants = 2;
     open1.direct = true;
     ClipRequest mine1;

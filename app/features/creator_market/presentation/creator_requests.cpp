@@ -1,3 +1,4 @@
+#include "app/core/money/money_intents.h"
 #include "app/features/creator_market/presentation/creator_requests.h"
 #include "app/core/widgets/drawn_rows.h"
 
@@ -375,7 +376,7 @@ QCoro::Task<void> CreatorRequestScreen::choose(QString applicationId) {
     const di::LiveContainer live(c);
     const QString request = id_;
     // Choosing opens the guarded deal the requester pays: one key for it until a definite answer.
-    auto write = std::make_shared<MoneyWrite>();
+    auto write = std::make_shared<MoneyWrite>(c->read(moneyIntentsProvider));
     auto repo = c->read(creatorRepositoryProvider);
     auto run = write->run<QString>({QStringLiteral("clip-request-choose"), request, {}, applicationId},
                                    [repo, request, applicationId](QString key) { return repo->choose(request, applicationId, key); });

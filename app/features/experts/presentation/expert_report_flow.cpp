@@ -47,7 +47,9 @@ QCoro::Task<bool> expertReportDeliverWrite(std::shared_ptr<insp::ExpertRepositor
 }  // namespace
 
 ExpertReportFlow::ExpertReportFlow(insp::InspectionRequest request, ExpertReportDeps deps)
-    : request_(std::move(request)), deps_(std::move(deps)) {}
+    : request_(std::move(request)), deps_(std::move(deps)) {
+    deliver_.useIntents(deps_.intents);
+}
 
 ExpertReportFlow::~ExpertReportFlow() {
     *alive_ = false;

@@ -1,3 +1,4 @@
+#include "app/core/money/money_intents.h"
 #include "app/features/experts/presentation/expert_report_form.h"
 
 #include <QGridLayout>
@@ -78,6 +79,7 @@ ExpertReportForm::ExpertReportForm(di::ProviderContainer& c, insp::InspectionReq
                                    bool withHint, QWidget* parent)
     : QWidget(parent), container_(&c), sheet_(sheet) {
     setObjectName(QStringLiteral("expertReportForm"));
+    if (!deps.intents) deps.intents = c.read(moneyIntentsProvider);
     flow_ = std::make_unique<ExpertReportFlow>(std::move(request), std::move(deps));
     // Laid out again from the event loop: the button that changed the state may be the one
     // that goes.

@@ -1,8 +1,10 @@
 #include "app/features/freelance/data/freelance_samples.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/features/freelance/domain/freelance_rules.h"
 
 namespace {
 
@@ -19,12 +21,12 @@ FreelancerQuote freelanceSampleQuote(const char* id, QString title, const char* 
     return q;
 }
 
-QuoteMilestone freelanceSampleMilestone(QString title, const char* amount, const char* due) {
-    return QuoteMilestone{std::move(title), QString::fromLatin1(amount), QString::fromLatin1(due)};
+QuoteMilestone freelanceSampleMilestone(QString title, const char* amount, QString due) {
+    return QuoteMilestone{std::move(title), QString::fromLatin1(amount), std::move(due)};
 }
 
 Deliverable freelanceSampleWork(const char* id, const char* kind, const char* by, std::optional<QString> ref, std::optional<QString> note,
-                                std::optional<qint64> milestone, const char* at, qint64 revisions, qint64 open) {
+                                std::optional<qint64> milestone, QString at, qint64 revisions, qint64 open) {
     Deliverable d;
     d.id = QString::fromLatin1(id);
     d.kind = QString::fromLatin1(kind);
@@ -32,7 +34,7 @@ Deliverable freelanceSampleWork(const char* id, const char* kind, const char* by
     d.ref = std::move(ref);
     d.note = std::move(note);
     d.milestoneNum = milestone;
-    d.createdAt = QString::fromLatin1(at);
+    d.createdAt = std::move(at);
     d.revisionCount = revisions;
     d.openRevisionCount = open;
     return d;
@@ -43,20 +45,28 @@ bool freelanceSampleKnownAccount(const QString& id) { return id == u"KX-7Q4M2B" 
 
 }  // namespace
 
-std::vector<FreelancerQuote> FreelanceSampleBackend::sampleOwnQuotes() {
+namespace {
+// The samples' dates, whole days from the start of the run, so live quotes stay live.
+QString freelanceSampleDay(const QDateTime& start, int days, int hour = 0) {
+    const QDateTime d = start.toUTC().addDays(days);
+    return QDateTime(d.date(), QTime(hour, 0), QTimeZone::utc()).toString(Qt::ISODate);
+}
+}  // namespace
+
+std::vector<FreelancerQuote> FreelanceSampleBackend::sampleOwnQuotes(const QDateTime& start) {
     return {
         freelanceSampleQuote("q-101", tr2(QStringLiteral("شعار لمخبز"), QStringLiteral("A logo for a bakery")), "250000", "SENT", true,
-                             QStringLiteral("2026-07-20T00:00:00Z")),
+                             freelanceSampleDay(start, 30)),
         freelanceSampleQuote("q-102", tr2(QStringLiteral("تصوير قائمة الطعام"), QStringLiteral("Menu photography")), "180000", "DRAFT", false),
         freelanceSampleQuote("q-103", tr2(QStringLiteral("صفحة هبوط لموقع"), QStringLiteral("A website landing page")), "600000", "ACCEPTED",
                              false, std::nullopt, QStringLiteral("trade-freelance-work")),
     };
 }
 
-std::vector<FreelancerQuote> FreelanceSampleBackend::sampleQuotesForMe() {
+std::vector<FreelancerQuote> FreelanceSampleBackend::sampleQuotesForMe(const QDateTime& start) {
     return {
         freelanceSampleQuote("q-201", tr2(QStringLiteral("هوية بصرية لمتجرك"), QStringLiteral("A brand identity for your store")), "350000", "SENT",
-                             true, QStringLiteral("2026-07-25T00:00:00Z")),
+                             true, freelanceSampleDay(start, 14)),
         freelanceSampleQuote("q-202", tr2(QStringLiteral("صور المنتجات، ٢٠ قطعة"), QStringLiteral("Product photos, 20 items")), "120000", "ACCEPTED",
                              false, std::nullopt, QStringLiteral("trade-freelance-2")),
         freelanceSampleQuote("q-203", tr2(QStringLiteral("خطة للتواصل الاجتماعي"), QStringLiteral("A social media plan")), "90000", "ACCEPTED", false),
@@ -64,7 +74,10 @@ std::vector<FreelancerQuote> FreelanceSampleBackend::sampleQuotesForMe() {
     };
 }
 
-FreelanceSampleBackend::FreelanceSampleBackend() : own_(sampleOwnQuotes()), forMe_(sampleQuotesForMe()) {
+FreelanceSampleBackend::FreelanceSampleBackend(QDateTime start)
+    : start_(start.isValid() ? std::move(start) : QDateTime::currentDateTimeUtc()),
+      own_(sampleOwnQuotes(start_)),
+      forMe_(sampleQuotesForMe(start_)) {
     for (const FreelancerQuote& q : own_) details_[q.id] = QuoteDetail{q, std::nullopt, {}};
     for (const FreelancerQuote& q : forMe_) details_[q.id] = QuoteDetail{q, std::nullopt, {}};
     details_[QStringLiteral("q-101")].description =
@@ -73,8 +86,8 @@ FreelanceSampleBackend::FreelanceSampleBackend() : own_(sampleOwnQuotes()), forM
     brand.description = tr2(QStringLiteral("شعار وألوان وخطوط وقالب لمنشورات المتجر."),
                             QStringLiteral("A logo, colours, fonts and a template for the store's posts."));
     brand.milestones = {
-        freelanceSampleMilestone(tr2(QStringLiteral("المقترحات الأولى"), QStringLiteral("First proposals")), "150000", "2026-07-10T12:00:00Z"),
-        freelanceSampleMilestone(tr2(QStringLiteral("الملفات النهائية"), QStringLiteral("Final files")), "200000", "2026-07-24T12:00:00Z"),
+        freelanceSampleMilestone(tr2(QStringLiteral("المقترحات الأولى"), QStringLiteral("First proposals")), "150000", freelanceSampleDay(start_, 7, 12)),
+        freelanceSampleMilestone(tr2(QStringLiteral("الملفات النهائية"), QStringLiteral("Final files")), "200000", freelanceSampleDay(start_, 13, 12)),
     };
 
     FreelancerService logo;
@@ -111,10 +124,10 @@ FreelanceSampleBackend::FreelanceSampleBackend() : own_(sampleOwnQuotes()), forM
 
     work_[QStringLiteral("trade-freelance-2")] = {
         freelanceSampleWork("d-1", "LINK", "user-mona", QStringLiteral("https://drive.example.com/product-photos"),
-                            tr2(QStringLiteral("أول عشر صور"), QStringLiteral("The first ten photos")), 1, "2026-07-01T10:00:00Z", 1, 1),
+                            tr2(QStringLiteral("أول عشر صور"), QStringLiteral("The first ten photos")), 1, freelanceSampleDay(start_, -2, 10), 1, 1),
         freelanceSampleWork("d-2", "NOTE", "mock-user-1", std::nullopt,
                             tr2(QStringLiteral("أبقِ الخلفية بيضاء من فضلك"), QStringLiteral("Please keep the background white")), std::nullopt,
-                            "2026-07-01T12:30:00Z", 0, 0),
+                            freelanceSampleDay(start_, -2, 12), 0, 0),
     };
 }
 
@@ -166,6 +179,8 @@ QCoro::Task<std::optional<QString>> FreelanceSampleBackend::acceptQuote(QString 
     FreelancerQuote* q = findQuote(quoteId);
     if (!q || (q->status != QStringLiteral("SENT") && q->status != QStringLiteral("VIEWED")))
         throw FreelancerException(QStringLiteral("QUOTE_INVALID_TRANSITION"));
+    // As the server does: an offer past its validity is no longer there to accept.
+    if (freelance::quoteExpired(*q, QDateTime::currentDateTimeUtc())) throw FreelancerException(QStringLiteral("QUOTE_EXPIRED"));
     q->status = QStringLiteral("ACCEPTED");
     q->contractId = QStringLiteral("trade-freelance-1");
     details_[quoteId].quote = *q;

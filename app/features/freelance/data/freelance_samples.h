@@ -5,6 +5,8 @@
 // Nabil) and the work handed over in their deals. Accepting a sample quote opens its sample
 // deal on the deal page ("trade-freelance-1" and the others the trades samples know).
 
+#include <QDateTime>
+
 #include <map>
 #include <vector>
 
@@ -12,7 +14,8 @@
 
 class FreelanceSampleBackend : public FreelancerRepository, public FreelanceDealRepository {
 public:
-    FreelanceSampleBackend();
+    // `start`: the samples' clock; validity and due dates lie ahead of it (now when invalid).
+    explicit FreelanceSampleBackend(QDateTime start = {});
 
     QCoro::Task<std::vector<FreelancerQuote>> fetchQuotes() override;
     QCoro::Task<QString> createQuote(QuoteDraft draft) override;
@@ -35,12 +38,13 @@ public:
     QCoro::Task<QString> openDeal(QString quoteId) override;
 
     // The samples as a fresh run starts them.
-    static std::vector<FreelancerQuote> sampleOwnQuotes();
-    static std::vector<FreelancerQuote> sampleQuotesForMe();
+    static std::vector<FreelancerQuote> sampleOwnQuotes(const QDateTime& start);
+    static std::vector<FreelancerQuote> sampleQuotesForMe(const QDateTime& start);
 
 private:
     FreelancerQuote* findQuote(const QString& id);
 
+    QDateTime start_;
     std::vector<FreelancerQuote> own_;
     std::vector<FreelancerQuote> forMe_;
     std::map<QString, QuoteDetail> details_;

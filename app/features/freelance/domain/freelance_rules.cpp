@@ -104,7 +104,22 @@ std::optional<QString> eligibilityWarning(const QuoteEligibility& e) {
                QStringLiteral("Your account cannot fund a contract right now — you may accept, but the next step will stop."));
 }
 
+bool quoteExpired(const FreelancerQuote& q, const QDateTime& now) {
+    if (!q.validityEndsAt) return false;
+    const QDateTime ends = QDateTime::fromString(*q.validityEndsAt, Qt::ISODateWithMs);
+    return ends.isValid() && ends < now;
+}
+
+QString quoteExpiredText(const FreelancerQuote& q) {
+    if (!q.validityEndsAt) return tr2(QStringLiteral("انتهت صلاحية هذا العرض ولم يعد قبوله ممكنًا."), QStringLiteral("This offer has expired and can no longer be accepted."));
+    const QString day = bidi::ltr(datePart(*q.validityEndsAt));
+    return tr2(QStringLiteral("انتهت صلاحية هذا العرض في ") + day + QStringLiteral(" ولم يعد قبوله ممكنًا."),
+               QStringLiteral("This offer expired on ") + day + QStringLiteral(" and can no longer be accepted."));
+}
+
 QString answerErrorText(const FreelancerException& e) {
+    if (e.code() == QLatin1String("QUOTE_EXPIRED"))
+        return tr2(QStringLiteral("انتهت صلاحية هذا العرض ولم يعد قبوله ممكنًا."), QStringLiteral("This offer has expired and can no longer be accepted."));
     if (e.code().contains(QLatin1String("INVALID_TRANSITION")))
         return tr2(QStringLiteral("لم يعد هذا العرض مفتوحًا."), QStringLiteral("This quote is no longer open."));
     return ServerRefusals::forError(e, freelanceLanguage()).value_or(saveFailedText());

@@ -4,6 +4,7 @@
 // (the client's and the freelancer's own), tones, the lines of cards and tiles, the error
 // texts and the checks of the sheets' forms. Texts follow the runtime language.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -37,7 +38,11 @@ QString clientQuoteMetaLine(const FreelancerQuote& q);
 bool offersOpenDealNow(const FreelancerQuote& q);
 // None for an eligible account; otherwise the warning of its reason.
 std::optional<QString> eligibilityWarning(const QuoteEligibility& e);
-// The message of a refused answer (codes containing "INVALID_TRANSITION" have their own).
+// True when the quote names a validity end and `now` is past it: it can no longer be accepted.
+bool quoteExpired(const FreelancerQuote& q, const QDateTime& now);
+// What an expired quote's card says in place of its answer buttons.
+QString quoteExpiredText(const FreelancerQuote& q);
+// The message of a refused answer (codes containing "INVALID_TRANSITION" have their own, and so has "QUOTE_EXPIRED").
 QString answerErrorText(const FreelancerException& e);
 // The message of a failed "Open the deal".
 QString openDealErrorText(std::exception_ptr e);

@@ -148,7 +148,13 @@ FreelanceQuoteCard::FreelanceQuoteCard(di::ProviderContainer& c, FreelancerQuote
     meta->setObjectName(QStringLiteral("quoteMeta_") + q.id);
     col->addWidget(meta);
     di::ProviderContainer* cp = &c;
-    if (answerable_) {
+    if (answerable_ && freelance::quoteExpired(q, QDateTime::currentDateTimeUtc())) {
+        // Past its validity the offer cannot be accepted: say so rather than offer buttons that fail.
+        answerable_ = false;
+        AppText* expired = freelance_ui::text(freelance::quoteExpiredText(q), 12, 500, 3, QColor::fromRgba(freelance_ui::kDanger));
+        expired->setObjectName(QStringLiteral("quoteExpired_") + q.id);
+        col->addWidget(expired);
+    } else if (answerable_) {
         col->addWidget(freelance_ui::text(tr2(QStringLiteral("القبول اتّفاق وليس دفعًا — لا يُخصم منك شيء عند الضغط."),
                                               QStringLiteral("Accepting is an agreement, not a payment — nothing is charged when you tap.")),
                                           12, 400, 3, domain_look::textMuted()));

@@ -1,3 +1,4 @@
+#include "app/core/money/money_intents.h"
 #include "app/features/identity/data/lines_providers.h"
 
 #include "app/core/di/live_container.h"
@@ -27,6 +28,7 @@ const di::StateNotifierProvider<SimLinePurchaseController> simLinePurchaseContro
     [](di::Ref& ref) {
         auto c = std::make_shared<SimLinePurchaseController>(ref.watch(simLineRepositoryProvider),
                                                              ref.watch(simLinePurchasedRefreshProvider));
+        c->useIntents(ref.read(moneyIntentsProvider));
         auto task = c->loadQuote();
         Q_UNUSED(task);
         return c;
@@ -38,6 +40,7 @@ const di::StateNotifierProvider<EsimNumberSelectionController> esimNumberSelecti
     [](di::Ref& ref) {
         auto c = std::make_shared<EsimNumberSelectionController>(ref.watch(esimNumberRepositoryProvider),
                                                                  ref.watch(simLineRepositoryProvider));
+        c->useIntents(ref.read(moneyIntentsProvider));
         auto task = c->load();
         Q_UNUSED(task);
         return c;

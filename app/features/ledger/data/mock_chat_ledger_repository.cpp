@@ -1,6 +1,7 @@
 #include "app/features/ledger/data/mock_chat_ledger_repository.h"
 
 #include "app/core/network/http_types.h"
+#include "app/core/samples/sample_money_exit.h"
 #include "app/features/ledger/domain/ledger_due.h"
 #include "app/features/ledger/domain/ledger_rules.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -29,6 +30,12 @@ ChatLedgerPersonDto mockLedgerPeer(const char16_t* arabic, const char* english) 
     return ChatLedgerPersonDto{tr2(QString::fromUtf16(arabic), QString::fromLatin1(english))};
 }
 }  // namespace
+
+// As the shared client asks before a ledger approval or settlement; a cancel is the 428 it gives.
+static QCoro::Task<> ledgerSampleMoneyExit(QString targetId) {
+    auto asked = sampleMoneyExitAuthorized(QStringLiteral("LEDGER_APPROVE"), std::move(targetId));
+    if (!co_await std::move(asked)) throwLedgerRefusal(428, QString::fromLatin1(kSampleMoneyExitCancelled));
+}
 
 void throwLedgerRefusal(int status, const QString& code, json::Object extra) {
     json::Object error{{QStringLiteral("code"), code}};
@@ -347,8 +354,9 @@ QCoro::Task<ChatLedgerLineDto> MockChatLedgerRepository::rejectLine(QString line
 }
 
 QCoro::Task<ChatLedgerRequestDto> MockChatLedgerRepository::approve(QString requestId, QString) {
+    if (requestOrThrow(requestId).status != ledger_wire::pending) throwLedgerRefusal(409, QStringLiteral("CHAT_LEDGER_REQUEST_DECIDED"));
+    co_await ledgerSampleMoneyExit(requestId);
     Request& r = requestOrThrow(requestId);
-    if (r.status != ledger_wire::pending) throwLedgerRefusal(409, QStringLiteral("CHAT_LEDGER_REQUEST_DECIDED"));
     ChatLedgerPageDto& p = pageOrThrow(r.pageId);
     const ChatLedgerRequestDto before = requestDto(r);
     for (ChatLedgerLineDto& l : p.lines)
@@ -393,8 +401,10 @@ QCoro::Task<ChatLedgerRequestDto> MockChatLedgerRepository::cancel(QString reque
 }
 
 QCoro::Task<ChatLedgerPageSummaryDto> MockChatLedgerRepository::settle(QString pageId, QString) {
+    if (!pageOrThrow(pageId).isOpen() || pageOrThrow(pageId).approvedCount == 0)
+        throwLedgerRefusal(409, QStringLiteral("CHAT_LEDGER_CANNOT_SETTLE"));
+    co_await ledgerSampleMoneyExit(pageId);
     ChatLedgerPageDto& p = pageOrThrow(pageId);
-    if (!p.isOpen() || p.approvedCount == 0) throwLedgerRefusal(409, QStringLiteral("CHAT_LEDGER_CANNOT_SETTLE"));
     if (p.settleRequestedByPeer) {
         p.settleRequestedByPeer = false;
         p.settledAt = QDateTime::currentDateTimeUtc();

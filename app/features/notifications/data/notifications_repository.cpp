@@ -1,4 +1,6 @@
 #include "app/features/notifications/data/notifications_repository.h"
+#include "app/features/chat/data/chat_providers.h"
+#include "app/features/chat/data/mock_chat_repository.h"
 #include "app/core/contracts/contract_read.h"
 
 #include <algorithm>
@@ -82,9 +84,11 @@ MockNotificationsRepository::MockNotificationsRepository() {
         n.createdAt = QDateTime::currentDateTime().addSecs(-agoSeconds);
         items_.push_back(n);
     };
+    // The chat sample's message "m-3", stamped as the chat stamps it (see dateMessagesBy).
     sample("mock-notification-1", "CHAT_NEW_MESSAGE", "chat.new_message", "conversationId", "conv-1",
            tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")),
-           tr2(QStringLiteral("تم، أرسلت لك الصفقة لتقبلها."), QStringLiteral("Done, I sent you the deal to accept.")), 5 * 60);
+           tr2(QStringLiteral("تم، أرسلت لك الصفقة لتقبلها."), QStringLiteral("Done, I sent you the deal to accept.")), 10200);
+    items_.back().data.insert(QStringLiteral("messageId"), QStringLiteral("m-3"));
     sample("mock-notification-2", "TRADE_CREATED", "trade.created", "tradeId", "trade-demo-1",
            tr2(QStringLiteral("صفقة جديدة بانتظار قبولك"), QStringLiteral("A new deal awaits your acceptance")),
            QStringLiteral("KX-20260702-DEMO"), 3 * 3600);
@@ -122,8 +126,22 @@ void MockNotificationsRepository::saveRead() {
     Q_UNUSED(t);
 }
 
+QCoro::Task<> MockNotificationsRepository::dateByMessages() {
+    if (dated_ || !stampOf_) co_return;
+    dated_ = true;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const json::Value& conversation = items_[i].data.value(QStringLiteral("conversationId"));
+        const json::Value& message = items_[i].data.value(QStringLiteral("messageId"));
+        if (!conversation.isString() || !message.isString()) continue;
+        auto asked = stampOf_(conversation.toString(), message.toString());
+        const std::optional<QDateTime> at = co_await std::move(asked);
+        if (at && at->isValid() && i < items_.size()) items_[i].createdAt = *at;
+    }
+}
+
 QCoro::Task<NotificationsPage> MockNotificationsRepository::fetch() {
     co_await restoreRead();
+    co_await dateByMessages();
     NotificationsPage page;
     for (std::size_t i = 0; i < items_.size() && i < 30; ++i) page.items.push_back(items_[i]);
     page.unreadCount = int(std::count_if(items_.begin(), items_.end(), [](const AppNotification& n) { return !n.isRead; }));
@@ -205,11 +223,27 @@ QCoro::Task<> MockNotificationPrefsRepository::updateMany(QStringList eventTypes
     co_return;
 }
 
+namespace {
+// A free coroutine: its frame holds what it needs, whatever happens to the caller's lambda.
+QCoro::Task<std::optional<QDateTime>> mockChatSentAt(std::weak_ptr<MockChatRepository> weak, QString conversationId, QString messageId) {
+    const std::shared_ptr<MockChatRepository> chat = weak.lock();
+    if (!chat) co_return std::nullopt;
+    auto at = chat->sentAtOf(std::move(conversationId), std::move(messageId));
+    co_return co_await std::move(at);
+}
+}  // namespace
+
 const di::Provider<std::shared_ptr<NotificationsRepository>> notificationsRepositoryProvider{
     "notificationsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<NotificationsRepository> {
         if (notificationsUseMocks(ref.watch(appConfigProvider))) {
             auto mock = std::make_shared<MockNotificationsRepository>();
             mock->keepIn(ref.watch(notificationsDevKeepStoreProvider));
+            if (const auto chat = std::dynamic_pointer_cast<MockChatRepository>(ref.watch(chatRepositoryProvider))) {
+                std::weak_ptr<MockChatRepository> weak = chat;
+                mock->dateMessagesBy([weak](QString conversationId, QString messageId) {
+                    return mockChatSentAt(weak, std::move(conversationId), std::move(messageId));
+                });
+            }
             return mock;
         }
         return std::make_shared<HttpNotificationsRepository>(ref.watch(dioProvider));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -49,10 +51,18 @@ public:
     QCoro::Task<NotificationsPage> fetch() override;
     QCoro::Task<> markRead(QString id) override;
     QCoro::Task<> markAllRead() override;
+    // The dev chat's stamp of a sample message: a notification about that message tells the
+    // time the thread shows, on the samples' one clock (kept across restarts by the chat).
+    using MessageStampOf = std::function<QCoro::Task<std::optional<QDateTime>>(QString conversationId, QString messageId)>;
+    void dateMessagesBy(MessageStampOf of) { stampOf_ = std::move(of); }
 
 private:
     QCoro::Task<> restoreRead();
+    QCoro::Task<> dateByMessages();
     void saveRead();
+
+    MessageStampOf stampOf_;
+    bool dated_ = false;
 
     std::vector<AppNotification> items_;
     std::shared_ptr<ProtectedStore> keepStore_;

@@ -1,5 +1,6 @@
 #include "app/features/trades/data/deal_settings_repository.h"
 
+#include "app/core/samples/sample_money_exit.h"
 #include "app/features/trades/data/reply_data.h"
 
 DealSettingsException HttpDealSettingsRepository::mapError(const HttpFailure& failure) {
@@ -82,6 +83,9 @@ QCoro::Task<DealSettings> MockDealSettingsRepository::save(DealSettings settings
 }
 
 QCoro::Task<PayoutAccount> MockDealSettingsRepository::savePayoutAccount(PayoutAccount account) {
+    // Where deal money is paid out is a money exit: asked for as before the real request.
+    auto asked = sampleMoneyExitAuthorized(QStringLiteral("PAYOUT_ACCOUNT_CHANGE"), QStringLiteral("self"));
+    if (!co_await std::move(asked)) throw DealSettingsException(QString::fromLatin1(kSampleMoneyExitCancelled));
     account_ = account;
     co_return account;
 }

@@ -3,6 +3,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/samples/sample_money_exit.h"
 #include "app/features/trades/data/reply_data.h"
 
 namespace {
@@ -248,4 +249,9 @@ QCoro::Task<json::Object> MockDealV2Repository::fetchShareSummary(QString) {
 
 QCoro::Task<TradeProductImage> MockDealV2Repository::uploadProductImage(QString, QByteArray, QString, QString) {
     co_return TradeProductImage{QStringLiteral("mock"), 0, QStringLiteral("mock://product")};
+}
+
+QCoro::Task<void> MockDealV2Repository::releaseMilestone(QString tradeId, qint64, QString) {
+    auto asked = sampleMoneyExitAuthorized(QStringLiteral("TRADE_RELEASE"), std::move(tradeId));
+    if (!co_await std::move(asked)) throw DealV2Exception(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
 }

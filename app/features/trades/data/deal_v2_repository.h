@@ -105,7 +105,8 @@ public:
     QCoro::Task<void> extendDelivery(QString, QDateTime) override { co_return; }
     QCoro::Task<void> cancelOverdue(QString) override { co_return; }
     QCoro::Task<void> deliverMilestone(QString, qint64) override { co_return; }
-    QCoro::Task<void> releaseMilestone(QString, qint64, QString = {}) override { co_return; }
+    // Asks for the PIN as the shared client does before this money exit.
+    QCoro::Task<void> releaseMilestone(QString tradeId, qint64 milestone, QString idempotencyKey = {}) override;
     QCoro::Task<QString> uploadConditionProofImage(QString, QByteArray, QString, QString) override {
         co_return QStringLiteral("trade-condition/proofs/mock.jpg");
     }

@@ -5,6 +5,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
+#include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
 #include "app/features/trades/domain/dispute_rules.h"
 
@@ -162,13 +163,22 @@ QString MockTradeRepository::shareLink(const QString& tail) const {
     return QStringLiteral("https://") + webHost_ + QStringLiteral("/deal/ribs-wheel-") + tail;
 }
 
-QCoro::Task<Trade> MockTradeRepository::fetchTrade(QString id) { co_return Trade(find(id)); }
+Trade MockTradeRepository::named(Trade t) const {
+    if (!world_) return t;
+    // The signed-in side reads by the person's one name, as edited or given at registration.
+    const QString phone = world_->me().phone;
+    if (t.buyerPhone == phone) t.buyerName = world_->displayName();
+    if (t.sellerPhone == phone) t.sellerName = world_->displayName();
+    return t;
+}
+
+QCoro::Task<Trade> MockTradeRepository::fetchTrade(QString id) { co_return named(find(id)); }
 
 QCoro::Task<TradeListResult> MockTradeRepository::fetchTrades(std::optional<QString> search) {
     const QString q = search.value_or(QString()).trimmed().toLower();
     TradeListResult out;
     for (const Trade& t : trades_)
-        if (q.isEmpty() || t.publicTradeNumber.value_or(QString()).toLower().contains(q)) out.trades.push_back(t);
+        if (q.isEmpty() || t.publicTradeNumber.value_or(QString()).toLower().contains(q)) out.trades.push_back(named(t));
     co_return out;
 }
 
@@ -205,8 +215,17 @@ QCoro::Task<TradeCreateResult> MockTradeRepository::createTrade(TradeCreateDraft
 QCoro::Task<Trade> MockTradeRepository::acceptTrade(QString id) { co_return change(id, {.status = TradeStatus::awaitingFunding}); }
 QCoro::Task<Trade> MockTradeRepository::rejectTrade(QString id) { co_return change(id, {.status = TradeStatus::cancelled}); }
 QCoro::Task<Trade> MockTradeRepository::amendTrade(QString id, json::Object) { co_return Trade(find(id)); }
-QCoro::Task<Trade> MockTradeRepository::approveAmendment(QString id, QString) { co_return Trade(find(id)); }
+QCoro::Task<Trade> MockTradeRepository::approveAmendment(QString id, QString) {
+    co_await askForMoneyExit(QStringLiteral("TRADE_AMEND_APPROVE"), id);
+    co_return Trade(find(id));
+}
 QCoro::Task<Trade> MockTradeRepository::rejectAmendment(QString id, QString) { co_return Trade(find(id)); }
+QCoro::Task<> MockTradeRepository::askForMoneyExit(QString action, QString id) {
+    find(id);  // an unknown deal is refused before anything is asked
+    auto asked = sampleMoneyExitAuthorized(std::move(action), std::move(id));
+    if (!co_await std::move(asked)) throw TradeException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
+}
+
 void MockTradeRepository::book(const Trade& trade, int move) {
     if (!world_) return;
     const QString counterpartyAr = trade.sellerName.value_or(trade.publicTradeNumber.value_or(trade.tradeId));
@@ -232,8 +251,9 @@ QCoro::Task<Trade> MockTradeRepository::markDelivered(QString id, std::optional<
     co_return change(id, {.status = TradeStatus::inDelivery, .deliveredAt = now_()});
 }
 QCoro::Task<Trade> MockTradeRepository::confirmProduct(QString id, QString) {
+    if (find(id).status == TradeStatus::completed) co_return Trade(find(id));  // the same confirmation again
+    co_await askForMoneyExit(QStringLiteral("TRADE_RELEASE"), id);
     const Trade& trade = find(id);
-    if (trade.status == TradeStatus::completed) co_return Trade(trade);  // the same confirmation again
     book(trade, int(SampleMove::dealRelease));
     co_return change(id, {.status = TradeStatus::completed, .buyerConfirmedAt = now_()});
 }
@@ -346,9 +366,13 @@ QCoro::Task<void> MockTradeRepository::buyerReturn(QString id) {
     returnDeclared_ = true;
     co_return;
 }
-QCoro::Task<Trade> MockTradeRepository::returnReceived(QString id, QString) { co_return change(id, {.status = TradeStatus::refunded}); }
+QCoro::Task<Trade> MockTradeRepository::returnReceived(QString id, QString) {
+    co_await askForMoneyExit(QStringLiteral("TRADE_RETURN_REFUND"), id);
+    co_return change(id, {.status = TradeStatus::refunded});
+}
 QCoro::Task<Trade> MockTradeRepository::returnRefuse(QString id, QString) { co_return change(id, {.status = TradeStatus::disputed}); }
 QCoro::Task<Trade> MockTradeRepository::inspectionReturnReceived(QString id, QString) {
+    co_await askForMoneyExit(QStringLiteral("TRADE_RETURN_REFUND"), id);
     co_return change(id, {.status = TradeStatus::refunded});
 }
 QCoro::Task<Trade> MockTradeRepository::remindCounterparty(QString id) { co_return Trade(find(id)); }

@@ -61,9 +61,13 @@ public:
 
 private:
     const Trade& find(const QString& id) const;  // throws "trade_not_found"
+    Trade named(Trade t) const;
     Trade change(const QString& id, const Trade::Changes& changes);
     QString shareLink(const QString& tail) const;
 
+    // Asks the user as the shared client asks before a money exit; a cancelled prompt is
+    // refused as the server refuses it, and nothing changes.
+    QCoro::Task<> askForMoneyExit(QString action, QString id);
     // Books a move of the deal's amount in the world; a refusal fails as the deal API would.
     void book(const Trade& trade, int move);
 

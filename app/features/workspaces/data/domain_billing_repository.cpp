@@ -5,6 +5,7 @@
 #include "app/core/network/http_types.h"
 #include "app/core/network/path_segment.h"
 #include "app/core/network/reply_envelope.h"
+#include "app/core/samples/sample_money_exit.h"
 
 namespace {
 
@@ -159,7 +160,10 @@ QCoro::Task<std::optional<DomainQuote>> MockDomainBillingRepository::quote(QStri
     q.priceMinor = 50000;
     co_return q;
 }
-QCoro::Task<> MockDomainBillingRepository::pay(QString, QString) { co_return; }
+QCoro::Task<> MockDomainBillingRepository::pay(QString, QString) {
+    auto asked = sampleMoneyExitAuthorized(QStringLiteral("DOMAIN_PAY"), QStringLiteral("self"));
+    if (!co_await std::move(asked)) throw DomainBillingException(DomainBillingFailure::unknown, MoneyOutcome::refused);
+}
 QCoro::Task<QStringList> MockDomainBillingRepository::recheckPending() { co_return QStringList{}; }
 QCoro::Task<> MockDomainBillingRepository::createStore(QString) { co_return; }
 

@@ -129,9 +129,9 @@ struct DealCardsFixture {
         container = std::make_unique<di::ProviderContainer>(overrides);
         di::ProviderScope::attach(&window, container.get());
     }
-    void show(const char* tradeId, ChatConversationType type = ChatConversationType::normalDirect) {
+    void show(const char* tradeId, ChatConversationType type = ChatConversationType::normalDirect, const char* id = "c-1") {
         ChatThreadState s;
-        ChatConversation c = conversation("c-1", type);
+        ChatConversation c = conversation(id, type);
         if (tradeId) c.tradeId = QString::fromLatin1(tradeId);
         s.conversation = c;
         model.setState(s);
@@ -183,6 +183,19 @@ TEST(ThreadDealCards, ADealChatWithoutALinkedDealChatShowsNoEntryCard) {
     ASSERT_TRUE(spinUntil([&] { return deal->state().status == ConversationDealStatus::loaded; }));
     EXPECT_FALSE(strip.content().showEntry);
     EXPECT_EQ(strip.wantedHeight(), 0);
+}
+
+TEST(ThreadDealCards, TheDealChatsOwnThreadOffersNoWayIntoItself) {
+    // The sample deal chat "deal-2" lives in "conv-2": inside it only the pinned deal shows.
+    DealCardsFixture f;
+    f.show("t-1", ChatConversationType::dealChat, "conv-2");
+    ThreadDealCardsStrip strip(*f.container, f.model, &f.window);
+    auto deal = f.container->read(conversationDealControllerProvider(QStringLiteral("conv-2")));
+    ASSERT_TRUE(spinUntil([&] { return deal->state().status == ConversationDealStatus::loaded && strip.content().pinned; }));
+    ASSERT_TRUE(deal->state().deal.has_value());
+    EXPECT_EQ(deal->state().deal->conversationId, QStringLiteral("conv-2"));
+    EXPECT_FALSE(strip.content().showEntry);
+    EXPECT_EQ(strip.wantedHeight(), ThreadDealCardsPainter::kPinnedHeight);
 }
 
 }  // namespace

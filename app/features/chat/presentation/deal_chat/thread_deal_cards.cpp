@@ -280,7 +280,9 @@ void ThreadDealCardsStrip::refreshContent() {
     content_.entryBusy = false;
     if (watches_->deal && conversation_) {
         const ConversationDealState& s = watches_->deal->state();
-        if (s.status == ConversationDealStatus::loaded &&
+        // Inside the deal chat's own thread there is nothing to open.
+        const bool ownThread = s.deal && s.deal->conversationId == conversation_->id;
+        if (s.status == ConversationDealStatus::loaded && !ownThread &&
             (conversation_->type != ChatConversationType::dealChat || s.deal.has_value())) {
             content_.showEntry = true;
             content_.entryDeal = s.deal;

@@ -42,6 +42,7 @@ QToolButton* chatHomeAction(QWidget* parent, const QString& key, QStringView ico
     b->setObjectName(key);
     symbols::setGlyph(b, icon, 22);
     b->setToolTip(tooltip);
+    b->setAccessibleName(tooltip);  // what a screen reader names the icon by
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedSize(36, 36);
@@ -123,7 +124,8 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     header_->setFixedHeight(56);
     auto* hl = new QHBoxLayout(header_);
     hl->setContentsMargins(12, 0, 8, 0);
-    backButton_ = chatHomeAction(header_, QStringLiteral("chatArchivedBack"), symbols::backName(QApplication::layoutDirection()), QString());
+    backButton_ = chatHomeAction(header_, QStringLiteral("chatArchivedBack"), symbols::backName(QApplication::layoutDirection()),
+                                  tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
     backButton_->hide();
     connect(backButton_, &QToolButton::clicked, this, [this] { closeArchived(); });
     hl->addWidget(backButton_);
@@ -156,7 +158,8 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     const bool showSettings = flags->canShowChatTools() || flags->canShowChatTempId();
     const bool showClubs = flags->isEnabled(QStringLiteral("chat.clubs"));
     if (showSettings || showClubs) {
-        auto* more = chatHomeAction(header_, QStringLiteral("chatMoreMenu"), u"more_vert", QString());
+        auto* more = chatHomeAction(header_, QStringLiteral("chatMoreMenu"), u"more_vert",
+                                    tr2(QStringLiteral("المزيد"), QStringLiteral("More")));
         auto* menu = new QMenu(more);
         if (showSettings) {
             QAction* a = menu->addAction(tr2(QStringLiteral("إعدادات الدردشة"), QStringLiteral("Chat settings")));

@@ -57,7 +57,9 @@ QString identityCopyText() {
 
 ContractDetailState::ContractDetailState(QString contractId, std::optional<Contract> initial, ContractDetailDeps deps, ContractDetailUi* ui,
                                          QObject* parent)
-    : QObject(parent), contractId_(std::move(contractId)), deps_(std::move(deps)), ui_(ui), contract_(std::move(initial)) {}
+    : QObject(parent), contractId_(std::move(contractId)), deps_(std::move(deps)), ui_(ui), contract_(std::move(initial)) {
+    for (MoneyWrite* w : {&escrowHold_, &escrowRelease_, &termination_}) w->useIntents(deps_.intents);
+}
 
 void ContractDetailState::changedSignal() {
     if (ui_) ui_->changed();

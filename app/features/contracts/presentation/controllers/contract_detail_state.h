@@ -58,6 +58,8 @@ struct ContractDetailDeps {
     std::shared_ptr<TradeInspectionRepository> inspections;
     std::shared_ptr<WalletAuthRepository> walletAuth;
     contract_page::User user;
+    // The session's money intents: a contract page opened again finds its kept keys.
+    std::shared_ptr<MoneyIntents> intents;
 };
 
 // The contract page's state and flows, without widgets.

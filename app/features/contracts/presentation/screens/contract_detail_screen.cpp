@@ -1,3 +1,4 @@
+#include "app/core/money/money_intents.h"
 #include "app/features/contracts/presentation/screens/contract_detail_screen.h"
 #include "app/core/widgets/drawn_rows.h"
 
@@ -78,6 +79,7 @@ ContractDetailDeps cdDeps(di::ProviderContainer& c) {
     d.trades = c.read(contractEscrowDealsProvider);
     d.inspections = c.read(tradeInspectionRepositoryProvider);
     d.walletAuth = c.read(walletAuthRepositoryProvider);
+    d.intents = c.read(moneyIntentsProvider);
     if (const std::optional<AuthUser> u = c.read(currentUserProvider)) d.user = {u->userId, u->phoneNumber};
     return d;
 }

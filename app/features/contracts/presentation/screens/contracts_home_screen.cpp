@@ -201,6 +201,7 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
     backButton->setObjectName(QStringLiteral("contractsHomeBackButton"));
     backButton->setIcon(symbols::icon(symbols::backName(layoutDirection()), QColor(0xD4, 0xB0, 0x74)));
     backButton->setIconSize(QSize(22, 22));
+    backButton->setAccessibleName(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
     bar->addWidget(backButton);
     bar->addWidget(contract_ui::text(ContractCopy::homeTitle(), 20, 800, this), 1);
     auto* quotes = contract_ui::textButton(QString(), [this] {
@@ -209,6 +210,7 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
     quotes->setObjectName(QStringLiteral("openQuotesForMe"));
     symbols::setGlyph(quotes, u"request_quote", 22);
     quotes->setToolTip(ContractCopy::quotesForMe());
+    quotes->setAccessibleName(ContractCopy::quotesForMe());
     bar->addWidget(quotes);
     // Custody is offered outside production only, like its routes.
     if (container_.read(appConfigProvider).env() != AppEnv::prod) {
@@ -218,6 +220,7 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
         custody->setObjectName(QStringLiteral("openMyCustody"));
         symbols::setGlyph(custody, u"inventory_2", 22);
         custody->setToolTip(CustodyCopy::inventoryTitle());
+        custody->setAccessibleName(CustodyCopy::inventoryTitle());
         bar->addWidget(custody);
     }
     auto* refreshButton = contract_ui::textButton(QString(), [this] {
@@ -226,6 +229,7 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
     refreshButton->setObjectName(QStringLiteral("contractsHomeRefresh"));
     symbols::setGlyph(refreshButton, u"refresh", 22);
     refreshButton->setToolTip(ContractCopy::refresh());
+    refreshButton->setAccessibleName(ContractCopy::refresh());
     bar->addWidget(refreshButton);
     col->addLayout(bar);
 

@@ -41,6 +41,8 @@ public:
     QCoro::Task<void> load();
     QCoro::Task<void> reselect() { return load(); }
     QCoro::Task<void> selectNumber(QString inventoryId);
+    // The session's money intents: a page opened again finds the hold's kept key.
+    void useIntents(std::shared_ptr<MoneyIntents> intents) { reserve_.useIntents(std::move(intents)); }
 
 private:
     std::shared_ptr<EsimNumberRepository> numbers_;

@@ -28,6 +28,8 @@ public:
 
     QCoro::Task<void> loadQuote();
     QCoro::Task<void> purchase();
+    // The session's money intents: a page opened again finds the purchase's kept key.
+    void useIntents(std::shared_ptr<MoneyIntents> intents) { purchase_.useIntents(std::move(intents)); }
 
 private:
     std::shared_ptr<SimLineRepository> repository_;

@@ -4,6 +4,8 @@
 #include <QTimeZone>
 
 #include "app/core/json/json_value.h"
+#include "app/core/samples/sample_world.h"
+#include "app/features/auth/domain/auth_user.h"
 #include "app/core/storage/protected_store.h"
 
 namespace {
@@ -92,11 +94,13 @@ AccountProfile MockProfileRepository::current() const {
             {QStringLiteral("id"), user_->userId},
             {QStringLiteral("public_account_id"), devAccountNumber(user_->userId)},
             {QStringLiteral("phone"), user_->phoneNumber.trimmed()},
-            {QStringLiteral("display_name"), user_->displayName},
+            {QStringLiteral("display_name"),
+             world_ && isGenericDisplayName(user_->displayName) ? world_->displayName() : user_->displayName},
             {QStringLiteral("country"), user_->countryCode.iso()},
             {QStringLiteral("account_status"), QStringLiteral("ACTIVE")},
             {QStringLiteral("role"), QStringLiteral("USER")},
-            {QStringLiteral("kyc_level"), json::Value(user_->kycStatus == KycStatus::verified ? 2 : 0)},
+            {QStringLiteral("kyc_level"),
+             json::Value(world_ ? world_->me().kycLevel : (user_->kycStatus == KycStatus::verified ? 2 : 0))},
             {QStringLiteral("is_frozen"), json::Value(false)},
             {QStringLiteral("onboarding_completed"), json::Value(false)},
             {QStringLiteral("created_at"), QDateTime(joined_, QTime(9, 30), QTimeZone::utc()).toString(Qt::ISODateWithMs)},
@@ -131,7 +135,7 @@ AccountProfile MockProfileRepository::current() const {
         {QStringLiteral("id"), QStringLiteral("mock-user-1")},
         {QStringLiteral("public_account_id"), QStringLiteral("KX-DEV001")},
         {QStringLiteral("phone"), QStringLiteral("+201000000000")},
-        {QStringLiteral("display_name"), QStringLiteral("مستخدم CorvelPay")},
+        {QStringLiteral("display_name"), world_ ? world_->displayName() : QStringLiteral("مستخدم CorvelPay")},
         {QStringLiteral("country"), QStringLiteral("EG")},
         {QStringLiteral("account_status"), QStringLiteral("ACTIVE")},
         {QStringLiteral("role"), QStringLiteral("USER")},
@@ -143,11 +147,25 @@ AccountProfile MockProfileRepository::current() const {
     return AccountProfile::fromAccountJson(json::Value(std::move(sample)));
 }
 
+void MockProfileRepository::useWorld(std::shared_ptr<SampleWorld> world) {
+    world_ = std::move(world);
+    if (world_) joined_ = world_->me().joined;
+}
+
+void MockProfileRepository::tellWorldTheName() {
+    if (!world_) return;
+    const std::optional<MockProfileEdit> edit = store_ && user_ ? store_->editFor(user_->userId) : std::nullopt;
+    if (edit && edit->displayName) world_->rename(edit->displayName);
+    else if (user_ && !isGenericDisplayName(user_->displayName)) world_->rename(user_->displayName);
+    else world_->rename(std::nullopt);
+}
+
 QCoro::Task<AccountProfile> MockProfileRepository::fetchCurrentAccount() {
     if (store_) {
         auto restore = store_->restore();
         co_await std::move(restore);
     }
+    tellWorldTheName();
     co_return current();
 }
 
@@ -157,6 +175,7 @@ QCoro::Task<AccountProfile> MockProfileRepository::updateProfile(std::optional<Q
                          mockProfileName(lastName)};
     if (user_ && store_) {
         store_->set(edit);
+        tellWorldTheName();
         co_return current();
     }
     AccountProfile::Changes c;

@@ -46,6 +46,8 @@ private:
 // "KX-DEV" and four digits, the same for one user id in every run.
 QString devAccountNumber(const QString& id);
 
+class SampleWorld;
+
 class MockProfileRepository : public ProfileRepository {
 public:
     MockProfileRepository(std::optional<AuthUser> user, std::shared_ptr<MockProfileEditStore> store);
@@ -60,8 +62,14 @@ public:
     AccountProfile current() const;
     // The date the run's sample world says the signed-in person joined on.
     void joinedOn(QDate joined) { joined_ = joined; }
+    // The run's sample world: its person's join date, verification level and one name, which
+    // a profile edit changes for every page that shows it.
+    void useWorld(std::shared_ptr<SampleWorld> world);
 
 private:
+    // Hands the name the profile now reads by to the world.
+    void tellWorldTheName();
+    std::shared_ptr<SampleWorld> world_;
     std::optional<AuthUser> user_;
     std::shared_ptr<MockProfileEditStore> store_;
     QDate joined_{2026, 1, 1};

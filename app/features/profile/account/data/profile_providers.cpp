@@ -12,7 +12,7 @@ std::shared_ptr<ProfileRepository> buildProfileRepository(di::Ref& ref) {
     if (env == AppEnv::staging || env == AppEnv::prod)
         return std::make_shared<HttpProfileRepository>(ref.watch(dioProvider), std::make_shared<PresignedTransferClient>());
     auto mock = std::make_shared<MockProfileRepository>(ref.watch(currentUserProvider), ref.watch(mockProfileEditStoreProvider));
-    if (const std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider)) mock->joinedOn(world->me().joined);
+    mock->useWorld(ref.watch(sampleWorldProvider));
     return mock;
 }
 

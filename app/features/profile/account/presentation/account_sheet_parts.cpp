@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_symbols.h"
@@ -89,7 +90,7 @@ QWidget* accountPageBar(di::ProviderContainer& container, const QString& backKey
     auto router = container.read(goRouterProvider);
     if (router && router->canPop()) {
         auto* back = accountIconButton(backKey, symbols::backName(parent ? parent->layoutDirection() : Qt::LeftToRight).toString(), QColor(0xF5, 0xF1, 0xE8),
-                                       QString(), bar);
+                                       tr2(QStringLiteral("رجوع"), QStringLiteral("Back")), bar);
         di::ProviderContainer* c = &container;
         QObject::connect(back, &QPushButton::clicked, bar, [c] {
             if (auto r = c->read(goRouterProvider); r && r->canPop()) r->pop();

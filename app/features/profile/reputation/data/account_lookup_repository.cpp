@@ -1,5 +1,6 @@
 #include "app/features/profile/reputation/data/account_lookup_repository.h"
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/path_segment.h"
 
 QString HttpAccountLookupRepository::mapError(const HttpFailure& f) {
@@ -59,7 +60,7 @@ QCoro::Task<PublicAccount> MockAccountLookupRepository::lookupAccount(QString pu
     // sample member answers too and the lookup can be walked in "dev".
     if (publicAccountId == u"KX-DEV001")
         co_return PublicAccount::fromLookupJson(json::Object{{QStringLiteral("public_account_id"), QStringLiteral("KX-DEV001")},
-                                                            {QStringLiteral("display_name"), QStringLiteral("مستخدم CorvelPay")},
+                                                            {QStringLiteral("display_name"), tr2(QStringLiteral("حساب تجريبي"), QStringLiteral("Demo account"))},
                                                             {QStringLiteral("avatar_url"), nullptr},
                                                             {QStringLiteral("country"), QStringLiteral("EG")}});
     if (publicAccountId == u"KX-7Q4M2B")

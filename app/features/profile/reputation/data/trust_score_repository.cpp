@@ -1,5 +1,7 @@
 #include "app/features/profile/reputation/data/trust_score_repository.h"
 
+#include "app/core/samples/sample_world.h"
+
 #include "app/core/network/path_segment.h"
 #include "app/features/profile/reputation/data/reputation_http.h"
 #include "app/features/profile/reputation/domain/reputation_read.h"
@@ -74,7 +76,19 @@ TrustScoreSummary MockTrustScoreRepository::sample() {
     return s;
 }
 
-QCoro::Task<TrustScoreSummary> MockTrustScoreRepository::fetchMine() { co_return sample(); }
+QCoro::Task<TrustScoreSummary> MockTrustScoreRepository::fetchMine() {
+    TrustScoreSummary s = sample();
+    if (world_) {
+        s.publicAccountId = world_->me().account;
+        if (!world_->verified()) {
+            s.verificationLevel = QStringLiteral("NONE");
+            std::erase_if(s.badges, [](const auto& b) { return b.code == QStringLiteral("IDENTITY_VERIFIED"); });
+            for (auto& c : s.components)
+                if (c.code == QStringLiteral("VERIFICATION")) c.score = 0;
+        }
+    }
+    co_return s;
+}
 
 QCoro::Task<TrustScoreSummary> MockTrustScoreRepository::fetchPublic(QString publicAccountId) {
     TrustScoreSummary s = sample();
@@ -93,6 +107,10 @@ QCoro::Task<CounterpartyTrustSummary> MockTrustScoreRepository::fetchCounterpart
 
 const di::Provider<std::shared_ptr<TrustScoreRepository>> trustScoreRepositoryProvider{
     "trustScoreRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<TrustScoreRepository> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<MockTrustScoreRepository>();
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) {
+            auto mock = std::make_shared<MockTrustScoreRepository>();
+            mock->useWorld(ref.watch(sampleWorldProvider));
+            return mock;
+        }
         return std::make_shared<HttpTrustScoreRepository>(ref.watch(dioProvider));
     }};

@@ -36,12 +36,20 @@ private:
 };
 
 // Fixed samples, answered at once.
+class SampleWorld;
+
 class MockTrustScoreRepository : public TrustScoreRepository {
 public:
     static TrustScoreSummary sample();
+    // The run's sample world: the user's own card tells the person's verification level as
+    // the account and the home header do.
+    void useWorld(std::shared_ptr<SampleWorld> world) { world_ = std::move(world); }
     QCoro::Task<TrustScoreSummary> fetchMine() override;
     QCoro::Task<TrustScoreSummary> fetchPublic(QString publicAccountId) override;
     QCoro::Task<CounterpartyTrustSummary> fetchCounterparty(QString tradeId) override;
+
+private:
+    std::shared_ptr<SampleWorld> world_;
 };
 
 extern const di::Provider<std::shared_ptr<TrustScoreRepository>> trustScoreRepositoryProvider;

@@ -5,6 +5,7 @@
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 #include "app/core/network/reply_envelope.h"
+#include "app/core/samples/sample_money_exit.h"
 #include "app/features/reels/domain/feed_reel.h"
 #include "app/features/reels/domain/zenvar_records.h"
 
@@ -175,6 +176,8 @@ QCoro::Task<PromoteQuote> MockPromotionRepository::quote() {
 }
 
 QCoro::Task<QString> MockPromotionRepository::start(PromoteStart s, QString) {
+    auto asked = sampleMoneyExitAuthorized(QStringLiteral("REEL_PROMOTE_PAY"), s.reelId);
+    if (!co_await std::move(asked)) throw PromoteException(PromoteRefusal::cancelled, std::nullopt, MoneyOutcome::refused);
     if (refuseStart) throw PromoteException(*refuseStart, std::nullopt, MoneyOutcome::refused);
     if (s.budgetMinor < sampleQuote.minBudgetMinor)
         throw PromoteException(PromoteRefusal::budgetTooLow, sampleQuote.minBudgetMinor, MoneyOutcome::refused);

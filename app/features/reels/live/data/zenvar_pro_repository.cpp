@@ -1,6 +1,7 @@
 #include "app/features/reels/live/data/zenvar_pro_repository.h"
 
 #include "app/core/network/http_client.h"
+#include "app/core/samples/sample_money_exit.h"
 #include "app/features/reels/domain/feed_reel.h"
 #include "app/features/reels/live/data/promotion_repository.h"
 
@@ -93,6 +94,8 @@ QCoro::Task<ZenvarProStatus> MockZenvarProRepository::status() {
 }
 
 QCoro::Task<> MockZenvarProRepository::subscribe(QString) {
+    auto asked = sampleMoneyExitAuthorized(QStringLiteral("ZENVAR_PRO_PAY"), QStringLiteral("self"));
+    if (!co_await std::move(asked)) throw ZenvarProException();
     if (!acceptPurchase) throw ZenvarProException(QStringLiteral("INSUFFICIENT_WALLET_BALANCE"), nullptr, MoneyOutcome::refused);
     plan.isPro = true;
     plan.activeUntil = QDateTime::currentDateTime().addDays(plan.periodDays);

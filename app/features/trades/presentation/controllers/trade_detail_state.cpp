@@ -26,6 +26,8 @@ QString lastTenDigits(const QString& phone) {
 TradeDetailScreenState::TradeDetailScreenState(QString tradeId, std::optional<Trade> initial, TradeDetailDeps deps,
                                                TradeDetailUi* ui, QObject* parent)
     : QObject(parent), tradeId_(std::move(tradeId)), deps_(std::move(deps)), ui_(ui) {
+    for (MoneyWrite* w : {&fundWrite_, &cardWrite_, &confirmWrite_, &amendApproveWrite_, &refundWrite_, &disputeWrite_})
+        w->useIntents(deps_.intents);
     if (initial) store(withEffectiveRole(*initial, userPhone()));
     loading_ = !trade_;
 }
@@ -114,6 +116,17 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
     QPointer<TradeDetailScreenState> self(this);
     setBusy(true);
     tdf::FlagGuard guard(self, &TradeDetailScreenState::setBusy);
+    // The intent is under way for the whole session while this sends: the same press from the
+    // page opened again sends nothing and shows the deal as it is.
+    std::shared_ptr<void> claim;
+    if (money) {
+        claim = money->claim();
+        if (!claim) {
+            auto l = load();
+            co_await std::move(l);
+            co_return;
+        }
+    }
     bool reload = false;
     bool needSettings = false;
     bool unknown = false;
@@ -172,6 +185,7 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
     co_await std::move(reloadSettings);
     if (!self) co_return;
     if (!settings->state().bundle.settings.completed) co_return;
+    claim.reset();
     auto again = runAction(std::move(action), std::move(successText), true, money);
     co_await std::move(again);
 }

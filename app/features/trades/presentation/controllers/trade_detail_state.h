@@ -130,6 +130,8 @@ struct TradeDetailDeps {
     std::function<QCoro::Task<std::optional<FundingBalance>>()> walletBalance;
     // The local clock, for the delivery date picker.
     std::function<QDateTime()> now;
+    // The session's money intents: a deal page opened again finds its kept keys.
+    std::shared_ptr<MoneyIntents> intents;
 };
 
 enum class TradePrimaryAction {

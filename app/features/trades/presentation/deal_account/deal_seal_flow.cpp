@@ -20,6 +20,8 @@ QString sealMoney(const QString& minor, const QString& currency) {
 DealSealFlow::DealSealFlow(QString tradeId, Steps steps, QObject* parent)
     : QObject(parent), tradeId_(std::move(tradeId)), steps_(std::move(steps)), seal_([this] { return steps_.newKey(); }) {
     if (!steps_.newKey) steps_.newKey = [] { return uuidV4(); };
+    seal_.useIntents(steps_.intents);
+    if (steps_.reload) seal_.setReconcile(steps_.reload);
 }
 
 DealSealFlow::Steps DealSealFlow::over(std::shared_ptr<DealSealRepository> repository, Steps steps) {
@@ -55,10 +57,14 @@ QCoro::Task<void> DealSealFlow::seal() {
             if (r.done()) {
                 steps_.snack(r.value ? tr2(QStringLiteral("خُتم العقد. رقم الختم: "), QStringLiteral("Sealed. Seal number: ")) + r.value->sealNumber
                                      : tr2(QStringLiteral("خُتم العقد."), QStringLiteral("Sealed.")));
-                if (steps_.reload) steps_.reload();
+                if (steps_.reload) {
+                    auto reload = steps_.reload();
+                    co_await std::move(reload);
+                    if (!self) co_return;
+                }
             } else if (r.unknown()) {
+                // The step has already read the page again before it let the seal go.
                 steps_.snack(moneyOutcomeUnknownText());
-                if (steps_.reload) steps_.reload();
             } else if (r.started) {
                 std::rethrow_exception(r.error);
             }

@@ -18,8 +18,10 @@ public:
         std::function<QCoro::Task<DealSeal>(QString tradeId, QString key)> issue;
         std::function<QCoro::Task<bool>(QString feeText)> confirm;
         std::function<void(const QString&)> snack;
-        std::function<void()> reload;
+        // Reads the page again; after a lost answer the seal stays blocked until it has.
+        std::function<QCoro::Task<void>()> reload;
         std::function<QString()> newKey;
+        std::shared_ptr<MoneyIntents> intents;  // the session's: a page opened again finds the seal's key
     };
     DealSealFlow(QString tradeId, Steps steps, QObject* parent = nullptr);
     static Steps over(std::shared_ptr<DealSealRepository> repository, Steps steps);

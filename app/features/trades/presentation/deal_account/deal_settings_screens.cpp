@@ -1,3 +1,4 @@
+#include "app/core/money/money_intents.h"
 #include "app/features/trades/presentation/deal_account/deal_settings_screens.h"
 #include "app/core/widgets/drawn_rows.h"
 
@@ -551,9 +552,12 @@ DealSealScreen::DealSealScreen(di::ProviderContainer& container, QString tradeId
     steps.snack = [self](const QString& t) {
         if (self) showAppSnack(self, t);
     };
-    steps.reload = [self] {
-        if (self) self->load();
+    steps.reload = [self]() -> QCoro::Task<void> {
+        if (!self) co_return;
+        auto load = self->load();
+        co_await std::move(load);
     };
+    steps.intents = container.read(moneyIntentsProvider);
     flow_ = new DealSealFlow(tradeId_, DealSealFlow::over(container.read(dealSealRepositoryProvider), steps), this);
     connect(flow_, &DealSealFlow::changed, this, &DealSealScreen::render);
     render();

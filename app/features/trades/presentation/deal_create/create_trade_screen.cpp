@@ -513,6 +513,9 @@ void CreateTradeScreen::render() {
                                   : tr2(QStringLiteral("مثال: لابتوب"), QStringLiteral("Example: laptop")));
     priceTitle_->setText(quantity_ > 1 ? tr2(QStringLiteral("سعر القطعة الواحدة بال") + unit, QStringLiteral("Price of one piece in ") + unit)
                                        : tr2(QStringLiteral("سعر ") + noun + QStringLiteral(" بال") + unit, noun + QStringLiteral(" price in ") + unit));
+    // The fields are read by the step titles above them.
+    name_->setAccessibleName(nameTitle_->text());
+    price_->setAccessibleName(priceTitle_->text());
     quantityValue_->setText(QString::number(quantity_));
     minus_->setEnabled(quantity_ >= 2);
     plus_->setEnabled(quantity_ < 99);

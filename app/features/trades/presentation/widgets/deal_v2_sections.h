@@ -88,6 +88,8 @@ public:
     QCoro::Task<void> load();
     QCoro::Task<void> deliver(qint64 milestone);
     QCoro::Task<void> release(qint64 milestone);
+    // The session's money intents: a section rebuilt by a reload finds a release's kept key.
+    void useIntents(std::shared_ptr<MoneyIntents> intents) { releaseWrite_.useIntents(std::move(intents)); }
 
 private:
     QCoro::Task<void> act(qint64 milestone, bool release);

@@ -346,9 +346,11 @@ void VaultAppBar::setLeading(const QString& kind, std::function<void()> action) 
     if (kind == QLatin1String("close")) {
         symbols::setButtonIcon(leading_, u"close");
         leading_->setObjectName(QStringLiteral("vaultClearSelection"));
+        leading_->setAccessibleName(tr2(QStringLiteral("إلغاء التحديد"), QStringLiteral("Clear the selection")));
     } else {
         symbols::setButtonIcon(leading_, symbols::backName(QApplication::layoutDirection()));
         leading_->setObjectName(QStringLiteral("vaultBack"));
+        leading_->setAccessibleName(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
     }
     leading_->setVisible(bool(leadingAction_));
 }

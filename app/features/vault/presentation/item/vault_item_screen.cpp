@@ -83,6 +83,7 @@ VaultItemScreen::VaultItemScreen(di::ProviderContainer& container, QString itemI
     bar->setContentsMargins(8, 8, 8, 8);
     auto* back = vaultItemButton(QStringLiteral("vaultItemBack"), QString());
     symbols::setGlyph(back, symbols::backName(layoutDirection()), 22);
+    back->setAccessibleName(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
     bar->addWidget(back);
     title_ = new QLabel;
     title_->setStyleSheet(QStringLiteral("color:white;font-weight:700;font-size:16px;"));

@@ -123,13 +123,12 @@ QVariant VaultPaperListModel::data(const QModelIndex& index, int role) const {
         return titles.join(QLatin1Char('\n'));
     }
     if (role == Qt::AccessibleTextRole) {
-        if (r.kind == VaultListRow::Kind::heading) return QStringLiteral("vaultTimeGroup-") + r.label;
-        QStringList keys;
+        // What a screen reader says for the row: the names it shows, never their keys.
+        if (r.kind == VaultListRow::Kind::heading) return r.label;
+        QStringList names;
         for (int i : r.indices)
-            keys << (r.kind == VaultListRow::Kind::folders
-                         ? QStringLiteral("vaultFolder-") + folders_[size_t(i)].kind.value_or(folders_[size_t(i)].id)
-                         : QStringLiteral("vaultItem-") + papers_[size_t(i)].id);
-        return keys.join(QLatin1Char(' '));
+            names << (r.kind == VaultListRow::Kind::folders ? folders_[size_t(i)].name : papers_[size_t(i)].title);
+        return names.join(QStringLiteral("، "));
     }
     if (role == RowRole) return int(r.kind);
     return {};

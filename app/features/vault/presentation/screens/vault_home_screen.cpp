@@ -79,6 +79,7 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
     symbols::setButtonIcon(menu, u"more_vert");
     menu->setIconSize(QSize(22, 22));
     menu->setObjectName(QStringLiteral("vaultHomeMenu"));
+    menu->setAccessibleName(tr2(QStringLiteral("المزيد"), QStringLiteral("More")));
     menu->setFlat(true);
     menu->setFixedSize(36, 36);
     connect(menu, &QPushButton::clicked, this, [this, menu] { showMenu(menu); });

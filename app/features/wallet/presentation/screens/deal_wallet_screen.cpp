@@ -1,3 +1,4 @@
+#include "app/core/money/money_intents.h"
 #include "app/features/wallet/presentation/screens/deal_wallet_screen.h"
 
 #include <QHBoxLayout>
@@ -116,6 +117,7 @@ DealWalletSendSheet::DealWalletSendSheet(di::ProviderContainer& container, DealW
     ui->attach(this, overlay);
     state_ = std::make_shared<DealWalletSendState>(container.read(dealWalletSendRepositoryProvider), std::move(quote),
                                                    [] { return uuidV4(); }, ui);
+    state_->useIntents(container.read(moneyIntentsProvider));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 20, 20, 24);
     col->setSpacing(10);

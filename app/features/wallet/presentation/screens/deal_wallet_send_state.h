@@ -45,6 +45,8 @@ public:
     // A change of the amount field; asks for a quote of the new amount at once.
     QCoro::Task<> requote(QString text);
     QCoro::Task<> send();
+    // The session's money intents: a sheet opened again finds the send's kept key and busy state.
+    void useIntents(std::shared_ptr<MoneyIntents> intents) { send_.useIntents(std::move(intents)); }
 
 private:
     static QCoro::Task<> askQuote(std::shared_ptr<DealWalletSendState> self, int ticket, qint64 typed);

@@ -40,6 +40,7 @@ struct SendMoneyDeps {
     SendMoneySleep sleep;                                         // the waits between attempts
     std::function<QString()> mintKey;                             // the transfer's idempotency key
     std::function<std::optional<QString>(const QString&)> savedName;  // the address book's name of a number
+    std::shared_ptr<MoneyIntents> intents;                        // the session's: a page opened again finds the key
 };
 
 struct SendMoneyInput {
@@ -62,7 +63,9 @@ QString sendMoneyAuthText(const WalletAuthException& e);
 class SendMoneyFlow : public std::enable_shared_from_this<SendMoneyFlow> {
 public:
     SendMoneyFlow(SendMoneyDeps deps, std::shared_ptr<SendMoneyUi> ui)
-        : deps_(std::move(deps)), ui_(std::move(ui)), transfer_(deps_.mintKey) {}
+        : deps_(std::move(deps)), ui_(std::move(ui)), transfer_(deps_.mintKey) {
+        transfer_.useIntents(deps_.intents);
+    }
     bool sending() const { return sending_; }
     // The key kept for a transfer whose outcome is unknown; the same transfer sent again reuses it.
     QString pendingKey() const { return transfer_.pendingKey(); }

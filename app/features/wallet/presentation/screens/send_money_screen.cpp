@@ -1,3 +1,4 @@
+#include "app/core/money/money_intents.h"
 #include "app/features/wallet/presentation/screens/send_money_screen.h"
 
 #include <QHBoxLayout>
@@ -154,6 +155,7 @@ SendMoneyScreen::SendMoneyScreen(di::ProviderContainer& container, std::optional
         return sendMoneyRealSleep(ms);
     };
     deps.mintKey = [] { return uuidV4(); };
+    deps.intents = container.read(moneyIntentsProvider);
     deps.savedName = [c](const QString& phone) { return sendMoneySavedName(c, phone); };
     flow_ = std::make_shared<SendMoneyFlow>(std::move(deps), std::make_shared<SendMoneyScreenUi>(this, c));
     QPointer<SendMoneyScreen> self(this);

@@ -1,3 +1,4 @@
+#include "app/core/money/money_intents.h"
 #include "app/features/workspaces/presentation/widgets/domain_billing_sheets.h"
 
 #include <QLabel>
@@ -21,13 +22,13 @@
 
 MoneyWrite& DomainPaymentWrites::forType(const QString& domainType) {
     std::unique_ptr<MoneyWrite>& w = writes_[domainType];
-    if (!w) w = std::make_unique<MoneyWrite>();
+    if (!w) w = std::make_unique<MoneyWrite>(intents_);
     return *w;
 }
 
 std::shared_ptr<DomainPaymentWrites> buildDomainPaymentWrites(di::Ref& ref) {
     ref.watch(walletUserIdProvider);
-    return std::make_shared<DomainPaymentWrites>();
+    return std::make_shared<DomainPaymentWrites>(ref.read(moneyIntentsProvider));
 }
 
 namespace {

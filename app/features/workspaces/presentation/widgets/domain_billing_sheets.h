@@ -22,14 +22,16 @@ class GoldCtaButton;
 class QLabel;
 class QLineEdit;
 
-// One money-write step per domain type for the run of one signed-in user, so a payment
+// One money-write step per domain type, over the session's money intents, so a payment
 // whose answer was lost carries the same key when the user pays again, also from a sheet
-// opened anew.
+// opened anew or after a restart.
 class DomainPaymentWrites {
 public:
+    explicit DomainPaymentWrites(std::shared_ptr<MoneyIntents> intents = {}) : intents_(std::move(intents)) {}
     MoneyWrite& forType(const QString& domainType);
 
 private:
+    std::shared_ptr<MoneyIntents> intents_;
     std::map<QString, std::unique_ptr<MoneyWrite>> writes_;
 };
 std::shared_ptr<DomainPaymentWrites> buildDomainPaymentWrites(di::Ref& ref);

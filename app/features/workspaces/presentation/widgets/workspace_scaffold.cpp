@@ -281,8 +281,9 @@ void WorkspaceScaffold::rebuild(const std::optional<DomainWorkspace>& active) {
         stripHolder_->layout()->addWidget(strip_);
         workspace_ui::showWithParent(strip_);
     }
-    stripHolder_->setVisible(strip_ != nullptr);
+    // Into the frame first: shown while it has no holder, it would open as a window of its own.
     column_->addWidget(stripHolder_);
+    stripHolder_->setVisible(strip_ != nullptr);
     applyStripHeight(false);
     column_->addWidget(options_.body, 1);
     if (options_.floatingActionButton) {
@@ -358,7 +359,8 @@ WorkspaceBottomNav::WorkspaceBottomNav(di::ProviderContainer& c, DomainWorkspace
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 4);
     row->setSpacing(0);
-    setVisible(!entries.empty());
+    // Shown with its holder: shown before it has one, it would open as a window of its own.
+    if (entries.empty()) hide();
     di::ProviderContainer* container = &c;
     const QColor accent = workspace_.accent();
     for (const DomainWorkspaceItem& e : entries) {

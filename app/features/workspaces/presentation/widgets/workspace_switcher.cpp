@@ -75,7 +75,10 @@ WorkspaceSwitcherChip::WorkspaceSwitcherChip(di::ProviderContainer& c, bool comp
 }
 
 void WorkspaceSwitcherChip::rebuild(const WorkspaceState& state) {
-    setVisible(state.hasWorkspaces());
+    // Before it has a holder, a shown chip would open as a window of its own: it is left to
+    // show with the holder it is put in.
+    if (parentWidget() || !state.hasWorkspaces()) setVisible(state.hasWorkspaces());
+    else setAttribute(Qt::WA_WState_ExplicitShowHide, false);
     look_ = workspaceChipLook(state);
     QLayout* row = layout();
     while (QLayoutItem* item = row->takeAt(0)) {

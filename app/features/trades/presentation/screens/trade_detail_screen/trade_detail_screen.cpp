@@ -23,6 +23,7 @@
 #include <QCoro/QCoroSignal>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_intents.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_sheets.h"
@@ -113,6 +114,7 @@ TradeDetailScreen::TradeDetailScreen(di::ProviderContainer& container, QString t
     deps.walletBalance = [c = &container]() { return readFundingBalance(c); };
     deps.dealV2 = container.read(dealV2RepositoryProvider);
     deps.settings = container.read(dealSettingsControllerProvider.notifier);
+    deps.intents = container.read(moneyIntentsProvider);
     di::ProviderContainer* c = &container;
     deps.user = [c] {
         TradeDetailUser u;

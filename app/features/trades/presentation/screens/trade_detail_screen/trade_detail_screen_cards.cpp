@@ -1,4 +1,5 @@
 // The deal page's cards, one per kind the content names.
+#include "app/core/money/money_intents.h"
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
 
 #include <QApplication>
@@ -207,9 +208,11 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
         const bool seller = deal_page::isSeller(t);
         const bool buyer = deal_page::isBuyer(t);
         addKept(QStringLiteral("milestones|%1|%2|%3|%4").arg(t.tradeId, t.currency).arg(seller).arg(buyer), [&] {
-            return new StagedMilestonesSection(t.tradeId, t.currency, seller, buyer, v2, [self](const QString& text) {
+            auto* section = new StagedMilestonesSection(t.tradeId, t.currency, seller, buyer, v2, [self](const QString& text) {
                 if (self) self->showSnack(text);
             });
+            section->useIntents(container_.read(moneyIntentsProvider));
+            return section;
         });
         break;
     }

@@ -1,0 +1,98 @@
+// More of a new user's personal roads by hand only, on the "dev" samples in a 1180x780 window:
+// a contract opened from the home's contracts and left again, the account's name edited, a
+// vault folder and a paper opened from the chat window and left by the back arrow and Escape.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+
+#include "e2e/hands_more.h"
+#include "e2e/journey_support.h"
+
+namespace {
+
+class PersonalRoadsJourney : public journey::RootJourney {
+};
+
+TEST_F(PersonalRoadsJourney, OpensAContractAndComesBack) {
+    start(AppWindow::main);
+    ASSERT_TRUE(signInByHand());
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(hands.click(QStringLiteral("العقود")));
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    ASSERT_TRUE(hands.click(QStringLiteral("تصميم هوية بصرية لمتجر إلكتروني"), 8000));
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts/contract-demo-1")));
+    // The contract's own page: its number, value and the user among its parties.
+    EXPECT_TRUE(hands.sees(QStringLiteral("KC-2026-000101"), 8000));
+    EXPECT_TRUE(hands.sees(QStringLiteral("قيمة العقد: 4,500.00 جنيه مصري")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("(أنت)")));
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    // The other contract, then Escape and Alt with the back arrow key lead home.
+    ASSERT_TRUE(hands.click(QStringLiteral("توريد ٢٠٠ علبة تغليف مطبوعة")));
+    ASSERT_TRUE(test_support::spinUntil([&] { return app->router()->currentPath().startsWith(QStringLiteral("/contracts/contract-")) &&
+                                                     app->router()->currentPath() != QStringLiteral("/contracts/contract-demo-1"); }, 8000));
+    hands.press(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    hands.press(Qt::Key_Right, Qt::AltModifier);
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+}
+
+TEST_F(PersonalRoadsJourney, EditsTheShownName) {
+    start(AppWindow::main);
+    ASSERT_TRUE(signInByHand());
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(hands.click(QStringLiteral("حسابي")));
+    ASSERT_TRUE(reaches(QStringLiteral("/profile")));
+    ASSERT_TRUE(hands.click(QStringLiteral("تعديل")));
+    ASSERT_TRUE(hands.sees(QStringLiteral("تعديل المعلومات الشخصية")));
+    QWidget* name = hands::fieldNamed(hands, QStringLiteral("الاسم الظاهر"));
+    if (!name) name = hands::fieldNamed(hands, QStringLiteral("مستخدم CorvelPay"));
+    ASSERT_TRUE(name) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(hands.clickWidget(name));
+    hands.press(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(hands.type(QStringLiteral("Mona Adel")));
+    ASSERT_TRUE(hands.click(QStringLiteral("حفظ التغييرات")));
+    // The sheet closes and the page shows the name.
+    ASSERT_TRUE(hands.stopsSeeing(QStringLiteral("تعديل المعلومات الشخصية")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("Mona Adel"), 8000)) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+}
+
+TEST_F(PersonalRoadsJourney, OpensAVaultFolderAndAPaper) {
+    start(AppWindow::chat);
+    ASSERT_TRUE(signInByHand());
+    ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+    ASSERT_TRUE(hands.click(QStringLiteral("الحافظة")));
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/vault")));
+
+    // A folder tile: two lie side by side on a line, the first on the reading start side.
+    auto folders = hands.locate(QStringLiteral("أوراقي الشخصيّة"), true, 8000);
+    ASSERT_TRUE(folders && folders->isRow) << hands.refusal().toStdString();
+    {
+        auto* view = qobject_cast<QAbstractItemView*>(folders->widget->parentWidget());
+        ASSERT_TRUE(view);
+        const QPoint at = folders->widget->mapFrom(app.get(), folders->windowPos);
+        const QModelIndex row = view->indexAt(at);
+        const QRect line = view->visualRect(row);
+        const bool rtl = app->layoutDirection() == Qt::RightToLeft;
+        ASSERT_TRUE(hands::clickPoint(hands, folders->widget, QPoint(rtl ? line.right() - line.width() / 4 : line.left() + line.width() / 4,
+                                                                     line.center().y())));
+    }
+    ASSERT_TRUE(test_support::spinUntil([&] { return app->router()->currentPath().startsWith(QStringLiteral("/chat/vault/")); }, 5000))
+        << app->router()->currentPath().toStdString();
+    EXPECT_TRUE(hands.sees(QStringLiteral("جواز السفر")));  // the folder's own papers
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/vault")));
+
+    // A paper: its page names it and offers what can be done with it.
+    ASSERT_TRUE(hands.click(QStringLiteral("عقد الإيجار")));
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/vault/item/i-3")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("انسخ الرابط")));
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/vault")));
+    hands.press(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+}
+
+}  // namespace
