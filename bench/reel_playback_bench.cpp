@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -75,14 +76,18 @@ double medianOf(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-std::vector<double> barePlayerMs, reelOpenMs, reelSwipeMs;
+std::vector<double> barePlayerMs, bareSoundMs, reelOpenMs, reelSwipeMs;
 
-void BM_BarePlayerFirstFrame(benchmark::State& state) {
+// The bare player, silent (`withSound` false: the reference of the aims) or with the audio
+// output a reel plays its sound through (what no reel can start below).
+void barePlayerFirstFrame(benchmark::State& state, bool withSound, std::vector<double>& out) {
     const QUrl clip = QUrl::fromLocalFile(reelBenchClip());
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         QMediaPlayer player;
+        QAudioOutput audio;
+        if (withSound) player.setAudioOutput(&audio);
         QVideoSink sink;
         bool frame = false;
         QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [&frame](const QVideoFrame& f) { frame = frame || f.isValid(); });
@@ -95,11 +100,16 @@ void BM_BarePlayerFirstFrame(benchmark::State& state) {
         }
         const double ms = double(t.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1e3);
-        barePlayerMs.push_back(ms);
+        out.push_back(ms);
         player.stop();
     }
 }
+
+void BM_BarePlayerFirstFrame(benchmark::State& state) { barePlayerFirstFrame(state, false, barePlayerMs); }
 BENCHMARK(BM_BarePlayerFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BarePlayerWithSoundFirstFrame(benchmark::State& state) { barePlayerFirstFrame(state, true, bareSoundMs); }
+BENCHMARK(BM_BarePlayerWithSoundFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReelViewerOpenToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
@@ -169,6 +179,10 @@ int main(int argc, char** argv) {
     };
     ratio("reel open to first frame vs a bare player", reelOpenMs, "BM_ReelViewerOpenToFirstFrame");
     ratio("reel swipe to first frame vs a bare player", reelSwipeMs, "BM_ReelViewerSwipeToFirstFrame");
+    // For reading the open figure: the part of it that the sound's output costs any player.
+    if (const double sound = medianOf(bareSoundMs); sound > 0 && bare > 0)
+        std::printf("note  a bare player with sound vs without: %.2f; reel open vs a bare player with sound: %.2f\n", sound / bare,
+                    medianOf(reelOpenMs) / sound);
     std::fflush(stdout);
     benchmark::Shutdown();
     return 0;

@@ -140,6 +140,7 @@ ContactPickerSheet::ContactPickerSheet(std::shared_ptr<ContactsDirectory> direct
     message_->setWordWrap(true);
     list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("contactPickerList"));
+    list_->setAccessibleName(tr2(QStringLiteral("جهات الاتصال"), QStringLiteral("Contacts")));
     list_->setFrameShape(QFrame::NoFrame);
     list_->setUniformItemSizes(true);
     list_->setItemDelegate(new ContactPhoneDelegate(list_));

@@ -94,4 +94,8 @@ TEST_F(InspectionsJourney, TheCarrierQuotesOnTheBoard) {
     ASSERT_TRUE(press("ws_nav_shipping.myoffers"));
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/shipping/offers")));
     leaveByArrow(QStringLiteral("/home"));
+    // My shipments the same way, left by Esc.
+    ASSERT_TRUE(press("ws_nav_shipping.myshipments"));
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/shipping/mine")));
+    leaveByEsc(QStringLiteral("/home"));
 }

@@ -1,22 +1,26 @@
 // The main roads with the keyboard alone, through the real root on the "dev" samples: sign in,
-// send money, write in a chat. No mouse
+// send money, open a deal, enter the store and make an invoice, write in a chat. No mouse
 // event is sent: every step Tabs to a control and presses Enter or Space or types, so a control
 // Tab cannot reach fails the road. Each page on the way is checked for controls without an
 // accessible name or that Tab never reaches.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "app/core/storage/locale_preferences_store.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/accessible_names.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
+#include "app/features/merchant/books/presentation/invoices_screen.h"
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 #include "e2e/journey_support.h"
 #include "support/run_task.h"
@@ -71,20 +75,27 @@ protected:
     }
     bool tabTo(const char* name, int ms = 5000) { return tabTo(QString::fromLatin1(name), ms); }
 
+    // Keys go to the window as the keyboard sends them; the focus takes them from there.
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         keepActive();
         spinUntil([] { return QApplication::focusWidget() != nullptr; }, 2000);
-        QWidget* at = QApplication::focusWidget();
-        ASSERT_TRUE(at) << "nothing has the keyboard";
-        QTest::keyClick(at, k, mods);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(QApplication::focusWidget()) << "nothing has the keyboard";
+        hands.press(k, mods);
     }
     void type(const QString& text) {
         keepActive();
         spinUntil([] { return QApplication::focusWidget() != nullptr; }, 2000);
-        QWidget* at = QApplication::focusWidget();
-        ASSERT_TRUE(at) << "nothing has the keyboard";
-        QTest::keyClicks(at, text);
+        ASSERT_TRUE(hands.type(text));
+    }
+    // The keyboard is on a control of the page shown now, not on nothing or on a page gone.
+    void expectKeyboardOnPage(const char* where) {
+        keepActive();
+        const bool on = spinUntil([&] {
+            QWidget* at = QApplication::focusWidget();
+            return at && at->isVisible() && a11y::isInteractive(at) && at->window() == app.get();
+        }, 3000);
+        EXPECT_TRUE(on) << where << ": the keyboard is on "
+                        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
     }
     void press(const char* name) {
         if (!tabTo(name)) return;
@@ -96,6 +107,67 @@ protected:
         QCoreApplication::processEvents();
         const auto findings = accessibilityFindings(app.get());
         EXPECT_TRUE(findings.empty()) << where << ":\n" << describeAccessibilityFindings(findings).toStdString();
+    }
+
+    // Tabs once round the window and lists where Tab goes against the reading direction: two
+    // controls on one line, the second reached before the first in reading order.
+    QStringList tabAgainstReading() {
+        struct Stop {
+            QPointer<QWidget> w;
+            QRect at;
+        };
+        std::vector<Stop> stops;  // placed once the trip is done: a scrolled page moves them all alike
+        QWidget* first = nullptr;
+        for (int i = 0; i < 400; ++i) {
+            keepActive();
+            hands.press(Qt::Key_Tab);
+            QWidget* at = QApplication::focusWidget();
+            if (!at || at == first) break;
+            if (!first) first = at;
+            // A scroll area that takes Tab to scroll is no control and spans the lines it holds.
+            if (qobject_cast<QAbstractScrollArea*>(at) && !qobject_cast<QAbstractItemView*>(at)) continue;
+            stops.push_back({at, {}});
+        }
+        for (Stop& s : stops)
+            if (s.w) s.at = QRect(s.w->mapTo(app.get(), QPoint(0, 0)), s.w->size());
+        const bool rtl = app->layoutDirection() == Qt::RightToLeft;
+        QStringList against;
+        for (size_t i = 1; i < stops.size(); ++i) {
+            const QRect a = stops[i - 1].at, b = stops[i].at;
+            const int shared = qMin(a.bottom(), b.bottom()) - qMax(a.top(), b.top());
+            if (shared < qMin(a.height(), b.height()) / 2) continue;  // not one line
+            // Scrolled out of sight, a control shares no line with what is shown.
+            if (!stops[i - 1].w || !stops[i].w || stops[i - 1].w->visibleRegion().isEmpty() || stops[i].w->visibleRegion().isEmpty()) continue;
+            const bool backwards = rtl ? b.center().x() > a.center().x() : b.center().x() < a.center().x();
+            if (backwards && stops[i - 1].w && stops[i].w)
+                against << stops[i - 1].w->objectName() + QStringLiteral(" -> ") + stops[i].w->objectName() + QLatin1Char(' ') +
+                               QString::fromLatin1(stops[i].w->metaObject()->className());
+        }
+        return against;
+    }
+    void expectTabInReadingOrder(const char* where) {
+        const QStringList against = tabAgainstReading();
+        EXPECT_TRUE(against.isEmpty()) << where << " (" << (app->layoutDirection() == Qt::RightToLeft ? "ar" : "en")
+                                       << "): " << against.join(QStringLiteral("; ")).toStdString();
+    }
+
+    // Down the conversation list to the conversation, then Enter.
+    void openConversation(const QString& id) {
+        ChatConversationsScreen* home = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            for (auto* s : app->findChildren<ChatConversationsScreen*>())
+                if (s->isVisible()) home = s;
+            return home && home->listView()->listModel()->rowCount() > 0;
+        }, 5000));
+        ChatConversationListView* list = home->listView();
+        ASSERT_TRUE(tabTo(list->objectName()));
+        ChatConversationListModel* rows = list->listModel();
+        for (int i = 0; i < rows->rowCount(); ++i) {
+            const QModelIndex at = list->currentIndex();
+            if (at.isValid() && rows->rowAt(at.row()).kind == ChatHomeRowKind::tile && rows->rowAt(at.row()).conversation.id == id) break;
+            key(Qt::Key_Down);
+        }
+        key(Qt::Key_Return);
     }
 
     void signInByKeys() {
@@ -153,6 +225,9 @@ TEST_F(KeyboardJourney, SignInAndSendMoney) {
     expectAccessible("receipt");
     key(Qt::Key_Return);
     ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
+    expectKeyboardOnPage("after the receipt");
+    // The next press starts from there: Tab goes on through the wallet.
+    ASSERT_TRUE(tabTo("walletSend"));
 }
 
 TEST_F(KeyboardJourney, WriteInAChat) {
@@ -161,24 +236,7 @@ TEST_F(KeyboardJourney, WriteInAChat) {
     ASSERT_TRUE(reaches(QStringLiteral("/chat")));
     expectAccessible("chat home");
 
-    // Down the conversation list to Mona's, then Enter.
-    ChatConversationsScreen* home = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        for (auto* s : app->findChildren<ChatConversationsScreen*>())
-            if (s->isVisible()) home = s;
-        return home && home->listView()->listModel()->rowCount() > 0;
-    }, 5000));
-    ChatConversationListView* list = home->listView();
-    ASSERT_TRUE(tabTo(list->objectName()));
-    ChatConversationListModel* rows = list->listModel();
-    for (int i = 0; i < rows->rowCount(); ++i) {
-        const QModelIndex at = list->currentIndex();
-        if (at.isValid() && rows->rowAt(at.row()).kind == ChatHomeRowKind::tile &&
-            rows->rowAt(at.row()).conversation.id == QStringLiteral("conv-1"))
-            break;
-        key(Qt::Key_Down);
-    }
-    key(Qt::Key_Return);
+    openConversation(QStringLiteral("conv-1"));
     ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
     ASSERT_TRUE(tabTo("chatComposerField"));
     type(QStringLiteral("See you at five"));
@@ -188,6 +246,83 @@ TEST_F(KeyboardJourney, WriteInAChat) {
         auto* field = find<QPlainTextEdit>("chatComposerField");
         return field && field->toPlainText().isEmpty();
     }, 5000)) << "the text was not sent";
+}
+
+TEST_F(KeyboardJourney, OpenADealAndWorkInAWorkspace) {
+    begin(AppWindow::main);
+    signInByKeys();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+
+    // The sample deal from the deal list.
+    press("homeNav_trades");
+    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    expectAccessible("deal list");
+    press("tradesHomeCard_trade-demo-1");
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
+    ASSERT_TRUE(find<QLabel>("tradeDetailNumber", 8000));
+    expectKeyboardOnPage("the deal page");
+    expectAccessible("deal page");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    expectKeyboardOnPage("back on the deal list");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+
+    // Into the store by the header's switcher, then its main action.
+    press("workspaceSwitcherChip");
+    ASSERT_TRUE(spinUntil([&] { return keyboardIsOn(QStringLiteral("workspaceSheet")); }, 5000)) << "the switcher has no keyboard";
+    press("workspace_MERCHANT");
+    ASSERT_TRUE(find<QWidget>("merchantHomeScreen", 8000));
+    expectAccessible("store home");
+    press("quick_merchant.invoices");
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/merchant/invoices")));
+    auto* invoices = find<InvoiceCardList>("invoiceList");
+    ASSERT_TRUE(invoices);
+    ASSERT_TRUE(spinUntil([&] { return invoices->invoices()->rowCount() == 2; }, 5000));
+    expectKeyboardOnPage("the invoices");
+    expectAccessible("invoices");
+    press("newInvoice");
+    ASSERT_TRUE(tabTo("invoiceDescription"));
+    type(QStringLiteral("Curtains"));
+    ASSERT_TRUE(tabTo("invoiceAmount"));
+    type(QStringLiteral("1200"));
+    expectAccessible("new invoice");
+    press("submitInvoice");
+    ASSERT_TRUE(spinUntil([&] { return invoices->invoices()->rowCount() == 3; }, 5000)) << "no invoice made";
+    EXPECT_EQ(invoices->invoices()->at(0).description, QStringLiteral("Curtains"));
+    expectKeyboardOnPage("after the new invoice");
+}
+
+// On the main pages Tab goes right to left in Arabic and left to right in English.
+TEST_F(KeyboardJourney, TabFollowsTheReadingDirection) {
+    for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        SCOPED_TRACE(language.toStdString());
+        RuntimeLocalizations::use(language);
+        test_support::runTask(createLocalePreferencesStore(store)->writeLanguageCode(language));
+        begin(AppWindow::main);
+        // The second start is a restart on the same profile: still signed in.
+        if (language == QStringLiteral("ar")) signInByKeys();
+        ASSERT_TRUE(reaches(QStringLiteral("/home")));
+        ASSERT_EQ(app->layoutDirection(), language == QStringLiteral("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        expectTabInReadingOrder("home");
+        press("homeNav_wallet");
+        ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
+        ASSERT_TRUE(find<QWidget>("walletSend"));
+        expectTabInReadingOrder("wallet");
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(reaches(QStringLiteral("/home")));
+        press("homeNav_trades");
+        press("tradesHomeCard_trade-demo-1");
+        ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
+        ASSERT_TRUE(find<QLabel>("tradeDetailNumber", 8000));
+        expectTabInReadingOrder("deal page");
+        key(Qt::Key_Escape);
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(reaches(QStringLiteral("/home")));
+        openConversation(QStringLiteral("conv-1"));
+        ASSERT_TRUE(find<QWidget>("chatComposerField", 8000));
+        expectTabInReadingOrder("chat");
+    }
 }
 
 }  // namespace

@@ -2,15 +2,32 @@
 // campaign paused, resumed and cancelled, and an advert uploaded from a video file.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "app/features/merchant/home/presentation/products_screen.h"
 #include "e2e/merchant_journey_support.h"
 
 using test_support::spinUntil;
 
 using MerchantPromoteJourney = journey::StoreJourney;
+
+class MerchantProductPromoteJourney : public journey::StoreJourney {
+protected:
+    // Opens the products page's first card, turning the page past the clip suggestions.
+    bool openFirstProduct() {
+        auto* grid = find<merchant_home::DealCardGrid>("merchantDealGrid");
+        if (!grid || !spinUntil([&] { return grid->cards()->rowCount() >= 1; }, 5000)) return false;
+        const QString first = grid->cards()->data(grid->cards()->index(0), Qt::DisplayRole).toString();
+        hands::scrollWidgetIntoView(app.get(), grid->viewport());
+        const bool opened = hands.locate(first, false, 500) ? tap(first) : clickRow(grid, 0);
+        return opened && find<QWidget>("merchantProductDetail", 5000) != nullptr;
+    }
+};
 
 TEST_F(MerchantPromoteJourney, ACampaignForAProductAndAnAdvertFromAVideo) {
     openTheStore();
@@ -60,4 +77,69 @@ TEST_F(MerchantPromoteJourney, ACampaignForAProductAndAnAdvertFromAVideo) {
     ASSERT_TRUE(tap(QStringLiteral("ارفع")));
     EXPECT_TRUE(says(QStringLiteral("إعلانك قيد المراجعة."), 5000));
     leaveByEsc(QStringLiteral("/home"));
+}
+
+
+// A product promoted from its sheet: advertised in a published moment, an ad asked of the
+// creators, a clip made of its photos; then the store's alerts and its showroom as buyers see it,
+// with the seller's location, reached from the store's strip.
+TEST_F(MerchantProductPromoteJourney, AProductIsAdvertisedAskedForAndClippedFromItsSheet) {
+    openTheStore();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tap(QStringLiteral("المعرض")));
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/merchant/products")));
+
+    // A ready deal with a photo, which can become a clip; it is listed first.
+    ASSERT_TRUE(tap(QStringLiteral("أضف صفقة جاهزة")));
+    QImage photo(64, 64, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer pngBuffer(&png);
+    pngBuffer.open(QIODevice::WriteOnly);
+    photo.save(&pngBuffer, "PNG");
+    picker->picks.append({{QStringLiteral("/pictures/lamp.png"), QStringLiteral("lamp.png"), QStringLiteral("image/png"), png.size(), png}});
+    click("merchantProductCoverPicker");
+    ASSERT_TRUE(fill(QStringLiteral("اسم الصفقة"), QStringLiteral("Desk lamp")));
+    ASSERT_TRUE(fill(QStringLiteral("السعر بالجنيه"), QStringLiteral("450")));
+    ASSERT_TRUE(tap(QStringLiteral("حفظ")));
+    EXPECT_TRUE(says(QStringLiteral("حُفظت الصفقة.")));
+    ASSERT_TRUE(noSheet());
+
+    ASSERT_TRUE(openFirstProduct());
+    ASSERT_TRUE(tap(QStringLiteral("أعلن في لحظة")));
+    EXPECT_TRUE(me.sees(QStringLiteral("أعلن عن الصفقة في لحظة")));
+    me.press(Qt::Key_Escape);
+    ASSERT_TRUE(noSheet());
+
+    ASSERT_TRUE(openFirstProduct());
+    ASSERT_TRUE(tap(QStringLiteral("أريد إعلانًا لهذا المنتج")));
+    EXPECT_TRUE(me.sees(QStringLiteral("اطلب فيديو خاصًّا")));
+    auto* asked = find<QLineEdit>("creatorRequestProduct");
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->text(), QStringLiteral("Desk lamp")) << "the request names the product";
+    // The request stood above the product's sheet: Esc closes one, then the other.
+    me.press(Qt::Key_Escape);
+    ASSERT_TRUE(me.sees(QStringLiteral("أريد إعلانًا لهذا المنتج")));
+    me.press(Qt::Key_Escape);
+    ASSERT_TRUE(noSheet());
+
+    ASSERT_TRUE(openFirstProduct());
+    ASSERT_TRUE(tap(QStringLiteral("حوّله إلى مقطع في Zenvar")));
+    EXPECT_TRUE(me.sees(QStringLiteral("اختر طريقة عرض منتجك"), 8000));
+    // Left without publishing: the product's sheet is still there.
+    me.press(Qt::Key_Escape);
+    ASSERT_TRUE(me.sees(QStringLiteral("حوّله إلى مقطع في Zenvar")));
+    me.press(Qt::Key_Escape);
+    ASSERT_TRUE(noSheet());
+    EXPECT_EQ(path(), QStringLiteral("/workspaces/merchant/products"));
+    leaveByEsc(QStringLiteral("/home"));
+
+    ASSERT_TRUE(tap(QStringLiteral("تنبيهاتي")));
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/merchant/notifications")));
+    leaveByArrow(QStringLiteral("/home"));
+
+    ASSERT_TRUE(tap(QStringLiteral("معرضي كما يراه المشتري")));
+    ASSERT_TRUE(me.sees(QStringLiteral("موقعك"), 8000));
+    ASSERT_TRUE(find<QWidget>("sellerLocationSet"));
+    leaveByAltArrow(QStringLiteral("/home"));
 }

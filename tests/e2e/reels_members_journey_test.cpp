@@ -1,69 +1,183 @@
-// The members' road through the real root on the "dev" samples: a new user opens a reel's
-// comments, writes one and sees it listed, opens the author's card and page and asks to
-// connect.
+// The reels by hand only, in a 1180x780 window on the "dev" samples: a new user plays the
+// first reel, likes it, writes a comment and answers one by its "Reply", opens its sound,
+// reacts to an offer, meets a member's clip, its author and their moments from the rail,
+// finds a person from search, and opens the upload screen from their account and as an
+// answer by clip. Every page is left as a person leaves it.
 #include <gtest/gtest.h>
 
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
-#include "app/features/reels/members/widgets/reel_comments_list.h"
-#include "app/features/reels/members/widgets/reel_comments_sheet.h"
-#include "app/features/reels/presentation/viewer/reel_action_rail.h"
+#include "app/features/reels/members/widgets/knight_moments_viewer.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "e2e/reels_journey_support.h"
 #include "support/run_task.h"
 
-using test_support::spinUntil;
-
 namespace {
 
-class ReelsMembersJourney : public journey::ReelsJourney {};
+class ReelsHandsJourney : public journey::ReelsJourney {
+protected:
+    // From the sign-in page to the first reel, by hand.
+    ReelViewer* openReels() {
+        start(AppWindow::main);
+        if (!signInByHand() || !reaches(QStringLiteral("/home"))) return nullptr;
+        if (!hands.click(QStringLiteral("Zenvar")) || !reaches(QStringLiteral("/reels"))) return nullptr;
+        if (!hands.click(QStringLiteral("لاحقًا"))) return nullptr;
+        // The window the person works in is the active one (a desktop's window manager gives
+        // it back when a sheet closes; the offscreen screen has none).
+        app->activateWindow();
+        if (!QTest::qWaitForWindowActive(app.get())) return nullptr;
+        return find<ReelViewer>("reelViewer");
+    }
+    // The user turns the mouse wheel over the reel, a notch at a time, until `index` is on screen;
+    // a notch in the glide of the one before moves nothing, and they turn again.
+    bool turnTo(ReelViewer* viewer, int index) {
+        for (int notch = 0; notch < 40 && viewer->activeIndex() < index; ++notch) {
+            const int before = viewer->activeIndex();
+            const QPoint at = viewer->mapTo(app.get(), viewer->rect().center());
+            QWidget* under = app->childAt(at);
+            if (!under || (under != viewer && !viewer->isAncestorOf(under))) {
+                ADD_FAILURE() << "the reel is covered at its centre";
+                return false;
+            }
+            const QPoint local = under->mapFrom(app.get(), at);
+            QWheelEvent wheel(local, under->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            qApp->notify(under, &wheel);
+            // Each notch holds the latch a little longer: a pause longer than that lets it go.
+            if (viewer->activeIndex() == before) QTest::qWait(400);
+        }
+        ReelPage* page = viewer->pageAt(index);
+        return hands.waitUntil([&] { return page && page->geometry().top() == 0; }, QStringLiteral("the page to slide in"));
+    }
+};
 
-TEST_F(ReelsMembersJourney, CommentThenMeetTheAuthor) {
-    startOnReels();
-    ReelViewer* viewer = find<ReelViewer>("reelViewer");
+TEST_F(ReelsHandsJourney, PlayLikeCommentAndReply) {
+    ReelViewer* viewer = openReels();
     ASSERT_TRUE(viewer);
+    ReelPage* first = viewer->pageAt(0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(hands.waitUntil([&] { return first->video()->player() && first->video()->player()->isPlaying(); },
+                                QStringLiteral("the first reel to play")));
 
-    auto* comments = find<ReelRailButton>("reel_comment_button");
-    ASSERT_TRUE(comments);
-    const qint64 before = comments->count();
-    comments->click();
-    auto* sheet = find<QWidget>("reelCommentsSheet");
-    ASSERT_TRUE(sheet);
-    auto* input = find<QPlainTextEdit>("reelCommentsInput");
-    ASSERT_TRUE(input);
-    QTest::keyClicks(input, QStringLiteral("Great deal, thanks"));
-    click("reelCommentsSend");
-    auto* list = find<ReelCommentsView>("reelCommentsList");
-    ASSERT_TRUE(list);
-    ASSERT_TRUE(spinUntil([&] {
-        const ReelComment* first = list->commentsModel()->rowCount() ? list->commentsModel()->commentAt(0) : nullptr;
-        return first && first->text == QStringLiteral("Great deal, thanks");
-    }));
-    EXPECT_TRUE(spinUntil([&] { return comments->count() == before + 1; }));
+    ASSERT_TRUE(hands.click(QStringLiteral("إعجاب")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("إلغاء الإعجاب")));
 
-    // The sample buy request is a member's: their card from the rail, then the full page,
-    // and a request to connect.
-    click("reelCommentsClose");
-    ASSERT_TRUE(spinUntil([&] { return !sheet->isVisible(); }));
-    for (int i = 0; i < 4; ++i) QTest::keyClick(viewer, Qt::Key_Down);
-    ASSERT_EQ(viewer->activeIndex(), 4);
-    ASSERT_TRUE(viewer->pageAt(4));
-    auto* author = viewer->pageAt(4)->findChild<QAbstractButton*>(QStringLiteral("reel_author_entry"));
-    ASSERT_TRUE(author && author->isEnabled());
-    author->click();
-    ASSERT_TRUE(find<QWidget>("knight_card"));
-    click("knight_card_full_page");
-    ASSERT_TRUE(find<QWidget>("KnightPageScreen"));
-    EXPECT_TRUE(label(QStringLiteral("فارس CorvelPay")));
-    // The page fits the window the user has.
-    EXPECT_EQ(app->height(), 780);
-    auto* connect = find<QPushButton>("knight_connect_button");
-    ASSERT_TRUE(connect);
-    EXPECT_EQ(connect->text(), QStringLiteral("تواصل"));
-    connect->click();
-    EXPECT_TRUE(spinUntil([&] { return connect->text() == QStringLiteral("طُلب التواصل"); }));
+    // A comment, typed and sent, then listed.
+    ASSERT_TRUE(hands.click(QStringLiteral("التعليقات")));
+    ASSERT_TRUE(hands.typeInto(QStringLiteral("أضف تعليقاً…"), QStringLiteral("Great deal, thanks")));
+    ASSERT_TRUE(hands.click(QStringLiteral("إرسال")));
+    ASSERT_TRUE(hands.sees(QStringLiteral("Great deal, thanks")));
+
+    // "Reply" under a comment, a real control for the mouse, the keyboard and a reader: the
+    // field turns into a reply and the answer is listed under its comment.
+    ASSERT_TRUE(hands.click(QStringLiteral("رد")));
+    ASSERT_TRUE(hands.typeInto(QStringLiteral("أضف رداً…"), QStringLiteral("Thank you too")));
+    ASSERT_TRUE(hands.click(QStringLiteral("إرسال")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("Thank you too")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("أضف تعليقاً…")));
+
+    // Escape closes the sheet; the reel is there again.
+    hands.press(Qt::Key_Escape);
+    EXPECT_TRUE(hands.stopsSeeing(QStringLiteral("أضف تعليقاً…")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("إلغاء الإعجاب")));
+
+    // The sound line under the caption opens the sound's page; its back arrow returns.
+    ASSERT_TRUE(hands.click(QStringLiteral("عود عند الغروب")));
+    ASSERT_TRUE(reaches(QStringLiteral("/reel-sounds/snd_oud_01")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("عود عند الغروب")));
+    EXPECT_FALSE(hands.locate(QStringLiteral("تعذّر التحميل، حاول مرّة أخرى."), false, 300));
+    ASSERT_TRUE(backByArrow());
+    EXPECT_TRUE(reaches(QStringLiteral("/reels")));
+}
+
+// A reel with an offer: a right click on its like (the desktop's long press) opens the offer
+// reactions; a chip counts the reaction and leaves the like alone.
+TEST_F(ReelsHandsJourney, ReactToAnOffer) {
+    ReelViewer* viewer = openReels();
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(turnTo(viewer, 1));
+    QWidget* like = hands.find(QStringLiteral("إعجاب"));
+    ASSERT_TRUE(like);
+    ASSERT_EQ(hands::whyUnreachable(like, app.get()), QString());
+    const QPoint at = like->mapTo(app.get(), like->rect().center());
+    QTest::mouseMove(app->windowHandle(), at);
+    QTest::mouseClick(app->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    ASSERT_TRUE(hands.sees(QStringLiteral("ما رأيك في هذا العرض؟")));
+    ASSERT_TRUE(hands.click(QStringLiteral("مفيد")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("مفيد · 1")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("وفّر لي مالًا")));
+    hands.press(Qt::Key_Escape);
+    EXPECT_TRUE(hands.stopsSeeing(QStringLiteral("ما رأيك في هذا العرض؟")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("إعجاب")));
+}
+
+TEST_F(ReelsHandsJourney, TheAuthorFromTheRailAndAPersonFromSearch) {
+    ReelViewer* viewer = openReels();
+    ASSERT_TRUE(viewer);
+    // The fifth sample is a member's clip: its creator bar and its author's card.
+    ASSERT_TRUE(turnTo(viewer, 4));
+    EXPECT_TRUE(hands.sees(QStringLiteral("الحلقة 2 · أساسيات الضمان")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("2 ردود بالمقاطع")));
+    ASSERT_TRUE(hands.click(QStringLiteral("تحويلات الجيزة")));
+    ASSERT_TRUE(hands.click(QStringLiteral("صفحته الكاملة")));
+    ASSERT_TRUE(hands.sees(QStringLiteral("فارس CorvelPay")));
+    ASSERT_TRUE(hands.click(QStringLiteral("تواصل")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("طُلب التواصل")));
+
+    // A moment on the page opens the member's own viewer at it, over their moments only; Escape
+    // leaves it and frees it.
+    ASSERT_TRUE(hands.click(QStringLiteral("لماذا نعتمد العقود الموثّقة")));
+    KnightMomentsViewerScreen* moments = find<KnightMomentsViewerScreen>("knightMomentsViewer");
+    ASSERT_TRUE(moments);
+    EXPECT_EQ(KnightMomentsViewerScreen::liveCount(), 1);
+    ASSERT_TRUE(moments->viewer());
+    EXPECT_EQ(moments->viewer()->reels()[std::size_t(moments->viewer()->activeIndex())].title,
+              QStringLiteral("لماذا نعتمد العقود الموثّقة"));
+    hands.press(Qt::Key_Escape);
+    EXPECT_TRUE(hands.waitUntil([] { return KnightMomentsViewerScreen::liveCount() == 0; }, QStringLiteral("the viewer to be freed")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("لماذا نعتمد العقود الموثّقة")));
+    EXPECT_TRUE(reaches(QStringLiteral("/knights/user_buyer_7")));
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(reaches(QStringLiteral("/reels")));
+
+    // Search: the person under "Most trusted this week" opens their own page. (The chat list
+    // beside the reels has a search of its own: the one on the reels' header is pressed.)
+    ASSERT_TRUE(hands.clickWidget(find<QWidget>("reelsSearchButton")));
+    ASSERT_TRUE(hands.sees(QStringLiteral("الأكثر ثقة هذا الأسبوع")));
+    ASSERT_TRUE(hands.click(QStringLiteral("منى عادل")));
+    ASSERT_TRUE(hands.stopsSeeing(QStringLiteral("الأكثر ثقة هذا الأسبوع")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("منى عادل")));
+    EXPECT_FALSE(hands.locate(QStringLiteral("فارس CorvelPay"), false, 300));
+    hands.press(Qt::Key_Escape);
+    EXPECT_TRUE(hands.sees(QStringLiteral("الأكثر ثقة هذا الأسبوع")));
+    hands.press(Qt::Key_Right, Qt::AltModifier);  // back, in a right-to-left page
+    EXPECT_TRUE(hands.stopsSeeing(QStringLiteral("الأكثر ثقة هذا الأسبوع")));
+    EXPECT_TRUE(reaches(QStringLiteral("/reels")));
+}
+
+TEST_F(ReelsHandsJourney, TheUploadScreenFromTheAccountAndAsAnAnswer) {
+    ReelViewer* viewer = openReels();
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(hands.click(QStringLiteral("حسابي في Zenvar")));
+    ASSERT_TRUE(hands.click(QStringLiteral("أضف لحظة مميزة")));
+    ASSERT_TRUE(find<QWidget>("ReelUploadScreen"));
+    EXPECT_FALSE(hands.locate(QStringLiteral("تردّ بمقطع على"), true, 300));
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(hands.sees(QStringLiteral("أضف لحظة مميزة")));
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(hands.waitUntil([&] { return viewer->isVisible(); }, QStringLiteral("the reels again")));
+
+    // "Reply with a clip" under a member's clip opens the same screen as an answer to it.
+    ASSERT_TRUE(turnTo(viewer, 4));
+    ASSERT_TRUE(hands.click(QStringLiteral("ردّ بمقطع")));
+    ASSERT_TRUE(find<QWidget>("ReelUploadScreen"));
+    EXPECT_TRUE(hands.sees(QStringLiteral("تردّ بمقطع على: خطوات استلام تحويل بأمان")));
+    hands.press(Qt::Key_Escape);
+    EXPECT_TRUE(hands.waitUntil([&] { return viewer->isVisible(); }, QStringLiteral("the reels again")));
 }
 
 }  // namespace

@@ -208,6 +208,8 @@ int main(int argc, char** argv) {
         if (qEnvironmentVariableIsSet("LOOK_DEBUG")) qDebug().noquote() << "scene" << stem;
         for (const QString& f : checkLook(w, picture, lang == QStringLiteral("ar")))
             lookFindings << stem.left(stem.size() - 3) + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
+        for (const QString& f : checkAccess(w))
+            lookFindings << stem.left(stem.size() - 3) + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
         const SceneFindings found = checkScene(w);
         for (const QString& m : found.missingGlyphs) QTextStream(stderr) << stem << ": missing glyph " << m << "\n";
         for (const QString& m : found.emojiIcons) strays << stem + QStringLiteral(": emoji ") + m;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/locale_controller.h"
@@ -66,6 +67,7 @@ QWidget* soundPage() {
     col->addWidget(field);
     auto* list = new QListWidget;
     list->addItems({t("تحويل إلى سارة", "Transfer to Sara"), t("استلام من عمر", "Received from Omar")});
+    list->setAccessibleName(t("آخر التحويلات", "Recent transfers"));
     col->addWidget(list);
     auto* name = label(QStringLiteral("Sara_Omar ١٢ نادر"));
     markUserContent(name);  // what a person named themselves is theirs to write
@@ -166,6 +168,19 @@ const std::vector<Planted>& planted() {
          }},
         // A dim figure is as faint though its ink covers most of its box.
         {"planted_contrast_figure", "contrast", [] { return column({figure(QStringLiteral("24,580"), "#3a3f4a")}); }},
+        {"planted_nameless_button", "access",
+         [] {
+             // An icon drawn by hand: no text, no tip, no icon name to read.
+             auto* b = new QToolButton;
+             b->setFixedSize(40, 40);
+             return column({label(t("الرصيد", "Balance")), b});
+         }},
+        {"planted_unfocusable", "access",
+         [] {
+             auto* b = new QPushButton(t("متابعة", "Continue"));
+             b->setFocusPolicy(Qt::NoFocus);
+             return column({b});
+         }},
         {"planted_language_switch", "language-switch",
          [] {
              // A page that applies a language of its own, as a stray controller would.

@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTextLayout>
 
+#include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/app_symbols.h"
 
 namespace {
@@ -164,5 +165,31 @@ SceneFindings checkScene(QWidget* page) {
                                                                    w->objectName());
         }
     }
+    return out;
+}
+
+QStringList checkAccess(QWidget* page) {
+    QStringList out;
+    for (const AccessibilityFinding& f : accessibilityFindings(page)) {
+        const QWidget* w = f.widget;
+        if (!w) continue;
+        // The control by its class and name, else by the nearest named widget holding it, and
+        // a button by its icon, so a finding reads the same every run and says where to look.
+        QString where = QString::fromLatin1(w->metaObject()->className());
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("qt_"))) {
+            where += QLatin1Char('#') + w->objectName();
+        } else {
+            for (const QWidget* p = w->parentWidget(); p && p != page; p = p->parentWidget())
+                if (!p->objectName().isEmpty() && !p->objectName().startsWith(QStringLiteral("qt_"))) {
+                    where += QStringLiteral(" in #") + p->objectName();
+                    break;
+                }
+        }
+        if (auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->icon().name().isEmpty())
+            where += QStringLiteral(" icon ") + b->icon().name();
+        out << QStringLiteral("access\t") + where +
+                   (f.problem == AccessibilityFinding::Problem::noName ? QStringLiteral(" \"no name\"") : QStringLiteral(" \"no focus\""));
+    }
+    out.removeDuplicates();
     return out;
 }

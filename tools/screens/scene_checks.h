@@ -23,6 +23,9 @@ struct SceneFindings {
 // Paints `page` once more into a recording device and reads every text it draws, then
 // walks its visible controls. Call after the page has been shown and laid out.
 SceneFindings checkScene(QWidget* page);
+// The accessibility check, one "access<TAB>widget" line a finding: an interactive control
+// without an accessible name, or one that Tab can never reach while it is enabled.
+QStringList checkAccess(QWidget* page);
 // Emoji that are content (the reactions people send), allowed wherever they are drawn.
 void allowContentEmoji(const QStringList& emoji);
 // The palette Qt's style gives a widget nobody themed; captured before the application's

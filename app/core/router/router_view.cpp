@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include <QApplication>
+#include <QTimer>
+
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/accessible_names.h"
+#include "app/core/widgets/modal_overlay.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/screen_registry.h"
 
@@ -14,7 +19,21 @@ RouterView::RouterView(AppRouter* router, std::shared_ptr<const ScreenRegistry> 
     // From the event loop: the control that switched the language is part of a page.
     connect(&LanguageSignal::instance(), &LanguageSignal::changed, this, &RouterView::rebuildForLanguage,
             Qt::QueuedConnection);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now) QTimer::singleShot(0, this, &RouterView::keyboardLost);
+    });
     sync();
+}
+
+void RouterView::keyboardToPage() {
+    if (!isVisible() || ModalOverlay::topmostOver(this)) return;
+    a11y::focusFirstControl(currentWidget());
+}
+
+void RouterView::keyboardLost() {
+    if (!isVisible() || QApplication::activeWindow() != window()) return;
+    if (QWidget* at = QApplication::focusWidget(); at && at->isVisible()) return;
+    keyboardToPage();
 }
 
 void RouterView::rebuildForLanguage() {
@@ -32,6 +51,8 @@ void RouterView::sync() {
     if (!router_) return;
     const auto& stack = router_->stack();
     const bool covered = coveredWhen_ && coveredWhen_();
+    const size_t depthBefore = pages_.size();
+    const QWidget* topBefore = currentWidget();
     std::vector<Page> next;
     next.reserve(stack.size());
     int depth = -1;
@@ -59,6 +80,7 @@ void RouterView::sync() {
         }
     pages_ = std::move(next);
     if (!pages_.empty() && pages_.back().widget) setCurrentWidget(pages_.back().widget);
+    if (pages_.size() > depthBefore && depthBefore > 0 && currentWidget() != topBefore) keyboardToPage();
 }
 
 QWidget* RouterView::currentPage() const {

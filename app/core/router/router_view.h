@@ -35,6 +35,11 @@ public:
 private:
     void sync();
     void rebuildForLanguage();
+    // The keyboard never lands on nothing: a page pushed takes it on its first control, and
+    // when the control holding it goes (a receipt closed, the page under it popped) the top
+    // page's first control takes it.
+    void keyboardToPage();
+    void keyboardLost();
 
     QPointer<AppRouter> router_;
     std::shared_ptr<const ScreenRegistry> screens_;

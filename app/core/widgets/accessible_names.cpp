@@ -5,11 +5,13 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -22,6 +24,7 @@
 #include <QToolButton>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_text.h"
 
 namespace {
 
@@ -31,7 +34,8 @@ constexpr char kAccessibleNameFromTip[] = "_accessibleNameFromTip";
 bool accessibleNamesInsideCompound(const QWidget* w) {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
         if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QTabBar*>(p) ||
-            qobject_cast<const QScrollBar*>(p) || qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QMenu*>(p))
+            qobject_cast<const QScrollBar*>(p) || qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QMenu*>(p) ||
+            qobject_cast<const QLineEdit*>(p))
             return true;
         if (p->isWindow()) break;
     }
@@ -106,8 +110,24 @@ QString accessibleNamesOfGlyph(const QAbstractButton* b) {
     return {};
 }
 
+// A button drawn as a row of labels (a title and a line under it) says what its labels show.
+QString accessibleNamesOfInnerLabels(const QAbstractButton* b) {
+    QStringList texts;
+    for (const QWidget* c : b->findChildren<QWidget*>()) {
+        if (c->isHidden()) continue;
+        QString t;
+        if (auto* l = qobject_cast<const QLabel*>(c)) t = l->text();
+        else if (auto* a = qobject_cast<const AppText*>(c)) t = a->text();
+        t = accessibleNamesPlain(t);
+        if (!t.isEmpty()) texts << t;
+    }
+    return texts.join(tr2(QStringLiteral("، "), QStringLiteral(", ")));
+}
+
 QString accessibleNamesFallback(const QWidget* w) {
     QString name = accessibleNamesPlain(w->toolTip());
+    if (name.isEmpty())
+        if (auto* b = qobject_cast<const QAbstractButton*>(w)) name = accessibleNamesOfInnerLabels(b);
     if (name.isEmpty())
         if (auto* b = qobject_cast<const QAbstractButton*>(w)) name = accessibleNamesOfGlyph(b);
     if (name.isEmpty())
@@ -116,6 +136,8 @@ QString accessibleNamesFallback(const QWidget* w) {
         if (auto* edit = qobject_cast<const QPlainTextEdit*>(w)) name = edit->placeholderText().simplified();
     if (name.isEmpty())
         if (auto* edit = qobject_cast<const QTextEdit*>(w)) name = edit->placeholderText().simplified();
+    if (name.isEmpty())
+        if (auto* combo = qobject_cast<const QComboBox*>(w)) name = combo->placeholderText().simplified();
     return name;
 }
 
@@ -208,6 +230,20 @@ void adoptAccessibleName(QWidget* w) {
     w->setProperty(kAccessibleNameFromTip, !name.isEmpty());
 }
 
+bool focusFirstControl(QWidget* area) {
+    if (!area || !area->isVisible()) return false;
+    QWidget* w = area;
+    for (int guard = 0; guard < 20000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == area) break;
+        if (area->isAncestorOf(w) && isInteractive(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 QString accessibleNameOf(QWidget* w) {
     QAccessibleInterface* i = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
     return i ? i->text(QAccessible::Name).trimmed() : QString();
@@ -236,6 +272,15 @@ QString spoken(const QString& shown) {
 
 }  // namespace a11y
 
+namespace {
+// One of a set of choices where one is picked: Qt lets Tab reach the picked one and the
+// arrows move among the rest.
+bool accessibleChoiceInGroup(const QWidget* w) {
+    auto* b = qobject_cast<const QAbstractButton*>(w);
+    return b && b->isCheckable() && ((b->group() && b->group()->exclusive()) || b->autoExclusive());
+}
+}  // namespace
+
 std::vector<AccessibilityFinding> accessibilityFindings(QWidget* root) {
     std::vector<AccessibilityFinding> out;
     if (!root) return out;
@@ -246,7 +291,8 @@ std::vector<AccessibilityFinding> accessibilityFindings(QWidget* root) {
         if (w == root && w->isHidden()) continue;
         if (!a11y::isInteractive(w)) continue;
         if (a11y::accessibleNameOf(w).isEmpty()) out.push_back({w, AccessibilityFinding::Problem::noName, accessibleFindingPath(w, root)});
-        if (w->isEnabled() && !(w->focusPolicy() & Qt::TabFocus))
+        // A control shown dimmed ("inactive") acts on nothing now, as a disabled one.
+        if (w->isEnabled() && !w->property("inactive").toBool() && !accessibleChoiceInGroup(w) && !(w->focusPolicy() & Qt::TabFocus))
             out.push_back({w, AccessibilityFinding::Problem::noFocus, accessibleFindingPath(w, root)});
     }
     return out;

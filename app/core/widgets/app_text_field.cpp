@@ -53,6 +53,9 @@ AppNameLineEdit::AppNameLineEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void AppNameLineEdit::setHint(const QString& hint) {
+    // The hint is painted, not a placeholder a reader finds: it names the field unless the
+    // code gave one of its own.
+    if (accessibleName().isEmpty() || accessibleName() == hint_) setAccessibleName(hint);
     hint_ = hint;
     update();
 }

@@ -67,6 +67,7 @@ void GoldCtaButton::refresh() {
     effect_->setOpacity(drawOpacity());
     setCursor(action_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(action_ ? Qt::StrongFocus : Qt::NoFocus);
+    setProperty("inactive", !action_);  // shown dimmed: Tab passes it until it can act
     if (loading_ && isVisible()) spin_->start();
     else spin_->stop();
     update();

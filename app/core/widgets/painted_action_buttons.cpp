@@ -109,7 +109,14 @@ void PaintedActionButtons::sync() {
                         button->setFlat(true);
                         const QString key = a.key;
                         connect(button, &QPushButton::clicked, this, [this, key] {
-                            const QPersistentModelIndex at = rows_.value(key);
+                            QPersistentModelIndex at = rows_.value(key);
+                            // Pressed after a reload the buttons have not caught up with yet:
+                            // the key's row and state are looked up again, so the press is not lost.
+                            if (!at.isValid()) {
+                                sync();
+                                const QPointer<QWidget> now = buttons_.value(key);
+                                at = now && now->isEnabled() && qobject_cast<QPushButton*>(now) ? rows_.value(key) : QPersistentModelIndex();
+                            }
                             if (at.isValid() && press_) press_(at, key);
                         });
                         b = button;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -184,7 +187,14 @@ TEST(AccessibleNames, ControlsAreNamedByTextElseTipAndFollowTheTip) {
     own->setAccessibleName(QStringLiteral("Own name"));
     auto* field = new QLineEdit;
     field->setPlaceholderText(QStringLiteral("Phone number"));
-    for (QWidget* w : {static_cast<QWidget*>(save), static_cast<QWidget*>(icon), static_cast<QWidget*>(own), static_cast<QWidget*>(field)})
+    auto* row = new QPushButton;  // drawn as a title and a line under it
+    auto* rowLines = new QVBoxLayout(row);
+    rowLines->addWidget(new QLabel(QStringLiteral("Scan a paper")));
+    rowLines->addWidget(new QLabel(QStringLiteral("Several pages become one file")));
+    auto* gone = new QLabel(QStringLiteral("hidden line"), row);
+    gone->hide();
+    for (QWidget* w : {static_cast<QWidget*>(save), static_cast<QWidget*>(icon), static_cast<QWidget*>(own), static_cast<QWidget*>(field),
+                       static_cast<QWidget*>(row)})
         layout->addWidget(w);
     page.show();
     a11ySettle();
@@ -193,6 +203,8 @@ TEST(AccessibleNames, ControlsAreNamedByTextElseTipAndFollowTheTip) {
     EXPECT_EQ(a11y::accessibleNameOf(icon), QStringLiteral("Search messages"));
     EXPECT_EQ(a11y::accessibleNameOf(own), QStringLiteral("Own name")) << "a name the code gave wins";
     EXPECT_EQ(a11y::accessibleNameOf(field), QStringLiteral("Phone number"));
+    EXPECT_EQ(a11y::accessibleNameOf(row), QStringLiteral("Scan a paper") + tr2(QStringLiteral("، "), QStringLiteral(", ")) +
+                                                   QStringLiteral("Several pages become one file"));
     icon->setToolTip(QStringLiteral("Close search"));
     EXPECT_EQ(a11y::accessibleNameOf(icon), QStringLiteral("Close search"));
     EXPECT_TRUE(accessibilityFindings(&page).empty()) << describeAccessibilityFindings(accessibilityFindings(&page)).toStdString();
@@ -220,8 +232,21 @@ TEST(AccessibilityCheck, APlantedTreeListsEachNamelessOrUnfocusableControl) {
     hidden->hide();
     auto* blankField = new QLineEdit;
     blankField->setObjectName(QStringLiteral("amountField"));
+    blankField->addAction(new QAction(blankField), QLineEdit::TrailingPosition);  // Qt's own button inside: the field answers for it
+    auto* dimmed = new QPushButton(QStringLiteral("Send"));  // shown dimmed until it can act
+    dimmed->setFocusPolicy(Qt::NoFocus);
+    dimmed->setProperty("inactive", true);
+    auto* choices = new QButtonGroup(&root);  // Tab reaches the picked one, the arrows the other
+    auto* link = new QPushButton(QStringLiteral("Link"));
+    auto* note = new QPushButton(QStringLiteral("Note"));
+    for (QPushButton* b : {link, note}) {
+        b->setCheckable(true);
+        choices->addButton(b);
+        layout->addWidget(b);
+    }
+    link->setChecked(true);
     for (QWidget* w : {static_cast<QWidget*>(bare), static_cast<QWidget*>(unfocusable), static_cast<QWidget*>(fine),
-                       static_cast<QWidget*>(hidden), static_cast<QWidget*>(blankField)})
+                       static_cast<QWidget*>(hidden), static_cast<QWidget*>(blankField), static_cast<QWidget*>(dimmed)})
         layout->addWidget(w);
     root.show();
     a11ySettle();

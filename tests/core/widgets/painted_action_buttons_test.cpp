@@ -94,3 +94,24 @@ TEST(PaintedActionButtons, FollowTheModelAndTheEnabledState) {
     send->click();
     EXPECT_TRUE(w.pressed.empty());
 }
+
+TEST(PaintedActionButtons, APressJustAfterAReloadReachesTheReloadedRowUnlessItIsDisabledNow) {
+    PaintedRows w(2);
+    const auto reload = [&w] {
+        w.model.clear();
+        for (int i = 0; i < 2; ++i) w.model.appendRow(new QStandardItem(QStringLiteral("again %1").arg(i)));
+    };
+    QPushButton* send = w.buttons->button(QStringLiteral("send_1"));
+    ASSERT_TRUE(send);
+    reload();
+    send->click();  // before the buttons caught up with the reload
+    EXPECT_EQ(w.pressed, std::vector<QString>{QStringLiteral("send_1@1")});
+
+    paintedButtonsSettle();
+    send = w.buttons->button(QStringLiteral("send_1"));
+    ASSERT_TRUE(send && send->isEnabled());
+    w.sendEnabled = false;
+    reload();
+    send->click();
+    EXPECT_EQ(w.pressed.size(), 1u) << "the reloaded row no longer offers the action";
+}

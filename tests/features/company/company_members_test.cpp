@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -23,10 +24,37 @@ public:
         auto t = SampleCompanyRepository::invite(std::move(companyId), std::move(phone), role);
         co_return co_await std::move(t);
     }
+    QCoro::Task<> removeMember(QString companyId, QString memberId) override {
+        writes.push_back(QStringLiteral("remove ") + memberId);
+        auto t = SampleCompanyRepository::removeMember(std::move(companyId), std::move(memberId));
+        co_await std::move(t);
+    }
+    QCoro::Task<> reactivateMember(QString companyId, QString memberId) override {
+        writes.push_back(QStringLiteral("reactivate ") + memberId);
+        auto t = SampleCompanyRepository::reactivateMember(std::move(companyId), std::move(memberId));
+        co_await std::move(t);
+    }
+    QCoro::Task<> changeRole(QString companyId, QString memberId, CompanyRole role) override {
+        writes.push_back(QStringLiteral("role ") + memberId + QLatin1Char(' ') + companyRoleWire(role));
+        auto t = SampleCompanyRepository::changeRole(std::move(companyId), std::move(memberId), role);
+        co_await std::move(t);
+    }
     std::vector<QString> phones;
+    std::vector<QString> writes;
     QString refuse;
     bool noToken = false;
 };
+
+// The visible control named `key` under `root`, once it shows.
+QWidget* membersShownControl(QWidget* root, const QString& key) {
+    QWidget* found = nullptr;
+    spinUntil([&] {
+        for (QWidget* w : root->findChildren<QWidget*>(key))
+            if (w->isVisible()) found = w;
+        return found != nullptr;
+    });
+    return found;
+}
 
 }  // namespace
 
@@ -103,4 +131,50 @@ TEST(CompanyMembers, TheScreenListsTheCurrentCompanysMembers) {
     auto* invite = window.findChild<QWidget*>(QStringLiteral("inviteMember"));
     ASSERT_TRUE(invite);
     EXPECT_TRUE(invite->isVisible());
+}
+
+TEST(CompanyMembers, TheKeyboardChangesARoleRemovesAfterConfirmingAndReactivates) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto repo = std::make_shared<CountingCompanyRepository>();
+    di::ProviderContainer c({companyRepositoryProvider.overrideWithValue(std::shared_ptr<CompanyRepository>(repo))});
+    QWidget window;
+    window.resize(420, 800);
+    auto* screen = new CompanyMembersScreen(c, &window);
+    screen->resize(420, 800);
+    window.show();
+    ASSERT_TRUE(spinUntil([&] { return screen->list()->members()->rowCount() == 4 && screen->list()->members()->actions(); }));
+    const auto space = [](QWidget* w) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Space);
+    };
+
+    QWidget* remove = membersShownControl(&window, QStringLiteral("removeMember_member-2"));
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->accessibleName(), QStringLiteral("Remove"));
+    EXPECT_FALSE(window.findChild<QWidget*>(QStringLiteral("reactivate_member-2"))) << "an active member is not reactivated";
+    space(remove);
+    QWidget* yes = membersShownControl(&window, QStringLiteral("confirmRemoveMember"));
+    ASSERT_TRUE(yes);
+    EXPECT_TRUE(repo->writes.empty()) << "nothing is removed before the answer";
+    space(yes);
+    ASSERT_TRUE(spinUntil([&] { return !repo->writes.empty(); }));
+    EXPECT_EQ(repo->writes.back(), QStringLiteral("remove member-2"));
+
+    QWidget* reactivate = membersShownControl(&window, QStringLiteral("reactivate_member-4"));
+    ASSERT_TRUE(reactivate);
+    EXPECT_FALSE(window.findChild<QWidget*>(QStringLiteral("removeMember_member-4"))) << "an inactive member offers only reactivation";
+    space(reactivate);
+    ASSERT_TRUE(spinUntil([&] { return repo->writes.size() == 2; }));
+    EXPECT_EQ(repo->writes.back(), QStringLiteral("reactivate member-4"));
+    ASSERT_TRUE(membersShownControl(&window, QStringLiteral("removeMember_member-4"))) << "the list shows the member active again";
+
+    QWidget* change = membersShownControl(&window, QStringLiteral("changeRole_member-3"));
+    ASSERT_TRUE(change);
+    space(change);
+    QWidget* viewer = membersShownControl(&window, QStringLiteral("role_COMPANY_VIEWER"));
+    ASSERT_TRUE(viewer);
+    space(viewer);
+    ASSERT_TRUE(spinUntil([&] { return repo->writes.size() == 3; }));
+    EXPECT_EQ(repo->writes.back(), QStringLiteral("role member-3 COMPANY_VIEWER"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
 }

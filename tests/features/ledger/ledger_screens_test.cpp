@@ -443,3 +443,27 @@ TEST(LedgerAddLineSheet, CalculatorKeysNetAfterAndValidation) {
 }
 
 }  // namespace
+
+// A reader hears the line itself (side, words, amount, state), not the key tests find it by.
+TEST(LedgerPageLines, ALineReadsItsSideWordsAmountAndState) {
+    const QString before = RuntimeLocalizations::localeCode();
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    ChatLedgerPageDto page;
+    page.currency = QStringLiteral("EGP");
+    ChatLedgerLineDto l;
+    l.id = QStringLiteral("line-77");
+    l.kind = QStringLiteral("ENTRY");
+    l.direction = QStringLiteral("OWES_ME");
+    l.amountMinor = QStringLiteral("25000");
+    l.note = QStringLiteral("Fridge repair");
+    l.status = QStringLiteral("APPROVED");
+    page.lines = {l};
+    LedgerLinesModel model;
+    model.setPage(page, false);
+    const QString spoken = model.index(0).data(Qt::AccessibleTextRole).toString();
+    RuntimeLocalizations::use(before);
+    EXPECT_FALSE(spoken.contains(QStringLiteral("line-77"))) << spoken.toStdString();
+    EXPECT_TRUE(spoken.startsWith(QStringLiteral("Mine, Fridge repair, "))) << spoken.toStdString();
+    EXPECT_TRUE(spoken.contains(QStringLiteral("250"))) << spoken.toStdString();
+    EXPECT_TRUE(spoken.endsWith(QStringLiteral(", Approved"))) << spoken.toStdString();
+}

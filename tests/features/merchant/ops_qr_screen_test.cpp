@@ -274,3 +274,48 @@ TEST(OpsQrTest, APerSaleCodeAndItsCancelAreReachedByTheKeyboard) {
     QTest::keyClick(cancel, Qt::Key_Space);
     EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("r1")});
 }
+
+TEST(OpsQrTest, APerSaleCodeIsCancelledFromTheKeyboardOnlyAfterItsConfirmation) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto repo = std::make_shared<SampleMerchantQrRepository>();
+    di::ProviderContainer c({merchantQrRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantQrRepository>(repo))});
+    QWidget window;
+    window.resize(420, 900);
+    auto* fab = new QPushButton(&window);
+    auto* screen = new MerchantQrScreen(c, fab, &window);
+    screen->resize(420, 900);
+    window.show();
+    screen->setTab(1);
+    QPushButton* cancel = nullptr;
+    ASSERT_TRUE(test_support::spinUntil([&] {
+        for (QPushButton* b : window.findChildren<QPushButton*>())
+            if (b->objectName().startsWith(QStringLiteral("cancelDyn_")) && b->isVisible()) cancel = b;
+        return cancel != nullptr;
+    }));
+    const QString key = cancel->objectName();
+    const QString id = key.mid(QStringLiteral("cancelDyn_").size());
+    const auto statusOf = [&] {
+        auto t = repo->fetchDynamic();
+        for (const MerchantDynamicCode& d : test_support::runTask(std::move(t)))
+            if (d.requestId == id) return d.status;
+        return QString();
+    };
+    const QString before = statusOf();
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Space);
+    QAbstractButton* yes = nullptr;
+    ASSERT_TRUE(test_support::spinUntil([&] {
+        yes = window.findChild<QAbstractButton*>(QStringLiteral("confirmCancelDyn"));
+        return yes && yes->isVisible();
+    }));
+    EXPECT_EQ(statusOf(), before) << "nothing is cancelled before the answer";
+    yes->setFocus();
+    QTest::keyClick(yes, Qt::Key_Space);
+    ASSERT_TRUE(test_support::spinUntil([&] { return statusOf() != before; }));
+    EXPECT_TRUE(test_support::spinUntil([&] {
+        for (QPushButton* b : window.findChildren<QPushButton*>(key))
+            if (b->isVisible()) return false;
+        return true;
+    })) << "the cancelled code offers no cancel once the list reloads";
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}

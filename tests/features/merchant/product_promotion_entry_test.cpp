@@ -110,16 +110,16 @@ TEST(ProductPromotionEntry, TheClipButtonShowsOnlyForAnActiveProductWithPhotosAn
     {
         EntryFixture f;
         ModalOverlay* detail = f.openDetail(entryProductWithPhoto(false));
-        EXPECT_FALSE(detail->findChild<QPushButton*>(QStringLiteral("productToClipButton")));
+        EXPECT_FALSE(detail->findChild<QPushButton*>(QStringLiteral("merchantProductToClip")));
     }
     {
         EntryFixture f;
         ModalOverlay* detail = f.openDetail(MockMerchantStoreRepository::sampleProducts()[0]);  // active, no photo
-        EXPECT_FALSE(detail->findChild<QPushButton*>(QStringLiteral("productToClipButton")));
+        EXPECT_FALSE(detail->findChild<QPushButton*>(QStringLiteral("merchantProductToClip")));
     }
     EntryFixture f;
     QPointer<ModalOverlay> detail = f.openDetail(entryProductWithPhoto(true));
-    auto* clip = detail->findChild<QPushButton*>(QStringLiteral("productToClipButton"));
+    auto* clip = detail->findChild<QPushButton*>(QStringLiteral("merchantProductToClip"));
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->text(), QStringLiteral("Turn it into a Zenvar clip"));
     clip->click();

@@ -8,6 +8,9 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
 #include "app/features/reels/members/controllers/reel_comments_controller.h"
+#include "app/features/reels/members/widgets/reel_comments_list.h"
+
+#include <QPushButton>
 #include "support/fake_backend.h"
 #include "support/run_task.h"
 
@@ -541,4 +544,47 @@ TEST(ReelCommentTimeAgo, WholeUnitsOnAFixedClock) {
         EXPECT_EQ(commentTimeAgo(now.addSecs(-c.secondsAgo), now, false), QString::fromUtf8(c.ar));
     }
     EXPECT_EQ(commentTimeAgo(std::nullopt, now, true), QString());
+}
+
+// The painted "Reply", options and heart of each row stand as real controls over what they
+// paint: pressed by the keyboard or a reader they do what the mouse on the painting does.
+TEST(ReelCommentsList, PaintedActionsAreRealControlsOverTheirPainting) {
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        ReelCommentsView view(nullptr, [] { return QDateTime::currentDateTime(); });
+        view.setLayoutDirection(direction);
+        view.resize(420, 500);
+        ReelCommentsState state;
+        state.status = CommentsStatus::loaded;
+        CommentThread first;
+        first.comment = commentsMade(QStringLiteral("c1"), 0, 2);
+        state.threads.push_back(first);
+        CommentThread second;
+        second.comment = commentsMade(QStringLiteral("c2"));
+        second.comment.pending = true;  // not yet on the server: nothing to answer or like
+        state.threads.push_back(second);
+        view.setState(state);
+        view.show();
+        std::vector<std::pair<int, CommentHit>> hits;
+        view.onHit = [&](int row, CommentHit hit) { hits.emplace_back(row, hit); };
+        QPushButton* reply = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (reply = view.findChild<QPushButton*>(QStringLiteral("reelCommentReply_c1"))) != nullptr; }));
+        const struct {
+            const char* key;
+            CommentHit hit;
+        } actions[] = {{"reelCommentReply_c1", CommentHit::reply}, {"reelCommentMore_c1", CommentHit::more}, {"reelCommentLike_c1", CommentHit::like}};
+        for (const auto& a : actions) {
+            auto* b = view.findChild<QPushButton*>(QString::fromLatin1(a.key));
+            ASSERT_TRUE(b) << a.key;
+            EXPECT_EQ(view.hitAt(b->geometry().center()), a.hit) << a.key;
+            hits.clear();
+            b->click();
+            ASSERT_EQ(hits.size(), 1u) << a.key;
+            EXPECT_EQ(hits[0], std::make_pair(0, a.hit)) << a.key;
+        }
+        EXPECT_EQ(reply->accessibleName(), QStringLiteral("رد"));
+        auto* pendingReply = view.findChild<QPushButton*>(QStringLiteral("reelCommentReply_c2"));
+        ASSERT_TRUE(pendingReply);
+        EXPECT_FALSE(pendingReply->isEnabled());
+    }
 }

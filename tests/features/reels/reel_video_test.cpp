@@ -13,7 +13,10 @@ class VideoFakePlayer : public platform::NetworkVideoPlayer {
 public:
     void initialize() override {}
     bool isInitialized() const override { return ready; }
-    void play() override { playing = true; }
+    void play() override {
+        playing = true;
+        volumeAtPlay = volume;
+    }
     void pause() override { playing = false; }
     void seekTo(qint64 ms) override { position = ms; }
     void setLooping(bool l) override { looping = l; }
@@ -28,7 +31,7 @@ public:
         Q_EMIT initialized();
     }
     bool ready = false, playing = false, looping = true;
-    double volume = -1;
+    double volume = -1, volumeAtPlay = -1;
     qint64 position = 0;
 };
 
@@ -108,6 +111,34 @@ TEST(ReelVideoSurface, PlaysOnlyWhileActiveAndResumed) {
     rig.video->setActive(true);
     EXPECT_FALSE(rig.video->userPaused());
     EXPECT_TRUE(rig.last()->playing);
+}
+
+// The page on screen asks to play as its player is set up, not after the clip has loaded, and
+// with the user's mute already applied; a preloaded or covered page waits.
+TEST(ReelVideoSurface, ThePageOnScreenStartsWithoutWaitingForTheLoad) {
+    const struct {
+        const char* name;
+        bool active, resumed, muted;
+        bool playsAtOnce;
+        double volumeAtPlay;
+    } cases[] = {
+        {"on screen", true, true, false, true, 1.0},
+        {"on screen, muted", true, true, true, true, 0.0},
+        {"on screen, window away", true, false, false, false, -1},
+        {"preloaded", false, true, false, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoRig rig;
+        rig.audio->setMuted(c.muted);
+        if (!c.resumed) rig.lifecycle->publish(platform::AppLifecycleState::inactive);
+        rig.video->setInputs(c.active, true);
+        VideoFakePlayer* player = rig.last();
+        EXPECT_EQ(player->playing, c.playsAtOnce);
+        EXPECT_EQ(player->volumeAtPlay, c.volumeAtPlay);
+        player->finish();
+        EXPECT_EQ(player->playing, c.active && c.resumed);
+    }
 }
 
 TEST(ReelVideoSurface, EndOfClipOncePerSetUp) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/features/vault/domain/vault_order.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
 
@@ -151,4 +152,29 @@ TEST(VaultOrder, ShowNeedsOneToSixImagesOrPdfs) {
     note.source = QStringLiteral("NOTE");
     EXPECT_FALSE(vaultCanShow({vaultOrderPaper("a", kImg), note}));
     EXPECT_FALSE(vaultCanShow({}));
+}
+
+// A reader hears what a paper is, never the keys tests find it by.
+TEST(VaultOrder, RowsReadThePapersNameKindDayAndSize) {
+    const QString before = RuntimeLocalizations::localeCode();
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    VaultItem contract = vaultOrderPaper(QStringLiteral("p-contract"), kPdf, QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    contract.title = QStringLiteral("Lease contract");
+    contract.byteSize = 2 * 1024 * 1024;
+    VaultItem note = vaultOrderPaper(QStringLiteral("p-note"), QStringLiteral("text/plain"));
+    note.title = QStringLiteral("Gate code");
+    note.source = QStringLiteral("NOTE");
+    VaultPaperListModel model;
+    model.setContent({vaultOrderFolder(QStringLiteral("f-1"), QStringLiteral("Receipts"))}, {contract, note}, VaultViewMode::list,
+                     VaultSort::name, false, {});
+    QStringList spoken;
+    for (int r = 0; r < model.rowCount(); ++r) spoken << model.index(r).data(Qt::AccessibleTextRole).toString();
+    RuntimeLocalizations::use(before);
+    EXPECT_TRUE(spoken.contains(QStringLiteral("Receipts"))) << spoken.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(spoken.contains(QStringLiteral("Lease contract, PDF file, ") +
+                                vaultDayLabel(*contract.createdAt, QDate::currentDate(), false) + QStringLiteral(", ") +
+                                vaultSizeLabel(contract.byteSize, false)))
+        << spoken.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(spoken.contains(QStringLiteral("Gate code, Note"))) << spoken.join(QLatin1Char('|')).toStdString();
+    for (const QString& s : spoken) EXPECT_FALSE(s.contains(QStringLiteral("vault"))) << s.toStdString();
 }

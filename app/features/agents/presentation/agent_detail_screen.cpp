@@ -260,6 +260,7 @@ void AgentDetailScreen::show(const AgentReviewsState& s) {
     }
     list_ = new PaintedCardList();
     list_->setObjectName(QStringLiteral("agentReviewsList"));
+    list_->setAccessibleName(tr2(QStringLiteral("التقييمات"), QStringLiteral("Reviews")));
     list_->setFitsContent(true);
     list_->setCardInset(0);
     list_->setCards(agentReviewCards(s.bundle));

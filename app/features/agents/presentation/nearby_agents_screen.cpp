@@ -83,6 +83,7 @@ void NearbyAgentsScreen::show(const NearbyAgentsState& s) {
     }
     list_ = new PaintedCardList();
     list_->setObjectName(QStringLiteral("nearbyAgentsList"));
+    list_->setAccessibleName(tr2(QStringLiteral("الوكلاء القريبون"), QStringLiteral("Nearby agents")));
     list_->setFitsContent(true);
     list_->setCardInset(0);
     list_->setCards(nearbyAgentCards(s.bundle));

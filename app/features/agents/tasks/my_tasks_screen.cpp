@@ -64,6 +64,7 @@ QWidget* MyTasksScreen::section(const QString& key, const QString& title, const 
     col->addWidget(header);
     auto* cards = new PaintedCardList(box);
     cards->setObjectName(key + QStringLiteral("List"));
+    cards->setAccessibleName(title);
     cards->setFitsContent(true);
     cards->setCardInset(0);
     cards->setCards(taskCards(list));

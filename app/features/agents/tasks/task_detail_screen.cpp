@@ -94,6 +94,7 @@ Field* taskField(QVBoxLayout* col, const QString& key, const QString& label, QLi
     col->addWidget(taskText(label, 12, 600, kTaskMuted, parent));
     auto* f = new Field(parent);
     f->setObjectName(key);
+    f->setAccessibleName(label);
     f->setStyleSheet(kTaskFieldStyle);
     if constexpr (std::is_same_v<Field, QPlainTextEdit>) {
         // One to three lines.
@@ -134,6 +135,7 @@ TaskRecordsCard taskRecordsCard(const QString& key, const QString& title, const 
     auto [card, col] = taskCard(key + QStringLiteral("Card"), title);
     QWidget* in = card->child();
     PaintedCardList* list = taskRows(key + QStringLiteral("List"), in);
+    list->setAccessibleName(title);
     col->addWidget(list);
     AppText* note = taskText(none, 13, 400, kTaskMuted, in, true);
     note->setObjectName(key + QStringLiteral("Note"));

@@ -17,7 +17,7 @@
 #include "app/features/arbitration/presentation/arbitration_texts.h"
 #include "app/features/arbitration/presentation/arbitration_ui.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 
 namespace arbitration {
 
@@ -127,7 +127,7 @@ void ArbitratorApplicationScreen::showCategories(const std::vector<ArbitrationCa
     holder->addWidget(arbText(tr2(QStringLiteral("أنواع النزاعات التي تستطيع التحكيم فيها"), QStringLiteral("The kinds of dispute you can arbitrate")),
                               false, ArbTone::muted, QStringLiteral("arbApplyCategoriesCaption")));
     auto* chips = new QWidget();
-    auto* flow = new WorkspaceFlowLayout(chips, 8);
+    auto* flow = new FlowLayout(chips, 8);
     for (const ArbitrationCategory& cat : categories) {
         auto* chip = new QPushButton(cat.label);
         chip->setObjectName(QStringLiteral("arbCategory_") + cat.code);

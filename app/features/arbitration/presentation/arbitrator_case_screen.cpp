@@ -22,7 +22,7 @@
 #include "app/features/arbitration/presentation/arbitration_texts.h"
 #include "app/features/arbitration/presentation/arbitration_ui.h"
 #include "app/features/trades/presentation/disputes/dispute_media.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 
 namespace arbitration {
@@ -108,7 +108,7 @@ QWidget* buildDisputeFileView(const DisputeFile& file, std::shared_ptr<DisputeMe
         pictures->body()->addWidget(arbText(tr2(QStringLiteral("لم يُرفع دليل."), QStringLiteral("No evidence was uploaded.")), false, ArbTone::muted));
     } else {
         auto* grid = new QWidget();
-        auto* flow = new WorkspaceFlowLayout(grid, 8);
+        auto* flow = new FlowLayout(grid, 8);
         for (const ArbMediaTile& t : tiles) flow->addWidget(arbMediaCell(t, media));
         pictures->body()->addWidget(grid);
     }
@@ -195,6 +195,7 @@ void RecommendationEditor::buildForm() {
     auto* sliderRow = new QHBoxLayout();
     slider_ = new QSlider(Qt::Horizontal);
     slider_->setObjectName(QStringLiteral("arbRecShare"));
+    slider_->setAccessibleName(tr2(QStringLiteral("نصيب الردّ"), QStringLiteral("Refund share")));
     slider_->setRange(0, 100);
     slider_->setSingleStep(5);
     slider_->setPageStep(5);

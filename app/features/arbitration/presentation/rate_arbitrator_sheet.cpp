@@ -48,6 +48,8 @@ RateArbitratorSheet::RateArbitratorSheet(std::shared_ptr<ArbitratorRepository> r
     row->addStretch(1);
     col->addLayout(row);
     comment_ = new ArbTextInput(QStringLiteral("arbRateComment"), QString(), 1, 3);
+    for (QWidget* box : comment_->findChildren<QWidget*>(QStringLiteral("arbRateComment")))
+        box->setAccessibleName(tr2(QStringLiteral("تعليقك"), QStringLiteral("Your comment")));
     comment_->setMaxLength(kArbCommentLimit);
     col->addWidget(comment_);
     counter_ = arbText(QString(), false, ArbTone::muted, QStringLiteral("arbRateCounter"));

@@ -24,7 +24,7 @@
 #include "app/features/cashpoint/domain/ccash_records.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
 #include "app/core/di/live_container.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/platform/clipboard_service.h"

@@ -30,7 +30,7 @@
 #include "app/features/cashpoint/presentation/ccash_debts.h"
 #include "app/features/cashpoint/presentation/ccash_record_sheet.h"
 #include "app/core/di/live_container.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/platform/platform_providers.h"
@@ -558,7 +558,7 @@ QWidget* CcashWalletsScreen::card(const CcashWallet& w, int index) {
     if (!w.frozen) {
         // The buttons wrap onto a second line on a narrow page.
         auto* actionsBox = new QWidget;
-        auto* actions = new WorkspaceFlowLayout(actionsBox, 6);
+        auto* actions = new FlowLayout(actionsBox, 6);
         QPointer<CcashWalletsScreen> self = this;
         const auto button = [&](const QString& name, const QString& label, const char16_t* icon) {
             auto* b = new IconLabelButton(icon, label);

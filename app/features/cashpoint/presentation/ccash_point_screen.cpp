@@ -29,7 +29,7 @@
 #include "app/features/cashpoint/poster/ccash_poster.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
 #include "app/core/di/live_container.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/platform/clipboard_service.h"
@@ -220,7 +220,7 @@ QWidget* CcashPointScreen::posterPanel(const di::AsyncValue<QrPoster>& v) {
         body->addWidget(phrase);
     }
     auto* actionsBox = new QWidget;
-    auto* actions = new WorkspaceFlowLayout(actionsBox, 6);
+    auto* actions = new FlowLayout(actionsBox, 6);
     QPointer<CcashPointScreen> self = this;
     QPushButton* toggle = poster.paused ? pointButton(QStringLiteral("togglePointQr"), tr2(QStringLiteral("شغّله"), QStringLiteral("Turn on")), u"play_arrow")
                                         : pointButton(QStringLiteral("togglePointQr"), tr2(QStringLiteral("أوقفه"), QStringLiteral("Turn off")), u"pause");

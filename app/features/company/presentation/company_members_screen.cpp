@@ -196,6 +196,7 @@ bool CompanyMemberDelegate::editorEvent(QEvent* event, QAbstractItemModel* model
 
 CompanyMemberList::CompanyMemberList(QWidget* parent) : QListView(parent) {
     setObjectName(QStringLiteral("companyMemberList"));
+    setAccessibleName(tr2(QStringLiteral("الأعضاء"), QStringLiteral("Members")));
     model_ = new CompanyMemberModel(this);
     delegate_ = new CompanyMemberDelegate(this);
     setModel(model_);

@@ -49,6 +49,7 @@ QLineEdit* companyInput(QVBoxLayout* into, const QString& label, const char* nam
     into->addWidget(domain_look::text(label, 12, 600, 2, domain_look::textSecondary()));
     auto* e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(name));
+    e->setAccessibleName(label);
     e->setMinimumHeight(36);
     into->addWidget(e);
     return e;

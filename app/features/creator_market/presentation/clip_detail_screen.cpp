@@ -174,6 +174,7 @@ void ClipDetailScreen::showDetail(const ClipDetail& d) {
     who->addWidget(signText(clipRatingLine(d.ratingAverage, d.ratingCount), 12, kMuted));
     auto* creatorRow = new QPushButton;
     creatorRow->setObjectName(QStringLiteral("clipCreatorRow"));
+    creatorRow->setAccessibleName(c.creator.name);
     creatorRow->setFlat(true);
     auto* rowLayout = new QHBoxLayout(creatorRow);
     rowLayout->setContentsMargins(0, 4, 0, 4);

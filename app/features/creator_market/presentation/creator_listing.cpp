@@ -172,6 +172,7 @@ void CreatorListFlowScreen::showClips(const std::vector<CreatorOwnClip>& clips) 
     auto shown = std::make_shared<std::vector<CreatorOwnClip>>(clips);
     auto* list = new CreatorRowList(c_->read(imageCacheProvider), [this, shown](int row) { openForm((*shown)[std::size_t(row)]); });
     list->setObjectName(QStringLiteral("creatorPickList"));
+    list->setAccessibleName(tr2(QStringLiteral("الاختيار"), QStringLiteral("Picks")));
     std::vector<CreatorRow> rows;
     for (const auto& clip : clips) {
         CreatorRow r;

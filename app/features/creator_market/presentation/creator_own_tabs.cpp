@@ -220,6 +220,7 @@ CreatorSalesTab::CreatorSalesTab(di::ProviderContainer& c, QWidget* parent) : QW
         }
         list_ = new CreatorRowList(cp->read(imageCacheProvider), [cp, sales](int row) { openClip(*cp, (*sales)[std::size_t(row)].listingId); });
         list_->setObjectName(QStringLiteral("creatorSalesList"));
+        list_->setAccessibleName(tr2(QStringLiteral("المبيعات"), QStringLiteral("Sales")));
         std::vector<CreatorRow> rows;
         for (const auto& s : *sales) rows.push_back(creator_own::saleRow(s));
         list_->setRows(std::move(rows));

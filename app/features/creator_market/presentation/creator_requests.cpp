@@ -221,6 +221,7 @@ CreatorRequestList::CreatorRequestList(di::ProviderContainer& c, bool mine, QWid
         }
         auto* list = new CreatorRowList(c_->read(imageCacheProvider), [this](int row) { openRequest(*c_, shown_[std::size_t(row)].id); });
         list->setObjectName(mine_ ? QStringLiteral("creatorRequestsMineList") : QStringLiteral("creatorRequestsOpenList"));
+        list->setAccessibleName(mine_ ? tr2(QStringLiteral("طلباتي"), QStringLiteral("My requests")) : tr2(QStringLiteral("الطلبات المفتوحة"), QStringLiteral("Open requests")));
         std::vector<CreatorRow> rows;
         for (const auto& r : shown_) rows.push_back(creator_requests::requestRow(r));
         list->setRows(std::move(rows));

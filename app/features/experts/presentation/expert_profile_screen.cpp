@@ -19,7 +19,7 @@
 #include "app/features/inspections/data/inspections_providers.h"
 #include "app/features/inspections/domain/insp_rules.h"
 #include "app/features/inspections/presentation/insp_ui.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 
 namespace experts {
@@ -145,7 +145,7 @@ void ExpertProfileScreen::buildForm(const std::optional<insp::ExpertProfile>& pr
         f->addWidget(expertSectionTitle(tr2(QStringLiteral("تخصّصاتك"), QStringLiteral("Your specializations")), form));
         chipsBox_ = new QWidget(form);
         chipsBox_->setObjectName(QStringLiteral("expertSpecializations"));
-        new WorkspaceFlowLayout(chipsBox_);
+        new FlowLayout(chipsBox_);
         f->addWidget(chipsBox_);
 
         f->addWidget(expertSectionTitle(tr2(QStringLiteral("أسعارك"), QStringLiteral("Your prices")), form));
@@ -346,6 +346,7 @@ ExpertPriceRows::ExpertPriceRows(di::ProviderContainer& c, QWidget* parent) : QW
         minutes->setInputMethodHints(Qt::ImhDigitsOnly);
         minutes->setMaximumWidth(90);
         QPushButton* save = insp::inspButton(QStringLiteral("expertPriceSave_") + type, QString(), Style::outlined, QStringLiteral("save"), this);
+        save->setAccessibleName(tr2(QStringLiteral("احفظ سعر "), QStringLiteral("Save the price for ")) + insp::expertTypeLabel(type));
         connect(save, &QPushButton::clicked, this, [this, type] { saveRow(type); });
         row->addWidget(price, 1);
         row->addWidget(minutes);

@@ -18,7 +18,7 @@
 #include "app/features/freelance/presentation/freelance_sheets.h"
 #include "app/features/freelance/presentation/freelance_ui.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 
 using freelance_ui::FreelanceBodySlot;
@@ -113,6 +113,7 @@ void FreelancerQuotesScreen::render(const std::vector<FreelancerQuote>& quotes) 
     if (!tiles.empty()) {
         auto* list = new freelance_ui::FreelanceTileList;
         list->setObjectName(QStringLiteral("freelancerQuotesList"));
+        list->setAccessibleName(tr2(QStringLiteral("عروض الأسعار"), QStringLiteral("Quotes")));
         list->setTiles(std::move(tiles));
         col->addWidget(list);
     }
@@ -163,6 +164,7 @@ void FreelancerServicesScreen::render(const std::vector<FreelancerService>& serv
     if (!tiles.empty()) {
         auto* list = new freelance_ui::FreelanceTileList;
         list->setObjectName(QStringLiteral("freelancerServicesList"));
+        list->setAccessibleName(tr2(QStringLiteral("الخدمات"), QStringLiteral("Services")));
         list->setTiles(std::move(tiles));
         col->addWidget(list);
     }
@@ -225,7 +227,7 @@ void FreelancerPortfolioScreen::render(const std::optional<FreelancerPortfolio>&
     if (p.bio && !p.bio->trimmed().isEmpty()) panel("portfolioAbout", tr2(QStringLiteral("نبذة"), QStringLiteral("About")), freelanceBodyText(*p.bio));
     if (!p.skills.isEmpty()) {
         auto* chips = new QWidget;
-        auto* flow = new WorkspaceFlowLayout(chips, 6);
+        auto* flow = new FlowLayout(chips, 6);
         for (const QString& skill : p.skills) {
             auto* chip = new QLabel(skill);
             chip->setStyleSheet(QStringLiteral("QLabel{border:1px solid %1;border-radius:12px;padding:3px 10px;color:%2;}")

@@ -186,7 +186,12 @@ void HomeHeader::rebuild() {
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(7);
-    if (auto chip = c->read(homeWorkspaceChipProvider)) actions->addWidget(chip());
+    // Parented at once, so Tab reaches the chip before the buttons after it.
+    if (auto chip = c->read(homeWorkspaceChipProvider)) {
+        QWidget* made = chip();
+        made->setParent(content_);
+        actions->addWidget(made);
+    }
     actions->addStretch();
     struct Button {
         HomeIcon icon;

@@ -126,6 +126,7 @@ void ShipmentBoardDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
 ShipmentBoardList::ShipmentBoardList(std::function<void(const ShipmentRequest&)> onQuote, QWidget* parent)
     : QListView(parent), model_(new ShipmentBoardModel(this)), onQuote_(std::move(onQuote)) {
     setObjectName(QStringLiteral("shipmentBoardList"));
+    setAccessibleName(tr2(QStringLiteral("الشحنات"), QStringLiteral("Shipments")));
     setModel(model_);
     setItemDelegate(new ShipmentBoardDelegate(this));
     setFrameShape(QFrame::NoFrame);

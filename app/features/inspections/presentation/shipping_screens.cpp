@@ -181,6 +181,7 @@ AttachSheet::AttachSheet(di::ProviderContainer& c, std::function<void()> close, 
     col->addWidget(inspText(tr2(QStringLiteral("رقم الصفقة"), QStringLiteral("Deal number")), this, false, Tone::muted));
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("attachTradeNumber"));
+    number_->setAccessibleName(tr2(QStringLiteral("رقم الصفقة"), QStringLiteral("Deal number")));
     number_->setInputMethodHints(Qt::ImhUppercaseOnly);
     col->addWidget(number_);
     isReturn_ = new QCheckBox(tr2(QStringLiteral("هذه شحنة إرجاع"), QStringLiteral("This is a return")), this);

@@ -93,6 +93,7 @@ MarketerBoardScreen::MarketerBoardScreen(di::ProviderContainer& c, QWidget* pare
             for (const Opportunity& o : items_) cards.push_back(opportunityCardOf(o));
             auto* list = new PaintedCardList;
             list->setObjectName(QStringLiteral("marketerBoardList"));
+            list->setAccessibleName(tr2(QStringLiteral("الفرص"), QStringLiteral("Opportunities")));
             list->setPictures(cp->read(imageCacheProvider));
             list->setCards(std::move(cards));
             connect(list, &PaintedCardList::buttonPressed, this, [this](const QString&, const QString& key) { onButton(key); });

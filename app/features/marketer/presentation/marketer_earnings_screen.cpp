@@ -125,6 +125,7 @@ EarningList::EarningList(QWidget* parent)
           },
           [](const MarketerCommissionRow& r) { return r.status; }, this)) {
     setObjectName(QStringLiteral("marketerEarningsList"));
+    setAccessibleName(tr2(QStringLiteral("الأرباح"), QStringLiteral("Earnings")));
     setModel(model_);
     setItemDelegate(new EarningDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);

@@ -19,7 +19,7 @@
 #include "app/features/marketer/domain/marketer_texts.h"
 #include "app/features/marketer/marketer_providers.h"
 #include "app/features/marketer/presentation/marketer_ui.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/platform/clipboard_service.h"
 #include "app/platform/platform_providers.h"
@@ -90,6 +90,7 @@ MarketerLinksScreen::MarketerLinksScreen(di::ProviderContainer& c, QWidget* pare
             for (const MarketerLink& l : links_) cards.push_back(linkCardOf(l));
             auto* list = new PaintedCardList;
             list->setObjectName(QStringLiteral("marketerLinksList"));
+            list->setAccessibleName(tr2(QStringLiteral("روابطي"), QStringLiteral("My links")));
             list->setCards(std::move(cards));
             connect(list, &PaintedCardList::buttonPressed, this, [this](const QString&, const QString& key) { onButton(key); });
             auto* box = new QWidget;
@@ -167,7 +168,7 @@ LinkChannelsSheet::LinkChannelsSheet(di::ProviderContainer& c, QString linkId, Q
     col->addWidget(rule);
     col->addWidget(workspace_ui::text(tr2(QStringLiteral("أضف قناة"), QStringLiteral("Add a channel")), 15, 700, 1));
     auto* chips = new QWidget;
-    auto* flow = new WorkspaceFlowLayout(chips, 8);
+    auto* flow = new FlowLayout(chips, 8);
     for (PromoChannel ch : kPromoChannels) {
         auto* chip = new QPushButton(channelLabel(promoChannelWire(ch)));
         chip->setObjectName(QStringLiteral("addChannel_") + promoChannelWire(ch));

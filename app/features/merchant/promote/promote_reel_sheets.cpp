@@ -12,6 +12,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router_provider.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -199,8 +200,8 @@ QWidget* makeProductToClipButton(di::ProviderContainer& c, const MerchantProduct
     auto* col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
-    auto* button = new QPushButton(tr2(QStringLiteral("حوّله إلى مقطع في Zenvar"), QStringLiteral("Turn it into a Zenvar clip")));
-    button->setObjectName(QStringLiteral("productToClipButton"));
+    auto* button = new IconLabelButton(u"slow_motion_video", tr2(QStringLiteral("حوّله إلى مقطع في Zenvar"), QStringLiteral("Turn it into a Zenvar clip")));
+    button->setObjectName(QStringLiteral("merchantProductToClip"));
     button->setMinimumHeight(40);
     col->addWidget(button);
     col->addWidget(promoteLabel(tr2(QStringLiteral("نصنع من صور المنتج مقطعًا قصيرًا عليه زرّ «اشترِ بضمان Corvel»."),

@@ -443,6 +443,7 @@ void CommissionSheet::setPercentage(bool on) {
     fixed_->setChecked(!on);
     valueLabel_->setText(on ? tr2(QStringLiteral("النسبة المئوية للمسوّق"), QStringLiteral("Marketer's percentage"))
                             : tr2(QStringLiteral("مبلغ العمولة بالجنيه"), QStringLiteral("Commission amount")));
+    value_->setAccessibleName(valueLabel_->text());
     error_->hide();
     error_->clear();
     preview_->setInput(on, value_->text());
@@ -791,7 +792,7 @@ MerchantAdvertsScreen::MerchantAdvertsScreen(di::ProviderContainer& c, QWidget* 
             col->addWidget(field);
             auto* row = new QHBoxLayout;
             QPushButton* cancel = promoteButton(tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel")), QStringLiteral("merchantAdvertTitleCancel"));
-            QPushButton* ok = promoteButton(tr2(QStringLiteral("ارفع"), QStringLiteral("Upload")), QStringLiteral("merchantAdvertTitleOk"), true);
+            QPushButton* ok = promoteButton(tr2(QStringLiteral("ارفع"), QStringLiteral("Upload")), QStringLiteral("merchantAdvertConfirm"), true);
             QObject::connect(cancel, &QPushButton::clicked, sheet, [sheet] { sheet->dismiss(); });
             QObject::connect(ok, &QPushButton::clicked, sheet, [sheet, field] { sheet->close(QVariant(field->text().trimmed())); });
             row->addWidget(cancel);

@@ -590,6 +590,7 @@ public:
         if (opens) setCursor(Qt::PointingHandCursor);
         else setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(opens ? Qt::TabFocus : Qt::NoFocus);
+        setProperty("inactive", !opens);  // a name only: nothing to press
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);

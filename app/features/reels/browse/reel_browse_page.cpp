@@ -1,11 +1,14 @@
 #include "app/features/reels/browse/reel_browse_page.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/core/router/app_router.h"
+#include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/features/reels/presentation/viewer/reel_viewer_parts.h"
 
@@ -14,7 +17,21 @@ ReelBrowsePage::ReelBrowsePage(QWidget* window) : QWidget(window) {
     setAttribute(Qt::WA_StyledBackground, true);
     setFocusPolicy(Qt::StrongFocus);
     window->installEventFilter(this);
+    // Alt with the back arrow leaves this page, not the route under it: the window's own going
+    // back listens on the whole application, so this listens there too, after it (and so first).
+    qApp->installEventFilter(this);
     setGeometry(window->rect());
+}
+
+bool ReelBrowsePage::isTopPage() const {
+    if (!isVisible() || left_) return false;
+    // The last shown of its kind among the window's children lies on top.
+    const QObjectList& siblings = parentWidget()->children();
+    for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
+        auto* page = qobject_cast<ReelBrowsePage*>(*it);
+        if (page && page->isVisible() && !page->left_) return page == this;
+    }
+    return false;
 }
 
 ReelBrowsePage* ReelBrowsePage::open(QWidget* context, const Builder& build) {
@@ -51,6 +68,16 @@ void ReelBrowsePage::stepAsideFor(AppRouter* router) {
 }
 
 bool ReelBrowsePage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && parentWidget() && watched == parentWidget()->windowHandle()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int backArrow = layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left;
+        const bool altBack = key->key() == backArrow && (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+        if (altBack && isTopPage() && !ModalOverlay::topmostOver(parentWidget())) {
+            leave();
+            return true;
+        }
+        return false;
+    }
     if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
 }

@@ -33,6 +33,8 @@ public:
     void stepAsideFor(AppRouter* router);
 
 protected:
+    // Shown, not left, and above every other such page of the window.
+    bool isTopPage() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

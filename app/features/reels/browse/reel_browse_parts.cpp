@@ -1,7 +1,9 @@
 #include "app/features/reels/browse/reel_browse_parts.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -75,6 +77,9 @@ public:
         setFixedSize(84, 132);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
+        // A person's picture and name: reached by the keyboard and named for a reader.
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(person.displayName);
         if (person.avatarUrl && !person.avatarUrl->trimmed().isEmpty() && images) {
             const QString url = person.avatarUrl->trimmed();
             if (auto cached = images->cached(url)) avatar_ = *cached;
@@ -83,12 +88,32 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent*) override {
-        if (open_) open_();
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && open_) open_();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && open_) {
+            open_();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QWidget::focusInEvent(e);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QWidget::focusOutEvent(e);
+        update();
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        if (hasFocus()) {
+            p.setPen(QPen(QColor(0xD4, 0xB0, 0x74), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
+        }
         if (underMouse()) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(255, 255, 255, 18));

@@ -43,6 +43,7 @@ ReelGroupListScreen::ReelGroupListScreen(di::ProviderContainer& container, const
     stack_ = new QStackedWidget(this);
     list_ = new ReelGroupCardList(container.read(imageCacheProvider), stack_);
     list_->setObjectName(QStringLiteral("reelGroupCards"));
+    list_->setAccessibleName(tr2(QStringLiteral("المجموعات"), QStringLiteral("Groups")));
     stack_->addWidget(list_);
     lay->addWidget(stack_, 1);
     connect(list_, &ReelGroupCardList::cardActivated, this, &ReelGroupListScreen::cardActivated);

@@ -109,6 +109,7 @@ LinkProductList::LinkProductList(std::shared_ptr<ImageCache> images, std::option
       model_(new Model([](const MerchantProduct& p) { return p.title; },
                        [](const MerchantProduct& p) { return QStringLiteral("linkProduct_") + p.id; }, this)) {
     setObjectName(QStringLiteral("linkProductList"));
+    setAccessibleName(tr2(QStringLiteral("المنتجات"), QStringLiteral("Products")));
     setModel(model_);
     setItemDelegate(new LinkProductDelegate(std::move(images), &model_->items, std::move(linkedId), this));
     setSelectionMode(QAbstractItemView::NoSelection);

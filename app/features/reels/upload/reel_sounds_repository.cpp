@@ -1,5 +1,6 @@
 #include "app/features/reels/upload/reel_sounds_repository.h"
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/path_segment.h"
 
 namespace {
@@ -86,6 +87,8 @@ std::vector<ReelSound> DevReelSoundsRepository::samples() {
         {QStringLiteral("snd_dev_morning"), QStringLiteral("Morning in Cairo"), QString(), 42, 128},
         {QStringLiteral("snd_dev_nile"), QStringLiteral("نسيم النيل"), QString(), 30, 0},
         {QStringLiteral("snd_dev_market"), QStringLiteral("Souq steps"), QString(), 95, 12},
+        // The sound under the first sample reel of the feed, so its sound line leads somewhere.
+        {QStringLiteral("snd_oud_01"), tr2(QStringLiteral("عود عند الغروب"), QStringLiteral("Oud at dusk")), QString(), 38, 3},
     };
 }
 

@@ -254,6 +254,8 @@ void ReelUploadScreen::build() {
     trimRow->setContentsMargins(0, 0, 0, 0);
     trimStart_ = upSlider(QStringLiteral("reel_editor_trim_start"), trim);
     trimEnd_ = upSlider(QStringLiteral("reel_editor_trim_end"), trim);
+    trimStart_->setAccessibleName(upTr("بداية المقطع", "Clip start"));
+    trimEnd_->setAccessibleName(upTr("نهاية المقطع", "Clip end"));
     trimRow->addWidget(trimStart_);
     trimRow->addWidget(trimEnd_);
     const auto onTrim = [this] {
@@ -266,6 +268,7 @@ void ReelUploadScreen::build() {
     e->addWidget(upLabel(upTr("صورة الغلاف", "Cover"), 13, true, "#FFFFFF", editor_));
     auto* coverRow = new QHBoxLayout;
     cover_ = upSlider(QStringLiteral("reel_editor_cover"), editor_);
+    cover_->setAccessibleName(upTr("صورة الغلاف", "Cover"));
     coverPreview_ = new QLabel(editor_);
     coverPreview_->setObjectName(QStringLiteral("reel_editor_cover_preview"));
     coverPreview_->setFixedSize(54, 96);
@@ -340,6 +343,7 @@ void ReelUploadScreen::build() {
         labelOut->setWordWrap(false);
         sliderOut = upSlider(id, soundBar_);
         sliderOut->setRange(0, 20);  // steps of 5 %
+        sliderOut->setAccessibleName(label.isEmpty() ? upTr("صوت الموسيقى", "Sound volume") : label);
         valueOut = upLabel({}, 13, false, "#FFFFFF", soundBar_);
         valueOut->setMinimumWidth(44);
         row->addWidget(labelOut);
@@ -372,6 +376,7 @@ void ReelUploadScreen::build() {
         f->addWidget(upLabel(label, 13, false, "#B9B4BF", form_));
         auto* edit = new QLineEdit(form_);
         edit->setObjectName(id);
+        edit->setAccessibleName(label);
         if (max > 0) edit->setMaxLength(max);
         f->addWidget(edit);
         return edit;
@@ -387,6 +392,7 @@ void ReelUploadScreen::build() {
     f->addWidget(upLabel(upTr("وصف اللحظة (اختياري)", "Moment description (optional)"), 13, false, "#B9B4BF", form_));
     description_ = new QPlainTextEdit(form_);
     description_->setObjectName(QStringLiteral("reel_upload_description"));
+    description_->setAccessibleName(upTr("وصف اللحظة (اختياري)", "Moment description (optional)"));
     description_->setFixedHeight(84);
     connect(description_, &QPlainTextEdit::textChanged, this, [this] {
         QString t = description_->toPlainText();

@@ -227,6 +227,7 @@ ChatCallLogTab::ChatCallLogTab(di::ProviderContainer& container, QWidget* parent
     layout->addWidget(stack_);
     list_ = new QListView(stack_);
     list_->setObjectName(QStringLiteral("chatCallLogList"));
+    list_->setAccessibleName(tr2(QStringLiteral("سجل المكالمات"), QStringLiteral("Call log")));
     list_->setMouseTracking(true);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -262,6 +262,7 @@ ChatVideoViewerScreen::ChatVideoViewerScreen(UrlLoader loadUrl, QWidget* parent)
     connect(playButton_, &QToolButton::clicked, this, [this] { togglePlay(); });
     bar_ = new QSlider(Qt::Horizontal, videoBox_);
     bar_->setObjectName(QStringLiteral("chatVideoProgress"));
+    bar_->setAccessibleName(tr2(QStringLiteral("موضع التشغيل"), QStringLiteral("Playback position")));
     controls->addWidget(playButton_);
     controls->addWidget(bar_, 1);
     if (video_) vl->addWidget(video_, 1);

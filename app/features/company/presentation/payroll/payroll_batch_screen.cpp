@@ -119,6 +119,7 @@ bool PayrollLineDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, 
 
 PayrollLineList::PayrollLineList(QWidget* parent) : QListView(parent) {
     setObjectName(QStringLiteral("payrollLineList"));
+    setAccessibleName(tr2(QStringLiteral("سطور الرواتب"), QStringLiteral("Payroll lines")));
     model_ = new VectorListModel<PayrollLine>([](const PayrollLine& l) { return payrollPersonName(l.displayName, l.publicAccountId); },
                                               [](const PayrollLine& l) { return QStringLiteral("payrollLine_") + l.id; }, this);
     delegate_ = new PayrollLineDelegate(this);

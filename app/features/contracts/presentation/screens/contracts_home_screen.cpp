@@ -299,6 +299,7 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
     listArea_->addWidget(emptyBlock_);
     list_ = new QListView;
     list_->setObjectName(QStringLiteral("contractsHomeList"));
+    list_->setAccessibleName(tr2(QStringLiteral("العقود"), QStringLiteral("Contracts")));
     list_->setFrameShape(QFrame::NoFrame);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setMouseTracking(true);

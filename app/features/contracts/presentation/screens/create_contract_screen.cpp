@@ -510,6 +510,7 @@ void CreateContractScreen::rebuildTermsPage() {
         QWidget* row = ensureFieldEditor(key);
         fieldLabels_.value(key)->setText(contractFieldLabelAr(key) +
                                          (optional ? tr2(QStringLiteral(" — اختياري"), QStringLiteral(" — optional")) : QString()));
+        if (QWidget* editor = fieldEditors_.value(key)) editor->setAccessibleName(fieldLabels_.value(key)->text());
         termsBox_->addWidget(row);
         row->show();
     };
@@ -519,6 +520,7 @@ void CreateContractScreen::rebuildTermsPage() {
         termsBox_->addWidget(contract_ui::text(tr2(QStringLiteral("الموقع / مكان التنفيذ — اختياري"),
                                                    QStringLiteral("Location / place of performance — optional")),
                                                13, 600));
+        location_->setAccessibleName(tr2(QStringLiteral("الموقع / مكان التنفيذ"), QStringLiteral("Location / place of performance")));
         termsBox_->addWidget(location_);
         location_->show();
     }

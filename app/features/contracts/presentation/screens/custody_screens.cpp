@@ -136,6 +136,7 @@ MyCustodyScreen::MyCustodyScreen(di::ProviderContainer& container, QWidget* pare
     content()->addWidget(empty_);
     list_ = new CustodyCardList(this);
     list_->setObjectName(QStringLiteral("custodyInventoryList"));
+    list_->setAccessibleName(tr2(QStringLiteral("المخزون"), QStringLiteral("Inventory")));
     content()->addWidget(list_, 1);
     connect(list_->cardDelegate(), &CustodyCardDelegate::cardClicked, this, [this](int row) { openLine(row); });
     di::ProviderContainer* c = &container;
@@ -180,6 +181,7 @@ ReceiveHandoffsScreen::ReceiveHandoffsScreen(di::ProviderContainer& container, Q
     content()->addWidget(actionError_);
     list_ = new CustodyCardList(this);
     list_->setObjectName(QStringLiteral("custodyHandoffList"));
+    list_->setAccessibleName(tr2(QStringLiteral("التسليمات"), QStringLiteral("Handoffs")));
     content()->addWidget(list_, 1);
     connect(list_->cardDelegate(), &CustodyCardDelegate::buttonClicked, this, [this](int row) { receive(row); });
     di::ProviderContainer* c = &container;
@@ -247,6 +249,7 @@ CustodyItemScreen::CustodyItemScreen(di::ProviderContainer& container, QString i
     content()->addWidget(noHistory_);
     list_ = new CustodyCardList(this);
     list_->setObjectName(QStringLiteral("custodyMovementList"));
+    list_->setAccessibleName(tr2(QStringLiteral("الحركات"), QStringLiteral("Movements")));
     content()->addWidget(list_, 1);
     setActions(
         [this] {

@@ -26,6 +26,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/ledger/domain/ledger_calc.h"
@@ -34,6 +35,7 @@
 #include "app/features/ledger/domain/ledger_words.h"
 #include "app/features/ledger/presentation/controllers/ledger_recording.h"
 #include "app/features/ledger/presentation/widgets/ledger_chrome.h"
+#include "app/features/ledger/presentation/widgets/ledger_format.h"
 #include "app/features/ledger/presentation/widgets/ledger_sheets.h"
 #include "app/features/ledger/presentation/widgets/ledger_widgets.h"
 #include "app/platform/platform_providers.h"
@@ -41,6 +43,23 @@
 #include "app/platform/share_service.h"
 #include "app/platform/system_opener.h"
 #include "app/features/ledger/presentation/screens/ledger_page_support.h"
+
+namespace {
+// What a reader says for a line: whose side it is on, what it says, its amount and where it stands.
+QString ledgerLineSpoken(const ChatLedgerPageDto& page, const ChatLedgerLineDto& l) {
+    const bool en = RuntimeLocalizations::isEnglish();
+    QStringList parts{l.owesMe() ? tr2(QStringLiteral(u"لي"), QStringLiteral("Mine")) : tr2(QStringLiteral(u"له"), QStringLiteral("Theirs"))};
+    QString text = l.sourceMessage && l.sourceMessage->body ? l.sourceMessage->body->trimmed() : QString();
+    if (text.isEmpty()) text = l.note.value_or(QString()).trimmed();
+    if (!text.isEmpty()) parts << text.simplified();
+    if (l.amountMinor) parts << ledgerAmount(l.amountMinor, page.currency, en);
+    if (l.struck) parts << tr2(QStringLiteral(u"مشطوب"), QStringLiteral("Struck out"));
+    else if (l.status == ledger_wire::approved) parts << tr2(QStringLiteral(u"معتمد"), QStringLiteral("Approved"));
+    else if (l.status == ledger_wire::rejected) parts << tr2(QStringLiteral(u"مرفوض"), QStringLiteral("Rejected"));
+    else if (l.status == ledger_wire::pending) parts << tr2(QStringLiteral(u"بانتظار الاعتماد"), QStringLiteral("Waiting for approval"));
+    return a11y::spoken(parts.join(en ? QStringLiteral(", ") : QStringLiteral(u"، ")));
+}
+}  // namespace
 
 std::vector<ChatAttachment> ledgerLineImages(const std::optional<ChatLedgerMessageDto>& message) {
     std::vector<ChatAttachment> out;
@@ -103,6 +122,6 @@ QVariant LedgerLinesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(rows_.size())) return {};
     const LedgerLineRow& r = rows_[size_t(index.row())];
     if (role == Qt::DisplayRole) return r.separator ? r.dayLabel : page_.lines[size_t(r.line)].id;
-    if (role == Qt::AccessibleTextRole && !r.separator) return QStringLiteral("ledgerLine-") + page_.lines[size_t(r.line)].id;
+    if (role == Qt::AccessibleTextRole && !r.separator) return ledgerLineSpoken(page_, page_.lines[size_t(r.line)]);
     return {};
 }

@@ -180,15 +180,15 @@ ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QSt
                      if (r.separator) return out;
                      const ChatLedgerLineDto& l = model_->page().lines[size_t(r.line)];
                      if (!ledgerLineMayDecide(model_->page(), l)) return out;
-                     out.push_back({QStringLiteral("ledgerApprove_") + l.id, tr2(QStringLiteral(u"اعتمدها"), QStringLiteral("Approve")), !busy_});
-                     out.push_back({QStringLiteral("ledgerReject_") + l.id, tr2(QStringLiteral(u"ليست صحيحة"), QStringLiteral("Not right")), !busy_});
+                     out.push_back({QStringLiteral("ledgerApproveLine-") + l.id, tr2(QStringLiteral(u"اعتمدها"), QStringLiteral("Approve")), !busy_});
+                     out.push_back({QStringLiteral("ledgerRejectLine-") + l.id, tr2(QStringLiteral(u"ليست صحيحة"), QStringLiteral("Not right")), !busy_});
                      return out;
                  },
                  [this, delegate](const QModelIndex& i, const QString& key) {
                      if (busy_ || !page_ || i.row() >= model_->rowCount() || model_->row(i.row()).separator) return;
                      const ChatLedgerLineDto line = model_->page().lines[size_t(model_->row(i.row()).line)];
-                     if (key.startsWith(QStringLiteral("ledgerApprove_")) && delegate->onApprove) delegate->onApprove(line);
-                     else if (key.startsWith(QStringLiteral("ledgerReject_")) && delegate->onReject) delegate->onReject(line);
+                     if (key.startsWith(QStringLiteral("ledgerApproveLine-")) && delegate->onApprove) delegate->onApprove(line);
+                     else if (key.startsWith(QStringLiteral("ledgerRejectLine-")) && delegate->onReject) delegate->onReject(line);
                  },
                  {},
                  [this](const QModelIndex& i) {

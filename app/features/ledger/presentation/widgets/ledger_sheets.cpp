@@ -220,7 +220,7 @@ QWidget* buildAddLedgerLineSheet(ModalOverlay* overlay, LedgerAddLineRequest req
     for (const QString& sign : {QStringLiteral("+"), QString(QChar(0x2212)), QString(QChar(0x00D7)), QString(QChar(0x00F7))}) {
         auto* k = new QPushButton(sign);
         k->setMinimumHeight(40);
-        k->setFocusPolicy(Qt::NoFocus);
+        k->setFocusPolicy(Qt::TabFocus);  // Tab reaches the keys; a click leaves the keyboard in the field
         k->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:10px;color:%2;background:transparent;font-size:18px;}")
                              .arg(ledgerSheetCss(ChatAppColors::border()), ledgerSheetCss(ChatAppColors::textPrimary())));
         QObject::connect(k, &QPushButton::clicked, amount, [amount, sign, invalid] {
@@ -320,6 +320,7 @@ QWidget* buildLedgerTextSheet(ModalOverlay* overlay, QString actionLabel, QStrin
     children.push_back(ledgerLabel(fieldLabel, 13, 600, ChatAppColors::textSecondary()));
     auto* field = new QPlainTextEdit;
     field->setObjectName(QStringLiteral("ledgerTextSheetField"));
+    field->setAccessibleName(fieldLabel);
     field->setStyleSheet(ledgerFieldCss());
     field->setFixedHeight(96);
     children.push_back(field);

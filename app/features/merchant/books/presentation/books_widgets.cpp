@@ -15,7 +15,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 
 namespace books_look {
 QColor green() { return QColor::fromRgba(kGreen); }
@@ -153,7 +153,7 @@ QLabel* pictoLabel(const QString& text, int px, int weight, const QColor& color,
 
 QWidget* tinyFacts(const std::vector<std::pair<QString, QString>>& facts) {
     auto* w = new QWidget;
-    auto* flow = new WorkspaceFlowLayout(w, 10);
+    auto* flow = new FlowLayout(w, 10);
     for (const auto& [label, value] : facts) {
         auto* fact = new QWidget;
         auto* row = new QHBoxLayout(fact);

@@ -26,7 +26,7 @@
 #include "app/features/merchant/books/presentation/books_widgets.h"
 #include "app/features/merchant/books/presentation/collect_rules.h"
 #include "app/features/merchant/books/presentation/collect_widgets.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ CollectClientSheet::CollectClientSheet(di::ProviderContainer& c, ClientKey key, 
                                                        12, 400, 4, domain_look::textMuted()));
             panel->body()->addSpacing(8);
             auto* wrap = new QWidget;
-            auto* flow = new WorkspaceFlowLayout(wrap, 8);
+            auto* flow = new FlowLayout(wrap, 8);
             for (const ClientLabel& l : *v.data()) flow->addWidget(new CollectLabelChip(*container, l, k));
             panel->body()->addWidget(wrap);
             return panel;
@@ -331,7 +331,7 @@ CollectNewLabelSheet::CollectNewLabelSheet(di::ProviderContainer& c, ModalOverla
     name_ = collect_ui::field(col, QStringLiteral("labelName"), tr2(QStringLiteral("اسم التصنيف"), QStringLiteral("Label name")));
     col->addSpacing(4);
     auto* wrap = new QWidget;
-    auto* flow = new WorkspaceFlowLayout(wrap, 8);
+    auto* flow = new FlowLayout(wrap, 8);
     for (const QString& colour : collectLabelColours()) {
         auto* disc = new QPushButton;
         disc->setObjectName(QStringLiteral("color_") + colour);

@@ -240,6 +240,7 @@ bool InvoiceCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, 
 
 InvoiceCardList::InvoiceCardList(QWidget* parent) : QListView(parent) {
     setObjectName(QStringLiteral("invoiceList"));
+    setAccessibleName(tr2(QStringLiteral("الفواتير"), QStringLiteral("Invoices")));
     model_ = new InvoiceListModel(this);
     delegate_ = new InvoiceCardDelegate(this);
     setModel(model_);

@@ -22,7 +22,7 @@
 #include "app/features/merchant/presentation/home/merchant_visits_card.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/features/workspaces/presentation/widgets/domain_billing_sheets.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
@@ -120,7 +120,7 @@ QWidget* MerchantHomeBody::content(const MerchantStats& stats) {
     col->addWidget(netCard(stats.monthNetProfitMinor, tr2(QStringLiteral("صافي هذا الشهر"), QStringLiteral("Net this month"))));
     auto* tiles = new QWidget;
     tiles->setObjectName(QStringLiteral("merchantStatTiles"));
-    auto* flow = new WorkspaceFlowLayout(tiles, 8);
+    auto* flow = new FlowLayout(tiles, 8);
     for (const StatTile& t : statTiles(stats)) flow->addWidget(statTile(t.label, t.value));
     col->addWidget(tiles);
     addQuickActions(col);

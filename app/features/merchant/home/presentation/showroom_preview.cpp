@@ -26,7 +26,7 @@
 #include "app/features/merchant/ops/presentation/settings_screen.h"
 #include "app/features/merchant/presentation/showroom/showroom_texts.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/features/workspaces/presentation/workspace_targets.h"
@@ -106,7 +106,7 @@ QWidget* MerchantShowroomBody::hub() {
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(domain_look::text(tr2(QStringLiteral("إدارة المعرض"), QStringLiteral("Manage showroom")), 15, 800, 1, domain_look::textMain()));
     auto* chips = new QWidget;
-    auto* flow = new WorkspaceFlowLayout(chips, 8);
+    auto* flow = new FlowLayout(chips, 8);
     di::ProviderContainer* c = &container_;
     for (const DomainWorkspaceItem& item : items) {
         auto* chip = new IconLabelButton(WorkspaceTargets::icon(item.icon), layoutDirection() == Qt::RightToLeft ? item.labelAr : item.labelEn);
@@ -140,7 +140,7 @@ QWidget* MerchantShowroomBody::content(const PublicShowroom& s) {
     head->addLayout(names, 1);
     card->body()->addLayout(head);
     auto* facts = new QWidget;
-    auto* flow = new WorkspaceFlowLayout(facts, 16);
+    auto* flow = new FlowLayout(facts, 16);
     flow->addWidget(showroomFact(QString::number(s.completedTrades), tr2(QStringLiteral("صفقات مكتملة"), QStringLiteral("Completed deals"))));
     flow->addWidget(showroomFact(s.avgRating ? QString::number(*s.avgRating, 'f', 1) : QStringLiteral("—"), tr2(QStringLiteral("التقييم"), QStringLiteral("Rating"))));
     flow->addWidget(showroomFact(QString::number(s.reviewCount), tr2(QStringLiteral("المراجعات"), QStringLiteral("Reviews"))));

@@ -259,6 +259,7 @@ void DynamicCodeDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 
 DynamicCodesView::DynamicCodesView(QWidget* parent) : QListView(parent) {
     setObjectName(QStringLiteral("dynamicCodesList"));
+    setAccessibleName(tr2(QStringLiteral("الرموز المتغيّرة"), QStringLiteral("Dynamic codes")));
     model_ = new DynamicCodesModel(this);
     delegate_ = new DynamicCodeDelegate(model_, this);
     setModel(model_);
@@ -390,7 +391,7 @@ QCoro::Task<> qrCancelDynamic(QPointer<QWidget> context, di::ProviderContainer* 
     auto ask = qrAsk(context, qrCancelLabel(),
                          tr2(QStringLiteral("هذا يلغي طلب الدفع فقط — لم يُؤخذ من أحدٍ شيءٌ بعد."),
                              QStringLiteral("This cancels the payment request only — nothing has been taken from anyone yet.")),
-                         ops_look::danger());
+                         ops_look::danger(), QStringLiteral("confirmCancelDyn"));
     const bool yes = co_await std::move(ask);
     if (!yes || !context) co_return;
     QPointer<QWidget> snackHost = context->window();

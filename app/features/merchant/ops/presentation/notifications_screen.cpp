@@ -223,6 +223,7 @@ void AlertCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
 
 AlertsView::AlertsView(QWidget* parent) : QListView(parent) {
     setObjectName(QStringLiteral("merchantAlertsList"));
+    setAccessibleName(tr2(QStringLiteral("التنبيهات"), QStringLiteral("Alerts")));
     model_ = new AlertsModel(this);
     delegate_ = new AlertCardDelegate(model_, this);
     setModel(model_);

@@ -435,6 +435,7 @@ void HoursEditor::render() {
         auto* open = new QCheckBox;
         open->setObjectName(QStringLiteral("merchantHoursOpen") + QString::number(i));
         open->setChecked(d.has_value());
+        open->setAccessibleName(tr2(QStringLiteral("مفتوح يوم "), QStringLiteral("Open on ")) + opening_hours::dayName(i));
         connect(open, &QCheckBox::toggled, this, [this, i](bool on) { QMetaObject::invokeMethod(this, [this, i, on] { setOpen(i, on); }, Qt::QueuedConnection); });
         l->addWidget(open);
         rows_->addWidget(row);

@@ -108,6 +108,7 @@ void StoreTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
 
 StoresView::StoresView(QWidget* parent) : QListView(parent) {
     setObjectName(QStringLiteral("merchantStoresList"));
+    setAccessibleName(tr2(QStringLiteral("الفروع"), QStringLiteral("Stores")));
     model_ = new StoresModel(this);
     setModel(model_);
     setItemDelegate(new StoreTileDelegate(model_, this));

@@ -112,6 +112,7 @@ void OfferingDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
 
 OfferingsView::OfferingsView(PictureSource* pictures, QWidget* parent) : QListView(parent) {
     setObjectName(QStringLiteral("showroomOfferings"));
+    setAccessibleName(tr2(QStringLiteral("المعروضات"), QStringLiteral("Offerings")));
     model_ = new OfferingsModel(pictures, this);
     setModel(model_);
     setItemDelegate(new OfferingDelegate(model_, this));

@@ -364,6 +364,7 @@ QWidget* buyerPhotosStrip(const std::vector<BuyerPhoto>& photos, PictureSource* 
     col->addWidget(label(tr2(QStringLiteral("صور من المشترين"), QStringLiteral("Photos from buyers")), 15, true));
     auto* view = new QListView;
     view->setObjectName(QStringLiteral("showroomBuyerPhotosList"));
+    view->setAccessibleName(tr2(QStringLiteral("صور المشترين"), QStringLiteral("Buyers' photos")));
     auto* model = new BuyerPhotosModel(photos, pictures, view);
     view->setModel(model);
     view->setItemDelegate(new BuyerPhotoDelegate(model, view));

@@ -297,6 +297,7 @@ NotificationsScreen::NotificationsScreen(di::ProviderContainer& c, QWidget* pare
         l->addWidget(divider);
         list_ = new QListView(listPage_);
         list_->setObjectName(QStringLiteral("notificationsList"));
+        list_->setAccessibleName(tr2(QStringLiteral("الإشعارات"), QStringLiteral("Notifications")));
         list_->setModel(model_);
         list_->setItemDelegate(new NotificationTileDelegate(list_));
         list_->setFrameShape(QFrame::NoFrame);

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -20,6 +19,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -166,20 +166,17 @@ void SellerReceivedRatingsScreen::show(const std::optional<SellerReceivedRatings
             if (r.rating.lastEditedAt) starRow->addWidget(rep_ui::text(tr2(QStringLiteral("عُدّل مرة واحدة"), QStringLiteral("Edited once")), card, kRecvMuted, 11));
             cl->addLayout(starRow);
             if (!r.rating.tags.empty()) {
-                // Compact chips, three to a row, 4 pixels apart.
-                auto* tags = new QGridLayout;
-                tags->setSpacing(4);
-                int i = 0;
+                // Compact chips in a wrapping row, 4 pixels apart.
+                auto* tagRow = new QWidget(card);
+                auto* tags = new FlowLayout(tagRow, 4);
                 for (SellerRatingTag t : r.rating.tags) {
-                    QLabel* chip = rep_ui::text(sellerRatingTagLabel(t), card, kRecvLight, 11, 600);
+                    QLabel* chip = rep_ui::text(sellerRatingTagLabel(t), tagRow, kRecvLight, 11, 600);
                     chip->setWordWrap(false);
                     chip->setObjectName(QStringLiteral("receivedRatingTag_") + sellerRatingTagWire(t));
                     chip->setStyleSheet(chip->styleSheet() + QStringLiteral("background: #1FFFFFFF; border: 1px solid #33FFFFFF; border-radius: 9px; padding: 2px 8px;"));
-                    tags->addWidget(chip, i / 3, i % 3, Qt::AlignLeading);
-                    ++i;
+                    tags->addWidget(chip);
                 }
-                tags->setColumnStretch(3, 1);
-                cl->addLayout(tags);
+                cl->addWidget(tagRow);
             }
             if (r.appeal) {
                 if (const auto line = receivedRatingAppealLine(*r.appeal)) {

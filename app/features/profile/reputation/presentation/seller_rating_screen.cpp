@@ -389,6 +389,7 @@ QWidget* SellerRatingScreen::buildForm() {
     if (photos_.size() < 3) {
         auto* add = new QToolButton(strip);
         add->setObjectName(QStringLiteral("sellerRatingAddPhoto"));
+        add->setAccessibleName(tr2(QStringLiteral("أضف صورة"), QStringLiteral("Add a photo")));
         add->setFixedSize(72, 72);
         if (uploading_) add->setText(QStringLiteral("…"));
         else add->setIcon(symbols::icon(u"add_a_photo", kRateGold));

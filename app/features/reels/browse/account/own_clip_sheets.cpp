@@ -74,6 +74,7 @@ MyReelEditSheet::MyReelEditSheet(di::ProviderContainer& container, OwnClip clip,
     col->addWidget(member_look::label(tr2(QStringLiteral("العنوان"), QStringLiteral("Title")), 12, false, member_look::kMuted, this));
     title_ = new QLineEdit(clip_.title.value_or(QString()), this);
     title_->setObjectName(QStringLiteral("myReelEditTitleField"));
+    title_->setAccessibleName(tr2(QStringLiteral("العنوان"), QStringLiteral("Title")));
     title_->setMaxLength(kOwnClipTitleMax);
     col->addWidget(title_);
     titleCount_ = ownClipCounter(this);
@@ -82,6 +83,7 @@ MyReelEditSheet::MyReelEditSheet(di::ProviderContainer& container, OwnClip clip,
     col->addWidget(member_look::label(tr2(QStringLiteral("الوصف"), QStringLiteral("Description")), 12, false, member_look::kMuted, this));
     description_ = new QPlainTextEdit(clip_.description.value_or(QString()).left(kOwnClipDescriptionMax), this);
     description_->setObjectName(QStringLiteral("myReelEditDescriptionField"));
+    description_->setAccessibleName(tr2(QStringLiteral("الوصف"), QStringLiteral("Description")));
     description_->setFixedHeight(description_->fontMetrics().lineSpacing() * 4 + 24);
     col->addWidget(description_);
     descriptionCount_ = ownClipCounter(this);
@@ -90,6 +92,7 @@ MyReelEditSheet::MyReelEditSheet(di::ProviderContainer& container, OwnClip clip,
     col->addWidget(member_look::label(tr2(QStringLiteral("الوسوم"), QStringLiteral("Tags")), 12, false, member_look::kMuted, this));
     tags_ = new QLineEdit(clip_.tags.join(u' '), this);
     tags_->setObjectName(QStringLiteral("myReelEditTagsField"));
+    tags_->setAccessibleName(tr2(QStringLiteral("الوسوم"), QStringLiteral("Tags")));
     col->addWidget(tags_);
     col->addWidget(member_look::label(tr2(QStringLiteral("افصل بين الوسوم بمسافة أو فاصلة"), QStringLiteral("Separate tags with a space or a comma")), 11,
                                       false, member_look::kMuted, this));

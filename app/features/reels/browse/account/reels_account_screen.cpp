@@ -142,6 +142,7 @@ ReelsAccountScreen::ReelsAccountScreen(di::ProviderContainer& container, QWidget
     mineStack_->addWidget(new QWidget);
     mine_ = new MyReelsList(container.read(imageCacheProvider), mineStack_);
     mine_->setObjectName(QStringLiteral("reels_account_my_list"));
+    mine_->setAccessibleName(tr2(QStringLiteral("مقاطعي"), QStringLiteral("My clips")));
     mineStack_->addWidget(mine_);
     views_->addWidget(mineStack_);
     connect(mine_, &MyReelsList::playRequested, this, [this](int row) {

@@ -170,6 +170,8 @@ ReelSearchScreen::ReelSearchScreen(di::ProviderContainer& container, QWidget* pa
         stack->addWidget(reelBrowseMessage(reelSearchHint(), nullptr));
         list = new ReelSearchRowList(container.read(imageCacheProvider), stack);
         list->setObjectName(QString::fromLatin1(key));
+        list->setAccessibleName(QLatin1String(key) == QLatin1String("reelSearchPeople") ? tr2(QStringLiteral("الأشخاص"), QStringLiteral("People"))
+                                                                                       : tr2(QStringLiteral("المتاجر"), QStringLiteral("Shops")));
         stack->addWidget(list);
         stack->setCurrentIndex(1);
         connect(list, &ReelSearchRowList::rowActivated, this, &ReelSearchScreen::openLocation);

@@ -121,6 +121,8 @@ ReelSettingsSheet::ReelSettingsSheet(di::ProviderContainer& container, FeedReel 
     auto autoPlay = container_.read(reelAutoPlayControllerProvider.notifier);
     sound_ = reelSettingsSwitch(QStringLiteral("reel_settings_sound"), body);
     autoPlay_ = reelSettingsSwitch(QStringLiteral("reel_settings_autoplay"), body);
+    sound_->setAccessibleName(tr2(QStringLiteral("الصوت"), QStringLiteral("Sound")));
+    autoPlay_->setAccessibleName(tr2(QStringLiteral("التشغيل التلقائي"), QStringLiteral("Auto-play")));
     QLabel* soundIcon = nullptr;
     QLabel* autoPlayIcon = nullptr;
     col->addWidget(reelSettingsLine(QStringLiteral("volume_up"), member_look::kGold, tr2(QStringLiteral("الصوت"), QStringLiteral("Sound")),

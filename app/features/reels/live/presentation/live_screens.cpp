@@ -145,6 +145,7 @@ void LiveSetupPanel::showProducts() {
         auto* tick = new QCheckBox(row);
         tick->setObjectName(QStringLiteral("liveProductTick_") + p.id);
         tick->setChecked(selected_.contains(p.id));
+        tick->setAccessibleName(p.title);
         const QString id = p.id;
         connect(tick, &QCheckBox::clicked, this, [this, id, tick] { tick->setChecked(toggle(id)); });
         h->addWidget(tick);

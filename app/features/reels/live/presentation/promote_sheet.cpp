@@ -68,6 +68,7 @@ PromoteSheet::PromoteSheet(di::ProviderContainer& container, QString reelId, Mod
     auto* budgetRow = new QHBoxLayout;
     budget_ = new QLineEdit(form_);
     budget_->setObjectName(QStringLiteral("promoteBudget"));
+    budget_->setAccessibleName(tr2(QStringLiteral("الميزانية"), QStringLiteral("Budget")));
     budget_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     budget_->setLayoutDirection(Qt::LeftToRight);
     connect(budget_, &QLineEdit::textChanged, this, [this] { refresh(); });

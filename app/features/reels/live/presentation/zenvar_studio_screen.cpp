@@ -100,6 +100,9 @@ QWidget* studioListPage(StudioRowList*& list, const QString& key) {
     v->setSpacing(0);
     list = new StudioRowList(page);
     list->setObjectName(key);
+    list->setAccessibleName(key == QStringLiteral("studioDrafts") ? tr2(QStringLiteral("المسودات"), QStringLiteral("Drafts"))
+                            : key == QStringLiteral("studioSeries") ? tr2(QStringLiteral("السلاسل"), QStringLiteral("Series"))
+                                                                    : tr2(QStringLiteral("المقاطع"), QStringLiteral("Clips")));
     v->addWidget(list, 1);
     return page;
 }

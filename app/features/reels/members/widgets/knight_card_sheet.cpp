@@ -36,7 +36,7 @@ public:
         setObjectName(QStringLiteral("knight_card_clip_") + reel_.id);
         setFixedSize(84, 150);
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(reel_.title.value_or(QString()));
+        setAccessibleName(reel_.title && !reel_.title->isEmpty() ? *reel_.title : tr2(QStringLiteral("مقطع"), QStringLiteral("A clip")));
     }
 
 protected:

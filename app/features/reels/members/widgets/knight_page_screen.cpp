@@ -313,6 +313,7 @@ KnightPageScreen::KnightPageScreen(di::ProviderContainer& container, QString use
     // Body: the header as the first row of the grid.
     grid_ = new QListView(pages_);
     grid_->setObjectName(QStringLiteral("knight_moments_grid"));
+    grid_->setAccessibleName(tr2(QStringLiteral("اللحظات"), QStringLiteral("Moments")));
     model_ = new KnightMomentsModel(grid_);
     delegate_ = new KnightMomentsDelegate(model_, container_.read(imageCacheProvider), grid_);
     grid_->setModel(model_);
@@ -352,6 +353,7 @@ KnightPageScreen::KnightPageScreen(di::ProviderContainer& container, QString use
     avatar_->setObjectName(QStringLiteral("knight_avatar"));
     auto* avatarButton = new QPushButton(header_);
     avatarButton->setObjectName(QStringLiteral("knight_avatar_button"));
+    avatarButton->setAccessibleName(tr2(QStringLiteral("الصورة الشخصية"), QStringLiteral("Profile picture")));
     avatarButton->setFlat(true);
     avatarButton->setFixedSize(avatar_->sizeHint());
     avatarButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));

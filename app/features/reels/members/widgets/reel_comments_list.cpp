@@ -6,6 +6,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/mirrored_geometry.h"
+#include "app/core/widgets/painted_action_buttons.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/reels/presentation/viewer/reel_action_rail.h"
 
@@ -230,11 +231,20 @@ CommentHit ReelCommentsDelegate::hitAt(int row, const QRect& rect, const QPoint&
     return CommentHit::none;
 }
 
+ReelCommentsDelegate::ActionRects ReelCommentsDelegate::actionRectsOf(int row, const QRect& rect, Qt::LayoutDirection direction) const {
+    if (row < 0 || row >= model_->rowCount()) return {};
+    const CommentRow& r = model_->row(row);
+    if (r.kind != CommentRowKind::comment && r.kind != CommentRowKind::reply) return {};
+    const Layout l = layoutOf(*model_->commentAt(row), r.kind == CommentRowKind::reply, rect, direction);
+    return {l.replyWord.toAlignedRect(), l.more.toAlignedRect(), l.like.toAlignedRect()};
+}
+
 // ---- view --------------------------------------------------------------------------------
 
 ReelCommentsView::ReelCommentsView(std::shared_ptr<ImageCache> images, std::function<QDateTime()> now, QWidget* parent)
     : QListView(parent), model_(new ReelCommentsModel(this)), delegate_(new ReelCommentsDelegate(model_, std::move(images), std::move(now), this)) {
     setObjectName(QStringLiteral("reelCommentsList"));
+    setAccessibleName(tr2(QStringLiteral("التعليقات"), QStringLiteral("Comments")));
     setModel(model_);
     setItemDelegate(delegate_);
     delegate_->repaint = [this] { viewport()->update(); };
@@ -249,6 +259,31 @@ ReelCommentsView::ReelCommentsView(std::shared_ptr<ImageCache> images, std::func
     setStyleSheet(QStringLiteral("QListView{background:transparent;border:none;}"));
     viewport()->setAutoFillBackground(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { checkNearEnd(); });
+    // The painted reply word, dots and heart as real controls for the keyboard and a reader;
+    // the mouse still lands on the painted row.
+    new PaintedActionButtons(
+        this,
+        [this](const QModelIndex& index, const QRect& rowRect) {
+            std::vector<PaintedAction> out;
+            const ReelComment* c = model_->commentAt(index.row());
+            if (!c) return out;
+            const auto rects = delegate_->actionRectsOf(index.row(), rowRect, layoutDirection());
+            const bool live = !c->pending;
+            out.push_back({QStringLiteral("reelCommentReply_") + c->id, tr2(QStringLiteral("رد"), QStringLiteral("Reply")), rects.reply, live});
+            out.push_back({QStringLiteral("reelCommentMore_") + c->id, tr2(QStringLiteral("خيارات التعليق"), QStringLiteral("Comment options")),
+                           rects.more, live});
+            out.push_back({QStringLiteral("reelCommentLike_") + c->id,
+                           c->likedByMe ? tr2(QStringLiteral("إلغاء الإعجاب"), QStringLiteral("Unlike")) : tr2(QStringLiteral("إعجاب"), QStringLiteral("Like")),
+                           rects.like, live});
+            return out;
+        },
+        [this](const QModelIndex& index, const QString& key) {
+            if (!onHit) return;
+            const CommentHit hit = key.startsWith(QLatin1String("reelCommentReply_")) ? CommentHit::reply
+                                   : key.startsWith(QLatin1String("reelCommentMore_")) ? CommentHit::more
+                                                                                       : CommentHit::like;
+            onHit(index.row(), hit);
+        });
 }
 
 void ReelCommentsView::setState(const ReelCommentsState& state) {

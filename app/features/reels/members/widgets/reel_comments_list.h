@@ -58,6 +58,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     CommentHit hitAt(int row, const QRect& rect, const QPoint& point, Qt::LayoutDirection direction) const;
+    // Where a comment or reply row paints its reply word, its "more" dots and its heart; all
+    // empty for other rows.
+    struct ActionRects {
+        QRect reply, more, like;
+    };
+    ActionRects actionRectsOf(int row, const QRect& rect, Qt::LayoutDirection direction) const;
     std::function<void()> repaint;
 
 private:

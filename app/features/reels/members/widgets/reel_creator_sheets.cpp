@@ -19,7 +19,7 @@
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/members/widgets/member_look.h"
-#include "app/features/reels/members/widgets/reel_chip_wrap.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/reels/upload/reel_upload_screen.h"
 
 namespace {
@@ -106,7 +106,7 @@ ReelCreatorBar::ReelCreatorBar(di::ProviderContainer& container, FeedReel reel, 
     : QWidget(parent), container_(container), reel_(std::move(reel)) {
     setObjectName(QStringLiteral("reelCreatorBar"));
     setLayoutDirection(RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft);
-    auto* row = new ReelChipWrapLayout(6, this);
+    auto* row = new FlowLayout(this, 6);
     for (const CreatorChip& c : creatorChipsFor(reel_)) {
         auto* b = new IconLabelButton(this);
         b->setObjectName(c.key);
@@ -216,6 +216,7 @@ ReelCreatorSheet* ReelCreatorSheet::series(di::ProviderContainer& c, QString ser
     s->id_ = std::move(seriesId);
     s->current_ = std::move(currentReelId);
     s->list_->setObjectName(QStringLiteral("reelSeriesList"));
+    s->list_->setAccessibleName(tr2(QStringLiteral("السلاسل"), QStringLiteral("Series")));
     s->empty_->setText(tr2(QStringLiteral("لا سلاسل بعد. اجمع مقاطعك في حلقات يتابعها الناس."),
                            QStringLiteral("No series yet. Group your clips into episodes people follow.")));
     s->load();
@@ -226,6 +227,7 @@ ReelCreatorSheet* ReelCreatorSheet::replies(di::ProviderContainer& c, FeedReel r
     auto* s = new ReelCreatorSheet(c, overlay);
     s->id_ = reel.id;
     s->list_->setObjectName(QStringLiteral("reelRepliesList"));
+    s->list_->setAccessibleName(tr2(QStringLiteral("الردود"), QStringLiteral("Replies")));
     s->title_->setText(tr2(QStringLiteral("الردود بالمقاطع"), QStringLiteral("Clip replies")));
     s->subtitle_->hide();
     // The header's filled button answers with a clip, as the bar's chip does.

@@ -9,7 +9,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
-#include "app/features/reels/members/widgets/reel_chip_wrap.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/reels/presentation/controllers/reel_action_controllers.h"
 #include "app/platform/haptics.h"
 
@@ -50,7 +50,7 @@ ReelProReactions::ReelProReactions(std::shared_ptr<ReelReactionController> react
                                    FeedReel reel, QWidget* parent)
     : QWidget(parent), reactions_(std::move(reactions)), haptics_(std::move(haptics)), reel_(std::move(reel)) {
     setObjectName(QStringLiteral("reel_pro_sheet"));
-    auto* row = new ReelChipWrapLayout(6, this);
+    auto* row = new FlowLayout(this, 6);
     for (const QString& code : reelProReactionCodes()) {
         auto* b = new QPushButton(this);
         b->setObjectName(QStringLiteral("reelProReaction_") + code);

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPointer>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/image_cache.h"
 
 namespace {
@@ -70,7 +71,7 @@ ReelAuthorRailButton::ReelAuthorRailButton(std::shared_ptr<ImageCache> images, s
     : QAbstractButton(parent) {
     setObjectName(QStringLiteral("reel_author_entry"));
     setFixedSize(sizeHint());
-    setAccessibleName(name.value_or(QString()));
+    setAccessibleName(name && !name->isEmpty() ? *name : tr2(QStringLiteral("صاحب المقطع"), QStringLiteral("The clip's author")));
     setEnabled(opensCard);
     if (opensCard) setCursor(Qt::PointingHandCursor);
     auto* avatar = new ReelIdentityAvatar(std::move(images), std::move(avatarUrl), std::move(name), 21, this);

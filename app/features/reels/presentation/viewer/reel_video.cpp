@@ -199,6 +199,16 @@ void ReelVideo::setUp() {
     });
     update();
     player->initialize();
+    // The page on screen starts at once, as a bare player does: waiting for the clip to load
+    // and only then asking it to play costs a second start of the pipeline. Muted first when
+    // the user muted the reels.
+    if (active_ && !away_ && !userPaused_) {
+        try {
+            player->setVolume(services_.audio && services_.audio->state() ? 0.0 : 1.0);
+            player->play();
+        } catch (...) {
+        }
+    }
 }
 
 void ReelVideo::onInitialized(platform::NetworkVideoPlayer* player) {

@@ -332,6 +332,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     auto* termsCard = createStep(layout, createLabel(tr2(QStringLiteral("شروط إضافية"), QStringLiteral("Additional terms"))), true, termsSubtitle_);
     terms_ = new QPlainTextEdit;
     terms_->setObjectName(QStringLiteral("createTradeAdditionalTerms"));
+    terms_->setAccessibleName(tr2(QStringLiteral("شروط إضافية"), QStringLiteral("Additional terms")));
     terms_->setMaximumHeight(80);
     connect(terms_, &QPlainTextEdit::textChanged, this, [this] {
         if (terms_->toPlainText().size() > 1000) terms_->setPlainText(terms_->toPlainText().left(1000));
@@ -509,6 +510,7 @@ void CreateTradeScreen::render() {
     serviceButton_->setChecked(service);
     const QString noun = create_deal::noun(service);
     nameTitle_->setText(tr2(QStringLiteral("اسم ") + noun, noun + QStringLiteral(" name")));
+    name_->setAccessibleName(nameTitle_->text());
     nameExample_->setText(service ? tr2(QStringLiteral("مثال: تصميم شعار"), QStringLiteral("Example: logo design"))
                                   : tr2(QStringLiteral("مثال: لابتوب"), QStringLiteral("Example: laptop")));
     priceTitle_->setText(quantity_ > 1 ? tr2(QStringLiteral("سعر القطعة الواحدة بال") + unit, QStringLiteral("Price of one piece in ") + unit)
@@ -538,6 +540,7 @@ void CreateTradeScreen::render() {
     feeHint_->setVisible(hint.has_value());
     if (hint) feeHint_->setText(hint->main + (hint->card ? QStringLiteral("\n") + *hint->card : QString()));
     descriptionTitle_->setText(tr2(QStringLiteral("وصف ") + noun, noun + QStringLiteral(" description")));
+    description_->setAccessibleName(descriptionTitle_->text());
     descriptionExample_->setText(
         service ? (seller ? tr2(QStringLiteral("مثال: تصميم شعار احترافي مع ثلاثة تعديلات وملفات المصدر"), QStringLiteral("Example: professional logo design with three revisions and the source files"))
                           : tr2(QStringLiteral("مثال: شعار لمتجري بثلاثة اقتراحات، وأريد ملفات المصدر"), QStringLiteral("Example: a logo for my shop with three proposals, and I want the source files")))

@@ -260,7 +260,7 @@ DealPartnersScreen::DealPartnersScreen(di::ProviderContainer& container, bool la
     PaintedListAccess::attach(list_, {[](const QModelIndex& i) {
                                           std::vector<PaintedRowAction> out;
                                           const QVariant account = i.data(DealPartnersModel::accountRole);
-                                          if (account.isValid()) out.push_back({QStringLiteral("dealPartnerNewDeal_") + account.toString(), DealPartnerDelegate::buttonLabel()});
+                                          if (account.isValid()) out.push_back({QStringLiteral("dealPartnerNew_") + account.toString(), DealPartnerDelegate::buttonLabel()});
                                           return out;
                                       },
                                       [this](const QModelIndex& i, const QString&) { openNewDeal(i.row()); },

@@ -250,6 +250,7 @@ QWidget* buildVaultNoteScreen(VaultFullPage* page, di::ProviderContainer& contai
     const QString initialTitle = st->editing ? args.item->title : args.title;
     auto* title = new QLineEdit(initialTitle);
     title->setObjectName(QStringLiteral("vaultNoteTitle"));
+    title->setAccessibleName(tr2(QStringLiteral(u"اسم الورقة"), QStringLiteral("Name")));
     title->setMaxLength(120);
     vault_ui::styleField(title);
     st->title = title;

@@ -290,6 +290,7 @@ void VaultArrangeDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
 VaultArrangeView::VaultArrangeView(VaultArrangeState* state, std::shared_ptr<VaultThumbCache> thumbs, QWidget* parent)
     : QListView(parent), state_(state) {
     setObjectName(QStringLiteral("vaultArrangeList"));
+    setAccessibleName(tr2(QStringLiteral("ترتيب الأوراق"), QStringLiteral("Arrange the papers")));
     model_ = new VaultArrangeModel(state, this);
     setModel(model_);
     delegate_ = new VaultArrangeDelegate(model_, std::move(thumbs), this);

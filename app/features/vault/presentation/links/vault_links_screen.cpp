@@ -144,6 +144,7 @@ VaultLinksScreen::VaultLinksScreen(di::ProviderContainer& container, QWidget* pa
     col->addWidget(bar);
     list_ = new VaultTapList(this);
     list_->setObjectName(QStringLiteral("vaultLinksList"));
+    list_->setAccessibleName(tr2(QStringLiteral("الروابط"), QStringLiteral("Links")));
     model_ = new VaultLinksModel(list_);
     list_->setModel(model_);
     list_->setItemDelegate(new VaultLinksDelegate(list_));

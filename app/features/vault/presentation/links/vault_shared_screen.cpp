@@ -160,6 +160,7 @@ VaultSharedScreen::VaultSharedScreen(di::ProviderContainer& container, QString t
 
     list_ = new VaultTapList(content_);
     list_->setObjectName(QStringLiteral("vaultSharedList"));
+    list_->setAccessibleName(tr2(QStringLiteral("المشاركة"), QStringLiteral("Shared")));
     model_ = new VaultSharedModel(list_);
     list_->setModel(model_);
     auto* delegate = new VaultSharedDelegate(model_, container.read(vaultThumbCacheProvider), list_);

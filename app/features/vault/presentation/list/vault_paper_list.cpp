@@ -35,6 +35,19 @@ QStringView vaultPaperIcon(const VaultItem& i) {
     return u"description";
 }
 
+// What a reader says for a paper: its name, its kind, the day it came and its size.
+QString vaultPaperSpoken(const VaultItem& i, bool ar) {
+    QString kind;
+    if (i.isNote()) kind = ar ? QStringLiteral("ملاحظة") : QStringLiteral("Note");
+    else if (i.isPdf()) kind = ar ? QStringLiteral("ملف PDF") : QStringLiteral("PDF file");
+    else if (i.isImage()) kind = ar ? QStringLiteral("صورة") : QStringLiteral("Picture");
+    else kind = ar ? QStringLiteral("ملف") : QStringLiteral("File");
+    QStringList parts{i.title, kind};
+    if (i.createdAt) parts << vaultDayLabel(*i.createdAt, QDate::currentDate(), ar);
+    if (!i.isNote()) parts << vaultSizeLabel(i.byteSize, ar);
+    return parts.join(ar ? QStringLiteral("، ") : QStringLiteral(", "));
+}
+
 // Cells of a line, laid out from the reading start.
 QRectF vaultCell(const QRectF& line, int index, int columns, bool rtl) {
     const qreal gap = 8;
@@ -123,12 +136,12 @@ QVariant VaultPaperListModel::data(const QModelIndex& index, int role) const {
         return titles.join(QLatin1Char('\n'));
     }
     if (role == Qt::AccessibleTextRole) {
-        // What a screen reader says for the row: the names it shows, never their keys.
         if (r.kind == VaultListRow::Kind::heading) return r.label;
-        QStringList names;
+        const bool ar = vaultListArabic();
+        QStringList spoken;
         for (int i : r.indices)
-            names << (r.kind == VaultListRow::Kind::folders ? folders_[size_t(i)].name : papers_[size_t(i)].title);
-        return names.join(QStringLiteral("، "));
+            spoken << (r.kind == VaultListRow::Kind::folders ? folders_[size_t(i)].name : vaultPaperSpoken(papers_[size_t(i)], ar));
+        return spoken.join(ar ? QStringLiteral("؛ ") : QStringLiteral("; "));
     }
     if (role == RowRole) return int(r.kind);
     return {};

@@ -42,6 +42,7 @@ QCoro::Task<std::optional<QString>> askVaultPin(QWidget* context, QString title,
     col->addWidget(vaultLabel(title, 18, 700, ChatAppColors::textPrimary(), true));
     auto* field = new QLineEdit(panel);
     field->setObjectName(QStringLiteral("vaultPinField"));
+    field->setAccessibleName(title);
     field->setEchoMode(QLineEdit::Password);
     field->setStyleSheet(QStringLiteral("lineedit-password-character: 8226; font-size: 22px;"));
     field->setAlignment(Qt::AlignCenter);

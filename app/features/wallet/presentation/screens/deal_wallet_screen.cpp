@@ -130,6 +130,7 @@ DealWalletSendSheet::DealWalletSendSheet(di::ProviderContainer& container, DealW
     fl->setContentsMargins(0, 0, 0, 0);
     amount_ = new QLineEdit(state_->text());
     amount_->setObjectName(QStringLiteral("dealWalletSendAmount"));
+    amount_->setAccessibleName(tr2(QStringLiteral("المبلغ"), QStringLiteral("Amount")));
     amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     fl->addWidget(amount_, 1);
     fl->addWidget(new QLabel(dealEgp()));

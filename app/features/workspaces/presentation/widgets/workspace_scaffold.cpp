@@ -27,7 +27,7 @@
 #include "app/core/widgets/icon_label_button.h"
 #include "app/features/notifications/presentation/controllers/notifications_controller.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_switcher.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/features/workspaces/presentation/workspace_targets.h"
@@ -407,7 +407,7 @@ WorkspaceQuickActions::WorkspaceQuickActions(di::ProviderContainer& c, const Dom
     col->addWidget(workspace_ui::text(tr2(QStringLiteral("إجراءات سريعة"), QStringLiteral("Quick actions")), 15, 800, 1,
                                       domain_look::textMain()));
     auto* chips = new QWidget;
-    auto* flow = new WorkspaceFlowLayout(chips, 8);
+    auto* flow = new FlowLayout(chips, 8);
     di::ProviderContainer* container = &c;
     for (const DomainWorkspaceItem& e : openableEntries(c, workspace.quickActions)) {
         auto* chip = new IconLabelButton(WorkspaceTargets::icon(e.icon), e.label());

@@ -1,38 +1,39 @@
-#include "app/features/workspaces/presentation/widgets/workspace_flow_layout.h"
+#include "app/core/widgets/flow_layout.h"
 
 #include <QWidget>
 
-WorkspaceFlowLayout::WorkspaceFlowLayout(QWidget* parent, int spacing) : QLayout(parent), gap_(spacing) {
-    setContentsMargins(0, 0, 0, 0);
-}
+FlowLayout::FlowLayout(QWidget* parent, int spacing) : QLayout(parent), gap_(spacing) { setContentsMargins(0, 0, 0, 0); }
 
-WorkspaceFlowLayout::~WorkspaceFlowLayout() {
+FlowLayout::~FlowLayout() {
     while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
-QLayoutItem* WorkspaceFlowLayout::takeAt(int index) {
+QLayoutItem* FlowLayout::takeAt(int index) {
     if (index < 0 || index >= items_.size()) return nullptr;
     return items_.takeAt(index);
 }
 
-QSize WorkspaceFlowLayout::minimumSize() const {
+QSize FlowLayout::minimumSize() const {
     QSize size;
-    for (QLayoutItem* item : items_) size = size.expandedTo(item->minimumSize());
+    for (QLayoutItem* item : items_)
+        if (!item->isEmpty()) size = size.expandedTo(item->minimumSize());
     return size;
 }
 
-void WorkspaceFlowLayout::setGeometry(const QRect& rect) {
+void FlowLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     arrange(rect, true);
 }
 
-int WorkspaceFlowLayout::arrange(const QRect& rect, bool apply) const {
+int FlowLayout::arrange(const QRect& rect, bool apply) const {
     const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
     int x = 0;
     int y = rect.y();
     int lineHeight = 0;
     for (QLayoutItem* item : items_) {
-        const QSize hint = item->sizeHint();
+        if (item->isEmpty()) continue;
+        // An item wider than the row gets the row, not more.
+        const QSize hint = item->sizeHint().boundedTo(QSize(std::max(rect.width(), 1), QWIDGETSIZE_MAX));
         if (x > 0 && x + hint.width() > rect.width()) {
             x = 0;
             y += lineHeight + gap_;

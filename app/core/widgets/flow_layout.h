@@ -3,12 +3,12 @@
 #include <QLayout>
 #include <QList>
 
-// Lays its items out in rows from the reading start, wrapping to a new row when the width
-// runs out (the quick-action chips).
-class WorkspaceFlowLayout : public QLayout {
+// Lays its items out in rows from the reading start, `spacing` pixels apart both ways, wrapping
+// to a new row when the width runs out (chips, quick actions). Hidden items take no room.
+class FlowLayout : public QLayout {
 public:
-    explicit WorkspaceFlowLayout(QWidget* parent, int spacing = 8);
-    ~WorkspaceFlowLayout() override;
+    explicit FlowLayout(QWidget* parent = nullptr, int spacing = 8);
+    ~FlowLayout() override;
 
     void addItem(QLayoutItem* item) override { items_.append(item); }
     int count() const override { return int(items_.size()); }
