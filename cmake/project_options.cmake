@@ -62,7 +62,11 @@ set(CMAKE_MAP_IMPORTED_CONFIG_CHECK Release RelWithDebInfo "")
 # SANITIZE_OPTIMIZATION trades test time for compile time (-O0 -g0 compiles faster on a
 # loaded machine; the reports then name functions only).
 set(SANITIZE_OPTIMIZATION "-O1 -g1" CACHE STRING "optimisation and debug flags of the Sanitize build")
-set(PROJECT_SANITIZERS "-fsanitize=address,undefined -fno-sanitize-recover=all")
+# The null-reference check stays recoverable so that tests/sanitizer_ub.supp can name Qt's own
+# case (a private signal's tag handed to a functor slot as a null reference): a finding of a
+# check that cannot recover ends the run even when it is suppressed. With halt_on_error, which
+# scripts/test sets, any other finding still ends the test.
+set(PROJECT_SANITIZERS "-fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize-recover=null")
 set(CMAKE_CXX_FLAGS_SANITIZE "${SANITIZE_OPTIMIZATION} -fno-omit-frame-pointer ${PROJECT_SANITIZERS}")
 foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_SANITIZE "${PROJECT_SANITIZERS}")

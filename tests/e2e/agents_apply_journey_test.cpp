@@ -18,15 +18,6 @@ namespace {
 
 class AgentsApplyJourney : public journey::WorkspaceJourney {
 protected:
-    // This form's buttons do not answer a mouse press sent through the window yet; each is
-    // pressed by its own click once a person could reach it.
-    void click(const char* key) {
-        auto* button = find<QAbstractButton>(key);
-        ASSERT_TRUE(button) << key;
-        hands::scrollWidgetIntoView(app.get(), button);
-        ASSERT_EQ(hands::whyUnreachable(button, app.get()), QString()) << key;
-        button->click();
-    }
     // Opens a level's search sheet and picks the row that reads `name`.
     void chooseArea(const char* level, const QString& name) {
         click(level);
@@ -34,7 +25,7 @@ protected:
         ASSERT_TRUE(options);
         const QList<QListWidgetItem*> rows = options->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(rows.size(), 1) << name.toStdString();
-        QTest::mouseClick(options->viewport(), Qt::LeftButton, {}, options->visualItemRect(rows.front()).center());
+        ASSERT_TRUE(clickRow(options, options->row(rows.front())));
     }
     void type(const char* key, const QString& text) {
         auto* line = find<QLineEdit>(key);
@@ -57,15 +48,12 @@ QByteArray agentsApplyShopPhoto() {
 
 }  // namespace
 
-// Crashes when several copies of the program run at once; off until that is found.
-TEST_F(AgentsApplyJourney, DISABLED_ApplyWithAreaPinAndPhoto) {
+TEST_F(AgentsApplyJourney, ApplyWithAreaPinAndPhoto) {
     signedIn();
     if (HasFatalFailure()) return;
     click("homeNav_profile");
     ASSERT_TRUE(find<QWidget>("accountPage"));
-    QWidget* tools = find<QWidget>("accountTestingAgentApplication");
-    ASSERT_TRUE(tools);
-    QTest::mouseClick(tools, Qt::LeftButton);
+    click("accountTestingAgentApplication");
     ASSERT_TRUE(reaches(QStringLiteral("/agent-application")));
     ASSERT_TRUE(find<QWidget>("agentAppFormBody"));
 
@@ -92,7 +80,7 @@ TEST_F(AgentsApplyJourney, DISABLED_ApplyWithAreaPinAndPhoto) {
     auto* coordinates = find<QLabel>("agentMapCoordinates");
     ASSERT_TRUE(coordinates);
     EXPECT_EQ(coordinates->text(), QStringLiteral("30.04440, 31.23570"));
-    QTest::mouseClick(map, Qt::LeftButton, {}, map->rect().center() + QPoint(40, -30));
+    ASSERT_TRUE(hands::clickPoint(hands, map, map->rect().center() + QPoint(40, -30)));
     const tile_map::GeoPoint pinned = map->pin();
     EXPECT_NE(coordinates->text(), QStringLiteral("30.04440, 31.23570"));
     click("agentMapConfirm");

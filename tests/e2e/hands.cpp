@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -309,7 +310,20 @@ bool Hands::clickContaining(const QString& part, int ms) {
 }
 
 bool Hands::clickWidget(QWidget* w) {
+    // A person aims where the control is drawn. A page that has just rebuilt part of itself lays
+    // out on the next turn of the event loop, moving what is below the rebuilt part: aiming at
+    // the place from before that turn presses whatever comes to lie there instead.
+    QPointer<QWidget> aimed(w);
     activate();
+    for (int turn = 0; turn < 20 && aimed; ++turn) {
+        const QRect before = handsRectIn(aimed, aimed->window());
+        QCoreApplication::processEvents();
+        if (aimed && handsRectIn(aimed, aimed->window()) == before) break;
+    }
+    if (w && !aimed) {
+        ADD_FAILURE() << "cannot click: the control was replaced before it could be pressed";
+        return false;
+    }
     QWidget* top = surface();
     QString why = whyUnreachable(w, top);
     if (why.startsWith(QStringLiteral("cut off")) && bringIntoView(w)) why = whyUnreachable(w, top);

@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -46,7 +47,9 @@ inline bool scrollTo(Hands& me, const QString& text, int ms = kWaitMs) {
 }
 
 inline bool scrollWidgetIntoView(QWidget* window, QWidget* target) {
-    for (int step = 0; step < 80 && !whyUnreachable(target, window).isEmpty(); ++step) {
+    // The page may rebuild the control while the wheel turns: then there is nothing left to reach.
+    QPointer<QWidget> alive(target);
+    for (int step = 0; step < 80 && alive && !whyUnreachable(target, window).isEmpty(); ++step) {
         QAbstractScrollArea* area = nullptr;
         for (QWidget* a = target->parentWidget(); a && !area; a = a->parentWidget()) area = qobject_cast<QAbstractScrollArea*>(a);
         if (!area) return false;
@@ -64,9 +67,9 @@ inline bool scrollWidgetIntoView(QWidget* window, QWidget* target) {
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(under, &wheel);
         QCoreApplication::processEvents();
-        if (bar->value() == before) break;
+        if (!alive || bar->value() == before) break;
     }
-    return whyUnreachable(target, window).isEmpty();
+    return alive && whyUnreachable(target, window).isEmpty();
 }
 
 // Clicks the point `local` of `in` (a list's viewport, a map) with the mouse, only when a person

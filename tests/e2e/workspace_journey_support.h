@@ -84,9 +84,12 @@ protected:
     // Clicks the visible control named `key` where a person would, for a text the page shows
     // twice (a heading and its button); refused like any press when it is hidden or covered.
     bool press(const char* key) {
-        QWidget* w = find<QWidget>(key);
+        // Held by a guarded pointer: a page that rebuilds the control meanwhile frees the one
+        // found first, and the press then goes to the control that now carries the name.
+        QPointer<QWidget> w = find<QWidget>(key);
         if (w) hands::scrollWidgetIntoView(app.get(), w);
         if (w) waitForTheMessageToPass(w);
+        if (!w) w = find<QWidget>(key);
         return w && hands.clickWidget(w);
     }
     // The same press for a journey's named step: refused (and failing) like any other.
@@ -129,8 +132,9 @@ protected:
         return hands::clickPoint(hands, view->viewport(), r.center());
     }
     // A person waits for a message bar lying over what they want to press to go away.
-    void waitForTheMessageToPass(QWidget* w) {
-        test_support::spinUntil([&] { return !hands::whyUnreachable(w, app.get()).startsWith(QStringLiteral("covered by AppText")) &&
+    void waitForTheMessageToPass(QWidget* control) {
+        QPointer<QWidget> w(control);
+        test_support::spinUntil([&] { return !w || !hands::whyUnreachable(w, app.get()).startsWith(QStringLiteral("covered by AppText")) &&
                                              !hands::whyUnreachable(w, app.get()).startsWith(QStringLiteral("covered by AppSnack")); }, 8000);
     }
 

@@ -31,7 +31,12 @@ std::vector<GeoArea> matchingAreas(const std::vector<GeoArea>& options, const QS
 
 void clearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* old = item->widget()) old->deleteLater();
+        // Hidden at once: until the deferred delete, a replaced row would still be drawn and
+        // pressed where it stood, over or beside the row that replaces it.
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
         delete item;
     }
 }

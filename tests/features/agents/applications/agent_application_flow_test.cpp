@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <QCoro/QCoroSignal>
 
@@ -455,4 +458,20 @@ TEST(MyAgentApplicationsControllerTest, LoadCatchesEverything) {
     const int loads = apps->loads;
     EXPECT_THROW(runTask(c.submit({})), AgentApplicationException);
     EXPECT_EQ(apps->loads, loads);
+}
+
+// The form's sections are rebuilt on every change: a replaced control must stop being drawn and
+// pressed at once, not at its deferred delete, or a press aimed at its successor lands on it.
+TEST(AgentAppFormSections, ReplacedControlsStopShowingBeforeTheirDelete) {
+    QWidget page;
+    auto* col = new QVBoxLayout(&page);
+    QPointer<QPushButton> old = new QPushButton(QStringLiteral("old"), &page);
+    col->addWidget(old);
+    page.show();
+    agent_app::clearLayout(col);
+    ASSERT_TRUE(old);
+    EXPECT_FALSE(old->isVisible());
+    EXPECT_EQ(col->count(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(old);
 }

@@ -493,8 +493,9 @@ TEST(PublicProfileTest, TheOwnAccountCheckFollowsTheProfileAsItLoads) {
     EXPECT_EQ(lookups->asked, QStringList{QStringLiteral("KX-7Q4M2B")});
     gate.start(0);
     ASSERT_TRUE(spinUntil([&] { return screen.trustPanel() && screen.trustPanel()->ownAccount(); }, 3000));
+    // The panel is drawn again on the event loop after the check turns.
+    EXPECT_TRUE(spinUntil([&] { return publicProfileShows(screen, "trustRecordLastDeal"); }, 3000));
     EXPECT_FALSE(publicProfileShows(screen, "trustRecordStartDeal")) << "no deal offered with oneself";
-    EXPECT_TRUE(publicProfileShows(screen, "trustRecordLastDeal"));
     EXPECT_EQ(lookups->asked.size(), 1);
 
     // A text that is no account number fails without a request; retry gives the same.
