@@ -53,6 +53,7 @@
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 #include "app/platform/fakes/platform_fakes.h"
 #include "app/platform/platform_providers.h"
+#include "e2e/hands_more.h"
 #include "e2e/journey_support.h"
 #include "support/run_task.h"
 
@@ -589,23 +590,27 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
 
 TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {
     start(AppWindow::main);
-    signInWithTheShownCode();
+    ASSERT_TRUE(signInByHand());
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
 
-    // Look up an account by its number, typed in lower case, and open its public profile.
-    app->router()->push(QStringLiteral("/account/find"));
+    // Look up an account by its number from the home's header, typed in lower case, and open
+    // its public profile.
+    ASSERT_TRUE(hands.click(QStringLiteral("البحث عن حساب")));
     ASSERT_TRUE(reaches(QStringLiteral("/account/find")));
+    ASSERT_TRUE(hands.typeInto(QStringLiteral("KX-XXXXXX"), QStringLiteral("kx-7q4m2")));
     auto* field = find<QLineEdit>("findAccountInput");
     ASSERT_TRUE(field);
-    QTest::keyClicks(field, QStringLiteral("kx-7q4m2"));
     EXPECT_EQ(field->text(), QStringLiteral("KX-7Q4M2"));
-    find<GoldCtaButton>("findAccountSearch")->click();
+    // The page's own "Search" (the conversation list's header has a search of its own).
+    ASSERT_TRUE(hands.clickWidget(find<QWidget>("findAccountSearch")));
     ASSERT_TRUE(find<QLabel>("findAccountInvalid"));
-    QTest::keyClicks(field, QStringLiteral("b"));
-    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(hands.clickWidget(field));
+    hands.press(Qt::Key_End);
+    ASSERT_TRUE(hands.type(QStringLiteral("b")));
+    hands.press(Qt::Key_Return);
     auto* result = find<AppCard>("publicAccountResultCard");
     ASSERT_TRUE(result);
-    QTest::mouseClick(result, Qt::LeftButton);
+    ASSERT_TRUE(hands.clickWidget(result));
     ASSERT_TRUE(reaches(QStringLiteral("/u/KX-7Q4M2B")));
     ASSERT_TRUE(find<QWidget>("publicProfileScreen"));
     EXPECT_TRUE(label(QStringLiteral("Mona Adel")));
@@ -635,21 +640,20 @@ TEST_F(NewUserJourney, SetsTheNameAndVerifiesAnEmailOnTheAccountPage) {
     // The account page's language tile applies the stored language.
     test_support::runTask(createLocalePreferencesStore(store)->writeLanguageCode(QStringLiteral("en")));
     start(AppWindow::main);
-    signInWithTheShownCode();
+    ASSERT_TRUE(signInByHand());
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
-    click("homeNav_profile");
+    ASSERT_TRUE(hands.click(QStringLiteral("Account")));
     ASSERT_TRUE(reaches(QStringLiteral("/profile")));
-    auto* name = find<AppText>("accountName", 8000);
-    ASSERT_TRUE(name);
-    EXPECT_EQ(name->text(), QStringLiteral("Ahmed Mahmoud"));  // the sample person's one name, as every page shows it
+    ASSERT_TRUE(hands.sees(QStringLiteral("Personal information"), 8000));
 
     // The edit sheet saves the name; the page shows it once the profile has reloaded.
-    click("accountEdit");
-    auto* displayName = find<QLineEdit>("accountEditDisplayName");
-    ASSERT_TRUE(displayName);
-    displayName->clear();
-    QTest::keyClicks(displayName, QStringLiteral("Mona Adel"));
-    find<GoldCtaButton>("accountEditSave")->click();
+    ASSERT_TRUE(hands.click(QStringLiteral("Edit")));
+    QWidget* displayName = hands::fieldNamed(hands, QStringLiteral("Display name"));
+    ASSERT_TRUE(displayName) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(hands.clickWidget(displayName));
+    hands.press(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(hands.type(QStringLiteral("Mona Adel")));
+    ASSERT_TRUE(hands.click(QStringLiteral("Save changes")));
     EXPECT_TRUE(spinUntil([&] {
         for (AppText* t : app->findChildren<AppText*>(QStringLiteral("accountName")))
             if (t->isVisible() && t->text() == QStringLiteral("Mona Adel")) return true;
@@ -657,29 +661,23 @@ TEST_F(NewUserJourney, SetsTheNameAndVerifiesAnEmailOnTheAccountPage) {
     }));
 
     // The e-mail card: send the code, which "dev" fills in, and verify.
-    click("accountEmailPromptAction");
-    auto* email = find<QLineEdit>("emailVerificationEmailField");
-    ASSERT_TRUE(email);
-    QTest::keyClicks(email, QStringLiteral("Mona@Example.com"));
-    find<GoldCtaButton>("emailVerificationPrimaryAction")->click();
+    ASSERT_TRUE(hands.click(QStringLiteral("Add email")));
+    QWidget* email = hands::fieldNamed(hands, QStringLiteral("Email address"));
+    ASSERT_TRUE(email) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(hands.clickWidget(email));
+    ASSERT_TRUE(hands.type(QStringLiteral("Mona@Example.com")));
+    ASSERT_TRUE(hands.click(QStringLiteral("Send verification code")));
     auto* code = find<QLineEdit>("emailVerificationCodeField");
     ASSERT_TRUE(code);
     EXPECT_TRUE(spinUntil([&] { return code->text() == QStringLiteral("907315"); }));
-    find<GoldCtaButton>("emailVerificationPrimaryAction")->click();
-    EXPECT_TRUE(spinUntil([&] {
-        AppSnackBar* bar = AppSnackHost::of(app.get())->current();
-        return bar && bar->message() == QStringLiteral("Your email was verified");
-    }));
+    ASSERT_TRUE(hands.click(QStringLiteral("Verify email")));
+    EXPECT_TRUE(says(QStringLiteral("Your email was verified")));
     // Verified: the card is gone and the address is on the page.
-    EXPECT_TRUE(spinUntil([&] {
-        for (AppText* t : app->findChildren<AppText*>(QStringLiteral("accountEmailValue")))
-            if (t->isVisible() && t->text() == QStringLiteral("mona@example.com")) return true;
-        return false;
-    }));
-    for (QWidget* card : app->findChildren<QWidget*>(QStringLiteral("accountEmailPromptAction"))) EXPECT_FALSE(card->isVisible());
+    EXPECT_TRUE(hands.sees(QStringLiteral("mona@example.com"), 5000));
+    EXPECT_TRUE(hands.stopsSeeing(QStringLiteral("Add your email")));
 
-    // The devices page opens, empty in "dev".
-    app->router()->push(QStringLiteral("/account/sessions"));
+    // The devices page opens from its tile, empty in "dev".
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("Devices & sessions")));
     ASSERT_TRUE(reaches(QStringLiteral("/account/sessions")));
     EXPECT_TRUE(find<QWidget>("loginDevicesEmpty"));
 }

@@ -1,8 +1,9 @@
-// The sign-in road through the real root and pages against the loopback fake backend:
-// start, sign in with phone and code, restart and restore, sign out.
+// The sign-in road through the real root and pages against the loopback fake backend, by
+// hand only: start, sign in with phone and code, restart and restore, sign out.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include "app/app_root.h"
@@ -12,7 +13,8 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/features/app_update/data/app_update_repository.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
-#include "app/features/auth/presentation/session_prompts.h"
+#include "e2e/hands.h"
+#include "e2e/hands_more.h"
 #include "support/fake_backend.h"
 #include "support/run_task.h"
 
@@ -41,7 +43,7 @@ protected:
                     FakeReply::json(200, R"({"success":true,"data":{"required":false,"version":"1"}})"));
     }
 
-    void start() {
+    void start(AppWindow window = AppWindow::chat) {
         app.reset();
         // Staging over loopback: the real sign-in repository, the terms check, no mocks.
         const AppConfig config(backend->baseUrl(), AppEnv::staging, false, false, false);
@@ -51,9 +53,16 @@ protected:
                 std::shared_ptr<AppUpdateRepository>(std::make_shared<NoopAppUpdateRepository>())),
         };
         app = std::make_unique<CorvelPayApp>(std::make_unique<di::ProviderContainer>(
-            rootOverrides(config, StartArguments{AppWindow::chat, AppBrand::ovalo}, std::move(extra))));
-        app->resize(1000, 720);
+            rootOverrides(config, StartArguments{window, AppBrand::ovalo}, std::move(extra))));
+        app->resize(hands::kWindowWidth, hands::kWindowHeight);
         app->show();
+        me.setWindow(app.get());
+    }
+
+    // The entry's "Sign in", then the phone number typed into its field.
+    bool phoneTyped(const QString& phone) {
+        return me.click(QStringLiteral("تسجيل الدخول"), 8000) && reaches(QStringLiteral("/login")) &&
+               me.typeInto(QStringLiteral("1XXXXXXXXX"), phone);
     }
 
     bool reaches(const QString& path, int ms = 8000) {
@@ -75,14 +84,10 @@ protected:
         return w;
     }
 
-    QLineEdit* editorIn(const char* name) {
-        QWidget* holder = find<QWidget>(name);
-        return holder ? holder->findChild<QLineEdit*>() : nullptr;
-    }
-
     std::unique_ptr<FakeBackend> backend;
     std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
     std::unique_ptr<CorvelPayApp> app;
+    hands::Hands me;
 };
 
 TEST_F(SignInJourney, SignInRestoreAndSignOut) {
@@ -90,21 +95,19 @@ TEST_F(SignInJourney, SignInRestoreAndSignOut) {
     ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
     EXPECT_EQ(backend->count("POST", QStringLiteral("/api/v1/auth/refresh")), 0);  // nothing stored yet
 
-    find<GoldCtaButton>("authEntrySignIn")->click();
-    ASSERT_TRUE(reaches(QStringLiteral("/login")));
-    QLineEdit* phone = editorIn("loginPhoneField");
-    ASSERT_TRUE(phone);
-    QTest::keyClicks(phone, QStringLiteral("01001234567"));
-    auto* send = find<GoldCtaButton>("loginSubmit");
-    send->click();
-    send->click();  // a double press sends one request
+    ASSERT_TRUE(phoneTyped(QStringLiteral("01001234567")));
+    QPointer<QWidget> send = me.find(QStringLiteral("إرسال رمز التحقق"));
+    ASSERT_TRUE(send);
+    // A double press sends one request (the page may be gone before the second).
+    ASSERT_TRUE(hands::clickPoint(me, send, send->rect().center()));
+    if (send && send->isVisible() && send->isEnabled()) hands::clickPoint(me, send, send->rect().center());
     ASSERT_TRUE(reaches(QStringLiteral("/otp")));
     EXPECT_EQ(backend->count("POST", QStringLiteral("/api/v1/auth/send-otp")), 1);
     // Outside "dev" the echoed code is never shown.
     EXPECT_FALSE(app->findChild<QWidget*>(QStringLiteral("otpDevHelper"))->isVisible());
 
-    QTest::keyClicks(find<QLineEdit>("otpField"), QStringLiteral("135790"));
-    find<GoldCtaButton>("otpVerify")->click();
+    ASSERT_TRUE(me.typeInto(QStringLiteral("••••••"), QStringLiteral("135790")));
+    ASSERT_TRUE(me.click(QStringLiteral("تأكيد")));
     ASSERT_TRUE(reaches(QStringLiteral("/chat")));
     FakeRequest verify;
     for (const FakeRequest& r : backend->log())
@@ -119,10 +122,13 @@ TEST_F(SignInJourney, SignInRestoreAndSignOut) {
     EXPECT_TRUE(spinUntil([&] { return backend->count("POST", QStringLiteral("/api/v1/auth/refresh")) == 1; }));
     EXPECT_EQ(app->container().read(currentUserProvider)->userId, QStringLiteral("u-42"));
 
-    // Sign out through the confirmation dialog.
-    auto outcome = test_support::startTask(showLogoutConfirmation(app->router() ? app.get() : nullptr));
-    find<QAbstractButton>("appConfirmConfirm")->click();
-    ASSERT_TRUE(spinUntil([&] { return outcome->done; }));
+    // Sign out from the account page of the main window, through the confirmation.
+    start(AppWindow::main);
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(me.click(QStringLiteral("حسابي"), 8000));
+    ASSERT_TRUE(me.click(QStringLiteral("تسجيل الخروج")));
+    ASSERT_TRUE(me.sees(QStringLiteral("هل تريد تسجيل الخروج من حسابك؟")));
+    ASSERT_TRUE(me.click(QStringLiteral("تسجيل الخروج")));
     ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
     EXPECT_EQ(backend->count("POST", QStringLiteral("/api/v1/auth/logout")), 1);
     EXPECT_FALSE(runTask(store->read(QStringLiteral("corvelpay.auth.refresh_token"))));
@@ -133,13 +139,11 @@ TEST_F(SignInJourney, MalformedReplyKeepsTheUserOnTheCodePage) {
     backend->on("POST", QStringLiteral("/api/v1/auth/verify-otp"), FakeReply::json(200, R"({"success":true,"data":{}})"));
     start();
     ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
-    app->router()->go(QStringLiteral("/login"));
-    ASSERT_TRUE(reaches(QStringLiteral("/login")));
-    QTest::keyClicks(editorIn("loginPhoneField"), QStringLiteral("1001234567"));
-    find<GoldCtaButton>("loginSubmit")->click();
+    ASSERT_TRUE(phoneTyped(QStringLiteral("1001234567")));
+    ASSERT_TRUE(me.click(QStringLiteral("إرسال رمز التحقق")));
     ASSERT_TRUE(reaches(QStringLiteral("/otp")));
-    QTest::keyClicks(find<QLineEdit>("otpField"), QStringLiteral("135790"));
-    find<GoldCtaButton>("otpVerify")->click();
+    ASSERT_TRUE(me.typeInto(QStringLiteral("••••••"), QStringLiteral("135790")));
+    ASSERT_TRUE(me.click(QStringLiteral("تأكيد")));
     auto* error = find<AppText>("otpError");
     ASSERT_TRUE(error);
     EXPECT_EQ(error->text(), QStringLiteral("حدث خطأ غير متوقع. حاول مجدداً."));
@@ -155,12 +159,13 @@ TEST_F(SignInJourney, UnreachableBackendOffersRetryThenRestores) {
                                R"("countryCode":"EG","kycStatus":"notStarted","capabilities":["wallet"]})"));
     backend->queue("POST", QStringLiteral("/api/v1/auth/refresh"), FakeReply::json(503, R"({"success":false})"));
     start();
-    auto* retry = find<GoldCtaButton>("splashRetry");
+    QPointer<GoldCtaButton> retry = find<GoldCtaButton>("splashRetry");
     ASSERT_TRUE(retry) << int(app->container().read(authControllerProvider).status) << ' '
                        << app->router()->currentPath().toStdString() << ' ' << backend->log().size();
     EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/splash"));
-    retry->click();
-    retry->click();  // ignored while the restore runs
+    ASSERT_TRUE(me.click(QStringLiteral("إعادة المحاولة")));
+    // A second press while the restore runs is ignored.
+    if (retry && retry->isVisible() && retry->isEnabled()) hands::clickPoint(me, retry, retry->rect().center());
     ASSERT_TRUE(reaches(QStringLiteral("/chat")));
     EXPECT_TRUE(spinUntil([&] { return backend->count("POST", QStringLiteral("/api/v1/auth/refresh")) == 2; }));
     EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/chat"));
@@ -172,20 +177,17 @@ TEST_F(SignInJourney, DevelopmentBuildSignsInWithTheShownMockCode) {
     app = std::make_unique<CorvelPayApp>(std::make_unique<di::ProviderContainer>(rootOverrides(
         config, StartArguments{},
         {protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store))})));
-    app->resize(1000, 720);
+    app->resize(hands::kWindowWidth, hands::kWindowHeight);
     app->show();
+    me.setWindow(app.get());
     ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
-    find<GoldCtaButton>("authEntrySignIn")->click();
-    ASSERT_TRUE(reaches(QStringLiteral("/login")));
-    QTest::keyClicks(editorIn("loginPhoneField"), QStringLiteral("1001234567"));
-    find<GoldCtaButton>("loginSubmit")->click();
+    ASSERT_TRUE(phoneTyped(QStringLiteral("1001234567")));
+    ASSERT_TRUE(me.click(QStringLiteral("إرسال رمز التحقق")));
     ASSERT_TRUE(reaches(QStringLiteral("/otp")));
-    QWidget* devBox = find<QWidget>("otpDevHelper");
-    ASSERT_TRUE(devBox);
-    QTest::mouseClick(devBox, Qt::LeftButton);
+    ASSERT_TRUE(me.click(QStringLiteral("كود الدخول · اضغط ليُكتب وحده")));
     EXPECT_EQ(find<QLineEdit>("otpField")->text().size(), 6);
     EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/otp"));  // filled, not sent
-    find<GoldCtaButton>("otpVerify")->click();
+    ASSERT_TRUE(me.click(QStringLiteral("تأكيد")));
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
     EXPECT_TRUE(backend->log().isEmpty());
 }
