@@ -137,13 +137,13 @@ QImage clipMask(QSize tile, qreal boxHeight, qreal dpr) {
 }
 
 // One worker for the grids' pictures, in order: a grid left early cancels what is still queued,
-// and the application's shared pool stays free. It runs when the UI thread leaves the core
-// idle, so making pictures never delays a frame.
+// and the application's shared pool stays free. Below the UI thread's priority, so making pictures
+// does not delay a frame; not idle-only, which a busy machine could starve for seconds.
 QThreadPool* clipTilePool() {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
         p->setMaxThreadCount(1);
-        p->setThreadPriority(QThread::IdlePriority);
+        p->setThreadPriority(QThread::LowPriority);
         return p;
     }();
     return pool;
