@@ -130,6 +130,13 @@ TEST_F(WalletSendJourney, SignInSendMoneyAndFindItInTheList) {
     EXPECT_EQ(body["idempotency_key"].toString().size(), 36);
     ASSERT_TRUE(h.click(QStringLiteral("تم")));
     ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
+    // The wallet draws its recent activity again once it has reloaded; a person sees the transfer there first.
+    ASSERT_TRUE(spinUntil([&] {
+        for (auto* recent : app->findChildren<TransactionListView*>(QStringLiteral("walletRecentList")))
+            if (recent->isVisible() && recent->rows()->rowCount() == 1) return true;
+        return false;
+    }, 8000));
+    ASSERT_TRUE(h.sees(QStringLiteral("849.50")));
 
     // The transfer is in the list of all operations.
     ASSERT_TRUE(h.click(QStringLiteral("عرض الكل")));
