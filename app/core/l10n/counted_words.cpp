@@ -4,16 +4,6 @@
 #include "app/core/l10n/runtime_localizations.h"
 
 namespace {
-struct CountedForms {
-    const char16_t* one;
-    const char16_t* two;
-    const char16_t* few;   // 3 to 10
-    const char16_t* many;  // 11 to 99
-    const char16_t* hundred;
-    const char* englishOne;
-    const char* englishMany;
-};
-
 const CountedForms& countedForms(CountedNoun noun) {
     static const CountedForms day{u"يوم", u"يومان", u"أيام", u"يومًا", u"يوم", "day", "days"};
     static const CountedForms hour{u"ساعة", u"ساعتان", u"ساعات", u"ساعة", u"ساعة", "hour", "hours"};
@@ -31,8 +21,9 @@ const CountedForms& countedForms(CountedNoun noun) {
 }
 }  // namespace
 
-QString countedWords(qint64 n, CountedNoun noun, bool english) {
-    const CountedForms& f = countedForms(noun);
+QString countedWords(qint64 n, CountedNoun noun, bool english) { return countedWords(n, countedForms(noun), english); }
+
+QString countedWords(qint64 n, const CountedForms& f, bool english) {
     const QString number = QString::number(n) + QLatin1Char(' ');
     if (english) return number + QString::fromLatin1(pluralCategory(n, true) == PluralCategory::one ? f.englishOne : f.englishMany);
     const char16_t* word = f.hundred;
@@ -50,3 +41,5 @@ QString countedWords(qint64 n, CountedNoun noun, bool english) {
 }
 
 QString countedWords(qint64 n, CountedNoun noun) { return countedWords(n, noun, RuntimeLocalizations::isEnglish()); }
+
+QString countedWords(qint64 n, const CountedForms& forms) { return countedWords(n, forms, RuntimeLocalizations::isEnglish()); }

@@ -9,3 +9,16 @@ enum class CountedNoun { day, hour, minute, week, month };
 
 QString countedWords(qint64 n, CountedNoun noun);
 QString countedWords(qint64 n, CountedNoun noun, bool english);
+
+// The forms of any other counted phrase, in the order above (Arabic), then English one and many.
+struct CountedForms {
+    const char16_t* one;
+    const char16_t* two;
+    const char16_t* few;   // 3 to 10
+    const char16_t* many;  // 11 to 99
+    const char16_t* hundred;
+    const char* englishOne;
+    const char* englishMany;
+};
+QString countedWords(qint64 n, const CountedForms& forms);
+QString countedWords(qint64 n, const CountedForms& forms, bool english);

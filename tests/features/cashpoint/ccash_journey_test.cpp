@@ -110,6 +110,14 @@ TEST(CcashJourneyTest, ANewOwnerOpensThePointAndAShiftCollectsSettlesPartOfADebt
     ASSERT_TRUE(journeyPress(home, QStringLiteral("ccashOpenShift")));
     ASSERT_TRUE(spinUntil([&] { return cashpointFind(home, QStringLiteral("ccashCloseShift")) != nullptr; }));
     EXPECT_EQ(backend->count("POST", "/api/v1/ccash/shifts/open"), 1);
+    {
+        // The panel says once that the shift is open; its row is the opening cash.
+        QStringList texts;
+        if (QWidget* panel = cashpointFind(home, QStringLiteral("ccashShiftPanel")))
+            for (AppText* t : panel->findChildren<AppText*>()) texts << t->text();
+        EXPECT_EQ(texts.count(QStringLiteral("Shift open")), 1) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Opening cash"))) << texts.join(u'|').toStdString();
+    }
 
     // A collection of 250 pounds, the commission shown while it is typed.
     auto* book = new CcashBookScreen(*c, &window);

@@ -106,7 +106,7 @@ TEST(FreelanceRules, ServiceAndDeliverableLines) {
     EXPECT_EQ(serviceSubtitle(s), "Logos · 3 days");
     s.description.reset();
     s.estDurationDays = 1;
-    EXPECT_EQ(serviceSubtitle(s), "1 days");
+    EXPECT_EQ(serviceSubtitle(s), "1 day");
     s.estDurationDays.reset();
     EXPECT_EQ(serviceSubtitle(s), "");
     EXPECT_EQ(serviceTone(QString("active")), FreelanceTone::none);

@@ -4,6 +4,7 @@
 #include "features/chat/thread/thread_test_support.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 
 #include "app/core/di/provider_scope.h"
@@ -29,6 +30,7 @@ ChatConversation ledgerThreadConversation(ChatConversationType type = ChatConver
     ChatConversation c;
     c.id = QStringLiteral("conv-1");
     c.type = type;
+    c.displayName = QStringLiteral(u"سلمى");
     return c;
 }
 
@@ -214,6 +216,15 @@ TEST_P(LedgerThreadTest, HintShowsInThreeConversationsAndADropHidesItForGood) {
     settle();
     EXPECT_FALSE(screen->ledgerHint()->isVisible());
     EXPECT_EQ(runTask(store->read(QStringLiteral("ledger_pockets_hint_seen"))), QStringLiteral("1"));
+}
+
+TEST_P(LedgerThreadTest, HintNamesThePeerBeforeTheNotebookKnowsHer) {
+    // No page yet in this conversation, so the notebook names no peer: the conversation does.
+    open(ChatConversationType::normalDirect, QStringLiteral("conv-salma"));
+    ASSERT_TRUE(spinUntil([&] { return screen->ledgerHint()->isVisible(); }));
+    QStringList hintTexts;
+    for (QLabel* l : screen->ledgerHint()->findChildren<QLabel*>()) hintTexts << l->text();
+    EXPECT_TRUE(hintTexts.join(u'|').contains(QStringLiteral(u"سلمى"))) << hintTexts.join(u'|').toStdString();
 }
 
 TEST_P(LedgerThreadTest, PrefillForThisConversationFillsTheComposerOnce) {

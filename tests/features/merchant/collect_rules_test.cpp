@@ -119,7 +119,7 @@ TEST_F(CollectRulesTest, ChannelsInstalmentRowsAndClientFigures) {
     EXPECT_EQ(books::planTitle(p), QStringLiteral("Instalment plan"));
     EXPECT_EQ(books::planCustomer(p), QStringLiteral("—"));
 
-    const std::pair<double, const char*> delays[] = {{2.5, "3 days"}, {2.4, "2 days"}, {4.5, "5 days"}, {0, "0 days"}};
+    const std::pair<double, const char*> delays[] = {{2.5, "3 days"}, {2.4, "2 days"}, {4.5, "5 days"}, {0, "0 days"}, {1.2, "1 day"}};
     for (const auto& [days, text] : delays) EXPECT_EQ(books::averageDelayText(days), QString::fromLatin1(text)) << days;
 
     // The new plan's dates: 30 days after opening, the picker from yesterday to 1,095 days on.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/merchant/presentation/home/merchant_visits_card.h"
 #include "tests/support/run_task.h"
+#include "tests/support/stray_windows.h"
 
 TEST(MerchantVisits, ChangeBarsAndCaptions) {
     struct Change {
@@ -60,11 +62,18 @@ TEST(MerchantVisits, TheCardsStates) {
         repo->report.previousViews = 4;
         repo->report.daily = {0, 5, 10};
         di::ProviderContainer container({merchantStoreRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantStoreRepository>(repo))});
-        MerchantVisitsCard card(container);
+        // Made before its holder, as a page makes it: it must not open as a window meanwhile.
+        test_support::StrayWindows windows;
+        auto* card = new MerchantVisitsCard(container);
+        QWidget page;
         test_support::spinUntil([&] { return container.read(merchantVisitsProvider).hasData() || container.read(merchantVisitsProvider).hasError(); }, 500);
         QCoreApplication::processEvents();
-        EXPECT_EQ(!card.isHidden(), c.shown) << c.name;
-        EXPECT_EQ(bool(card.findChild<QLabel*>(QStringLiteral("merchantVisitsNone"))), c.none) << c.name;
-        EXPECT_EQ(bool(card.findChild<QLabel*>(QStringLiteral("merchantVisitsTotal"))), c.shown && !c.none) << c.name;
+        EXPECT_TRUE(windows.shown.isEmpty()) << c.name << ": " << windows.names();
+        (new QVBoxLayout(&page))->addWidget(card);
+        page.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(card->isVisible(), c.shown) << c.name;
+        EXPECT_EQ(bool(card->findChild<QLabel*>(QStringLiteral("merchantVisitsNone"))), c.none) << c.name;
+        EXPECT_EQ(bool(card->findChild<QLabel*>(QStringLiteral("merchantVisitsTotal"))), c.shown && !c.none) << c.name;
     }
 }

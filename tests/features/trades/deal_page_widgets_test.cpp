@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -9,6 +10,7 @@
 #include "app/features/trades/presentation/widgets/deal_v2_sections.h"
 #include "app/platform/app_lifecycle.h"
 #include "tests/features/trades/trades_test_support.h"
+#include "tests/support/stray_windows.h"
 
 using test_support::runTask;
 using test_support::spinUntil;
@@ -209,9 +211,16 @@ TEST(ProductImages, SellerAddsUpToFiveAndFailuresSaySo) {
     ASSERT_TRUE(spinUntil([&] { return !buyer.loading(); }));
     EXPECT_TRUE(buyer.isHidden());  // nothing to show and nothing to add
 
+    // Made before its page, as the deal page makes it: shown with the page, never as a window.
+    QWidget page;
+    test_support::StrayWindows windows;
     ProductImagesSection seller(QStringLiteral("t-1"), true, repo, camera, snack);
     ASSERT_TRUE(spinUntil([&] { return !seller.loading(); }));
-    EXPECT_FALSE(seller.isHidden());
+    EXPECT_TRUE(windows.shown.isEmpty()) << windows.names();
+    (new QVBoxLayout(&page))->addWidget(&seller);
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seller.isVisible());
     EXPECT_TRUE(addButtonText(seller).endsWith(QStringLiteral("Add product images")));
 
     camera->cancel = true;
@@ -260,7 +269,8 @@ TEST(DealTimeline, RowsLabelsTimesAndTheLastRow) {
     repo->events = {{QStringLiteral("TRADE_CREATED"), QDateTime::currentDateTime()},
                     {QStringLiteral("SOMETHING_NEW"), std::nullopt},
                     {QStringLiteral("ESCROW_DISPUTED"), QDateTime::currentDateTime()}};
-    DealTimelineSection section(QStringLiteral("t-1"), repo);
+    QWidget page;
+    DealTimelineSection section(QStringLiteral("t-1"), repo, &page);
     ASSERT_TRUE(spinUntil([&] { return !section.loading(); }));
     EXPECT_FALSE(section.isHidden());
     QStringList labels;

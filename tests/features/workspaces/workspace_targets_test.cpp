@@ -19,6 +19,7 @@
 #include "app/features/workspaces/presentation/workspace_home_gate.h"
 #include "app/features/workspaces/presentation/workspace_targets.h"
 #include "tests/features/workspaces/workspaces_test_support.h"
+#include "tests/support/stray_windows.h"
 
 namespace {
 
@@ -203,18 +204,6 @@ TEST(WorkspaceFrame, BadgeText) {
     EXPECT_EQ(workspaceBadgeText(100), std::optional<QString>(QStringLiteral("99+")));
 }
 
-// The widgets shown as windows of their own while it lives.
-struct WorkspaceWindowsShown : QObject {
-    WorkspaceWindowsShown() { qApp->installEventFilter(this); }
-    ~WorkspaceWindowsShown() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
-            shown << o->objectName();
-        return false;
-    }
-    QStringList shown;
-};
-
 TEST(WorkspaceFrame, NavigationStripAndHomeEntry) {
     TargetsWorld w(false, false);
     w.registry->setScreen(QStringLiteral("WalletHomeScreen"), [](const PageRequest& r) { return makePlaceholderPage(r); });
@@ -231,7 +220,7 @@ TEST(WorkspaceFrame, NavigationStripAndHomeEntry) {
     o.currentKey = QStringLiteral("wallet");
     // The frame's parts are made before they have a holder: none opens as a window of its own,
     // not even for a moment.
-    WorkspaceWindowsShown windows;
+    test_support::StrayWindows windows;
     auto* frame = new WorkspaceScaffold(*w.c, std::move(o));
     std::unique_ptr<QWidget> keep(frame);
     EXPECT_TRUE(windows.shown.isEmpty()) << windows.shown.join(u' ').toStdString();
@@ -286,7 +275,7 @@ TEST(WorkspaceSwitcher, ChipFormsAndThePick) {
     EXPECT_EQ(none.look().label, QStringLiteral("Personal"));
     EXPECT_EQ(none.look().color, QColor::fromRgba(kSwitcherPersonalGold));
     EXPECT_NE(none.findChild<QWidget*>(QStringLiteral("workspaceChipBadge")), nullptr);
-    WorkspaceWindowsShown windows;
+    test_support::StrayWindows windows;
     WorkspaceSwitcherChip compact(*w.c, true, true);
     EXPECT_TRUE(windows.shown.isEmpty()) << "a chip without a holder opens no window";
     EXPECT_FALSE(compact.isProminent());

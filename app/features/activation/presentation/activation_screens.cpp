@@ -19,6 +19,7 @@
 #include "app/features/activation/data/activation_repository.h"
 #include "app/features/activation/presentation/journey/free_line_journey_view.h"
 #include "app/features/activation/presentation/journey/journey_components.h"
+#include "app/core/widgets/shown_with_holder.h"
 
 ActivationCardVariant resolveActivationCardVariant(bool dismissed, bool reelsSeen, const ActivationState* state) {
     if (!state || state->stage == ActivationStage::activated) return ActivationCardVariant::hidden;
@@ -291,7 +292,7 @@ void HomeActivateCard::rebuild() {
     l->addWidget(card);
     content_ = wrap;
     body_->addWidget(wrap);
-    setVisible(true);
+    widgets::setShownWithHolder(this, true);
 }
 
 namespace esim_eligibility_copy {

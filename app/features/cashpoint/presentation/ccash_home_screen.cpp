@@ -182,7 +182,7 @@ QWidget* CcashHomeScreen::shiftPanel(const std::optional<CcashShift>& shift) {
                                        : tr2(QStringLiteral("لا توجد وردية مفتوحة"), QStringLiteral("No shift is open")));
     panel->setObjectName(QStringLiteral("ccashShiftPanel"));
     if (open && shift->openingCashMinor)
-        panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("وردية مفتوحة"), QStringLiteral("Shift open")), moneyFromMinor(shift->openingCashMinor)));
+        panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("نقد الافتتاح"), QStringLiteral("Opening cash")), moneyFromMinor(shift->openingCashMinor)));
     panel->body()->addSpacing(8);
     QPointer<CcashHomeScreen> self = this;
     if (open) {

@@ -7,6 +7,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/server_refusals.h"
+#include "app/core/l10n/counted_words.h"
 
 namespace freelance {
 
@@ -153,7 +154,7 @@ FreelanceTone serviceTone(const std::optional<QString>& status) {
 QString serviceSubtitle(const FreelancerService& s) {
     QStringList parts;
     if (s.description && !s.description->isEmpty()) parts << *s.description;
-    if (s.estDurationDays) parts << QString::number(*s.estDurationDays) + tr2(QStringLiteral(" يوم"), QStringLiteral(" days"));
+    if (s.estDurationDays) parts << countedWords(*s.estDurationDays, CountedNoun::day);
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -10,6 +10,7 @@
 #include "app/features/inspections/domain/insp_rules.h"
 #include "app/features/inspections/presentation/insp_ui.h"
 #include "app/features/inspections/presentation/shipment_views.h"
+#include "app/core/widgets/shown_with_holder.h"
 
 namespace insp {
 
@@ -126,7 +127,7 @@ void TradeShipmentsCard::showContent(const std::vector<TrackedShipment>& list) {
                 card));
     }
     column_->addWidget(card);
-    QWidget::show();
+    widgets::setShownWithHolder(this, true);
 }
 
 InspectionPublishCard::InspectionPublishCard(di::ProviderContainer& c, QString tradeId, QWidget* parent) : QWidget(parent) {
@@ -150,7 +151,7 @@ InspectionPublishCard::InspectionPublishCard(di::ProviderContainer& c, QString t
             }
             for (const ExpertPublishState& s : kept) column_->addWidget(new PublishTile(*cp, s, tradeId, this));
             inspShowAdded(column_);
-            QWidget::show();
+            widgets::setShownWithHolder(this, true);
         });
 }
 

@@ -19,6 +19,7 @@
 #include "app/core/widgets/remote_picture.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
 #include "app/features/merchant/promote/promote_ui.h"
+#include "app/core/widgets/shown_with_holder.h"
 
 namespace promote {
 
@@ -287,7 +288,7 @@ void ProductClipNudgeCard::rebuild() {
     const auto state = c_->read(productClipCandidatesProvider);
     // While a reload runs the list loaded last counts; nothing takes no room at all.
     const auto* list = state.hasError() ? nullptr : state.valueOrNull();
-    setVisible(list && !list->empty());
+    widgets::setShownWithHolder(this, list && !list->empty());
     if (!list || list->empty()) return;
     column_->addWidget(promoteLabel(clipNudgeTitle(qint64(list->size()), RuntimeLocalizations::isEnglish()), 14, 800, QColor(), QStringLiteral("productClipNudgeTitle")));
     column_->addWidget(promoteLabel(tr2(QStringLiteral("يراها الفرسان في Zenvar ومعها زرّ الشراء بضمان CorvelPay."),

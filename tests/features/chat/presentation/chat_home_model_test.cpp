@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
@@ -135,7 +136,15 @@ TEST(ChatHomeModel, TileTitlesPreviewsAndBadges) {
         c.lastMessage->previewText = p.text;
         c.lastMessage->hasAttachments = p.attachments;
         c.lastMessage->senderIsMe = p.mine;
-        EXPECT_EQ(chat_home::tilePreview(c), QString::fromUtf8(p.expected));
+        EXPECT_EQ(bidi::plain(chat_home::tilePreview(c)), QString::fromUtf8(p.expected));
+    }
+    {
+        // An Arabic message in the English list: isolated, so its full stop stays at its own end.
+        ChatConversation c = conversation("ar");
+        c.lastMessage = ChatLastMessage{};
+        c.lastMessage->previewText = QStringLiteral(u"تمام، وصلت.");
+        c.lastMessage->senderIsMe = true;
+        EXPECT_EQ(chat_home::tilePreview(c), QStringLiteral("You: ") + bidi::isolate(QStringLiteral(u"تمام، وصلت.")));
     }
     EXPECT_EQ(chat_home::tilePreview(conversation("none")), QStringLiteral("No messages yet"));
     EXPECT_EQ(chatTileView(conversation("t"), true).preview, QStringLiteral("Typing…"));
@@ -153,6 +162,8 @@ TEST(ChatHomeModel, TileTitlesPreviewsAndBadges) {
     ChatTileView v = chatTileView(homeUnread("u", 150), false);
     EXPECT_EQ(v.unreadBadge, QStringLiteral("99+"));
     EXPECT_TRUE(v.spoken.contains(QStringLiteral("150 unread messages"))) << "the spoken count is exact";
+    EXPECT_TRUE(chatTileView(homeUnread("one", 1), false).spoken.endsWith(QStringLiteral("1 unread message"))) << "one takes the singular";
+    EXPECT_EQ(chat_home::unreadSpokenLabel(2), QStringLiteral("2 unread messages"));
     v = chatTileView(homeUnread("m", 3, true), false);
     EXPECT_EQ(v.unreadBadge, QStringLiteral("3"));
     EXPECT_FALSE(v.markedUnreadDot) << "a count wins over the dot";

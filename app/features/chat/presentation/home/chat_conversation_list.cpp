@@ -11,6 +11,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/shaped_line.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 
 namespace {
@@ -69,7 +70,7 @@ ChatTileView chatTileView(const ChatConversation& c, bool typing, const ChatStat
     v.unreadBadge = c.unreadCount > 0 ? chat_home::badgeLabel(int(std::min<qint64>(c.unreadCount, 1000))) : QString();
     v.markedUnreadDot = c.unreadCount <= 0 && c.isMarkedUnread;
     v.avatarLetter = chatListAvatarLetter(c, v.title);
-    v.spoken = v.title + QStringLiteral(", ") + v.preview;
+    v.spoken = v.title + QStringLiteral(", ") + bidi::plain(v.preview);
     if (c.unreadCount > 0) v.spoken += QStringLiteral(", ") + chat_home::unreadSpokenLabel(c.unreadCount);
     return v;
 }

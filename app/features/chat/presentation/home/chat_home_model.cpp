@@ -5,6 +5,8 @@
 #include <type_traits>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/l10n/bidi_text.h"
+#include "app/core/l10n/counted_words.h"
 
 QString dealsFilterName(DealsFilter f) {
     switch (f) {
@@ -133,6 +135,8 @@ QString tilePreview(const ChatConversation& c) {
     if (!c.lastMessage) return tr2(QStringLiteral("لا توجد رسائل بعد"), QStringLiteral("No messages yet"));
     const ChatLastMessage& m = *c.lastMessage;
     QString text = m.previewText ? m.previewText->trimmed() : QString();
+    // In its own direction: an Arabic message in the English list keeps its full stop at its end.
+    if (!text.isEmpty()) text = bidi::isolate(text);
     if (text.isEmpty())
         text = m.hasAttachments ? tr2(QStringLiteral("مرفق"), QStringLiteral("Attachment"))
                                 : tr2(QStringLiteral("رسالة وسائط"), QStringLiteral("Media message"));
@@ -171,7 +175,9 @@ std::optional<QString> actionLabel(const ChatConversation& c) {
 }
 
 QString unreadSpokenLabel(qint64 count) {
-    return QString::number(count) + tr2(QStringLiteral(" رسالة غير مقروءة"), QStringLiteral(" unread messages"));
+    static const CountedForms unread{u"رسالة غير مقروءة", u"رسالتان غير مقروءتين", u"رسائل غير مقروءة", u"رسالة غير مقروءة",
+                                     u"رسالة غير مقروءة", "unread message", "unread messages"};
+    return countedWords(count, unread);
 }
 
 std::optional<QDateTime> tileTime(const ChatConversation& c) {

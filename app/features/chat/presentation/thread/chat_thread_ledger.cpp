@@ -21,6 +21,7 @@
 #include "app/platform/clipboard_service.h"
 #include "app/platform/platform_providers.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/features/chat/presentation/thread/chat_contact_sheets.h"
 
 namespace {
 
@@ -155,7 +156,9 @@ void ChatThreadScreen::refreshLedgerParts() {
     }
     ledgerChip_->setVisible(on && ledgerFlash_ && page);
     if (on && ledgerHintBody_) {
-        const QString name = ledger_->peerDisplayName;
+        // The notebook may not know the peer yet (no page opened); the conversation does.
+        QString name = ledger_->peerDisplayName.trimmed();
+        if (const auto& c = controller_->state().conversation; name.isEmpty() && c) name = chatThreadConversationTitle(*c);
         ledgerHintBody_->setText(tr2(QStringLiteral("اضغط مطوّلًا على أيّ رسالة فيها مبلغ واسحبها إلى «لي» أو «له». تُكتب في دفترك ودفتر ") + name +
                                          QStringLiteral(" معًا بنفس الكلام."),
                                      QStringLiteral("Long-press any message with an amount and drag it into «Mine» or «Theirs». It is written in "

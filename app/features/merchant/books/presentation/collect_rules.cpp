@@ -9,6 +9,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/l10n/counted_words.h"
 
 namespace books {
 
@@ -186,7 +187,7 @@ QString planDayText(const QDate& day) { return day.toString(QStringLiteral("yyyy
 
 QString averageDelayText(double days) {
     const qint64 n = qint64(std::round(days));  // halves away from zero
-    return tr2(QString::number(n) + QStringLiteral(" يوم"), QString::number(n) + QStringLiteral(" days"));
+    return countedWords(n, CountedNoun::day);
 }
 
 QString clientSheetTitleFallback() { return tr2(QStringLiteral("عميل"), QStringLiteral("Customer")); }

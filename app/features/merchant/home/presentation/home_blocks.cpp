@@ -24,6 +24,7 @@
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/share_service.h"
+#include "app/core/widgets/shown_with_holder.h"
 
 namespace merchant_home {
 
@@ -191,7 +192,7 @@ FirstDealCard::FirstDealCard(di::ProviderContainer& c, MerchantStats stats, QWid
             card->body()->addWidget(share);
             card_ = card;
             outer->addWidget(card);
-            show();
+            widgets::setShownWithHolder(this, true);
             workspace_ui::showWithParent(card);
         });
 }

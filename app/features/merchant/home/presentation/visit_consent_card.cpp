@@ -19,6 +19,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/merchant/home/presentation/product_pieces.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
+#include "app/core/widgets/shown_with_holder.h"
 
 namespace merchant_home {
 
@@ -161,7 +162,7 @@ VisitConsentCard::VisitConsentCard(di::ProviderContainer& c, QString tradeId, QW
             column_->addWidget(tile);
             workspace_ui::showWithParent(tile);
         }
-        setVisible(!asks.empty());
+        widgets::setShownWithHolder(this, !asks.empty());
     });
 }
 

@@ -15,6 +15,7 @@
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/merchant/presentation/showroom/showroom_widgets.h"
+#include "app/core/widgets/shown_with_holder.h"
 
 namespace merchant_visits {
 
@@ -145,7 +146,7 @@ void MerchantVisitsCard::present(const BizVisitsDto& v) {
                        11);
     setTextColor(note, QColor::fromRgba(pal.textMuted));
     col->addWidget(note);
-    QFrame::show();
+    widgets::setShownWithHolder(this, true);
 }
 
 const di::FutureProvider<BizVisitsDto> merchantVisitsProvider{

@@ -19,6 +19,7 @@
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
 #include "app/features/home/data/home_services.h"
 #include "app/features/profile/reputation/presentation/reputation_widgets.h"
+#include "app/core/widgets/shown_with_holder.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ void PublicTrustPanel::showRecord(const std::optional<PublicTrustRecordDto>& rec
         warn->setObjectName(QStringLiteral("trustRecordStanding"));
         warn->setStyleSheet(warn->styleSheet() + QStringLiteral("background: #22E26B6B; border: 1px solid #E26B6B; border-radius: 12px; padding: 10px;"));
         l->addWidget(warn);
-        show();
+        widgets::setShownWithHolder(this, true);
         return;
     }
     // The button names the account shown, and only when the record is that account's.
@@ -269,7 +270,7 @@ void PublicTrustPanel::showRecord(const std::optional<PublicTrustRecordDto>& rec
             l->addWidget(box);
         }
     }
-    show();
+    widgets::setShownWithHolder(this, true);
 }
 
 // --- the public profile ---

@@ -25,6 +25,7 @@
 #include "app/features/profile/reputation/data/seller_rating_repository.h"
 #include "app/features/profile/reputation/data/trust_score_repository.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
+#include "app/core/widgets/shown_with_holder.h"
 
 namespace {
 
@@ -329,7 +330,7 @@ void TrustScoreCard::showSummary(const std::optional<TrustScoreSummary>& summary
     }
     content_ = buildTrustScoreContent(*summary, mine_, this);
     layout()->addWidget(content_);
-    show();
+    widgets::setShownWithHolder(this, true);
 }
 
 QCoro::Task<void> TrustScoreCard::load() {
@@ -433,7 +434,7 @@ void CounterpartyTrustPreviewCard::showSummary(const std::optional<CounterpartyT
     auto* card = new AppCard(body, o, this);
     card->setObjectName(QStringLiteral("counterpartyTrustPreviewCard"));
     layout()->addWidget(card);
-    show();
+    widgets::setShownWithHolder(this, true);
 }
 
 namespace {
@@ -569,7 +570,7 @@ void SellerRatingPromptCard::present(const std::optional<TradeRatingEligibility>
     connect(button, &QPushButton::clicked, this, [this] { open(); });
     p->layout()->addWidget(button);
     layout()->addWidget(p);
-    show();
+    widgets::setShownWithHolder(this, true);
 }
 
 QCoro::Task<void> SellerRatingPromptCard::load() {
@@ -641,7 +642,7 @@ void SellerRatingSummaryCard::showSummary(const std::optional<SellerRatingSummar
                                             p, kRepMuted, 11));
     }
     layout()->addWidget(p);
-    show();
+    widgets::setShownWithHolder(this, true);
 }
 
 QCoro::Task<void> SellerRatingSummaryCard::load() {

@@ -16,6 +16,7 @@
 #include "app/features/trades/presentation/controllers/deal_page_content.h"
 #include "app/features/trades/presentation/controllers/trade_detail_texts.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/shown_with_holder.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -154,7 +155,7 @@ void ProductImagesSection::render() {
         body_ = nullptr;
     }
     const bool shown = !loading_ && (!images_.empty() || canAdd_);
-    setVisible(shown);
+    widgets::setShownWithHolder(this, shown);
     if (!shown) return;
     QFrame* card = deal_cards::card(QStringLiteral("productImagesCard"), deal_page::Tone::muted, this);
     body_ = card;
@@ -271,7 +272,7 @@ void DealTimelineSection::render() {
         body_ = nullptr;
     }
     const bool shown = !loading_ && !events_.empty();
-    setVisible(shown);
+    widgets::setShownWithHolder(this, shown);
     if (!shown) return;
     QFrame* card = deal_cards::card(QStringLiteral("dealTimelineCard"), deal_page::Tone::muted, this);
     body_ = card;
@@ -414,7 +415,7 @@ QCoro::Task<void> StagedMilestonesSection::act(qint64 milestone, bool release) {
 
 void StagedMilestonesSection::render() {
     const bool shown = !loading_ && milestones_ && !milestones_->empty();
-    setVisible(shown);
+    widgets::setShownWithHolder(this, shown);
     if (body_) {
         body_->hide();
         body_->setParent(nullptr);  // out of the tree at once: a press may be running inside it
@@ -522,7 +523,7 @@ QCoro::Task<void> FundingLimitHint::load() {
 void FundingLimitHint::render() {
     // Quiet while the amount fits comfortably; a warning once it nears or passes the limit.
     const bool shown = !loading_ && limit_ && (!limit_->fits || limit_->usedPct >= 80);
-    setVisible(shown);
+    widgets::setShownWithHolder(this, shown);
     if (!shown) return;
     const deal_page::Tone tone = limit_->fits ? deal_page::Tone::success : deal_page::Tone::warning;
     const QColor c = deal_page::toneColor(tone);

@@ -16,6 +16,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/wallet/domain/wallet_pin_rules.h"
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
+#include "app/core/widgets/shown_with_holder.h"
 
 namespace {
 QString forgotPinAnyFailureText() {
@@ -307,7 +308,7 @@ void PinResetBanner::showHold(const std::optional<QDateTime>& until) {
                        QStringLiteral("Your wallet PIN was changed. To protect you, no money leaves your account until ")) +
                    pinResetHoldText(*until) +
                    tr2(QStringLiteral(". إن لم تكن أنت، اضغط «لم أكن أنا»."), QStringLiteral(". If it was not you, press «It was not me».")));
-    QWidget::show();
+    widgets::setShownWithHolder(this, true);
 }
 
 QCoro::Task<> PinResetBanner::notMe() {
