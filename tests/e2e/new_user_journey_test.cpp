@@ -89,6 +89,15 @@ protected:
     // A named control pressed with the mouse, where a person could reach it.
     bool handPress(const char* name) { return hands.clickWidget(find<QWidget>(QString::fromLatin1(name))); }
 
+    // Escape pressed until `path` shows: the first may only close a sheet or tip over the page.
+    bool escapeTo(const QString& path) {
+        for (int i = 0; i < 3 && app->router()->currentPath() != path; ++i) {
+            hands.press(Qt::Key_Escape);
+            spinUntil([&] { return app->router()->currentPath() == path; }, 1000);
+        }
+        return reaches(path);
+    }
+
     // Back arrows pressed, one page at a time, until `path` shows.
     bool backTo(const QString& path) {
         for (int step = 0; step < 5 && app->router()->currentPath() != path; ++step) {
@@ -474,8 +483,8 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     auto* send = find<QAbstractButton>("chatComposerSend");
     ASSERT_TRUE(send && send->isEnabled());
     send->click();
-    app->router()->pop();
-    ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+    // The conversation shares the window with the list: Escape leaves it (after any tip over it).
+    ASSERT_TRUE(escapeTo(QStringLiteral("/chat")));
     home = chatHome();
     ASSERT_TRUE(spinUntil([&] {
         const int row = rowOf(home, QStringLiteral("conv-1"));
@@ -531,7 +540,7 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     QTest::keyClicks(approvePin->pinField(), QStringLiteral("123456"));
     QTest::keyClick(approvePin->pinField(), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return app->findChild<QWidget*>(QStringLiteral("ledgerReviewOutcome")) != nullptr; }, 8000));
-    app->router()->pop();
+    hands.press(Qt::Key_Right, Qt::AltModifier);
     ASSERT_TRUE(reaches(QStringLiteral("/chat/ledger/pages/lp-1")));
     // Everything approved: the review banner is gone.
     ASSERT_TRUE(spinUntil([&] {
@@ -542,7 +551,7 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
 
     // Add a paper to the vault from a file.
     picker->picks.append({{QString(), QStringLiteral("Lease.pdf"), QStringLiteral("application/pdf"), 9, QByteArray("%PDF-1.7\n")}});
-    app->router()->go(QStringLiteral("/chat/vault"));
+    ASSERT_TRUE(hands.click(QStringLiteral("الحافظة")));
     ASSERT_TRUE(reaches(QStringLiteral("/chat/vault")));
     click("vaultAddFab");
     click("vaultAddFiles");
@@ -589,7 +598,7 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
             if (m.body == QStringLiteral("See you at five")) return true;
         return false;
     }, 8000));
-    app->router()->go(QStringLiteral("/chat/vault"));
+    ASSERT_TRUE(hands.click(QStringLiteral("الحافظة")));
     ASSERT_TRUE(reaches(QStringLiteral("/chat/vault")));
     auto* unlock = find<GoldCtaButton>("vaultUnlockPin", 8000);
     ASSERT_TRUE(unlock);
