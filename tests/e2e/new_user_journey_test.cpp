@@ -364,18 +364,18 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
 
     // The header's chip lists "Personal" and the sample store; picking the store makes it the home.
-    click("workspaceSwitcherChip");
+    ASSERT_TRUE(handPress("workspaceSwitcherChip"));
     ASSERT_TRUE(find<QWidget>("workspace_personal"));
     QWidget* storeRow = find<QWidget>("workspace_MERCHANT");
     ASSERT_TRUE(storeRow);
-    QTest::mouseClick(storeRow, Qt::LeftButton);
+    ASSERT_TRUE(hands.clickWidget(storeRow));
     ASSERT_TRUE(find<QWidget>("merchantHomeScreen", 5000));
     EXPECT_TRUE(says(QStringLiteral("أنت الآن في متجري")));
     EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/home"));
     ASSERT_TRUE(find<QWidget>("merchantEscrowHeld", 5000));
 
     // The products: add a ready deal with a cover from a file.
-    app->router()->push(QStringLiteral("/workspaces/merchant/products"));
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("المعرض"), 8000));
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/merchant/products")));
     auto* grid = find<merchant_home::DealCardGrid>("merchantDealGrid");
     ASSERT_TRUE(grid);
@@ -433,14 +433,14 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
             o->dismiss();
             QCoreApplication::processEvents();
         }
-    app->router()->pop();
+    ASSERT_TRUE(backByArrow());
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
 
     // And back to the personal home from the frame's chip.
-    click("workspaceSwitcherChip");
+    ASSERT_TRUE(handPress("workspaceSwitcherChip"));
     QWidget* personal = find<QWidget>("workspace_personal");
     ASSERT_TRUE(personal);
-    QTest::mouseClick(personal, Qt::LeftButton);
+    ASSERT_TRUE(hands.clickWidget(personal));
     ASSERT_TRUE(find<QWidget>("homeBottomNav", 5000));
     ASSERT_TRUE(spinUntil([&] {
         for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("merchantHomeScreen")))
@@ -449,13 +449,15 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
     }, 3000));
 
     // My domains lists the memberships; the catalogue joins a domain that activates for free.
-    app->router()->push(QStringLiteral("/domains"));
+    ASSERT_TRUE(hands.click(QStringLiteral("حسابي")));
+    ASSERT_TRUE(reaches(QStringLiteral("/profile")));
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("مجالاتي"), 8000));
     ASSERT_TRUE(reaches(QStringLiteral("/domains")));
     ASSERT_TRUE(find<QWidget>("domainCard_mock-domain-merchant"));
     ASSERT_TRUE(find<QWidget>("domain_pay_COMPANY"));
     QWidget* discover = find<QWidget>("domainsDiscover");
     ASSERT_TRUE(discover);
-    QTest::mouseClick(discover, Qt::LeftButton);
+    ASSERT_TRUE(hands.clickWidget(discover));
     ASSERT_TRUE(reaches(QStringLiteral("/domains/catalog")));
     auto* join = find<GoldCtaButton>("catalogAction_FREELANCER");
     ASSERT_TRUE(join);
