@@ -321,9 +321,7 @@ TEST_F(NewUserJourney, ActivationRoad) {
     for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("activateCardFull"))) EXPECT_FALSE(w->isVisible());
     // What the reels feature reports on a reel view.
     app->container().read(reelsSeenControllerProvider.notifier)->markSeen();
-    const auto tap = [&](const char* name) {
-        if (auto* card = find<AppCard>(name)) card->options().onTap();
-    };
+    const auto tap = [&](const char* name) { EXPECT_TRUE(handPress(name)) << name; };
     // The step screens rebuild after each choice: press the button once it is enabled.
     const auto press = [&](const char* name) {
         QAbstractButton* button = nullptr;
@@ -333,8 +331,7 @@ TEST_F(NewUserJourney, ActivationRoad) {
                 if (b->isVisible() && b->isEnabled()) button = b;
             return button != nullptr;
         }, 8000);
-        if (button) button->click();
-        else ADD_FAILURE() << "no enabled " << name;
+        if (!button || !hands.clickWidget(button)) ADD_FAILURE() << "no enabled " << name;
     };
     tap("activateCardFull");
     ASSERT_TRUE(reaches(QStringLiteral("/activation")));
