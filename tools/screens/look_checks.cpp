@@ -233,30 +233,42 @@ QColor over(QColor fg, QColor bg) {
                             float(fg.blueF() * a + bg.blueF() * (1 - a)));
 }
 
-// The colour behind a text: the commonest one in its box, and whether the text's own
-// colour shows there at all (it does not under an overlay or a fading effect).
+// The colour behind a text: the commonest one in its box that is not the text's own ink (a
+// large bold figure may cover most of its box), and whether the text's own colour shows
+// there at all (it does not under an overlay or a fading effect).
 bool backgroundOf(const QImage& picture, const QRect& r, QColor textColor, QColor* background) {
     const QRect box = r & picture.rect();
     if (box.width() < 3 || box.height() < 3) return false;
     std::map<QRgb, int> counts;
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x) ++counts[picture.pixel(x, y) | 0xff000000u];
-    QRgb common = 0;
-    int most = -1;
-    for (const auto& [rgb, n] : counts)
-        if (n > most) {
-            most = n;
-            common = rgb;
-        }
-    *background = QColor::fromRgb(common);
+    auto distance = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    auto commonest = [&counts](auto&& keep) {
+        std::optional<QColor> best;
+        int most = -1;
+        for (const auto& [rgb, n] : counts)
+            if (n > most && keep(QColor::fromRgb(rgb))) {
+                most = n;
+                best = QColor::fromRgb(rgb);
+            }
+        return best;
+    };
+    const std::optional<QColor> any = commonest([](QColor) { return true; });
+    // Ink is what lies near the text's colour laid over the commonest colour; the ground is
+    // the commonest of the rest.
+    const QColor firstInk = over(textColor, *any);
+    // A box nearly all of the text's colour is a text lost on its ground, not a heavy glyph.
+    const int total = box.width() * box.height();
+    const bool lost = counts[any->rgb() | 0xff000000u] * 10 >= total * 9;
+    const std::optional<QColor> ground = lost ? any : commonest([&](QColor c) { return distance(c, firstInk) > 12; });
+    if (!ground) return false;
+    *background = *ground;
     const QColor fg = over(textColor, *background);
-    const int reach = std::max(12, (std::abs(fg.red() - background->red()) + std::abs(fg.green() - background->green()) +
-                                    std::abs(fg.blue() - background->blue())) / 4);
-    for (const auto& [rgb, n] : counts) {
-        const QColor c = QColor::fromRgb(rgb);
-        if (std::abs(c.red() - fg.red()) + std::abs(c.green() - fg.green()) + std::abs(c.blue() - fg.blue()) <= reach)
-            return true;
-    }
+    const int reach = std::max(12, distance(fg, *background) / 4);
+    for (const auto& [rgb, n] : counts)
+        if (distance(QColor::fromRgb(rgb), fg) <= reach) return true;
     return false;
 }
 
@@ -375,7 +387,18 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             named = all.join(QLatin1Char(' '));
         }
         auto nameOf = [&](const Run& run) { return named.isEmpty() ? run.text : named; };
-        for (const Run& run : runs) {
+        // A text drawn again just beside itself after is a drop shadow under that text: it
+        // is not read on its own.
+        auto shadowOfLater = [&runs](size_t i) {
+            for (size_t j = i + 1; j < runs.size(); ++j)
+                if (runs[j].text == runs[i].text && runs[j].color != runs[i].color &&
+                    std::abs(runs[j].rect.left() - runs[i].rect.left()) <= 2.5 &&
+                    std::abs(runs[j].rect.top() - runs[i].rect.top()) <= 2.5 && runs[j].rect.size() == runs[i].rect.size())
+                    return true;
+            return false;
+        };
+        for (size_t runIndex = 0; runIndex < runs.size(); ++runIndex) {
+            const Run& run = runs[runIndex];
             // Cut: the text's box against what its widget or list row gives it.
             if (!editor) {
                 QRectF room = w->rect();
@@ -417,11 +440,15 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             if (visible.width() < 3 || visible.height() < 3) continue;
             placed.push_back({w, run, visible});
             names.insert(w, named);
-            if (w->isEnabled()) {
+            if (w->isEnabled() && !shadowOfLater(runIndex)) {
                 QColor background;
                 if (backgroundOf(picture, visible, run.color, &background) &&
-                    contrast(over(run.color, background), background) < 4.5)
+                    contrast(over(run.color, background), background) < 4.5) {
+                    if (qEnvironmentVariableIsSet("LOOK_DEBUG"))
+                        qDebug().noquote() << "contrast" << run.text << run.color.name(QColor::HexArgb) << "on" << background.name() << "|"
+                                           << w->metaObject()->className() << w->objectName() << visible;
                     found.insert(finding(QStringLiteral("contrast"), w, nameOf(run)));
+                }
             }
         }
     }

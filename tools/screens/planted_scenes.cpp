@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
@@ -29,6 +30,31 @@ QLabel* label(const QString& text, QWidget* parent = nullptr) {
     l->setTextFormat(Qt::PlainText);
     return l;
 }
+
+// A large heavy figure, whose ink covers most of its box.
+QLabel* figure(const QString& text, const char* color) {
+    QLabel* l = label(text);
+    l->setStyleSheet(QStringLiteral("color: %1; font-size: 40px; font-weight: 900;").arg(QLatin1String(color)));
+    return l;
+}
+
+// A caption over a picture, drawn on a soft shadow of itself.
+class ShadowedCaption : public QWidget {
+public:
+    explicit ShadowedCaption(QString text) : text_(std::move(text)) { setMinimumHeight(28); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QColor(0, 0, 0, 120));
+        p.drawText(rect().translated(1, 1), Qt::AlignVCenter | Qt::AlignLeading, text_);
+        p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeading, text_);
+    }
+
+private:
+    QString text_;
+};
 
 // A page laid out as screens are: a title, a field, a list and a button that all fit.
 QWidget* soundPage() {
@@ -69,6 +95,12 @@ struct Planted {
 const std::vector<Planted>& planted() {
     static const std::vector<Planted> all = {
         {"planted_sound", "", [] { return soundPage(); }},
+        // A bright heavy figure and a caption on its own shadow read well.
+        {"planted_sound_figures", "",
+         [] {
+             return column({figure(QStringLiteral("24,580"), "#F5F7FA"),
+                            new ShadowedCaption(t("سوق خان الخليلي", "The old market at noon"))});
+         }},
         {"planted_cut_button", "cut",
          [] {
              auto* b = new QPushButton(t("تأكيد التحويل إلى المحفظة", "Confirm the transfer to the wallet"));
@@ -134,6 +166,8 @@ const std::vector<Planted>& planted() {
              l->setStyleSheet(QStringLiteral("color: #3a3f4a;"));
              return column({l});
          }},
+        // A dim figure is as faint though its ink covers most of its box.
+        {"planted_contrast_figure", "contrast", [] { return column({figure(QStringLiteral("24,580"), "#3a3f4a")}); }},
         {"planted_nameless_button", "access",
          [] {
              // An icon drawn by hand: no text, no tip, no icon name to read.

@@ -10,11 +10,24 @@
 namespace {
 // A scene shows the language it was built in; a controller reading the stored choice (or
 // still loading, which reads as Arabic) would switch the whole process under later scenes.
+std::function<std::vector<di::Override>()>& scenePageSharedMaker() {
+    static std::function<std::vector<di::Override>()> make;
+    return make;
+}
+
 std::vector<di::Override> withFixedLocale(std::vector<di::Override> overrides) {
     for (di::Override& o : fixedLocaleOverrides(RuntimeLocalizations::localeCode())) overrides.push_back(std::move(o));
+    for (di::Override& o : ScenePage::sharedOverrides()) overrides.push_back(std::move(o));
     return overrides;
 }
 }  // namespace
+
+void ScenePage::setSharedOverrides(std::function<std::vector<di::Override>()> make) { scenePageSharedMaker() = std::move(make); }
+
+std::vector<di::Override> ScenePage::sharedOverrides() {
+    const auto& make = scenePageSharedMaker();
+    return make ? make() : std::vector<di::Override>{};
+}
 
 ScenePage::ScenePage(std::vector<di::Override> overrides, const std::function<QWidget*(di::ProviderContainer&)>& build,
                      QWidget* parent)

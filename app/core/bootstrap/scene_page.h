@@ -18,6 +18,10 @@ public:
               QWidget* parent = nullptr);
     ~ScenePage() override;
     di::ProviderContainer& container() { return *container_; }
+    // Overrides every scene's container takes last (the screenshot tool's fixed stand-ins for
+    // what would differ from run to run, such as a playing clip).
+    static void setSharedOverrides(std::function<std::vector<di::Override>()> make);
+    static std::vector<di::Override> sharedOverrides();
 
 private:
     std::unique_ptr<di::ProviderContainer> container_;

@@ -1,4 +1,5 @@
 #include "app/core/l10n/app_localizations.h"
+#include "app/core/l10n/counted_words.h"
 
 #include <QStringList>
 
@@ -42,10 +43,7 @@ QString languageOf(QStringView locale) {
 }  // namespace AppLanguage
 
 QString AppLocalizationsAr::tradeCountdownDays(int days, const QString& clock) const {
-    const QString n = QString::number(days);
-    if (days == 1) return n + QStringLiteral(" يوم · ") + clock;
-    if (days == 2) return n + QStringLiteral(" يومان · ") + clock;
-    return n + QStringLiteral(" أيام · ") + clock;
+    return countedWords(days, CountedNoun::day, false) + QStringLiteral(" · ") + clock;
 }
 
 QString AppLocalizationsAr::chatMonthName(QStringView key) const {

@@ -36,6 +36,8 @@ QString countedWords(qint64 n, CountedNoun noun, bool english) {
     const QString number = QString::number(n) + QLatin1Char(' ');
     if (english) return number + QString::fromLatin1(pluralCategory(n, true) == PluralCategory::one ? f.englishOne : f.englishMany);
     const char16_t* word = f.hundred;
+    // The dual is a number of its own: "يومان", never "2 يومان".
+    if (pluralCategory(n, false) == PluralCategory::two) return QString::fromUtf16(f.two);
     switch (pluralCategory(n, false)) {
         case PluralCategory::one: word = f.one; break;
         case PluralCategory::two: word = f.two; break;

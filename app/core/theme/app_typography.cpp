@@ -11,15 +11,15 @@ AppTextStyle style(QRgb color, qreal size, int weight, qreal spacing = 0) {
 }
 }  // namespace
 
-AppTextStyle AppTypography::eyebrow() { return style(0xFF6B7689, 11, 700, 1.2); }
-AppTextStyle AppTypography::stateHint() { return style(0xFF6B7689, 11, 500); }
+AppTextStyle AppTypography::eyebrow() { return style(0xFF8C95A7, 11, 700, 1.2); }
+AppTextStyle AppTypography::stateHint() { return style(0xFF8C95A7, 11, 500); }
 AppTextStyle AppTypography::stateLabel() { return style(0xFFA8B0C0, 12, 600); }
 AppTextStyle AppTypography::stateValue() { return style(0xFFF5F7FA, 16, 700).withTabularFigures(); }
 AppTextStyle AppTypography::sectionTitle() { return style(0xFFF5F7FA, 15, 600); }
 AppTextStyle AppTypography::actionLabel() { return style(0xFFF5F7FA, 12, 600); }
 AppTextStyle AppTypography::txTitle() { return style(0xFFF5F7FA, 14, 600); }
 AppTextStyle AppTypography::txSubtitle() { return style(0xFFA8B0C0, 12, 500); }
-AppTextStyle AppTypography::txRail() { return style(0xFF6B7689, 10, 600, 0.6); }
+AppTextStyle AppTypography::txRail() { return style(0xFF8C95A7, 10, 600, 0.6); }
 
 AppTextStyle AppTypography::balanceMajor() {
     AppTextStyle s = style(0xFFF5F7FA, 44, 700, -1.2).withTabularFigures().withLineHeight(1.0);

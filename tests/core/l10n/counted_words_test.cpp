@@ -10,12 +10,12 @@ TEST(CountedWordsTest, ArabicTakesTheNounFormOfTheNumberAndEnglishItsPlural) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {1, CountedNoun::day, false, u"1 يوم"},      {2, CountedNoun::day, false, u"2 يومان"},
+        {1, CountedNoun::day, false, u"1 يوم"},      {2, CountedNoun::day, false, u"يومان"},
         {3, CountedNoun::day, false, u"3 أيام"},     {10, CountedNoun::day, false, u"10 أيام"},
         {11, CountedNoun::day, false, u"11 يومًا"},  {99, CountedNoun::day, false, u"99 يومًا"},
         {100, CountedNoun::day, false, u"100 يوم"},  {103, CountedNoun::day, false, u"103 أيام"},
         {111, CountedNoun::day, false, u"111 يومًا"}, {0, CountedNoun::day, false, u"0 أيام"},
-        {2, CountedNoun::hour, false, u"2 ساعتان"},  {5, CountedNoun::minute, false, u"5 دقائق"},
+        {2, CountedNoun::hour, false, u"ساعتان"},  {5, CountedNoun::minute, false, u"5 دقائق"},
         {1, CountedNoun::day, true, u"1 day"},       {2, CountedNoun::day, true, u"2 days"},
         {0, CountedNoun::hour, true, u"0 hours"},
     };

@@ -12,18 +12,28 @@ struct ContrastCase {
     qreal minimum;
 };
 
-// Where each role stands in both looks: text at 4.5, icons, links and status marks at 3.
+// Where each role stands in both looks: text (muted hints too) at 4.5, icons, controls and status marks at 3.
 const std::vector<ContrastCase> kPaletteContrast = {
     {"primary text", &AppPalette::textPrimary,
      {&AppPalette::background, &AppPalette::surface, &AppPalette::surfaceElevated, &AppPalette::surfaceMuted}, 4.5},
     {"secondary text", &AppPalette::textSecondary,
      {&AppPalette::background, &AppPalette::surface, &AppPalette::surfaceElevated, &AppPalette::surfaceMuted}, 4.5},
     {"gold links", &AppPalette::accentSoft, {&AppPalette::background}, 4.5},
-    {"muted icons and hints", &AppPalette::textMuted,
-     {&AppPalette::background, &AppPalette::surface, &AppPalette::surfaceElevated, &AppPalette::surfaceMuted}, 3.0},
+    {"muted text and hints", &AppPalette::textMuted,
+     {&AppPalette::background, &AppPalette::surface, &AppPalette::surfaceElevated, &AppPalette::surfaceMuted}, 4.5},
     {"gold controls", &AppPalette::accentSoft,
      {&AppPalette::background, &AppPalette::surface, &AppPalette::surfaceElevated, &AppPalette::surfaceMuted}, 3.0},
     {"status marks", &AppPalette::negative, {&AppPalette::background, &AppPalette::surface}, 3.0},
+    {"gold and status text", &AppPalette::accentSoft,
+     {&AppPalette::background, &AppPalette::surface, &AppPalette::surfaceElevated, &AppPalette::surfaceMuted}, 4.5},
+    {"gold and status text", &AppPalette::positive,
+     {&AppPalette::background, &AppPalette::surface, &AppPalette::surfaceElevated, &AppPalette::surfaceMuted}, 4.5},
+    {"gold and status text", &AppPalette::warning,
+     {&AppPalette::background, &AppPalette::surface, &AppPalette::surfaceElevated, &AppPalette::surfaceMuted}, 4.5},
+    {"gold and status text", &AppPalette::negative,
+     {&AppPalette::background, &AppPalette::surface, &AppPalette::surfaceElevated, &AppPalette::surfaceMuted}, 4.5},
+    {"gold and status text", &AppPalette::info,
+     {&AppPalette::background, &AppPalette::surface, &AppPalette::surfaceElevated, &AppPalette::surfaceMuted}, 4.5},
     {"status marks", &AppPalette::positive, {&AppPalette::background, &AppPalette::surface}, 3.0},
     {"status marks", &AppPalette::warning, {&AppPalette::background, &AppPalette::surface}, 3.0},
     {"status marks", &AppPalette::info, {&AppPalette::background, &AppPalette::surface}, 3.0},

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include "app/core/di/provider_container.h"
 #include "app/core/network/dio_client.h"
+#include "app/core/network/image_cache.h"
 #include "app/features/creator_market/data/creator_providers.h"
 #include "app/features/creator_market/data/creator_sample_repository.h"
 #include "app/features/creator_market/domain/creator_format.h"
@@ -248,6 +251,43 @@ TEST(CreatorGridTest, TwoTilesFillEveryRowAtAnyWidthAndDirection) {
             const QPoint left = grid.viewport()->mapTo(&grid, pair.topLeft()), right = grid.viewport()->mapTo(&grid, pair.topRight());
             EXPECT_LE(std::abs(left.x() - (grid.width() - 1 - right.x())), 3) << width << " " << int(direction);
         }
+}
+
+// A tile paints its placeholder first and its picture once the worker has made it; only that
+// tile is told to repaint, and a picture that never comes keeps its placeholder.
+TEST(CreatorGridTest, ThumbnailsArriveOffTheUiThreadAndOnlyTheirTileRepaints) {
+    auto cache = std::make_shared<ImageCache>();
+    const QString good = QStringLiteral("https://cdn.example/t/good.jpg");
+    QImage picture(180, 320, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    cache->insert(good, picture);
+    std::vector<ClipTileItem> items;
+    // The second address refuses at once: its picture never comes.
+    for (const QString& url : {good, QStringLiteral("https://127.0.0.1:1/t/missing.jpg")}) {
+        ClipTileItem item;
+        item.card = ClipCard::fromJson(creatorObject(R"({"id":"c","section":"READY_CLIP","topic":"TECH"})"));
+        item.card.thumbnailUrl = url;
+        items.push_back(item);
+    }
+    ClipGridView grid(cache, ClipGridView::Form::grid, {});
+    grid.resize(420, 400);
+    grid.setItems(items);
+    grid.show();
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    const auto boxColour = [&](int row) {
+        const QRect r = grid.visualRect(grid.model()->index(row, 0));
+        return grid.viewport()->grab().toImage().pixelColor(r.center().x(), r.top() + r.height() / 3);
+    };
+    const QColor placeholder(0x0E, 0x0F, 0x14);
+    EXPECT_EQ(boxColour(0), placeholder);
+    EXPECT_EQ(boxColour(1), placeholder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxColour(0) == QColor(200, 40, 40); }, 5000));
+    ASSERT_FALSE(changed.isEmpty());
+    for (const auto& args : changed) EXPECT_EQ(args.at(0).value<QModelIndex>().row(), 0);
+    EXPECT_EQ(boxColour(1), placeholder);
+    // The same listings again (a reload) keep the picture made for them.
+    grid.setItems(items);
+    EXPECT_EQ(boxColour(0), QColor(200, 40, 40));
 }
 
 namespace {

@@ -112,7 +112,7 @@ TEST_F(CollectRulesTest, ChannelsInstalmentRowsAndClientFigures) {
     EXPECT_FALSE(books::instalmentTone(odd.status));
     EXPECT_EQ(books::instalmentTone(QStringLiteral("OVERDUE"))->rgba(), 0xFFE59B47u);
     EXPECT_EQ(books::instalmentTone(QStringLiteral("PAID"))->rgba(), 0xFF4DD2B5u);
-    EXPECT_EQ(books::instalmentTone(QStringLiteral("SKIPPED"))->rgba(), 0xFF6B7689u);
+    EXPECT_EQ(books::instalmentTone(QStringLiteral("SKIPPED"))->rgba(), 0xFF8C95A7u);
     EXPECT_FALSE(books::instalmentTone(QStringLiteral("PENDING")));
 
     InstalmentPlanDetail p;

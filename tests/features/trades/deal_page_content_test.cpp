@@ -205,7 +205,7 @@ TEST(DealPageContent, DeadlinesWithAnInjectedClock) {
     EXPECT_EQ(chipTone(3599), Tone::warning);
     EXPECT_EQ(chipTone(0), Tone::danger);
     RuntimeLocalizations::use(QStringLiteral("ar"));
-    EXPECT_EQ(formatDealRemaining(2 * 86400), QStringLiteral("2 يومان · 00:00:00"));
+    EXPECT_EQ(formatDealRemaining(2 * 86400), QStringLiteral("يومان · 00:00:00"));
     EXPECT_EQ(formatDealRemaining(5 * 86400), QStringLiteral("5 أيام · 00:00:00"));
 }
 

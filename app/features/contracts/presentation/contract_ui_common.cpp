@@ -112,7 +112,7 @@ QColor contractStatusTone(ContractStatus status) {
     case ContractStatus::disputed: return QColor::fromRgba(0xFFE26B6B);
     default: break;
     }
-    return QColor::fromRgba(0xFF6B7689);
+    return QColor::fromRgba(0xFF8C95A7);
 }
 
 std::optional<QString> contractAmountLabelOf(const AppLocalizations& l10n, const std::optional<QString>& amountMinor) {

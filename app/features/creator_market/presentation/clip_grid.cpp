@@ -1,6 +1,8 @@
 #include "app/features/creator_market/presentation/clip_grid.h"
 
 #include <QPainter>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QtMath>
@@ -110,38 +112,65 @@ void clipPaintPill(QPainter& p, const QString& text, bool gold, const QPointF& a
     p.drawImage(g.rect(logical).topLeft().toPoint(), pill);
 }
 
-// A tile's frame with its picture box: the thumbnail scaled to cover the box on the box's
-// colour, rounded by a mask shared by every tile of that size. Made once per picture and size
-// and kept with the other pieces, so a frame (and the grid of the next visit) blends one
-// picture and never scales or clips a path.
-QImage clipTileOf(const QImage& image, bool placeholder, QSize tile, qreal boxHeight, qreal dpr) {
-    const QString sizeKey = QStringLiteral("%1x%2/%3@%4").arg(tile.width()).arg(tile.height()).arg(boxHeight).arg(dpr);
-    const QString key = QStringLiteral("clipTile/tile/%1/").arg(image.isNull() ? (placeholder ? -1 : -2) : image.cacheKey()) + sizeKey;
+QString clipSizeKey(QSize tile, qreal boxHeight, qreal dpr) {
+    return QStringLiteral("%1x%2/%3@%4").arg(tile.width()).arg(tile.height()).arg(boxHeight).arg(dpr);
+}
+
+QSize clipBoxPixels(QSize tile, qreal boxHeight, qreal dpr) { return QSize(qCeil(tile.width() * dpr), qCeil((boxHeight + 1) * dpr)); }
+
+QRectF clipBox(QSize tile, qreal boxHeight) { return QRectF(0.5, 0.5, tile.width() - 1, boxHeight); }
+
+// The pieces every tile of a size shares: its frame and the rounding of its picture box.
+QImage clipChrome(QSize tile, qreal boxHeight, qreal dpr) {
+    return clipPiece(QStringLiteral("clipTile/chrome/") + clipSizeKey(tile, boxHeight, dpr), tile, dpr,
+                     [&](QPainter& q) { clipPaintChrome(q, tile); });
+}
+
+QImage clipMask(QSize tile, qreal boxHeight, qreal dpr) {
+    const QRectF box = clipBox(tile, boxHeight);
+    return clipPiece(QStringLiteral("clipTile/mask/") + clipSizeKey(tile, boxHeight, dpr), clipBoxPixels(tile, boxHeight, dpr) / dpr, dpr,
+                     [&](QPainter& m) {
+                         m.setPen(Qt::NoPen);
+                         m.setBrush(Qt::black);
+                         m.drawRoundedRect(box, kClipTileRadius, kClipTileRadius);
+                     });
+}
+
+// One worker for the grids' pictures, in order: a grid left early cancels what is still queued,
+// and the application's shared pool stays free. Below the UI thread's priority, so making pictures
+// does not delay a frame; not idle-only, which a busy machine could starve for seconds.
+QThreadPool* clipTilePool() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setThreadPriority(QThread::LowPriority);
+        return p;
+    }();
+    return pool;
+}
+
+// A tile without its picture: the box's colour while the picture is on its way (or could not
+// be had), the play mark for a listing that has none. Made once per size.
+QImage clipPlaceholderTile(bool playMark, QSize tile, qreal boxHeight, qreal dpr) {
+    const QString sizeKey = clipSizeKey(tile, boxHeight, dpr);
+    const QString key = QStringLiteral("clipTile/tile/%1/").arg(playMark ? -1 : -2) + sizeKey;
     QPixmap cached;
     if (QPixmapCache::find(key, &cached)) return cached.toImage();
-    const QRectF box(0.5, 0.5, tile.width() - 1, boxHeight);
-    const QSize boxPixels(qCeil(tile.width() * dpr), qCeil((boxHeight + 1) * dpr));
-    QImage picture(boxPixels, QImage::Format_ARGB32_Premultiplied);
+    const QRectF box = clipBox(tile, boxHeight);
+    QImage picture(clipBoxPixels(tile, boxHeight, dpr), QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(dpr);
     picture.fill(QColor(0x0E, 0x0F, 0x14));
     {
         QPainter q(&picture);
-        if (!image.isNull()) {
-            const QSize s = image.size().scaled(box.size().toSize(), Qt::KeepAspectRatioByExpanding);
-            clipBlend(q, QPointF(box.center().x() - s.width() / 2.0, box.center().y() - s.height() / 2.0),
-                      image.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        } else if (placeholder) {
+        if (playMark) {
             q.setRenderHint(QPainter::Antialiasing);
             symbols::paint(q, u"play_circle", QRectF(box.center().x() - 18, box.center().y() - 18, 36, 36), creator_ui::kMuted);
         }
         q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        clipBlend(q, QPointF(0, 0), clipPiece(QStringLiteral("clipTile/mask/") + sizeKey, boxPixels / dpr, dpr, [&](QPainter& m) {
-                      m.setPen(Qt::NoPen);
-                      m.setBrush(Qt::black);
-                      m.drawRoundedRect(box, kClipTileRadius, kClipTileRadius);
-                  }));
+        clipBlend(q, QPointF(0, 0), clipMask(tile, boxHeight, dpr));
     }
-    QImage out = clipPiece(QStringLiteral("clipTile/chrome/") + sizeKey, tile, dpr, [&](QPainter& q) { clipPaintChrome(q, tile); });
+    QImage out = clipChrome(tile, boxHeight, dpr).copy();
+    out.setDevicePixelRatio(dpr);
     {
         QPainter q(&out);
         clipBlend(q, QPointF(0, 0), picture);
@@ -151,6 +180,30 @@ QImage clipTileOf(const QImage& image, bool placeholder, QSize tile, qreal boxHe
 }
 
 }  // namespace
+
+QImage composeClipTile(const QImage& image, const QImage& chrome, const QImage& mask, QSize tile, qreal boxHeight, qreal dpr) {
+    if (image.isNull() || chrome.isNull() || mask.isNull() || tile.isEmpty()) return {};
+    const QRectF box = clipBox(tile, boxHeight);
+    const QSize s = image.size().scaled(box.size().toSize(), Qt::KeepAspectRatioByExpanding);
+    const QImage scaled = image.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled.isNull()) return {};
+    QImage picture(clipBoxPixels(tile, boxHeight, dpr), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(QColor(0x0E, 0x0F, 0x14));
+    {
+        QPainter q(&picture);
+        clipBlend(q, QPointF(box.center().x() - s.width() / 2.0, box.center().y() - s.height() / 2.0), scaled);
+        q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        clipBlend(q, QPointF(0, 0), mask);
+    }
+    QImage out = chrome.copy();
+    out.setDevicePixelRatio(dpr);
+    {
+        QPainter q(&out);
+        clipBlend(q, QPointF(0, 0), picture);
+    }
+    return out;
+}
 
 ClipTileTexts clipTileTexts(const ClipCard& card) {
     ClipTileTexts t;
@@ -172,6 +225,45 @@ ClipTileTexts clipTileTexts(const ClipCard& card) {
 
 ClipGridModel::ClipGridModel(std::shared_ptr<ImageCache> images, QObject* parent)
     : QAbstractListModel(parent), images_(std::move(images)) {}
+
+ClipGridModel::~ClipGridModel() { alive_->store(false); }
+
+QImage ClipGridModel::tilePicture(int row, QSize tile, qreal boxHeight, qreal dpr) const {
+    if (row < 0 || row >= rowCount()) return {};
+    requestThumbnail(row);
+    const auto& url = items_[std::size_t(row)].card.thumbnailUrl;
+    if (!url) return {};
+    // Kept per address and drawn size; a tile's box height follows its lines of text.
+    const QString key = *url + QLatin1Char('|') + clipSizeKey(tile, boxHeight, dpr);
+    if (auto it = tiles_.constFind(key); it != tiles_.constEnd()) return *it;
+    const auto source = thumbnails_.constFind(*url);
+    if (source == thumbnails_.constEnd() || making_.contains(key)) return {};
+    // Made on an earlier visit: kept with the other pieces under the picture's own key.
+    const QString pieceKey = QStringLiteral("clipTile/tile/%1/").arg(source->cacheKey()) + clipSizeKey(tile, boxHeight, dpr);
+    if (QPixmap made; QPixmapCache::find(pieceKey, &made)) {
+        QImage image = made.toImage();
+        tiles_.insert(key, image);
+        return image;
+    }
+    // Sizes no longer drawn (after a resize) are let go rather than kept for ever.
+    if (tiles_.size() > 2 * rowCount() + 16) tiles_.clear();
+    making_.insert(key);
+    auto* self = const_cast<ClipGridModel*>(this);
+    const QString u = *url;
+    const QImage picture = *source;
+    const QImage chrome = clipChrome(tile, boxHeight, dpr), mask = clipMask(tile, boxHeight, dpr);
+    QtConcurrent::run(clipTilePool(), [alive = alive_, picture, chrome, mask, tile, boxHeight, dpr] {
+        return alive->load() ? composeClipTile(picture, chrome, mask, tile, boxHeight, dpr) : QImage();
+    }).then(self, [self, u, key, pieceKey](QImage out) {
+        self->making_.remove(key);
+        if (out.isNull()) return;  // the placeholder stays
+        QPixmapCache::insert(pieceKey, QPixmap::fromImage(out));
+        self->tiles_.insert(key, std::move(out));
+        for (int r = 0; r < self->rowCount(); ++r)
+            if (self->items_[std::size_t(r)].card.thumbnailUrl == u) Q_EMIT self->dataChanged(self->index(r), self->index(r));
+    });
+    return {};
+}
 
 void ClipGridModel::setItems(std::vector<ClipTileItem> items) {
     beginResetModel();
@@ -244,10 +336,9 @@ void ClipTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const int lines = 1 + (t.copyLine.isEmpty() ? 0 : 1) + (t.exclusiveLine.isEmpty() ? 0 : 1) + (item.footer.isEmpty() ? 0 : 1);
     const qreal textHeight = 10 + lines * 18 + 6;
     const QRectF picture(cell.left(), cell.top(), cell.width(), std::max<qreal>(40, cell.height() - textHeight));
-    const QVariant thumb = index.data(ClipGridModel::ThumbnailRole);
-    const QImage image = thumb.canConvert<QImage>() ? thumb.value<QImage>() : QImage();
-    const bool placeholder = image.isNull() && !(item.card.thumbnailUrl && item.card.thumbnailUrl->startsWith(QStringLiteral("https://")));
-    clipBlend(p, option.rect.topLeft(), clipTileOf(image, placeholder, tile, picture.height(), dpr));
+    const QImage made = model->tilePicture(index.row(), tile, picture.height(), dpr);
+    const bool playMark = !(item.card.thumbnailUrl && item.card.thumbnailUrl->startsWith(QStringLiteral("https://")));
+    clipBlend(p, option.rect.topLeft(), made.isNull() ? clipPlaceholderTile(playMark, tile, picture.height(), dpr) : made);
     clipPaintPill(p, t.shapePill, false, QPointF(cell.left() + 8, picture.top() + 8), false, g);
     // The expert pill shares the top row with the shape pill when both fit, else it goes under it.
     const QSizeF shape = clipPillSize(p.font(), t.shapePill), expert = clipPillSize(p.font(), t.expertPill);

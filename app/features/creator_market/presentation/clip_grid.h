@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QStyledItemDelegate>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,12 +38,17 @@ struct ClipTileTexts {
 };
 ClipTileTexts clipTileTexts(const ClipCard& card);
 
+// The picture scaled to cover the tile's picture box, rounded by `mask` and laid on `chrome`;
+// safe off the UI thread. Null when the picture cannot be used.
+QImage composeClipTile(const QImage& picture, const QImage& chrome, const QImage& mask, QSize tile, qreal boxHeight, qreal dpr);
+
 class ClipGridModel : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role { IdRole = Qt::UserRole + 1, KeyRole, ItemRole, ThumbnailRole };
 
     explicit ClipGridModel(std::shared_ptr<ImageCache> images, QObject* parent = nullptr);
+    ~ClipGridModel() override;
     void setItems(std::vector<ClipTileItem> items);
     const std::vector<ClipTileItem>& items() const { return items_; }
     // A tile's texts, made once per row and language.
@@ -50,6 +56,11 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+
+    // A tile's frame with its picture at the size it is drawn, made off the UI thread once the
+    // thumbnail is in; null until then (the tile paints its placeholder). When it lands, only
+    // the rows showing that thumbnail change.
+    QImage tilePicture(int row, QSize tile, qreal boxHeight, qreal dpr) const;
 
 private:
     void requestThumbnail(int row) const;
@@ -60,6 +71,10 @@ private:
     std::shared_ptr<ImageCache> images_;
     mutable QHash<QString, QImage> thumbnails_;
     mutable QSet<QString> asked_;
+    mutable QHash<QString, QImage> tiles_;  // by thumbnail address and drawn size
+    mutable QSet<QString> making_;
+    // Cleared when the model goes, so tiles still queued for a worker are skipped.
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
     std::shared_ptr<int> generation_ = std::make_shared<int>(0);
 };
 

@@ -36,7 +36,7 @@
 
 namespace {
 
-const QColor kShellGrey(0x6B, 0x76, 0x89);
+const QColor kShellGrey(0x8C, 0x95, 0xA7);
 const QColor kShellTeal(0x4D, 0xD2, 0xB5);
 
 // The gold-ringed avatar with the initial.

@@ -19,7 +19,7 @@ KycBadgeLook kycBadgeLook(KycStatus status) {
         case KycStatus::notStarted:
         case KycStatus::rejected: break;
     }
-    return {QColor(0x6B, 0x76, 0x89), u"shield"};
+    return {QColor(0x8C, 0x95, 0xA7), u"shield"};
 }
 }  // namespace
 

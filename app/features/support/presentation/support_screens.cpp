@@ -453,7 +453,7 @@ void RegionStatusScreen::rebuild(const di::AsyncValue<std::vector<MyRegionStatus
             }
             bl->addWidget(supportText(region_status_copy::roleLabel() + QStringLiteral(": ") + region_status_copy::roleLabelFor(s.role),
                                       13, 400, 1, body));
-            const QColor tone = s.accepting ? QColor(0x6F, 0xA8, 0xE0) : QColor(0x6B, 0x76, 0x89);
+            const QColor tone = s.accepting ? QColor(0x6F, 0xA8, 0xE0) : QColor(0x8C, 0x95, 0xA7);
             auto* accepting = new QHBoxLayout;
             accepting->addWidget(new AppIconView(homeIcon(s.accepting ? HomeIcon::check : HomeIcon::pause), 16, tone, body));
             accepting->addWidget(supportText(s.accepting ? region_status_copy::acceptingLabel() : region_status_copy::notAcceptingLabel(),

@@ -120,7 +120,7 @@ quint32 statusTone(TradeStatus s) {
     case TradeStatus::completed: return 0xFF4DD2B5;
     case TradeStatus::cancelled:
     case TradeStatus::refunded:
-    case TradeStatus::expired: return 0xFF6B7689;
+    case TradeStatus::expired: return 0xFF8C95A7;
     case TradeStatus::unknown: break;
     }
     return 0xFFA8B0C0;

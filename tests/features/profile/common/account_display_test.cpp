@@ -54,7 +54,7 @@ TEST_F(AccountDisplayEnglish, KycBadgeTexts) {
     EXPECT_EQ(KycBadge(KycStatus::rejected).text(), QStringLiteral("Unverified"));
     KycBadge badge(KycStatus::notStarted);
     EXPECT_EQ(badge.accessibleName(), QStringLiteral("Unverified"));
-    EXPECT_EQ(badge.color(), QColor(0x6B, 0x76, 0x89));
+    EXPECT_EQ(badge.color(), QColor(0x8C, 0x95, 0xA7));
 }
 
 TEST_F(AccountDisplayEnglish, OneTonedBarAtATime) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_scope.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/locale_controller.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_palette.h"
@@ -197,7 +198,8 @@ PhoneField::PhoneField(QWidget* parent)
     setCountry(CountryCode::eg);
 }
 
-void PhoneField::setCountry(CountryCode country) { prefix_->setText(country.dial()); }
+// "+20" keeps its sign in front inside an Arabic page.
+void PhoneField::setCountry(CountryCode country) { prefix_->setText(bidi::ltr(country.dial())); }
 void PhoneField::setHint(const QString& hint) { editor_->setPlaceholderText(hint); }
 
 namespace {

@@ -120,7 +120,7 @@ QCoro::Task<bool> showChatContactSendConfirmSheet(QWidget* context, QString disp
         cancel->setObjectName(QStringLiteral("chatContactSendCancelButton"));
         auto* send = new QPushButton(tr2(QStringLiteral("إرسال"), QStringLiteral("Send")), panel);
         send->setObjectName(QStringLiteral("chatContactSendConfirmButton"));
-        send->setStyleSheet(QStringLiteral("QPushButton { background: #AF8B3A; color: white; border-radius: 10px; padding: 8px; }"));
+        send->setStyleSheet(QStringLiteral("QPushButton { background: #AF8B3A; color: #1B1206; border-radius: 10px; padding: 8px; }"));
         QObject::connect(cancel, &QPushButton::clicked, sheet, [sheet] { sheet->close(QVariant(false)); });
         QObject::connect(send, &QPushButton::clicked, sheet, [sheet] { sheet->close(QVariant(true)); });
         buttons->addWidget(cancel, 1);

@@ -56,7 +56,7 @@ QColor cdTone(Tone t) {
     case Tone::warning: return QColor::fromRgba(0xFFE59B47);
     case Tone::success: return QColor::fromRgba(0xFF4DD2B5);
     case Tone::danger: return QColor::fromRgba(0xFFE26B6B);
-    case Tone::muted: return QColor::fromRgba(0xFF6B7689);
+    case Tone::muted: return QColor::fromRgba(0xFF8C95A7);
     case Tone::neutral: break;
     }
     return QColor::fromRgba(0xFFD4B074);

@@ -303,7 +303,7 @@ void CreateContractScreen::rebuildFrame() {
     for (int i = 0; i < 4; ++i) {
         const bool isDone = i < step;
         const bool active = i == step;
-        const QColor colour = isDone || active ? QColor::fromRgba(BrandColors::gold) : QColor::fromRgba(0xFF6B7689);
+        const QColor colour = isDone || active ? QColor::fromRgba(BrandColors::gold) : QColor::fromRgba(0xFF8C95A7);
         auto* dot = contract_ui::colouredText(QString::number(i + 1) + QStringLiteral("  ") + labels[i], 12, colour, active ? 700 : 500, stepsBar_, 1);
         if (isDone) symbols::setWithIcon(dot, u"check", labels[i]);
         dot->setObjectName(QStringLiteral("contractStepDot_") + QString::number(i));
@@ -407,7 +407,7 @@ void CreateContractScreen::rebuildTypePage(const di::AsyncValue<std::vector<Cont
         texts->addWidget(contract_ui::mutedText(t.descriptionAr, 12, content, 2));
         h->addLayout(texts, 1);
         const bool isChosen = t.code == chosen;
-        QLabel* choice = contract_ui::colouredText(QString(), 18, isChosen ? QColor::fromRgba(BrandColors::gold) : QColor::fromRgba(0xFF6B7689),
+        QLabel* choice = contract_ui::colouredText(QString(), 18, isChosen ? QColor::fromRgba(BrandColors::gold) : QColor::fromRgba(0xFF8C95A7),
                                                    400, content, 1);
         symbols::setGlyph(choice, isChosen ? u"radio_button_checked" : u"radio_button_unchecked", 20);
         h->addWidget(choice);
@@ -679,7 +679,7 @@ void CreateContractScreen::rebuildDonePage() {
     s->addWidget(nextTitle);
     const auto rowOf = [s](const QString& title, const QString& line, bool done) {
         auto* h = new QHBoxLayout;
-        QLabel* mark = contract_ui::colouredText(QString(), 16, done ? QColor::fromRgba(0xFF4DD2B5) : QColor::fromRgba(0xFF6B7689), 400, nullptr, 1);
+        QLabel* mark = contract_ui::colouredText(QString(), 16, done ? QColor::fromRgba(0xFF4DD2B5) : QColor::fromRgba(0xFF8C95A7), 400, nullptr, 1);
         symbols::setGlyph(mark, done ? u"radio_button_checked" : u"radio_button_unchecked", 18);
         h->addWidget(mark);
         auto* v = new QVBoxLayout;

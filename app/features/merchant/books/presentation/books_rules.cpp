@@ -42,7 +42,7 @@ const BooksCategoryLook kBooksCategoryLooks[] = {
     {LedgerCategory::settlement, "Settlements", "تسويات", "account_balance", 0xFF64FFDA},
     {LedgerCategory::transfer, "Transfers", "تحويلات", "swap_horiz", 0xFFE040FB},
     {LedgerCategory::deposit, "Deposits", "إيداع", "south_west", 0xFF69F0AE},
-    {LedgerCategory::other, "Other", "أخرى", "receipt_long", 0xFF6B7689},
+    {LedgerCategory::other, "Other", "أخرى", "receipt_long", 0xFF8C95A7},
 };
 
 const BooksCategoryLook& booksLookOf(LedgerCategory c) {

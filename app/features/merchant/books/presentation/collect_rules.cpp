@@ -49,7 +49,7 @@ const CollectStatusRow kInstalmentStatuses[] = {
     {"PENDING", "Upcoming", "لم يحن بعد", 0, false, false},
     {"SENT", "Reminded", "أُرسل تذكيره", 0, false, false},
     {"PAID", "Collected", "محصَّل", kCollectTeal, false, false},
-    {"SKIPPED", "Skipped", "متجاوَز", 0xFF6B7689, false, false},
+    {"SKIPPED", "Skipped", "متجاوَز", 0xFF8C95A7, false, false},
     {"OVERDUE", "Overdue", "متأخّر", kCollectAmber, false, false},
 };
 

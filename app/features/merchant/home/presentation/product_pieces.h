@@ -21,7 +21,7 @@ class ProductPictures;
 inline constexpr QRgb kPinGold = 0xFFAF8B3A;
 inline constexpr QRgb kStockTeal = 0xFF4DD2B5;
 inline constexpr QRgb kSoldOutRed = 0xFFE26B6B;
-inline constexpr QRgb kHiddenGrey = 0xFF6B7689;
+inline constexpr QRgb kHiddenGrey = 0xFF8C95A7;
 inline constexpr QRgb kDotGold = 0xFFD4B074;
 
 enum class PictureFit { cover, contain };

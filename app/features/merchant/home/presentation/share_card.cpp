@@ -34,7 +34,7 @@ namespace merchant_home {
 namespace {
 
 const QColor kShareInk(0xFF0F172A);
-const QColor kShareGreen(0xFF059669);
+const QColor kShareGreen(0xFF047653);
 const QColor kShareSlate(0xFF64748B);
 
 QLabel* shareCardLabel(const QString& text, const QColor& colour, int px, int weight) {

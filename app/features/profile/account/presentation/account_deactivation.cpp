@@ -107,7 +107,7 @@ QWidget* stagingToolRow(const QString& key, const QString& icon, const QString& 
     s.size = 14;
     row->addWidget(new AppText(label, s, body), 1);
     row->addWidget(new AppIconView(symbols::icon(body->layoutDirection() == Qt::RightToLeft ? u"chevron_left" : u"chevron_right"), 18,
-                                   QColor(0x6B, 0x76, 0x89), body));
+                                   QColor(0x8C, 0x95, 0xA7), body));
     AppCardOptions o;
     o.radius = 12;
     o.padding = QMargins(12, 10, 12, 10);

@@ -64,10 +64,10 @@ AccountEditSheet::AccountEditSheet(di::ProviderContainer& container, AccountProf
 
     auto* note = new QHBoxLayout;
     note->setSpacing(6);
-    note->addWidget(new AppIconView(symbols::icon(u"lock_outline"), 14, QColor(0x6B, 0x76, 0x89), this));
+    note->addWidget(new AppIconView(symbols::icon(u"lock_outline"), 14, QColor(0x8C, 0x95, 0xA7), this));
     AppTextStyle ns;
     ns.size = 11.5;
-    ns.color = QColor(0x6B, 0x76, 0x89);
+    ns.color = QColor(0x8C, 0x95, 0xA7);
     auto* noteText = new AppText(tr2(QStringLiteral("لا يمكن تغيير رقم الهاتف والبريد الإلكتروني من هنا."),
                                      QStringLiteral("Phone and email can't be changed here.")),
                                  ns, this);

@@ -49,7 +49,7 @@
 namespace {
 
 const QColor kAccountGrey(0xA8, 0xB0, 0xC0);
-const QColor kAccountMuted(0x6B, 0x76, 0x89);
+const QColor kAccountMuted(0x8C, 0x95, 0xA7);
 const QColor kAccountGold(0xD4, 0xB0, 0x74);
 
 QWidget* accountCard(QWidget* body, QWidget* parent) {

@@ -36,7 +36,7 @@ AccountSheetField::AccountSheetField(const QString& key, const QString& label, c
     if (!hint.isEmpty()) {
         AppTextStyle hs;
         hs.size = 11;
-        hs.color = QColor(0x6B, 0x76, 0x89);
+        hs.color = QColor(0x8C, 0x95, 0xA7);
         col->addWidget(new AppText(hint, hs, this));
     }
 }

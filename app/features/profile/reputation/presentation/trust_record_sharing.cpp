@@ -36,7 +36,7 @@
 namespace {
 
 const QColor kCardInk(0xFF0F172A);
-const QColor kCardGreen(0xFF059669);
+const QColor kCardGreen(0xFF047653);
 const QColor kCardSlate(0xFF64748B);
 
 QString recordFailureText() {

@@ -18,7 +18,7 @@ QColor toneColor(Tone tone) {
     case Tone::warning: return QColor::fromRgba(0xFFE59B47);
     case Tone::danger: return QColor::fromRgba(0xFFE26B6B);
     case Tone::information: return QColor::fromRgba(0xFF6FA8E0);
-    case Tone::muted: return QColor::fromRgba(0xFF6B7689);
+    case Tone::muted: return QColor::fromRgba(0xFF8C95A7);
     case Tone::secondary: return QColor::fromRgba(0xFFA8B0C0);
     case Tone::neutral: break;
     }

@@ -1,5 +1,6 @@
 // The deal's deadline chip, its remaining time and the grace period after it.
 
+#include "app/core/l10n/counted_words.h"
 #include "app/core/money/display_formats.h"
 #include "app/features/trades/presentation/controllers/deal_page_content_support.h"
 
@@ -34,8 +35,7 @@ QString formatDealRemaining(qint64 seconds) {
     if (days == 0) return time;
     if (RuntimeLocalizations::isEnglish())
         return QString::number(days) + (days == 1 ? QStringLiteral(" day · ") : QStringLiteral(" days · ")) + time;
-    const QString word = days == 1 ? QStringLiteral(" يوم · ") : days == 2 ? QStringLiteral(" يومان · ") : QStringLiteral(" أيام · ");
-    return QString::number(days) + word + time;
+    return countedWords(days, CountedNoun::day, false) + QStringLiteral(" · ") + time;
 }
 
 QString explainDeadline(DealDeadlineKind kind) {

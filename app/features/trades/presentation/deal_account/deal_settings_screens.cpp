@@ -661,7 +661,7 @@ void DealSealScreen::render() {
         }
         if (s.legalStatement) body_->addWidget(accountLabel(*s.legalStatement));
         if (s.chainHash) {
-            QLabel* chain = accountLabel(*s.chainHash, false, "#6B7689");
+            QLabel* chain = accountLabel(*s.chainHash, false, "#8C95A7");
             chain->setTextInteractionFlags(Qt::TextSelectableByMouse);
             chain->setLayoutDirection(Qt::LeftToRight);
             chain->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

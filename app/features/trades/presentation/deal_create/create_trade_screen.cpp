@@ -61,7 +61,7 @@ QWidget* createStep(QVBoxLayout* outer, QLabel* title, bool optional, QLabel* su
     f.setBold(true);
     title->setFont(f);
     head->addWidget(title, 1);
-    if (optional) head->addWidget(createLabel(tr2(QStringLiteral("اختياري"), QStringLiteral("Optional")), false, "#6B7689"));
+    if (optional) head->addWidget(createLabel(tr2(QStringLiteral("اختياري"), QStringLiteral("Optional")), false, "#8C95A7"));
     l->addLayout(head);
     if (subtitle) {
         subtitle->setStyleSheet(QStringLiteral("color: #A8B0C0;"));
@@ -186,7 +186,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     name_ = new QLineEdit;
     name_->setObjectName(QStringLiteral("createTradeTitle"));
     name_->setMaxLength(80);
-    nameExample_ = createLabel(QString(), false, "#6B7689");
+    nameExample_ = createLabel(QString(), false, "#8C95A7");
     nameError_ = createLabel(QString(), false, "#E26B6B");
     nameError_->setObjectName(QStringLiteral("createTradeTitleError"));
     connect(name_, &QLineEdit::textChanged, this, &CreateTradeScreen::clearFixedErrors);
@@ -262,7 +262,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     connect(description_, &QPlainTextEdit::textChanged, this, [this] {
         if (description_->toPlainText().size() > 500) description_->setPlainText(description_->toPlainText().left(500));
     });
-    descriptionExample_ = createLabel(QString(), false, "#6B7689");
+    descriptionExample_ = createLabel(QString(), false, "#8C95A7");
     descriptionError_ = createLabel(QString(), false, "#E26B6B");
     descriptionError_->setObjectName(QStringLiteral("createTradeDescriptionError"));
     connect(description_, &QPlainTextEdit::textChanged, this, &CreateTradeScreen::clearFixedErrors);
@@ -340,7 +340,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     termsCard->layout()->addWidget(terms_);
     termsCard->layout()->addWidget(createLabel(tr2(QStringLiteral("مثال: الضمان سنة، التركيب على البائع، الاسترجاع خلال ٣ أيام"),
                                                    QStringLiteral("Example: one-year warranty, installation by the seller, returns within 3 days")),
-                                               false, "#6B7689"));
+                                               false, "#8C95A7"));
 
     // 11. Cancellation fee (sellers).
     feeStep_ = createStep(layout,
@@ -358,7 +358,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     feeError_->setObjectName(QStringLiteral("createTradeCancellationFeeError"));
     connect(fee_, &QLineEdit::textChanged, this, &CreateTradeScreen::clearFixedErrors);
     feeStep_->layout()->addWidget(fee_);
-    feeStep_->layout()->addWidget(createLabel(tr2(QStringLiteral("اتركها فارغة إن لم تكن هناك رسوم"), QStringLiteral("Leave it empty if there are no fees")), false, "#6B7689"));
+    feeStep_->layout()->addWidget(createLabel(tr2(QStringLiteral("اتركها فارغة إن لم تكن هناك رسوم"), QStringLiteral("Leave it empty if there are no fees")), false, "#8C95A7"));
     feeStep_->layout()->addWidget(feeError_);
 
     // 12. Create.
@@ -834,7 +834,7 @@ QCoro::Task<void> CreateTradeScreen::showInviteLink(QString shareLink) {
                                      QStringLiteral("Send this link to the other party so they can open the deal and join it."))));
         QLabel* linkLabel = createLabel(link);
         linkLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        linkLabel->setStyleSheet(QStringLiteral("border: 1px solid #6B7689; padding: 6px;"));
+        linkLabel->setStyleSheet(QStringLiteral("border: 1px solid #8C95A7; padding: 6px;"));
         l->addWidget(linkLabel);
         auto* row = new QHBoxLayout;
         auto* copy = new QPushButton(tr2(QStringLiteral("نسخ الرابط"), QStringLiteral("Copy link")));

@@ -182,7 +182,7 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
         const bool current = !decided && i == reached;
         QStringView mark = done ? u"check" : current ? u"radio_button_checked" : u"radio_button_unchecked";
         if (i == 1 && file.status == DisputeFileStatus::autoRefunded) mark = u"close";
-        QLabel* step = disputeLabel(QString(), current || done, done ? "#E26B6B" : current ? "#F5F7FA" : "#6B7689");
+        QLabel* step = disputeLabel(QString(), current || done, done ? "#E26B6B" : current ? "#F5F7FA" : "#8C95A7");
         symbols::setWithIcon(step, mark, names[i]);
         tl->addWidget(step);
     }
@@ -261,7 +261,7 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
     list_->addWidget(disputeLabel(tr2(QStringLiteral("ما يُكتب هنا يقرؤه الطرفان والمحكّم ويُعتمد في القرار."),
                                       QStringLiteral("Whatever is written here is read by both parties and the arbitrator, and it counts towards the verdict.")),
                                   false, "#A8B0C0"));
-    if (file.messages.empty()) list_->addWidget(disputeLabel(tr2(QStringLiteral("لا رسائل بعد."), QStringLiteral("No messages yet.")), false, "#6B7689"));
+    if (file.messages.empty()) list_->addWidget(disputeLabel(tr2(QStringLiteral("لا رسائل بعد."), QStringLiteral("No messages yet.")), false, "#8C95A7"));
     for (const DisputeMessageItem& m : file.messages) {
         auto* bubble = disputeLabel(dispute_rules::senderLabel(m.senderRole, me) +
                                     (m.createdAt ? QStringLiteral("  ") + dispute_rules::shortDate(*m.createdAt) : QString()) + QStringLiteral("\n") + m.message);
@@ -279,7 +279,7 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
     list_->addWidget(disputeLabel(tr2(QStringLiteral("صور يرفعها الطرفان لدعم موقفيهما."), QStringLiteral("Photos uploaded by either party to support their case.")),
                                   false, "#A8B0C0"));
     if (file.evidence.empty())
-        list_->addWidget(disputeLabel(tr2(QStringLiteral("لا أدلة مرفوعة بعد."), QStringLiteral("No evidence uploaded yet.")), false, "#6B7689"));
+        list_->addWidget(disputeLabel(tr2(QStringLiteral("لا أدلة مرفوعة بعد."), QStringLiteral("No evidence uploaded yet.")), false, "#8C95A7"));
     else
         list_->addWidget(new DisputeEvidenceGrid(file.evidence, me, media_, [this](const QString& url) { viewPicture(url); }));
     if (dispute_rules::isActive(file.status)) {
@@ -318,7 +318,7 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
                  tr2(QStringLiteral(" — يتحمّلها الخاسر ويستردّها الرابح"), QStringLiteral(" — paid by the losing side and refunded to the winner")));
     il->addWidget(disputeLabel(tr2(QStringLiteral("رسائل شات الصفقة ومرفقاته تظهر للمحكّم تلقائيًّا ضمن ملف النزاع — لا حاجة لنسخها هنا."),
                                    QStringLiteral("The deal chat's messages and attachments are shown to the arbitrator automatically inside the dispute file — there is no need to copy them here.")),
-                               false, "#6B7689"));
+                               false, "#8C95A7"));
     list_->addWidget(info);
     list_->addStretch();
     // Rebuilt under a shown page: visible now rather than a turn of the event loop later.

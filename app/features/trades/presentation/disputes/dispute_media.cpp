@@ -111,7 +111,7 @@ void DisputeMediaTile::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), QColor::fromRgba(0xFF1C212B));
     const QPointF c = QRectF(rect()).center();
     const double u = side_ / 96.0;
-    const QColor muted = QColor::fromRgba(0xFF6B7689);
+    const QColor muted = QColor::fromRgba(0xFF8C95A7);
     switch (face_) {
     case Face::picture: {
         const QPointF at((side_ - picture_.width()) / 2.0, (side_ - picture_.height()) / 2.0);

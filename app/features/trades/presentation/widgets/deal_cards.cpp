@@ -61,7 +61,7 @@ QPushButton* button(const deal_page::Control& c, QWidget* parent) {
                                         "QPushButton:disabled { color: palette(mid); }"));
     else if (c.style == deal_page::Control::Style::outlined)
         b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; color: %1; border-radius: 10px; }"
-                                        "QPushButton:disabled { border-color: #3A4150; color: #6B7689; }")
+                                        "QPushButton:disabled { border-color: #3A4150; color: #8C95A7; }")
                              .arg(tone.name()));
     if (c.spinner) b->setText(QStringLiteral("… ") + c.label);
     return b;

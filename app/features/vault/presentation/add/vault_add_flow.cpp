@@ -383,7 +383,7 @@ QWidget* buildVaultSaveSheet(QWidget* overlay, di::ProviderContainer& container,
     name->setObjectName(QStringLiteral("vaultPaperName"));
     name->setPlaceholderText(tr2(QStringLiteral(u"مثل: رخصة السيّارة"), QStringLiteral("e.g. Car license")));
     name->setMaxLength(120);
-    name->setStyleSheet(vault_ui::fieldCss());
+    vault_ui::styleField(name);
     st->name = name;
     col->addWidget(name);
 
@@ -395,7 +395,7 @@ QWidget* buildVaultSaveSheet(QWidget* overlay, di::ProviderContainer& container,
 
     auto* expiry = new QPushButton;
     expiry->setObjectName(QStringLiteral("vaultSaveExpiry"));
-    expiry->setStyleSheet(vault_ui::buttonCss(false));
+    vault_ui::styleButton(expiry, false);
     st->expiry = expiry;
     col->addWidget(expiry);
 
@@ -409,7 +409,7 @@ QWidget* buildVaultSaveSheet(QWidget* overlay, di::ProviderContainer& container,
 
     auto* save = new QPushButton;
     save->setObjectName(QStringLiteral("vaultSaveButton"));
-    save->setStyleSheet(vault_ui::buttonCss(true));
+    vault_ui::styleButton(save, true);
     st->save = save;
     col->addWidget(save);
 

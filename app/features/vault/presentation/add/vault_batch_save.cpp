@@ -168,7 +168,7 @@ QWidget* buildVaultBatchSaveScreen(VaultFullPage* page, di::ProviderContainer& c
     col->addWidget(progressLine);
     auto* saveAll = new QPushButton;
     saveAll->setObjectName(QStringLiteral("vaultBatchSaveAll"));
-    saveAll->setStyleSheet(vault_ui::buttonCss(true));
+    vault_ui::styleButton(saveAll, true);
     col->addWidget(saveAll);
 
     QPointer<VaultFullPage> pg(page);
@@ -205,7 +205,7 @@ QWidget* buildVaultBatchSaveScreen(VaultFullPage* page, di::ProviderContainer& c
             name->setObjectName(QStringLiteral("vaultBatchName-%1").arg(r.index));
             name->setPlaceholderText(tr2(QStringLiteral(u"مثل: رخصة السيّارة"), QStringLiteral("e.g. Car license")));
             name->setMaxLength(120);
-            name->setStyleSheet(vault_ui::fieldCss());
+            vault_ui::styleField(name);
             name->setEnabled(r.state != VaultRowState::saved && !model->saving());
             const int index = r.index;
             QObject::connect(name, &QLineEdit::textEdited, name, [model, index, saveAll](const QString& t) {

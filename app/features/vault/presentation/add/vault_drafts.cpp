@@ -20,6 +20,7 @@
 #include "app/core/network/server_refusals.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/platform/platform_providers.h"
 #include "app/core/widgets/app_symbols.h"
@@ -96,15 +97,31 @@ QWidget* label(const QString& text, qreal size, int weight, const QColor& color,
 }
 
 QString fieldCss() {
-    return QStringLiteral("QLineEdit,QPlainTextEdit{background:%1;color:%2;border:1px solid %3;border-radius:12px;padding:8px;}")
-        .arg(ChatAppColors::surfaceMuted().name(QColor::HexArgb), ChatAppColors::textPrimary().name(QColor::HexArgb),
-             ChatAppColors::border().name(QColor::HexArgb));
+    return QStringLiteral("QLineEdit,QPlainTextEdit{background:%1;border:1px solid %2;border-radius:12px;padding:8px;}")
+        .arg(ChatAppColors::surfaceMuted().name(QColor::HexArgb), ChatAppColors::border().name(QColor::HexArgb));
+}
+
+void styleButton(QWidget* button, bool primary) {
+    followChatLook(button, [button, primary] { button->setStyleSheet(buttonCss(primary)); });
+}
+
+void styleField(QWidget* field) {
+    followChatLook(field, [field] {
+        field->setStyleSheet(fieldCss());
+        QPalette p = field->palette();
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(g, QPalette::Text, ChatAppColors::textPrimary());
+            p.setColor(g, QPalette::PlaceholderText, ChatAppColors::textSecondary());
+        }
+        p.setColor(QPalette::Disabled, QPalette::Text, ChatAppColors::textMuted());
+        field->setPalette(p);
+    });
 }
 
 QString buttonCss(bool primary) {
     if (primary)
-        return QStringLiteral("QPushButton{background:#AF8B3A;color:white;border:none;border-radius:14px;padding:12px;font-weight:700;}"
-                              "QPushButton:disabled{background:#66AF8B3A;color:#CCFFFFFF;}");
+        return QStringLiteral("QPushButton{background:#AF8B3A;color:#1B1206;border:none;border-radius:14px;padding:12px;font-weight:700;}"
+                              "QPushButton:disabled{background:#66AF8B3A;color:#991B1206;}");
     return QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid %2;border-radius:14px;padding:10px;}"
                           "QPushButton:disabled{color:%3;}")
         .arg(ChatAppColors::textPrimary().name(QColor::HexArgb), ChatAppColors::border().name(QColor::HexArgb),

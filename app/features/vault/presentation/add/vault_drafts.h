@@ -67,7 +67,13 @@ private:
 namespace vault_ui {
 QWidget* label(const QString& text, qreal size, int weight, const QColor& color, bool wrap = true);
 QString fieldCss();
+// Styles a text field in the sheets' style and keeps it in the chat look as the look changes;
+// its text and hint colours go in its palette (a sheet colour would make the hint half the
+// text's colour, too faint to read).
+void styleField(QWidget* field);
 QString buttonCss(bool primary);
+// Styles a button so and keeps it in the chat look as the look changes.
+void styleButton(QWidget* button, bool primary);
 QWidget* handle();
 // The close button that leaves a full-window page, in the page's text colour.
 class QPushButton* closeButton();

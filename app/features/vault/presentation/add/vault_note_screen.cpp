@@ -252,19 +252,19 @@ QWidget* buildVaultNoteScreen(VaultFullPage* page, di::ProviderContainer& contai
     title->setObjectName(QStringLiteral("vaultNoteTitle"));
     title->setAccessibleName(tr2(QStringLiteral(u"اسم الورقة"), QStringLiteral("Name")));
     title->setMaxLength(120);
-    title->setStyleSheet(vault_ui::fieldCss());
+    vault_ui::styleField(title);
     st->title = title;
     col->addWidget(title);
     auto* paste = new QPushButton(tr2(QStringLiteral(u"الصق ما نسخته"), QStringLiteral("Paste what you copied")));
     paste->setObjectName(QStringLiteral("vaultNotePaste"));
-    paste->setStyleSheet(vault_ui::buttonCss(false));
+    vault_ui::styleButton(paste, false);
     col->addWidget(paste);
     const QString initialText =
         st->editing ? args.item->note.value_or(args.item->notePreview.value_or(QString())) : args.text;
     auto* text = new QPlainTextEdit(initialText);
     text->setObjectName(QStringLiteral("vaultNoteText"));
     text->setPlaceholderText(tr2(QStringLiteral(u"اكتب هنا أو الصق ما نسخته…"), QStringLiteral(u"Write here or paste what you copied…")));
-    text->setStyleSheet(vault_ui::fieldCss());
+    vault_ui::styleField(text);
     text->setMinimumHeight(8 * text->fontMetrics().lineSpacing());
     st->text = text;
     col->addWidget(text, 1);
@@ -296,7 +296,7 @@ QWidget* buildVaultNoteScreen(VaultFullPage* page, di::ProviderContainer& contai
     }
     auto* save = new QPushButton;
     save->setObjectName(QStringLiteral("vaultNoteSave"));
-    save->setStyleSheet(vault_ui::buttonCss(true));
+    vault_ui::styleButton(save, true);
     st->save = save;
     col->addWidget(save);
 

@@ -277,6 +277,14 @@ QPushButton* vaultTextButton(const QString& text, const QString& key, std::funct
     auto* b = new QPushButton(text);
     b->setObjectName(key);
     b->setCursor(Qt::PointingHandCursor);
+    // The chat look's text on the chat look's page, whatever look the window has.
+    followChatLook(b, [b] {
+        QPalette p = b->palette();
+        p.setColor(QPalette::Active, QPalette::ButtonText, ChatAppColors::textPrimary());
+        p.setColor(QPalette::Inactive, QPalette::ButtonText, ChatAppColors::textPrimary());
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, ChatAppColors::textSecondary());
+        b->setPalette(p);
+    });
     QObject::connect(b, &QPushButton::clicked, guard, [action] {
         if (action) action();
     });

@@ -53,11 +53,11 @@ QCoro::Task<std::optional<QString>> vaultItemAskText(QWidget* context, QString t
         field->setObjectName(QStringLiteral("vaultNameField"));
         field->setPlaceholderText(tr2(QStringLiteral(u"مثل: رخصة السيّارة"), QStringLiteral("e.g. Car license")));
         field->setMaxLength(120);
-        field->setStyleSheet(vault_ui::fieldCss());
+        vault_ui::styleField(field);
         col->addWidget(field);
         auto* ok = new QPushButton(tr2(QStringLiteral(u"احفظ"), QStringLiteral("Save")));
         ok->setObjectName(QStringLiteral("vaultNameSave"));
-        ok->setStyleSheet(vault_ui::buttonCss(true));
+        vault_ui::styleButton(ok, true);
         col->addWidget(ok);
         QPointer<ModalOverlay> ov(sheet);
         auto done = [ov, field] {
@@ -295,7 +295,7 @@ QWidget* VaultItemScreen::buildBody() {
         auto* open = new QPushButton(opening_ ? QStringLiteral(u"…") : tr2(QStringLiteral(u"افتح الملفّ"), QStringLiteral("Open the file")));
         open->setObjectName(QStringLiteral("vaultOpenFile"));
         open->setEnabled(!opening_);
-        open->setStyleSheet(vault_ui::buttonCss(true));
+        vault_ui::styleButton(open, true);
         connect(open, &QPushButton::clicked, this, [this] { openWithPhone(); });
         col->addWidget(open, 0, Qt::AlignCenter);
         col->addStretch(1);

@@ -146,14 +146,14 @@ VaultSharedScreen::VaultSharedScreen(di::ProviderContainer& container, QString t
     password_ = new QLineEdit(passwordForm_);
     password_->setObjectName(QStringLiteral("vaultSharedPassword"));
     password_->setEchoMode(QLineEdit::Password);
-    password_->setStyleSheet(vault_ui::fieldCss());
+    vault_ui::styleField(password_);
     connect(password_, &QLineEdit::returnPressed, this, [this] {
         if (!busy_) load(password_->text());
     });
     form->addWidget(password_);
     openButton_ = vaultTextButton(tr2(QStringLiteral("افتح"), QStringLiteral("Open")), QStringLiteral("vaultSharedOpen"),
                                   [this] { load(password_->text()); }, this);
-    openButton_->setStyleSheet(vault_ui::buttonCss(true));
+    vault_ui::styleButton(openButton_, true);
     form->addWidget(openButton_);
     form->addStretch(1);
     contentCol->addWidget(passwordForm_, 1);

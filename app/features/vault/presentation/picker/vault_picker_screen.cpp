@@ -51,7 +51,7 @@ VaultPickerScreen::VaultPickerScreen(di::ProviderContainer& container, VaultFull
     search_->setObjectName(QStringLiteral("vaultPickSearch"));
     search_->setPlaceholderText(tr2(QStringLiteral("ابحث في الحافظة"), QStringLiteral("Search the vault")));
     search_->setClearButtonEnabled(true);
-    search_->setStyleSheet(vault_ui::fieldCss());
+    vault_ui::styleField(search_);
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(12, 4, 12, 4);
     searchRow->addWidget(search_);

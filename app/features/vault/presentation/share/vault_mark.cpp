@@ -203,14 +203,14 @@ QWidget* buildVaultMarkSheet(QWidget* overlay, di::ProviderContainer& container,
     who->setPlaceholderText(tr2(QStringLiteral(u"مثلًا: البنك الأهلي"), QStringLiteral("e.g. the bank")));
     who->setToolTip(tr2(QStringLiteral(u"لمن هذه النسخة؟"), QStringLiteral("Who is this copy for?")));
     who->setMaxLength(40);
-    who->setStyleSheet(vault_ui::fieldCss());
+    vault_ui::styleField(who);
     st->who = who;
     col->addWidget(vault_ui::label(tr2(QStringLiteral(u"لمن هذه النسخة؟"), QStringLiteral("Who is this copy for?")), 13, 600,
                                    ChatAppColors::textSecondary()));
     col->addWidget(who);
     auto* send = new QPushButton(tr2(QStringLiteral(u"أرسل بالعلامة"), QStringLiteral("Send with the mark")));
     send->setObjectName(QStringLiteral("vaultMarkSend"));
-    send->setStyleSheet(vault_ui::buttonCss(true));
+    vault_ui::styleButton(send, true);
     col->addWidget(send);
     auto* skip = new QPushButton(tr2(QStringLiteral(u"أرسل بدون علامة"), QStringLiteral("Send without a mark")));
     skip->setObjectName(QStringLiteral("vaultMarkSkip"));
@@ -279,7 +279,7 @@ QCoro::Task<std::optional<QDate>> pickVaultExpiry(QWidget* context, std::optiona
         col->addWidget(cal);
         auto* ok = new QPushButton(tr2(QStringLiteral(u"اختر"), QStringLiteral("Choose")));
         ok->setObjectName(QStringLiteral("vaultExpiryOk"));
-        ok->setStyleSheet(vault_ui::buttonCss(true));
+        vault_ui::styleButton(ok, true);
         col->addWidget(ok);
         QPointer<ModalOverlay> ov(sheet);
         QObject::connect(ok, &QPushButton::clicked, root, [ov, cal] {

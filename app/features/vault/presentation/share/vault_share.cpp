@@ -403,7 +403,7 @@ QWidget* buildVaultShareSheet(QWidget* overlay, di::ProviderContainer& container
     password->setMaxLength(64);
     // Obscured, with a toggle to show what was typed.
     password->setEchoMode(QLineEdit::Password);
-    password->setStyleSheet(vault_ui::fieldCss());
+    vault_ui::styleField(password);
     st->password = password;
     auto* pwRow = new QHBoxLayout;
     pwRow->addWidget(password, 1);

@@ -1,5 +1,7 @@
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 
+#include "app/core/theme/app_palette.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
@@ -86,9 +88,12 @@ QWidget* frameBell(di::ProviderContainer& c, const QColor& accent) {
     badge->setObjectName(QStringLiteral("workspaceBellBadge"));
     badge->setAlignment(Qt::AlignCenter);
     badge->setLayoutDirection(Qt::LeftToRight);
-    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: #14120E; border-radius: 8px; font-size: 10px;"
+    // Dark ink on a light accent, white on a deep one: whichever reads better.
+    const QColor ink(0x14, 0x12, 0x0E);
+    const QColor onAccent = contrastRatio(ink, accent) >= contrastRatio(Qt::white, accent) ? ink : QColor(Qt::white);
+    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; font-size: 10px;"
                                         " font-weight: 700; padding: 0 4px; }")
-                             .arg(accent.name()));
+                             .arg(accent.name(), onAccent.name()));
     badge->hide();
     QPointer<QLabel> b = badge;
     di::bindTo<int>(bell, c, notificationsUnreadCountProvider, [b](const int& unread) {
