@@ -86,6 +86,28 @@ protected:
         QTest::mouseClick(home->listView()->viewport(), Qt::LeftButton, {}, r.center());
     }
 
+    // A named control pressed with the mouse, where a person could reach it.
+    bool handPress(const char* name) { return hands.clickWidget(find<QWidget>(QString::fromLatin1(name))); }
+
+    // Escape pressed until `path` shows: the first may only close a sheet or tip over the page.
+    bool escapeTo(const QString& path) {
+        for (int i = 0; i < 3 && app->router()->currentPath() != path; ++i) {
+            hands.press(Qt::Key_Escape);
+            spinUntil([&] { return app->router()->currentPath() == path; }, 1000);
+        }
+        return reaches(path);
+    }
+
+    // Back arrows pressed, one page at a time, until `path` shows.
+    bool backTo(const QString& path) {
+        for (int step = 0; step < 5 && app->router()->currentPath() != path; ++step) {
+            const QString before = app->router()->currentPath();
+            if (!backByArrow()) return false;
+            if (!spinUntil([&] { return app->router()->currentPath() != before; }, 5000)) break;
+        }
+        return reaches(path);
+    }
+
     // The deal page of the sample deal, loaded (not its load-failure page).
     void expectSampleDealPage() {
         ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
@@ -122,7 +144,8 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     ASSERT_TRUE(done);
     done->click();
     ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
-    app->router()->push(QStringLiteral("/transactions"));
+    // The wallet's "See all" under its recent activity.
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("عرض الكل")));
     ASSERT_TRUE(reaches(QStringLiteral("/transactions")));
     // The sample's five and the new one, newest first.
     TransactionListView* list = journey::shownTransactions(app.get(), 6);
@@ -131,8 +154,7 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     EXPECT_EQ(list->rows()->at(0).amountText, QStringLiteral("150.50"));
 
     // The sample deal from the deal list.
-    app->router()->go(QStringLiteral("/home"));
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(backTo(QStringLiteral("/home")));
     click("homeNav_trades");
     ASSERT_TRUE(reaches(QStringLiteral("/trades")));
     auto* card = find<QAbstractButton>("tradesHomeCard_trade-demo-1", 8000);
@@ -142,8 +164,7 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     expectSampleDealPage();
 
     // Create a deal from the trade centre: it is made and shows in the deal list.
-    app->router()->go(QStringLiteral("/trades"));
-    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    ASSERT_TRUE(backTo(QStringLiteral("/trades")));
     click("tradesHomeCreateBar");
     // A new user sets the deal preferences once, then lands on the form.
     ASSERT_TRUE(reaches(QStringLiteral("/trades/settings")));
@@ -166,8 +187,7 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     click("createTradeInviteLater");
     ASSERT_TRUE(spinUntil([&] { return !app->router()->currentPath().startsWith(QStringLiteral("/trades/create")); }, 8000))
         << "still on the form";
-    app->router()->go(QStringLiteral("/trades"));
-    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    ASSERT_TRUE(backTo(QStringLiteral("/trades")));
     ASSERT_TRUE(spinUntil([&] {
         for (auto* b : app->findChildren<QAbstractButton*>())
             if (b->isVisible() && b->objectName().startsWith(QStringLiteral("tradesHomeCard_")) &&
@@ -178,8 +198,7 @@ TEST_F(NewUserJourney, MainWindowRoads) {
 
     // The reels feed from the home's Zenvar entry: the interests are asked once, then a swipe
     // moves to the next reel.
-    app->router()->go(QStringLiteral("/home"));
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(backTo(QStringLiteral("/home")));
     click("homeNav_reels");
     ASSERT_TRUE(reaches(QStringLiteral("/reels")));
     click("reelInterestsSkip");
@@ -191,8 +210,7 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     ASSERT_TRUE(viewer->pageAt(1));
 
     // Switch the language on the account page: Arabic, right to left, becomes English, left to right.
-    app->router()->go(QStringLiteral("/home"));
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(backTo(QStringLiteral("/home")));
     click("homeNav_profile");
     QWidget* account = find<QWidget>("accountPage");
     ASSERT_TRUE(account);
@@ -223,62 +241,68 @@ TEST_F(NewUserJourney, MainWindowRoads) {
 // Every entry of the lists the home reaches opens the page of what it names.
 TEST_F(NewUserJourney, ListEntriesOpenWhatTheyName) {
     start(AppWindow::main);
-    signInWithTheShownCode();
+    ASSERT_TRUE(signInByHand());
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
 
-    // Contracts: each card opens its own contract, loaded.
-    app->router()->push(QStringLiteral("/contracts"));
+    // Contracts: each card opens its own contract, loaded, and the back arrow returns to the list.
+    ASSERT_TRUE(hands.click(QStringLiteral("العقود")));
     ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
     auto* contracts = find<QListView>("contractsHomeList", 8000);
     ASSERT_TRUE(contracts);
     ASSERT_TRUE(spinUntil([&] { return contracts->model()->rowCount() >= 2; }));
     const auto* model = static_cast<const ContractListModel*>(contracts->model());
-    const int contractCount = model->rowCount();
-    for (int i = 0; i < contractCount; ++i) {
-        const Contract named = model->at(i);
-        QTest::mouseClick(contracts->viewport(), Qt::LeftButton, {}, contracts->visualRect(model->index(i)).center());
+    std::vector<Contract> shown;
+    for (int i = 0; i < model->rowCount(); ++i) shown.push_back(model->at(i));
+    for (const Contract& named : shown) {
+        hands::scrollTo(hands, named.title, 8000);
+        ASSERT_TRUE(hands.click(named.title, 8000)) << named.id.toStdString();
         ASSERT_TRUE(reaches(AppRoutes::contractDetailPath(named.id)));
-        auto* title = find<QLabel>("contractTitle", 8000);
-        ASSERT_TRUE(title);
-        EXPECT_TRUE(spinUntil([&] { return title->text().contains(named.contractNumber); })) << named.id.toStdString();
+        EXPECT_TRUE(hands.sees(named.contractNumber, 8000)) << named.id.toStdString();
         for (QWidget* e : app->findChildren<QWidget*>(QStringLiteral("contractLoadError"))) EXPECT_FALSE(e->isVisible());
-        app->router()->pop();
+        ASSERT_TRUE(backByArrow());
         ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
     }
 
-    // Custody: each line opens its movements.
-    app->router()->push(QStringLiteral("/custody"));
+    // Custody, from the contracts' bar: each line opens its movements.
+    ASSERT_TRUE(hands.clickWidget(find<QWidget>("openMyCustody")));
     ASSERT_TRUE(reaches(QStringLiteral("/custody")));
     auto* lines = find<CustodyCardList>("custodyInventoryList", 8000);
     ASSERT_TRUE(lines);
     ASSERT_TRUE(spinUntil([&] { return lines->cards()->rowCount() > 0; }));
-    for (int i = 0; i < lines->cards()->rowCount(); ++i) {
+    const int lineCount = lines->cards()->rowCount();
+    for (int i = 0; i < lineCount; ++i) {
+        lines = find<CustodyCardList>("custodyInventoryList", 8000);
+        ASSERT_TRUE(lines);
+        ASSERT_TRUE(spinUntil([&] { return lines->cards()->rowCount() == lineCount; }));
         const QString line = lines->cards()->at(i).key;
         const QString named = lines->cards()->at(i).title;  // the line's reference
-        Q_EMIT lines->cardDelegate()->cardClicked(i);
+        ASSERT_TRUE(hands::clickPoint(hands, lines->viewport(), lines->visualRect(lines->cards()->index(i)).center())) << i;
         ASSERT_TRUE(reaches(AppRoutes::custodyItemPath(line)));
         auto* reference = find<QLabel>("custodyItemReference", 8000);
         ASSERT_TRUE(reference);
         EXPECT_TRUE(spinUntil([&] { return reference->text() == named; })) << named.toStdString();
-        app->router()->pop();
+        ASSERT_TRUE(backByArrow());
         ASSERT_TRUE(reaches(QStringLiteral("/custody")));
-        lines = find<CustodyCardList>("custodyInventoryList", 8000);
-        ASSERT_TRUE(lines);
     }
 
-    // Notifications: the message opens its conversation, the deal and the contract their pages.
-    app->router()->push(QStringLiteral("/notifications"));
+    // Notifications, from the home's bell: the message opens its conversation, the deal and the
+    // contract their pages; Escape returns to the list.
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(hands.click(QStringLiteral("الإشعارات")));
     ASSERT_TRUE(reaches(QStringLiteral("/notifications")));
     QStringList opened;
     for (int i = 0; i < 3; ++i) {
         auto* list = find<QListView>("notificationsList", 8000);
         ASSERT_TRUE(list);
         ASSERT_TRUE(spinUntil([&] { return list->model()->rowCount() == 3; }));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(i, 0)).center());
+        ASSERT_TRUE(hands::clickPoint(hands, list->viewport(), list->visualRect(list->model()->index(i, 0)).center())) << i;
         ASSERT_TRUE(spinUntil([&] { return app->router()->currentPath() != QStringLiteral("/notifications"); }, 5000)) << "row " << i;
         opened << app->router()->currentPath();
         if (opened.last().startsWith(QStringLiteral("/trades/"))) expectSampleDealPage();
-        app->router()->pop();
+        hands.press(Qt::Key_Escape);
         ASSERT_TRUE(reaches(QStringLiteral("/notifications")));
     }
     opened.sort();
@@ -297,9 +321,7 @@ TEST_F(NewUserJourney, ActivationRoad) {
     for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("activateCardFull"))) EXPECT_FALSE(w->isVisible());
     // What the reels feature reports on a reel view.
     app->container().read(reelsSeenControllerProvider.notifier)->markSeen();
-    const auto tap = [&](const char* name) {
-        if (auto* card = find<AppCard>(name)) card->options().onTap();
-    };
+    const auto tap = [&](const char* name) { EXPECT_TRUE(handPress(name)) << name; };
     // The step screens rebuild after each choice: press the button once it is enabled.
     const auto press = [&](const char* name) {
         QAbstractButton* button = nullptr;
@@ -309,8 +331,7 @@ TEST_F(NewUserJourney, ActivationRoad) {
                 if (b->isVisible() && b->isEnabled()) button = b;
             return button != nullptr;
         }, 8000);
-        if (button) button->click();
-        else ADD_FAILURE() << "no enabled " << name;
+        if (!button || !hands.clickWidget(button)) ADD_FAILURE() << "no enabled " << name;
     };
     tap("activateCardFull");
     ASSERT_TRUE(reaches(QStringLiteral("/activation")));
@@ -340,18 +361,18 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
 
     // The header's chip lists "Personal" and the sample store; picking the store makes it the home.
-    click("workspaceSwitcherChip");
+    ASSERT_TRUE(handPress("workspaceSwitcherChip"));
     ASSERT_TRUE(find<QWidget>("workspace_personal"));
     QWidget* storeRow = find<QWidget>("workspace_MERCHANT");
     ASSERT_TRUE(storeRow);
-    QTest::mouseClick(storeRow, Qt::LeftButton);
+    ASSERT_TRUE(hands.clickWidget(storeRow));
     ASSERT_TRUE(find<QWidget>("merchantHomeScreen", 5000));
     EXPECT_TRUE(says(QStringLiteral("أنت الآن في متجري")));
     EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/home"));
     ASSERT_TRUE(find<QWidget>("merchantEscrowHeld", 5000));
 
     // The products: add a ready deal with a cover from a file.
-    app->router()->push(QStringLiteral("/workspaces/merchant/products"));
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("المعرض"), 8000));
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/merchant/products")));
     auto* grid = find<merchant_home::DealCardGrid>("merchantDealGrid");
     ASSERT_TRUE(grid);
@@ -409,14 +430,14 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
             o->dismiss();
             QCoreApplication::processEvents();
         }
-    app->router()->pop();
+    ASSERT_TRUE(backByArrow());
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
 
     // And back to the personal home from the frame's chip.
-    click("workspaceSwitcherChip");
+    ASSERT_TRUE(handPress("workspaceSwitcherChip"));
     QWidget* personal = find<QWidget>("workspace_personal");
     ASSERT_TRUE(personal);
-    QTest::mouseClick(personal, Qt::LeftButton);
+    ASSERT_TRUE(hands.clickWidget(personal));
     ASSERT_TRUE(find<QWidget>("homeBottomNav", 5000));
     ASSERT_TRUE(spinUntil([&] {
         for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("merchantHomeScreen")))
@@ -425,13 +446,15 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
     }, 3000));
 
     // My domains lists the memberships; the catalogue joins a domain that activates for free.
-    app->router()->push(QStringLiteral("/domains"));
+    ASSERT_TRUE(hands.click(QStringLiteral("حسابي")));
+    ASSERT_TRUE(reaches(QStringLiteral("/profile")));
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("مجالاتي"), 8000));
     ASSERT_TRUE(reaches(QStringLiteral("/domains")));
     ASSERT_TRUE(find<QWidget>("domainCard_mock-domain-merchant"));
     ASSERT_TRUE(find<QWidget>("domain_pay_COMPANY"));
     QWidget* discover = find<QWidget>("domainsDiscover");
     ASSERT_TRUE(discover);
-    QTest::mouseClick(discover, Qt::LeftButton);
+    ASSERT_TRUE(hands.clickWidget(discover));
     ASSERT_TRUE(reaches(QStringLiteral("/domains/catalog")));
     auto* join = find<GoldCtaButton>("catalogAction_FREELANCER");
     ASSERT_TRUE(join);
@@ -459,8 +482,8 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     auto* send = find<QAbstractButton>("chatComposerSend");
     ASSERT_TRUE(send && send->isEnabled());
     send->click();
-    app->router()->pop();
-    ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+    // The conversation shares the window with the list: Escape leaves it (after any tip over it).
+    ASSERT_TRUE(escapeTo(QStringLiteral("/chat")));
     home = chatHome();
     ASSERT_TRUE(spinUntil([&] {
         const int row = rowOf(home, QStringLiteral("conv-1"));
@@ -516,7 +539,7 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     QTest::keyClicks(approvePin->pinField(), QStringLiteral("123456"));
     QTest::keyClick(approvePin->pinField(), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return app->findChild<QWidget*>(QStringLiteral("ledgerReviewOutcome")) != nullptr; }, 8000));
-    app->router()->pop();
+    hands.press(Qt::Key_Right, Qt::AltModifier);
     ASSERT_TRUE(reaches(QStringLiteral("/chat/ledger/pages/lp-1")));
     // Everything approved: the review banner is gone.
     ASSERT_TRUE(spinUntil([&] {
@@ -527,7 +550,7 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
 
     // Add a paper to the vault from a file.
     picker->picks.append({{QString(), QStringLiteral("Lease.pdf"), QStringLiteral("application/pdf"), 9, QByteArray("%PDF-1.7\n")}});
-    app->router()->go(QStringLiteral("/chat/vault"));
+    ASSERT_TRUE(hands.click(QStringLiteral("الحافظة")));
     ASSERT_TRUE(reaches(QStringLiteral("/chat/vault")));
     click("vaultAddFab");
     click("vaultAddFiles");
@@ -574,7 +597,7 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
             if (m.body == QStringLiteral("See you at five")) return true;
         return false;
     }, 8000));
-    app->router()->go(QStringLiteral("/chat/vault"));
+    ASSERT_TRUE(hands.click(QStringLiteral("الحافظة")));
     ASSERT_TRUE(reaches(QStringLiteral("/chat/vault")));
     auto* unlock = find<GoldCtaButton>("vaultUnlockPin", 8000);
     ASSERT_TRUE(unlock);
@@ -684,47 +707,43 @@ TEST_F(NewUserJourney, SetsTheNameAndVerifiesAnEmailOnTheAccountPage) {
 
 TEST_F(NewUserJourney, IdentityAndLineRoads) {
     start(AppWindow::main);
-    signInWithTheShownCode();
+    ASSERT_TRUE(signInByHand());
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
     ASSERT_TRUE(app->container().read(currentUserProvider));
     EXPECT_NE(app->container().read(currentUserProvider)->kycStatus, KycStatus::verified);
 
-    // The capture: name and number as on the card (Arabic-Indic digits fold), three photos from
-    // the development picker, one submission that the sample backend approves.
-    app->router()->push(QStringLiteral("/kyc-documents"));
+    // The capture, from the home's suggested step: name and number as on the card (typed through
+    // the input method, as an Arabic keyboard commits text; Arabic-Indic digits fold), three photos
+    // from the development picker, one submission that the sample backend approves.
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("وثّق هويتك"), 8000));
     ASSERT_TRUE(reaches(QStringLiteral("/kyc-documents")));
-    auto* name = find<QLineEdit>("kycCardNameField");
+    ASSERT_TRUE(hands::typeWithInputMethod(hands, QStringLiteral(u"الاسم الرباعيّ"), QStringLiteral(u"أحمد محمد علي حسن")));
+    ASSERT_TRUE(hands::typeWithInputMethod(hands, QStringLiteral(u"١٤ رقمًا"), QStringLiteral(u"٢٩٥٠٦١٤٠١٠١٢٣٤٥")));
     auto* number = find<QLineEdit>("kycNationalIdField");
-    ASSERT_TRUE(name && number);
-    // Typed through the input method, as an Arabic keyboard commits text.
-    const auto type = [](QLineEdit* field, const QString& text) {
-        field->setFocus();
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QCoreApplication::sendEvent(field, &commit);
-    };
-    type(name, QStringLiteral(u"أحمد محمد علي حسن"));
-    type(number, QStringLiteral(u"٢٩٥٠٦١٤٠١٠١٢٣٤٥"));
+    ASSERT_TRUE(number);
     EXPECT_EQ(number->text(), QStringLiteral("29506140101234"));
     EXPECT_TRUE(find<QWidget>("kycIdReadingOk"));
     auto* submit = find<GoldCtaButton>("kycSubmitButton");
     ASSERT_TRUE(submit);
     EXPECT_FALSE(submit->hasAction()) << "no photos yet";
-    for (const char* kind : {"kycOpenCamera_front", "kycOpenCamera_back", "kycOpenCamera_selfie"}) click(kind);
+    // Each tile's camera button gives way to its photo once taken.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral(u"فتح الكاميرا"))) << i;
     ASSERT_TRUE(spinUntil([&] {
         auto* b = find<GoldCtaButton>("kycSubmitButton", 0);
         return b && b->hasAction();
     }));
-    find<GoldCtaButton>("kycSubmitButton")->click();
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral(u"وثّق هويّتي")));
     ASSERT_TRUE(find<QWidget>("kycVerifiedView", 5000));
     EXPECT_EQ(app->container().read(currentUserProvider)->kycStatus, KycStatus::verified);
-    click("kycVerifiedDone");
+    ASSERT_TRUE(hands.click(QStringLiteral(u"تمّ")));
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
 
-    // One more eSIM line from My lines, after the confirmation.
-    app->router()->push(QStringLiteral("/my-lines"));
+    // One more eSIM line from the account's "My numbers and lines", after the confirmation.
+    ASSERT_TRUE(hands.click(QStringLiteral("حسابي")));
+    ASSERT_TRUE(reaches(QStringLiteral("/profile")));
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("أرقامي والخطوط"), 8000));
     ASSERT_TRUE(reaches(QStringLiteral("/my-lines")));
-    click("myLinesBuy");
-    click("appConfirmConfirm");
+    ASSERT_TRUE(handPress("myLinesBuy"));
+    ASSERT_TRUE(handPress("appConfirmConfirm"));
     ASSERT_TRUE(find<QWidget>("myLinesSuccess", 5000));
 }

@@ -57,6 +57,8 @@ CustodyScreenFrame::CustodyScreenFrame(di::ProviderContainer& container, const Q
         else if (r) r->goNamed(QStringLiteral("home"));
     }, this);
     back->setObjectName(QStringLiteral("custodyBack"));
+    back->setAccessibleName(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
+    back->setToolTip(back->accessibleName());
     bar_->addWidget(back);
     QLabel* titleLabel = contract_ui::text(title, 20, 800, this, 2);
     titleLabel->setObjectName(QStringLiteral("custodyTitle"));
@@ -66,6 +68,8 @@ CustodyScreenFrame::CustodyScreenFrame(di::ProviderContainer& container, const Q
     }, this);
     symbols::setGlyph(refresh, u"refresh", 22);
     refresh->setObjectName(QStringLiteral("custodyRefresh"));
+    refresh->setAccessibleName(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
+    refresh->setToolTip(refresh->accessibleName());
     bar_->addWidget(refresh);
     auto* shortcut = new QShortcut(QKeySequence::Refresh, this);
     connect(shortcut, &QShortcut::activated, this, [this] {

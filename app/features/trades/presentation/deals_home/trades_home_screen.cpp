@@ -59,11 +59,12 @@ TradesHomeScreen::TradesHomeScreen(di::ProviderContainer& container, QWidget* pa
         symbols::setGlyph(b, icon, 22);
         b->setObjectName(QLatin1String(key));
         b->setToolTip(tip);
+        b->setAccessibleName(tip);
         b->setFlat(true);
         connect(b, &QPushButton::clicked, this, std::move(run));
         bar->addWidget(b);
     };
-    action(symbols::backName(layoutDirection()), "tradesHomeBackButton", QString(), [this] { deal_nav::back(deal_nav::routerOf(container_), QStringLiteral("home")); });
+    action(symbols::backName(layoutDirection()), "tradesHomeBackButton", tr2(QStringLiteral("رجوع"), QStringLiteral("Back")), [this] { deal_nav::back(deal_nav::routerOf(container_), QStringLiteral("home")); });
     bar->addWidget(homeLabel(tr2(QStringLiteral("صفقاتي"), QStringLiteral("My deals")), true), 1);
     action(u"groups", "tradesHomePartners", tr2(QStringLiteral("تعاملتُ معهم"), QStringLiteral("People I dealt with")), [this] {
         if (AppRouter* r = deal_nav::routerOf(container_)) r->push(QStringLiteral("/trades/partners"));
