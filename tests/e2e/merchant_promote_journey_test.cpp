@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "app/features/merchant/home/presentation/products_screen.h"
+#include "e2e/picked_photo.h"
 #include "e2e/merchant_journey_support.h"
 
 using test_support::spinUntil;
@@ -91,13 +92,7 @@ TEST_F(MerchantProductPromoteJourney, AProductIsAdvertisedAskedForAndClippedFrom
 
     // A ready deal with a photo, which can become a clip; it is listed first.
     ASSERT_TRUE(tap(QStringLiteral("أضف صفقة جاهزة")));
-    QImage photo(64, 64, QImage::Format_RGB32);
-    photo.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer pngBuffer(&png);
-    pngBuffer.open(QIODevice::WriteOnly);
-    photo.save(&pngBuffer, "PNG");
-    picker->picks.append({{QStringLiteral("/pictures/lamp.png"), QStringLiteral("lamp.png"), QStringLiteral("image/png"), png.size(), png}});
+    picker->picks.append({journey::pickedPhoto(QStringLiteral("lamp.png"))});
     click("merchantProductCoverPicker");
     ASSERT_TRUE(fill(QStringLiteral("اسم الصفقة"), QStringLiteral("Desk lamp")));
     ASSERT_TRUE(fill(QStringLiteral("السعر بالجنيه"), QStringLiteral("450")));

@@ -53,6 +53,7 @@
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 #include "app/platform/fakes/platform_fakes.h"
 #include "app/platform/platform_providers.h"
+#include "e2e/picked_photo.h"
 #include "e2e/hands_more.h"
 #include "e2e/journey_support.h"
 #include "support/run_task.h"
@@ -380,13 +381,7 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
     click("merchantProductAdd");
     auto* editor = find<merchant_home::ProductEditorSheet>("merchantProductSheet");
     ASSERT_TRUE(editor);
-    QImage photo(64, 64, QImage::Format_RGB32);
-    photo.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer pngBuffer(&png);
-    pngBuffer.open(QIODevice::WriteOnly);
-    photo.save(&pngBuffer, "PNG");
-    picker->picks.append({{QStringLiteral("/pictures/cup.png"), QStringLiteral("cup.png"), QStringLiteral("image/png"), png.size(), png}});
+    picker->picks.append({journey::pickedPhoto(QStringLiteral("cup.png"))});
     find<merchant_home::ProductImageTile>("merchantProductCoverPicker")->click();
     ASSERT_TRUE(spinUntil([&] { return editor->coverUrl().has_value(); }, 5000));
     QTest::keyClicks(find<QLineEdit>("merchantProductTitle"), QStringLiteral("Cup"));
