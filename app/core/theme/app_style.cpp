@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QToolButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QStylePainter>
@@ -148,6 +149,13 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
     const bool down = option->state & (State_Sunken | State_On);
     const bool focus = option->state & State_HasFocus;
     const QColor gold = pal.color(QPalette::Highlight);
+    if (element == PE_IndicatorArrowDown) {
+        // The same corner arrow when a style sheet draws the button (see the tool button below).
+        const auto* tool = qobject_cast<const QToolButton*>(widget);
+        if (tool && tool->arrowType() == Qt::NoArrow && tool->popupMode() != QToolButton::MenuButtonPopup &&
+            (tool->menu() || !tool->actions().isEmpty()))
+            return;
+    }
     switch (element) {
         case PE_PanelButtonCommand:
         case PE_PanelButtonBevel: {
@@ -282,6 +290,18 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         const QRectF box(QPointF(arrow.center()) - QPointF(side / 2, side / 2), QSizeF(side, side));
         symbols::paint(*painter, u"expand_more", box, enabled ? pal.color(QPalette::ButtonText) : pal.color(QPalette::PlaceholderText));
         return;
+    }
+    if (control == CC_ToolButton) {
+        // A button that opens a menu when pressed (the ⋮ buttons) says so by its icon; the toolkit's
+        // small down-arrow in its corner only reads as a stray mark.
+        const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+        if (tool && (tool->features & QStyleOptionToolButton::HasMenu) &&
+            !(tool->features & QStyleOptionToolButton::MenuButtonPopup)) {
+            QStyleOptionToolButton plain(*tool);
+            plain.features &= ~QStyleOptionToolButton::HasMenu;
+            QProxyStyle::drawComplexControl(control, &plain, painter, widget);
+            return;
+        }
     }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }

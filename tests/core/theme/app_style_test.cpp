@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <QToolButton>
 
 #include "app/core/theme/app_style.h"
 
@@ -123,4 +124,30 @@ TEST(AppStyleTest, APushButtonsIconSitsBesideItsTextAtTheReadingStart) {
         const int middle = (std::min(ink.iconFirst, ink.textFirst) + std::max(ink.iconLast, ink.textLast)) / 2;
         EXPECT_NEAR(middle, 160, 12) << (rtl ? "right to left" : "left to right") << (sheet ? ", style sheet" : "");
     }
+}
+
+// A button that opens its menu on a press is drawn like the same button without a menu: no corner arrow.
+TEST(AppStyleTest, AMenuButtonDrawsNoCornerArrow) {
+    AppStyle style;
+    auto render = [&](bool withMenu, const QString& sheet) {
+        QToolButton button;
+        button.setStyle(&style);
+        button.setStyleSheet(sheet);
+        button.setAutoRaise(true);
+        button.setText(QStringLiteral("⋮"));
+        QMenu menu;
+        menu.addAction(QStringLiteral("Archive"));
+        if (withMenu) {
+            button.setMenu(&menu);
+            button.setPopupMode(QToolButton::InstantPopup);
+        }
+        button.resize(40, 40);
+        QImage image(button.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        button.render(&image);
+        return image;
+    };
+    // Drawn by the style itself, and by a style sheet over it as most of the screens' buttons are.
+    for (const QString& sheet : {QString(), QStringLiteral("QToolButton { border: none; color: #C9A227; }")})
+        EXPECT_EQ(render(true, sheet), render(false, sheet)) << sheet.toStdString();
 }
