@@ -95,20 +95,10 @@ protected:
     // The same press for a journey's named step: refused (and failing) like any other.
     void click(const char* key) { EXPECT_TRUE(press(key)) << key; }
     // Clicks into the visible field named `key` where it is drawn and types `text` there.
-    bool typeIn(const char* key, const QString& text) {
-        QWidget* box = find<QWidget>(key);
-        if (!box) return false;
-        hands::scrollWidgetIntoView(app.get(), box);
-        if (!hands.clickWidget(box)) return false;
-        QTest::keyClicks(box, text);
-        QCoreApplication::processEvents();
-        return true;
-    }
+    bool typeIn(const char* key, const QString& text) { return typeInto(find<QWidget>(key), text); }
     // Clicks into the field a journey already holds and types there.
     bool typeInto(QWidget* box, const QString& text) {
-        if (!box) return false;
-        hands::scrollWidgetIntoView(app.get(), box);
-        if (!hands.clickWidget(box)) return false;
+        if (!clickIntoField(box)) return false;
         QTest::keyClicks(box, text);
         QCoreApplication::processEvents();
         return true;
@@ -116,14 +106,18 @@ protected:
     // Clicks into the field and commits `text` as an input method does (Arabic letters have no
     // key codes of their own to press).
     bool commitInto(QWidget* box, const QString& text) {
-        if (!box) return false;
-        hands::scrollWidgetIntoView(app.get(), box);
-        if (!hands.clickWidget(box)) return false;
+        if (!clickIntoField(box)) return false;
         QInputMethodEvent commit;
         commit.setCommitString(text);
         QApplication::sendEvent(box, &commit);
         QCoreApplication::processEvents();
         return true;
+    }
+    // Brings a field into view and clicks into it where it is drawn, as a person does before typing.
+    bool clickIntoField(QWidget* box) {
+        if (!box) return false;
+        hands::scrollWidgetIntoView(app.get(), box);
+        return hands.clickWidget(box);
     }
     // Clicks a row of a list where it is drawn.
     bool clickRow(QAbstractItemView* view, int row) {
