@@ -66,7 +66,11 @@ QCoro::Task<void> EsimNumberSelectionController::selectNumber(QString inventoryI
         auto task = numbers->reserveEsimNumber(key, inventoryId);
         reserved = co_await std::move(task);
     } catch (const EsimNumberException& e) {
-        if (!alive.expired()) setState(state().copyWith(EsimNumberPhase::selectionError, e.code()));
+        if (alive.expired()) co_return;
+        // A refusal frees the key; a lost answer (or one we could not read) keeps it, so the
+        // retry finds the hold it may have made.
+        reserve_.settle(e.moneyOutcome().value_or(MoneyOutcome::unknown));
+        setState(state().copyWith(EsimNumberPhase::selectionError, e.code()));
         co_return;
     }
     if (alive.expired()) co_return;
