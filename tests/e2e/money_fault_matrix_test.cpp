@@ -3,6 +3,7 @@
 // and that one press reaches the server once.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -53,6 +54,13 @@
 #include "app/features/identity/presentation/screens/esim_number_selection_screen.h"
 #include "app/features/identity/presentation/screens/my_lines_screen.h"
 #include "app/features/trades/presentation/widgets/deal_v2_sections.h"
+#include "app/features/trades/data/trade_repository_provider.h"
+#include "app/features/trades/presentation/controllers/deal_page_content.h"
+#include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
+#include "app/features/wallet/data/deposit_repository.h"
+#include "app/features/wallet/data/wallet_providers.h"
+#include "app/platform/platform_providers.h"
+#include "app/platform/system_opener.h"
 #include "app/features/workspaces/data/domain_billing_repository.h"
 #include "app/features/workspaces/presentation/widgets/domain_billing_sheets.h"
 #include "tests/features/wallet/wallet_fakes.h"
@@ -529,6 +537,21 @@ struct RealPage {
     QString unknownText;                          // what it says after a lost answer
     bool unreadableIsDone = true;
     QByteArray refusalCode = "MATRIX_REFUSED";  // a refusal the page words apart from a lost answer
+    // Pressed in the dialogs the action opens, in order, when they come up.
+    std::vector<const char*> steps = {"appConfirmConfirm"};
+    std::function<void(QWidget* page)> finish;  // ends what a done press left open
+};
+
+// Says the checkout opened, opening nothing.
+class MatrixOpener : public platform::SystemOpener {
+public:
+    MatrixOpener() : platform::SystemOpener(nullptr) {}
+    QList<QUrl> links;
+    QCoro::Task<platform::OpenOutcome> openLink(QUrl url, QStringList) override {
+        links << url;
+        co_return platform::OpenOutcome::opened;
+    }
+    QCoro::Task<platform::OpenOutcome> openFile(QWidget*, QString, QString) override { co_return platform::OpenOutcome::failed; }
 };
 
 class MoneyFaultMatrixRealPages : public MoneyFaultMatrix {
@@ -537,6 +560,15 @@ protected:
         MoneyFaultMatrix::SetUp();
         RuntimeLocalizations::use(QStringLiteral("en"));
         intents = std::make_shared<MoneyIntents>();
+        // Answers come back in time here (a held one included); lost ones are dropped connections.
+        auto storage = std::make_shared<MemorySessionStorage>();
+        storage->seed(QStringLiteral("a1"), QStringLiteral("r1"));
+        HttpOptions options = apiClientOptions(backend->baseUrl());
+        options.receiveTimeoutMs = 8000;
+        client = buildDioClient(options, std::make_shared<ForcedLogoutSignal>(), [] {}, storage,
+                                std::make_shared<TokenRefresher>(buildPlainClient(apiClientOptions(backend->baseUrl())), storage),
+                                [] { return MoneyExitAuthorizer(&matrixAuthorize); },
+                                [](const QByteArray& m, const QString& p) { return moneyExitFor(m, p, walletMoneyExitRoutes()); });
         std::shared_ptr<HttpClient> c = client;
         container = std::make_unique<di::ProviderContainer>(std::vector<di::Override>{
             appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false)),
@@ -546,6 +578,9 @@ protected:
                 std::shared_ptr<EsimNumberRepository>(std::make_shared<HttpEsimNumberRepository>(c))),
             domainBillingRepositoryProvider.overrideWithValue(
                 std::shared_ptr<DomainBillingRepository>(std::make_shared<HttpDomainBillingRepository>(c))),
+            tradeRepositoryProvider.overrideWithValue(std::shared_ptr<TradeRepository>(std::make_shared<HttpTradeRepository>(c))),
+            depositRepositoryProvider.overrideWithValue(std::shared_ptr<DepositRepository>(std::make_shared<HttpDepositRepository>(c))),
+            platform::systemOpenerProvider.overrideWithValue(std::shared_ptr<platform::SystemOpener>(std::make_shared<MatrixOpener>())),
         });
     }
     void TearDown() override {
@@ -582,12 +617,12 @@ protected:
         if (auto* gold = qobject_cast<GoldCtaButton*>(b); gold && (gold->isLoading() || !gold->hasAction())) return nullptr;
         return b;
     }
-    // Yes on the page's confirm dialog, when it asks.
-    static void confirmIfAsked(QWidget* page) {
+    // A button of the dialog the page put up, when it asks.
+    static void pressInDialog(QWidget* page, const char* name) {
         QAbstractButton* yes = nullptr;
         test_support::spinUntil([&] {
             ModalOverlay* dialog = ModalOverlay::topmostOver(page->window());
-            yes = dialog ? dialog->findChild<QAbstractButton*>(QStringLiteral("appConfirmConfirm")) : nullptr;
+            yes = dialog ? dialog->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
             return yes != nullptr;
         }, 300);
         if (yes) yes->click();
@@ -642,6 +677,32 @@ protected:
              [](QWidget* p) { return snackOf(p) == QStringLiteral("Paid — the domain is open."); },
              [](QWidget* p) { return snackOf(p); },
              moneyOutcomeUnknownText()},
+            {"deal card funding",
+             {"card funding", "POST", "/api/v1/deposit/intent", KeyAt::header, nullptr, {}},
+             R"({"success":true,"data":{"iframe_url":"https://pay.example/x"}})",
+             {{"", QString(), FakeReply::json(200, "{}")},
+              {"GET", QStringLiteral("/api/v1/trades/t1"),
+               json(R"({"data":{"id":"t1","status":"AwaitingFunding","my_role":"buyer","amount_minor":"15000","currency":"EGP"}})")}},
+             [](MoneyFaultMatrixRealPages& f, QWidget* w) -> QWidget* {
+                 QWidget* page = buildTradeDetailScreen(*f.container, QStringLiteral("t1"), std::nullopt, true);
+                 page->setParent(w);
+                 return page;
+             },
+             [](QWidget* p) -> QAbstractButton* {
+                 auto* screen = qobject_cast<TradeDetailScreen*>(p);
+                 QAbstractButton* b = enabledButton(p, "tradeDetailPrimaryActionButton");
+                 return screen && !screen->state()->busy() && !screen->state()->loading() ? b : nullptr;
+             },
+             // The secure checkout opened and the page waits for its credit.
+             [](QWidget* p) { return visibleNamed<QWidget>(p->window(), "cardCheckoutWaitingSheet") != nullptr; },
+             [](QWidget* p) { return snackOf(p); },
+             // Asking for the checkout moves no money: a lost answer is the page's retry text.
+             deal_page::depositErrorMessage(QStringLiteral("network_error"), std::nullopt), false, "INSUFFICIENT_ROLE",
+             {"fundChoiceCard", "appConfirmConfirm"},
+             [](QWidget* p) {
+                 if (auto* close = visibleNamed<QAbstractButton>(p->window(), "cardCheckoutClose")) close->click();
+                 test_support::spinUntil([&] { return !qobject_cast<TradeDetailScreen*>(p)->state()->busy(); }, 3000);
+             }},
             {"deal milestone release",
              {"milestone release", "POST", "/api/v1/trades/t1/milestones/1/release", KeyAt::header, nullptr, {}},
              R"({"success":true,"data":{}})",
@@ -668,6 +729,8 @@ protected:
     std::unique_ptr<QWidget> window;
     QStringList snacks;  // what a page without its own snack host said since the last press
 };
+
+constexpr int kHeldAnswerMs = 1200;  // an answer the server holds back while a page is reopened
 
 TEST_F(MoneyFaultMatrixRealPages, EveryPagePressedThroughEveryFault) {
     for (RealPage& page : pages()) {
@@ -700,7 +763,8 @@ TEST_F(MoneyFaultMatrixRealPages, EveryPagePressedThroughEveryFault) {
             const bool up = test_support::spinUntil([&] { return page.action(shown) != nullptr; }, 5000);
             ASSERT_TRUE(up) << "the action comes up";
         };
-        const auto close = [&] {
+        const auto close = [&](bool finish = true) {
+            if (finish && page.finish && shown) page.finish(shown);
             shown = nullptr;
             window.reset();
             QCoreApplication::processEvents();
@@ -712,7 +776,7 @@ TEST_F(MoneyFaultMatrixRealPages, EveryPagePressedThroughEveryFault) {
             ASSERT_NE(b, nullptr);
             snacks.clear();
             b->click();
-            confirmIfAsked(shown);
+            for (const char* step : page.steps) pressInDialog(shown, step);
             ASSERT_TRUE(test_support::spinUntil(
                 [&] { return keysSent(row).size() > before && (page.showsDone(shown) || page.action(shown)); }, 8000))
                 << "the page settles";
@@ -765,6 +829,35 @@ TEST_F(MoneyFaultMatrixRealPages, EveryPagePressedThroughEveryFault) {
         ASSERT_EQ(keys.size(), 2);
         EXPECT_NE(keys[0], keys[1]) << "a refusal ends the payment";
         close();
+
+        // A press from the page opened again while the first is still on its way sends nothing.
+        backend->clearLog();
+        backend->queue(row.method, row.path, FakeReply::json(200, page.goodReply).after(kHeldAnswerMs));
+        open();
+        {
+            QAbstractButton* b = page.action(shown);
+            ASSERT_NE(b, nullptr);
+            b->click();
+            for (const char* step : page.steps) pressInDialog(shown, step);
+        }
+        ASSERT_TRUE(test_support::spinUntil([&] { return keysSent(row).size() == 1; }, 5000));
+        close(false);
+        open();
+        {
+            QAbstractButton* b = page.action(shown);
+            ASSERT_NE(b, nullptr);
+            snacks.clear();
+            b->click();
+            for (const char* step : page.steps) pressInDialog(shown, step);
+        }
+        // The held answer lands on no page; once it is in, the second press has long settled.
+        QElapsedTimer held;
+        held.start();
+        test_support::spinUntil([&] { return held.hasExpired(kHeldAnswerMs + 300); }, kHeldAnswerMs + 1000);
+        EXPECT_TRUE(test_support::spinUntil([&] { return page.showsDone(shown) || page.action(shown); }, 5000));
+        EXPECT_EQ(keysSent(row).size(), 1) << "one payment under way, one request";
+        close();
+
     }
 }
 

@@ -60,6 +60,13 @@ QCoro::Task<void> EsimNumberSelectionController::selectNumber(QString inventoryI
     const QString key = reserve_.keyFor({QStringLiteral("esim_number_reserve"), inventoryId, QString(), QString()});
     std::weak_ptr<void> alive = aliveToken();
     std::shared_ptr<EsimNumberRepository> numbers = numbers_;
+    // The hold is under way for the whole session while it is asked for: the same number from
+    // the page opened again sends nothing and says a reservation is already running.
+    std::shared_ptr<void> claim = reserve_.claim();
+    if (!claim) {
+        setState(state().copyWith(EsimNumberPhase::selectionError, QStringLiteral("esim_reservation_active")));
+        co_return;
+    }
     setState(state().copyWith(EsimNumberPhase::reserving, std::nullopt, inventoryId));
     EsimNumberReservation reserved;
     try {

@@ -75,6 +75,13 @@ QCoro::Task<void> SimLinePurchaseController::purchase() {
         co_return;
     }
     if (alive.expired()) co_return;
+    if (!r.started) {
+        // The same purchase from a page opened before was under way, and this one waited for
+        // it: its outcome is not known here, so the page reads the quote again and says so.
+        auto reread = simLineReloadQuote(repository, reloaded);
+        co_await std::move(reread);
+        if (alive.expired()) co_return;
+    }
     QString code = QStringLiteral("sim_network_error");
     try {
         if (r.error) std::rethrow_exception(r.error);
@@ -86,8 +93,9 @@ QCoro::Task<void> SimLinePurchaseController::purchase() {
     }
     SimLinePurchaseState s;
     s.phase = SimLinePhase::purchaseError;
-    s.quote = r.unknown() && *reloaded ? *reloaded : start.quote;
+    const bool unknown = r.unknown() || !r.started;
+    s.quote = unknown && *reloaded ? *reloaded : start.quote;
     s.errorKey = code;
-    s.outcomeUnknown = r.unknown();
+    s.outcomeUnknown = unknown;
     setState(std::move(s));
 }
