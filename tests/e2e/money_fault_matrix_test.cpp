@@ -60,6 +60,10 @@
 #include "app/features/wallet/data/deposit_repository.h"
 #include "app/features/wallet/data/wallet_providers.h"
 #include "app/platform/platform_providers.h"
+#include "app/features/experts/presentation/expert_report_flow.h"
+#include "app/features/experts/presentation/expert_report_form.h"
+#include "app/features/inspections/data/expert_repository.h"
+#include "app/features/inspections/data/inspections_providers.h"
 #include "app/platform/system_opener.h"
 #include "app/features/workspaces/data/domain_billing_repository.h"
 #include "app/features/workspaces/presentation/widgets/domain_billing_sheets.h"
@@ -581,6 +585,7 @@ protected:
             tradeRepositoryProvider.overrideWithValue(std::shared_ptr<TradeRepository>(std::make_shared<HttpTradeRepository>(c))),
             depositRepositoryProvider.overrideWithValue(std::shared_ptr<DepositRepository>(std::make_shared<HttpDepositRepository>(c))),
             platform::systemOpenerProvider.overrideWithValue(std::shared_ptr<platform::SystemOpener>(std::make_shared<MatrixOpener>())),
+            insp::expertRepositoryProvider.overrideWithValue(std::shared_ptr<insp::ExpertRepository>(std::make_shared<insp::ApiExpertRepository>(c))),
         });
     }
     void TearDown() override {
@@ -703,6 +708,27 @@ protected:
                  if (auto* close = visibleNamed<QAbstractButton>(p->window(), "cardCheckoutClose")) close->click();
                  test_support::spinUntil([&] { return !qobject_cast<TradeDetailScreen*>(p)->state()->busy(); }, 3000);
              }},
+            {"expert report delivery",
+             {"report delivery", "POST", "/api/v1/expert/requests/r1/deliver", KeyAt::header, nullptr, {}},
+             R"({"success":true,"data":{}})",
+             {{"", QString(), FakeReply::json(200, "{}")},
+              {"POST", QStringLiteral("/api/v1/expert/requests/r1/report"), json(R"({"success":true,"data":{}})")}},
+             [](MoneyFaultMatrixRealPages& f, QWidget* w) -> QWidget* {
+                 insp::InspectionRequest r;
+                 r.id = QStringLiteral("r1");
+                 r.status = QStringLiteral("INSPECTING");
+                 r.inspectionType = QStringLiteral("ITEM_SHIPPED");
+                 return new experts::ExpertReportForm(*f.container, r, nullptr, false, w);
+             },
+             [](QWidget* p) -> QAbstractButton* {
+                 // After a failed delivery the final view offers the delivery again.
+                 if (QAbstractButton* again = enabledButton(p, "reportRetry")) return again;
+                 if (auto* good = enabledButton(p, "reportResult_GOOD")) good->click();
+                 return enabledButton(p, "reportSubmit");
+             },
+             [](QWidget* p) { return snackOf(p) == experts::expertReportSuccessText(); },
+             [](QWidget* p) { return textOf(p, "reportDoneNote"); },
+             moneyOutcomeUnknownText(), true, "MATRIX_REFUSED", {}},
             {"deal milestone release",
              {"milestone release", "POST", "/api/v1/trades/t1/milestones/1/release", KeyAt::header, nullptr, {}},
              R"({"success":true,"data":{}})",
