@@ -60,6 +60,8 @@
 #include "app/features/wallet/data/deposit_repository.h"
 #include "app/features/wallet/data/wallet_providers.h"
 #include "app/platform/platform_providers.h"
+#include "app/features/trades/data/trades_providers.h"
+#include "app/features/trades/presentation/deal_account/deal_settings_screens.h"
 #include "app/features/experts/presentation/expert_report_flow.h"
 #include "app/features/experts/presentation/expert_report_form.h"
 #include "app/features/inspections/data/expert_repository.h"
@@ -522,9 +524,9 @@ TEST_F(MoneyFaultMatrixPages, EveryPageKeepsItsIntentsKeyAcrossClosingAndOpening
 }
 
 
-// The real pages and sheets, pressed as a person presses them, over the real repositories and
-// client with the server on loopback. Closing a page deletes its window; opening it again builds
-// a new one over the same session.
+// The real pages and sheets, pressed as a person presses them (their buttons, their dialogs),
+// over the real repositories and client with the server on loopback. Closing a page deletes its
+// window; opening it again builds a new one over the same session's intents.
 class MoneyFaultMatrixRealPages;
 
 struct RealPage {
@@ -585,6 +587,7 @@ protected:
             tradeRepositoryProvider.overrideWithValue(std::shared_ptr<TradeRepository>(std::make_shared<HttpTradeRepository>(c))),
             depositRepositoryProvider.overrideWithValue(std::shared_ptr<DepositRepository>(std::make_shared<HttpDepositRepository>(c))),
             platform::systemOpenerProvider.overrideWithValue(std::shared_ptr<platform::SystemOpener>(std::make_shared<MatrixOpener>())),
+            dealSealRepositoryProvider.overrideWithValue(std::make_shared<DealSealRepository>(c)),
             insp::expertRepositoryProvider.overrideWithValue(std::shared_ptr<insp::ExpertRepository>(std::make_shared<insp::ApiExpertRepository>(c))),
         });
     }
@@ -729,6 +732,20 @@ protected:
              [](QWidget* p) { return snackOf(p) == experts::expertReportSuccessText(); },
              [](QWidget* p) { return textOf(p, "reportDoneNote"); },
              moneyOutcomeUnknownText(), true, "MATRIX_REFUSED", {}},
+            {"contract seal fee",
+             {"seal fee", "POST", "/api/v1/contracts/t1/seal/issue", KeyAt::header, nullptr, {}},
+             R"({"success":true,"data":{"sealNumber":"S-1","status":"ACTIVE"}})",
+             {{"GET", QStringLiteral("/api/v1/contracts/t1/archive"),
+               json(R"({"success":true,"data":{"version":1,"contentHash":"abc","integrity":"OK"}})")},
+              {"GET", QStringLiteral("/api/v1/contracts/t1/archive/versions"), json(R"({"success":true,"data":{"versions":[]}})")},
+              {"GET", QStringLiteral("/api/v1/contracts/t1/seal"), json(R"({"success":true,"data":null})")},
+              {"GET", QStringLiteral("/api/v1/contracts/t1/obligations"), json(R"({"success":true,"data":{"obligations":[]}})")},
+              {"POST", QStringLiteral("/api/v1/contracts/t1/seal/quote"), json(R"({"success":true,"data":{"feeMinor":"150000"}})")}},
+             [](MoneyFaultMatrixRealPages& f, QWidget* w) -> QWidget* { return new DealSealScreen(*f.container, QStringLiteral("t1"), true, w); },
+             [](QWidget* p) { return enabledButton(p, "sealIssue"); },
+             [](QWidget* p) { return snackOf(p).startsWith(QStringLiteral("Sealed")); },
+             [](QWidget* p) { return snackOf(p); },
+             moneyOutcomeUnknownText()},
             {"deal milestone release",
              {"milestone release", "POST", "/api/v1/trades/t1/milestones/1/release", KeyAt::header, nullptr, {}},
              R"({"success":true,"data":{}})",
