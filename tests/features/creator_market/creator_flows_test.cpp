@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "app/core/di/provider_container.h"
@@ -251,6 +252,34 @@ TEST(CreatorGridTest, TwoTilesFillEveryRowAtAnyWidthAndDirection) {
             const QPoint left = grid.viewport()->mapTo(&grid, pair.topLeft()), right = grid.viewport()->mapTo(&grid, pair.topRight());
             EXPECT_LE(std::abs(left.x() - (grid.width() - 1 - right.x())), 3) << width << " " << int(direction);
         }
+}
+
+// A tile's texts are shaped once per width and language: a repaint reuses them, a long title is
+// cut to the tile, and another width or language lays them out again.
+TEST(CreatorGridTest, TileTextsAreLaidOnceAndFollowWidthAndLanguage) {
+    CreatorLanguage en("en");
+    ClipTileItem item;
+    item.card = ClipCard::fromJson(creatorObject(
+        R"({"id":"c1","section":"READY_CLIP","title":"A very long title that cannot fit on one short tile line","copyPriceMinor":"15000","demandCount":3})"));
+    ClipGridModel model(nullptr);
+    model.setItems({item});
+    const QFont font;
+    const auto title = [&](int width) { return model.laid(0, font, width, Qt::LeftToRight, 1.0).lines.at(0).layout; };
+    const std::shared_ptr<QTextLayout> narrow = title(180);
+    EXPECT_EQ(title(180), narrow);  // kept, not shaped again
+    EXPECT_TRUE(narrow->text().endsWith(QChar(0x2026))) << narrow->text().toStdString();
+    EXPECT_LE(narrow->lineAt(0).naturalTextWidth(), 180 - 21);
+    EXPECT_NE(title(900), narrow);
+    EXPECT_EQ(title(900)->text(), *item.card.title);
+    const ClipTileLaid& english = model.laid(0, font, 180, Qt::LeftToRight, 1.0);
+    ASSERT_EQ(english.lines.size(), 2u);
+    EXPECT_TRUE(english.lines[1].layout->text().startsWith(QStringLiteral("Copy ")));
+    EXPECT_TRUE(english.demandPill.layout && english.demandPill.size.width() > 12);
+    EXPECT_FALSE(english.expertPill.layout);
+    CreatorLanguage ar("ar");
+    const ClipTileLaid& arabic = model.laid(0, font, 180, Qt::RightToLeft, 1.0);
+    EXPECT_TRUE(arabic.lines.at(1).layout->text().startsWith(QStringLiteral(u"نسخة "))) << arabic.lines[1].layout->text().toStdString();
+    EXPECT_EQ(arabic.lines[1].layout->textOption().textDirection(), Qt::RightToLeft);
 }
 
 // A tile paints its placeholder first and its picture once the worker has made it; only that
