@@ -7,6 +7,7 @@
 
 #include "app/core/di/provider_container.h"
 #include "app/core/storage/memory_protected_store.h"
+#include "app/features/reels/presentation/controllers/feed_controllers.h"
 #include "app/features/reels/presentation/controllers/reel_preferences.h"
 #include "app/features/reels/presentation/controllers/reel_search_controller.h"
 #include "app/features/reels/presentation/controllers/reel_view_controller.h"
@@ -203,7 +204,8 @@ TEST(ReelFeedHeader, TheFirstReelHasItsHeaderAndAFadedHeaderButtonTakesAClick) {
                              protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()),
                              platform::networkVideoPlayerFactoryProvider.overrideWithValue(std::make_shared<PagerFactory>())});
     reelUserPaused().set(false);
-    ReelFeedScreen screen(c, QStringLiteral("reel_eg_001"));
+    auto owner = std::make_unique<ReelFeedScreen>(c, QStringLiteral("reel_eg_001"));
+    ReelFeedScreen& screen = *owner;
     screen.resize(420, 760);
     screen.show();
     ASSERT_TRUE(spinUntil([&] { return screen.viewer() && screen.viewer()->reels().size() > 1; }));
@@ -237,6 +239,10 @@ TEST(ReelFeedHeader, TheFirstReelHasItsHeaderAndAFadedHeaderButtonTakesAClick) {
     EXPECT_TRUE(screen.chromeVisible());
     timers->advance(1000);
     EXPECT_FALSE(reelUserPaused().state());
+    // The feed opened at that reel is the page's own and goes with it.
+    ASSERT_TRUE(c.exists(feedControllerProvider(std::optional<QString>(QStringLiteral("reel_eg_001")))));
+    owner.reset();
+    EXPECT_FALSE(c.exists(feedControllerProvider(std::optional<QString>(QStringLiteral("reel_eg_001")))));
 }
 
 TEST(ReelInterests, AskedOnceAndSavedInOrder) {
