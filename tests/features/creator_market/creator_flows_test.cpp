@@ -282,6 +282,31 @@ TEST(CreatorGridTest, TileTextsAreLaidOnceAndFollowWidthAndLanguage) {
     EXPECT_EQ(arabic.lines[1].layout->textOption().textDirection(), Qt::RightToLeft);
 }
 
+// The empty tile made band by band is the one painted whole, at the sizes and pixel ratios a
+// grid draws (and at sizes too short for bands).
+TEST(CreatorGridTest, AnEmptyTileMadeInBandsIsTheOnePaintedWhole) {
+    struct Case {
+        QSize tile;
+        qreal boxHeight;
+        qreal dpr;
+    };
+    for (const Case& c : {Case{{188, 303}, 229, 1.0}, Case{{188, 303}, 229, 2.0}, Case{{150, 241}, 185, 1.5}, Case{{120, 60}, 40, 1.0},
+                          Case{{160, 258}, 166, 1.25}}) {
+        const QImage banded = clipEmptyTile(c.tile, c.boxHeight, c.dpr), whole = clipEmptyTile(c.tile, c.boxHeight, c.dpr, true);
+        ASSERT_EQ(banded.size(), whole.size());
+        int worst = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = banded.pixel(x, y), b = whole.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
+                                  std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        EXPECT_LE(worst, 1) << c.tile.width() << "x" << c.tile.height() << " @" << c.dpr;
+        EXPECT_EQ(qAlpha(banded.pixel(0, 0)), 0);  // a rounded corner
+        EXPECT_EQ(banded.pixel(banded.width() / 2, banded.height() / 4), qRgb(0x0E, 0x0F, 0x14));
+    }
+}
+
 // A tile paints its placeholder first and its picture once the worker has made it; only that
 // tile is told to repaint, and a picture that never comes keeps its placeholder.
 TEST(CreatorGridTest, ThumbnailsArriveOffTheUiThreadAndOnlyTheirTileRepaints) {

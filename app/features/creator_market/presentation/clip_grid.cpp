@@ -1,6 +1,7 @@
 #include "app/features/creator_market/presentation/clip_grid.h"
 
 #include <QMutex>
+#include <cstring>
 #include <QPainter>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -166,21 +167,71 @@ QThreadPool* clipTilePool() {
     return pool;
 }
 
+// The tile's frame and its empty picture box, as a tile without a picture shows them.
+void clipPaintEmptyTile(QPainter& q, QSize tile, qreal boxHeight) {
+    clipPaintChrome(q, tile);
+    q.setPen(Qt::NoPen);
+    q.setBrush(QColor(0x0E, 0x0F, 0x14));
+    q.drawRoundedRect(clipBox(tile, boxHeight), kClipTileRadius, kClipTileRadius);
+}
+
+}  // namespace
+
+// Painted only where rows differ: the bands holding the rounded corners are painted a few device
+// rows at a time and the straight rows between them are copies of their neighbour. A taller
+// paint hands its spans to Qt's raster thread pool, whose wake-ups cost a first visit more than
+// all of the painting.
+QImage clipEmptyTile(QSize tile, qreal boxHeight, qreal dpr, bool whole) {
+    const QSize px(qCeil(tile.width() * dpr), qCeil(tile.height() * dpr));
+    const int corner = qCeil((kClipTileRadius + 2) * dpr);
+    const int boxEnd = qCeil((boxHeight + 1) * dpr);  // the first row below the box
+    if (whole || boxEnd - corner <= corner || px.height() - corner <= boxEnd + 1)
+        return clipPiece(tile, dpr, [&](QPainter& q) { clipPaintEmptyTile(q, tile, boxHeight); });
+    QImage out(px, QImage::Format_ARGB32_Premultiplied);
+    const auto paintRows = [&](int from, int to) {
+        constexpr int kRows = 5;
+        for (int y0 = from; y0 < to; y0 += kRows) {
+            const int y1 = std::min(to, y0 + kRows);
+            QImage band(px.width(), y1 - y0, QImage::Format_ARGB32_Premultiplied);
+            band.setDevicePixelRatio(dpr);
+            band.fill(Qt::transparent);
+            {
+                QPainter q(&band);
+                q.setRenderHint(QPainter::Antialiasing);
+                q.translate(0, -y0 / dpr);
+                clipPaintEmptyTile(q, tile, boxHeight);
+            }
+            for (int y = y0; y < y1; ++y) std::memcpy(out.scanLine(y), band.constScanLine(y - y0), std::size_t(out.bytesPerLine()));
+        }
+    };
+    const auto copyRow = [&](int row, int from, int to) {
+        for (int y = from; y < to; ++y) std::memcpy(out.scanLine(y), out.constScanLine(row), std::size_t(out.bytesPerLine()));
+    };
+    paintRows(0, corner);
+    copyRow(corner - 1, corner, boxEnd - corner);
+    paintRows(boxEnd - corner, boxEnd + 1);
+    copyRow(boxEnd, boxEnd + 1, px.height() - corner);
+    paintRows(px.height() - corner, px.height());
+    out.setDevicePixelRatio(dpr);
+    return out;
+}
+
+namespace {
+
 // A tile without its picture: the box's colour while the picture is on its way (or could not
-// be had), the play mark for a listing that has none. One picture per size, painted in one go
-// and kept in the application's pixmap cache, so later visits blend it.
+// be had), the play mark for a listing that has none. One picture per size, kept in the
+// application's pixmap cache, so later visits blend it.
 QImage clipPlaceholderTile(bool playMark, QSize tile, qreal boxHeight, qreal dpr) {
     const QString key = QStringLiteral("clipTile/tile/%1/").arg(playMark ? -1 : -2) + clipSizeKey(tile, boxHeight, dpr);
     QPixmap cached;
     if (QPixmapCache::find(key, &cached)) return cached.toImage();
-    QImage out = clipPiece(tile, dpr, [&](QPainter& q) {
-        clipPaintChrome(q, tile);
+    QImage out = clipEmptyTile(tile, boxHeight, dpr);
+    if (playMark) {
+        QPainter q(&out);
+        q.setRenderHint(QPainter::Antialiasing);
         const QRectF box = clipBox(tile, boxHeight);
-        q.setPen(Qt::NoPen);
-        q.setBrush(QColor(0x0E, 0x0F, 0x14));
-        q.drawRoundedRect(box, kClipTileRadius, kClipTileRadius);
-        if (playMark) symbols::paint(q, u"play_circle", QRectF(box.center().x() - 18, box.center().y() - 18, 36, 36), creator_ui::kMuted);
-    });
+        symbols::paint(q, u"play_circle", QRectF(box.center().x() - 18, box.center().y() - 18, 36, 36), creator_ui::kMuted);
+    }
     QPixmapCache::insert(key, QPixmap::fromImage(out));
     return out;
 }

@@ -64,6 +64,11 @@ struct ClipTileLaid {
 // safe off the UI thread. Null when the picture cannot be used.
 QImage composeClipTile(const QImage& picture, const QImage& chrome, const QImage& mask, QSize tile, qreal boxHeight, qreal dpr);
 
+// A tile's frame and empty picture box at its drawn size. Painted band by band where its rows
+// differ (the corners) and copied where they repeat, which gives the same picture as painting it
+// whole (`whole`) without handing big fills to Qt's raster thread pool.
+QImage clipEmptyTile(QSize tile, qreal boxHeight, qreal dpr, bool whole = false);
+
 class ClipGridModel : public QAbstractListModel {
     Q_OBJECT
 public:
