@@ -38,9 +38,11 @@ QImage clipPiece(QSize size, qreal dpr, Draw draw) {
     QImage image(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
-    QPainter q(&image);
-    q.setRenderHint(QPainter::Antialiasing);
-    draw(q);
+    {
+        QPainter q(&image);
+        q.setRenderHint(QPainter::Antialiasing);
+        draw(q);
+    }
     return image;
 }
 
