@@ -162,6 +162,9 @@ TEST_F(ReelsHandsJourney, TheAuthorFromTheRailAndAPersonFromSearch) {
 TEST_F(ReelsHandsJourney, TheUploadScreenFromTheAccountAndAsAnAnswer) {
     ReelViewer* viewer = openReels();
     ASSERT_TRUE(viewer);
+    // The account shortcut is in the lane menu, under the lane's name.
+    EXPECT_FALSE(hands.locate(QStringLiteral("حسابي في Zenvar"), true, 300));
+    ASSERT_TRUE(hands.click(QStringLiteral("لك")));
     ASSERT_TRUE(hands.click(QStringLiteral("حسابي في Zenvar")));
     ASSERT_TRUE(hands.click(QStringLiteral("أضف لحظة مميزة")));
     ASSERT_TRUE(find<QWidget>("ReelUploadScreen"));
