@@ -21,7 +21,7 @@ class ReelsUploadJourney : public journey::ReelsJourney {};
 
 TEST_F(ReelsUploadJourney, PickTrimDraftAndPublish) {
     startOnReels();
-    click("reelsAccountButton");
+    openReelsAccount();
     click("reel_upload_fab");
     ASSERT_TRUE(find<QWidget>("ReelUploadScreen"));
 
