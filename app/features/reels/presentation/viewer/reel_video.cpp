@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cmath>
 
 #include <QEasingCurve>
 #include <QLinearGradient>
@@ -504,7 +505,9 @@ void ReelVideo::paintStateLayer(QPainter& p, Phase phase, double opacity) {
             hint.setPixelSize(13);
             const QString title = tr2(QStringLiteral("الفيديو غير متاح"), QStringLiteral("Video unavailable"));
             const QString again = tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Retry"));
-            const int lineW = std::max(QFontMetrics(f).horizontalAdvance(title), QFontMetrics(hint).horizontalAdvance(again)) + 26;
+            // Shaped Arabic can draw a little wider than it measures: a few pixels to spare.
+            const auto advance = [](const QFont& font, const QString& text) { return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 6; };
+            const int lineW = std::max(advance(f, title), advance(hint, again)) + 26;
             const qreal boxW = std::min<qreal>(260, std::min(width() - 32, lineW + 36));
             const QRectF box(centre.x() - boxW / 2, centre.y() - 36, boxW, 72);
             p.setPen(QPen(QColor(255, 255, 255, 36), 1));
@@ -512,7 +515,7 @@ void ReelVideo::paintStateLayer(QPainter& p, Phase phase, double opacity) {
             p.drawRoundedRect(box, 14, 14);
             const bool rtl = layoutDirection() == Qt::RightToLeft;
             const auto line = [&](const QRectF& row, QStringView icon, const QString& text, const QFont& font, const QColor& colour) {
-                const int textW = QFontMetrics(font).horizontalAdvance(text);
+                const int textW = advance(font, text);
                 const qreal w = std::min<qreal>(row.width(), textW + 26);
                 const qreal left = row.center().x() - w / 2;
                 const QRectF glyph(rtl ? left + w - 20 : left, row.center().y() - 10, 20, 20);
