@@ -330,6 +330,11 @@ TEST(ReelOverlayText, BlankDrawsNothingAndThePositionMovesTheBox) {
     EXPECT_GE(longBox.left(), 28);
     EXPECT_LE(longBox.right(), page.width() - 28);
     EXPECT_LT(longBox.height(), 4 * centre.height());
+    // The box is as tall as the lines drawn in it: a short Arabic phrase is one line, no more.
+    const ReelOverlayTextLayer arabic(QStringLiteral("اطلب الضمان في كل صفقة"), ReelOverlayPos::top);
+    EXPECT_EQ(arabic.linesFor(page.width() - 84).size(), 1);
+    EXPECT_EQ(arabic.boxFor(page).height(), ReelOverlayTextLayer(QStringLiteral("اطلب"), ReelOverlayPos::top).boxFor(page).height());
+    EXPECT_EQ(longBox.height() - 16, 3 * (centre.height() - 16));
 }
 
 namespace {
