@@ -523,7 +523,7 @@ void ReelVideo::paintStateLayer(QPainter& p, Phase phase, double opacity) {
                 symbols::paint(p, icon, glyph, colour);
                 p.setFont(font);
                 p.setPen(colour);
-                p.drawText(words, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
+                p.drawText(words, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
                            QFontMetrics(font).elidedText(text, Qt::ElideRight, int(words.width())));
             };
             line(QRectF(box.left() + 18, box.top() + 10, box.width() - 36, 26), u"videocam_off", title, f, QColor(255, 255, 255, 230));
