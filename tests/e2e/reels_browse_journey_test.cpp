@@ -91,7 +91,7 @@ TEST_F(ReelsBrowseJourney, SectionsSearchLibraryAndReport) {
     closePage(result->parentWidget());
     closePage(find<QWidget>("ReelSearchScreen"));
     ASSERT_TRUE(spinUntil([&] { return !shown("ReelSearchScreen"); }));
-    click("reelsAccountButton");
+    openReelsAccount();
     auto* saved = find<ReelTileGrid>("reels_account_saved_grid");
     ASSERT_TRUE(saved);
     ASSERT_TRUE(spinUntil([&] { return saved->tiles()->rowCount() == 1; }));

@@ -47,7 +47,7 @@ protected:
 TEST_F(ReelsLiveJourney, StudioSeriesProAndALive) {
     startOnReels();
     // A clip of one's own first, published from the account.
-    click("reelsAccountButton");
+    openReelsAccount();
     click("reel_upload_fab");
     picker->picks.append({sampleVideo(QStringLiteral("stall.mkv"))});
     click("reel_upload_pick");

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(ReelsUploadJourney, PickTrimDraftAndPublish) {
     startOnReels();
-    click("reelsAccountButton");
+    openReelsAccount();
     click("reel_upload_fab");
     ASSERT_TRUE(find<QWidget>("ReelUploadScreen"));
 
