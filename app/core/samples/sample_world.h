@@ -27,7 +27,7 @@ struct SamplePerson {
 };
 
 // The money moves a dev mock books.
-enum class SampleMove { send, dealFund, dealRelease, creatorPurchase, payroll, withdrawal, cashPoint, salaryReceipt };
+enum class SampleMove { send, dealFund, dealRelease, creatorPurchase, payroll, withdrawal, cashPoint, salaryReceipt, dealWalletOut };
 
 struct SampleActivity {
     QString reference;  // unique within the run
@@ -41,7 +41,8 @@ struct SampleActivity {
 
 class SampleWorld {
 public:
-    explicit SampleWorld(QDateTime start = QDateTime::currentDateTimeUtc());
+    // `kycLevel` is the person's verification level for the whole run (0: not yet verified).
+    explicit SampleWorld(QDateTime start = QDateTime::currentDateTimeUtc(), int kycLevel = 0);
 
     const SamplePerson& me() const { return me_; }
     // The one name every dev page shows for the signed-in person: the one they gave (at
@@ -78,6 +79,9 @@ public:
     // The instant `minutes` after (or, negative, before) the start of the samples.
     QDateTime at(qint64 minutes) const { return start_.addSecs(minutes * 60); }
     QDateTime start() const { return start_; }
+    // Days from `written` (the day a fixed sample was written against) to the samples' start,
+    // to move such a sample onto the run's clock.
+    qint64 daysSince(QDate written) const { return written.daysTo(start_.toUTC().date()); }
 
     // Called after every booking: the dev root refreshes the money views here, as a real
     // money reply does.
@@ -97,6 +101,10 @@ private:
     int booked_ = 0;
     std::function<void()> onBooked_;
 };
+
+// An ISO date ("2026-12-16") or instant ("2026-12-16T10:00:00.000Z") `days` later, in the same
+// form; anything else comes back as it was.
+QString sampleShiftedDate(const QString& iso, qint64 days);
 
 // Thrown by SampleWorld::book; `code` is the refusal the mock passes on in its own error type.
 struct SampleWorldRefusal {
