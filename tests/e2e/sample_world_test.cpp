@@ -32,6 +32,7 @@
 #include "app/features/company/data/treasury_providers.h"
 #include "app/features/creator_market/data/creator_providers.h"
 #include "app/features/inspections/data/inspections_providers.h"
+#include "app/features/trades/data/deal_settings_repository.h"
 #include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
@@ -214,10 +215,18 @@ TEST(SampleWorldMoneyMoves, TheDealWalletSendsToTheAccountOnlyForAVerifiedPerson
     }
     const auto world = std::make_shared<SampleWorld>(QDateTime::currentDateTimeUtc(), 1);
     MockDealWalletSendRepository repo(world);
+    EXPECT_FALSE(runTask(repo.quote()).maskedRef) << "no payout account yet: the page offers to add one";
+    MockDealSettingsRepository settings(world);
+    PayoutAccount account;
+    account.type = PayoutAccountType::bankAccount;
+    account.iban = QStringLiteral("EG380019000500000000263180002");
+    account.accountName = QStringLiteral("Ahmed Mahmoud");
+    runTask(settings.savePayoutAccount(account));
     const qint64 deal = world->dealWalletMinor(), unified = world->unifiedMinor(), available = world->availableMinor();
     const DealWalletSendQuote q = runTask(repo.quote(qint64(20000)));
     EXPECT_TRUE(q.available);
-    EXPECT_TRUE(q.maskedRef) << "a payout account to send to";
+    EXPECT_EQ(q.maskedRef, account.maskedReference()) << "the account saved on the payout page";
+    EXPECT_TRUE(runTask(repo.proceeds()).hasPayableAccount);
     EXPECT_EQ(runTask(repo.send(20000, QStringLiteral("k"))), q.netMinor);
     EXPECT_EQ(runTask(repo.send(20000, QStringLiteral("k"))), q.netMinor) << "a repeat of one confirmed send";
     EXPECT_EQ(world->dealWalletMinor(), deal - 20000);
@@ -441,6 +450,11 @@ TEST(SampleWorldPeople, OneNameAndOneVerificationLevelOnEveryPageAndAnEditReache
     const TradeListResult list = runTask(trades->fetchTrades(std::nullopt));
     for (const Trade& t : list.trades)
         if (t.buyerPhone == world->me().phone) EXPECT_EQ(t.buyerName, QStringLiteral("هالة كمال")) << t.tradeId.toStdString();
+    // the page shows what a step answers, so each answer carries the name too
+    const QString id = QStringLiteral("trade-demo-1");
+    EXPECT_EQ(runTask(trades->acceptTrade(id)).buyerName, QStringLiteral("هالة كمال"));
+    EXPECT_EQ(runTask(trades->fundTrade(id, QStringLiteral("k"), QStringLiteral("t"), TradeFundingSource::meeza)).buyerName,
+              QStringLiteral("هالة كمال"));
 }
 
 TEST(SampleWorldPeople, TheCreatorMarketKnowsThePersonByTheirAccountAndTheirLatestName) {
@@ -464,6 +478,7 @@ TEST(SampleWorldPeople, TheCreatorMarketKnowsThePersonByTheirAccountAndTheirLate
     EXPECT_EQ(mine().front().creator.name, QStringLiteral("هالة كمال"));
     EXPECT_EQ(runTask(creator->detail(mine().front().id)).card.creator.name, QStringLiteral("هالة كمال"));
     EXPECT_EQ(runTask(creator->creatorPage(world->me().account)).name, QStringLiteral("هالة كمال"));
+    for (const ClipOffer& sent : runTask(creator->offers(false))) EXPECT_EQ(sent.buyerName, QStringLiteral("هالة كمال"));
 }
 
 TEST(SampleWorldClock, TheMerchantBooksAreDatedByTheSamplesClock) {

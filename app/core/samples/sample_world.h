@@ -26,6 +26,14 @@ struct SamplePerson {
     QDate joined;
 };
 
+// Where the person's deal money is paid out: set on the deal settings' payout page, read by
+// the deal wallet's send to the account.
+struct SamplePayoutAccount {
+    QString maskedRef;
+    std::optional<QString> accountName;
+    bool iban = false;
+};
+
 // The money moves a dev mock books.
 enum class SampleMove { send, dealFund, dealRelease, creatorPurchase, payroll, withdrawal, cashPoint, salaryReceipt, dealWalletOut };
 
@@ -71,6 +79,9 @@ public:
     // changes nothing. `counterpartyAr`/`En` name the other side in the activity.
     QString book(SampleMove move, qint64 amountMinor, const QString& counterpartyAr, const QString& counterpartyEn);
 
+    const std::optional<SamplePayoutAccount>& payoutAccount() const { return payout_; }
+    void setPayoutAccount(std::optional<SamplePayoutAccount> account) { payout_ = std::move(account); }
+
     // The sample deals' stages as the deal API spells them ("PendingAcceptance", ...): the
     // deals' mock keeps them, every other sample that shows a deal (the chat's list) reads them.
     std::optional<QString> dealStatus(const QString& tradeId) const;
@@ -97,6 +108,7 @@ private:
     qint64 treasuryMinor_;
     std::vector<SampleActivity> activity_;
     QHash<QString, QString> dealStatuses_;
+    std::optional<SamplePayoutAccount> payout_;
     QDateTime start_;
     int booked_ = 0;
     std::function<void()> onBooked_;

@@ -422,7 +422,11 @@ QCoro::Task<void> SampleCreatorRepository::report(QString listingId, QString, QS
 }
 
 QCoro::Task<std::vector<ClipOffer>> SampleCreatorRepository::offers(bool incoming) {
-    co_return std::vector<ClipOffer>(incoming ? incoming_ : sent_);
+    std::vector<ClipOffer> out(incoming ? incoming_ : sent_);
+    // what the person sent carries their one name
+    if (!incoming && world_)
+        for (ClipOffer& o : out) o.buyerName = world_->displayName();
+    co_return out;
 }
 
 QCoro::Task<void> SampleCreatorRepository::cancelOffer(QString offerId) {

@@ -131,7 +131,7 @@ QCoro::Task<qint64> HttpDealWalletSendRepository::send(qint64 amountMinor, QStri
 }
 
 QCoro::Task<ProceedsChoice> MockDealWalletSendRepository::proceeds() {
-    co_return ProceedsChoice{toAccount_, false, world_ != nullptr};
+    co_return ProceedsChoice{toAccount_, false, world_ && world_->payoutAccount()};
 }
 
 QCoro::Task<bool> MockDealWalletSendRepository::setProceeds(bool toAccount) {
@@ -149,9 +149,11 @@ QCoro::Task<DealWalletSendQuote> MockDealWalletSendRepository::quote(std::option
     q.amountMinor = amountMinor.value_or(q.balanceMinor);
     q.feeMinor = q.amountMinor > kSampleFeeMinor ? kSampleFeeMinor : 0;
     q.netMinor = q.amountMinor - q.feeMinor;
-    q.maskedRef = QStringLiteral("EG•• •••• 4821");
-    q.accountName = world_->displayName();
-    q.ibanAccount = true;
+    if (const std::optional<SamplePayoutAccount>& account = world_->payoutAccount()) {
+        q.maskedRef = account->maskedRef;
+        q.accountName = account->accountName;
+        q.ibanAccount = account->iban;
+    }
     co_return q;
 }
 
@@ -159,6 +161,7 @@ QCoro::Task<qint64> MockDealWalletSendRepository::send(qint64 amountMinor, QStri
     if (!world_) throw DealWalletSendException(QStringLiteral("PAYOUT_RAIL_UNAVAILABLE"));
     if (const auto found = done_.constFind(idempotencyKey); !idempotencyKey.isEmpty() && found != done_.constEnd()) co_return *found;
     if (!world_->verified()) throw DealWalletSendException(QStringLiteral("IDENTITY_NOT_VERIFIED"));
+    if (!world_->payoutAccount()) throw DealWalletSendException(QStringLiteral("PAYOUT_ACCOUNT_REQUIRED"));
     if (amountMinor < kSampleMinMinor) throw DealWalletSendException(QStringLiteral("AMOUNT_BELOW_MINIMUM"));
     auto ask = sampleMoneyExitAuthorized(QStringLiteral("WALLET_OUT"), QStringLiteral("self"));
     if (!co_await std::move(ask)) throw DealWalletSendException(QString::fromLatin1(kSampleMoneyExitCancelled));

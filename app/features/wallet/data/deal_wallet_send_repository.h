@@ -97,9 +97,9 @@ private:
 
 class SampleWorld;
 
-// "dev": the deal wallet of the run's sample world and a sample payout account. It answers as
-// the server does: an unverified person is told so and sends nothing, a send asks for the PIN
-// first and books its amount out of the deal wallet. Without a world (tests) it offers nothing.
+// "dev": the deal wallet and the payout account of the run's sample world. It answers as the
+// server does: an unverified person is told so and sends nothing, a send asks for the PIN first
+// and books its amount out of the deal wallet. Without a world (tests) it offers nothing.
 class MockDealWalletSendRepository : public DealWalletSendRepository {
 public:
     explicit MockDealWalletSendRepository(std::shared_ptr<SampleWorld> world = nullptr) : world_(std::move(world)) {}

@@ -274,7 +274,7 @@ QCoro::Task<MerchantStats> MockMerchantRepository::fetchStats() {
     s.avgRating = 4.6;
     s.monthNetProfitMinor = 184550;
     s.cancellationRatePct = 4.2;
-    s.memberSince = dated(QStringLiteral("2026-01-12T09:30:00Z"));
+    s.memberSince = QStringLiteral("2026-01-12T09:30:00Z");  // the day the merchant domain was activated
     co_return s;
 }
 
