@@ -1,5 +1,7 @@
 #include "app/features/wallet/data/deal_wallet_send_repository.h"
 
+#include <utility>
+
 #include "app/core/network/http_client.h"
 #include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
@@ -136,7 +138,7 @@ QCoro::Task<ProceedsChoice> MockDealWalletSendRepository::proceeds() {
 
 QCoro::Task<bool> MockDealWalletSendRepository::setProceeds(bool toAccount) {
     toAccount_ = toAccount;
-    co_return toAccount_;
+    co_return std::as_const(toAccount_);
 }
 
 QCoro::Task<DealWalletSendQuote> MockDealWalletSendRepository::quote(std::optional<qint64> amountMinor) {
