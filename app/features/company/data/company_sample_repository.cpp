@@ -87,7 +87,7 @@ SampleCompanySetupRepository::SampleCompanySetupRepository(QString status, std::
         d.status = QString::fromLatin1(status);
         return d;
     };
-    CompanyDeal pay = make("company-deal-1", QStringLiteral("أقمشة قطنية — ٢٠٠ متر"), "4500000", "AwaitingFunding");
+    CompanyDeal pay = make("company-deal-1", QStringLiteral("أقمشة قطنية — 200 متر"), "4500000", "AwaitingFunding");
     pay.hasSeller = true;
     pay.sellerName = QStringLiteral("مصنع الدلتا للنسيج");
     pay.openedByName = QStringLiteral("Karim Adel");

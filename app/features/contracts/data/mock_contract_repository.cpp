@@ -67,7 +67,7 @@ void MockContractRepository::addActiveSample() {
     Contract active;
     active.id = QStringLiteral("contract-demo-3");
     active.contractNumber = QStringLiteral("KC-2026-000103");
-    active.title = tr2(QStringLiteral("توريد ٢٠٠ علبة تغليف مطبوعة"), QStringLiteral("Supply of 200 printed packaging boxes"));
+    active.title = tr2(QStringLiteral("توريد 200 علبة تغليف مطبوعة"), QStringLiteral("Supply of 200 printed packaging boxes"));
     active.status = ContractStatus::active;
     active.templateCode = QStringLiteral("SUPPLY");
     active.templateName = templates_[1].nameAr;
@@ -82,7 +82,7 @@ void MockContractRepository::addActiveSample() {
     active.partyBName = QStringLiteral("KX-517204");
     active.createdAt = QDateTime(QDate(2026, 8, 2), QTime(0, 0), Qt::LocalTime);
     records_.push_back(Record{active,
-                           tr2(QStringLiteral("عقد توريد\n\nيورّد الطرف الثاني ٢٠٠ علبة تغليف مطبوعة وفق العينة المعتمدة خلال ١٤ يومًا."),
+                           tr2(QStringLiteral("عقد توريد\n\nيورّد الطرف الثاني 200 علبة تغليف مطبوعة وفق العينة المعتمدة خلال 14 يومًا."),
                                QStringLiteral("Supply contract\n\nThe second party supplies 200 printed packaging boxes to the approved sample within 14 days.")),
                            {ContractSignature{ContractPartyRole::partyA, std::nullopt, kMockPartyAPhone},
                             ContractSignature{ContractPartyRole::partyB, std::nullopt, QStringLiteral("+201000000222")}}});
