@@ -36,7 +36,7 @@ LedgerAddLineRequest ledgerSceneAddLine() {
     r.direction = QStringLiteral("OWES_ME");
     r.dueOn = QStringLiteral("2025-03-07");
     r.openBalanceMinor = QStringLiteral("-5000");
-    r.note = QStringLiteral(u"صورة التحويل");
+    r.note = tr2(QStringLiteral(u"صورة التحويل"), QStringLiteral("Transfer receipt"));
     r.saveLabel = QStringLiteral(u"سجّل في الدفتر");
     return r;
 }
@@ -286,7 +286,7 @@ public:
                            r.mode = LedgerPocketsMode::pockets;
                            r.isOwn = true;
                            r.suggested = LedgerPocket::mine;
-                           r.text = QStringLiteral(u"عليك 500 ثمن الكابل");
+                           r.text = tr2(QStringLiteral(u"عليك 500 ثمن الكابل"), QStringLiteral("You owe 500 for the cable"));
                            auto state = std::make_shared<LedgerPocketsState>(r.suggested);
                            auto* overlay = new LedgerPocketsOverlay(nullptr, r, state);
                            overlay->resize(420, 700);

@@ -39,9 +39,9 @@ AccountProfile profileSceneAccount() {
         {QStringLiteral("email"), QStringLiteral("ahmed.mahmoud@example.com")},
         {QStringLiteral("email_verified"), json::Value(false)},
         {QStringLiteral("email_verification_available"), json::Value(true)},
-        {QStringLiteral("display_name"), QStringLiteral("أحمد محمود")},
-        {QStringLiteral("first_name"), QStringLiteral("أحمد")},
-        {QStringLiteral("last_name"), QStringLiteral("محمود")},
+        {QStringLiteral("display_name"), tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"))},
+        {QStringLiteral("first_name"), tr2(QStringLiteral("أحمد"), QStringLiteral("Ahmed"))},
+        {QStringLiteral("last_name"), tr2(QStringLiteral("محمود"), QStringLiteral("Mahmoud"))},
         {QStringLiteral("country"), QStringLiteral("EG")},
         {QStringLiteral("account_type"), QStringLiteral("PREMIUM")},
         {QStringLiteral("account_status"), QStringLiteral("ACTIVE")},
@@ -162,7 +162,7 @@ public:
                        }});
         out.push_back({QStringLiteral("account_avatar_viewer"), 420, 760, [](di::ProviderContainer&) -> QWidget* {
                            return profileOverlayScene([](QWidget* host) {
-                               auto* viewer = new AvatarViewer(host, AccountEditableAvatar::kHeroTag, QString(), QStringLiteral("أحمد محمود"),
+                               auto* viewer = new AvatarViewer(host, AccountEditableAvatar::kHeroTag, QString(), tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud")),
                                                                {{QStringLiteral("edit"), tr2(QStringLiteral("تعديل"), QStringLiteral("Edit")), 1, false},
                                                                 {QStringLiteral("delete_outline"), tr2(QStringLiteral("إزالة الصورة"), QStringLiteral("Remove photo")), 2, true}});
                                viewer->setGraphicsEffect(nullptr);

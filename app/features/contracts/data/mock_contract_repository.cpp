@@ -4,6 +4,7 @@
 
 #include "app/core/samples/sample_money_exit.h"
 #include "app/features/contracts/domain/contracts_copy.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ MockContractRepository::MockContractRepository() {
     sample.signaturesRequired = 2;
     sample.partyAId = kMockUserId;
     sample.partyAPhone = kMockPartyAPhone;
-    sample.partyAName = QStringLiteral("أحمد محمود");
+    sample.partyAName = tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
     sample.partyBId = kMockOtherId;
     sample.partyBPhone = QStringLiteral("+201000000222");
     sample.partyBName = QStringLiteral("KX-482913");
@@ -76,7 +77,7 @@ void MockContractRepository::addActiveSample() {
     active.signaturesRequired = 2;
     active.partyAId = kMockUserId;
     active.partyAPhone = kMockPartyAPhone;
-    active.partyAName = QStringLiteral("أحمد محمود");
+    active.partyAName = tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
     active.partyBId = kMockOtherId;
     active.partyBPhone = QStringLiteral("+201000000222");
     active.partyBName = QStringLiteral("KX-517204");

@@ -58,12 +58,12 @@ MockChatLedgerRepository::MockChatLedgerRepository() {
     a.status = ledger_wire::shared;
     a.isMine = true;
     a.peer = mockLedgerPeer(u"منى عادل", "Mona Adel");
-    ChatLedgerLineDto cable = mockLedgerLine("ll-1", "OWES_ME", "50000", QStringLiteral(u"500 ثمن الكابل"), "APPROVED",
+    ChatLedgerLineDto cable = mockLedgerLine("ll-1", "OWES_ME", "50000", tr2(QStringLiteral(u"500 ثمن الكابل"), QStringLiteral("500 for the cable")), "APPROVED",
                                              true, 3 * 86400);
     cable.source = ledger_wire::message;
     cable.sourceMessageId = QStringLiteral("m-2");
-    cable.sourceMessage = ChatLedgerMessageDto{QStringLiteral(u"عليك 500 ثمن الكابل"), cable.createdAt, {}};
-    ChatLedgerLineDto lunch = mockLedgerLine("ll-2", "I_OWE", "12000", QStringLiteral(u"غدا الشغل"), "PENDING", false,
+    cable.sourceMessage = ChatLedgerMessageDto{tr2(QStringLiteral(u"عليك 500 ثمن الكابل"), QStringLiteral("You owe 500 for the cable")), cable.createdAt, {}};
+    ChatLedgerLineDto lunch = mockLedgerLine("ll-2", "I_OWE", "12000", tr2(QStringLiteral(u"غدا الشغل"), QStringLiteral("Lunch at work")), "PENDING", false,
                                              4 * 3600);
     lunch.inRequest = true;
     lunch.needsMyApproval = true;
@@ -459,11 +459,11 @@ QCoro::Task<ChatExcerptPreviewDto> MockChatLedgerRepository::excerptPreview(QStr
     ChatExcerptItemDto a;
     a.senderName = tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"));
     a.sentAt = mockLedgerAgo(3 * 3600);
-    a.body = QStringLiteral(u"عليك 500 ثمن الكابل");
+    a.body = tr2(QStringLiteral(u"عليك 500 ثمن الكابل"), QStringLiteral("You owe 500 for the cable"));
     ChatExcerptItemDto b;
     b.senderName = QStringLiteral(u"أنت");
     b.sentAt = mockLedgerAgo(3 * 3600 - 120);
-    b.body = QStringLiteral(u"تمام، هحولهالك بكره");
+    b.body = tr2(QStringLiteral(u"تمام، هحولهالك بكره"), QStringLiteral("OK, I'll transfer it tomorrow"));
     b.edited = true;
     b.attachments = {ChatExcerptAttachmentDto{QStringLiteral("IMAGE")}};
     d.items = {a, b};

@@ -366,7 +366,7 @@ QCoro::Task<void> MockVaultRepository::stopShare(QString id) {
 
 QCoro::Task<VaultSharedPage> MockVaultRepository::openShared(QString, std::optional<QString>) {
     VaultSharedPage p;
-    p.ownerName = QStringLiteral("سارة");
+    p.ownerName = tr2(QStringLiteral("سارة"), QStringLiteral("Sara"));
     co_return p;
 }
 

@@ -6,6 +6,7 @@
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/domain/books_records.h"
 #include "app/features/merchant/domain/merchant_records.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ QCoro::Task<void> HttpMerchantCollectRepository::removeLabel(QString labelId, Cl
 std::vector<MerchantInvoice> MockMerchantCollectRepository::sampleInvoices() {
     MerchantInvoice sent;
     sent.id = QStringLiteral("inv-1");
-    sent.description = QStringLiteral("صيانة مكيّف");
+    sent.description = tr2(QStringLiteral("صيانة مكيّف"), QStringLiteral("Air conditioner service"));
     sent.amountMinor = QStringLiteral("45000");
     sent.status = QStringLiteral("SENT");
     sent.buyerName = QStringLiteral("Karim Nabil");
@@ -220,7 +221,7 @@ std::vector<MerchantInvoice> MockMerchantCollectRepository::sampleInvoices() {
     sent.createdAt = QStringLiteral("2026-12-14T10:00:00Z");
     MerchantInvoice draft;
     draft.id = QStringLiteral("inv-2");
-    draft.description = QStringLiteral("قطع غيار");
+    draft.description = tr2(QStringLiteral("قطع غيار"), QStringLiteral("Spare parts"));
     draft.amountMinor = QStringLiteral("120000");
     draft.status = QStringLiteral("DRAFT");
     draft.buyerName = QStringLiteral("Mona Adel");
@@ -231,7 +232,7 @@ std::vector<MerchantInvoice> MockMerchantCollectRepository::sampleInvoices() {
 InstalmentPlanDetail MockMerchantCollectRepository::samplePlan() {
     InstalmentPlanDetail p;
     p.id = QStringLiteral("plan1");
-    p.description = QStringLiteral("ثلاجة");
+    p.description = tr2(QStringLiteral("ثلاجة"), QStringLiteral("Fridge"));
     p.totalMinor = QStringLiteral("600000");
     p.numInstalments = 6;
     p.paidCount = 2;
@@ -361,13 +362,13 @@ QCoro::Task<ClientStatement> MockMerchantCollectRepository::fetchClientStatement
     s.name = QStringLiteral("Karim Nabil");
     StatementEntry first;
     first.date = QStringLiteral("2026-09-19");
-    first.description = QStringLiteral("القسط 1 من 6 · ثلاجة");
+    first.description = tr2(QStringLiteral("القسط 1 من 6 · ثلاجة"), QStringLiteral("Instalment 1 of 6 · Fridge"));
     first.amountMinor = QStringLiteral("100000");
     first.status = QStringLiteral("PAID");
     first.seqNum = 1;
     StatementEntry third;
     third.date = QStringLiteral("2026-11-20");
-    third.description = QStringLiteral("القسط 3 من 6 · ثلاجة");
+    third.description = tr2(QStringLiteral("القسط 3 من 6 · ثلاجة"), QStringLiteral("Instalment 3 of 6 · Fridge"));
     third.amountMinor = QStringLiteral("100000");
     third.status = QStringLiteral("OVERDUE");
     third.seqNum = 3;
@@ -380,7 +381,7 @@ QCoro::Task<ClientCard> MockMerchantCollectRepository::fetchClientCard(ClientKey
     c.trades.push_back(ClientCardEntry{QStringLiteral("trade-demo-1"), QStringLiteral("120000"), QStringLiteral("Completed"),
                                        QStringLiteral("2026-11-02T12:00:00Z")});
     c.invoices.push_back(ClientCardEntry{QStringLiteral("inv-0"), QStringLiteral("45000"), QStringLiteral("PAID"), QStringLiteral("2026-10-10T09:00:00Z")});
-    c.notes.push_back(ClientNote{QStringLiteral("n1"), QStringLiteral("يفضّل الدفع نقدًا آخر الشهر."), QStringLiteral("2026-11-21T18:30:00Z")});
+    c.notes.push_back(ClientNote{QStringLiteral("n1"), tr2(QStringLiteral("يفضّل الدفع نقدًا آخر الشهر."), QStringLiteral("Prefers to pay cash at the end of the month.")), QStringLiteral("2026-11-21T18:30:00Z")});
     // The newest note first.
     for (const auto& [key, note] : notes_)
         if (key == client) c.notes.insert(c.notes.begin(), note);
@@ -394,8 +395,8 @@ QCoro::Task<void> MockMerchantCollectRepository::addClientNote(QString note, Cli
 }
 
 QCoro::Task<std::vector<ClientLabel>> MockMerchantCollectRepository::fetchLabels() {
-    std::vector<ClientLabel> out{{QStringLiteral("l1"), QStringLiteral("جملة"), QStringLiteral("#4DD2B5")},
-                                 {QStringLiteral("l2"), QStringLiteral("متأخّر"), QStringLiteral("#E59B47")}};
+    std::vector<ClientLabel> out{{QStringLiteral("l1"), tr2(QStringLiteral("جملة"), QStringLiteral("Wholesale")), QStringLiteral("#4DD2B5")},
+                                 {QStringLiteral("l2"), tr2(QStringLiteral("متأخّر"), QStringLiteral("Late")), QStringLiteral("#E59B47")}};
     out.insert(out.end(), labels_.begin(), labels_.end());
     co_return out;
 }

@@ -2,6 +2,7 @@
 #include "app/features/merchant/books/data/merchant_repository.h"
 
 #include "app/core/network/http_types.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 std::vector<std::pair<QString, QString>> LedgerQuery::queryItems() const {
     std::vector<std::pair<QString, QString>> q;
@@ -120,18 +121,18 @@ QCoro::Task<MerchantStats> HttpMerchantRepository::fetchStats() {
 
 MerchantLedgerPage MockMerchantRepository::sampleLedger() {
     MerchantLedgerEntry sale = booksSampleEntry("led-1", "RELEASE", LedgerCategory::sale, true, 48750, 184550,
-                                                QStringLiteral("تحرير قيمة صفقة"), "2026-12-16T10:00:00.000Z");
+                                                tr2(QStringLiteral("تحرير قيمة صفقة"), QStringLiteral("Deal value released")), "2026-12-16T10:00:00.000Z");
     sale.grossMinor = 50000;
     sale.feeMinor = 1250;
     sale.tradeId = QStringLiteral("trade-demo-1");
     sale.dealNumber = QStringLiteral("CP-10482");
-    sale.dealTitle = QStringLiteral("ساعة يد كلاسيكية");
+    sale.dealTitle = tr2(QStringLiteral("ساعة يد كلاسيكية"), QStringLiteral("Classic wristwatch"));
     sale.counterparty = QStringLiteral("Mona Adel");
     sale.sourceLabel = QStringLiteral("صفقة");
     sale.walletType = QStringLiteral("MERCHANT");
     sale.txGroupId = QStringLiteral("txg-7f3a91c2");
     MerchantLedgerEntry fee = booksSampleEntry("led-2", "FEE", LedgerCategory::fee, false, 5000, 135800,
-                                               QStringLiteral("رسوم وترويج"), "2026-12-16T11:30:00.000Z");
+                                               tr2(QStringLiteral("رسوم وترويج"), QStringLiteral("Fees and promotion")), "2026-12-16T11:30:00.000Z");
     fee.txGroupId = QStringLiteral("txg-7f3a91c3");
     MerchantLedgerPage p;
     p.entries = {sale, fee};
@@ -164,7 +165,7 @@ MerchantReports MockMerchantRepository::sampleReports() {
     r.reviewsNewCount = 4;
     r.avgRating = QStringLiteral("4.60");
     r.lateClients = {LateClient{QStringLiteral("Karim Nabil"), 1, 15000, QStringLiteral("2026-12-01")}};
-    r.topProducts = {TopProduct{QStringLiteral("ساعة يد كلاسيكية"), 4, 125000}};
+    r.topProducts = {TopProduct{tr2(QStringLiteral("ساعة يد كلاسيكية"), QStringLiteral("Classic wristwatch")), 4, 125000}};
     r.reelsCount = 3;
     r.reelsViews = 812;
     r.campaignsActiveCount = 1;
@@ -241,7 +242,7 @@ QCoro::Task<std::vector<MerchantCustomer>> MockMerchantRepository::fetchCustomer
 
 QCoro::Task<MerchantStats> MockMerchantRepository::fetchStats() {
     MerchantStats s;
-    s.businessName = QStringLiteral("متجر العرض");
+    s.businessName = tr2(QStringLiteral("متجر العرض"), QStringLiteral("Showcase Store"));
     s.businessSlug = QStringLiteral("demo-store");
     s.merchantLevel = QStringLiteral("GOLD");
     s.isVerified = true;

@@ -1,4 +1,5 @@
 #include "app/features/profile/reputation/data/showroom_directory.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 QString showroomText(const json::Value& v, const QString& fallback) {
@@ -101,10 +102,10 @@ std::vector<ShowroomHit> sampleShowrooms() {
     a.accountNumber = QStringLiteral("KX-7Q4M2B");
     a.offerings = {{QStringLiteral("Handmade bag"), QStringLiteral("45000")}, {QStringLiteral("Leather wallet"), QStringLiteral("18050")}};
     ShowroomHit b;
-    b.businessName = QStringLiteral("متجر النيل");
+    b.businessName = tr2(QStringLiteral("متجر النيل"), QStringLiteral("Nile Store"));
     b.businessSlug = QStringLiteral("nile-store");
     b.accountNumber = QStringLiteral("KX-9ZP4HB");
-    b.offerings = {{QStringLiteral("سماعة لاسلكية"), QStringLiteral("120000")}};
+    b.offerings = {{tr2(QStringLiteral("سماعة لاسلكية"), QStringLiteral("Wireless earbuds")), QStringLiteral("120000")}};
     return {a, b};
 }
 }  // namespace

@@ -1,13 +1,14 @@
 #include "app/features/wallet/presentation/screens/wallet_scene_samples.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 class SceneBillsRepository : public BillsRepository {
 public:
     QCoro::Task<BillTypes> fetchTypes() override {
         BillTypes t;
-        t.types = {{QStringLiteral("ELECTRICITY_METER"), QStringLiteral("عدّاد كهرباء"), QStringLiteral("رقم العدّاد")},
-                   {QStringLiteral("WATER"), QStringLiteral("مياه"), QStringLiteral("رقم الاشتراك")},
-                   {QStringLiteral("INTERNET"), QStringLiteral("إنترنت"), QStringLiteral("رقم الخط")}};
+        t.types = {{QStringLiteral("ELECTRICITY_METER"), tr2(QStringLiteral("عدّاد كهرباء"), QStringLiteral("Electricity meter")), QStringLiteral("رقم العدّاد")},
+                   {QStringLiteral("WATER"), tr2(QStringLiteral("مياه"), QStringLiteral("Water")), tr2(QStringLiteral("رقم الاشتراك"), QStringLiteral("Subscription number"))},
+                   {QStringLiteral("INTERNET"), tr2(QStringLiteral("إنترنت"), QStringLiteral("Internet")), tr2(QStringLiteral("رقم الخط"), QStringLiteral("Line number"))}};
         co_return t;
     }
     QCoro::Task<std::vector<SavedBill>> fetchSaved() override {
@@ -15,7 +16,7 @@ public:
         home.id = QStringLiteral("bill-1");
         home.billType = QStringLiteral("ELECTRICITY_METER");
         home.accountNumber = QStringLiteral("10293847");
-        home.nickname = QStringLiteral("بيت العيلة");
+        home.nickname = tr2(QStringLiteral("بيت العيلة"), QStringLiteral("Family home"));
         home.billerName = QStringLiteral("North Cairo");
         home.reminderDay = 5;
         SavedBill net;
