@@ -37,7 +37,7 @@ LedgerAddLineRequest ledgerSceneAddLine() {
     r.dueOn = QStringLiteral("2025-03-07");
     r.openBalanceMinor = QStringLiteral("-5000");
     r.note = tr2(QStringLiteral(u"صورة التحويل"), QStringLiteral("Transfer receipt"));
-    r.saveLabel = QStringLiteral(u"سجّل في الدفتر");
+    r.saveLabel = tr2(QStringLiteral(u"سجّل في الدفتر"), QStringLiteral("Write it in the notebook"));
     return r;
 }
 
@@ -277,8 +277,9 @@ public:
                        }});
         out.push_back({QStringLiteral("ledger_sheet_text"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
                            return ledgerSheetScene([] {
-                               return buildLedgerTextSheet(nullptr, QStringLiteral("Reject with this reason"), QStringLiteral("Reason"),
-                                                           QStringLiteral("Reject a line"), std::nullopt, true, 300);
+                               return buildLedgerTextSheet(nullptr, tr2(QStringLiteral(u"ارفض بهذا السبب"), QStringLiteral("Reject with this reason")),
+                                                           tr2(QStringLiteral(u"سبب الرفض"), QStringLiteral("Reason")),
+                                                           tr2(QStringLiteral(u"ارفض سطرًا"), QStringLiteral("Reject a line")), std::nullopt, true, 300);
                            });
                        }});
         out.push_back({QStringLiteral("ledger_pockets"), 420, 700, [](di::ProviderContainer&) -> QWidget* {

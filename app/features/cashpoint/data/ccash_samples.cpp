@@ -488,7 +488,7 @@ QCoro::Task<RoutingPlan> CcashSampleBackend::routingPreview(qint64 amountMinor) 
         const qint64 room = w.fillCapacityMinor ? w.fillCapacityMinor->toLongLong() : left;
         const qint64 share = std::min(left, room);
         if (share <= 0) continue;
-        plan.steps.push_back({QString::number(share), w.isViban() ? QStringLiteral("فيضان إلى الحساب البنكي") : QStringLiteral("أوّل محفظة تتّسع"),
+        plan.steps.push_back({QString::number(share), w.isViban() ? tr2(QStringLiteral("فيضان إلى الحساب البنكي"), QStringLiteral("Overflow to the bank account")) : tr2(QStringLiteral("أوّل محفظة تتّسع"), QStringLiteral("First wallet with room")),
                               w.priority, w.label, w.walletType});
         left -= share;
     }

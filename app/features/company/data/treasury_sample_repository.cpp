@@ -1,5 +1,7 @@
 #include "app/features/company/data/treasury_sample_repository.h"
 
+
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
 
@@ -42,16 +44,16 @@ SampleCompanyTreasuryRepository::SampleCompanyTreasuryRepository() {
         treasurySampleRequest("approval-5", "API_KEY_CREATE", "PENDING", "", "member-2", std::nullopt, {}, "2026-01-01T00:00:00Z"),
         treasurySampleRequest("approval-6", "MEMBER_REMOVE", "REJECTED", "", "member-4", std::nullopt, {}),
     };
-    const auto entry = [](const char* type, const char* at, const char* summary) {
+    const auto entry = [](const char* type, const char* at, const char* summary, const char* summaryAr = nullptr) {
         return CompanyAuditEntry{QString::fromLatin1(type), QString::fromLatin1(at),
-                                 summary ? std::optional<QString>(QString::fromUtf8(summary)) : std::nullopt};
+                                 summary ? std::optional<QString>(tr2(QString::fromUtf8(summaryAr), QString::fromUtf8(summary))) : std::nullopt};
     };
     audit_ = {
-        entry("CORPORATE_DEPOSIT", "2026-12-15T10:12:00Z", "Card top-up 5,000.00 EGP"),
-        entry("CORPORATE_SETTLEMENT_REQUESTED", "2026-12-14T16:40:00Z", "Withdrawal of 12,000.00 EGP to a bank account"),
-        entry("CORPORATE_MEMBER_ROLE_CHANGED", "2026-12-12T08:05:00Z", "Karim Adel is now the finance officer"),
+        entry("CORPORATE_DEPOSIT", "2026-12-15T10:12:00Z", "Card top-up 5,000.00 EGP", "شحن بالبطاقة 5,000.00 جنيه"),
+        entry("CORPORATE_SETTLEMENT_REQUESTED", "2026-12-14T16:40:00Z", "Withdrawal of 12,000.00 EGP to a bank account", "سحب 12,000.00 جنيه إلى حساب بنكي"),
+        entry("CORPORATE_MEMBER_ROLE_CHANGED", "2026-12-12T08:05:00Z", "Karim Adel is now the finance officer", "كريم عادل أصبح المسؤول المالي"),
         entry("CORPORATE_KYB_APPROVED", "2026-12-01T12:00:00Z", nullptr),
-        entry("CORPORATE_LIMITS_REVIEWED", "2026-11-28T09:00:00Z", "Quarterly review"),
+        entry("CORPORATE_LIMITS_REVIEWED", "2026-11-28T09:00:00Z", "Quarterly review", "مراجعة ربع سنوية"),
     };
     keys_ = {
         ApiKeyInfo{QStringLiteral("key-1"), QStringLiteral("Accounting system"), QStringLiteral("ck_live_4Q7M"), {QStringLiteral("read")}, true,

@@ -550,18 +550,18 @@ QCoro::Task<QString> SampleCreatorRepository::choose(QString requestId, QString 
 
 QCoro::Task<std::vector<CreatorOwnClip>> SampleCreatorOwnClips::listMine() {
     std::vector<CreatorOwnClip> out;
-    const auto clip = [](const char* id, const char16_t* title, int cover, qint64 seconds, const char* status) {
+    const auto clip = [](const char* id, const char16_t* title, const char* titleEn, int cover, qint64 seconds, const char* status) {
         CreatorOwnClip c;
         c.id = QString::fromLatin1(id);
-        c.title = QString::fromUtf16(title);
+        c.title = tr2(QString::fromUtf16(title), QString::fromUtf8(titleEn));
         c.thumbnailUrl = reelDevCoverUrl(QStringLiteral("reel_eg_00") + QString::number(cover));
         c.durationSeconds = seconds;
         c.status = QString::fromLatin1(status);
         return c;
     };
-    out.push_back(clip("101", u"تجربة السماعة الجديدة", 1, 75, "PUBLISHED"));
-    out.push_back(clip("102", u"", 3, 0, "PENDING"));
-    out.push_back(clip("103", u"مقطع رفضته المراجعة", 4, 12, "REJECTED"));
-    out.push_back(clip("104", u"فطار على السطح", 5, 600, "PUBLISHED"));
+    out.push_back(clip("101", u"تجربة السماعة الجديدة", "Trying the new earbuds", 1, 75, "PUBLISHED"));
+    out.push_back(clip("102", u"", "", 3, 0, "PENDING"));
+    out.push_back(clip("103", u"مقطع رفضته المراجعة", "A clip the review refused", 4, 12, "REJECTED"));
+    out.push_back(clip("104", u"فطار على السطح", "Breakfast on the roof", 5, 600, "PUBLISHED"));
     co_return out;
 }

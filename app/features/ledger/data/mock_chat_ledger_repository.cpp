@@ -53,7 +53,7 @@ MockChatLedgerRepository::MockChatLedgerRepository() {
     ChatLedgerPageDto a;
     a.id = QStringLiteral("lp-1");
     a.conversationId = QStringLiteral("conv-1");
-    a.title = QStringLiteral(u"الحساب");
+    a.title = tr2(QStringLiteral(u"الحساب"), QStringLiteral("Account"));
     a.currency = QStringLiteral("EGP");
     a.status = ledger_wire::shared;
     a.isMine = true;
@@ -85,7 +85,7 @@ MockChatLedgerRepository::MockChatLedgerRepository() {
     ChatLedgerPageDto c;
     c.id = QStringLiteral("lp-3");
     c.conversationId = QStringLiteral("conv-2");
-    c.title = QStringLiteral(u"الحساب");
+    c.title = tr2(QStringLiteral(u"الحساب"), QStringLiteral("Account"));
     c.currency = QStringLiteral("EGP");
     c.status = ledger_wire::privatePage;
     c.isMine = true;
@@ -461,7 +461,7 @@ QCoro::Task<ChatExcerptPreviewDto> MockChatLedgerRepository::excerptPreview(QStr
     a.sentAt = mockLedgerAgo(3 * 3600);
     a.body = tr2(QStringLiteral(u"عليك 500 ثمن الكابل"), QStringLiteral("You owe 500 for the cable"));
     ChatExcerptItemDto b;
-    b.senderName = QStringLiteral(u"أنت");
+    b.senderName = tr2(QStringLiteral(u"أنت"), QStringLiteral("You"));
     b.sentAt = mockLedgerAgo(3 * 3600 - 120);
     b.body = tr2(QStringLiteral(u"تمام، هحولهالك بكره"), QStringLiteral("OK, I'll transfer it tomorrow"));
     b.edited = true;

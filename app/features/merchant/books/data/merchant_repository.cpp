@@ -128,7 +128,7 @@ MerchantLedgerPage MockMerchantRepository::sampleLedger() {
     sale.dealNumber = QStringLiteral("CP-10482");
     sale.dealTitle = tr2(QStringLiteral("ساعة يد كلاسيكية"), QStringLiteral("Classic wristwatch"));
     sale.counterparty = QStringLiteral("Mona Adel");
-    sale.sourceLabel = QStringLiteral("صفقة");
+    sale.sourceLabel = tr2(QStringLiteral("صفقة"), QStringLiteral("Deal"));
     sale.walletType = QStringLiteral("MERCHANT");
     sale.txGroupId = QStringLiteral("txg-7f3a91c2");
     MerchantLedgerEntry fee = booksSampleEntry("led-2", "FEE", LedgerCategory::fee, false, 5000, 135800,
