@@ -11,11 +11,11 @@ SampleCompanyRepository::SampleCompanyRepository(bool member) : member_(member) 
     members_ = {
         {QStringLiteral("member-1"), tr2(QStringLiteral("منى عبد الرحمن"), QStringLiteral("Mona Abdelrahman")), QStringLiteral("+201001234567"),
          QStringLiteral("COMPANY_OWNER"), true},
-        {QStringLiteral("member-2"), QStringLiteral("Karim Adel"), QStringLiteral("+201112223334"),
+        {QStringLiteral("member-2"), tr2(QStringLiteral(u"كريم عادل"), QStringLiteral("Karim Adel")), QStringLiteral("+201112223334"),
          QStringLiteral("COMPANY_FINANCE"), true},
         {QStringLiteral("member-3"), tr2(QStringLiteral("سارة محمود"), QStringLiteral("Sara Mahmoud")), QStringLiteral("+201223334445"),
          QStringLiteral("COMPANY_OPERATIONS"), true},
-        {QStringLiteral("member-4"), QStringLiteral("Omar Hassan"), QStringLiteral("+201556667778"),
+        {QStringLiteral("member-4"), tr2(QStringLiteral(u"عمر حسن"), QStringLiteral("Omar Hassan")), QStringLiteral("+201556667778"),
          QStringLiteral("COMPANY_VIEWER"), false},
     };
 }
@@ -91,7 +91,7 @@ SampleCompanySetupRepository::SampleCompanySetupRepository(QString status, std::
     CompanyDeal pay = make("company-deal-1", tr2(QStringLiteral("أقمشة قطنية — 200 متر"), QStringLiteral("Cotton fabric — 200 metres")), "4500000", "AwaitingFunding");
     pay.hasSeller = true;
     pay.sellerName = tr2(QStringLiteral("مصنع الدلتا للنسيج"), QStringLiteral("Delta Textile Factory"));
-    pay.openedByName = QStringLiteral("Karim Adel");
+    pay.openedByName = tr2(QStringLiteral(u"كريم عادل"), QStringLiteral("Karim Adel"));
     CompanyDeal second = make("company-deal-2", QStringLiteral("Office chairs x 12"), "1800000", "AwaitingFunding");
     second.approvalStatus = QStringLiteral("PENDING");
     second.shareToken = QStringLiteral("SHARE-DEMO-2");

@@ -45,7 +45,7 @@ SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleWorld> wo
     employees_ = {
         payrollSampleEmployee("link-1", "user-11", "ACTIVE", tr2(QStringLiteral("أحمد سامي"), QStringLiteral("Ahmed Samy")), QStringLiteral("CP-100200"),
                               tr2(QStringLiteral("محاسب"), QStringLiteral("Accountant"))),
-        payrollSampleEmployee("link-2", "user-12", "ACTIVE", QStringLiteral("Nour Khaled"), QStringLiteral("CP-100201"),
+        payrollSampleEmployee("link-2", "user-12", "ACTIVE", tr2(QStringLiteral(u"نور خالد"), QStringLiteral("Nour Khaled")), QStringLiteral("CP-100201"),
                               QStringLiteral("Sales lead")),
         payrollSampleEmployee("link-3", "user-13", "PAUSED", tr2(QStringLiteral("ياسمين فؤاد"), QStringLiteral("Yasmin Fouad")), QStringLiteral("CP-100202"), {}),
         payrollSampleEmployee("link-4", "user-14", "PENDING_CONSENT", {}, QStringLiteral("CP-100203"), {}),

@@ -60,7 +60,7 @@ void addPayrollScenes(std::vector<ScreenScene>& out) {
     out.push_back(payrollScene("company_payroll_new_batch", 560, [](di::ProviderContainer& c) -> QWidget* {
         std::vector<PayrollEmployee> linked{
             PayrollEmployee{QStringLiteral("link-1"), QStringLiteral("user-11"), QStringLiteral("ACTIVE"), tr2(QStringLiteral("أحمد سامي"), QStringLiteral("Ahmed Samy")), {}, {}},
-            PayrollEmployee{QStringLiteral("link-2"), QStringLiteral("user-12"), QStringLiteral("ACTIVE"), QStringLiteral("Nour Khaled"), {}, {}}};
+            PayrollEmployee{QStringLiteral("link-2"), QStringLiteral("user-12"), QStringLiteral("ACTIVE"), tr2(QStringLiteral(u"نور خالد"), QStringLiteral("Nour Khaled")), {}, {}}};
         auto* sheet = new PayrollBatchSheet(c, QStringLiteral("company-demo-1"), linked);
         sheet->findChild<QLineEdit*>(QStringLiteral("payrollBatchRef"))->setText(QStringLiteral("October salary"));
         sheet->findChild<QLineEdit*>(QStringLiteral("payrollAmount_user-11"))->setText(QStringLiteral("12,000"));

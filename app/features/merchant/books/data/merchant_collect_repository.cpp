@@ -214,7 +214,7 @@ std::vector<MerchantInvoice> MockMerchantCollectRepository::sampleInvoices() {
     sent.description = tr2(QStringLiteral("صيانة مكيّف"), QStringLiteral("Air conditioner service"));
     sent.amountMinor = QStringLiteral("45000");
     sent.status = QStringLiteral("SENT");
-    sent.buyerName = QStringLiteral("Karim Nabil");
+    sent.buyerName = tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil"));
     sent.buyerPhone = QStringLiteral("01012345678");
     sent.sendChannel = QStringLiteral("WHATSAPP_CORVEL");
     sent.deepLinkToken = QStringLiteral("inv1demo");
@@ -224,7 +224,7 @@ std::vector<MerchantInvoice> MockMerchantCollectRepository::sampleInvoices() {
     draft.description = tr2(QStringLiteral("قطع غيار"), QStringLiteral("Spare parts"));
     draft.amountMinor = QStringLiteral("120000");
     draft.status = QStringLiteral("DRAFT");
-    draft.buyerName = QStringLiteral("Mona Adel");
+    draft.buyerName = tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"));
     draft.createdAt = QStringLiteral("2026-12-15T09:30:00Z");
     return {sent, draft};
 }
@@ -237,7 +237,7 @@ InstalmentPlanDetail MockMerchantCollectRepository::samplePlan() {
     p.numInstalments = 6;
     p.paidCount = 2;
     p.status = QStringLiteral("ACTIVE");
-    p.buyerName = QStringLiteral("Karim Nabil");
+    p.buyerName = tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil"));
     p.buyerPhone = QStringLiteral("01012345678");
     p.instalmentMinor = QStringLiteral("100000");
     auto row = [](const char* id, qint64 n, const char* status, const char* due, std::optional<QString> paid, qint64 reminders) {
@@ -325,7 +325,7 @@ QCoro::Task<std::vector<MerchantClient>> MockMerchantCollectRepository::fetchCli
     late.activePlans = 1;
     late.overdueCount = 1;
     late.health = QStringLiteral("RED");
-    late.buyerName = QStringLiteral("Karim Nabil");
+    late.buyerName = tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil"));
     late.buyerPhone = QStringLiteral("01012345678");
     late.buyerUserId = QStringLiteral("user-karim");
     late.nextDue = QStringLiteral("2026-09-05");
@@ -334,7 +334,7 @@ QCoro::Task<std::vector<MerchantClient>> MockMerchantCollectRepository::fetchCli
     good.totalPlans = 2;
     good.activePlans = 1;
     good.health = QStringLiteral("GREEN");
-    good.buyerName = QStringLiteral("Mona Adel");
+    good.buyerName = tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"));
     good.buyerPhone = QStringLiteral("01098765432");
     good.nextDue = QStringLiteral("2026-12-28");
     std::vector<MerchantClient> out{late, good};
@@ -359,7 +359,7 @@ QCoro::Task<ClientStatement> MockMerchantCollectRepository::fetchClientStatement
     s.totalMinor = QStringLiteral("600000");
     s.paidMinor = QStringLiteral("200000");
     s.remainingMinor = QStringLiteral("400000");
-    s.name = QStringLiteral("Karim Nabil");
+    s.name = tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil"));
     StatementEntry first;
     first.date = QStringLiteral("2026-09-19");
     first.description = tr2(QStringLiteral("القسط 1 من 6 · ثلاجة"), QStringLiteral("Instalment 1 of 6 · Fridge"));

@@ -127,7 +127,7 @@ MerchantLedgerPage MockMerchantRepository::sampleLedger() {
     sale.tradeId = QStringLiteral("trade-demo-1");
     sale.dealNumber = QStringLiteral("CP-10482");
     sale.dealTitle = tr2(QStringLiteral("ساعة يد كلاسيكية"), QStringLiteral("Classic wristwatch"));
-    sale.counterparty = QStringLiteral("Mona Adel");
+    sale.counterparty = tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"));
     sale.sourceLabel = tr2(QStringLiteral("صفقة"), QStringLiteral("Deal"));
     sale.walletType = QStringLiteral("MERCHANT");
     sale.txGroupId = QStringLiteral("txg-7f3a91c2");
@@ -164,7 +164,7 @@ MerchantReports MockMerchantRepository::sampleReports() {
     r.instalmentsOverdueMinor = 15000;
     r.reviewsNewCount = 4;
     r.avgRating = QStringLiteral("4.60");
-    r.lateClients = {LateClient{QStringLiteral("Karim Nabil"), 1, 15000, QStringLiteral("2026-12-01")}};
+    r.lateClients = {LateClient{tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil")), 1, 15000, QStringLiteral("2026-12-01")}};
     r.topProducts = {TopProduct{tr2(QStringLiteral("ساعة يد كلاسيكية"), QStringLiteral("Classic wristwatch")), 4, 125000}};
     r.reelsCount = 3;
     r.reelsViews = 812;
@@ -221,7 +221,7 @@ QCoro::Task<std::vector<InstalmentPlan>> MockMerchantRepository::fetchInstalment
     p.id = QStringLiteral("plan1");
     p.totalMinor = QStringLiteral("600000");
     p.status = QStringLiteral("ACTIVE");
-    p.buyerName = QStringLiteral("Karim Nabil");
+    p.buyerName = tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil"));
     p.paidMinor = QStringLiteral("200000");
     p.remainingMinor = QStringLiteral("400000");
     p.nextDueDate = QStringLiteral("2026-12-20");
@@ -234,7 +234,7 @@ QCoro::Task<std::vector<MerchantCustomer>> MockMerchantRepository::fetchCustomer
     c.trades = 4;
     c.tradeTotalMinor = QStringLiteral("320000");
     c.clientAccount = QStringLiteral("KX-7Q4M2B");
-    c.clientName = QStringLiteral("Mona Adel");
+    c.clientName = tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"));
     c.invoices = 1;
     c.lastAt = QStringLiteral("2026-12-14T09:12:00.000Z");
     co_return std::vector<MerchantCustomer>{c};
