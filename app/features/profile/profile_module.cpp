@@ -178,7 +178,7 @@ public:
                            std::vector<LoginDevice> devices{
                                {QString(64, QLatin1Char('b')), QStringLiteral("Galaxy S23"), QDateTime(QDate(2026, 1, 4), QTime(9, 0)),
                                 QDateTime(QDate(2026, 2, 10), QTime(18, 30))},
-                               {self, QStringLiteral("Linux desktop"), QDateTime(QDate(2026, 1, 1), QTime(8, 0)), std::nullopt},
+                               {self, tr2(QStringLiteral(u"حاسوب لينكس"), QStringLiteral("Linux desktop")), QDateTime(QDate(2026, 1, 1), QTime(8, 0)), std::nullopt},
                                {QString(64, QLatin1Char('c')), std::nullopt, std::nullopt, std::nullopt},
                            };
                            o.push_back(loginDevicesRepositoryProvider.overrideWithValue(std::make_shared<MockLoginDevicesRepository>(devices)));

@@ -92,12 +92,12 @@ SampleCompanySetupRepository::SampleCompanySetupRepository(QString status, std::
     pay.hasSeller = true;
     pay.sellerName = tr2(QStringLiteral("مصنع الدلتا للنسيج"), QStringLiteral("Delta Textile Factory"));
     pay.openedByName = tr2(QStringLiteral(u"كريم عادل"), QStringLiteral("Karim Adel"));
-    CompanyDeal second = make("company-deal-2", QStringLiteral("Office chairs x 12"), "1800000", "AwaitingFunding");
+    CompanyDeal second = make("company-deal-2", tr2(QStringLiteral(u"كراسي مكتب × 12"), QStringLiteral("Office chairs x 12")), "1800000", "AwaitingFunding");
     second.approvalStatus = QStringLiteral("PENDING");
     second.shareToken = QStringLiteral("SHARE-DEMO-2");
     CompanyDeal delivery = make("company-deal-3", tr2(QStringLiteral("طابعات ليزر"), QStringLiteral("Laser printers")), "960000", "InDelivery");
     delivery.hasSeller = true;
-    delivery.sellerName = QStringLiteral("Cairo Office Supplies");
+    delivery.sellerName = tr2(QStringLiteral(u"القاهرة للأدوات المكتبية"), QStringLiteral("Cairo Office Supplies"));
     deals_ = {pay, second, delivery};
 }
 

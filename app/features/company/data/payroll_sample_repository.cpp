@@ -46,7 +46,7 @@ SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleWorld> wo
         payrollSampleEmployee("link-1", "user-11", "ACTIVE", tr2(QStringLiteral("أحمد سامي"), QStringLiteral("Ahmed Samy")), QStringLiteral("CP-100200"),
                               tr2(QStringLiteral("محاسب"), QStringLiteral("Accountant"))),
         payrollSampleEmployee("link-2", "user-12", "ACTIVE", tr2(QStringLiteral(u"نور خالد"), QStringLiteral("Nour Khaled")), QStringLiteral("CP-100201"),
-                              QStringLiteral("Sales lead")),
+                              tr2(QStringLiteral(u"قائد المبيعات"), QStringLiteral("Sales lead"))),
         payrollSampleEmployee("link-3", "user-13", "PAUSED", tr2(QStringLiteral("ياسمين فؤاد"), QStringLiteral("Yasmin Fouad")), QStringLiteral("CP-100202"), {}),
         payrollSampleEmployee("link-4", "user-14", "PENDING_CONSENT", {}, QStringLiteral("CP-100203"), {}),
     };
@@ -78,7 +78,7 @@ SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleWorld> wo
     add("batch-2", QStringLiteral("October salary"), "PENDING_DUAL_APPROVAL", "HELD", {1200000, 950000});
     add("batch-3", tr2(QStringLiteral("مكافأة الربع"), QStringLiteral("Quarterly bonus")), "DRAFT", "HELD", {300000});
     inbox_ = {{QStringLiteral("hold-201"), QStringLiteral("850000"), tr2(QStringLiteral("شركة الدلتا للبرمجيات"), QStringLiteral("Delta Software Company")), tr2(QStringLiteral("راتب أكتوبر"), QStringLiteral("October salary"))}};
-    invitations_ = {{QStringLiteral("invite-token-1"), QStringLiteral("Cairo Foods")}};
+    invitations_ = {{QStringLiteral("invite-token-1"), tr2(QStringLiteral(u"القاهرة للأغذية"), QStringLiteral("Cairo Foods"))}};
 }
 
 SamplePayrollRepository::Batch& SamplePayrollRepository::batch(const QString& id) {

@@ -36,9 +36,9 @@ qint64 treasuryMinor(const QString& text) { return text.toLongLong(); }
 
 SampleCompanyTreasuryRepository::SampleCompanyTreasuryRepository() {
     requests_ = {
-        treasurySampleRequest("approval-1", "TRADE_CREATE", "PENDING", "4500000", "member-2", QStringLiteral("Laptops for the sales team"), {}),
+        treasurySampleRequest("approval-1", "TRADE_CREATE", "PENDING", "4500000", "member-2", tr2(QStringLiteral(u"لابتوبات لفريق المبيعات"), QStringLiteral("Laptops for the sales team")), {}),
         treasurySampleRequest("approval-2", "BULK_PAYOUT", "PENDING", "1200000", "member-4", std::nullopt, {QStringLiteral("member-3")}),
-        treasurySampleRequest("approval-3", "EXTERNAL_SETTLEMENT", "APPROVED", "7500000", "member-3", QStringLiteral("Quarterly rent to the landlord"),
+        treasurySampleRequest("approval-3", "EXTERNAL_SETTLEMENT", "APPROVED", "7500000", "member-3", tr2(QStringLiteral(u"إيجار ربع سنوي للمالك"), QStringLiteral("Quarterly rent to the landlord")),
                               {QStringLiteral("member-2"), QStringLiteral("member-4")}),
         treasurySampleRequest("approval-4", "EXTERNAL_SETTLEMENT", "PENDING", "6000000", "mock-user-1", std::nullopt, {}),
         treasurySampleRequest("approval-5", "API_KEY_CREATE", "PENDING", "", "member-2", std::nullopt, {}, "2026-01-01T00:00:00Z"),
@@ -56,9 +56,9 @@ SampleCompanyTreasuryRepository::SampleCompanyTreasuryRepository() {
         entry("CORPORATE_LIMITS_REVIEWED", "2026-11-28T09:00:00Z", "Quarterly review", "مراجعة ربع سنوية"),
     };
     keys_ = {
-        ApiKeyInfo{QStringLiteral("key-1"), QStringLiteral("Accounting system"), QStringLiteral("ck_live_4Q7M"), {QStringLiteral("read")}, true,
+        ApiKeyInfo{QStringLiteral("key-1"), tr2(QStringLiteral(u"نظام المحاسبة"), QStringLiteral("Accounting system")), QStringLiteral("ck_live_4Q7M"), {QStringLiteral("read")}, true,
                    QStringLiteral("2026-12-15T07:20:00Z")},
-        ApiKeyInfo{QStringLiteral("key-2"), QStringLiteral("Old shop"), QStringLiteral("ck_live_9XK3"), {QStringLiteral("read"), QStringLiteral("write")},
+        ApiKeyInfo{QStringLiteral("key-2"), tr2(QStringLiteral(u"المتجر القديم"), QStringLiteral("Old shop")), QStringLiteral("ck_live_9XK3"), {QStringLiteral("read"), QStringLiteral("write")},
                    false, std::nullopt},
     };
     balances_.available = QStringLiteral("18450000");

@@ -18,6 +18,8 @@ QByteArray inspSampleInLanguage(const char* text) {
     if (RuntimeLocalizations::isEnglish()) return json.toUtf8();
     static const std::pair<const char16_t*, const char16_t*> arabic[] = {
         {u"Ahmed Mahmoud", u"أحمد محمود"},
+        {u"A light scratch on the back glass, lower left", u"خدش خفيف على الزجاج الخلفي، أسفل اليسار"},
+        {u"Battery health 86%", u"حالة البطارية 86%"},
         {u"Body, screen, cameras, battery health and the IMEI against the box.", u"الهيكل والشاشة والكاميرات وحالة البطارية ومطابقة IMEI للعلبة."},
         {u"Bosta Express", u"بوسطة إكسبريس"},
         {u"Cairo", u"القاهرة"},

@@ -74,12 +74,12 @@ MockChatLedgerRepository::MockChatLedgerRepository() {
     ChatLedgerPageDto b;
     b.id = QStringLiteral("lp-2");
     b.conversationId = QStringLiteral("conv-1");
-    b.title = QStringLiteral("Rent");
+    b.title = tr2(QStringLiteral(u"الإيجار"), QStringLiteral("Rent"));
     b.currency = QStringLiteral("USD");
     b.status = ledger_wire::privatePage;
     b.isMine = true;
     b.peer = a.peer;
-    b.lines = {mockLedgerLine("ll-3", "OWES_ME", "20000", QStringLiteral("March"), "DRAFT", true, 86400)};
+    b.lines = {mockLedgerLine("ll-3", "OWES_ME", "20000", tr2(QStringLiteral(u"مارس"), QStringLiteral("March")), "DRAFT", true, 86400)};
     pages_.push_back(b);
 
     ChatLedgerPageDto c;

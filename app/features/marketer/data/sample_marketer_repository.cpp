@@ -93,7 +93,7 @@ SampleMarketerRepository::SampleMarketerRepository() {
     youtube.id = QStringLiteral("ch-1");
     youtube.channel = QStringLiteral("YOUTUBE");
     youtube.subToken = QStringLiteral("mk7Qa2-yt");
-    youtube.label = QStringLiteral("Unboxing video");
+    youtube.label = tr2(QStringLiteral(u"فيديو فتح العلبة"), QStringLiteral("Unboxing video"));
     LinkChannel group;
     group.id = QStringLiteral("ch-2");
     group.channel = QStringLiteral("GROUP");
@@ -227,7 +227,7 @@ QCoro::Task<std::vector<Promoter>> SampleMarketerRepository::fetchPromoters() {
 QCoro::Task<std::vector<PromotionRequest>> SampleMarketerRepository::fetchIncomingRequests() {
     std::vector<PromotionRequest> out(2);
     out[0].id = QStringLiteral("req-1");
-    out[0].marketerName = QStringLiteral("Omar Links");
+    out[0].marketerName = tr2(QStringLiteral(u"عمر لينكس"), QStringLiteral("Omar Links"));
     out[0].itemTitle = tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case"));
     out[1].id = QStringLiteral("req-2");
     out[1].status = QStringLiteral("ACCEPTED");

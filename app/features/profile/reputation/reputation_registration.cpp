@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/config/app_config.h"
@@ -67,7 +68,7 @@ public:
         SellerReceivedRating c;
         c.rating.id = QStringLiteral("r-3");
         c.rating.score = 1;
-        c.appeal = SellerRatingAppeal{QStringLiteral("REJECTED"), QStringLiteral("The rating describes the deal.")};
+        c.appeal = SellerRatingAppeal{QStringLiteral("REJECTED"), tr2(QStringLiteral(u"التقييم يصف الصفقة."), QStringLiteral("The rating describes the deal."))};
         page.ratings = {a, b, c};
         co_return page;
     }

@@ -154,7 +154,8 @@ void addReelLiveScenes(std::vector<ScreenScene>& out, const std::vector<di::Over
         p.live.pinnedProductId = QStringLiteral("p1");
         return p;
     };
-    const QByteArray chat = R"({"t":"chat","n":"Karim","x":"How much is shipping to Alexandria?"})";
+    const QByteArray chat = RuntimeLocalizations::isEnglish() ? QByteArray(R"({"t":"chat","n":"Karim","x":"How much is shipping to Alexandria?"})")
+                                                              : QByteArray(R"({"t":"chat","n":"كريم","x":"بكم الشحن إلى الإسكندرية؟"})");
     out.push_back(liveScene("reels_live_host_on_air", liveSceneOverrides(dev, {false, hostPass(false).live, {{chat, QStringLiteral("user-karim")}}}),
                             [hostPass](di::ProviderContainer& c) -> QWidget* { return liveSettled(new LiveHostScreen(c, hostPass(false))); }));
     // The backend no longer knows the live (its hour is over): the ended notice.

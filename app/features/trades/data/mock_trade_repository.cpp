@@ -39,7 +39,7 @@ QDateTime localAt(int hour, int minute) { return QDateTime(QDate(2026, 7, 2), QT
 
 MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSample)
     : webHost_(std::move(webHost)), now_(now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); })) {
-    const QString ready = QStringLiteral("Delivered demo item ready for buyer acceptance");
+    const QString ready = tr2(QStringLiteral(u"سلعة تجريبية وصلت وتنتظر قبول المشتري"), QStringLiteral("Delivered demo item ready for buyer acceptance"));
     Trade first = seed(QStringLiteral("trade-demo-ready"), QStringLiteral("KX-20260702-READY"), TradeStatus::inDelivery,
                        ready, QStringLiteral("87500"));
     first.deliveredAt = localAt(16, 0);

@@ -62,7 +62,7 @@ void addPayrollScenes(std::vector<ScreenScene>& out) {
             PayrollEmployee{QStringLiteral("link-1"), QStringLiteral("user-11"), QStringLiteral("ACTIVE"), tr2(QStringLiteral("أحمد سامي"), QStringLiteral("Ahmed Samy")), {}, {}},
             PayrollEmployee{QStringLiteral("link-2"), QStringLiteral("user-12"), QStringLiteral("ACTIVE"), tr2(QStringLiteral(u"نور خالد"), QStringLiteral("Nour Khaled")), {}, {}}};
         auto* sheet = new PayrollBatchSheet(c, QStringLiteral("company-demo-1"), linked);
-        sheet->findChild<QLineEdit*>(QStringLiteral("payrollBatchRef"))->setText(QStringLiteral("October salary"));
+        sheet->findChild<QLineEdit*>(QStringLiteral("payrollBatchRef"))->setText(tr2(QStringLiteral(u"راتب أكتوبر"), QStringLiteral("October salary")));
         sheet->findChild<QLineEdit*>(QStringLiteral("payrollAmount_user-11"))->setText(QStringLiteral("12,000"));
         return sheet;
     }));

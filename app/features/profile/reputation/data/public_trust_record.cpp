@@ -56,7 +56,7 @@ QCoro::Task<std::optional<PublicTrustRecordDto>> samplePublicTrustRecord(QString
                                      {QStringLiteral("text"), tr2(QStringLiteral("وصلت البضاعة كما في الاتفاق تمامًا."), QStringLiteral("The goods arrived exactly as agreed."))},
                                      {QStringLiteral("created_at"), QStringLiteral("2026-11-02T10:00:00Z")}},
                         json::Object{{QStringLiteral("score"), 4},
-                                     {QStringLiteral("text"), QStringLiteral("Fast delivery, well packed.")},
+                                     {QStringLiteral("text"), tr2(QStringLiteral(u"توصيل سريع وتغليف جيد."), QStringLiteral("Fast delivery, well packed."))},
                                      {QStringLiteral("created_at"), QStringLiteral("2026-10-18T16:30:00Z")}}};
     co_return PublicTrustRecordDto::fromJson(json::Object{
         {QStringLiteral("public_account_id"), id},

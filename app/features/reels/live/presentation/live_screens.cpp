@@ -527,7 +527,10 @@ void LiveHostScreen::render() {
         chip->setStyleSheet(QStringLiteral("QPushButton{background:rgba(0,0,0,0.55);color:white;text-align:left;padding:6px;border-radius:10px;border:%1;}")
                                 .arg(pinned ? QStringLiteral("2px solid #E0B04A") : QStringLiteral("1px solid rgba(255,255,255,0.25)")));
         const QString second = pinned ? tr2(QStringLiteral("معروض الآن"), QStringLiteral("Showing now")) : deal ? reelDealPriceText(deal->priceMinor) : QString();
-        chip->setText((deal ? deal->title : QStringLiteral("…")) + QLatin1Char('\n') + second);
+        // A long product title is elided to the chip's fixed width; the whole title is its tool tip.
+        const QString title = deal ? deal->title : QStringLiteral("…");
+        chip->setText(chip->fontMetrics().elidedText(title, Qt::ElideRight, 190 - 16) + QLatin1Char('\n') + second);
+        if (deal) chip->setToolTip(title);
         connect(chip, &QAbstractButton::clicked, this, [this, id] { pin(id); });
         chips_->layout()->addWidget(chip);
     }

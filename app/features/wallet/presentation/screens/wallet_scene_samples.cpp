@@ -17,7 +17,7 @@ public:
         home.billType = QStringLiteral("ELECTRICITY_METER");
         home.accountNumber = QStringLiteral("10293847");
         home.nickname = tr2(QStringLiteral("بيت العيلة"), QStringLiteral("Family home"));
-        home.billerName = QStringLiteral("North Cairo");
+        home.billerName = tr2(QStringLiteral(u"شمال القاهرة"), QStringLiteral("North Cairo"));
         home.reminderDay = 5;
         SavedBill net;
         net.id = QStringLiteral("bill-2");
@@ -48,7 +48,7 @@ public:
         h.referral.kycCount = 2;
         h.referral.tradeCount = 1;
         h.referral.totalPointsEarned = 1100;
-        h.referral.recentReferrals = {{QStringLiteral("FIRST_TRADE"), 500, QStringLiteral("Karim")}, {QStringLiteral("SIGNUP"), 0, std::nullopt}};
+        h.referral.recentReferrals = {{QStringLiteral("FIRST_TRADE"), 500, tr2(QStringLiteral(u"كريم"), QStringLiteral("Karim"))}, {QStringLiteral("SIGNUP"), 0, std::nullopt}};
         h.referral.canApplyCode = true;
         h.history = {{2500, QStringLiteral("TRADE_COMPLETE"), std::nullopt}, {-1200, QStringLiteral("REDEMPTION"), std::nullopt},
                      {300, QStringLiteral("REFERRAL_KYC"), std::nullopt}};
