@@ -233,5 +233,5 @@ QStringList plantedMismatches(const QStringList& findings) {
 QStringList allowedLatinWords() {
     return {QStringLiteral("Corvel"), QStringLiteral("CorvelPay"), QStringLiteral("Meeza"), QStringLiteral("Visa"),
             QStringLiteral("Mastercard"), QStringLiteral("InstaPay"), QStringLiteral("Vodafone"), QStringLiteral("Cash"),
-            QStringLiteral("WhatsApp"), QStringLiteral("Google"), QStringLiteral("Apple"), QStringLiteral("eSIM"), QStringLiteral("Zenvar"), QStringLiteral("Dravel")};
+            QStringLiteral("WhatsApp"), QStringLiteral("Google"), QStringLiteral("Apple"), QStringLiteral("eSIM"), QStringLiteral("Zenvar"), QStringLiteral("Dravel"), QStringLiteral("vIBAN")};
 }

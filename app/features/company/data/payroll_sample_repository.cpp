@@ -75,7 +75,7 @@ SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleWorld> wo
         batches_.push_back(std::move(b));
     };
     add("batch-1", tr2(QStringLiteral("راتب سبتمبر"), QStringLiteral("September salary")), "COMPLETED", "CLAIMED", {1200000, 950000});
-    add("batch-2", QStringLiteral("October salary"), "PENDING_DUAL_APPROVAL", "HELD", {1200000, 950000});
+    add("batch-2", tr2(QStringLiteral(u"راتب أكتوبر"), QStringLiteral("October salary")), "PENDING_DUAL_APPROVAL", "HELD", {1200000, 950000});
     add("batch-3", tr2(QStringLiteral("مكافأة الربع"), QStringLiteral("Quarterly bonus")), "DRAFT", "HELD", {300000});
     inbox_ = {{QStringLiteral("hold-201"), QStringLiteral("850000"), tr2(QStringLiteral("شركة الدلتا للبرمجيات"), QStringLiteral("Delta Software Company")), tr2(QStringLiteral("راتب أكتوبر"), QStringLiteral("October salary"))}};
     invitations_ = {{QStringLiteral("invite-token-1"), tr2(QStringLiteral(u"القاهرة للأغذية"), QStringLiteral("Cairo Foods"))}};

@@ -469,7 +469,7 @@ QCoro::Task<ChatExcerptPreviewDto> MockChatLedgerRepository::excerptPreview(QStr
     d.items = {a, b};
     d.count = qint64(d.items.size());
     if (conversationId == QLatin1String("conv-2"))
-        d.dealChats = {ChatExcerptPreviewDealChatDto{QStringLiteral("dc-2031"), QStringLiteral("Deal 2031"),
+        d.dealChats = {ChatExcerptPreviewDealChatDto{QStringLiteral("dc-2031"), tr2(QStringLiteral(u"صفقة 2031"), QStringLiteral("Deal 2031")),
                                                      mockLedgerAgo(86400)}};
     co_return d;
 }

@@ -173,7 +173,7 @@ public:
         out.push_back(reputationScene("showrooms_followed", 640, [](di::ProviderContainer& c) { return new ShowroomsScreen(c); }));
         out.push_back(reputationScene("showrooms_search", 640, [](di::ProviderContainer& c) {
             auto* s = new ShowroomsScreen(c);
-            s->setQuery(QStringLiteral("mona"));
+            s->setQuery(tr2(QStringLiteral(u"منى"), QStringLiteral("mona")));
             return s;
         }));
         out.push_back(reputationScene("showroom_follow_buttons", 200, [](di::ProviderContainer& c) {

@@ -88,7 +88,7 @@ QString kycReadingLine(const NationalIdReading& reading) {
     const bool en = RuntimeLocalizations::isEnglish();
     const shown::Locale locale(en ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Arabic, QLocale::Egypt));
     const QString date = locale.toString(reading.birthDate->date(), QStringLiteral("d MMMM yyyy"));
-    return tr2(QStringLiteral(u"مواليد "), QStringLiteral("Born ")) + date + QStringLiteral(u" — ") + *reading.governorate;
+    return tr2(QStringLiteral(u"مواليد "), QStringLiteral("Born ")) + date + QStringLiteral(u" — ") + egyptianGovernorateShown(*reading.governorate);
 }
 
 KycDocumentCaptureScreen::KycDocumentCaptureScreen(di::ProviderContainer& container, QWidget* parent)

@@ -176,7 +176,7 @@ MerchantReports MockMerchantRepository::sampleReports() {
 }
 
 DailyBrief MockMerchantRepository::sampleBrief() {
-    return DailyBrief{2, 30000, 1, 15000, 1, 12000, 15000, QStringLiteral("Karim Nabil")};
+    return DailyBrief{2, 30000, 1, 15000, 1, 12000, 15000, tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil"))};
 }
 
 std::vector<DailySummary> MockMerchantRepository::sampleSummaries() {
@@ -188,7 +188,7 @@ std::vector<DailySummary> MockMerchantRepository::sampleSummaries() {
 QCoro::Task<MerchantLedgerPage> MockMerchantRepository::fetchLedger(LedgerQuery) { co_return sampleLedger(); }
 
 QCoro::Task<std::vector<MerchantReview>> MockMerchantRepository::fetchReviews(int) {
-    co_return std::vector<MerchantReview>{MerchantReview{5, QStringLiteral("2026-12-14"), std::nullopt, QStringLiteral("Mona Adel")}};
+    co_return std::vector<MerchantReview>{MerchantReview{5, QStringLiteral("2026-12-14"), std::nullopt, tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"))}};
 }
 
 QCoro::Task<DailyBrief> MockMerchantRepository::fetchBrief() { co_return sampleBrief(); }
