@@ -185,7 +185,7 @@ void ZenvarProSheet::showStatus(const di::AsyncValue<ZenvarProStatus>& value) {
     }
     status_ = *s;
     auto* head = new QHBoxLayout;
-    head->addWidget(live_ui::label(tr2(QStringLiteral("Zenvar المحترف"), QStringLiteral("Zenvar Pro")), 19, true));
+    head->addWidget(live_ui::label(tr2(QStringLiteral(u"\u200FZenvar المحترف"), QStringLiteral("Zenvar Pro")), 19, true));
     head->addWidget(new ZenvarProBadge);
     head->addStretch();
     body_->addLayout(head);
