@@ -60,6 +60,7 @@
 #include "app/features/wallet/data/deposit_repository.h"
 #include "app/features/wallet/data/wallet_providers.h"
 #include "app/platform/platform_providers.h"
+#include "app/features/wallet/presentation/screens/deal_wallet_screen.h"
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/deal_account/deal_settings_screens.h"
 #include "app/features/experts/presentation/expert_report_flow.h"
@@ -588,6 +589,8 @@ protected:
             depositRepositoryProvider.overrideWithValue(std::shared_ptr<DepositRepository>(std::make_shared<HttpDepositRepository>(c))),
             platform::systemOpenerProvider.overrideWithValue(std::shared_ptr<platform::SystemOpener>(std::make_shared<MatrixOpener>())),
             dealSealRepositoryProvider.overrideWithValue(std::make_shared<DealSealRepository>(c)),
+            dealWalletSendRepositoryProvider.overrideWithValue(
+                std::shared_ptr<DealWalletSendRepository>(std::make_shared<HttpDealWalletSendRepository>(c))),
             insp::expertRepositoryProvider.overrideWithValue(std::shared_ptr<insp::ExpertRepository>(std::make_shared<insp::ApiExpertRepository>(c))),
         });
     }
@@ -746,6 +749,29 @@ protected:
              [](QWidget* p) { return snackOf(p).startsWith(QStringLiteral("Sealed")); },
              [](QWidget* p) { return snackOf(p); },
              moneyOutcomeUnknownText()},
+            {"deal-wallet send sheet",
+             {"deal-wallet send", "POST", "/api/v1/me/deal-settings/send-to-account", KeyAt::header, nullptr, {}},
+             R"({"success":true,"data":{"net_minor":44500}})",
+             {{"GET", QStringLiteral("/api/v1/me/deal-settings/send-to-account/quote"),
+               json(R"({"data":{"available":true,"balance_minor":90000,"min_minor":100,"amount_minor":45000,
+                       "fee_minor":500,"net_minor":44500,"account":{"masked_ref":"**12"}}})")}},
+             [](MoneyFaultMatrixRealPages& f, QWidget* w) -> QWidget* {
+                 DealWalletSendQuote q;
+                 q.available = true;
+                 q.balanceMinor = 90000;
+                 q.minMinor = 100;
+                 q.maskedRef = QStringLiteral("**12");
+                 return new DealWalletSendSheet(*f.container, q, nullptr, w);
+             },
+             [](QWidget* p) -> QAbstractButton* {
+                 // The amount is typed first; Confirm works once its fee is known.
+                 auto* amount = visibleNamed<QLineEdit>(p, "dealWalletSendAmount");
+                 if (amount && amount->text().isEmpty()) QTest::keyClicks(amount, QStringLiteral("450"));
+                 return enabledButton(p, "dealWalletSendConfirm");
+             },
+             [](QWidget* p) { return snackOf(p).startsWith(QStringLiteral("Your money is on its way")); },
+             [](QWidget* p) { return snackOf(p); },
+             dealWalletSendTexts_outcomeUnknown(), true, "MATRIX_REFUSED", {}},
             {"deal milestone release",
              {"milestone release", "POST", "/api/v1/trades/t1/milestones/1/release", KeyAt::header, nullptr, {}},
              R"({"success":true,"data":{}})",

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -55,7 +56,11 @@ QByteArray mappedFile(const char* path) {
     if (!file->open(QIODevice::ReadOnly)) return {};
     const qsizetype size = qsizetype(file->size());
     if (const uchar* mapped = file->map(0, size)) {
-        file.release();  // the mapping lives as long as the file object
+        // The mapping lives as long as the file object: kept where the leak checker sees it held.
+        static QMutex keptMutex;
+        static auto* const kept = new std::vector<std::unique_ptr<QFile>>;
+        const QMutexLocker lock(&keptMutex);
+        kept->push_back(std::move(file));
         return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
     }
     return file->readAll();
@@ -417,6 +422,39 @@ void setWithIcon(QLabel* label, QStringView name, const QString& text) {
 
 QStringView backName(Qt::LayoutDirection direction) {
     return direction == Qt::RightToLeft ? QStringView(u"arrow_forward") : QStringView(u"arrow_back");
+}
+
+namespace {
+// Re-chooses a back button's arrow whenever the button's direction changes, so a page kept
+// across a language switch points back the new way at once.
+class BackIconFollow final : public QObject {
+public:
+    BackIconFollow(QAbstractButton* button, QColor color) : QObject(button), button_(button), color_(std::move(color)) {
+        apply();
+        button->installEventFilter(this);
+    }
+    void setColor(QColor color) {
+        color_ = std::move(color);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == button_ && event->type() == QEvent::LayoutDirectionChange) apply();
+        return false;
+    }
+
+private:
+    void apply() { button_->setIcon(symbols::icon(symbols::backName(button_->layoutDirection()), color_)); }
+    QAbstractButton* button_;
+    QColor color_;
+};
+}  // namespace
+
+void setBackIcon(QAbstractButton* button, const QColor& color) {
+    for (QObject* child : button->children())
+        if (auto* follow = dynamic_cast<BackIconFollow*>(child)) return follow->setColor(color);
+    new BackIconFollow(button, color);
 }
 
 QStringList unknownNames() {
