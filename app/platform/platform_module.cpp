@@ -1,5 +1,6 @@
 #include "app/platform/platform_module.h"
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/config/app_config.h"
 #include "app/core/desktop/desktop_file_drag_source.h"
@@ -46,7 +47,7 @@ public:
         out.push_back(addressBookProvider.overrideWith([](di::Ref&) -> std::shared_ptr<AddressBook> {
             auto book = std::make_shared<fakes::FakeAddressBook>();
             book->entries = {
-                {QStringLiteral("Omar Hassan"), {QStringLiteral("0100 123 4567"), QStringLiteral("+20 122 555 0101")}},
+                {tr2(QStringLiteral("عمر حسن"), QStringLiteral("Omar Hassan")), {QStringLiteral("0100 123 4567"), QStringLiteral("+20 122 555 0101")}},
                 {QStringLiteral("منى عادل"), {QStringLiteral("01112223334")}},
                 {QStringLiteral("Khaled (Riyadh)"), {QStringLiteral("+966 50 123 4567")}},
                 {QString(), {QStringLiteral("01009998887")}},
@@ -65,9 +66,9 @@ public:
         scenes.push_back(ScreenScene{QStringLiteral("contact_picker_list"), 420, 520, [](di::ProviderContainer&) {
                                          auto book = std::make_shared<fakes::FakeAddressBook>();
                                          book->entries = {
-                                             {QStringLiteral("Omar Hassan"), {QStringLiteral("01001234567")}},
-                                             {QStringLiteral("منى السيد"), {QStringLiteral("01112223334")}},
-                                             {QStringLiteral("Amal"), {QStringLiteral("+20 122 555 0101")}},
+                                             {tr2(QStringLiteral("عمر حسن"), QStringLiteral("Omar Hassan")), {QStringLiteral("01001234567")}},
+                                             {tr2(QStringLiteral("منى السيد"), QStringLiteral("Mona El Sayed")), {QStringLiteral("01112223334")}},
+                                             {tr2(QStringLiteral("أمل"), QStringLiteral("Amal")), {QStringLiteral("+20 122 555 0101")}},
                                          };
                                          return static_cast<QWidget*>(
                                              new ContactPickerSheet(createContactsDirectory(book), nullptr));

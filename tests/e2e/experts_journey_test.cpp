@@ -61,7 +61,7 @@ TEST_F(ExpertsJourney, AcceptsARequestAndDeliversAReportWithAPhotoAndAVoiceNote)
     if (HasFatalFailure()) return;
     enterByMyDomains(QStringLiteral("خبير"), QStringLiteral("طلبات الفحص"));
     if (HasFatalFailure()) return;
-    EXPECT_TRUE(label(QStringLiteral("Lenovo ThinkPad X1")));
+    EXPECT_TRUE(label(QStringLiteral(u"لابتوب لينوفو X1")));
 
     ASSERT_TRUE(pressMove(QStringLiteral("اقبل الطلب")));
     ASSERT_TRUE(pressMove(QStringLiteral("ابدأ الفحص")));

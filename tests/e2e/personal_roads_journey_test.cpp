@@ -28,7 +28,7 @@ TEST_F(PersonalRoadsJourney, OpensAContractAndComesBack) {
     ASSERT_TRUE(backByArrow());
     ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
     // The other contract, then Escape and Alt with the back arrow key lead home.
-    ASSERT_TRUE(hands.click(QStringLiteral("توريد ٢٠٠ علبة تغليف مطبوعة")));
+    ASSERT_TRUE(hands.click(QStringLiteral("توريد 200 علبة تغليف مطبوعة")));
     ASSERT_TRUE(test_support::spinUntil([&] { return app->router()->currentPath().startsWith(QStringLiteral("/contracts/contract-")) &&
                                                      app->router()->currentPath() != QStringLiteral("/contracts/contract-demo-1"); }, 8000));
     hands.press(Qt::Key_Escape);

@@ -433,8 +433,10 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
                     easternDigit = easternDigit || (u >= 0x0660 && u <= 0x0669) || (u >= 0x06F0 && u <= 0x06F9);
                 }
                 if (easternDigit) found.insert(finding(QStringLiteral("digits"), w, nameOf(run)));
-                if (!arabic && arabicLetter) found.insert(finding(QStringLiteral("language"), w, nameOf(run)));
-                if (arabic && strayLatin(run.text)) found.insert(finding(QStringLiteral("language"), w, nameOf(run)));
+                // A text declared to be in one language (a language's own name) is not stray.
+                const QString declared = textLanguageOf(w);
+                if (!arabic && arabicLetter && declared != QLatin1String("ar")) found.insert(finding(QStringLiteral("language"), w, nameOf(run)));
+                if (arabic && declared != QLatin1String("en") && strayLatin(run.text)) found.insert(finding(QStringLiteral("language"), w, nameOf(run)));
             }
             const QRect visible = run.rect.translated(origin).toAlignedRect() & clip;
             if (visible.width() < 3 || visible.height() < 3) continue;

@@ -159,6 +159,20 @@ const std::vector<Planted>& planted() {
         {"planted_language", "language",
          // Each language's text in the other's page.
          [] { return column({label(t("Pending review", "قيد المراجعة"))}); }},
+        // A language's own name, declared as written in that language, is no stray word ...
+        {"planted_language_named", "",
+         [] {
+             QLabel* other = label(t("English", "العربية"));
+             markTextLanguage(other, RuntimeLocalizations::isEnglish() ? QStringLiteral("ar") : QStringLiteral("en"));
+             return column({other});
+         }},
+        // ... but a declaration of the page's own language hides nothing.
+        {"planted_language_misdeclared", "language",
+         [] {
+             QLabel* l = label(t("Pending review", "قيد المراجعة"));
+             markTextLanguage(l, RuntimeLocalizations::isEnglish() ? QStringLiteral("en") : QStringLiteral("ar"));
+             return column({l});
+         }},
         {"planted_digits", "digits", [] { return column({label(t("الحجم ١٢ م.ب", "Size ١٢ MB"))}); }},
         {"planted_contrast", "contrast",
          [] {
@@ -219,5 +233,5 @@ QStringList plantedMismatches(const QStringList& findings) {
 QStringList allowedLatinWords() {
     return {QStringLiteral("Corvel"), QStringLiteral("CorvelPay"), QStringLiteral("Meeza"), QStringLiteral("Visa"),
             QStringLiteral("Mastercard"), QStringLiteral("InstaPay"), QStringLiteral("Vodafone"), QStringLiteral("Cash"),
-            QStringLiteral("WhatsApp"), QStringLiteral("Google"), QStringLiteral("Apple"), QStringLiteral("eSIM"), QStringLiteral("Zenvar")};
+            QStringLiteral("WhatsApp"), QStringLiteral("Google"), QStringLiteral("Apple"), QStringLiteral("eSIM"), QStringLiteral("Zenvar"), QStringLiteral("Dravel"), QStringLiteral("vIBAN")};
 }

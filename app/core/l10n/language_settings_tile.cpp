@@ -11,6 +11,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/l10n/locale_controller.h"
+#include "app/core/widgets/user_content.h"
 
 // The accent is the palette's highlight (the theme's gold); surface and border are the
 // palette's base and mid colours.
@@ -20,6 +21,8 @@ public:
         setObjectName(QStringLiteral("language_choice_") + code);
         setText(AppLanguage::nativeName(code));
         setAccessibleName(text());
+        // Each language's own name, in that language on either page.
+        markTextLanguage(this, code);
         setLayoutDirection(code == QLatin1String(AppLanguage::kEnglish) ? Qt::LeftToRight : Qt::RightToLeft);
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);

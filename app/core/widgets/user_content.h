@@ -15,3 +15,16 @@ inline bool isUserContent(const QWidget* w) {
         if (w->property("userContent").toBool()) return true;
     return false;
 }
+
+// A widget whose text is in one given language whatever the interface's ("English" on the
+// language choice of an Arabic page): not a stray word of the other language.
+inline void markTextLanguage(QWidget* w, const QString& languageCode) {
+    if (w) w->setProperty("textLanguage", languageCode);
+}
+
+// The language a widget or one of its parents declares for its text; empty when none does.
+inline QString textLanguageOf(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (const QVariant v = w->property("textLanguage"); v.isValid()) return v.toString();
+    return {};
+}

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/activation/activation_flags.h"
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/long_lived_services.h"
@@ -49,7 +50,7 @@ using JourneyWalk = std::function<void(ActivationJourneyController&)>;
 void walkToLocation(ActivationJourneyController& j) { j.applyDecision(FreePlanActivationDecision::safeFallback()); }
 void walkToConfirm(ActivationJourneyController& j) {
     walkToLocation(j);
-    j.provideAddress(QStringLiteral("12 Talaat Harb St, Downtown, Cairo"));
+    j.provideAddress(tr2(QStringLiteral(u"12 شارع طلعت حرب، وسط البلد، القاهرة"), QStringLiteral("12 Talaat Harb St, Downtown, Cairo")));
 }
 void walkToFulfillment(ActivationJourneyController& j) {
     walkToConfirm(j);

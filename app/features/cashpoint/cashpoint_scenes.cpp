@@ -147,7 +147,7 @@ void addCashpointScenes(std::vector<ScreenScene>& out) {
     out.push_back(cashpointScene("ccash_new_debt_sheet", 760, S::shiftOpen, [](di::ProviderContainer& c) -> QWidget* {
         auto* page = new CcashCustomersScreen(c);
         QTimer::singleShot(0, page, [page, cp = &c] {
-            ccash::CcashCustomer who{QStringLiteral("cust-1"), QStringLiteral("منى عادل"), QStringLiteral("01012345678"), std::nullopt, std::nullopt};
+            ccash::CcashCustomer who{QStringLiteral("cust-1"), tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), QStringLiteral("01012345678"), std::nullopt, std::nullopt};
             auto t = showNewDebtSheet(page, *cp, who);
             Q_UNUSED(t);
         });
@@ -156,7 +156,7 @@ void addCashpointScenes(std::vector<ScreenScene>& out) {
     out.push_back(cashpointScene("ccash_statement_sheet", 760, S::shiftOpen, [](di::ProviderContainer& c) -> QWidget* {
         auto* page = new CcashCustomersScreen(c);
         QTimer::singleShot(0, page, [page, cp = &c] {
-            ccash::CcashCustomer who{QStringLiteral("cust-1"), QStringLiteral("منى عادل"), QStringLiteral("01012345678"), std::nullopt, std::nullopt};
+            ccash::CcashCustomer who{QStringLiteral("cust-1"), tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), QStringLiteral("01012345678"), std::nullopt, std::nullopt};
             auto t = showCustomerStatementSheet(page, *cp, who);
             Q_UNUSED(t);
         });
@@ -208,7 +208,7 @@ void addCashpointScenes(std::vector<ScreenScene>& out) {
             auto* sheet = overlay ? overlay->findChild<ccash::CcashCreateLinkSheet*>() : nullptr;
             if (!sheet) return;
             sheet->findChild<QLineEdit*>(QStringLiteral("linkAmount"))->setText(QStringLiteral("1,250"));
-            sheet->findChild<QLineEdit*>(QStringLiteral("linkDescription"))->setText(QStringLiteral("قسط الثلاجة"));
+            sheet->findChild<QLineEdit*>(QStringLiteral("linkDescription"))->setText(tr2(QStringLiteral("قسط الثلاجة"), QStringLiteral("Fridge instalment")));
             auto t = sheet->submit();
             Q_UNUSED(t);
         });
@@ -221,11 +221,11 @@ void addCashpointScenes(std::vector<ScreenScene>& out) {
     // The poster as it is printed and sent, at a third of its size.
     out.push_back(ScreenScene{QStringLiteral("ccash_poster"), 420, 620, [](di::ProviderContainer&) -> QWidget* {
                                   ccash::QrPoster poster;
-                                  poster.pointName = QStringLiteral("كشك الأمل");
+                                  poster.pointName = tr2(QStringLiteral("كشك الأمل"), QStringLiteral("Al Amal Kiosk"));
                                   poster.pointCode = QStringLiteral("CP-4821");
                                   poster.qrUrl = QStringLiteral("https://pay.corvel.app/p/CP-4821");
-                                  poster.instructions = QStringLiteral("امسح الرمز بتطبيقك\nاكتب المبلغ وأكّد");
-                                  poster.safetyPhrase = QStringLiteral("لا تعطِ رمز التحقق لأحد");
+                                  poster.instructions = tr2(QStringLiteral("امسح الرمز بتطبيقك\nاكتب المبلغ وأكّد"), QStringLiteral("Scan the code with your app\nEnter the amount and confirm"));
+                                  poster.safetyPhrase = tr2(QStringLiteral("لا تعطِ رمز التحقق لأحد"), QStringLiteral("Never give the verification code to anyone"));
                                   const QImage picture = ccash::drawPointPoster(poster, ccash::posterWordsFor(RuntimeLocalizations::isEnglish(), poster));
                                   auto* label = new QLabel;
                                   label->setObjectName(QStringLiteral("ccashPosterPicture"));

@@ -103,7 +103,7 @@ ContractDetail contractSceneDetail(ContractStatus status, ContractPartyRole view
     Contract c;
     c.id = QStringLiteral("contract-scene");
     c.contractNumber = QStringLiteral("KC-2026-000777");
-    c.title = tr2(QStringLiteral("توريد ٢٠٠ علبة تغليف مطبوعة"), QStringLiteral("Supply of 200 printed packaging boxes"));
+    c.title = tr2(QStringLiteral("توريد 200 علبة تغليف مطبوعة"), QStringLiteral("Supply of 200 printed packaging boxes"));
     c.status = status;
     c.templateCode = QStringLiteral("SUPPLY");
     c.templateName = tr2(QStringLiteral("عقد توريد"), QStringLiteral("Supply contract"));
@@ -116,12 +116,12 @@ ContractDetail contractSceneDetail(ContractStatus status, ContractPartyRole view
     ContractDetail d;
     d.contract = c;
     d.creatorId = c.partyAId;
-    d.body = tr2(QStringLiteral("يورّد الطرف الثاني ٢٠٠ علبة تغليف مطبوعة وفق العينة المعتمدة خلال ١٤ يومًا من تاريخ حجز القيمة في الضمان."),
+    d.body = tr2(QStringLiteral("يورّد الطرف الثاني 200 علبة تغليف مطبوعة وفق العينة المعتمدة خلال 14 يومًا من تاريخ حجز القيمة في الضمان."),
                  QStringLiteral("The second party supplies 200 printed packaging boxes to the approved sample within 14 days of the value being held in escrow."));
-    d.parties = {ContractParty{ContractPartyRole::partyA, QStringLiteral("أحمد محمود"), true, c.partyAId, std::nullopt},
-                 ContractParty{ContractPartyRole::partyB, QStringLiteral("مطبعة النور"), false, c.partyBId, std::nullopt}};
+    d.parties = {ContractParty{ContractPartyRole::partyA, tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud")), true, c.partyAId, std::nullopt},
+                 ContractParty{ContractPartyRole::partyB, tr2(QStringLiteral("مطبعة النور"), QStringLiteral("Al Nour Press")), false, c.partyBId, std::nullopt}};
     if (viewer == ContractPartyRole::witness)
-        d.parties.push_back(ContractParty{ContractPartyRole::witness, QStringLiteral("سارة علي"), std::nullopt, me, std::nullopt});
+        d.parties.push_back(ContractParty{ContractPartyRole::witness, tr2(QStringLiteral("سارة علي"), QStringLiteral("Sara Ali")), std::nullopt, me, std::nullopt});
     if (c.signaturesCount >= 1) d.signatures.push_back(ContractSignature{ContractPartyRole::partyA, c.partyAId, std::nullopt});
     if (c.signaturesCount >= 2) d.signatures.push_back(ContractSignature{ContractPartyRole::partyB, c.partyBId, std::nullopt});
     if (status == ContractStatus::active)

@@ -3,6 +3,7 @@
 
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/feature_module.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/config/app_config.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/chat/data/mock_chat_media_samples.h"
@@ -28,7 +29,7 @@ insp::InspectionRequest expertsSceneRequest(const char* type) {
     r.id = QStringLiteral("job-scene-1");
     r.status = QStringLiteral("INSPECTING");
     r.inspectionType = QString::fromLatin1(type);
-    r.itemTitle = QStringLiteral("Lenovo ThinkPad X1, 16 GB");
+    r.itemTitle = tr2(QStringLiteral(u"لابتوب لينوفو X1، رام 16 جيجا"), QStringLiteral("Lenovo ThinkPad X1, 16 GB"));
     r.counterpartyConsent = QStringLiteral("NOT_REQUIRED");
     return r;
 }

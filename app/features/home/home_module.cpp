@@ -13,6 +13,7 @@
 #include "app/features/home/data/home_services.h"
 #include "app/features/wallet/presentation/widgets/wallet_receive_sheet.h"
 #include "app/features/home/presentation/home_shell_screen.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ AuthUser homeSceneUser(KycStatus kyc) {
     AuthUser u;
     u.userId = QStringLiteral("u-1");
     u.phoneNumber = QStringLiteral("+201001234567");
-    u.displayName = QStringLiteral("أحمد محمود");
+    u.displayName = tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
     u.kycStatus = kyc;
     return u;
 }

@@ -9,6 +9,7 @@
 #include "app/features/identity/presentation/screens/kyc_document_capture_screen.h"
 #include "app/features/identity/presentation/screens/kyc_journey_screen.h"
 #include "app/features/identity/presentation/screens/my_lines_screen.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ KycDocumentState identitySceneState(KycDocumentPhase phase, bool approved, bool 
             d.path = QStringLiteral("mock/") + kycDocumentWireKind(kind) + QStringLiteral(".png");
             (kind == KycDocumentKind::front ? s.front : kind == KycDocumentKind::back ? s.back : s.selfie) = d;
         }
-        s.cardName = QStringLiteral(u"أحمد محمد علي حسن");
+        s.cardName = tr2(QStringLiteral(u"أحمد محمد علي حسن"), QStringLiteral("Ahmed Mohamed Ali Hassan"));
         s.nationalId = QStringLiteral("29506142101234");
     }
     s.errorCode = std::move(error);

@@ -83,7 +83,7 @@ void addInspectionsScenes(std::vector<ScreenScene>& out) {
         r.overallResult = QStringLiteral("ACCEPTABLE");
         r.whatInspected = tr2(QStringLiteral("الهيكل والشاشة والكاميرات والبطارية ورقم الجهاز مقابل العلبة."),
                               QStringLiteral("Body, screen, cameras, battery and the IMEI against the box."));
-        r.defects = {tr2(QStringLiteral("خدش خفيف على الظهر"), QStringLiteral("A light scratch on the back")), QStringLiteral("Battery 86%")};
+        r.defects = {tr2(QStringLiteral("خدش خفيف على الظهر"), QStringLiteral("A light scratch on the back")), tr2(QStringLiteral(u"البطارية 86%"), QStringLiteral("Battery 86%"))};
         r.recommendation = tr2(QStringLiteral("مناسب للسعر."), QStringLiteral("Fair for the price."));
         r.disclaimerText = tr2(QStringLiteral("يصف هذا التقرير السلعة كما رُئيت وقت الفحص، وليس ضمانًا."),
                                QStringLiteral("This report describes the item as seen at the time of the inspection; it is not a warranty."));

@@ -36,8 +36,8 @@ LedgerAddLineRequest ledgerSceneAddLine() {
     r.direction = QStringLiteral("OWES_ME");
     r.dueOn = QStringLiteral("2025-03-07");
     r.openBalanceMinor = QStringLiteral("-5000");
-    r.note = QStringLiteral(u"صورة التحويل");
-    r.saveLabel = QStringLiteral(u"سجّل في الدفتر");
+    r.note = tr2(QStringLiteral(u"صورة التحويل"), QStringLiteral("Transfer receipt"));
+    r.saveLabel = tr2(QStringLiteral(u"سجّل في الدفتر"), QStringLiteral("Write it in the notebook"));
     return r;
 }
 
@@ -277,8 +277,9 @@ public:
                        }});
         out.push_back({QStringLiteral("ledger_sheet_text"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
                            return ledgerSheetScene([] {
-                               return buildLedgerTextSheet(nullptr, QStringLiteral("Reject with this reason"), QStringLiteral("Reason"),
-                                                           QStringLiteral("Reject a line"), std::nullopt, true, 300);
+                               return buildLedgerTextSheet(nullptr, tr2(QStringLiteral(u"ارفض بهذا السبب"), QStringLiteral("Reject with this reason")),
+                                                           tr2(QStringLiteral(u"سبب الرفض"), QStringLiteral("Reason")),
+                                                           tr2(QStringLiteral(u"ارفض سطرًا"), QStringLiteral("Reject a line")), std::nullopt, true, 300);
                            });
                        }});
         out.push_back({QStringLiteral("ledger_pockets"), 420, 700, [](di::ProviderContainer&) -> QWidget* {
@@ -286,7 +287,7 @@ public:
                            r.mode = LedgerPocketsMode::pockets;
                            r.isOwn = true;
                            r.suggested = LedgerPocket::mine;
-                           r.text = QStringLiteral(u"عليك 500 ثمن الكابل");
+                           r.text = tr2(QStringLiteral(u"عليك 500 ثمن الكابل"), QStringLiteral("You owe 500 for the cable"));
                            auto state = std::make_shared<LedgerPocketsState>(r.suggested);
                            auto* overlay = new LedgerPocketsOverlay(nullptr, r, state);
                            overlay->resize(420, 700);

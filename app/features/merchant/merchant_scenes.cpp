@@ -8,6 +8,7 @@
 #include "app/features/merchant/presentation/home/merchant_visits_card.h"
 #include "app/features/merchant/presentation/showroom/public_showroom_screen.h"
 #include "app/features/merchant/presentation/showroom/showroom_sheets.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 
@@ -24,14 +25,14 @@ public:
         s.templates[1].availableQty = 2;
         MerchantProduct sold = MockMerchantStoreRepository::sampleProducts()[1];
         sold.id = QStringLiteral("p3");
-        sold.title = QStringLiteral("شاحن سريع");
+        sold.title = tr2(QStringLiteral("شاحن سريع"), QStringLiteral("Fast charger"));
         sold.priceMinor = 32000;
         sold.availableQty = 0;
         s.templates.push_back(sold);
         s.buyerPhotos = {{5, QStringLiteral("https://cdn.invalid/scene/photo-1.jpg")}, {4, QStringLiteral("https://cdn.invalid/scene/photo-2.jpg")}};
         if (away_) {
             s.awayUntil = QDateTime(QDate(2031, 3, 7), QTime(23, 59));
-            s.awayNote = QStringLiteral("نعود بعد العيد");
+            s.awayNote = tr2(QStringLiteral("نعود بعد العيد"), QStringLiteral("Back after the Eid"));
         }
         co_return s;
     }
@@ -57,7 +58,7 @@ QWidget* merchantSheetScene(QWidget* content) { return new AppSheetPanel(content
 
 MerchantProduct merchantSceneProduct() {
     MerchantProduct p = MockMerchantStoreRepository::sampleProducts()[0];
-    p.description = QStringLiteral("سماعة أصلية بضمان سنة، تعمل 30 ساعة مع العلبة.");
+    p.description = tr2(QStringLiteral("سماعة أصلية بضمان سنة، تعمل 30 ساعة مع العلبة."), QStringLiteral("Genuine earbuds with a one-year warranty, 30 hours with the case."));
     p.availableQty = 3;
     return p;
 }
@@ -74,7 +75,7 @@ public:
         v.productViews = 38;
         v.trustViews = 7;
         v.daily = {6, 14, 0, 9, 22, 17, 18};
-        v.topProducts = {{QStringLiteral("سماعة لاسلكية بعلبة شحن"), 27, 6}, {QStringLiteral("حافظة جلد للهاتف"), 11, 3}};
+        v.topProducts = {{tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case")), 27, 6}, {tr2(QStringLiteral("حافظة جلد للهاتف"), QStringLiteral("Leather phone case")), 11, 3}};
         co_return v;
     }
 };

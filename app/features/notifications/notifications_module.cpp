@@ -46,9 +46,9 @@ std::vector<AppNotification> notificationsSceneItems() {
         make("n2", "SELLER_SHIPPED", tr2(QStringLiteral("البائع التزم"), QStringLiteral("Seller committed")), QString(), deal,
              50, true),
         make("n3", "DEPOSIT_RECEIVED", tr2(QStringLiteral("وصل إيداع"), QStringLiteral("Deposit received")),
-             tr2(QStringLiteral("أُضيف ٢٥٠ جنيه إلى محفظتك."), QStringLiteral("EGP 250 was added to your wallet.")), {}, 95, false),
+             tr2(QStringLiteral("أُضيف 250 جنيه إلى محفظتك."), QStringLiteral("EGP 250 was added to your wallet.")), {}, 95, false),
         make("n4", "RATING_RECEIVED", tr2(QStringLiteral("تقييم جديد"), QStringLiteral("New rating")),
-             tr2(QStringLiteral("حصلت على ٥ نجوم."), QStringLiteral("You received 5 stars.")), {}, 60 * 24 * 9, true),
+             tr2(QStringLiteral("حصلت على 5 نجوم."), QStringLiteral("You received 5 stars.")), {}, 60 * 24 * 9, true),
     };
 }
 

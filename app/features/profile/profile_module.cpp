@@ -39,9 +39,9 @@ AccountProfile profileSceneAccount() {
         {QStringLiteral("email"), QStringLiteral("ahmed.mahmoud@example.com")},
         {QStringLiteral("email_verified"), json::Value(false)},
         {QStringLiteral("email_verification_available"), json::Value(true)},
-        {QStringLiteral("display_name"), QStringLiteral("أحمد محمود")},
-        {QStringLiteral("first_name"), QStringLiteral("أحمد")},
-        {QStringLiteral("last_name"), QStringLiteral("محمود")},
+        {QStringLiteral("display_name"), tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"))},
+        {QStringLiteral("first_name"), tr2(QStringLiteral("أحمد"), QStringLiteral("Ahmed"))},
+        {QStringLiteral("last_name"), tr2(QStringLiteral("محمود"), QStringLiteral("Mahmoud"))},
         {QStringLiteral("country"), QStringLiteral("EG")},
         {QStringLiteral("account_type"), QStringLiteral("PREMIUM")},
         {QStringLiteral("account_status"), QStringLiteral("ACTIVE")},
@@ -162,7 +162,7 @@ public:
                        }});
         out.push_back({QStringLiteral("account_avatar_viewer"), 420, 760, [](di::ProviderContainer&) -> QWidget* {
                            return profileOverlayScene([](QWidget* host) {
-                               auto* viewer = new AvatarViewer(host, AccountEditableAvatar::kHeroTag, QString(), QStringLiteral("أحمد محمود"),
+                               auto* viewer = new AvatarViewer(host, AccountEditableAvatar::kHeroTag, QString(), tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud")),
                                                                {{QStringLiteral("edit"), tr2(QStringLiteral("تعديل"), QStringLiteral("Edit")), 1, false},
                                                                 {QStringLiteral("delete_outline"), tr2(QStringLiteral("إزالة الصورة"), QStringLiteral("Remove photo")), 2, true}});
                                viewer->setGraphicsEffect(nullptr);
@@ -178,7 +178,7 @@ public:
                            std::vector<LoginDevice> devices{
                                {QString(64, QLatin1Char('b')), QStringLiteral("Galaxy S23"), QDateTime(QDate(2026, 1, 4), QTime(9, 0)),
                                 QDateTime(QDate(2026, 2, 10), QTime(18, 30))},
-                               {self, QStringLiteral("Linux desktop"), QDateTime(QDate(2026, 1, 1), QTime(8, 0)), std::nullopt},
+                               {self, tr2(QStringLiteral(u"حاسوب لينكس"), QStringLiteral("Linux desktop")), QDateTime(QDate(2026, 1, 1), QTime(8, 0)), std::nullopt},
                                {QString(64, QLatin1Char('c')), std::nullopt, std::nullopt, std::nullopt},
                            };
                            o.push_back(loginDevicesRepositoryProvider.overrideWithValue(std::make_shared<MockLoginDevicesRepository>(devices)));

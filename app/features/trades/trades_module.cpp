@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/theme/app_theme.h"
@@ -67,14 +68,14 @@ public:
              [now](Trade& t) {
                  t.deliveredAt = now.addSecs(-3600);
                  t.deliveryMethod = TradeDeliveryMethod::shipping;
-                 t.deliveryProof = QStringLiteral("Carrier: Bosta — Tracking number: BX-123");
+                 t.deliveryProof = tr2(QStringLiteral(u"شركة الشحن: بوسطة — رقم التتبّع: BX-123"), QStringLiteral("Carrier: Bosta — Tracking number: BX-123"));
              }},
             {"trade_detail_return_seller", TradeStatus::inDelivery, "seller", [](Trade& t) { t.returnRequested = true; }},
             {"trade_detail_amendment_seller", TradeStatus::pendingAcceptance, "seller",
              [](Trade& t) {
                  t.amendmentPending = true;
                  t.amendmentProposedAmount = QStringLiteral("110000");
-                 t.amendmentReason = QStringLiteral("The screen has a scratch");
+                 t.amendmentReason = tr2(QStringLiteral(u"في الشاشة خدش"), QStringLiteral("The screen has a scratch"));
              }},
             {"trade_detail_dispute_open_seller", TradeStatus::disputed, "seller",
              [now](Trade& t) {

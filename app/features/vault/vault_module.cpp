@@ -113,10 +113,10 @@ std::shared_ptr<VaultRepository> vaultDevSample(std::shared_ptr<ProtectedStore> 
         p.source = QStringLiteral("FILE");
         repo->addPaper(std::move(p));
     };
-    add(QStringLiteral("بطاقة الرقم القومي"), QStringLiteral("image/jpeg"), QStringLiteral("f-PERSONAL"), 1);
-    add(QStringLiteral("جواز السفر"), QStringLiteral("application/pdf"), QStringLiteral("f-PERSONAL"), 2);
-    add(QStringLiteral("عقد الإيجار"), QStringLiteral("application/pdf"), std::nullopt, 3);
-    add(QStringLiteral("فاتورة الكهرباء"), QStringLiteral("image/png"), std::nullopt, 1);
+    add(tr2(QStringLiteral("بطاقة الرقم القومي"), QStringLiteral("National ID card")), QStringLiteral("image/jpeg"), QStringLiteral("f-PERSONAL"), 1);
+    add(tr2(QStringLiteral("جواز السفر"), QStringLiteral("Passport")), QStringLiteral("application/pdf"), QStringLiteral("f-PERSONAL"), 2);
+    add(tr2(QStringLiteral("عقد الإيجار"), QStringLiteral("Rental contract")), QStringLiteral("application/pdf"), std::nullopt, 3);
+    add(tr2(QStringLiteral("فاتورة الكهرباء"), QStringLiteral("Electricity bill")), QStringLiteral("image/png"), std::nullopt, 1);
     return repo;
 }
 
@@ -132,7 +132,7 @@ QByteArray vaultIoSamplePicture() {
     QFont f = p.font();
     f.setPixelSize(40);
     p.setFont(f);
-    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral(u"بطاقة الرقم القومي"));
+    p.drawText(img.rect(), Qt::AlignCenter, tr2(QStringLiteral(u"بطاقة الرقم القومي"), QStringLiteral("National ID card")));
     p.end();
     QByteArray png;
     QBuffer buf(&png);
@@ -152,7 +152,7 @@ VaultItem vaultIoSampleItem(di::ProviderContainer& c) {
     VaultNewPaper p;
     p.bytes = vaultIoSamplePicture();
     p.contentType = QStringLiteral("image/png");
-    p.title = QStringLiteral(u"البطاقة");
+    p.title = tr2(QStringLiteral(u"البطاقة"), QStringLiteral("The card"));
     p.source = QStringLiteral("GALLERY");
     VaultItem item;
     item.id = QStringLiteral("i-1");
@@ -172,7 +172,7 @@ VaultDraft vaultIoSampleDraft(bool named) {
     VaultDraft d;
     d.bytes = vaultIoSamplePicture();
     d.contentType = QStringLiteral("image/png");
-    d.name = named ? QStringLiteral(u"رخصة السيّارة") : QString();
+    d.name = named ? tr2(QStringLiteral(u"رخصة السيّارة"), QStringLiteral("Car licence")) : QString();
     d.source = QStringLiteral("FILE");
     return d;
 }
@@ -192,14 +192,14 @@ QByteArray vaultPdfSample(int pages) {
         if (i) w.newPage();
         p.fillRect(QRect(30, 30, 360, 60), QColor(0x2E, 0x5E, 0x8C));
         p.setPen(Qt::black);
-        for (int line = 0; line < 14; ++line) p.drawText(30, 130 + line * 24, QStringLiteral(u"عقد إيجار — البند %1").arg(line + 1));
+        for (int line = 0; line < 14; ++line) p.drawText(30, 130 + line * 24, tr2(QStringLiteral(u"عقد إيجار — البند %1"), QStringLiteral(u"Rental contract — clause %1")).arg(line + 1));
     }
     p.end();
     return bytes;
 }
 
 VaultItem vaultPdfSampleItem(di::ProviderContainer& c, QByteArray bytes = vaultPdfSample(3),
-                             QString title = QStringLiteral(u"عقد الإيجار")) {
+                             QString title = tr2(QStringLiteral(u"عقد الإيجار"), QStringLiteral("Rental contract"))) {
     VaultNewPaper p;
     p.bytes = std::move(bytes);
     p.contentType = QStringLiteral("application/pdf");
@@ -293,7 +293,7 @@ public:
                        }});
         // --- arrange, the picker, links and the shared page ---
         out.push_back({QStringLiteral("vault_arrange"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
-                           return vaultScenePage(new VaultArrangeScreen(c, QStringLiteral(u"أوراقي"), QStringLiteral("f-PERSONAL"), nullptr));
+                           return vaultScenePage(new VaultArrangeScreen(c, tr2(QStringLiteral(u"أوراقي"), QStringLiteral("My papers")), QStringLiteral("f-PERSONAL"), nullptr));
                        }});
         out.push_back({QStringLiteral("vault_arrange_top"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
                            return vaultScenePage(new VaultArrangeScreen(c, tr2(QStringLiteral(u"المجلّدات"), QStringLiteral("Folders")),
@@ -319,7 +319,7 @@ public:
                            VaultDraft d = vaultIoSampleDraft(true);
                            VaultDuplicate dup;
                            dup.itemId = QStringLiteral("i-9");
-                           dup.folderName = QStringLiteral(u"السيّارة");
+                           dup.folderName = tr2(QStringLiteral(u"السيّارة"), QStringLiteral("Car"));
                            d.duplicate = dup;
                            return vaultIoSheetScene(buildVaultSaveSheet(nullptr, c, d, QStringLiteral("f-CAR")));
                        }});
@@ -342,13 +342,13 @@ public:
                        }});
         out.push_back({QStringLiteral("vault_note"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
                            VaultNoteArgs args;
-                           args.text = QStringLiteral(u"رقم العدّاد: ٤٤٥٢١٩\nيُدفع قبل يوم ١٠ من كلّ شهر");
+                           args.text = tr2(QStringLiteral(u"رقم العدّاد: 445219\nيُدفع قبل يوم 10 من كلّ شهر"), QStringLiteral("Meter number: 445219\nPaid before the 10th of every month"));
                            return vaultIoChatPage(buildVaultNoteScreen(nullptr, c, args));
                        }});
         out.push_back({QStringLiteral("vault_note_link"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
                            VaultNoteArgs args;
-                           args.text = QStringLiteral(u"شقّة للإيجار في المعادي\nhttps://example.com/listing/4471");
-                           args.title = QStringLiteral(u"شقّة للإيجار — ٣ غرف");
+                           args.text = tr2(QStringLiteral(u"شقّة للإيجار في المعادي\nhttps://example.com/listing/4471"), QStringLiteral("Flat for rent in Maadi\nhttps://example.com/listing/4471"));
+                           args.title = tr2(QStringLiteral(u"شقّة للإيجار — 3 غرف"), QStringLiteral(u"Flat for rent — 3 rooms"));
                            VaultLinkPage page;
                            page.title = args.title;
                            platform::QtImageEncoder encoder;
@@ -358,10 +358,10 @@ public:
         out.push_back({QStringLiteral("vault_item_note"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
                            VaultItem note;
                            note.id = QStringLiteral("n-1");
-                           note.title = QStringLiteral(u"رقم العدّاد");
+                           note.title = tr2(QStringLiteral(u"رقم العدّاد"), QStringLiteral("Meter number"));
                            note.contentType = QStringLiteral("text/plain");
                            note.source = QStringLiteral("NOTE");
-                           note.note = QStringLiteral(u"رقم العدّاد: ٤٤٥٢١٩\nيُدفع قبل يوم ١٠ من كلّ شهر");
+                           note.note = tr2(QStringLiteral(u"رقم العدّاد: 445219\nيُدفع قبل يوم 10 من كلّ شهر"), QStringLiteral("Meter number: 445219\nPaid before the 10th of every month"));
                            return new VaultItemScreen(c, note.id, note);
                        }});
         out.push_back({QStringLiteral("vault_export_done"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
@@ -382,7 +382,7 @@ public:
         // A paper typed as PDF whose bytes are none: "Open the file" in place of the pages.
         out.push_back({QStringLiteral("vault_item_pdf_unreadable"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {
                            const VaultItem item =
-                               vaultPdfSampleItem(c, QByteArrayLiteral("<html>not a pdf</html>"), QStringLiteral(u"فاتورة الكهرباء"));
+                               vaultPdfSampleItem(c, QByteArrayLiteral("<html>not a pdf</html>"), tr2(QStringLiteral(u"فاتورة الكهرباء"), QStringLiteral("Electricity bill")));
                            auto* screen = new VaultItemScreen(c, item.id, item);
                            screen->resize(420, 720);
                            QElapsedTimer waited;

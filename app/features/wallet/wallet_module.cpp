@@ -28,6 +28,7 @@
 #include "app/features/wallet/presentation/widgets/wallet_receive_sheet.h"
 #include "app/features/wallet/presentation/widgets/wallet_lock_gate.h"
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 // The registry builds pages before they join the window; this one builds its screen once
@@ -145,7 +146,7 @@ public:
                            q.feeMinor = 500;
                            q.netMinor = 149500;
                            q.maskedRef = QStringLiteral("EG•• 4821");
-                           q.accountName = QStringLiteral("أحمد محمود");
+                           q.accountName = tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
                            auto* sheet = new DealWalletSendSheet(c, q, nullptr);
                            const AppTheme theme = AppTheme::current();
                            return new AppSheetPanel(sheet, theme.bottomSheetBackground.value_or(QColor::fromRgba(theme.palette.surface)), 24);

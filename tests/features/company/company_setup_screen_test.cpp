@@ -126,7 +126,7 @@ TEST_F(CompanySetupScreenTest, WithoutAProfileOnlyTheDetailsCanBeSent) {
 TEST_F(CompanySetupScreenTest, ReloadsKeepWhatWasTypedAndRefusalsStopTheSubmission) {
     auto r = std::make_shared<CountingSetupRepository>();
     CompanySetupScreen* screen = open(r);
-    EXPECT_EQ(screen->field(CompanySetupScreen::name)->text(), QStringLiteral("شركة النيل للتجارة"));
+    EXPECT_EQ(screen->field(CompanySetupScreen::name)->text(), QStringLiteral("Nile Trading Company"));
     EXPECT_EQ(screen->legalForm()->currentData().toString(), "LLC");
     screen->field(CompanySetupScreen::taxId)->setText("998877");
     const int before = r->fetches;

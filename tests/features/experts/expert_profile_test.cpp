@@ -62,6 +62,8 @@ class ExpertProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RuntimeLocalizations::use(QStringLiteral("en"));
+        // The samples are written in the language of the moment they are made.
+        experts = std::make_shared<ProfileExperts>();
         window.setLayout(new QVBoxLayout());
         window.resize(420, 1400);
     }

@@ -2,6 +2,7 @@
 
 #include <QTimeZone>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/features/identity/domain/national_id.h"
 
 namespace {
@@ -74,6 +75,17 @@ TEST(NationalIdReadingTest, EveryTableCodeIsKnownAndNoOtherPair) {
         if (egyptianGovernorateName(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')))) ++known;
     EXPECT_EQ(known, 28);
     EXPECT_EQ(nationalIdProblemName(NationalIdProblem::underAge), QStringLiteral("NationalIdProblem.underAge"));
+}
+
+TEST(NationalIdReadingTest, TheGovernorateIsShownInTheAppLanguage) {
+    const QString giza = *egyptianGovernorateName(QStringLiteral("21"));
+    EXPECT_EQ(egyptianGovernorateShown(giza), QStringLiteral(u"الجيزة"));
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    EXPECT_EQ(egyptianGovernorateShown(giza), QStringLiteral("Giza"));
+    EXPECT_EQ(egyptianGovernorateShown(*egyptianGovernorateName(QStringLiteral("88"))), QStringLiteral("Outside Egypt"));
+    // A name the table does not hold is shown as given.
+    EXPECT_EQ(egyptianGovernorateShown(QStringLiteral(u"مكان آخر")), QStringLiteral(u"مكان آخر"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 
 TEST(NationalIdDigitsTest, FoldsEveryDigitScriptByCodePointAndDropsTheRest) {

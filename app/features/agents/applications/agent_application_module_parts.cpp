@@ -56,14 +56,14 @@ void registerAgentApplicationScreens(ScreenRegistry& screens) {
 void addAgentApplicationScenes(std::vector<ScreenScene>& out) {
     out.push_back({QStringLiteral("agents_application_form"), 420, 1560, [](di::ProviderContainer& c) -> QWidget* { return new AgentApplicationFormScreen(c); }});
     out.push_back({QStringLiteral("agents_application_open"), 420, 520, [](di::ProviderContainer&) -> QWidget* {
-                       return new ScenePage({agentAppSceneApps({agentAppSceneApplication(AgentAppStatus::underReview, QStringLiteral("Kiosk"))})},
+                       return new ScenePage({agentAppSceneApps({agentAppSceneApplication(AgentAppStatus::underReview, tr2(QStringLiteral(u"كشك"), QStringLiteral("Kiosk")))})},
                                             [](di::ProviderContainer& c) -> QWidget* { return new AgentApplicationFormScreen(c); });
                    }});
     out.push_back({QStringLiteral("agents_application_status"), 420, 720, [](di::ProviderContainer&) -> QWidget* {
                        std::vector<AgentApplication> apps{
                            agentAppSceneApplication(AgentAppStatus::submitted, QString()),
-                           agentAppSceneApplication(AgentAppStatus::visitScheduled, QStringLiteral("Corner grocery")),
-                           agentAppSceneApplication(AgentAppStatus::rejected, QStringLiteral("Nile pharmacy"), QStringLiteral("The photos were unclear.")),
+                           agentAppSceneApplication(AgentAppStatus::visitScheduled, tr2(QStringLiteral(u"بقالة الناصية"), QStringLiteral("Corner grocery"))),
+                           agentAppSceneApplication(AgentAppStatus::rejected, tr2(QStringLiteral(u"صيدلية النيل"), QStringLiteral("Nile pharmacy")), tr2(QStringLiteral(u"الصور غير واضحة."), QStringLiteral("The photos were unclear."))),
                        };
                        return new ScenePage({agentAppSceneApps(std::move(apps))},
                                             [](di::ProviderContainer& c) -> QWidget* { return new AgentApplicationStatusScreen(c); });

@@ -105,7 +105,7 @@ std::vector<AgentPlace> mockAgentPlaces() {
     AgentPlace one;
     one.placeId = QStringLiteral("mock-place-1");
     one.placeName = tr2(QStringLiteral("وكيل وسط البلد"), QStringLiteral("Downtown agent"));
-    one.address = tr2(QStringLiteral("١٢ شارع طلعت حرب، القاهرة"), QStringLiteral("12 Talaat Harb St, Cairo"));
+    one.address = tr2(QStringLiteral("12 شارع طلعت حرب، القاهرة"), QStringLiteral("12 Talaat Harb St, Cairo"));
     one.distanceKm = 0.6;
     one.hours = tr2(QStringLiteral("9ص - 11م"), QStringLiteral("9 AM - 11 PM"));
     one.ratingAvg = 4.6;
@@ -114,7 +114,7 @@ std::vector<AgentPlace> mockAgentPlaces() {
     AgentPlace two;
     two.placeId = QStringLiteral("mock-place-2");
     two.placeName = tr2(QStringLiteral("وكيل مدينة نصر"), QStringLiteral("Nasr City agent"));
-    two.address = tr2(QStringLiteral("٤ شارع عباس العقاد، مدينة نصر"), QStringLiteral("4 Abbas El Akkad St, Nasr City"));
+    two.address = tr2(QStringLiteral("4 شارع عباس العقاد، مدينة نصر"), QStringLiteral("4 Abbas El Akkad St, Nasr City"));
     two.distanceKm = 2.9;
     two.hours = tr2(QStringLiteral("10ص - 10م"), QStringLiteral("10 AM - 10 PM"));
     two.ratingAvg = 4.1;

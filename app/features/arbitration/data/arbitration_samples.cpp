@@ -65,13 +65,13 @@ ArbitrationCase SampleArbitratorRepository::caseOf(const QString& assignmentId, 
     c.id = assignmentId;
     c.disputeId = disputeId;
     if (disputeId == u"dsp-202") {
-        c.categoryLabel = QStringLiteral("خدمات رقمية");
+        c.categoryLabel = tr2(QStringLiteral("خدمات رقمية"), QStringLiteral("Digital services"));
         c.categorySensitive = true;
         c.amountMinor = QStringLiteral("1250000");
         c.tradeDescription = tr2(QStringLiteral("تصميم هوية بصرية لمتجر إلكتروني"), QStringLiteral("A visual identity for an online store"));
         c.openedAt = arbSampleAt(27, 15);
     } else {
-        c.categoryLabel = QStringLiteral("أجهزة إلكترونية");
+        c.categoryLabel = tr2(QStringLiteral("أجهزة إلكترونية"), QStringLiteral("Electronics"));
         c.amountMinor = QStringLiteral("875000");
         c.tradeDescription = tr2(QStringLiteral("هاتف مستعمل «كالجديد» مع العلبة"), QStringLiteral("A used phone \"like new\" with its box"));
         c.openedAt = arbSampleAt(24, 11);
@@ -151,10 +151,10 @@ QCoro::Task<void> SampleArbitratorRepository::apply(ArbitratorApplicationInput i
 }
 
 QCoro::Task<std::vector<ArbitrationCategory>> SampleArbitratorRepository::categories() {
-    co_return std::vector<ArbitrationCategory>{{QStringLiteral("ELECTRONICS"), QStringLiteral("أجهزة إلكترونية")},
-                                               {QStringLiteral("CARS"), QStringLiteral("سيارات")},
-                                               {QStringLiteral("DIGITAL_SERVICES"), QStringLiteral("خدمات رقمية")},
-                                               {QStringLiteral("REAL_ESTATE"), QStringLiteral("عقارات")}};
+    co_return std::vector<ArbitrationCategory>{{QStringLiteral("ELECTRONICS"), tr2(QStringLiteral("أجهزة إلكترونية"), QStringLiteral("Electronics"))},
+                                               {QStringLiteral("CARS"), tr2(QStringLiteral("سيارات"), QStringLiteral("Cars"))},
+                                               {QStringLiteral("DIGITAL_SERVICES"), tr2(QStringLiteral("خدمات رقمية"), QStringLiteral("Digital services"))},
+                                               {QStringLiteral("REAL_ESTATE"), tr2(QStringLiteral("عقارات"), QStringLiteral("Real estate"))}};
 }
 
 QCoro::Task<void> SampleArbitratorRepository::rateArbitrator(QString disputeId, int, QString) {

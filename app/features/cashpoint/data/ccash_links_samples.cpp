@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "app/features/cashpoint/domain/ccash_read.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace ccash {
 
@@ -19,14 +20,14 @@ CcashSampleLinks::CcashSampleLinks() {
     a.status = QStringLiteral("ACTIVE");
     a.shortUrl = QStringLiteral("https://pay.corvel.app/l/K7P2");
     a.amountMinor = QStringLiteral("35000");
-    a.description = QStringLiteral("فاتورة كهرباء");
+    a.description = tr2(QStringLiteral("فاتورة كهرباء"), QStringLiteral("Electricity bill"));
     a.expiresAt = sampleLinkDay(3);
     CcashLink b;
     b.id = QStringLiteral("link-2");
     b.linkType = QStringLiteral("OPEN");
     b.status = QStringLiteral("COMPLETED");
     b.shortUrl = QStringLiteral("https://pay.corvel.app/l/Q9X4");
-    b.customerName = QStringLiteral("منى عادل");
+    b.customerName = tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel"));
     b.paidTotalMinor = QStringLiteral("120000");
     b.paidCount = 2;
     b.expiresAt = sampleLinkDay(-1);
@@ -79,7 +80,7 @@ QCoro::Task<void> CcashSampleLinks::archiveLink(QString linkId) {
 
 QCoro::Task<LinkShare> CcashSampleLinks::fetchShare(QString linkId) {
     for (const CcashLink& l : links_)
-        if (l.id == linkId && l.shortUrl) co_return LinkShare{QStringLiteral("ادفع عبر CorvelPay: ") + *l.shortUrl};
+        if (l.id == linkId && l.shortUrl) co_return LinkShare{tr2(QStringLiteral("ادفع عبر CorvelPay: "), QStringLiteral("Pay with CorvelPay: ")) + *l.shortUrl};
     throw CcashException(QStringLiteral("not_found"));
 }
 

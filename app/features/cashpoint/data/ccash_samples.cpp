@@ -23,11 +23,11 @@ bool sampleComesIn(CashTxType t) {
 }  // namespace
 
 CcashSampleBackend::CcashSampleBackend(Start start) {
-    pointName_ = QStringLiteral("كشك الأمل");
+    pointName_ = tr2(QStringLiteral("كشك الأمل"), QStringLiteral("Al Amal Kiosk"));
     seedOps();
     customers_ = {
-        {QStringLiteral("cust-1"), QStringLiteral("منى عادل"), QStringLiteral("01012345678"), QStringLiteral("45000"), QStringLiteral("debtor")},
-        {QStringLiteral("cust-2"), QStringLiteral("كريم نبيل"), QStringLiteral("01198765432"), QStringLiteral("12050"), QStringLiteral("late")},
+        {QStringLiteral("cust-1"), tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), QStringLiteral("01012345678"), QStringLiteral("45000"), QStringLiteral("debtor")},
+        {QStringLiteral("cust-2"), tr2(QStringLiteral("كريم نبيل"), QStringLiteral("Karim Nabil")), QStringLiteral("01198765432"), QStringLiteral("12050"), QStringLiteral("late")},
         {QStringLiteral("cust-3"), std::nullopt, QStringLiteral("01234567890"), QStringLiteral("0"), QStringLiteral("clear")},
     };
     CcashDebt mona;
@@ -37,7 +37,7 @@ CcashSampleBackend::CcashSampleBackend(Start start) {
     mona.paidMinor = QStringLiteral("15000");
     mona.remainingMinor = QStringLiteral("45000");
     mona.status = QStringLiteral("PARTIAL");
-    mona.customerName = QStringLiteral("منى عادل");
+    mona.customerName = tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel"));
     mona.customerPhone = QStringLiteral("01012345678");
     mona.dueDate = QDate::currentDate().addDays(10).toString(Qt::ISODate);
     CcashDebt karim;
@@ -46,14 +46,14 @@ CcashSampleBackend::CcashSampleBackend(Start start) {
     karim.originalMinor = QStringLiteral("12050");
     karim.remainingMinor = QStringLiteral("12050");
     karim.status = QStringLiteral("OPEN");
-    karim.customerName = QStringLiteral("كريم نبيل");
+    karim.customerName = tr2(QStringLiteral("كريم نبيل"), QStringLiteral("Karim Nabil"));
     karim.customerPhone = QStringLiteral("01198765432");
     karim.dueDate = QDate::currentDate().addDays(-3).toString(Qt::ISODate);
     debts_ = {
         {mona,
-         {{QStringLiteral("60000"), QStringLiteral("دَين"), sampleAt(60 * 24 * 6), QStringLiteral("بضاعة الشهر")},
-          {QStringLiteral("-15000"), QStringLiteral("سداد"), sampleAt(60 * 24 * 2), std::nullopt}}},
-        {karim, {{QStringLiteral("12050"), QStringLiteral("دَين"), sampleAt(60 * 24 * 9), QStringLiteral("شحن رصيد")}}},
+         {{QStringLiteral("60000"), tr2(QStringLiteral("دَين"), QStringLiteral("Debt")), sampleAt(60 * 24 * 6), tr2(QStringLiteral("بضاعة الشهر"), QStringLiteral("This month's goods"))},
+          {QStringLiteral("-15000"), tr2(QStringLiteral("سداد"), QStringLiteral("Repayment")), sampleAt(60 * 24 * 2), std::nullopt}}},
+        {karim, {{QStringLiteral("12050"), tr2(QStringLiteral("دَين"), QStringLiteral("Debt")), sampleAt(60 * 24 * 9), tr2(QStringLiteral("شحن رصيد"), QStringLiteral("Credit top-up"))}}},
     };
     // Two closed shifts of the days before.
     CcashShift older{QStringLiteral("shift-1"), QStringLiteral("CLOSED"), sampleAt(60 * 24 * 2 + 600), sampleAt(60 * 24 * 2),
@@ -62,11 +62,11 @@ CcashSampleBackend::CcashSampleBackend(Start start) {
                          QStringLiteral("0"), QStringLiteral("96000")};
     shifts_ = {yesterday, older};
     txs_ = {
-        {QStringLiteral("shift-2"), CashTxType::expense, 4500, PayChannel::cash, std::nullopt, QStringLiteral("أكياس وورق"), sampleAt(60 * 24 + 60)},
-        {QStringLiteral("shift-2"), CashTxType::collection, 50000, PayChannel::meezaQr, QStringLiteral("منى عادل"), std::nullopt, sampleAt(60 * 24 + 200)},
-        {QStringLiteral("shift-2"), CashTxType::collection, 100500, PayChannel::cash, QStringLiteral("كريم نبيل"), QStringLiteral("فاتورة كهرباء"),
+        {QStringLiteral("shift-2"), CashTxType::expense, 4500, PayChannel::cash, std::nullopt, tr2(QStringLiteral("أكياس وورق"), QStringLiteral("Bags and paper")), sampleAt(60 * 24 + 60)},
+        {QStringLiteral("shift-2"), CashTxType::collection, 50000, PayChannel::meezaQr, tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), std::nullopt, sampleAt(60 * 24 + 200)},
+        {QStringLiteral("shift-2"), CashTxType::collection, 100500, PayChannel::cash, tr2(QStringLiteral("كريم نبيل"), QStringLiteral("Karim Nabil")), tr2(QStringLiteral("فاتورة كهرباء"), QStringLiteral("Electricity bill")),
          sampleAt(60 * 24 + 300)},
-        {QStringLiteral("shift-1"), CashTxType::debtSettlement, 15000, PayChannel::cash, QStringLiteral("منى عادل"), std::nullopt, sampleAt(60 * 24 * 2 + 100)},
+        {QStringLiteral("shift-1"), CashTxType::debtSettlement, 15000, PayChannel::cash, tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), std::nullopt, sampleAt(60 * 24 * 2 + 100)},
     };
     if (start != Start::newOwner) {
         state_.state = QStringLiteral("ACTIVE");
@@ -77,8 +77,8 @@ CcashSampleBackend::CcashSampleBackend(Start start) {
     if (start == Start::shiftOpen) {
         shifts_.insert(shifts_.begin(), CcashShift{QStringLiteral("shift-3"), QStringLiteral("OPEN"), sampleAt(120), std::nullopt,
                                                    QStringLiteral("0"), std::nullopt});
-        addTx({QStringLiteral("shift-3"), CashTxType::collection, 25000, PayChannel::cash, QStringLiteral("منى عادل"), std::nullopt, sampleAt(45)});
-        addTx({QStringLiteral("shift-3"), CashTxType::collection, 12000, PayChannel::instapay, std::nullopt, QStringLiteral("شحن"), sampleAt(20)});
+        addTx({QStringLiteral("shift-3"), CashTxType::collection, 25000, PayChannel::cash, tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), std::nullopt, sampleAt(45)});
+        addTx({QStringLiteral("shift-3"), CashTxType::collection, 12000, PayChannel::instapay, std::nullopt, tr2(QStringLiteral("شحن"), QStringLiteral("Top-up")), sampleAt(20)});
     }
 }
 
@@ -280,7 +280,7 @@ QCoro::Task<void> CcashSampleBackend::settleDebt(QString debtId, qint64 settledM
         d.debt.remainingMinor = QString::number(remaining - settledMinor);
         d.debt.paidMinor = QString::number(d.debt.paidMinor.toLongLong() + settledMinor);
         d.debt.status = remaining == settledMinor ? QStringLiteral("SETTLED") : QStringLiteral("PARTIAL");
-        d.lines.push_back({QString::number(-settledMinor), QStringLiteral("سداد"), sampleAt(0), std::nullopt});
+        d.lines.push_back({QString::number(-settledMinor), tr2(QStringLiteral("سداد"), QStringLiteral("Repayment")), sampleAt(0), std::nullopt});
         for (CcashCustomer& c : customers_)
             if (c.id == d.debt.customerId) c.debtMinor = QString::number(std::max<qint64>(0, c.debtMinor.value_or(QStringLiteral("0")).toLongLong() - settledMinor));
         co_return;
@@ -304,7 +304,7 @@ QCoro::Task<void> CcashSampleBackend::createDebt(QString customerId, std::option
         c.debtMinor = QString::number(c.debtMinor.value_or(QStringLiteral("0")).toLongLong() + originalMinor);
         c.status = QStringLiteral("debtor");
     }
-    debts_.push_back({d, {{QString::number(originalMinor), QStringLiteral("دَين"), sampleAt(0), description}}});
+    debts_.push_back({d, {{QString::number(originalMinor), tr2(QStringLiteral("دَين"), QStringLiteral("Debt")), sampleAt(0), description}}});
     co_return;
 }
 
@@ -319,7 +319,7 @@ QCoro::Task<std::optional<LastPayment>> CcashSampleBackend::fetchLastPayment() {
 
 QCoro::Task<std::vector<CcashAlert>> CcashSampleBackend::fetchAlerts() {
     if (!state_.isActive()) co_return std::vector<CcashAlert>{};
-    co_return std::vector<CcashAlert>{{QStringLiteral("wallet_near_cap"), std::nullopt, std::nullopt, QStringLiteral("محفظة الكشك")},
+    co_return std::vector<CcashAlert>{{QStringLiteral("wallet_near_cap"), std::nullopt, std::nullopt, tr2(QStringLiteral("محفظة الكشك"), QStringLiteral("Kiosk wallet"))},
                                       {QStringLiteral("overdue_debts"), 2, QStringLiteral("35000"), std::nullopt}};
 }
 
@@ -344,8 +344,8 @@ QCoro::Task<QrPoster> CcashSampleBackend::fetchPoster() {
     p.pointCode = QStringLiteral("CP-4821");
     p.qrUrl = QStringLiteral("https://pay.corvel.app/p/CP-4821");
     p.contactPhone = contact_;
-    p.instructions = QStringLiteral("امسح الرمز بتطبيقك\nاكتب المبلغ وأكّد");
-    p.safetyPhrase = QStringLiteral("لا تعطِ رمز التحقق لأحد");
+    p.instructions = tr2(QStringLiteral("امسح الرمز بتطبيقك\nاكتب المبلغ وأكّد"), QStringLiteral("Scan the code with your app\nEnter the amount and confirm"));
+    p.safetyPhrase = tr2(QStringLiteral("لا تعطِ رمز التحقق لأحد"), QStringLiteral("Never give the verification code to anyone"));
     co_return p;
 }
 
@@ -368,16 +368,16 @@ QCoro::Task<std::vector<NearbyPoint>> CcashSampleBackend::fetchNearby() {
     NearbyPoint a;
     a.shopId = QStringLiteral("shop-7");
     a.verified = true;
-    a.pointName = QStringLiteral("مكتبة النور");
-    a.city = QStringLiteral("مدينة نصر");
-    a.governorate = QStringLiteral("القاهرة");
+    a.pointName = tr2(QStringLiteral("مكتبة النور"), QStringLiteral("Al Nour Bookshop"));
+    a.city = tr2(QStringLiteral("مدينة نصر"), QStringLiteral("Nasr City"));
+    a.governorate = tr2(QStringLiteral("القاهرة"), QStringLiteral("Cairo"));
     a.workingHours = QStringLiteral("9:00–23:00");
     NearbyPoint b;
     b.shopId = QStringLiteral("shop-9");
     b.open = false;
-    b.pointName = QStringLiteral("صيدلية الشفاء");
-    b.city = QStringLiteral("المعادي");
-    b.governorate = QStringLiteral("القاهرة");
+    b.pointName = tr2(QStringLiteral("صيدلية الشفاء"), QStringLiteral("Al Shifa Pharmacy"));
+    b.city = tr2(QStringLiteral("المعادي"), QStringLiteral("Maadi"));
+    b.governorate = tr2(QStringLiteral("القاهرة"), QStringLiteral("Cairo"));
     co_return std::vector<NearbyPoint>{a, b};
 }
 
@@ -413,7 +413,7 @@ void CcashSampleBackend::seedOps() {
     first.vaultId = QStringLiteral("vault-1");
     first.walletType = QStringLiteral("MEEZA");
     first.availableMinor = QStringLiteral("845000");
-    first.label = QStringLiteral("محفظة الكشك");
+    first.label = tr2(QStringLiteral("محفظة الكشك"), QStringLiteral("Kiosk wallet"));
     first.fillCapMinor = QStringLiteral("1000000");
     first.fillCapacityMinor = QStringLiteral("155000");
     first.nearCap = true;
@@ -428,10 +428,10 @@ void CcashSampleBackend::seedOps() {
     bank.availableMinor = QStringLiteral("2300000");
     wallets_ = {first, second, bank};
     renumberWallets();
-    workers_ = {{QStringLiteral("worker-1"), QStringLiteral("سامح فؤاد"), QStringLiteral("482913"), QStringLiteral("active"),
+    workers_ = {{QStringLiteral("worker-1"), tr2(QStringLiteral("سامح فؤاد"), QStringLiteral("Sameh Fouad")), QStringLiteral("482913"), QStringLiteral("active"),
                  {{QStringLiteral("record_ops"), true}, {QStringLiteral("open_shift"), true}, {QStringLiteral("close_shift"), false}},
                  QStringLiteral("01099887766")}};
-    actions_ = {{QStringLiteral("RECORD_OP"), sampleAt(80), QStringLiteral("سامح فؤاد")}, {QStringLiteral("OPEN_SHIFT"), sampleAt(130), QStringLiteral("سامح فؤاد")}};
+    actions_ = {{QStringLiteral("RECORD_OP"), sampleAt(80), tr2(QStringLiteral("سامح فؤاد"), QStringLiteral("Sameh Fouad"))}, {QStringLiteral("OPEN_SHIFT"), sampleAt(130), tr2(QStringLiteral("سامح فؤاد"), QStringLiteral("Sameh Fouad"))}};
 }
 
 void CcashSampleBackend::renumberWallets() {
@@ -488,7 +488,7 @@ QCoro::Task<RoutingPlan> CcashSampleBackend::routingPreview(qint64 amountMinor) 
         const qint64 room = w.fillCapacityMinor ? w.fillCapacityMinor->toLongLong() : left;
         const qint64 share = std::min(left, room);
         if (share <= 0) continue;
-        plan.steps.push_back({QString::number(share), w.isViban() ? QStringLiteral("فيضان إلى الحساب البنكي") : QStringLiteral("أوّل محفظة تتّسع"),
+        plan.steps.push_back({QString::number(share), w.isViban() ? tr2(QStringLiteral("فيضان إلى الحساب البنكي"), QStringLiteral("Overflow to the bank account")) : tr2(QStringLiteral("أوّل محفظة تتّسع"), QStringLiteral("First wallet with room")),
                               w.priority, w.label, w.walletType});
         left -= share;
     }

@@ -275,7 +275,7 @@ CcashNewDebtSheet::CcashNewDebtSheet(di::ProviderContainer& c, CcashCustomer cus
     col->addWidget(notice_);
     error_ = ccash_ui::errorLine();
     col->addWidget(error_);
-    col->addWidget(ccash_ui::text(tr2(QStringLiteral("CorvelPay يسجّل الدَّين ويذكّر به، ولا يحصّله ولا يضمنه — الدَّين بينك وبين عميلك."),
+    col->addWidget(ccash_ui::text(tr2(QStringLiteral(u"\u200FCorvelPay يسجّل الدَّين ويذكّر به، ولا يحصّله ولا يضمنه — الدَّين بينك وبين عميلك."),
                                       QStringLiteral("Corvel records the debt and can remind, but does not collect it and does not guarantee it — the debt is "
                                                      "between you and your customer.")),
                                   12, 400, 3, domain_look::textMuted()));

@@ -1,6 +1,7 @@
 #include "app/features/company/data/company_sample_repository.h"
 
 #include "app/core/di/future_chain.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 const QString kSampleCompany = QStringLiteral("company-demo-1");
@@ -8,20 +9,20 @@ const QString kSampleCompany = QStringLiteral("company-demo-1");
 
 SampleCompanyRepository::SampleCompanyRepository(bool member) : member_(member) {
     members_ = {
-        {QStringLiteral("member-1"), QStringLiteral("منى عبد الرحمن"), QStringLiteral("+201001234567"),
+        {QStringLiteral("member-1"), tr2(QStringLiteral("منى عبد الرحمن"), QStringLiteral("Mona Abdelrahman")), QStringLiteral("+201001234567"),
          QStringLiteral("COMPANY_OWNER"), true},
-        {QStringLiteral("member-2"), QStringLiteral("Karim Adel"), QStringLiteral("+201112223334"),
+        {QStringLiteral("member-2"), tr2(QStringLiteral(u"كريم عادل"), QStringLiteral("Karim Adel")), QStringLiteral("+201112223334"),
          QStringLiteral("COMPANY_FINANCE"), true},
-        {QStringLiteral("member-3"), QStringLiteral("سارة محمود"), QStringLiteral("+201223334445"),
+        {QStringLiteral("member-3"), tr2(QStringLiteral("سارة محمود"), QStringLiteral("Sara Mahmoud")), QStringLiteral("+201223334445"),
          QStringLiteral("COMPANY_OPERATIONS"), true},
-        {QStringLiteral("member-4"), QStringLiteral("Omar Hassan"), QStringLiteral("+201556667778"),
+        {QStringLiteral("member-4"), tr2(QStringLiteral(u"عمر حسن"), QStringLiteral("Omar Hassan")), QStringLiteral("+201556667778"),
          QStringLiteral("COMPANY_VIEWER"), false},
     };
 }
 
 QCoro::Task<std::vector<CompanyMembership>> SampleCompanyRepository::fetchMine() {
     if (!member_) co_return std::vector<CompanyMembership>{};
-    co_return std::vector<CompanyMembership>{{kSampleCompany, QStringLiteral("شركة النيل للتجارة"), QStringLiteral("ACTIVE"),
+    co_return std::vector<CompanyMembership>{{kSampleCompany, tr2(QStringLiteral("شركة النيل للتجارة"), QStringLiteral("Nile Trading Company")), QStringLiteral("ACTIVE"),
                                               QStringLiteral("COMPANY_OWNER")}};
 }
 
@@ -68,7 +69,7 @@ QCoro::Task<CompanyInvite> SampleCompanyRepository::invite(QString, QString phon
 
 SampleCompanySetupRepository::SampleCompanySetupRepository(QString status, std::optional<QString> reason) {
     CompanyProfile p;
-    p.companyName = QStringLiteral("شركة النيل للتجارة");
+    p.companyName = tr2(QStringLiteral("شركة النيل للتجارة"), QStringLiteral("Nile Trading Company"));
     p.tradeName = QStringLiteral("Nile Trading");
     p.legalForm = QStringLiteral("LLC");
     p.commercialReg = QStringLiteral("123456");
@@ -87,16 +88,16 @@ SampleCompanySetupRepository::SampleCompanySetupRepository(QString status, std::
         d.status = QString::fromLatin1(status);
         return d;
     };
-    CompanyDeal pay = make("company-deal-1", QStringLiteral("أقمشة قطنية — ٢٠٠ متر"), "4500000", "AwaitingFunding");
+    CompanyDeal pay = make("company-deal-1", tr2(QStringLiteral("أقمشة قطنية — 200 متر"), QStringLiteral("Cotton fabric — 200 metres")), "4500000", "AwaitingFunding");
     pay.hasSeller = true;
-    pay.sellerName = QStringLiteral("مصنع الدلتا للنسيج");
-    pay.openedByName = QStringLiteral("Karim Adel");
-    CompanyDeal second = make("company-deal-2", QStringLiteral("Office chairs x 12"), "1800000", "AwaitingFunding");
+    pay.sellerName = tr2(QStringLiteral("مصنع الدلتا للنسيج"), QStringLiteral("Delta Textile Factory"));
+    pay.openedByName = tr2(QStringLiteral(u"كريم عادل"), QStringLiteral("Karim Adel"));
+    CompanyDeal second = make("company-deal-2", tr2(QStringLiteral(u"كراسي مكتب × 12"), QStringLiteral("Office chairs x 12")), "1800000", "AwaitingFunding");
     second.approvalStatus = QStringLiteral("PENDING");
     second.shareToken = QStringLiteral("SHARE-DEMO-2");
-    CompanyDeal delivery = make("company-deal-3", QStringLiteral("طابعات ليزر"), "960000", "InDelivery");
+    CompanyDeal delivery = make("company-deal-3", tr2(QStringLiteral("طابعات ليزر"), QStringLiteral("Laser printers")), "960000", "InDelivery");
     delivery.hasSeller = true;
-    delivery.sellerName = QStringLiteral("Cairo Office Supplies");
+    delivery.sellerName = tr2(QStringLiteral(u"القاهرة للأدوات المكتبية"), QStringLiteral("Cairo Office Supplies"));
     deals_ = {pay, second, delivery};
 }
 

@@ -7,6 +7,7 @@
 #include <QTimeZone>
 
 #include "app/core/di/future_chain.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 
@@ -42,11 +43,11 @@ void SamplePayrollRepository::bookInWorld(int move, qint64 amountMinor, const QS
 
 SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleWorld> world) : world_(std::move(world)) {
     employees_ = {
-        payrollSampleEmployee("link-1", "user-11", "ACTIVE", QStringLiteral("أحمد سامي"), QStringLiteral("CP-100200"),
-                              QStringLiteral("محاسب")),
-        payrollSampleEmployee("link-2", "user-12", "ACTIVE", QStringLiteral("Nour Khaled"), QStringLiteral("CP-100201"),
-                              QStringLiteral("Sales lead")),
-        payrollSampleEmployee("link-3", "user-13", "PAUSED", QStringLiteral("ياسمين فؤاد"), QStringLiteral("CP-100202"), {}),
+        payrollSampleEmployee("link-1", "user-11", "ACTIVE", tr2(QStringLiteral("أحمد سامي"), QStringLiteral("Ahmed Samy")), QStringLiteral("CP-100200"),
+                              tr2(QStringLiteral("محاسب"), QStringLiteral("Accountant"))),
+        payrollSampleEmployee("link-2", "user-12", "ACTIVE", tr2(QStringLiteral(u"نور خالد"), QStringLiteral("Nour Khaled")), QStringLiteral("CP-100201"),
+                              tr2(QStringLiteral(u"قائد المبيعات"), QStringLiteral("Sales lead"))),
+        payrollSampleEmployee("link-3", "user-13", "PAUSED", tr2(QStringLiteral("ياسمين فؤاد"), QStringLiteral("Yasmin Fouad")), QStringLiteral("CP-100202"), {}),
         payrollSampleEmployee("link-4", "user-14", "PENDING_CONSENT", {}, QStringLiteral("CP-100203"), {}),
     };
     const auto add = [this](const char* id, QString reference, const char* status, const char* lineStatus, std::vector<qint64> amounts) {
@@ -64,7 +65,7 @@ SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleWorld> wo
                 ++b.batch.claimedCount;
                 receipts_.push_back(PayrollReceipt{*l.holdId, l.amountMinor, QString::fromLatin1(kPayrollClaimMethod),
                                                    QDateTime(QDate(2026, 9, 30), QTime(11, 5), QTimeZone::utc()), b.batch.reference,
-                                                   QStringLiteral("شركة الدلتا للبرمجيات")});
+                                                   tr2(QStringLiteral("شركة الدلتا للبرمجيات"), QStringLiteral("Delta Software Company"))});
             }
             b.lines.push_back(std::move(l));
             total += amounts[i];
@@ -73,11 +74,11 @@ SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleWorld> wo
         b.batch.employeeCount = qint64(amounts.size());
         batches_.push_back(std::move(b));
     };
-    add("batch-1", QStringLiteral("راتب سبتمبر"), "COMPLETED", "CLAIMED", {1200000, 950000});
-    add("batch-2", QStringLiteral("October salary"), "PENDING_DUAL_APPROVAL", "HELD", {1200000, 950000});
-    add("batch-3", QStringLiteral("مكافأة الربع"), "DRAFT", "HELD", {300000});
-    inbox_ = {{QStringLiteral("hold-201"), QStringLiteral("850000"), QStringLiteral("شركة الدلتا للبرمجيات"), QStringLiteral("راتب أكتوبر")}};
-    invitations_ = {{QStringLiteral("invite-token-1"), QStringLiteral("Cairo Foods")}};
+    add("batch-1", tr2(QStringLiteral("راتب سبتمبر"), QStringLiteral("September salary")), "COMPLETED", "CLAIMED", {1200000, 950000});
+    add("batch-2", tr2(QStringLiteral(u"راتب أكتوبر"), QStringLiteral("October salary")), "PENDING_DUAL_APPROVAL", "HELD", {1200000, 950000});
+    add("batch-3", tr2(QStringLiteral("مكافأة الربع"), QStringLiteral("Quarterly bonus")), "DRAFT", "HELD", {300000});
+    inbox_ = {{QStringLiteral("hold-201"), QStringLiteral("850000"), tr2(QStringLiteral("شركة الدلتا للبرمجيات"), QStringLiteral("Delta Software Company")), tr2(QStringLiteral("راتب أكتوبر"), QStringLiteral("October salary"))}};
+    invitations_ = {{QStringLiteral("invite-token-1"), tr2(QStringLiteral(u"القاهرة للأغذية"), QStringLiteral("Cairo Foods"))}};
 }
 
 SamplePayrollRepository::Batch& SamplePayrollRepository::batch(const QString& id) {

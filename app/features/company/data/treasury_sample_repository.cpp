@@ -1,5 +1,7 @@
 #include "app/features/company/data/treasury_sample_repository.h"
 
+
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
 
@@ -34,29 +36,29 @@ qint64 treasuryMinor(const QString& text) { return text.toLongLong(); }
 
 SampleCompanyTreasuryRepository::SampleCompanyTreasuryRepository() {
     requests_ = {
-        treasurySampleRequest("approval-1", "TRADE_CREATE", "PENDING", "4500000", "member-2", QStringLiteral("Laptops for the sales team"), {}),
+        treasurySampleRequest("approval-1", "TRADE_CREATE", "PENDING", "4500000", "member-2", tr2(QStringLiteral(u"لابتوبات لفريق المبيعات"), QStringLiteral("Laptops for the sales team")), {}),
         treasurySampleRequest("approval-2", "BULK_PAYOUT", "PENDING", "1200000", "member-4", std::nullopt, {QStringLiteral("member-3")}),
-        treasurySampleRequest("approval-3", "EXTERNAL_SETTLEMENT", "APPROVED", "7500000", "member-3", QStringLiteral("Quarterly rent to the landlord"),
+        treasurySampleRequest("approval-3", "EXTERNAL_SETTLEMENT", "APPROVED", "7500000", "member-3", tr2(QStringLiteral(u"إيجار ربع سنوي للمالك"), QStringLiteral("Quarterly rent to the landlord")),
                               {QStringLiteral("member-2"), QStringLiteral("member-4")}),
         treasurySampleRequest("approval-4", "EXTERNAL_SETTLEMENT", "PENDING", "6000000", "mock-user-1", std::nullopt, {}),
         treasurySampleRequest("approval-5", "API_KEY_CREATE", "PENDING", "", "member-2", std::nullopt, {}, "2026-01-01T00:00:00Z"),
         treasurySampleRequest("approval-6", "MEMBER_REMOVE", "REJECTED", "", "member-4", std::nullopt, {}),
     };
-    const auto entry = [](const char* type, const char* at, const char* summary) {
+    const auto entry = [](const char* type, const char* at, const char* summary, const char* summaryAr = nullptr) {
         return CompanyAuditEntry{QString::fromLatin1(type), QString::fromLatin1(at),
-                                 summary ? std::optional<QString>(QString::fromUtf8(summary)) : std::nullopt};
+                                 summary ? std::optional<QString>(tr2(QString::fromUtf8(summaryAr), QString::fromUtf8(summary))) : std::nullopt};
     };
     audit_ = {
-        entry("CORPORATE_DEPOSIT", "2026-12-15T10:12:00Z", "Card top-up 5,000.00 EGP"),
-        entry("CORPORATE_SETTLEMENT_REQUESTED", "2026-12-14T16:40:00Z", "Withdrawal of 12,000.00 EGP to a bank account"),
-        entry("CORPORATE_MEMBER_ROLE_CHANGED", "2026-12-12T08:05:00Z", "Karim Adel is now the finance officer"),
+        entry("CORPORATE_DEPOSIT", "2026-12-15T10:12:00Z", "Card top-up 5,000.00 EGP", "شحن بالبطاقة 5,000.00 جنيه"),
+        entry("CORPORATE_SETTLEMENT_REQUESTED", "2026-12-14T16:40:00Z", "Withdrawal of 12,000.00 EGP to a bank account", "سحب 12,000.00 جنيه إلى حساب بنكي"),
+        entry("CORPORATE_MEMBER_ROLE_CHANGED", "2026-12-12T08:05:00Z", "Karim Adel is now the finance officer", "كريم عادل أصبح المسؤول المالي"),
         entry("CORPORATE_KYB_APPROVED", "2026-12-01T12:00:00Z", nullptr),
-        entry("CORPORATE_LIMITS_REVIEWED", "2026-11-28T09:00:00Z", "Quarterly review"),
+        entry("CORPORATE_LIMITS_REVIEWED", "2026-11-28T09:00:00Z", "Quarterly review", "مراجعة ربع سنوية"),
     };
     keys_ = {
-        ApiKeyInfo{QStringLiteral("key-1"), QStringLiteral("Accounting system"), QStringLiteral("ck_live_4Q7M"), {QStringLiteral("read")}, true,
+        ApiKeyInfo{QStringLiteral("key-1"), tr2(QStringLiteral(u"نظام المحاسبة"), QStringLiteral("Accounting system")), QStringLiteral("ck_live_4Q7M"), {QStringLiteral("read")}, true,
                    QStringLiteral("2026-12-15T07:20:00Z")},
-        ApiKeyInfo{QStringLiteral("key-2"), QStringLiteral("Old shop"), QStringLiteral("ck_live_9XK3"), {QStringLiteral("read"), QStringLiteral("write")},
+        ApiKeyInfo{QStringLiteral("key-2"), tr2(QStringLiteral(u"المتجر القديم"), QStringLiteral("Old shop")), QStringLiteral("ck_live_9XK3"), {QStringLiteral("read"), QStringLiteral("write")},
                    false, std::nullopt},
     };
     balances_.available = QStringLiteral("18450000");

@@ -24,6 +24,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/l10n/shown_numbers.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/presentation/company_frame.h"
 #include "app/features/company/presentation/company_texts.h"
@@ -440,7 +441,7 @@ void CompanyInviteSheet::render() {
         l->addWidget(code);
         if (expiresAt_) {
             const QDateTime at = QDateTime::fromString(*expiresAt_, Qt::ISODate);
-            const QString when = at.isValid() ? QLocale(RuntimeLocalizations::localeCode()).toString(at.toLocalTime(), QLocale::ShortFormat) : *expiresAt_;
+            const QString when = at.isValid() ? shown::Locale(RuntimeLocalizations::localeCode()).toString(at.toLocalTime(), QLocale::ShortFormat) : *expiresAt_;
             AppText* e = domain_look::text(tr2(QStringLiteral("ينتهي الرمز: "), QStringLiteral("The code expires: ")) + when, 12, 500, 2,
                                            domain_look::textMuted());
             e->setObjectName(QStringLiteral("inviteExpiry"));

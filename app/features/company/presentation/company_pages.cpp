@@ -51,7 +51,7 @@ void addCompanyScenes(std::vector<ScreenScene>& out) {
     out.push_back(companyScene("company_home", 900, std::make_shared<SampleCompanySetupRepository>(),
                                [](di::ProviderContainer& c) -> QWidget* { return new CompanyOverviewScreen(c); }));
     out.push_back(companyScene("company_home_start", 700,
-                               std::make_shared<SampleCompanySetupRepository>(QStringLiteral("REJECTED"), QStringLiteral("The tax card photo is unreadable")),
+                               std::make_shared<SampleCompanySetupRepository>(QStringLiteral("REJECTED"), tr2(QStringLiteral(u"صورة البطاقة الضريبية غير واضحة"), QStringLiteral("The tax card photo is unreadable"))),
                                [](di::ProviderContainer& c) -> QWidget* { return new CompanyOverviewScreen(c); }, false));
     out.push_back(companyScene("company_members", 760, std::make_shared<SampleCompanySetupRepository>(),
                                [](di::ProviderContainer& c) -> QWidget* { return new CompanyMembersScreen(c); }));
@@ -79,6 +79,6 @@ void addCompanyScenes(std::vector<ScreenScene>& out) {
     out.push_back(companyScene("company_setup", 1500, std::make_shared<SampleCompanySetupRepository>(), setup));
     out.push_back(companyScene("company_setup_review", 1300, std::make_shared<SampleCompanySetupRepository>(QStringLiteral("DOCS_SUBMITTED")), setup));
     out.push_back(companyScene("company_setup_rejected", 1500,
-                               std::make_shared<SampleCompanySetupRepository>(QStringLiteral("REJECTED"), QStringLiteral("The tax card photo is unreadable")),
+                               std::make_shared<SampleCompanySetupRepository>(QStringLiteral("REJECTED"), tr2(QStringLiteral(u"صورة البطاقة الضريبية غير واضحة"), QStringLiteral("The tax card photo is unreadable"))),
                                setup));
 }

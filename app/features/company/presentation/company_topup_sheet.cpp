@@ -121,7 +121,7 @@ void CompanyTopupSheet::start() {
         return;
     }
     if (*minor > kTopupMaxMinor) {
-        showAppSnack(this, tr2(QStringLiteral("أكبر مبلغ للشحن في المرّة الواحدة ١٠٠٬٠٠٠ جنيه"),
+        showAppSnack(this, tr2(QStringLiteral("أكبر مبلغ للشحن في المرّة الواحدة 100,000 جنيه"),
                                QStringLiteral("The most you can top up at once is 100,000 EGP")));
         return;
     }

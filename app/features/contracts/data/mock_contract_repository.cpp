@@ -4,6 +4,7 @@
 
 #include "app/core/samples/sample_money_exit.h"
 #include "app/features/contracts/domain/contracts_copy.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ MockContractRepository::MockContractRepository() {
     sample.signaturesRequired = 2;
     sample.partyAId = kMockUserId;
     sample.partyAPhone = kMockPartyAPhone;
-    sample.partyAName = QStringLiteral("أحمد محمود");
+    sample.partyAName = tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
     sample.partyBId = kMockOtherId;
     sample.partyBPhone = QStringLiteral("+201000000222");
     sample.partyBName = QStringLiteral("KX-482913");
@@ -67,7 +68,7 @@ void MockContractRepository::addActiveSample() {
     Contract active;
     active.id = QStringLiteral("contract-demo-3");
     active.contractNumber = QStringLiteral("KC-2026-000103");
-    active.title = tr2(QStringLiteral("توريد ٢٠٠ علبة تغليف مطبوعة"), QStringLiteral("Supply of 200 printed packaging boxes"));
+    active.title = tr2(QStringLiteral("توريد 200 علبة تغليف مطبوعة"), QStringLiteral("Supply of 200 printed packaging boxes"));
     active.status = ContractStatus::active;
     active.templateCode = QStringLiteral("SUPPLY");
     active.templateName = templates_[1].nameAr;
@@ -76,13 +77,13 @@ void MockContractRepository::addActiveSample() {
     active.signaturesRequired = 2;
     active.partyAId = kMockUserId;
     active.partyAPhone = kMockPartyAPhone;
-    active.partyAName = QStringLiteral("أحمد محمود");
+    active.partyAName = tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
     active.partyBId = kMockOtherId;
     active.partyBPhone = QStringLiteral("+201000000222");
     active.partyBName = QStringLiteral("KX-517204");
     active.createdAt = QDateTime(QDate(2026, 8, 2), QTime(0, 0), Qt::LocalTime);
     records_.push_back(Record{active,
-                           tr2(QStringLiteral("عقد توريد\n\nيورّد الطرف الثاني ٢٠٠ علبة تغليف مطبوعة وفق العينة المعتمدة خلال ١٤ يومًا."),
+                           tr2(QStringLiteral("عقد توريد\n\nيورّد الطرف الثاني 200 علبة تغليف مطبوعة وفق العينة المعتمدة خلال 14 يومًا."),
                                QStringLiteral("Supply contract\n\nThe second party supplies 200 printed packaging boxes to the approved sample within 14 days.")),
                            {ContractSignature{ContractPartyRole::partyA, std::nullopt, kMockPartyAPhone},
                             ContractSignature{ContractPartyRole::partyB, std::nullopt, QStringLiteral("+201000000222")}}});

@@ -7,12 +7,13 @@
 #include <QTimeZone>
 
 #include "app/features/reels/data/reel_dev_media.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 
-ClipCreator creatorSampleMona() { return {QStringLiteral("KX-7Q4M2B"), QStringLiteral(u"منى عادل"), std::nullopt}; }
-ClipCreator creatorSampleKarim() { return {QStringLiteral("KX-3R8N5D"), QStringLiteral(u"كريم نبيل"), std::nullopt}; }
-ClipCreator creatorSampleSelfAlone() { return {QStringLiteral("KX-9A2C4E"), QStringLiteral(u"أحمد محمود"), std::nullopt}; }
+ClipCreator creatorSampleMona() { return {QStringLiteral("KX-7Q4M2B"), tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel")), std::nullopt}; }
+ClipCreator creatorSampleKarim() { return {QStringLiteral("KX-3R8N5D"), tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil")), std::nullopt}; }
+ClipCreator creatorSampleSelfAlone() { return {QStringLiteral("KX-9A2C4E"), tr2(QStringLiteral(u"أحمد محمود"), QStringLiteral("Ahmed Mahmoud")), std::nullopt}; }
 
 ClipCard creatorSampleCard(const char* id, const char* section, ClipCreator creator, int cover) {
     ClipCard c;
@@ -103,7 +104,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
         ClipDetail d;
         d.card = creatorSampleCard("clip-3", "READY_CLIP", creatorSampleKarim(), 3);
         d.card.topic = QStringLiteral("COOKING");
-        d.card.title = QStringLiteral(u"كشري في البيت");
+        d.card.title = tr2(QStringLiteral(u"كشري في البيت"), QStringLiteral("Koshari at home"));
         d.card.orientation = QStringLiteral("SQUARE");
         d.card.durationSeconds = 58;
         d.card.copyPriceMinor = QStringLiteral("7500");
@@ -112,7 +113,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
         d.ratingAverage = 4.2;
         d.ratingCount = 5;
         d.myOffer = ClipMyOffer{QStringLiteral("offer-sent-1"), QStringLiteral("6000"), QStringLiteral("COUNTERED"),
-                                QStringLiteral("7000"), QStringLiteral(u"أقلّ سعر عندي")};
+                                QStringLiteral("7000"), tr2(QStringLiteral(u"أقلّ سعر عندي"), QStringLiteral("My lowest price"))};
         d.history = {{QStringLiteral("CREATED"), std::nullopt, QStringLiteral("2026-09-01T08:00:00Z")},
                      {QStringLiteral("COPY_SOLD"), QStringLiteral("7500"), QStringLiteral("2026-09-12T10:00:00Z")},
                      {QStringLiteral("CORVEL_BOUGHT"), QStringLiteral("7500"), QStringLiteral("2026-10-01T10:00:00Z")}};
@@ -122,7 +123,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
         ClipDetail d;
         d.card = creatorSampleCard("clip-4", "READY_CLIP", creatorSampleMona(), 4);
         d.card.topic = QStringLiteral("SCENERY");
-        d.card.title = QStringLiteral(u"غروب على النيل");
+        d.card.title = tr2(QStringLiteral(u"غروب على النيل"), QStringLiteral("Sunset on the Nile"));
         d.card.orientation = QStringLiteral("VERTICAL");
         d.card.durationSeconds = 20;
         d.card.copyPriceMinor = QStringLiteral("5000");
@@ -136,7 +137,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
         ClipDetail d;
         d.card = creatorSampleCard("clip-5", "READY_CLIP", self(), 5);
         d.card.topic = QStringLiteral("TIPS");
-        d.card.title = QStringLiteral(u"ثلاث نصائح للتصوير بالهاتف");
+        d.card.title = tr2(QStringLiteral(u"ثلاث نصائح للتصوير بالهاتف"), QStringLiteral("Three tips for filming with a phone"));
         d.card.orientation = QStringLiteral("VERTICAL");
         d.card.durationSeconds = 41;
         d.card.copyPriceMinor = QStringLiteral("4000");
@@ -150,7 +151,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
         ClipDetail d;
         d.card = creatorSampleCard("clip-6", "READY_CLIP", self(), 2);
         d.card.topic = QStringLiteral("FUNNY");
-        d.card.title = QStringLiteral(u"قطّتي والمكنسة");
+        d.card.title = tr2(QStringLiteral(u"قطّتي والمكنسة"), QStringLiteral("My cat and the vacuum"));
         d.card.status = QStringLiteral("PAUSED");
         d.card.orientation = QStringLiteral("HORIZONTAL");
         d.card.durationSeconds = 15;
@@ -161,9 +162,9 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
     {
         ClipDetail d;
         d.card = creatorSampleCard("clip-7", "PRODUCT_AD", self(), 1);
-        d.card.title = QStringLiteral(u"ساعة ذكية");
+        d.card.title = tr2(QStringLiteral(u"ساعة ذكية"), QStringLiteral("Smart watch"));
         d.card.status = QStringLiteral("REJECTED");
-        d.card.rejectionReason = QStringLiteral(u"الصوت غير واضح.");
+        d.card.rejectionReason = tr2(QStringLiteral(u"الصوت غير واضح."), QStringLiteral("The sound is not clear."));
         d.card.copyPriceMinor = QStringLiteral("8000");
         d.isOwner = d.isCreator = true;
         add(d);
@@ -176,10 +177,10 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
     in1.id = QStringLiteral("offer-in-1");
     in1.listingId = QStringLiteral("clip-5");
     in1.amountMinor = QStringLiteral("3500");
-    in1.buyerName = QStringLiteral(u"كريم نبيل");
+    in1.buyerName = tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil"));
     in1.listPriceMinor = QStringLiteral("4000");
     in1.title = listings_["clip-5"].card.title;
-    in1.message = QStringLiteral(u"أحتاجه لإعلان هذا الأسبوع.");
+    in1.message = tr2(QStringLiteral(u"أحتاجه لإعلان هذا الأسبوع."), QStringLiteral("I need it for an ad this week."));
     ClipOffer in2 = in1;
     in2.id = QStringLiteral("offer-in-2");
     in2.kind = QStringLiteral("EXCLUSIVE");
@@ -203,21 +204,21 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
     out1.counterAmountMinor = QStringLiteral("7000");
     out1.listPriceMinor = QStringLiteral("7500");
     out1.title = listings_["clip-3"].card.title;
-    out1.buyerName = QStringLiteral(u"أحمد محمود");
+    out1.buyerName = tr2(QStringLiteral(u"أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
     sent_ = {out1};
 
     ClipRequest open1;
     open1.id = QStringLiteral("request-1");
-    open1.productName = QStringLiteral(u"غلاية كهربائية K17");
-    open1.description = QStringLiteral(u"فيديو قصير يُظهر سرعة الغليان والتصميم.");
+    open1.productName = tr2(QStringLiteral(u"غلاية كهربائية K17"), QStringLiteral("K17 electric kettle"));
+    open1.description = tr2(QStringLiteral(u"فيديو قصير يُظهر سرعة الغليان والتصميم."), QStringLiteral("A short video showing how fast it boils and its design."));
     open1.budgetMinor = QStringLiteral("40000");
     open1.deadline = QDateTime::currentDateTimeUtc().addDays(13).date().toString(Qt::ISODate);  // open for two weeks more
     open1.applicants = 2;
     open1.direct = true;
     ClipRequest mine1;
     mine1.id = QStringLiteral("request-2");
-    mine1.productName = QStringLiteral(u"حقيبة جلد يدويّة");
-    mine1.description = QStringLiteral(u"عرض الحقيبة في الشارع مع إضاءة النهار.");
+    mine1.productName = tr2(QStringLiteral(u"حقيبة جلد يدويّة"), QStringLiteral("Handmade leather bag"));
+    mine1.description = tr2(QStringLiteral(u"عرض الحقيبة في الشارع مع إضاءة النهار."), QStringLiteral("The bag shown in the street in daylight."));
     mine1.productAccess = QStringLiteral("SHOP_VISIT");
     mine1.budgetMinor = QStringLiteral("60000");
     mine1.allowMarketSale = true;
@@ -227,7 +228,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
     a1.id = QStringLiteral("application-1");
     a1.priceMinor = QStringLiteral("55000");
     a1.creator = creatorSampleMona();
-    a1.message = QStringLiteral(u"صوّرت منتجات جلد من قبل.");
+    a1.message = tr2(QStringLiteral(u"صوّرت منتجات جلد من قبل."), QStringLiteral("I have filmed leather goods before."));
     a1.rating = 4.66;
     a1.ratingCount = 8;
     a1.soldCount = 14;
@@ -241,8 +242,8 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
     mine1.readyVideos = {listings_["clip-1"].card};
     ClipRequest mine2;
     mine2.id = QStringLiteral("request-3");
-    mine2.productName = QStringLiteral(u"عطر رجالي");
-    mine2.description = QStringLiteral(u"فيديو تجربة العطر.");
+    mine2.productName = tr2(QStringLiteral(u"عطر رجالي"), QStringLiteral("Men's perfume"));
+    mine2.description = tr2(QStringLiteral(u"فيديو تجربة العطر."), QStringLiteral("A video of trying the perfume."));
     mine2.status = QStringLiteral("CHOSEN");
     mine2.isMerchant = true;
     mine2.tradeId = QStringLiteral("trade-demo-1");
@@ -568,18 +569,18 @@ QCoro::Task<QString> SampleCreatorRepository::choose(QString requestId, QString 
 
 QCoro::Task<std::vector<CreatorOwnClip>> SampleCreatorOwnClips::listMine() {
     std::vector<CreatorOwnClip> out;
-    const auto clip = [](const char* id, const char16_t* title, int cover, qint64 seconds, const char* status) {
+    const auto clip = [](const char* id, const char16_t* title, const char* titleEn, int cover, qint64 seconds, const char* status) {
         CreatorOwnClip c;
         c.id = QString::fromLatin1(id);
-        c.title = QString::fromUtf16(title);
+        c.title = tr2(QString::fromUtf16(title), QString::fromUtf8(titleEn));
         c.thumbnailUrl = reelDevCoverUrl(QStringLiteral("reel_eg_00") + QString::number(cover));
         c.durationSeconds = seconds;
         c.status = QString::fromLatin1(status);
         return c;
     };
-    out.push_back(clip("101", u"تجربة السماعة الجديدة", 1, 75, "PUBLISHED"));
-    out.push_back(clip("102", u"", 3, 0, "PENDING"));
-    out.push_back(clip("103", u"مقطع رفضته المراجعة", 4, 12, "REJECTED"));
-    out.push_back(clip("104", u"فطار على السطح", 5, 600, "PUBLISHED"));
+    out.push_back(clip("101", u"تجربة السماعة الجديدة", "Trying the new earbuds", 1, 75, "PUBLISHED"));
+    out.push_back(clip("102", u"", "", 3, 0, "PENDING"));
+    out.push_back(clip("103", u"مقطع رفضته المراجعة", "A clip the review refused", 4, 12, "REJECTED"));
+    out.push_back(clip("104", u"فطار على السطح", "Breakfast on the roof", 5, 600, "PUBLISHED"));
     co_return out;
 }

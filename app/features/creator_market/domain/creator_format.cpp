@@ -5,6 +5,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
+#include "app/core/l10n/shown_numbers.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ const CreatorLabelRow kCreatorOfferRows[] = {
 };
 
 const CreatorLabelRow kCreatorPurchaseRows[] = {
-    {"HELD", "Held 24 h", u"محفوظ ٢٤ ساعة"},
+    {"HELD", "Held 24 h", u"محفوظ 24 ساعة"},
     {"RELEASED", "Done", u"تمّ"},
     {"REFUNDED", "Refunded", u"رُدّ المال"},
     {"COMPLAINED", "Under complaint", u"في شكوى"},
@@ -114,16 +115,7 @@ QString clipPrice(const QString& minor, const QString& currency) {
     return isWholeMinor(minor) ? clipMoney(minor, currency) : QStringLiteral("\u2014");
 }
 
-QString clipDigits(const QString& value) {
-    if (RuntimeLocalizations::isEnglish()) return value;
-    QString out = value;
-    for (QChar& c : out) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) c = QChar(0x0660 + (c.unicode() - '0'));
-        else if (c == QLatin1Char('.')) c = QChar(0x066B);
-        else if (c == QLatin1Char(',')) c = QChar(0x066C);
-    }
-    return out;
-}
+QString clipDigits(const QString& value) { return shown::digits(value); }
 
 QString clipDuration(std::optional<qint64> seconds) {
     if (!seconds || *seconds <= 0) return {};
@@ -172,7 +164,7 @@ std::optional<qint64> typedPoundsToMinor(const QString& text) {
 }
 
 QString unreadableAmountText() {
-    return tr2(QStringLiteral(u"اكتب المبلغ بالجنيه، مثل ١٥٠ أو ١٥٠٫٥٠."),
+    return tr2(QStringLiteral(u"اكتب المبلغ بالجنيه، مثل 150 أو 150.50."),
                QStringLiteral("Write the amount in pounds, like 150 or 150.50."));
 }
 

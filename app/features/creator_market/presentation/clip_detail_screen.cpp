@@ -14,6 +14,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
+#include "app/core/widgets/user_content.h"
 #include "app/features/creator_market/data/creator_providers.h"
 #include "app/features/creator_market/domain/creator_format.h"
 #include "app/features/creator_market/presentation/clip_detail_rules.h"
@@ -163,8 +164,12 @@ void ClipDetailScreen::showDetail(const ClipDetail& d) {
     AppText* title = text(clip_detail::title(d), 18, 900, 2);
     title->setObjectName(QStringLiteral("clipTitle"));
     body_->addWidget(title);
-    if (c.product && c.product->nameEn && !RuntimeLocalizations::isEnglish())
-        body_->addWidget(text(*c.product->nameEn, 12, 400, 1, kMuted));
+    if (c.product && c.product->nameEn && !RuntimeLocalizations::isEnglish()) {
+        // The product's English name as its seller wrote it.
+        AppText* english = text(*c.product->nameEn, 12, 400, 1, kMuted);
+        markUserContent(english);
+        body_->addWidget(english);
+    }
     const QString meta = clip_detail::metaLine(c);
     if (!meta.isEmpty()) body_->addWidget(text(meta, 12, 400, 1, kMuted));
 

@@ -54,7 +54,7 @@ QWidget* creatorChallengeCard(const ClipChallenge& ch) {
     l->setContentsMargins(14, 12, 14, 12);
     l->addWidget(text(tr2(QStringLiteral(u"تحدّي Corvel"), QStringLiteral("Corvel challenge")), 15, 800));
     const QString n = clipDigits(QString::number(ch.maxWinners));
-    l->addWidget(text(tr2(QStringLiteral(u"Corvel يشتري أفضل ") + n + QStringLiteral(u" فيديو هذا الشهر بسعرها."),
+    l->addWidget(text(tr2(QStringLiteral(u"\u200FCorvel يشتري أفضل ") + n + QStringLiteral(u" فيديو هذا الشهر بسعرها."),
                           QStringLiteral("Corvel buys the best ") + n + QStringLiteral(" videos this month at their price.")),
                       12.5, 400, 3));
     if (ch.entered) l->addWidget(text(tr2(QStringLiteral(u"فيديوك في التحدّي"), QStringLiteral("Your video is in the challenge")), 12.5, 800, 1, kGold));

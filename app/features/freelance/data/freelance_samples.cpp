@@ -67,7 +67,7 @@ std::vector<FreelancerQuote> FreelanceSampleBackend::sampleQuotesForMe(const QDa
     return {
         freelanceSampleQuote("q-201", tr2(QStringLiteral("هوية بصرية لمتجرك"), QStringLiteral("A brand identity for your store")), "350000", "SENT",
                              true, freelanceSampleDay(start, 14)),
-        freelanceSampleQuote("q-202", tr2(QStringLiteral("صور المنتجات، ٢٠ قطعة"), QStringLiteral("Product photos, 20 items")), "120000", "ACCEPTED",
+        freelanceSampleQuote("q-202", tr2(QStringLiteral("صور المنتجات، 20 قطعة"), QStringLiteral("Product photos, 20 items")), "120000", "ACCEPTED",
                              false, std::nullopt, QStringLiteral("trade-freelance-2")),
         freelanceSampleQuote("q-203", tr2(QStringLiteral("خطة للتواصل الاجتماعي"), QStringLiteral("A social media plan")), "90000", "ACCEPTED", false),
         freelanceSampleQuote("q-204", tr2(QStringLiteral("لافتة المحل"), QStringLiteral("The shop sign")), "75000", "REJECTED", false),

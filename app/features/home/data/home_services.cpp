@@ -1,5 +1,6 @@
 #include "app/features/home/data/home_services.h"
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/async_completion.h"
 #include "app/core/network/http_client.h"
 #include "app/core/widgets/app_snack.h"
@@ -39,9 +40,9 @@ QCoro::Task<std::vector<HomeSection>> fetchHomeReelSections(std::shared_ptr<Http
 
 std::vector<HomeSection> mockHomeReelSections() {
     return {
-        {QStringLiteral("safe-deals"), QStringLiteral("صفقات آمنة · Safe deals"), std::nullopt, std::nullopt},
-        {QStringLiteral("wallet-tips"), QStringLiteral("نصائح المحفظة · Wallet tips"), std::nullopt, std::nullopt},
-        {QStringLiteral("merchants"), QStringLiteral("تجّار مميّزون · Featured merchants"), std::nullopt, std::nullopt},
+        {QStringLiteral("safe-deals"), tr2(QStringLiteral("صفقات آمنة"), QStringLiteral("Safe deals")), std::nullopt, std::nullopt},
+        {QStringLiteral("wallet-tips"), tr2(QStringLiteral("نصائح المحفظة"), QStringLiteral("Wallet tips")), std::nullopt, std::nullopt},
+        {QStringLiteral("merchants"), tr2(QStringLiteral("تجّار مميّزون"), QStringLiteral("Featured merchants")), std::nullopt, std::nullopt},
     };
 }
 

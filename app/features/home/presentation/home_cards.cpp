@@ -234,7 +234,7 @@ HomeCountryBanner::HomeCountryBanner(di::ProviderContainer& c, QWidget* parent) 
         texts->setSpacing(6);
         auto* titleRow = new QHBoxLayout;
         titleRow->setSpacing(8);
-        titleRow->addWidget(homeText(tr2(QStringLiteral("CorvelPay الآن في مصر"), QStringLiteral("CorvelPay is now in Egypt")),
+        titleRow->addWidget(homeText(tr2(QStringLiteral(u"\u200FCorvelPay الآن في مصر"), QStringLiteral("CorvelPay is now in Egypt")),
                                          14, 700, 2, body),
                             1);
         titleRow->addWidget(new StatePill(tr2(QStringLiteral("تجريبي"), QStringLiteral("Beta")), kHomeTeal, QIcon(), body));

@@ -1,5 +1,6 @@
 #include "app/features/identity/data/esim_number_repository.h"
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/idempotency_key.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
@@ -110,17 +111,17 @@ QCoro::Task<EsimNumberReservation> HttpEsimNumberRepository::confirmReservation(
 }
 
 std::vector<AvailableEsimNumber> MockEsimNumberRepository::samples() {
-    const auto make = [](const char* id, const char* msisdn, const char* region, const char* tier) {
+    const auto make = [](const char* id, const char* msisdn, const char16_t* regionAr, const char* region, const char* tier) {
         AvailableEsimNumber n;
         n.id = QString::fromLatin1(id);
         n.msisdn = QString::fromLatin1(msisdn);
         n.provider = QStringLiteral("Corvel");
-        n.region = QString::fromLatin1(region);
+        n.region = tr2(QString::fromUtf16(regionAr), QString::fromLatin1(region));
         n.tier = QString::fromLatin1(tier);
         return n;
     };
-    return {make("mock-inv-1", "201001234567", "Cairo", "STANDARD"), make("mock-inv-2", "201112345678", "Giza", "STANDARD"),
-            make("mock-inv-3", "201277777777", "Cairo", "GOLD")};
+    return {make("mock-inv-1", "201001234567", u"القاهرة", "Cairo", "STANDARD"),
+            make("mock-inv-2", "201112345678", u"الجيزة", "Giza", "STANDARD"), make("mock-inv-3", "201277777777", u"القاهرة", "Cairo", "GOLD")};
 }
 
 QCoro::Task<std::vector<AvailableEsimNumber>> MockEsimNumberRepository::listAvailableEsimNumbers() { co_return samples(); }

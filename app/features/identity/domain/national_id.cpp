@@ -1,5 +1,7 @@
 #include "app/features/identity/domain/national_id.h"
 
+#include "app/core/l10n/runtime_localizations.h"
+
 #include <QStringList>
 #include <QTimeZone>
 
@@ -11,16 +13,17 @@ namespace {
 struct NationalIdGovernorate {
     int code;
     const char16_t* name;
+    const char* nameEn;
 };
 
 constexpr std::array<NationalIdGovernorate, 28> kNationalIdGovernorates{{
-    {1, u"القاهرة"},        {2, u"الإسكندرية"},   {3, u"بورسعيد"},      {4, u"السويس"},
-    {11, u"دمياط"},         {12, u"الدقهلية"},     {13, u"الشرقية"},      {14, u"القليوبية"},
-    {15, u"كفر الشيخ"},     {16, u"الغربية"},      {17, u"المنوفية"},     {18, u"البحيرة"},
-    {19, u"الإسماعيلية"},   {21, u"الجيزة"},       {22, u"بني سويف"},     {23, u"الفيوم"},
-    {24, u"المنيا"},        {25, u"أسيوط"},        {26, u"سوهاج"},        {27, u"قنا"},
-    {28, u"أسوان"},         {29, u"الأقصر"},       {31, u"البحر الأحمر"}, {32, u"الوادي الجديد"},
-    {33, u"مطروح"},         {34, u"شمال سيناء"},   {35, u"جنوب سيناء"},   {88, u"خارج الجمهورية"},
+    {1, u"القاهرة", "Cairo"},        {2, u"الإسكندرية", "Alexandria"},   {3, u"بورسعيد", "Port Said"},      {4, u"السويس", "Suez"},
+    {11, u"دمياط", "Damietta"},         {12, u"الدقهلية", "Dakahlia"},     {13, u"الشرقية", "Sharqia"},      {14, u"القليوبية", "Qalyubia"},
+    {15, u"كفر الشيخ", "Kafr El Sheikh"},     {16, u"الغربية", "Gharbia"},      {17, u"المنوفية", "Monufia"},     {18, u"البحيرة", "Beheira"},
+    {19, u"الإسماعيلية", "Ismailia"},   {21, u"الجيزة", "Giza"},       {22, u"بني سويف", "Beni Suef"},     {23, u"الفيوم", "Faiyum"},
+    {24, u"المنيا", "Minya"},        {25, u"أسيوط", "Asyut"},        {26, u"سوهاج", "Sohag"},        {27, u"قنا", "Qena"},
+    {28, u"أسوان", "Aswan"},         {29, u"الأقصر", "Luxor"},       {31, u"البحر الأحمر", "Red Sea"}, {32, u"الوادي الجديد", "New Valley"},
+    {33, u"مطروح", "Matrouh"},         {34, u"شمال سيناء", "North Sinai"},   {35, u"جنوب سيناء", "South Sinai"},   {88, u"خارج الجمهورية", "Outside Egypt"},
 }};
 
 bool nationalIdAsciiDigits(const QString& s) {
@@ -67,6 +70,13 @@ std::optional<QString> egyptianGovernorateName(const QString& code) {
     for (const auto& g : kNationalIdGovernorates)
         if (g.code == n) return QString::fromUtf16(g.name);
     return std::nullopt;
+}
+
+QString egyptianGovernorateShown(const QString& arabicName) {
+    if (!RuntimeLocalizations::isEnglish()) return arabicName;
+    for (const auto& g : kNationalIdGovernorates)
+        if (arabicName == QString::fromUtf16(g.name)) return QString::fromLatin1(g.nameEn);
+    return arabicName;
 }
 
 NationalIdReading readEgyptianNationalId(const QString& number, const QDateTime& now) {

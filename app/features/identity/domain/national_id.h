@@ -32,6 +32,8 @@ NationalIdReading readEgyptianNationalId(const QString& number, const QDateTime&
 
 // The Arabic governorate name of a two-digit code, or nothing.
 std::optional<QString> egyptianGovernorateName(const QString& code);
+// The governorate a reading gives (its Arabic name) in the app language.
+QString egyptianGovernorateShown(const QString& arabicName);
 
 // Whitespace runs folded to one space and trimmed; nothing when shorter than 6 or longer
 // than 100 UTF-16 units, or fewer than 4 words.

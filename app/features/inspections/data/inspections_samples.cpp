@@ -12,7 +12,43 @@ namespace insp {
 
 namespace {
 
-json::Object inspSampleObject(const char* text) { return json::parse(QByteArray(text)).value.toObject(); }
+// The samples' names, places and texts are written in English; an Arabic page reads them in Arabic.
+QByteArray inspSampleInLanguage(const char* text) {
+    QString json = QString::fromUtf8(text);
+    if (RuntimeLocalizations::isEnglish()) return json.toUtf8();
+    static const std::pair<const char16_t*, const char16_t*> arabic[] = {
+        {u"Ahmed Mahmoud", u"أحمد محمود"},
+        {u"A light scratch on the back glass, lower left", u"خدش خفيف على الزجاج الخلفي، أسفل اليسار"},
+        {u"Battery health 86%", u"حالة البطارية 86%"},
+        {u"Body, screen, cameras, battery health and the IMEI against the box.", u"الهيكل والشاشة والكاميرات وحالة البطارية ومطابقة IMEI للعلبة."},
+        {u"Bosta Express", u"بوسطة إكسبريس"},
+        {u"Cairo", u"القاهرة"},
+        {u"Dokki", u"الدقي"},
+        {u"Fair for the price; ask for the original charger.", u"مناسب لسعره؛ اطلب الشاحن الأصلي."},
+        {u"Giza", u"الجيزة"},
+        {u"Hany Fathy", u"هاني فتحي"},
+        {u"Heliopolis", u"مصر الجديدة"},
+        {u"Karim Nabil", u"كريم نبيل"},
+        {u"Leather sofa, three seats", u"كنبة جلد بثلاثة مقاعد"},
+        {u"Lenovo ThinkPad X1, 16 GB", u"لابتوب لينوفو X1، رام 16 جيجا"},
+        {u"Maadi", u"المعادي"},
+        {u"Mona Adel", u"منى عادل"},
+        {u"Nasr City", u"مدينة نصر"},
+        {u"Omar Reda", u"عمر رضا"},
+        {u"Phones and laptops for ten years.", u"هواتف ولابتوبات منذ عشر سنوات."},
+        {u"Phones and tablets for twelve years; board-level repairs.", u"هواتف وأجهزة لوحية منذ اثنتي عشرة سنة؛ إصلاح اللوحات."},
+        {u"Salma Ashraf", u"سلمى أشرف"},
+        {u"Samsung S22 Ultra", u"سامسونج S22 ألترا"},
+        {u"This report describes the item as seen at the time of the inspection; it is not a warranty.", u"يصف هذا التقرير السلعة كما رُئيت وقت الفحص؛ وليس ضمانًا."},
+        {u"Weekdays after 5 PM", u"أيام الأسبوع بعد 5 م"},
+        {u"iPad Air, 64 GB", u"آيباد إير، 64 جيجا"},
+        {u"iPhone 13, 128 GB", u"آيفون 13، 128 جيجا"}};
+    for (const auto& [en, ar] : arabic)
+        json.replace(QLatin1Char('"') + QString::fromUtf16(en) + QLatin1Char('"'), QLatin1Char('"') + QString::fromUtf16(ar) + QLatin1Char('"'));
+    return json.toUtf8();
+}
+
+json::Object inspSampleObject(const char* text) { return json::parse(inspSampleInLanguage(text)).value.toObject(); }
 
 template <class T>
 T inspSampleOf(const char* text) {

@@ -9,6 +9,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
+#include "app/core/l10n/shown_numbers.h"
 
 namespace insp {
 
@@ -67,7 +68,7 @@ std::vector<qint64> decisionMinuteChoices(std::optional<qint64> max) {
 }
 
 QString timeOfDay(const QDateTime& t) {
-    const QLocale locale = RuntimeLocalizations::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Arabic, QLocale::Egypt);
+    const shown::Locale locale(RuntimeLocalizations::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Arabic, QLocale::Egypt));
     return locale.toString(t.toLocalTime().time(), RuntimeLocalizations::isEnglish() ? QStringLiteral("h:mm AP") : QStringLiteral("h:mm AP"));
 }
 

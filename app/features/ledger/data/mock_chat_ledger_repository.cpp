@@ -53,17 +53,17 @@ MockChatLedgerRepository::MockChatLedgerRepository() {
     ChatLedgerPageDto a;
     a.id = QStringLiteral("lp-1");
     a.conversationId = QStringLiteral("conv-1");
-    a.title = QStringLiteral(u"الحساب");
+    a.title = tr2(QStringLiteral(u"الحساب"), QStringLiteral("Account"));
     a.currency = QStringLiteral("EGP");
     a.status = ledger_wire::shared;
     a.isMine = true;
     a.peer = mockLedgerPeer(u"منى عادل", "Mona Adel");
-    ChatLedgerLineDto cable = mockLedgerLine("ll-1", "OWES_ME", "50000", QStringLiteral(u"500 ثمن الكابل"), "APPROVED",
+    ChatLedgerLineDto cable = mockLedgerLine("ll-1", "OWES_ME", "50000", tr2(QStringLiteral(u"500 ثمن الكابل"), QStringLiteral("500 for the cable")), "APPROVED",
                                              true, 3 * 86400);
     cable.source = ledger_wire::message;
     cable.sourceMessageId = QStringLiteral("m-2");
-    cable.sourceMessage = ChatLedgerMessageDto{QStringLiteral(u"عليك 500 ثمن الكابل"), cable.createdAt, {}};
-    ChatLedgerLineDto lunch = mockLedgerLine("ll-2", "I_OWE", "12000", QStringLiteral(u"غدا الشغل"), "PENDING", false,
+    cable.sourceMessage = ChatLedgerMessageDto{tr2(QStringLiteral(u"عليك 500 ثمن الكابل"), QStringLiteral("You owe 500 for the cable")), cable.createdAt, {}};
+    ChatLedgerLineDto lunch = mockLedgerLine("ll-2", "I_OWE", "12000", tr2(QStringLiteral(u"غدا الشغل"), QStringLiteral("Lunch at work")), "PENDING", false,
                                              4 * 3600);
     lunch.inRequest = true;
     lunch.needsMyApproval = true;
@@ -74,18 +74,18 @@ MockChatLedgerRepository::MockChatLedgerRepository() {
     ChatLedgerPageDto b;
     b.id = QStringLiteral("lp-2");
     b.conversationId = QStringLiteral("conv-1");
-    b.title = QStringLiteral("Rent");
+    b.title = tr2(QStringLiteral(u"الإيجار"), QStringLiteral("Rent"));
     b.currency = QStringLiteral("USD");
     b.status = ledger_wire::privatePage;
     b.isMine = true;
     b.peer = a.peer;
-    b.lines = {mockLedgerLine("ll-3", "OWES_ME", "20000", QStringLiteral("March"), "DRAFT", true, 86400)};
+    b.lines = {mockLedgerLine("ll-3", "OWES_ME", "20000", tr2(QStringLiteral(u"مارس"), QStringLiteral("March")), "DRAFT", true, 86400)};
     pages_.push_back(b);
 
     ChatLedgerPageDto c;
     c.id = QStringLiteral("lp-3");
     c.conversationId = QStringLiteral("conv-2");
-    c.title = QStringLiteral(u"الحساب");
+    c.title = tr2(QStringLiteral(u"الحساب"), QStringLiteral("Account"));
     c.currency = QStringLiteral("EGP");
     c.status = ledger_wire::privatePage;
     c.isMine = true;
@@ -459,17 +459,17 @@ QCoro::Task<ChatExcerptPreviewDto> MockChatLedgerRepository::excerptPreview(QStr
     ChatExcerptItemDto a;
     a.senderName = tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"));
     a.sentAt = mockLedgerAgo(3 * 3600);
-    a.body = QStringLiteral(u"عليك 500 ثمن الكابل");
+    a.body = tr2(QStringLiteral(u"عليك 500 ثمن الكابل"), QStringLiteral("You owe 500 for the cable"));
     ChatExcerptItemDto b;
-    b.senderName = QStringLiteral(u"أنت");
+    b.senderName = tr2(QStringLiteral(u"أنت"), QStringLiteral("You"));
     b.sentAt = mockLedgerAgo(3 * 3600 - 120);
-    b.body = QStringLiteral(u"تمام، هحولهالك بكره");
+    b.body = tr2(QStringLiteral(u"تمام، هحولهالك بكره"), QStringLiteral("OK, I'll transfer it tomorrow"));
     b.edited = true;
     b.attachments = {ChatExcerptAttachmentDto{QStringLiteral("IMAGE")}};
     d.items = {a, b};
     d.count = qint64(d.items.size());
     if (conversationId == QLatin1String("conv-2"))
-        d.dealChats = {ChatExcerptPreviewDealChatDto{QStringLiteral("dc-2031"), QStringLiteral("Deal 2031"),
+        d.dealChats = {ChatExcerptPreviewDealChatDto{QStringLiteral("dc-2031"), tr2(QStringLiteral(u"صفقة 2031"), QStringLiteral("Deal 2031")),
                                                      mockLedgerAgo(86400)}};
     co_return d;
 }

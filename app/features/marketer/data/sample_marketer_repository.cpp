@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "app/core/network/image_cache.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 
@@ -86,13 +87,13 @@ SampleMarketerRepository::SampleMarketerRepository() {
     board_.back().isExhausted = true;
 
     links_.push_back(sampleLink("ln-1", "mk7Qa2", "ACTIVE", 128, QStringLiteral("Leather phone case"), QStringLiteral("Cairo Cases")));
-    links_.push_back(sampleLink("ln-2", "mk9Zt4", "STOPPED", 37, QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("متجر النيل")));
+    links_.push_back(sampleLink("ln-2", "mk9Zt4", "STOPPED", 37, tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case")), tr2(QStringLiteral("متجر النيل"), QStringLiteral("Nile Store"))));
     links_.push_back(sampleLink("ln-3", "mkW3x8", "ACTIVE", 5, std::nullopt, std::nullopt));
     LinkChannel youtube;
     youtube.id = QStringLiteral("ch-1");
     youtube.channel = QStringLiteral("YOUTUBE");
     youtube.subToken = QStringLiteral("mk7Qa2-yt");
-    youtube.label = QStringLiteral("Unboxing video");
+    youtube.label = tr2(QStringLiteral(u"فيديو فتح العلبة"), QStringLiteral("Unboxing video"));
     LinkChannel group;
     group.id = QStringLiteral("ch-2");
     group.channel = QStringLiteral("GROUP");
@@ -218,16 +219,16 @@ QCoro::Task<std::vector<Promoter>> SampleMarketerRepository::fetchPromoters() {
     Promoter p;
     p.id = QStringLiteral("mk-1");
     p.openCount = 42;
-    p.marketerName = QStringLiteral("سارة المسوّقة");
-    p.itemTitle = QStringLiteral("سماعة لاسلكية بعلبة شحن");
+    p.marketerName = tr2(QStringLiteral("سارة المسوّقة"), QStringLiteral("Sara the marketer"));
+    p.itemTitle = tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case"));
     co_return std::vector<Promoter>{p};
 }
 
 QCoro::Task<std::vector<PromotionRequest>> SampleMarketerRepository::fetchIncomingRequests() {
     std::vector<PromotionRequest> out(2);
     out[0].id = QStringLiteral("req-1");
-    out[0].marketerName = QStringLiteral("Omar Links");
-    out[0].itemTitle = QStringLiteral("سماعة لاسلكية بعلبة شحن");
+    out[0].marketerName = tr2(QStringLiteral(u"عمر لينكس"), QStringLiteral("Omar Links"));
+    out[0].itemTitle = tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case"));
     out[1].id = QStringLiteral("req-2");
     out[1].status = QStringLiteral("ACCEPTED");
     co_return out;

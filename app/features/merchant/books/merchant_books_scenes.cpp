@@ -131,7 +131,7 @@ void addMerchantBooksScenes(std::vector<ScreenScene>& out) {
     }));
     out.push_back(booksScene("merchant_new_plan", 860, 2, [](di::ProviderContainer& c) { return booksSceneSheet(new CollectNewPlanSheet(c, nullptr)); }));
     out.push_back(booksScene("merchant_client_sheet", 1100, 2, [](di::ProviderContainer& c) {
-        return booksSceneSheet(new CollectClientSheet(c, ClientKey{QStringLiteral("user-karim"), QStringLiteral("01012345678")}, QStringLiteral("Karim Nabil")));
+        return booksSceneSheet(new CollectClientSheet(c, ClientKey{QStringLiteral("user-karim"), QStringLiteral("01012345678")}, tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil"))));
     }));
     out.push_back(booksScene("merchant_client_note", 420, 2, [](di::ProviderContainer& c) {
         return booksSceneSheet(new CollectNoteSheet(c, ClientKey{QStringLiteral("user-karim"), std::nullopt}, nullptr));

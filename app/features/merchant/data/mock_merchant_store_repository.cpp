@@ -5,18 +5,19 @@
 
 #include "app/core/router/web_hosts.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 std::vector<MerchantProduct> MockMerchantStoreRepository::sampleProducts() {
     MerchantProduct p1;
     p1.id = QStringLiteral("p1");
-    p1.title = QStringLiteral("سماعة لاسلكية بعلبة شحن");
+    p1.title = tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case"));
     p1.priceMinor = 125000;
     p1.isPinned = true;
     p1.saleCount = 4;
-    p1.category = QStringLiteral("إلكترونيات");
+    p1.category = tr2(QStringLiteral("إلكترونيات"), QStringLiteral("Electronics"));
     MerchantProduct p2;
     p2.id = QStringLiteral("p2");
-    p2.title = QStringLiteral("حافظة جلد للهاتف");
+    p2.title = tr2(QStringLiteral("حافظة جلد للهاتف"), QStringLiteral("Leather phone case"));
     p2.priceMinor = 78000;
     p2.saleCount = 1;
     return {p1, p2};
@@ -52,10 +53,10 @@ QCoro::Task<MerchantUploadIntent> MockMerchantStoreRepository::createProductImag
 
 QCoro::Task<std::optional<StoreProfile>> MockMerchantStoreRepository::fetchStoreProfile() {
     StoreProfile p;
-    p.businessName = QStringLiteral("متجر التجربة");
+    p.businessName = tr2(QStringLiteral("متجر التجربة"), QStringLiteral("Test Store"));
     p.businessSlug = QStringLiteral("demo-store");
-    p.category = QStringLiteral("إلكترونيات");
-    p.city = QStringLiteral("القاهرة");
+    p.category = tr2(QStringLiteral("إلكترونيات"), QStringLiteral("Electronics"));
+    p.city = tr2(QStringLiteral("القاهرة"), QStringLiteral("Cairo"));
     p.acceptReturns = true;
     p.returnWindowDays = 7;
     co_return p;
@@ -63,7 +64,7 @@ QCoro::Task<std::optional<StoreProfile>> MockMerchantStoreRepository::fetchStore
 
 QCoro::Task<PublicShowroom> MockMerchantStoreRepository::fetchPublicShowroom(QString) {
     PublicShowroom s;
-    s.businessName = QStringLiteral("متجر التجربة");
+    s.businessName = tr2(QStringLiteral("متجر التجربة"), QStringLiteral("Test Store"));
     s.businessSlug = QStringLiteral("demo-store");
     s.sellerId = QStringLiteral("seller-demo-store");
     s.isVerified = true;
@@ -81,9 +82,9 @@ QCoro::Task<PublicShowroom> MockMerchantStoreRepository::fetchPublicShowroom(QSt
 QCoro::Task<std::optional<ReelDeal>> MockMerchantStoreRepository::fetchReelDeal(QString) {
     ReelDeal d;
     d.id = QStringLiteral("p1");
-    d.title = QStringLiteral("سماعة لاسلكية بعلبة شحن");
+    d.title = tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case"));
     d.priceMinor = QStringLiteral("250000");
-    d.sellerName = QStringLiteral("متجر التجربة");
+    d.sellerName = tr2(QStringLiteral("متجر التجربة"), QStringLiteral("Test Store"));
     d.sellerSlug = QStringLiteral("demo-store");
     co_return d;
 }
@@ -112,7 +113,7 @@ QCoro::Task<std::vector<MerchantCampaign>> MockMerchantStoreRepository::fetchCam
         c.refundableMinor = 37500;
         c.impressions = 8400;
         c.clicks = 220;
-        c.templateTitle = QStringLiteral("سماعة لاسلكية بعلبة شحن");
+        c.templateTitle = tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case"));
         campaigns_ = std::vector<MerchantCampaign>{c};
     }
     // A copy in a local: GCC 12 moves a member named by `co_return`, which would empty the list.
@@ -165,10 +166,10 @@ QCoro::Task<std::vector<MerchantAdvert>> MockMerchantStoreRepository::fetchAdver
     a1.moderationStatus = QStringLiteral("APPROVED");
     a1.viewCount = 312;
     a1.isPromoted = true;
-    a1.title = QStringLiteral("عرض السماعة");
+    a1.title = tr2(QStringLiteral("عرض السماعة"), QStringLiteral("Earbuds offer"));
     MerchantAdvert a2;
     a2.id = QStringLiteral("a2");
-    a2.title = QStringLiteral("وصل حديثًا");
+    a2.title = tr2(QStringLiteral("وصل حديثًا"), QStringLiteral("New arrivals"));
     co_return std::vector<MerchantAdvert>{a1, a2};
 }
 

@@ -18,6 +18,7 @@
 #include "app/features/merchant/home/presentation/showroom_preview.h"
 #include "app/features/merchant/home/presentation/visit_consent_card.h"
 #include "app/features/workspaces/data/workspace_repository.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ public:
         auto t = MockMerchantRepository::fetchEscrow();
         EscrowSummary s = co_await std::move(t);
         s.deals[0].status = QStringLiteral("DeliveryOverdue");
-        s.deals[0].title = QStringLiteral("سماعة لاسلكية بعلبة شحن");
+        s.deals[0].title = tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case"));
         s.deals[0].feesNotYetArchived = true;
         s.deals[1].disputed = true;
         co_return s;
@@ -64,13 +65,13 @@ public:
         all[0].availableQty = 2;
         MerchantProduct sold = all[1];
         sold.id = QStringLiteral("p3");
-        sold.title = QStringLiteral("شاحن سريع 65 واط بمنفذين");
+        sold.title = tr2(QStringLiteral("شاحن سريع 65 واط بمنفذين"), QStringLiteral("65 W fast charger with two ports"));
         sold.priceMinor = 32050;
         sold.availableQty = 0;
         sold.restockWaiting = 3;
         MerchantProduct hidden = all[1];
         hidden.id = QStringLiteral("p4");
-        hidden.title = QStringLiteral("ساعة ذكية");
+        hidden.title = tr2(QStringLiteral("ساعة ذكية"), QStringLiteral("Smart watch"));
         hidden.isActive = false;
         all.push_back(sold);
         all.push_back(hidden);
@@ -110,7 +111,7 @@ QWidget* homeSceneSheet(QWidget* content) {
 
 MerchantProduct homeSceneProduct() {
     MerchantProduct p = MockMerchantStoreRepository::sampleProducts()[0];
-    p.description = QStringLiteral("سماعة أصلية بضمان سنة، تعمل 30 ساعة مع العلبة.");
+    p.description = tr2(QStringLiteral("سماعة أصلية بضمان سنة، تعمل 30 ساعة مع العلبة."), QStringLiteral("Genuine earbuds with a one-year warranty, 30 hours with the case."));
     p.availableQty = 3;
     p.deliveryMethod = QStringLiteral("SHIPPING");
     p.deliveryDays = 3;

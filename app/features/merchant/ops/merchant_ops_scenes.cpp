@@ -15,6 +15,7 @@
 #include "app/features/merchant/ops/presentation/settings_screen.h"
 #include "app/features/merchant/ops/presentation/stores_screen.h"
 #include "app/features/workspaces/data/workspace_repository.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ public:
 std::shared_ptr<MerchantStoreRepository> opsSceneStore(bool away) {
     auto repo = std::make_shared<OpsDevStoreRepository>();
     if (away) {
-        auto a = repo->setAway(QDateTime(QDate(2031, 3, 7), QTime(23, 59)), QStringLiteral("نعود بعد العيد"));
+        auto a = repo->setAway(QDateTime(QDate(2031, 3, 7), QTime(23, 59)), tr2(QStringLiteral("نعود بعد العيد"), QStringLiteral("Back after the Eid")));
         OpeningHours week = opening_hours::defaultWeek();
         week[6] = DayHours{QStringLiteral("12:00"), QStringLiteral("02:00")};
         auto h = repo->setOpeningHours(week);

@@ -13,6 +13,7 @@
 #include "app/features/marketer/data/sample_marketer_repository.h"
 #include "app/features/merchant/promote/promote_reel_sheets.h"
 #include "app/features/merchant/promote/promote_screens.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::vector<di::Override> promoteReelSceneOverrides() {
     o.push_back(merchantStoreRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantStoreRepository>(std::make_shared<PromoteSceneStore>())));
     o.push_back(promoteOwnReelsProvider.overrideWith(
         di::FutureProvider<std::vector<PromoteOwnReel>>::makeFactory([](di::Ref&) -> QCoro::Task<std::vector<PromoteOwnReel>> {
-            co_return std::vector<PromoteOwnReel>{{QStringLiteral("r1"), QStringLiteral("جولة في المتجر"), QStringLiteral("APPROVED")},
+            co_return std::vector<PromoteOwnReel>{{QStringLiteral("r1"), tr2(QStringLiteral("جولة في المتجر"), QStringLiteral("A tour of the store")), QStringLiteral("APPROVED")},
                                                   {QStringLiteral("r2"), std::nullopt, QStringLiteral("PENDING")}};
         })));
     return o;

@@ -23,7 +23,7 @@ std::optional<QString> accountTypeLabel(const std::optional<QString>& type) {
     if (*type == QLatin1String("PREMIUM")) return tr2(QStringLiteral("حساب شخصي"), QStringLiteral("Personal account"));
     if (*type == QLatin1String("BUSINESS")) return tr2(QStringLiteral("حساب أعمال"), QStringLiteral("Business account"));
     if (*type == QLatin1String("CORPORATE")) return tr2(QStringLiteral("حساب شركة"), QStringLiteral("Corporate account"));
-    if (*type == QLatin1String("CORVEL_CASH")) return tr2(QStringLiteral("CorvelPay كاش"), QStringLiteral("CorvelPay Cash"));
+    if (*type == QLatin1String("CORVEL_CASH")) return tr2(QStringLiteral(u"\u200FCorvelPay كاش"), QStringLiteral("CorvelPay Cash"));
     const QString t = type->trimmed();
     if (t.isEmpty()) return std::nullopt;
     return t;

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/config/app_config.h"
@@ -67,7 +68,7 @@ public:
         SellerReceivedRating c;
         c.rating.id = QStringLiteral("r-3");
         c.rating.score = 1;
-        c.appeal = SellerRatingAppeal{QStringLiteral("REJECTED"), QStringLiteral("The rating describes the deal.")};
+        c.appeal = SellerRatingAppeal{QStringLiteral("REJECTED"), tr2(QStringLiteral(u"التقييم يصف الصفقة."), QStringLiteral("The rating describes the deal."))};
         page.ratings = {a, b, c};
         co_return page;
     }
@@ -172,7 +173,7 @@ public:
         out.push_back(reputationScene("showrooms_followed", 640, [](di::ProviderContainer& c) { return new ShowroomsScreen(c); }));
         out.push_back(reputationScene("showrooms_search", 640, [](di::ProviderContainer& c) {
             auto* s = new ShowroomsScreen(c);
-            s->setQuery(QStringLiteral("mona"));
+            s->setQuery(tr2(QStringLiteral(u"منى"), QStringLiteral("mona")));
             return s;
         }));
         out.push_back(reputationScene("showroom_follow_buttons", 200, [](di::ProviderContainer& c) {

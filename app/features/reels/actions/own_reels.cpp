@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/reels/data/reel_action_repositories.h"
@@ -270,7 +271,7 @@ std::vector<feed::MyUserReel> sampleMyUserReels(const ReelDevMedia& media) {
     const QString clip = media.clipUrl ? media.clipUrl() : QString();
     feed::MyUserReel a;
     a.id = QStringLiteral("my_reel_001");
-    a.title = QStringLiteral("Unboxing the phone before the deal closes");
+    a.title = tr2(QStringLiteral(u"فتح علبة الهاتف قبل إتمام الصفقة"), QStringLiteral("Unboxing the phone before the deal closes"));
     a.videoUrl = clip;
     if (media.coverUrl) a.thumbnailUrl = media.coverUrl(QStringLiteral("reel_eg_002"));
     a.durationSeconds = 24;
@@ -285,7 +286,7 @@ std::vector<feed::MyUserReel> sampleMyUserReels(const ReelDevMedia& media) {
     a.madeFromProduct = true;
     feed::MyUserReel b;
     b.id = QStringLiteral("my_reel_002");
-    b.title = QStringLiteral("How I pack orders");
+    b.title = tr2(QStringLiteral(u"كيف أغلّف الطلبات"), QStringLiteral("How I pack orders"));
     b.videoUrl = clip;
     b.createdAt = QStringLiteral("2026-01-02T12:00:00Z");
     b.isScheduled = true;
@@ -295,6 +296,6 @@ std::vector<feed::MyUserReel> sampleMyUserReels(const ReelDevMedia& media) {
     c.videoUrl = clip;
     c.createdAt = QStringLiteral("2026-01-03T08:15:00Z");
     c.status = QStringLiteral("REJECTED");
-    c.rejectionReason = QStringLiteral("The clip shows a phone number.");
+    c.rejectionReason = tr2(QStringLiteral(u"يظهر في المقطع رقم هاتف."), QStringLiteral("The clip shows a phone number."));
     return {a, b, c};
 }

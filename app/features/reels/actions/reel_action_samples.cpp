@@ -18,7 +18,7 @@ void addReelActionSampleFields(json::Object& r, int index) {
             // The description is written in the other language, so the panel offers "Translate".
             put("viewCount", qint64(3120));
             put("description", tr2(QStringLiteral("A handmade genuine leather bag from Khan el-Khalili, for work and travel."),
-                                   QStringLiteral("حقيبة جلد طبيعي مصنوعة يدويًا في خان الخليلي، تصلح للعمل والسفر.")));
+                                   tr2(QStringLiteral("حقيبة جلد طبيعي مصنوعة يدويًا في خان الخليلي، تصلح للعمل والسفر."), QStringLiteral("A handmade genuine leather bag from Khan el-Khalili, for work and travel."))));
             put("tags", json::Array{QStringLiteral("leather"), QStringLiteral("handmade"), QStringLiteral("khan_el_khalili")});
             put("ctaType", QStringLiteral("DEAL_TEMPLATE"));
             put("ctaTargetId", kReelSampleDealId);

@@ -123,7 +123,7 @@ void addReelActionScenes(std::vector<ScreenScene>& out, const ReelSceneFactory& 
         FeedReel r = sceneReel("reel_scene_caption");
         r.title = tr2(QStringLiteral("حقيبة يد من جلد طبيعي"), QStringLiteral("Genuine leather handbag"));
         r.description = tr2(QStringLiteral("A handmade genuine leather bag from Khan el-Khalili, for work and travel."),
-                            QStringLiteral("حقيبة جلد طبيعي مصنوعة يدويًا في خان الخليلي، تصلح للعمل والسفر."));
+                            tr2(QStringLiteral("حقيبة جلد طبيعي مصنوعة يدويًا في خان الخليلي، تصلح للعمل والسفر."), QStringLiteral("A handmade genuine leather bag from Khan el-Khalili, for work and travel.")));
         r.tags = {QStringLiteral("leather"), QStringLiteral("handmade"), QStringLiteral("khan_el_khalili")};
         return scenePage(c, r, {}, [](ReelPage* page) {
             if (auto* caption = page->meta()->caption()) {

@@ -3,6 +3,7 @@
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/reels/actions/reel_action_samples.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ QCoro::Task<std::vector<ReactionType>> HttpReactionTypesRepository::fetchTypes()
 }
 
 ReactionType FallbackReactionTypesRepository::like() {
-    return ReactionType{kReactionLike, QStringLiteral("GENERAL"), QStringLiteral("\u2764\uFE0F"), QStringLiteral("أعجبني"),
+    return ReactionType{kReactionLike, QStringLiteral("GENERAL"), QStringLiteral("\u2764\uFE0F"), tr2(QStringLiteral("أعجبني"), QStringLiteral("I liked it")),
                         QStringLiteral("Like"), 1, 100.0};
 }
 

@@ -1,5 +1,6 @@
 #include "app/features/reels/data/reel_live_repository.h"
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/reels/domain/feed_reel.h"
@@ -151,7 +152,7 @@ MockReelLiveRepository::MockReelLiveRepository() : ReelLiveRepository(nullptr) {
     l.id = QStringLiteral("live-demo-1");
     l.title = QStringLiteral("Phones of the week");
     l.hostUserId = QStringLiteral("user-mona");
-    l.hostName = QStringLiteral("Mona Adel");
+    l.hostName = tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"));
     l.viewerCount = 37;
     l.startedAt = QDateTime::currentDateTime().addSecs(-754);
     l.productIds = {QStringLiteral("p1")};

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/config/app_config.h"
@@ -52,7 +53,7 @@ std::vector<di::Override> liveSceneOverrides(const std::vector<di::Override>& de
         room->hasVideo = true;
         room->failConnect = script.failConnect;
         for (const auto& [payload, sender] : script.messages)
-            room->deliver(payload, sender, sender == QStringLiteral("user-mona") ? QStringLiteral("Mona Adel") : QStringLiteral("Karim Nabil"));
+            room->deliver(payload, sender, sender == QStringLiteral("user-mona") ? tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel")) : tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil")));
         return room;
     })));
     return out;
@@ -153,7 +154,8 @@ void addReelLiveScenes(std::vector<ScreenScene>& out, const std::vector<di::Over
         p.live.pinnedProductId = QStringLiteral("p1");
         return p;
     };
-    const QByteArray chat = R"({"t":"chat","n":"Karim","x":"How much is shipping to Alexandria?"})";
+    const QByteArray chat = RuntimeLocalizations::isEnglish() ? QByteArray(R"({"t":"chat","n":"Karim","x":"How much is shipping to Alexandria?"})")
+                                                              : QByteArray(R"({"t":"chat","n":"كريم","x":"بكم الشحن إلى الإسكندرية؟"})");
     out.push_back(liveScene("reels_live_host_on_air", liveSceneOverrides(dev, {false, hostPass(false).live, {{chat, QStringLiteral("user-karim")}}}),
                             [hostPass](di::ProviderContainer& c) -> QWidget* { return liveSettled(new LiveHostScreen(c, hostPass(false))); }));
     // The backend no longer knows the live (its hour is over): the ended notice.

@@ -182,7 +182,7 @@ void addReelMembersScenes(const std::vector<di::Override>& dev, std::vector<Scre
     scene("reels_creator_bar", {}, [](di::ProviderContainer& c) -> QWidget* {
         FeedReel r = membersSceneReel();
         r.seriesId = QStringLiteral("series-1");
-        r.seriesTitle = QStringLiteral("Escrow basics");
+        r.seriesTitle = tr2(QStringLiteral(u"أساسيات الضمان"), QStringLiteral("Escrow basics"));
         r.seriesPos = 2;
         r.replyToReelId = QStringLiteral("reel_eg_002");
         r.replyCount = 3;
@@ -199,8 +199,8 @@ void addReelMembersScenes(const std::vector<di::Override>& dev, std::vector<Scre
             FeedReel r = membersSceneReel();
             r.id = QStringLiteral("reel_eg_00") + QString::number(i + 1);
             r.authorUserId = knight;
-            r.title = QStringLiteral("Moment %1").arg(i + 1);
-            r.overlayText = QStringLiteral("Ask for escrow on every deal");
+            r.title = tr2(QStringLiteral(u"لحظة %1"), QStringLiteral("Moment %1")).arg(i + 1);
+            r.overlayText = tr2(QStringLiteral(u"اطلب الضمان في كل صفقة"), QStringLiteral("Ask for escrow on every deal"));
             r.overlayPos = ReelOverlayPos::top;
             reels.push_back(r);
         }

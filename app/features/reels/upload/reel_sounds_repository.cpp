@@ -83,10 +83,10 @@ QCoro::Task<SoundMomentsPage> HttpReelSoundsRepository::moments(QString soundId)
 
 std::vector<ReelSound> DevReelSoundsRepository::samples() {
     return {
-        {QStringLiteral("snd_dev_tala"), QStringLiteral("طلع البدر علينا"), QString(), 65, 1},
-        {QStringLiteral("snd_dev_morning"), QStringLiteral("Morning in Cairo"), QString(), 42, 128},
-        {QStringLiteral("snd_dev_nile"), QStringLiteral("نسيم النيل"), QString(), 30, 0},
-        {QStringLiteral("snd_dev_market"), QStringLiteral("Souq steps"), QString(), 95, 12},
+        {QStringLiteral("snd_dev_tala"), tr2(QStringLiteral("طلع البدر علينا"), QStringLiteral("Tala'a al Badru Alayna")), QString(), 65, 1},
+        {QStringLiteral("snd_dev_morning"), tr2(QStringLiteral(u"صباح القاهرة"), QStringLiteral("Morning in Cairo")), QString(), 42, 128},
+        {QStringLiteral("snd_dev_nile"), tr2(QStringLiteral("نسيم النيل"), QStringLiteral("Nile breeze")), QString(), 30, 0},
+        {QStringLiteral("snd_dev_market"), tr2(QStringLiteral(u"خطوات في السوق"), QStringLiteral("Souq steps")), QString(), 95, 12},
         // The sound under the first sample reel of the feed, so its sound line leads somewhere.
         {QStringLiteral("snd_oud_01"), tr2(QStringLiteral("عود عند الغروب"), QStringLiteral("Oud at dusk")), QString(), 38, 3},
     };

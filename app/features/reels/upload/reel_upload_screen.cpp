@@ -408,7 +408,7 @@ void ReelUploadScreen::build() {
     connect(tags_, &QLineEdit::textChanged, this, [this](const QString& t) { flow_->edit().tags = t; });
     f->addWidget(upLabel(upTr("افصل بين الوسوم بمسافة أو فاصلة", "Separate tags with a space or a comma"), 12, false, "#B9B4BF", form_));
     overlay_ = field(QStringLiteral("reel_editor_overlay"), upTr("نصّ فوق المقطع", "Text over the clip"), 120);
-    overlay_->setPlaceholderText(upTr("مثل: «خصم ٢٠٪ اليوم»", "e.g. «20% off today»"));
+    overlay_->setPlaceholderText(upTr("مثل: «خصم 20% اليوم»", "e.g. «20% off today»"));
     connect(overlay_, &QLineEdit::textChanged, this, [this](const QString& t) {
         flow_->edit().overlayText = t;
         rebuild();
@@ -610,7 +610,7 @@ void ReelUploadScreen::rebuild() {
     if (s.photoMode) {
         mediaBox_->setObjectName(QStringLiteral("reel_upload_photos_pick"));
         mediaBox_->setFixedHeight(120);
-        mediaBox_->setText(s.photoPaths.isEmpty() ? upTr("اختر حتى ١٠ صور", "Pick up to 10 photos")
+        mediaBox_->setText(s.photoPaths.isEmpty() ? upTr("اختر حتى 10 صور", "Pick up to 10 photos")
                                                   : upTr("%1 صور مختارة — اضغط لتغييرها", "%1 photos picked — tap to change").arg(s.photoPaths.size()));
         mediaBox_->setIcon(s.photoPaths.isEmpty() ? symbols::icon(u"add_a_photo", QColor(0xD9, 0xB4, 0x5A)) : symbols::icon(u"check_circle", QColor(0x3F, 0xB6, 0x7A)));
     } else {

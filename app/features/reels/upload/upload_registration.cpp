@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/di/live_container.h"
@@ -201,7 +202,7 @@ void addReelUploadScenes(const std::vector<di::Override>& dev, std::vector<Scree
     out.push_back(scene("reels_upload_reply_media_error", {}, [](di::ProviderContainer& c) -> QWidget* {
         FeedReel answered;
         answered.id = QStringLiteral("reel_eg_002");
-        answered.title = QStringLiteral("Best koshary in Cairo?");
+        answered.title = tr2(QStringLiteral(u"أفضل كشري في القاهرة؟"), QStringLiteral("Best koshary in Cairo?"));
         auto* s = new ReelUploadScreen(c, {std::nullopt, answered, false});
         s->flow().applyPickedVideo(QStringLiteral("/tmp/big.mp4"), 204857600, 30);
         return s;

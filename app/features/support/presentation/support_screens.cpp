@@ -219,7 +219,7 @@ NewComplaintScreen::NewComplaintScreen(std::shared_ptr<HttpClient> client, bool 
     col->addLayout(chips);
     body_ = new QPlainTextEdit(this);
     body_->setObjectName(QStringLiteral("complaintBody"));
-    body_->setPlaceholderText(tr2(QStringLiteral("اكتب ما حدث بالتفصيل (١٠ أحرف على الأقل)"),
+    body_->setPlaceholderText(tr2(QStringLiteral("اكتب ما حدث بالتفصيل (10 أحرف على الأقل)"),
                                   QStringLiteral("Write what happened in detail (at least 10 characters)")));
     body_->setFixedHeight(6 * 22 + 12);
     connect(body_, &QPlainTextEdit::textChanged, this, [this] {

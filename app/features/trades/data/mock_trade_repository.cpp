@@ -24,7 +24,7 @@ Trade seed(QString id, QString number, TradeStatus status, QString description, 
     // The dev user buys from Mona Adel, the chat's first conversation and its deal chat.
     t.buyerPhone = QStringLiteral("+201001234567");
     t.sellerPhone = QStringLiteral("+201000000222");
-    t.buyerName = QStringLiteral("أحمد محمود");
+    t.buyerName = tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
     t.sellerName = tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel"));
     t.sellerAccount = QStringLiteral("KX-7Q4M2B");
     t.myRole = QStringLiteral("buyer");
@@ -61,17 +61,17 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
     const auto store = [&](const char* id, const char* number, QString description, const char* amount) {
         Trade t = seed(QString::fromLatin1(id), QString::fromLatin1(number), TradeStatus::pendingAcceptance, std::move(description),
                        QString::fromLatin1(amount));
-        t.sellerName = QStringLiteral("متجر التجربة");
+        t.sellerName = tr2(QStringLiteral("متجر التجربة"), QStringLiteral("Test Store"));
         t.sellerAccount.reset();
         t.dealChatId.reset();
         t.dealChatConversationId.reset();
         t.createdAt = localAt(0, 0);
         storeDeals_.push_back(std::move(t));
     };
-    store("00000000-0000-0000-0000-000000000001", "KX-20260702-SHOW1", QStringLiteral("سماعة لاسلكية بعلبة شحن"), "125000");
+    store("00000000-0000-0000-0000-000000000001", "KX-20260702-SHOW1", tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case")), "125000");
     store("00000000-0000-0000-0000-000000000003", "KX-20260702-CART3",
           tr2(QStringLiteral("سلّة من متجر التجربة: قطعتان"), QStringLiteral("A basket from the demo store: two items")), "203000");
-    store("00000000-0000-0000-0000-000000000002", "KX-20260702-INVITE2", QStringLiteral("سماعة لاسلكية بعلبة شحن"), "125000");
+    store("00000000-0000-0000-0000-000000000002", "KX-20260702-INVITE2", tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case")), "125000");
     storeDeals_.back().myRole = QStringLiteral("seller");
     // A deal whose dispute an arbitrator ruled, opened from its link (not in the deal list).
     Trade ruled = seed(QStringLiteral("trade-demo-ruled"), QStringLiteral("KX-20260702-RULED"), TradeStatus::completed,

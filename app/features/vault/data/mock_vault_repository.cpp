@@ -21,12 +21,12 @@ VaultFolder mockVaultSample(const char* kind, const QString& name) {
 
 MockVaultRepository::MockVaultRepository() {
     folderList_ = {
-        mockVaultSample("PERSONAL", QStringLiteral("أوراقي الشخصيّة")),
-        mockVaultSample("CAR", QStringLiteral("السيّارة")),
-        mockVaultSample("HOME", QStringLiteral("البيت")),
-        mockVaultSample("WORK", QStringLiteral("العمل")),
-        mockVaultSample("HEALTH", QStringLiteral("الصحّة")),
-        mockVaultSample("KIDS", QStringLiteral("الأولاد")),
+        mockVaultSample("PERSONAL", tr2(QStringLiteral("أوراقي الشخصيّة"), QStringLiteral("My personal papers"))),
+        mockVaultSample("CAR", tr2(QStringLiteral("السيّارة"), QStringLiteral("Car"))),
+        mockVaultSample("HOME", tr2(QStringLiteral("البيت"), QStringLiteral("Home"))),
+        mockVaultSample("WORK", tr2(QStringLiteral("العمل"), QStringLiteral("Work"))),
+        mockVaultSample("HEALTH", tr2(QStringLiteral("الصحّة"), QStringLiteral("Health"))),
+        mockVaultSample("KIDS", tr2(QStringLiteral("الأولاد"), QStringLiteral("Kids"))),
     };
 }
 
@@ -366,7 +366,7 @@ QCoro::Task<void> MockVaultRepository::stopShare(QString id) {
 
 QCoro::Task<VaultSharedPage> MockVaultRepository::openShared(QString, std::optional<QString>) {
     VaultSharedPage p;
-    p.ownerName = QStringLiteral("سارة");
+    p.ownerName = tr2(QStringLiteral("سارة"), QStringLiteral("Sara"));
     co_return p;
 }
 

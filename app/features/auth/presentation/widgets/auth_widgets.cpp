@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/screen_halo.h"
+#include "app/core/widgets/user_content.h"
 
 namespace {
 QColor authGold() { return QColor::fromRgba(BrandColors::gold); }
@@ -287,11 +288,14 @@ LanguageToggleButton::LanguageToggleButton(QWidget* parent) : QAbstractButton(pa
     active_ = RuntimeLocalizations::localeCode();
     setText(targetCode() == QStringLiteral("ar") ? QStringLiteral("العربية") : QStringLiteral("English"));
     setAccessibleName(text());
+    // The other language's own name, written in that language.
+    markTextLanguage(this, targetCode());
     di::ProviderScope::whenAttached(this, [this](di::ProviderContainer& c) {
         di::bindTo<QString>(this, c, activeLocaleProvider, [this](const QString& code) {
             active_ = code;
             setText(targetCode() == QStringLiteral("ar") ? QStringLiteral("العربية") : QStringLiteral("English"));
             setAccessibleName(text());
+            markTextLanguage(this, targetCode());
             updateGeometry();
             update();
         });

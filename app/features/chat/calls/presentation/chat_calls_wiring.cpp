@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/bootstrap/long_lived_services.h"
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/config/app_config.h"
@@ -131,7 +132,7 @@ void addChatCallScenes(std::vector<ScreenScene>& scenes) {
     scenes.push_back(callScene("chat_call_incoming", 760,
                                [](ChatCallController& c) { c.onIncomingCall(callSceneIncoming(ChatCallMedia::video)); }));
     scenes.push_back(callScene("chat_call_in_call", 760, [](ChatCallController& c) {
-        auto t = c.start(QStringLiteral("conv-4"), ChatCallMedia::video, QStringLiteral("Karim Nabil"));
+        auto t = c.start(QStringLiteral("conv-4"), ChatCallMedia::video, tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil")));
         Q_UNUSED(t);
         if (!c.state().call) return;
         ChatCall answered = *c.state().call;  // the other party answered

@@ -59,7 +59,7 @@ StartConversationScreen::StartConversationScreen(di::ProviderContainer& containe
     query_ = new QLineEdit(host);
     query_->setObjectName(QStringLiteral("chatNewConversationInput"));
     query_->setLayoutDirection(Qt::LeftToRight);
-    query_->setPlaceholderText(tr2(QStringLiteral("KX-XXXXXX أو رقم الهاتف"), QStringLiteral("KX-XXXXXX or phone number")));
+    query_->setPlaceholderText(tr2(QStringLiteral(u"\u200FKX-XXXXXX أو رقم الهاتف"), QStringLiteral("KX-XXXXXX or phone number")));
     query_->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhPreferUppercase | Qt::ImhNoAutoUppercase);
     query_->setStyleSheet(QStringLiteral("QLineEdit{background:%1;color:%2;border:1px solid %3;border-radius:12px;padding:12px;font-size:15px}")
                               .arg(ChatAppColors::surface().name(), ChatAppColors::textPrimary().name(), ChatAppColors::border().name()));

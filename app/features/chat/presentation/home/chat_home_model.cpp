@@ -7,6 +7,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/counted_words.h"
+#include "app/core/l10n/shown_numbers.h"
 
 QString dealsFilterName(DealsFilter f) {
     switch (f) {
@@ -196,7 +197,7 @@ QString timeLabel(const std::optional<QDateTime>& t, const QDateTime& now) {
     const qint64 days = local.date().daysTo(now.toLocalTime().date());
     if (days < 1) return clockLabel(t);
     if (days == 1) return tr2(QStringLiteral("أمس"), QStringLiteral("Yesterday"));
-    const QLocale locale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic);
+    const shown::Locale locale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic);
     if (days <= 6) return locale.toString(local.date(), QStringLiteral("dddd"));
     if (local.date().year() == now.toLocalTime().date().year())
         return locale.toString(local.date(), QStringLiteral("d MMMM"));

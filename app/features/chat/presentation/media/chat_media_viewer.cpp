@@ -17,6 +17,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/user_content.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
 #include "app/features/chat/presentation/media/chat_attachment_images.h"
 #include "app/platform/media_player_view.h"
@@ -90,6 +91,7 @@ ChatMediaViewerPage::ChatMediaViewerPage(QWidget* window, QString title, std::fu
     title_->setObjectName(QStringLiteral("chatViewerTitle"));
     title_->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
     title_->setText(title);
+    markUserContent(title_);  // the file's own name
     title_->setMinimumWidth(40);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* share = new QToolButton(bar);

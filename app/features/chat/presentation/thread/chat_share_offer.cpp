@@ -13,6 +13,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/user_content.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ QWidget* buildChatShareOfferPanel(const QString& targetName, const IncomingShare
     if (!names.isEmpty()) {
         auto* files = new QLabel(shareOfferClipped(names, kShareOfferMaxNames), panel);
         files->setObjectName(QStringLiteral("chatShareOfferFiles"));
+        markUserContent(files);  // the files' own names
         files->setTextFormat(Qt::PlainText);
         files->setStyleSheet(QStringLiteral("color: %1;").arg(ChatAppColors::textPrimary().name()));
         column->addWidget(files);

@@ -69,7 +69,7 @@ public:
         ChatMessage& reply = add(peer, 3600, ChatMessageType::text, scenesText("ممتاز، ما السعر النهائي؟", "Great, what is the final price?"));
         reply.replyToMessageId = list[1].id;
         reply.replyTo = MessageReplyPreview{list[1].id, me, list[1].body, ChatMessageType::text};
-        ChatMessage& edited = add(me, 3500, ChatMessageType::text, scenesText("١٢٠٠ جنيه شاملة الشحن", "1,200 EGP with shipping"));
+        ChatMessage& edited = add(me, 3500, ChatMessageType::text, scenesText("1200 جنيه شاملة الشحن", "1,200 EGP with shipping"));
         edited.editedAt = now.addSecs(-3400);
         add(peer, 3000, ChatMessageType::text, scenesText("تمت إعادة توجيه هذه الرسالة", "This message was forwarded")).forwarded = true;
         ChatMessage& photo = add(me, 2400, ChatMessageType::image, QString());

@@ -3,9 +3,10 @@
 #include <QLocale>
 
 #include "app/core/l10n/app_localizations.h"
+#include "app/core/l10n/shown_numbers.h"
 
 namespace {
-QLocale chatTimeLocale(bool english) { return english ? QLocale(QLocale::English) : QLocale(QLocale::Arabic, QLocale::Egypt); }
+shown::Locale chatTimeLocale(bool english) { return shown::Locale(english ? QLocale(QLocale::English) : QLocale(QLocale::Arabic, QLocale::Egypt)); }
 }  // namespace
 
 QString chatClockLabel(const std::optional<QDateTime>& time) {
@@ -21,7 +22,7 @@ QString chatTimeLabel(const std::optional<QDateTime>& time, const QDateTime& now
     const qint64 days = local.date().daysTo(now.toLocalTime().date());
     if (days < 1) return chatClockLabel(time);
     if (days == 1) return english ? QStringLiteral("Yesterday") : QStringLiteral("أمس");
-    const QLocale locale = chatTimeLocale(english);
+    const shown::Locale locale = chatTimeLocale(english);
     if (days <= 6) return locale.toString(local.date(), QStringLiteral("dddd"));
     if (local.date().year() == now.toLocalTime().date().year()) return locale.toString(local.date(), QStringLiteral("d MMMM"));
     return locale.toString(local.date(), QStringLiteral("d/M/yyyy"));

@@ -6,6 +6,7 @@
 #include "app/core/l10n/counted_words.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/l10n/shown_numbers.h"
 
 QString chatPresenceLastSeenLabel(const QDateTime& seenAt, const QDateTime& nowAt) {
     const QDateTime seen = seenAt.toLocalTime();
@@ -19,7 +20,7 @@ QString chatPresenceLastSeenLabel(const QDateTime& seenAt, const QDateTime& nowA
     const QString clock = seen.toString(QStringLiteral("HH:mm"));
     if (days < 1) return tr2(QStringLiteral("آخر ظهور اليوم ") + bidi::ltr(clock), QStringLiteral("Last seen today at ") + clock);
     if (days == 1) return tr2(QStringLiteral("آخر ظهور أمس ") + bidi::ltr(clock), QStringLiteral("Last seen yesterday at ") + clock);
-    const QLocale locale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic);
+    const shown::Locale locale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic);
     const QString date = locale.toString(seen.date(), seen.date().year() == now.date().year() ? QStringLiteral("d MMMM")
                                                                                               : QStringLiteral("d MMMM yyyy"));
     return tr2(QStringLiteral("آخر ظهور ") + date, QStringLiteral("Last seen ") + date);

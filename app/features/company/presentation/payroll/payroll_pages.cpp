@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QTimeZone>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/bootstrap/scene_page.h"
@@ -54,14 +55,14 @@ void registerPayrollPages(ScreenRegistry& screens) {
 void addPayrollScenes(std::vector<ScreenScene>& out) {
     out.push_back(payrollScene("company_payroll", 1400, [](di::ProviderContainer& c) -> QWidget* { return new CompanyPayrollScreen(c); }));
     out.push_back(payrollScene("company_payroll_batch", 760, [](di::ProviderContainer& c) -> QWidget* {
-        return new PayrollBatchScreen(c, QStringLiteral("batch-1"), QStringLiteral("راتب سبتمبر"));
+        return new PayrollBatchScreen(c, QStringLiteral("batch-1"), tr2(QStringLiteral("راتب سبتمبر"), QStringLiteral("September salary")));
     }));
     out.push_back(payrollScene("company_payroll_new_batch", 560, [](di::ProviderContainer& c) -> QWidget* {
         std::vector<PayrollEmployee> linked{
-            PayrollEmployee{QStringLiteral("link-1"), QStringLiteral("user-11"), QStringLiteral("ACTIVE"), QStringLiteral("أحمد سامي"), {}, {}},
-            PayrollEmployee{QStringLiteral("link-2"), QStringLiteral("user-12"), QStringLiteral("ACTIVE"), QStringLiteral("Nour Khaled"), {}, {}}};
+            PayrollEmployee{QStringLiteral("link-1"), QStringLiteral("user-11"), QStringLiteral("ACTIVE"), tr2(QStringLiteral("أحمد سامي"), QStringLiteral("Ahmed Samy")), {}, {}},
+            PayrollEmployee{QStringLiteral("link-2"), QStringLiteral("user-12"), QStringLiteral("ACTIVE"), tr2(QStringLiteral(u"نور خالد"), QStringLiteral("Nour Khaled")), {}, {}}};
         auto* sheet = new PayrollBatchSheet(c, QStringLiteral("company-demo-1"), linked);
-        sheet->findChild<QLineEdit*>(QStringLiteral("payrollBatchRef"))->setText(QStringLiteral("October salary"));
+        sheet->findChild<QLineEdit*>(QStringLiteral("payrollBatchRef"))->setText(tr2(QStringLiteral(u"راتب أكتوبر"), QStringLiteral("October salary")));
         sheet->findChild<QLineEdit*>(QStringLiteral("payrollAmount_user-11"))->setText(QStringLiteral("12,000"));
         return sheet;
     }));
@@ -71,14 +72,14 @@ void addPayrollScenes(std::vector<ScreenScene>& out) {
         return sheet;
     }));
     out.push_back(payrollScene("company_payroll_employee", 340, [](di::ProviderContainer& c) -> QWidget* {
-        PayrollEmployee e{QStringLiteral("link-1"), QStringLiteral("user-11"), QStringLiteral("ACTIVE"), QStringLiteral("أحمد سامي"), {},
+        PayrollEmployee e{QStringLiteral("link-1"), QStringLiteral("user-11"), QStringLiteral("ACTIVE"), tr2(QStringLiteral("أحمد سامي"), QStringLiteral("Ahmed Samy")), {},
                           QStringLiteral("محاسب")};
         return new PayrollEmployeeSheet(c, QStringLiteral("company-demo-1"), e);
     }));
     out.push_back(payrollScene("payroll_receipt", 380, [](di::ProviderContainer&) -> QWidget* {
         const PayrollReceipt r{QStringLiteral("hold-201"), QStringLiteral("850000"), QStringLiteral("PIN"),
-                               QDateTime(QDate(2026, 10, 28), QTime(9, 7), QTimeZone::utc()), QStringLiteral("راتب أكتوبر"),
-                               QStringLiteral("شركة الدلتا للبرمجيات")};
+                               QDateTime(QDate(2026, 10, 28), QTime(9, 7), QTimeZone::utc()), tr2(QStringLiteral("راتب أكتوبر"), QStringLiteral("October salary")),
+                               tr2(QStringLiteral("شركة الدلتا للبرمجيات"), QStringLiteral("Delta Software Company"))};
         return payrollSceneSheet(payrollReceiptView(r), payrollReceiptBackground());
     }));
     out.push_back(payrollScene("my_salaries", 760, [](di::ProviderContainer& c) -> QWidget* { return new MySalariesScreen(c); }));

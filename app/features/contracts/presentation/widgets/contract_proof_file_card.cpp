@@ -20,6 +20,7 @@
 #include "app/features/contracts/presentation/widgets/contract_document_handoff.h"
 #include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/l10n/shown_numbers.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ void ContractProofFileCard::rebuild() {
         QString label = f.proofNumber;
         if (f.createdAt)
             label += QStringLiteral("\n") + tr2(QStringLiteral("صدر في "), QStringLiteral("Issued ")) +
-                     QLocale(RuntimeLocalizations::localeCode()).toString(f.createdAt->toLocalTime().date(), QLocale::ShortFormat);
+                     shown::Locale(RuntimeLocalizations::localeCode()).toString(f.createdAt->toLocalTime().date(), QLocale::ShortFormat);
         const bool opening = openingId_ == f.id;
         QPointer<ContractProofFileCard> self(this);
         const QString id = f.id;

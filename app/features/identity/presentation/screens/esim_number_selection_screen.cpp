@@ -64,7 +64,9 @@ QWidget* esimNumberTile(const AvailableEsimNumber& n, bool selected, std::functi
     t->addWidget(number);
     QStringList extra;
     if (n.region) extra << *n.region;
-    if (n.tier) extra << *n.tier;
+    // The number's class in words; a class this version does not know is left out.
+    if (n.tier == QLatin1String("STANDARD")) extra << tr2(QStringLiteral(u"رقم عادي"), QStringLiteral("Standard number"));
+    else if (n.tier == QLatin1String("GOLD")) extra << tr2(QStringLiteral(u"رقم ذهبي"), QStringLiteral("Gold number"));
     if (!extra.isEmpty()) t->addWidget(text(extra.join(QStringLiteral(u" • ")), 12, 400, 1, kMuted));
     l->addWidget(tw, 1);
     QWidget* c = card(w, selected ? std::optional<QColor>(kGold) : std::optional<QColor>(QColor(0x3A, 0x3D, 0x48)), std::move(onTap), 14);

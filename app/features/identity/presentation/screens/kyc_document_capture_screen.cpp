@@ -16,6 +16,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/l10n/shown_numbers.h"
 #include "app/features/identity/data/kyc_document_providers.h"
 #include "app/features/identity/presentation/identity_ui.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
@@ -49,7 +50,7 @@ KycTileText kycTileText(KycDocumentKind kind) {
             u"face"};
 }
 
-QString kycAgeText() { return tr2(QStringLiteral(u"التوثيق لمن أتمّ ١٨ عامًا"), QStringLiteral("Verification is for those aged 18 or over")); }
+QString kycAgeText() { return tr2(QStringLiteral(u"التوثيق لمن أتمّ 18 عامًا"), QStringLiteral("Verification is for those aged 18 or over")); }
 QString kycInvalidText() {
     return tr2(QStringLiteral(u"الرقم القوميّ غير صحيح، راجعه كما في البطاقة"),
                QStringLiteral("The national ID is not valid — check it against your card"));
@@ -73,7 +74,7 @@ QString kycDocumentMessageFor(const QString& code) {
         {"already_verified", u"Your identity is already verified — you do not need to submit the photos again.", u"هويّتك موثّقة بالفعل — لا حاجة لإرسال الصور من جديد."},
         {"nid_invalid", u"The national ID is not valid — check it against your card", u"الرقم القوميّ غير صحيح، راجعه كما في البطاقة"},
         {"nid_taken", u"This national ID is registered to another account", u"هذا الرقم القوميّ مسجّل لحساب آخر"},
-        {"under_age", u"Verification is for those aged 18 or over", u"التوثيق لمن أتمّ ١٨ عامًا"},
+        {"under_age", u"Verification is for those aged 18 or over", u"التوثيق لمن أتمّ 18 عامًا"},
     };
     for (const Row& r : rows)
         if (code == QLatin1String(r.code)) return tr2(QString::fromUtf16(r.ar), QString::fromUtf16(r.en));
@@ -85,9 +86,9 @@ QString kycReadingLine(const NationalIdReading& reading) {
     if (!reading.isGood()) return kycInvalidText();
     // A fixed day-month-year pattern with the month's name in the active language.
     const bool en = RuntimeLocalizations::isEnglish();
-    const QLocale locale = en ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Arabic, QLocale::Egypt);
+    const shown::Locale locale(en ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Arabic, QLocale::Egypt));
     const QString date = locale.toString(reading.birthDate->date(), QStringLiteral("d MMMM yyyy"));
-    return tr2(QStringLiteral(u"مواليد "), QStringLiteral("Born ")) + date + QStringLiteral(u" — ") + *reading.governorate;
+    return tr2(QStringLiteral(u"مواليد "), QStringLiteral("Born ")) + date + QStringLiteral(u" — ") + egyptianGovernorateShown(*reading.governorate);
 }
 
 KycDocumentCaptureScreen::KycDocumentCaptureScreen(di::ProviderContainer& container, QWidget* parent)
@@ -164,7 +165,7 @@ QWidget* KycDocumentCaptureScreen::buildCollect() {
     auto* numberRow = new QHBoxLayout;
     number_ = new QLineEdit;
     number_->setObjectName(QStringLiteral("kycNationalIdField"));
-    number_->setPlaceholderText(tr2(QStringLiteral(u"١٤ رقمًا"), QStringLiteral("14 digits")));
+    number_->setPlaceholderText(tr2(QStringLiteral(u"14 رقمًا"), QStringLiteral("14 digits")));
     number_->setLayoutDirection(Qt::LeftToRight);
     number_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     number_->setInputMethodHints(Qt::ImhDigitsOnly);

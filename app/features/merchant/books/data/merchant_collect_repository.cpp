@@ -7,6 +7,7 @@
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/domain/books_records.h"
 #include "app/features/merchant/domain/merchant_records.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 
@@ -211,20 +212,20 @@ QCoro::Task<void> HttpMerchantCollectRepository::removeLabel(QString labelId, Cl
 std::vector<MerchantInvoice> MockMerchantCollectRepository::sampleInvoices() {
     MerchantInvoice sent;
     sent.id = QStringLiteral("inv-1");
-    sent.description = QStringLiteral("صيانة مكيّف");
+    sent.description = tr2(QStringLiteral("صيانة مكيّف"), QStringLiteral("Air conditioner service"));
     sent.amountMinor = QStringLiteral("45000");
     sent.status = QStringLiteral("SENT");
-    sent.buyerName = QStringLiteral("Karim Nabil");
+    sent.buyerName = tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil"));
     sent.buyerPhone = QStringLiteral("01012345678");
     sent.sendChannel = QStringLiteral("WHATSAPP_CORVEL");
     sent.deepLinkToken = QStringLiteral("inv1demo");
     sent.createdAt = QStringLiteral("2026-12-14T10:00:00Z");
     MerchantInvoice draft;
     draft.id = QStringLiteral("inv-2");
-    draft.description = QStringLiteral("قطع غيار");
+    draft.description = tr2(QStringLiteral("قطع غيار"), QStringLiteral("Spare parts"));
     draft.amountMinor = QStringLiteral("120000");
     draft.status = QStringLiteral("DRAFT");
-    draft.buyerName = QStringLiteral("Mona Adel");
+    draft.buyerName = tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"));
     draft.createdAt = QStringLiteral("2026-12-15T09:30:00Z");
     return {sent, draft};
 }
@@ -232,12 +233,12 @@ std::vector<MerchantInvoice> MockMerchantCollectRepository::sampleInvoices() {
 InstalmentPlanDetail MockMerchantCollectRepository::samplePlan() {
     InstalmentPlanDetail p;
     p.id = QStringLiteral("plan1");
-    p.description = QStringLiteral("ثلاجة");
+    p.description = tr2(QStringLiteral("ثلاجة"), QStringLiteral("Fridge"));
     p.totalMinor = QStringLiteral("600000");
     p.numInstalments = 6;
     p.paidCount = 2;
     p.status = QStringLiteral("ACTIVE");
-    p.buyerName = QStringLiteral("Karim Nabil");
+    p.buyerName = tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil"));
     p.buyerPhone = QStringLiteral("01012345678");
     p.instalmentMinor = QStringLiteral("100000");
     auto row = [](const char* id, qint64 n, const char* status, const char* due, std::optional<QString> paid, qint64 reminders) {
@@ -343,7 +344,7 @@ QCoro::Task<std::vector<MerchantClient>> MockMerchantCollectRepository::fetchCli
     late.activePlans = 1;
     late.overdueCount = 1;
     late.health = QStringLiteral("RED");
-    late.buyerName = QStringLiteral("Karim Nabil");
+    late.buyerName = tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil"));
     late.buyerPhone = QStringLiteral("01012345678");
     late.buyerUserId = QStringLiteral("user-karim");
     late.nextDue = dated("2026-09-05");
@@ -352,7 +353,7 @@ QCoro::Task<std::vector<MerchantClient>> MockMerchantCollectRepository::fetchCli
     good.totalPlans = 2;
     good.activePlans = 1;
     good.health = QStringLiteral("GREEN");
-    good.buyerName = QStringLiteral("Mona Adel");
+    good.buyerName = tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"));
     good.buyerPhone = QStringLiteral("01098765432");
     good.nextDue = dated("2026-12-28");
     std::vector<MerchantClient> out{late, good};
@@ -377,16 +378,16 @@ QCoro::Task<ClientStatement> MockMerchantCollectRepository::fetchClientStatement
     s.totalMinor = QStringLiteral("600000");
     s.paidMinor = QStringLiteral("200000");
     s.remainingMinor = QStringLiteral("400000");
-    s.name = QStringLiteral("Karim Nabil");
+    s.name = tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil"));
     StatementEntry first;
     first.date = dated("2026-09-19");
-    first.description = QStringLiteral("القسط 1 من 6 · ثلاجة");
+    first.description = tr2(QStringLiteral("القسط 1 من 6 · ثلاجة"), QStringLiteral("Instalment 1 of 6 · Fridge"));
     first.amountMinor = QStringLiteral("100000");
     first.status = QStringLiteral("PAID");
     first.seqNum = 1;
     StatementEntry third;
     third.date = dated("2026-11-20");
-    third.description = QStringLiteral("القسط 3 من 6 · ثلاجة");
+    third.description = tr2(QStringLiteral("القسط 3 من 6 · ثلاجة"), QStringLiteral("Instalment 3 of 6 · Fridge"));
     third.amountMinor = QStringLiteral("100000");
     third.status = QStringLiteral("OVERDUE");
     third.seqNum = 3;
@@ -399,7 +400,7 @@ QCoro::Task<ClientCard> MockMerchantCollectRepository::fetchClientCard(ClientKey
     c.trades.push_back(ClientCardEntry{QStringLiteral("trade-demo-1"), QStringLiteral("120000"), QStringLiteral("Completed"),
                                        dated("2026-11-02T12:00:00Z")});
     c.invoices.push_back(ClientCardEntry{QStringLiteral("inv-0"), QStringLiteral("45000"), QStringLiteral("PAID"), dated("2026-10-10T09:00:00Z")});
-    c.notes.push_back(ClientNote{QStringLiteral("n1"), QStringLiteral("يفضّل الدفع نقدًا آخر الشهر."), dated("2026-11-21T18:30:00Z")});
+    c.notes.push_back(ClientNote{QStringLiteral("n1"), tr2(QStringLiteral("يفضّل الدفع نقدًا آخر الشهر."), QStringLiteral("Prefers to pay cash at the end of the month.")), dated("2026-11-21T18:30:00Z")});
     // The newest note first.
     for (const auto& [key, note] : notes_)
         if (key == client) c.notes.insert(c.notes.begin(), note);
@@ -413,8 +414,8 @@ QCoro::Task<void> MockMerchantCollectRepository::addClientNote(QString note, Cli
 }
 
 QCoro::Task<std::vector<ClientLabel>> MockMerchantCollectRepository::fetchLabels() {
-    std::vector<ClientLabel> out{{QStringLiteral("l1"), QStringLiteral("جملة"), QStringLiteral("#4DD2B5")},
-                                 {QStringLiteral("l2"), QStringLiteral("متأخّر"), QStringLiteral("#E59B47")}};
+    std::vector<ClientLabel> out{{QStringLiteral("l1"), tr2(QStringLiteral("جملة"), QStringLiteral("Wholesale")), QStringLiteral("#4DD2B5")},
+                                 {QStringLiteral("l2"), tr2(QStringLiteral("متأخّر"), QStringLiteral("Late")), QStringLiteral("#E59B47")}};
     out.insert(out.end(), labels_.begin(), labels_.end());
     co_return out;
 }

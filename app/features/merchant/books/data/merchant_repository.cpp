@@ -3,6 +3,7 @@
 
 #include "app/core/network/http_types.h"
 #include "app/core/samples/sample_world.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 std::vector<std::pair<QString, QString>> LedgerQuery::queryItems() const {
     std::vector<std::pair<QString, QString>> q;
@@ -121,18 +122,18 @@ QCoro::Task<MerchantStats> HttpMerchantRepository::fetchStats() {
 
 MerchantLedgerPage MockMerchantRepository::sampleLedger() {
     MerchantLedgerEntry sale = booksSampleEntry("led-1", "RELEASE", LedgerCategory::sale, true, 48750, 184550,
-                                                QStringLiteral("تحرير قيمة صفقة"), "2026-12-16T10:00:00.000Z");
+                                                tr2(QStringLiteral("تحرير قيمة صفقة"), QStringLiteral("Deal value released")), "2026-12-16T10:00:00.000Z");
     sale.grossMinor = 50000;
     sale.feeMinor = 1250;
     sale.tradeId = QStringLiteral("trade-demo-1");
     sale.dealNumber = QStringLiteral("CP-10482");
-    sale.dealTitle = QStringLiteral("ساعة يد كلاسيكية");
-    sale.counterparty = QStringLiteral("Mona Adel");
-    sale.sourceLabel = QStringLiteral("صفقة");
+    sale.dealTitle = tr2(QStringLiteral("ساعة يد كلاسيكية"), QStringLiteral("Classic wristwatch"));
+    sale.counterparty = tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"));
+    sale.sourceLabel = tr2(QStringLiteral("صفقة"), QStringLiteral("Deal"));
     sale.walletType = QStringLiteral("MERCHANT");
     sale.txGroupId = QStringLiteral("txg-7f3a91c2");
     MerchantLedgerEntry fee = booksSampleEntry("led-2", "FEE", LedgerCategory::fee, false, 5000, 135800,
-                                               QStringLiteral("رسوم وترويج"), "2026-12-16T11:30:00.000Z");
+                                               tr2(QStringLiteral("رسوم وترويج"), QStringLiteral("Fees and promotion")), "2026-12-16T11:30:00.000Z");
     fee.txGroupId = QStringLiteral("txg-7f3a91c3");
     MerchantLedgerPage p;
     p.entries = {sale, fee};
@@ -164,8 +165,8 @@ MerchantReports MockMerchantRepository::sampleReports() {
     r.instalmentsOverdueMinor = 15000;
     r.reviewsNewCount = 4;
     r.avgRating = QStringLiteral("4.60");
-    r.lateClients = {LateClient{QStringLiteral("Karim Nabil"), 1, 15000, QStringLiteral("2026-12-01")}};
-    r.topProducts = {TopProduct{QStringLiteral("ساعة يد كلاسيكية"), 4, 125000}};
+    r.lateClients = {LateClient{tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil")), 1, 15000, QStringLiteral("2026-12-01")}};
+    r.topProducts = {TopProduct{tr2(QStringLiteral("ساعة يد كلاسيكية"), QStringLiteral("Classic wristwatch")), 4, 125000}};
     r.reelsCount = 3;
     r.reelsViews = 812;
     r.campaignsActiveCount = 1;
@@ -176,7 +177,7 @@ MerchantReports MockMerchantRepository::sampleReports() {
 }
 
 DailyBrief MockMerchantRepository::sampleBrief() {
-    return DailyBrief{2, 30000, 1, 15000, 1, 12000, 15000, QStringLiteral("Karim Nabil")};
+    return DailyBrief{2, 30000, 1, 15000, 1, 12000, 15000, tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil"))};
 }
 
 std::vector<DailySummary> MockMerchantRepository::sampleSummaries() {
@@ -200,7 +201,7 @@ QCoro::Task<MerchantLedgerPage> MockMerchantRepository::fetchLedger(LedgerQuery)
 }
 
 QCoro::Task<std::vector<MerchantReview>> MockMerchantRepository::fetchReviews(int) {
-    co_return std::vector<MerchantReview>{MerchantReview{5, dated(QStringLiteral("2026-12-14")), std::nullopt, QStringLiteral("Mona Adel")}};
+    co_return std::vector<MerchantReview>{MerchantReview{5, dated(QStringLiteral("2026-12-14")), std::nullopt, tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"))}};
 }
 
 QCoro::Task<DailyBrief> MockMerchantRepository::fetchBrief() { co_return sampleBrief(); }
@@ -242,7 +243,7 @@ QCoro::Task<std::vector<InstalmentPlan>> MockMerchantRepository::fetchInstalment
     p.id = QStringLiteral("plan1");
     p.totalMinor = QStringLiteral("600000");
     p.status = QStringLiteral("ACTIVE");
-    p.buyerName = QStringLiteral("Karim Nabil");
+    p.buyerName = tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil"));
     p.paidMinor = QStringLiteral("200000");
     p.remainingMinor = QStringLiteral("400000");
     p.nextDueDate = dated(QStringLiteral("2026-12-20"));
@@ -255,7 +256,7 @@ QCoro::Task<std::vector<MerchantCustomer>> MockMerchantRepository::fetchCustomer
     c.trades = 4;
     c.tradeTotalMinor = QStringLiteral("320000");
     c.clientAccount = QStringLiteral("KX-7Q4M2B");
-    c.clientName = QStringLiteral("Mona Adel");
+    c.clientName = tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"));
     c.invoices = 1;
     c.lastAt = dated(QStringLiteral("2026-12-14T09:12:00.000Z"));
     co_return std::vector<MerchantCustomer>{c};
@@ -263,7 +264,7 @@ QCoro::Task<std::vector<MerchantCustomer>> MockMerchantRepository::fetchCustomer
 
 QCoro::Task<MerchantStats> MockMerchantRepository::fetchStats() {
     MerchantStats s;
-    s.businessName = QStringLiteral("متجر العرض");
+    s.businessName = tr2(QStringLiteral("متجر العرض"), QStringLiteral("Showcase Store"));
     s.businessSlug = QStringLiteral("demo-store");
     s.merchantLevel = QStringLiteral("GOLD");
     s.isVerified = true;

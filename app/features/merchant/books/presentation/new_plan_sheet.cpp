@@ -77,7 +77,7 @@ CollectNewPlanSheet::CollectNewPlanSheet(di::ProviderContainer& c, ModalOverlay*
     col->addWidget(due_);
     error_ = collect_ui::errorLine(QStringLiteral("planError"));
     col->addWidget(error_);
-    col->addWidget(collect_ui::note(tr2(QStringLiteral("CorvelPay لا يموّل هذه البضاعة ولا يقدّم لك مالًا: الخطّة جدولٌ تسجّله أنت، والدَّين بينك وبين عميلك."),
+    col->addWidget(collect_ui::note(tr2(QStringLiteral(u"\u200FCorvelPay لا يموّل هذه البضاعة ولا يقدّم لك مالًا: الخطّة جدولٌ تسجّله أنت، والدَّين بينك وبين عميلك."),
                                         QStringLiteral("Corvel does not finance these goods and advances you nothing: the plan is a schedule you record, "
                                                        "and the debt is between you and your customer."))));
     submit_ = new GoldCtaButton(tr2(QStringLiteral("أنشئ الخطّة"), QStringLiteral("Create plan")));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/core/contracts/contract_read.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
 #include "app/features/merchant/domain/merchant_read.h"
@@ -81,7 +82,7 @@ QCoro::Task<void> HttpVisitConsents::answer(QString requestId, bool allowFilming
 QCoro::Task<std::vector<VisitConsentAsk>> SampleVisitConsents::awaitingMyConsent(QString tradeId) {
     std::vector<VisitConsentAsk> out;
     if (tradeId != u"trade-demo-1") co_return out;
-    for (VisitConsentAsk ask : {VisitConsentAsk{QStringLiteral("vc-1"), QStringLiteral("م. سامي فؤاد")}, VisitConsentAsk{QStringLiteral("vc-2"), std::nullopt}})
+    for (VisitConsentAsk ask : {VisitConsentAsk{QStringLiteral("vc-1"), tr2(QStringLiteral("م. سامي فؤاد"), QStringLiteral("Eng. Samy Fouad"))}, VisitConsentAsk{QStringLiteral("vc-2"), std::nullopt}})
         if (std::find(answered_.begin(), answered_.end(), ask.id) == answered_.end()) out.push_back(ask);
     co_return out;
 }

@@ -1,17 +1,18 @@
 #include "app/features/merchant/ops/data/ops_dev_store.h"
 
 #include "app/features/merchant/domain/merchant_read.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 OpsDevStoreRepository::OpsDevStoreRepository() {
     profile_ = StoreProfile{};
-    profile_.businessName = QStringLiteral("متجر التجربة");
+    profile_.businessName = tr2(QStringLiteral("متجر التجربة"), QStringLiteral("Test Store"));
     profile_.businessSlug = QStringLiteral("demo-store");
-    profile_.category = QStringLiteral("إلكترونيات");
-    profile_.city = QStringLiteral("القاهرة");
+    profile_.category = tr2(QStringLiteral("إلكترونيات"), QStringLiteral("Electronics"));
+    profile_.city = tr2(QStringLiteral("القاهرة"), QStringLiteral("Cairo"));
     profile_.acceptReturns = true;
     profile_.returnWindowDays = 7;
-    questions_.pending = {BizQuestionDto{QStringLiteral("q1"), QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("هل تأتي بضمان؟")},
-                          BizQuestionDto{QStringLiteral("q2"), QStringLiteral("حافظة جلد للهاتف"), QStringLiteral("هل يوجد لون أسود؟")}};
+    questions_.pending = {BizQuestionDto{QStringLiteral("q1"), tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case")), tr2(QStringLiteral("هل تأتي بضمان؟"), QStringLiteral("Does it come with a warranty?"))},
+                          BizQuestionDto{QStringLiteral("q2"), tr2(QStringLiteral("حافظة جلد للهاتف"), QStringLiteral("Leather phone case")), tr2(QStringLiteral("هل يوجد لون أسود؟"), QStringLiteral("Is there a black one?"))}};
     questions_.answered = 3;
 }
 

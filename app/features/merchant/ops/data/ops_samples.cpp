@@ -1,5 +1,6 @@
 #include "app/features/merchant/ops/data/merchant_qr_repository.h"
 #include "app/features/merchant/ops/data/merchant_store_ops_repository.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 
@@ -41,14 +42,14 @@ MerchantDynamicCode opsSampleSale(const char* id, qint64 amount, const char* sta
 }  // namespace
 
 SampleMerchantStoreOpsRepository::SampleMerchantStoreOpsRepository() {
-    alerts_.push_back(opsSampleAlert("n1", "SECURITY_CRITICAL", false, QStringLiteral("دخول من جهاز جديد"),
-                                     QStringLiteral("دخل أحدهم إلى حسابك من جهاز لم نره قبل."), "2026-12-15T21:04:00Z"));
-    alerts_.push_back(opsSampleAlert("n2", "QUESTION", false, QStringLiteral("سؤال عن سماعة لاسلكية"),
-                                     QStringLiteral("هل تأتي بضمان؟"), "2026-12-15T18:30:00Z"));
-    alerts_.push_back(opsSampleAlert("n3", "STOCK", true, QStringLiteral("نفد مخزون حافظة جلد للهاتف"),
-                                     QStringLiteral("ثلاثة زوّار ينتظرون عودته."), "2026-12-14T09:12:00Z"));
-    stores_.push_back(opsSampleStore("st1", QStringLiteral("فرع وسط البلد"), true, 2, QStringLiteral("السماعات والحافظات")));
-    stores_.push_back(opsSampleStore("st2", QStringLiteral("ركن العروض"), false, 0, std::nullopt));
+    alerts_.push_back(opsSampleAlert("n1", "SECURITY_CRITICAL", false, tr2(QStringLiteral("دخول من جهاز جديد"), QStringLiteral("Sign-in from a new device")),
+                                     tr2(QStringLiteral("دخل أحدهم إلى حسابك من جهاز لم نره قبل."), QStringLiteral("Someone signed in to your account from a device we have not seen before.")), "2026-12-15T21:04:00Z"));
+    alerts_.push_back(opsSampleAlert("n2", "QUESTION", false, tr2(QStringLiteral("سؤال عن سماعة لاسلكية"), QStringLiteral("A question about wireless earbuds")),
+                                     tr2(QStringLiteral("هل تأتي بضمان؟"), QStringLiteral("Does it come with a warranty?")), "2026-12-15T18:30:00Z"));
+    alerts_.push_back(opsSampleAlert("n3", "STOCK", true, tr2(QStringLiteral("نفد مخزون حافظة جلد للهاتف"), QStringLiteral("Leather phone case is out of stock")),
+                                     tr2(QStringLiteral("ثلاثة زوّار ينتظرون عودته."), QStringLiteral("Three visitors are waiting for it to return.")), "2026-12-14T09:12:00Z"));
+    stores_.push_back(opsSampleStore("st1", tr2(QStringLiteral("فرع وسط البلد"), QStringLiteral("Downtown branch")), true, 2, tr2(QStringLiteral("السماعات والحافظات"), QStringLiteral("Earbuds and cases"))));
+    stores_.push_back(opsSampleStore("st2", tr2(QStringLiteral("ركن العروض"), QStringLiteral("Offers corner")), false, 0, std::nullopt));
 }
 
 QCoro::Task<std::vector<MerchantNotification>> SampleMerchantStoreOpsRepository::fetchNotifications(bool unreadOnly) {
@@ -86,10 +87,10 @@ QCoro::Task<PublicStore> SampleMerchantStoreOpsRepository::fetchPublicStore(QStr
         PublicStore p;
         p.name = s.name;
         p.description = s.description;
-        p.merchantName = QStringLiteral("متجر التجربة");
+        p.merchantName = tr2(QStringLiteral("متجر التجربة"), QStringLiteral("Test Store"));
         if (s.products > 0) {
-            p.products.push_back(PublicStoreProduct{QStringLiteral("p1"), QStringLiteral("125000"), QStringLiteral("سماعة لاسلكية بعلبة شحن")});
-            p.products.push_back(PublicStoreProduct{QStringLiteral("p2"), QStringLiteral("78000"), QStringLiteral("حافظة جلد للهاتف")});
+            p.products.push_back(PublicStoreProduct{QStringLiteral("p1"), QStringLiteral("125000"), tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case"))});
+            p.products.push_back(PublicStoreProduct{QStringLiteral("p2"), QStringLiteral("78000"), tr2(QStringLiteral("حافظة جلد للهاتف"), QStringLiteral("Leather phone case"))});
         }
         co_return p;
     }
@@ -107,18 +108,18 @@ SampleMerchantQrRepository::SampleMerchantQrRepository() {
     MerchantStaticCode counter;
     counter.codeId = QStringLiteral("sq1");
     counter.payload = QStringLiteral("corvelpay://pay/static/sq1");
-    counter.shopName = QStringLiteral("متجر التجربة");
-    counter.displayAlias = QStringLiteral("الكاشير الرئيسي");
+    counter.shopName = tr2(QStringLiteral("متجر التجربة"), QStringLiteral("Test Store"));
+    counter.displayAlias = tr2(QStringLiteral("الكاشير الرئيسي"), QStringLiteral("Main till"));
     counter.feePayerSide = FeePayerSide::merchant;
     statics_.push_back(counter);
     MerchantStaticCode spare;
     spare.codeId = QStringLiteral("sq2");
     spare.payload = QStringLiteral("corvelpay://pay/static/sq2");
     spare.active = false;
-    spare.shopName = QStringLiteral("ركن العروض");
+    spare.shopName = tr2(QStringLiteral("ركن العروض"), QStringLiteral("Offers corner"));
     statics_.push_back(spare);
-    dynamics_.push_back(opsSampleSale("dq1", 125000, "ACTIVE", QStringLiteral("سماعة لاسلكية"), QStringLiteral("OP-7Q4M2B")));
-    dynamics_.push_back(opsSampleSale("dq2", 78000, "SCANNED", QStringLiteral("حافظة جلد"), std::nullopt));
+    dynamics_.push_back(opsSampleSale("dq1", 125000, "ACTIVE", tr2(QStringLiteral("سماعة لاسلكية"), QStringLiteral("Wireless earbuds")), QStringLiteral("OP-7Q4M2B")));
+    dynamics_.push_back(opsSampleSale("dq2", 78000, "SCANNED", tr2(QStringLiteral("حافظة جلد"), QStringLiteral("Leather case")), std::nullopt));
     dynamics_.push_back(opsSampleSale("dq3", 35000, "PAID", std::nullopt, QStringLiteral("OP-3K9P1D")));
     dynamics_.push_back(opsSampleSale("dq4", 12000, "EXPIRED", std::nullopt, std::nullopt));
 }

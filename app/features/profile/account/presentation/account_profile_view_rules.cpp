@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/l10n/shown_numbers.h"
 #include "app/features/profile/account/domain/profile_exception.h"
 
 std::optional<QString> accountFullName(const AccountProfile& p) {
@@ -36,6 +37,6 @@ QString accountProfileLoadError(std::exception_ptr error) {
 }
 
 QString accountMemberSince(const QDateTime& createdAt) {
-    const QLocale locale = RuntimeLocalizations::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Arabic, QLocale::Egypt);
+    const shown::Locale locale(RuntimeLocalizations::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Arabic, QLocale::Egypt));
     return locale.toString(createdAt.date(), QStringLiteral("ddd d MMM"));
 }

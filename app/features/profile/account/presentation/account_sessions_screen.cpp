@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/state_message.h"
+#include "app/core/l10n/shown_numbers.h"
 #include "app/features/auth/data/login_device_key_store.h"
 #include "app/features/profile/account/presentation/account_sheet_parts.h"
 #include "app/features/profile/common/account_feedback.h"
@@ -28,7 +29,7 @@ namespace {
 const QColor kSessionsRed(0xE2, 0x6B, 0x6B);
 
 QString loginDeviceDateText(const QDateTime& at) {
-    const QLocale locale = RuntimeLocalizations::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Arabic, QLocale::Egypt);
+    const shown::Locale locale(RuntimeLocalizations::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Arabic, QLocale::Egypt));
     return locale.toString(at.date(), QStringLiteral("d MMM yyyy"));
 }
 

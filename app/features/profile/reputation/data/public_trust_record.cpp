@@ -9,6 +9,7 @@
 #include "app/core/network/network_providers.h"
 #include "app/core/network/path_segment.h"
 #include "app/core/router/web_hosts.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 PublicTrustScoreDto PublicTrustScoreDto::fromJson(const json::Object& o) {
     return {ContractRead::integer(o, u"score"), ContractRead::integer(o, u"completed_trades")};
@@ -52,15 +53,15 @@ QCoro::Task<std::optional<PublicTrustRecordDto>> loadPublicTrustRecord(std::shar
 // "dev" has no server: every account shows the sample record of an active seller.
 QCoro::Task<std::optional<PublicTrustRecordDto>> samplePublicTrustRecord(QString id) {
     json::Array reviews{json::Object{{QStringLiteral("score"), 5},
-                                     {QStringLiteral("text"), QStringLiteral("وصلت البضاعة كما في الاتفاق تمامًا.")},
+                                     {QStringLiteral("text"), tr2(QStringLiteral("وصلت البضاعة كما في الاتفاق تمامًا."), QStringLiteral("The goods arrived exactly as agreed."))},
                                      {QStringLiteral("created_at"), QStringLiteral("2026-11-02T10:00:00Z")}},
                         json::Object{{QStringLiteral("score"), 4},
-                                     {QStringLiteral("text"), QStringLiteral("Fast delivery, well packed.")},
+                                     {QStringLiteral("text"), tr2(QStringLiteral(u"توصيل سريع وتغليف جيد."), QStringLiteral("Fast delivery, well packed."))},
                                      {QStringLiteral("created_at"), QStringLiteral("2026-10-18T16:30:00Z")}}};
     co_return PublicTrustRecordDto::fromJson(json::Object{
         {QStringLiteral("public_account_id"), id},
         {QStringLiteral("standing"), QStringLiteral("ACTIVE")},
-        {QStringLiteral("display_name"), QStringLiteral("مستخدم موثّق")},
+        {QStringLiteral("display_name"), tr2(QStringLiteral("مستخدم موثّق"), QStringLiteral("Verified user"))},
         {QStringLiteral("verified"), true},
         {QStringLiteral("member_since"), QStringLiteral("2025-03-01T00:00:00Z")},
         {QStringLiteral("trust"), json::Object{{QStringLiteral("score"), 82}, {QStringLiteral("completed_trades"), 48}}},

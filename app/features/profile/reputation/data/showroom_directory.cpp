@@ -1,4 +1,5 @@
 #include "app/features/profile/reputation/data/showroom_directory.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 QString showroomText(const json::Value& v, const QString& fallback) {
@@ -95,16 +96,16 @@ void ShowroomQueryDebounce::submitted(const QString& text) { apply_(text.trimmed
 namespace {
 std::vector<ShowroomHit> sampleShowrooms() {
     ShowroomHit a;
-    a.businessName = QStringLiteral("Mona's Corner");
+    a.businessName = tr2(QStringLiteral(u"ركن منى"), QStringLiteral("Mona's Corner"));
     a.businessSlug = QStringLiteral("mona-corner");
     a.isVerified = true;
     a.accountNumber = QStringLiteral("KX-7Q4M2B");
-    a.offerings = {{QStringLiteral("Handmade bag"), QStringLiteral("45000")}, {QStringLiteral("Leather wallet"), QStringLiteral("18050")}};
+    a.offerings = {{tr2(QStringLiteral(u"حقيبة يدوية"), QStringLiteral("Handmade bag")), QStringLiteral("45000")}, {tr2(QStringLiteral(u"محفظة جلد"), QStringLiteral("Leather wallet")), QStringLiteral("18050")}};
     ShowroomHit b;
-    b.businessName = QStringLiteral("متجر النيل");
+    b.businessName = tr2(QStringLiteral("متجر النيل"), QStringLiteral("Nile Store"));
     b.businessSlug = QStringLiteral("nile-store");
     b.accountNumber = QStringLiteral("KX-9ZP4HB");
-    b.offerings = {{QStringLiteral("سماعة لاسلكية"), QStringLiteral("120000")}};
+    b.offerings = {{tr2(QStringLiteral("سماعة لاسلكية"), QStringLiteral("Wireless earbuds")), QStringLiteral("120000")}};
     return {a, b};
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/core/network/path_segment.h"
 #include "app/features/profile/reputation/data/reputation_http.h"
 #include "app/features/profile/reputation/domain/reputation_read.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 TrustScoreException HttpTrustScoreRepository::mapError(const HttpFailure& failure) {
     if (auto code = rep_http::bodyCode(failure)) return TrustScoreException(*code);
@@ -65,8 +66,8 @@ TrustScoreSummary MockTrustScoreRepository::sample() {
     s.disputeRatePct = 2.1;
     s.disputeRateHasEnoughData = true;
     s.badges = {{QStringLiteral("IDENTITY_VERIFIED"), QStringLiteral("هوية موثقة"), QStringLiteral("Identity verified")},
-                {QStringLiteral("COMPLETED_25"), QStringLiteral("25 صفقة ناجحة"), QStringLiteral("25 successful deals")},
-                {QStringLiteral("SIX_MONTHS_NO_ADVERSE_DISPUTE"), QStringLiteral("6 أشهر بلا نزاع خاسر"),
+                {QStringLiteral("COMPLETED_25"), tr2(QStringLiteral("25 صفقة ناجحة"), QStringLiteral("25 successful deals")), QStringLiteral("25 successful deals")},
+                {QStringLiteral("SIX_MONTHS_NO_ADVERSE_DISPUTE"), tr2(QStringLiteral("6 أشهر بلا نزاع خاسر"), QStringLiteral("6 months without a lost dispute")),
                  QStringLiteral("6 months without an adverse dispute")}};
     s.components = {{QStringLiteral("COMPLETION"), 28, 35},
                     {QStringLiteral("DISPUTES"), 22, 25},
@@ -100,7 +101,7 @@ QCoro::Task<TrustScoreSummary> MockTrustScoreRepository::fetchPublic(QString pub
 QCoro::Task<CounterpartyTrustSummary> MockTrustScoreRepository::fetchCounterparty(QString) {
     CounterpartyTrustSummary c;
     c.publicAccountId = QStringLiteral("KX-DEMO82");
-    c.displayName = QStringLiteral("مستخدم موثّق");
+    c.displayName = tr2(QStringLiteral("مستخدم موثّق"), QStringLiteral("Verified user"));
     c.trust = sample();
     co_return c;
 }

@@ -20,6 +20,7 @@
 #include "app/features/home/data/home_services.h"
 #include "app/features/profile/reputation/presentation/reputation_widgets.h"
 #include "app/core/widgets/shown_with_holder.h"
+#include "app/core/l10n/shown_numbers.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void lookupUpperCaseEdits(QLineEdit* field) {
 
 QString lookupDate(const std::optional<QDateTime>& t) {
     if (!t) return QString();
-    const QLocale locale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic);
+    const shown::Locale locale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic);
     return locale.toString(t->toLocalTime().date(), QStringLiteral("d MMM yyyy"));
 }
 

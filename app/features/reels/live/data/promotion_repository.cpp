@@ -1,4 +1,5 @@
 #include "app/features/reels/live/data/promotion_repository.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/contracts/contract_read.h"
 
 #include "app/core/money/money_amount.h"
@@ -154,14 +155,14 @@ MockPromotionRepository::MockPromotionRepository() {
     sampleQuote = {2500, 50, 5000};
     KnightCampaign a;
     a.id = QStringLiteral("cmp-1");
-    a.reelTitle = QStringLiteral("iPhone 13 Pro, like new");
+    a.reelTitle = tr2(QStringLiteral(u"آيفون 13 برو، كالجديد"), QStringLiteral("iPhone 13 Pro, like new"));
     a.budgetMinor = 10000;
     a.spentMinor = 4250;
     a.paidViews = 1700;
     a.status = QStringLiteral("ACTIVE");
     KnightCampaign b;
     b.id = QStringLiteral("cmp-2");
-    b.reelTitle = QStringLiteral("Ramadan lanterns");
+    b.reelTitle = tr2(QStringLiteral(u"فوانيس رمضان"), QStringLiteral("Ramadan lanterns"));
     b.byClick = true;
     b.budgetMinor = 5000;
     b.spentMinor = 5000;

@@ -1,5 +1,6 @@
 #include "app/features/reels/live/data/studio_repository.h"
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/reels/domain/feed_reel.h"
@@ -108,7 +109,7 @@ QCoro::Task<> HttpCreatorStudioRepository::editCreator(QString reelId, CreatorEd
 MockCreatorStudioRepository::MockCreatorStudioRepository() {
     MyUserReel r;
     r.id = QStringLiteral("reel_eg_001");
-    r.title = QStringLiteral("iPhone 13 Pro, like new");
+    r.title = tr2(QStringLiteral(u"آيفون 13 برو، كالجديد"), QStringLiteral("iPhone 13 Pro, like new"));
     r.viewCount = 1280;
     r.ctaType = QStringLiteral("DEAL_TEMPLATE");
     r.ctaTargetId = QStringLiteral("p1");
@@ -117,13 +118,13 @@ MockCreatorStudioRepository::MockCreatorStudioRepository() {
     r.overlayPos = QStringLiteral("TOP");
     MyUserReel s;
     s.id = QStringLiteral("reel_eg_002");
-    s.title = QStringLiteral("Ramadan lanterns");
+    s.title = tr2(QStringLiteral(u"فوانيس رمضان"), QStringLiteral("Ramadan lanterns"));
     s.isScheduled = true;
     s.scheduledAt = QDateTime::currentDateTimeUtc().addDays(2).toString(Qt::ISODate);
     reels = {r, s};
     KnightSeries tips;
     tips.id = QStringLiteral("series-1");
-    tips.title = QStringLiteral("Phone care tips");
+    tips.title = tr2(QStringLiteral(u"نصائح للعناية بالهاتف"), QStringLiteral("Phone care tips"));
     tips.episodeCount = 3;
     series.push_back(tips);
 }
@@ -221,7 +222,7 @@ const di::Provider<std::shared_ptr<StudioDraftStore>> studioDraftStoreProvider{
         if (!reelsUseBackend(ref.watch(appConfigProvider))) {
             StudioDraft d;
             d.id = QStringLiteral("draft-1");
-            d.title = QStringLiteral("Eid sale teaser");
+            d.title = tr2(QStringLiteral(u"إعلان تخفيضات العيد"), QStringLiteral("Eid sale teaser"));
             d.savedAt = QDateTime::currentDateTime().addSecs(-3600);
             store->drafts.push_back(d);
         }

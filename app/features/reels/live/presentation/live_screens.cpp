@@ -74,7 +74,7 @@ LiveSetupPanel::LiveSetupPanel(di::ProviderContainer& container, std::function<v
     title_->setPlaceholderText(tr2(QStringLiteral("مثال: عرض اليوم على الساعات"), QStringLiteral("e.g. Today's watch offers")));
     column->addWidget(title_);
     column->addWidget(live_ui::label(tr2(QStringLiteral("منتجات تعرضها في البثّ"), QStringLiteral("Products to show live")), 15, true, this));
-    column->addWidget(live_ui::mutedLabel(tr2(QStringLiteral("حتى ٥ منتجات من معرضك. يشتري المشاهد منها بصفقة مضمونة دون أن يغادر البثّ."),
+    column->addWidget(live_ui::mutedLabel(tr2(QStringLiteral("حتى 5 منتجات من معرضك. يشتري المشاهد منها بصفقة مضمونة دون أن يغادر البثّ."),
                                               QStringLiteral("Up to 5 products from your showroom. Viewers buy with a guaranteed deal without leaving the live.")),
                                           12, this));
     productRows_ = new QVBoxLayout;
@@ -89,7 +89,7 @@ LiveSetupPanel::LiveSetupPanel(di::ProviderContainer& container, std::function<v
     start_->setObjectName(QStringLiteral("liveStartButton"));
     connect(start_, &QAbstractButton::clicked, this, [this] { start(); });
     column->addWidget(start_);
-    auto* footer = live_ui::mutedLabel(tr2(QStringLiteral("البثّ ٦٠ دقيقة كحدّ أقصى."), QStringLiteral("A live lasts 60 minutes at most.")), 11, this);
+    auto* footer = live_ui::mutedLabel(tr2(QStringLiteral("البثّ 60 دقيقة كحدّ أقصى."), QStringLiteral("A live lasts 60 minutes at most.")), 11, this);
     footer->setAlignment(Qt::AlignCenter);
     column->addWidget(footer);
     column->addStretch();
@@ -527,7 +527,10 @@ void LiveHostScreen::render() {
         chip->setStyleSheet(QStringLiteral("QPushButton{background:rgba(0,0,0,0.55);color:white;text-align:left;padding:6px;border-radius:10px;border:%1;}")
                                 .arg(pinned ? QStringLiteral("2px solid #E0B04A") : QStringLiteral("1px solid rgba(255,255,255,0.25)")));
         const QString second = pinned ? tr2(QStringLiteral("معروض الآن"), QStringLiteral("Showing now")) : deal ? reelDealPriceText(deal->priceMinor) : QString();
-        chip->setText((deal ? deal->title : QStringLiteral("…")) + QLatin1Char('\n') + second);
+        // A long product title is elided to the chip's fixed width; the whole title is its tool tip.
+        const QString title = deal ? deal->title : QStringLiteral("…");
+        chip->setText(chip->fontMetrics().elidedText(title, Qt::ElideRight, 190 - 16) + QLatin1Char('\n') + second);
+        if (deal) chip->setToolTip(title);
         connect(chip, &QAbstractButton::clicked, this, [this, id] { pin(id); });
         chips_->layout()->addWidget(chip);
     }

@@ -18,6 +18,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/l10n/shown_numbers.h"
 #include "app/features/reels/live/presentation/live_widgets.h"
 #include "app/features/reels/live/presentation/promote_rules.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 const QColor kProGold(0xE0, 0xB0, 0x4A);
 
-QLocale proLocale() { return QLocale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic, QLocale::Egypt); }
+shown::Locale proLocale() { return shown::Locale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic, QLocale::Egypt); }
 
 QWidget* proBenefit(QStringView icon, const QString& text) {
     auto* row = new QWidget;
@@ -184,7 +185,7 @@ void ZenvarProSheet::showStatus(const di::AsyncValue<ZenvarProStatus>& value) {
     }
     status_ = *s;
     auto* head = new QHBoxLayout;
-    head->addWidget(live_ui::label(tr2(QStringLiteral("Zenvar المحترف"), QStringLiteral("Zenvar Pro")), 19, true));
+    head->addWidget(live_ui::label(tr2(QStringLiteral(u"\u200FZenvar المحترف"), QStringLiteral("Zenvar Pro")), 19, true));
     head->addWidget(new ZenvarProBadge);
     head->addStretch();
     body_->addLayout(head);
@@ -203,7 +204,7 @@ void ZenvarProSheet::showStatus(const di::AsyncValue<ZenvarProStatus>& value) {
                                                           QStringLiteral("A «Pro» badge next to your name on your card and page"))));
     body_->addWidget(proBenefit(u"push_pin", tr2(QStringLiteral("تثبيت حتى 3 مقاطع أعلى صفحتك بدل مقطع واحد"),
                                                  QStringLiteral("Pin up to 3 clips at the top of your page instead of one"))));
-    body_->addWidget(proBenefit(u"insights", tr2(QStringLiteral("أرقام أعمق: كلّ يوم في آخر ٣٠ يومًا، وأفضل ساعة للنشر، وعدد من شاهدك"),
+    body_->addWidget(proBenefit(u"insights", tr2(QStringLiteral("أرقام أعمق: كلّ يوم في آخر 30 يومًا، وأفضل ساعة للنشر، وعدد من شاهدك"),
                                                  QStringLiteral("Deeper numbers: each day of the last 30, your best hour to post, and how many "
                                                                 "people watched you"))));
     body_->addWidget(live_ui::mutedLabel(tr2(QStringLiteral("لا يتجدّد وحده أبدًا. حين يقترب الشهر من نهايته تستطيع شراء شهر آخر إن أردت."),
@@ -254,7 +255,7 @@ void ZenvarProSheet::showInsights(const di::AsyncValue<ZenvarProInsights>& value
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(live_ui::label(tr2(QStringLiteral("أرقامك"), QStringLiteral("Your numbers")), 16, true));
     v->addWidget(new ZenvarProChart(in->days));
-    v->addWidget(live_ui::mutedLabel(tr2(QStringLiteral("المشاهدات يومًا بيوم في آخر ٣٠ يومًا"), QStringLiteral("Views day by day over the last 30 days")), 11));
+    v->addWidget(live_ui::mutedLabel(tr2(QStringLiteral("المشاهدات يومًا بيوم في آخر 30 يومًا"), QStringLiteral("Views day by day over the last 30 days")), 11));
     auto* facts = new QGridLayout;
     facts->setSpacing(10);
     const std::pair<QString, QString> tiles[] = {

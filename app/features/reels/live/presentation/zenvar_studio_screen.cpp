@@ -23,6 +23,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/l10n/shown_numbers.h"
 #include "app/features/reels/live/presentation/live_widgets.h"
 #include "app/features/reels/live/presentation/promote_sheet.h"
 #include "app/features/reels/live/presentation/studio_row_list.h"
@@ -53,7 +54,7 @@ QStringList menuValues(const MyUserReel& reel) {
 }
 
 QString whenLabel(const QDateTime& local) {
-    const QLocale l(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic, QLocale::Egypt);
+    const shown::Locale l(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic, QLocale::Egypt);
     return l.toString(local, RuntimeLocalizations::isEnglish() ? QStringLiteral("MMM d, h:mm AP") : QStringLiteral("d MMM، h:mm AP"));
 }
 
@@ -368,7 +369,7 @@ QCoro::Task<> ZenvarStudioScreen::runOverlay(QPointer<ZenvarStudioScreen> self, 
     h->addStretch();
     QLineEdit* field = nullptr;
     ModalOverlay* dialog = studioTextDialog(self, tr2(QStringLiteral("نصّ فوق المقطع"), QStringLiteral("Text over the clip")),
-                                            reel.overlayText.value_or(QString()), tr2(QStringLiteral("مثل: «خصم ٢٠٪ اليوم»"), QStringLiteral("e.g. «20% off today»")),
+                                            reel.overlayText.value_or(QString()), tr2(QStringLiteral("مثل: «خصم 20% اليوم»"), QStringLiteral("e.g. «20% off today»")),
                                             120, QStringLiteral("studio_overlay_text"), QStringLiteral("studio_overlay_save"), chips, &field);
     const std::optional<QVariant> answer = co_await ModalOverlay::result(dialog);
     if (!answer || !self) co_return;

@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/draggable_sheet.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/l10n/shown_numbers.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/reels/live/presentation/zenvar_pro_sheet.h"
@@ -195,7 +196,7 @@ void KnightCardBody::rebuild() {
     names->addLayout(nameRow);
     if (record_ && record_->memberSince)
         names->addWidget(member_look::label(tr2(QStringLiteral("عضو منذ "), QStringLiteral("Member since ")) +
-                                                QLocale().toString(record_->memberSince->toLocalTime().date(), QLocale::ShortFormat),
+                                                shown::date(record_->memberSince->toLocalTime().date(), QLocale::ShortFormat),
                                             12, false, member_look::kMuted, this));
     identity->addLayout(names, 1);
     column_->addLayout(identity);

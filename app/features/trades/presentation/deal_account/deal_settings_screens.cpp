@@ -34,6 +34,7 @@
 #include "app/features/trades/presentation/widgets/seller_card_notice.h"
 #include "app/core/config/app_config.h"
 #include "app/core/network/network_providers.h"
+#include "app/core/l10n/shown_numbers.h"
 #include "app/platform/platform_providers.h"
 
 namespace {
@@ -472,7 +473,7 @@ void PayoutAccountScreen::rebuild() {
         picker("payoutBank", tr2(QStringLiteral("البنك"), QStringLiteral("Bank")), entries, &form_.bankCode, "bank_code");
         error("bank_code");
         field("payoutIban", tr2(QStringLiteral("رقم الحساب الدولي (الآيبان)"), QStringLiteral("IBAN")),
-              tr2(QStringLiteral("يبدأ بـ EG ويتكوّن من ٢٩ خانة"), QStringLiteral("Starts with EG, 29 characters")), &form_.iban, true);
+              tr2(QStringLiteral("يبدأ بـ EG ويتكوّن من 29 خانة"), QStringLiteral("Starts with EG, 29 characters")), &form_.iban, true);
         error("iban");
     }
     if (form_.type != PayoutAccountType::corvelWallet) {
@@ -605,7 +606,7 @@ void DealSealScreen::render() {
     }
     const DealSealHome& h = *home_;
     const auto date = [](const std::optional<QDateTime>& t) {
-        return t ? QLocale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic).toString(t->toLocalTime().date(), QStringLiteral("ddd, MMM d"))
+        return t ? shown::Locale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic).toString(t->toLocalTime().date(), QStringLiteral("ddd, MMM d"))
                  : QStringLiteral("—");
     };
     body_->addWidget(accountLabel(tr2(QStringLiteral("أرشيف العقد"), QStringLiteral("Contract archive")), true));

@@ -56,7 +56,7 @@ public:
 std::vector<TradePartnerDto> dealPartnersSample() {
     TradePartnerDto a;
     a.account = QStringLiteral("KX-7Q4M2B");
-    a.name = QStringLiteral("  Mona Adel ");
+    a.name = tr2(QStringLiteral(u"  منى عادل "), QStringLiteral("  Mona Adel "));
     a.completed = 5;
     a.theySold = 2;
     a.lastAt = QStringLiteral("2026-03-14T10:20:00.000Z");

@@ -137,7 +137,7 @@ std::vector<VaultDraft> vaultDraftsFromPicked(const platform::ImageEncoder& enco
 
 QString vaultRefusedText(const VaultRefusals& refused) {
     if (refused.tooLarge > 0 && refused.wrongType == 0)
-        return tr2(QStringLiteral(u"الملفّ أكبر من ٦٤ ميجابايت، فلم يُضف"),
+        return tr2(QStringLiteral(u"الملفّ أكبر من 64 ميجابايت، فلم يُضف"),
                    QStringLiteral("A file larger than 64 MB was left out"));
     if (const auto t = ServerRefusals::text(QStringLiteral("CHAT_VAULT_FILE_TYPE"), RuntimeLocalizations::localeCode()))
         return *t;

@@ -109,7 +109,7 @@ void showVaultTrashedSnack(QWidget* context, di::ProviderContainer& container, Q
         }(repo, changed, ids);
     };
     new VaultUndoBar(window,
-                     tr2(QStringLiteral("انتقلت إلى «المحذوفات» — تبقى ٣٠ يومًا"),
+                     tr2(QStringLiteral("انتقلت إلى «المحذوفات» — تبقى 30 يومًا"),
                          QStringLiteral("Moved to Deleted — kept 30 days")),
                      undo);
 }

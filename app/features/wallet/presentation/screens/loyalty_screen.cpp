@@ -23,6 +23,7 @@
 #include "app/core/widgets/show_more_list.h"
 #include "app/features/wallet/presentation/screens/wallet_dialogs.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/l10n/shown_numbers.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
 #include "app/platform/platform_providers.h"
 
@@ -297,7 +298,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
         auto* list = new ShowMoreList(int(rows.size()), [rows, grey](int i) -> QWidget* {
             const LoyaltyTx& t = rows[std::size_t(i)];
             QString label = loyaltyHistoryLabel(t.type);
-            if (t.createdAt) label += QStringLiteral(" · ") + QLocale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic)
+            if (t.createdAt) label += QStringLiteral(" · ") + shown::Locale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic)
                                                                   .toString(t.createdAt->toLocalTime().date(), QLocale::ShortFormat);
             const QString value = t.points > 0 ? QStringLiteral("+") + loyaltyFmt(t.points) : loyaltyFmt(t.points);
             return new DomainStatRow(label, value, t.points < 0 ? std::optional<QColor>(grey) : std::nullopt);

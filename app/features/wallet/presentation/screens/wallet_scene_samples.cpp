@@ -1,13 +1,14 @@
 #include "app/features/wallet/presentation/screens/wallet_scene_samples.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 namespace {
 class SceneBillsRepository : public BillsRepository {
 public:
     QCoro::Task<BillTypes> fetchTypes() override {
         BillTypes t;
-        t.types = {{QStringLiteral("ELECTRICITY_METER"), QStringLiteral("عدّاد كهرباء"), QStringLiteral("رقم العدّاد")},
-                   {QStringLiteral("WATER"), QStringLiteral("مياه"), QStringLiteral("رقم الاشتراك")},
-                   {QStringLiteral("INTERNET"), QStringLiteral("إنترنت"), QStringLiteral("رقم الخط")}};
+        t.types = {{QStringLiteral("ELECTRICITY_METER"), tr2(QStringLiteral("عدّاد كهرباء"), QStringLiteral("Electricity meter")), QStringLiteral("رقم العدّاد")},
+                   {QStringLiteral("WATER"), tr2(QStringLiteral("مياه"), QStringLiteral("Water")), tr2(QStringLiteral("رقم الاشتراك"), QStringLiteral("Subscription number"))},
+                   {QStringLiteral("INTERNET"), tr2(QStringLiteral("إنترنت"), QStringLiteral("Internet")), tr2(QStringLiteral("رقم الخط"), QStringLiteral("Line number"))}};
         co_return t;
     }
     QCoro::Task<std::vector<SavedBill>> fetchSaved() override {
@@ -15,8 +16,8 @@ public:
         home.id = QStringLiteral("bill-1");
         home.billType = QStringLiteral("ELECTRICITY_METER");
         home.accountNumber = QStringLiteral("10293847");
-        home.nickname = QStringLiteral("بيت العيلة");
-        home.billerName = QStringLiteral("North Cairo");
+        home.nickname = tr2(QStringLiteral("بيت العيلة"), QStringLiteral("Family home"));
+        home.billerName = tr2(QStringLiteral(u"شمال القاهرة"), QStringLiteral("North Cairo"));
         home.reminderDay = 5;
         SavedBill net;
         net.id = QStringLiteral("bill-2");
@@ -47,7 +48,7 @@ public:
         h.referral.kycCount = 2;
         h.referral.tradeCount = 1;
         h.referral.totalPointsEarned = 1100;
-        h.referral.recentReferrals = {{QStringLiteral("FIRST_TRADE"), 500, QStringLiteral("Karim")}, {QStringLiteral("SIGNUP"), 0, std::nullopt}};
+        h.referral.recentReferrals = {{QStringLiteral("FIRST_TRADE"), 500, tr2(QStringLiteral(u"كريم"), QStringLiteral("Karim"))}, {QStringLiteral("SIGNUP"), 0, std::nullopt}};
         h.referral.canApplyCode = true;
         h.history = {{2500, QStringLiteral("TRADE_COMPLETE"), std::nullopt}, {-1200, QStringLiteral("REDEMPTION"), std::nullopt},
                      {300, QStringLiteral("REFERRAL_KYC"), std::nullopt}};
