@@ -1,5 +1,7 @@
 #include "app/core/widgets/app_symbols.h"
 
+#include <QCoreApplication>
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFile>
@@ -151,9 +153,21 @@ QRawFont openedTextFont(const SymbolSet& set, const QByteArray& file) {
 // for its settings (a match over every installed font), which the copy takes over instead.
 // For the same reason the first is the text font's, when a glyph shown as text has opened the
 // same file already.
+// They are let go with the application, and never by the exit handlers: a font engine freed
+// after the application (or at exit, by a program that never deletes it) reaches for the font
+// library's per-thread data, which is gone by then, and the program crashed on its way out.
+QHash<int, QRawFont>* symbolRawFonts = nullptr;
+void releaseSymbolRawFonts() {
+    if (symbolRawFonts) symbolRawFonts->clear();
+}
+
 QRawFont symbolRawFont(int px) {
     static const QByteArray data = mappedFile(kSymbolFontFile);
-    static QHash<int, QRawFont> bySize;
+    if (!symbolRawFonts) {
+        symbolRawFonts = new QHash<int, QRawFont>;
+        if (QCoreApplication::instance()) qAddPostRoutine(releaseSymbolRawFonts);
+    }
+    QHash<int, QRawFont>& bySize = *symbolRawFonts;
     if (data.isEmpty()) return {};
     auto it = bySize.find(px);
     if (it != bySize.end()) return *it;
@@ -408,6 +422,39 @@ void setWithIcon(QLabel* label, QStringView name, const QString& text) {
 
 QStringView backName(Qt::LayoutDirection direction) {
     return direction == Qt::RightToLeft ? QStringView(u"arrow_forward") : QStringView(u"arrow_back");
+}
+
+namespace {
+// Re-chooses a back button's arrow whenever the button's direction changes, so a page kept
+// across a language switch points back the new way at once.
+class BackIconFollow final : public QObject {
+public:
+    BackIconFollow(QAbstractButton* button, QColor color) : QObject(button), button_(button), color_(std::move(color)) {
+        apply();
+        button->installEventFilter(this);
+    }
+    void setColor(QColor color) {
+        color_ = std::move(color);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == button_ && event->type() == QEvent::LayoutDirectionChange) apply();
+        return false;
+    }
+
+private:
+    void apply() { button_->setIcon(symbols::icon(symbols::backName(button_->layoutDirection()), color_)); }
+    QAbstractButton* button_;
+    QColor color_;
+};
+}  // namespace
+
+void setBackIcon(QAbstractButton* button, const QColor& color) {
+    for (QObject* child : button->children())
+        if (auto* follow = dynamic_cast<BackIconFollow*>(child)) return follow->setColor(color);
+    new BackIconFollow(button, color);
 }
 
 QStringList unknownNames() {
