@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "tests/host/host_process.h"
+#include "tests/support/sanitizer_build.h"
 
 // Decrypted private copies never outlive the run: a SIGTERM quits cleanly (the clean-up
 // at quit runs), and what a killed run left is removed at the next start.
@@ -19,7 +20,13 @@ protected:
         cache = dir.filePath("cache/CorvelPay/OvaloBrendix");
     }
     void start(QProcess& p) {
-        p.setProcessEnvironment(host_test::isolatedEnv(dir));
+        QProcessEnvironment env = host_test::isolatedEnv(dir);
+        // Stopped while it still starts, the program ends with its start-up steps waiting (never
+        // freed); under the address sanitizer that alone would make the exit code 1. What these
+        // tests check is the quit and its clean-up.
+        if (test_support::kAddressSanitizer)
+            env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
+        p.setProcessEnvironment(env);
         p.start(qEnvironmentVariable("TEST_BINARY_DIR") + "/ovalo_brendix");
         QByteArray seen;
         ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -84,7 +84,8 @@ QCoro::Task<std::vector<MyUserReel>> HttpUserReelPublishRepository::listMine(int
     auto awaited40 = publishSend(client, std::move(r));
     const HttpResponse reply = co_await std::move(awaited40);
     std::vector<MyUserReel> out;
-    if (const json::Value& reels = publishData(reply)[u"reels"]; reels.isArray())
+    const json::Object data = publishData(reply);  // held: `reels` is a reference into it
+    if (const json::Value& reels = data[u"reels"]; reels.isArray())
         for (const auto& item : reels.toArray())
             if (item.isObject()) out.push_back(MyUserReel::fromJson(item.toObject()));
     co_return out;

@@ -67,7 +67,8 @@ QCoro::Task<QString> HttpReelSoundsRepository::mix(ReelMixRequest m) {
     r.receiveTimeoutMs = kMixReceiveMs;
     auto awaited4 = client->send(std::move(r));
     const HttpResponse reply = co_await std::move(awaited4);
-    const json::Value& key = soundsData(reply)[u"objectKey"];
+    const json::Object data = soundsData(reply);  // held: the key below is a reference into it
+    const json::Value& key = data[u"objectKey"];
     if (!key.isString()) throw ReelFormatError("mix reply without objectKey");
     co_return key.toString();
 }

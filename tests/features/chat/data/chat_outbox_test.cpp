@@ -55,6 +55,15 @@ public:
 class OutboxTest : public ::testing::Test {
 protected:
     void SetUp() override { make(); }
+    // Sends a test left waiting are answered after the outbox is gone: they touch nothing of it
+    // and their waits end.
+    void TearDown() override {
+        subscription.cancel();
+        outbox.reset();
+        for (std::size_t i = 0; i < repo->calls.size(); ++i)
+            if (!repo->calls[i].done.isDone()) repo->fail(i);
+        turn();
+    }
     void make() {
         outbox = std::make_unique<ChatOutboxService>(&connection, repo, store);
         subscription = outbox->events.listen([this](const ChatOutboxEvent& e) { events.push_back(e); });
