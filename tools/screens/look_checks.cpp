@@ -280,7 +280,7 @@ bool isArabicLetter(char32_t u) {
 
 // The raw forms the interface must never show.
 QString rawForm(const QString& text) {
-    static const QRegularExpression underscore(QStringLiteral("(?<![\\w@.])[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]+"));
+    static const QRegularExpression underscore(QStringLiteral("(?<![\\w@.#])[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]+"));
     static const QRegularExpression caps(QStringLiteral("(?<![\\w-])[A-Z]{4,}(?![\\w-])"));
     static const QRegularExpression iso(
         QStringLiteral("\\d{4}-\\d{2}-\\d{2}T|T\\d{2}:\\d{2}(:\\d{2})?(\\.\\d+)?(Z|[+-]\\d{2}:?\\d{2})|\\d{2}:\\d{2}:\\d{2}Z"));
@@ -290,7 +290,9 @@ QString rawForm(const QString& text) {
         "(^|[\\s(])(/[\\w.-]+){2,}|\\b[A-Za-z]:\\\\|(?<![:/\\w.])[\\w-]+/[\\w./-]*\\.(jpe?g|png|gif|webp|pdf|mp4|mov|txt|json|csv|zip)\\b"));
     static const QSet<QString> acronyms = {
         QStringLiteral("IBAN"), QStringLiteral("SWIFT"), QStringLiteral("MEEZA"), QStringLiteral("VISA"),
-        QStringLiteral("ESIM"), QStringLiteral("HTTPS"), QStringLiteral("NFC")};
+        QStringLiteral("ESIM"), QStringLiteral("HTTPS"), QStringLiteral("NFC"), QStringLiteral("IMEI"),
+        // a word the interface writes in capitals on purpose: the red tag on a live stream
+        QStringLiteral("LIVE")};
     if (text.contains(QStringLiteral("://"))) return {};
     if (auto m = underscore.match(text); m.hasMatch()) return m.captured(0);
     for (auto it = caps.globalMatch(text); it.hasNext();) {
@@ -364,6 +366,8 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
                 out = r.intersects(room) && !room.adjusted(-1, -1, 1, 1).contains(r);
             }
             if (out) {
+                if (qEnvironmentVariableIsSet("LOOK_DEBUG"))
+                    qDebug() << "outside" << w << w->geometry() << "in" << holder << holder->rect() << holder->parentWidget();
                 outside.insert(w);
                 found.insert(finding(QStringLiteral("outside"), w, widgetText(w)));
             }

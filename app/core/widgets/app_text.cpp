@@ -91,6 +91,36 @@ qreal AppText::fitScale() const {
     return qMax<qreal>(0.05, width() / natural);
 }
 
+namespace {
+// Where a line's ink lies against its baseline, and the height the line takes with every
+// font that draws it.
+struct InkSpan {
+    qreal ascent = 0, lineHeight = 0, inkTop = 0, inkBottom = 0;
+};
+
+InkSpan inkSpan(const QString& text, const QFont& font) {
+    static QHash<QString, InkSpan> spans;
+    const QString key = font.key() + QChar(0x1F) + text;
+    if (auto it = spans.constFind(key); it != spans.constEnd()) return *it;
+    if (spans.size() >= 4096) spans.clear();
+    InkSpan s;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e6);
+        s.ascent = line.ascent();
+        s.lineHeight = line.ascent() + line.descent();
+    }
+    layout.endLayout();
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(text);
+    s.inkTop = ink.top();
+    s.inkBottom = ink.bottom();
+    spans.insert(key, s);
+    return s;
+}
+}  // namespace
+
 qreal AppText::lineHeightPx(const QFont& font) const {
     const QFontMetricsF fm(font);
     if (style_.lineHeight) return *style_.lineHeight * QFontInfo(font).pixelSize();
@@ -155,9 +185,26 @@ void AppText::paintEvent(QPaintEvent*) {
     else if (alignment_ & Qt::AlignBottom) y = hgt - total;
     const MirroredGeometry geo(layoutDirection(), QRectF(0, 0, w, hgt));
     const Qt::Alignment h = geo.horizontal(alignment_ & Qt::AlignHorizontal_Mask);
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (fm.horizontalAdvance(line) > w + 0.5) line = fm.elidedText(line, Qt::ElideRight, w);
+    QStringList shown;
+    for (const QString& line : lines)
+        shown << (fm.horizontalAdvance(line) > w + 0.5 ? fm.elidedText(line, Qt::ElideRight, w) : line);
+    // Arabic letters come from a fallback font that sits low in a line sized for Latin text:
+    // centred by the line, their descenders fall below the widget's edge. Where the ink fits
+    // the widget, move the lines just enough to keep it inside.
+    if (!shown.isEmpty()) {
+        const InkSpan first = inkSpan(shown.first(), f);
+        const InkSpan last = shown.size() == 1 ? first : inkSpan(shown.last(), f);
+        const qreal top = y + (lh - first.lineHeight) / 2.0 + first.ascent + first.inkTop;
+        const qreal bottom = y + (shown.size() - 1) * lh + (lh - last.lineHeight) / 2.0 + last.ascent + last.inkBottom;
+        qreal dy = 0;
+        if (bottom - top <= hgt) {
+            if (bottom > hgt) dy = hgt - bottom;
+            if (top + dy < 0) dy = -top;
+        }
+        y += dy;
+    }
+    for (int i = 0; i < shown.size(); ++i) {
+        const QString& line = shown[i];
         const QRectF box(0, y + i * lh, w, lh);
         // Not clipped to the line's box: Arabic marks and descenders reach past a line
         // height that suits Latin text; the widget's own edge still bounds the drawing.

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/level_words.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_symbols.h"
@@ -64,7 +65,7 @@ QWidget* esimNumberTile(const AvailableEsimNumber& n, bool selected, std::functi
     t->addWidget(number);
     QStringList extra;
     if (n.region) extra << *n.region;
-    if (n.tier) extra << *n.tier;
+    if (n.tier) extra << levelWords(*n.tier);
     if (!extra.isEmpty()) t->addWidget(text(extra.join(QStringLiteral(u" • ")), 12, 400, 1, kMuted));
     l->addWidget(tw, 1);
     QWidget* c = card(w, selected ? std::optional<QColor>(kGold) : std::optional<QColor>(QColor(0x3A, 0x3D, 0x48)), std::move(onTap), 14);
