@@ -359,7 +359,10 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             const QRect r = w->geometry();
             bool out = false;
             if (const QAbstractScrollArea* area = scrollAreaOfViewport(holder)) {
-                if (!area->horizontalScrollBar()->isVisible() && (r.left() < -1 || r.right() > holder->width()))
+                // A strip that only scrolls across (by the wheel, its bar hidden) may be wider.
+                const bool strip = area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                                   area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+                if (!strip && !area->horizontalScrollBar()->isVisible() && (r.left() < -1 || r.right() > holder->width()))
                     out = true;
             } else if (!scrollAreaOfViewport(w)) {
                 const QRect room = holder->rect();
@@ -367,7 +370,12 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             }
             if (out) {
                 if (qEnvironmentVariableIsSet("LOOK_DEBUG"))
+                {
                     qDebug() << "outside" << w << w->geometry() << "in" << holder << holder->rect() << holder->parentWidget();
+                    for (QWidget* c : w->findChildren<QWidget*>())
+                        if (c->width() > holder->width() * 9 / 10 || c->minimumSizeHint().width() > holder->width())
+                            qDebug() << "  wide" << c << c->geometry() << c->minimumSizeHint() << c->minimumWidth() << widgetText(c).left(40);
+                }
                 outside.insert(w);
                 found.insert(finding(QStringLiteral("outside"), w, widgetText(w)));
             }
@@ -464,7 +472,9 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             if (a.w == b.w || isAncestor(a.w, b.w) || isAncestor(b.w, a.w)) continue;
             const QRect both = a.visible & b.visible;
             if (both.width() <= 2 || both.height() <= 2) continue;
-            if (hiddenUnder(a.w, b.w, a.visible, page, grabs) || hiddenUnder(b.w, a.w, b.visible, page, grabs)) continue;
+            // Only where the two meet: a text half under a dialog's card and half under its
+            // see-through scrim is dimmed, not overlapped.
+            if (hiddenUnder(a.w, b.w, both, page, grabs) || hiddenUnder(b.w, a.w, both, page, grabs)) continue;
             const QString name = names.value(a.w);
             found.insert(finding(QStringLiteral("overlap"), a.w, name.isEmpty() ? a.run.text : name));
         }

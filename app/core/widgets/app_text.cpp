@@ -3,8 +3,11 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "app/core/theme/app_theme.h"
@@ -112,10 +115,20 @@ InkSpan inkSpan(const QString& text, const QFont& font) {
         s.ascent = line.ascent();
         s.lineHeight = line.ascent() + line.descent();
     }
+    // The ink of every glyph in the fonts that draw it (the fallback's marks included).
+    QRectF ink;
+    if (line.isValid())
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> at = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
+                ink |= raw.boundingRect(glyphs[i]).translated(at[i]);
+        }
     layout.endLayout();
-    const QRectF ink = QFontMetricsF(font).tightBoundingRect(text);
-    s.inkTop = ink.top();
-    s.inkBottom = ink.bottom();
+    // Against the baseline, as the font metrics give it.
+    s.inkTop = ink.isNull() ? 0 : ink.top() - s.ascent;
+    s.inkBottom = ink.isNull() ? 0 : ink.bottom() - s.ascent;
     spans.insert(key, s);
     return s;
 }
@@ -150,20 +163,30 @@ QStringList AppText::linesFor(qreal width, const QFont& font) const {
 
 int AppText::lineCount() const { return int(linesFor(width(), style_.font(text_)).size()); }
 
+// One line is as tall as its style's line, or as its ink where the glyphs reach further (a
+// large Arabic title with its marks).
+static int oneLineHeight(qreal lineHeight, const QString& text, const QFont& font) {
+    const InkSpan ink = inkSpan(text, font);
+    return qCeil(std::max(lineHeight, ink.inkBottom - ink.inkTop + 1));
+}
+
 QSize AppText::sizeHint() const {
     const QFont f = style_.font(text_);
     const int w = qCeil(naturalWidth()) + 1;
-    return {w, qCeil(lineHeightPx(f))};
+    return {w, oneLineHeight(lineHeightPx(f), text_, f)};
 }
 
 QSize AppText::minimumSizeHint() const {
     const QFont f = style_.font(text_);
-    return {qMin(sizeHint().width(), qCeil(QFontMetricsF(f).horizontalAdvance(QStringLiteral("…")))), qCeil(lineHeightPx(f))};
+    return {qMin(sizeHint().width(), qCeil(QFontMetricsF(f).horizontalAdvance(QStringLiteral("…")))),
+            oneLineHeight(lineHeightPx(f), text_, f)};
 }
 
 int AppText::heightForWidth(int width) const {
     const QFont f = style_.font(text_);
-    return qCeil(lineHeightPx(f) * linesFor(width, f).size());
+    const QStringList lines = linesFor(width, f);
+    if (lines.size() == 1) return oneLineHeight(lineHeightPx(f), lines.first(), f);
+    return qCeil(lineHeightPx(f) * lines.size());
 }
 
 void AppText::paintEvent(QPaintEvent*) {
