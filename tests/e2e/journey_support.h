@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
@@ -67,6 +69,9 @@ protected:
         app->resize(hands::kWindowWidth, hands::kWindowHeight);
         app->show();
         hands.setWindow(app.get());
+        heard.clear();
+        QObject::connect(AppSnackHost::of(app.get()), &AppSnackHost::shown, app.get(),
+                         [this](const QString& message) { heard.append(message); });
     }
 
     // From the sign-in entry to the home, by hand: the phone number typed, the code the
@@ -158,9 +163,20 @@ protected:
 
     // Whether the message bar comes to say `text`.
     bool says(const QString& text, int ms = 3000) {
+        return saysOne([&](const QString& m) { return m == text; }, ms);
+    }
+
+    // Whether the message bar says, or has said since the last message a journey heard, one
+    // that `match` accepts. A bar shows for 2 s; on a loaded machine the road can take longer
+    // than that before the journey looks, as a person would still have read it.
+    bool saysOne(const std::function<bool(const QString&)>& match, int ms = 3000) {
         return test_support::spinUntil([&] {
-            AppSnackBar* bar = AppSnackHost::of(app.get())->current();
-            return bar && bar->message() == text;
+            for (qsizetype i = 0; i < heard.size(); ++i) {
+                if (!match(heard[i])) continue;
+                heard.remove(0, i + 1);
+                return true;
+            }
+            return false;
         }, ms);
     }
 
@@ -171,6 +187,7 @@ protected:
         std::make_shared<platform::PrivateFiles>(openerFiles.path() + QStringLiteral("/p")));
     std::unique_ptr<CorvelPayApp> app;
     hands::Hands hands;
+    QStringList heard;  // the message bar's texts not yet heard by a journey
 };
 
 }  // namespace journey

@@ -57,10 +57,7 @@ TEST_F(MerchantPromoteJourney, ACampaignForAProductAndAnAdvertFromAVideo) {
     ASSERT_TRUE(me.sees(QStringLiteral("إيقاف مؤقّت")));
     ASSERT_TRUE(tap(QStringLiteral("إلغاء الحملة")));
     ASSERT_TRUE(confirm());
-    EXPECT_TRUE(spinUntil([&] {
-        AppSnackBar* bar = AppSnackHost::of(app.get())->current();
-        return bar && bar->message().startsWith(QStringLiteral("أُلغيت الحملة وأُعيد "));
-    }, 5000));
+    EXPECT_TRUE(saysOne([](const QString& m) { return m.startsWith(QStringLiteral("أُلغيت الحملة وأُعيد ")); }, 5000));
     EXPECT_TRUE(hands::scrollTo(me, QStringLiteral("ملغاة")));
 
     // An advert from a video file: its title asked, then uploaded and under review.

@@ -112,6 +112,7 @@ void AppSnackHost::show(AppSnackBar* bar, int durationMs) {
     bar->show();
     bar->raise();
     timer_->start(durationMs);
+    Q_EMIT shown(bar->message());
 }
 
 void AppSnackHost::showPersistent(const QString& message, const QString& actionLabel, std::function<void()> action) {

@@ -48,6 +48,10 @@ public:
     // The bar showing now (not one that is leaving), or null.
     AppSnackBar* current() const { return current_; }
 
+Q_SIGNALS:
+    // Each message as it comes up, so an observer need not catch it within its 2 s.
+    void shown(const QString& message);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
