@@ -157,7 +157,8 @@ void BM_ReadCachedConversation(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCachedConversation)->Unit(benchmark::kMillisecond);
 
-// Baseline: the same rows read by a bare query on the same file, without turning them into messages.
+// Baseline: the same rows and columns the store reads, by a bare query on the same file, each value
+// fetched but not turned into a message.
 void BM_BareQuery_Baseline(benchmark::State& state) {
     BenchCache& cache = benchCache();
     {
@@ -170,11 +171,16 @@ void BM_BareQuery_Baseline(benchmark::State& state) {
         std::size_t n = 0;
         for (auto _ : state) {
             QSqlQuery q(db);
-            q.prepare(QStringLiteral("SELECT json FROM messages WHERE conversation_id = ? ORDER BY seq ASC"));
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral("SELECT plain, message_id, sender_id, type, body, reply_to_message_id, seq, sent_at, edited_at,"
+                                     " forwarded, CAST(json AS BLOB) FROM messages WHERE conversation_id = ? ORDER BY seq ASC"));
             q.addBindValue(QStringLiteral("c500"));
             q.exec();
             n = 0;
-            while (q.next()) n += std::size_t(!q.value(0).toString().isEmpty());
+            while (q.next()) {
+                for (int i = 0; i < 11; ++i) benchmark::DoNotOptimize(q.value(i));
+                ++n;
+            }
         }
         state.counters["messages"] = double(n);
     }
@@ -182,13 +188,41 @@ void BM_BareQuery_Baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_BareQuery_Baseline)->Unit(benchmark::kMillisecond);
 
+// The strictest floor: the same rows with nothing but their ids.
+void BM_BareIdsQuery_Baseline(benchmark::State& state) {
+    BenchCache& cache = benchCache();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_ids"));
+        db.setDatabaseName(cache.db);
+        if (!db.open()) {
+            state.SkipWithError("the cache did not open");
+            return;
+        }
+        std::size_t n = 0;
+        for (auto _ : state) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral("SELECT message_id FROM messages WHERE conversation_id = ? ORDER BY seq ASC"));
+            q.addBindValue(QStringLiteral("c500"));
+            q.exec();
+            n = 0;
+            while (q.next()) n += std::size_t(!q.value(0).toString().isEmpty());
+        }
+        state.counters["messages"] = double(n);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_ids"));
+}
+BENCHMARK(BM_BareIdsQuery_Baseline)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     host::applyProcessSettings();  // as the host does at start
     QCoreApplication app(argc, argv);
     const int rc = bench::runWithRatios(argc, argv, {{"cached conversation read vs a bare query", "BM_ReadCachedConversation",
-                                                       "BM_BareQuery_Baseline"}});
+                                                       "BM_BareQuery_Baseline"},
+                                                      {"the same vs the rows' ids alone", "BM_ReadCachedConversation",
+                                                       "BM_BareIdsQuery_Baseline"}});
     benchCacheHolder.reset();
     return rc;
 }

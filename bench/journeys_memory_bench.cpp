@@ -1,6 +1,6 @@
 // Resident memory of the long roads walked twice in one process: the chat home with 1,000
 // conversations, a chat thread in a dev container and the book's movements with 2,000 entries,
-// each opened, scrolled from top to bottom and closed. The first walk fills the caches a run
+// each opened, scrolled from top to bottom and closed, in containers kept for the run. The first walk fills the caches a run
 // keeps (fonts, glyphs, pictures); what the second adds is what grows. Aim: under 5 MB more.
 
 #include <QApplication>
@@ -107,30 +107,32 @@ public:
 
 AppConfig devConfig() { return AppConfig(QStringLiteral("https://api.example"), AppEnv::dev, true, false, false); }
 
-void walkOnce() {
-    {
-        di::ProviderContainer c({appConfigProvider.overrideWithValue(devConfig()),
+// One container per road for the whole run, as the application keeps one: what a road leaves
+// in it (a controller per visit) shows as growth, which fresh containers per walk would hide.
+struct Roads {
+    di::ProviderContainer chats{{appConfigProvider.overrideWithValue(devConfig()),
                                  protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()),
-                                 chatRepositoryProvider.overrideWithValue(std::shared_ptr<ChatRepository>(std::make_shared<MemoryChats>()))});
-        auto* home = new ChatConversationsScreen(c);
-        walkList(home, [home] { return home->listView(); }, 1000);
-    }
-    {
-        AuthUser me;
-        me.userId = QStringLiteral("mock-user-1");
-        di::ProviderContainer c({currentUserProvider.overrideWithValue(std::optional<AuthUser>(me))});
-        auto* thread = new ChatThreadScreen(c, QStringLiteral("conv-1"), std::nullopt);
-        di::ProviderScope::attach(thread, &c);
-        thread->start();
-        walkList(thread, [thread] { return thread->findChild<QAbstractItemView*>(); }, 1);
-    }
-    {
-        di::ProviderContainer c({appConfigProvider.overrideWithValue(devConfig()),
+                                 chatRepositoryProvider.overrideWithValue(std::shared_ptr<ChatRepository>(std::make_shared<MemoryChats>()))}};
+    di::ProviderContainer thread{{currentUserProvider.overrideWithValue(std::optional<AuthUser>(me()))}};
+    di::ProviderContainer books{{appConfigProvider.overrideWithValue(devConfig()),
                                  protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()),
-                                 merchantRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantRepository>(std::make_shared<MemoryLedger>()))});
-        auto* movements = new LedgerMovementsView(c);
-        walkList(movements, [movements] { return movements->list(); }, 2000);
+                                 merchantRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantRepository>(std::make_shared<MemoryLedger>()))}};
+    static AuthUser me() {
+        AuthUser u;
+        u.userId = QStringLiteral("mock-user-1");
+        return u;
     }
+};
+
+void walkOnce(Roads& roads) {
+    auto* home = new ChatConversationsScreen(roads.chats);
+    walkList(home, [home] { return home->listView(); }, 1000);
+    auto* thread = new ChatThreadScreen(roads.thread, QStringLiteral("conv-1"), std::nullopt);
+    di::ProviderScope::attach(thread, &roads.thread);
+    thread->start();
+    walkList(thread, [thread] { return thread->findChild<QAbstractItemView*>(); }, 1);
+    auto* movements = new LedgerMovementsView(roads.books);
+    walkList(movements, [movements] { return movements->list(); }, 2000);
     for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
 }
 
@@ -141,13 +143,19 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const long start = residentKb();
-    walkOnce();
-    const long once = residentKb();
-    walkOnce();
-    const long twice = residentKb();
+    long once = 0, twice = 0;
+    {
+        Roads roads;
+        walkOnce(roads);
+        once = residentKb();
+        walkOnce(roads);
+        twice = residentKb();
+    }
     std::printf("%-44s %8.1f MB\n", "resident memory at start", double(start) / 1024.0);
     std::printf("%-44s %8.1f MB\n", "resident memory after walking the roads once", double(once) / 1024.0);
     std::printf("%-44s %8.1f MB\n", "resident memory after walking them twice", double(twice) / 1024.0);
     std::printf("%-44s %8.1f MB (aim: under 5)\n", "growth of the second walk", double(twice - once) / 1024.0);
+    // For the table that ends bench/run.
+    std::printf("measure %-42s %6.1f\n", "growth of the second walk, MB", double(twice - once) / 1024.0);
     return 0;
 }

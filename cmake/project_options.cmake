@@ -59,9 +59,10 @@ set(CMAKE_MAP_IMPORTED_CONFIG_CHECK Release RelWithDebInfo "")
 # "Sanitize" runs the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer: a use
 # after free, an overflow or undefined behaviour ends the test that hit it, with a stack.
 # Line tables only (-g1), so the reports name files and lines without full debug information.
-# SANITIZE_OPTIMIZATION trades test time for compile time (-O0 -g0 compiles faster on a
-# loaded machine; the reports then name functions only).
-set(SANITIZE_OPTIMIZATION "-O1 -g1" CACHE STRING "optimisation and debug flags of the Sanitize build")
+# SANITIZE_OPTIMIZATION trades test time for compile time: unoptimised, a unity unit compiles
+# in about 40% of the time it takes at -O1, which on a shared machine is the difference between
+# half an hour and well over an hour; -O1 runs the tests faster.
+set(SANITIZE_OPTIMIZATION "-O0 -g1" CACHE STRING "optimisation and debug flags of the Sanitize build")
 # The null-reference check stays recoverable so that tests/sanitizer_ub.supp can name Qt's own
 # case (a private signal's tag handed to a functor slot as a null reference): a finding of a
 # check that cannot recover ends the run even when it is suppressed. With halt_on_error, which

@@ -3,8 +3,10 @@
 // and that one press reaches the server once.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -43,6 +45,31 @@
 #include "app/features/wallet/presentation/screens/send_money_flow.h"
 #include "app/features/identity/presentation/controllers/sim_line_purchase_controller.h"
 #include "app/features/trades/presentation/deal_account/deal_seal_flow.h"
+#include "app/core/config/app_config.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/features/identity/data/lines_providers.h"
+#include "app/features/identity/domain/esim_number_copy.h"
+#include "app/features/identity/presentation/screens/esim_number_selection_screen.h"
+#include "app/features/identity/presentation/screens/my_lines_screen.h"
+#include "app/features/trades/presentation/widgets/deal_v2_sections.h"
+#include "app/features/trades/data/trade_repository_provider.h"
+#include "app/features/trades/presentation/controllers/deal_page_content.h"
+#include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
+#include "app/features/wallet/data/deposit_repository.h"
+#include "app/features/wallet/data/wallet_providers.h"
+#include "app/platform/platform_providers.h"
+#include "app/features/wallet/presentation/screens/deal_wallet_screen.h"
+#include "app/features/trades/data/trades_providers.h"
+#include "app/features/trades/presentation/deal_account/deal_settings_screens.h"
+#include "app/features/experts/presentation/expert_report_flow.h"
+#include "app/features/experts/presentation/expert_report_form.h"
+#include "app/features/inspections/data/expert_repository.h"
+#include "app/features/inspections/data/inspections_providers.h"
+#include "app/platform/system_opener.h"
+#include "app/features/workspaces/data/domain_billing_repository.h"
+#include "app/features/workspaces/presentation/widgets/domain_billing_sheets.h"
 #include "tests/features/wallet/wallet_fakes.h"
 #include "support/fake_backend.h"
 #include "support/run_task.h"
@@ -494,6 +521,412 @@ TEST_F(MoneyFaultMatrixPages, EveryPageKeepsItsIntentsKeyAcrossClosingAndOpening
         const QStringList keys = keysSent(row);
         ASSERT_EQ(keys.size(), 2);
         EXPECT_NE(keys[0], keys[1]);
+    }
+}
+
+
+// The real pages and sheets, pressed as a person presses them (their buttons, their dialogs),
+// over the real repositories and client with the server on loopback. Closing a page deletes its
+// window; opening it again builds a new one over the same session's intents.
+class MoneyFaultMatrixRealPages;
+
+struct RealPage {
+    const char* name;
+    MoneyWriteRow write;  // where the write goes and where its key travels
+    QByteArray goodReply;  // the write's readable 2xx
+    // The reads the page makes, answered with these replies; the first is the one the page
+    // reads again after a lost answer (empty path: it reads nothing again).
+    std::vector<std::tuple<QByteArray, QString, FakeReply>> reads;
+    std::function<QWidget*(MoneyFaultMatrixRealPages&, QWidget* window)> open;
+    std::function<QAbstractButton*(QWidget* page)> action;  // the button, once it can be pressed
+    std::function<bool(QWidget* page)> showsDone;
+    std::function<QString(QWidget* page)> said;  // the failure text the page shows
+    QString unknownText;                          // what it says after a lost answer
+    bool unreadableIsDone = true;
+    QByteArray refusalCode = "MATRIX_REFUSED";  // a refusal the page words apart from a lost answer
+    // Pressed in the dialogs the action opens, in order, when they come up.
+    std::vector<const char*> steps = {"appConfirmConfirm"};
+    std::function<void(QWidget* page)> finish;  // ends what a done press left open
+};
+
+// Says the checkout opened, opening nothing.
+class MatrixOpener : public platform::SystemOpener {
+public:
+    MatrixOpener() : platform::SystemOpener(nullptr) {}
+    QList<QUrl> links;
+    QCoro::Task<platform::OpenOutcome> openLink(QUrl url, QStringList) override {
+        links << url;
+        co_return platform::OpenOutcome::opened;
+    }
+    QCoro::Task<platform::OpenOutcome> openFile(QWidget*, QString, QString) override { co_return platform::OpenOutcome::failed; }
+};
+
+class MoneyFaultMatrixRealPages : public MoneyFaultMatrix {
+protected:
+    void SetUp() override {
+        MoneyFaultMatrix::SetUp();
+        RuntimeLocalizations::use(QStringLiteral("en"));
+        intents = std::make_shared<MoneyIntents>();
+        // Answers come back in time here (a held one included); lost ones are dropped connections.
+        auto storage = std::make_shared<MemorySessionStorage>();
+        storage->seed(QStringLiteral("a1"), QStringLiteral("r1"));
+        HttpOptions options = apiClientOptions(backend->baseUrl());
+        options.receiveTimeoutMs = 8000;
+        client = buildDioClient(options, std::make_shared<ForcedLogoutSignal>(), [] {}, storage,
+                                std::make_shared<TokenRefresher>(buildPlainClient(apiClientOptions(backend->baseUrl())), storage),
+                                [] { return MoneyExitAuthorizer(&matrixAuthorize); },
+                                [](const QByteArray& m, const QString& p) { return moneyExitFor(m, p, walletMoneyExitRoutes()); });
+        std::shared_ptr<HttpClient> c = client;
+        container = std::make_unique<di::ProviderContainer>(std::vector<di::Override>{
+            appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false)),
+            moneyIntentsProvider.overrideWithValue(intents),
+            simLineRepositoryProvider.overrideWithValue(std::shared_ptr<SimLineRepository>(std::make_shared<HttpSimLineRepository>(c))),
+            esimNumberRepositoryProvider.overrideWithValue(
+                std::shared_ptr<EsimNumberRepository>(std::make_shared<HttpEsimNumberRepository>(c))),
+            domainBillingRepositoryProvider.overrideWithValue(
+                std::shared_ptr<DomainBillingRepository>(std::make_shared<HttpDomainBillingRepository>(c))),
+            tradeRepositoryProvider.overrideWithValue(std::shared_ptr<TradeRepository>(std::make_shared<HttpTradeRepository>(c))),
+            depositRepositoryProvider.overrideWithValue(std::shared_ptr<DepositRepository>(std::make_shared<HttpDepositRepository>(c))),
+            platform::systemOpenerProvider.overrideWithValue(std::shared_ptr<platform::SystemOpener>(std::make_shared<MatrixOpener>())),
+            dealSealRepositoryProvider.overrideWithValue(std::make_shared<DealSealRepository>(c)),
+            dealWalletSendRepositoryProvider.overrideWithValue(
+                std::shared_ptr<DealWalletSendRepository>(std::make_shared<HttpDealWalletSendRepository>(c))),
+            insp::expertRepositoryProvider.overrideWithValue(std::shared_ptr<insp::ExpertRepository>(std::make_shared<insp::ApiExpertRepository>(c))),
+        });
+    }
+    void TearDown() override {
+        window.reset();
+        container.reset();
+        RuntimeLocalizations::use(QStringLiteral("ar"));
+    }
+
+    static QString snackOf(QWidget* page) {
+        AppSnackBar* bar = AppSnackHost::of(page->window())->current();
+        return bar ? bar->message() : QString();
+    }
+    // The shown one: a rebuilt page drops its old widgets later.
+    template <class W>
+    static W* visibleNamed(QWidget* page, const char* name) {
+        for (W* w : page->findChildren<W*>(QString::fromLatin1(name)))
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+    static QString textOf(QWidget* page, const char* name) {
+        auto* w = visibleNamed<QWidget>(page, name);
+        if (!w) return {};
+        QStringList texts;
+        for (auto* label : w->findChildren<QLabel*>()) texts << label->text();
+        if (auto* own = qobject_cast<QLabel*>(w)) texts << own->text();
+        for (auto* t : w->findChildren<AppText*>()) texts << t->text();
+        if (auto* own = qobject_cast<AppText*>(w)) texts << own->text();
+        texts.removeAll(QString());
+        return texts.join(QLatin1Char(' '));
+    }
+    static QAbstractButton* enabledButton(QWidget* page, const char* name) {
+        auto* b = visibleNamed<QAbstractButton>(page, name);
+        if (!b || !b->isEnabled()) return nullptr;
+        if (auto* gold = qobject_cast<GoldCtaButton*>(b); gold && (gold->isLoading() || !gold->hasAction())) return nullptr;
+        return b;
+    }
+    // A button of the dialog the page put up, when it asks.
+    static void pressInDialog(QWidget* page, const char* name) {
+        QAbstractButton* yes = nullptr;
+        test_support::spinUntil([&] {
+            ModalOverlay* dialog = ModalOverlay::topmostOver(page->window());
+            yes = dialog ? dialog->findChild<QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
+            return yes != nullptr;
+        }, 300);
+        if (yes) yes->click();
+    }
+
+    std::vector<RealPage> pages() {
+        std::shared_ptr<HttpClient> c = client;
+        const auto json = [](const char* body) { return FakeReply::json(200, body); };
+        const FakeReply simQuote = json(R"({"success":true,"data":{"priceMinor":7500,"canBuy":true,"lineCount":1}})");
+        return {
+            {"SIM line purchase (My lines)",
+             {"sim line", "POST", "/api/v1/sim/lines", KeyAt::header, nullptr, {}},
+             R"({"success":true,"data":{"chargedMinor":7500}})",
+             {{"GET", QStringLiteral("/api/v1/sim/lines/quote"), simQuote}},
+             [](MoneyFaultMatrixRealPages& f, QWidget* w) -> QWidget* { return new MyLinesScreen(*f.container, w); },
+             [](QWidget* p) { return enabledButton(p, "myLinesBuy"); },
+             [](QWidget* p) { return !textOf(p, "myLinesSuccess").isEmpty(); },
+             [](QWidget* p) { return textOf(p, "myLinesError"); },
+             moneyOutcomeUnknownText()},
+            {"eSIM number hold",
+             {"esim hold", "POST", "/api/v1/activation/reservations", KeyAt::body, "idempotency_key", {}},
+             R"({"success":true,"data":{"reservation":{"id":"r1","inventory_id":"inv-1","msisdn":"201001234567"}}})",
+             {{"", QString(), simQuote},
+              {"GET", QStringLiteral("/api/v1/activation/numbers"),
+               json(R"({"success":true,"data":{"numbers":[{"id":"inv-1","msisdn":"201001234567"}]}})")},
+              {"GET", QStringLiteral("/api/v1/sim/lines/quote"), simQuote},
+              {"POST", QStringLiteral("/api/v1/activation/reservations/r1/confirm"),
+               json(R"({"success":true,"data":{"reservation":{"id":"r1","inventory_id":"inv-1","msisdn":"201001234567"}}})")}},
+             [](MoneyFaultMatrixRealPages& f, QWidget* w) -> QWidget* { return new EsimNumberSelectionScreen(*f.container, w); },
+             [](QWidget* p) -> QAbstractButton* {
+                 // The number is picked first (a tap on its tile), then reserved.
+                 if (QAbstractButton* b = enabledButton(p, "esimReserveButton")) return b;
+                 if (auto* tile = visibleNamed<QWidget>(p, "esimNumberTile_inv-1")) {
+                     QTest::mouseClick(tile, Qt::LeftButton);
+                     return enabledButton(p, "esimReserveButton");
+                 }
+                 return nullptr;
+             },
+             [](QWidget* p) { return !textOf(p, "esimConfirmedCard").isEmpty(); },
+             [](QWidget* p) { return textOf(p, "esimSelectionError"); },
+             // Holding a number moves no money: a lost answer is the generic retry text.
+             EsimNumberCopy::messageForError(QStringLiteral("esim_number_network_error")), false, "NUMBER_NOT_AVAILABLE"},
+            {"domain billing (payment sheet)",
+             {"domain pay", "POST", "/api/v1/user-domains/pay", KeyAt::header, nullptr, {}},
+             R"({"success":true,"data":{}})",
+             {{"POST", QStringLiteral("/api/v1/user-domains/recheck"), json(R"({"success":true,"data":{"promoted":[]}})")},
+              {"GET", QStringLiteral("/api/v1/user-domains/price/COMPANY"), json(R"({"success":true,"data":{"quote":{"priceMinor":"12345"}}})")}},
+             [](MoneyFaultMatrixRealPages& f, QWidget* w) -> QWidget* {
+                 return new DomainPaymentSheet(*f.container, QStringLiteral("COMPANY"), [] {}, w);
+             },
+             [](QWidget* p) { return enabledButton(p, "domainPayConfirm"); },
+             [](QWidget* p) { return snackOf(p) == QStringLiteral("Paid — the domain is open."); },
+             [](QWidget* p) { return snackOf(p); },
+             moneyOutcomeUnknownText()},
+            {"deal card funding",
+             {"card funding", "POST", "/api/v1/deposit/intent", KeyAt::header, nullptr, {}},
+             R"({"success":true,"data":{"iframe_url":"https://pay.example/x"}})",
+             {{"", QString(), FakeReply::json(200, "{}")},
+              {"GET", QStringLiteral("/api/v1/trades/t1"),
+               json(R"({"data":{"id":"t1","status":"AwaitingFunding","my_role":"buyer","amount_minor":"15000","currency":"EGP"}})")}},
+             [](MoneyFaultMatrixRealPages& f, QWidget* w) -> QWidget* {
+                 QWidget* page = buildTradeDetailScreen(*f.container, QStringLiteral("t1"), std::nullopt, true);
+                 page->setParent(w);
+                 return page;
+             },
+             [](QWidget* p) -> QAbstractButton* {
+                 auto* screen = qobject_cast<TradeDetailScreen*>(p);
+                 QAbstractButton* b = enabledButton(p, "tradeDetailPrimaryActionButton");
+                 return screen && !screen->state()->busy() && !screen->state()->loading() ? b : nullptr;
+             },
+             // The secure checkout opened and the page waits for its credit.
+             [](QWidget* p) { return visibleNamed<QWidget>(p->window(), "cardCheckoutWaitingSheet") != nullptr; },
+             [](QWidget* p) { return snackOf(p); },
+             // Asking for the checkout moves no money: a lost answer is the page's retry text.
+             deal_page::depositErrorMessage(QStringLiteral("network_error"), std::nullopt), false, "INSUFFICIENT_ROLE",
+             {"fundChoiceCard", "appConfirmConfirm"},
+             [](QWidget* p) {
+                 if (auto* close = visibleNamed<QAbstractButton>(p->window(), "cardCheckoutClose")) close->click();
+                 test_support::spinUntil([&] { return !qobject_cast<TradeDetailScreen*>(p)->state()->busy(); }, 3000);
+             }},
+            {"expert report delivery",
+             {"report delivery", "POST", "/api/v1/expert/requests/r1/deliver", KeyAt::header, nullptr, {}},
+             R"({"success":true,"data":{}})",
+             {{"", QString(), FakeReply::json(200, "{}")},
+              {"POST", QStringLiteral("/api/v1/expert/requests/r1/report"), json(R"({"success":true,"data":{}})")}},
+             [](MoneyFaultMatrixRealPages& f, QWidget* w) -> QWidget* {
+                 insp::InspectionRequest r;
+                 r.id = QStringLiteral("r1");
+                 r.status = QStringLiteral("INSPECTING");
+                 r.inspectionType = QStringLiteral("ITEM_SHIPPED");
+                 return new experts::ExpertReportForm(*f.container, r, nullptr, false, w);
+             },
+             [](QWidget* p) -> QAbstractButton* {
+                 // After a failed delivery the final view offers the delivery again.
+                 if (QAbstractButton* again = enabledButton(p, "reportRetry")) return again;
+                 if (auto* good = enabledButton(p, "reportResult_GOOD")) good->click();
+                 return enabledButton(p, "reportSubmit");
+             },
+             [](QWidget* p) { return snackOf(p) == experts::expertReportSuccessText(); },
+             [](QWidget* p) { return textOf(p, "reportDoneNote"); },
+             moneyOutcomeUnknownText(), true, "MATRIX_REFUSED", {}},
+            {"contract seal fee",
+             {"seal fee", "POST", "/api/v1/contracts/t1/seal/issue", KeyAt::header, nullptr, {}},
+             R"({"success":true,"data":{"sealNumber":"S-1","status":"ACTIVE"}})",
+             {{"GET", QStringLiteral("/api/v1/contracts/t1/archive"),
+               json(R"({"success":true,"data":{"version":1,"contentHash":"abc","integrity":"OK"}})")},
+              {"GET", QStringLiteral("/api/v1/contracts/t1/archive/versions"), json(R"({"success":true,"data":{"versions":[]}})")},
+              {"GET", QStringLiteral("/api/v1/contracts/t1/seal"), json(R"({"success":true,"data":null})")},
+              {"GET", QStringLiteral("/api/v1/contracts/t1/obligations"), json(R"({"success":true,"data":{"obligations":[]}})")},
+              {"POST", QStringLiteral("/api/v1/contracts/t1/seal/quote"), json(R"({"success":true,"data":{"feeMinor":"150000"}})")}},
+             [](MoneyFaultMatrixRealPages& f, QWidget* w) -> QWidget* { return new DealSealScreen(*f.container, QStringLiteral("t1"), true, w); },
+             [](QWidget* p) { return enabledButton(p, "sealIssue"); },
+             [](QWidget* p) { return snackOf(p).startsWith(QStringLiteral("Sealed")); },
+             [](QWidget* p) { return snackOf(p); },
+             moneyOutcomeUnknownText()},
+            {"deal-wallet send sheet",
+             {"deal-wallet send", "POST", "/api/v1/me/deal-settings/send-to-account", KeyAt::header, nullptr, {}},
+             R"({"success":true,"data":{"net_minor":44500}})",
+             {{"GET", QStringLiteral("/api/v1/me/deal-settings/send-to-account/quote"),
+               json(R"({"data":{"available":true,"balance_minor":90000,"min_minor":100,"amount_minor":45000,
+                       "fee_minor":500,"net_minor":44500,"account":{"masked_ref":"**12"}}})")}},
+             [](MoneyFaultMatrixRealPages& f, QWidget* w) -> QWidget* {
+                 DealWalletSendQuote q;
+                 q.available = true;
+                 q.balanceMinor = 90000;
+                 q.minMinor = 100;
+                 q.maskedRef = QStringLiteral("**12");
+                 return new DealWalletSendSheet(*f.container, q, nullptr, w);
+             },
+             [](QWidget* p) -> QAbstractButton* {
+                 // The amount is typed first; Confirm works once its fee is known.
+                 auto* amount = visibleNamed<QLineEdit>(p, "dealWalletSendAmount");
+                 if (amount && amount->text().isEmpty()) QTest::keyClicks(amount, QStringLiteral("450"));
+                 return enabledButton(p, "dealWalletSendConfirm");
+             },
+             [](QWidget* p) { return snackOf(p).startsWith(QStringLiteral("Your money is on its way")); },
+             [](QWidget* p) { return snackOf(p); },
+             dealWalletSendTexts_outcomeUnknown(), true, "MATRIX_REFUSED", {}},
+            {"deal milestone release",
+             {"milestone release", "POST", "/api/v1/trades/t1/milestones/1/release", KeyAt::header, nullptr, {}},
+             R"({"success":true,"data":{}})",
+             {{"GET", QStringLiteral("/api/v1/trades/t1/milestones"),
+               json(R"({"success":true,"data":{"milestones":[{"milestone_num":1,"total_milestones":2,"gross_minor":"5000","status":"DELIVERED"},
+                       {"milestone_num":2,"total_milestones":2,"gross_minor":"5000","status":"PENDING"}]}})")}},
+             [c](MoneyFaultMatrixRealPages& f, QWidget* w) -> QWidget* {
+                 auto* section = new StagedMilestonesSection(QStringLiteral("t1"), QStringLiteral("EGP"), false, true,
+                                                             std::make_shared<HttpDealV2Repository>(c, c),
+                                                             [&f](const QString& t) { f.snacks << t; }, w);
+                 section->useIntents(f.container->read(moneyIntentsProvider));
+                 return section;
+             },
+             [](QWidget* p) { return enabledButton(p, "milestoneReleaseButton"); },
+             // Done says nothing: no text since the press, and the milestones read again.
+             [this](QWidget*) { return snacks.isEmpty(); },
+             [this](QWidget*) { return snacks.value(snacks.size() - 1); },
+             moneyOutcomeUnknownText()},
+        };
+    }
+
+    std::shared_ptr<MoneyIntents> intents;
+    std::unique_ptr<di::ProviderContainer> container;
+    std::unique_ptr<QWidget> window;
+    QStringList snacks;  // what a page without its own snack host said since the last press
+};
+
+constexpr int kHeldAnswerMs = 1200;  // an answer the server holds back while a page is reopened
+
+TEST_F(MoneyFaultMatrixRealPages, EveryPagePressedThroughEveryFault) {
+    for (RealPage& page : pages()) {
+        SCOPED_TRACE(page.name);
+        const FakeReply refusal = FakeReply::json(409, R"({"success":false,"error":{"code":")" + page.refusalCode + R"("}})");
+        const MoneyWriteRow& row = page.write;
+        QWidget* shown = nullptr;
+        // Blocked while the page read its truth again after a lost answer.
+        int reloadsWhileBlocked = 0;
+        int reloadsWhilePressable = 0;
+        bool watchReload = false;
+        const auto serve = [&] {
+            backend->reset();
+            for (const auto& [method, path, reply] : page.reads) {
+                if (path.isEmpty()) continue;
+                const bool reload = &path == &std::get<1>(page.reads.front());
+                backend->on(method, path, [&, reply = reply, reload](const FakeRequest&) {
+                    if (reload && watchReload && shown) (page.action(shown) ? reloadsWhilePressable : reloadsWhileBlocked)++;
+                    return reply;
+                });
+            }
+            backend->on(row.method, row.path, FakeReply::json(200, page.goodReply));
+        };
+        const auto open = [&] {
+            window = std::make_unique<QWidget>();
+            window->resize(420, 1100);
+            shown = page.open(*this, window.get());
+            shown->resize(420, 1100);
+            window->show();
+            const bool up = test_support::spinUntil([&] { return page.action(shown) != nullptr; }, 5000);
+            ASSERT_TRUE(up) << "the action comes up";
+        };
+        const auto close = [&](bool finish = true) {
+            if (finish && page.finish && shown) page.finish(shown);
+            shown = nullptr;
+            window.reset();
+            QCoreApplication::processEvents();
+        };
+        // Presses once and waits until the page lets the action be pressed again, or shows done.
+        const auto press = [&] {
+            const int before = keysSent(row).size();
+            QAbstractButton* b = page.action(shown);
+            ASSERT_NE(b, nullptr);
+            snacks.clear();
+            b->click();
+            for (const char* step : page.steps) pressInDialog(shown, step);
+            ASSERT_TRUE(test_support::spinUntil(
+                [&] { return keysSent(row).size() > before && (page.showsDone(shown) || page.action(shown)); }, 8000))
+                << "the page settles";
+        };
+
+        // A dropped answer: the page says so, stays blocked while it reads again, and a press
+        // from the page opened again sends the same key once.
+        serve();
+        backend->clearLog();
+        backend->queue(row.method, row.path, FakeReply::drop());
+        open();
+        watchReload = true;
+        press();
+        watchReload = false;
+        EXPECT_EQ(page.said(shown).toStdString(), page.unknownText.toStdString());
+        if (!std::get<1>(page.reads.front()).isEmpty()) {
+            EXPECT_GE(reloadsWhileBlocked, 1) << "the page reads its truth again after a lost answer";
+            EXPECT_EQ(reloadsWhilePressable, 0) << "and keeps the action blocked until then";
+        }
+        const QStringList lost = keysSent(row);
+        ASSERT_EQ(lost.size(), 1);
+        close();
+        open();
+        press();
+        EXPECT_TRUE(page.showsDone(shown));
+        EXPECT_EQ(keysSent(row), QStringList(2, lost.value(0)));
+        close();
+
+        // A 2xx whose body cannot be read: the money moved.
+        if (page.unreadableIsDone) {
+            backend->clearLog();
+            backend->queue(row.method, row.path, FakeReply::text(200, "<html>busy</html>", "text/html"));
+            open();
+            press();
+            EXPECT_TRUE(page.showsDone(shown)) << "an unreadable 2xx is done";
+            close();
+        }
+
+        // A refusal, then a retry: a new key.
+        backend->clearLog();
+        backend->queue(row.method, row.path, refusal);
+        open();
+        press();
+        EXPECT_FALSE(page.showsDone(shown));
+        EXPECT_NE(page.said(shown).toStdString(), page.unknownText.toStdString());
+        EXPECT_FALSE(page.said(shown).isEmpty()) << "the refusal is said";
+        press();
+        EXPECT_TRUE(page.showsDone(shown));
+        const QStringList keys = keysSent(row);
+        ASSERT_EQ(keys.size(), 2);
+        EXPECT_NE(keys[0], keys[1]) << "a refusal ends the payment";
+        close();
+
+        // A press from the page opened again while the first is still on its way sends nothing.
+        backend->clearLog();
+        backend->queue(row.method, row.path, FakeReply::json(200, page.goodReply).after(kHeldAnswerMs));
+        open();
+        {
+            QAbstractButton* b = page.action(shown);
+            ASSERT_NE(b, nullptr);
+            b->click();
+            for (const char* step : page.steps) pressInDialog(shown, step);
+        }
+        ASSERT_TRUE(test_support::spinUntil([&] { return keysSent(row).size() == 1; }, 5000));
+        close(false);
+        open();
+        {
+            QAbstractButton* b = page.action(shown);
+            ASSERT_NE(b, nullptr);
+            snacks.clear();
+            b->click();
+            for (const char* step : page.steps) pressInDialog(shown, step);
+        }
+        // The held answer lands on no page; once it is in, the second press has long settled.
+        QElapsedTimer held;
+        held.start();
+        test_support::spinUntil([&] { return held.hasExpired(kHeldAnswerMs + 300); }, kHeldAnswerMs + 1000);
+        EXPECT_TRUE(test_support::spinUntil([&] { return page.showsDone(shown) || page.action(shown); }, 5000));
+        EXPECT_EQ(keysSent(row).size(), 1) << "one payment under way, one request";
+        close();
+
     }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include "host/process_settings.h"
+#include "tests/support/sanitizer_build.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void processSettingsUseLargeBlock() {
 
 // Without the setting each such block is a fresh mapping: 2,048 page faults every time.
 TEST(ProcessSettings, AFreedLargeBlockIsTakenAgainWithoutNewPageFaults) {
+    if (test_support::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes no heap settings";
     host::keepFreedHeapMapped();
     processSettingsUseLargeBlock();
     const long before = processSettingsMinorFaults();

@@ -4,8 +4,11 @@
 // --known fails on a finding the file does not list and reports a listed one that has gone;
 // --write-known writes the findings of this run; --planted renders the planted faults,
 // each of which must give its own finding and nothing else.
+#include <ctime>
+
 #include <QAbstractAnimation>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -147,10 +150,20 @@ std::vector<GalleryShot> moduleShots(std::shared_ptr<di::ProviderContainer> cont
     }
     return shots;
 }
+
+// The samples are dated from the start of the run, so a row reads "Yesterday" or a clock time
+// by the hour the tool happens to run at. The pictures are taken on a local clock near noon.
+void clockNearNoon() {
+    const int offset = 12 - QDateTime::currentDateTimeUtc().time().hour();  // local = UTC + offset
+    // POSIX zones count hours west of UTC as positive.
+    qputenv("TZ", QByteArray("SCN") + QByteArray::number(-offset));
+    tzset();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    clockNearNoon();
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();

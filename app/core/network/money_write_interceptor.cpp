@@ -42,7 +42,8 @@ bool MoneyWriteInterceptor::isMoneyWrite(const QByteArray& method, const QString
 bool MoneyWriteInterceptor::mustNotResend(const HttpRequest& request) {
     const QByteArray upper = request.method.toUpper();
     if (upper == "GET" || upper == "HEAD") return false;
-    if (request.headers.contains("Idempotency-Key")) return true;
+    // A key in the body is a key too: the server dedups it, the flow decides when to repeat it.
+    if (request.headers.contains("Idempotency-Key") || carriesMoneyKey(request)) return true;
     const std::optional<QString> family = familyOf(request.path);
     return family && isMoneyWriteFamily(*family);
 }
@@ -57,7 +58,8 @@ bool MoneyWriteInterceptor::isKeyedMoneyRoute(const QByteArray& method, const QS
         "contracts/[^/]+/(?:termination/accept|proof-files|seal/issue)|"
         "chat/ledger/requests/[^/]+/approve|chat/ledger/pages/[^/]+/settle|"
         "wallet/send|me/deal-settings/send-to-account|loyalty/redeem|"
-        "shipping/[^/]+/received|ccash/transactions|merchant/invoices/[^/]+/send"
+        "shipping/[^/]+/received|ccash/transactions|merchant/invoices/[^/]+/send|"
+        "sim/lines|user-domains/pay|deposit/intent"
         ")$"));
     const QByteArray upper = method.toUpper();
     if (upper != "POST" && upper != "PUT" && upper != "PATCH" && upper != "DELETE") return false;

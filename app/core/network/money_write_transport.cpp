@@ -1,5 +1,7 @@
 #include "app/core/network/money_write_transport.h"
 
+#include "app/core/network/money_write_interceptor.h"
+
 namespace {
 constexpr const char* kMoneyWriteExtraName = "money_write";
 }  // namespace
@@ -10,5 +12,6 @@ void markMoneyWrite(HttpRequest& request) { request.extras.insert(QString::fromL
 bool isMarkedMoneyWrite(const HttpRequest& request) {
     if (request.extras.value(QString::fromLatin1(kMoneyWriteExtraName)).toBool()) return true;
     const QByteArray method = request.method.toUpper();
-    return method != "GET" && method != "HEAD" && request.headers.contains("Idempotency-Key");
+    return method != "GET" && method != "HEAD" &&
+           (request.headers.contains("Idempotency-Key") || MoneyWriteInterceptor::carriesMoneyKey(request));
 }

@@ -1,5 +1,7 @@
 #include "app/core/widgets/app_symbols.h"
 
+#include <QCoreApplication>
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -53,7 +56,11 @@ QByteArray mappedFile(const char* path) {
     if (!file->open(QIODevice::ReadOnly)) return {};
     const qsizetype size = qsizetype(file->size());
     if (const uchar* mapped = file->map(0, size)) {
-        file.release();  // the mapping lives as long as the file object
+        // The mapping lives as long as the file object: kept where the leak checker sees it held.
+        static QMutex keptMutex;
+        static auto* const kept = new std::vector<std::unique_ptr<QFile>>;
+        const QMutexLocker lock(&keptMutex);
+        kept->push_back(std::move(file));
         return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
     }
     return file->readAll();
@@ -146,9 +153,21 @@ QRawFont openedTextFont(const SymbolSet& set, const QByteArray& file) {
 // for its settings (a match over every installed font), which the copy takes over instead.
 // For the same reason the first is the text font's, when a glyph shown as text has opened the
 // same file already.
+// They are let go with the application, and never by the exit handlers: a font engine freed
+// after the application (or at exit, by a program that never deletes it) reaches for the font
+// library's per-thread data, which is gone by then, and the program crashed on its way out.
+QHash<int, QRawFont>* symbolRawFonts = nullptr;
+void releaseSymbolRawFonts() {
+    if (symbolRawFonts) symbolRawFonts->clear();
+}
+
 QRawFont symbolRawFont(int px) {
     static const QByteArray data = mappedFile(kSymbolFontFile);
-    static QHash<int, QRawFont> bySize;
+    if (!symbolRawFonts) {
+        symbolRawFonts = new QHash<int, QRawFont>;
+        if (QCoreApplication::instance()) qAddPostRoutine(releaseSymbolRawFonts);
+    }
+    QHash<int, QRawFont>& bySize = *symbolRawFonts;
     if (data.isEmpty()) return {};
     auto it = bySize.find(px);
     if (it != bySize.end()) return *it;

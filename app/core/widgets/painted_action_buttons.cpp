@@ -30,11 +30,11 @@ void PaintedActionButton::paintEvent(QPaintEvent*) { paintedActionFocusRing(this
 void PaintedActionNote::paintEvent(QPaintEvent*) { paintedActionFocusRing(this); }
 
 PaintedActionButtons::PaintedActionButtons(QAbstractItemView* view, Actions actions, Press press)
-    : QObject(view), view_(view), actions_(std::move(actions)), press_(std::move(press)), timer_(new QTimer(this)) {
+    : QObject(view), view_(view), viewport_(view->viewport()), actions_(std::move(actions)), press_(std::move(press)), timer_(new QTimer(this)) {
     timer_->setSingleShot(true);
     timer_->setInterval(0);
     connect(timer_, &QTimer::timeout, this, &PaintedActionButtons::sync);
-    view_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PaintedActionButtons::schedule);
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PaintedActionButtons::schedule);
     // The model may be set or replaced after this: follow whichever the view holds.
@@ -66,7 +66,7 @@ QPushButton* PaintedActionButtons::button(const QString& key) const { return qob
 QWidget* PaintedActionButtons::control(const QString& key) const { return buttons_.value(key).data(); }
 
 bool PaintedActionButtons::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_->viewport()) {
+    if (watched == viewport_) {
         switch (event->type()) {
             case QEvent::Resize:
             case QEvent::Show:

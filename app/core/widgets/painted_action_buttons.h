@@ -74,6 +74,9 @@ private:
     void schedule();
 
     QAbstractItemView* view_;
+    // Compared with, never asked of the view: the viewport's own teardown events come while the
+    // view is half destroyed.
+    QWidget* viewport_;
     Actions actions_;
     Press press_;
     QTimer* timer_;

@@ -208,10 +208,10 @@ void PaintedListAccess::installAccessibleFactory() {
     (void)installed;
 }
 
-PaintedListAccess::PaintedListAccess(QAbstractItemView* view) : QObject(view), view_(view) {
+PaintedListAccess::PaintedListAccess(QAbstractItemView* view) : QObject(view), view_(view), viewport_(view->viewport()) {
     setObjectName(QStringLiteral("paintedListAccess"));
     view_->installEventFilter(this);
-    view_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PaintedListAccess::placeRing);
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PaintedListAccess::placeRing);
 }
@@ -337,9 +337,9 @@ bool PaintedListAccess::eventFilter(QObject* watched, QEvent* event) {
                 break;
             default: break;
         }
-    } else if (watched == view_->viewport() && event->type() == QEvent::Resize) {
+    } else if (watched == viewport_ && event->type() == QEvent::Resize) {
         placeRing();
-    } else if (watched == view_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    } else if (watched == viewport_ && event->type() == QEvent::MouseButtonPress) {
         keyed_ = false;
         placeRing();
     }

@@ -77,6 +77,9 @@ private:
     void followModel();
 
     QAbstractItemView* view_;
+    // Compared with, never asked of the view: the viewport's own teardown events come while the
+    // view is half destroyed.
+    QWidget* viewport_;
     Options options_;
     QPointer<QWidget> ring_;
     QPointer<QAbstractItemModel> model_;

@@ -270,16 +270,28 @@ TEST_F(MoneyWriteOnTheWire, AKeylessMoneyWriteIsRefusedBeforeItLeavesByEitherCli
 TEST_F(MoneyWriteOnTheWire, TheBareClientSendsAKeyedWriteOnceOnAKeptAliveConnection) {
     std::shared_ptr<HttpClient> plain = buildPlainClient(apiClientOptions(backend->baseUrl()));
     backend->on("GET", "/api/v1/wallet/summary", FakeReply::json(200, "{}"));
-    backend->queue("POST", "/api/v1/pay/bare", FakeReply::drop());
-    backend->on("POST", "/api/v1/pay/bare", FakeReply::json(200, R"({"success":true})"));
-    runTask(plain->get(QStringLiteral("/api/v1/wallet/summary")));
-    try {
-        runTask(plain->send(moneyPost(QStringLiteral("/api/v1/pay/bare"), true)));
-        ADD_FAILURE() << "a dropped keyed write came back as done";
-    } catch (const HttpFailure& f) {
-        EXPECT_EQ(moneyOutcomeOf(f), MoneyOutcome::unknown);
+    // The key in the header, or in the body field an API names instead, on both clients.
+    for (bool inBody : {false, true}) {
+        for (const std::shared_ptr<HttpClient>& c : {plain, client}) {
+            SCOPED_TRACE(inBody ? "key in the body" : "key in the header");
+            backend->clearLog();
+            backend->queue("POST", "/api/v1/pay/bare", FakeReply::drop());
+            backend->on("POST", "/api/v1/pay/bare", FakeReply::json(200, R"({"success":true})"));
+            runTask(c->get(QStringLiteral("/api/v1/wallet/summary")));
+            HttpRequest write = moneyPost(QStringLiteral("/api/v1/pay/bare"), true);
+            if (inBody) {
+                write.headers.remove("Idempotency-Key");
+                write.body = json::Object{{QStringLiteral("idempotency_key"), QStringLiteral("key-1")}};
+            }
+            try {
+                runTask(c->send(write));
+                ADD_FAILURE() << "a dropped keyed write came back as done";
+            } catch (const HttpFailure& f) {
+                EXPECT_EQ(moneyOutcomeOf(f), MoneyOutcome::unknown);
+            }
+            EXPECT_EQ(backend->count("POST", "/api/v1/pay/bare"), 1);
+        }
     }
-    EXPECT_EQ(backend->count("POST", "/api/v1/pay/bare"), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/core/network/expect_failure.h"
 #include "app/core/network/path_segment.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/sanitizer_build.h"
 #include "tests/support/streaming_server.h"
 
 using test_support::runTask;
@@ -291,7 +292,7 @@ TEST(HttpReplyCap, ALargeReplyIsCutOffWithoutFillingTheMemory) {
             EXPECT_EQ(f.kind(), HttpFailure::Kind::BadResponse);
             EXPECT_EQ(f.status(), 200);
         }
-        EXPECT_LT(memory.growth(), 64LL * 1024 * 1024);
+        if (!test_support::kAddressSanitizer) EXPECT_LT(memory.growth(), 64LL * 1024 * 1024);
         EXPECT_LT(server.written(), kHuge);
     }
 }

@@ -80,7 +80,12 @@ TEST_F(MoneyTest, AnAnswerIsSentAndReusedWhenTheRequestIsSentAgain) {
     backend->on("POST", "/api/v1/user-domains/pay", FakeReply::json(200, R"({"success":true,"data":{}})"));
     backend->on("POST", "/api/v1/auth/refresh",
                 FakeReply::json(200, R"({"success":true,"data":{"access_token":"a2","refresh_token":"r2"}})"));
-    runTask(client->post(QStringLiteral("/api/v1/user-domains/pay"), json::Object{}));
+    HttpRequest pay;
+    pay.method = "POST";
+    pay.path = QStringLiteral("/api/v1/user-domains/pay");
+    pay.body = json::Value(json::Object{});
+    pay.headers.set("Idempotency-Key", "k-1");  // a payment always carries its key
+    runTask(client->send(pay));
     EXPECT_EQ(Prompt::asked, 1);
     EXPECT_EQ(Prompt::seen, QStringList{"DOMAIN_PAY self"});
     const auto pays = backend->count("POST", "/api/v1/user-domains/pay");
@@ -98,6 +103,7 @@ TEST_F(MoneyTest, AnAnswerIsSentAndReusedWhenTheRequestIsSentAgain) {
     own.method = "POST";
     own.path = QStringLiteral("/api/v1/user-domains/pay");
     own.headers.set("X-Action-Authorization", "mine");
+    own.headers.set("Idempotency-Key", "k-2");
     runTask(client->send(own));
     backend->on("POST", "/api/v1/trades/t1/cancel", FakeReply::json(200, "{}"));
     runTask(client->post(QStringLiteral("/api/v1/trades/t1/cancel"), json::Object{}));

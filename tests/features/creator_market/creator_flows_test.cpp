@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "app/core/di/provider_container.h"
@@ -251,6 +252,59 @@ TEST(CreatorGridTest, TwoTilesFillEveryRowAtAnyWidthAndDirection) {
             const QPoint left = grid.viewport()->mapTo(&grid, pair.topLeft()), right = grid.viewport()->mapTo(&grid, pair.topRight());
             EXPECT_LE(std::abs(left.x() - (grid.width() - 1 - right.x())), 3) << width << " " << int(direction);
         }
+}
+
+// A tile's texts are shaped once per width and language: a repaint reuses them, a long title is
+// cut to the tile, and another width or language lays them out again.
+TEST(CreatorGridTest, TileTextsAreLaidOnceAndFollowWidthAndLanguage) {
+    CreatorLanguage en("en");
+    ClipTileItem item;
+    item.card = ClipCard::fromJson(creatorObject(
+        R"({"id":"c1","section":"READY_CLIP","title":"A very long title that cannot fit on one short tile line","copyPriceMinor":"15000","demandCount":3})"));
+    ClipGridModel model(nullptr);
+    model.setItems({item});
+    const QFont font;
+    const auto title = [&](int width) { return model.laid(0, font, width, Qt::LeftToRight, 1.0).lines.at(0).layout; };
+    const std::shared_ptr<QTextLayout> narrow = title(180);
+    EXPECT_EQ(title(180), narrow);  // kept, not shaped again
+    EXPECT_TRUE(narrow->text().endsWith(QChar(0x2026))) << narrow->text().toStdString();
+    EXPECT_LE(narrow->lineAt(0).naturalTextWidth(), 180 - 21);
+    EXPECT_NE(title(900), narrow);
+    EXPECT_EQ(title(900)->text(), *item.card.title);
+    const ClipTileLaid& english = model.laid(0, font, 180, Qt::LeftToRight, 1.0);
+    ASSERT_EQ(english.lines.size(), 2u);
+    EXPECT_TRUE(english.lines[1].layout->text().startsWith(QStringLiteral("Copy ")));
+    EXPECT_TRUE(english.demandPill.layout && english.demandPill.size.width() > 12);
+    EXPECT_FALSE(english.expertPill.layout);
+    CreatorLanguage ar("ar");
+    const ClipTileLaid& arabic = model.laid(0, font, 180, Qt::RightToLeft, 1.0);
+    EXPECT_TRUE(arabic.lines.at(1).layout->text().startsWith(QStringLiteral(u"نسخة "))) << arabic.lines[1].layout->text().toStdString();
+    EXPECT_EQ(arabic.lines[1].layout->textOption().textDirection(), Qt::RightToLeft);
+}
+
+// The empty tile made band by band is the one painted whole, at the sizes and pixel ratios a
+// grid draws (and at sizes too short for bands).
+TEST(CreatorGridTest, AnEmptyTileMadeInBandsIsTheOnePaintedWhole) {
+    struct Case {
+        QSize tile;
+        qreal boxHeight;
+        qreal dpr;
+    };
+    for (const Case& c : {Case{{188, 303}, 229, 1.0}, Case{{188, 303}, 229, 2.0}, Case{{150, 241}, 185, 1.5}, Case{{120, 60}, 40, 1.0},
+                          Case{{160, 258}, 166, 1.25}}) {
+        const QImage banded = clipEmptyTile(c.tile, c.boxHeight, c.dpr), whole = clipEmptyTile(c.tile, c.boxHeight, c.dpr, true);
+        ASSERT_EQ(banded.size(), whole.size());
+        int worst = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = banded.pixel(x, y), b = whole.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
+                                  std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        EXPECT_LE(worst, 1) << c.tile.width() << "x" << c.tile.height() << " @" << c.dpr;
+        EXPECT_EQ(qAlpha(banded.pixel(0, 0)), 0);  // a rounded corner
+        EXPECT_EQ(banded.pixel(banded.width() / 2, banded.height() / 4), qRgb(0x0E, 0x0F, 0x14));
+    }
 }
 
 // A tile paints its placeholder first and its picture once the worker has made it; only that

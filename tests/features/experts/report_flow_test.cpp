@@ -124,7 +124,8 @@ TEST_F(ReportFlowTest, AFormOpenedAgainDeliversALostDeliveryUnderItsKey) {
         auto f = flow();
         f->choose(QStringLiteral("GOOD"));
         runTask(f->save({}, {}, {}));
-        EXPECT_EQ(f->state().finalNote, expertReportNotDeliveredText());
+        // A lost delivery may have reached the buyer; a refused one did not.
+        EXPECT_EQ(f->state().finalNote, first == MoneyOutcome::unknown ? moneyOutcomeUnknownText() : expertReportNotDeliveredText());
         f.reset();  // the form closed; opened again and saved again
         f = flow();
         f->choose(QStringLiteral("GOOD"));

@@ -68,7 +68,12 @@ protected:
         page.id = QStringLiteral("p1");
         page.currency = QStringLiteral("EGP");
     }
-    void TearDown() override { RuntimeLocalizations::use(QStringLiteral("ar")); }
+    void TearDown() override {
+        // The kept undo and sheet requests hold the ui itself.
+        ui->undo = {};
+        ui->sheets.clear();
+        RuntimeLocalizations::use(QStringLiteral("ar"));
+    }
 
     LedgerRecordOutcome record(std::optional<QString> source = QStringLiteral("m1")) {
         return runTask(ledgerRecordChecked(ui, 50000, QStringLiteral("OWES_ME"), std::nullopt, QStringLiteral("note"), page, repo,

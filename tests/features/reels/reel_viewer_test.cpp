@@ -3,9 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoro/QCoroTimer>
+#include <QTest>
 
 #include "app/core/di/provider_container.h"
 #include "app/core/storage/memory_protected_store.h"
+#include "app/features/reels/presentation/controllers/feed_controllers.h"
 #include "app/features/reels/presentation/controllers/reel_preferences.h"
 #include "app/features/reels/presentation/controllers/reel_search_controller.h"
 #include "app/features/reels/presentation/controllers/reel_view_controller.h"
@@ -191,6 +193,56 @@ TEST(ReelFeedHeader, HidesAfterTheLastTurnAndStaysWhilePaused) {
     EXPECT_FALSE(screen.lanesOpen());
     timers->advance(ReelFeedScreen::kChromeMs);
     EXPECT_FALSE(screen.chromeVisible());
+}
+
+// The first reel fills the viewer alone (no neighbour's cover shows across its edge) with the
+// header over it; once the header has faded, its buttons still take a click where they stand,
+// with no hover first, and that click does not reach (and pause) the clip.
+TEST(ReelFeedHeader, TheFirstReelHasItsHeaderAndAFadedHeaderButtonTakesAClick) {
+    auto timers = std::make_shared<FakeReelTimers>();
+    di::ProviderContainer c({reelTimersProvider.overrideWithValue(timers),
+                             protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()),
+                             platform::networkVideoPlayerFactoryProvider.overrideWithValue(std::make_shared<PagerFactory>())});
+    reelUserPaused().set(false);
+    auto owner = std::make_unique<ReelFeedScreen>(c, QStringLiteral("reel_eg_001"));
+    ReelFeedScreen& screen = *owner;
+    screen.resize(420, 760);
+    screen.show();
+    ASSERT_TRUE(spinUntil([&] { return screen.viewer() && screen.viewer()->reels().size() > 1; }));
+    ReelViewer* viewer = screen.viewer();
+    ASSERT_EQ(viewer->geometry(), screen.rect());
+    const QRect shown = viewer->rect();
+    int pages = 0;
+    for (ReelPage* page : viewer->findChildren<ReelPage*>(Qt::FindDirectChildrenOnly)) {
+        if (!page->isVisibleTo(viewer)) continue;
+        ++pages;
+        if (page == viewer->pageAt(viewer->activeIndex())) EXPECT_EQ(page->geometry(), shown);
+        else EXPECT_FALSE(page->geometry().intersects(shown)) << page->geometry().y();
+    }
+    EXPECT_GE(pages, 2);  // the next reel waits below, out of sight
+    auto* header = screen.findChild<QWidget*>(QStringLiteral("reelsHeader"));
+    auto* pill = screen.findChild<QAbstractButton*>(QStringLiteral("reelsLaneMenu"));
+    ASSERT_TRUE(header && pill);
+    const QPoint onPill = pill->mapTo(&screen, pill->rect().center());
+    EXPECT_TRUE(screen.chromeVisible());
+    EXPECT_EQ(screen.childAt(onPill), pill);
+
+    timers->advance(ReelFeedScreen::kChromeMs);
+    ASSERT_FALSE(screen.chromeVisible());
+    ASSERT_TRUE(spinUntil([&] { return !header->mask().isEmpty(); }));  // faded out
+    EXPECT_EQ(screen.childAt(onPill), pill);
+    // Away from the buttons the band lets the video take the click.
+    QWidget* band = screen.childAt(QPoint(screen.width() / 2, 170));
+    EXPECT_TRUE(band && !header->isAncestorOf(band) && band != header);
+    QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, onPill);
+    EXPECT_TRUE(screen.lanesOpen());
+    EXPECT_TRUE(screen.chromeVisible());
+    timers->advance(1000);
+    EXPECT_FALSE(reelUserPaused().state());
+    // The feed opened at that reel is the page's own and goes with it.
+    ASSERT_TRUE(c.exists(feedControllerProvider(std::optional<QString>(QStringLiteral("reel_eg_001")))));
+    owner.reset();
+    EXPECT_FALSE(c.exists(feedControllerProvider(std::optional<QString>(QStringLiteral("reel_eg_001")))));
 }
 
 TEST(ReelInterests, AskedOnceAndSavedInOrder) {

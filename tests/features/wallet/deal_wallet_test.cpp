@@ -261,7 +261,14 @@ TEST_F(DealWalletSheetTest, UnknownOutcomeReloadsFirstAndTheRetryKeepsItsKey) {
                           DealWalletSendException(QStringLiteral("PAYOUT_RAIL_UNAVAILABLE")),
                           DealWalletSendException(QStringLiteral("ACTION_AUTHORIZATION_CANCELLED")), std::nullopt};
     auto s = make();
-    runTask(s->send());
+    // A lost answer: the sheet reads the deal wallet again, and Confirm waits for it.
+    auto lost = startTask(s->send());
+    ASSERT_TRUE(spinUntil([&] { return repo->quotes.size() == 1; }));
+    EXPECT_TRUE(s->busy());
+    repo->quotes[0]->answer = HeldDealRepository::q(4550, 500);
+    repo->quotes[0]->done = true;
+    ASSERT_TRUE(spinUntil([&] { return lost->done; }));
+    EXPECT_EQ(repo->quotes[0]->amount, 4550);
     EXPECT_EQ(ui->events, (QStringList{"reload", "message:" + dealWalletSendTexts_outcomeUnknown()}));
     EXPECT_FALSE(s->busy());
     runTask(s->send());  // the same action again: the same key

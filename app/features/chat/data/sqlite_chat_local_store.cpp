@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QSet>
 #include <QUuid>
 
 #include "app/core/json/json_value.h"
@@ -25,6 +26,58 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS drafts (conversation_id TEXT PRIMARY KEY, text TEXT NOT NULL, reply_to_message_id TEXT)",
     "CREATE TABLE IF NOT EXISTS synced (conversation_id TEXT PRIMARY KEY, seq INTEGER NOT NULL)",
 };
+
+// Columns that hold a plain message (text fields only) whole, so reading one needs no JSON. A
+// file made before them gets them on open; its rows keep plain = 0 and are read from their JSON.
+const char* const kMessageColumns[][2] = {
+    {"plain", "INTEGER NOT NULL DEFAULT 0"}, {"sender_id", "TEXT"}, {"type", "TEXT"},      {"body", "TEXT"},
+    {"reply_to_message_id", "TEXT"},        {"sent_at", "INTEGER"}, {"edited_at", "INTEGER"}, {"forwarded", "INTEGER"},
+};
+
+bool addMissingMessageColumns(QSqlQuery& q) {
+    if (!q.exec(QStringLiteral("PRAGMA table_info(messages)"))) return false;
+    QSet<QString> have;
+    while (q.next()) have.insert(q.value(1).toString());
+    for (const auto& [name, type] : kMessageColumns) {
+        if (have.contains(QLatin1String(name))) continue;
+        if (!q.exec(QStringLiteral("ALTER TABLE messages ADD COLUMN %1 %2").arg(QLatin1String(name), QLatin1String(type)))) return false;
+    }
+    return true;
+}
+
+// The message as the JSON round trip would give it back (texts trimmed, blank ones absent).
+std::optional<QString> trimmedOrNone(const std::optional<QString>& s) {
+    if (!s) return std::nullopt;
+    QString t = s->trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return t;
+}
+
+QVariant instantOrNull(const std::optional<QDateTime>& t) {
+    return t && t->isValid() ? QVariant(t->toMSecsSinceEpoch()) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+ChatMessageType storedMessageType(const QString& wire) {
+    static const std::vector<std::pair<QString, ChatMessageType>> known = [] {
+        std::vector<std::pair<QString, ChatMessageType>> out;
+        for (int t = 0; t <= int(ChatMessageType::unknown); ++t)
+            out.emplace_back(chatMessageTypeWire(ChatMessageType(t)), ChatMessageType(t));
+        return out;
+    }();
+    for (const auto& [text, type] : known)
+        if (text == wire) return type;
+    return ChatMessageType::unknown;
+}
+
+// True when the columns alone give back what the JSON form would: no attachments, reply
+// preview, meta, reactions or excerpt, and ids that need no trimming.
+bool fitsColumns(const ChatMessage& m, const QString& conversationId) {
+    if (m.replyTo || !m.attachments.empty() || m.meta || !m.reactions.empty() || m.excerpt) return false;
+    if (m.id != m.id.trimmed() || m.conversationId.trimmed() != conversationId) return false;
+    return storedMessageType(chatMessageTypeWire(m.type)) == m.type;
+}
+
+QDateTime instantOf(const QVariant& v) { return QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC); }
 
 QVariant nullable(const std::optional<QString>& s) { return s ? QVariant(*s) : QVariant(QMetaType(QMetaType::QString)); }
 
@@ -79,6 +132,7 @@ bool SqliteChatLocalStore::ensureOpen() {
             QSqlQuery q(db);
             ok = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
             for (const char* sql : kSchema) ok = ok && q.exec(QString::fromLatin1(sql));
+            ok = ok && addMissingMessageColumns(q);
         }
         if (!ok) {
             qWarning("chat cache: the database could not be opened: %s", qPrintable(db.lastError().text()));
@@ -115,19 +169,35 @@ QCoro::Task<std::vector<ChatMessage>> SqliteChatLocalStore::readMessages(QString
     if (!readQuery_) {
         auto q = std::make_unique<QSqlQuery>(QSqlDatabase::database(connectionName_));
         q->setForwardOnly(true);
-        // The stored UTF-8 bytes as they are, not turned into a string and back.
-        if (!q->prepare(QStringLiteral("SELECT CAST(json AS BLOB) FROM messages WHERE conversation_id = ? ORDER BY seq ASC")))
+        // A plain row's JSON is empty; an older row's is read as the stored UTF-8 bytes.
+        if (!q->prepare(QStringLiteral("SELECT plain, message_id, sender_id, type, body, reply_to_message_id, seq, sent_at, edited_at,"
+                                       " forwarded, CAST(json AS BLOB) FROM messages WHERE conversation_id = ? ORDER BY seq ASC")))
             co_return out;
         readQuery_ = std::move(q);
     }
     QSqlQuery& q = *readQuery_;
     q.bindValue(0, conversationId);
     if (!q.exec()) co_return out;
+    out.reserve(std::size_t(kMaxMessagesPerConversation));
     while (q.next()) {
-        try {
-            out.push_back(ChatMessage::fromJson(json::parse(q.value(0).toByteArray()).value));
-        } catch (const std::exception&) {
+        if (q.value(0).toInt() == 0) {
+            try {
+                out.push_back(ChatMessage::fromJson(json::parse(q.value(10).toByteArray()).value));
+            } catch (const std::exception&) {
+            }
+            continue;
         }
+        ChatMessage& m = out.emplace_back();
+        m.id = q.value(1).toString();
+        m.conversationId = conversationId;
+        m.senderId = q.value(2).toString();
+        m.type = storedMessageType(q.value(3).toString());
+        if (const QVariant v = q.value(4); !v.isNull()) m.body = v.toString();
+        if (const QVariant v = q.value(5); !v.isNull()) m.replyToMessageId = v.toString();
+        m.seq = q.value(6).toLongLong();
+        if (const QVariant v = q.value(7); !v.isNull()) m.sentAt = instantOf(v);
+        if (const QVariant v = q.value(8); !v.isNull()) m.editedAt = instantOf(v);
+        m.forwarded = q.value(9).toInt() != 0;
     }
     q.finish();
     co_return out;
@@ -139,13 +209,24 @@ void SqliteChatLocalStore::writeMessages(const QString& conversationId, const st
     db.transaction();
     QSqlQuery q(db);
     if (replace) run(q, "DELETE FROM messages WHERE conversation_id = ?", {conversationId});
-    q.prepare(QStringLiteral("INSERT OR REPLACE INTO messages (conversation_id, message_id, seq, json) VALUES (?, ?, ?, ?)"));
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO messages (conversation_id, message_id, seq, json, plain, sender_id, type, body,"
+                             " reply_to_message_id, sent_at, edited_at, forwarded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QVariant none(QMetaType(QMetaType::QString));
     for (const ChatMessage& m : messages) {
         if (!isCacheable(m)) continue;
+        const bool plain = fitsColumns(m, conversationId);
         q.addBindValue(conversationId);
         q.addBindValue(m.id);
         q.addBindValue(m.seq);
-        q.addBindValue(QString::fromUtf8(json::serialize(cachedForm(m))));
+        q.addBindValue(plain ? QString(QLatin1String("")) : QString::fromUtf8(json::serialize(cachedForm(m))));
+        q.addBindValue(plain ? 1 : 0);
+        q.addBindValue(plain ? QVariant(m.senderId.trimmed()) : none);
+        q.addBindValue(plain ? QVariant(chatMessageTypeWire(m.type)) : none);
+        q.addBindValue(plain ? nullable(trimmedOrNone(m.body)) : none);
+        q.addBindValue(plain ? nullable(trimmedOrNone(m.replyToMessageId)) : none);
+        q.addBindValue(plain ? instantOrNull(m.sentAt) : none);
+        q.addBindValue(plain ? instantOrNull(m.editedAt) : none);
+        q.addBindValue(plain ? QVariant(int(m.forwarded)) : none);
         q.exec();
     }
     run(q,

@@ -1,5 +1,7 @@
 #include "app/features/creator_market/presentation/clip_grid.h"
 
+#include <QMutex>
+#include <cstring>
 #include <QPainter>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -8,6 +10,7 @@
 #include <QtMath>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTextLayout>
 #include <QScrollBar>
 
 #include "app/core/widgets/painted_list_access.h"
@@ -29,13 +32,9 @@ constexpr qreal kClipTileRadius = 14;
 
 qreal clipPieceRatio(const QPainter& p) { return p.device() ? p.device()->devicePixelRatioF() : 1.0; }
 
-// A piece every tile repeats (its frame, the picture's rounding, a pill), painted once and
-// kept in the application's pixmap cache: a frame blends it instead of rasterising paths,
-// and the next visit to a grid finds it ready.
+// A piece every tile of a size repeats (its frame, the rounding of its picture), painted once.
 template <class Draw>
-QImage clipPiece(const QString& key, QSize size, qreal dpr, Draw draw) {
-    QPixmap piece;
-    if (QPixmapCache::find(key, &piece)) return piece.toImage();
+QImage clipPiece(QSize size, qreal dpr, Draw draw) {
     QImage image(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
@@ -44,7 +43,6 @@ QImage clipPiece(const QString& key, QSize size, qreal dpr, Draw draw) {
         q.setRenderHint(QPainter::Antialiasing);
         draw(q);
     }
-    QPixmapCache::insert(key, QPixmap::fromImage(image));
     return image;
 }
 
@@ -76,40 +74,53 @@ QFont clipPillFont(const QFont& base) {
     return f;
 }
 
-// A pill's logical size; nothing for an empty text.
-QSizeF clipPillSize(const QFont& base, const QString& text) {
-    if (text.isEmpty()) return {};
-    const QFontMetricsF fm(clipPillFont(base));
-    return QSizeF(qCeil(fm.horizontalAdvance(text) + 12), qCeil(fm.height() + 4));
+// One line of text shaped once: laid out at its natural width, elided only when it does not fit.
+std::shared_ptr<QTextLayout> clipLaidLine(const QString& text, const QFont& font, qreal width, Qt::LayoutDirection direction,
+                                          Qt::Alignment alignment) {
+    const auto lay = [&](const QString& shown) {
+        auto layout = std::make_shared<QTextLayout>(shown, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(direction);
+        option.setAlignment(alignment);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        if (line.isValid()) line.setLineWidth(width > 0 ? width : 1e6);
+        layout->endLayout();
+        return layout;
+    };
+    auto layout = lay(text);
+    if (width > 0 && layout->lineCount() && layout->lineAt(0).naturalTextWidth() > width)
+        layout = lay(QFontMetricsF(font).elidedText(text, Qt::ElideRight, width));
+    return layout;
 }
 
-void clipPaintPill(QPainter& p, const QString& text, bool gold, const QPointF& anchor, bool fromEnd, const MirroredGeometry& g) {
-    if (text.isEmpty()) return;
-    const QFont f = clipPillFont(p.font());
-    const qreal dpr = clipPieceRatio(p);
-    const QString key = QStringLiteral("clipTile/pill/%1/%2@%3/").arg(int(gold)).arg(f.key()).arg(dpr) + text;
-    QPixmap cached;
-    QImage pill;
-    if (QPixmapCache::find(key, &cached)) {
-        pill = cached.toImage();
-    } else {
-        const QSize size = clipPillSize(p.font(), text).toSize();
-        pill = clipPiece(key, size, dpr, [&](QPainter& q) {
-            const QRectF r(QPointF(0, 0), QSizeF(size));
-            QColor bg = gold ? creator_ui::kGold : QColor(0, 0, 0);
-            bg.setAlphaF(gold ? 0.92 : 0.62);
-            q.setPen(Qt::NoPen);
-            q.setBrush(bg);
-            q.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-            q.setFont(f);
-            q.setPen(gold ? QColor(0x1A, 0x1A, 0x1A) : Qt::white);
-            q.drawText(r, Qt::AlignCenter, text);
-        });
-    }
-    const QSizeF size = pill.deviceIndependentSize();
-    // Logical rectangle measured from the start edge, then mirrored.
-    const QRectF logical(fromEnd ? anchor.x() - size.width() : anchor.x(), anchor.y(), size.width(), size.height());
-    p.drawImage(g.rect(logical).topLeft().toPoint(), pill);
+// A pill: its text shaped once, its capsule drawn where it goes (cheaper than a picture of its own).
+ClipTileLaid::Pill clipLaidPill(const QString& text, bool gold, const QFont& font, Qt::LayoutDirection direction) {
+    ClipTileLaid::Pill pill;
+    if (text.isEmpty()) return pill;
+    pill.layout = clipLaidLine(text, font, 0, direction, Qt::AlignLeft | Qt::AlignAbsolute);
+    const QTextLine line = pill.layout->lineAt(0);
+    pill.size = QSizeF(qCeil(line.naturalTextWidth() + 12), qCeil(line.height() + 4));
+    pill.gold = gold;
+    return pill;
+}
+
+void clipDrawPill(QPainter& p, const ClipTileLaid::Pill& pill, const QPointF& anchor, bool fromEnd, const MirroredGeometry& g) {
+    if (!pill.layout) return;
+    // Logical rectangle measured from the start edge, then mirrored, on whole pixels.
+    const QRectF logical(fromEnd ? anchor.x() - pill.size.width() : anchor.x(), anchor.y(), pill.size.width(), pill.size.height());
+    const QRectF r(g.rect(logical).topLeft().toPoint(), pill.size);
+    QColor bg = pill.gold ? creator_ui::kGold : QColor(0, 0, 0);
+    bg.setAlphaF(pill.gold ? 0.92 : 0.62);
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    p.setPen(pill.gold ? QColor(0x1A, 0x1A, 0x1A) : Qt::white);
+    const QTextLine line = pill.layout->lineAt(0);
+    pill.layout->draw(&p, QPointF(r.left() + (r.width() - line.naturalTextWidth()) / 2, r.top() + (r.height() - line.height()) / 2));
 }
 
 QString clipSizeKey(QSize tile, qreal boxHeight, qreal dpr) {
@@ -121,19 +132,28 @@ QSize clipBoxPixels(QSize tile, qreal boxHeight, qreal dpr) { return QSize(qCeil
 QRectF clipBox(QSize tile, qreal boxHeight) { return QRectF(0.5, 0.5, tile.width() - 1, boxHeight); }
 
 // The pieces every tile of a size shares: its frame and the rounding of its picture box.
-QImage clipChrome(QSize tile, qreal boxHeight, qreal dpr) {
-    return clipPiece(QStringLiteral("clipTile/chrome/") + clipSizeKey(tile, boxHeight, dpr), tile, dpr,
-                     [&](QPainter& q) { clipPaintChrome(q, tile); });
+QImage clipChrome(QSize tile, qreal dpr) {
+    return clipPiece(tile, dpr, [&](QPainter& q) { clipPaintChrome(q, tile); });
 }
 
 QImage clipMask(QSize tile, qreal boxHeight, qreal dpr) {
     const QRectF box = clipBox(tile, boxHeight);
-    return clipPiece(QStringLiteral("clipTile/mask/") + clipSizeKey(tile, boxHeight, dpr), clipBoxPixels(tile, boxHeight, dpr) / dpr, dpr,
-                     [&](QPainter& m) {
-                         m.setPen(Qt::NoPen);
-                         m.setBrush(Qt::black);
-                         m.drawRoundedRect(box, kClipTileRadius, kClipTileRadius);
-                     });
+    return clipPiece(clipBoxPixels(tile, boxHeight, dpr) / dpr, dpr, [&](QPainter& m) {
+        m.setPen(Qt::NoPen);
+        m.setBrush(Qt::black);
+        m.drawRoundedRect(box, kClipTileRadius, kClipTileRadius);
+    });
+}
+
+// The worker's own chrome and masks by drawn size (the pixmap cache belongs to the UI thread).
+std::pair<QImage, QImage> clipWorkerPieces(QSize tile, qreal boxHeight, qreal dpr) {
+    static QMutex lock;
+    static QHash<QString, std::pair<QImage, QImage>> pieces;
+    const QString key = clipSizeKey(tile, boxHeight, dpr);
+    QMutexLocker hold(&lock);
+    if (auto it = pieces.constFind(key); it != pieces.constEnd()) return *it;
+    if (pieces.size() > 16) pieces.clear();  // sizes no longer drawn
+    return *pieces.insert(key, {clipChrome(tile, dpr), clipMask(tile, boxHeight, dpr)});
 }
 
 // One worker for the grids' pictures, in order: a grid left early cancels what is still queued,
@@ -149,31 +169,70 @@ QThreadPool* clipTilePool() {
     return pool;
 }
 
+// The tile's frame and its empty picture box, as a tile without a picture shows them.
+void clipPaintEmptyTile(QPainter& q, QSize tile, qreal boxHeight) {
+    clipPaintChrome(q, tile);
+    q.setPen(Qt::NoPen);
+    q.setBrush(QColor(0x0E, 0x0F, 0x14));
+    q.drawRoundedRect(clipBox(tile, boxHeight), kClipTileRadius, kClipTileRadius);
+}
+
+}  // namespace
+
+// Painted only where rows differ: the bands holding the rounded corners are painted a few device
+// rows at a time and the straight rows between them are copies of their neighbour. A taller
+// paint hands its spans to Qt's raster thread pool, whose wake-ups cost a first visit more than
+// all of the painting.
+QImage clipEmptyTile(QSize tile, qreal boxHeight, qreal dpr, bool whole) {
+    const QSize px(qCeil(tile.width() * dpr), qCeil(tile.height() * dpr));
+    const int corner = qCeil((kClipTileRadius + 2) * dpr);
+    const int boxEnd = qCeil((boxHeight + 1) * dpr);  // the first row below the box
+    if (whole || boxEnd - corner <= corner || px.height() - corner <= boxEnd + 1)
+        return clipPiece(tile, dpr, [&](QPainter& q) { clipPaintEmptyTile(q, tile, boxHeight); });
+    QImage out(px, QImage::Format_ARGB32_Premultiplied);
+    const auto paintRows = [&](int from, int to) {
+        constexpr int kRows = 5;
+        for (int y0 = from; y0 < to; y0 += kRows) {
+            const int y1 = std::min(to, y0 + kRows);
+            QImage band(px.width(), y1 - y0, QImage::Format_ARGB32_Premultiplied);
+            band.setDevicePixelRatio(dpr);
+            band.fill(Qt::transparent);
+            {
+                QPainter q(&band);
+                q.setRenderHint(QPainter::Antialiasing);
+                q.translate(0, -y0 / dpr);
+                clipPaintEmptyTile(q, tile, boxHeight);
+            }
+            for (int y = y0; y < y1; ++y) std::memcpy(out.scanLine(y), band.constScanLine(y - y0), std::size_t(out.bytesPerLine()));
+        }
+    };
+    const auto copyRow = [&](int row, int from, int to) {
+        for (int y = from; y < to; ++y) std::memcpy(out.scanLine(y), out.constScanLine(row), std::size_t(out.bytesPerLine()));
+    };
+    paintRows(0, corner);
+    copyRow(corner - 1, corner, boxEnd - corner);
+    paintRows(boxEnd - corner, boxEnd + 1);
+    copyRow(boxEnd, boxEnd + 1, px.height() - corner);
+    paintRows(px.height() - corner, px.height());
+    out.setDevicePixelRatio(dpr);
+    return out;
+}
+
+namespace {
+
 // A tile without its picture: the box's colour while the picture is on its way (or could not
-// be had), the play mark for a listing that has none. Made once per size.
+// be had), the play mark for a listing that has none. One picture per size, kept in the
+// application's pixmap cache, so later visits blend it.
 QImage clipPlaceholderTile(bool playMark, QSize tile, qreal boxHeight, qreal dpr) {
-    const QString sizeKey = clipSizeKey(tile, boxHeight, dpr);
-    const QString key = QStringLiteral("clipTile/tile/%1/").arg(playMark ? -1 : -2) + sizeKey;
+    const QString key = QStringLiteral("clipTile/tile/%1/").arg(playMark ? -1 : -2) + clipSizeKey(tile, boxHeight, dpr);
     QPixmap cached;
     if (QPixmapCache::find(key, &cached)) return cached.toImage();
-    const QRectF box = clipBox(tile, boxHeight);
-    QImage picture(clipBoxPixels(tile, boxHeight, dpr), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(dpr);
-    picture.fill(QColor(0x0E, 0x0F, 0x14));
-    {
-        QPainter q(&picture);
-        if (playMark) {
-            q.setRenderHint(QPainter::Antialiasing);
-            symbols::paint(q, u"play_circle", QRectF(box.center().x() - 18, box.center().y() - 18, 36, 36), creator_ui::kMuted);
-        }
-        q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        clipBlend(q, QPointF(0, 0), clipMask(tile, boxHeight, dpr));
-    }
-    QImage out = clipChrome(tile, boxHeight, dpr).copy();
-    out.setDevicePixelRatio(dpr);
-    {
+    QImage out = clipEmptyTile(tile, boxHeight, dpr);
+    if (playMark) {
         QPainter q(&out);
-        clipBlend(q, QPointF(0, 0), picture);
+        q.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = clipBox(tile, boxHeight);
+        symbols::paint(q, u"play_circle", QRectF(box.center().x() - 18, box.center().y() - 18, 36, 36), creator_ui::kMuted);
     }
     QPixmapCache::insert(key, QPixmap::fromImage(out));
     return out;
@@ -248,27 +307,37 @@ QImage ClipGridModel::tilePicture(int row, QSize tile, qreal boxHeight, qreal dp
     // Sizes no longer drawn (after a resize) are let go rather than kept for ever.
     if (tiles_.size() > 2 * rowCount() + 16) tiles_.clear();
     making_.insert(key);
-    auto* self = const_cast<ClipGridModel*>(this);
-    const QString u = *url;
-    const QImage picture = *source;
-    const QImage chrome = clipChrome(tile, boxHeight, dpr), mask = clipMask(tile, boxHeight, dpr);
-    QtConcurrent::run(clipTilePool(), [alive = alive_, picture, chrome, mask, tile, boxHeight, dpr] {
-        return alive->load() ? composeClipTile(picture, chrome, mask, tile, boxHeight, dpr) : QImage();
-    }).then(self, [self, u, key, pieceKey](QImage out) {
-        self->making_.remove(key);
-        if (out.isNull()) return;  // the placeholder stays
-        QPixmapCache::insert(pieceKey, QPixmap::fromImage(out));
-        self->tiles_.insert(key, std::move(out));
-        for (int r = 0; r < self->rowCount(); ++r)
-            if (self->items_[std::size_t(r)].card.thumbnailUrl == u) Q_EMIT self->dataChanged(self->index(r), self->index(r));
-    });
+    // Handed to the worker once the frame that asked is painted, so its start does not cost the frame.
+    if (queued_.empty())
+        QMetaObject::invokeMethod(const_cast<ClipGridModel*>(this), &ClipGridModel::startQueuedTiles, Qt::QueuedConnection);
+    queued_.push_back({*url, key, pieceKey, *source, tile, boxHeight, dpr});
     return {};
+}
+
+void ClipGridModel::startQueuedTiles() {
+    std::vector<QueuedTile> queued = std::move(queued_);
+    queued_.clear();
+    for (QueuedTile& q : queued) {
+        QtConcurrent::run(clipTilePool(), [alive = alive_, picture = q.picture, tile = q.tile, boxHeight = q.boxHeight, dpr = q.dpr] {
+            if (!alive->load()) return QImage();
+            const auto [chrome, mask] = clipWorkerPieces(tile, boxHeight, dpr);
+            return composeClipTile(picture, chrome, mask, tile, boxHeight, dpr);
+        }).then(this, [this, u = q.url, key = q.key, pieceKey = q.pieceKey](QImage out) {
+            making_.remove(key);
+            if (out.isNull()) return;  // the placeholder stays
+            QPixmapCache::insert(pieceKey, QPixmap::fromImage(out));
+            tiles_.insert(key, std::move(out));
+            for (int r = 0; r < rowCount(); ++r)
+                if (items_[std::size_t(r)].card.thumbnailUrl == u) Q_EMIT dataChanged(index(r), index(r));
+        });
+    }
 }
 
 void ClipGridModel::setItems(std::vector<ClipTileItem> items) {
     beginResetModel();
     items_ = std::move(items);
     texts_.clear();
+    laid_.clear();
     endResetModel();
 }
 
@@ -276,11 +345,44 @@ const ClipTileTexts& ClipGridModel::texts(int row) const {
     const bool english = RuntimeLocalizations::isEnglish();
     if (english != textsEnglish_ || texts_.size() != items_.size()) {
         texts_.assign(items_.size(), std::nullopt);
+        laid_.assign(items_.size(), std::nullopt);
         textsEnglish_ = english;
     }
     auto& t = texts_[std::size_t(row)];
     if (!t) t = clipTileTexts(items_[std::size_t(row)].card);
     return *t;
+}
+
+const ClipTileLaid& ClipGridModel::laid(int row, const QFont& base, int width, Qt::LayoutDirection direction, qreal dpr) const {
+    const ClipTileTexts& t = texts(row);  // drops every row's layouts when the language changed
+    if (laid_.size() != items_.size()) laid_.assign(items_.size(), std::nullopt);
+    auto& slot = laid_[std::size_t(row)];
+    const QString fontKey = base.key();
+    if (slot && slot->width == width && slot->dpr == dpr && slot->direction == direction && slot->fontKey == fontKey) return *slot;
+    ClipTileLaid out;
+    out.width = width;
+    out.dpr = dpr;
+    out.direction = direction;
+    out.fontKey = fontKey;
+    const QFont pillFont = clipPillFont(base);
+    out.shapePill = clipLaidPill(t.shapePill, false, pillFont, direction);
+    out.expertPill = clipLaidPill(t.expertPill, true, pillFont, direction);
+    out.demandPill = clipLaidPill(t.demandPill, true, pillFont, direction);
+    const ClipTileItem& item = items_[std::size_t(row)];
+    const qreal lineWidth = width - 1 - 20;
+    const Qt::Alignment alignment = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    const auto line = [&](const QString& text, int px, int weight, const QColor& color) {
+        QFont f = base;
+        f.setPixelSize(px);
+        f.setWeight(QFont::Weight(weight));
+        out.lines.push_back({clipLaidLine(text, f, lineWidth, direction, alignment), color});
+    };
+    line(t.title, 13, 700, QColor(0xF2, 0xF2, 0xF2));
+    if (!t.copyLine.isEmpty()) line(t.copyLine, 12, 700, creator_ui::kGold);
+    if (!t.exclusiveLine.isEmpty()) line(t.exclusiveLine, 12, 500, creator_ui::kMuted);
+    if (!item.footer.isEmpty()) line(item.footer, 11, 500, item.footerWarning ? creator_ui::kWarn : creator_ui::kMuted);
+    slot = std::move(out);
+    return *slot;
 }
 
 int ClipGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(items_.size()); }
@@ -339,29 +441,21 @@ void ClipTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QImage made = model->tilePicture(index.row(), tile, picture.height(), dpr);
     const bool playMark = !(item.card.thumbnailUrl && item.card.thumbnailUrl->startsWith(QStringLiteral("https://")));
     clipBlend(p, option.rect.topLeft(), made.isNull() ? clipPlaceholderTile(playMark, tile, picture.height(), dpr) : made);
-    clipPaintPill(p, t.shapePill, false, QPointF(cell.left() + 8, picture.top() + 8), false, g);
+    const ClipTileLaid& laid = model->laid(index.row(), option.font, tile.width(), option.direction, dpr);
+    clipDrawPill(p, laid.shapePill, QPointF(cell.left() + 8, picture.top() + 8), false, g);
     // The expert pill shares the top row with the shape pill when both fit, else it goes under it.
-    const QSizeF shape = clipPillSize(p.font(), t.shapePill), expert = clipPillSize(p.font(), t.expertPill);
-    const bool oneRow = shape.isEmpty() || 8 + shape.width() + 6 + expert.width() + 8 <= cell.width();
-    clipPaintPill(p, t.expertPill, true, QPointF(cell.right() - 8, picture.top() + 8 + (oneRow ? 0 : shape.height() + 4)), true, g);
-    clipPaintPill(p, t.demandPill, true, QPointF(cell.left() + 8, picture.bottom() - 26), false, g);
+    const QSizeF shape = laid.shapePill.size, expert = laid.expertPill.size;
+    const bool oneRow = !laid.shapePill.layout || 8 + shape.width() + 6 + expert.width() + 8 <= cell.width();
+    clipDrawPill(p, laid.expertPill, QPointF(cell.right() - 8, picture.top() + 8 + (oneRow ? 0 : shape.height() + 4)), true, g);
+    clipDrawPill(p, laid.demandPill, QPointF(cell.left() + 8, picture.bottom() - 26), false, g);
 
-    QFont f = option.font;
     qreal y = picture.bottom() + 8;
-    const auto line = [&](const QString& text, int px, int weight, const QColor& color) {
-        f.setPixelSize(px);
-        f.setWeight(QFont::Weight(weight));
-        p.setFont(f);
-        p.setPen(color);
-        const QRectF box = g.rect(QRectF(cell.left() + 10, y, cell.width() - 20, 18));
-        const QString shown = QFontMetrics(f).elidedText(text, Qt::ElideRight, int(box.width()));
-        p.drawText(box, int(g.horizontal(Qt::AlignLeading)) | Qt::AlignVCenter, shown);
+    for (const ClipTileLaid::Line& line : laid.lines) {
+        p.setPen(line.color);
+        const QTextLine shaped = line.layout->lineAt(0);
+        line.layout->draw(&p, QPointF(cell.left() + 10, y + (18 - shaped.height()) / 2));
         y += 18;
-    };
-    line(t.title, 13, 700, QColor(0xF2, 0xF2, 0xF2));
-    if (!t.copyLine.isEmpty()) line(t.copyLine, 12, 700, creator_ui::kGold);
-    if (!t.exclusiveLine.isEmpty()) line(t.exclusiveLine, 12, 500, creator_ui::kMuted);
-    if (!item.footer.isEmpty()) line(item.footer, 11, 500, item.footerWarning ? creator_ui::kWarn : creator_ui::kMuted);
+    }
     if (option.state & QStyle::State_MouseOver) {
         QPainterPath shape;
         shape.addRoundedRect(cell, kClipTileRadius, kClipTileRadius);

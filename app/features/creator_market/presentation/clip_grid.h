@@ -38,9 +38,36 @@ struct ClipTileTexts {
 };
 ClipTileTexts clipTileTexts(const ClipCard& card);
 
+class QTextLayout;
+
+// A tile's texts made ready to draw, once per row, width, language and pixel ratio: the lines
+// under the picture shaped (and elided) once, the pills as pictures.
+struct ClipTileLaid {
+    struct Line {
+        std::shared_ptr<QTextLayout> layout;
+        QColor color;
+    };
+    int width = 0;
+    qreal dpr = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QString fontKey;
+    std::vector<Line> lines;
+    struct Pill {
+        std::shared_ptr<QTextLayout> layout;  // none for an empty text
+        QSizeF size;
+        bool gold = false;
+    };
+    Pill shapePill, expertPill, demandPill;
+};
+
 // The picture scaled to cover the tile's picture box, rounded by `mask` and laid on `chrome`;
 // safe off the UI thread. Null when the picture cannot be used.
 QImage composeClipTile(const QImage& picture, const QImage& chrome, const QImage& mask, QSize tile, qreal boxHeight, qreal dpr);
+
+// A tile's frame and empty picture box at its drawn size. Painted band by band where its rows
+// differ (the corners) and copied where they repeat, which gives the same picture as painting it
+// whole (`whole`) without handing big fills to Qt's raster thread pool.
+QImage clipEmptyTile(QSize tile, qreal boxHeight, qreal dpr, bool whole = false);
 
 class ClipGridModel : public QAbstractListModel {
     Q_OBJECT
@@ -53,6 +80,8 @@ public:
     const std::vector<ClipTileItem>& items() const { return items_; }
     // A tile's texts, made once per row and language.
     const ClipTileTexts& texts(int row) const;
+    // A tile's laid-out texts for the way it is drawn now; made when the tile is first painted.
+    const ClipTileLaid& laid(int row, const QFont& base, int width, Qt::LayoutDirection direction, qreal dpr) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -64,10 +93,21 @@ public:
 
 private:
     void requestThumbnail(int row) const;
+    void startQueuedTiles();
+
+    struct QueuedTile {
+        QString url, key, pieceKey;
+        QImage picture;
+        QSize tile;
+        qreal boxHeight;
+        qreal dpr;
+    };
+    mutable std::vector<QueuedTile> queued_;
 
     std::vector<ClipTileItem> items_;
     mutable std::vector<std::optional<ClipTileTexts>> texts_;
     mutable bool textsEnglish_ = false;
+    mutable std::vector<std::optional<ClipTileLaid>> laid_;
     std::shared_ptr<ImageCache> images_;
     mutable QHash<QString, QImage> thumbnails_;
     mutable QSet<QString> asked_;

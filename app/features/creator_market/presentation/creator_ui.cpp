@@ -16,6 +16,7 @@
 #include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_intents.h"
 #include "app/core/money/money_write.h"
 #include "app/core/network/image_cache.h"
 #include "app/core/network/server_refusals.h"
@@ -255,6 +256,19 @@ std::optional<qint64> payShortfall(std::exception_ptr error, const QString& requ
     return std::nullopt;
 }
 
+// A deposit intent refused outright frees its key; a lost answer or an unreadable one keeps it.
+static MoneyOutcome creatorDepositOutcome(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const DepositException& d) {
+        const QString code = d.code();
+        return code == u"network_error" || code == u"server_error" || code == u"malformed_response" ? MoneyOutcome::unknown
+                                                                                                    : MoneyOutcome::refused;
+    } catch (...) {
+    }
+    return moneyOutcomeOf(e);
+}
+
 QCoro::Task<void> handlePayError(QPointer<QWidget> context, di::ProviderContainer* c, std::exception_ptr error, QString requiredMinor) {
     if (!context) co_return;
     if (moneyExitPromptCancelled(error)) co_return;
@@ -281,9 +295,20 @@ QCoro::Task<void> handlePayError(QPointer<QWidget> context, di::ProviderContaine
     if (!yes || !context) co_return;
     const di::LiveContainer live(c);
     try {
-        auto intentTask = c->read(depositRepositoryProvider)->createPaymentIntent(minorToPoundsWithCents(*shortfall), std::nullopt, QString());
-        const DepositIntent intent = co_await std::move(intentTask);
+        // The top-up keeps its key in the session until a definite answer: a press after a lost
+        // answer, from this or a page opened again, asks for the same checkout.
+        MoneyWrite topUp(c->read(moneyIntentsProvider));
+        std::shared_ptr<DepositRepository> deposits = c->read(depositRepositoryProvider);
+        const QString amount = minorToPoundsWithCents(*shortfall);
+        auto run = topUp.run<DepositIntent>(
+            MoneyIntent{QStringLiteral("wallet_card_topup"), QString(), QString::number(*shortfall), QString()},
+            [deposits, amount](QString key) { return deposits->createPaymentIntent(amount, std::nullopt, key); },
+            [](std::exception_ptr e) { return creatorDepositOutcome(e); });
+        MoneyWriteResult<DepositIntent> r = co_await std::move(run);
         if (!live) co_return;
+        if (!r.started) co_return;
+        if (r.error) std::rethrow_exception(r.error);
+        const DepositIntent intent = r.value.value_or(DepositIntent{});
         // The card checkout opens only over https.
         const std::optional<QUrl> url = intent.openableUrl();
         if (!url) throw CreatorException(QStringLiteral("unavailable"));

@@ -1,6 +1,7 @@
 #include "app/features/experts/presentation/expert_report_flow.h"
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/server_refusals.h"
 #include "app/features/chat/domain/chat_attachment.h"
 #include "app/features/experts/domain/expert_work_rules.h"
 #include "app/features/inspections/domain/insp_rules.h"
@@ -231,7 +232,11 @@ QCoro::Task<void> ExpertReportFlow::deliverAndSend(std::shared_ptr<bool> alive) 
         if (!*alive) co_return;
         if (!r.done()) {
             state_.saving = false;
-            state_.finalNote = expertReportNotDeliveredText();
+            // A lost answer may have delivered it (the retry repeats the same key); a refusal
+            // says why in the server's words.
+            if (!r.started || r.unknown()) state_.finalNote = moneyOutcomeUnknownText();
+            else
+                state_.finalNote = ServerRefusals::forError(r.error, RuntimeLocalizations::localeCode()).value_or(expertReportNotDeliveredText());
             changed();
             co_return;
         }

@@ -87,7 +87,7 @@ QCoro::Task<EsimNumberReservation> HttpEsimNumberRepository::reserveEsimNumber(Q
         auto task = client->post(path, reserveEsimNumberRequestBody(inventoryId, idempotencyKey));
         reply = co_await std::move(task);
     } catch (const HttpFailure& f) {
-        throw EsimNumberException(mapReserveError(f));
+        throw EsimNumberException(mapReserveError(f), moneyOutcomeOf(f));
     }
     co_return esimParseReservation(reply.body);
 }

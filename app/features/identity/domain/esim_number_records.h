@@ -10,6 +10,7 @@
 
 #include "app/core/json/json_value.h"
 #include "app/core/money/money_amount.h"
+#include "app/core/money/money_write.h"
 
 // The free-line journey's display form of a number.
 QString esimNumberDisplay(const QString& msisdn);
@@ -40,12 +41,16 @@ struct EsimNumberReservation {
     bool operator==(const EsimNumberReservation&) const = default;
 };
 
-class EsimNumberException : public std::runtime_error {
+// A reservation failure keeps the class of its HTTP failure: a refusal frees the number's key,
+// a lost answer keeps it for the retry.
+class EsimNumberException : public std::runtime_error, public MoneyOutcomeHint {
 public:
-    explicit EsimNumberException(QString code)
-        : std::runtime_error(("EsimNumberException(" + code + ")").toStdString()), code_(std::move(code)) {}
+    explicit EsimNumberException(QString code, std::optional<MoneyOutcome> outcome = std::nullopt)
+        : std::runtime_error(("EsimNumberException(" + code + ")").toStdString()), code_(std::move(code)), outcome_(outcome) {}
     const QString& code() const { return code_; }
+    std::optional<MoneyOutcome> moneyOutcome() const override { return outcome_; }
 
 private:
     QString code_;
+    std::optional<MoneyOutcome> outcome_;
 };

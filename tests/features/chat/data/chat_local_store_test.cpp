@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "app/core/storage/memory_protected_store.h"
@@ -131,6 +135,68 @@ TYPED_TEST(LocalStoreSuite, OutboxDraftsAndSequenceNumbers) {
     EXPECT_FALSE(runTask(s.readLastSyncedSeq("c1")));
 }
 
+// The cached form with its instants as milliseconds: "Z" and "+00:00" name the same instant.
+std::string comparableForm(const ChatMessage& m) {
+    json::Object o = ChatLocalStore::cachedForm(m);
+    const auto ms = [](const std::optional<QDateTime>& t) { return t ? json::Value(t->toMSecsSinceEpoch()) : json::Value(); };
+    o.insert(QStringLiteral("sentAt"), ms(m.sentAt));
+    o.insert(QStringLiteral("editedAt"), ms(m.editedAt));
+    return json::serialize(o).toStdString();
+}
+
+// Every kind of message reads back as its JSON round trip would give it: texts trimmed and
+// blank ones dropped, instants kept, and the parts a plain row has no column for kept too.
+TYPED_TEST(LocalStoreSuite, ReadsEachMessageBackAsItsCachedCopy) {
+    auto& s = *this->store;
+    const QDateTime sent(QDate(2026, 3, 1), QTime(10, 20, 30, 456), Qt::OffsetFromUTC, 3 * 3600);
+    std::vector<ChatMessage> list;
+    const auto add = [&](const char* id, auto change) {
+        ChatMessage m = storeMessage(QString::fromLatin1(id), qint64(list.size() + 1));
+        change(m);
+        list.push_back(m);
+    };
+    add("plain", [&](ChatMessage& m) {
+        m.senderId = QStringLiteral("  u1 ");
+        m.body = QStringLiteral("  مرحبا  ");
+        m.sentAt = sent;
+        m.editedAt = sent.addSecs(60);
+        m.forwarded = true;
+        m.replyToMessageId = QStringLiteral(" m0 ");
+    });
+    add("blank", [](ChatMessage& m) {
+        m.body = QStringLiteral("   ");
+        m.replyToMessageId = QString();
+        m.sentAt = QDateTime();
+        m.type = ChatMessageType::image;
+    });
+    add("unknownType", [](ChatMessage& m) { m.type = ChatMessageType::unknown; });
+    add("meta", [](ChatMessage& m) { m.meta = json::Object{{QStringLiteral("lat"), 30.5}}; });
+    add("reply", [](ChatMessage& m) { m.replyTo = MessageReplyPreview{QStringLiteral("m0"), QStringLiteral("u2"), QStringLiteral("hi"), ChatMessageType::text}; });
+    add("reacted", [](ChatMessage& m) { m.reactions = {{QStringLiteral("👍"), 2, true}}; });
+    add("excerpt", [](ChatMessage& m) { m.excerpt = json::Object{{QStringLiteral("from"), 1}}; });
+    add("otherConversation", [](ChatMessage& m) { m.conversationId = QStringLiteral("c9"); });
+    add("spacedId ", [](ChatMessage&) {});
+    ChatAttachment picture;
+    picture.id = QStringLiteral("a1");
+    picture.kind = ChatMessageType::image;
+    picture.mime = QStringLiteral("image/png");
+    add("attached", [&](ChatMessage& m) {
+        m.type = ChatMessageType::image;
+        m.attachments = {picture};
+    });
+    runTask(s.upsertMessages("c1", list));
+    const auto read = runTask(s.readMessages("c1"));
+    ASSERT_EQ(read.size(), list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(list[i].id.toStdString());
+        const ChatMessage want = ChatLocalStore::cachedCopy(list[i]);
+        EXPECT_EQ(comparableForm(read[i]), comparableForm(want));
+    }
+    EXPECT_EQ(read[0].sentAt->toMSecsSinceEpoch(), sent.toMSecsSinceEpoch());
+    EXPECT_EQ(read[0].body, QStringLiteral("مرحبا"));
+    EXPECT_FALSE(read[1].body);
+}
+
 TEST(SqliteChatLocalStore, SurvivesARestartIsOwnerOnlyAndWipeRemovesTheFile) {
     SqliteStoreMaker maker;
     {
@@ -150,6 +216,31 @@ TEST(SqliteChatLocalStore, SurvivesARestartIsOwnerOnlyAndWipeRemovesTheFile) {
     runTask(second->wipe());
     EXPECT_FALSE(QFile::exists(maker.path()));
     EXPECT_FALSE(runTask(maker.make()->readDraft("c1")));
+}
+
+// A cache written before messages had columns of their own still reads, and takes new rows.
+TEST(SqliteChatLocalStore, ReadsAFileMadeBeforeTheMessageColumns) {
+    SqliteStoreMaker maker;
+    QDir().mkpath(QFileInfo(maker.path()).absolutePath());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old_cache"));
+        db.setDatabaseName(maker.path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE messages (conversation_id TEXT NOT NULL, message_id TEXT NOT NULL,"
+                                          " seq INTEGER NOT NULL, json TEXT NOT NULL, PRIMARY KEY (conversation_id, message_id))")));
+        ASSERT_TRUE(q.exec(QStringLiteral(R"(INSERT INTO messages VALUES ('c1', 'old', 1, '{"id":"old","conversationId":"c1",)"
+                                          R"("senderId":"u1","type":"TEXT","body":"from before","seq":1,"sentAt":"2025-01-02T03:04:05.006Z"}'))")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old_cache"));
+    auto store = maker.make();
+    runTask(store->upsertMessages("c1", {storeMessage("new", 2)}));
+    const auto read = runTask(store->readMessages("c1"));
+    ASSERT_EQ(storeIds(read), (QStringList{"old", "new"}));
+    EXPECT_EQ(read[0].body, QStringLiteral("from before"));
+    EXPECT_EQ(read[0].sentAt->toMSecsSinceEpoch(), QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 6), Qt::UTC).toMSecsSinceEpoch());
+    EXPECT_EQ(read[1].body, QStringLiteral("body new"));
 }
 
 TEST(SqliteChatLocalStore, NoUserOrNoDatabaseGivesEmptyResults) {

@@ -10,6 +10,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/data/chat_providers.h"
+#include "app/features/chat/presentation/home/chat_realtime_off_note.h"
 #include "app/features/chat/presentation/thread/chat_composer.h"
 #include "app/features/chat/presentation/thread/chat_message_list.h"
 #include "app/features/chat/presentation/thread/chat_thread_screen.h"
@@ -226,6 +227,21 @@ TEST_P(ThreadScreenTest, AHiddenNotebookHintKeepsNoAnimationRunning) {
     const auto animations = screen->ledgerHint()->findChildren<QVariantAnimation*>();
     ASSERT_FALSE(animations.isEmpty());
     for (QVariantAnimation* a : animations) EXPECT_NE(a->state(), QAbstractAnimation::Running);
+}
+
+// Realtime stopped as unavailable: the thread says so in one quiet line until it is back.
+TEST_P(ThreadScreenTest, TheRealtimeOffLineShowsOnlyWhileRealtimeIsUnavailable) {
+    open();
+    auto* note = screen->findChild<QLabel*>(QStringLiteral("chatRealtimeOffNote"));
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->isVisibleTo(screen));
+    auto realtime = container->read(chatRealtimeServiceProvider);
+    ASSERT_TRUE(realtime);
+    realtime->connection.set(ChatRealtimeConnection::unavailable);
+    EXPECT_TRUE(note->isVisibleTo(screen));
+    EXPECT_EQ(note->text(), ChatRealtimeOffNote::text());
+    realtime->connection.set(ChatRealtimeConnection::connected);
+    EXPECT_FALSE(note->isVisibleTo(screen));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDirections, ThreadScreenTest, ::testing::Values("ar", "en"));

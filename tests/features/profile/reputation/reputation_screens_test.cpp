@@ -7,7 +7,9 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QFileInfo>
 #include <QToolButton>
 
 #include <QVBoxLayout>
@@ -29,6 +31,9 @@
 #include "app/features/profile/reputation/presentation/seller_rating_screen.h"
 #include "app/features/profile/reputation/presentation/trust_record_sharing.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/platform/platform_providers.h"
+#include "app/platform/private_files.h"
+#include "app/platform/share_service.h"
 #include "tests/support/run_task.h"
 
 using test_support::runTask;
@@ -405,6 +410,40 @@ TEST(TrustRecordSharingTest, LauncherOpensTheSheetOnceForAnAccountWithAnId) {
         QCoreApplication::processEvents();
         EXPECT_EQ(sheets(), withId ? 1 : 0);
     }
+}
+
+// The shared picture is a private copy the receiving program may read at any time after the
+// hand-over: it stays until the next share replaces it.
+TEST(TrustRecordSharingTest, TheSharedPictureLivesUntilTheNextShare) {
+    struct KeepingShare : platform::ShareService {
+        QStringList paths;
+        QCoro::Task<platform::ShareOutcome> shareText(QWidget*, QString, QString) override { co_return platform::ShareOutcome::shared; }
+        QCoro::Task<platform::ShareOutcome> shareFiles(QWidget*, QList<platform::SharedFile> files, QString) override {
+            for (const auto& f : files) paths << f.path;
+            co_return platform::ShareOutcome::shared;
+        }
+    };
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    auto share = std::make_shared<KeepingShare>();
+    auto files = std::make_shared<platform::PrivateFiles>(root.path());
+    di::ProviderContainer c({appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false)),
+                             platform::shareServiceProvider.overrideWithValue(std::shared_ptr<platform::ShareService>(share)),
+                             platform::privateFilesProvider.overrideWithValue(files)});
+    ShareTrustRecordSheet sheet(c, QStringLiteral("KX-7Q4M2B"));
+    sheet.resize(420, 760);
+    sheet.show();
+    ASSERT_TRUE(spinUntil([&] { return sheet.hasCard(); }, 3000));
+    runTask(sheet.shareImage());
+    ASSERT_EQ(share->paths.size(), 1);
+    const QString first = share->paths[0];
+    EXPECT_TRUE(first.startsWith(files->root())) << "in the private files folder";
+    EXPECT_TRUE(QFileInfo::exists(first)) << "kept after the hand-over";
+    EXPECT_FALSE(sheet.busy());
+    runTask(sheet.shareImage());
+    ASSERT_EQ(share->paths.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(first)) << "the next share replaces it";
+    EXPECT_TRUE(QFileInfo::exists(share->paths[1]));
 }
 
 // The deal page rebuilds its cards as the deal changes: a card built anew for the same

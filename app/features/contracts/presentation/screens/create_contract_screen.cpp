@@ -183,6 +183,12 @@ CreateContractScreen::~CreateContractScreen() {
     bindings_.clear();
     // Saves the answers at once unless the contract exists.
     state_->close();
+    // The fields a rebuild keeps are out of every layout (without a parent) while their step
+    // does not show them; Qt frees only those it holds.
+    std::vector<QWidget*> kept{search_, title_, amount_, location_};
+    for (QWidget* row : fieldRows_) kept.push_back(row);
+    for (QWidget* w : kept)
+        if (w && !w->parent()) delete w;
 }
 
 AppRouter* CreateContractScreen::router() const {

@@ -60,13 +60,24 @@ QCoro::Task<void> EsimNumberSelectionController::selectNumber(QString inventoryI
     const QString key = reserve_.keyFor({QStringLiteral("esim_number_reserve"), inventoryId, QString(), QString()});
     std::weak_ptr<void> alive = aliveToken();
     std::shared_ptr<EsimNumberRepository> numbers = numbers_;
+    // The hold is under way for the whole session while it is asked for: the same number from
+    // the page opened again sends nothing and says a reservation is already running.
+    std::shared_ptr<void> claim = reserve_.claim();
+    if (!claim) {
+        setState(state().copyWith(EsimNumberPhase::selectionError, QStringLiteral("esim_reservation_active")));
+        co_return;
+    }
     setState(state().copyWith(EsimNumberPhase::reserving, std::nullopt, inventoryId));
     EsimNumberReservation reserved;
     try {
         auto task = numbers->reserveEsimNumber(key, inventoryId);
         reserved = co_await std::move(task);
     } catch (const EsimNumberException& e) {
-        if (!alive.expired()) setState(state().copyWith(EsimNumberPhase::selectionError, e.code()));
+        if (alive.expired()) co_return;
+        // A refusal frees the key; a lost answer (or one we could not read) keeps it, so the
+        // retry finds the hold it may have made.
+        reserve_.settle(e.moneyOutcome().value_or(MoneyOutcome::unknown));
+        setState(state().copyWith(EsimNumberPhase::selectionError, e.code()));
         co_return;
     }
     if (alive.expired()) co_return;

@@ -7,6 +7,22 @@ SimLinePurchaseController::SimLinePurchaseController(std::shared_ptr<SimLineRepo
       afterPurchase_(std::move(afterPurchase)),
       purchase_(mintKey ? MoneyWrite(std::move(mintKey)) : MoneyWrite()) {}
 
+namespace {
+
+// After a lost answer: the quote as the server has it now, read while the purchase is still
+// blocked (a line bought meanwhile changes what may be bought).
+QCoro::Task<void> simLineReloadQuote(std::shared_ptr<SimLineRepository> repository,
+                                     std::shared_ptr<std::optional<AdditionalLineQuote>> into) {
+    try {
+        auto task = repository->getAdditionalLineQuote();
+        *into = co_await std::move(task);
+    } catch (const SimLineException&) {
+        into->reset();
+    }
+}
+
+}  // namespace
+
 QCoro::Task<void> SimLinePurchaseController::loadQuote() {
     std::weak_ptr<void> alive = aliveToken();
     std::shared_ptr<SimLineRepository> repository = repository_;
@@ -43,6 +59,8 @@ QCoro::Task<void> SimLinePurchaseController::purchase() {
     // One purchase, one key: every retry of it carries the same one until an answer is definite.
     const MoneyIntent intent{QStringLiteral("sim_line_purchase"), QStringLiteral("ESIM"),
                              start.quote->priceFormatted().value_or(QString()), QString()};
+    auto reloaded = std::make_shared<std::optional<AdditionalLineQuote>>();
+    purchase_.setReconcile([repository, reloaded] { return simLineReloadQuote(repository, reloaded); });
     auto run = purchase_.run<SimLinePurchaseResult>(
         intent, [repository](QString key) { return repository->purchaseAdditionalEsimLine(std::move(key)); });
     MoneyWriteResult<SimLinePurchaseResult> r = co_await std::move(run);
@@ -57,6 +75,13 @@ QCoro::Task<void> SimLinePurchaseController::purchase() {
         co_return;
     }
     if (alive.expired()) co_return;
+    if (!r.started) {
+        // The same purchase from a page opened before was under way, and this one waited for
+        // it: its outcome is not known here, so the page reads the quote again and says so.
+        auto reread = simLineReloadQuote(repository, reloaded);
+        co_await std::move(reread);
+        if (alive.expired()) co_return;
+    }
     QString code = QStringLiteral("sim_network_error");
     try {
         if (r.error) std::rethrow_exception(r.error);
@@ -68,8 +93,9 @@ QCoro::Task<void> SimLinePurchaseController::purchase() {
     }
     SimLinePurchaseState s;
     s.phase = SimLinePhase::purchaseError;
-    s.quote = start.quote;
+    const bool unknown = r.unknown() || !r.started;
+    s.quote = unknown && *reloaded ? *reloaded : start.quote;
     s.errorKey = code;
-    s.outcomeUnknown = r.unknown();
+    s.outcomeUnknown = unknown;
     setState(std::move(s));
 }

@@ -206,8 +206,17 @@ QCoro::Task<void> TradeDetailScreenState::fundByCardSteps() {
     try {
         if (!deposits) throw DepositException(QStringLiteral("card_unavailable"));
         const QString key = cardWrite_.keyFor({QStringLiteral("trade_card_fund"), tradeId_, QString::fromStdString(amount->str()), {}});
+        // The payment is under way for the whole session while its checkout is asked for: the
+        // same press from the page opened again sends nothing and shows the deal as it is.
+        std::shared_ptr<void> claim = cardWrite_.claim();
+        if (!claim) {
+            auto l = load();
+            co_await std::move(l);
+            co_return;
+        }
         auto intentTask = deposits->createPaymentIntent(deal_page::cardAmountText(*amount), tradeId_, key);
         const DepositIntent intent = co_await std::move(intentTask);
+        claim.reset();
         if (!self) co_return;
         // Only a secure checkout address is opened.
         const QUrl url(intent.iframeUrl);

@@ -87,6 +87,20 @@ QCoro::Task<> DealWalletSendState::askQuote(std::shared_ptr<DealWalletSendState>
     self->changed();
 }
 
+QCoro::Task<> DealWalletSendState::rereadQuote(std::weak_ptr<DealWalletSendState> weak, qint64 typed) {
+    std::shared_ptr<DealWalletSendState> self = weak.lock();
+    if (!self) co_return;
+    try {
+        auto t = self->repository_->quote(typed);
+        DealWalletSendQuote answer = co_await std::move(t);
+        if (!self->ui_->isOpen()) co_return;
+        self->q_ = std::move(answer);
+        self->changed();
+    } catch (...) {
+        // The wallet views reload on their own; the sheet keeps what it showed.
+    }
+}
+
 QCoro::Task<> DealWalletSendState::send() {
     const std::optional<qint64> typed = dealWalletTypedMinor(text_);
     if (!typed || error_ || busy() || pending_) co_return;
@@ -98,6 +112,9 @@ QCoro::Task<> DealWalletSendState::doSend(std::shared_ptr<DealWalletSendState> s
     // One key per confirmed amount, kept while the outcome is unknown: pressing Confirm again
     // then repeats the same send, which the server carries out at most once.
     std::shared_ptr<DealWalletSendRepository> repository = self->repository_;
+    // After a lost answer the sheet reads the deal wallet again before Confirm works.
+    std::weak_ptr<DealWalletSendState> weak = self;
+    self->send_.setReconcile([weak, typed] { return rereadQuote(weak, typed); });
     auto write = [repository, typed](QString key) { return repository->send(typed, key); };
     auto t = self->send_.run<qint64>({QStringLiteral("deal_wallet_send"), QStringLiteral("self"), QString::number(typed)},
                                      write);

@@ -51,6 +51,7 @@ public:
 private:
     static QCoro::Task<> askQuote(std::shared_ptr<DealWalletSendState> self, int ticket, qint64 typed);
     static QCoro::Task<> doSend(std::shared_ptr<DealWalletSendState> self, qint64 typed);
+    static QCoro::Task<> rereadQuote(std::weak_ptr<DealWalletSendState> weak, qint64 typed);
     void changed();
 
     std::shared_ptr<DealWalletSendRepository> repository_;

@@ -160,7 +160,14 @@ QCoro::Task<> DomainPaymentSheet::pay() {
     });
     const di::LiveContainer live(c);
     const MoneyWriteResult<bool> r = co_await std::move(run);
-    if (!r.started) co_return;
+    if (!r.started) {
+        // The same payment from another sheet is under way: this one sends nothing and stays usable.
+        if (self) {
+            self->paying_ = false;
+            self->rebuild();
+        }
+        co_return;
+    }
     if (r.done() && live) {
         auto refresh = c->read(workspaceControllerProvider.notifier)->refresh();
         co_await std::move(refresh);
