@@ -13,6 +13,7 @@
 #include "app/core/widgets/app_link_button.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/app_text_field.h"
+#include "app/core/widgets/choice_row_button.h"
 #include "app/core/widgets/remote_picture.h"
 #include "app/core/widgets/screen_halo.h"
 #include "app/core/widgets/state_message.h"
@@ -169,3 +170,28 @@ TEST_P(WrappingCheckBoxTest, ALongTextWrapsInItsPageAndTheWholeRowToggles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WrappingCheckBoxTest, ::testing::Values("ar", "en"));
+
+// A sheet's choice keeps its lines from the start edge in a narrow sheet, says all of them,
+// and is chosen by a click anywhere on it or by the keyboard.
+TEST(ChoiceRowButtonTest, LinesWrapFromTheStartAndTheRowIsOneButton) {
+    LanguagePage page(QStringLiteral("ar"), QSize(240, 400));
+    auto* col = new QVBoxLayout(page.get());
+    auto* row = new ChoiceRowButton(QStringLiteral("محفظة الصفقة"),
+                                    {QStringLiteral("تدفع من رصيد محفظة الصفقة ويبقى المبلغ محجوزًا حتى تستلم السلعة وتوافق عليها")},
+                                    u"account_balance_wallet");
+    col->addWidget(row);
+    col->addStretch(1);
+    page.show();
+    QApplication::processEvents();
+
+    EXPECT_LE(row->width(), page->width());
+    EXPECT_TRUE(row->text().contains(QStringLiteral("محفظة الصفقة")) && row->text().contains(QStringLiteral("محجوزًا")));
+    EXPECT_GT(row->height(), 3 * row->titleText()->height()) << "the second line wraps onto more lines";
+    EXPECT_GT(row->titleText()->geometry().right(), row->width() / 2) << "the title starts at the right edge in Arabic";
+    int chosen = 0;
+    QObject::connect(row, &QPushButton::clicked, [&] { ++chosen; });
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->titleText()->geometry().center());
+    row->setFocus();
+    QTest::keyClick(row, Qt::Key_Space);
+    EXPECT_EQ(chosen, 2);
+}
