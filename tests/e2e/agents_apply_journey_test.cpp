@@ -31,8 +31,7 @@ protected:
         auto* line = find<QLineEdit>(key);
         ASSERT_TRUE(line);
         // Arabic has no key codes of its own to click: the text goes in as an input method would.
-        line->setFocus();
-        line->insert(text);
+        ASSERT_TRUE(commitInto(line, text));
     }
 };
 
@@ -61,8 +60,7 @@ TEST_F(AgentsApplyJourney, ApplyWithAreaPinAndPhoto) {
     type("agentAppPlaceType", QStringLiteral("بقالة"));
     auto* address = find<QPlainTextEdit>("agentAppAddress");
     ASSERT_TRUE(address);
-    address->setFocus();
-    address->insertPlainText(QStringLiteral("١٢ شارع النصر"));
+    ASSERT_TRUE(commitInto(address, QStringLiteral("١٢ شارع النصر")));
 
     // Cairo, then Heliopolis, which has nothing below it: the area is complete and open.
     chooseArea("geoAreaLevel_0", QStringLiteral("القاهرة"));

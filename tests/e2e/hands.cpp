@@ -6,6 +6,10 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,6 +35,21 @@ bool handsIsMark(QChar c) {
 }
 
 QRect handsRectIn(const QWidget* w, const QWidget* top) { return QRect(w->mapTo(top, QPoint(0, 0)), w->size()); }
+
+// Where a person aims at `w`: its centre, or for a check box or radio button stretched across
+// its row, the box and its text (the rest of the row takes no click).
+QPoint handsAimIn(const QWidget* w, const QWidget* top) {
+    const bool check = qobject_cast<const QCheckBox*>(w) != nullptr;
+    if (check || qobject_cast<const QRadioButton*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(w);
+        option.text = static_cast<const QAbstractButton*>(w)->text();
+        option.icon = static_cast<const QAbstractButton*>(w)->icon();
+        const QRect r = w->style()->subElementRect(check ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &option, w);
+        if (!r.isEmpty()) return w->mapTo(top, r.intersected(w->rect()).center());
+    }
+    return handsRectIn(w, top).center();
+}
 
 QString handsDescribe(const QWidget* w) {
     QString name = QString::fromLatin1(w->metaObject()->className());
@@ -177,8 +196,8 @@ std::optional<Target> Hands::locateOnce(const QString& wanted, bool partial) {
         const QString reason = whyUnreachable(w, top);
         if (reason.isEmpty()) {
             // A dialog's title and its button may say the same: the button is what is pressed.
-            if (qobject_cast<QAbstractButton*>(w) || fieldsOnly_) return Target{w, handsRectIn(w, top).center(), wanted, false};
-            if (!firstShown) firstShown = Target{w, handsRectIn(w, top).center(), wanted, false};
+            if (qobject_cast<QAbstractButton*>(w) || fieldsOnly_) return Target{w, handsAimIn(w, top), wanted, false};
+            if (!firstShown) firstShown = Target{w, handsAimIn(w, top), wanted, false};
             continue;
         }
         if (reason.startsWith(QStringLiteral("cut off")) && !cutOff) cutOff = Target{w, {}, wanted, false};
@@ -187,7 +206,7 @@ std::optional<Target> Hands::locateOnce(const QString& wanted, bool partial) {
     if (firstShown) return firstShown;
     if (cutOff && bringIntoView(cutOff->widget)) {
         if (whyUnreachable(cutOff->widget, top).isEmpty())
-            return Target{cutOff->widget, handsRectIn(cutOff->widget, top).center(), wanted, false};
+            return Target{cutOff->widget, handsAimIn(cutOff->widget, top), wanted, false};
     }
     refusal_ = why.isEmpty() ? QStringLiteral("nothing shows \"") + wanted + QLatin1Char('"') : why;
     return std::nullopt;
@@ -332,7 +351,7 @@ bool Hands::clickWidget(QWidget* w) {
                       << why.toStdString() << "\nshown: " << shownTexts().join(QStringLiteral(" | ")).toStdString();
         return false;
     }
-    return pressAt(Target{w, handsRectIn(w, top).center(), {}, false});
+    return pressAt(Target{w, handsAimIn(w, top), {}, false});
 }
 
 bool Hands::typeInto(const QString& field, const QString& text, int ms) {

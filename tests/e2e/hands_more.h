@@ -4,10 +4,12 @@
 // control they look for comes into view, and typing a text their keyboard layout writes (Arabic
 // letters go in as the input method hands them over, since no key code stands for them).
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -27,23 +29,52 @@ namespace hands {
 // until a person can reach it; false when nothing shows that text or the page does not move.
 inline bool scrollWidgetIntoView(QWidget* window, QWidget* target);
 
+inline bool scrollRowIntoView(QWidget* window, QAbstractItemView* view, const QModelIndex& index);
+
+// Whether a row of a list shows `wanted` (a plain text), as its painted text or its name for a
+// screen reader.
+inline bool rowShows(const QAbstractItemModel* model, const QModelIndex& index, const QString& wanted) {
+    for (int role : {int(Qt::DisplayRole), int(Qt::AccessibleTextRole)})
+        if (plain(model->data(index, role).toString()) == wanted) return true;
+    return false;
+}
+
+// Turns the wheel until the control or list row showing `text` comes within reach; false when
+// nothing shows that text or the page stops moving first.
 inline bool scrollTo(Hands& me, const QString& text, int ms = kWaitMs) {
     QWidget* window = me.window();
     if (!window) return false;
     const QString wanted = plain(text);
     QWidget* target = nullptr;
+    QPointer<QAbstractItemView> rowView;
+    QPersistentModelIndex row;
     bool inReach = false;
     test_support::spinUntil([&] {
         target = nullptr;
-        for (QWidget* w : window->findChildren<QWidget*>())
-            if (w->isVisible() && textsOf(w).contains(wanted)) {
+        rowView = nullptr;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            if (textsOf(w).contains(wanted)) {
                 if (whyUnreachable(w, window).isEmpty()) return inReach = true;
                 if (!target) target = w;
             }
-        return target != nullptr;
+            // A painted row, drawn or further down its list.
+            auto* view = qobject_cast<QAbstractItemView*>(w);
+            if (rowView || !view || !view->model()) continue;
+            const QAbstractItemModel* model = view->model();
+            for (int r = 0; r < model->rowCount(view->rootIndex()) && r < 2000 && !rowView; ++r) {
+                const QModelIndex i = model->index(r, 0, view->rootIndex());
+                if (rowShows(model, i, wanted)) {
+                    rowView = view;
+                    row = i;
+                }
+            }
+        }
+        return target != nullptr || rowView != nullptr;
     }, ms);
     if (inReach) return true;
-    return target && scrollWidgetIntoView(window, target);
+    if (target) return scrollWidgetIntoView(window, target);
+    return rowView && row.isValid() && scrollRowIntoView(window, rowView, row);
 }
 
 inline bool scrollWidgetIntoView(QWidget* window, QWidget* target) {
@@ -131,6 +162,92 @@ inline bool typeWithInputMethod(Hands& me, const QString& field, const QString& 
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QApplication::sendEvent(focus, &commit);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Turns the mouse wheel by `notches` (positive: toward the end of the page) over the centre of
+// `over`, only when a person could put the pointer there.
+inline bool wheelOver(Hands& me, QWidget* over, int notches) {
+    QWidget* window = me.window();
+    if (!over || !window) return false;
+    const QPoint at = over->mapTo(window, over->rect().center());
+    QWidget* hit = window->childAt(at);
+    const QString why = whyUnreachable(over, window);
+    if ((!why.isEmpty() && !why.startsWith(QStringLiteral("covered"))) || !window->rect().contains(at) || !hit ||
+        (hit != over && !over->isAncestorOf(hit))) {
+        ADD_FAILURE() << "cannot turn the wheel over " << over->objectName().toStdString() << ": " << why.toStdString();
+        return false;
+    }
+    // From the widget under the pointer up through those that leave it, as the window system's
+    // wheel travels (a wheel sent from here would stop at the first widget).
+    for (QWidget* w = hit; w; w = w->parentWidget()) {
+        const QPoint local = w->mapFrom(window, at);
+        QWheelEvent wheel(local, w->mapToGlobal(local), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+        if (wheel.isAccepted() || w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation)) break;
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Turns the wheel over the page that holds the list `view` until its row `index` lies inside
+// the window and nothing covers it; false when the page stops moving first.
+inline bool scrollRowIntoView(QWidget* window, QAbstractItemView* view, const QModelIndex& index) {
+    const auto reachable = [&] {
+        const QRect r = view->visualRect(index);
+        if (r.isEmpty()) return false;
+        const QPoint at = view->viewport()->mapTo(window, r.center());
+        QWidget* hit = window->childAt(at);
+        return window->rect().contains(at) && hit && (hit == view->viewport() || view->viewport()->isAncestorOf(hit));
+    };
+    for (int step = 0; step < 80 && !reachable(); ++step) {
+        // The list's own wheel while the row lies beyond its edge, else the page's around it.
+        QAbstractScrollArea* area = nullptr;
+        if (!view->viewport()->rect().contains(view->visualRect(index).center()) && view->verticalScrollBar()->maximum() > 0)
+            area = view;
+        for (QWidget* a = view->parentWidget(); a && !area; a = a->parentWidget()) area = qobject_cast<QAbstractScrollArea*>(a);
+        if (!area) return false;
+        const QPoint centre = view->viewport()->mapTo(window, view->visualRect(index).center());
+        const QRect port(area->viewport()->mapTo(window, QPoint(0, 0)), area->viewport()->size());
+        const bool down = centre.y() > port.center().y();
+        QScrollBar* bar = area->verticalScrollBar();
+        const int before = bar->value();
+        QWidget* under = area->viewport();
+        const QPoint local = under->mapFrom(window, port.intersected(window->rect()).center());
+        QWheelEvent wheel(local, under->mapToGlobal(local), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &wheel);
+        QCoreApplication::processEvents();
+        if (bar->value() == before) break;
+    }
+    return reachable();
+}
+
+// Clicks the entry showing `text` of the menu that is open, with the mouse where the entry is
+// drawn; false (and a failure) when no open menu has an enabled entry of that text.
+inline bool clickMenuEntry(const QString& text, int ms = kWaitMs) {
+    QMenu* menu = nullptr;
+    QAction* entry = nullptr;
+    test_support::spinUntil([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        entry = nullptr;
+        if (menu)
+            for (QAction* a : menu->actions())
+                if (a->isVisible() && a->isEnabled() && plain(a->text().remove(u'&')) == plain(text)) entry = a;
+        return entry != nullptr;
+    }, ms);
+    if (!entry) {
+        QStringList shown;
+        if (menu)
+            for (QAction* a : menu->actions()) shown << a->text();
+        ADD_FAILURE() << "no menu entry \"" << text.toStdString() << "\"; open menu shows: " << shown.join(u'|').toStdString();
+        return false;
+    }
+    const QPoint at = menu->actionGeometry(entry).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
     QCoreApplication::processEvents();
     return true;
 }

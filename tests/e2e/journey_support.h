@@ -7,6 +7,10 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +25,7 @@
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/modal_overlay.h"
 #include "app/platform/fakes/platform_fakes.h"
 #include "app/platform/platform_providers.h"
 
@@ -28,6 +33,7 @@
 #include "app/features/wallet/presentation/widgets/transaction_tile.h"
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 #include "hands.h"
+#include "hands_more.h"
 #include "support/run_task.h"
 
 namespace journey {
@@ -118,6 +124,15 @@ protected:
         return find<W>(QString::fromLatin1(name), ms);
     }
 
+    // Whether a control named `name` comes to show within `ms`, without failing when it does not.
+    bool comesUp(const char* name, int ms) {
+        return test_support::spinUntil([&] {
+            for (QWidget* c : app->findChildren<QWidget*>(QString::fromLatin1(name)))
+                if (c->isVisible()) return true;
+            return false;
+        }, ms);
+    }
+
     // The first visible label whose text contains `text`.
     QLabel* label(const QString& text, int ms = 5000) {
         QLabel* found = nullptr;
@@ -129,35 +144,89 @@ protected:
         return found;
     }
 
-    void click(const char* name) {
-        if (auto* b = find<QAbstractButton>(name)) b->click();
+    // Clicks the visible control named `key` where a person would, for a text the page shows
+    // twice (a heading and its button); refused like any press when it is hidden or covered.
+    bool press(const char* key) {
+        // Held by a guarded pointer: a page that rebuilds the control meanwhile frees the one
+        // found first, and the press then goes to the control that now carries the name.
+        QPointer<QWidget> w = find<QWidget>(key);
+        if (w) hands::scrollWidgetIntoView(app.get(), w);
+        if (w) waitForTheMessageToPass(w);
+        if (!w) w = find<QWidget>(key);
+        return w && hands.clickWidget(w);
+    }
+    // The same press for a journey's named step: refused (and failing) like any other.
+    void click(const char* key) { EXPECT_TRUE(press(key)) << key; }
+    // Clicks into the visible field named `key` where it is drawn and types `text` there.
+    bool typeIn(const char* key, const QString& text) { return typeInto(find<QWidget>(key), text); }
+    // Clicks into the field a journey already holds and types there.
+    bool typeInto(QWidget* box, const QString& text) {
+        if (!clickIntoField(box)) return false;
+        QTest::keyClicks(box, text);
+        QCoreApplication::processEvents();
+        return true;
+    }
+    // Clicks into the field and commits `text` as an input method does (Arabic letters have no
+    // key codes of their own to press).
+    bool commitInto(QWidget* box, const QString& text) {
+        if (!clickIntoField(box)) return false;
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
+        QCoreApplication::processEvents();
+        return true;
+    }
+    // Brings a field into view and clicks into it where it is drawn, as a person does before typing.
+    bool clickIntoField(QWidget* box) {
+        if (!box) return false;
+        hands::scrollWidgetIntoView(app.get(), box);
+        return hands.clickWidget(box);
+    }
+    // Clicks a row of a list where it is drawn.
+    bool clickRow(QAbstractItemView* view, int row, int column = 0) {
+        if (!view) return false;
+        hands::scrollRowIntoView(app.get(), view, view->model()->index(row, column));
+        const QRect r = view->visualRect(view->model()->index(row, column));
+        return hands::clickPoint(hands, view->viewport(), r.center());
+    }
+    // A person waits for a message bar lying over what they want to press to go away.
+    void waitForTheMessageToPass(QWidget* control) {
+        QPointer<QWidget> w(control);
+        test_support::spinUntil([&] { return !w || !hands::whyUnreachable(w, app.get()).startsWith(QStringLiteral("covered by AppText")) &&
+                                             !hands::whyUnreachable(w, app.get()).startsWith(QStringLiteral("covered by AppSnack")); }, 8000);
     }
 
+
+    // Presses the confirming button of the open question (its text often repeats the title).
+    bool confirm(const char* key = "appConfirmConfirm") {
+        QWidget* yes = find<QWidget>(key);
+        return yes && hands.clickWidget(yes);
+    }
+
+    // Whether no sheet or dialog is open over the window.
+    bool noSheet(int ms = 3000) {
+        return test_support::spinUntil([&] { return ModalOverlay::topmostOver(app.get()) == nullptr; }, ms);
+    }
+
+    // The sign-in by hand from the entry page, checking on the way that the code page says where
+    // the code went (without the trunk 0 after the prefix).
     void signInWithTheShownCode() {
         ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
-        find<GoldCtaButton>("authEntrySignIn")->click();
+        ASSERT_TRUE(hands.click(tr2(QStringLiteral("تسجيل الدخول"), QStringLiteral("Sign in")), 8000));
         ASSERT_TRUE(reaches(QStringLiteral("/login")));
-        QWidget* field = find<QWidget>("loginPhoneField");
-        ASSERT_TRUE(field);
-        QTest::keyClicks(field->findChild<QLineEdit*>(), QStringLiteral("01001234567"));
-        find<GoldCtaButton>("loginSubmit")->click();
+        ASSERT_TRUE(hands.typeInto(QStringLiteral("1XXXXXXXXX"), QStringLiteral("01001234567")));
+        ASSERT_TRUE(hands.click(tr2(QStringLiteral("إرسال رمز التحقق"), QStringLiteral("Send verification code"))));
         ASSERT_TRUE(reaches(QStringLiteral("/otp")));
-        // The code page says where the code went, without the trunk 0 after the prefix.
         EXPECT_TRUE(label(QStringLiteral("+20 1001234567")));
-        QWidget* devBox = find<QWidget>("otpDevHelper");
-        ASSERT_TRUE(devBox);
-        QTest::mouseClick(devBox, Qt::LeftButton);
-        auto* verify = find<GoldCtaButton>("otpVerify");
-        ASSERT_TRUE(verify);
-        EXPECT_TRUE(verify->isEnabled());
-        verify->click();
+        ASSERT_TRUE(hands.click(tr2(QStringLiteral("كود الدخول · اضغط ليُكتب وحده"), QStringLiteral("Your sign-in code · tap to fill it in"))));
+        ASSERT_TRUE(hands.click(tr2(QStringLiteral("تأكيد"), QStringLiteral("Verify"))));
     }
 
     // Types the PIN into the sheet a money exit opens, as a user does ("dev" takes any PIN).
     void typeThePin() {
         auto* sheet = find<WalletPinSheet>("walletPinSheet", 8000);
         ASSERT_TRUE(sheet);
-        QTest::keyClicks(sheet->pinField(), QStringLiteral("123456"));
+        ASSERT_TRUE(typeInto(sheet->pinField(), QStringLiteral("123456")));
         QTest::keyClick(sheet->pinField(), Qt::Key_Return);
     }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QTableView>
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
@@ -82,10 +84,9 @@ protected:
             if (m->rowAt(i).kind == ChatHomeRowKind::tile && m->rowAt(i).conversation.id == id) return i;
         return -1;
     }
-    static void tapRow(ChatConversationsScreen* home, int row) {
-        const QRect r = home->listView()->visualRect(home->listView()->listModel()->index(row));
-        QTest::mouseClick(home->listView()->viewport(), Qt::LeftButton, {}, r.center());
-    }
+    void tapRow(ChatConversationsScreen* home, int row) { EXPECT_TRUE(clickRow(home->listView(), row)) << row; }
+    // A section tab of the chat home, clicked where it is drawn.
+    void tapTab(ChatSectionsBar* tabs, int tab) { EXPECT_TRUE(hands::clickPoint(hands, tabs, tabs->tabRect(tab).center())) << tab; }
 
     // A named control pressed with the mouse, where a person could reach it.
     bool handPress(const char* name) { return hands.clickWidget(find<QWidget>(QString::fromLatin1(name))); }
@@ -129,21 +130,17 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     // Send money with the dev PIN and find it in the transactions.
     click("homeNav_wallet");
     ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
-    find<GoldCtaButton>("walletSend")->click();
+    click("walletSend");
     ASSERT_TRUE(reaches(QStringLiteral("/send")));
-    QTest::keyClicks(find<QLineEdit>("sendMoneyRecipient"), QStringLiteral("01009998887"));
-    QTest::keyClicks(find<QLineEdit>("sendMoneyAmount"), QStringLiteral("150.50"));
+    ASSERT_TRUE(typeIn("sendMoneyRecipient", QStringLiteral("01009998887")));
+    ASSERT_TRUE(typeIn("sendMoneyAmount", QStringLiteral("150.50")));
     auto* submit = find<GoldCtaButton>("sendMoneySubmit");
     ASSERT_TRUE(submit && submit->isEnabled());
-    submit->click();
-    find<GoldCtaButton>("sendMoneyConfirmConfirm")->click();
-    WalletPinSheet* sheet = find<WalletPinSheet>("walletPinSheet");
-    ASSERT_TRUE(sheet);
-    QTest::keyClicks(sheet->pinField(), QStringLiteral("123456"));
-    QTest::keyClick(sheet->pinField(), Qt::Key_Return);
-    GoldCtaButton* done = find<GoldCtaButton>("sendMoneyReceiptConfirm", 8000);
-    ASSERT_TRUE(done);
-    done->click();
+    click("sendMoneySubmit");
+    click("sendMoneyConfirmConfirm");
+    typeThePin();
+    ASSERT_TRUE(find<GoldCtaButton>("sendMoneyReceiptConfirm", 8000));
+    click("sendMoneyReceiptConfirm");
     ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
     // The wallet's "See all" under its recent activity.
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("عرض الكل")));
@@ -161,7 +158,7 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     auto* card = find<QAbstractButton>("tradesHomeCard_trade-demo-1", 8000);
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->text().contains(QStringLiteral("KX-20260702-DEMO")));
-    card->click();
+    click("tradesHomeCard_trade-demo-1");
     expectSampleDealPage();
 
     // Create a deal from the trade centre: it is made and shows in the deal list.
@@ -171,20 +168,32 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     ASSERT_TRUE(reaches(QStringLiteral("/trades/settings")));
     click("dealSettingsUseDefaults");
     ASSERT_TRUE(reaches(QStringLiteral("/trades/create")));
-    CreateTradeScreen* form = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        for (auto* f : app->findChildren<CreateTradeScreen*>())
-            if (f->isVisible()) form = f;
-        return form != nullptr;
-    }));
-    QTest::keyClicks(find<QLineEdit>("createTradeTitle"), QStringLiteral("Used laptop"));
-    QTest::keyClicks(find<QLineEdit>("createTradeAmount"), QStringLiteral("1500"));
+    ASSERT_TRUE(typeIn("createTradeTitle", QStringLiteral("Used laptop")));
+    ASSERT_TRUE(typeIn("createTradeAmount", QStringLiteral("1500")));
     click("createTradeMethodInPerson");
-    // The calendar pop-up is the toolkit's own; the day it would give.
-    form->setDeadline(QDateTime::currentDateTime().addDays(2));
+    // The delivery day from the calendar: the day a week after the one it proposes, clicked
+    // where it is drawn, then the proposed time.
+    click("createTradeDeliveryDate");
+    auto* calendar = find<QCalendarWidget>("createTradeDatePicker");
+    ASSERT_TRUE(calendar);
+    const QDate proposed = calendar->selectedDate();
+    auto* days = calendar->findChild<QTableView*>();
+    ASSERT_TRUE(days);
+    const QModelIndex today = days->currentIndex();
+    ASSERT_TRUE(today.isValid());
+    ASSERT_TRUE(clickRow(days, today.row() + 1 < days->model()->rowCount() ? today.row() + 1 : today.row() - 1, today.column()));
+    const QDate picked = calendar->selectedDate();
+    EXPECT_EQ(std::abs(proposed.daysTo(picked)), 7);
+    click("createTradeDateOk");
+    click("createTradeTimeOk");
+    auto* when = find<QAbstractButton>("createTradeDeliveryDate");
+    ASSERT_TRUE(when);
+    EXPECT_TRUE(spinUntil([&] { return when->text().contains(QLocale(QLocale::Arabic, QLocale::Egypt).toString(picked.day())) ||
+                                       when->text().contains(QString::number(picked.day())); }))
+        << when->text().toStdString();
     auto* create = find<QAbstractButton>("createTradeSubmit");
     ASSERT_TRUE(create && create->isEnabled());
-    create->click();
+    click("createTradeSubmit");
     click("createTradeInviteLater");
     ASSERT_TRUE(spinUntil([&] { return !app->router()->currentPath().startsWith(QStringLiteral("/trades/create")); }, 8000))
         << "still on the form";
@@ -206,8 +215,8 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     ReelViewer* viewer = find<ReelViewer>("reelViewer");
     ASSERT_TRUE(viewer);
     EXPECT_EQ(viewer->reels().size(), 5u);
-    QTest::keyClick(viewer, Qt::Key_Down);
-    EXPECT_EQ(viewer->activeIndex(), 1);
+    ASSERT_TRUE(hands::wheelOver(hands, viewer, 1));
+    EXPECT_TRUE(spinUntil([&] { return viewer->activeIndex() == 1; }));
     ASSERT_TRUE(viewer->pageAt(1));
 
     // Switch the language on the account page: Arabic, right to left, becomes English, left to right.
@@ -217,9 +226,7 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     ASSERT_TRUE(account);
     EXPECT_EQ(account->layoutDirection(), Qt::RightToLeft);
     EXPECT_TRUE(label(QStringLiteral("لغة التطبيق")));
-    auto* english = find<QAbstractButton>("language_choice_en");
-    ASSERT_TRUE(english);
-    english->click();
+    click("language_choice_en");
     ASSERT_TRUE(spinUntil([&] { return RuntimeLocalizations::localeCode() == QLatin1String("en"); }));
     ASSERT_TRUE(spinUntil([&] {
         QWidget* page = nullptr;
@@ -320,8 +327,14 @@ TEST_F(NewUserJourney, ActivationRoad) {
     signInWithTheShownCode();
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
     for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("activateCardFull"))) EXPECT_FALSE(w->isVisible());
-    // What the reels feature reports on a reel view.
-    app->container().read(reelsSeenControllerProvider.notifier)->markSeen();
+    // A reel watched from the home's Zenvar entry for as long as a view counts, then home again.
+    click("homeNav_reels");
+    ASSERT_TRUE(reaches(QStringLiteral("/reels")));
+    click("reelInterestsSkip");
+    ASSERT_TRUE(find<ReelViewer>("reelViewer"));
+    ASSERT_TRUE(spinUntil([&] { return app->container().read(reelsSeenControllerProvider); }, 6000)) << "the reel never counted as seen";
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
     const auto tap = [&](const char* name) { EXPECT_TRUE(handPress(name)) << name; };
     // The step screens rebuild after each choice: press the button once it is enabled.
     const auto press = [&](const char* name) {
@@ -339,7 +352,7 @@ TEST_F(NewUserJourney, ActivationRoad) {
     tap("methodFreeLine");
     QLineEdit* address = find<QLineEdit>("journeyAddressField", 8000);
     ASSERT_TRUE(address);
-    QTest::keyClicks(address, QStringLiteral("12 Talaat Harb St"));
+    ASSERT_TRUE(typeInto(address, QStringLiteral("12 Talaat Harb St")));
     press("journeyAddressContinue");
     press("journeyConfirm");
     tap("fulfillmentAgent");
@@ -382,17 +395,17 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
     auto* editor = find<merchant_home::ProductEditorSheet>("merchantProductSheet");
     ASSERT_TRUE(editor);
     picker->picks.append({journey::pickedPhoto(QStringLiteral("cup.png"))});
-    find<merchant_home::ProductImageTile>("merchantProductCoverPicker")->click();
+    click("merchantProductCoverPicker");
     ASSERT_TRUE(spinUntil([&] { return editor->coverUrl().has_value(); }, 5000));
-    QTest::keyClicks(find<QLineEdit>("merchantProductTitle"), QStringLiteral("Cup"));
-    QTest::keyClicks(find<QLineEdit>("merchantProductPrice"), QStringLiteral("12.5"));
-    find<GoldCtaButton>("merchantProductSubmit")->click();
+    ASSERT_TRUE(typeIn("merchantProductTitle", QStringLiteral("Cup")));
+    ASSERT_TRUE(typeIn("merchantProductPrice", QStringLiteral("12.5")));
+    click("merchantProductSubmit");
     EXPECT_TRUE(says(QStringLiteral("حُفظت الصفقة.")));
 
     // A sample product: pin it, then invite a buyer by phone and save its picture card.
     const auto openCard = [&](int row) {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->cards()->index(row)).center());
-        return find<QWidget>("merchantProductDetail");
+        hands::scrollWidgetIntoView(app.get(), grid->viewport());
+        return clickRow(grid, row) ? find<QWidget>("merchantProductDetail") : nullptr;
     };
     ASSERT_TRUE(openCard(2));
     click("merchantProductPin");
@@ -403,28 +416,26 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
     }, 5000));
     ASSERT_TRUE(openCard(2));
     click("merchantProductDetailInvite");
-    QWidget* byPhone = find<QWidget>("inviteByPhone");
-    ASSERT_TRUE(byPhone);
-    QTest::mouseClick(byPhone, Qt::LeftButton);
-    QTest::keyClicks(find<QLineEdit>("inviteValueField"), QStringLiteral("01001234567"));
+    click("inviteByPhone");
+    ASSERT_TRUE(typeIn("inviteValueField", QStringLiteral("01001234567")));
     click("inviteSendButton");
     EXPECT_TRUE(says(QStringLiteral("أُرسلت الدعوة — تظهر عنده وتنتظر قبوله")));
     click("merchantProductDetailInvite");
-    QWidget* cardOption = find<QWidget>("shareProductCard");
-    ASSERT_TRUE(cardOption);
-    QTest::mouseClick(cardOption, Qt::LeftButton);
+    click("shareProductCard");
     QTemporaryDir saveTo;
     picker->folders.append(saveTo.path());
     auto* shareCard = find<GoldCtaButton>("productCardShare");
     ASSERT_TRUE(shareCard);
     ASSERT_TRUE(spinUntil([&] { return shareCard->hasAction(); }, 5000));
-    shareCard->click();
+    click("productCardShare");
     ASSERT_TRUE(spinUntil([&] { return QFileInfo::exists(saveTo.filePath(QStringLiteral("corvel-product-p2.png"))); }, 5000));
-    for (int i = 0; i < 5; ++i)
-        if (ModalOverlay* o = ModalOverlay::topmostOver(app.get())) {
-            o->dismiss();
-            QCoreApplication::processEvents();
-        }
+    // Escape closes the sheets one by one.
+    for (int i = 0; i < 5 && ModalOverlay::topmostOver(app.get()); ++i) {
+        ModalOverlay* top = ModalOverlay::topmostOver(app.get());
+        hands.press(Qt::Key_Escape);
+        spinUntil([&] { return ModalOverlay::topmostOver(app.get()) != top; }, 2000);
+    }
+    ASSERT_FALSE(ModalOverlay::topmostOver(app.get()));
     ASSERT_TRUE(backByArrow());
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
 
@@ -451,9 +462,8 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
     ASSERT_TRUE(discover);
     ASSERT_TRUE(hands.clickWidget(discover));
     ASSERT_TRUE(reaches(QStringLiteral("/domains/catalog")));
-    auto* join = find<GoldCtaButton>("catalogAction_FREELANCER");
-    ASSERT_TRUE(join);
-    join->click();
+    ASSERT_TRUE(find<GoldCtaButton>("catalogAction_FREELANCER"));
+    click("catalogAction_FREELANCER");
     click("appConfirmConfirm");
     EXPECT_TRUE(says(QStringLiteral("تم الطلب — أكمل توثيق الهوية لإتمام التفعيل.")));
 }
@@ -473,10 +483,10 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
     auto* field = find<QPlainTextEdit>("chatComposerField");
     ASSERT_TRUE(field);
-    QTest::keyClicks(field, QStringLiteral("See you at five"));
+    ASSERT_TRUE(typeInto(field, QStringLiteral("See you at five")));
     auto* send = find<QAbstractButton>("chatComposerSend");
     ASSERT_TRUE(send && send->isEnabled());
-    send->click();
+    click("chatComposerSend");
     // The conversation shares the window with the list: Escape leaves it (after any tip over it).
     ASSERT_TRUE(escapeTo(QStringLiteral("/chat")));
     home = chatHome();
@@ -490,7 +500,7 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     // The deal page from the chat's deals: the deal conversation's pinned deal opens it.
     ChatSectionsBar* tabs = home->sectionsBar();
     ASSERT_TRUE(tabs);
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    tapTab(tabs, 1);
     ASSERT_TRUE(spinUntil([&] { return home->listView()->objectName() == QStringLiteral("chatDealsList"); }));
     EXPECT_EQ(home->title(), QStringLiteral("الصفقات"));
     int deal = -1;
@@ -500,11 +510,23 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     QWidget* cards = find<QWidget>("threadDealCards", 8000);
     ASSERT_TRUE(cards);
     ASSERT_TRUE(spinUntil([&] { return cards->height() > 0; }));
-    QTest::mouseClick(cards, Qt::LeftButton, {}, QPoint(cards->width() / 2, 20));
+    ASSERT_TRUE(hands::clickPoint(hands, cards, QPoint(cards->width() / 2, 20)));
     expectSampleDealPage();
 
     // Record a line by hand on the shared page and approve the other person's lines.
-    app->router()->go(QStringLiteral("/chat/ledger/pages/lp-1"));
+    // The shared page with Mona, from her conversation's "Accounts".
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(escapeTo(QStringLiteral("/chat")));
+    home = chatHome();
+    ASSERT_TRUE(home);
+    tapTab(home->sectionsBar(), 0);
+    ASSERT_TRUE(spinUntil([&] { return (mona = rowOf(home, QStringLiteral("conv-1"))) >= 0; }));
+    tapRow(home, mona);
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
+    ASSERT_TRUE(hands.click(QStringLiteral("الحسابات")));
+    if (app->router()->currentPath() != QStringLiteral("/chat/ledger/pages/lp-1") &&
+        reaches(QStringLiteral("/chat/conv-1/ledger"), 3000))
+        ASSERT_TRUE(hands.clickContaining(QStringLiteral("lp-1")));
     ASSERT_TRUE(reaches(QStringLiteral("/chat/ledger/pages/lp-1")));
     auto* composer = find<QPlainTextEdit>("ledgerComposerField", 8000);
     ASSERT_TRUE(composer);
@@ -513,10 +535,10 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     for (auto* p : app->findChildren<ChatLedgerPageScreen*>())
         if (p->isVisible()) ledger = p;
     ASSERT_TRUE(ledger);
-    QTest::keyClicks(composer, QStringLiteral("300 for the charger"));
+    ASSERT_TRUE(typeInto(composer, QStringLiteral("300 for the charger")));
     auto* mine = find<QAbstractButton>("ledgerComposerMine");
     ASSERT_TRUE(mine && mine->isEnabled());
-    mine->click();
+    click("ledgerComposerMine");
     // The line is on the page (its rows are painted) and the field is empty again.
     ASSERT_TRUE(spinUntil([&] {
         if (!ledger->page() || !composer->toPlainText().isEmpty()) return false;
@@ -527,14 +549,13 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     click("ledgerOpenReviewButton");
     auto* approve = find<QAbstractButton>("ledgerApproveAllButton", 8000);
     ASSERT_TRUE(approve && approve->isEnabled());
-    approve->click();
+    click("ledgerApproveAllButton");
     // Approving the other person's lines is a money exit: the PIN is asked first, as against a server.
-    WalletPinSheet* approvePin = find<WalletPinSheet>("walletPinSheet", 8000);
-    ASSERT_TRUE(approvePin);
-    QTest::keyClicks(approvePin->pinField(), QStringLiteral("123456"));
-    QTest::keyClick(approvePin->pinField(), Qt::Key_Return);
+    typeThePin();
     ASSERT_TRUE(spinUntil([&] { return app->findChild<QWidget*>(QStringLiteral("ledgerReviewOutcome")) != nullptr; }, 8000));
-    hands.press(Qt::Key_Right, Qt::AltModifier);
+    // Escape leaves the decided request.
+    ASSERT_TRUE(noSheet());
+    hands.press(Qt::Key_Escape);
     ASSERT_TRUE(reaches(QStringLiteral("/chat/ledger/pages/lp-1")));
     // Everything approved: the review banner is gone.
     ASSERT_TRUE(spinUntil([&] {
@@ -560,16 +581,23 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     }, 8000));
 
     // Ask for the PIN to open the vault (the home menu's "Vault lock").
-    VaultScreen* vault = nullptr;
-    for (auto* v : app->findChildren<VaultScreen*>())
-        if (v->isVisible()) vault = v;
-    ASSERT_TRUE(vault);
-    showVaultLockSheet(vault, app->container());
+    // The vault's own "More" (the conversation list beside it has one too).
+    click("vaultHomeMenu");
+    ASSERT_TRUE(hands::clickMenuEntry(QStringLiteral("قفل الحافظة")));
     auto* ask = find<QAbstractButton>("vaultLockEnabled");
     ASSERT_TRUE(ask);
     EXPECT_EQ(ask->text(), QStringLiteral("اطلب الرقم السرّي لفتح الحافظة"));
-    ask->click();
+    click("vaultLockEnabled");
     ASSERT_TRUE(spinUntil([&] { return ask->isChecked(); }, 5000));
+    hands.press(Qt::Key_Escape);
+    ASSERT_TRUE(noSheet());
+
+    // The deals section left chosen in the list beside the vault.
+    home = chatHome();
+    ASSERT_TRUE(home);
+    waitForTheMessageToPass(home->sectionsBar());
+    tapTab(home->sectionsBar(), 1);
+    ASSERT_TRUE(spinUntil([&] { return home->title() == QStringLiteral("الصفقات"); }));
 
     // Restart in the chat window: the session comes back without a new sign-in, and the
     // vault asks for the PIN, the main button on a desktop without a device check.
@@ -579,8 +607,7 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     ASSERT_TRUE(home);
     // The chat home's section choice is restored: the deals, as left.
     EXPECT_EQ(home->title(), QStringLiteral("الصفقات"));
-    tabs = home->sectionsBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    tapTab(home->sectionsBar(), 0);
     ASSERT_TRUE(spinUntil([&] { return rowOf(home, QStringLiteral("conv-1")) >= 0; }));
     // What the user wrote is still there.
     mona = rowOf(home, QStringLiteral("conv-1"));
@@ -599,7 +626,7 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     EXPECT_EQ(unlock->text(), QStringLiteral("افتح بالرقم السرّي"));
     QLineEdit* pin = find<QLineEdit>("vaultPinField", 5000);
     ASSERT_TRUE(pin);
-    QTest::keyClicks(pin, QStringLiteral("907315"));
+    ASSERT_TRUE(typeInto(pin, QStringLiteral("907315")));
     QTest::keyClick(pin, Qt::Key_Return);
     EXPECT_TRUE(find<QWidget>("vaultPaperList", 8000));
 }
@@ -636,17 +663,27 @@ TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {
     EXPECT_TRUE(find<QWidget>("trustScoreCard"));
     EXPECT_TRUE(label(QStringLiteral("سمعة البائع الموثّقة")));
 
-    // Rate the seller of a deal, then come back for the one edit.
-    app->router()->go(QStringLiteral("/trades/trade-demo-1/rating"));
-    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1/rating")));
-    auto* star = find<QToolButton>("sellerRatingStar_0_4");
-    ASSERT_TRUE(star);
-    star->click();
-    find<QPushButton>("sellerRatingTag_ON_TIME")->click();
-    find<QPushButton>("sellerRatingSave")->click();
-    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
-    app->router()->push(QStringLiteral("/trades/trade-demo-1/rating"));
-    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1/rating")));
+    // Rate the seller of a deal the user bought: the delivered sample from the deal list, the
+    // product accepted (the seller is paid, so the PIN is asked), then the deal page's prompt;
+    // the one edit comes from the same prompt.
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    click("homeNav_trades");
+    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    click("tradesHomeCard_trade-demo-ready");
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-ready")));
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("قبول المنتج وتحويل المستحق للبائع"), 8000));
+    if (comesUp("appConfirmConfirm", 1500)) ASSERT_TRUE(confirm());
+    typeThePin();
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("قيّم"), 8000));
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-ready/rating")));
+    click("sellerRatingStar_0_4");
+    click("sellerRatingTag_ON_TIME");
+    click("sellerRatingSave");
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-ready")));
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("عدّل"), 8000));
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-ready/rating")));
     EXPECT_TRUE(label(QStringLiteral("عدّل تقييمك مرة واحدة")));
     auto* save = find<QPushButton>("sellerRatingSave");
     ASSERT_TRUE(save);

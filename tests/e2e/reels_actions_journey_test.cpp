@@ -10,6 +10,7 @@
 #include "app/features/reels/actions/reel_overlay.h"
 #include "app/features/reels/presentation/viewer/reel_action_rail.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
+#include "e2e/hands_more.h"
 #include "e2e/journey_support.h"
 #include "support/run_task.h"
 
@@ -47,14 +48,20 @@ TEST_F(ReelsActionsJourney, LikeSaveTranslateSendAndFollowTheOffer) {
     ReelViewer* viewer = find<ReelViewer>("reelViewer");
     ASSERT_TRUE(viewer);
     ASSERT_EQ(viewer->reels().size(), 5u);
-    viewer->setFocus();
 
-    // Turning down and back up: each page shows its own reel's caption.
-    QTest::keyClick(viewer, Qt::Key_Down);
-    QTest::keyClick(viewer, Qt::Key_Down);
-    ASSERT_EQ(viewer->activeIndex(), 2);
-    QTest::keyClick(viewer, Qt::Key_Up);
-    ASSERT_EQ(viewer->activeIndex(), 1);
+    // Turning down and back up with the wheel, one notch a turn: each page shows its own reel's caption.
+    // The viewer takes a burst of notches as one turn, so a notch too soon after the last does
+    // nothing: the person turns again once they see it did not move.
+    const auto turn = [&](int notches, int to) {
+        for (int tries = 0; tries < 6 && viewer->activeIndex() != to; ++tries) {
+            ASSERT_TRUE(hands::wheelOver(hands, viewer, notches));
+            spinUntil([&] { return viewer->activeIndex() == to; }, 600);
+        }
+        ASSERT_EQ(viewer->activeIndex(), to);
+    };
+    turn(1, 1);
+    turn(1, 2);
+    turn(-1, 1);
     ReelPage* page = viewer->pageAt(1);
     ASSERT_TRUE(page);
     ASSERT_TRUE(spinUntil([&] { return page->geometry().top() == 0; }));  // the turn has slid in
@@ -78,24 +85,24 @@ TEST_F(ReelsActionsJourney, LikeSaveTranslateSendAndFollowTheOffer) {
     EXPECT_TRUE(rail->liked());
 
     // The save button keeps it.
-    QTest::mouseClick(rail->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(hands.clickWidget(rail->saveButton()));
     ASSERT_TRUE(spinUntil([&] { return rail->saveButton()->accessibleName() == QStringLiteral("إزالة من المحفوظات"); }));
     EXPECT_EQ(rail->saveButton()->count(), 1);
 
     // The caption opens; its English description is offered in Arabic.
-    QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(caption->width() - 10, caption->height() / 2));
+    ASSERT_TRUE(hands::clickPoint(hands, caption, QPoint(caption->width() - 10, caption->height() / 2)));
     ASSERT_TRUE(caption->expanded());
     auto* translate = on<QAbstractButton>(page, "reel_translate");
     ASSERT_TRUE(translate);
     EXPECT_EQ(translate->text(), QStringLiteral("ترجم"));
-    translate->click();
+    ASSERT_TRUE(hands.clickWidget(translate));
     ASSERT_TRUE(spinUntil([&] { return caption->showingTranslation(); }));
     EXPECT_EQ(caption->shownDescription(), QStringLiteral("حقيبة جلد طبيعي مصنوعة يدويًا في خان الخليلي، تصلح للعمل والسفر."));
     EXPECT_EQ(translate->text(), QStringLiteral("عرض الأصل"));
-    QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(caption->width() - 10, caption->height() - 4));
+    ASSERT_TRUE(hands::clickPoint(hands, caption, QPoint(caption->width() - 10, caption->height() - 4)));
 
     // "⋯" opens the settings sheet; "Send in a chat" picks a conversation and sends the reel.
-    QTest::mouseClick(rail->settingsButton(), Qt::LeftButton);
+    ASSERT_TRUE(hands.clickWidget(rail->settingsButton()));
     click("reel_settings_send_chat");
     QWidget* picker = find<QWidget>("chatForwardPicker");
     ASSERT_TRUE(picker);
@@ -104,7 +111,7 @@ TEST_F(ReelsActionsJourney, LikeSaveTranslateSendAndFollowTheOffer) {
     ASSERT_TRUE(spinUntil([&] { return list->isVisible() && list->count() > 0; }));
     const QString target = list->item(0)->text();
     EXPECT_FALSE(target.isEmpty());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    ASSERT_TRUE(clickRow(list, 0));
     EXPECT_TRUE(says(QStringLiteral("أُرسل المقطع في المحادثة.")));
 
     // The deal card arrives on the active page; its button opens the offer.
@@ -114,6 +121,13 @@ TEST_F(ReelsActionsJourney, LikeSaveTranslateSendAndFollowTheOffer) {
     ASSERT_TRUE(spinUntil([&] { return cta->cardShown(); }, 4000));
     auto* buy = on<QAbstractButton>(cta, "reelCtaButton");
     ASSERT_TRUE(buy);
-    QTest::mouseClick(buy, Qt::LeftButton);
-    ASSERT_TRUE(reaches(QStringLiteral("/offer/") + *page->reel().ctaTargetId));
+    // The card slides in whole before its button can be pressed.
+    ASSERT_TRUE(spinUntil([&] { return hands::whyUnreachable(buy, app.get()).isEmpty(); }, 4000))
+        << hands::whyUnreachable(buy, app.get()).toStdString();
+    // The offer link opens its offer, which shows in the seller's showroom.
+    QStringList opened;
+    QObject::connect(app->router(), &AppRouter::changed, viewer, [&] { opened << app->router()->currentPath(); });
+    ASSERT_TRUE(hands.clickWidget(buy));
+    const QString offer = QStringLiteral("/offer/") + *page->reel().ctaTargetId;
+    ASSERT_TRUE(spinUntil([&] { return opened.contains(offer); })) << opened.join(u' ').toStdString();
 }

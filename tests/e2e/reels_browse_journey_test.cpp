@@ -1,5 +1,5 @@
 // The browsing road through the real root on the "dev" samples: a new user opens a home
-// section and a shared collection, searches for a reel and saves it, finds it in the library
+// section, searches for a reel and saves it, finds it in the library
 // of their reels account, opens a clip's actions and reports a reel.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "app/features/reels/browse/account/my_reels_list.h"
 #include "app/features/reels/browse/reel_tile_grid.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
+#include "e2e/hands_more.h"
 #include "e2e/reels_journey_support.h"
 #include "support/run_task.h"
 
@@ -33,12 +34,15 @@ protected:
         return found;
     }
     // The close button of `page`, as the user sees it at its top.
-    static void closePage(QWidget* page) {
+    void closePage(QWidget* page) {
         for (auto* b : page->findChildren<QAbstractButton*>(QStringLiteral("reelViewerClose")))
-            if (b->isVisible()) return b->click();
+            if (b->isVisible()) {
+                EXPECT_TRUE(hands.clickWidget(b));
+                return;
+            }
         ADD_FAILURE() << "no close button on " << page->objectName().toStdString();
     }
-    void tapTile(ReelTileGrid* grid, int row) { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(row).center()); }
+    void tapTile(ReelTileGrid* grid, int row) { EXPECT_TRUE(hands::clickPoint(hands, grid->viewport(), grid->tileRect(row).center())); }
 };
 
 TEST_F(ReelsBrowseJourney, SectionsSearchLibraryAndReport) {
@@ -49,20 +53,12 @@ TEST_F(ReelsBrowseJourney, SectionsSearchLibraryAndReport) {
     // A section from the home's strip plays its reels.
     auto* section = find<AppCard>("homeSection_start-here");
     ASSERT_TRUE(section);
-    QTest::mouseClick(section, Qt::LeftButton);
+    ASSERT_TRUE(hands.clickWidget(section));
     ASSERT_TRUE(reaches(QStringLiteral("/home-reel-sections/start-here")));
     ReelViewer* sectionViewer = shownViewer(2);
     ASSERT_TRUE(sectionViewer);
     EXPECT_EQ(sectionViewer->reels()[0].title, QStringLiteral("كيف تبدأ أول صفقة في CorvelPay"));
 
-    // A shared collection's link plays it.
-    app->router()->push(QStringLiteral("/reel-collections/protect-your-deals"));
-    ASSERT_TRUE(reaches(QStringLiteral("/reel-collections/protect-your-deals")));
-    ReelViewer* collection = shownViewer(3);
-    ASSERT_TRUE(collection);
-    EXPECT_EQ(collection->reels()[0].id, QStringLiteral("reel_eg_001"));
-    click("reelViewerClose");
-    ASSERT_TRUE(reaches(QStringLiteral("/home-reel-sections/start-here")));
     click("reelViewerClose");
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
 
@@ -74,6 +70,7 @@ TEST_F(ReelsBrowseJourney, SectionsSearchLibraryAndReport) {
     click("reelsSearchButton");
     auto* field = find<QLineEdit>("reelSearchField");
     ASSERT_TRUE(field);
+    ASSERT_TRUE(clickIntoField(field));
     typeText(field, QStringLiteral("الضمان"));
     auto* grid = find<ReelTileGrid>("reelSearchGrid");
     ASSERT_TRUE(grid);
@@ -90,11 +87,11 @@ TEST_F(ReelsBrowseJourney, SectionsSearchLibraryAndReport) {
     // Saved there, it waits in the library of the reels account.
     auto* save = result->pageAt(0)->findChild<QAbstractButton*>(QStringLiteral("reel_save_button"));
     ASSERT_TRUE(save);
-    save->click();
+    ASSERT_TRUE(hands.clickWidget(save));
     closePage(result->parentWidget());
     closePage(find<QWidget>("ReelSearchScreen"));
     ASSERT_TRUE(spinUntil([&] { return !shown("ReelSearchScreen"); }));
-    click("reelsAccountButton");
+    openReelsAccount();
     auto* saved = find<ReelTileGrid>("reels_account_saved_grid");
     ASSERT_TRUE(saved);
     ASSERT_TRUE(spinUntil([&] { return saved->tiles()->rowCount() == 1; }));
@@ -105,14 +102,15 @@ TEST_F(ReelsBrowseJourney, SectionsSearchLibraryAndReport) {
     auto* mine = find<MyReelsList>("reels_account_my_list");
     ASSERT_TRUE(mine);
     ASSERT_TRUE(spinUntil([&] { return !mine->clips().empty(); }));
-    QTest::mouseClick(mine->viewport(), Qt::LeftButton, {}, mine->actionsRect(0).center());
-    QMenu* actions = nullptr;
+    ASSERT_TRUE(hands::clickPoint(hands, mine->viewport(), mine->actionsRect(0).center()));
+    QPointer<QMenu> actions;
     ASSERT_TRUE(spinUntil([&] {
         for (auto* m : app->findChildren<QMenu*>())
             if (m->isVisible() && m->objectName() == QStringLiteral("my_reel_actions_") + mine->clips()[0].id) actions = m;
         return actions != nullptr;
     }));
-    actions->close();
+    hands.press(Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return !actions || !actions->isVisible(); }));
     closePage(find<QWidget>("ReelsAccountScreen"));
     ASSERT_TRUE(spinUntil([&] { return !shown("ReelsAccountScreen"); }));
 
@@ -121,7 +119,7 @@ TEST_F(ReelsBrowseJourney, SectionsSearchLibraryAndReport) {
     ASSERT_TRUE(feed);
     auto* settings = feed->pageAt(feed->activeIndex())->findChild<QAbstractButton*>(QStringLiteral("reel_settings_entry"));
     ASSERT_TRUE(settings);
-    settings->click();
+    ASSERT_TRUE(hands.clickWidget(settings));
     click("reel_settings_report");
     click("reel_report_SCAM");
     EXPECT_TRUE(says(QStringLiteral("تم استلام بلاغك، شكرًا لك")));

@@ -26,6 +26,11 @@ protected:
         ASSERT_TRUE(reaches(QStringLiteral("/reels")));
         click("reelInterestsSkip");
     }
+    // The account is a shortcut of the lane menu: the menu opens first when it is closed.
+    void openReelsAccount() {
+        if (!shown("reelsAccountButton")) click("reelsLaneMenu");
+        click("reelsAccountButton");
+    }
     bool shown(const char* name) {
         for (auto* w : app->findChildren<QWidget*>(QString::fromLatin1(name)))
             if (w->isVisible()) return true;

@@ -11,6 +11,7 @@
 
 #include "app/features/reels/live/presentation/studio_row_list.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
+#include "e2e/hands_more.h"
 #include "e2e/reels_journey_support.h"
 
 using test_support::spinUntil;
@@ -29,27 +30,44 @@ protected:
         if (!found) ADD_FAILURE() << "no menu " << name.toStdString();
         return found;
     }
+    // Clicks the button `key` of a studio row where it is drawn.
+    bool pressRowButton(StudioRowList* list, const QString& id, const QString& key) {
+        const int row = list->rowOf(id);
+        if (row < 0) return false;
+        const auto& buttons = list->rows()[std::size_t(row)].buttons;
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            if (buttons[i].key == key) {
+                hands::scrollRowIntoView(app.get(), list, list->model()->index(row, 0));
+                return hands::clickPoint(hands, list->viewport(), list->buttonRect(row, int(i)).center());
+            }
+        return false;
+    }
 };
 
 TEST_F(ReelsLiveJourney, StudioSeriesProAndALive) {
     startOnReels();
     // A clip of one's own first, published from the account.
-    click("reelsAccountButton");
+    openReelsAccount();
     click("reel_upload_fab");
     picker->picks.append({sampleVideo(QStringLiteral("stall.mkv"))});
     click("reel_upload_pick");
     ASSERT_TRUE(find<QWidget>("reel_editor_trim"));
-    QTest::keyClicks(find<QLineEdit>("reel_upload_title"), QStringLiteral("Stall tour"));
-    find<QPushButton>("reel_upload_submit")->click();
+    ASSERT_TRUE(typeIn("reel_upload_title", QStringLiteral("Stall tour")));
+    click("reel_upload_submit");
     click("reel_upload_done");
-    find<QWidget>("ReelsAccountScreen");
-    QTest::keyClick(find<QWidget>("ReelsAccountScreen"), Qt::Key_Escape);
+    // Closed by its own close button at the top.
+    QWidget* account = find<QWidget>("ReelsAccountScreen");
+    ASSERT_TRUE(account);
+    QAbstractButton* close = nullptr;
+    for (auto* b : account->findChildren<QAbstractButton*>(QStringLiteral("reelViewerClose")))
+        if (b->isVisible()) close = b;
+    ASSERT_TRUE(close && hands.clickWidget(close));
     ASSERT_TRUE(spinUntil([&] { return !shown("ReelsAccountScreen"); }));
 
     // The studio from the reel's settings lists it.
     ReelViewer* feed = find<ReelViewer>("reelViewer");
     ASSERT_TRUE(feed);
-    feed->pageAt(feed->activeIndex())->findChild<QAbstractButton*>(QStringLiteral("reel_settings_entry"))->click();
+    ASSERT_TRUE(hands.clickWidget(feed->pageAt(feed->activeIndex())->findChild<QAbstractButton*>(QStringLiteral("reel_settings_entry"))));
     click("reel_settings_studio");
     ASSERT_TRUE(reaches(QStringLiteral("/zenvar-studio")));
     StudioRowList* clips = find<StudioRowList>("studioClips");
@@ -61,11 +79,11 @@ TEST_F(ReelsLiveJourney, StudioSeriesProAndALive) {
     // A new series, and the clip moved into it from its menu.
     auto* tabs = find<QTabBar>("studioTabs");
     ASSERT_TRUE(tabs);
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    ASSERT_TRUE(hands::clickPoint(hands, tabs, tabs->tabRect(2).center()));
     click("studioSeriesNew");
     auto* name = find<QLineEdit>("studio_series_title");
     ASSERT_TRUE(name);
-    QTest::keyClicks(name, QStringLiteral("Market days"));
+    ASSERT_TRUE(typeInto(name, QStringLiteral("Market days")));
     click("studio_series_save");
     StudioRowList* series = find<StudioRowList>("studioSeries");
     ASSERT_TRUE(series);
@@ -77,16 +95,15 @@ TEST_F(ReelsLiveJourney, StudioSeriesProAndALive) {
     QString seriesId;
     for (const auto& r : series->rows())
         if (r.title == QStringLiteral("Market days")) seriesId = r.id;
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-    ASSERT_TRUE(clips->press(published.id, QStringLiteral("menu")));
+    ASSERT_TRUE(hands::clickPoint(hands, tabs, tabs->tabRect(0).center()));
+    ASSERT_TRUE(pressRowButton(clips, published.id, QStringLiteral("menu")));
     QMenu* menu = shownMenu(QStringLiteral("studioClipMenu_") + published.id);
     ASSERT_TRUE(menu);
     QAction* inSeries = menu->findChild<QAction*>(QStringLiteral("studioSeries_") + published.id);
     ASSERT_TRUE(inSeries);
-    menu->close();
-    inSeries->trigger();
+    ASSERT_TRUE(hands::clickMenuEntry(inSeries->text()));
     click(("studio_series_pick_" + seriesId.toStdString()).c_str());
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    ASSERT_TRUE(hands::clickPoint(hands, tabs, tabs->tabRect(2).center()));
     EXPECT_TRUE(spinUntil([&] {
         for (const auto& r : series->rows())
             if (r.id == seriesId) return r.subtitle.startsWith(QStringLiteral("1"));
@@ -96,18 +113,17 @@ TEST_F(ReelsLiveJourney, StudioSeriesProAndALive) {
     // Pro and a promotion of the clip open their sheets.
     click("studioPro");
     ASSERT_TRUE(find<QWidget>("zenvarProSheet"));
-    QTest::keyClick(find<QWidget>("zenvarProSheet"), Qt::Key_Escape);
+    hands.press(Qt::Key_Escape);
     ASSERT_TRUE(spinUntil([&] { return !shown("zenvarProSheet"); }));
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-    ASSERT_TRUE(clips->press(published.id, QStringLiteral("menu")));
+    ASSERT_TRUE(hands::clickPoint(hands, tabs, tabs->tabRect(0).center()));
+    ASSERT_TRUE(pressRowButton(clips, published.id, QStringLiteral("menu")));
     menu = shownMenu(QStringLiteral("studioClipMenu_") + published.id);
     ASSERT_TRUE(menu);
     QAction* promote = menu->findChild<QAction*>(QStringLiteral("studioPromote_") + published.id);
     ASSERT_TRUE(promote);
-    menu->close();
-    promote->trigger();
+    ASSERT_TRUE(hands::clickMenuEntry(promote->text()));
     ASSERT_TRUE(find<QWidget>("promoteSheet"));
-    QTest::keyClick(find<QWidget>("promoteSheet"), Qt::Key_Escape);
+    hands.press(Qt::Key_Escape);
     ASSERT_TRUE(spinUntil([&] { return !shown("promoteSheet"); }));
 
     // Live from the publish page's Live side, then ended.
@@ -117,7 +133,7 @@ TEST_F(ReelsLiveJourney, StudioSeriesProAndALive) {
     click("reel_tab_live");
     auto* title = find<QLineEdit>("liveTitleField");
     ASSERT_TRUE(title);
-    QTest::keyClicks(title, QStringLiteral("Open stall"));
+    ASSERT_TRUE(typeInto(title, QStringLiteral("Open stall")));
     click("liveStartButton");
     ASSERT_TRUE(find<QWidget>("liveHostScreen", 8000));
     // This machine has no camera or microphone: the host says so and leaves on its close.

@@ -92,6 +92,10 @@ TEST_F(ReelsHandsJourney, PlayLikeCommentAndReply) {
     EXPECT_FALSE(hands.locate(QStringLiteral("تعذّر التحميل، حاول مرّة أخرى."), false, 300));
     ASSERT_TRUE(backByArrow());
     EXPECT_TRUE(reaches(QStringLiteral("/reels")));
+    // Back on the reels, the arrow keys turn them again.
+    ASSERT_TRUE(hands.waitUntil([&] { return viewer->hasFocus(); }, QStringLiteral("the keyboard on the reels")));
+    hands.press(Qt::Key_Down);
+    EXPECT_TRUE(hands.waitUntil([&] { return viewer->activeIndex() == 1; }, QStringLiteral("the next reel by the arrow key")));
 }
 
 // A reel with an offer: a right click on its like (the desktop's long press) opens the offer
@@ -162,6 +166,9 @@ TEST_F(ReelsHandsJourney, TheAuthorFromTheRailAndAPersonFromSearch) {
 TEST_F(ReelsHandsJourney, TheUploadScreenFromTheAccountAndAsAnAnswer) {
     ReelViewer* viewer = openReels();
     ASSERT_TRUE(viewer);
+    // The account shortcut is in the lane menu, under the lane's name.
+    EXPECT_FALSE(hands.locate(QStringLiteral("حسابي في Zenvar"), true, 300));
+    ASSERT_TRUE(hands.click(QStringLiteral("لك")));
     ASSERT_TRUE(hands.click(QStringLiteral("حسابي في Zenvar")));
     ASSERT_TRUE(hands.click(QStringLiteral("أضف لحظة مميزة")));
     ASSERT_TRUE(find<QWidget>("ReelUploadScreen"));

@@ -7,9 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "app/features/reels/browse/account/my_reels_list.h"
+#include "e2e/hands_more.h"
 #include "e2e/reels_journey_support.h"
 #include "support/run_task.h"
 
@@ -17,11 +20,26 @@ using test_support::spinUntil;
 
 namespace {
 
-class ReelsUploadJourney : public journey::ReelsJourney {};
+class ReelsUploadJourney : public journey::ReelsJourney {
+protected:
+    // Clicks a slider's handle where it is drawn: the keyboard then moves it.
+    bool clickHandle(QSlider* slider) {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        option.upsideDown = slider->invertedAppearance() != (slider->orientation() == Qt::Horizontal && slider->isRightToLeft());
+        const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        return hands::clickPoint(hands, slider, handle.center());
+    }
+};
 
 TEST_F(ReelsUploadJourney, PickTrimDraftAndPublish) {
     startOnReels();
-    click("reelsAccountButton");
+    openReelsAccount();
     click("reel_upload_fab");
     ASSERT_TRUE(find<QWidget>("ReelUploadScreen"));
 
@@ -31,21 +49,22 @@ TEST_F(ReelsUploadJourney, PickTrimDraftAndPublish) {
     ASSERT_TRUE(trimEnd);
 
     // Trim the end by the keyboard, move the cover, write a title, lay a nasheed under it.
-    trimEnd->setFocus();
     const int end = trimEnd->value();
+    ASSERT_TRUE(clickHandle(trimEnd));
+    ASSERT_EQ(trimEnd->value(), end) << "a click on the handle leaves it where it is";
     QTest::keyClick(trimEnd, Qt::Key_Down);
     QTest::keyClick(trimEnd, Qt::Key_Down);
     EXPECT_LT(trimEnd->value(), end);
     auto* cover = find<QSlider>("reel_editor_cover");
     ASSERT_TRUE(cover);
-    cover->setFocus();
+    ASSERT_TRUE(clickHandle(cover));
     QTest::keyClick(cover, Qt::Key_PageUp);
     auto* preview = find<QLabel>("reel_editor_cover_preview");
     ASSERT_TRUE(preview);
     EXPECT_TRUE(spinUntil([&] { return !preview->pixmap().isNull(); }, 8000)) << "no cover frame";
     auto* title = find<QLineEdit>("reel_upload_title");
     ASSERT_TRUE(title);
-    QTest::keyClicks(title, QStringLiteral("Souq morning"));
+    ASSERT_TRUE(typeInto(title, QStringLiteral("Souq morning")));
     click("reel_sound_NASHEED");
     click("reelSoundPick_snd_dev_nile");
     ASSERT_TRUE(spinUntil([&] { return !shown("reelSoundSheet"); }));
@@ -53,7 +72,7 @@ TEST_F(ReelsUploadJourney, PickTrimDraftAndPublish) {
 
     auto* publish = find<QPushButton>("reel_upload_submit");
     ASSERT_TRUE(publish && publish->isEnabled());
-    publish->click();
+    click("reel_upload_submit");
     ASSERT_TRUE(find<QWidget>("reel_upload_result", 15000));
     EXPECT_TRUE(label(QStringLiteral("نُشرت لحظتك!")));
     click("reel_upload_done");
@@ -75,10 +94,10 @@ TEST_F(ReelsUploadJourney, PickTrimDraftAndPublish) {
     picker->picks.append({sampleVideo(QStringLiteral("souq.mkv"))});
     click("reel_upload_pick");
     ASSERT_TRUE(find<QSlider>("reel_editor_trim_end"));
-    QTest::keyClicks(find<QLineEdit>("reel_upload_title"), QStringLiteral("Later"));
+    ASSERT_TRUE(typeIn("reel_upload_title", QStringLiteral("Later")));
     auto* draft = find<QPushButton>("reel_upload_save_draft");
     ASSERT_TRUE(draft && draft->isEnabled());
-    draft->click();
+    click("reel_upload_save_draft");
     EXPECT_TRUE(says(QStringLiteral("حُفظت المسوّدة في «مسوّداتي».")));
 }
 

@@ -32,7 +32,11 @@
 #include "app/features/company/data/treasury_providers.h"
 #include "app/features/creator_market/data/creator_providers.h"
 #include "app/features/inspections/data/inspections_providers.h"
+#include "app/features/trades/data/deal_settings_repository.h"
 #include "app/features/trades/data/trade_repository_provider.h"
+#include "app/features/merchant/books/data/merchant_collect_repository.h"
+#include "app/features/merchant/books/data/merchant_repository.h"
+#include "app/features/wallet/data/deal_wallet_send_repository.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 #include "support/run_task.h"
 
@@ -188,6 +192,57 @@ TEST(SampleWorldMoneyMoves, TransfersGetTheirOwnReferencesAndAnOverdraftMovesNot
     }
     EXPECT_EQ(world->availableMinor(), available);
     EXPECT_EQ(world->activity().size(), 2u);
+}
+
+TEST(SampleWorldMoneyMoves, TheDealWalletSendsToTheAccountOnlyForAVerifiedPersonAndOnce) {
+    {
+        auto c = sampleWorldContainer(AppEnv::dev);
+        const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+        const auto repo = c->read(dealWalletSendRepositoryProvider);
+        const DealWalletSendQuote q = runTask(repo->quote());
+        EXPECT_EQ(q.balanceMinor, world->dealWalletMinor()) << "the deal wallet page and the wallet tell one figure";
+        EXPECT_EQ(q.identityVerified, world->verified());
+        ASSERT_FALSE(world->verified());
+        try {
+            runTask(repo->send(20000, QStringLiteral("k")));
+            ADD_FAILURE() << "an unverified person's money left";
+        } catch (const DealWalletSendException& e) {
+            EXPECT_EQ(e.code(), QStringLiteral("IDENTITY_NOT_VERIFIED"));
+            EXPECT_EQ(e.moneyOutcome(), MoneyOutcome::refused);
+        }
+        EXPECT_EQ(world->dealWalletMinor(), q.balanceMinor);
+        EXPECT_TRUE(world->activity().empty());
+    }
+    const auto world = std::make_shared<SampleWorld>(QDateTime::currentDateTimeUtc(), 1);
+    MockDealWalletSendRepository repo(world);
+    EXPECT_FALSE(runTask(repo.quote()).maskedRef) << "no payout account yet: the page offers to add one";
+    MockDealSettingsRepository settings(world);
+    PayoutAccount account;
+    account.type = PayoutAccountType::bankAccount;
+    account.iban = QStringLiteral("EG380019000500000000263180002");
+    account.accountName = QStringLiteral("Ahmed Mahmoud");
+    runTask(settings.savePayoutAccount(account));
+    const qint64 deal = world->dealWalletMinor(), unified = world->unifiedMinor(), available = world->availableMinor();
+    const DealWalletSendQuote q = runTask(repo.quote(qint64(20000)));
+    EXPECT_TRUE(q.available);
+    EXPECT_EQ(q.maskedRef, account.maskedReference()) << "the account saved on the payout page";
+    EXPECT_TRUE(runTask(repo.proceeds()).hasPayableAccount);
+    EXPECT_EQ(runTask(repo.send(20000, QStringLiteral("k"))), q.netMinor);
+    EXPECT_EQ(runTask(repo.send(20000, QStringLiteral("k"))), q.netMinor) << "a repeat of one confirmed send";
+    EXPECT_EQ(world->dealWalletMinor(), deal - 20000);
+    EXPECT_EQ(world->unifiedMinor(), unified - 20000);
+    EXPECT_EQ(world->availableMinor(), available);
+    ASSERT_EQ(world->activity().size(), 1u);
+    EXPECT_EQ(world->activity().front().move, SampleMove::dealWalletOut);
+    for (const qint64 amount : {qint64(5000), deal}) {
+        try {
+            runTask(repo.send(amount, QStringLiteral("k-") + QString::number(amount)));
+            ADD_FAILURE() << amount;
+        } catch (const DealWalletSendException& e) {
+            EXPECT_FALSE(e.outcomeUnknown());
+        }
+    }
+    EXPECT_EQ(world->dealWalletMinor(), deal - 20000) << "below the minimum or more than is left moves nothing";
 }
 
 TEST(SampleWorldOutsideDev, StagingAndProdNeverBuildIt) {
@@ -395,6 +450,64 @@ TEST(SampleWorldPeople, OneNameAndOneVerificationLevelOnEveryPageAndAnEditReache
     const TradeListResult list = runTask(trades->fetchTrades(std::nullopt));
     for (const Trade& t : list.trades)
         if (t.buyerPhone == world->me().phone) EXPECT_EQ(t.buyerName, QStringLiteral("هالة كمال")) << t.tradeId.toStdString();
+    // the page shows what a step answers, so each answer carries the name too
+    const QString id = QStringLiteral("trade-demo-1");
+    EXPECT_EQ(runTask(trades->acceptTrade(id)).buyerName, QStringLiteral("هالة كمال"));
+    EXPECT_EQ(runTask(trades->fundTrade(id, QStringLiteral("k"), QStringLiteral("t"), TradeFundingSource::meeza)).buyerName,
+              QStringLiteral("هالة كمال"));
+}
+
+TEST(SampleWorldPeople, TheCreatorMarketKnowsThePersonByTheirAccountAndTheirLatestName) {
+    AuthUser signedIn;
+    signedIn.userId = QStringLiteral("mock-user-1");
+    signedIn.phoneNumber = QStringLiteral("+201001234567");
+    signedIn.displayName = placeholderDisplayName();
+    auto c = sampleWorldContainer(AppEnv::dev, {currentUserProvider.overrideWithValue(std::optional<AuthUser>(signedIn))});
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    const auto creator = c->read(creatorRepositoryProvider);
+    const AccountProfile profile = runTask(c->read(profileRepositoryProvider)->fetchCurrentAccount());
+    const auto mine = [&] { return runTask(creator->myVideos()); };
+    ASSERT_FALSE(mine().empty());
+    for (const ClipCard& card : mine()) {
+        EXPECT_EQ(card.creator.publicId, profile.publicAccountId) << card.id.toStdString();
+        EXPECT_EQ(card.creator.name, world->displayName()) << card.id.toStdString();
+    }
+    EXPECT_EQ(runTask(creator->creatorPage(world->me().account)).name, world->displayName());
+
+    runTask(c->read(profileRepositoryProvider)->updateProfile(QStringLiteral("هالة كمال"), std::nullopt, std::nullopt));
+    EXPECT_EQ(mine().front().creator.name, QStringLiteral("هالة كمال"));
+    EXPECT_EQ(runTask(creator->detail(mine().front().id)).card.creator.name, QStringLiteral("هالة كمال"));
+    EXPECT_EQ(runTask(creator->creatorPage(world->me().account)).name, QStringLiteral("هالة كمال"));
+    for (const ClipOffer& sent : runTask(creator->offers(false))) EXPECT_EQ(sent.buyerName, QStringLiteral("هالة كمال"));
+}
+
+TEST(SampleWorldClock, TheMerchantBooksAreDatedByTheSamplesClock) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const QDate today = c->read(sampleWorldProvider)->start().toUTC().date();
+    const auto books = c->read(merchantRepositoryProvider);
+    const MerchantLedgerPage ledger = runTask(books->fetchLedger(LedgerQuery{}));
+    ASSERT_FALSE(ledger.days.empty());
+    EXPECT_EQ(ledger.days.front().date, today.toString(Qt::ISODate)) << "today's totals are today's";
+    for (const MerchantLedgerEntry& e : ledger.entries)
+        EXPECT_EQ(QDateTime::fromString(e.createdAt, Qt::ISODateWithMs).date(), today) << e.id.toStdString();
+    const EscrowSummary escrow = runTask(books->fetchEscrow());
+    ASSERT_TRUE(escrow.deals.front().releaseDueAt);
+    EXPECT_GT(QDateTime::fromString(*escrow.deals.front().releaseDueAt, Qt::ISODateWithMs).date(), today) << "a release still to come";
+    const std::vector<InstalmentPlan> plans = runTask(books->fetchInstalmentPlans());
+    ASSERT_TRUE(plans.front().nextDueDate);
+    EXPECT_GT(QDate::fromString(*plans.front().nextDueDate, Qt::ISODate), today);
+    EXPECT_EQ(QDate::fromString(runTask(books->fetchDailySummaries(7)).front().summaryDate, Qt::ISODate), today);
+
+    const auto collect = c->read(merchantCollectRepositoryProvider);
+    for (const InstalmentRow& row : runTask(collect->fetchPlan(QStringLiteral("plan1"))).schedule) {
+        ASSERT_TRUE(row.dueDate);
+        const QDate due = QDate::fromString(*row.dueDate, Qt::ISODate);
+        EXPECT_EQ(row.status == QStringLiteral("PENDING"), due > today) << row.id.toStdString() << " due " << row.dueDate->toStdString();
+    }
+    for (const MerchantInvoice& i : runTask(collect->fetchInvoices())) {
+        ASSERT_TRUE(i.createdAt);
+        EXPECT_LT(QDateTime::fromString(*i.createdAt, Qt::ISODate).date(), today) << i.id.toStdString();
+    }
 }
 
 TEST(SampleWorldClock, ANotificationAboutASampleMessageTellsTheTimeItsThreadShows) {

@@ -81,68 +81,6 @@ protected:
         ASSERT_TRUE(tap(QStringLiteral("اعتماد")));
     }
 
-    // Clicks the visible control named `key` where a person would, for a text the page shows
-    // twice (a heading and its button); refused like any press when it is hidden or covered.
-    bool press(const char* key) {
-        // Held by a guarded pointer: a page that rebuilds the control meanwhile frees the one
-        // found first, and the press then goes to the control that now carries the name.
-        QPointer<QWidget> w = find<QWidget>(key);
-        if (w) hands::scrollWidgetIntoView(app.get(), w);
-        if (w) waitForTheMessageToPass(w);
-        if (!w) w = find<QWidget>(key);
-        return w && hands.clickWidget(w);
-    }
-    // The same press for a journey's named step: refused (and failing) like any other.
-    void click(const char* key) { EXPECT_TRUE(press(key)) << key; }
-    // Clicks into the visible field named `key` where it is drawn and types `text` there.
-    bool typeIn(const char* key, const QString& text) { return typeInto(find<QWidget>(key), text); }
-    // Clicks into the field a journey already holds and types there.
-    bool typeInto(QWidget* box, const QString& text) {
-        if (!clickIntoField(box)) return false;
-        QTest::keyClicks(box, text);
-        QCoreApplication::processEvents();
-        return true;
-    }
-    // Clicks into the field and commits `text` as an input method does (Arabic letters have no
-    // key codes of their own to press).
-    bool commitInto(QWidget* box, const QString& text) {
-        if (!clickIntoField(box)) return false;
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(box, &commit);
-        QCoreApplication::processEvents();
-        return true;
-    }
-    // Brings a field into view and clicks into it where it is drawn, as a person does before typing.
-    bool clickIntoField(QWidget* box) {
-        if (!box) return false;
-        hands::scrollWidgetIntoView(app.get(), box);
-        return hands.clickWidget(box);
-    }
-    // Clicks a row of a list where it is drawn.
-    bool clickRow(QAbstractItemView* view, int row) {
-        if (!view) return false;
-        const QRect r = view->visualRect(view->model()->index(row, 0));
-        return hands::clickPoint(hands, view->viewport(), r.center());
-    }
-    // A person waits for a message bar lying over what they want to press to go away.
-    void waitForTheMessageToPass(QWidget* control) {
-        QPointer<QWidget> w(control);
-        test_support::spinUntil([&] { return !w || !hands::whyUnreachable(w, app.get()).startsWith(QStringLiteral("covered by AppText")) &&
-                                             !hands::whyUnreachable(w, app.get()).startsWith(QStringLiteral("covered by AppSnack")); }, 8000);
-    }
-
-    // Presses the confirming button of the open question (its text often repeats the title).
-    bool confirm(const char* key = "appConfirmConfirm") {
-        QWidget* yes = find<QWidget>(key);
-        return yes && hands.clickWidget(yes);
-    }
-
-    // Whether no sheet or dialog is open over the window.
-    bool noSheet(int ms = 3000) {
-        return test_support::spinUntil([&] { return ModalOverlay::topmostOver(app.get()) == nullptr; }, ms);
-    }
-
     QString path() const { return app->router()->currentPath(); }
 
     // Clicks what shows `text`, turning the wheel first when it lies further down the page.

@@ -24,6 +24,7 @@
 #include "app/app_modules.h"
 #include "app/core/bootstrap/app_composition.h"
 #include "app/core/bootstrap/scene_page.h"
+#include "app/core/samples/sample_world.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/qt_translations.h"
 #include "app/core/l10n/locale_controller.h"
@@ -197,10 +198,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     allowLatinWords(allowedLatinWords());
-    ScenePage::setSharedOverrides([] {
+    // The samples are dated from their world's start: at noon of today, a picture reads the same
+    // ("today", "yesterday") whatever the hour the tool runs.
+    const auto noonWorld = [] {
+        return sampleWorldProvider.overrideWithValue(
+            std::make_shared<SampleWorld>(QDateTime(QDate::currentDate(), QTime(12, 0)).toUTC()));
+    };
+    ScenePage::setSharedOverrides([noonWorld] {
         std::vector<di::Override> o;
         o.push_back(platform::networkVideoPlayerFactoryProvider.overrideWithValue(
             std::shared_ptr<platform::NetworkVideoPlayerFactory>(std::make_shared<StillVideoPlayers>())));
+        o.push_back(noonWorld());
         return o;
     });
     int written = 0;

@@ -4,11 +4,11 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/money_views_refresher.h"
 
-SampleWorld::SampleWorld(QDateTime start)
+SampleWorld::SampleWorld(QDateTime start, int kycLevel)
     : me_{QStringLiteral("mock-user-1"), QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"),
           QStringLiteral("KX-DEV8251"), QStringLiteral("+201001234567"),
           // a new user whose identity check is still open, as the home, the account and the quotes tell
-          0, QDate(2025, 3, 14)},
+          kycLevel, QDate(2025, 3, 14)},
       // 21,340.00 available + 1,200 held + 1,500 in the deal wallet + 540 on its way = 24,580
       availableMinor_(2134000),
       lockedMinor_(120000),
@@ -58,6 +58,9 @@ QString SampleWorld::book(SampleMove move, qint64 amountMinor, const QString& co
     case SampleMove::payroll:
         takeFrom(treasuryMinor_);
         break;
+    case SampleMove::dealWalletOut:
+        takeFrom(dealWalletMinor_);
+        break;
     case SampleMove::cashPoint:
     case SampleMove::salaryReceipt:
         availableMinor_ += amountMinor;
@@ -72,6 +75,17 @@ QString SampleWorld::book(SampleMove move, qint64 amountMinor, const QString& co
                                                        QDateTime::currentDateTimeUtc()});
     if (onBooked_) onBooked_();
     return reference;
+}
+
+QString sampleShiftedDate(const QString& iso, qint64 days) {
+    if (days == 0) return iso;
+    if (iso.size() == 10) {
+        const QDate d = QDate::fromString(iso, Qt::ISODate);
+        return d.isValid() ? d.addDays(days).toString(Qt::ISODate) : iso;
+    }
+    const QDateTime t = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (!t.isValid()) return iso;
+    return t.addDays(days).toString(iso.contains(QLatin1Char('.')) ? Qt::ISODateWithMs : Qt::ISODate);
 }
 
 const di::Provider<std::shared_ptr<SampleWorld>> sampleWorldProvider{

@@ -26,8 +26,16 @@ struct SamplePerson {
     QDate joined;
 };
 
+// Where the person's deal money is paid out: set on the deal settings' payout page, read by
+// the deal wallet's send to the account.
+struct SamplePayoutAccount {
+    QString maskedRef;
+    std::optional<QString> accountName;
+    bool iban = false;
+};
+
 // The money moves a dev mock books.
-enum class SampleMove { send, dealFund, dealRelease, creatorPurchase, payroll, withdrawal, cashPoint, salaryReceipt };
+enum class SampleMove { send, dealFund, dealRelease, creatorPurchase, payroll, withdrawal, cashPoint, salaryReceipt, dealWalletOut };
 
 struct SampleActivity {
     QString reference;  // unique within the run
@@ -41,7 +49,8 @@ struct SampleActivity {
 
 class SampleWorld {
 public:
-    explicit SampleWorld(QDateTime start = QDateTime::currentDateTimeUtc());
+    // `kycLevel` is the person's verification level for the whole run (0: not yet verified).
+    explicit SampleWorld(QDateTime start = QDateTime::currentDateTimeUtc(), int kycLevel = 0);
 
     const SamplePerson& me() const { return me_; }
     // The one name every dev page shows for the signed-in person: the one they gave (at
@@ -70,6 +79,9 @@ public:
     // changes nothing. `counterpartyAr`/`En` name the other side in the activity.
     QString book(SampleMove move, qint64 amountMinor, const QString& counterpartyAr, const QString& counterpartyEn);
 
+    const std::optional<SamplePayoutAccount>& payoutAccount() const { return payout_; }
+    void setPayoutAccount(std::optional<SamplePayoutAccount> account) { payout_ = std::move(account); }
+
     // The sample deals' stages as the deal API spells them ("PendingAcceptance", ...): the
     // deals' mock keeps them, every other sample that shows a deal (the chat's list) reads them.
     std::optional<QString> dealStatus(const QString& tradeId) const;
@@ -78,6 +90,9 @@ public:
     // The instant `minutes` after (or, negative, before) the start of the samples.
     QDateTime at(qint64 minutes) const { return start_.addSecs(minutes * 60); }
     QDateTime start() const { return start_; }
+    // Days from `written` (the day a fixed sample was written against) to the samples' start,
+    // to move such a sample onto the run's clock.
+    qint64 daysSince(QDate written) const { return written.daysTo(start_.toUTC().date()); }
 
     // Called after every booking: the dev root refreshes the money views here, as a real
     // money reply does.
@@ -93,10 +108,15 @@ private:
     qint64 treasuryMinor_;
     std::vector<SampleActivity> activity_;
     QHash<QString, QString> dealStatuses_;
+    std::optional<SamplePayoutAccount> payout_;
     QDateTime start_;
     int booked_ = 0;
     std::function<void()> onBooked_;
 };
+
+// An ISO date ("2026-12-16") or instant ("2026-12-16T10:00:00.000Z") `days` later, in the same
+// form; anything else comes back as it was.
+QString sampleShiftedDate(const QString& iso, qint64 days);
 
 // Thrown by SampleWorld::book; `code` is the refusal the mock passes on in its own error type.
 struct SampleWorldRefusal {

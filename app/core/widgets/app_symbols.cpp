@@ -424,6 +424,39 @@ QStringView backName(Qt::LayoutDirection direction) {
     return direction == Qt::RightToLeft ? QStringView(u"arrow_forward") : QStringView(u"arrow_back");
 }
 
+namespace {
+// Re-chooses a back button's arrow whenever the button's direction changes, so a page kept
+// across a language switch points back the new way at once.
+class BackIconFollow final : public QObject {
+public:
+    BackIconFollow(QAbstractButton* button, QColor color) : QObject(button), button_(button), color_(std::move(color)) {
+        apply();
+        button->installEventFilter(this);
+    }
+    void setColor(QColor color) {
+        color_ = std::move(color);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == button_ && event->type() == QEvent::LayoutDirectionChange) apply();
+        return false;
+    }
+
+private:
+    void apply() { button_->setIcon(symbols::icon(symbols::backName(button_->layoutDirection()), color_)); }
+    QAbstractButton* button_;
+    QColor color_;
+};
+}  // namespace
+
+void setBackIcon(QAbstractButton* button, const QColor& color) {
+    for (QObject* child : button->children())
+        if (auto* follow = dynamic_cast<BackIconFollow*>(child)) return follow->setColor(color);
+    new BackIconFollow(button, color);
+}
+
 QStringList unknownNames() {
     QMutexLocker lock(&symbolMutex());
     QStringList out(symbolSet().unknown.begin(), symbolSet().unknown.end());

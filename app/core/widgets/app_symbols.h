@@ -61,6 +61,9 @@ void setWithIcon(QLabel* label, QStringView name, const QString& text);
 
 // The back arrow for a page of that direction: it points to the reading start.
 QStringView backName(Qt::LayoutDirection direction);
+// A back button's icon in `color`, pointing to the reading start of the button's direction
+// and turning when that direction changes.
+void setBackIcon(QAbstractButton* button, const QColor& color);
 
 // Names asked for that the set does not have, so the screenshot tool can fail on them.
 QStringList unknownNames();

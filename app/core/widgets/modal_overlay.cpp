@@ -69,6 +69,7 @@ QWidget* ModalOverlay::focusableAfter(QWidget* from, bool next) const {
 }
 
 bool ModalOverlay::focusNextPrevChild(bool next) {
+    if (finished_) return QWidget::focusNextPrevChild(next);
     QWidget* from = QApplication::focusWidget();
     if (!from || (from != this && !isAncestorOf(from))) from = this;
     if (QWidget* to = focusableAfter(from, next)) {
@@ -105,6 +106,9 @@ void ModalOverlay::finish(bool hasValue, const QVariant& value) {
     deleteLater();
     if (hadKeyboard && focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled())
         focusBefore_->setFocus(Qt::OtherFocusReason);
+    // Left on the hidden surface (what had it before went busy meanwhile and nothing else takes
+    // it), the keyboard would keep Escape from the page: the window takes the keys instead.
+    if (QWidget* still = QApplication::focusWidget(); still && (still == this || isAncestorOf(still))) still->clearFocus();
     result_.set(hasValue ? std::optional<QVariant>(value) : std::nullopt);
     Q_EMIT finished(hasValue, value);
 }
@@ -131,7 +135,7 @@ void ModalOverlay::mousePressEvent(QMouseEvent* event) {
 }
 
 void ModalOverlay::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && !finished_) {
         if (dismissible_) dismiss();
         return;
     }

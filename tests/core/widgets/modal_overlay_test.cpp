@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -91,6 +94,46 @@ TEST(ModalOverlay, NonDismissibleIgnoresBarrierTapsAndEscape) {
         }
         delete window;
         EXPECT_TRUE(test_support::spinUntil([&] { return overlay.isNull(); }, 2000));
+    }
+}
+
+// A window that counts the Escape presses nothing on the way from the focus took.
+class EscapeWindow : public QWidget {
+public:
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape) ++escapes;
+        QWidget::keyPressEvent(e);
+    }
+};
+
+// Closed while the control that opened it cannot take the keyboard back (it went busy), the
+// surface lets go of the keyboard: the next Escape reaches the window and goes back there.
+TEST(ModalOverlay, AClosedSurfaceHandsTheKeyboardBack) {
+    for (bool openerUsable : {true, false}) {
+        SCOPED_TRACE(openerUsable);
+        EscapeWindow window;
+        window.resize(400, 300);
+        auto* opener = new QPushButton(QStringLiteral("Approve"), &window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        opener->setFocus();
+        QPointer<ModalOverlay> overlay = new ModalOverlay(&window, ModalOverlay::Placement::center, Qt::black);
+        auto* panel = new QWidget;
+        auto* submit = new QPushButton(QStringLiteral("Submit"), panel);
+        submit->setFocusPolicy(Qt::StrongFocus);
+        overlay->setPanel(panel);
+        overlay->open();
+        ASSERT_TRUE(overlay->isAncestorOf(QApplication::focusWidget()));
+        opener->setEnabled(openerUsable);
+        overlay->close(1);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_FALSE(focus && overlay && (focus == overlay || overlay->isAncestorOf(focus)));
+        if (openerUsable) EXPECT_EQ(focus, opener);
+        QTest::keyClick(focus ? focus : static_cast<QWidget*>(&window), Qt::Key_Escape);
+        EXPECT_EQ(window.escapes, 1);
     }
 }
 }  // namespace

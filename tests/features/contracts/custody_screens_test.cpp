@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QAbstractButton>
 
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_link_button.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -115,6 +117,25 @@ TEST(CustodyScreens, ProductionRefusesEveryScreenWithRetry) {
         EXPECT_EQ(s->currentPage(), s->errorMessage());
         EXPECT_EQ(s->errorMessage()->messageText()->text(), QStringLiteral("This service is not currently available for your account."));
         EXPECT_TRUE(s->errorMessage()->retryButton()->isVisibleTo(s));
+    }
+}
+
+// The back arrow points to the reading start of the page as it is now: a page built before a
+// language switch turns its arrow with the switch.
+TEST(CustodyScreens, BackArrowFollowsTheDirection) {
+    CustodyScreenRig rig;
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(22, 22).toImage(); };
+    const QColor gold(0xD4, 0xB0, 0x74);
+    rig.root.setLayoutDirection(Qt::RightToLeft);
+    std::vector<CustodyScreenFrame*> screens{new MyCustodyScreen(*rig.container), new CustodyItemScreen(*rig.container, QStringLiteral("L-1"))};
+    for (CustodyScreenFrame* s : screens) rig.place(s);
+    for (const Qt::LayoutDirection dir : {Qt::RightToLeft, Qt::LeftToRight, Qt::RightToLeft}) {
+        rig.root.setLayoutDirection(dir);
+        for (CustodyScreenFrame* s : screens) {
+            auto* back = s->findChild<QAbstractButton*>(QStringLiteral("custodyBack"));
+            ASSERT_TRUE(back);
+            EXPECT_EQ(drawn(back->icon()), drawn(symbols::icon(symbols::backName(dir), gold))) << s->objectName().toStdString() << ' ' << dir;
+        }
     }
 }
 

@@ -31,6 +31,10 @@ TEST_F(HomeEnglish, HeaderNameFallsBackStepByStep) {
     EXPECT_EQ(homeHeaderName(homeUser("مستخدم Corvel"), generic), QStringLiteral("Adel"));
     generic.lastName = QStringLiteral(" ");
     EXPECT_EQ(homeHeaderName(homeUser(""), generic), QStringLiteral("A Knight of Corvel Pay"));
+    EXPECT_EQ(homeHeaderName(homeUser(" Mona "), generic), QStringLiteral("Mona"));
+    AccountProfile renamed;
+    renamed.displayName = QStringLiteral(" Hala ");
+    EXPECT_EQ(homeHeaderName(homeUser("Mona"), renamed), QStringLiteral("Hala")) << "the name set after registration";
     RuntimeLocalizations::use(QStringLiteral("ar"));
     EXPECT_EQ(homeHeaderName(std::nullopt, std::nullopt), QStringLiteral("CorvelPay"));
     EXPECT_EQ(homeAvatarInitial(QStringLiteral("  "), true), QStringLiteral("؟"));

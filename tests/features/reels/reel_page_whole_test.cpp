@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoro/QCoroTimer>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -253,6 +254,64 @@ TEST(ReelAuthorFling, OnlyAFastLeftwardFlingOnAMembersReelOpensTheAuthor) {
         EXPECT_EQ(reelFlingOpensAuthor(c.velocity, *c.reel, c.minimal), c.opens) << c.velocity << " " << c.minimal;
 }
 
+namespace {
+
+// Drags across the reel on screen by `dx` pixels in `ms`, ten moves of equal time.
+void wholeDragSideways(ReelViewer& viewer, int dx, int ms) {
+    ReelVideo* video = viewer.pageAt(viewer.activeIndex())->video();
+    const QPoint start(video->width() / 2 - dx / 2, video->height() / 2);
+    quint64 t = 5000;
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(at), QPointF(at), QPointF(video->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        e.setTimestamp(t);
+        QApplication::sendEvent(video, &e);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int i = 1; i <= 10; ++i) {
+        t = 5000 + quint64(ms * i / 10);
+        send(QEvent::MouseMove, start + QPoint(dx * i / 10, 0), Qt::LeftButton);
+    }
+    send(QEvent::MouseButtonRelease, start + QPoint(dx, 0), Qt::NoButton);
+}
+
+}  // namespace
+
+TEST(ReelAuthorFling, TheDragsEndSpeedDecidesAndThePageStays) {
+    WholePageRig rig;
+    QStringList opened;
+    auto services = rig.services();
+    services.openAuthorPage = [&](const QString& userId) { opened << userId; };
+    FeedReel shop = wholeMemberReel();
+    shop.id = QStringLiteral("shop");
+    shop.source = ReelSource::merchant;
+    shop.authorUserId.reset();
+    QWidget window;
+    window.resize(420, 760);
+    ReelViewer viewer(services, {wholeMemberReel(), shop}, std::nullopt, nullptr, false, &window);
+    viewer.resize(420, 760);
+    const struct {
+        int dx, ms;
+        bool opens;
+    } cases[] = {
+        {-300, 100, true},    // 3000 px/s to the left
+        {-360, 1000, true},   // just past the threshold at the end
+        {-340, 1000, false},  // just under it
+        {300, 100, false},    // rightward, whatever the reading direction
+    };
+    for (const char* lang : {"en", "ar"}) {
+        RuntimeLocalizations::use(QString::fromLatin1(lang));
+        viewer.setLayoutDirection(RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft);
+        for (const auto& c : cases) {
+            opened.clear();
+            wholeDragSideways(viewer, c.dx, c.ms);
+            EXPECT_EQ(opened, c.opens ? QStringList{QStringLiteral("knight-7")} : QStringList()) << lang << " " << c.dx << "/" << c.ms;
+            // A sideways drag never turns the page.
+            EXPECT_EQ(viewer.activeIndex(), 0) << lang << " " << c.dx << "/" << c.ms;
+        }
+    }
+    RuntimeLocalizations::use(QStringLiteral("en"));
+}
+
 TEST(ReelOverlayText, BlankDrawsNothingAndThePositionMovesTheBox) {
     EXPECT_TRUE(ReelOverlayTextLayer(QStringLiteral("   "), ReelOverlayPos::top).boxFor(QSize(420, 760)).isEmpty());
     EXPECT_TRUE(ReelOverlayTextLayer(std::nullopt, ReelOverlayPos::top).boxFor(QSize(420, 760)).isEmpty());
@@ -271,6 +330,11 @@ TEST(ReelOverlayText, BlankDrawsNothingAndThePositionMovesTheBox) {
     EXPECT_GE(longBox.left(), 28);
     EXPECT_LE(longBox.right(), page.width() - 28);
     EXPECT_LT(longBox.height(), 4 * centre.height());
+    // The box is as tall as the lines drawn in it: a short Arabic phrase is one line, no more.
+    const ReelOverlayTextLayer arabic(QStringLiteral("اطلب الضمان في كل صفقة"), ReelOverlayPos::top);
+    EXPECT_EQ(arabic.linesFor(page.width() - 84).size(), 1);
+    EXPECT_EQ(arabic.boxFor(page).height(), ReelOverlayTextLayer(QStringLiteral("اطلب"), ReelOverlayPos::top).boxFor(page).height());
+    EXPECT_EQ(longBox.height() - 16, 3 * (centre.height() - 16));
 }
 
 namespace {

@@ -186,11 +186,25 @@ TEST(ReelFeedHeader, HidesAfterTheLastTurnAndStaysWhilePaused) {
     timers->advance(ReelFeedScreen::kChromeAfterResumeMs);
     EXPECT_FALSE(screen.chromeVisible());
     reelPageTurns().set(reelPageTurns().state() + 1);  // the pill takes taps only while shown
+    // Upload and account are shortcuts of the lane menu; search is always there, at the end.
+    const auto shown = [&](const char* key) {
+        auto* b = screen.findChild<QWidget*>(QString::fromLatin1(key));
+        return b && b->isVisibleTo(&screen);
+    };
+    EXPECT_FALSE(shown("reelsUploadButton"));
+    EXPECT_FALSE(shown("reelsAccountButton"));
+    EXPECT_TRUE(shown("reelsSearchButton"));
     screen.toggleLanes();
     timers->advance(60000);
     EXPECT_TRUE(screen.chromeVisible());
+    ASSERT_TRUE(shown("reelsUploadButton") && shown("reelsAccountButton"));
+    const auto x = [&](const char* key) { return screen.findChild<QWidget*>(QString::fromLatin1(key))->mapTo(&screen, QPoint()).x(); };
+    const bool ltr = screen.layoutDirection() == Qt::LeftToRight;
+    EXPECT_EQ(x("reelsUploadButton") < x("reelsAccountButton"), ltr);
+    EXPECT_EQ(x("reelsAccountButton") < x("reelsSearchButton"), ltr);
     screen.selectLane(ReelFeedTab::following);
     EXPECT_FALSE(screen.lanesOpen());
+    EXPECT_FALSE(shown("reelsAccountButton"));
     timers->advance(ReelFeedScreen::kChromeMs);
     EXPECT_FALSE(screen.chromeVisible());
 }

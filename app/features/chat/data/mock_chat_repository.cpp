@@ -226,9 +226,10 @@ std::optional<ChatMessage> MockChatRepository::changeMessage(const QString& conv
 
 void MockChatRepository::redateSamples(const QDateTime& start) {
     // Only the samples are here yet: the kept items join after this.
-    const qint64 shift = samplesStart_.secsTo(start);
+    // to the millisecond, so a restart shows exactly the times the first run showed
+    const qint64 shift = samplesStart_.msecsTo(start);
     const auto move = [shift](std::optional<QDateTime>& at) {
-        if (at) at = at->addSecs(shift);
+        if (at) at = at->addMSecs(shift);
     };
     for (auto it = messages_.begin(); it != messages_.end(); ++it)
         for (ChatMessage& m : *it) {

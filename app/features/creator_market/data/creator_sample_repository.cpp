@@ -12,7 +12,7 @@ namespace {
 
 ClipCreator creatorSampleMona() { return {QStringLiteral("KX-7Q4M2B"), QStringLiteral(u"منى عادل"), std::nullopt}; }
 ClipCreator creatorSampleKarim() { return {QStringLiteral("KX-3R8N5D"), QStringLiteral(u"كريم نبيل"), std::nullopt}; }
-ClipCreator creatorSampleSelf() { return {QStringLiteral("KX-9A2C4E"), QStringLiteral(u"أحمد محمود"), std::nullopt}; }
+ClipCreator creatorSampleSelfAlone() { return {QStringLiteral("KX-9A2C4E"), QStringLiteral(u"أحمد محمود"), std::nullopt}; }
 
 ClipCard creatorSampleCard(const char* id, const char* section, ClipCreator creator, int cover) {
     ClipCard c;
@@ -50,6 +50,17 @@ QString creatorSampleTime(qint64 hoursFromNow) {
 CreatorException creatorSampleMissing() { return CreatorException(QStringLiteral("CLIP_NOT_FOUND")); }
 
 }  // namespace
+
+// With the sample world the person's own clips carry their account number and their one name.
+ClipCreator SampleCreatorRepository::self() const {
+    if (!world_) return creatorSampleSelfAlone();
+    return {world_->me().account, world_->displayName(), std::nullopt};
+}
+
+ClipCard SampleCreatorRepository::named(ClipCard card) const {
+    if (world_ && card.creator.publicId == world_->me().account) card.creator.name = world_->displayName();
+    return card;
+}
 
 qint64 SampleCreatorRepository::balanceMinor() const { return world_ ? world_->availableMinor() : balanceMinor_; }
 
@@ -123,7 +134,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
     }
     {
         ClipDetail d;
-        d.card = creatorSampleCard("clip-5", "READY_CLIP", creatorSampleSelf(), 5);
+        d.card = creatorSampleCard("clip-5", "READY_CLIP", self(), 5);
         d.card.topic = QStringLiteral("TIPS");
         d.card.title = QStringLiteral(u"ثلاث نصائح للتصوير بالهاتف");
         d.card.orientation = QStringLiteral("VERTICAL");
@@ -137,7 +148,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
     }
     {
         ClipDetail d;
-        d.card = creatorSampleCard("clip-6", "READY_CLIP", creatorSampleSelf(), 2);
+        d.card = creatorSampleCard("clip-6", "READY_CLIP", self(), 2);
         d.card.topic = QStringLiteral("FUNNY");
         d.card.title = QStringLiteral(u"قطّتي والمكنسة");
         d.card.status = QStringLiteral("PAUSED");
@@ -149,7 +160,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
     }
     {
         ClipDetail d;
-        d.card = creatorSampleCard("clip-7", "PRODUCT_AD", creatorSampleSelf(), 1);
+        d.card = creatorSampleCard("clip-7", "PRODUCT_AD", self(), 1);
         d.card.title = QStringLiteral(u"ساعة ذكية");
         d.card.status = QStringLiteral("REJECTED");
         d.card.rejectionReason = QStringLiteral(u"الصوت غير واضح.");
@@ -310,7 +321,7 @@ QCoro::Task<std::vector<ClipCard>> SampleCreatorRepository::market(QString secti
         if (!q.isEmpty() && !c.displayTitle(true).contains(q, Qt::CaseInsensitive) &&
             !c.displayTitle(false).contains(q, Qt::CaseInsensitive) && !creatorTopicLabelMatches(c, q))
             continue;
-        out.push_back(c);
+        out.push_back(named(c));
     }
     co_return out;
 }
@@ -327,7 +338,11 @@ QCoro::Task<std::vector<ClipProduct>> SampleCreatorRepository::products(QString 
     co_return out;
 }
 
-QCoro::Task<ClipDetail> SampleCreatorRepository::detail(QString listingId) { co_return ClipDetail(detailOf(listingId)); }
+QCoro::Task<ClipDetail> SampleCreatorRepository::detail(QString listingId) {
+    ClipDetail d = detailOf(listingId);
+    d.card = named(std::move(d.card));
+    co_return d;
+}
 
 QCoro::Task<CreatorPage> SampleCreatorRepository::creatorPage(QString publicId) {
     CreatorPage p;
@@ -338,12 +353,12 @@ QCoro::Task<CreatorPage> SampleCreatorRepository::creatorPage(QString publicId) 
         const ClipDetail& d = listings_[id];
         if (d.card.creator.publicId != publicId) continue;
         known = true;
-        p.name = d.card.creator.name;
+        p.name = named(d.card).creator.name;
         p.ratingAverage = d.ratingAverage;
         p.ratingCount = d.ratingCount;
         p.soldCount += d.card.copiesSold;
         p.isExpert = p.isExpert || d.card.expertBadge;
-        if (d.card.status == QStringLiteral("LISTED")) p.items.push_back(d.card);
+        if (d.card.status == QStringLiteral("LISTED")) p.items.push_back(named(d.card));
     }
     if (!known) throw CreatorException(QStringLiteral("CREATOR_NOT_FOUND"));
     co_return p;
@@ -407,7 +422,11 @@ QCoro::Task<void> SampleCreatorRepository::report(QString listingId, QString, QS
 }
 
 QCoro::Task<std::vector<ClipOffer>> SampleCreatorRepository::offers(bool incoming) {
-    co_return std::vector<ClipOffer>(incoming ? incoming_ : sent_);
+    std::vector<ClipOffer> out(incoming ? incoming_ : sent_);
+    // what the person sent carries their one name
+    if (!incoming && world_)
+        for (ClipOffer& o : out) o.buyerName = world_->displayName();
+    co_return out;
 }
 
 QCoro::Task<void> SampleCreatorRepository::cancelOffer(QString offerId) {
@@ -451,7 +470,7 @@ QCoro::Task<QString> SampleCreatorRepository::createListing(CreatorListingDraft 
     d.card.id = QStringLiteral("clip-new-") + QString::number(next_++);
     d.card.section = draft.section;
     d.card.status = QStringLiteral("PENDING_REVIEW");
-    d.card.creator = creatorSampleSelf();
+    d.card.creator = self();
     d.card.topic = draft.topic;
     d.card.thumbnailUrl = reelDevCoverUrl(QStringLiteral("reel_eg_003"));
     if (draft.productId) {
@@ -485,7 +504,7 @@ QCoro::Task<void> SampleCreatorRepository::updateListing(QString listingId, Crea
 QCoro::Task<std::vector<ClipCard>> SampleCreatorRepository::myVideos() {
     std::vector<ClipCard> out;
     for (const QString& id : order_)
-        if (listings_[id].isCreator) out.push_back(listings_[id].card);
+        if (listings_[id].isCreator) out.push_back(named(listings_[id].card));
     co_return out;
 }
 

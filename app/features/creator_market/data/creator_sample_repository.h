@@ -50,6 +50,8 @@ public:
     qint64 balanceMinor() const;
 
 private:
+    ClipCreator self() const;
+    ClipCard named(ClipCard card) const;
     ClipDetail& detailOf(const QString& id);
     static bool creatorTopicLabelMatches(const ClipCard& c, const QString& q);
     void addPurchase(const QString& listingId, const QString& kind, const QString& priceMinor);

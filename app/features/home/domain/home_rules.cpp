@@ -17,8 +17,10 @@ std::optional<QString> accountHumanName(const std::optional<AccountProfile>& pro
 
 QString homeHeaderName(const std::optional<AuthUser>& user, const std::optional<AccountProfile>& profile) {
     if (!user) return tr2(QStringLiteral("CorvelPay"), QStringLiteral("Corvel Pay"));
-    if (!isGenericDisplayName(user->displayName.trimmed())) return user->displayName.trimmed();
+    // The account is read after the sign-in, so a name the person set later wins over the one
+    // the session started with.
     if (auto name = accountHumanName(profile)) return *name;
+    if (!isGenericDisplayName(user->displayName.trimmed())) return user->displayName.trimmed();
     return tr2(QStringLiteral("من فرسان CorvelPay"), QStringLiteral("A Knight of Corvel Pay"));
 }
 

@@ -743,12 +743,21 @@ ReelBottomMeta::ReelBottomMeta(ReelOverlayServices services, FeedReel reel, Reel
     scrubber_ = new ReelPlaybackScrubber(std::move(seek), reel_.durationSeconds, this);
     outer->addWidget(scrubber_);
 
-    // Holding the video hides the block 160 ms into the hold; letting go brings it back at once.
+    // Holding the video fades the block out in 160 ms; letting go fades it back.
     fadeAnim_ = new QVariantAnimation(this);
-    fadeAnim_->setDuration(160);
-    fadeAnim_->setStartValue(0.0);
-    fadeAnim_->setEndValue(1.0);
-    connect(fadeAnim_, &QVariantAnimation::finished, this, [this] { hide(); });
+    fadeAnim_->setDuration(kCleanFadeMs);
+    connect(fadeAnim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        if (fade_) fade_->setOpacity(v.toDouble());
+    });
+    connect(fadeAnim_, &QVariantAnimation::finished, this, [this] {
+        if (clean_) {
+            hide();
+            return;
+        }
+        // Whole again, it draws as plain widgets.
+        setGraphicsEffect(nullptr);
+        fade_ = nullptr;
+    });
 }
 
 ReelBottomMeta::~ReelBottomMeta() = default;
@@ -768,9 +777,20 @@ void ReelBottomMeta::setUnavailable(bool unavailable) {
 }
 
 void ReelBottomMeta::setCleanView(bool clean) {
+    if (clean == clean_) return;
+    clean_ = clean;
+    if (!fade_) {
+        fade_ = new QGraphicsOpacityEffect(this);
+        fade_->setOpacity(clean ? 1.0 : 0.0);
+        setGraphicsEffect(fade_);
+    }
     fadeAnim_->stop();
-    if (clean) fadeAnim_->start();
-    else show();
+    fadeAnim_->setStartValue(fade_->opacity());
+    fadeAnim_->setEndValue(clean ? 0.0 : 1.0);
+    // While it fades out it takes no clicks.
+    setAttribute(Qt::WA_TransparentForMouseEvents, clean);
+    show();
+    fadeAnim_->start();
 }
 
 int ReelBottomMeta::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }

@@ -228,6 +228,7 @@ public:
     void setActive(bool active);
     void setProgress(const ReelPlaybackProgress& progress);
     void setUnavailable(bool unavailable);
+    static constexpr int kCleanFadeMs = 160;
     // Holding the video fades the block out and lets touches through.
     void setCleanView(bool clean);
 
@@ -267,5 +268,7 @@ private:
     QWidget* identity_ = nullptr;
     QWidget* creatorBar_ = nullptr;
     QVariantAnimation* fadeAnim_ = nullptr;
+    class QGraphicsOpacityEffect* fade_ = nullptr;
+    bool clean_ = false;
     bool unavailable_ = false;
 };

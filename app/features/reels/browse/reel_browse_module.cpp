@@ -120,7 +120,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
-        // The upload shortcut shows while the lane menu is open.
+        // The upload and account shortcuts show while the lane menu is open.
         upload_ = reelBrowseEntryButton(QStringLiteral("reelsUploadButton"), tr2(QStringLiteral("أضف لحظة مميزة"), QStringLiteral("Add a special moment")),
                                         u"add_box", this);
         connect(upload_, &QToolButton::clicked, this, [&container] {
@@ -129,19 +129,20 @@ public:
         });
         upload_->hide();
         row->addWidget(upload_);
+        account_ = reelBrowseEntryButton(QStringLiteral("reelsAccountButton"), tr2(QStringLiteral("حسابي في Zenvar"), QStringLiteral("My moments account")),
+                                              u"account_circle", this);
+        connect(account_, &QToolButton::clicked, this, [this, &container] {
+            container.read(platform::hapticsProvider)->selectionClick();
+            openReelsAccountScreen(this, container);
+        });
+        account_->hide();
+        row->addWidget(account_);
         auto* search = reelBrowseEntryButton(QStringLiteral("reelsSearchButton"), tr2(QStringLiteral("بحث"), QStringLiteral("Search")), u"search", this);
         connect(search, &QToolButton::clicked, this, [this, &container] {
             container.read(platform::hapticsProvider)->selectionClick();
             openReelSearchScreen(this, container);
         });
         row->addWidget(search);
-        auto* account = reelBrowseEntryButton(QStringLiteral("reelsAccountButton"), tr2(QStringLiteral("حسابي في Zenvar"), QStringLiteral("My moments account")),
-                                              u"account_circle", this);
-        connect(account, &QToolButton::clicked, this, [this, &container] {
-            container.read(platform::hapticsProvider)->selectionClick();
-            openReelsAccountScreen(this, container);
-        });
-        row->addWidget(account);
         auto* settings = reelBrowseEntryButton(QStringLiteral("reel_settings_entry"), tr2(QStringLiteral("إعدادات Zenvar"), QStringLiteral("Zenvar settings")),
                                                u"tune", this);
         connect(settings, &QToolButton::clicked, this, [this, &container] {
@@ -162,6 +163,7 @@ public:
     void setLanesOpen(bool open) {
         if (upload_->isVisibleTo(this) == open) return;
         upload_->setVisible(open);
+        account_->setVisible(open);
         layout()->activate();
         place();
     }
@@ -182,6 +184,7 @@ private:
     }
 
     QToolButton* upload_ = nullptr;
+    QToolButton* account_ = nullptr;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/features/trades/data/deal_settings_repository.h"
 
 #include "app/core/samples/sample_money_exit.h"
+#include "app/core/samples/sample_world.h"
 #include "app/features/trades/data/reply_data.h"
 
 DealSettingsException HttpDealSettingsRepository::mapError(const HttpFailure& failure) {
@@ -87,6 +88,12 @@ QCoro::Task<PayoutAccount> MockDealSettingsRepository::savePayoutAccount(PayoutA
     auto asked = sampleMoneyExitAuthorized(QStringLiteral("PAYOUT_ACCOUNT_CHANGE"), QStringLiteral("self"));
     if (!co_await std::move(asked)) throw DealSettingsException(QString::fromLatin1(kSampleMoneyExitCancelled));
     account_ = account;
+    if (world_) {
+        const std::optional<QString> masked = account.maskedReference();
+        world_->setPayoutAccount(masked ? std::optional<SamplePayoutAccount>(SamplePayoutAccount{
+                                              *masked, account.accountName, account.type == PayoutAccountType::bankAccount})
+                                        : std::nullopt);
+    }
     co_return account;
 }
 

@@ -34,13 +34,18 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
+class SampleWorld;
+
 class MockDealSettingsRepository : public DealSettingsRepository {
 public:
+    // With the run's sample world, the saved payout account is the one the deal wallet sends to.
+    explicit MockDealSettingsRepository(std::shared_ptr<SampleWorld> world = nullptr) : world_(std::move(world)) {}
     QCoro::Task<DealSettingsBundle> fetch() override;
     QCoro::Task<DealSettings> save(DealSettings settings) override;
     QCoro::Task<PayoutAccount> savePayoutAccount(PayoutAccount account) override;
 
 private:
+    std::shared_ptr<SampleWorld> world_;
     DealSettings settings_;
     PayoutAccount account_;
 };

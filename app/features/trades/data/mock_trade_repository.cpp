@@ -39,7 +39,7 @@ QDateTime localAt(int hour, int minute) { return QDateTime(QDate(2026, 7, 2), QT
 
 MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSample)
     : webHost_(std::move(webHost)), now_(now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); })) {
-    const QString ready = QStringLiteral("Delivered demo item ready for buyer acceptance");
+    const QString ready = tr2(QStringLiteral("سلعة وصلت وتنتظر قبول المشتري"), QStringLiteral("Delivered demo item ready for buyer acceptance"));
     Trade first = seed(QStringLiteral("trade-demo-ready"), QStringLiteral("KX-20260702-READY"), TradeStatus::inDelivery,
                        ready, QStringLiteral("87500"));
     first.deliveredAt = localAt(16, 0);
@@ -154,7 +154,7 @@ Trade MockTradeRepository::change(const QString& id, const Trade::Changes& chang
             if (t.tradeId != id) continue;
             t = t.copyWith(changes);
             if (world_) world_->setDealStatus(t.tradeId, mockTradeStatusWire(t.status));
-            return t;
+            return named(t);
         }
     throw TradeException(QStringLiteral("trade_not_found"));
 }
@@ -214,12 +214,12 @@ QCoro::Task<TradeCreateResult> MockTradeRepository::createTrade(TradeCreateDraft
 
 QCoro::Task<Trade> MockTradeRepository::acceptTrade(QString id) { co_return change(id, {.status = TradeStatus::awaitingFunding}); }
 QCoro::Task<Trade> MockTradeRepository::rejectTrade(QString id) { co_return change(id, {.status = TradeStatus::cancelled}); }
-QCoro::Task<Trade> MockTradeRepository::amendTrade(QString id, json::Object) { co_return Trade(find(id)); }
+QCoro::Task<Trade> MockTradeRepository::amendTrade(QString id, json::Object) { co_return named(find(id)); }
 QCoro::Task<Trade> MockTradeRepository::approveAmendment(QString id, QString) {
     co_await askForMoneyExit(QStringLiteral("TRADE_AMEND_APPROVE"), id);
-    co_return Trade(find(id));
+    co_return named(find(id));
 }
-QCoro::Task<Trade> MockTradeRepository::rejectAmendment(QString id, QString) { co_return Trade(find(id)); }
+QCoro::Task<Trade> MockTradeRepository::rejectAmendment(QString id, QString) { co_return named(find(id)); }
 QCoro::Task<> MockTradeRepository::askForMoneyExit(QString action, QString id) {
     find(id);  // an unknown deal is refused before anything is asked
     auto asked = sampleMoneyExitAuthorized(std::move(action), std::move(id));
@@ -251,7 +251,7 @@ QCoro::Task<Trade> MockTradeRepository::markDelivered(QString id, std::optional<
     co_return change(id, {.status = TradeStatus::inDelivery, .deliveredAt = now_()});
 }
 QCoro::Task<Trade> MockTradeRepository::confirmProduct(QString id, QString) {
-    if (find(id).status == TradeStatus::completed) co_return Trade(find(id));  // the same confirmation again
+    if (find(id).status == TradeStatus::completed) co_return named(find(id));  // the same confirmation again
     co_await askForMoneyExit(QStringLiteral("TRADE_RELEASE"), id);
     const Trade& trade = find(id);
     book(trade, int(SampleMove::dealRelease));
@@ -268,7 +268,7 @@ QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString disputeT
         t.disputeReason = reason;
         t.disputeSellerDeadline = now_().addSecs(48 * 3600);
         openedDisputes_.insert(*t.disputeId, OpenedDispute{reason, now_()});
-        co_return Trade(t);
+        co_return named(t);
     }
     throw TradeException(QStringLiteral("trade_not_found"));
 }
@@ -375,8 +375,8 @@ QCoro::Task<Trade> MockTradeRepository::inspectionReturnReceived(QString id, QSt
     co_await askForMoneyExit(QStringLiteral("TRADE_RETURN_REFUND"), id);
     co_return change(id, {.status = TradeStatus::refunded});
 }
-QCoro::Task<Trade> MockTradeRepository::remindCounterparty(QString id) { co_return Trade(find(id)); }
-QCoro::Task<Trade> MockTradeRepository::extendExpiry(QString id, int) { co_return Trade(find(id)); }
+QCoro::Task<Trade> MockTradeRepository::remindCounterparty(QString id) { co_return named(find(id)); }
+QCoro::Task<Trade> MockTradeRepository::extendExpiry(QString id, int) { co_return named(find(id)); }
 QCoro::Task<QString> MockTradeRepository::renewTrade(QString id) {
     find(id);
     co_return id;

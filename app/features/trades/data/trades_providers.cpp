@@ -1,5 +1,7 @@
 #include "app/features/trades/data/trades_providers.h"
 
+#include "app/core/samples/sample_world.h"
+
 const di::Provider<std::shared_ptr<TradeInspectionRepository>> tradeInspectionRepositoryProvider{
     "tradeInspectionRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<TradeInspectionRepository> {
         if (!trades_env::usesServer(ref.watch(appConfigProvider))) return std::make_shared<MockTradeInspectionRepository>();
@@ -14,7 +16,8 @@ const di::Provider<std::shared_ptr<DealV2Repository>> dealV2RepositoryProvider{
 
 const di::Provider<std::shared_ptr<DealSettingsRepository>> dealSettingsRepositoryProvider{
     "dealSettingsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DealSettingsRepository> {
-        if (!trades_env::usesServer(ref.watch(appConfigProvider))) return std::make_shared<MockDealSettingsRepository>();
+        if (!trades_env::usesServer(ref.watch(appConfigProvider)))
+            return std::make_shared<MockDealSettingsRepository>(ref.watch(sampleWorldProvider));
         return std::make_shared<HttpDealSettingsRepository>(ref.watch(dioProvider));
     }};
 

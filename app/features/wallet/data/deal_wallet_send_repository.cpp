@@ -1,6 +1,10 @@
 #include "app/features/wallet/data/deal_wallet_send_repository.h"
 
+#include <utility>
+
 #include "app/core/network/http_client.h"
+#include "app/core/samples/sample_money_exit.h"
+#include "app/core/samples/sample_world.h"
 #include "app/features/wallet/domain/wallet_json_read.h"
 
 namespace {
@@ -128,6 +132,51 @@ QCoro::Task<qint64> HttpDealWalletSendRepository::send(qint64 amountMinor, QStri
     }
 }
 
+QCoro::Task<ProceedsChoice> MockDealWalletSendRepository::proceeds() {
+    co_return ProceedsChoice{toAccount_, false, world_ && world_->payoutAccount()};
+}
+
+QCoro::Task<bool> MockDealWalletSendRepository::setProceeds(bool toAccount) {
+    toAccount_ = toAccount;
+    co_return std::as_const(toAccount_);
+}
+
+QCoro::Task<DealWalletSendQuote> MockDealWalletSendRepository::quote(std::optional<qint64> amountMinor) {
+    DealWalletSendQuote q;
+    if (!world_) co_return q;
+    q.identityVerified = world_->verified();
+    q.available = true;
+    q.balanceMinor = world_->dealWalletMinor();
+    q.minMinor = kSampleMinMinor;
+    q.amountMinor = amountMinor.value_or(q.balanceMinor);
+    q.feeMinor = q.amountMinor > kSampleFeeMinor ? kSampleFeeMinor : 0;
+    q.netMinor = q.amountMinor - q.feeMinor;
+    if (const std::optional<SamplePayoutAccount>& account = world_->payoutAccount()) {
+        q.maskedRef = account->maskedRef;
+        q.accountName = account->accountName;
+        q.ibanAccount = account->iban;
+    }
+    co_return q;
+}
+
+QCoro::Task<qint64> MockDealWalletSendRepository::send(qint64 amountMinor, QString idempotencyKey) {
+    if (!world_) throw DealWalletSendException(QStringLiteral("PAYOUT_RAIL_UNAVAILABLE"));
+    if (const auto found = done_.constFind(idempotencyKey); !idempotencyKey.isEmpty() && found != done_.constEnd()) co_return *found;
+    if (!world_->verified()) throw DealWalletSendException(QStringLiteral("IDENTITY_NOT_VERIFIED"));
+    if (!world_->payoutAccount()) throw DealWalletSendException(QStringLiteral("PAYOUT_ACCOUNT_REQUIRED"));
+    if (amountMinor < kSampleMinMinor) throw DealWalletSendException(QStringLiteral("AMOUNT_BELOW_MINIMUM"));
+    auto ask = sampleMoneyExitAuthorized(QStringLiteral("WALLET_OUT"), QStringLiteral("self"));
+    if (!co_await std::move(ask)) throw DealWalletSendException(QString::fromLatin1(kSampleMoneyExitCancelled));
+    try {
+        world_->book(SampleMove::dealWalletOut, amountMinor, QStringLiteral("حسابك البنكي"), QStringLiteral("Your bank account"));
+    } catch (const SampleWorldRefusal& r) {
+        throw DealWalletSendException(r.code);
+    }
+    const qint64 net = amountMinor - kSampleFeeMinor;
+    if (!idempotencyKey.isEmpty()) done_.insert(idempotencyKey, net);
+    co_return net;
+}
+
 QCoro::Task<DealWalletSendQuote> loadDealWalletSendQuote(std::shared_ptr<DealWalletSendRepository> repository) {
     try {
         auto t = repository->quote();
@@ -150,7 +199,7 @@ const di::Provider<std::shared_ptr<DealWalletSendRepository>> dealWalletSendRepo
     "dealWalletSendRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DealWalletSendRepository> {
         const AppEnv env = ref.watch(appConfigProvider).env();
         if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpDealWalletSendRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockDealWalletSendRepository>();
+        return std::make_shared<MockDealWalletSendRepository>(ref.watch(sampleWorldProvider));
     }};
 
 const di::FutureProvider<DealWalletSendQuote> dealWalletSendQuoteProvider{

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -94,15 +95,26 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
+class SampleWorld;
+
+// "dev": the deal wallet and the payout account of the run's sample world. It answers as the
+// server does: an unverified person is told so and sends nothing, a send asks for the PIN first
+// and books its amount out of the deal wallet. Without a world (tests) it offers nothing.
 class MockDealWalletSendRepository : public DealWalletSendRepository {
 public:
-    QCoro::Task<ProceedsChoice> proceeds() override { co_return ProceedsChoice{}; }
-    QCoro::Task<bool> setProceeds(bool) override { co_return false; }
-    QCoro::Task<DealWalletSendQuote> quote(std::optional<qint64> = std::nullopt) override { co_return DealWalletSendQuote{}; }
-    QCoro::Task<qint64> send(qint64, QString) override {
-        throw DealWalletSendException(QStringLiteral("PAYOUT_RAIL_UNAVAILABLE"));
-        co_return 0;
-    }
+    explicit MockDealWalletSendRepository(std::shared_ptr<SampleWorld> world = nullptr) : world_(std::move(world)) {}
+    QCoro::Task<ProceedsChoice> proceeds() override;
+    QCoro::Task<bool> setProceeds(bool toAccount) override;
+    QCoro::Task<DealWalletSendQuote> quote(std::optional<qint64> amountMinor = std::nullopt) override;
+    QCoro::Task<qint64> send(qint64 amountMinor, QString idempotencyKey) override;
+
+    static constexpr qint64 kSampleMinMinor = 10000;
+    static constexpr qint64 kSampleFeeMinor = 500;
+
+private:
+    std::shared_ptr<SampleWorld> world_;
+    bool toAccount_ = false;
+    QHash<QString, qint64> done_;  // idempotency key -> what reached the account
 };
 
 extern const di::Provider<std::shared_ptr<DealWalletSendRepository>> dealWalletSendRepositoryProvider;

@@ -214,6 +214,7 @@ QString walletSampleMoveText(SampleMove move) {
     case SampleMove::withdrawal: return tr2(QStringLiteral("سحب إلى البنك"), QStringLiteral("Withdrawal to the bank"));
     case SampleMove::cashPoint: return tr2(QStringLiteral("تحصيل نقطة الكاش"), QStringLiteral("Cash point collection"));
     case SampleMove::salaryReceipt: return tr2(QStringLiteral("راتب مستلم"), QStringLiteral("Salary received"));
+    case SampleMove::dealWalletOut: return tr2(QStringLiteral("من محفظة الصفقات إلى حسابك"), QStringLiteral("Deal wallet to your account"));
     }
     return {};
 }
@@ -226,7 +227,7 @@ TxItem walletSampleRow(const SampleActivity& a) {
                  a.at.toLocalTime().toString(QStringLiteral("HH:mm"));
     t.amountText = formatMinorUnits(MinorUnits(a.amountMinor));
     t.direction = a.inbound ? TxDirection::inbound : TxDirection::outbound;
-    t.rail = a.move == SampleMove::withdrawal ? TxRail::bank : TxRail::internal;
+    t.rail = a.move == SampleMove::withdrawal || a.move == SampleMove::dealWalletOut ? TxRail::bank : TxRail::internal;
     if (a.move == SampleMove::dealFund) t.metadata = TxMetadata{TxHoldReason::tradeEscrow, std::nullopt, std::nullopt};
     if (a.move == SampleMove::send) t.counterpartyPhone = a.titleEn;
     return t;

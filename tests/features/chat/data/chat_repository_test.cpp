@@ -486,3 +486,35 @@ TEST(MockChatRepositoryTest, EditsReactionsAndPhotosOutlastARestart) {
 }
 
 }  // namespace
+
+#include "app/core/samples/sample_world.h"
+
+namespace {
+
+// A later start reads the samples at the times the first one showed, to the minute and below.
+TEST(MockChatRepositoryTest, SampleTimesAfterARestartAreTheFirstRunsExactly) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    const QDateTime firstStart = QDateTime::currentDateTimeUtc().addSecs(-600).addMSecs(-730);
+    const auto times = [](const ChatMessagesPage& page) {
+        QHash<QString, QDateTime> out;
+        for (const ChatMessage& m : page.messages)
+            if (m.sentAt) out.insert(m.id, m.sentAt->toUTC());
+        return out;
+    };
+    QHash<QString, QDateTime> before;
+    {
+        MockChatRepository first;
+        first.keepIn(store);
+        first.useWorld(std::make_shared<SampleWorld>(firstStart));
+        before = times(runTask(first.fetchMessages("conv-1", std::nullopt)));
+        runTask(first.sendTextMessage("conv-1", "See you at five", std::nullopt, std::nullopt));
+    }
+    MockChatRepository second;
+    second.keepIn(store);
+    second.useWorld(std::make_shared<SampleWorld>(firstStart.addSecs(245).addMSecs(410)));
+    const QHash<QString, QDateTime> after = times(runTask(second.fetchMessages("conv-1", std::nullopt)));
+    ASSERT_FALSE(before.isEmpty());
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+}  // namespace

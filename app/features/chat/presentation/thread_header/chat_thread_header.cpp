@@ -38,6 +38,8 @@ QToolButton* threadHeaderButton(QWidget* parent, const QString& key, QStringView
     b->setObjectName(key);
     symbols::setGlyph(b, icon, 22);
     b->setToolTip(tip);
+    // The icon alone says nothing to a screen reader: the button is known by its tip.
+    b->setAccessibleName(tip);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
     return b;
@@ -106,7 +108,8 @@ ChatThreadHeader::ChatThreadHeader(di::ProviderContainer& container, QString con
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 0, 6, 0);
-    back_ = threadHeaderButton(this, QStringLiteral("chatThreadBack"), symbols::backName(layoutDirection()), QString());
+    back_ = threadHeaderButton(this, QStringLiteral("chatThreadBack"), symbols::backName(layoutDirection()),
+                               tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
     connect(back_, &QToolButton::clicked, this, [this] {
         if (onBack_) onBack_();
     });
@@ -127,7 +130,8 @@ ChatThreadHeader::ChatThreadHeader(di::ProviderContainer& container, QString con
                                 tr2(QStringLiteral("مكالمة صوتية"), QStringLiteral("Voice call")));
     ledger_ = threadHeaderButton(this, QStringLiteral("chatThreadLedgerButton"), u"menu_book",
                                  tr2(QStringLiteral("الحسابات"), QStringLiteral("Accounts")));
-    menuButton_ = threadHeaderButton(this, QStringLiteral("chatThreadMenuButton"), u"more_vert", QString());
+    menuButton_ = threadHeaderButton(this, QStringLiteral("chatThreadMenuButton"), u"more_vert",
+                                     tr2(QStringLiteral("المزيد"), QStringLiteral("More")));
     menu_ = new QMenu(menuButton_);
     menuButton_->setMenu(menu_);
     menuButton_->setPopupMode(QToolButton::InstantPopup);

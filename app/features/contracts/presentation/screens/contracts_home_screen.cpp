@@ -199,7 +199,7 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
     auto* backButton = contract_ui::textButton(QString(),
                                                [this] { back(); }, this);
     backButton->setObjectName(QStringLiteral("contractsHomeBackButton"));
-    backButton->setIcon(symbols::icon(symbols::backName(layoutDirection()), QColor(0xD4, 0xB0, 0x74)));
+    symbols::setBackIcon(backButton, QColor(0xD4, 0xB0, 0x74));
     backButton->setIconSize(QSize(22, 22));
     backButton->setAccessibleName(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
     bar->addWidget(backButton);

@@ -75,7 +75,7 @@ CustodyScreenFrame::CustodyScreenFrame(di::ProviderContainer& container, const Q
     connect(shortcut, &QShortcut::activated, this, [this] {
         if (refresh_) refresh_();
     });
-    back->setIcon(symbols::icon(symbols::backName(layoutDirection()), QColor(0xD4, 0xB0, 0x74)));
+    symbols::setBackIcon(back, QColor(0xD4, 0xB0, 0x74));
     back->setIconSize(QSize(22, 22));
     col->addLayout(bar_);
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "app/core/network/path_segment.h"
+#include "app/core/samples/sample_world.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/domain/books_records.h"
 #include "app/features/merchant/domain/merchant_records.h"
@@ -257,6 +258,24 @@ InstalmentPlanDetail MockMerchantCollectRepository::samplePlan() {
     return p;
 }
 
+MockMerchantCollectRepository::MockMerchantCollectRepository(qint64 shiftDays) : shiftDays_(shiftDays), invoices_(sampleInvoices()) {
+    for (MerchantInvoice& i : invoices_)
+        if (i.createdAt) i.createdAt = sampleShiftedDate(*i.createdAt, shiftDays_);
+}
+
+QString MockMerchantCollectRepository::dated(const char* iso) const {
+    return sampleShiftedDate(QString::fromLatin1(iso), shiftDays_);
+}
+
+InstalmentPlanDetail MockMerchantCollectRepository::datedPlan() const {
+    InstalmentPlanDetail p = samplePlan();
+    for (InstalmentRow& r : p.schedule) {
+        if (r.dueDate) r.dueDate = sampleShiftedDate(*r.dueDate, shiftDays_);
+        if (r.paidAt) r.paidAt = sampleShiftedDate(*r.paidAt, shiftDays_);
+    }
+    return p;
+}
+
 QCoro::Task<std::vector<MerchantInvoice>> MockMerchantCollectRepository::fetchInvoices() {
     // A copy in a local: GCC 12 moves a member named by `co_return`, which would empty the list.
     std::vector<MerchantInvoice> out = invoices_;
@@ -296,7 +315,7 @@ QCoro::Task<void> MockMerchantCollectRepository::cancelInvoice(QString invoiceId
 
 QCoro::Task<MessageCredits> MockMerchantCollectRepository::fetchCredits() { co_return MessageCredits{12, 8}; }
 
-QCoro::Task<InstalmentPlanDetail> MockMerchantCollectRepository::fetchPlan(QString) { co_return samplePlan(); }
+QCoro::Task<InstalmentPlanDetail> MockMerchantCollectRepository::fetchPlan(QString) { co_return datedPlan(); }
 
 QCoro::Task<InstalmentPlanDetail> MockMerchantCollectRepository::createPlan(NewInstalmentPlan plan) {
     // A customer met for the first time joins the debtors.
@@ -310,7 +329,7 @@ QCoro::Task<InstalmentPlanDetail> MockMerchantCollectRepository::createPlan(NewI
         client.nextDue = plan.firstDueDate;
         newClients_.push_back(client);
     }
-    co_return samplePlan();
+    co_return datedPlan();
 }
 
 QCoro::Task<void> MockMerchantCollectRepository::markInstalmentPaid(QString) { co_return; }
@@ -327,7 +346,7 @@ QCoro::Task<std::vector<MerchantClient>> MockMerchantCollectRepository::fetchCli
     late.buyerName = QStringLiteral("Karim Nabil");
     late.buyerPhone = QStringLiteral("01012345678");
     late.buyerUserId = QStringLiteral("user-karim");
-    late.nextDue = QStringLiteral("2026-09-05");
+    late.nextDue = dated("2026-09-05");
     MerchantClient good;
     good.totalOpen = QStringLiteral("150000");
     good.totalPlans = 2;
@@ -335,7 +354,7 @@ QCoro::Task<std::vector<MerchantClient>> MockMerchantCollectRepository::fetchCli
     good.health = QStringLiteral("GREEN");
     good.buyerName = QStringLiteral("Mona Adel");
     good.buyerPhone = QStringLiteral("01098765432");
-    good.nextDue = QStringLiteral("2026-12-28");
+    good.nextDue = dated("2026-12-28");
     std::vector<MerchantClient> out{late, good};
     out.insert(out.end(), newClients_.begin(), newClients_.end());
     co_return out;
@@ -360,13 +379,13 @@ QCoro::Task<ClientStatement> MockMerchantCollectRepository::fetchClientStatement
     s.remainingMinor = QStringLiteral("400000");
     s.name = QStringLiteral("Karim Nabil");
     StatementEntry first;
-    first.date = QStringLiteral("2026-09-19");
+    first.date = dated("2026-09-19");
     first.description = QStringLiteral("القسط 1 من 6 · ثلاجة");
     first.amountMinor = QStringLiteral("100000");
     first.status = QStringLiteral("PAID");
     first.seqNum = 1;
     StatementEntry third;
-    third.date = QStringLiteral("2026-11-20");
+    third.date = dated("2026-11-20");
     third.description = QStringLiteral("القسط 3 من 6 · ثلاجة");
     third.amountMinor = QStringLiteral("100000");
     third.status = QStringLiteral("OVERDUE");
@@ -378,9 +397,9 @@ QCoro::Task<ClientStatement> MockMerchantCollectRepository::fetchClientStatement
 QCoro::Task<ClientCard> MockMerchantCollectRepository::fetchClientCard(ClientKey client) {
     ClientCard c;
     c.trades.push_back(ClientCardEntry{QStringLiteral("trade-demo-1"), QStringLiteral("120000"), QStringLiteral("Completed"),
-                                       QStringLiteral("2026-11-02T12:00:00Z")});
-    c.invoices.push_back(ClientCardEntry{QStringLiteral("inv-0"), QStringLiteral("45000"), QStringLiteral("PAID"), QStringLiteral("2026-10-10T09:00:00Z")});
-    c.notes.push_back(ClientNote{QStringLiteral("n1"), QStringLiteral("يفضّل الدفع نقدًا آخر الشهر."), QStringLiteral("2026-11-21T18:30:00Z")});
+                                       dated("2026-11-02T12:00:00Z")});
+    c.invoices.push_back(ClientCardEntry{QStringLiteral("inv-0"), QStringLiteral("45000"), QStringLiteral("PAID"), dated("2026-10-10T09:00:00Z")});
+    c.notes.push_back(ClientNote{QStringLiteral("n1"), QStringLiteral("يفضّل الدفع نقدًا آخر الشهر."), dated("2026-11-21T18:30:00Z")});
     // The newest note first.
     for (const auto& [key, note] : notes_)
         if (key == client) c.notes.insert(c.notes.begin(), note);
@@ -414,7 +433,8 @@ const di::Provider<std::shared_ptr<MerchantCollectRepository>> merchantCollectRe
     "merchantCollectRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<MerchantCollectRepository> {
         const AppEnv env = ref.watch(appConfigProvider).env();
         if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpMerchantCollectRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockMerchantCollectRepository>();
+        const std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider);
+        return std::make_shared<MockMerchantCollectRepository>(world ? world->daysSince(MockMerchantRepository::samplesWritten()) : 0);
     }};
 
 const di::FutureProvider<std::vector<MerchantInvoice>> merchantInvoicesProvider{

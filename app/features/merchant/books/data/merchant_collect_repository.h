@@ -91,6 +91,9 @@ private:
 // Fixed samples, no state, no network.
 class MockMerchantCollectRepository : public MerchantCollectRepository {
 public:
+    // `shiftDays` moves every sample date that many days (the dev run dates them by its own clock).
+    explicit MockMerchantCollectRepository(qint64 shiftDays = 0);
+
     QCoro::Task<std::vector<MerchantInvoice>> fetchInvoices() override;
     QCoro::Task<MerchantInvoice> createInvoice(qint64 amountMinor, QString description, std::optional<QString> buyerName,
                                                std::optional<QString> buyerPhone) override;
@@ -115,9 +118,13 @@ public:
     static InstalmentPlanDetail samplePlan();
 
 private:
+    QString dated(const char* iso) const;
+    InstalmentPlanDetail datedPlan() const;
+
+    qint64 shiftDays_ = 0;
     // What the merchant does is kept for the run: new and sent invoices, the customers of new
     // plans, notes, new labels.
-    std::vector<MerchantInvoice> invoices_ = sampleInvoices();
+    std::vector<MerchantInvoice> invoices_;
     std::vector<MerchantClient> newClients_;
     std::vector<std::pair<ClientKey, ClientNote>> notes_;
     std::vector<ClientLabel> labels_;

@@ -2,6 +2,7 @@
 #include "app/features/merchant/books/data/merchant_repository.h"
 
 #include "app/core/network/http_types.h"
+#include "app/core/samples/sample_world.h"
 
 std::vector<std::pair<QString, QString>> LedgerQuery::queryItems() const {
     std::vector<std::pair<QString, QString>> q;
@@ -184,17 +185,38 @@ std::vector<DailySummary> MockMerchantRepository::sampleSummaries() {
     return {later, before};
 }
 
-QCoro::Task<MerchantLedgerPage> MockMerchantRepository::fetchLedger(LedgerQuery) { co_return sampleLedger(); }
+QDate MockMerchantRepository::samplesWritten() { return QDate(2026, 12, 16); }
+
+QString MockMerchantRepository::dated(const QString& iso) const { return sampleShiftedDate(iso, shiftDays_); }
+
+QCoro::Task<MerchantLedgerPage> MockMerchantRepository::fetchLedger(LedgerQuery) {
+    MerchantLedgerPage p = sampleLedger();
+    for (MerchantLedgerEntry& e : p.entries) e.createdAt = dated(e.createdAt);
+    for (LedgerDay& d : p.days) {
+        d.date = dated(d.date);
+        for (MerchantLedgerEntry& e : d.entries) e.createdAt = dated(e.createdAt);
+    }
+    co_return p;
+}
 
 QCoro::Task<std::vector<MerchantReview>> MockMerchantRepository::fetchReviews(int) {
-    co_return std::vector<MerchantReview>{MerchantReview{5, QStringLiteral("2026-12-14"), std::nullopt, QStringLiteral("Mona Adel")}};
+    co_return std::vector<MerchantReview>{MerchantReview{5, dated(QStringLiteral("2026-12-14")), std::nullopt, QStringLiteral("Mona Adel")}};
 }
 
 QCoro::Task<DailyBrief> MockMerchantRepository::fetchBrief() { co_return sampleBrief(); }
 
-QCoro::Task<std::vector<DailySummary>> MockMerchantRepository::fetchDailySummaries(int) { co_return sampleSummaries(); }
+QCoro::Task<std::vector<DailySummary>> MockMerchantRepository::fetchDailySummaries(int) {
+    std::vector<DailySummary> out = sampleSummaries();
+    for (DailySummary& d : out) d.summaryDate = dated(d.summaryDate);
+    co_return out;
+}
 
-QCoro::Task<MerchantReports> MockMerchantRepository::fetchReports(int) { co_return sampleReports(); }
+QCoro::Task<MerchantReports> MockMerchantRepository::fetchReports(int) {
+    MerchantReports r = sampleReports();
+    for (LateClient& c : r.lateClients)
+        if (c.oldestDue) c.oldestDue = dated(*c.oldestDue);
+    co_return r;
+}
 
 QCoro::Task<EscrowSummary> MockMerchantRepository::fetchEscrow() {
     EscrowSummary s;
@@ -205,7 +227,7 @@ QCoro::Task<EscrowSummary> MockMerchantRepository::fetchEscrow() {
     delivery.status = QStringLiteral("InDelivery");
     delivery.netToSellerMinor = QStringLiteral("75000");
     delivery.buyerName = QStringLiteral("KX-7Q4M2B");
-    delivery.releaseDueAt = QStringLiteral("2026-12-19T12:00:00.000Z");
+    delivery.releaseDueAt = dated(QStringLiteral("2026-12-19T12:00:00.000Z"));
     EscrowedDeal active;
     active.tradeId = QStringLiteral("trade-demo-2");
     active.status = QStringLiteral("Active");
@@ -223,7 +245,7 @@ QCoro::Task<std::vector<InstalmentPlan>> MockMerchantRepository::fetchInstalment
     p.buyerName = QStringLiteral("Karim Nabil");
     p.paidMinor = QStringLiteral("200000");
     p.remainingMinor = QStringLiteral("400000");
-    p.nextDueDate = QStringLiteral("2026-12-20");
+    p.nextDueDate = dated(QStringLiteral("2026-12-20"));
     p.instalmentCount = 6;
     co_return std::vector<InstalmentPlan>{p};
 }
@@ -235,7 +257,7 @@ QCoro::Task<std::vector<MerchantCustomer>> MockMerchantRepository::fetchCustomer
     c.clientAccount = QStringLiteral("KX-7Q4M2B");
     c.clientName = QStringLiteral("Mona Adel");
     c.invoices = 1;
-    c.lastAt = QStringLiteral("2026-12-14T09:12:00.000Z");
+    c.lastAt = dated(QStringLiteral("2026-12-14T09:12:00.000Z"));
     co_return std::vector<MerchantCustomer>{c};
 }
 
@@ -252,7 +274,7 @@ QCoro::Task<MerchantStats> MockMerchantRepository::fetchStats() {
     s.avgRating = 4.6;
     s.monthNetProfitMinor = 184550;
     s.cancellationRatePct = 4.2;
-    s.memberSince = QStringLiteral("2026-01-12T09:30:00Z");
+    s.memberSince = QStringLiteral("2026-01-12T09:30:00Z");  // the day the merchant domain was activated
     co_return s;
 }
 
@@ -260,7 +282,8 @@ const di::Provider<std::shared_ptr<MerchantRepository>> merchantRepositoryProvid
     "merchantRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<MerchantRepository> {
         const AppEnv env = ref.watch(appConfigProvider).env();
         if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpMerchantRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockMerchantRepository>();
+        const std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider);
+        return std::make_shared<MockMerchantRepository>(world ? world->daysSince(MockMerchantRepository::samplesWritten()) : 0);
     }};
 
 const di::FutureProvider<MerchantLedgerPage> merchantLedgerProvider{

@@ -4,6 +4,7 @@
 // money that moved, money held in deals, customers, reviews, reports and stats. No writes.
 // HTTP in "staging" and "prod", fixed samples otherwise; nothing is retried or cached here.
 
+#include <QDate>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -68,6 +69,10 @@ private:
 
 class MockMerchantRepository : public MerchantRepository {
 public:
+    // `shiftDays` moves every sample date that many days (the dev run dates them by its own
+    // clock); the fixed samples below stay as written.
+    explicit MockMerchantRepository(qint64 shiftDays = 0) : shiftDays_(shiftDays) {}
+
     QCoro::Task<MerchantLedgerPage> fetchLedger(LedgerQuery query) override;
     QCoro::Task<std::vector<MerchantReview>> fetchReviews(int limit) override;
     QCoro::Task<DailyBrief> fetchBrief() override;
@@ -82,6 +87,12 @@ public:
     static MerchantReports sampleReports();
     static DailyBrief sampleBrief();
     static std::vector<DailySummary> sampleSummaries();
+    // The day the fixed samples were written against, their "today".
+    static QDate samplesWritten();
+
+private:
+    QString dated(const QString& iso) const;
+    qint64 shiftDays_ = 0;
 };
 
 extern const di::Provider<std::shared_ptr<MerchantRepository>> merchantRepositoryProvider;

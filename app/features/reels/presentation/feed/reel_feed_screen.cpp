@@ -1,5 +1,6 @@
 #include "app/features/reels/presentation/feed/reel_feed_screen.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
@@ -390,6 +391,19 @@ void ReelFeedScreen::hideEvent(QHideEvent*) { wasHidden_ = true; }
 void ReelFeedScreen::showEvent(QShowEvent*) {
     // Back from a page pushed over the feed (a live's viewer): the running lives again.
     if (wasHidden_ && tab_ == ReelFeedTab::following) container_.invalidate(activeLivesProvider);
+    // Back from such a page the keyboard is on the reels again, so the arrows turn them (the
+    // window would give it to its first control, which may be in the pane beside), unless
+    // someone is typing elsewhere.
+    if (wasHidden_) {
+        QTimer::singleShot(0, this, [self = QPointer<ReelFeedScreen>(this)] {
+            if (!self || !self->isVisible()) return;
+            QWidget* at = QApplication::focusWidget();
+            const bool typing = at && at->isVisible() && !self->isAncestorOf(at) &&
+                                (at->inherits("QLineEdit") || at->inherits("QTextEdit") || at->inherits("QPlainTextEdit"));
+            ReelViewer* v = self->viewer();
+            if (v && v->isVisible() && !typing) v->setFocus(Qt::OtherFocusReason);
+        });
+    }
     wasHidden_ = false;
 }
 

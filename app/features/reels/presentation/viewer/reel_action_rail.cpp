@@ -76,6 +76,25 @@ void ReelRailButton::pop(qreal extra, int ms) {
     pop_->start();
 }
 
+void ReelRailButton::shrinkWhenPressed() {
+    if (press_) return;
+    press_ = new QVariantAnimation(this);
+    press_->setDuration(90);
+    press_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(press_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        pressScale_ = v.toDouble();
+        update();
+    });
+    const auto toward = [this](qreal target) {
+        press_->stop();
+        press_->setStartValue(pressScale_);
+        press_->setEndValue(target);
+        press_->start();
+    };
+    connect(this, &QAbstractButton::pressed, this, [toward] { toward(0.92); });
+    connect(this, &QAbstractButton::released, this, [toward] { toward(1.0); });
+}
+
 bool ReelRailButton::popping() const { return pop_ && pop_->state() == QAbstractAnimation::Running; }
 
 void ReelRailButton::mousePressEvent(QMouseEvent* e) {
@@ -122,12 +141,19 @@ void ReelRailButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF circle((width() - 44) / 2.0, 0, 44, 44);
+    if (pressScale_ != 1) {
+        p.save();
+        p.translate(circle.center());
+        p.scale(pressScale_, pressScale_);
+        p.translate(-circle.center());
+    }
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, isDown() ? 110 : 70));
     p.drawEllipse(circle);
     qreal side = 28;
     if (popping()) side *= 1 + popExtra_ * (1 - std::abs(2 * pop_->currentValue().toDouble() - 1));
     symbols::paint(p, glyph_, QRectF(circle.center().x() - side / 2, circle.center().y() - side / 2, side, side), color_);
+    if (pressScale_ != 1) p.restore();
     if (count_ < 1) return;
     QFont c = font();
     c.setPixelSize(12);
@@ -187,6 +213,7 @@ ReelActionRail::ReelActionRail(ReelActionServices services, FeedReel reel, QWidg
     if (shareText_) {
         share_ = new ReelRailButton(this);
         share_->setObjectName(QStringLiteral("reel_share_button"));
+        share_->shrinkWhenPressed();
         connect(share_, &QAbstractButton::clicked, this, &ReelActionRail::share);
         column->addWidget(share_);
     }

@@ -64,6 +64,9 @@ public:
     // The glyph grows by `extra` at the middle of `ms` and returns (eased past the end).
     void pop(qreal extra, int ms);
     bool popping() const;
+    // The button shrinks to 92 % while pressed (90 ms each way).
+    void shrinkWhenPressed();
+    qreal pressScale() const { return pressScale_; }
     // Holding the button (or its context menu key) runs `onLongPress` instead of a click.
     std::function<void()> onLongPress;
     static constexpr int kLongPressMs = 500;
@@ -80,6 +83,8 @@ private:
     qint64 count_ = 0;
     qreal popExtra_ = 0;
     QVariantAnimation* pop_ = nullptr;
+    QVariantAnimation* press_ = nullptr;
+    qreal pressScale_ = 1;
     QTimer* hold_ = nullptr;
     bool held_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cmath>
 
 #include <QEasingCurve>
 #include <QLinearGradient>
@@ -34,7 +35,7 @@ void reelVideoBadge(QPainter& p, const QPointF& centre, qreal diameter, QStringV
     p.setPen(QPen(QColor(255, 255, 255, 40), 1));
     p.setBrush(QColor(0, 0, 0, 107));
     p.drawEllipse(centre, diameter / 2, diameter / 2);
-    const qreal glyph = diameter * 0.5;
+    const qreal glyph = diameter * 38.0 / 78.0;
     symbols::paint(p, icon, QRectF(centre.x() - glyph / 2, centre.y() - glyph / 2, glyph, glyph), QColor(255, 255, 255, 242));
     p.restore();
 }
@@ -130,7 +131,7 @@ double ReelVideo::since(qint64 startedMs, int durationMs) const {
 void ReelVideo::animate() {
     const auto moving = [this](qint64 at, int ms) { return at >= 0 && since(at, ms) < 1; };
     const bool any = phase() == Phase::loading || moving(backdropAt_, kBackdropFadeMs) || moving(frameAt_, kStateFadeMs) ||
-                     moving(pauseAt_, kStateFadeMs) || tapFeedback_.has_value();
+                     moving(stateAt_, kStateFadeMs) || moving(pauseAt_, kPauseFadeMs) || tapFeedback_.has_value();
     if (any && isVisible() && !motion_->isActive()) motion_->start();
     else if (!any) motion_->stop();
 }
@@ -467,6 +468,86 @@ void ReelVideo::hideEvent(QHideEvent*) {
 
 // ---- painting ----------------------------------------------------------------------------
 
+double ReelVideo::pauseOpacity() const {
+    if (pauseAt_ < 0) return pauseShown_ ? 1.0 : 0.0;
+    const double t = QEasingCurve(QEasingCurve::OutQuad).valueForProgress(since(pauseAt_, kPauseFadeMs));
+    return pauseFrom_ + ((pauseShown_ ? 1.0 : 0.0) - pauseFrom_) * t;
+}
+
+// The clip not yet set up: a soft gold glow and a play placeholder in a thin ring.
+void ReelVideo::paintPreview(QPainter& p, double opacity) const {
+    const QPointF centre = QRectF(rect()).center();
+    p.save();
+    p.setOpacity(opacity);
+    QRadialGradient glow(centre, 170);
+    glow.setColorAt(0, QColor(0xD9, 0xB4, 0x5A, 70));
+    glow.setColorAt(1, QColor(0xD9, 0xB4, 0x5A, 0));
+    p.fillRect(QRectF(centre.x() - 170, centre.y() - 170, 340, 340), glow);
+    p.setPen(QPen(QColor(255, 255, 255, 89), 1.5));
+    p.setBrush(QColor(255, 255, 255, 31));
+    p.drawEllipse(centre, 39, 39);
+    symbols::paint(p, u"play_arrow", QRectF(centre.x() - 20, centre.y() - 20, 40, 40), Qt::white);
+    p.restore();
+}
+
+void ReelVideo::paintStateLayer(QPainter& p, Phase phase, double opacity) {
+    if (opacity <= 0) return;
+    const QPointF centre = QRectF(rect()).center();
+    p.save();
+    p.setOpacity(opacity);
+    switch (phase) {
+        case Phase::failed: {
+            // "Video unavailable" on one line with its icon, the gold "Retry" under it.
+            QFont f = font();
+            f.setPixelSize(15);
+            f.setBold(true);
+            QFont hint = font();
+            hint.setPixelSize(13);
+            const QString title = tr2(QStringLiteral("الفيديو غير متاح"), QStringLiteral("Video unavailable"));
+            const QString again = tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Retry"));
+            // Shaped Arabic can draw a little wider than it measures: a few pixels to spare.
+            const auto advance = [](const QFont& font, const QString& text) { return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 6; };
+            const int lineW = std::max(advance(f, title), advance(hint, again)) + 26;
+            const qreal boxW = std::min<qreal>(260, std::min(width() - 32, lineW + 36));
+            const QRectF box(centre.x() - boxW / 2, centre.y() - 36, boxW, 72);
+            p.setPen(QPen(QColor(255, 255, 255, 36), 1));
+            p.setBrush(QColor(0, 0, 0, 140));
+            p.drawRoundedRect(box, 14, 14);
+            const bool rtl = layoutDirection() == Qt::RightToLeft;
+            const auto line = [&](const QRectF& row, QStringView icon, const QString& text, const QFont& font, const QColor& colour) {
+                const int textW = advance(font, text);
+                const qreal w = std::min<qreal>(row.width(), textW + 26);
+                const qreal left = row.center().x() - w / 2;
+                const QRectF glyph(rtl ? left + w - 20 : left, row.center().y() - 10, 20, 20);
+                const QRectF words(rtl ? left : left + 26, row.top(), w - 26, row.height());
+                symbols::paint(p, icon, glyph, colour);
+                p.setFont(font);
+                p.setPen(colour);
+                p.drawText(words, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
+                           QFontMetrics(font).elidedText(text, Qt::ElideRight, int(words.width())));
+            };
+            line(QRectF(box.left() + 18, box.top() + 10, box.width() - 36, 26), u"videocam_off", title, f, QColor(255, 255, 255, 230));
+            line(QRectF(box.left() + 18, box.top() + 38, box.width() - 36, 24), u"refresh", again, hint, QColor(0xD9, 0xB4, 0x5A));
+            break;
+        }
+        case Phase::loading: {
+            // The ring turns once a second while the clip loads.
+            const int turn = int((clock_.elapsed() % kRingTurnMs) * 360 / kRingTurnMs);
+            p.setPen(QPen(QColor(255, 255, 255, 210), 2.4, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(centre.x() - 18, centre.y() - 18, 36, 36), (90 - turn) * 16, -270 * 16);
+            break;
+        }
+        case Phase::dormant:
+            paintPreview(p, 1.0);
+            break;
+        case Phase::ready:
+            break;
+    }
+    p.restore();
+}
+
+
 void ReelVideo::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -492,53 +573,37 @@ void ReelVideo::paintEvent(QPaintEvent*) {
         p.restore();
     }
     const QPointF centre = rect().center();
-    const bool pausedBadge = ph == Phase::ready && player_ && !player_->isPlaying() && !tapFeedback_;
-    if (pausedBadge != pausedShown_) {
-        pausedShown_ = pausedBadge;
-        pauseAt_ = pausedBadge ? clock_.elapsed() : -1;
+    // The state layer cross-fades when the state changes: the new one in (ease-out), the old one
+    // out (ease-in).
+    if (!paintedPhase_) paintedPhase_ = ph;
+    if (*paintedPhase_ != ph) {
+        fadingPhase_ = *paintedPhase_;
+        paintedPhase_ = ph;
+        stateAt_ = clock_.elapsed();
     }
-    switch (ph) {
-        case Phase::failed: {
-            p.fillRect(rect(), QColor(0, 0, 0, 110));
-            symbols::paint(p, u"videocam_off", QRectF(centre.x() - 22, centre.y() - 52, 44, 44), QColor(255, 255, 255, 220));
-            QFont f = font();
-            f.setPixelSize(15);
-            f.setBold(true);
-            p.setFont(f);
-            p.setPen(Qt::white);
-            p.drawText(QRectF(0, centre.y() - 4, width(), 24), Qt::AlignCenter, tr2(QStringLiteral("الفيديو غير متاح"), QStringLiteral("Video unavailable")));
-            f.setBold(false);
-            f.setPixelSize(13);
-            p.setFont(f);
-            p.setPen(QColor(0xD9, 0xB4, 0x5A));
-            p.drawText(QRectF(0, centre.y() + 22, width(), 22), Qt::AlignCenter, tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Retry")));
-            break;
-        }
-        case Phase::loading: {
-            // The ring turns once a second while the clip loads.
-            const int turn = int((clock_.elapsed() % kRingTurnMs) * 360 / kRingTurnMs);
-            p.setPen(QPen(QColor(255, 255, 255, 210), 2.4, Qt::SolidLine, Qt::RoundCap));
-            p.setBrush(Qt::NoBrush);
-            p.drawArc(QRectF(centre.x() - 18, centre.y() - 18, 36, 36), (90 - turn) * 16, -270 * 16);
-            break;
-        }
-        case Phase::dormant: {
-            QRadialGradient glow(centre, 80);
-            glow.setColorAt(0, QColor(255, 255, 255, 40));
-            glow.setColorAt(1, QColor(255, 255, 255, 0));
-            p.fillRect(rect(), glow);
-            reelVideoBadge(p, centre, 64, u"play_arrow", 0.9);
-            break;
-        }
-        case Phase::ready:
-            if (pausedBadge) reelVideoBadge(p, centre, 64, u"play_arrow", 0.9 * since(pauseAt_, kStateFadeMs));
-            break;
+    const double st = since(stateAt_, kStateFadeMs);
+    if (fadingPhase_ && st < 1) paintStateLayer(p, *fadingPhase_, QEasingCurve(QEasingCurve::InQuad).valueForProgress(1 - st));
+    else fadingPhase_.reset();
+    paintStateLayer(p, ph, stateAt_ < 0 ? 1.0 : QEasingCurve(QEasingCurve::OutQuad).valueForProgress(st));
+    // Over a ready clip the play placeholder fades in while it stands and out while it plays.
+    const bool pauseShown = ph == Phase::ready && player_ && !player_->isPlaying();
+    if (ph != Phase::ready) {
+        pauseShown_ = false;
+        pauseFrom_ = 0;
+        pauseAt_ = -1;
+    } else if (pauseShown != pauseShown_) {
+        pauseFrom_ = pauseOpacity();
+        pauseShown_ = pauseShown;
+        pauseAt_ = clock_.elapsed();
+    }
+    if (ph == Phase::ready) {
+        const double o = pauseOpacity();
+        if (o > 0) paintPreview(p, o);
     }
     if (tapFeedback_) {
-        // The badge pops in: from 70 % of its size and transparent to whole.
-        const double t = since(tapAt_, kTapEntranceMs);
-        const double grow = QEasingCurve(QEasingCurve::OutBack).valueForProgress(t);
-        reelVideoBadge(p, centre, 78 * (0.7 + 0.3 * grow), *tapFeedback_ ? u"pause" : u"play_arrow", 0.95 * t);
+        // The badge enters: from 85 % of its size and transparent to whole, no exit.
+        const double t = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(since(tapAt_, kTapEntranceMs));
+        reelVideoBadge(p, centre, 78 * (0.85 + 0.15 * t), *tapFeedback_ ? u"pause" : u"play_arrow", 0.95 * t);
     }
     animate();
 }

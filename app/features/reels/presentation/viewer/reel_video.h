@@ -83,6 +83,8 @@ struct ReelVideoServices {
     std::shared_ptr<ReelAutoPlayController> autoPlay;
 };
 
+class QPainter;
+
 class ReelVideo : public QWidget {
     Q_OBJECT
 public:
@@ -157,6 +159,9 @@ private:
     // Keeps repainting while a fade, an entrance or the loading ring moves.
     void animate();
     double since(qint64 startedMs, int durationMs) const;
+    double pauseOpacity() const;
+    void paintPreview(QPainter& p, double opacity) const;
+    void paintStateLayer(QPainter& p, Phase phase, double opacity);
 
     ReelVideoServices services_;
     std::shared_ptr<ReelSeekHandle> seekHandle_;
@@ -193,12 +198,15 @@ private:
     class QTimer* motion_ = nullptr;
     QElapsedTimer clock_;
     qint64 backdropAt_ = -1, frameAt_ = -1, pauseAt_ = -1, tapAt_ = -1;
-    bool hadFrame_ = false;
-    bool pausedShown_ = false;
+    qint64 stateAt_ = -1;
+    std::optional<Phase> paintedPhase_, fadingPhase_;
+    bool pauseShown_ = false;
+    double pauseFrom_ = 0;
 
 public:
     static constexpr int kBackdropFadeMs = 240;
     static constexpr int kStateFadeMs = 200;
-    static constexpr int kTapEntranceMs = 180;
+    static constexpr int kPauseFadeMs = 180;
+    static constexpr int kTapEntranceMs = 160;
     static constexpr int kRingTurnMs = 1000;
 };

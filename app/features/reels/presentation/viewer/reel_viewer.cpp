@@ -115,15 +115,38 @@ double ReelOverlayTextLayer::alignmentOf(ReelOverlayPos pos) {
     return 0.3;
 }
 
+QStringList ReelOverlayTextLayer::linesFor(int width) const {
+    // At most three lines, broken at spaces, the last one cut with an ellipsis.
+    const QFontMetrics fm(font());
+    QStringList lines;
+    QString rest = text_;
+    while (!rest.isEmpty() && lines.size() < 3) {
+        int n = rest.size();
+        while (n > 1 && fm.horizontalAdvance(rest.left(n)) > width) {
+            const int space = rest.lastIndexOf(QLatin1Char(' '), n - 1);
+            n = space > 0 ? space : n - 1;
+        }
+        if (lines.size() == 2 && n < rest.size()) {
+            lines << fm.elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        lines << rest.left(n).trimmed();
+        rest = rest.mid(n).trimmed();
+    }
+    return lines;
+}
+
 QRect ReelOverlayTextLayer::boxFor(const QSize& size) const {
     if (text_.isEmpty()) return {};
     const int maxWidth = std::max(0, size.width() - 2 * 28);
     const QFontMetrics fm(font());
     const int line = int(std::ceil(fm.height() * 1.3));
-    const QRect natural = fm.boundingRect(QRect(0, 0, std::max(1, maxWidth - 28), 10000), int(Qt::AlignCenter) | int(Qt::TextWordWrap), text_);
-    const int lines = std::clamp(int(std::ceil(double(natural.height()) / std::max(1, fm.height()))), 1, 3);
-    const int w = std::min(maxWidth, natural.width() + 28);
-    const int h = lines * line + 16;
+    // The box holds the lines the paint draws, no more.
+    const QStringList lines = linesFor(std::max(1, maxWidth - 28));
+    int widest = 0;
+    for (const QString& l : lines) widest = std::max(widest, fm.horizontalAdvance(l));
+    const int w = std::min(maxWidth, widest + 28 + 4);
+    const int h = int(lines.size()) * line + 16;
     const double a = alignmentOf(pos_);
     const int top = int(std::lround((size.height() - h) * (a + 1) / 2));
     return {(size.width() - w) / 2, top, w, h};
@@ -142,22 +165,7 @@ void ReelOverlayTextLayer::paintEvent(QPaintEvent*) {
     const QFontMetrics fm(font());
     const int line = int(std::ceil(fm.height() * 1.3));
     const QRect inner = box.adjusted(14, 8, -14, -8);
-    // At most three lines, the last one cut with an ellipsis.
-    QStringList lines;
-    QString rest = text_;
-    while (!rest.isEmpty() && lines.size() < 3) {
-        int n = rest.size();
-        while (n > 1 && fm.horizontalAdvance(rest.left(n)) > inner.width()) {
-            const int space = rest.lastIndexOf(QLatin1Char(' '), n - 1);
-            n = space > 0 ? space : n - 1;
-        }
-        if (lines.size() == 2 && n < rest.size()) {
-            lines << fm.elidedText(rest, Qt::ElideRight, inner.width());
-            break;
-        }
-        lines << rest.left(n).trimmed();
-        rest = rest.mid(n).trimmed();
-    }
+    const QStringList lines = linesFor(std::max(1, std::max(0, width() - 2 * 28) - 28));
     for (int i = 0; i < lines.size(); ++i)
         p.drawText(QRect(inner.left(), inner.top() + i * line, inner.width(), line), Qt::AlignCenter, lines[i]);
 }

@@ -52,6 +52,8 @@ public:
     const QString& text() const { return text_; }
     // The box inside a page of `size`, empty without a text.
     QRect boxFor(const QSize& size) const;
+    // The text broken into the lines drawn in a box `width` wide inside.
+    QStringList linesFor(int width) const;
     // Where the box's vertical alignment lies (-1 top, 0 centre, +1 bottom).
     static double alignmentOf(ReelOverlayPos pos);
 
