@@ -79,7 +79,7 @@ TEST_F(PersonalHandsJourney, DealsNotificationsAndTheWayHome) {
     ASSERT_TRUE(reaches(QStringLiteral("/trades")));
 
     // A new deal: the deal settings once, then the form.
-    ASSERT_TRUE(hands.click(QStringLiteral("+ إنشاء صفقة")));
+    ASSERT_TRUE(hands.click(QStringLiteral("إنشاء صفقة")));
     ASSERT_TRUE(reaches(QStringLiteral("/trades/settings")));
     ASSERT_TRUE(hands.click(QStringLiteral("استخدم الإعدادات الافتراضية")));
     ASSERT_TRUE(reaches(QStringLiteral("/trades/create")));

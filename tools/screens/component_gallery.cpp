@@ -10,6 +10,8 @@
 #include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_card.h"
+#include "app/core/widgets/choice_row_button.h"
+#include "app/core/widgets/wrapping_check_box.h"
 #include "app/core/widgets/app_icon_badge.h"
 #include "app/core/widgets/app_icons.h"
 #include "app/core/widgets/app_sheets.h"
@@ -84,6 +86,20 @@ std::vector<GalleryShot> componentGallery() {
                                       new GoldCtaButton(t("تأكيد التحويل إلى المحفظة الأخرى الآن",
                                                           "Confirm the transfer to the other wallet right now"),
                                                         [] {})});
+                     },
+                     {}});
+    shots.push_back({QStringLiteral("choice_rows"), 420, 0,
+                     [] {
+                         auto* chosen = new ChoiceRowButton(t("محفظة الصفقة", "Deal wallet"),
+                                                            {t("رصيدك 1,500.00 جنيه", "Your balance EGP 1,500.00"),
+                                                             t("المصدر المختار عند إنشاء الصفقة", "The source chosen when the deal was created")},
+                                                            u"check_circle");
+                         auto* other = new ChoiceRowButton(t("بطاقة بنكية", "Bank card"),
+                                                           {t("تدفع على صفحة البنك ثم تعود إلى الصفقة", "You pay on the bank's page, then come back to the deal")},
+                                                           u"credit_card");
+                         auto* box = new WrappingCheckBox(t("أوافق على شروط الضمان وأقرّ بأنّني قرأتها كاملةً قبل الدفع",
+                                                            "I agree to the escrow terms and confirm I read them in full before paying"));
+                         return page({chosen, other, box});
                      },
                      {}});
     shots.push_back({QStringLiteral("state_message"), 420, 300,

@@ -280,7 +280,7 @@ bool isArabicLetter(char32_t u) {
 
 // The raw forms the interface must never show.
 QString rawForm(const QString& text) {
-    static const QRegularExpression underscore(QStringLiteral("(?<![\\w@.])[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]+"));
+    static const QRegularExpression underscore(QStringLiteral("(?<![\\w@.#])[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]+"));
     static const QRegularExpression caps(QStringLiteral("(?<![\\w-])[A-Z]{4,}(?![\\w-])"));
     static const QRegularExpression iso(
         QStringLiteral("\\d{4}-\\d{2}-\\d{2}T|T\\d{2}:\\d{2}(:\\d{2})?(\\.\\d+)?(Z|[+-]\\d{2}:?\\d{2})|\\d{2}:\\d{2}:\\d{2}Z"));
@@ -290,7 +290,9 @@ QString rawForm(const QString& text) {
         "(^|[\\s(])(/[\\w.-]+){2,}|\\b[A-Za-z]:\\\\|(?<![:/\\w.])[\\w-]+/[\\w./-]*\\.(jpe?g|png|gif|webp|pdf|mp4|mov|txt|json|csv|zip)\\b"));
     static const QSet<QString> acronyms = {
         QStringLiteral("IBAN"), QStringLiteral("SWIFT"), QStringLiteral("MEEZA"), QStringLiteral("VISA"),
-        QStringLiteral("ESIM"), QStringLiteral("HTTPS"), QStringLiteral("NFC")};
+        QStringLiteral("ESIM"), QStringLiteral("HTTPS"), QStringLiteral("NFC"), QStringLiteral("IMEI"),
+        // a word the interface writes in capitals on purpose: the red tag on a live stream
+        QStringLiteral("LIVE")};
     if (text.contains(QStringLiteral("://"))) return {};
     if (auto m = underscore.match(text); m.hasMatch()) return m.captured(0);
     for (auto it = caps.globalMatch(text); it.hasNext();) {
@@ -357,13 +359,23 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             const QRect r = w->geometry();
             bool out = false;
             if (const QAbstractScrollArea* area = scrollAreaOfViewport(holder)) {
-                if (!area->horizontalScrollBar()->isVisible() && (r.left() < -1 || r.right() > holder->width()))
+                // A strip that only scrolls across (by the wheel, its bar hidden) may be wider.
+                const bool strip = area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                                   area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+                if (!strip && !area->horizontalScrollBar()->isVisible() && (r.left() < -1 || r.right() > holder->width()))
                     out = true;
             } else if (!scrollAreaOfViewport(w)) {
                 const QRect room = holder->rect();
                 out = r.intersects(room) && !room.adjusted(-1, -1, 1, 1).contains(r);
             }
             if (out) {
+                if (qEnvironmentVariableIsSet("LOOK_DEBUG"))
+                {
+                    qDebug() << "outside" << w << w->geometry() << "in" << holder << holder->rect() << holder->parentWidget();
+                    for (QWidget* c : w->findChildren<QWidget*>())
+                        if (c->width() > holder->width() * 9 / 10 || c->minimumSizeHint().width() > holder->width())
+                            qDebug() << "  wide" << c << c->geometry() << c->minimumSizeHint() << c->minimumWidth() << widgetText(c).left(40);
+                }
                 outside.insert(w);
                 found.insert(finding(QStringLiteral("outside"), w, widgetText(w)));
             }
@@ -462,7 +474,9 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             if (a.w == b.w || isAncestor(a.w, b.w) || isAncestor(b.w, a.w)) continue;
             const QRect both = a.visible & b.visible;
             if (both.width() <= 2 || both.height() <= 2) continue;
-            if (hiddenUnder(a.w, b.w, a.visible, page, grabs) || hiddenUnder(b.w, a.w, b.visible, page, grabs)) continue;
+            // Only where the two meet: a text half under a dialog's card and half under its
+            // see-through scrim is dimmed, not overlapped.
+            if (hiddenUnder(a.w, b.w, both, page, grabs) || hiddenUnder(b.w, a.w, both, page, grabs)) continue;
             const QString name = names.value(a.w);
             found.insert(finding(QStringLiteral("overlap"), a.w, name.isEmpty() ? a.run.text : name));
         }

@@ -214,6 +214,52 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
             styleRoundedPanel(painter, option->rect, 6, pal.color(QPalette::ToolTipBase), pal.color(QPalette::Mid));
             return;
         }
+        case PE_IndicatorCheckBox:
+        case PE_IndicatorRadioButton: {
+            // A check box and a radio mark in the look: a ring in the text's colour that reads
+            // on its page, filled with the accent when on.
+            const bool on = option->state & State_On;
+            const bool partly = option->state & State_NoChange;
+            const qreal side = qMin(option->rect.width(), option->rect.height());
+            const QRectF box = QRectF(QPointF(option->rect.center()) - QPointF(side / 2.0 - 0.5, side / 2.0 - 0.5), QSizeF(side - 1, side - 1));
+            QColor ring = pal.color(QPalette::WindowText);
+            ring.setAlphaF(enabled ? 0.7f : 0.35f);
+            if (focus || (hover && !on)) ring = gold;
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            const bool radio = element == PE_IndicatorRadioButton;
+            if (on || partly) {
+                painter->setPen(QPen(enabled ? gold : ring, 1.5));
+                painter->setBrush(radio ? Qt::NoBrush : QBrush(enabled ? gold : ring));
+            } else {
+                painter->setPen(QPen(ring, 1.5));
+                painter->setBrush(Qt::NoBrush);
+            }
+            if (radio) painter->drawEllipse(box);
+            else painter->drawRoundedRect(box, 4, 4);
+            if (radio && on) {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(enabled ? gold : ring);
+                painter->drawEllipse(box.center(), box.width() * 0.27, box.height() * 0.27);
+            } else if (!radio && (on || partly)) {
+                // The mark in the ink that reads on the accent.
+                QPen mark(pal.color(QPalette::HighlightedText), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+                painter->setPen(mark);
+                const qreal w = box.width(), h = box.height();
+                if (partly && !on) {
+                    painter->drawLine(QPointF(box.left() + w * 0.25, box.center().y()), QPointF(box.right() - w * 0.25, box.center().y()));
+                } else {
+                    QPainterPath tick;
+                    tick.moveTo(box.left() + w * 0.24, box.top() + h * 0.52);
+                    tick.lineTo(box.left() + w * 0.43, box.top() + h * 0.70);
+                    tick.lineTo(box.left() + w * 0.77, box.top() + h * 0.32);
+                    painter->setBrush(Qt::NoBrush);
+                    painter->drawPath(tick);
+                }
+            }
+            painter->restore();
+            return;
+        }
         case PE_IndicatorArrowDown:
         case PE_IndicatorArrowUp:
         case PE_IndicatorArrowLeft:
@@ -349,6 +395,10 @@ int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const 
         case PM_ButtonShiftHorizontal:
         case PM_ButtonShiftVertical: return 0;
         case PM_MenuPanelWidth: return 1;
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight: return 18;
         default: return QProxyStyle::pixelMetric(metric, option, widget);
     }
 }

@@ -3,8 +3,11 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "app/core/theme/app_theme.h"
@@ -91,6 +94,46 @@ qreal AppText::fitScale() const {
     return qMax<qreal>(0.05, width() / natural);
 }
 
+namespace {
+// Where a line's ink lies against its baseline, and the height the line takes with every
+// font that draws it.
+struct InkSpan {
+    qreal ascent = 0, lineHeight = 0, inkTop = 0, inkBottom = 0;
+};
+
+InkSpan inkSpan(const QString& text, const QFont& font) {
+    static QHash<QString, InkSpan> spans;
+    const QString key = font.key() + QChar(0x1F) + text;
+    if (auto it = spans.constFind(key); it != spans.constEnd()) return *it;
+    if (spans.size() >= 4096) spans.clear();
+    InkSpan s;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e6);
+        s.ascent = line.ascent();
+        s.lineHeight = line.ascent() + line.descent();
+    }
+    // The ink of every glyph in the fonts that draw it (the fallback's marks included).
+    QRectF ink;
+    if (line.isValid())
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> at = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
+                ink |= raw.boundingRect(glyphs[i]).translated(at[i]);
+        }
+    layout.endLayout();
+    // Against the baseline, as the font metrics give it.
+    s.inkTop = ink.isNull() ? 0 : ink.top() - s.ascent;
+    s.inkBottom = ink.isNull() ? 0 : ink.bottom() - s.ascent;
+    spans.insert(key, s);
+    return s;
+}
+}  // namespace
+
 qreal AppText::lineHeightPx(const QFont& font) const {
     const QFontMetricsF fm(font);
     if (style_.lineHeight) return *style_.lineHeight * QFontInfo(font).pixelSize();
@@ -120,20 +163,30 @@ QStringList AppText::linesFor(qreal width, const QFont& font) const {
 
 int AppText::lineCount() const { return int(linesFor(width(), style_.font(text_)).size()); }
 
+// One line is as tall as its style's line, or as its ink where the glyphs reach further (a
+// large Arabic title with its marks).
+static int oneLineHeight(qreal lineHeight, const QString& text, const QFont& font) {
+    const InkSpan ink = inkSpan(text, font);
+    return qCeil(std::max(lineHeight, ink.inkBottom - ink.inkTop + 1));
+}
+
 QSize AppText::sizeHint() const {
     const QFont f = style_.font(text_);
     const int w = qCeil(naturalWidth()) + 1;
-    return {w, qCeil(lineHeightPx(f))};
+    return {w, oneLineHeight(lineHeightPx(f), text_, f)};
 }
 
 QSize AppText::minimumSizeHint() const {
     const QFont f = style_.font(text_);
-    return {qMin(sizeHint().width(), qCeil(QFontMetricsF(f).horizontalAdvance(QStringLiteral("…")))), qCeil(lineHeightPx(f))};
+    return {qMin(sizeHint().width(), qCeil(QFontMetricsF(f).horizontalAdvance(QStringLiteral("…")))),
+            oneLineHeight(lineHeightPx(f), text_, f)};
 }
 
 int AppText::heightForWidth(int width) const {
     const QFont f = style_.font(text_);
-    return qCeil(lineHeightPx(f) * linesFor(width, f).size());
+    const QStringList lines = linesFor(width, f);
+    if (lines.size() == 1) return oneLineHeight(lineHeightPx(f), lines.first(), f);
+    return qCeil(lineHeightPx(f) * lines.size());
 }
 
 void AppText::paintEvent(QPaintEvent*) {
@@ -155,9 +208,26 @@ void AppText::paintEvent(QPaintEvent*) {
     else if (alignment_ & Qt::AlignBottom) y = hgt - total;
     const MirroredGeometry geo(layoutDirection(), QRectF(0, 0, w, hgt));
     const Qt::Alignment h = geo.horizontal(alignment_ & Qt::AlignHorizontal_Mask);
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (fm.horizontalAdvance(line) > w + 0.5) line = fm.elidedText(line, Qt::ElideRight, w);
+    QStringList shown;
+    for (const QString& line : lines)
+        shown << (fm.horizontalAdvance(line) > w + 0.5 ? fm.elidedText(line, Qt::ElideRight, w) : line);
+    // Arabic letters come from a fallback font that sits low in a line sized for Latin text:
+    // centred by the line, their descenders fall below the widget's edge. Where the ink fits
+    // the widget, move the lines just enough to keep it inside.
+    if (!shown.isEmpty()) {
+        const InkSpan first = inkSpan(shown.first(), f);
+        const InkSpan last = shown.size() == 1 ? first : inkSpan(shown.last(), f);
+        const qreal top = y + (lh - first.lineHeight) / 2.0 + first.ascent + first.inkTop;
+        const qreal bottom = y + (shown.size() - 1) * lh + (lh - last.lineHeight) / 2.0 + last.ascent + last.inkBottom;
+        qreal dy = 0;
+        if (bottom - top <= hgt) {
+            if (bottom > hgt) dy = hgt - bottom;
+            if (top + dy < 0) dy = -top;
+        }
+        y += dy;
+    }
+    for (int i = 0; i < shown.size(); ++i) {
+        const QString& line = shown[i];
         const QRectF box(0, y + i * lh, w, lh);
         // Not clipped to the line's box: Arabic marks and descenders reach past a line
         // height that suits Latin text; the widget's own edge still bounds the drawing.

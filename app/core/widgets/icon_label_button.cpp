@@ -6,9 +6,15 @@
 #include "app/core/theme/mirrored_geometry.h"
 #include "app/core/widgets/app_symbols.h"
 
+namespace {
+// A radio or check mark makes the button a choice row: it reads from its mark at the start.
+bool isChoiceMark(QStringView name) { return name.startsWith(u"radio_button") || name.startsWith(u"check_box"); }
+}  // namespace
+
 IconLabelButton::IconLabelButton(QStringView iconName, const QString& text, QWidget* parent)
     : QPushButton(text, parent), iconName_(iconName.toString()) {
     setCursor(Qt::PointingHandCursor);
+    if (isChoiceMark(iconName)) alignment_ = Qt::AlignLeading;
 }
 
 IconLabelButton::IconLabelButton(QWidget* parent) : IconLabelButton(QStringView(), QString(), parent) {}

@@ -21,7 +21,8 @@ public:
     const QString& iconName() const { return iconName_; }
     // By default the icon takes the text's colour (and its disabled shade).
     void setIconColor(const QColor& color);
-    // Where the group stands: Qt::AlignHCenter (the default) or Qt::AlignLeading (a row of a list).
+    // Where the group stands: Qt::AlignHCenter (the default; Qt::AlignLeading for a radio or
+    // check mark, a choice row) or Qt::AlignLeading (a row of a list).
     void setContentAlignment(Qt::Alignment alignment);
 
     // Where the icon and the text are painted (the icon's is empty without one).

@@ -11,8 +11,8 @@ public:
     StatePill(const QString& label, const QColor& color, const QIcon& icon = QIcon(), QWidget* parent = nullptr);
 
     void setLabel(const QString& label);
-    // The label as drawn: upper case (which leaves Arabic as it is).
-    QString shownLabel() const { return label_.toUpper(); }
+    // The label as drawn: the words as given (capitals would read as a code in English).
+    QString shownLabel() const { return label_; }
     QColor color() const { return color_; }
     // Where the icon and the label are drawn, in this widget's coordinates.
     QRectF iconRect() const;

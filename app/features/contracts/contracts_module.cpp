@@ -213,7 +213,7 @@ public:
                               return contractSheetScene(new ContractInviteSheet(
                                   c, QStringLiteral("contract-demo-2"),
                                   tr2(QStringLiteral("تصميم هوية بصرية لمتجر إلكتروني"), QStringLiteral("Visual identity design for an online store")),
-                                  ContractRoleLabels::forTemplate(QStringLiteral("SERVICE")).partyB, QStringLiteral("mock-share-contract-demo-2"),
+                                  ContractRoleLabels::forTemplate(QStringLiteral("SERVICE")).partyB, QStringLiteral("c2Vh7Kq9Tz"),
                                   nullptr));
                           }});
         scenes.push_back(contractPageScene("contract_page_draft_creator", ContractStatus::draft, ContractPartyRole::partyA, TradeStatus::unknown));

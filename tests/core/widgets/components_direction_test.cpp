@@ -23,14 +23,14 @@ protected:
 TEST_P(DirectionTest, LeadingIconsSitAtTheStartEdge) {
     LanguagePage page(QString::fromLatin1(GetParam()));
     auto* col = new QVBoxLayout(page.get());
-    auto* pill = new StatePill(QStringLiteral("active"), Qt::green, appIcon(AppIcon::verified));
+    auto* pill = new StatePill(QStringLiteral("Active"), Qt::green, appIcon(AppIcon::verified));
     auto* badge = new VerifiedBadge;
     auto* button = new AppFilledButton(appIcon(AppIcon::verifiedUser), QStringLiteral("Go"));
     for (QWidget* w : {static_cast<QWidget*>(pill), static_cast<QWidget*>(badge), static_cast<QWidget*>(button)})
         col->addWidget(w, 0, Qt::AlignLeading);
     page.show();
 
-    EXPECT_EQ(pill->shownLabel(), QStringLiteral("ACTIVE"));
+    EXPECT_EQ(pill->shownLabel(), QStringLiteral("Active"));
     const QRectF icon = pill->iconRect(), label = pill->labelRect();
     EXPECT_EQ(rtl(), icon.left() > label.left()) << "pill icon before the label";
     EXPECT_EQ(rtl(), badge->iconRect().center().x() > badge->width() / 2.0);

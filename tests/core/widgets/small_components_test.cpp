@@ -13,10 +13,12 @@
 #include "app/core/widgets/app_link_button.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/app_text_field.h"
+#include "app/core/widgets/choice_row_button.h"
 #include "app/core/widgets/remote_picture.h"
 #include "app/core/widgets/screen_halo.h"
 #include "app/core/widgets/state_message.h"
 #include "app/core/widgets/verified_badge.h"
+#include "app/core/widgets/wrapping_check_box.h"
 #include "tests/core/widgets/widget_test_support.h"
 
 TEST(StateMessageTest, RetryLinkInBothLanguagesCallsTheAction) {
@@ -136,4 +138,60 @@ TEST(RemotePictureTest, LoadsWhenShownAndCoversItsBox) {
     EXPECT_EQ(QColor(drawn.pixel(30, 30)), QColor(Qt::red));
     EXPECT_EQ(QColor(drawn.pixel(30, 5)), QColor(Qt::red));  // the short side is filled, not letterboxed
     EXPECT_EQ(QColor(plain->grab().toImage().pixel(30, 30)), QColor(Qt::blue));
+}
+
+// A long consent in a narrow page wraps instead of widening the page, keeps its box at the
+// reading start, and still toggles from a click on its text.
+class WrappingCheckBoxTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WrappingCheckBoxTest, ALongTextWrapsInItsPageAndTheWholeRowToggles) {
+    const QString lang = QString::fromLatin1(GetParam());
+    LanguagePage page(lang, QSize(260, 400));
+    auto* col = new QVBoxLayout(page.get());
+    auto* box = new WrappingCheckBox(QStringLiteral("I commit to keeping everything I see in a case confidential, "
+                                                    "whoever asks and for as long as the case runs."));
+    col->addWidget(box);
+    col->addStretch(1);
+    page.show();
+    QApplication::processEvents();
+
+    EXPECT_LE(box->minimumSizeHint().width(), 200) << "the page may be narrower than the text's one line";
+    EXPECT_LE(box->width(), page->width());
+    const int oneLine = box->fontMetrics().height();
+    EXPECT_GE(box->height(), 3 * oneLine) << "the text takes the lines it needs";
+    EXPECT_GE(box->heightForWidth(120), box->heightForWidth(400));
+    const QRect text = box->textRect();
+    EXPECT_EQ(lang == QStringLiteral("ar"), text.center().x() < box->width() / 2) << "the box sits at the reading start";
+
+    QTest::mouseClick(box, Qt::LeftButton, {}, text.center());
+    EXPECT_TRUE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, text.center());
+    EXPECT_FALSE(box->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WrappingCheckBoxTest, ::testing::Values("ar", "en"));
+
+// A sheet's choice keeps its lines from the start edge in a narrow sheet, says all of them,
+// and is chosen by a click anywhere on it or by the keyboard.
+TEST(ChoiceRowButtonTest, LinesWrapFromTheStartAndTheRowIsOneButton) {
+    LanguagePage page(QStringLiteral("ar"), QSize(240, 400));
+    auto* col = new QVBoxLayout(page.get());
+    auto* row = new ChoiceRowButton(QStringLiteral("محفظة الصفقة"),
+                                    {QStringLiteral("تدفع من رصيد محفظة الصفقة ويبقى المبلغ محجوزًا حتى تستلم السلعة وتوافق عليها")},
+                                    u"account_balance_wallet");
+    col->addWidget(row);
+    col->addStretch(1);
+    page.show();
+    QApplication::processEvents();
+
+    EXPECT_LE(row->width(), page->width());
+    EXPECT_TRUE(row->text().contains(QStringLiteral("محفظة الصفقة")) && row->text().contains(QStringLiteral("محجوزًا")));
+    EXPECT_GT(row->height(), 3 * row->titleText()->height()) << "the second line wraps onto more lines";
+    EXPECT_GT(row->titleText()->geometry().right(), row->width() / 2) << "the title starts at the right edge in Arabic";
+    int chosen = 0;
+    QObject::connect(row, &QPushButton::clicked, [&] { ++chosen; });
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->titleText()->geometry().center());
+    row->setFocus();
+    QTest::keyClick(row, Qt::Key_Space);
+    EXPECT_EQ(chosen, 2);
 }

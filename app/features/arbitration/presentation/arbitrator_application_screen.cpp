@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/wrapping_check_box.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_snack.h"
@@ -26,7 +27,7 @@ namespace {
 using CategoryList = di::AsyncValue<std::vector<ArbitrationCategory>>;
 
 QCheckBox* arbCheck(const QString& key, const QString& text) {
-    auto* box = new QCheckBox(text);
+    auto* box = new WrappingCheckBox(text);
     box->setObjectName(key);
     box->setMinimumHeight(32);
     return box;

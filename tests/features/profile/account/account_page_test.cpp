@@ -167,7 +167,7 @@ TEST_F(AccountPageEnglish, ViewRowsFollowTheProfile) {
     EXPECT_FALSE(f.find<QWidget>(QStringLiteral("accountShareTrust")));  // no number, no share row (and no slot yet)
     EXPECT_EQ(f.find<AppText>(QStringLiteral("accountCountryValue"))->text(), QStringLiteral("FR"));
     EXPECT_EQ(f.find<AppText>(QStringLiteral("accountEmailValue"))->text(), QStringLiteral("Not provided"));
-    EXPECT_EQ(f.find<StatePill>(QStringLiteral("accountStatusPill"))->shownLabel(), QStringLiteral("CLOSURE PENDING"));
+    EXPECT_EQ(f.find<StatePill>(QStringLiteral("accountStatusPill"))->shownLabel(), QStringLiteral("Closure pending"));
     EXPECT_TRUE(f.find<QWidget>(QStringLiteral("stagingToolDomains")));
     EXPECT_TRUE(f.find<QWidget>(QStringLiteral("accountMyLines")));  // "dev" offers the extra line
 }

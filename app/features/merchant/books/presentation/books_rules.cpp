@@ -1,6 +1,8 @@
 #include "app/features/merchant/domain/merchant_records.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
 
+#include "app/core/l10n/level_words.h"
+
 #include <QDateTime>
 
 #include "app/core/l10n/bidi_text.h"
@@ -145,14 +147,7 @@ std::vector<BriefLine> briefLines(const DailyBrief& b) {
     return lines;
 }
 
-QString trustLevelLabel(const QString& level) {
-    if (level == u"NEW") return tr2(QStringLiteral("جديد"), QStringLiteral("New"));
-    if (level == u"BRONZE") return tr2(QStringLiteral("برونزي"), QStringLiteral("Bronze"));
-    if (level == u"SILVER") return tr2(QStringLiteral("فضّي"), QStringLiteral("Silver"));
-    if (level == u"GOLD") return tr2(QStringLiteral("ذهبي"), QStringLiteral("Gold"));
-    if (level == u"PLATINUM") return tr2(QStringLiteral("بلاتيني"), QStringLiteral("Platinum"));
-    return level;
-}
+QString trustLevelLabel(const QString& level) { return levelWords(level); }
 
 int exportRowCount(const QString& csv) {
     const QString trimmed = csv.trimmed();

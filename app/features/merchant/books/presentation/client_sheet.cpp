@@ -88,7 +88,11 @@ QWidget* clientStatementPanel(const ClientStatement& s) {
         auto* text = new QVBoxLayout;
         text->setSpacing(2);
         text->addWidget(domain_look::text(e.description, 12.5, 600, 1, domain_look::textMain()));
-        text->addWidget(domain_look::text(bidi::ltr(e.date) + QStringLiteral(" · ") + bidi::ltr(e.status), 11, 400, 1, domain_look::textMuted()));
+        // An entry is an invoice or an instalment: its state in words where either knows it.
+        QString status = books::invoiceStatusLabel(e.status);
+        if (status == e.status) status = books::instalmentStatusLabel(e.status);
+        if (status == e.status) status = bidi::ltr(e.status);
+        text->addWidget(domain_look::text(bidi::ltr(e.date) + QStringLiteral(" · ") + status, 11, 400, 1, domain_look::textMuted()));
         row->addLayout(text, 1);
         row->addWidget(domain_look::text(bidi::ltr(moneyFromMinor(e.amountMinor, s.currency)), 13, 800, 1,
                                          e.status == u"PAID" ? QColor(0x4D, 0xD2, 0xB5) : QColor(0xF5, 0xF7, 0xFA)));

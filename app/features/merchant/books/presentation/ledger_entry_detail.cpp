@@ -28,6 +28,13 @@ QWidget* entryDetailLine(const QString& label, const QString& value, bool small 
     return w;
 }
 
+// The wallets the merchant has, in words; another name the server gives is shown as sent.
+QString walletTypeWords(const QString& type) {
+    if (type == u"MERCHANT") return tr2(QStringLiteral("محفظة المتجر"), QStringLiteral("Store wallet"));
+    if (type == u"ESCROW") return tr2(QStringLiteral("محفظة الصفقة"), QStringLiteral("Deal wallet"));
+    return type;
+}
+
 }  // namespace
 
 QWidget* makeLedgerEntryDetail(const MerchantLedgerEntry& e) {
@@ -53,7 +60,7 @@ QWidget* makeLedgerEntryDetail(const MerchantLedgerEntry& e) {
     if (e.counterparty) col->addWidget(entryDetailLine(tr2(QStringLiteral("الطرف"), QStringLiteral("Party")), *e.counterparty));
     if (e.dealNumber) col->addWidget(entryDetailLine(tr2(QStringLiteral("الصفقة"), QStringLiteral("Deal")), bidi::ltr(*e.dealNumber)));
     if (e.sourceLabel) col->addWidget(entryDetailLine(tr2(QStringLiteral("المستند"), QStringLiteral("Document")), *e.sourceLabel));
-    if (e.walletType) col->addWidget(entryDetailLine(tr2(QStringLiteral("المحفظة"), QStringLiteral("Wallet")), *e.walletType));
+    if (e.walletType) col->addWidget(entryDetailLine(tr2(QStringLiteral("المحفظة"), QStringLiteral("Wallet")), walletTypeWords(*e.walletType)));
     col->addWidget(entryDetailLine(tr2(QStringLiteral("الوقت"), QStringLiteral("When")), bidi::ltr(books::entryWhen(e.createdAt))));
     if (e.txGroupId) col->addWidget(entryDetailLine(tr2(QStringLiteral("مرجع القيد"), QStringLiteral("Entry reference")), bidi::ltr(*e.txGroupId), true));
     col->addSpacing(12);

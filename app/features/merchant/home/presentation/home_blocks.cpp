@@ -52,7 +52,7 @@ QWidget* storeHeader(const MerchantStats& stats) {
     AppText* name = domain_look::text(bidi::isolate(storeHeaderName(stats)), 20, 800, 1, domain_look::textMain());
     name->setObjectName(QStringLiteral("merchantStoreName"));
     col->addWidget(name);
-    col->addWidget(domain_look::text(storeHeaderLine(stats.merchantLevel, stats.isVerified), 13, 400, 2, domain_look::textMuted()));
+    col->addWidget(domain_look::text(storeHeaderLine(books::trustLevelLabel(stats.merchantLevel), stats.isVerified), 13, 400, 2, domain_look::textMuted()));
     row->addLayout(col, 1);
     return w;
 }

@@ -136,7 +136,7 @@ QWidget* MerchantShowroomBody::content(const PublicShowroom& s) {
     head->addWidget(new AppIconView(symbols::icon(u"storefront", QColor::fromRgba(domain_look::kGold)), 26, QColor::fromRgba(domain_look::kGold)));
     auto* names = new QVBoxLayout;
     names->addWidget(domain_look::text(bidi::isolate(s.businessName), 17, 800, 1, domain_look::textMain()));
-    names->addWidget(domain_look::text(storeHeaderLine(s.merchantLevel, s.isVerified), 12, 400, 2, domain_look::textMuted()));
+    names->addWidget(domain_look::text(storeHeaderLine(books::trustLevelLabel(s.merchantLevel), s.isVerified), 12, 400, 2, domain_look::textMuted()));
     head->addLayout(names, 1);
     card->body()->addLayout(head);
     auto* facts = new QWidget;

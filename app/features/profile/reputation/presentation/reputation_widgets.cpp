@@ -98,7 +98,7 @@ QLabel* repPill(const QString& label, const QColor& colour, QStringView icon, QW
     auto* l = new QLabel(parent);
     // Badge labels come from the server: plain text unless we add the icon (which escapes them).
     l->setTextFormat(icon.isEmpty() ? Qt::PlainText : Qt::RichText);
-    l->setText(icon.isEmpty() ? label.toUpper() : symbols::withIcon(icon, label.toUpper()));
+    l->setText(icon.isEmpty() ? label : symbols::withIcon(icon, label));
     l->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 10px; padding: 2px 8px; font-size: 11px; font-weight: 700;")
                          .arg(repHex(colour), repHex(QColor(colour.red(), colour.green(), colour.blue(), 36)),
                               repHex(QColor(colour.red(), colour.green(), colour.blue(), 110))));

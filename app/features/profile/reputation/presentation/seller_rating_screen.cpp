@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/flow_layout.h"
 #include "app/core/network/image_cache.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/remote_picture.h"
@@ -440,16 +441,16 @@ QWidget* SellerRatingScreen::buildForm() {
 
     col->addWidget(rep_ui::text(tr2(QStringLiteral("ما الذي يصف التجربة؟"), QStringLiteral("What describes the experience?")), form, kRateLight, 14, 700));
     col->addWidget(rep_ui::text(tr2(QStringLiteral("اختر حتى ثماني صفات."), QStringLiteral("Choose up to eight tags.")), form, kRateMuted, 12));
-    auto* tags = new QGridLayout;
-    int t = 0;
+    // The tags flow into as many rows as their names need: two long English names side by
+    // side are wider than the window.
+    auto* tags = new FlowLayout(nullptr, 8);
     for (SellerRatingTag tag : allSellerRatingTags()) {
         auto* chip = new QPushButton(sellerRatingTagLabel(tag), form);
         chip->setObjectName(QStringLiteral("sellerRatingTag_") + sellerRatingTagWire(tag));
         chip->setCheckable(true);
         chip->setChecked(std::find(form_.tags.begin(), form_.tags.end(), tag) != form_.tags.end());
         connect(chip, &QPushButton::clicked, form, [this, tag] { toggleTag(tag); });
-        tags->addWidget(chip, t / 2, t % 2);
-        ++t;
+        tags->addWidget(chip);
     }
     col->addLayout(tags);
 

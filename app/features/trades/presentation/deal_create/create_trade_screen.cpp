@@ -208,7 +208,9 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
         fees_->amountChanged();
         render();
     });
-    priceRow->addWidget(price_, 1);
+    // The field stands on the stepper's line, under the step's title; the quantity's own
+    // label sits above its stepper only.
+    priceRow->addWidget(price_, 1, Qt::AlignBottom);
     auto* qty = new QWidget;
     qty->setObjectName(QStringLiteral("createTradeQuantity"));
     auto* qtyLayout = new QVBoxLayout(qty);
@@ -220,6 +222,9 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     quantityValue_ = new QLabel;
     plus_ = new QPushButton(QStringLiteral("+"));
     plus_->setObjectName(QStringLiteral("createTradeQuantityPlus"));
+    for (QPushButton* b : {minus_, plus_}) b->setFixedWidth(40);
+    quantityValue_->setMinimumWidth(28);
+    quantityValue_->setAlignment(Qt::AlignCenter);
     stepper->addWidget(minus_);
     stepper->addWidget(quantityValue_);
     stepper->addWidget(plus_);
@@ -601,6 +606,7 @@ void CreateTradeScreen::render() {
         const bool on = method_ == t.method;
         auto* b = new IconLabelButton(t.label);
         symbols::setButtonIcon(b, on ? u"radio_button_checked" : u"radio_button_unchecked");
+        b->setContentAlignment(Qt::AlignLeading);
         b->setObjectName(QLatin1String(t.key));
         b->setCheckable(true);
         b->setChecked(on);

@@ -2,7 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,33 +20,152 @@
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/theme/app_palette.h"
+#include "app/core/widgets/app_icon_view.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/flow_layout.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/state_pill.h"
+#include "app/core/widgets/user_content.h"
 
 namespace {
 
-QLabel* homeLabel(const QString& text, bool bold = false, QRgb color = 0) {
-    auto* l = new QLabel(text);
-    l->setWordWrap(true);
-    if (bold) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    if (color) l->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(color).name()));
-    return l;
+AppText* homeText(const QString& text, qreal size, int weight, QRgb color, int maxLines = 1) {
+    AppTextStyle st;
+    st.size = size;
+    st.weight = weight;
+    st.color = QColor::fromRgba(color);
+    auto* t = maxLines > 1 ? new WrappingAppText(text, st) : new AppText(text, st);
+    t->setMaxLines(maxLines);
+    t->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return t;
 }
 
+// An empty or failed list: an icon, a title and a line under it, centred.
+QWidget* emptyBlock(QStringView icon, const QString& title, const QString& text = QString()) {
+    const AppPalette& pal = AppPalette::dark();
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("tradesHomeEmpty"));
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(16, 40, 16, 24);
+    col->setSpacing(10);
+    col->addWidget(new AppIconView(symbols::icon(icon), 44, QColor::fromRgba(pal.textMuted)), 0, Qt::AlignHCenter);
+    AppText* t = homeText(title, 16, 700, pal.textPrimary, 3);
+    t->setAlignment(Qt::AlignHCenter);
+    col->addWidget(t);
+    if (!text.isEmpty()) {
+        AppText* b = homeText(text, 13, 400, pal.textSecondary, 6);
+        b->setAlignment(Qt::AlignHCenter);
+        col->addWidget(b);
+    }
+    return w;
+}
+
+// The deal card: a rounded surface with a stripe in the status tone at the reading start,
+// the title and number, the amount at the end, and the status and role chips. It is one
+// button (its text is what a screen reader says); the parts inside let clicks through.
+class TradeHomeCard : public QPushButton {
+public:
+    TradeHomeCard(const Trade& t, QWidget* parent = nullptr) : QPushButton(parent) {
+        const AppPalette& pal = AppPalette::dark();
+        tone_ = QColor::fromRgba(deal_lists::statusTone(t.status));
+        needsAction_ = t.needsAction();
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        // As wide as the list, however long the title: it is elided, the card never widens.
+        QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        sp.setHeightForWidth(true);
+        setSizePolicy(sp);
+        auto* col = new QVBoxLayout(this);
+        col->setContentsMargins(18, 12, 14, 12);
+        col->setSpacing(8);
+        auto* top = new QHBoxLayout;
+        top->setSpacing(12);
+        auto* names = new QVBoxLayout;
+        names->setSpacing(2);
+        AppText* headline = homeText(deal_lists::headline(t), 15, 700, pal.textPrimary);
+        markUserContent(headline);  // the title the parties wrote
+        names->addWidget(headline);
+        const bool numbered = t.publicTradeNumber && !t.publicTradeNumber->isEmpty();
+        if (numbered) {
+            AppText* number = homeText(*t.publicTradeNumber, 12, 400, pal.textMuted);
+            number->setLayoutDirection(Qt::LeftToRight);
+            // Written left to right, standing at the reading start under the title.
+            if (QGuiApplication::layoutDirection() == Qt::RightToLeft) number->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+            names->addWidget(number);
+        }
+        top->addLayout(names, 1);
+        auto* money = new QVBoxLayout;
+        money->setSpacing(0);
+        AppText* amount = homeText(deal_lists::amountValue(t), 17, 800, BrandColors::gold);
+        amount->setLayoutDirection(Qt::LeftToRight);
+        amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        amount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        money->addWidget(amount, 0, Qt::AlignTrailing);
+        AppText* currency = homeText(deal_lists::currencyLabel(t), 11, 400, pal.textMuted);
+        currency->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        money->addWidget(currency, 0, Qt::AlignTrailing);
+        top->addLayout(money);
+        col->addLayout(top);
+        auto* chips = new FlowLayout(nullptr, 6);
+        for (StatePill* pill : {new StatePill(deal_lists::cardStatusLabel(t), tone_), new StatePill(deal_lists::roleLabel(t.myRole), QColor::fromRgba(pal.textSecondary))}) {
+            pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+            chips->addWidget(pill);
+        }
+        col->addLayout(chips);
+        // What the card says to a screen reader and to a search over buttons.
+        QStringList lines{deal_lists::headline(t) + QStringLiteral("    ") + deal_lists::amountValue(t) + QLatin1Char(' ') + deal_lists::currencyLabel(t)};
+        if (numbered) lines << *t.publicTradeNumber;
+        lines << deal_lists::cardStatusLabel(t) + QStringLiteral(" · ") + deal_lists::roleLabel(t.myRole);
+        setText(lines.join(QLatin1Char('\n')));
+    }
+
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+    bool hasHeightForWidth() const override { return layout()->hasHeightForWidth(); }
+    int heightForWidth(int w) const override { return layout()->totalHeightForWidth(w); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const AppPalette& pal = AppPalette::dark();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath shape;
+        shape.addRoundedRect(box, 16, 16);
+        QColor fill = QColor::fromRgba(pal.surface);
+        if (isDown()) fill = QColor::fromRgba(pal.surfaceElevated).darker(110);
+        else if (underMouse()) fill = QColor::fromRgba(pal.surfaceElevated);
+        p.fillPath(shape, fill);
+        p.save();
+        p.setClipPath(shape);
+        const qreal stripe = 4;
+        const QRectF bar = layoutDirection() == Qt::RightToLeft ? QRectF(box.right() - stripe, box.top(), stripe, box.height())
+                                                                : QRectF(box.left(), box.top(), stripe, box.height());
+        p.fillRect(bar, withOpacity(tone_, 0.85));
+        p.restore();
+        QPen pen(needsAction_ ? withOpacity(tone_, 0.55) : QColor::fromRgba(pal.border));
+        pen.setWidthF(hasFocus() ? 2.0 : 1.0);
+        if (hasFocus()) pen.setColor(QColor::fromRgba(BrandColors::gold));
+        p.setPen(pen);
+        p.drawPath(shape);
+    }
+
+private:
+    QColor tone_;
+    bool needsAction_ = false;
+};
+
 QWidget* homeCard(const Trade& t, std::function<void()> open) {
-    auto* card = new QPushButton;
+    auto* card = new TradeHomeCard(t);
     card->setObjectName(QStringLiteral("tradesHomeCard_") + t.tradeId);
-    const QColor tone = QColor::fromRgba(deal_lists::statusTone(t.status));
-    card->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: 1px solid %1; border-left: 4px solid %2; padding: 8px; }")
-                            .arg(t.needsAction() ? tone.name() : QStringLiteral("#2A3040"), tone.name()));
-    QStringList lines{deal_lists::headline(t) + QStringLiteral("    ") + deal_lists::amountValue(t) + QLatin1Char(' ') + deal_lists::currencyLabel(t)};
-    if (t.publicTradeNumber && !t.publicTradeNumber->isEmpty()) lines << *t.publicTradeNumber;
-    lines << deal_lists::cardStatusLabel(t) + QStringLiteral(" · ") + deal_lists::roleLabel(t.myRole);
-    card->setText(lines.join(QLatin1Char('\n')));
     QObject::connect(card, &QPushButton::clicked, card, std::move(open));
-    return card;
+    // A 12-point gap under each card.
+    auto* holder = new QWidget;
+    auto* l = new QVBoxLayout(holder);
+    l->setContentsMargins(0, 0, 0, 12);
+    l->addWidget(card);
+    return holder;
 }
 
 }  // namespace
@@ -61,11 +183,14 @@ TradesHomeScreen::TradesHomeScreen(di::ProviderContainer& container, QWidget* pa
         b->setToolTip(tip);
         b->setAccessibleName(tip);
         b->setFlat(true);
+        b->setFixedSize(40, 40);
         connect(b, &QPushButton::clicked, this, std::move(run));
         bar->addWidget(b);
     };
     action(symbols::backName(layoutDirection()), "tradesHomeBackButton", tr2(QStringLiteral("رجوع"), QStringLiteral("Back")), [this] { deal_nav::back(deal_nav::routerOf(container_), QStringLiteral("home")); });
-    bar->addWidget(homeLabel(tr2(QStringLiteral("صفقاتي"), QStringLiteral("My deals")), true), 1);
+    AppText* title = homeText(tr2(QStringLiteral("صفقاتي"), QStringLiteral("My deals")), 20, 800, AppPalette::dark().textPrimary);
+    title->setObjectName(QStringLiteral("tradesHomeTitle"));
+    bar->addWidget(title, 1);
     action(u"groups", "tradesHomePartners", tr2(QStringLiteral("تعاملتُ معهم"), QStringLiteral("People I dealt with")), [this] {
         if (AppRouter* r = deal_nav::routerOf(container_)) r->push(QStringLiteral("/trades/partners"));
     });
@@ -85,20 +210,24 @@ TradesHomeScreen::TradesHomeScreen(di::ProviderContainer& container, QWidget* pa
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The cards fit the width: the page never scrolls across.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     auto* cl = new QVBoxLayout(content);
-    cl->setContentsMargins(12, 4, 12, 12);
+    cl->setContentsMargins(16, 4, 16, 12);
+    cl->setSpacing(12);
     cl->addWidget(search_);
     body_ = new QVBoxLayout;
     cl->addLayout(body_);
     cl->addStretch();
     scroll->setWidget(content);
     root->addWidget(scroll, 1);
-    createBar_ = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("إنشاء صفقة"), QStringLiteral("Create a deal")));
-    createBar_->setObjectName(QStringLiteral("tradesHomeCreateBar"));
-    createBar_->setMinimumHeight(54);
-    createBar_->setStyleSheet(QStringLiteral("background: #AF8B3A; color: #0B0E14; font-weight: bold;"));
-    connect(createBar_, &QPushButton::clicked, this, [this] { openCreate(); });
+    auto* create = new GoldCtaButton(tr2(QStringLiteral("إنشاء صفقة"), QStringLiteral("Create a deal")), [this] { openCreate(); });
+    create->setObjectName(QStringLiteral("tradesHomeCreateBar"));
+    createBar_ = new QWidget;
+    auto* createRow = new QVBoxLayout(createBar_);
+    createRow->setContentsMargins(16, 8, 16, 14);
+    createRow->addWidget(create);
     root->addWidget(createBar_);
 
     listSub_ = container.listen<TradeCenterState>(tradeCenterControllerProvider,
@@ -144,19 +273,21 @@ void TradesHomeScreen::rebuild() {
         return;
     }
     if (s.status == TradeCenterStatus::error) {
-        body_->addWidget(homeLabel(tr2(QStringLiteral("تعذر تحميل الصفقات. حاول مرة أخرى."), QStringLiteral("The deals could not be loaded. Please try again."))));
+        body_->addWidget(emptyBlock(u"error_outline", tr2(QStringLiteral("تعذر تحميل الصفقات. حاول مرة أخرى."), QStringLiteral("The deals could not be loaded. Please try again."))));
         auto* retry = new QPushButton(tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Retry")));
         retry->setObjectName(QStringLiteral("tradesHomeRetry"));
         connect(retry, &QPushButton::clicked, this, [this] { container_.read(tradeCenterControllerProvider.notifier)->load(); });
-        body_->addWidget(retry);
+        body_->addWidget(retry, 0, Qt::AlignHCenter);
         return;
     }
     if (s.status == TradeCenterStatus::unavailable) {
-        body_->addWidget(homeLabel(tr2(QStringLiteral("الصفقة غير متاحة الآن"), QStringLiteral("Deals are not available right now")), true));
-        body_->addWidget(homeLabel(tr2(QStringLiteral("يمكنك متابعة المحادثات العادية حتى يتم تفعيلها."), QStringLiteral("You can carry on with your normal chats until it is enabled."))));
+        body_->addWidget(emptyBlock(u"handshake", tr2(QStringLiteral("الصفقة غير متاحة الآن"), QStringLiteral("Deals are not available right now")),
+                                    tr2(QStringLiteral("يمكنك متابعة المحادثات العادية حتى يتم تفعيلها."), QStringLiteral("You can carry on with your normal chats until it is enabled."))));
         return;
     }
     auto* tiles = new QHBoxLayout;
+    tiles->setContentsMargins(0, 0, 0, 0);
+    tiles->setSpacing(8);
     struct Tile {
         const char* key;
         QString label;
@@ -175,16 +306,27 @@ void TradesHomeScreen::rebuild() {
         b->setObjectName(QLatin1String(t.key));
         b->setCheckable(true);
         b->setChecked(stage_ == t.stage);
-        const QString tone = QColor::fromRgba(t.tone).name();
-        b->setStyleSheet(stage_ == t.stage ? QStringLiteral("border: 2px solid %1; color: %1;").arg(tone) : QStringLiteral("border: 1px solid #2A3040;"));
+        b->setMinimumHeight(64);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        const QColor tone = QColor::fromRgba(t.tone);
+        const AppPalette& pal = AppPalette::dark();
+        // The selected tile in its tone, the others neutral, all one third of the row.
+        b->setStyleSheet(stage_ == t.stage
+                             ? QStringLiteral("QPushButton { background: %1; border: 1.6px solid %2; border-radius: 14px; color: %2; font-weight: 700; padding: 6px; }")
+                                   .arg(withOpacity(tone, 0.14).name(QColor::HexArgb), tone.name())
+                             : QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 14px; color: %3; font-weight: 700; padding: 6px; }")
+                                   .arg(QColor::fromRgba(pal.surface).name(), QColor::fromRgba(pal.border).name(), QColor::fromRgba(pal.textSecondary).name()));
+        b->setAccessibleName(t.label + QStringLiteral(": ") + QString::number(t.value));
         const deal_lists::StageFilter stage = t.stage;
         connect(b, &QPushButton::clicked, this, [this, stage] { QTimer::singleShot(0, this, [this, stage] { selectStage(stage); }); });
-        tiles->addWidget(b);
+        tiles->addWidget(b, 1);
     }
     auto* tileBox = new QWidget;
     tileBox->setLayout(tiles);
     body_->addWidget(tileBox);
     auto* chips = new QHBoxLayout;
+    chips->setContentsMargins(0, 4, 0, 4);
+    chips->setSpacing(8);
     const std::pair<deal_lists::SideFilter, QString> sides[] = {{deal_lists::SideFilter::all, tr2(QStringLiteral("الكل"), QStringLiteral("All"))},
                                                                 {deal_lists::SideFilter::sold, tr2(QStringLiteral("بعتُ"), QStringLiteral("Sold"))},
                                                                 {deal_lists::SideFilter::bought, tr2(QStringLiteral("اشتريتُ"), QStringLiteral("Bought"))}};
@@ -193,30 +335,36 @@ void TradesHomeScreen::rebuild() {
         chip->setObjectName(QStringLiteral("tradesSide_") + QString::number(int(side)));
         chip->setCheckable(true);
         chip->setChecked(side_ == side);
+        const AppPalette& pal = AppPalette::dark();
+        chip->setStyleSheet(side_ == side ? QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 16px; color: %2; font-weight: 700; padding: 6px 16px; }")
+                                                .arg(withOpacity(BrandColors::gold, 0.16).name(QColor::HexArgb), QColor::fromRgba(BrandColors::gold).name())
+                                          : QStringLiteral("QPushButton { background: transparent; border: 1px solid %1; border-radius: 16px; color: %2; padding: 6px 16px; }")
+                                                .arg(QColor::fromRgba(pal.border).name(), QColor::fromRgba(pal.textSecondary).name()));
         const deal_lists::SideFilter sd = side;
         connect(chip, &QPushButton::clicked, this, [this, sd] { QTimer::singleShot(0, this, [this, sd] { selectSide(sd); }); });
         chips->addWidget(chip);
     }
+    chips->addStretch(1);
     auto* chipBox = new QWidget;
     chipBox->setLayout(chips);
     body_->addWidget(chipBox);
 
     const QString query = search_->text().trimmed();
     if (s.trades.empty() && !query.isEmpty()) {
-        body_->addWidget(homeLabel(tr2(QStringLiteral("لا توجد صفقات بهذا الرقم"), QStringLiteral("No deals with that number")), true));
-        body_->addWidget(homeLabel(tr2(QStringLiteral("تأكد من رقم الصفقة أو امسح البحث لعرض كل صفقاتك."),
-                                       QStringLiteral("Check the deal number, or clear the search to see all your deals."))));
+        body_->addWidget(emptyBlock(u"search_off", tr2(QStringLiteral("لا توجد صفقات بهذا الرقم"), QStringLiteral("No deals with that number")),
+                                    tr2(QStringLiteral("تأكد من رقم الصفقة أو امسح البحث لعرض كل صفقاتك."),
+                                        QStringLiteral("Check the deal number, or clear the search to see all your deals."))));
         return;
     }
     if (s.trades.empty()) {
-        body_->addWidget(homeLabel(tr2(QStringLiteral("لا توجد صفقات بعد"), QStringLiteral("No deals yet")), true));
-        body_->addWidget(homeLabel(tr2(QStringLiteral("ابدأ من زر «إنشاء صفقة» بالأسفل: مبلغ وشروط وطرف آخر، والمبلغ محجوز بأمان حتى يستلم الطرفان."),
-                                       QStringLiteral("Start from the “Create a deal” button below: an amount, terms and another party — and the amount stays safely held until both sides have what they agreed on."))));
+        body_->addWidget(emptyBlock(u"handshake", tr2(QStringLiteral("لا توجد صفقات بعد"), QStringLiteral("No deals yet")),
+                                    tr2(QStringLiteral("ابدأ من زر «إنشاء صفقة» بالأسفل: مبلغ وشروط وطرف آخر، والمبلغ محجوز بأمان حتى يستلم الطرفان."),
+                                        QStringLiteral("Start from the “Create a deal” button below: an amount, terms and another party — and the amount stays safely held until both sides have what they agreed on."))));
         return;
     }
     const std::vector<Trade> shown = deal_lists::filtered(s.trades, stage_, side_);
     if (shown.empty()) {
-        body_->addWidget(homeLabel(tr2(QStringLiteral("لا توجد صفقات ضمن هذا التصنيف"), QStringLiteral("No deals in this category"))));
+        body_->addWidget(emptyBlock(u"filter_alt_off", tr2(QStringLiteral("لا توجد صفقات ضمن هذا التصنيف"), QStringLiteral("No deals in this category"))));
         return;
     }
     di::ProviderContainer* c = &container_;

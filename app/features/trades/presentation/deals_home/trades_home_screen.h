@@ -34,7 +34,7 @@ private:
     deal_lists::SideFilter side_ = deal_lists::SideFilter::all;
     QLineEdit* search_;
     QVBoxLayout* body_;
-    QPushButton* createBar_;
+    QWidget* createBar_;
     di::Subscription listSub_;
 };
 

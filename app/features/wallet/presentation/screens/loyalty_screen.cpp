@@ -12,6 +12,7 @@
 
 #include "app/core/di/error_report.h"
 #include "app/core/di/live_container.h"
+#include "app/core/l10n/level_words.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_theme.h"
@@ -30,7 +31,7 @@
 namespace {
 QString loyaltyMoney(const MinorUnits& minor) { return moneyFromMinor(QString::fromStdString(minor.str())); }
 
-QString loyaltyTierLabel(const LoyaltyTier& t) { return t.labelAr.value_or(t.tier); }
+QString loyaltyTierLabel(const LoyaltyTier& t) { return t.labelAr.value_or(levelWords(t.tier)); }
 
 QString loyaltyInviteExplanation(const LoyaltyProgram& p) {
     return tr2(QStringLiteral("شارك كودك. حين يوثّق صديقك هويته تكسب ") + loyaltyFmt(p.referralKycPts) +
@@ -169,7 +170,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
         col->addWidget(notice);
     }
     // Points card.
-    const QString level = h.account.labelAr.value_or(h.account.tier);
+    const QString level = h.account.labelAr.value_or(levelWords(h.account.tier));
     auto* levelText = new QLabel(tr2(QStringLiteral("مستواك: "), QStringLiteral("Your level: ")) + level);
     levelText->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(QColor::fromRgba(BrandColors::gold).name()));
     auto* points = new DomainPanel(tr2(QStringLiteral("رصيد نقاطك"), QStringLiteral("Your points")), levelText);

@@ -21,6 +21,7 @@
 
 #include <QCoro/QCoroSignal>
 
+#include "app/core/widgets/choice_row_button.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router_provider.h"
@@ -200,15 +201,13 @@ QCoro::Task<std::optional<deal_page::FundChoice>> TradeDetailScreen::chooseFundi
         col->setContentsMargins(20, 12, 20, 16);
         col->addWidget(deal_cards::text(tr2(QStringLiteral("من أين تدفع؟"), QStringLiteral("Where will you pay from?")), box, true));
         static const char* const keys[] = {"fundChoiceMeeza", "fundChoiceEscrow", "fundChoiceViban", "fundChoiceCard"};
+        col->setSpacing(10);
         for (const deal_page::FundOption& o : options) {
-            QString label = o.title + QLatin1Char('\n') + o.subtitle;
+            QStringList lines{o.subtitle};
             if (o.preferred)
-                label += QLatin1Char('\n') + tr2(QStringLiteral("المصدر المختار عند إنشاء الصفقة"), QStringLiteral("The source chosen when the deal was created"));
-            auto* b = new QPushButton(label, box);
-            if (o.preferred) symbols::setButtonIcon(b, u"check");
+                lines << tr2(QStringLiteral("المصدر المختار عند إنشاء الصفقة"), QStringLiteral("The source chosen when the deal was created"));
+            auto* b = new ChoiceRowButton(o.title, lines, o.preferred ? QStringView(u"check_circle") : QStringView(u"account_balance_wallet"), box);
             b->setObjectName(QString::fromLatin1(keys[int(o.choice)]));
-            b->setFlat(true);
-            b->setStyleSheet(QStringLiteral("text-align: start; padding: 8px;"));
             const int choice = int(o.choice);
             QObject::connect(b, &QPushButton::clicked, sheet, [sheet, choice] { sheet->close(choice); });
             col->addWidget(b);

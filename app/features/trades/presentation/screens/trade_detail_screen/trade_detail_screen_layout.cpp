@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QFrame>
 #include <QScrollArea>
 #include <QSet>
 #include <QStackedWidget>
@@ -289,11 +290,25 @@ void TradeDetailScreen::rebuildContent(const Trade& t) {
         }
     }
     if (dev_) {
-        auto* b = new QPushButton(tr2(QStringLiteral("(تطوير) اعرض الصفقة من الطرف الآخر"), QStringLiteral("(dev) View as the other side")));
+        // The development build's own tool, in a marked box of its own below the page, so it
+        // is never read as one of the deal's controls.
+        auto* tools = new QFrame;
+        tools->setObjectName(QStringLiteral("tradeDetailDevTools"));
+        tools->setStyleSheet(QStringLiteral("QFrame#tradeDetailDevTools { border: 1px dashed #8C95A7; border-radius: 12px; }"));
+        auto* tl = new QVBoxLayout(tools);
+        tl->setContentsMargins(12, 10, 12, 12);
+        tl->setSpacing(8);
+        auto* caption = new QLabel(tr2(QStringLiteral("أداة التطوير — لا تظهر للمستخدمين"), QStringLiteral("Development tool — not shown to users")));
+        caption->setWordWrap(true);
+        caption->setStyleSheet(QStringLiteral("color: #A8B0C0; font-size: 12px;"));
+        tl->addWidget(caption);
+        auto* b = new QPushButton(tr2(QStringLiteral("اعرض الصفقة من الطرف الآخر"), QStringLiteral("View as the other side")));
         b->setObjectName(QStringLiteral("tradeDetailDevSwitchSide"));
         TradeDetailScreenState* s = state_;
         connect(b, &QPushButton::clicked, this, [s] { s->switchSideForDevelopment(); });
-        contentLayout_->addWidget(b);
+        tl->addWidget(b);
+        contentLayout_->addSpacing(24);
+        contentLayout_->addWidget(tools);
     }
     contentLayout_->addStretch();
     // Shown now rather than on the layout's next turn, so a page grabbed at once is whole;
