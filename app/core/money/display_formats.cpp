@@ -9,6 +9,10 @@ QString displayCurrency(const QString& code) {
     return c;
 }
 
+QString displayMoney(const MinorUnits& amount, const QString& currency) {
+    return formatMinorUnits(amount) + QLatin1Char(' ') + displayCurrency(currency);
+}
+
 QString formatWalletNumber(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return QString();

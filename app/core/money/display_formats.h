@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "app/core/money/money_amount.h"
+
 #include <optional>
 
 // Display helpers shared by every screen; all follow the runtime language.
@@ -10,6 +12,10 @@
 // "EGP" (or an empty code) as the currency's name: "جنيه" / "EGP"; any other code
 // comes back trimmed. Case-sensitive: "egp" stays "egp".
 QString displayCurrency(const QString& code);
+
+// Money as the product writes it, in both languages: formatMinorUnits, a space, and
+// displayCurrency ("1,500.00 EGP", "1,500.00 جنيه").
+QString displayMoney(const MinorUnits& amount, const QString& currency = QStringLiteral("EGP"));
 
 // An Egyptian mobile wallet number in its local form "01xxxxxxxxx" where it can be
 // recognised; other numbers keep a leading "+" and lose their separators.

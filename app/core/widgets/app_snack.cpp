@@ -1,4 +1,5 @@
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/modal_overlay.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -97,8 +98,11 @@ AppSnackHost::AppSnackHost(QWidget* window) : QObject(window), window_(window) {
 AppSnackHost* AppSnackHost::of(QWidget* context) {
     if (!context) return nullptr;
     QWidget* window = context->window();
-    if (auto* host = window->findChild<AppSnackHost*>(QStringLiteral("appSnackHost"), Qt::FindDirectChildrenOnly)) return host;
-    return new AppSnackHost(window);
+    auto* host = window->findChild<AppSnackHost*>(QStringLiteral("appSnackHost"), Qt::FindDirectChildrenOnly);
+    if (!host) host = new AppSnackHost(window);
+    // The next bar shows along the bottom of the pane it was asked from.
+    host->context_ = context;
+    return host;
 }
 
 void AppSnackHost::show(const QString& message) { show(static_cast<AppSnackBar*>(buildAppSnack(message)), AppSnackBar::kShowMs); }
@@ -133,9 +137,11 @@ void AppSnackHost::dismissCurrent() {
 
 void AppSnackHost::place() {
     if (!current_) return;
-    const int w = qMax(0, window_->width() - 2 * kSnackEdge);
+    QRect area = context_ ? contentPaneRect(context_).intersected(window_->rect()) : window_->rect();
+    if (area.isEmpty()) area = window_->rect();
+    const int w = qMax(0, area.width() - 2 * kSnackEdge);
     const int h = current_->heightForWidth(w);
-    current_->setGeometry(kSnackEdge, window_->height() - kSnackEdge - h, w, h);
+    current_->setGeometry(area.x() + kSnackEdge, area.bottom() + 1 - kSnackEdge - h, w, h);
 }
 
 void AppSnackHost::leave(AppSnackBar* bar) {

@@ -58,6 +58,7 @@ protected:
 private:
     explicit AppSnackHost(QWidget* window);
     void place();
+    QPointer<QWidget> context_;
     void leave(AppSnackBar* bar);
 
     QWidget* window_;

@@ -8,7 +8,7 @@
 #include "app/core/theme/app_theme.h"
 
 ModalOverlay::ModalOverlay(QWidget* context, Placement placement, const QColor& barrier)
-    : QWidget(context ? context->window() : nullptr), placement_(placement), barrier_(barrier) {
+    : QWidget(context ? context->window() : nullptr), placement_(placement), barrier_(barrier), context_(context) {
     setObjectName(QStringLiteral("modalOverlay"));
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -79,19 +79,37 @@ bool ModalOverlay::focusNextPrevChild(bool next) {
     return true;  // nothing to move to: the keyboard stays on the surface
 }
 
+QRect contentPaneRect(const QWidget* context) {
+    if (!context) return {};
+    const QWidget* window = context->window();
+    for (const QWidget* w = context; w && w != window; w = w->parentWidget()) {
+        // A surface opened from another one shows where that one does.
+        if (auto* overlay = qobject_cast<const ModalOverlay*>(w))
+            return overlay->openedFrom() && overlay->openedFrom() != w ? contentPaneRect(overlay->openedFrom()) : window->rect();
+        if (w->property(kContentPaneProperty).toBool() && w->isVisible() && w->width() > 0)
+            return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    }
+    return window->rect();
+}
+
 void ModalOverlay::layoutPanel() {
     if (!panel_) return;
-    const int w = width(), h = height();
+    // The overlay is a direct child of the window at its full size, so window and overlay
+    // coordinates are the same.
+    QRect area = context_ ? contentPaneRect(context_) : rect();
+    area = area.intersected(rect());
+    if (area.isEmpty()) area = rect();
+    const int w = area.width(), h = area.height();
     if (placement_ == Placement::bottom) {
         const int pw = qMin(w, 640);
         const int want = panel_->hasHeightForWidth() ? panel_->heightForWidth(pw) : panel_->sizeHint().height();
         const int ph = qMin(qMax(want, panel_->minimumSizeHint().height()), int(h * maxHeightFraction_));
-        panel_->setGeometry((w - pw) / 2, h - ph, pw, ph);
+        panel_->setGeometry(area.x() + (w - pw) / 2, area.y() + h - ph, pw, ph);
     } else {
         const int pw = qMin(qMax(280, panel_->sizeHint().width()), qMin(w - 80, 560));
         const int want = panel_->hasHeightForWidth() ? panel_->heightForWidth(pw) : panel_->sizeHint().height();
         const int ph = qMin(want, h - 48);
-        panel_->setGeometry((w - pw) / 2, (h - ph) / 2, pw, ph);
+        panel_->setGeometry(area.x() + (w - pw) / 2, area.y() + (h - ph) / 2, pw, ph);
     }
 }
 

@@ -8,6 +8,12 @@
 
 #include "app/core/di/queued_result.h"
 
+// Where a surface opened from `context` shows, in its window's coordinates: the pane holding
+// `context` when the window has two side by side (a widget marked with the property
+// kContentPaneProperty), else the whole window. The other pane stays readable.
+inline constexpr char kContentPaneProperty[] = "appContentPane";
+QRect contentPaneRect(const QWidget* context);
+
 // A modal surface inside the window: a barrier over everything and one panel, at the bottom
 // (a sheet) or in the centre (a dialog). It ends once, with a value (`close`) or without one
 // (`dismiss`: a tap on the barrier, Escape, or the overlay going away with its window), then
@@ -25,6 +31,7 @@ public:
     // of the window.
     void setPanel(QWidget* panel, qreal maxHeightFraction = 1.0);
     QWidget* panel() const { return panel_; }
+    const QWidget* openedFrom() const { return context_; }
     // The share of the window a bottom panel may take, relaid out at once (a dragged sheet).
     void setMaxHeightFraction(qreal fraction) {
         maxHeightFraction_ = fraction;
@@ -74,6 +81,8 @@ private:
     Placement placement_;
     QColor barrier_;
     QPointer<QWidget> panel_;
+    // The widget the surface was opened from: its pane is where the panel goes.
+    QPointer<const QWidget> context_;
     qreal maxHeightFraction_ = 1.0;
     bool finished_ = false;
     bool dismissible_ = true;

@@ -10,6 +10,8 @@
 #include "app/core/router/router_view.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/session/sign_in_status.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/modal_overlay.h"
 
 namespace {
 
@@ -104,6 +106,58 @@ TEST(DesktopShell, SignedOutPagesAreCentredAtMost520Wide) {
     const QRect r = f.shell->child()->geometry();
     EXPECT_EQ(r.width(), 520);
     EXPECT_NEAR(r.center().x(), 1180 / 2, 1);
+}
+
+// A sheet, a dialog or a message bar opened from one pane stays within that pane, so the
+// other stays readable; in one pane they use the whole window. Arabic puts the list at the right.
+TEST(DesktopShell, SurfacesStayWithinThePaneTheyWereOpenedFrom) {
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        ShellFixture f(1180, true, dir);
+        f.router.push(QStringLiteral("/chat/c1"));
+        QApplication::processEvents();
+        QWidget* page = f.shell->child();
+        QWidget* list = f.shell->listPane()->findChild<QLabel*>(QStringLiteral("conversationList"));
+        ASSERT_TRUE(page && list);
+        const QRect pageArea(page->mapTo(&f.window, QPoint(0, 0)), page->size());
+        const QRect listArea(f.shell->listPane()->mapTo(&f.window, QPoint(0, 0)), f.shell->listPane()->size());
+        ASSERT_FALSE(pageArea.intersects(listArea));
+        for (auto placement : {ModalOverlay::Placement::bottom, ModalOverlay::Placement::center}) {
+            for (QWidget* from : {page, list}) {
+                const QRect area = from == page ? pageArea : listArea;
+                auto* overlay = new ModalOverlay(from, placement, Qt::transparent);
+                auto* panel = new QLabel(QStringLiteral("sheet"));
+                panel->setMinimumSize(300, 120);
+                overlay->setPanel(panel);
+                overlay->open();
+                QApplication::processEvents();
+                EXPECT_EQ(overlay->geometry(), f.window.rect());  // the barrier still covers all
+                EXPECT_TRUE(area.contains(panel->geometry())) << int(dir) << int(placement) << (from == page);
+                // A sheet opened from that sheet shows in the same pane.
+                auto* inner = new ModalOverlay(panel, ModalOverlay::Placement::center, Qt::transparent);
+                auto* innerPanel = new QLabel(QStringLiteral("inner"));
+                inner->setPanel(innerPanel);
+                inner->open();
+                EXPECT_TRUE(area.contains(innerPanel->geometry())) << int(dir) << (from == page);
+                inner->dismiss();
+                overlay->dismiss();
+                QApplication::processEvents();
+            }
+        }
+        showAppSnack(page, QStringLiteral("Saved"));
+        AppSnackBar* bar = AppSnackHost::of(page)->current();
+        ASSERT_TRUE(bar);
+        EXPECT_TRUE(pageArea.contains(bar->geometry())) << int(dir);
+        EXPECT_EQ(bar->geometry().bottom(), pageArea.bottom() - 16);
+
+        f.resize(700);  // one pane: the whole window
+        auto* overlay = new ModalOverlay(page, ModalOverlay::Placement::bottom, Qt::transparent);
+        auto* panel = new QLabel(QStringLiteral("sheet"));
+        overlay->setPanel(panel);
+        overlay->open();
+        EXPECT_EQ(panel->width(), 640);
+        overlay->dismiss();
+        QApplication::processEvents();
+    }
 }
 
 TEST(DesktopShell, BackPopsTheRouterThenTheListPane) {

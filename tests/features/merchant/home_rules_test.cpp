@@ -34,17 +34,17 @@ TEST(HomeRules, MoneyTexts) {
         const char* sheetEn;
         const char* cardEn;
     };
-    for (const Case& c : {Case{150000, "EGP 1500.00", "EGP 1500"}, Case{150050, "EGP 1500.50", "EGP 1500.50"}, Case{5, "EGP 0.05", "EGP 0.05"},
-                          Case{250000, "EGP 2500.00", "EGP 2500"}}) {
+    for (const Case& c : {Case{150000, "1,500.00 EGP", "1,500.00 EGP"}, Case{150050, "1,500.50 EGP", "1,500.50 EGP"}, Case{5, "0.05 EGP", "0.05 EGP"},
+                          Case{-250000, "-2,500.00 EGP", "-2,500.00 EGP"}}) {
         const auto sheet = homeRulesBoth([&] { return productPrice(c.minor); });
         EXPECT_EQ(sheet.first, QString::fromLatin1(c.sheetEn));
-        EXPECT_EQ(sheet.second, QString::fromLatin1(c.sheetEn).mid(4) + QStringLiteral(" ج.م"));
+        EXPECT_EQ(sheet.second, QString::fromLatin1(c.sheetEn).chopped(3) + QStringLiteral("جنيه"));
         EXPECT_EQ(homeRulesBoth([&] { return cardPrice(c.minor); }).first, QString::fromLatin1(c.cardEn));
     }
     // The escrow block: an unknown sum is never shown as zero.
     const auto held = homeRulesBoth([] { return escrowMoney(QStringLiteral("125000"), QStringLiteral("EGP")); });
-    EXPECT_EQ(held.first, QStringLiteral("1250.00 EGP"));
-    EXPECT_EQ(held.second, QStringLiteral("1250.00 جنيه"));
+    EXPECT_EQ(held.first, QStringLiteral("1,250.00 EGP"));
+    EXPECT_EQ(held.second, QStringLiteral("1,250.00 جنيه"));
     EXPECT_EQ(escrowMoney(QStringLiteral("-5"), QStringLiteral("USD")), QStringLiteral("-0.05 USD"));
     for (const char* bad : {"12.5", "abc", "", "1e3"}) EXPECT_EQ(escrowMoney(QString::fromLatin1(bad), QStringLiteral("EGP")), QStringLiteral("—")) << bad;
 }

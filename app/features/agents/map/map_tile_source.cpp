@@ -76,8 +76,6 @@ QImage SampleMapTileSource::paintTile(const tile_map::TileKey& key) {
     p.setPen(QPen(QColor(0xF3, 0xC9, 0x7A), 9));
     if (key.y % 3 == 0) p.drawLine(0, step * 2, tile_map::kTileSize, step * 2);
     if (key.x % 3 == 0) p.drawLine(step * 2, 0, step * 2, tile_map::kTileSize);
-    p.setPen(QColor(0xA0, 0x98, 0x88));
-    p.drawText(QRect(6, 6, 200, 16), Qt::AlignLeft | Qt::AlignAbsolute, QStringLiteral("%1/%2/%3").arg(key.zoom).arg(key.x).arg(key.y));
     return img;
 }
 

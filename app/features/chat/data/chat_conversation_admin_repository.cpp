@@ -46,7 +46,7 @@ void adminRefusedAs(const json::Value& body, const char* code) {
 ChatParticipant adminDemoParticipant() {
     ChatParticipant p;
     p.publicAccountId = QStringLiteral("KX-DEV001");
-    p.displayName = p.safeName = tr2(QStringLiteral("حساب تجريبي"), QStringLiteral("Demo account"));
+    p.displayName = p.safeName = tr2(QStringLiteral("نور حسن"), QStringLiteral("Nour Hassan"));
     return p;
 }
 

@@ -34,7 +34,7 @@ void MockChatRepository::nameAfterFoundAccount(ChatConversation& c, const QStrin
     c.publicAccountId = publicAccountIds.front();
     // The one account the search finds.
     if (publicAccountIds.front() == u"KX-DEV001")
-        c.displayName = tr2(QStringLiteral("حساب تجريبي"), QStringLiteral("Demo account"));
+        c.displayName = tr2(QStringLiteral("نور حسن"), QStringLiteral("Nour Hassan"));
 }
 
 void MockChatRepository::applyDealStates(std::vector<ChatConversation>& list) const {

@@ -469,7 +469,7 @@ QCoro::Task<std::vector<ChatParticipant>> MockChatRepository::searchParticipants
     ChatParticipant p;
     p.publicAccountId = QStringLiteral("KX-DEV001");
     // The demo account, named as everywhere else; not the signed-in person's placeholder name.
-    p.safeName = p.displayName = mockText("Demo account", "حساب تجريبي");
+    p.safeName = p.displayName = mockText("Nour Hassan", "نور حسن");
     p.country = QStringLiteral("EG");
     p.accountType = QStringLiteral("PREMIUM");
     p.phoneMasked = QStringLiteral("+20 10•• ••• 678");

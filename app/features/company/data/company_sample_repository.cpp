@@ -64,7 +64,7 @@ QCoro::Task<> SampleCompanyRepository::changeRole(QString, QString memberId, Com
 QCoro::Task<CompanyInvite> SampleCompanyRepository::invite(QString, QString phone, CompanyRole role) {
     ++invites_;
     members_.push_back({QStringLiteral("member-invited-%1").arg(invites_), std::nullopt, phone, companyRoleWire(role), false});
-    co_return CompanyInvite{QStringLiteral("INV-DEMO-%1").arg(invites_, 4, 10, QLatin1Char('0')), QStringLiteral("2026-12-23T12:00:00Z")};
+    co_return CompanyInvite{QStringLiteral("INV-2612-%1").arg(invites_, 4, 10, QLatin1Char('0')), QStringLiteral("2026-12-23T12:00:00Z")};
 }
 
 SampleCompanySetupRepository::SampleCompanySetupRepository(QString status, std::optional<QString> reason) {

@@ -106,7 +106,11 @@ public:
     // Sample data of the development environment.
     CONTRACT_COPY_TEXT(mockMe, "Me (sample)", "أنا (تجريبي)")
     CONTRACT_COPY_TEXT(mockOtherParty, "Other party (sample)", "الطرف الآخر (تجريبي)")
-    CONTRACT_COPY_TEXT(mockBody, "Sample contract text — development environment.", "نص عقد تجريبي — بيئة التطوير.")
+    CONTRACT_COPY_TEXT(mockBody,
+                       "The two parties agree that the first party delivers the agreed work to the second party by the end date, and the "
+                       "second party pays the contract value through the wallet once the delivery is accepted.",
+                       "اتفق الطرفان على أن يسلّم الطرف الأول العمل المتفق عليه إلى الطرف الثاني قبل تاريخ النهاية، وأن يدفع الطرف الثاني "
+                       "قيمة العقد عبر المحفظة بعد قبول التسليم.")
     CONTRACT_COPY_TEXT(mockAccreditedWitness, "Corvel accredited witness", "شاهد CorvelPay المعتمد")
 
 #undef CONTRACT_COPY_TEXT

@@ -13,15 +13,7 @@ qint64 reelDealPriceMinor(const QString& priceMinor) {
 }
 
 QString reelDealPriceText(const QString& priceMinor) {
-    // Whole pounds and piastres from the integer, never through a floating value.
-    const auto parsed = parseDecimalInteger(priceMinor);
-    const MinorUnits minor = parsed.value_or(MinorUnits(0));
-    const MinorUnits magnitude = minor < 0 ? MinorUnits(-minor) : minor;
-    const MinorUnits whole = magnitude / 100;
-    const int cents = (magnitude % 100).convert_to<int>();
-    const QString number = (minor < 0 ? QStringLiteral("-") : QString()) + QString::fromStdString(whole.str()) + QLatin1Char('.') +
-                           QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
-    return number + QLatin1Char(' ') + displayCurrency(QStringLiteral("EGP"));
+    return displayMoney(parseDecimalInteger(priceMinor).value_or(MinorUnits(0)));
 }
 
 QCoro::Task<std::optional<ReelDeal>> StoreReelDealRepository::fetchReelDeal(QString templateId) {

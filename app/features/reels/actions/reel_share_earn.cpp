@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
@@ -141,7 +142,7 @@ QString shareEarnAmount(qint64 minor) {
 
 namespace {
 QString money(qint64 minor) {
-    return tr2(shareEarnAmount(minor) + QStringLiteral(" ج.م"), QStringLiteral("EGP ") + shareEarnAmount(minor));
+    return displayMoney(MinorUnits(minor));
 }
 QString percent(qint64 bps) {
     // Whole percents bare, else one decimal, from the basis points' integer.

@@ -12,20 +12,14 @@
 
 namespace merchant_home {
 
-QString productPrice(qint64 minor) {
-    const QString a = books::money(minor);
-    return tr2(a + QStringLiteral(" ج.م"), QStringLiteral("EGP ") + a);
-}
+QString productPrice(qint64 minor) { return displayMoney(MinorUnits(minor)); }
 
-QString cardPrice(qint64 minor) {
-    const QString a = minor % 100 == 0 ? QString::number(minor / 100) : books::money(minor);
-    return tr2(a + QStringLiteral(" ج.م"), QStringLiteral("EGP ") + a);
-}
+QString cardPrice(qint64 minor) { return displayMoney(MinorUnits(minor)); }
 
 QString escrowMoney(const QString& minorText, const QString& currency) {
     const std::optional<MinorUnits> n = parseDecimalInteger(minorText.trimmed());
     if (!n) return QStringLiteral("—");
-    return books::money(qint64(*n)) + QLatin1Char(' ') + displayCurrency(currency);
+    return displayMoney(*n, currency);
 }
 
 QString releaseDuePart(const std::optional<QString>& releaseDueAt) {

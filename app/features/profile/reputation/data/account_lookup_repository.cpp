@@ -60,7 +60,7 @@ QCoro::Task<PublicAccount> MockAccountLookupRepository::lookupAccount(QString pu
     // sample member answers too and the lookup can be walked in "dev".
     if (publicAccountId == u"KX-DEV001")
         co_return PublicAccount::fromLookupJson(json::Object{{QStringLiteral("public_account_id"), QStringLiteral("KX-DEV001")},
-                                                            {QStringLiteral("display_name"), tr2(QStringLiteral("حساب تجريبي"), QStringLiteral("Demo account"))},
+                                                            {QStringLiteral("display_name"), tr2(QStringLiteral("نور حسن"), QStringLiteral("Nour Hassan"))},
                                                             {QStringLiteral("avatar_url"), nullptr},
                                                             {QStringLiteral("country"), QStringLiteral("EG")}});
     if (publicAccountId == u"KX-7Q4M2B")

@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "app/core/money/display_formats.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/widgets/app_sheets.h"
@@ -178,8 +179,7 @@ QCoro::Task<std::optional<bool>> showMyReelEditSheet(QWidget* context, di::Provi
 QString own_clip_insights::percentText(double rate) { return QString::number(std::lround(rate * 100.0)) + QStringLiteral("%"); }
 
 QString own_clip_insights::salesText(qint64 salesMinor) {
-    const QString pounds = QString::number(salesMinor / 100);
-    return tr2(pounds + QStringLiteral(" ج.م"), QStringLiteral("EGP ") + pounds);
+    return displayMoney(MinorUnits(salesMinor));
 }
 
 QString own_clip_insights::tipValueText(std::optional<double> value) {
