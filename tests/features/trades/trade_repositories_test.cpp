@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/features/trades/data/deal_seal_repository.h"
 #include "app/features/trades/data/deal_settings_repository.h"
 #include "app/features/trades/data/deal_v2_repository.h"
@@ -185,6 +186,27 @@ TEST(MockTradeRepositoryTest, SearchAndAStatusThatSticks) {
     const TradeCreateResult created = runTask(mock.createTrade(draft));
     EXPECT_EQ(created.publicTradeNumber, QStringLiteral("KX-20260702-D002"));
     EXPECT_EQ(mock.trades().front().tradeId, created.tradeId);
+}
+
+// Samples made at an Arabic start read in English after the switch, and back; typed words stay as typed.
+TEST(MockTradeRepositoryTest, SampleWordsFollowTheLanguageShownNow) {
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    MockTradeRepository mock;
+    TradeCreateDraft draft;
+    draft.description = QStringLiteral("دراجة");
+    const TradeCreateResult made = runTask(mock.createTrade(draft));
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    const Trade sample = runTask(mock.fetchTrade(QStringLiteral("trade-demo-1")));
+    const Trade listed = runTask(mock.fetchTrades(QStringLiteral("KX-20260702-DEMO"))).trades.at(0);
+    const Trade typed = runTask(mock.fetchTrade(made.tradeId));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    const Trade back = runTask(mock.fetchTrade(QStringLiteral("trade-demo-1")));
+    for (const Trade& t : {sample, listed}) {
+        EXPECT_EQ(t.description, QStringLiteral("A used phone in excellent condition with inspection protection"));
+        EXPECT_EQ(t.sellerName.value_or(QString()), QStringLiteral("Mona Adel"));
+    }
+    EXPECT_EQ(typed.description, QStringLiteral("دراجة"));
+    EXPECT_EQ(back.sellerName.value_or(QString()), QStringLiteral("منى عادل"));
 }
 
 // A dispute the user opens is filed for his own deal: its amount, his words, its deadline.

@@ -3,6 +3,7 @@
 #include "app/core/json/json_value.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
+#include "app/core/samples/sample_world.h"
 #include "app/features/wallet/data/deposit_repository.h"
 #include "app/features/wallet/data/wallet_auth_repository.h"
 #include "app/features/wallet/data/wallet_repository.h"
@@ -143,6 +144,28 @@ TEST(WalletMock, SampleIsFixed) {
     ASSERT_EQ(s.transactions.size(), 5u);
     EXPECT_EQ(s.transactions[2].metadata->holdReason, TxHoldReason::tradeEscrow);
     EXPECT_EQ(s.transactions[3].rail, TxRail::qr);
+}
+
+// The dev samples sit before the run's start, newest first, whatever the hour: a start just after
+// midnight names yesterday, none of them names a time still to come.
+TEST(WalletMock, DevSampleRowsReadInOrderBeforeTheStart) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    for (const QTime start : {QTime(0, 30), QTime(4, 34), QTime(23, 50)}) {
+        auto world = std::make_shared<SampleWorld>(QDateTime(QDate(2026, 12, 18), start).toUTC());
+        const WalletSnapshot s = runTask(MockWalletRepository(world).fetchSnapshot());
+        ASSERT_EQ(s.transactions.size(), 5u);
+        EXPECT_EQ(s.transactions[0].id, QStringLiteral("tx_001"));
+        EXPECT_EQ(s.transactions[1].id, QStringLiteral("tx_003")) << "the escrow hold of today sits above yesterday's top-up";
+        for (const TxItem& t : s.transactions) {
+            const qsizetype comma = t.subtitle.lastIndexOf(QLatin1Char(' '));
+            const QTime shown = QTime::fromString(t.subtitle.mid(comma + 1), QStringLiteral("HH:mm"));
+            ASSERT_TRUE(shown.isValid()) << t.subtitle.toStdString();
+            if (t.subtitle.contains(QStringLiteral("today"), Qt::CaseInsensitive)) EXPECT_LE(shown, start) << t.subtitle.toStdString();
+        }
+        if (start == QTime(0, 30)) EXPECT_TRUE(s.transactions[1].subtitle.startsWith(QStringLiteral("Yesterday"))) << s.transactions[1].subtitle.toStdString();
+        EXPECT_TRUE(s.transactions[4].subtitle.startsWith(QStringLiteral("December 12"))) << s.transactions[4].subtitle.toStdString();
+    }
+    RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 
 // --- sending ---

@@ -11,6 +11,42 @@
 
 namespace {
 
+// The samples' own words in both languages. A sample is made once, in the language of the start;
+// each read gives its words in the language shown now, so a switch reaches the deals at once.
+struct SampleWords {
+    QString ar, en;
+};
+const std::vector<SampleWords>& sampleWords() {
+    static const std::vector<SampleWords> words{
+        {QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud")},
+        {QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")},
+        {QStringLiteral("متجر التجربة"), QStringLiteral("Test Store")},
+        {QStringLiteral("سلعة وصلت وتنتظر قبول المشتري"), QStringLiteral("Delivered demo item ready for buyer acceptance")},
+        {QStringLiteral("هاتف مستعمل بحالة ممتازة مع ضمان الفحص"), QStringLiteral("A used phone in excellent condition with inspection protection")},
+        {QStringLiteral("ساعة ذكية بحالة جيدة"), QStringLiteral("A smartwatch in good condition")},
+        {QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case")},
+        {QStringLiteral("سلّة من متجر التجربة: قطعتان"), QStringLiteral("A basket from the demo store: two items")},
+        {QStringLiteral("ساعة ذكية — نزاع حُسم بالتحكيم"), QStringLiteral("A smart watch — a dispute decided by arbitration")},
+    };
+    return words;
+}
+QString sampleText(const QString& ar) {
+    for (const SampleWords& w : sampleWords())
+        if (w.ar == ar) return tr2(w.ar, w.en);
+    return ar;
+}
+// Words a person typed are theirs and stay as written; only the samples' own follow the language.
+void followLanguage(QString& text) {
+    for (const SampleWords& w : sampleWords())
+        if (text == w.ar || text == w.en) {
+            text = tr2(w.ar, w.en);
+            return;
+        }
+}
+void followLanguage(std::optional<QString>& text) {
+    if (text) followLanguage(*text);
+}
+
 Trade seed(QString id, QString number, TradeStatus status, QString description, QString amountMinor) {
     Trade t;
     t.tradeId = std::move(id);
@@ -24,8 +60,8 @@ Trade seed(QString id, QString number, TradeStatus status, QString description, 
     // The dev user buys from Mona Adel, the chat's first conversation and its deal chat.
     t.buyerPhone = QStringLiteral("+201001234567");
     t.sellerPhone = QStringLiteral("+201000000222");
-    t.buyerName = tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
-    t.sellerName = tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel"));
+    t.buyerName = sampleText(QStringLiteral("أحمد محمود"));
+    t.sellerName = sampleText(QStringLiteral("منى عادل"));
     t.sellerAccount = QStringLiteral("KX-7Q4M2B");
     t.myRole = QStringLiteral("buyer");
     t.dealChatId = QStringLiteral("deal-2");
@@ -39,21 +75,20 @@ QDateTime localAt(int hour, int minute) { return QDateTime(QDate(2026, 7, 2), QT
 
 MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSample)
     : webHost_(std::move(webHost)), now_(now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); })) {
-    const QString ready = tr2(QStringLiteral("سلعة وصلت وتنتظر قبول المشتري"), QStringLiteral("Delivered demo item ready for buyer acceptance"));
+    const QString ready = sampleText(QStringLiteral("سلعة وصلت وتنتظر قبول المشتري"));
     Trade first = seed(QStringLiteral("trade-demo-ready"), QStringLiteral("KX-20260702-READY"), TradeStatus::inDelivery,
                        ready, QStringLiteral("87500"));
     first.deliveredAt = localAt(16, 0);
     first.inspectionStartedAt = localAt(16, 5);
     first.createdAt = localAt(0, 0);
     Trade second = seed(QStringLiteral("trade-demo-1"), QStringLiteral("KX-20260702-DEMO"), TradeStatus::pendingAcceptance,
-                        tr2(QStringLiteral("هاتف مستعمل بحالة ممتازة مع ضمان الفحص"),
-                            QStringLiteral("A used phone in excellent condition with inspection protection")),
+                        sampleText(QStringLiteral("هاتف مستعمل بحالة ممتازة مع ضمان الفحص")),
                         QStringLiteral("125000"));
     second.createdAt = localAt(0, 0);
     trades_ = {std::move(first), std::move(second)};
     if (paidSample) {
         Trade paid = seed(QStringLiteral("trade-demo-paid"), QStringLiteral("KX-20260702-PAID"), TradeStatus::active,
-                          tr2(QStringLiteral("ساعة ذكية بحالة جيدة"), QStringLiteral("A smartwatch in good condition")), QStringLiteral("95000"));
+                          sampleText(QStringLiteral("ساعة ذكية بحالة جيدة")), QStringLiteral("95000"));
         paid.createdAt = localAt(0, 0);
         trades_.push_back(std::move(paid));
     }
@@ -61,21 +96,21 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
     const auto store = [&](const char* id, const char* number, QString description, const char* amount) {
         Trade t = seed(QString::fromLatin1(id), QString::fromLatin1(number), TradeStatus::pendingAcceptance, std::move(description),
                        QString::fromLatin1(amount));
-        t.sellerName = tr2(QStringLiteral("متجر التجربة"), QStringLiteral("Test Store"));
+        t.sellerName = sampleText(QStringLiteral("متجر التجربة"));
         t.sellerAccount.reset();
         t.dealChatId.reset();
         t.dealChatConversationId.reset();
         t.createdAt = localAt(0, 0);
         storeDeals_.push_back(std::move(t));
     };
-    store("00000000-0000-0000-0000-000000000001", "KX-20260702-SHOW1", tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case")), "125000");
+    store("00000000-0000-0000-0000-000000000001", "KX-20260702-SHOW1", sampleText(QStringLiteral("سماعة لاسلكية بعلبة شحن")), "125000");
     store("00000000-0000-0000-0000-000000000003", "KX-20260702-CART3",
-          tr2(QStringLiteral("سلّة من متجر التجربة: قطعتان"), QStringLiteral("A basket from the demo store: two items")), "203000");
-    store("00000000-0000-0000-0000-000000000002", "KX-20260702-INVITE2", tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case")), "125000");
+          sampleText(QStringLiteral("سلّة من متجر التجربة: قطعتان")), "203000");
+    store("00000000-0000-0000-0000-000000000002", "KX-20260702-INVITE2", sampleText(QStringLiteral("سماعة لاسلكية بعلبة شحن")), "125000");
     storeDeals_.back().myRole = QStringLiteral("seller");
     // A deal whose dispute an arbitrator ruled, opened from its link (not in the deal list).
     Trade ruled = seed(QStringLiteral("trade-demo-ruled"), QStringLiteral("KX-20260702-RULED"), TradeStatus::completed,
-                       tr2(QStringLiteral("ساعة ذكية — نزاع حُسم بالتحكيم"), QStringLiteral("A smart watch — a dispute decided by arbitration")),
+                       sampleText(QStringLiteral("ساعة ذكية — نزاع حُسم بالتحكيم")),
                        QStringLiteral("87500"));
     ruled.disputeId = QString::fromLatin1(kMockRuledDisputeId);
     ruled.disputeStatus = QStringLiteral("PARTIAL");
@@ -164,6 +199,9 @@ QString MockTradeRepository::shareLink(const QString& tail) const {
 }
 
 Trade MockTradeRepository::named(Trade t) const {
+    followLanguage(t.description);
+    followLanguage(t.buyerName);
+    followLanguage(t.sellerName);
     if (!world_) return t;
     // The signed-in side reads by the person's one name, as edited or given at registration.
     const QString phone = world_->me().phone;

@@ -1,3 +1,5 @@
+#include <QLocale>
+
 #include "app/core/contracts/contract_read.h"
 #include "app/core/contracts/wallet_summary_dto.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -219,6 +221,44 @@ QString walletSampleMoveText(SampleMove move) {
     return {};
 }
 
+// The fixed sample rows on the run's clock, newest first: a row's day and time are minutes before the
+// samples' start, so the list reads in order at any hour instead of naming a time still to come.
+QString walletSampleWhen(const SampleWorld& w, qint64 minutesBefore) {
+    const QDateTime at = w.at(-minutesBefore).toLocalTime();
+    const qint64 days = at.date().daysTo(w.start().toLocalTime().date());
+    const QString time = at.toString(QStringLiteral("HH:mm"));
+    if (days == 0) return tr2(QStringLiteral("اليوم، "), QStringLiteral("Today, ")) + time;
+    if (days == 1) return tr2(QStringLiteral("أمس، "), QStringLiteral("Yesterday, ")) + time;
+    const QString day = QString::number(at.date().day());
+    const QString month = QLocale(tr2(QStringLiteral("ar_EG"), QStringLiteral("en_GB"))).monthName(at.date().month(), QLocale::LongFormat);
+    return tr2(day + QStringLiteral(" ") + month + QStringLiteral("، ") + time, month + QStringLiteral(" ") + day + QStringLiteral(", ") + time);
+}
+
+void retimeWalletSamples(const SampleWorld& w, std::vector<TxItem>& rows) {
+    struct When {
+        const char* id;
+        qint64 minutesBefore;
+        const char* prefixAr;
+        const char* prefixEn;
+    };
+    static const When whens[] = {{"tx_001", 25, "مرسَل · ", "Sent · "},
+                                 {"tx_003", 140, "", ""},
+                                 {"tx_002", 60 * 26, "", ""},
+                                 {"tx_004", 60 * 24 * 5, "", ""},
+                                 {"tx_005", 60 * 24 * 6, "", ""}};
+    std::vector<TxItem> ordered;
+    for (const When& when : whens)
+        for (const TxItem& row : rows)
+            if (row.id == QLatin1String(when.id)) {
+                TxItem t = row;
+                QString at = walletSampleWhen(w, when.minutesBefore);
+                if (*when.prefixEn && !at.isEmpty()) at[0] = at[0].toLower();  // "Sent · today, 10:42"
+                t.subtitle = tr2(QString::fromUtf8(when.prefixAr), QString::fromUtf8(when.prefixEn)) + at;
+                ordered.push_back(std::move(t));
+            }
+    if (ordered.size() == rows.size()) rows = std::move(ordered);
+}
+
 TxItem walletSampleRow(const SampleActivity& a) {
     TxItem t;
     t.id = a.reference;
@@ -244,6 +284,7 @@ QCoro::Task<WalletSnapshot> MockWalletRepository::fetchSnapshot() {
         s.dealWalletText = formatMinorUnits(MinorUnits(w.dealWalletMinor()));
         s.pendingText = formatMinorUnits(MinorUnits(w.pendingMinor()));
         s.totalText = formatMinorUnits(MinorUnits(w.unifiedMinor()));
+        retimeWalletSamples(w, s.transactions);
         std::vector<TxItem> rows;
         // payroll leaves the company's treasury, not this wallet
         for (const SampleActivity& a : w.activity())
