@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     // that never comes; run them now, so what they free is freed before the leak check. A deleted
     // object may post more, hence the few rounds.
     // A secret-service request a test's store started still waits for its answer or its limit.
-    const QDeadlineTimer secretsLimit(10000);
+    const QDeadlineTimer secretsLimit(5000);  // each request gives up after 3 s
     while (QtKeychainSecretService::pendingRequests() > 0 && !secretsLimit.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     for (int round = 0; round < 8; ++round) {
