@@ -31,6 +31,9 @@ QCoro::Task<> refreshFuture(ProviderContainer& container, const FutureProvider<T
         auto waiting = awaitFutureSettled<T>(done);
         auto limited = net::awaitWithin(std::move(waiting), limitMs);
         co_await std::move(limited);
+        // When the limit passed, the listener may never answer (its container can go): the
+        // wait ends here, so its frame does not stay suspended for the life of the program.
+        done.complete(false);
     } catch (...) {
     }
 }
@@ -50,6 +53,7 @@ QCoro::Task<std::optional<T>> settledFutureValue(ProviderContainer& container, c
             auto waiting = awaitFutureSettled<T>(done);
             auto limited = net::awaitWithin(std::move(waiting), limitMs);
             co_await std::move(limited);
+            done.complete(false);  // as in refreshFuture: ends a wait the listener never will
             if (!live) co_return std::nullopt;
         }
         if (const T* v = container.read(provider).valueOrNull()) co_return *v;

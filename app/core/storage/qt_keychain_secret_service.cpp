@@ -25,10 +25,21 @@ SecretReply timedOut(std::chrono::milliseconds timeout) {
     return r;
 }
 
+int gPending = 0;  // the main thread's requests only
+
+// Counts a request while its coroutine runs, whichever way it ends.
+struct PendingRequest {
+    PendingRequest() { ++gPending; }
+    ~PendingRequest() { --gPending; }
+    PendingRequest(const PendingRequest&) = delete;
+    PendingRequest& operator=(const PendingRequest&) = delete;
+};
+
 // The jobs delete themselves once finished, also when we stopped waiting for them.
 // Listening starts before start(), which may finish the job at once.
 
 QCoro::Task<SecretReply> runRead(QString service, QString account, std::chrono::milliseconds timeout) {
+    const PendingRequest pending;
     auto* job = new QKeychain::ReadPasswordJob(service);
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
@@ -44,6 +55,7 @@ QCoro::Task<SecretReply> runRead(QString service, QString account, std::chrono::
 
 QCoro::Task<SecretReply> runWrite(QString service, QString account, QString secret,
                                   std::chrono::milliseconds timeout) {
+    const PendingRequest pending;
     auto* job = new QKeychain::WritePasswordJob(service);
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
@@ -57,6 +69,8 @@ QCoro::Task<SecretReply> runWrite(QString service, QString account, QString secr
 }
 
 }  // namespace
+
+int QtKeychainSecretService::pendingRequests() { return gPending; }
 
 QCoro::Task<SecretReply> QtKeychainSecretService::read(QString service, QString account) {
     return runRead(std::move(service), std::move(account), timeout_);

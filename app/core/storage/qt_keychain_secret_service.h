@@ -15,6 +15,10 @@ public:
     QCoro::Task<SecretReply> read(QString service, QString account) override;
     QCoro::Task<SecretReply> write(QString service, QString account, QString secret) override;
 
+    // Requests still waiting for the secret service (each ends by its timeout at the latest):
+    // a process that ends on purpose, such as a test run, waits for them first.
+    static int pendingRequests();
+
 private:
     std::chrono::milliseconds timeout_;
 };

@@ -9,6 +9,7 @@
 #include "app/core/di/future_refresh.h"
 #include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
+#include "app/core/network/async_completion.h"
 #include "support/run_task.h"
 
 namespace {
@@ -48,18 +49,16 @@ TEST(LiveContainer, InvalidatesWhileItsContainerLivesAndNothingAfter) {
     none.invalidate(liveCountedA);
 }
 
-QCoro::Task<int> liveNeverLoads() {
-    QTimer t;
-    t.setSingleShot(true);
-    t.start(60000);
-    co_await t;
-    co_return 1;
+// Loads only when the test opens the gate, which it does at its end so the load does not outlive it.
+QCoro::Task<int> liveNeverLoads(net::SharedCompletion<int> gate) {
+    co_return co_await gate.wait();
 }
 
 // A wait for a value whose limit passes after its container went gives nothing and reads
 // nothing of the old container (valgrind sees the difference).
 TEST(LiveContainer, ASettledWaitOutlivingItsContainerGivesNothing) {
-    di::FutureProvider<int> slow{"liveSlow", [](Ref&) { return liveNeverLoads(); }};
+    net::SharedCompletion<int> gate;
+    di::FutureProvider<int> slow{"liveSlow", [gate](Ref&) { return liveNeverLoads(gate); }};
     auto c = std::make_unique<ProviderContainer>();
     auto waiting = test_support::startTask(di::settledFutureValue(*c, slow, 100));
     ASSERT_FALSE(waiting->done);
@@ -67,6 +66,7 @@ TEST(LiveContainer, ASettledWaitOutlivingItsContainerGivesNothing) {
     ASSERT_TRUE(test_support::spinUntil([&] { return waiting->done; }, 3000));
     EXPECT_FALSE(waiting->error);
     EXPECT_FALSE(waiting->value.value_or(std::optional<int>(7)).has_value());
+    gate.complete(1);  // the late value lands on no container
 }
 
 }  // namespace

@@ -79,6 +79,12 @@ protected:
         repo = std::make_shared<BooksManualLedger>();
         state = std::make_unique<LedgerMovementsState>(repo, std::nullopt, [this] { ++changes; });
     }
+    // A page the test left unanswered fails now, while the state still lives, so no load waits
+    // when the test ends.
+    void TearDown() override {
+        for (std::size_t i = 0; i < repo->pending.size(); ++i)
+            if (!repo->pending[i]->done.isDone()) repo->fail(i);
+    }
     void start() {
         auto t = state->load(true);
         Q_UNUSED(t);

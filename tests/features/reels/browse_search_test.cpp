@@ -116,6 +116,10 @@ TEST(BrowseSearchLookup, DebouncesAndDropsAnswersForAnotherText) {
     EXPECT_TRUE(rig.lookup.people().empty());
     ASSERT_EQ(rig.lookup.shops().size(), 1u);
     EXPECT_EQ(rig.lookup.shops()[0].businessSlug, "nile");
+    // The debounced repeat is answered too, so no lookup still waits when the test ends.
+    ASSERT_EQ(rig.people->answers.size(), 4u);
+    rig.people->answers[3].complete({});
+    rig.shops->fails[3].complete(false);
 }
 
 TEST(BrowseSearchLookup, AnAnswerAfterTheScreenWentIsDropped) {

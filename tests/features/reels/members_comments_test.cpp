@@ -396,8 +396,10 @@ TEST(ReelCommentsController, TemporaryIdsShareOneSequenceAndAPostAdoptsTheServer
 
     // A new controller for the same reel starts its ids at 1 again and its count from the map.
     auto again = rig.make();
-    startTask(again->loadInitial(0));
+    auto load = startTask(again->loadInitial(0));
     EXPECT_EQ(again->count(), 3);
+    rig.repo->answer(int(rig.repo->calls.size()) - 1);
+    ASSERT_TRUE(spinUntil([&] { return load->done; }));
 }
 
 TEST(ReelCommentsController, FailedWritesUndoExactlyTheirChange) {

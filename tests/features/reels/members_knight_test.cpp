@@ -47,6 +47,7 @@ public:
         std::optional<KnightMomentsPage> page;
     };
     std::vector<std::shared_ptr<Call>> calls;
+    int waiting = 0;  // requests not yet returned
 
     void answer(int i, std::optional<KnightMomentsPage> page) {
         calls.at(std::size_t(i))->page = std::move(page);
@@ -64,7 +65,9 @@ public:
         call->limit = limit;
         call->offset = offset;
         calls.push_back(call);
+        ++waiting;
         while (!call->released) co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        --waiting;
         if (call->fails) throw FeedException::unavailable();
         co_return call->page;
     }
@@ -120,6 +123,13 @@ struct KnightRig {
         return *this;
     }
     KnightIdentity knight() const { return controller->current()->knight; }
+
+    // A request the test left unanswered is answered empty, so no load still waits when the test ends.
+    ~KnightRig() {
+        for (std::size_t i = 0; i < feed->calls.size(); ++i)
+            if (!feed->calls[i]->released) feed->answer(int(i), std::nullopt);
+        EXPECT_TRUE(spinUntil([&] { return feed->waiting == 0; }));
+    }
 };
 
 }  // namespace
@@ -317,9 +327,11 @@ TEST(KnightCardLeaving, LeavesOnceAndActsOnlyWhileTheOpenerLives) {
 TEST(KnightCardLeaving, TheSheetLeavesForTheFullPageOnceOnAStreamOfSizes) {
     auto router = std::make_shared<AppRouter>(std::make_shared<RouteTable>(appRouteList(RouteGroups{})),
                                               [](const QUrl&) { return std::optional<QString>(); }, QStringLiteral("/home"));
+    std::vector<std::shared_ptr<KnightDeferredFeed>> feeds;
     di::ProviderContainer c({goRouterProvider.overrideWithValue(router),
-                             knightPageControllerProvider.overrideWith([](di::Ref&, const QString& id) {
+                             knightPageControllerProvider.overrideWith([&feeds](di::Ref&, const QString& id) {
                                  auto feed = std::make_shared<KnightDeferredFeed>();
+                                 feeds.push_back(feed);
                                  return std::make_shared<KnightPageController>(id, feed, std::make_shared<KnightFakeFollows>(),
                                                                                std::make_shared<KnightFakeSocial>());
                              })});
@@ -332,6 +344,13 @@ TEST(KnightCardLeaving, TheSheetLeavesForTheFullPageOnceOnAStreamOfSizes) {
     EXPECT_TRUE(sheet.leaving().left());
     ASSERT_EQ(router->stack().size(), 2u);
     EXPECT_EQ(router->currentLocation(), AppRoutes::knightPagePath(QStringLiteral("k1")));
+    // The pages asked for are answered empty, so no load still waits when the test ends.
+    for (const auto& feed : feeds) {
+        ASSERT_TRUE(spinUntil([&] { return !feed->calls.empty(); }));
+        for (std::size_t i = 0; i < feed->calls.size(); ++i)
+            if (!feed->calls[i]->released) feed->answer(int(i), std::nullopt);
+        EXPECT_TRUE(spinUntil([&] { return feed->waiting == 0; }));
+    }
 }
 
 TEST(KnightCardStanding, StandingAndRatingFollowTheTrustRecord) {

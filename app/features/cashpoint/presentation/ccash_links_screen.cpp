@@ -70,7 +70,7 @@ CcashLinksScreen::CcashLinksScreen(di::ProviderContainer& c, QWidget* parent) : 
                         QStringLiteral("ccashLinksRefresh"), [this] { refresh(); }, add);
 
     di::bindTo<di::AsyncValue<LinksSummary>>(bindings_, c, linksSummaryProvider, [this](const di::AsyncValue<LinksSummary>& v) {
-        QWidget* next = ccash_ui::gap();
+        QWidget* next = nullptr;  // a gap unless the value shows something
         if (v.hasData() && !v.hasError()) {
             const LinksSummary& s = *v.data();
             auto* panel = new DomainPanel(tr2(QStringLiteral("ملخّص الروابط"), QStringLiteral("Links summary")));
@@ -90,10 +90,10 @@ CcashLinksScreen::CcashLinksScreen(di::ProviderContainer& c, QWidget* parent) : 
             }
             next = panel;
         }
-        workspace_ui::replaceIn(summarySlot_, summaryBody_, next);
+        workspace_ui::replaceIn(summarySlot_, summaryBody_, next ? next : ccash_ui::gap());
     });
     di::bindTo<di::AsyncValue<CcashLifetimeStats>>(bindings_, c, lifetimeStatsProvider, [this](const di::AsyncValue<CcashLifetimeStats>& v) {
-        QWidget* next = ccash_ui::gap();
+        QWidget* next = nullptr;  // a gap unless the value shows something
         if (v.hasData() && !v.hasError()) {
             const CcashLifetimeStats& s = *v.data();
             if (s.qrTotal == 0 && s.linksTotal == 0) {
@@ -114,7 +114,7 @@ CcashLinksScreen::CcashLinksScreen(di::ProviderContainer& c, QWidget* parent) : 
                 next = panel;
             }
         }
-        workspace_ui::replaceIn(lifetimeSlot_, lifetimeBody_, next);
+        workspace_ui::replaceIn(lifetimeSlot_, lifetimeBody_, next ? next : ccash_ui::gap());
     });
     di::bindTo<LinkTab>(bindings_, c, linkTabProvider, [this](const LinkTab& t) { showChips(t); });
     di::bindTo<di::AsyncValue<std::vector<CcashLink>>>(bindings_, c, ccashLinksV2Provider, [this](const auto& v) { showLinks(v); });
