@@ -157,60 +157,51 @@ void BM_ReadCachedConversation(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCachedConversation)->Unit(benchmark::kMillisecond);
 
+// Runs `sql` on the benchmark's cache file as a bare query each iteration; `read` takes a row and
+// says whether it counts as a message.
+template <class Read>
+void runBareQuery(benchmark::State& state, const QString& connection, const QString& sql, Read read) {
+    BenchCache& cache = benchCache();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(cache.db);
+        if (db.open()) {
+            std::size_t n = 0;
+            for (auto _ : state) {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                q.prepare(sql);
+                q.addBindValue(QStringLiteral("c500"));
+                q.exec();
+                n = 0;
+                while (q.next()) n += read(q);
+            }
+            state.counters["messages"] = double(n);
+        } else {
+            state.SkipWithError("the cache did not open");
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
 // Baseline: the same rows and columns the store reads, by a bare query on the same file, each value
 // fetched but not turned into a message.
 void BM_BareQuery_Baseline(benchmark::State& state) {
-    BenchCache& cache = benchCache();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_bare"));
-        db.setDatabaseName(cache.db);
-        if (!db.open()) {
-            state.SkipWithError("the cache did not open");
-            return;
-        }
-        std::size_t n = 0;
-        for (auto _ : state) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.prepare(QStringLiteral("SELECT plain, message_id, sender_id, type, body, reply_to_message_id, seq, sent_at, edited_at,"
-                                     " forwarded, CAST(json AS BLOB) FROM messages WHERE conversation_id = ? ORDER BY seq ASC"));
-            q.addBindValue(QStringLiteral("c500"));
-            q.exec();
-            n = 0;
-            while (q.next()) {
-                for (int i = 0; i < 11; ++i) benchmark::DoNotOptimize(q.value(i));
-                ++n;
-            }
-        }
-        state.counters["messages"] = double(n);
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench_bare"));
+    runBareQuery(state, QStringLiteral("bench_bare"),
+                 QStringLiteral("SELECT plain, message_id, sender_id, type, body, reply_to_message_id, seq, sent_at, edited_at,"
+                                " forwarded, CAST(json AS BLOB) FROM messages WHERE conversation_id = ? ORDER BY seq ASC"),
+                 [](const QSqlQuery& q) -> std::size_t {
+                     for (int i = 0; i < 11; ++i) benchmark::DoNotOptimize(q.value(i));
+                     return 1;
+                 });
 }
 BENCHMARK(BM_BareQuery_Baseline)->Unit(benchmark::kMillisecond);
 
 // The strictest floor: the same rows with nothing but their ids.
 void BM_BareIdsQuery_Baseline(benchmark::State& state) {
-    BenchCache& cache = benchCache();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_ids"));
-        db.setDatabaseName(cache.db);
-        if (!db.open()) {
-            state.SkipWithError("the cache did not open");
-            return;
-        }
-        std::size_t n = 0;
-        for (auto _ : state) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.prepare(QStringLiteral("SELECT message_id FROM messages WHERE conversation_id = ? ORDER BY seq ASC"));
-            q.addBindValue(QStringLiteral("c500"));
-            q.exec();
-            n = 0;
-            while (q.next()) n += std::size_t(!q.value(0).toString().isEmpty());
-        }
-        state.counters["messages"] = double(n);
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench_ids"));
+    runBareQuery(state, QStringLiteral("bench_ids"),
+                 QStringLiteral("SELECT message_id FROM messages WHERE conversation_id = ? ORDER BY seq ASC"),
+                 [](const QSqlQuery& q) { return std::size_t(!q.value(0).toString().isEmpty()); });
 }
 BENCHMARK(BM_BareIdsQuery_Baseline)->Unit(benchmark::kMillisecond);
 
