@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -15,10 +16,15 @@
 
 #include <malloc.h>
 
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <cstring>
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
+#include "app/core/memory/freed_memory.h"
 #include "host/process_settings.h"
 
 namespace {
@@ -40,18 +46,40 @@ long residentKb() {
     return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
 }
 
+// Resident kB of each mapping by name ("[heap]", a library, "[anon]"), for telling what grew.
+std::map<QString, long> residentByMapping() {
+    std::map<QString, long> out;
+    QFile f(QStringLiteral("/proc/self/smaps"));
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    QString name;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.isEmpty()) continue;
+        if (!std::isupper(static_cast<unsigned char>(line[0]))) {
+            const QList<QByteArray> parts = line.simplified().split(' ');
+            name = parts.size() > 5 ? QString::fromUtf8(parts[5]) : QStringLiteral("[anon]");
+            if (name == QStringLiteral("[anon]") && qEnvironmentVariableIsSet("JOURNEYS_MEMORY_RANGES")) name += QString::fromUtf8(" " + parts[0]);
+        } else if (line.startsWith("Rss:")) {
+            out[name] += line.mid(4).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return out;
+}
+
 long heapInUseKb() {
     const struct mallinfo2 m = mallinfo2();
     return long((m.uordblks + m.hblkhd) / 1024);
 }
 
-// What a walk leaves for the event loop (deferred deletes, zero-time timers) is run before the
-// figure is read, as the program's idle time would.
+// What a walk leaves for the event loop (deferred deletes, zero-time timers, the release of
+// freed memory once idle) is run before the figure is read, as a moment of the program's idle
+// time would.
 void settle() {
     for (int round = 0; round < 8; ++round) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+    const QDeadlineTimer idle(freed_memory::kIdleMs + 500);
+    while (!idle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
 }
 
 class WalkMemory : public ::testing::EmptyTestEventListener {
@@ -66,9 +94,10 @@ public:
     void OnTestIterationEnd(const ::testing::UnitTest& unit, int iteration) override {
         settle();
         rss_.push_back(residentKb());
+        maps_.push_back(residentByMapping());
         heap_.push_back(heapInUseKb());
         failed_ = failed_ || unit.failed_test_count() > 0;
-        std::printf("walk %d: resident %.1f MB, heap in use %.1f MB%s\n", iteration + 1, double(rss_.back()) / 1024.0,
+        std::printf("walk %d: %lld threads, resident %.1f MB, heap in use %.1f MB%s\n", iteration + 1, (long long)QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), double(rss_.back()) / 1024.0,
                     double(heap_.back()) / 1024.0, unit.failed_test_count() > 0 ? " (a road failed)" : "");
         std::fflush(stdout);
     }
@@ -87,11 +116,25 @@ public:
         std::printf("measure %-42s %6.1f\n", "growth of the second walk, MB", double(rss_[1] - rss_[0]) / 1024.0);
         std::fflush(stdout);
     }
+    // The mappings that grew most in the second walk (JOURNEYS_MEMORY_MAPS=1).
+    void reportMappings() const {
+        if (maps_.size() < 2) return;
+        std::vector<std::pair<long, QString>> grown;
+        for (const auto& [name, kb] : maps_[1]) {
+            const auto before = maps_[0].find(name);
+            const long d = kb - (before == maps_[0].end() ? 0 : before->second);
+            if (d != 0) grown.emplace_back(d, name);
+        }
+        std::sort(grown.begin(), grown.end(), [](const auto& a, const auto& b) { return std::abs(a.first) > std::abs(b.first); });
+        for (std::size_t i = 0; i < grown.size() && i < 15; ++i)
+            std::printf("grew %8.1f MB  %s\n", double(grown[i].first) / 1024.0, qPrintable(grown[i].second));
+    }
     bool failed() const { return failed_; }
 
 private:
     long startRss_ = 0, startHeap_ = 0;
     std::vector<long> rss_, heap_;
+    std::vector<std::map<QString, long>> maps_;
     bool failed_ = false;
 };
 
@@ -120,5 +163,6 @@ int main(int argc, char** argv) {
     ::testing::UnitTest::GetInstance()->listeners().Append(memory);
     const int result = RUN_ALL_TESTS();
     memory->report();
+    if (qEnvironmentVariableIsSet("JOURNEYS_MEMORY_MAPS")) memory->reportMappings();
     return result;
 }
