@@ -122,7 +122,7 @@ public:
         }));
         out.push_back(reputationScene("find_account_invalid", 640, [](di::ProviderContainer& c) {
             auto* s = new FindAccountScreen(c);
-            s->findChild<QLineEdit*>(QStringLiteral("findAccountInput"))->setText(QStringLiteral("KX-DEV001"));
+            s->findChild<QLineEdit*>(QStringLiteral("findAccountInput"))->setText(QStringLiteral("KX-7Q4M0B"));
             s->submit();
             return s;
         }));
