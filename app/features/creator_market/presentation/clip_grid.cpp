@@ -491,9 +491,6 @@ ClipGridView::ClipGridView(std::shared_ptr<ImageCache> images, Form form, std::f
     setPalette(clear);
     setCursor(Qt::PointingHandCursor);
     if (form == Form::grid) {
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
         setFlow(QListView::LeftToRight);
         setWrapping(true);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -517,27 +514,12 @@ void ClipGridView::setItems(std::vector<ClipTileItem> items) {
     relayout();
 }
 
-QSize ClipGridView::cellSize() const { return cellSizeFor(width()); }
-
-QSize ClipGridView::cellSizeFor(int width) const {
+QSize ClipGridView::cellSize() const {
     if (form_ == Form::strip) return QSize(150, int(150 / kClipCellRatio));
     // Two grid cells must fit inside the viewport's last pixel, where the list wraps a row.
-    const int viewportWidth = width - 2 * (kClipGridSide - kClipGridGap / 2);
+    const int viewportWidth = width() - 2 * (kClipGridSide - kClipGridGap / 2);
     const int w = std::max(120, (viewportWidth - 1) / 2 - kClipGridGap);
     return QSize(w, int(w / kClipCellRatio));
-}
-
-bool ClipGridView::hasHeightForWidth() const { return form_ == Form::grid; }
-
-int ClipGridView::heightForWidth(int width) const {
-    if (form_ != Form::grid) return QListView::heightForWidth(width);
-    const int rows = (model_->rowCount() + 1) / 2;
-    return rows * (cellSizeFor(width).height() + kClipGridGap) + kClipGridBottom;
-}
-
-QSize ClipGridView::sizeHint() const {
-    if (form_ != Form::grid) return QListView::sizeHint();
-    return QSize(QListView::sizeHint().width(), heightForWidth(width()));
 }
 
 void ClipGridView::resizeEvent(QResizeEvent* e) {
@@ -552,7 +534,8 @@ void ClipGridView::relayout() {
         // A tile sits in the middle of its grid cell, half the gap on each side of it.
         const int side = kClipGridSide - kClipGridGap / 2;
         setViewportMargins(side, 0, side, 0);
-        updateGeometry();  // the height follows the rows at the width given (heightForWidth)
+        const int rows = (model_->rowCount() + 1) / 2;
+        setFixedHeight(rows * (cell.height() + kClipGridGap) + kClipGridBottom);
     } else {
         setFixedHeight(cell.height() + kClipGridGap + horizontalScrollBar()->sizeHint().height());
     }

@@ -136,18 +136,11 @@ public:
     void setItems(std::vector<ClipTileItem> items);
     // The cell of a tile, for tests and tools.
     QSize cellSize() const;
-    // The grid is as tall as its rows at the width it is given, so the page holding it lays it
-    // out in one pass (a height set only once the width came would place the first frame's
-    // tiles as for another width).
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    QSize cellSizeFor(int width) const;
     void relayout();
     ClipGridModel* model_;
     Form form_;
