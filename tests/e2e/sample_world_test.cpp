@@ -349,6 +349,19 @@ TEST(SampleWorldDeals, TheSignedInPersonIsTheBuyerOfAShowroomDealAndNeverAccepts
     EXPECT_EQ(showroom.buyerName, me.nameAr);
     EXPECT_EQ(showroom.buyerPhone, me.phone);
     EXPECT_NE(showroom.sellerName, me.nameAr);
+    // once accepted and paid it is the person's deal: in the list, as held as the wallet says
+    const auto inList = [&](const QString& id) -> std::optional<Trade> {
+        for (const Trade& t : runTask(trades->fetchTrades(std::nullopt)).trades)
+            if (t.tradeId == id) return t;
+        return std::nullopt;
+    };
+    EXPECT_FALSE(inList(showroom.tradeId)) << "not started yet";
+    runTask(trades->acceptTrade(showroom.tradeId));
+    runTask(trades->fundTrade(showroom.tradeId, QStringLiteral("k"), QStringLiteral("t"), TradeFundingSource::meeza));
+    const std::optional<Trade> paid = inList(showroom.tradeId);
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->status, TradeStatus::fundedAwaitingCommitment);
+    EXPECT_EQ(c->read(sampleWorldProvider)->heldFor(showroom.tradeId), paid->amountMinor->toLongLong());
 
     TradeCreateDraft draft;
     draft.creatorRole = TradePartyRole::buyer;
