@@ -115,7 +115,7 @@ protected:
         ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
         auto* number = find<QLabel>("tradeDetailNumber", 8000);
         ASSERT_TRUE(number);
-        EXPECT_TRUE(number->text().contains(QStringLiteral("KX-20260702-DEMO")));
+        EXPECT_TRUE(number->text().contains(QStringLiteral("KX-20260702-5203")));
         for (QWidget* e : app->findChildren<QWidget*>(QStringLiteral("tradeDetailError"))) EXPECT_FALSE(e->isVisible());
     }
 
@@ -157,7 +157,7 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     ASSERT_TRUE(reaches(QStringLiteral("/trades")));
     auto* card = find<QAbstractButton>("tradesHomeCard_trade-demo-1", 8000);
     ASSERT_TRUE(card);
-    EXPECT_TRUE(card->text().contains(QStringLiteral("KX-20260702-DEMO")));
+    EXPECT_TRUE(card->text().contains(QStringLiteral("KX-20260702-5203")));
     click("tradesHomeCard_trade-demo-1");
     expectSampleDealPage();
 

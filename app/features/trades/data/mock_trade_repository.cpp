@@ -82,18 +82,18 @@ QDateTime localAt(int hour, int minute) { return QDateTime(QDate(2026, 7, 2), QT
 MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSample)
     : webHost_(std::move(webHost)), now_(now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); })) {
     const QString ready = sampleText(QStringLiteral("سلعة وصلت وتنتظر قبول المشتري"));
-    Trade first = seed(QStringLiteral("trade-demo-ready"), QStringLiteral("KX-20260702-READY"), TradeStatus::inDelivery,
+    Trade first = seed(QStringLiteral("trade-demo-ready"), QStringLiteral("KX-20260702-4817"), TradeStatus::inDelivery,
                        ready, QStringLiteral("87500"));
     first.deliveredAt = localAt(16, 0);
     first.inspectionStartedAt = localAt(16, 5);
     first.createdAt = localAt(0, 0);
-    Trade second = seed(QStringLiteral("trade-demo-1"), QStringLiteral("KX-20260702-DEMO"), TradeStatus::pendingAcceptance,
+    Trade second = seed(QStringLiteral("trade-demo-1"), QStringLiteral("KX-20260702-5203"), TradeStatus::pendingAcceptance,
                         sampleText(QStringLiteral("هاتف مستعمل بحالة ممتازة مع ضمان الفحص")),
                         QStringLiteral("125000"));
     second.createdAt = localAt(0, 0);
     trades_ = {std::move(first), std::move(second)};
     if (paidSample) {
-        Trade paid = seed(QStringLiteral("trade-demo-paid"), QStringLiteral("KX-20260702-PAID"), TradeStatus::active,
+        Trade paid = seed(QStringLiteral("trade-demo-paid"), QStringLiteral("KX-20260702-6158"), TradeStatus::active,
                           sampleText(QStringLiteral("ساعة ذكية بحالة جيدة")), QStringLiteral("95000"));
         paid.createdAt = localAt(0, 0);
         trades_.push_back(std::move(paid));
@@ -109,13 +109,13 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
         t.createdAt = localAt(0, 0);
         storeDeals_.push_back(std::move(t));
     };
-    store("00000000-0000-0000-0000-000000000001", "KX-20260702-SHOW1", sampleText(QStringLiteral("سماعة لاسلكية بعلبة شحن")), "125000");
-    store("00000000-0000-0000-0000-000000000003", "KX-20260702-CART3",
+    store("00000000-0000-0000-0000-000000000001", "KX-20260702-7031", sampleText(QStringLiteral("سماعة لاسلكية بعلبة شحن")), "125000");
+    store("00000000-0000-0000-0000-000000000003", "KX-20260702-7033",
           sampleText(QStringLiteral("سلّة من متجر التجربة: قطعتان")), "203000");
-    store("00000000-0000-0000-0000-000000000002", "KX-20260702-INVITE2", sampleText(QStringLiteral("سماعة لاسلكية بعلبة شحن")), "125000");
+    store("00000000-0000-0000-0000-000000000002", "KX-20260702-7032", sampleText(QStringLiteral("سماعة لاسلكية بعلبة شحن")), "125000");
     storeDeals_.back().myRole = QStringLiteral("seller");
     // A deal whose dispute an arbitrator ruled, opened from its link (not in the deal list).
-    Trade ruled = seed(QStringLiteral("trade-demo-ruled"), QStringLiteral("KX-20260702-RULED"), TradeStatus::completed,
+    Trade ruled = seed(QStringLiteral("trade-demo-ruled"), QStringLiteral("KX-20260702-8264"), TradeStatus::completed,
                        sampleText(QStringLiteral("ساعة ذكية — نزاع حُسم بالتحكيم")),
                        QStringLiteral("87500"));
     ruled.disputeId = QString::fromLatin1(kMockRuledDisputeId);
@@ -124,7 +124,7 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
     storeDeals_.push_back(std::move(ruled));
     // The deals the freelance samples open when the user, as a client, accepts a quote.
     for (const char* id : {"trade-freelance-1", "trade-freelance-2", "trade-freelance-3"}) {
-        Trade t = seed(QString::fromLatin1(id), QStringLiteral("KX-20260702-FREE") + QString::fromLatin1(id).right(1), TradeStatus::awaitingFunding,
+        Trade t = seed(QString::fromLatin1(id), QStringLiteral("KX-20260702-930") + QString::fromLatin1(id).right(1), TradeStatus::awaitingFunding,
                        tr2(QStringLiteral("عمل حرّ من عرض سعر مقبول"), QStringLiteral("Freelance work from an accepted quote")), QStringLiteral("350000"));
         // a quote's deal is the quote's kind of work, not a product
         t.tradeType = TradeType::service;
