@@ -12,20 +12,26 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/chat/presentation/home/chat_page_frame.h"
 #include "app/core/widgets/app_symbols.h"
 
 DealStatusChip::DealStatusChip(const QString& text, const QColor& tone, QWidget* parent) : QLabel(text, parent) {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setMinimumWidth(0);
-    QColor bg = tone;
-    bg.setAlpha(38);
-    setStyleSheet(QStringLiteral("color:%1;background:rgba(%2,%3,%4,%5);border-radius:10px;padding:3px 10px;font-size:12px;font-weight:600")
-                      .arg(tone.name())
-                      .arg(bg.red())
-                      .arg(bg.green())
-                      .arg(bg.blue())
-                      .arg(bg.alpha()));
+    // A tone of the chat look keeps its role when the look changes, and its text reads on its tint.
+    const ChatAppColors::Role role = ChatAppColors::roleOf(tone);
+    followChatLook(this, [this, role, tone] {
+        const QColor shown = role ? role() : tone;
+        QColor bg = shown;
+        bg.setAlpha(38);
+        setStyleSheet(QStringLiteral("color:%1;background:rgba(%2,%3,%4,%5);border-radius:10px;padding:3px 10px;font-size:12px;font-weight:600")
+                          .arg(readableOnTint(shown, bg.alphaF(), ChatAppColors::palette()).name())
+                          .arg(bg.red())
+                          .arg(bg.green())
+                          .arg(bg.blue())
+                          .arg(bg.alpha()));
+    });
 }
 
 QString documentFingerprintNote() {
