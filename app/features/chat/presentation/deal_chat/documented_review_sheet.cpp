@@ -45,15 +45,18 @@ QString documentShownText(const std::optional<QString>& text) {
 
 QLabel* documentCaption(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color:%1;font-size:12px;font-weight:600").arg(ChatAppColors::textSecondary().name()));
+    followChatLook(l, [l] { l->setStyleSheet(QStringLiteral("color:%1;font-size:12px;font-weight:600").arg(ChatAppColors::textSecondary().name())); });
     return l;
 }
 
 QLabel* documentContentBox(const std::optional<QString>& snapshot, const QString& key, QWidget* parent) {
     QLabel* content = chat_ui::body(documentShownText(snapshot), parent);
     content->setObjectName(key);
-    content->setStyleSheet(content->styleSheet() + QStringLiteral(";background:%1;border-radius:10px;padding:10px")
-                                                       .arg(ChatAppColors::surfaceMuted().name()));
+    // After the body's own restyle, so the box's ground follows the look with its text.
+    followChatLook(content, [content] {
+        content->setStyleSheet(QStringLiteral("color:%1;font-size:13px;background:%2;border-radius:10px;padding:10px")
+                                   .arg(ChatAppColors::textSecondary().name(), ChatAppColors::surfaceMuted().name()));
+    });
     return content;
 }
 
@@ -76,7 +79,10 @@ DocumentReviewSheet::DocumentReviewSheet(const DocumentedItem& item, std::functi
         fingerprint_ = new QLabel(this);
         fingerprint_->setObjectName(QStringLiteral("documentReviewFingerprint"));
         fingerprint_->setCursor(Qt::PointingHandCursor);
-        fingerprint_->setStyleSheet(QStringLiteral("color:%1;padding:4px 0;font-size:12px").arg(ChatAppColors::textSecondary().name()));
+        QLabel* print = fingerprint_;
+        followChatLook(print, [print] {
+            print->setStyleSheet(QStringLiteral("color:%1;padding:4px 0;font-size:12px").arg(ChatAppColors::textSecondary().name()));
+        });
         fingerprint_->setWordWrap(true);
         fingerprint_->installEventFilter(this);
         l->addWidget(fingerprint_);
@@ -107,8 +113,10 @@ DocumentReviewSheet::DocumentReviewSheet(const DocumentedItem& item, std::functi
     l->addWidget(approveButton);
     auto* rejectButton = new QPushButton(tr2(QStringLiteral("رفض"), QStringLiteral("Reject")), this);
     rejectButton->setObjectName(QStringLiteral("documentReviewReject"));
-    rejectButton->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:12px;padding:10px;background:transparent}")
-                              .arg(ChatAppColors::textPrimary().name()));
+    followChatLook(rejectButton, [rejectButton] {
+        rejectButton->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:12px;padding:10px;background:transparent}")
+                                        .arg(ChatAppColors::textPrimary().name()));
+    });
     connect(rejectButton, &QPushButton::clicked, this, [this] { reject(); });
     l->addWidget(rejectButton);
 }
