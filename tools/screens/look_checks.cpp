@@ -198,6 +198,19 @@ bool covers(QWidget* top, const QRect& pageRect, const QWidget* page, QHash<QWid
     return opaque * 10 >= r.width() * r.height() * 9;
 }
 
+// Whether `b`'s branch is painted after `a`'s (below their common parent).
+bool paintedAfter(QWidget* a, QWidget* b) {
+    QList<QWidget*> chainA;
+    for (QWidget* p = a; p; p = p->parentWidget()) chainA.prepend(p);
+    QList<QWidget*> chainB;
+    for (QWidget* p = b; p; p = p->parentWidget()) chainB.prepend(p);
+    int i = 0;
+    while (i < chainA.size() && i < chainB.size() && chainA[i] == chainB[i]) ++i;
+    if (i == 0 || i >= chainA.size() || i >= chainB.size()) return false;
+    const QObjectList kids = chainA[i - 1]->children();
+    return kids.indexOf(chainB[i]) > kids.indexOf(chainA[i]);
+}
+
 // Of two widgets, the one painted later whose branch (below their common parent) covers
 // the other's text: text under an opaque sheet or overlay is hidden, not overlapping.
 bool hiddenUnder(QWidget* a, QWidget* b, const QRect& rectOfA, const QWidget* page, QHash<QWidget*, QImage>& grabs) {
@@ -349,6 +362,17 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
     QList<QWidget*> widgets = page->findChildren<QWidget*>();
     widgets.prepend(page);
     QSet<QWidget*> outside;
+    // Text behind an open sheet's barrier is dimmed with its ground on purpose: it is not
+    // read until the sheet closes, so its contrast is not judged.
+    QList<QWidget*> overlays;
+    for (QWidget* w : widgets)
+        if (w != page && w->inherits("ModalOverlay") && w->isVisibleTo(page)) overlays << w;
+    auto underOverlay = [&](QWidget* w, const QRect& r) {
+        for (QWidget* o : overlays)
+            if (o != w && !isAncestor(o, w) && QRect(o->mapTo(page, QPoint(0, 0)), o->size()).contains(r) && paintedAfter(w, o))
+                return true;
+        return false;
+    };
     for (QWidget* w : widgets) {
         if (w != page && (!w->isVisibleTo(page) || w->isWindow())) continue;
         // Reaching outside the window or the widget that holds it (whose edge cuts it), or
@@ -459,7 +483,7 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             if (visible.width() < 3 || visible.height() < 3) continue;
             placed.push_back({w, run, visible});
             names.insert(w, named);
-            if (w->isEnabled() && !shadowOfLater(runIndex)) {
+            if (w->isEnabled() && !shadowOfLater(runIndex) && !underOverlay(w, visible)) {
                 QColor background;
                 if (backgroundOf(picture, visible, run.color, &background) &&
                     contrast(over(run.color, background), background) < 4.5) {

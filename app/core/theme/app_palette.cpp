@@ -1,6 +1,8 @@
 #include "app/core/theme/app_palette.h"
 
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 
 AppThemeMode AppThemeMode::fromName(const QString& name) {
     return name == QStringLiteral("dark") ? AppThemeMode(dark) : AppThemeMode(light);
@@ -45,3 +47,49 @@ qreal contrastRatio(const QColor& a, const QColor& b) {
     const qreal la = paletteRelativeLuminance(a), lb = paletteRelativeLuminance(b);
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
+
+namespace {
+QColor paletteOver(const QColor& fg, const QColor& bg) {
+    const qreal a = fg.alphaF();
+    return QColor::fromRgbF(float(fg.redF() * a + bg.redF() * (1 - a)), float(fg.greenF() * a + bg.greenF() * (1 - a)),
+                            float(fg.blueF() * a + bg.blueF() * (1 - a)));
+}
+
+// The least step toward the look's text at which `ink` reads on every ground.
+QColor paletteReadable(const QColor& ink, const std::initializer_list<QColor>& grounds, const QColor& toward,
+                       const std::function<QColor(const QColor&, const QColor&)>& groundOf) {
+    const QColor solid = QColor::fromRgb(ink.rgb());
+    for (int step = 0; step <= 20; ++step) {
+        const qreal t = step / 20.0;
+        const QColor c = QColor::fromRgbF(float(solid.redF() * (1 - t) + toward.redF() * t), float(solid.greenF() * (1 - t) + toward.greenF() * t),
+                                          float(solid.blueF() * (1 - t) + toward.blueF() * t));
+        bool reads = true;
+        // A little above the line, so rounding in the painted picture does not drop it under.
+        for (const QColor& g : grounds) reads = reads && contrastRatio(c, groundOf(c, g)) >= 4.6;
+        if (reads) return c;
+    }
+    return toward;
+}
+}  // namespace
+
+QColor readableOn(const QColor& ink, const QColor& ground, const AppPalette& look) {
+    return paletteReadable(ink, {QColor::fromRgb(ground.rgb())}, QColor::fromRgba(look.textPrimary),
+                           [](const QColor&, const QColor& g) { return g; });
+}
+
+QColor readableOnTint(const QColor& ink, qreal tintOpacity, const AppPalette& look) {
+    const QColor tint = withOpacity(QColor::fromRgb(ink.rgb()), tintOpacity);
+    return paletteReadable(ink,
+                           {QColor::fromRgba(look.background), QColor::fromRgba(look.surface), QColor::fromRgba(look.surfaceElevated),
+                            QColor::fromRgba(look.surfaceMuted)},
+                           QColor::fromRgba(look.textPrimary), [tint](const QColor&, const QColor& g) { return paletteOver(tint, g); });
+}
+
+QColor fillUnder(const QColor& fill, const QColor& ink) {
+    // Darker under light ink, lighter under dark ink; the fill is the one that moves here.
+    const bool lightInk = contrastRatio(ink, Qt::black) > contrastRatio(ink, Qt::white);
+    return paletteReadable(fill, {QColor::fromRgb(ink.rgb())}, lightInk ? QColor(Qt::black) : QColor(Qt::white),
+                           [](const QColor&, const QColor& g) { return g; });
+}
+
+QColor goldInk(const AppPalette& look) { return readableOnTint(QColor::fromRgba(BrandColors::gold), 0, look); }

@@ -65,3 +65,17 @@ QColor withOpacity(const QColor& c, qreal opacity);
 // WCAG contrast ratio of two opaque colours, 1 (same) to 21 (black on white). Text needs
 // 4.5 against what it stands on, icons and control outlines 3.
 qreal contrastRatio(const QColor& a, const QColor& b);
+
+// `ink` as text that reads (4.5:1) on `ground`: unchanged when it already does, else moved
+// step by step toward the look's primary text (darker on a light look, lighter on a dark one),
+// so a tone keeps its hue as far as it can.
+QColor readableOn(const QColor& ink, const QColor& ground, const AppPalette& look);
+// `ink` as the text of a chip filled with itself at `tintOpacity`: the chip may stand on any of
+// the look's grounds (page, card, raised or muted surface), and reads on each.
+QColor readableOnTint(const QColor& ink, qreal tintOpacity, const AppPalette& look);
+// The gold accent as text or a small mark of the look: the gold itself where it reads on each of
+// the look's grounds (the dark look), a deeper gold where it would not (the light look).
+QColor goldInk(const AppPalette& look);
+// A button or badge `fill` under `ink` text: unchanged when the text reads (4.5:1), else
+// deepened (under light ink) or lightened (under dark ink) only as far as it takes.
+QColor fillUnder(const QColor& fill, const QColor& ink);

@@ -124,3 +124,11 @@ void applyApplicationPalette(AppThemeMode mode) {
     // family (DejaVu Sans on Debian) and costs the first frame font look-ups of its own.
     QApplication::setFont(theme.text.bodyMedium.font());
 }
+
+void setFieldInk(QWidget* field, const QColor& text, const QColor& hint) {
+    if (!field) return;
+    QPalette p = field->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, QPalette::Text, text);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) p.setColor(g, QPalette::PlaceholderText, hint);
+    field->setPalette(p);
+}

@@ -56,3 +56,7 @@ void applyAppTheme(QWidget* scope, AppThemeMode mode);
 // name a colour change only that colour of the palette. The root calls it once, before the
 // first page.
 void applyApplicationPalette(AppThemeMode mode);
+
+// A field's text and hint colours, set on its palette: a colour named in the field's own sheet
+// would also make the hint that colour at half strength (Qt's rule), too faint on a light field.
+void setFieldInk(QWidget* field, const QColor& text, const QColor& hint);

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/core/theme/app_palette.h"
@@ -127,3 +128,24 @@ void GoldCtaButton::changeEvent(QEvent* event) {
 
 void GoldCtaButton::showEvent(QShowEvent*) { refresh(); }
 void GoldCtaButton::hideEvent(QHideEvent*) { spin_->stop(); }
+
+void styleAsGoldButton(QPushButton* button) {
+    if (!button) return;
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #D4B074, stop:0.45 #AF8B3A,"
+                                         " stop:1 #8E6E2F); color: %1; border: 1px solid #8E6E2F; border-radius: 12px; font-weight: 800;"
+                                         " padding: 0 16px; }"
+                                         "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #C9A66B, stop:0.45 #A48233,"
+                                         " stop:1 #85672B); }"
+                                         "QPushButton:disabled { background: #5A5246; color: #2A2620; border-color: #5A5246; }")
+                              .arg(QColor::fromRgba(BrandColors::onGold).name()));
+}
+
+void styleAsGoldOutlineButton(QPushButton* button) {
+    if (!button) return;
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #D4B074; border: 1px solid #D4B074; border-radius: 12px;"
+                                         " font-weight: 700; padding: 0 16px; }"
+                                         "QPushButton:hover { background: rgba(212, 176, 116, 26); }"
+                                         "QPushButton:disabled { color: #8A93A5; border-color: #3A4150; }"));
+}

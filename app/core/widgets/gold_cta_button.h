@@ -4,7 +4,15 @@
 #include <functional>
 
 class BoxShadowEffect;
+class QPushButton;
 class QTimer;
+
+// A push button that stays one (a row of two, an icon laid out by the style) in the gold call
+// to action's look: its gradient, deep-gold hairline, dark ink and heavy label. Every screen's
+// compact main action takes this rather than a gold of its own.
+void styleAsGoldButton(QPushButton* button);
+// Its quiet companion: a soft-gold outline and label on the page's ground.
+void styleAsGoldOutlineButton(QPushButton* button);
 
 // The full-width gold call to action. Without an action (and not loading) it is drawn at
 // half opacity and ignores clicks; loading swaps the label for a spinner but does not block

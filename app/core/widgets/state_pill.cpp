@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "app/core/theme/app_palette.h"
+#include "app/core/theme/app_theme.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/theme/mirrored_geometry.h"
 #include "app/core/widgets/app_icons.h"
@@ -71,7 +72,8 @@ void StatePill::paintEvent(QPaintEvent*) {
     const QFontMetricsF fm(f);
     const QRectF lr = labelRect();
     p.setFont(f);
-    p.setPen(color_);
+    // The label reads on its own tint whatever the caller's tone.
+    p.setPen(readableOnTint(color_, 0.18, AppTheme::of(this).palette));
     QTextOption opt(Qt::AlignVCenter | MirroredGeometry(layoutDirection(), rect()).horizontal(Qt::AlignLeading));
     opt.setTextDirection(layoutDirection());
     opt.setWrapMode(QTextOption::NoWrap);

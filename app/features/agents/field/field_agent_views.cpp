@@ -20,7 +20,8 @@ namespace field_agent {
 
 namespace {
 
-const QColor kFieldAgentTeal(0x14, 0x9E, 0x8E);
+// Deep enough for white text on it.
+const QColor kFieldAgentTeal = fillUnder(QColor(0x14, 0x9E, 0x8E), Qt::white);
 const QColor kFieldAgentGold(0xD4, 0xB0, 0x74);
 constexpr int kChipIcon = 14;
 constexpr int kChipGap = 6;

@@ -17,6 +17,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/agents/presentation/agents_l10n.h"
 #include "app/features/agents/presentation/agents_ui.h"
+#include "app/core/widgets/gold_cta_button.h"
 
 namespace agents {
 
@@ -92,8 +93,8 @@ QPushButton* agentsSheetButton(const QString& key, const QString& label, bool fi
     b->setObjectName(key);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(44);
-    b->setStyleSheet(filled ? QStringLiteral("QPushButton { background: %1; color: #15171C; border: none; border-radius: 12px; font-weight: 700; }").arg(kAgentsGold.name())
-                            : QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; border-radius: 12px; }").arg(kAgentsGold.name()));
+    if (filled) styleAsGoldButton(b);
+    else styleAsGoldOutlineButton(b);
     return b;
 }
 

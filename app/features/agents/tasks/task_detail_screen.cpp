@@ -19,6 +19,7 @@
 #include "app/core/widgets/painted_card_list.h"
 #include "app/features/agents/presentation/agents_ui.h"
 #include "app/features/agents/tasks/tasks_copy.h"
+#include "app/core/widgets/gold_cta_button.h"
 
 namespace tasks {
 
@@ -49,12 +50,8 @@ QPushButton* taskButton(const QString& key, const QString& label, bool filled, Q
     b->setObjectName(key);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(40);
-    b->setStyleSheet(filled ? QStringLiteral("QPushButton { background: %1; color: #15171C; border: none; border-radius: 12px; font-weight: 700; padding: 0 16px; }"
-                                             "QPushButton:disabled { background: #5A5246; color: #2A2A2A; }")
-                                  .arg(kTaskGold.name())
-                            : QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; border-radius: 12px; padding: 0 16px; }"
-                                             "QPushButton:disabled { color: #6B7080; border-color: #6B7080; }")
-                                  .arg(kTaskGold.name()));
+    if (filled) styleAsGoldButton(b);
+    else styleAsGoldOutlineButton(b);
     return b;
 }
 

@@ -20,6 +20,7 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/features/arbitration/presentation/arbitration_texts.h"
+#include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
 namespace arbitration {
 
@@ -53,14 +54,8 @@ GoldCtaButton* arbFilledButton(const QString& key, const QString& label) {
     return b;
 }
 
-QPushButton* arbRefreshButton(std::function<void()> refresh) {
-    auto* b = new QPushButton();
-    b->setObjectName(QStringLiteral("arbRefresh"));
-    symbols::setGlyph(b, u"refresh", 20);
-    b->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    b->setFlat(true);
-    QObject::connect(b, &QPushButton::clicked, b, [refresh] { refresh(); });
-    return b;
+QToolButton* arbRefreshButton(QWidget* page, std::function<void()> refresh) {
+    return workspace_ui::refreshAction(page, QStringLiteral("arbRefresh"), std::move(refresh));
 }
 
 ArbPageBody::ArbPageBody(QWidget* parent) : QWidget(parent) {

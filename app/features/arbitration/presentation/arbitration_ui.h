@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 class QScrollArea;
 class QVBoxLayout;
 class GoldCtaButton;
@@ -33,7 +34,7 @@ QLabel* arbText(const QString& value, bool bold = false, ArbTone tone = ArbTone:
 QPushButton* arbOutlinedButton(const QString& key, const QString& label, const QString& icon = {});
 GoldCtaButton* arbFilledButton(const QString& key, const QString& label);
 // The refresh action of a page's bar.
-QPushButton* arbRefreshButton(std::function<void()> refresh);
+QToolButton* arbRefreshButton(QWidget* page, std::function<void()> refresh);
 
 // The page body: a centred spinner, one line of text, or the content `fill` adds; the lead
 // widgets given at construction stay above whatever is shown.

@@ -1,6 +1,7 @@
 #include "app/features/arbitration/presentation/arbitrator_case_screen.h"
 #include "app/core/widgets/drawn_rows.h"
 
+#include <QToolButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -336,7 +337,7 @@ ArbitratorCaseScreen::ArbitratorCaseScreen(di::ProviderContainer& c, QString dis
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new WorkspaceScaffold(c, {.title = tr2(QStringLiteral("ملف القضية"), QStringLiteral("Case file")),
                                                 .body = body_,
-                                                .actions = {arbRefreshButton([cp, id] {
+                                                .actions = {arbRefreshButton(this, [cp, id] {
                                                     cp->invalidate(arbitratorCaseProvider(id));
                                                     cp->invalidate(arbitratorRecommendationProvider(id));
                                                 })},

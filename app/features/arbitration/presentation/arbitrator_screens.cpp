@@ -1,5 +1,6 @@
 #include "app/features/arbitration/presentation/arbitrator_screens.h"
 
+#include <QToolButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -89,7 +90,7 @@ ArbitratorOffersScreen::ArbitratorOffersScreen(di::ProviderContainer& c, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new WorkspaceScaffold(c, {.title = tr2(QStringLiteral("معروضة عليّ"), QStringLiteral("Offered")),
                                                 .body = body_,
-                                                .actions = {arbRefreshButton([cp] {
+                                                .actions = {arbRefreshButton(this, [cp] {
                                                     cp->invalidate(arbitratorOffersProvider);
                                                     cp->invalidate(arbitratorCasesProvider);
                                                 })},
@@ -121,7 +122,7 @@ ArbitratorCasesScreen::ArbitratorCasesScreen(di::ProviderContainer& c, QWidget* 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new WorkspaceScaffold(c, {.title = tr2(QStringLiteral("قضاياي"), QStringLiteral("My cases")),
                                                 .body = body_,
-                                                .actions = {arbRefreshButton([cp] { cp->invalidate(arbitratorCasesProvider); })},
+                                                .actions = {arbRefreshButton(this, [cp] { cp->invalidate(arbitratorCasesProvider); })},
                                                 .currentKey = QStringLiteral("arbitrator.cases")}));
     di::bindTo<CaseList>(bindings_, c, arbitratorCasesProvider, [this, cp](const CaseList& v) {
         if (v.hasError() && !v.isLoading()) {

@@ -66,12 +66,7 @@ CcashHomeScreen::CcashHomeScreen(di::ProviderContainer& c, QWidget* parent) : QW
     auto* content = new QWidget;
     slot_ = new QVBoxLayout(content);
     slot_->setContentsMargins(0, 0, 0, 0);
-    auto* again = new QToolButton;
-    again->setObjectName(QStringLiteral("ccashHomeRefresh"));
-    again->setAutoRaise(true);
-    symbols::setGlyph(again, u"refresh", 20);
-    again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    connect(again, &QToolButton::clicked, this, [this] { refresh(); });
+    QToolButton* again = workspace_ui::refreshAction(this, QStringLiteral("ccashHomeRefresh"), [this] { refresh(); });
     WorkspaceScaffoldOptions o;
     o.title = tr2(QStringLiteral("نقطتي"), QStringLiteral("My point"));
     o.body = content;

@@ -123,14 +123,7 @@ CcashListPage::CcashListPage(di::ProviderContainer& c, CcashListOptions options,
     auto* content = new QWidget;
     slot_ = new QVBoxLayout(content);
     slot_->setContentsMargins(0, 0, 0, 0);
-    auto* again = new QToolButton;
-    again->setObjectName(QStringLiteral("ccashListRefresh"));
-    again->setAutoRaise(true);
-    symbols::setGlyph(again, u"refresh", 20);
-    again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    connect(again, &QToolButton::clicked, this, [this] { options_.refresh(); });
-    auto* key = new QShortcut(QKeySequence::Refresh, this);
-    connect(key, &QShortcut::activated, this, [this] { options_.refresh(); });
+    QToolButton* again = workspace_ui::refreshAction(this, QStringLiteral("ccashListRefresh"), [this] { options_.refresh(); });
     WorkspaceScaffoldOptions o;
     o.title = options_.title;
     o.body = content;

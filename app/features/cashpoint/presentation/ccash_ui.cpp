@@ -23,6 +23,7 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
+#include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
 namespace ccash_ui {
 
@@ -69,14 +70,7 @@ QLabel* errorLine(QColor color) {
 
 void pageFrame(di::ProviderContainer& c, QWidget* page, const QString& title, const QString& currentKey, QWidget* body, const QString& refreshName,
                std::function<void()> refresh, QWidget* floatingButton) {
-    auto* again = new QToolButton;
-    again->setObjectName(refreshName);
-    again->setAutoRaise(true);
-    symbols::setGlyph(again, u"refresh", 20);
-    again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    QObject::connect(again, &QToolButton::clicked, page, refresh);
-    auto* key = new QShortcut(QKeySequence::Refresh, page);
-    QObject::connect(key, &QShortcut::activated, page, refresh);
+    QToolButton* again = workspace_ui::refreshAction(page, refreshName, refresh);
     WorkspaceScaffoldOptions o;
     o.title = title;
     o.body = body;

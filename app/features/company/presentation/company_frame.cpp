@@ -9,16 +9,10 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
+#include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
 void frameCompanyScreen(QWidget* screen, di::ProviderContainer& c, const CompanyFrame& frame) {
-    auto* refresh = new QToolButton;
-    refresh->setObjectName(frame.refreshName);
-    refresh->setAutoRaise(true);
-    refresh->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    symbols::setButtonIcon(refresh, QStringLiteral("refresh"));
-    QObject::connect(refresh, &QToolButton::clicked, screen, frame.reload);
-    auto* f5 = new QShortcut(QKeySequence::Refresh, screen);
-    QObject::connect(f5, &QShortcut::activated, screen, frame.reload);
+    QToolButton* refresh = workspace_ui::refreshAction(screen, frame.refreshName, frame.reload);
 
     WorkspaceScaffoldOptions options;
     options.title = frame.title;

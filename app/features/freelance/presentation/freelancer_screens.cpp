@@ -20,6 +20,7 @@
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/core/widgets/flow_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
+#include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
 using freelance_ui::FreelanceBodySlot;
 
@@ -28,15 +29,7 @@ namespace {
 // The workspace frame around `slot`, with a refresh button (F5 too) that invalidates the page's provider.
 void freelanceFrame(di::ProviderContainer& c, QWidget* page, const QString& title, const char* key, FreelanceBodySlot* slot,
                     QWidget* floating, std::function<void()> refresh) {
-    auto* again = new QToolButton;
-    again->setObjectName(QStringLiteral("freelanceRefresh"));
-    again->setAutoRaise(true);
-    symbols::setGlyph(again, u"refresh", 20);
-    again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    again->setAccessibleName(again->toolTip());
-    QObject::connect(again, &QToolButton::clicked, page, refresh);
-    auto* f5 = new QShortcut(QKeySequence::Refresh, page);
-    QObject::connect(f5, &QShortcut::activated, page, refresh);
+    QToolButton* again = workspace_ui::refreshAction(page, QStringLiteral("freelanceRefresh"), refresh);
     WorkspaceScaffoldOptions o;
     o.title = title;
     o.body = slot;

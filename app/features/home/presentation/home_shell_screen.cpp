@@ -89,7 +89,7 @@ protected:
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF pill(rtl ? 0 : width() - w, 0, w, 16);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xE2, 0x4B, 0x4B));
+        p.setBrush(fillUnder(QColor(0xE2, 0x4B, 0x4B), Qt::white));
         p.drawRoundedRect(pill, 8, 8);
         p.setPen(Qt::white);
         p.drawText(pill, Qt::AlignCenter, *badge_);

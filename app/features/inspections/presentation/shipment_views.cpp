@@ -26,6 +26,7 @@
 #include "app/features/inspections/data/inspections_providers.h"
 #include "app/features/inspections/domain/insp_rules.h"
 #include "app/features/inspections/presentation/insp_ui.h"
+#include "app/core/widgets/gold_cta_button.h"
 
 namespace insp {
 
@@ -217,10 +218,8 @@ ShipmentActionButton::ShipmentActionButton(di::ProviderContainer& c, ShipmentAct
     setObjectName(action_.key);
     setMinimumHeight(40);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setStyleSheet(action_.secondary ? QStringLiteral("QPushButton { border: 1px solid #D4B074; color: #D4B074; border-radius: 10px; }"
-                                                     "QPushButton:disabled { color: #8A93A5; border-color: #3A4150; }")
-                                    : QStringLiteral("QPushButton { background: #D4B074; color: #0B0F16; border-radius: 10px; font-weight: 700; }"
-                                                     "QPushButton:disabled { background: #3A4150; color: #8A93A5; }"));
+    if (action_.secondary) styleAsGoldOutlineButton(this);
+    else styleAsGoldButton(this);
     connect(this, &QPushButton::clicked, this, [this] { press(); });
 }
 

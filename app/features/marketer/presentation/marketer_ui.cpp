@@ -25,14 +25,7 @@ MarketerPage::MarketerPage(di::ProviderContainer& c, const QString& title, const
     auto* content = new QWidget;
     slot_ = new QVBoxLayout(content);
     slot_->setContentsMargins(0, 0, 0, 0);
-    auto* again = new QToolButton;
-    again->setObjectName(QStringLiteral("marketerRefresh"));
-    again->setAutoRaise(true);
-    symbols::setGlyph(again, u"refresh", 20);
-    again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    connect(again, &QToolButton::clicked, this, refresh);
-    auto* key = new QShortcut(QKeySequence::Refresh, this);
-    connect(key, &QShortcut::activated, this, refresh);
+    QToolButton* again = workspace_ui::refreshAction(this, QStringLiteral("marketerRefresh"), refresh);
     WorkspaceScaffoldOptions o;
     o.title = title;
     o.body = content;

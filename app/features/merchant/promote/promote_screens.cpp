@@ -29,6 +29,7 @@
 #include "app/features/merchant/promote/promote_ui.h"
 #include "app/platform/file_picker.h"
 #include "app/platform/platform_providers.h"
+#include "app/core/widgets/gold_cta_button.h"
 
 namespace promote {
 
@@ -47,8 +48,7 @@ QPushButton* promoteButton(const QString& text, const QString& key, bool filled 
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(36);
     if (filled)
-        b->setStyleSheet(QStringLiteral("QPushButton { background: #D4B074; color: #111; border-radius: 10px; padding: 6px 14px; }"
-                                        "QPushButton:disabled { background: #6B5E45; }"));
+        styleAsGoldButton(b);
     else
         b->setFlat(true);
     return b;

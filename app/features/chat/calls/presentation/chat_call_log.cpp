@@ -320,9 +320,6 @@ ChatCallsScreen::ChatCallsScreen(di::ProviderContainer& container, std::function
     : QWidget(parent) {
     setObjectName(QStringLiteral("ChatCallsScreen"));
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ChatAppColors::background());
-    setPalette(pal);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -332,13 +329,19 @@ ChatCallsScreen::ChatCallsScreen(di::ProviderContainer& container, std::function
     auto* back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("chatCallsBack"));
     back->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("›") : QStringLiteral("‹"));
-    back->setStyleSheet(QStringLiteral("QToolButton{border:none;font-size:22px;color:%1}").arg(ChatAppColors::textPrimary().name()));
     connect(back, &QToolButton::clicked, this, [onBack] {
         if (onBack) onBack();
     });
     auto* title = new QLabel(callLogMessage("المكالمات", "Calls"), bar);
     title->setObjectName(QStringLiteral("chatCallsTitle"));
-    title->setStyleSheet(QStringLiteral("color:%1;font-size:18px;font-weight:700").arg(ChatAppColors::textPrimary().name()));
+    // The page, its bar and the list follow the chat look: a page made in the light look stayed white in the dark one.
+    followChatLook(this, [this, back, title] {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, ChatAppColors::background());
+        setPalette(pal);
+        back->setStyleSheet(QStringLiteral("QToolButton{border:none;font-size:22px;color:%1}").arg(ChatAppColors::textPrimary().name()));
+        title->setStyleSheet(QStringLiteral("color:%1;font-size:18px;font-weight:700").arg(ChatAppColors::textPrimary().name()));
+    });
     row->addWidget(back);
     row->addWidget(title, 1);
     column->addWidget(bar);

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/theme/app_palette.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_snack.h"
@@ -80,7 +81,7 @@ ChatCallControlButton::ChatCallControlButton(const QString& key, const QString& 
     symbols::setGlyph(button_, icon, diameter * 2 / 5);
     button_->setFixedSize(diameter, diameter);
     button_->setAccessibleName(label);
-    const QColor bg = background ? *background : (highlighted ? QColor(0xEE, 0xEE, 0xF2) : QColor(0x2A, 0x2D, 0x36));
+    const QColor bg = background ? fillUnder(*background, Qt::white) : (highlighted ? QColor(0xEE, 0xEE, 0xF2) : QColor(0x2A, 0x2D, 0x36));
     const QColor fg = background ? QColor(Qt::white) : (highlighted ? QColor(0x15, 0x17, 0x1C) : QColor(0xF2, 0xF2, 0xF5));
     button_->setStyleSheet(QStringLiteral("QToolButton{background:%1;color:%2;border:none;border-radius:%3px}"
                                           "QToolButton:disabled{color:#6B6F7A}")

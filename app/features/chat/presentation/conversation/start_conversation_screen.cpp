@@ -12,6 +12,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_theme.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/chat/presentation/home/chat_page_frame.h"
@@ -61,8 +62,9 @@ StartConversationScreen::StartConversationScreen(di::ProviderContainer& containe
     query_->setLayoutDirection(Qt::LeftToRight);
     query_->setPlaceholderText(tr2(QStringLiteral(u"\u200FKX-XXXXXX أو رقم الهاتف"), QStringLiteral("KX-XXXXXX or phone number")));
     query_->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhPreferUppercase | Qt::ImhNoAutoUppercase);
-    query_->setStyleSheet(QStringLiteral("QLineEdit{background:%1;color:%2;border:1px solid %3;border-radius:12px;padding:12px;font-size:15px}")
-                              .arg(ChatAppColors::surface().name(), ChatAppColors::textPrimary().name(), ChatAppColors::border().name()));
+    query_->setStyleSheet(QStringLiteral("QLineEdit{background:%1;border:1px solid %2;border-radius:12px;padding:12px;font-size:15px}")
+                              .arg(ChatAppColors::surface().name(), ChatAppColors::border().name()));
+    setFieldInk(query_, ChatAppColors::textPrimary(), ChatAppColors::textSecondary());
     col->insertWidget(at++, query_);
     invalid_ = new QLabel(tr2(QStringLiteral("أدخل معرّف CorvelPay كاملاً (KX-XXXXXX) أو رقم هاتف كامل."),
                               QStringLiteral("Enter a full CorvelPay ID (KX-XXXXXX) or a full phone number.")),

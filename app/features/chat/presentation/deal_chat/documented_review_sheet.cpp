@@ -12,20 +12,26 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/chat/presentation/home/chat_page_frame.h"
 #include "app/core/widgets/app_symbols.h"
 
 DealStatusChip::DealStatusChip(const QString& text, const QColor& tone, QWidget* parent) : QLabel(text, parent) {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setMinimumWidth(0);
-    QColor bg = tone;
-    bg.setAlpha(38);
-    setStyleSheet(QStringLiteral("color:%1;background:rgba(%2,%3,%4,%5);border-radius:10px;padding:3px 10px;font-size:12px;font-weight:600")
-                      .arg(tone.name())
-                      .arg(bg.red())
-                      .arg(bg.green())
-                      .arg(bg.blue())
-                      .arg(bg.alpha()));
+    // A tone of the chat look keeps its role when the look changes, and its text reads on its tint.
+    const ChatAppColors::Role role = ChatAppColors::roleOf(tone);
+    followChatLook(this, [this, role, tone] {
+        const QColor shown = role ? role() : tone;
+        QColor bg = shown;
+        bg.setAlpha(38);
+        setStyleSheet(QStringLiteral("color:%1;background:rgba(%2,%3,%4,%5);border-radius:10px;padding:3px 10px;font-size:12px;font-weight:600")
+                          .arg(readableOnTint(shown, bg.alphaF(), ChatAppColors::palette()).name())
+                          .arg(bg.red())
+                          .arg(bg.green())
+                          .arg(bg.blue())
+                          .arg(bg.alpha()));
+    });
 }
 
 QString documentFingerprintNote() {
@@ -39,15 +45,18 @@ QString documentShownText(const std::optional<QString>& text) {
 
 QLabel* documentCaption(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color:%1;font-size:12px;font-weight:600").arg(ChatAppColors::textSecondary().name()));
+    followChatLook(l, [l] { l->setStyleSheet(QStringLiteral("color:%1;font-size:12px;font-weight:600").arg(ChatAppColors::textSecondary().name())); });
     return l;
 }
 
 QLabel* documentContentBox(const std::optional<QString>& snapshot, const QString& key, QWidget* parent) {
     QLabel* content = chat_ui::body(documentShownText(snapshot), parent);
     content->setObjectName(key);
-    content->setStyleSheet(content->styleSheet() + QStringLiteral(";background:%1;border-radius:10px;padding:10px")
-                                                       .arg(ChatAppColors::surfaceMuted().name()));
+    // After the body's own restyle, so the box's ground follows the look with its text.
+    followChatLook(content, [content] {
+        content->setStyleSheet(QStringLiteral("color:%1;font-size:13px;background:%2;border-radius:10px;padding:10px")
+                                   .arg(ChatAppColors::textSecondary().name(), ChatAppColors::surfaceMuted().name()));
+    });
     return content;
 }
 
@@ -70,7 +79,10 @@ DocumentReviewSheet::DocumentReviewSheet(const DocumentedItem& item, std::functi
         fingerprint_ = new QLabel(this);
         fingerprint_->setObjectName(QStringLiteral("documentReviewFingerprint"));
         fingerprint_->setCursor(Qt::PointingHandCursor);
-        fingerprint_->setStyleSheet(QStringLiteral("color:%1;padding:4px 0;font-size:12px").arg(ChatAppColors::textSecondary().name()));
+        QLabel* print = fingerprint_;
+        followChatLook(print, [print] {
+            print->setStyleSheet(QStringLiteral("color:%1;padding:4px 0;font-size:12px").arg(ChatAppColors::textSecondary().name()));
+        });
         fingerprint_->setWordWrap(true);
         fingerprint_->installEventFilter(this);
         l->addWidget(fingerprint_);
@@ -101,8 +113,10 @@ DocumentReviewSheet::DocumentReviewSheet(const DocumentedItem& item, std::functi
     l->addWidget(approveButton);
     auto* rejectButton = new QPushButton(tr2(QStringLiteral("رفض"), QStringLiteral("Reject")), this);
     rejectButton->setObjectName(QStringLiteral("documentReviewReject"));
-    rejectButton->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:12px;padding:10px;background:transparent}")
-                              .arg(ChatAppColors::textPrimary().name()));
+    followChatLook(rejectButton, [rejectButton] {
+        rejectButton->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:12px;padding:10px;background:transparent}")
+                                        .arg(ChatAppColors::textPrimary().name()));
+    });
     connect(rejectButton, &QPushButton::clicked, this, [this] { reject(); });
     l->addWidget(rejectButton);
 }

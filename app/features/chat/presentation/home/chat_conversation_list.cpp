@@ -277,16 +277,16 @@ void ChatConversationDelegate::paintTile(QPainter* p, const QRect& r, const Chat
     // First line: time at the end, deal badge before it, the title in what is left.
     int end = textRight;
     if (!L.time.isEmpty()) {
-        p->setPen(v.unreadBadge.isEmpty() ? ChatAppColors::textMuted() : QColor::fromRgba(kChatListGold));
+        p->setPen(v.unreadBadge.isEmpty() ? ChatAppColors::textMuted() : goldInk(ChatAppColors::palette()));
         L.time.draw(p, box(end - L.timeW, line1, L.timeW, lineH), startSide);
         end -= L.timeW + 8;
     }
     if (!L.deal.isEmpty()) {
         const int w = L.dealW;
-        p->setPen(QColor::fromRgba(kChatListGold));
+        p->setPen(goldInk(ChatAppColors::palette()));
         const QRect badge = box(end - w, line1, w, lineH);
-        symbols::paint(*p, u"handshake", box(end - w, line1 + (lineH - 14) / 2, 14, 14), QColor::fromRgba(kChatListGold));
-        p->setPen(QColor::fromRgba(kChatListGold));
+        symbols::paint(*p, u"handshake", box(end - w, line1 + (lineH - 14) / 2, 14, 14), goldInk(ChatAppColors::palette()));
+        p->setPen(goldInk(ChatAppColors::palette()));
         L.deal.draw(p, rtl ? badge.adjusted(0, 0, -16, 0) : badge.adjusted(16, 0, 0, 0), Qt::AlignHCenter);
         end -= w + 6;
     }
@@ -388,7 +388,7 @@ void ChatConversationDelegate::paintArchived(QPainter* p, const QRect& r, const 
     const int textLeft = r.left() + kChatListPad + kChatListAvatar + 12;
     p->drawText(chatListMirror(QRect(textLeft, r.top(), r.width() / 2, r.height()), r, rtl),
                 Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, tr2(QStringLiteral("المؤرشفة"), QStringLiteral("Archived")));
-    p->setPen(count.unread ? QColor::fromRgba(kChatListGold) : ChatAppColors::textMuted());
+    p->setPen(count.unread ? goldInk(ChatAppColors::palette()) : ChatAppColors::textMuted());
     p->drawText(chatListMirror(QRect(r.right() - kChatListPad - 60, r.top(), 60, r.height()), r, rtl),
                 Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute, QString::number(count.value));
 }

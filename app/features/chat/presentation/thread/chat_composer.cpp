@@ -11,6 +11,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -55,15 +56,11 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent) {
     texts->setSpacing(1);
     previewLabel_ = new QLabel(previewBox_);
     previewLabel_->setObjectName(QStringLiteral("chatComposerPreviewLabel"));
-    previewLabel_->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 12px;")
-                                     .arg((ChatAppColors::isLight() ? ChatAppColors::accentDeep() : ChatAppColors::accentSoft()).name()));
     previewBody_ = new QLabel(previewBox_);
-    previewBody_->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(ChatAppColors::textSecondary().name()));
     texts->addWidget(previewLabel_);
     texts->addWidget(previewBody_);
     previewCancel_ = new QToolButton(previewBox_);
     previewCancel_->setObjectName(QStringLiteral("chatComposerPreviewCancel"));
-    previewCancel_->setIcon(symbols::icon(u"close", ChatAppColors::textSecondary()));
     previewCancel_->setAutoRaise(true);
     connect(previewCancel_, &QToolButton::clicked, this, [this] {
         if (previewCancelAction_) previewCancelAction_();
@@ -79,9 +76,7 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent) {
     row_ = row;
     attach_ = new QToolButton(this);
     attach_->setObjectName(QStringLiteral("chatComposerAttach"));
-    attach_->setIcon(symbols::icon(u"add", ChatAppColors::textSecondary()));
     attach_->setIconSize(QSize(24, 24));
-    attach_->setStyleSheet(QStringLiteral("QToolButton { font-size: 22px; color: %1; }").arg(ChatAppColors::textSecondary().name()));
     attach_->setAutoRaise(true);
     attach_->setToolTip(tr2(QStringLiteral("إرفاق"), QStringLiteral("Attach")));
     attach_->setFixedSize(36, 36);
@@ -93,8 +88,18 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent) {
     field_->setTabChangesFocus(true);
     field_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     field_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    field_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: none; border-radius: 18px; padding: 6px 10px; font-size: 14px; }")
-                              .arg(composerFieldColor(), ChatAppColors::textPrimary().name()));
+    // The preview, the attach button and the field follow the chat look, as the bar does.
+    followChatLook(this, [this] {
+        previewLabel_->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 12px;")
+                                         .arg((ChatAppColors::isLight() ? ChatAppColors::accentDeep() : ChatAppColors::accentSoft()).name()));
+        previewBody_->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(ChatAppColors::textSecondary().name()));
+        previewCancel_->setIcon(symbols::icon(u"close", ChatAppColors::textSecondary()));
+        attach_->setIcon(symbols::icon(u"add", ChatAppColors::textSecondary()));
+        attach_->setStyleSheet(QStringLiteral("QToolButton { font-size: 22px; color: %1; }").arg(ChatAppColors::textSecondary().name()));
+        field_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: none; border-radius: 18px; padding: 6px 10px; font-size: 14px; }")
+                                  .arg(composerFieldColor()));
+        setFieldInk(field_, ChatAppColors::textPrimary(), ChatAppColors::textSecondary());
+    });
     field_->installEventFilter(this);
     connect(field_, &QPlainTextEdit::textChanged, this, [this] {
         refreshButtons();

@@ -11,6 +11,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/features/chat/presentation/home/chat_look.h"
 
 namespace {
 
@@ -85,9 +86,11 @@ QWidget* buildChatMessageActionsPanel(const ChatMessageSheetOptions& options, st
             const bool selected = options.currentReaction == emoji;
             b->setCheckable(true);
             b->setChecked(selected);
-            b->setStyleSheet(QStringLiteral("QToolButton { border-radius: 22px; font-size: 20px; background: %1; border: %2; }")
-                                 .arg(selected ? ChatAppColors::accentMuted().name() : ChatAppColors::surfaceMuted().name(),
-                                      selected ? QStringLiteral("1px solid #AF8B3A") : QStringLiteral("none")));
+            followChatLook(b, [b, selected] {
+                b->setStyleSheet(QStringLiteral("QToolButton { border-radius: 22px; font-size: 20px; background: %1; border: %2; color: %3; }")
+                                     .arg(selected ? ChatAppColors::accentMuted().name() : ChatAppColors::surfaceMuted().name(),
+                                          selected ? QStringLiteral("1px solid #AF8B3A") : QStringLiteral("none"), ChatAppColors::textPrimary().name()));
+            });
             QObject::connect(b, &QToolButton::clicked, panel, [done, emoji] { done(ChatMessageSheetResult{std::nullopt, emoji}); });
             row->addWidget(b);
         }

@@ -27,6 +27,7 @@
 #include "app/features/company/presentation/treasury/treasury_look.h"
 #include "app/features/company/presentation/treasury/treasury_texts.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
+#include "app/core/widgets/gold_cta_button.h"
 
 namespace {
 
@@ -191,7 +192,8 @@ QWidget* CompanyApprovalsScreen::card(const DualApprovalRequest& r, const std::o
         row->setSpacing(8);
         QPushButton* yes = treasury_look::button(tr2(QStringLiteral("أوافق"), QStringLiteral("Approve")), QString(), approvalButtonName("approve_", id));
         QPushButton* no = treasury_look::button(tr2(QStringLiteral("أرفض"), QStringLiteral("Reject")), QString(), approvalButtonName("reject_", id));
-        no->setStyleSheet(QStringLiteral("QPushButton { color: #E55757; border: 1px solid #E55757; border-radius: 8px; }"));
+        styleAsGoldButton(yes);
+        no->setStyleSheet(QStringLiteral("QPushButton { color: #E55757; border: 1px solid #E55757; border-radius: 12px; }"));
         yes->setEnabled(!isBusy);
         no->setEnabled(!isBusy);
         connect(yes, &QPushButton::clicked, this, [this, id] { approve(id); });

@@ -27,6 +27,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
@@ -234,8 +235,9 @@ ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QSt
     composerField_->setObjectName(QStringLiteral("ledgerComposerField"));
     composerField_->setPlaceholderText(tr2(QStringLiteral(u"اكتب مبلغًا… 500 ثمن الكابل"), QStringLiteral("Type an amount… 500 for the cable")));
     composerField_->setFixedHeight(44);
-    composerField_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:none;border-radius:14px;padding:6px;}")
-                                      .arg(ChatAppColors::surfaceMuted().name(), ChatAppColors::textPrimary().name()));
+    composerField_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;border:none;border-radius:14px;padding:6px;}")
+                                      .arg(ChatAppColors::surfaceMuted().name()));
+    setFieldInk(composerField_, ChatAppColors::textPrimary(), ChatAppColors::textSecondary());
     connect(composerField_, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = composerField_->toPlainText();
         if (t.size() > 200) {
@@ -251,7 +253,7 @@ ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QSt
         b->setMinimumHeight(40);
         b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border-radius:20px;font-weight:700;padding:0 14px;}"
                                         "QPushButton:disabled{color:%3;}")
-                             .arg(ledgerPageAlpha(color, 0.16).name(QColor::HexArgb), color.name(),
+                             .arg(ledgerPageAlpha(color, 0.16).name(QColor::HexArgb), readableOnTint(color, 0.16, ChatAppColors::palette()).name(),
                                   ledgerPageAlpha(color, 0.4).name(QColor::HexArgb)));
         connect(b, &QPushButton::clicked, this, [this, direction] {
             if (!busy_) writeByHand(direction);
@@ -377,8 +379,9 @@ void ChatLedgerPageScreen::rebuild() {
     star_->setToolTip(p.isDefault ? tr2(QStringLiteral(u"هذه صفحتك الافتراضيّة"), QStringLiteral("This is your default page"))
                                   : tr2(QStringLiteral(u"اجعلها الافتراضيّة"), QStringLiteral("Make it the default")));
     star_->setEnabled(!p.isDefault && !busy_);
-    star_->setStyleSheet(p.isDefault ? QStringLiteral("color:%1;font-size:20px;").arg(QColor::fromRgba(kLedgerGold).name())
-                                     : QStringLiteral("font-size:20px;"));
+    // The chat look's own colours: the page may stand in either look whatever the window's is.
+    star_->setStyleSheet(QStringLiteral("color:%1;font-size:20px;")
+                             .arg((p.isDefault ? goldInk(ChatAppColors::palette()) : ChatAppColors::textPrimary()).name()));
     menu_->show();
     auto* menu = new QMenu(menu_);
     for (LedgerMenuItem item : ledgerMenuItemsFor(p)) {

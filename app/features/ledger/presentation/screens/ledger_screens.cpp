@@ -85,7 +85,7 @@ QWidget* ledgerPageCard(const ChatLedgerPageSummaryDto& page, std::function<void
     col->setSpacing(6);
     auto* first = new QHBoxLayout;
     if (page.isDefault) {
-        QLabel* star = ledgerIcon(u"star", 18, QColor::fromRgba(kLedgerGold));
+        QLabel* star = ledgerIcon(u"star", 18, goldInk(ChatAppColors::palette()));
         star->setObjectName(QStringLiteral("ledgerDefaultMark"));
         first->addWidget(star);
     }
@@ -118,7 +118,7 @@ QWidget* ledgerIncomingCard(const ChatLedgerIncomingRequestDto& r, std::function
     card->setObjectName(QStringLiteral("ledgerIncoming-") + r.id);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(14, 12, 14, 12);
-    row->addWidget(ledgerIcon(u"fact_check", 20, gold));
+    row->addWidget(ledgerIcon(u"fact_check", 20, goldInk(ChatAppColors::palette())));
     auto* col = new QVBoxLayout;
     col->addWidget(ledgerLabel(r.pageTitle, 14, 700, ChatAppColors::textPrimary()));
     col->addWidget(ledgerLabel(tr2(QStringLiteral(u"عدد السطور: "), QStringLiteral("Lines: ")) + QString::number(r.lineCount), 12,
@@ -141,6 +141,7 @@ ChatLedgerScreen::ChatLedgerScreen(di::ProviderContainer& container, QString con
     symbols::setGlyph(refresh, u"refresh", 22);
     refresh->setObjectName(QStringLiteral("ledgerRefresh"));
     refresh->setFlat(true);
+    refresh->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(ChatAppColors::textPrimary().name()));
     connect(refresh, &QPushButton::clicked, this, [this] { load(); });
     bar_->trailing()->addWidget(refresh);
     QWidget* body = ledgerScrollColumn(&content_);

@@ -7,6 +7,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_symbols.h"
 
 namespace {
@@ -195,7 +196,7 @@ void LedgerPocketsOverlay::paintEvent(QPaintEvent*) {
             f.setPixelSize(20);
             f.setWeight(QFont::Black);
             p.setFont(f);
-            p.setPen(hovered ? QColor(Qt::white) : c);
+            p.setPen(hovered ? QColor(Qt::white) : readableOnTint(c, 0.16, ChatAppColors::palette()));
             symbols::paintWithText(p, icon, label, r, 24, layoutDirection());
         };
         pocket(layout_.theirs, LedgerPocket::theirs, u"call_made", tr2(QStringLiteral(u"له"), QStringLiteral("Theirs")),

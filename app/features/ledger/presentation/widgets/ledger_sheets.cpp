@@ -10,6 +10,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/icon_label_button.h"
@@ -22,9 +23,9 @@ namespace {
 QString ledgerSheetCss(const QColor& c) { return c.name(QColor::HexArgb); }
 
 QString ledgerFieldCss() {
-    return QStringLiteral("QLineEdit,QPlainTextEdit{background:%1;color:%2;border:1px solid %3;border-radius:12px;padding:8px;}")
-        .arg(ledgerSheetCss(ChatAppColors::surfaceMuted()), ledgerSheetCss(ChatAppColors::textPrimary()),
-             ledgerSheetCss(ChatAppColors::border()));
+    // The text and hint colours are the field's palette (setFieldInk).
+    return QStringLiteral("QLineEdit,QPlainTextEdit{background:%1;border:1px solid %2;border-radius:12px;padding:8px;}")
+        .arg(ledgerSheetCss(ChatAppColors::surfaceMuted()), ledgerSheetCss(ChatAppColors::border()));
 }
 
 ModalOverlay* ledgerOpenSheet(QWidget* context, const std::function<QWidget*(ModalOverlay*)>& build) {
@@ -78,6 +79,7 @@ QWidget* buildNewLedgerPageSheet(ModalOverlay* overlay, QString conversationId, 
     title->setPlaceholderText(tr2(QStringLiteral(u"مثل: حساب قطعة الأرض"), QStringLiteral("Like: The land plot")));
     title->setMaxLength(80);
     title->setStyleSheet(ledgerFieldCss());
+    setFieldInk(title, ChatAppColors::textPrimary(), ChatAppColors::textSecondary());
     auto* chips = new QWidget;
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
@@ -201,6 +203,7 @@ QWidget* buildAddLedgerLineSheet(ModalOverlay* overlay, LedgerAddLineRequest req
     amount->setObjectName(QStringLiteral("ledgerLineAmount"));
     amount->setPlaceholderText(tr2(QStringLiteral(u"يمكنك الجمع: 2000+350"), QStringLiteral("You can add up: 2000+350")));
     amount->setStyleSheet(ledgerFieldCss());
+    setFieldInk(amount, ChatAppColors::textPrimary(), ChatAppColors::textSecondary());
     auto* amountRow = new QWidget;
     auto* ar = new QHBoxLayout(amountRow);
     ar->setContentsMargins(0, 0, 0, 0);
@@ -239,6 +242,7 @@ QWidget* buildAddLedgerLineSheet(ModalOverlay* overlay, LedgerAddLineRequest req
     note->setMaxLength(200);
     note->setPlaceholderText(tr2(QStringLiteral(u"مثل: دفعة أولى من ثمن الأرض"), QStringLiteral("Like: first payment for the land")));
     note->setStyleSheet(ledgerFieldCss());
+    setFieldInk(note, ChatAppColors::textPrimary(), ChatAppColors::textSecondary());
 
     auto* dueChip = new IconLabelButton;
     dueChip->setObjectName(QStringLiteral("ledgerDueChip"));
@@ -322,6 +326,7 @@ QWidget* buildLedgerTextSheet(ModalOverlay* overlay, QString actionLabel, QStrin
     field->setObjectName(QStringLiteral("ledgerTextSheetField"));
     field->setAccessibleName(fieldLabel);
     field->setStyleSheet(ledgerFieldCss());
+    setFieldInk(field, ChatAppColors::textPrimary(), ChatAppColors::textSecondary());
     field->setFixedHeight(96);
     children.push_back(field);
     QLabel* counter = ledgerLabel(QStringLiteral("0/%1").arg(maxLength), 11, 400, ChatAppColors::textMuted(), false);

@@ -146,7 +146,7 @@ void LedgerTag::paintEvent(QPaintEvent*) {
     p.setPen(QPen(ledgerAlpha(color_, 0.35), 1));
     p.setBrush(ledgerAlpha(color_, 0.12));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0, height() / 2.0);
-    p.setPen(color_);
+    p.setPen(readableOnTint(color_, 0.12, ChatAppColors::palette()));
     p.drawText(rect(), Qt::AlignCenter, label_);
 }
 

@@ -31,6 +31,7 @@
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/platform/platform_providers.h"
+#include "app/core/widgets/gold_cta_button.h"
 
 void InvoiceListModel::setInvoices(std::vector<MerchantInvoice> invoices) {
     beginResetModel();
@@ -297,7 +298,7 @@ public:
         fab_->setObjectName(QStringLiteral("newInvoice"));
         fab_->setCursor(Qt::PointingHandCursor);
         fab_->setMinimumHeight(44);
-        fab_->setStyleSheet(QStringLiteral("QPushButton { background: #D4B074; color: #15131A; border-radius: 22px; padding: 0 18px; font-weight: 700; }"));
+        styleAsGoldButton(fab_);
         symbols::setButtonIcon(fab_, u"add");
         connect(fab_, &QPushButton::clicked, this, [this] { openCreateInvoiceSheet(window(), *container_); });
         auto* refresh = new QShortcut(QKeySequence::Refresh, this);

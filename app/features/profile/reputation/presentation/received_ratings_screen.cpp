@@ -1,4 +1,5 @@
 #include "app/features/profile/reputation/presentation/received_ratings_screen.h"
+#include "app/core/theme/app_palette.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -154,7 +155,8 @@ void SellerReceivedRatingsScreen::show(const std::optional<SellerReceivedRatings
             auto* head = new QHBoxLayout;
             head->addWidget(rep_ui::iconText(u"verified", tr2(QStringLiteral("مشتري موثّق"), QStringLiteral("Verified buyer")), card, kRecvGold, 13, 700), 1);
             const ReceivedRatingStatus st = receivedRatingStatus(r);
-            QLabel* chip = rep_ui::text(st.text, card, st.colour, 11, 700);
+            // The label reads on its own tint (36 of 255) over the card.
+            QLabel* chip = rep_ui::text(st.text, card, readableOnTint(st.colour, 36 / 255.0, AppPalette::dark()), 11, 700);
             chip->setWordWrap(false);
             chip->setObjectName(QStringLiteral("receivedRatingStatus"));
             chip->setStyleSheet(chip->styleSheet() + QStringLiteral("background: %1; border-radius: 8px; padding: 2px 8px;")

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/theme/app_palette.h"
 #include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
@@ -260,7 +261,8 @@ void LiveScreenBase::build(bool withProducts) {
     topRow_ = new QHBoxLayout;
     auto* live = new QLabel(tr2(QStringLiteral("مباشر"), QStringLiteral("LIVE")), overlay);
     live->setObjectName(QStringLiteral("liveBadge"));
-    live->setStyleSheet(QStringLiteral("background:#E5484D;color:white;font-weight:800;border-radius:8px;padding:2px 8px;"));
+    live->setStyleSheet(QStringLiteral("background:%1;color:white;font-weight:800;border-radius:8px;padding:2px 8px;")
+                            .arg(fillUnder(QColor(0xE5, 0x48, 0x4D), Qt::white).name()));
     topRow_->addWidget(live);
     auto* eye = new QLabel(overlay);
     symbols::setGlyph(eye, u"visibility", 14);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "app/core/theme/app_palette.h"
 #include "app/core/widgets/app_link_button.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_spinner.h"
@@ -50,7 +51,7 @@ QPushButton* filledButton(QWidget* parent, const char* colour, const char* text)
     // puts them at the two ends.
     b->setStyleSheet(QStringLiteral("QPushButton{text-align:center;background:%1;color:%2;font-weight:700;border-radius:10px;padding:10px;}"
                                     "QPushButton:disabled{background:#4A4550;color:#8A8590;}")
-                         .arg(QLatin1String(colour), QLatin1String(text)));
+                         .arg(fillUnder(QColor(QLatin1String(colour)), QColor(QLatin1String(text))).name(), QLatin1String(text)));
     return b;
 }
 

@@ -1,5 +1,6 @@
 #include "app/features/reels/live/presentation/zenvar_pro_sheet.h"
 
+#include "app/core/theme/app_palette.h"
 #include "app/core/money/money_intents.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -80,7 +81,8 @@ void ZenvarProBadge::paintEvent(QPaintEvent*) {
     QPainterPath pill;
     pill.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     p.fillPath(pill, g);
-    p.setPen(Qt::white);
+    // Dark ink on gold, as on every gold control.
+    p.setPen(QColor::fromRgba(BrandColors::onGold));
     p.drawText(rect(), Qt::AlignCenter, tr2(QStringLiteral("محترف"), QStringLiteral("Pro")));
 }
 

@@ -1,4 +1,5 @@
 #include "app/features/reels/members/widgets/reel_comments_sheet.h"
+#include "app/core/theme/app_palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,12 +45,14 @@ QToolButton* commentsIconButton(QStringView glyph, const QString& label, QWidget
 // A full-width row of the comment actions sheet.
 QPushButton* commentsActionRow(QStringView glyph, const QString& text, bool destructive, QWidget* parent) {
     auto* b = new IconLabelButton(glyph, text, parent);
-    b->setIconColor(destructive ? member_look::kRed : member_look::kText);
+    // The red reads on the sheet's dark surface.
+    const QColor ink = destructive ? readableOn(member_look::kRed, QColor::fromRgba(AppPalette::dark().surface), AppPalette::dark()) : member_look::kText;
+    b->setIconColor(ink);
     b->setIconSize(QSize(20, 20));
     b->setContentAlignment(Qt::AlignLeading);
     b->setStyleSheet(QStringLiteral("QPushButton{padding:12px 20px;border:none;background:transparent;font-weight:800;color:%1;}"
                                     "QPushButton:hover{background:rgba(255,255,255,0.05);}")
-                         .arg((destructive ? member_look::kRed : member_look::kText).name()));
+                         .arg(ink.name()));
     return b;
 }
 

@@ -1,4 +1,5 @@
 #include "app/features/trades/presentation/deals_home/deal_partners_screen.h"
+#include "app/core/theme/app_palette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -115,7 +116,8 @@ void DealPartnerDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     QFont bold = option.font;
     bold.setBold(true);
     p->setFont(bold);
-    p->setPen(Qt::white);
+    // Dark ink on gold, as on every gold surface.
+    p->setPen(QColor::fromRgba(BrandColors::onGold));
     p->drawText(avatarRect, Qt::AlignCenter, name.left(1).toUpper());
 
     const bool button = account.isValid();

@@ -67,18 +67,7 @@ QColor frameAccentOf(const std::optional<DomainWorkspace>& active) {
     return active ? active->accent() : QColor::fromRgba(kWorkspaceFallbackAccent);
 }
 
-QToolButton* frameIconButton(const QString& icon, const QString& tip, const QString& key) {
-    auto* b = new QToolButton;
-    b->setObjectName(key);
-    b->setAutoRaise(true);
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFixedSize(40, 40);
-    b->setIcon(symbols::icon(icon, domain_look::textMain()));
-    b->setIconSize(QSize(22, 22));
-    return b;
-}
+QToolButton* frameIconButton(const QString& icon, const QString& tip, const QString& key) { return workspace_ui::headerAction(icon, tip, key); }
 
 // The bell with the unread count of the notification centre, in the accent colour.
 QWidget* frameBell(di::ProviderContainer& c, const QColor& accent) {

@@ -4,9 +4,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
@@ -105,6 +108,33 @@ QPushButton* floatingButton(const QString& name, const QString& label, const cha
     b->setObjectName(name);
     b->setMinimumHeight(44);
     b->setMinimumWidth(b->fontMetrics().horizontalAdvance(label) + 64);
+    // The workspace's main action: the one gold look of every main action.
+    styleAsGoldButton(b);
+    return b;
+}
+
+QToolButton* headerAction(const QString& icon, const QString& tip, const QString& objectName) {
+    auto* b = new QToolButton;
+    b->setObjectName(objectName);
+    b->setAutoRaise(true);
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(40, 40);
+    b->setIcon(symbols::icon(icon, domain_look::textMain()));
+    b->setIconSize(QSize(22, 22));
+    return b;
+}
+
+QToolButton* refreshAction(QWidget* page, const QString& objectName, std::function<void()> refresh) {
+    QToolButton* b = headerAction(QStringLiteral("refresh"), tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")), objectName);
+    QObject::connect(b, &QToolButton::clicked, page, [refresh] {
+        if (refresh) refresh();
+    });
+    auto* key = new QShortcut(QKeySequence::Refresh, page);
+    QObject::connect(key, &QShortcut::activated, page, [refresh] {
+        if (refresh) refresh();
+    });
     return b;
 }
 

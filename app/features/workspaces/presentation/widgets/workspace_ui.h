@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class AppRouter;
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 namespace di {
@@ -43,6 +44,11 @@ QLineEdit* field(QVBoxLayout* column, const QString& label, const QString& objec
 QLabel* errorLine();
 void setError(QLabel* line, const std::optional<QString>& text);
 void setBusy(GoldCtaButton* button, bool busy, std::function<void()> action);
+// An icon button of a workspace's app bar, drawn as the frame's own (back, bell, messages):
+// every workspace's header actions come from here, never from a style of their own.
+QToolButton* headerAction(const QString& icon, const QString& tip, const QString& objectName);
+// The app bar's refresh action: the header action with "refresh", also run by F5 on `page`.
+QToolButton* refreshAction(QWidget* page, const QString& objectName, std::function<void()> refresh);
 // A page's extended floating button, wide enough for its icon and label in either language.
 QPushButton* floatingButton(const QString& name, const QString& label, const char16_t* icon);
 
