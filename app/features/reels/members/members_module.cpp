@@ -37,12 +37,18 @@ private:
     QString code_;
 };
 
-// Never answers the first page.
+// Never answers the first page while the scene lasts; once the scene (and this repository)
+// is gone the wait ends, so no waiting step outlives the tool's run.
 class SceneWaitingComments : public MockReelCommentsRepository {
 public:
     QCoro::Task<ReelCommentsPage> fetchComments(QString, int, int, std::optional<QString>) override {
-        for (;;) co_await QCoro::sleepFor(std::chrono::hours(1));
+        const std::weak_ptr<const bool> scene = alive_;
+        while (!scene.expired()) co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+        co_return ReelCommentsPage{};
     }
+
+private:
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 class SceneEmptyComments : public MockReelCommentsRepository {
