@@ -1,5 +1,6 @@
 #include "app/features/reels/members/members_module.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -37,18 +38,23 @@ private:
     QString code_;
 };
 
-// Never answers the first page while the scene lasts; once the scene (and this repository)
-// is gone the wait ends, so no waiting step outlives the tool's run.
+// Never answers the first page while a comments sheet is on screen (the scene being
+// photographed). Once none is, the wait ends: the sheet's controller holds this repository,
+// and a wait that never ended would keep both for the rest of the tool's run.
 class SceneWaitingComments : public MockReelCommentsRepository {
 public:
     QCoro::Task<ReelCommentsPage> fetchComments(QString, int, int, std::optional<QString>) override {
-        const std::weak_ptr<const bool> scene = alive_;
-        while (!scene.expired()) co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+        do co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+        while (aSheetIsShown());
         co_return ReelCommentsPage{};
     }
 
 private:
-    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    static bool aSheetIsShown() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && !top->findChildren<ReelCommentsSheet*>().isEmpty()) return true;
+        return false;
+    }
 };
 
 class SceneEmptyComments : public MockReelCommentsRepository {
