@@ -115,7 +115,7 @@ protected:
         ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
         auto* number = find<QLabel>("tradeDetailNumber", 8000);
         ASSERT_TRUE(number);
-        EXPECT_TRUE(number->text().contains(QStringLiteral("KX-20260702-DEMO")));
+        EXPECT_TRUE(number->text().contains(QStringLiteral("KX-20260702-5203")));
         for (QWidget* e : app->findChildren<QWidget*>(QStringLiteral("tradeDetailError"))) EXPECT_FALSE(e->isVisible());
     }
 
@@ -145,8 +145,8 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     // The wallet's "See all" under its recent activity.
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("عرض الكل")));
     ASSERT_TRUE(reaches(QStringLiteral("/transactions")));
-    // The sample's five and the new one, newest first.
-    TransactionListView* list = journey::shownTransactions(app.get(), 6);
+    // The sample's six (one hold row per deal held) and the new one, newest first.
+    TransactionListView* list = journey::shownTransactions(app.get(), 7);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->rows()->at(0).title, QStringLiteral("01009998887"));
     EXPECT_EQ(list->rows()->at(0).amountText, QStringLiteral("150.50"));
@@ -157,7 +157,7 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     ASSERT_TRUE(reaches(QStringLiteral("/trades")));
     auto* card = find<QAbstractButton>("tradesHomeCard_trade-demo-1", 8000);
     ASSERT_TRUE(card);
-    EXPECT_TRUE(card->text().contains(QStringLiteral("KX-20260702-DEMO")));
+    EXPECT_TRUE(card->text().contains(QStringLiteral("KX-20260702-5203")));
     click("tradesHomeCard_trade-demo-1");
     expectSampleDealPage();
 

@@ -72,9 +72,9 @@ TEST_F(PersonalHandsJourney, DealsNotificationsAndTheWayHome) {
     // The sample deal from the deal list.
     ASSERT_TRUE(hands.click(QStringLiteral("صفقاتي")));
     ASSERT_TRUE(reaches(QStringLiteral("/trades")));
-    ASSERT_TRUE(hands.clickContaining(QStringLiteral("KX-20260702-DEMO")));
+    ASSERT_TRUE(hands.clickContaining(QStringLiteral("KX-20260702-5203")));
     ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
-    ASSERT_TRUE(hands.sees(QStringLiteral("KX-20260702-DEMO"), 8000));
+    ASSERT_TRUE(hands.sees(QStringLiteral("KX-20260702-5203"), 8000));
     ASSERT_TRUE(backByArrow());
     ASSERT_TRUE(reaches(QStringLiteral("/trades")));
 

@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QFontInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
+#include <QtMath>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QStylePainter>
@@ -121,6 +124,14 @@ void AppStyle::polish(QWidget* widget) {
     if (qobject_cast<QPushButton*>(widget) && !widget->inherits("IconLabelButton")) {
         widget->removeEventFilter(stylePushButtonLabels());
         widget->installEventFilter(stylePushButtonLabels());
+    }
+    // Arabic glyphs (the tail of a final reh or noon) reach about a quarter of the font
+    // size past their advance; a wrapped line fills the label's width, so at the line's
+    // end that ink fell outside the label and was cut. A label that sets no margins of its
+    // own keeps room for it on both sides.
+    if (auto* label = qobject_cast<QLabel*>(widget); label && label->wordWrap() && label->contentsMargins().isNull()) {
+        const int ink = qMax(2, qCeil(QFontInfo(label->font()).pixelSize() * 0.25));
+        label->setContentsMargins(ink, 0, ink, 0);
     }
     if (auto* menu = qobject_cast<QMenu*>(widget)) {
         static StyleMenuKeeper* keeper = new StyleMenuKeeper(qApp);

@@ -59,21 +59,22 @@ TEST(FreePlanCopy, FeeFormats) {
         QString ar;
     };
     const std::vector<Case> cases = {
-        {1250, QStringLiteral("egp"), "Delivery fee: 12.50 EGP", QStringLiteral("رسوم التوصيل: 12.50 ج.م")},
-        {3000, std::nullopt, "Delivery fee: 30 EGP", QStringLiteral("رسوم التوصيل: 30 ج.م")},
+        {1250, QStringLiteral("egp"), "Delivery fee: 12.50 EGP", QStringLiteral("رسوم التوصيل: 12.50 جنيه")},
+        {3000, std::nullopt, "Delivery fee: 30.00 EGP", QStringLiteral("رسوم التوصيل: 30.00 جنيه")},
         {1999, QStringLiteral("  usd "), "Delivery fee: 19.99 USD", QStringLiteral("رسوم التوصيل: 19.99 USD")},
-        {5, QStringLiteral(""), "Delivery fee: 0.05 EGP", QStringLiteral("رسوم التوصيل: 0.05 ج.م")},
-        {-1250, std::nullopt, "Delivery fee: -12.50 EGP", QStringLiteral("رسوم التوصيل: -12.50 ج.م")},
-        {900719925474099101LL, std::nullopt, "Delivery fee: 9007199254740991.01 EGP", QStringLiteral("رسوم التوصيل: 9007199254740991.01 ج.م")},
+        {5, QStringLiteral(""), "Delivery fee: 0.05 EGP", QStringLiteral("رسوم التوصيل: 0.05 جنيه")},
+        {-1250, std::nullopt, "Delivery fee: -12.50 EGP", QStringLiteral("رسوم التوصيل: -12.50 جنيه")},
+        {900719925474099101LL, std::nullopt, "Delivery fee: 9,007,199,254,740,991.01 EGP",
+         QStringLiteral("رسوم التوصيل: 9,007,199,254,740,991.01 جنيه")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FreePlanCopy::holderDeliveryFee(c.minor, c.currency), c.ar);
         FreePlanCopyLanguage en("en");
         EXPECT_EQ(FreePlanCopy::holderDeliveryFee(c.minor, c.currency), QString::fromLatin1(c.en));
     }
-    EXPECT_EQ(FreePlanCopy::representativeFee(30), QStringLiteral("رسوم التوصيل: 30 ج.م"));
+    EXPECT_EQ(FreePlanCopy::representativeFee(30), QStringLiteral("رسوم التوصيل: 30.00 جنيه"));
     FreePlanCopyLanguage en("en");
-    EXPECT_EQ(FreePlanCopy::representativeFee(30), QStringLiteral("Delivery fee: 30 EGP"));
+    EXPECT_EQ(FreePlanCopy::representativeFee(30), QStringLiteral("Delivery fee: 30.00 EGP"));
     EXPECT_EQ(FreePlanCopy::holderAvailableCount(4), QStringLiteral("Available numbers: 4"));
 }
 

@@ -363,7 +363,7 @@ TEST(DealsHome, FiltersCountsAndCardTexts) {
     d.rawStatus = QStringLiteral("Resolved");
     EXPECT_EQ(deal_lists::cardStatusLabel(d), QStringLiteral("Dispute decided"));
     EXPECT_EQ(deal_lists::amountValue(d), QStringLiteral("1,500.00"));
-    EXPECT_EQ(deal_lists::currencyLabel(d), QStringLiteral("Egyptian pound"));
+    EXPECT_EQ(deal_lists::currencyLabel(d), QStringLiteral("EGP"));
     d.amountMinor = QStringLiteral("15.5");
     EXPECT_EQ(deal_lists::amountValue(d), QStringLiteral("—"));
     EXPECT_EQ(deal_lists::currencyLabel(d), QStringLiteral("Amount not set"));

@@ -27,8 +27,8 @@ TEST(TradeCenter, LoadSearchFailuresAndBusyMarks) {
     TradeCenterController c(repo);
     std::vector<TradeCenterStatus> seen;
     c.addListener([&](const TradeCenterState&, const TradeCenterState& s) { seen.push_back(s.status); });
-    runTask(c.search(QStringLiteral("  READY ")));
-    EXPECT_EQ(c.searchText(), QStringLiteral("READY"));
+    runTask(c.search(QStringLiteral("  4817 ")));
+    EXPECT_EQ(c.searchText(), QStringLiteral("4817"));
     EXPECT_EQ(seen, (std::vector{TradeCenterStatus::loading, TradeCenterStatus::loaded}));
     EXPECT_EQ(c.state().trades.size(), 1u);
     runTask(c.search(QStringLiteral("   ")));

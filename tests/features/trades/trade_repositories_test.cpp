@@ -176,9 +176,10 @@ TEST_F(TradeHttpTest, MoneyExitDeclinedComesBackAsTheCancelledCode) {
 
 TEST(MockTradeRepositoryTest, SearchAndAStatusThatSticks) {
     MockTradeRepository mock;
-    // The search looks at the public numbers only: "KX-20260702-READY" has no "demo".
-    EXPECT_EQ(runTask(mock.fetchTrades(QStringLiteral(" demo "))).trades.size(), 1u);
-    EXPECT_EQ(runTask(mock.fetchTrades(QStringLiteral("READY"))).trades.size(), 1u);
+    // The search looks at the public numbers only, trimmed and in any case.
+    EXPECT_EQ(runTask(mock.fetchTrades(QStringLiteral(" 5203 "))).trades.size(), 1u);
+    EXPECT_EQ(runTask(mock.fetchTrades(QStringLiteral("kx-20260702-4817"))).trades.size(), 1u);
+    EXPECT_EQ(runTask(mock.fetchTrades(QStringLiteral("demo"))).trades.size(), 0u);
     runTask(mock.acceptTrade(QStringLiteral("trade-demo-1")));
     EXPECT_EQ(runTask(mock.fetchTrade(QStringLiteral("trade-demo-1"))).status, TradeStatus::awaitingFunding);
     EXPECT_EQ(codeOf(mock.fetchTrade(QStringLiteral("nope"))), QStringLiteral("trade_not_found"));
@@ -197,7 +198,7 @@ TEST(MockTradeRepositoryTest, SampleWordsFollowTheLanguageShownNow) {
     const TradeCreateResult made = runTask(mock.createTrade(draft));
     RuntimeLocalizations::use(QStringLiteral("en"));
     const Trade sample = runTask(mock.fetchTrade(QStringLiteral("trade-demo-1")));
-    const Trade listed = runTask(mock.fetchTrades(QStringLiteral("KX-20260702-DEMO"))).trades.at(0);
+    const Trade listed = runTask(mock.fetchTrades(QStringLiteral("KX-20260702-5203"))).trades.at(0);
     const Trade typed = runTask(mock.fetchTrade(made.tradeId));
     RuntimeLocalizations::use(QStringLiteral("ar"));
     const Trade back = runTask(mock.fetchTrade(QStringLiteral("trade-demo-1")));

@@ -45,7 +45,7 @@ void adminRefusedAs(const json::Value& body, const char* code) {
 
 ChatParticipant adminDemoParticipant() {
     ChatParticipant p;
-    p.publicAccountId = QStringLiteral("KX-DEV001");
+    p.publicAccountId = QStringLiteral("KX-N7R4HD");
     p.displayName = p.safeName = tr2(QStringLiteral("نور حسن"), QStringLiteral("Nour Hassan"));
     return p;
 }
@@ -163,7 +163,7 @@ QCoro::Task<> MockChatConversationAdminRepository::blockUser(QString publicAccou
         if (u.publicAccountId == publicAccountId) co_return;
     BlockedUser u;
     u.publicAccountId = publicAccountId;
-    if (publicAccountId == u"KX-DEV001") u.displayName = adminDemoParticipant().displayName;
+    if (publicAccountId == u"KX-N7R4HD") u.displayName = adminDemoParticipant().displayName;
     blocked_.push_back(u);
 }
 

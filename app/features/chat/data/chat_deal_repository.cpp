@@ -147,7 +147,7 @@ void MockChatDealRepository::seed() {
     d.id = QStringLiteral("deal-2");
     d.conversationId = QStringLiteral("conv-2");
     d.tradeId = QStringLiteral("trade-demo-1");
-    d.title = tr2(QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("KX-20260702-DEMO")), QStringLiteral("Deal KX-20260702-DEMO"));
+    d.title = tr2(QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("KX-20260702-5203")), QStringLiteral("Deal KX-20260702-5203"));
     d.status = DealChatStatus::awaitingDocumentation;
     d.links = allDealLinks();
     d.createdAt = d.updatedAt = mockDealDay(2);

@@ -33,7 +33,7 @@ void MockChatRepository::nameAfterFoundAccount(ChatConversation& c, const QStrin
     if (publicAccountIds.size() != 1) return;
     c.publicAccountId = publicAccountIds.front();
     // The one account the search finds.
-    if (publicAccountIds.front() == u"KX-DEV001")
+    if (publicAccountIds.front() == u"KX-N7R4HD")
         c.displayName = tr2(QStringLiteral("نور حسن"), QStringLiteral("Nour Hassan"));
 }
 
@@ -41,8 +41,8 @@ void MockChatRepository::applyDealStates(std::vector<ChatConversation>& list) co
     for (ChatConversation& c : list)
         // The sample deal's title is the app's own words: it reads in the language of the moment.
         if (c.id == u"conv-2")
-            c.title = RuntimeLocalizations::isEnglish() ? QStringLiteral("Deal KX-20260702-DEMO")
-                                                        : QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("KX-20260702-DEMO"));
+            c.title = RuntimeLocalizations::isEnglish() ? QStringLiteral("Deal KX-20260702-5203")
+                                                        : QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("KX-20260702-5203"));
     if (!dealStateOf_) return;
     for (ChatConversation& c : list)
         if (c.type == ChatConversationType::dealChat && c.tradeId)

@@ -67,7 +67,7 @@ void MockChatRepository::seed() {
     c2.type = ChatConversationType::dealChat;
     c2.state = ChatConversationState::awaitingPayment;
     // The same deal as the deals sample: its page opens from the chat's deal tiles.
-    c2.title = mockEnglish() ? QStringLiteral("Deal KX-20260702-DEMO") : QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("KX-20260702-DEMO"));
+    c2.title = mockEnglish() ? QStringLiteral("Deal KX-20260702-5203") : QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("KX-20260702-5203"));
     c2.tradeId = QStringLiteral("trade-demo-1");
     c2.createdAt = now.addSecs(-6 * 3600);
     c2.updatedAt = now.addSecs(-2 * 3600);
@@ -465,9 +465,9 @@ QCoro::Task<ChatMarkReadResult> MockChatRepository::markConversationRead(QString
 }
 
 QCoro::Task<std::vector<ChatParticipant>> MockChatRepository::searchParticipants(QString query, int) {
-    if (query != u"KX-DEV001" && query != u"+201000000678") co_return std::vector<ChatParticipant>{};
+    if (query != u"KX-N7R4HD" && query != u"+201000000678") co_return std::vector<ChatParticipant>{};
     ChatParticipant p;
-    p.publicAccountId = QStringLiteral("KX-DEV001");
+    p.publicAccountId = QStringLiteral("KX-N7R4HD");
     // The demo account, named as everywhere else; not the signed-in person's placeholder name.
     p.safeName = p.displayName = mockText("Nour Hassan", "نور حسن");
     p.country = QStringLiteral("EG");

@@ -123,9 +123,18 @@ MockContractRepository::Record& MockContractRepository::record(const QString& id
 
 QString MockContractRepository::stripPrefix(QString token) {
     const int at = token.indexOf(QLatin1String(kShareTokenPrefix));
-    if (at >= 0) token.remove(at, int(qstrlen(kShareTokenPrefix)));
+    if (at >= 0) {
+        token.remove(at, int(qstrlen(kShareTokenPrefix)));
+        return token;
+    }
+    // Tokens minted here are the id in hex, so a link reads like a real one.
+    const QByteArray raw = QByteArray::fromHex(token.toLatin1());
+    const QString id = QString::fromUtf8(raw);
+    if (!raw.isEmpty() && id.toLatin1().toHex() == token.toLatin1()) return id;
     return token;
 }
+
+QString MockContractRepository::shareTokenOf(const QString& contractId) { return QString::fromLatin1(contractId.toUtf8().toHex()); }
 
 QCoro::Task<std::vector<ContractTemplate>> MockContractRepository::fetchTemplates() { co_return std::vector<ContractTemplate>(templates_); }
 
@@ -205,7 +214,7 @@ QCoro::Task<ContractCreateResult> MockContractRepository::createContract(Contrac
     c.partyAPhone = kMockPartyAPhone;
     c.createdAt = QDateTime::currentDateTime();
     records_.insert(records_.begin(), Record{c, ContractCopy::mockBody(), {}});
-    co_return ContractCreateResult{c.id, c.contractNumber, QString::fromLatin1(kShareTokenPrefix) + c.id};
+    co_return ContractCreateResult{c.id, c.contractNumber, shareTokenOf(c.id)};
 }
 
 QCoro::Task<void> MockContractRepository::sendContract(QString id) {

@@ -60,6 +60,7 @@ private:
     // Throws CONTRACT_NOT_FOUND.
     Record& record(const QString& id);
     static QString stripPrefix(QString token);
+    static QString shareTokenOf(const QString& contractId);
     Contract shown(Contract c) const;
     QString shownId(const QString& id) const;
     QString shownPhone(const QString& phone) const;

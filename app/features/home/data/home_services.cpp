@@ -98,7 +98,7 @@ const di::FutureProvider<AccountProfile> accountProfileControllerProvider{
             AccountProfile p;
             p.id = QStringLiteral("mock-user-1");
             p.phone = QStringLiteral("+201000000000");
-            p.publicAccountId = QStringLiteral("KX-DEV001");
+            p.publicAccountId = QStringLiteral("KX-N7R4HD");
             co_return p;
         }(dev);
     },

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "app/core/money/money_amount.h"
+
 // The texts of My lines and of the additional line purchase, in the active language.
 namespace SimLineCopy {
 QString entryTitle();
@@ -23,10 +25,10 @@ QString errPhysicalNotAvailable();
 QString errGeneric();
 QString mockMessageAr();
 QString linesCount(qint64 n);
-QString confirmBody(const QString& amount);
-QString success(const QString& amount);
+QString confirmBody(const MinorUnits& amount);
+QString success(const MinorUnits& amount);
 // A line bought whose charge the reply did not say.
 QString successAmountUnknown();
-QString amountEgp(const QString& amount);
+QString amountEgp(const MinorUnits& amount);
 QString messageForError(const QString& code);
 }  // namespace SimLineCopy

@@ -403,7 +403,7 @@ std::vector<ShipmentRequest> SampleShippingRepository::sampleBoard(int count) {
 std::vector<TrackedShipment> SampleShippingRepository::sampleCarried() {
     return {inspSampleOf<TrackedShipment>(
                 R"({"id":"sc-1","code":"ZX-4471","leg":"SELLER_TO_EXPERT","status":"ASSIGNED","payerRole":"BUYER",
-                    "item":"iPhone 13, 128 GB","publicTradeNumber":"KX-20260702-DEMO",
+                    "item":"iPhone 13, 128 GB","publicTradeNumber":"KX-20260702-5203",
                     "from":{"role":"SELLER","name":"Mona Adel","account":"KX-7Q4M2B"},
                     "to":{"role":"EXPERT","name":"Hany Fathy","account":"KX-HANY01"},"agreedPriceMinor":6000,"feeState":"HELD",
                     "canPickUp":true,"custody":{}})"),

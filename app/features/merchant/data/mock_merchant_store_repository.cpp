@@ -101,7 +101,7 @@ QCoro::Task<QString> MockMerchantStoreRepository::startDealFromTemplate(QString,
 QCoro::Task<ReadyDealInvite> MockMerchantStoreRepository::createInviteDeal(QString) {
     co_return ReadyDealInvite{QStringLiteral("00000000-0000-0000-0000-000000000002"),
                               QStringLiteral("https://") + web_hosts::publicWeb + QStringLiteral("/deal/demo-ready-deal"),
-                              QStringLiteral("KX-20260702-INVITE2")};
+                              QStringLiteral("KX-20260702-7032")};
 }
 
 QCoro::Task<std::vector<MerchantCampaign>> MockMerchantStoreRepository::fetchCampaigns() {

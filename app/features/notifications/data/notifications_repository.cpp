@@ -91,7 +91,7 @@ MockNotificationsRepository::MockNotificationsRepository() {
     items_.back().data.insert(QStringLiteral("messageId"), QStringLiteral("m-3"));
     sample("mock-notification-2", "TRADE_CREATED", "trade.created", "tradeId", "trade-demo-1",
            tr2(QStringLiteral("صفقة جديدة بانتظار قبولك"), QStringLiteral("A new deal awaits your acceptance")),
-           QStringLiteral("KX-20260702-DEMO"), 3 * 3600);
+           QStringLiteral("KX-20260702-5203"), 3 * 3600);
     sample("mock-notification-3", "CONTRACT_SIGNED", "contract.signed", "contractId", "contract-demo-3",
            tr2(QStringLiteral("اكتملت توقيعات العقد"), QStringLiteral("The contract is fully signed")),
            QStringLiteral("KC-2026-000103"), 26 * 3600);

@@ -122,14 +122,14 @@ public:
         }));
         out.push_back(reputationScene("find_account_invalid", 640, [](di::ProviderContainer& c) {
             auto* s = new FindAccountScreen(c);
-            s->findChild<QLineEdit*>(QStringLiteral("findAccountInput"))->setText(QStringLiteral("KX-DEV001"));
+            s->findChild<QLineEdit*>(QStringLiteral("findAccountInput"))->setText(QStringLiteral("KX-7Q4M0B"));
             s->submit();
             return s;
         }));
         out.push_back(reputationScene("public_profile", 1500, [](di::ProviderContainer& c) {
             return new PublicProfileScreen(c, QStringLiteral("kx-7q4m2b"), std::nullopt);
         }));
-        out.push_back(reputationScene("trust_score_card_mine", 620, [](di::ProviderContainer& c) {
+        out.push_back(reputationScene("trust_score_card_mine", 720, [](di::ProviderContainer& c) {
             auto* w = new QWidget;
             auto* l = new QVBoxLayout(w);
             l->addWidget(new TrustScoreCard(c, true, std::nullopt, w));

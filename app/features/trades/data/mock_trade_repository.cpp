@@ -43,6 +43,12 @@ void followLanguage(QString& text) {
             return;
         }
 }
+// Both forms of a sample's words; words a person typed are the same in both.
+SampleWords bothForms(const QString& text) {
+    for (const SampleWords& w : sampleWords())
+        if (text == w.ar || text == w.en) return w;
+    return {text, text};
+}
 void followLanguage(std::optional<QString>& text) {
     if (text) followLanguage(*text);
 }
@@ -76,18 +82,18 @@ QDateTime localAt(int hour, int minute) { return QDateTime(QDate(2026, 7, 2), QT
 MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSample)
     : webHost_(std::move(webHost)), now_(now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); })) {
     const QString ready = sampleText(QStringLiteral("سلعة وصلت وتنتظر قبول المشتري"));
-    Trade first = seed(QStringLiteral("trade-demo-ready"), QStringLiteral("KX-20260702-READY"), TradeStatus::inDelivery,
+    Trade first = seed(QStringLiteral("trade-demo-ready"), QStringLiteral("KX-20260702-4817"), TradeStatus::inDelivery,
                        ready, QStringLiteral("87500"));
     first.deliveredAt = localAt(16, 0);
     first.inspectionStartedAt = localAt(16, 5);
     first.createdAt = localAt(0, 0);
-    Trade second = seed(QStringLiteral("trade-demo-1"), QStringLiteral("KX-20260702-DEMO"), TradeStatus::pendingAcceptance,
+    Trade second = seed(QStringLiteral("trade-demo-1"), QStringLiteral("KX-20260702-5203"), TradeStatus::pendingAcceptance,
                         sampleText(QStringLiteral("هاتف مستعمل بحالة ممتازة مع ضمان الفحص")),
                         QStringLiteral("125000"));
     second.createdAt = localAt(0, 0);
     trades_ = {std::move(first), std::move(second)};
     if (paidSample) {
-        Trade paid = seed(QStringLiteral("trade-demo-paid"), QStringLiteral("KX-20260702-PAID"), TradeStatus::active,
+        Trade paid = seed(QStringLiteral("trade-demo-paid"), QStringLiteral("KX-20260702-6158"), TradeStatus::active,
                           sampleText(QStringLiteral("ساعة ذكية بحالة جيدة")), QStringLiteral("95000"));
         paid.createdAt = localAt(0, 0);
         trades_.push_back(std::move(paid));
@@ -103,13 +109,13 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
         t.createdAt = localAt(0, 0);
         storeDeals_.push_back(std::move(t));
     };
-    store("00000000-0000-0000-0000-000000000001", "KX-20260702-SHOW1", sampleText(QStringLiteral("سماعة لاسلكية بعلبة شحن")), "125000");
-    store("00000000-0000-0000-0000-000000000003", "KX-20260702-CART3",
+    store("00000000-0000-0000-0000-000000000001", "KX-20260702-7031", sampleText(QStringLiteral("سماعة لاسلكية بعلبة شحن")), "125000");
+    store("00000000-0000-0000-0000-000000000003", "KX-20260702-7033",
           sampleText(QStringLiteral("سلّة من متجر التجربة: قطعتان")), "203000");
-    store("00000000-0000-0000-0000-000000000002", "KX-20260702-INVITE2", sampleText(QStringLiteral("سماعة لاسلكية بعلبة شحن")), "125000");
+    store("00000000-0000-0000-0000-000000000002", "KX-20260702-7032", sampleText(QStringLiteral("سماعة لاسلكية بعلبة شحن")), "125000");
     storeDeals_.back().myRole = QStringLiteral("seller");
     // A deal whose dispute an arbitrator ruled, opened from its link (not in the deal list).
-    Trade ruled = seed(QStringLiteral("trade-demo-ruled"), QStringLiteral("KX-20260702-RULED"), TradeStatus::completed,
+    Trade ruled = seed(QStringLiteral("trade-demo-ruled"), QStringLiteral("KX-20260702-8264"), TradeStatus::completed,
                        sampleText(QStringLiteral("ساعة ذكية — نزاع حُسم بالتحكيم")),
                        QStringLiteral("87500"));
     ruled.disputeId = QString::fromLatin1(kMockRuledDisputeId);
@@ -118,7 +124,7 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
     storeDeals_.push_back(std::move(ruled));
     // The deals the freelance samples open when the user, as a client, accepts a quote.
     for (const char* id : {"trade-freelance-1", "trade-freelance-2", "trade-freelance-3"}) {
-        Trade t = seed(QString::fromLatin1(id), QStringLiteral("KX-20260702-FREE") + QString::fromLatin1(id).right(1), TradeStatus::awaitingFunding,
+        Trade t = seed(QString::fromLatin1(id), QStringLiteral("KX-20260702-930") + QString::fromLatin1(id).right(1), TradeStatus::awaitingFunding,
                        tr2(QStringLiteral("عمل حرّ من عرض سعر مقبول"), QStringLiteral("Freelance work from an accepted quote")), QStringLiteral("350000"));
         // a quote's deal is the quote's kind of work, not a product
         t.tradeType = TradeType::service;
@@ -175,6 +181,8 @@ void MockTradeRepository::useWorld(std::shared_ptr<SampleWorld> world) {
                 t.buyerPhone.reset();
                 t.buyerAccount.reset();
             }
+            // what the wallet holds for a deal under way is that deal's amount: one figure, kept by the world
+            if (const std::optional<qint64> held = world_->heldFor(t.tradeId)) t.amountMinor = QString::number(*held);
             if (const std::optional<QString> wire = world_->dealStatus(t.tradeId)) {
                 const TradeStatus known = trade_wire::statusFromWire(*wire);
                 if (known != TradeStatus::unknown) t.status = known;
@@ -266,13 +274,18 @@ QCoro::Task<> MockTradeRepository::askForMoneyExit(QString action, QString id) {
 
 void MockTradeRepository::book(const Trade& trade, int move) {
     if (!world_) return;
-    const QString counterpartyAr = trade.sellerName.value_or(trade.publicTradeNumber.value_or(trade.tradeId));
+    // the activity names the seller in the language shown, the deal's number when there is none
+    const SampleWords seller = bothForms(trade.sellerName.value_or(trade.publicTradeNumber.value_or(trade.tradeId)));
     try {
-        world_->book(SampleMove(move), trade.amountMinor.value_or(QString()).toLongLong(), counterpartyAr,
-                     trade.publicTradeNumber.value_or(counterpartyAr));
+        world_->book(SampleMove(move), trade.amountMinor.value_or(QString()).toLongLong(), seller.ar, seller.en, trade.tradeId);
     } catch (const SampleWorldRefusal& r) {
         throw TradeException(r.code);
     }
+}
+
+void MockTradeRepository::refundHeld(const Trade& trade) {
+    // the held money goes back to the buyer; a deal the wallet holds nothing for moves nothing
+    if (world_ && world_->heldFor(trade.tradeId)) book(trade, int(SampleMove::dealRefund));
 }
 
 QCoro::Task<Trade> MockTradeRepository::fundTrade(QString id, QString, QString, TradeFundingSource fundingSource) {
@@ -292,7 +305,8 @@ QCoro::Task<Trade> MockTradeRepository::confirmProduct(QString id, QString) {
     if (find(id).status == TradeStatus::completed) co_return named(find(id));  // the same confirmation again
     co_await askForMoneyExit(QStringLiteral("TRADE_RELEASE"), id);
     const Trade& trade = find(id);
-    book(trade, int(SampleMove::dealRelease));
+    // a deal paid by bank transfer was never held in the wallet
+    if (world_ && world_->heldFor(id)) book(trade, int(SampleMove::dealRelease));
     co_return change(id, {.status = TradeStatus::completed, .buyerConfirmedAt = now_()});
 }
 QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString disputeType, QString reason, QString) {
@@ -379,7 +393,10 @@ QCoro::Task<BuyerCancelPreview> MockTradeRepository::buyerCancelPreview(QString 
     co_return p;
 }
 
-QCoro::Task<Trade> MockTradeRepository::buyerCancel(QString id) { co_return change(id, {.status = TradeStatus::cancelled}); }
+QCoro::Task<Trade> MockTradeRepository::buyerCancel(QString id) {
+    refundHeld(find(id));
+    co_return change(id, {.status = TradeStatus::cancelled});
+}
 QCoro::Task<Trade> MockTradeRepository::cancelUnpaid(QString id) { co_return change(id, {.status = TradeStatus::cancelled}); }
 
 QCoro::Task<QString> MockTradeRepository::fetchShareLink(QString id) {
@@ -406,11 +423,13 @@ QCoro::Task<void> MockTradeRepository::buyerReturn(QString id) {
 }
 QCoro::Task<Trade> MockTradeRepository::returnReceived(QString id, QString) {
     co_await askForMoneyExit(QStringLiteral("TRADE_RETURN_REFUND"), id);
+    refundHeld(find(id));
     co_return change(id, {.status = TradeStatus::refunded});
 }
 QCoro::Task<Trade> MockTradeRepository::returnRefuse(QString id, QString) { co_return change(id, {.status = TradeStatus::disputed}); }
 QCoro::Task<Trade> MockTradeRepository::inspectionReturnReceived(QString id, QString) {
     co_await askForMoneyExit(QStringLiteral("TRADE_RETURN_REFUND"), id);
+    refundHeld(find(id));
     co_return change(id, {.status = TradeStatus::refunded});
 }
 QCoro::Task<Trade> MockTradeRepository::remindCounterparty(QString id) { co_return named(find(id)); }

@@ -96,8 +96,7 @@ QString amountValue(const Trade& t) {
 
 QString currencyLabel(const Trade& t) {
     if (!tryParseMinorUnits(json::Value(t.amountMinor.value_or(QString())))) return listsTr("مبلغ غير محدد", "Amount not set");
-    if (t.currency == QStringLiteral("EGP")) return listsTr("جنيه مصري", "Egyptian pound");
-    return t.currency;
+    return displayCurrency(t.currency);
 }
 
 QString headline(const Trade& t) {

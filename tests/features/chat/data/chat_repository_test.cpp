@@ -349,8 +349,8 @@ TEST(MockChatRepositoryTest, TheSampleDealTitleFollowsTheLanguage) {
         return QString();
     };
     RuntimeLocalizations::use(QStringLiteral("en"));
-    EXPECT_EQ(title(), QStringLiteral("Deal KX-20260702-DEMO"));
-    EXPECT_EQ(runTask(mock.fetchConversation(QStringLiteral("conv-2"))).title, QStringLiteral("Deal KX-20260702-DEMO"));
+    EXPECT_EQ(title(), QStringLiteral("Deal KX-20260702-5203"));
+    EXPECT_EQ(runTask(mock.fetchConversation(QStringLiteral("conv-2"))).title, QStringLiteral("Deal KX-20260702-5203"));
     RuntimeLocalizations::use(QStringLiteral("ar"));
     EXPECT_TRUE(title().startsWith(QStringLiteral("صفقة")));
 }

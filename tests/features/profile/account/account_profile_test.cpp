@@ -156,7 +156,7 @@ TEST(MockProfileRepositoryTest, SessionAccountAndHeldEdit) {
 
     const AccountProfile sample = MockProfileRepository(std::nullopt, store).current();
     EXPECT_EQ(sample.id, QStringLiteral("mock-user-1"));
-    EXPECT_EQ(sample.publicAccountId, QStringLiteral("KX-DEV001"));
+    EXPECT_EQ(sample.publicAccountId, QStringLiteral("KX-N7R4HD"));
     EXPECT_TRUE(isGenericDisplayName(sample.displayName));
 }
 

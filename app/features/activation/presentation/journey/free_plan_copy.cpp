@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/core/money/display_formats.h"
+
 QString FreePlanCopy::forDecision(FreePlanDecision decision) {
     switch (decision) {
         case FreePlanDecision::chooseEsimNumber: return supportedEsimMessage();
@@ -34,8 +36,8 @@ QString FreePlanCopy::messageForLineError(const QString& key) {
 }
 
 QString FreePlanCopy::representativeFee(qint64 fee) {
-    const QString n = QString::number(fee);
-    return tr2(QStringLiteral("رسوم التوصيل: ") + n + QStringLiteral(" ج.م"), QStringLiteral("Delivery fee: ") + n + QStringLiteral(" EGP"));
+    const QString money = displayMoney(MinorUnits(fee) * 100);
+    return tr2(QStringLiteral("رسوم التوصيل: ") + money, QStringLiteral("Delivery fee: ") + money);
 }
 
 QString FreePlanCopy::holderAvailableCount(qint64 count) {
@@ -44,14 +46,6 @@ QString FreePlanCopy::holderAvailableCount(qint64 count) {
 }
 
 QString FreePlanCopy::holderDeliveryFee(qint64 amountMinor, const std::optional<QString>& currency) {
-    const QString code = currency ? currency->trimmed().toUpper() : QString();
-    const QString label = code.isEmpty() || code == QStringLiteral("EGP") ? tr2(QStringLiteral("ج.م"), QStringLiteral("EGP")) : code;
-    // Whole numbers only: no rounding of large amounts through a double.
-    const bool negative = amountMinor < 0;
-    const quint64 magnitude = negative ? 0 - static_cast<quint64>(amountMinor) : static_cast<quint64>(amountMinor);
-    QString amount = QString::number(magnitude / 100);
-    if (magnitude % 100 != 0) amount += QLatin1Char('.') + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    if (negative) amount.prepend(QLatin1Char('-'));
-    const QString tail = amount + QLatin1Char(' ') + label;
-    return tr2(QStringLiteral("رسوم التوصيل: ") + tail, QStringLiteral("Delivery fee: ") + tail);
+    const QString money = displayMoney(MinorUnits(amountMinor), currency ? currency->trimmed().toUpper() : QString());
+    return tr2(QStringLiteral("رسوم التوصيل: ") + money, QStringLiteral("Delivery fee: ") + money);
 }

@@ -1,4 +1,5 @@
 #include "app/features/chat/presentation/deal_chat/thread_deal_cards.h"
+#include "app/core/money/display_formats.h"
 
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -70,9 +71,7 @@ std::optional<QString> amountLabel(const Trade& t) {
     if (!t.amountMinor) return std::nullopt;
     const std::optional<MinorUnits> minor = tryParseMinorUnits(json::Value(*t.amountMinor));
     if (!minor) return std::nullopt;
-    const QString currency =
-        t.currency == QStringLiteral("EGP") ? tr2(QStringLiteral("جنيه مصري"), QStringLiteral("Egyptian pound")) : t.currency;
-    return formatMinorUnits(*minor) + QStringLiteral(" ") + currency;
+    return displayMoney(*minor, t.currency);
 }
 
 QString statusLabel(const Trade& t) {

@@ -121,7 +121,7 @@ QCoro::Task<ChatStatusTray> MockChatStatusRepository::fetchTray() {
     ChatStatusTray tray;
     // The first author is the peer of the sample direct chat, so its tile wears the ring.
     tray.contacts.push_back(statusSampleGroup("KX-7Q4M2B", "Mona Adel", "منى عادل", {0xFFAF8B3A, 0xFFE58A2B}, 2, false));
-    tray.contacts.push_back(statusSampleGroup("KX-DEV001", "Nour Hassan", "نور حسن", {}, 1, true));
+    tray.contacts.push_back(statusSampleGroup("KX-N7R4HD", "Nour Hassan", "نور حسن", {}, 1, true));
     co_return tray;
 }
 

@@ -1,4 +1,5 @@
 #include "app/core/money/money_intents.h"
+#include "app/core/money/display_formats.h"
 #include "app/features/contracts/presentation/screens/contract_detail_screen.h"
 #include "app/core/widgets/drawn_rows.h"
 
@@ -425,7 +426,7 @@ void ContractDetailScreen::addSection(Section section, const Flags& flags) {
             QStringList parts;
             if (m.amountMinor && !m.amountMinor->trimmed().isEmpty())
                 if (const std::optional<MinorUnits> v = parseDecimalInteger(m.amountMinor->trimmed()))
-                    parts << formatMinorUnits(*v) + tr2(QStringLiteral(" جنيه مصري"), QStringLiteral(" EGP"));
+                    parts << displayMoney(*v);
             parts << milestoneStatusLabel(m.status);
             l->addWidget(contract_ui::text(QString::number(m.seq) + QStringLiteral(". ") + m.title + QStringLiteral(" — ") + parts.join(QStringLiteral(" · ")), 13));
             if (c.status == ContractStatus::active && m.id) {

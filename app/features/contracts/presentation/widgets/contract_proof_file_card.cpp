@@ -1,4 +1,5 @@
 #include "app/features/contracts/presentation/widgets/contract_proof_file_card.h"
+#include "app/core/money/display_formats.h"
 
 #include "app/core/money/money_intents.h"
 #include <QLocale>
@@ -51,7 +52,7 @@ struct ContractProofFlag {
 std::optional<QString> contractProofPriceLabel(const QString& priceMinor) {
     const std::optional<MinorUnits> v = parseDecimalInteger(priceMinor.trimmed());
     if (!v || *v < 0) return std::nullopt;
-    return formatMinorUnits(*v) + tr2(QStringLiteral(" جنيه"), QStringLiteral(" EGP"));
+    return displayMoney(*v);
 }
 
 std::optional<QString> contractProofRefusalCode(std::exception_ptr failure) {

@@ -21,8 +21,7 @@ namespace {
 using namespace identity_ui;
 
 QString esimPriceText(const std::optional<AdditionalLineQuote>& quote) {
-    const auto price = quote ? quote->priceFormatted() : std::nullopt;
-    return price ? SimLineCopy::amountEgp(*price) : QStringLiteral(u"—");
+    return quote && quote->priceMinor ? SimLineCopy::amountEgp(*quote->priceMinor) : QStringLiteral(u"—");
 }
 
 QWidget* esimDetailRow(const QString& label, const QString& value, bool ltr) {

@@ -38,8 +38,7 @@ QWidget* linesIntroCard(const AdditionalLineQuote& quote) {
 }
 
 QString linesPriceText(const AdditionalLineQuote& quote) {
-    const auto price = quote.priceFormatted();
-    return price ? SimLineCopy::amountEgp(*price) : QStringLiteral(u"—");
+    return quote.priceMinor ? SimLineCopy::amountEgp(*quote.priceMinor) : QStringLiteral(u"—");
 }
 
 }  // namespace
@@ -72,7 +71,7 @@ void MyLinesScreen::rebuild(const SimLinePurchaseState& s) {
     const AdditionalLineQuote quote = *s.quote;
     body_->addWidget(linesIntroCard(quote));
     if (s.phase == SimLinePhase::purchaseSuccess) {
-        const auto charged = s.result ? s.result->chargedFormatted() : std::nullopt;
+        const auto charged = s.result ? s.result->chargedMinor : std::nullopt;
         body_->addWidget(tintedNote(u"check_circle", charged ? SimLineCopy::success(*charged) : SimLineCopy::successAmountUnknown(),
                                     kSuccess, QStringLiteral("myLinesSuccess")));
         return;
@@ -128,8 +127,7 @@ QCoro::Task<void> MyLinesScreen::confirmAndBuy(AdditionalLineQuote quote) {
     di::ProviderContainer* c = container_;
     AppConfirmDialogOptions o;
     o.title = SimLineCopy::confirmTitle();
-    const auto price = quote.priceFormatted();
-    o.message = quote.messageAr ? *quote.messageAr : price ? SimLineCopy::confirmBody(*price) : SimLineCopy::priceWarningFallback();
+    o.message = quote.messageAr ? *quote.messageAr : quote.priceMinor ? SimLineCopy::confirmBody(*quote.priceMinor) : SimLineCopy::priceWarningFallback();
     o.confirmLabel = SimLineCopy::confirmCta();
     o.cancelLabel = SimLineCopy::cancel();
     o.icon = symbols::icon(u"sim_card", kGold);

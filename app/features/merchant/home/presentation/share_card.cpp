@@ -1,10 +1,14 @@
 #include "app/features/merchant/home/presentation/share_card.h"
 
+#include <QTextLayout>
+#include <QtMath>
 #include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
+#include <QtMath>
 #include <QVBoxLayout>
 
 
@@ -45,6 +49,18 @@ QLabel* shareCardLabel(const QString& text, const QColor& colour, int px, int we
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;").arg(colour.name()).arg(px).arg(weight));
     return l;
+}
+
+int shareCardLineHeight(const QString& text, int px, QFont::Weight weight) {
+    QFont f;
+    f.setPixelSize(px);
+    f.setWeight(weight);
+    QTextLayout layout(text.isEmpty() ? QStringLiteral("M") : text, f);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return qCeil(std::max(line.height(), QFontMetricsF(f).lineSpacing()));
 }
 
 // The product photo, cropped to fill a 1.3 frame; light grey until it is here or when it fails.
@@ -99,14 +115,9 @@ ProductShareCard::ProductShareCard(const MerchantProduct& product, const QString
     if (product.coverImageUrl && !product.coverImageUrl->isEmpty()) col->addWidget(new ShareCardPhoto(*product.coverImageUrl, pictures));
     QLabel* title = shareCardLabel(bidi::isolate(product.title), kShareInk, 20, 900);
     title->setObjectName(QStringLiteral("productCardTitle"));
-    title->setMaximumHeight(2 * QFontMetrics([] {
-                                    QFont f;
-                                    f.setPixelSize(20);
-                                    f.setWeight(QFont::Black);
-                                    return f;
-                                }())
-                                    .lineSpacing() +
-                            4);
+    // Two lines at most, as tall as the lines of this title are (an Arabic line, drawn by
+    // the fallback font, is taller than a Latin one).
+    title->setMaximumHeight(2 * shareCardLineHeight(product.title, 20, QFont::Black) + 4);
     col->addWidget(title);
     QLabel* price = shareCardLabel(bidi::ltr(cardPrice(product.priceMinor)), kShareGreen, 22, 900);
     price->setObjectName(QStringLiteral("productCardPrice"));
@@ -135,6 +146,11 @@ ProductShareCard::ProductShareCard(const MerchantProduct& product, const QString
     row->addLayout(side, 1);
     col->addLayout(row);
 }
+
+// Its width is fixed, so its height is the one its content takes at that width: a layout
+// that asks for the size hint alone otherwise gives a long title's card too little room.
+QSize ProductShareCard::sizeHint() const { return QSize(width(), heightForWidth(width())); }
+QSize ProductShareCard::minimumSizeHint() const { return sizeHint(); }
 
 void ProductShareCard::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -31,6 +31,8 @@ public:
                      QWidget* parent = nullptr);
     // The card drawn off screen at three device pixels per point.
     QImage picture();
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

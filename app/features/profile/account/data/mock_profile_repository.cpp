@@ -133,7 +133,7 @@ AccountProfile MockProfileRepository::current() const {
     }
     json::Object sample{
         {QStringLiteral("id"), QStringLiteral("mock-user-1")},
-        {QStringLiteral("public_account_id"), QStringLiteral("KX-DEV001")},
+        {QStringLiteral("public_account_id"), QStringLiteral("KX-N7R4HD")},
         {QStringLiteral("phone"), QStringLiteral("+201000000000")},
         {QStringLiteral("display_name"), world_ ? world_->displayName() : QStringLiteral("مستخدم CorvelPay")},
         {QStringLiteral("country"), QStringLiteral("EG")},

@@ -56,10 +56,9 @@ QCoro::Task<PublicAccount> HttpAccountLookupRepository::lookupAccount(QString pu
 }
 
 QCoro::Task<PublicAccount> MockAccountLookupRepository::lookupAccount(QString publicAccountId) {
-    // "KX-DEV001" can never pass the number check the screens run first, so the chat's
-    // sample member answers too and the lookup can be walked in "dev".
-    if (publicAccountId == u"KX-DEV001")
-        co_return PublicAccount::fromLookupJson(json::Object{{QStringLiteral("public_account_id"), QStringLiteral("KX-DEV001")},
+    // The chat's sample member answers too, so the lookup can be walked in "dev".
+    if (publicAccountId == u"KX-N7R4HD")
+        co_return PublicAccount::fromLookupJson(json::Object{{QStringLiteral("public_account_id"), QStringLiteral("KX-N7R4HD")},
                                                             {QStringLiteral("display_name"), tr2(QStringLiteral("نور حسن"), QStringLiteral("Nour Hassan"))},
                                                             {QStringLiteral("avatar_url"), nullptr},
                                                             {QStringLiteral("country"), QStringLiteral("EG")}});

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
 
 namespace promote_rules {
 
@@ -13,6 +14,8 @@ QString promoteMoney(qint64 minor) {
     if (m % 100) text += QLatin1Char('.') + QStringLiteral("%1").arg(m % 100, 2, 10, QLatin1Char('0'));
     return negative ? QLatin1Char('-') + text : text;
 }
+
+QString promoteAmount(qint64 minor) { return displayMoney(MinorUnits(minor)); }
 
 std::optional<qint64> budgetMinor(const QString& typed) {
     QString text = typed.trimmed();
@@ -45,7 +48,7 @@ QString reachText(qint64 n, bool byClick) {
 
 QString startLabel(std::optional<qint64> budget) {
     if (!budget) return tr2(QStringLiteral("ابدأ الترويج"), QStringLiteral("Start promoting"));
-    return tr2(QStringLiteral("ادفع %1 ج.م وابدأ"), QStringLiteral("Pay EGP %1 and start")).arg(promoteMoney(*budget));
+    return tr2(QStringLiteral("ادفع %1 وابدأ"), QStringLiteral("Pay %1 and start")).arg(promoteAmount(*budget));
 }
 
 QString genericFailure() { return tr2(QStringLiteral("تعذّر ذلك الآن، حاول مرّة أخرى."), QStringLiteral("That didn't work right now. Try again.")); }
@@ -56,7 +59,7 @@ std::optional<QString> refusalText(const PromoteException& e, const std::optiona
             return std::nullopt;
         case PromoteRefusal::budgetTooLow: {
             const qint64 min = e.minBudgetMinor ? *e.minBudgetMinor : quote ? quote->minBudgetMinor : 0;
-            return tr2(QStringLiteral("أقلّ ميزانية %1 ج.م."), QStringLiteral("The lowest budget is EGP %1.")).arg(promoteMoney(min));
+            return tr2(QStringLiteral("أقلّ ميزانية %1."), QStringLiteral("The lowest budget is %1.")).arg(promoteAmount(min));
         }
         case PromoteRefusal::notEnoughBalance:
             return tr2(QStringLiteral("رصيد محفظتك لا يكفي لهذه الميزانية."), QStringLiteral("Your wallet balance does not cover this budget."));
@@ -80,8 +83,8 @@ QString statusText(const QString& status) {
 }
 
 QString campaignLine(const KnightCampaign& c) {
-    const QString spent = tr2(QStringLiteral("صُرف %1 من %2 ج.م"), QStringLiteral("EGP %1 of %2 spent"))
-                              .arg(promoteMoney(c.spentMinor), promoteMoney(c.budgetMinor));
+    const QString spent = tr2(QStringLiteral("صُرف %1 من %2"), QStringLiteral("%1 of %2 spent"))
+                              .arg(promoteAmount(c.spentMinor), promoteAmount(c.budgetMinor));
     const QString count = c.byClick ? tr2(QStringLiteral("%1 ضغطة"), QStringLiteral("%1 presses")).arg(c.paidClicks)
                                     : tr2(QStringLiteral("%1 مشاهدة"), QStringLiteral("%1 views")).arg(c.paidViews);
     return statusText(c.status) + QStringLiteral(" · ") + spent + QStringLiteral(" · ") + count;

@@ -93,22 +93,22 @@ QString statusLine(const ZenvarProStatus& s) {
         return tr2(QStringLiteral("أنت محترف حتى %1"), QStringLiteral("You are Pro until %1"))
             .arg(proLocale().toString(s.activeUntil->date(), RuntimeLocalizations::isEnglish() ? QStringLiteral("MMM d, yyyy") : QStringLiteral("d MMM yyyy")));
     if (s.priceMinor <= 0) return QString();
-    return tr2(QStringLiteral("%1 جنيه لكلّ %2 يومًا"), QStringLiteral("EGP %1 per %2 days"))
-        .arg(promote_rules::promoteMoney(s.priceMinor))
+    return tr2(QStringLiteral("%1 لكلّ %2 يومًا"), QStringLiteral("%1 per %2 days"))
+        .arg(promote_rules::promoteAmount(s.priceMinor))
         .arg(s.periodDays);
 }
 
 QString buyLabel(const ZenvarProStatus& s) {
     if (!s.forSale()) return QString();
-    const QString price = promote_rules::promoteMoney(s.priceMinor);
-    return s.isPro ? tr2(QStringLiteral("جدّد شهرًا بـ %1 جنيه"), QStringLiteral("Renew a month for EGP %1")).arg(price)
-                   : tr2(QStringLiteral("اشترك بـ %1 جنيه"), QStringLiteral("Subscribe for EGP %1")).arg(price);
+    const QString price = promote_rules::promoteAmount(s.priceMinor);
+    return s.isPro ? tr2(QStringLiteral("جدّد شهرًا بـ %1"), QStringLiteral("Renew a month for %1")).arg(price)
+                   : tr2(QStringLiteral("اشترك بـ %1"), QStringLiteral("Subscribe for %1")).arg(price);
 }
 
 QString confirmText(const ZenvarProStatus& s) {
-    return tr2(QStringLiteral("سيُخصم %1 جنيه من محفظتك مقابل %2 يومًا من «Zenvar المحترف». هل تريد المتابعة؟"),
-               QStringLiteral("EGP %1 will be taken from your wallet for %2 days of Zenvar Pro. Continue?"))
-        .arg(promote_rules::promoteMoney(s.priceMinor))
+    return tr2(QStringLiteral("سيُخصم %1 من محفظتك مقابل %2 يومًا من «Zenvar المحترف». هل تريد المتابعة؟"),
+               QStringLiteral("%1 will be taken from your wallet for %2 days of Zenvar Pro. Continue?"))
+        .arg(promote_rules::promoteAmount(s.priceMinor))
         .arg(s.periodDays);
 }
 

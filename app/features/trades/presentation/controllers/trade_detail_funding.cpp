@@ -1,5 +1,6 @@
 // Paying a deal into escrow: the source, the wallet PIN and the bank card checkout.
 #include "app/features/wallet/data/deposit_repository.h"
+#include "app/core/money/display_formats.h"
 #include "app/features/wallet/data/wallet_auth_repository.h"
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
 
@@ -86,8 +87,9 @@ QCoro::Task<void> TradeDetailScreenState::fundFlow(TradeFundingSource source, st
                         QStringLiteral("».\nThe seller receives nothing until you have received and accepted the product."));
     if (balance && balance->provisioned)
         d.notes.push_back({QStringLiteral("fundConfirmBalanceRow"),
-                           tr2(QStringLiteral("رصيدك المتاح الآن: ") + balance->spendableText + QStringLiteral(" جنيه"),
-                               QStringLiteral("Your available balance now: ") + balance->spendableText + QStringLiteral(" EGP")),
+                           tr2(QStringLiteral("رصيدك المتاح الآن: "), QStringLiteral("Your available balance now: ")) +
+                               (balance->spendableMinor ? displayMoney(*balance->spendableMinor)
+                                                        : balance->spendableText + QLatin1Char(' ') + displayCurrency(QString())),
                            deal_page::Tone::secondary});
     if (t.sellerVerified == false) d.notes.push_back(tdUnverifiedSellerNote());
     if (shortfall)

@@ -1,4 +1,5 @@
 #include "app/features/trades/presentation/deal_account/deal_seal_flow.h"
+#include "app/core/money/display_formats.h"
 
 #include <QPointer>
 
@@ -13,7 +14,7 @@ namespace {
 QString sealMoney(const QString& minor, const QString& currency) {
     const std::optional<MinorUnits> v = parseDecimalInteger(minor);
     if (minor.trimmed().isEmpty() || !v) return QStringLiteral("—");
-    return formatMinorUnits(*v) + QLatin1Char(' ') + (currency == QStringLiteral("EGP") ? tr2(QStringLiteral("جنيه"), QStringLiteral("EGP")) : currency);
+    return displayMoney(*v, currency);
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "app/core/money/money_intents.h"
+#include "app/core/money/display_formats.h"
 #include "app/features/trades/presentation/deal_account/deal_settings_screens.h"
 #include "app/core/widgets/drawn_rows.h"
 
@@ -658,7 +659,7 @@ void DealSealScreen::render() {
         if (s.feeCharged) {
             const auto fee = parseDecimalInteger(*s.feeCharged);
             body_->addWidget(accountLabel(tr2(QStringLiteral("الرسم: "), QStringLiteral("Fee: ")) +
-                                          (fee ? formatMinorUnits(*fee) + tr2(QStringLiteral(" جنيه"), QStringLiteral(" EGP")) : QStringLiteral("—"))));
+                                          (fee ? displayMoney(*fee) : QStringLiteral("—"))));
         }
         if (s.legalStatement) body_->addWidget(accountLabel(*s.legalStatement));
         if (s.chainHash) {

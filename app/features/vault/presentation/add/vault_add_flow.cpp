@@ -458,9 +458,27 @@ QCoro::Task<std::optional<bool>> showVaultSaveSheet(QWidget* context, VaultDraft
 // --- the add sheet and its sources ---
 
 namespace {
+namespace {
+// A button that holds a layout of its own and is as tall as that layout at its width, so a
+// subtitle that wraps is not cut.
+class VaultAddLineButton : public QPushButton {
+public:
+    bool hasHeightForWidth() const override { return layout() != nullptr; }
+    int heightForWidth(int w) const override {
+        return layout() ? std::max(minimumHeight(), layout()->totalHeightForWidth(w)) : QPushButton::heightForWidth(w);
+    }
+    QSize sizeHint() const override {
+        if (!layout()) return QPushButton::sizeHint();
+        QSize s = layout()->totalSizeHint();
+        s.setHeight(std::max(s.height(), minimumHeight()));
+        return s;
+    }
+};
+}  // namespace
+
 QWidget* vaultAddLine(QWidget* overlay, const QString& key, QStyle::StandardPixmap icon, const QString& title,
                       const QString& subtitle, const QString& word) {
-    auto* b = new QPushButton;
+    auto* b = new VaultAddLineButton;
     b->setObjectName(key);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);

@@ -1,4 +1,5 @@
 #include "app/features/vault/presentation/add/vault_batch_save.h"
+#include "app/features/chat/presentation/home/chat_look.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -143,7 +144,7 @@ QWidget* buildVaultBatchSaveScreen(VaultFullPage* page, di::ProviderContainer& c
     auto* close = vault_ui::closeButton();
     bar->addWidget(close);
     auto* title = new QLabel;
-    title->setStyleSheet(QStringLiteral("font-weight:700;font-size:17px;color:%1;").arg(ChatAppColors::textPrimary().name()));
+    followChatLook(title, [title] { title->setStyleSheet(QStringLiteral("font-weight:700;font-size:17px;color:%1;").arg(ChatAppColors::textPrimary().name())); });
     bar->addWidget(title, 1);
     col->addLayout(bar);
     col->addWidget(vault_ui::label(tr2(QStringLiteral(u"في أيّ مجلّد؟"), QStringLiteral("Which folder?")), 13, 600, ChatAppColors::textSecondary()));
@@ -235,8 +236,10 @@ QWidget* buildVaultBatchSaveScreen(VaultFullPage* page, di::ProviderContainer& c
                 rm->setToolTip(tr2(QStringLiteral(u"أزلها من القائمة"), QStringLiteral("Take it off the list")));
                 rm->setFlat(true);
                 rm->setEnabled(!model->saving());
-                rm->setStyleSheet(QStringLiteral("color:%1;").arg(
-                    (r.state == VaultRowState::failed ? ChatAppColors::negative() : ChatAppColors::textMuted()).name()));
+                const bool failed = r.state == VaultRowState::failed;
+                followChatLook(rm, [rm, failed] {
+                    rm->setStyleSheet(QStringLiteral("color:%1;").arg((failed ? ChatAppColors::negative() : ChatAppColors::textMuted()).name()));
+                });
                 QObject::connect(rm, &QPushButton::clicked, rm, [model, index, weakRebuild, finishIfEmpty] {
                     if (model->saving()) return;
                     const bool empty = model->remove(index);

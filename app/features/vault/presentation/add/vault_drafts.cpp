@@ -92,7 +92,11 @@ QWidget* label(const QString& text, qreal size, int weight, const QColor& color,
     f.setPointSizeF(size * 0.75);
     f.setWeight(QFont::Weight(weight));
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(color.name(QColor::HexArgb)));
+    // A colour of the chat look keeps its role when the look changes.
+    const ChatAppColors::Role role = ChatAppColors::roleOf(color);
+    followChatLook(l, [l, role, color] {
+        l->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg((role ? role() : color).name(QColor::HexArgb)));
+    });
     return l;
 }
 
@@ -133,14 +137,14 @@ QPushButton* closeButton() {
     symbols::setGlyph(b, u"close", 20);
     b->setObjectName(QStringLiteral("vaultPageClose"));
     b->setFlat(true);
-    b->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:6px;}").arg(ChatAppColors::textPrimary().name()));
+    followChatLook(b, [b] { b->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:6px;}").arg(ChatAppColors::textPrimary().name())); });
     return b;
 }
 
 QWidget* handle() {
     auto* h = new QWidget;
     h->setFixedSize(40, 4);
-    h->setStyleSheet(QStringLiteral("background:%1;border-radius:2px;").arg(ChatAppColors::border().name(QColor::HexArgb)));
+    followChatLook(h, [h] { h->setStyleSheet(QStringLiteral("background:%1;border-radius:2px;").arg(ChatAppColors::border().name(QColor::HexArgb))); });
     auto* wrap = new QWidget;
     auto* lay = new QHBoxLayout(wrap);
     lay->setContentsMargins(0, 8, 0, 8);

@@ -1,4 +1,5 @@
 #include "app/features/vault/presentation/add/vault_note_screen.h"
+#include "app/features/chat/presentation/home/chat_look.h"
 
 #include "app/features/vault/presentation/add/vault_link_web.h"
 
@@ -280,7 +281,7 @@ QWidget* buildVaultNoteScreen(VaultFullPage* page, di::ProviderContainer& contai
     auto* cardText = new QLabel;
     cardText->setObjectName(QStringLiteral("vaultNoteLinkTitle"));
     cardText->setWordWrap(true);
-    cardText->setStyleSheet(QStringLiteral("color:%1;").arg(ChatAppColors::textPrimary().name()));
+    followChatLook(cardText, [cardText] { cardText->setStyleSheet(QStringLiteral("color:%1;").arg(ChatAppColors::textPrimary().name())); });
     cardRow->addWidget(cardText, 1);
     st->card = card;
     st->cardPicture = cardPicture;

@@ -1,5 +1,6 @@
 #include "app/features/vault/presentation/common/vault_actions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -38,63 +39,10 @@ void vaultFail(QWidget* context, std::exception_ptr error) {
     showAppSnack(context, vaultFailText(error));
 }
 
-namespace {
-// The persisting trash message: one per window, replaced by the next one.
-class VaultUndoBar : public QWidget {
-public:
-    VaultUndoBar(QWidget* window, const QString& text, std::function<void()> undo) : QWidget(window), window_(window) {
-        setObjectName(QStringLiteral("vaultTrashedSnack"));
-        setAttribute(Qt::WA_StyledBackground, true);
-        setStyleSheet(QStringLiteral("#vaultTrashedSnack{background:%1;border:1px solid %2;border-radius:14px;}")
-                          .arg(ChatAppColors::surfaceElevated().name(), ChatAppColors::border().name()));
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 10, 8, 10);
-        row->addWidget(vaultLabel(text, 14, 500, ChatAppColors::textPrimary(), true), 1);
-        auto* undoButton = new QPushButton(tr2(QStringLiteral("تراجع"), QStringLiteral("Undo")), this);
-        undoButton->setObjectName(QStringLiteral("vaultTrashedUndo"));
-        undoButton->setFlat(true);
-        undoButton->setStyleSheet(QStringLiteral("color:#AF8B3A;font-weight:700;"));
-        connect(undoButton, &QPushButton::clicked, this, [this, undo] {
-            if (undo) undo();
-            deleteLater();
-        });
-        row->addWidget(undoButton);
-        auto* close = new QPushButton(QStringLiteral("×"), this);
-        close->setObjectName(QStringLiteral("vaultTrashedDismiss"));
-        close->setFlat(true);
-        close->setFixedSize(32, 32);
-        connect(close, &QPushButton::clicked, this, [this] { deleteLater(); });
-        row->addWidget(close);
-        window->installEventFilter(this);
-        place();
-        show();
-        raise();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Resize) place();
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    void place() {
-        if (!window_) return;
-        const int w = std::min(window_->width() - 32, 520);
-        const int h = std::max(56, heightForWidth(w) > 0 ? heightForWidth(w) : sizeHint().height());
-        setGeometry((window_->width() - w) / 2, window_->height() - h - 16, w, h);
-    }
-    QPointer<QWidget> window_;
-};
-}  // namespace
-
 void showVaultTrashedSnack(QWidget* context, di::ProviderContainer& container, QStringList ids) {
     if (!context) return;
-    QWidget* window = context->window();
-    for (QWidget* old : window->findChildren<QWidget*>(QStringLiteral("vaultTrashedSnack"), Qt::FindDirectChildrenOnly))
-        old->deleteLater();
-    if (AppSnackHost* host = AppSnackHost::of(context))
-        if (AppSnackBar* bar = host->current()) bar->hide();
+    AppSnackHost* host = AppSnackHost::of(context);
+    if (!host) return;
     // Taken now, so Undo works after the screen has gone.
     std::shared_ptr<VaultRepository> repo = container.read(vaultRepositoryProvider);
     std::shared_ptr<VaultChanged> changed = container.read(vaultChangedProvider);
@@ -108,10 +56,13 @@ void showVaultTrashedSnack(QWidget* context, di::ProviderContainer& container, Q
             }
         }(repo, changed, ids);
     };
-    new VaultUndoBar(window,
-                     tr2(QStringLiteral("انتقلت إلى «المحذوفات» — تبقى 30 يومًا"),
-                         QStringLiteral("Moved to Deleted — kept 30 days")),
-                     undo);
+    // The window's one message bar, staying until it is dismissed or undone.
+    host->showPersistent(tr2(QStringLiteral("انتقلت إلى «المحذوفات» — تبقى 30 يومًا"), QStringLiteral("Moved to Deleted — kept 30 days")),
+                         tr2(QStringLiteral("تراجع"), QStringLiteral("Undo")), undo);
+    if (AppSnackBar* bar = host->current()) {
+        bar->setObjectName(QStringLiteral("vaultTrashedSnack"));
+        if (auto* go = bar->findChild<QAbstractButton*>(QStringLiteral("appSnackAction"))) go->setObjectName(QStringLiteral("vaultTrashedUndo"));
+    }
 }
 
 VaultLockHold::VaultLockHold(di::ProviderContainer& container) : lock_(container.read(vaultUnlockedProvider.notifier)) {

@@ -1,4 +1,6 @@
 #include "app/features/vault/presentation/lock/vault_lock_gate.h"
+#include "app/features/chat/presentation/home/chat_look.h"
+#include "app/core/theme/app_theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -34,7 +36,14 @@ QCoro::Task<std::optional<QString>> askVaultPin(QWidget* context, QString title,
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("vaultPinDialog"));
     panel->setAttribute(Qt::WA_StyledBackground, true);
-    panel->setStyleSheet(QStringLiteral("#vaultPinDialog{background:%1;border-radius:18px;}").arg(ChatAppColors::surface().name()));
+    // The dialog opens over the window, outside the chat page, so it takes the chat look
+    // itself: its field, buttons and title in one look, following every change of it.
+    followChatLook(panel, [panel] {
+        applyAppTheme(panel, ChatAppColors::mode());
+        panel->setAutoFillBackground(false);
+        panel->setStyleSheet(panel->styleSheet() +
+                             QStringLiteral("#vaultPinDialog{background:%1;border-radius:18px;}").arg(ChatAppColors::surface().name()));
+    });
     panel->setMinimumWidth(300);
     auto* col = new QVBoxLayout(panel);
     col->setContentsMargins(20, 20, 20, 16);

@@ -1,4 +1,5 @@
 #include "app/features/vault/presentation/picker/vault_picker_screen.h"
+#include "app/features/chat/presentation/home/chat_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -212,7 +213,7 @@ void VaultPickerScreen::rebuildChips() {
     const auto chip = [this](const QString& key, const QString& text, std::optional<QString> id) {
         const bool on = currentFolder_ == id;
         auto* b = vaultTextButton(text, QStringLiteral("vaultPickFolder-") + key, [this, id] { chooseFolder(id); }, this);
-        b->setStyleSheet(vaultPickChipCss(on));
+        followChatLook(b, [b, on] { b->setStyleSheet(vaultPickChipCss(on)); });
         chips_->addWidget(b);
     };
     chip(QStringLiteral("all"), tr2(QStringLiteral("الكلّ"), QStringLiteral("All")), std::nullopt);
