@@ -29,6 +29,8 @@
 #include "app/core/l10n/qt_translations.h"
 #include "app/core/l10n/locale_controller.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/image_cache_fetches.h"
+#include "app/core/storage/qt_keychain_secret_service.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_symbols.h"
@@ -69,6 +71,25 @@ void settle(QWidget* page) {
         loop.exec();
     }
     QApplication::processEvents();
+}
+
+// What the scenes started ends before the process does: picture fetches (each within its time
+// limit), secret-service requests, samples that wait only while their scene lasts, and what
+// waits for the next turn of the event loop (deferred deletes, a scene's container).
+void finishOpenWork() {
+    QElapsedTimer waited;
+    waited.start();
+    const auto open = [] { return openImageCacheFetches() > 0 || QtKeychainSecretService::pendingRequests() > 0; };
+    while ((open() || waited.elapsed() < 300) && waited.elapsed() < 30000) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 }
 
 // A clip that is one fixed picture: a playing clip would be photographed at whatever frame
@@ -294,6 +315,7 @@ int main(int argc, char** argv) {
             delete w;
         }
     }
+    finishOpenWork();
     QTextStream(stdout) << written << " pictures in " << out << "\n";
     lookFindings.removeDuplicates();
     lookFindings.sort();

@@ -1,10 +1,23 @@
 #include "app/core/network/image_cache.h"
 
+#include "app/core/network/image_cache_fetches.h"
 #include "app/core/network/network_backend.h"
 
 namespace {
 constexpr int kImageCacheTimeoutMs = 20000;
-}
+
+int gOpenFetches = 0;
+
+// Counts a fetch while its coroutine runs, whichever way it ends.
+struct OpenFetch {
+    OpenFetch() { ++gOpenFetches; }
+    ~OpenFetch() { --gOpenFetches; }
+    OpenFetch(const OpenFetch&) = delete;
+    OpenFetch& operator=(const OpenFetch&) = delete;
+};
+}  // namespace
+
+int openImageCacheFetches() { return gOpenFetches; }
 
 struct ImageCache::Core {
     std::shared_ptr<PlainTransfers> net;  // made by the first fetch
@@ -52,6 +65,7 @@ QCoro::Task<std::optional<QImage>> ImageCache::load(QString url) {
 }
 
 QCoro::Task<std::optional<QImage>> ImageCache::fetch(std::shared_ptr<Core> core, QString url) {
+    const OpenFetch counted;
     QByteArray bytes;
     try {
         if (!core->net) core->net = makePlainTransfers();

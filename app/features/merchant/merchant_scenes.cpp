@@ -1,5 +1,7 @@
 #include "app/features/merchant/merchant_scenes.h"
 
+#include <QTimer>
+
 #include "app/core/di/provider_container.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
@@ -41,7 +43,16 @@ private:
     bool away_;
 };
 
-// Its own container (kept for the tool's run), so the sample can differ from the dev one.
+// A scene page's own container goes after the page. QObject::destroyed comes before the
+// page's children (which hold subscriptions into the container) are deleted, so the container
+// waits for the next turn of the event loop.
+template <class Page>
+Page* ownsContainer(Page* page, di::ProviderContainer& container) {
+    QObject::connect(page, &QObject::destroyed, [c = &container] { QTimer::singleShot(0, [c] { delete c; }); });
+    return page;
+}
+
+// Its own container (deleted with its page), so the sample can differ from the dev one.
 di::ProviderContainer& merchantSceneContainer(bool away, bool owner) {
     std::vector<di::Override> o{merchantStoreRepositoryProvider.overrideWithValue(std::make_shared<SceneShowroomRepository>(away))};
     if (owner) {
@@ -84,16 +95,18 @@ public:
 
 void addMerchantScenes(std::vector<ScreenScene>& out) {
     out.push_back({QStringLiteral("merchant_showroom"), 420, 820, [](di::ProviderContainer&) -> QWidget* {
-                       return new PublicShowroomScreen(merchantSceneContainer(false, false), QStringLiteral("demo-store"), QString(), QString());
+                       auto& c = merchantSceneContainer(false, false);
+                       return ownsContainer(new PublicShowroomScreen(c, QStringLiteral("demo-store"), QString(), QString()), c);
                    }});
     out.push_back({QStringLiteral("merchant_showroom_away"), 420, 820, [](di::ProviderContainer&) -> QWidget* {
-                       return new PublicShowroomScreen(merchantSceneContainer(true, false), QStringLiteral("demo-store"), QString(), QString());
+                       auto& c = merchantSceneContainer(true, false);
+                       return ownsContainer(new PublicShowroomScreen(c, QStringLiteral("demo-store"), QString(), QString()), c);
                    }});
     out.push_back({QStringLiteral("merchant_showroom_owner"), 420, 820, [](di::ProviderContainer&) -> QWidget* {
                        auto& c = merchantSceneContainer(false, true);
                        addToCart(c, QStringLiteral("demo-store"), MockMerchantStoreRepository::sampleProducts()[0], 2);
                        addToCart(c, QStringLiteral("demo-store"), MockMerchantStoreRepository::sampleProducts()[1], 1);
-                       return new PublicShowroomScreen(c, QStringLiteral("demo-store"), QString(), QString());
+                       return ownsContainer(new PublicShowroomScreen(c, QStringLiteral("demo-store"), QString(), QString()), c);
                    }});
     out.push_back({QStringLiteral("merchant_offering_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
                        showroom::OfferingInputs in;
@@ -132,12 +145,12 @@ void addMerchantScenes(std::vector<ScreenScene>& out) {
                        (void)c;
                        auto& own = *new di::ProviderContainer({merchantStoreRepositoryProvider.overrideWithValue(
                            std::shared_ptr<MerchantStoreRepository>(std::make_shared<GoneDeal>()))});
-                       return new OfferLinkScreen(own, QStringLiteral("p-gone"));
+                       return ownsContainer(new OfferLinkScreen(own, QStringLiteral("p-gone")), own);
                    }});
     out.push_back({QStringLiteral("merchant_visits_card"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
                        auto& own = *new di::ProviderContainer({merchantStoreRepositoryProvider.overrideWithValue(
                            std::shared_ptr<MerchantStoreRepository>(std::make_shared<SceneVisitsRepository>()))});
-                       return new MerchantVisitsCard(own);
+                       return ownsContainer(new MerchantVisitsCard(own), own);
                    }});
     out.push_back({QStringLiteral("merchant_visits_card_quiet"), 420, 0,
                    [](di::ProviderContainer& c) -> QWidget* { return new MerchantVisitsCard(c); }});

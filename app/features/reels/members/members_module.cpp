@@ -1,5 +1,6 @@
 #include "app/features/reels/members/members_module.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -37,11 +38,22 @@ private:
     QString code_;
 };
 
-// Never answers the first page.
+// Never answers the first page while a comments sheet is on screen (the scene being
+// photographed). Once none is, the wait ends: the sheet's controller holds this repository,
+// and a wait that never ended would keep both for the rest of the tool's run.
 class SceneWaitingComments : public MockReelCommentsRepository {
 public:
     QCoro::Task<ReelCommentsPage> fetchComments(QString, int, int, std::optional<QString>) override {
-        for (;;) co_await QCoro::sleepFor(std::chrono::hours(1));
+        do co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+        while (aSheetIsShown());
+        co_return ReelCommentsPage{};
+    }
+
+private:
+    static bool aSheetIsShown() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && !top->findChildren<ReelCommentsSheet*>().isEmpty()) return true;
+        return false;
     }
 };
 

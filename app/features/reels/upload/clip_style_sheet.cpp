@@ -254,7 +254,11 @@ void ClipStyleSheet::rebuild() {
     else if (state_.showsRetry()) box_->setCurrentIndex(1);
     else {
         box_->setCurrentIndex(2);
-        while (tileRow_->count() > 1) delete tileRow_->takeAt(0)->widget();
+        while (tileRow_->count() > 1) {
+            QLayoutItem* item = tileRow_->takeAt(0);  // the item is ours once taken
+            delete item->widget();
+            delete item;
+        }
         int at = 0;
         for (const ClipStylePreview& p : state_.previews()->previews) {
             const bool selected = state_.style() && *state_.style() == p.style;

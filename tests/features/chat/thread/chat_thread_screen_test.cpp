@@ -16,6 +16,7 @@
 #include "app/features/chat/presentation/thread/chat_thread_screen.h"
 #include "app/features/chat/presentation/thread/chat_thread_texts.h"
 #include "app/features/chat/presentation/thread/thread_media_hooks.h"
+#include "app/features/chat/presentation/thread_header/thread_header_wiring.h"
 
 using namespace thread_test;
 using test_support::runTask;
@@ -242,6 +243,25 @@ TEST_P(ThreadScreenTest, TheRealtimeOffLineShowsOnlyWhileRealtimeIsUnavailable) 
     EXPECT_EQ(note->text(), ChatRealtimeOffNote::text());
     realtime->connection.set(ChatRealtimeConnection::connected);
     EXPECT_FALSE(note->isVisibleTo(screen));
+}
+
+// The header follows the notebook badge through a callback the badge keeps: once the page and
+// its header are gone, nothing keeps the badge (a callback that held it would keep it, and the
+// controller's memory, for the rest of the run).
+TEST_P(ThreadScreenTest, AGoneHeaderLeavesNothingHoldingItsNotebookBadge) {
+    open();
+    auto badge = std::make_shared<ChatThreadLedgerBadge>();
+    const std::weak_ptr<ChatThreadLedgerBadge> watched = badge;
+    ChatThreadHeaderContext context{QStringLiteral("c1"), screen->controller(), [] {}, {}, badge};
+    QWidget* header = buildWiredChatThreadHeader(*container, context, screen);
+    ASSERT_TRUE(badge->changed);
+    badge->waiting = 2;
+    badge->changed();
+    delete header;
+    badge->changed();  // a late change finds no header
+    context = {};
+    badge.reset();
+    EXPECT_TRUE(watched.expired());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDirections, ThreadScreenTest, ::testing::Values("ar", "en"));

@@ -33,9 +33,12 @@ QWidget* buildWiredChatThreadHeader(di::ProviderContainer& container, const Chat
     });
     if (context.openNotebook) header->setOnOpenNotebook(context.openNotebook);
     std::weak_ptr<ChatThreadController> weakController = controller;
+    // The badge keeps this callback: it holds the badge weakly, or the two keep each other.
+    std::weak_ptr<ChatThreadLedgerBadge> weakBadge = badge;
     if (badge)
-        badge->changed = [guard, badge, weakController] {
-            if (auto c = weakController.lock(); c && guard) guard->setThread(threadHeaderStateOf(c->state(), badge));
+        badge->changed = [guard, weakBadge, weakController] {
+            auto b = weakBadge.lock();
+            if (auto c = weakController.lock(); b && c && guard) guard->setThread(threadHeaderStateOf(c->state(), b));
         };
     // The listener goes with the header; the controller may outlive it.
     QObject::connect(header, &QObject::destroyed, [controller, listener] { controller->removeListener(listener); });
