@@ -73,6 +73,7 @@ TEST_F(PayrollJourney, BatchPaidThenSalaryReceived) {
     ASSERT_TRUE(receipt);
     auto* method = find<QWidget>("receiptMethodValue");
     ASSERT_TRUE(method);
+    EXPECT_TRUE(me.sees(QStringLiteral("الرقم السري"))) << "the method in the language shown";
     EXPECT_TRUE(find<QWidget>("receiptCompany"));
     auto* hold = find<QLabel>("receiptHoldId");
     ASSERT_TRUE(hold);

@@ -349,6 +349,19 @@ TEST(SampleWorldDeals, TheSignedInPersonIsTheBuyerOfAShowroomDealAndNeverAccepts
     EXPECT_EQ(showroom.buyerName, me.nameAr);
     EXPECT_EQ(showroom.buyerPhone, me.phone);
     EXPECT_NE(showroom.sellerName, me.nameAr);
+    // once accepted and paid it is the person's deal: in the list, as held as the wallet says
+    const auto inList = [&](const QString& id) -> std::optional<Trade> {
+        for (const Trade& t : runTask(trades->fetchTrades(std::nullopt)).trades)
+            if (t.tradeId == id) return t;
+        return std::nullopt;
+    };
+    EXPECT_FALSE(inList(showroom.tradeId)) << "not started yet";
+    runTask(trades->acceptTrade(showroom.tradeId));
+    runTask(trades->fundTrade(showroom.tradeId, QStringLiteral("k"), QStringLiteral("t"), TradeFundingSource::meeza));
+    const std::optional<Trade> paid = inList(showroom.tradeId);
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->status, TradeStatus::fundedAwaitingCommitment);
+    EXPECT_EQ(c->read(sampleWorldProvider)->heldFor(showroom.tradeId), paid->amountMinor->toLongLong());
 
     TradeCreateDraft draft;
     draft.creatorRole = TradePartyRole::buyer;
@@ -529,10 +542,15 @@ TEST(SampleWorldPeople, TheCreatorMarketKnowsThePersonByTheirAccountAndTheirLate
     for (const ClipOffer& sent : runTask(creator->offers(false))) EXPECT_EQ(sent.buyerName, QStringLiteral("هالة كمال"));
 }
 
-// The dev address book names the wallet's counterparties in the language shown, also after a switch.
-TEST(SampleWorldPeople, TheAddressBookNamesFollowTheLanguage) {
+// The dev address book names the wallet's counterparties in the language shown, and the
+// wallet's activity reads its words again after a switch.
+TEST(SampleWorldPeople, TheAddressBookAndTheActivityFollowTheLanguage) {
     RuntimeLocalizations::use(QStringLiteral("ar"));
     auto c = sampleWorldContainer(AppEnv::dev);
+    SampleWorldWalletView wallet(*c);
+    runTask(c->read(tradeRepositoryProvider)
+                ->fundTrade(QStringLiteral("trade-demo-1"), QStringLiteral("k"), QStringLiteral("t"), TradeFundingSource::meeza));
+    ASSERT_TRUE(spinUntil([&] { return wallet.now() && wallet.now()->transactions.front().title == QStringLiteral("منى عادل"); }));
     runTask(c->read(contactNamesProvider.notifier)->ensureLoaded());
     const auto names = [&] { return c->read(contactNamesProvider).values(); };
     for (const char* name : {"منى عادل", "عمر حسن", "خالد (الرياض)"}) EXPECT_TRUE(names().contains(QString::fromUtf8(name))) << name;
@@ -541,6 +559,9 @@ TEST(SampleWorldPeople, TheAddressBookNamesFollowTheLanguage) {
     EXPECT_TRUE(spinUntil([&] { return names().contains(QStringLiteral("Mona Adel")); }));
     for (const char* name : {"Mona Adel", "Omar Hassan", "Khaled (Riyadh)"}) EXPECT_TRUE(names().contains(QString::fromUtf8(name))) << name;
     EXPECT_FALSE(names().contains(QStringLiteral("منى عادل")));
+    EXPECT_TRUE(spinUntil([&] { return wallet.now() && wallet.now()->transactions.front().title == QStringLiteral("Mona Adel"); }))
+        << "the deal's seller in the activity";
+    EXPECT_TRUE(wallet.now()->transactions.front().subtitle.startsWith(QStringLiteral("Deal payment · held")));
     RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 

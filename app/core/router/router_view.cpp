@@ -13,6 +13,8 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/screen_registry.h"
 
+RouterView::~RouterView() { freed_memory::releaseWhenIdle(); }
+
 RouterView::RouterView(AppRouter* router, std::shared_ptr<const ScreenRegistry> screens, QWidget* parent)
     : QStackedWidget(parent), router_(router), screens_(std::move(screens)) {
     setObjectName(QStringLiteral("routerView"));

@@ -18,6 +18,7 @@ class RouterView : public QStackedWidget {
     Q_OBJECT
 public:
     RouterView(AppRouter* router, std::shared_ptr<const ScreenRegistry> screens, QWidget* parent = nullptr);
+    ~RouterView() override;  // its pages go with it, and the memory they held once idle
 
     AppRouter* router() const { return router_; }
     // The top page as its screen built it, without the frame around it.

@@ -129,9 +129,15 @@ const di::Provider<std::shared_ptr<SampleWorld>> sampleWorldProvider{
         auto world = std::make_shared<SampleWorld>();
         di::ProviderContainer* container = &ref.container();
         std::weak_ptr<void> alive = ref.buildToken();
-        world->setOnBooked([container, alive] {
+        const auto refreshMoneyViews = [container, alive] {
             if (alive.expired()) return;
             if (const auto& refresher = container->read(moneyViewsRefresherProvider)) refresher->refresh();
-        });
+        };
+        world->setOnBooked(refreshMoneyViews);
+        // The samples' words are read in the language shown: after a switch the money views
+        // read them again, or the wallet's activity would keep the words of the start.
+        auto* languageWatch = new QObject;
+        QObject::connect(&LanguageSignal::instance(), &LanguageSignal::changed, languageWatch, refreshMoneyViews);
+        ref.onDispose([languageWatch] { delete languageWatch; });
         return world;
     }};

@@ -192,13 +192,22 @@ void MockTradeRepository::useWorld(std::shared_ptr<SampleWorld> world) {
 }
 
 Trade MockTradeRepository::change(const QString& id, const Trade::Changes& changes) {
-    for (std::vector<Trade>* list : {&trades_, &storeDeals_})
-        for (Trade& t : *list) {
-            if (t.tradeId != id) continue;
-            t = t.copyWith(changes);
-            if (world_) world_->setDealStatus(t.tradeId, mockTradeStatusWire(t.status));
-            return named(t);
-        }
+    for (Trade& t : trades_) {
+        if (t.tradeId != id) continue;
+        t = t.copyWith(changes);
+        if (world_) world_->setDealStatus(t.tradeId, mockTradeStatusWire(t.status));
+        return named(t);
+    }
+    // A store deal the person acts on (accepts, pays) is theirs now: it joins the deal list,
+    // so the list and its counts show the deal the wallet holds money for.
+    for (auto it = storeDeals_.begin(); it != storeDeals_.end(); ++it) {
+        if (it->tradeId != id) continue;
+        Trade moved = it->copyWith(changes);
+        storeDeals_.erase(it);
+        if (world_) world_->setDealStatus(moved.tradeId, mockTradeStatusWire(moved.status));
+        trades_.insert(trades_.begin(), std::move(moved));
+        return named(trades_.front());
+    }
     throw TradeException(QStringLiteral("trade_not_found"));
 }
 

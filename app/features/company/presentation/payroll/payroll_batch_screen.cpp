@@ -226,7 +226,11 @@ QWidget* payrollReceiptView(const PayrollReceipt& r) {
     if (r.companyName) row(tr2(QStringLiteral("الشركة"), QStringLiteral("Company")), *r.companyName, "receiptCompany");
     if (r.reference) row(tr2(QStringLiteral("الكشف"), QStringLiteral("Payroll")), *r.reference, "receiptReference");
     row(tr2(QStringLiteral("استُلم في"), QStringLiteral("Received on")), payrollReceiptTime(r.claimedAt), "receiptTime", true);
-    if (r.method) row(tr2(QStringLiteral("التأكيد"), QStringLiteral("Confirmed with")), *r.method, "receiptMethod");
+    if (r.method) {
+        // the server's method word, in the language shown where it is one we know
+        const QString method = *r.method == QLatin1String("PIN") ? tr2(QStringLiteral("الرقم السري"), QStringLiteral("PIN")) : *r.method;
+        row(tr2(QStringLiteral("التأكيد"), QStringLiteral("Confirmed with")), method, "receiptMethod");
+    }
     auto* hold = new QLabel(r.holdId);
     hold->setObjectName(QStringLiteral("receiptHoldId"));
     hold->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

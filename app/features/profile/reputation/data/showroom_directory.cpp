@@ -95,12 +95,13 @@ void ShowroomQueryDebounce::submitted(const QString& text) { apply_(text.trimmed
 
 namespace {
 std::vector<ShowroomHit> sampleShowrooms() {
+    // the followed one is the dev store whose showroom opens, with the products it lists
     ShowroomHit a;
-    a.businessName = tr2(QStringLiteral(u"ركن منى"), QStringLiteral("Mona's Corner"));
-    a.businessSlug = QStringLiteral("mona-corner");
+    a.businessName = tr2(QStringLiteral(u"متجر التجربة"), QStringLiteral("Test Store"));
+    a.businessSlug = QStringLiteral("demo-store");
     a.isVerified = true;
-    a.accountNumber = QStringLiteral("KX-7Q4M2B");
-    a.offerings = {{tr2(QStringLiteral(u"حقيبة يدوية"), QStringLiteral("Handmade bag")), QStringLiteral("45000")}, {tr2(QStringLiteral(u"محفظة جلد"), QStringLiteral("Leather wallet")), QStringLiteral("18050")}};
+    a.offerings = {{tr2(QStringLiteral(u"سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case")), QStringLiteral("125000")},
+                   {tr2(QStringLiteral(u"حافظة جلد للهاتف"), QStringLiteral("Leather phone case")), QStringLiteral("78000")}};
     ShowroomHit b;
     b.businessName = tr2(QStringLiteral("متجر النيل"), QStringLiteral("Nile Store"));
     b.businessSlug = QStringLiteral("nile-store");
