@@ -19,9 +19,25 @@ const CountedForms& countedForms(CountedNoun noun) {
     }
     return day;
 }
+
+const char16_t* dualAfterPreposition(CountedNoun noun) {
+    switch (noun) {
+        case CountedNoun::day: return u"يومين";
+        case CountedNoun::hour: return u"ساعتين";
+        case CountedNoun::minute: return u"دقيقتين";
+        case CountedNoun::week: return u"أسبوعين";
+        case CountedNoun::month: return u"شهرين";
+    }
+    return u"يومين";
+}
 }  // namespace
 
 QString countedWords(qint64 n, CountedNoun noun, bool english) { return countedWords(n, countedForms(noun), english); }
+
+QString countedWordsAfterPreposition(qint64 n, CountedNoun noun, bool english) {
+    if (!english && pluralCategory(n, false) == PluralCategory::two) return QString::fromUtf16(dualAfterPreposition(noun));
+    return countedWords(n, noun, english);
+}
 
 QString countedWords(qint64 n, const CountedForms& f, bool english) {
     const QString number = QString::number(n) + QLatin1Char(' ');

@@ -9,6 +9,9 @@ enum class CountedNoun { day, hour, minute, week, month };
 
 QString countedWords(qint64 n, CountedNoun noun);
 QString countedWords(qint64 n, CountedNoun noun, bool english);
+// The same after a preposition ("خلال", "منذ"): the Arabic dual takes its genitive form,
+// "خلال يومين", never "خلال يومان"; every other count reads as above.
+QString countedWordsAfterPreposition(qint64 n, CountedNoun noun, bool english);
 
 // The forms of any other counted phrase, in the order above (Arabic), then English one and many.
 struct CountedForms {

@@ -9,7 +9,10 @@
 
 void styleCalendar(QCalendarWidget* calendar) {
     if (!calendar) return;
-    calendar->setLocale(qt_translations::uiLocale(RuntimeLocalizations::localeCode()));
+    // Qt's Egyptian locale writes the year button and field in Arabic-Indic digits; Libya's has
+    // the same month and day names with the digits 0-9 the rest of the app shows.
+    const QLocale ui = qt_translations::uiLocale(RuntimeLocalizations::localeCode());
+    calendar->setLocale(ui.language() == QLocale::Arabic ? QLocale(QLocale::Arabic, QLocale::Libya) : ui);
     calendar->setFirstDayOfWeek(Qt::Saturday);
     // Qt marks Saturday and Sunday by default: the working days' format, the weekend's colour.
     const QTextCharFormat workday = calendar->weekdayTextFormat(Qt::Monday);

@@ -22,3 +22,22 @@ TEST(CountedWordsTest, ArabicTakesTheNounFormOfTheNumberAndEnglishItsPlural) {
     for (const Case& c : cases)
         EXPECT_EQ(countedWords(c.n, c.noun, c.english), QString::fromUtf16(c.expected)) << c.n << (c.english ? " en" : " ar");
 }
+
+// After a preposition the Arabic dual is genitive; other counts and English are unchanged.
+TEST(CountedWordsTest, AfterAPrepositionTheArabicDualIsGenitive) {
+    struct Case {
+        qint64 n;
+        CountedNoun noun;
+        bool english;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {2, CountedNoun::day, false, u"يومين"},     {2, CountedNoun::hour, false, u"ساعتين"},
+        {2, CountedNoun::minute, false, u"دقيقتين"}, {2, CountedNoun::week, false, u"أسبوعين"},
+        {2, CountedNoun::month, false, u"شهرين"},    {1, CountedNoun::day, false, u"1 يوم"},
+        {3, CountedNoun::day, false, u"3 أيام"},     {102, CountedNoun::day, false, u"102 يوم"},
+        {2, CountedNoun::day, true, u"2 days"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(countedWordsAfterPreposition(c.n, c.noun, c.english), QString::fromUtf16(c.expected)) << c.n;
+}

@@ -422,6 +422,26 @@ TEST(ReelInterestsAsked, TheAnswerOutlivesARestartInDev) {
     EXPECT_TRUE(runTask(fresh.shouldAskInterests()));
 }
 
+// The saved interests themselves come back after a restart, not only the mark that they were asked.
+TEST(ReelInterestsAsked, SavedInterestsOutliveARestartInDev) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    const QStringList all = reelCategoryCodes();
+    ASSERT_GE(all.size(), 3);
+    const QStringList mine{all.at(2), all.at(0)};
+    {
+        MockZenvarRepository first(store);
+        runTask(first.saveInterests(mine));
+        runTask(first.markInterestsAsked());
+    }
+    MockZenvarRepository restarted(store);
+    EXPECT_EQ(runTask(restarted.fetchInterests()).mine, mine);
+    EXPECT_FALSE(runTask(restarted.shouldAskInterests()));
+    // a stored code this build does not know is dropped, the known ones stay
+    runTask(store->write(kReelDevInterestsKey, all.at(1) + QStringLiteral(",no-such-code")));
+    MockZenvarRepository again(store);
+    EXPECT_EQ(runTask(again.fetchInterests()).mine, QStringList{all.at(1)});
+}
+
 TEST(OwnClipOpened, ShowsWhatTheMemberTyped) {
     OwnClip clip;
     clip.id = QStringLiteral("mine-1");

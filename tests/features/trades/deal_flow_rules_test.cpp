@@ -77,6 +77,19 @@ TEST(CreateDealForm, AmountDeadlineAndDuration) {
         EXPECT_EQ(create_deal::deliveryDurationText(now.addSecs(c.secs), now), QString::fromUtf8(c.text)) << c.secs;
 }
 
+// "خلال" takes the genitive dual: "يومين" and "ساعتين", never "يومان"/"ساعتان".
+TEST(CreateDealForm, ArabicDurationUsesTheDualAfterThePreposition) {
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    const QDateTime now(QDate(2031, 7, 1), QTime(9, 0));
+    struct Case {
+        qint64 secs;
+        const char* text;
+    };
+    for (const Case& c : {Case{86400 * 2, "التسليم خلال يومين"}, Case{86400 * 2 + 7200, "التسليم خلال يومين وساعتين"},
+                          Case{86400 + 7200, "التسليم خلال 1 يوم وساعتين"}, Case{86400 * 3, "التسليم خلال 3 أيام"}})
+        EXPECT_EQ(create_deal::deliveryDurationText(now.addSecs(c.secs), now), QString::fromUtf8(c.text)) << c.secs;
+}
+
 // A picked day with its time; a dismissed time picker counts as 23:59 of that day.
 TEST(CreateDealForm, PickedDeadlineTakesTheTimeOr2359) {
     struct Case {

@@ -13,6 +13,7 @@
 #include "app/core/widgets/identity_prompts.h"
 #include "app/core/widgets/named_route_pusher.h"
 #include "app/features/trades/data/mock_trade_repository.h"
+#include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
 #include "app/features/trades/trades_module.h"
@@ -98,6 +99,36 @@ TEST(TradeDetailScreenTest, BuyerAndSellerCarryAMockDealFromFundingToRelease) {
     ASSERT_TRUE(clickWhenShown(root, "appConfirmConfirm"));
     ASSERT_TRUE(spinUntil([&] { return statusText(&root) == QStringLiteral("Completed"); }));
     EXPECT_NE(visibleChild<QWidget>(root, "tradeDetailClosingCard"), nullptr);
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// Once the seller has marked the sample deal delivered, the buyer's page (opened afresh, as
+// from the chat) offers what that stage allows: accepting the product and a dispute.
+TEST(TradeDetailScreenTest, ADeliveredSampleDealOffersTheBuyerReceiptAndDispute) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    di::ProviderContainer c({appConfigProvider.overrideWithValue(
+        AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false))});
+    const QString id = QStringLiteral("trade-demo-1");
+    std::shared_ptr<TradeRepository> trades = c.read(tradeRepositoryProvider);
+    test_support::runTask(trades->acceptTrade(id));
+    test_support::runTask(trades->fundTrade(id, QString(), QString(), TradeFundingSource::escrow));
+    test_support::runTask(trades->acknowledgeSellerCommitment(id));
+    test_support::runTask(trades->markDelivered(id, std::nullopt));
+    ScreenRegistry registry;
+    tradesModule().registerScreens(registry);
+    PageRequest request;
+    request.page = QStringLiteral("TradeDetailScreen");
+    request.args = {{QStringLiteral("tradeId"), id}};
+    QWidget root;
+    di::ProviderScope::attach(&root, &c);
+    auto* layout = new QVBoxLayout(&root);
+    layout->addWidget(registry.build(request));
+    root.resize(420, 900);
+    root.show();
+    ASSERT_TRUE(spinUntil([&] { return statusText(&root) == QStringLiteral("Delivered — inspection under way"); }))
+        << statusText(&root).toStdString();
+    EXPECT_TRUE(spinUntil([&] { return visibleChild<QAbstractButton>(root, "tradeDetailOpenDisputeButton") != nullptr; }));
+    EXPECT_TRUE(spinUntil([&] { return visibleChild<QAbstractButton>(root, "tradeDetailConfirmProductButton") != nullptr; }));
     RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/samples/sample_world.h"
 #include "app/features/trades/data/deal_seal_repository.h"
 #include "app/features/trades/data/deal_settings_repository.h"
 #include "app/features/trades/data/deal_v2_repository.h"
@@ -233,6 +234,28 @@ TEST(MockTradeRepositoryTest, AnOpenedDisputesFileIsThatDeals) {
     }
     // The ruled sample dispute keeps its own file.
     EXPECT_FALSE(runTask(mock.fetchDisputeFile(QString::fromLatin1(kMockRuledDisputeId))).evidence.empty());
+}
+
+// In dev the photo given when the dispute is opened is in that dispute's file, on the side
+// of the person who gave it, and in no other dispute's.
+TEST(MockTradeRepositoryTest, AnOpenedDisputesFileKeepsThePhotosGiven) {
+    auto deals = std::make_shared<MockTradeRepository>();
+    MockTradeRepository& mock = *deals;
+    mock.useWorld(std::make_shared<SampleWorld>());
+    MockDealV2Repository v2(deals);
+    const QString first = mock.trades().front().tradeId, second = mock.trades().back().tradeId;
+    ASSERT_NE(first, second);
+    const Trade opened = runTask(mock.openDispute(first, QStringLiteral("QUALITY"), QStringLiteral("Scratched")));
+    const Trade other = runTask(mock.openDispute(second, QStringLiteral("QUALITY"), QStringLiteral("Late")));
+    ASSERT_TRUE(opened.disputeId && other.disputeId);
+    runTask(v2.uploadDisputeEvidence(*opened.disputeId, QByteArray("\xff\xd8 jpeg"), QStringLiteral("screen photo.jpg"),
+                                     QStringLiteral("image/jpeg")));
+    const DisputeFile file = runTask(mock.fetchDisputeFile(*opened.disputeId));
+    ASSERT_EQ(file.evidence.size(), 1u);
+    EXPECT_EQ(file.evidence.front().uploadedByRole, DisputePartyRole::buyer);
+    EXPECT_TRUE(file.evidence.front().viewUrl.value_or(QString()).endsWith(QStringLiteral("screen%20photo.jpg")))
+        << file.evidence.front().viewUrl.value_or(QString()).toStdString();
+    EXPECT_TRUE(runTask(mock.fetchDisputeFile(*other.disputeId)).evidence.empty());
 }
 
 // Presigned uploads: the bytes go to the intent's address through the bare client only.

@@ -199,14 +199,40 @@ QCoro::Task<QString> HttpZenvarRepository::inquire(QString reelId) {
 
 QCoro::Task<FeedData> MockZenvarRepository::fetchLane(QString, int, int) { co_return FeedData{}; }
 
-QCoro::Task<ReelInterests> MockZenvarRepository::fetchInterests() { co_return ReelInterests{reelCategoryCodes(), interests_}; }
+QCoro::Task<> MockZenvarRepository::restoreInterests() {
+    if (restored_ || !store_) co_return;
+    restored_ = true;
+    try {
+        const std::optional<QString> stored = co_await store_->read(kReelDevInterestsKey);
+        if (!stored || !interests_.isEmpty()) co_return;
+        // only codes this build knows; anything else in the file is dropped
+        const QStringList known = reelCategoryCodes();
+        for (const QString& code : stored->split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (known.contains(code) && !interests_.contains(code)) interests_ << code;
+    } catch (...) {
+    }
+}
+
+QCoro::Task<ReelInterests> MockZenvarRepository::fetchInterests() {
+    co_await restoreInterests();
+    co_return ReelInterests{reelCategoryCodes(), interests_};
+}
 
 QCoro::Task<ReelInterests> MockZenvarRepository::saveInterests(QStringList categories) {
+    co_await restoreInterests();
     interests_ = categories;
+    if (store_) {
+        try {
+            auto write = store_->write(kReelDevInterestsKey, interests_.join(QLatin1Char(',')));
+            co_await std::move(write);
+        } catch (...) {
+        }
+    }
     co_return ReelInterests{reelCategoryCodes(), interests_};
 }
 
 QCoro::Task<bool> MockZenvarRepository::shouldAskInterests() {
+    co_await restoreInterests();
     if (asked_ || !interests_.isEmpty()) co_return false;
     if (store_) {
         try {

@@ -28,6 +28,8 @@ public:
 };
 
 inline const QString kReelInterestsAskedKey = QStringLiteral("corvelpay.reels.interests_asked");
+// "dev" only: the interests the person saved, kept as the server would keep them.
+inline const QString kReelDevInterestsKey = QStringLiteral("corvelpay.reels.dev_interests");
 
 class ZenvarRepository {
 public:
@@ -112,7 +114,11 @@ public:
     QCoro::Task<QString> inquire(QString reelId) override;
 
 private:
+    // Reads the saved interests once per run from the store.
+    QCoro::Task<> restoreInterests();
+
     QStringList interests_;
+    bool restored_ = false;
     std::vector<ReelBlockedKnight> blocked_;
     std::optional<QString> place_;
     std::vector<ReelPerson> connections_;

@@ -1,5 +1,9 @@
 #include "app/features/trades/data/deal_v2_repository.h"
 
+#include <QUrl>
+
+#include "app/features/trades/data/mock_trade_repository.h"
+
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/path_segment.h"
@@ -218,6 +222,17 @@ QCoro::Task<void> HttpDealV2Repository::uploadDisputeEvidence(QString disputeId,
     auto attach = post(base + QStringLiteral("/evidence"),
                        {{QStringLiteral("fileType"), QStringLiteral("image")}, {QStringLiteral("s3Key"), key}});
     co_await std::move(attach);
+}
+
+QCoro::Task<void> MockDealV2Repository::uploadDisputeEvidence(QString disputeId, QByteArray bytes, QString filename, QString) {
+    const std::shared_ptr<MockTradeRepository> deals = deals_.lock();
+    if (!deals || bytes.isEmpty()) co_return;
+    // where the server would keep it; the name is the file's last part only
+    const QString name = QString::fromUtf8(QUrl::toPercentEncoding(filename.section(QLatin1Char('/'), -1)));
+    const int n = int(deals->disputeEvidence(disputeId).size()) + 1;
+    deals->keepDisputeEvidence(disputeId, QStringLiteral("https://media.corvelpay.com/samples/disputes/") +
+                                              QString::fromUtf8(QUrl::toPercentEncoding(disputeId)) + QStringLiteral("/given-") +
+                                              QString::number(n) + QLatin1Char('-') + name);
 }
 
 QCoro::Task<TradeFundingLimit> MockDealV2Repository::fetchFundingLimit(QString, QString, QString) {

@@ -91,8 +91,12 @@ private:
     Clock clock_;
 };
 
+class MockTradeRepository;
+
 class MockDealV2Repository : public DealV2Repository {
 public:
+    // With the dev deals, dispute pictures are kept with them for the dispute file.
+    explicit MockDealV2Repository(std::weak_ptr<MockTradeRepository> deals = {}) : deals_(std::move(deals)) {}
     QCoro::Task<std::vector<TradeTimelineEvent>> fetchTimeline(QString) override { co_return {}; }
     QCoro::Task<std::vector<TradeProductImage>> fetchProductMedia(QString) override { co_return {}; }
     QCoro::Task<std::vector<TradeMilestone>> fetchMilestones(QString) override { co_return {}; }
@@ -112,5 +116,8 @@ public:
     }
     QCoro::Task<void> submitConditionProof(QString, QString, QString) override { co_return; }
     QCoro::Task<TradeProductImage> uploadProductImage(QString, QByteArray, QString, QString) override;
-    QCoro::Task<void> uploadDisputeEvidence(QString, QByteArray, QString, QString) override { co_return; }
+    QCoro::Task<void> uploadDisputeEvidence(QString disputeId, QByteArray bytes, QString filename, QString contentType) override;
+
+private:
+    std::weak_ptr<MockTradeRepository> deals_;
 };

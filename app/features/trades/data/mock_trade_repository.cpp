@@ -362,6 +362,8 @@ QCoro::Task<DisputeFile> MockTradeRepository::fetchDisputeFile(QString disputeId
             f.sellerDeadline = t.disputeSellerDeadline;
             f.openedByRole = dispute_rules::sideOf(t).value_or(DisputePartyRole::buyer);
             f.evidence.clear();
+            // what the person attached, on their side
+            for (const QString& url : disputeEvidence(disputeId)) f.evidence.push_back({f.openedByRole, url});
             f.inspectionMedia.clear();
             co_return f;
         }

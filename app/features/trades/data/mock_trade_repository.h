@@ -58,6 +58,10 @@ public:
     // buyer's confirmation releases it to the seller.
     // Its deals' stages are kept in the world too, so the chat's list shows the same stage.
     void useWorld(std::shared_ptr<SampleWorld> world);
+    // The pictures given to a dispute in this run, oldest first; the file of a dispute the
+    // person opened shows them on their side.
+    void keepDisputeEvidence(const QString& disputeId, const QString& url) { disputeEvidence_[disputeId].push_back(url); }
+    std::vector<QString> disputeEvidence(const QString& disputeId) const { return disputeEvidence_.value(disputeId); }
 
 private:
     const Trade& find(const QString& id) const;  // throws "trade_not_found"
@@ -86,6 +90,7 @@ private:
         QDateTime openedAt;
     };
     QHash<QString, OpenedDispute> openedDisputes_;
+    QHash<QString, std::vector<QString>> disputeEvidence_;
     DisputeFileStatus disputeStatus_ = DisputeFileStatus::open;
     bool returnDeclared_ = false;
 };

@@ -1,6 +1,8 @@
 #include "app/features/trades/data/trades_providers.h"
 
 #include "app/core/samples/sample_world.h"
+#include "app/features/trades/data/mock_trade_repository.h"
+#include "app/features/trades/data/trade_repository_provider.h"
 
 const di::Provider<std::shared_ptr<TradeInspectionRepository>> tradeInspectionRepositoryProvider{
     "tradeInspectionRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<TradeInspectionRepository> {
@@ -10,7 +12,9 @@ const di::Provider<std::shared_ptr<TradeInspectionRepository>> tradeInspectionRe
 
 const di::Provider<std::shared_ptr<DealV2Repository>> dealV2RepositoryProvider{
     "dealV2RepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DealV2Repository> {
-        if (!trades_env::usesServer(ref.watch(appConfigProvider))) return std::make_shared<MockDealV2Repository>();
+        if (!trades_env::usesServer(ref.watch(appConfigProvider)))
+            return std::make_shared<MockDealV2Repository>(
+                std::dynamic_pointer_cast<MockTradeRepository>(ref.watch(tradeRepositoryProvider)));
         return std::make_shared<HttpDealV2Repository>(ref.watch(dioProvider), trades_env::bareUploadClient());
     }};
 

@@ -114,7 +114,9 @@ QString deliveryDurationText(const QDateTime& deadline, const QDateTime& now) {
     const qint64 days = secs / 86400;
     const qint64 hours = (secs % 86400) / 3600;
     const bool en = RuntimeLocalizations::isEnglish();
-    const QString d = countedWords(days, CountedNoun::day, en), h = countedWords(hours, CountedNoun::hour, en);
+    // Both follow "خلال" (the hours through "و"), so an Arabic dual is genitive.
+    const QString d = countedWordsAfterPreposition(days, CountedNoun::day, en),
+                  h = countedWordsAfterPreposition(hours, CountedNoun::hour, en);
     if (days > 0 && hours > 0)
         return tr2(QStringLiteral("التسليم خلال ") + d + QStringLiteral(" و") + h,
                    QStringLiteral("Delivery within ") + d + QStringLiteral(" and ") + h);

@@ -14,7 +14,7 @@ QString chatPresenceLastSeenLabel(const QDateTime& seenAt, const QDateTime& nowA
     const qint64 minutes = seen.secsTo(now) / 60;  // truncated toward zero
     if (minutes < 1) return tr2(QStringLiteral("آخر ظهور قبل قليل"), QStringLiteral("Last seen just now"));
     if (minutes < 60)
-        return tr2(QStringLiteral("آخر ظهور منذ ") + countedWords(minutes, CountedNoun::minute, false),
+        return tr2(QStringLiteral("آخر ظهور منذ ") + countedWordsAfterPreposition(minutes, CountedNoun::minute, false),
                    QStringLiteral("Last seen ") + QString::number(minutes) + QStringLiteral(" min ago"));
     const qint64 days = seen.date().daysTo(now.date());
     const QString clock = seen.toString(QStringLiteral("HH:mm"));

@@ -65,11 +65,11 @@ QString notificationTimeAgo(const QDateTime& createdAt, const QDateTime& now) {
     if (secs < 60) return tr2(QStringLiteral("الآن"), QStringLiteral("Now"));
     const qint64 minutes = secs / 60;
     if (minutes < 60)
-        return tr2(QStringLiteral("منذ ") + countedWords(minutes, CountedNoun::minute, false), QStringLiteral("%1m ago").arg(minutes));
+        return tr2(QStringLiteral("منذ ") + countedWordsAfterPreposition(minutes, CountedNoun::minute, false), QStringLiteral("%1m ago").arg(minutes));
     const qint64 hours = minutes / 60;
-    if (hours < 24) return tr2(QStringLiteral("منذ ") + countedWords(hours, CountedNoun::hour, false), QStringLiteral("%1h ago").arg(hours));
+    if (hours < 24) return tr2(QStringLiteral("منذ ") + countedWordsAfterPreposition(hours, CountedNoun::hour, false), QStringLiteral("%1h ago").arg(hours));
     const qint64 days = hours / 24;
-    if (days < 7) return tr2(QStringLiteral("منذ ") + countedWords(days, CountedNoun::day, false), QStringLiteral("%1d ago").arg(days));
+    if (days < 7) return tr2(QStringLiteral("منذ ") + countedWordsAfterPreposition(days, CountedNoun::day, false), QStringLiteral("%1d ago").arg(days));
     const QDate d = createdAt.date();
     return QStringLiteral("%1-%2-%3")
         .arg(d.year(), 4, 10, QLatin1Char('0'))
