@@ -38,22 +38,28 @@ void removeAllPrivateCopies() {
 
 namespace {
 
+// The dev address book: its sample names in the language shown when it is read.
+class SampleAddressBook : public AddressBook {
+public:
+    QCoro::Task<ContactsAccess> requestReadAccess() override { co_return ContactsAccess::granted; }
+    QCoro::Task<QList<DeviceContact>> contacts() override {
+        co_return QList<DeviceContact>{
+            {tr2(QStringLiteral("عمر حسن"), QStringLiteral("Omar Hassan")), {QStringLiteral("0100 123 4567"), QStringLiteral("+20 122 555 0101")}},
+            {tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), {QStringLiteral("01112223334")}},
+            {tr2(QStringLiteral("خالد (الرياض)"), QStringLiteral("Khaled (Riyadh)")), {QStringLiteral("+966 50 123 4567")}},
+            {QString(), {QStringLiteral("01009998887")}},
+        };
+    }
+};
+
 class PlatformModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("platform"); }
     // "dev" stands in a small address book for the pickers and the contact names.
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
         if (config.env() != AppEnv::dev) return;
-        out.push_back(addressBookProvider.overrideWith([](di::Ref&) -> std::shared_ptr<AddressBook> {
-            auto book = std::make_shared<fakes::FakeAddressBook>();
-            book->entries = {
-                {tr2(QStringLiteral("عمر حسن"), QStringLiteral("Omar Hassan")), {QStringLiteral("0100 123 4567"), QStringLiteral("+20 122 555 0101")}},
-                {QStringLiteral("منى عادل"), {QStringLiteral("01112223334")}},
-                {QStringLiteral("Khaled (Riyadh)"), {QStringLiteral("+966 50 123 4567")}},
-                {QString(), {QStringLiteral("01009998887")}},
-            };
-            return book;
-        }));
+        out.push_back(addressBookProvider.overrideWith(
+            [](di::Ref&) -> std::shared_ptr<AddressBook> { return std::make_shared<SampleAddressBook>(); }));
     }
     void addSignOutSteps(std::vector<SignOutStep>& steps) const override {
         steps.push_back(SignOutStep{QStringLiteral("privateFiles"), &removePrivateFilesAtSignOut});

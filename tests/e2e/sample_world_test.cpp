@@ -7,6 +7,7 @@
 #include "app/app_modules.h"
 #include "app/core/bootstrap/app_composition.h"
 #include "app/core/config/app_config.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/money_exit_interceptor.h"
 #include "app/core/network/server_refusals.h"
@@ -100,6 +101,9 @@ TEST(SampleWorldMoneyMoves, EachDevMoveShowsInTheWalletWithoutAReload) {
         {"deal release",
          [](di::ProviderContainer& c) { runTask(c.read(tradeRepositoryProvider)->confirmProduct(QStringLiteral("trade-demo-ready"))); },
          0, -87500, -87500, 0, 87500},
+        {"deal refund",
+         [](di::ProviderContainer& c) { runTask(c.read(tradeRepositoryProvider)->buyerCancel(QStringLiteral("trade-demo-paid"))); },
+         95000, -95000, 0, 0, 95000},
         {"creator purchase",
          [](di::ProviderContainer& c) {
              runTask(c.read(creatorRepositoryProvider)->buy(QStringLiteral("clip-1"), QStringLiteral("COPY"), QStringLiteral("k")));
@@ -164,6 +168,50 @@ TEST(SampleWorldMoneyMoves, EachDevMoveShowsInTheWalletWithoutAReload) {
             EXPECT_EQ(after.transactions.size(), before.transactions.size());
         }
     }
+}
+
+// Locked is what the deals under way hold, as the deal list tells them: releasing every held
+// deal leaves nothing locked, and no deal's release can take another's money.
+TEST(SampleWorldMoneyMoves, LockedIsWhatTheHeldDealsSay) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    const auto trades = c->read(tradeRepositoryProvider);
+    SampleWorldWalletView wallet(*c);
+    ASSERT_TRUE(spinUntil([&] { return wallet.now() != nullptr; }));
+    const auto heldByDeals = [&] {
+        qint64 sum = 0;
+        std::vector<QString> held;
+        for (const Trade& t : runTask(trades->fetchTrades(std::nullopt)).trades) {
+            const bool underWay = t.status == TradeStatus::fundedAwaitingCommitment || t.status == TradeStatus::active ||
+                                  t.status == TradeStatus::inDelivery || t.status == TradeStatus::disputed;
+            if (t.myRole == QStringLiteral("buyer") && underWay) {
+                sum += t.amountMinor.value_or(QString()).toLongLong();
+                held.push_back(t.tradeId);
+            }
+        }
+        return std::pair{sum, held};
+    };
+    const auto [sum, held] = heldByDeals();
+    EXPECT_EQ(held.size(), 2u);
+    EXPECT_EQ(world->lockedMinor(), sum);
+    EXPECT_EQ(wallet.now()->lockedText, sampleWorldMoney(sum));
+
+    // a deal not held (awaiting acceptance) is refused its release and takes nothing
+    try {
+        world->book(SampleMove::dealRelease, 50000, QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("trade-demo-1"));
+        ADD_FAILURE() << "released money the deal never held";
+    } catch (const SampleWorldRefusal& r) {
+        EXPECT_EQ(r.code, QStringLiteral("insufficient_funds"));
+    }
+    EXPECT_EQ(world->lockedMinor(), sum);
+
+    runTask(trades->confirmProduct(QStringLiteral("trade-demo-ready")));
+    runTask(trades->acknowledgeSellerCommitment(QStringLiteral("trade-demo-paid")));
+    runTask(trades->markDelivered(QStringLiteral("trade-demo-paid"), std::nullopt));
+    runTask(trades->confirmProduct(QStringLiteral("trade-demo-paid")));
+    EXPECT_EQ(world->lockedMinor(), 0);
+    EXPECT_EQ(heldByDeals().first, 0);
+    ASSERT_TRUE(spinUntil([&] { return wallet.now() && wallet.now()->lockedText == sampleWorldMoney(0); }));
 }
 
 TEST(SampleWorldMoneyMoves, TransfersGetTheirOwnReferencesAndAnOverdraftMovesNothing) {
@@ -479,6 +527,21 @@ TEST(SampleWorldPeople, TheCreatorMarketKnowsThePersonByTheirAccountAndTheirLate
     EXPECT_EQ(runTask(creator->detail(mine().front().id)).card.creator.name, QStringLiteral("هالة كمال"));
     EXPECT_EQ(runTask(creator->creatorPage(world->me().account)).name, QStringLiteral("هالة كمال"));
     for (const ClipOffer& sent : runTask(creator->offers(false))) EXPECT_EQ(sent.buyerName, QStringLiteral("هالة كمال"));
+}
+
+// The dev address book names the wallet's counterparties in the language shown, also after a switch.
+TEST(SampleWorldPeople, TheAddressBookNamesFollowTheLanguage) {
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    auto c = sampleWorldContainer(AppEnv::dev);
+    runTask(c->read(contactNamesProvider.notifier)->ensureLoaded());
+    const auto names = [&] { return c->read(contactNamesProvider).values(); };
+    for (const char* name : {"منى عادل", "عمر حسن", "خالد (الرياض)"}) EXPECT_TRUE(names().contains(QString::fromUtf8(name))) << name;
+    // a switch reads the book again, without the page asking
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    EXPECT_TRUE(spinUntil([&] { return names().contains(QStringLiteral("Mona Adel")); }));
+    for (const char* name : {"Mona Adel", "Omar Hassan", "Khaled (Riyadh)"}) EXPECT_TRUE(names().contains(QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(names().contains(QStringLiteral("منى عادل")));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 
 TEST(SampleWorldClock, TheMerchantBooksAreDatedByTheSamplesClock) {

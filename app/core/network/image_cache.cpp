@@ -8,12 +8,13 @@ constexpr int kImageCacheTimeoutMs = 20000;
 
 struct ImageCache::Core {
     std::shared_ptr<PlainTransfers> net;  // made by the first fetch
+    bool cacheAlive = true;  // a fetch may end after its cache is gone
 };
 
 ImageCache::ImageCache(qint64 maxBytes, TransferAddressCheck check)
     : core_(std::make_shared<Core>()), maxBytes_(maxBytes), check_(std::move(check)) {}
 
-ImageCache::~ImageCache() = default;
+ImageCache::~ImageCache() { core_->cacheAlive = false; }
 
 std::optional<QImage> ImageCache::cached(const QString& url) {
     auto it = images_.find(url);
@@ -43,9 +44,10 @@ void ImageCache::insert(const QString& url, QImage image) {
 QCoro::Task<std::optional<QImage>> ImageCache::load(QString url) {
     if (auto hit = cached(url)) co_return hit;
     if (!allowsTransfer(check_, url)) co_return std::nullopt;
-    auto task = fetch(core_, url);
+    const std::shared_ptr<Core> core = core_;
+    auto task = fetch(core, url);
     auto image = co_await std::move(task);
-    if (image) insert(url, *image);
+    if (image && core->cacheAlive) insert(url, *image);
     co_return image;
 }
 

@@ -9,13 +9,14 @@ SampleWorld::SampleWorld(QDateTime start, int kycLevel)
           QStringLiteral("KX-DEV8251"), QStringLiteral("+201001234567"),
           // a new user whose identity check is still open, as the home, the account and the quotes tell
           kycLevel, QDate(2025, 3, 14)},
-      // 21,340.00 available + 1,200 held + 1,500 in the deal wallet + 540 on its way = 24,580
+      // 21,340.00 available + 875 and 950 held for the two deals under way + 1,500 in the deal
+      // wallet + 540 on its way = 25,205
       availableMinor_(2134000),
-      lockedMinor_(120000),
       dealWalletMinor_(150000),
       pendingMinor_(54000),
       treasuryMinor_(18450000),
       start_(std::move(start)) {
+    for (const SampleHeldDeal& deal : heldAtStart()) held_.insert(deal.tradeId, deal.amountMinor);
     // the deal the chat's sample deal conversation is about, before the deals' mock is first asked
     dealStatuses_.insert(QStringLiteral("trade-demo-1"), QStringLiteral("PendingAcceptance"));
 }
@@ -27,6 +28,27 @@ QString SampleWorld::displayName() const {
 
 void SampleWorld::rename(const std::optional<QString>& name) { givenName_ = name.value_or(QString()).trimmed(); }
 
+const std::vector<SampleHeldDeal>& SampleWorld::heldAtStart() {
+    // the two sample deals under way: one delivered and waiting for the buyer, one paid and active
+    static const std::vector<SampleHeldDeal> deals{
+        {QStringLiteral("trade-demo-ready"), QStringLiteral("KX-20260702-READY"), 87500},
+        {QStringLiteral("trade-demo-paid"), QStringLiteral("KX-20260702-PAID"), 95000},
+    };
+    return deals;
+}
+
+qint64 SampleWorld::lockedMinor() const {
+    qint64 sum = 0;
+    for (const qint64 held : held_) sum += held;
+    return sum;
+}
+
+std::optional<qint64> SampleWorld::heldFor(const QString& tradeId) const {
+    const auto found = held_.constFind(tradeId);
+    if (found == held_.constEnd()) return std::nullopt;
+    return *found;
+}
+
 std::optional<QString> SampleWorld::dealStatus(const QString& tradeId) const {
     const auto found = dealStatuses_.constFind(tradeId);
     if (found == dealStatuses_.constEnd()) return std::nullopt;
@@ -34,8 +56,16 @@ std::optional<QString> SampleWorld::dealStatus(const QString& tradeId) const {
 }
 
 QString SampleWorld::book(SampleMove move, qint64 amountMinor, const QString& counterpartyAr,
-                          const QString& counterpartyEn) {
+                          const QString& counterpartyEn, const QString& dealId) {
     if (amountMinor <= 0) throw SampleWorldRefusal{QStringLiteral("amount_invalid")};
+    const bool dealMove = move == SampleMove::dealFund || move == SampleMove::dealRelease || move == SampleMove::dealRefund;
+    if (dealMove && dealId.isEmpty()) throw SampleWorldRefusal{QStringLiteral("trade_not_found")};
+    // a release or a refund comes out of that deal's hold, never another deal's
+    const auto takeHeld = [&] {
+        const auto found = held_.find(dealId);
+        if (found == held_.end() || *found < amountMinor) throw SampleWorldRefusal{QStringLiteral("insufficient_funds")};
+        if ((*found -= amountMinor) == 0) held_.erase(found);
+    };
     const auto takeFrom = [amountMinor](qint64& balance) {
         if (balance < amountMinor) throw SampleWorldRefusal{QStringLiteral("insufficient_funds")};
         balance -= amountMinor;
@@ -49,11 +79,16 @@ QString SampleWorld::book(SampleMove move, qint64 amountMinor, const QString& co
         break;
     case SampleMove::dealFund:
         takeFrom(availableMinor_);
-        lockedMinor_ += amountMinor;
+        held_[dealId] += amountMinor;
         break;
     case SampleMove::dealRelease:
         // the buyer's held money goes to the seller
-        takeFrom(lockedMinor_);
+        takeHeld();
+        break;
+    case SampleMove::dealRefund:
+        takeHeld();
+        availableMinor_ += amountMinor;
+        inbound = true;
         break;
     case SampleMove::payroll:
         takeFrom(treasuryMinor_);
@@ -72,7 +107,7 @@ QString SampleWorld::book(SampleMove move, qint64 amountMinor, const QString& co
                                   .arg(start_.toUTC().toString(QStringLiteral("yyMMddHHmmss")))
                                   .arg(++booked_, 4, 10, QLatin1Char('0'));
     activity_.insert(activity_.begin(), SampleActivity{reference, move, amountMinor, inbound, counterpartyAr, counterpartyEn,
-                                                       QDateTime::currentDateTimeUtc()});
+                                                       now()});
     if (onBooked_) onBooked_();
     return reference;
 }

@@ -34,8 +34,26 @@ struct SamplePayoutAccount {
     bool iban = false;
 };
 
-// The money moves a dev mock books.
-enum class SampleMove { send, dealFund, dealRelease, creatorPurchase, payroll, withdrawal, cashPoint, salaryReceipt, dealWalletOut };
+// A deal whose money the wallet already held when the samples start, with the activity's name for it.
+struct SampleHeldDeal {
+    QString tradeId;
+    QString number;  // the deal's public number
+    qint64 amountMinor = 0;
+};
+
+// The money moves a dev mock books. A deal's fund, release and refund name the deal they hold for.
+enum class SampleMove {
+    send,
+    dealFund,
+    dealRelease,
+    creatorPurchase,
+    payroll,
+    withdrawal,
+    cashPoint,
+    salaryReceipt,
+    dealWalletOut,
+    dealRefund
+};
 
 struct SampleActivity {
     QString reference;  // unique within the run
@@ -64,10 +82,15 @@ public:
     // The wallet: what can be spent, what is held for open deals, the deal wallet, what is
     // on its way in, and the one figure they add up to.
     qint64 availableMinor() const { return availableMinor_; }
-    qint64 lockedMinor() const { return lockedMinor_; }
+    // Locked is what the person's open deals hold, deal by deal, never a figure of its own.
+    qint64 lockedMinor() const;
+    // What the wallet holds for one deal, if anything (the sample deals under way start held).
+    std::optional<qint64> heldFor(const QString& tradeId) const;
+    // The deals held at the start, oldest last: the activity's hold rows before the run.
+    static const std::vector<SampleHeldDeal>& heldAtStart();
     qint64 dealWalletMinor() const { return dealWalletMinor_; }
     qint64 pendingMinor() const { return pendingMinor_; }
-    qint64 unifiedMinor() const { return availableMinor_ + lockedMinor_ + dealWalletMinor_ + pendingMinor_; }
+    qint64 unifiedMinor() const { return availableMinor_ + lockedMinor() + dealWalletMinor_ + pendingMinor_; }
     // The sample company's operating balance (payroll is paid from it, not from the wallet).
     qint64 treasuryMinor() const { return treasuryMinor_; }
 
@@ -76,8 +99,11 @@ public:
 
     // Books one move and gives its reference. An amount that is not positive, or more than
     // the balance it comes out of, is refused ("amount_invalid", "insufficient_funds") and
-    // changes nothing. `counterpartyAr`/`En` name the other side in the activity.
-    QString book(SampleMove move, qint64 amountMinor, const QString& counterpartyAr, const QString& counterpartyEn);
+    // changes nothing. `counterpartyAr`/`En` name the other side in the activity. A deal's
+    // move needs `dealId`: a fund holds the amount for it, a release (to the seller) or a
+    // refund (back to what can be spent) takes it from that deal's hold only.
+    QString book(SampleMove move, qint64 amountMinor, const QString& counterpartyAr, const QString& counterpartyEn,
+                 const QString& dealId = {});
 
     const std::optional<SamplePayoutAccount>& payoutAccount() const { return payout_; }
     void setPayoutAccount(std::optional<SamplePayoutAccount> account) { payout_ = std::move(account); }
@@ -90,6 +116,10 @@ public:
     // The instant `minutes` after (or, negative, before) the start of the samples.
     QDateTime at(qint64 minutes) const { return start_.addSecs(minutes * 60); }
     QDateTime start() const { return start_; }
+    // The samples' clock: the time now, which a test may set. A booking is dated by it, and a
+    // sample's day word ("today", "yesterday") is read against it.
+    QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTimeUtc(); }
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
     // Days from `written` (the day a fixed sample was written against) to the samples' start,
     // to move such a sample onto the run's clock.
     qint64 daysSince(QDate written) const { return written.daysTo(start_.toUTC().date()); }
@@ -102,7 +132,7 @@ private:
     SamplePerson me_;
     QString givenName_;
     qint64 availableMinor_;
-    qint64 lockedMinor_;
+    QHash<QString, qint64> held_;
     qint64 dealWalletMinor_;
     qint64 pendingMinor_;
     qint64 treasuryMinor_;
@@ -112,6 +142,7 @@ private:
     QDateTime start_;
     int booked_ = 0;
     std::function<void()> onBooked_;
+    std::function<QDateTime()> clock_;
 };
 
 // An ISO date ("2026-12-16") or instant ("2026-12-16T10:00:00.000Z") `days` later, in the same

@@ -3,6 +3,8 @@
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
+#include <memory>
+
 namespace {
 
 SecretReply replyOf(QKeychain::Job* job) {
@@ -35,13 +37,33 @@ struct PendingRequest {
     PendingRequest& operator=(const PendingRequest&) = delete;
 };
 
-// The jobs delete themselves once finished, also when we stopped waiting for them.
+// A job is ours until its request has its answer. A job that deletes itself once finished can be
+// swept by a pass of deferred deletes before its queued "finished" reaches the waiting request, and
+// the wait, time limit included (both are tied to the job), would never end. A job we stopped
+// waiting for deletes itself when it finishes.
+struct JobEnd {
+    explicit JobEnd(QKeychain::Job* job) : job_(job), finished_(std::make_shared<bool>(false)) {
+        job->setAutoDelete(false);
+        QObject::connect(job, &QKeychain::Job::finished, job, [f = finished_] { *f = true; }, Qt::DirectConnection);
+    }
+    ~JobEnd() {
+        if (*finished_) job_->deleteLater();
+        else QObject::connect(job_, &QKeychain::Job::finished, job_, &QObject::deleteLater);
+    }
+    JobEnd(const JobEnd&) = delete;
+    JobEnd& operator=(const JobEnd&) = delete;
+
+private:
+    QKeychain::Job* job_;
+    std::shared_ptr<bool> finished_;
+};
+
 // Listening starts before start(), which may finish the job at once.
 
 QCoro::Task<SecretReply> runRead(QString service, QString account, std::chrono::milliseconds timeout) {
     const PendingRequest pending;
     auto* job = new QKeychain::ReadPasswordJob(service);
-    job->setAutoDelete(true);
+    const JobEnd end(job);
     job->setInsecureFallback(false);
     job->setKey(account);
     auto finished = qCoro(job, &QKeychain::Job::finished, timeout);
@@ -57,7 +79,7 @@ QCoro::Task<SecretReply> runWrite(QString service, QString account, QString secr
                                   std::chrono::milliseconds timeout) {
     const PendingRequest pending;
     auto* job = new QKeychain::WritePasswordJob(service);
-    job->setAutoDelete(true);
+    const JobEnd end(job);
     job->setInsecureFallback(false);
     job->setKey(account);
     job->setTextData(secret);

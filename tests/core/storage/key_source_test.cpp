@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "app/core/storage/file_key_source.h"
 #include "app/core/storage/keychain_key_source.h"
 #include "app/core/storage/protected_store.h"
+#include "app/core/storage/qt_keychain_secret_service.h"
 #include "tests/core/storage/log_capture.h"
 #include "tests/core/storage/run_task.h"
 
@@ -203,4 +206,22 @@ TEST(KeychainKeySource, GivesAStableKeyOnThisMachine) {
         EXPECT_FALSE(QFile::exists(options.keyFilePath));
     }
     EXPECT_FALSE(log.all().contains(QString::fromLatin1(key.toBase64())));
+}
+
+// A finished job deletes itself later; a sweep of deferred deletes (a closing window, a test's end)
+// can run before its queued "finished" reaches the request. The request still answers, and within
+// its time bound whatever the secret service does.
+TEST(QtKeychainSecretService, AnswersWhenDeferredDeletesRunBeforeTheFinish) {
+    QtKeychainSecretService secrets(std::chrono::milliseconds(1500));
+    const QString service = QStringLiteral("corvelpay-tests-%1").arg(QCoreApplication::applicationPid());
+    for (int ask = 0; ask < 2; ++ask) {
+        auto out = ask == 0 ? test_support::startTask(secrets.read(service, QStringLiteral("absent")))
+                            : test_support::startTask(secrets.write(service, QStringLiteral("absent"), QString()));
+        // One turn may finish the job; what it posts then waits for the next turn, except the sweep.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(test_support::spinUntil([&] { return out->done; }, 4000)) << (ask == 0 ? "read" : "write");
+        EXPECT_FALSE(out->error);
+        EXPECT_EQ(QtKeychainSecretService::pendingRequests(), 0);
+    }
 }

@@ -151,11 +151,20 @@ TEST(WalletMock, SampleIsFixed) {
 TEST(WalletMock, DevSampleRowsReadInOrderBeforeTheStart) {
     RuntimeLocalizations::use(QStringLiteral("en"));
     for (const QTime start : {QTime(0, 30), QTime(4, 34), QTime(23, 50)}) {
-        auto world = std::make_shared<SampleWorld>(QDateTime(QDate(2026, 12, 18), start).toUTC());
+        const QDateTime startAt = QDateTime(QDate(2026, 12, 18), start).toUTC();
+        auto world = std::make_shared<SampleWorld>(startAt);
+        world->setClock([startAt] { return startAt; });
         const WalletSnapshot s = runTask(MockWalletRepository(world).fetchSnapshot());
-        ASSERT_EQ(s.transactions.size(), 5u);
+        ASSERT_EQ(s.transactions.size(), 6u);
         EXPECT_EQ(s.transactions[0].id, QStringLiteral("tx_001"));
-        EXPECT_EQ(s.transactions[1].id, QStringLiteral("tx_003")) << "the escrow hold of today sits above yesterday's top-up";
+        // the escrow holds of today, one per deal held, sit above yesterday's top-up
+        EXPECT_EQ(s.transactions[1].id, QStringLiteral("hold-trade-demo-ready"));
+        EXPECT_EQ(s.transactions[2].id, QStringLiteral("hold-trade-demo-paid"));
+        EXPECT_EQ(s.transactions[3].id, QStringLiteral("tx_002"));
+        qint64 held = 0;
+        for (const TxItem& t : s.transactions)
+            if (t.metadata && t.metadata->holdReason == TxHoldReason::tradeEscrow) held += qint64(parseMajorToMinorUnits(t.amountText).value_or(MinorUnits(0)));
+        EXPECT_EQ(held, world->lockedMinor()) << "the hold rows add up to what is locked";
         for (const TxItem& t : s.transactions) {
             const qsizetype comma = t.subtitle.lastIndexOf(QLatin1Char(' '));
             const QTime shown = QTime::fromString(t.subtitle.mid(comma + 1), QStringLiteral("HH:mm"));
@@ -163,9 +172,38 @@ TEST(WalletMock, DevSampleRowsReadInOrderBeforeTheStart) {
             if (t.subtitle.contains(QStringLiteral("today"), Qt::CaseInsensitive)) EXPECT_LE(shown, start) << t.subtitle.toStdString();
         }
         if (start == QTime(0, 30)) EXPECT_TRUE(s.transactions[1].subtitle.startsWith(QStringLiteral("Yesterday"))) << s.transactions[1].subtitle.toStdString();
-        EXPECT_TRUE(s.transactions[4].subtitle.startsWith(QStringLiteral("December 12"))) << s.transactions[4].subtitle.toStdString();
+        EXPECT_TRUE(s.transactions[5].subtitle.startsWith(QStringLiteral("December 12"))) << s.transactions[5].subtitle.toStdString();
     }
     RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// A booked move's day word is its own date against the samples' clock, so past midnight it reads
+// "yesterday" and days later its date, never "today".
+TEST(WalletMock, ABookedMoveNamesItsOwnDay) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    const QDateTime booked = QDateTime(QDate(2026, 12, 17), QTime(23, 50));
+    auto world = std::make_shared<SampleWorld>(booked.addSecs(-3600).toUTC());
+    QDateTime now = booked;
+    world->setClock([&now] { return now.toUTC(); });
+    world->book(SampleMove::send, 15000, QStringLiteral("01009998887"), QStringLiteral("01009998887"));
+    const struct {
+        QDateTime now;
+        const char* shown;
+    } cases[] = {{booked.addSecs(5 * 60), "Sent · today, 23:50"},
+                 {booked.addSecs(20 * 60), "Sent · yesterday, 23:50"},
+                 {booked.addDays(3), "Sent · December 17, 23:50"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.shown);
+        now = k.now;
+        const WalletSnapshot s = runTask(MockWalletRepository(world).fetchSnapshot());
+        ASSERT_FALSE(s.transactions.empty());
+        EXPECT_EQ(s.transactions.front().subtitle, QString::fromUtf8(k.shown));
+    }
+    now = booked.addSecs(20 * 60);
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_EQ(runTask(MockWalletRepository(world).fetchSnapshot()).transactions.front().subtitle,
+              QStringLiteral("مرسَل · أمس، 23:50"));
+    world->setClock(nullptr);
 }
 
 // --- sending ---

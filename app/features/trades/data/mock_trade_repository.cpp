@@ -43,6 +43,12 @@ void followLanguage(QString& text) {
             return;
         }
 }
+// Both forms of a sample's words; words a person typed are the same in both.
+SampleWords bothForms(const QString& text) {
+    for (const SampleWords& w : sampleWords())
+        if (text == w.ar || text == w.en) return w;
+    return {text, text};
+}
 void followLanguage(std::optional<QString>& text) {
     if (text) followLanguage(*text);
 }
@@ -175,6 +181,8 @@ void MockTradeRepository::useWorld(std::shared_ptr<SampleWorld> world) {
                 t.buyerPhone.reset();
                 t.buyerAccount.reset();
             }
+            // what the wallet holds for a deal under way is that deal's amount: one figure, kept by the world
+            if (const std::optional<qint64> held = world_->heldFor(t.tradeId)) t.amountMinor = QString::number(*held);
             if (const std::optional<QString> wire = world_->dealStatus(t.tradeId)) {
                 const TradeStatus known = trade_wire::statusFromWire(*wire);
                 if (known != TradeStatus::unknown) t.status = known;
@@ -266,13 +274,18 @@ QCoro::Task<> MockTradeRepository::askForMoneyExit(QString action, QString id) {
 
 void MockTradeRepository::book(const Trade& trade, int move) {
     if (!world_) return;
-    const QString counterpartyAr = trade.sellerName.value_or(trade.publicTradeNumber.value_or(trade.tradeId));
+    // the activity names the seller in the language shown, the deal's number when there is none
+    const SampleWords seller = bothForms(trade.sellerName.value_or(trade.publicTradeNumber.value_or(trade.tradeId)));
     try {
-        world_->book(SampleMove(move), trade.amountMinor.value_or(QString()).toLongLong(), counterpartyAr,
-                     trade.publicTradeNumber.value_or(counterpartyAr));
+        world_->book(SampleMove(move), trade.amountMinor.value_or(QString()).toLongLong(), seller.ar, seller.en, trade.tradeId);
     } catch (const SampleWorldRefusal& r) {
         throw TradeException(r.code);
     }
+}
+
+void MockTradeRepository::refundHeld(const Trade& trade) {
+    // the held money goes back to the buyer; a deal the wallet holds nothing for moves nothing
+    if (world_ && world_->heldFor(trade.tradeId)) book(trade, int(SampleMove::dealRefund));
 }
 
 QCoro::Task<Trade> MockTradeRepository::fundTrade(QString id, QString, QString, TradeFundingSource fundingSource) {
@@ -292,7 +305,8 @@ QCoro::Task<Trade> MockTradeRepository::confirmProduct(QString id, QString) {
     if (find(id).status == TradeStatus::completed) co_return named(find(id));  // the same confirmation again
     co_await askForMoneyExit(QStringLiteral("TRADE_RELEASE"), id);
     const Trade& trade = find(id);
-    book(trade, int(SampleMove::dealRelease));
+    // a deal paid by bank transfer was never held in the wallet
+    if (world_ && world_->heldFor(id)) book(trade, int(SampleMove::dealRelease));
     co_return change(id, {.status = TradeStatus::completed, .buyerConfirmedAt = now_()});
 }
 QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString disputeType, QString reason, QString) {
@@ -379,7 +393,10 @@ QCoro::Task<BuyerCancelPreview> MockTradeRepository::buyerCancelPreview(QString 
     co_return p;
 }
 
-QCoro::Task<Trade> MockTradeRepository::buyerCancel(QString id) { co_return change(id, {.status = TradeStatus::cancelled}); }
+QCoro::Task<Trade> MockTradeRepository::buyerCancel(QString id) {
+    refundHeld(find(id));
+    co_return change(id, {.status = TradeStatus::cancelled});
+}
 QCoro::Task<Trade> MockTradeRepository::cancelUnpaid(QString id) { co_return change(id, {.status = TradeStatus::cancelled}); }
 
 QCoro::Task<QString> MockTradeRepository::fetchShareLink(QString id) {
@@ -406,11 +423,13 @@ QCoro::Task<void> MockTradeRepository::buyerReturn(QString id) {
 }
 QCoro::Task<Trade> MockTradeRepository::returnReceived(QString id, QString) {
     co_await askForMoneyExit(QStringLiteral("TRADE_RETURN_REFUND"), id);
+    refundHeld(find(id));
     co_return change(id, {.status = TradeStatus::refunded});
 }
 QCoro::Task<Trade> MockTradeRepository::returnRefuse(QString id, QString) { co_return change(id, {.status = TradeStatus::disputed}); }
 QCoro::Task<Trade> MockTradeRepository::inspectionReturnReceived(QString id, QString) {
     co_await askForMoneyExit(QStringLiteral("TRADE_RETURN_REFUND"), id);
+    refundHeld(find(id));
     co_return change(id, {.status = TradeStatus::refunded});
 }
 QCoro::Task<Trade> MockTradeRepository::remindCounterparty(QString id) { co_return named(find(id)); }

@@ -70,6 +70,7 @@ private:
     QCoro::Task<> askForMoneyExit(QString action, QString id);
     // Books a move of the deal's amount in the world; a refusal fails as the deal API would.
     void book(const Trade& trade, int move);
+    void refundHeld(const Trade& trade);
 
     QString webHost_;
     Now now_;

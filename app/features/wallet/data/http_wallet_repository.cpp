@@ -205,6 +205,17 @@ WalletSnapshot MockWalletRepository::sample() {
     return s;
 }
 
+QString MockWalletRepository::sampleWhen(const QDateTime& at, const QDate& today, bool midSentence) {
+    const qint64 days = at.date().daysTo(today);
+    const QString time = at.toString(QStringLiteral("HH:mm"));
+    if (days == 0) return tr2(QStringLiteral("اليوم، "), midSentence ? QStringLiteral("today, ") : QStringLiteral("Today, ")) + time;
+    if (days == 1)
+        return tr2(QStringLiteral("أمس، "), midSentence ? QStringLiteral("yesterday, ") : QStringLiteral("Yesterday, ")) + time;
+    const QString day = QString::number(at.date().day());
+    const QString month = QLocale(tr2(QStringLiteral("ar_EG"), QStringLiteral("en_GB"))).monthName(at.date().month(), QLocale::LongFormat);
+    return tr2(day + QStringLiteral(" ") + month + QStringLiteral("، ") + time, month + QStringLiteral(" ") + day + QStringLiteral(", ") + time);
+}
+
 namespace {
 QString walletSampleMoveText(SampleMove move) {
     switch (move) {
@@ -217,21 +228,15 @@ QString walletSampleMoveText(SampleMove move) {
     case SampleMove::cashPoint: return tr2(QStringLiteral("تحصيل نقطة الكاش"), QStringLiteral("Cash point collection"));
     case SampleMove::salaryReceipt: return tr2(QStringLiteral("راتب مستلم"), QStringLiteral("Salary received"));
     case SampleMove::dealWalletOut: return tr2(QStringLiteral("من محفظة الصفقات إلى حسابك"), QStringLiteral("Deal wallet to your account"));
+    case SampleMove::dealRefund: return tr2(QStringLiteral("استرداد صفقة"), QStringLiteral("Deal refund"));
     }
     return {};
 }
 
 // The fixed sample rows on the run's clock, newest first: a row's day and time are minutes before the
 // samples' start, so the list reads in order at any hour instead of naming a time still to come.
-QString walletSampleWhen(const SampleWorld& w, qint64 minutesBefore) {
-    const QDateTime at = w.at(-minutesBefore).toLocalTime();
-    const qint64 days = at.date().daysTo(w.start().toLocalTime().date());
-    const QString time = at.toString(QStringLiteral("HH:mm"));
-    if (days == 0) return tr2(QStringLiteral("اليوم، "), QStringLiteral("Today, ")) + time;
-    if (days == 1) return tr2(QStringLiteral("أمس، "), QStringLiteral("Yesterday, ")) + time;
-    const QString day = QString::number(at.date().day());
-    const QString month = QLocale(tr2(QStringLiteral("ar_EG"), QStringLiteral("en_GB"))).monthName(at.date().month(), QLocale::LongFormat);
-    return tr2(day + QStringLiteral(" ") + month + QStringLiteral("، ") + time, month + QStringLiteral(" ") + day + QStringLiteral(", ") + time);
+QString walletSampleWhen(const SampleWorld& w, qint64 minutesBefore, bool midSentence) {
+    return MockWalletRepository::sampleWhen(w.at(-minutesBefore).toLocalTime(), w.now().toLocalTime().date(), midSentence);
 }
 
 void retimeWalletSamples(const SampleWorld& w, std::vector<TxItem>& rows) {
@@ -251,20 +256,36 @@ void retimeWalletSamples(const SampleWorld& w, std::vector<TxItem>& rows) {
         for (const TxItem& row : rows)
             if (row.id == QLatin1String(when.id)) {
                 TxItem t = row;
-                QString at = walletSampleWhen(w, when.minutesBefore);
-                if (*when.prefixEn && !at.isEmpty()) at[0] = at[0].toLower();  // "Sent · today, 10:42"
+                const QString at = walletSampleWhen(w, when.minutesBefore, *when.prefixEn != 0);  // "Sent · today, 10:42"
                 t.subtitle = tr2(QString::fromUtf8(when.prefixAr), QString::fromUtf8(when.prefixEn)) + at;
                 ordered.push_back(std::move(t));
             }
-    if (ordered.size() == rows.size()) rows = std::move(ordered);
+    if (ordered.size() != rows.size()) return;
+    // The fixed escrow row stands for the deals held at the start: one row per deal, its amount
+    // the deal's, so the activity names what "locked" adds up.
+    for (auto row = ordered.begin(); row != ordered.end(); ++row) {
+        if (row->id != QLatin1String("tx_003")) continue;
+        const TxItem fixed = *row;
+        row = ordered.erase(row);
+        for (const SampleHeldDeal& deal : SampleWorld::heldAtStart()) {
+            TxItem t = fixed;
+            t.id = QStringLiteral("hold-") + deal.tradeId;
+            t.title = tr2(QStringLiteral("صفقة "), QStringLiteral("Deal ")) + deal.number;
+            t.amountText = formatMinorUnits(MinorUnits(deal.amountMinor));
+            row = ordered.insert(row, std::move(t)) + 1;
+        }
+        break;
+    }
+    rows = std::move(ordered);
 }
 
-TxItem walletSampleRow(const SampleActivity& a) {
+TxItem walletSampleRow(const SampleWorld& w, const SampleActivity& a) {
     TxItem t;
     t.id = a.reference;
     t.title = tr2(a.titleAr, a.titleEn);
-    t.subtitle = walletSampleMoveText(a.move) + QStringLiteral(" · ") + tr2(QStringLiteral("اليوم، "), QStringLiteral("today, ")) +
-                 a.at.toLocalTime().toString(QStringLiteral("HH:mm"));
+    // the day word is the move's own date, so a move booked before midnight reads "yesterday" after it
+    t.subtitle = walletSampleMoveText(a.move) + QStringLiteral(" · ") +
+                 MockWalletRepository::sampleWhen(a.at.toLocalTime(), w.now().toLocalTime().date(), true);
     t.amountText = formatMinorUnits(MinorUnits(a.amountMinor));
     t.direction = a.inbound ? TxDirection::inbound : TxDirection::outbound;
     t.rail = a.move == SampleMove::withdrawal || a.move == SampleMove::dealWalletOut ? TxRail::bank : TxRail::internal;
@@ -288,7 +309,7 @@ QCoro::Task<WalletSnapshot> MockWalletRepository::fetchSnapshot() {
         std::vector<TxItem> rows;
         // payroll leaves the company's treasury, not this wallet
         for (const SampleActivity& a : w.activity())
-            if (a.move != SampleMove::payroll) rows.push_back(walletSampleRow(a));
+            if (a.move != SampleMove::payroll) rows.push_back(walletSampleRow(w, a));
         s.transactions.insert(s.transactions.begin(), rows.begin(), rows.end());
         co_return s;
     }

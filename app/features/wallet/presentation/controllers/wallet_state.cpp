@@ -1,5 +1,6 @@
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/phone/phone_normalizer.h"
 
 namespace {
@@ -18,6 +19,14 @@ std::shared_ptr<WalletUserIdNotifier> buildWalletUserIdNotifier(di::Ref& ref) {
     }));
     ref.onDispose([sub] { sub->close(); });
     return notifier;
+}
+
+ContactNamesController::ContactNamesController(std::shared_ptr<platform::ContactsDirectory> directory)
+    : di::StateNotifier<QMap<QString, QString>>({}), directory_(std::move(directory)), languageWatch_(std::make_unique<QObject>()) {
+    // A book may name a contact in both languages (the dev one does): what was read is read again.
+    QObject::connect(&LanguageSignal::instance(), &LanguageSignal::changed, languageWatch_.get(), [this] {
+        if (attempted_) load(this, aliveToken(), directory_);
+    });
 }
 
 QCoro::Task<> ContactNamesController::ensureLoaded() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -34,12 +35,11 @@ extern const di::StateNotifierProvider<WalletUserIdNotifier> walletUserIdProvide
 // invalidation and when another user signs in.
 extern const di::FutureProvider<WalletSnapshot> walletControllerProvider;
 
-// Names the address book gives to phone numbers; loaded at most once per run. This desktop
+// Names the address book gives to phone numbers; loaded at most once per language. This desktop
 // has no address book, so loading fails and no names are shown.
 class ContactNamesController : public di::StateNotifier<QMap<QString, QString>> {
 public:
-    explicit ContactNamesController(std::shared_ptr<platform::ContactsDirectory> directory)
-        : di::StateNotifier<QMap<QString, QString>>({}), directory_(std::move(directory)) {}
+    explicit ContactNamesController(std::shared_ptr<platform::ContactsDirectory> directory);
     // Never fails; a second call (also after a failed first) does nothing.
     QCoro::Task<> ensureLoaded();
     bool loadAttempted() const { return attempted_; }
@@ -49,6 +49,7 @@ private:
                               std::shared_ptr<platform::ContactsDirectory> directory);
     std::shared_ptr<platform::ContactsDirectory> directory_;
     bool attempted_ = false;
+    std::unique_ptr<QObject> languageWatch_;  // ends the language subscription with the controller
 };
 
 extern const di::StateNotifierProvider<ContactNamesController> contactNamesProvider;
