@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmapCache>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -123,18 +124,28 @@ QScrollArea* marketPage(const MarketTiles& tiles) {
     auto* grid = new ClipGridView(tiles.cache, ClipGridView::Form::grid, {});
     grid->setItems(tiles.items);
     column->addWidget(grid);
+    column->addStretch(1);  // as the tab's column ends
     area->setWidget(page);
     area->setWidgetResizable(true);
     area->resize(420, 760);
     return area;
 }
 
+// The first frame as the event loop paints it after a show, into the window's own surface:
+// what the show posted (layout requests, a list's queued showing of its scroll bar) runs
+// before the paint, as it does in the program. A grab straight after the show would paint a
+// bare list without the scroll bar it only gets a turn later, and charge the grid's page for
+// one.
+void paintFirstFrame(QWidget* w) {
+    w->show();
+    QCoreApplication::processEvents();
+}
+
 void BM_GridFirstFrame(benchmark::State& state) {
     const MarketTiles& tiles = marketTiles();
     for (auto _ : state) {
         QScrollArea* area = marketPage(tiles);
-        area->show();
-        area->grab();
+        paintFirstFrame(area);
         delete area;
     }
 }
@@ -144,10 +155,11 @@ BENCHMARK(BM_GridFirstFrame)->Unit(benchmark::kMillisecond);
 void BM_GridFirstFrameFirstVisit(benchmark::State& state) {
     const MarketTiles& tiles = marketTiles();
     for (auto _ : state) {
+        state.PauseTiming();  // what the earlier round left is not part of a first visit
         QPixmapCache::clear();
+        state.ResumeTiming();
         QScrollArea* area = marketPage(tiles);
-        area->show();
-        area->grab();
+        paintFirstFrame(area);
         delete area;
     }
 }
@@ -167,8 +179,7 @@ void BM_GridBareListFirstFrame(benchmark::State& state) {
         view->setIconSize(QSize(180, 320));
         view->setModel(model);
         view->resize(420, 760);
-        view->show();
-        view->grab();
+        paintFirstFrame(view);
         delete view;
     }
 }
@@ -205,6 +216,17 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchGridScroll();
+    {
+        // The frame the first-visit figure times must hold the tiles, not a page still being laid out.
+        std::unique_ptr<QScrollArea> area(marketPage(marketTiles()));
+        paintFirstFrame(area.get());
+        const auto* grid = area->findChild<ClipGridView*>();
+        const QPoint at = grid ? grid->mapTo(area.get(), QPoint(0, 0)) : QPoint(-1, -1);
+        if (qEnvironmentVariableIsSet("MARKET_FIRST_FRAME_SHOT")) area->screen()->grabWindow(area->winId()).save(qEnvironmentVariable("MARKET_FIRST_FRAME_SHOT"));
+        if (!grid || at.y() > 2 || grid->visualRect(grid->model()->index(0, 0)).isEmpty())
+            std::printf("warning: the first frame does not show the grid's first tiles (grid at %d, %dx%d, page %dx%d)\n", at.y(), grid ? grid->width() : 0,
+                        grid ? grid->height() : 0, area->widget()->width(), area->widget()->height());
+    }
     return bench::runWithRatios(argc, argv,
                                 {{"market cards read vs a SAX pass", "BM_ReadMarketCards", "BM_MarketSaxPass"},
                                  {"30-tile grid first frame vs a bare list", "BM_GridFirstFrame", "BM_GridBareListFirstFrame"},

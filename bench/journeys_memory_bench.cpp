@@ -1,32 +1,43 @@
-// Resident memory of the long roads walked twice in one process: the chat home with 1,000
-// conversations, a chat thread in a dev container and the book's movements with 2,000 entries,
-// each opened, scrolled from top to bottom and closed, in containers kept for the run. The first walk fills the caches a run
-// keeps (fonts, glyphs, pictures); what the second adds is what grows. Aim: under 5 MB more.
+// Resident memory of the user's roads walked twice in one process: the journeys themselves
+// (tests/e2e, built into this program), each on a new root of the "dev" samples driven by hand:
+// the sign-in and its restore, a money send, the deals, a chat thread, the vault and the reels.
+// The first walk fills the caches a run keeps (fonts, glyphs, pictures, on-demand libraries);
+// what the second walk adds is what grows. Aim: under 5 MB more.
+// Run: ninja -C build journeys_memory_bench && build/journeys_memory_bench [--gtest_filter=...]
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
-#include <QListView>
-#include <QScrollBar>
-#include <QWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
+#include <malloc.h>
+
+#include <cctype>
 #include <cstdio>
-#include <functional>
+#include <map>
+#include <cstring>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
-#include "app/core/config/app_config.h"
-#include "app/core/di/provider_container.h"
-#include "app/core/di/provider_scope.h"
-#include "app/core/storage/memory_protected_store.h"
-#include "app/features/auth/presentation/controllers/auth_controller.h"
-#include "app/features/chat/data/chat_providers.h"
-#include "app/features/chat/data/mock_chat_repository.h"
-#include "app/features/chat/presentation/home/chat_conversation_list.h"
-#include "app/features/chat/presentation/home/chat_conversations_screen.h"
-#include "app/features/chat/presentation/thread/chat_thread_screen.h"
-#include "app/features/merchant/books/data/merchant_repository.h"
-#include "app/features/merchant/books/presentation/ledger_movements_view.h"
+#include "app/core/memory/freed_memory.h"
 #include "host/process_settings.h"
 
 namespace {
+
+// The roads walked, by their journeys.
+constexpr const char* kRoads =
+    "SignInJourney.SignInRestoreAndSignOut:"
+    "WalletSendJourney.SignInSendMoneyAndFindItInTheList:"
+    "PersonalHandsJourney.DealsNotificationsAndTheWayHome:"
+    "NewUserJourney.ChatWindowRoads:"
+    "PersonalRoadsJourney.OpensAVaultFolderAndAPaper:"
+    "ReelsBrowseJourney.SectionsSearchLibraryAndReport:"
+    "PersonalHandsJourney.ReelCommentFromTheComposer";
 
 long residentKb() {
     QFile f(QStringLiteral("/proc/self/statm"));
@@ -35,127 +46,123 @@ long residentKb() {
     return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
 }
 
-bool exposed(QWidget* w) { return w->windowHandle() && w->windowHandle()->isExposed(); }
-
-// Waits for the screen's rows, scrolls its list from top to bottom frame by frame, then closes it.
-void walkList(QWidget* screen, const std::function<QAbstractItemView*()>& list, int rows) {
-    screen->resize(420, 760);
-    screen->show();
-    for (int spins = 0; spins < 200000; ++spins) {
-        QAbstractItemView* v = list();
-        if (exposed(screen) && v && v->model() && v->model()->rowCount() >= rows) break;
-        QCoreApplication::processEvents();
-    }
-    if (QAbstractItemView* v = list()) {
-        QScrollBar* bar = v->verticalScrollBar();
-        for (int y = 0; y <= bar->maximum(); y += 300) {
-            bar->setValue(y);
-            v->viewport()->repaint();
+// Resident kB of each mapping by name ("[heap]", a library, "[anon]"), for telling what grew.
+std::map<QString, long> residentByMapping() {
+    std::map<QString, long> out;
+    QFile f(QStringLiteral("/proc/self/smaps"));
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    QString name;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.isEmpty()) continue;
+        if (!std::isupper(static_cast<unsigned char>(line[0]))) {
+            const QList<QByteArray> parts = line.simplified().split(' ');
+            name = parts.size() > 5 ? QString::fromUtf8(parts[5]) : QStringLiteral("[anon]");
+            if (name == QStringLiteral("[anon]") && qEnvironmentVariableIsSet("JOURNEYS_MEMORY_RANGES")) name += QString::fromUtf8(" " + parts[0]);
+        } else if (line.startsWith("Rss:")) {
+            out[name] += line.mid(4).trimmed().split(' ').value(0).toLong();
         }
-    }
-    delete screen;
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-std::vector<ChatConversation> memoryConversations() {
-    std::vector<ChatConversation> out;
-    for (int i = 0; i < 1000; ++i) {
-        ChatConversation c;
-        c.id = QStringLiteral("c%1").arg(i);
-        c.type = ChatConversationType::normalDirect;
-        c.displayName = QStringLiteral("محادثة رقم %1").arg(i);
-        c.unreadCount = i % 5;
-        ChatLastMessage m;
-        m.previewText = QStringLiteral("آخر رسالة في المحادثة %1 مع بعض النص الإضافي").arg(i);
-        m.createdAt = QDateTime::currentDateTime().addSecs(-i * 600);
-        c.lastMessage = m;
-        out.push_back(c);
     }
     return out;
 }
 
-class MemoryChats : public MockChatRepository {
-public:
-    QCoro::Task<std::vector<ChatConversation>> fetchConversations() override { co_return memoryConversations(); }
-};
-
-class MemoryLedger : public MockMerchantRepository {
-public:
-    QCoro::Task<MerchantLedgerPage> fetchLedger(LedgerQuery) override {
-        MerchantLedgerPage page = sampleLedger();
-        page.days.clear();
-        for (int d = 0; d < 60; ++d) {
-            LedgerDay day;
-            day.date = QDate(2025, 1, 1).addDays(d).toString(Qt::ISODate);
-            for (int i = 0; i < 34; ++i) {
-                MerchantLedgerEntry e;
-                e.id = QStringLiteral("e%1_%2").arg(d).arg(i);
-                e.entryType = QStringLiteral("RELEASE");
-                e.category = LedgerCategory::sale;
-                e.isIncoming = true;
-                e.amountMinor = 1250 + i;
-                e.dealTitle = QStringLiteral("ساعة يد كلاسيكية رقم %1").arg(i);
-                e.createdAt = day.date + QStringLiteral("T10:00:00.000Z");
-                day.entries.push_back(e);
-            }
-            page.days.push_back(day);
-        }
-        co_return page;
-    }
-};
-
-AppConfig devConfig() { return AppConfig(QStringLiteral("https://api.example"), AppEnv::dev, true, false, false); }
-
-// One container per road for the whole run, as the application keeps one: what a road leaves
-// in it (a controller per visit) shows as growth, which fresh containers per walk would hide.
-struct Roads {
-    di::ProviderContainer chats{{appConfigProvider.overrideWithValue(devConfig()),
-                                 protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()),
-                                 chatRepositoryProvider.overrideWithValue(std::shared_ptr<ChatRepository>(std::make_shared<MemoryChats>()))}};
-    di::ProviderContainer thread{{currentUserProvider.overrideWithValue(std::optional<AuthUser>(me()))}};
-    di::ProviderContainer books{{appConfigProvider.overrideWithValue(devConfig()),
-                                 protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()),
-                                 merchantRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantRepository>(std::make_shared<MemoryLedger>()))}};
-    static AuthUser me() {
-        AuthUser u;
-        u.userId = QStringLiteral("mock-user-1");
-        return u;
-    }
-};
-
-void walkOnce(Roads& roads) {
-    auto* home = new ChatConversationsScreen(roads.chats);
-    walkList(home, [home] { return home->listView(); }, 1000);
-    auto* thread = new ChatThreadScreen(roads.thread, QStringLiteral("conv-1"), std::nullopt);
-    di::ProviderScope::attach(thread, &roads.thread);
-    thread->start();
-    walkList(thread, [thread] { return thread->findChild<QAbstractItemView*>(); }, 1);
-    auto* movements = new LedgerMovementsView(roads.books);
-    walkList(movements, [movements] { return movements->list(); }, 2000);
-    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+long heapInUseKb() {
+    const struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
 }
+
+// What a walk leaves for the event loop (deferred deletes, zero-time timers, the release of
+// freed memory once idle) is run before the figure is read, as a moment of the program's idle
+// time would.
+void settle() {
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    const QDeadlineTimer idle(freed_memory::kIdleMs + 500);
+    while (!idle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+}
+
+class WalkMemory : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestIterationStart(const ::testing::UnitTest&, int) override {
+        if (startRss_ == 0) {
+            settle();
+            startRss_ = residentKb();
+            startHeap_ = heapInUseKb();
+        }
+    }
+    void OnTestIterationEnd(const ::testing::UnitTest& unit, int iteration) override {
+        settle();
+        rss_.push_back(residentKb());
+        maps_.push_back(residentByMapping());
+        heap_.push_back(heapInUseKb());
+        failed_ = failed_ || unit.failed_test_count() > 0;
+        std::printf("walk %d: %lld threads, resident %.1f MB, heap in use %.1f MB%s\n", iteration + 1, (long long)QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), double(rss_.back()) / 1024.0,
+                    double(heap_.back()) / 1024.0, unit.failed_test_count() > 0 ? " (a road failed)" : "");
+        std::fflush(stdout);
+    }
+    void report() const {
+        std::printf("%-44s %8.1f MB\n", "resident memory at start", double(startRss_) / 1024.0);
+        if (rss_.size() < 2) {
+            std::printf("the roads were not walked twice\n");
+            return;
+        }
+        std::printf("%-44s %8.1f MB\n", "resident memory after walking the roads once", double(rss_[0]) / 1024.0);
+        std::printf("%-44s %8.1f MB\n", "resident memory after walking them twice", double(rss_[1]) / 1024.0);
+        std::printf("%-44s %8.1f MB (aim: under 5)\n", "growth of the second walk", double(rss_[1] - rss_[0]) / 1024.0);
+        std::printf("%-44s %8.1f MB\n", "heap in use, growth of the second walk", double(heap_[1] - heap_[0]) / 1024.0);
+        if (failed_) std::printf("note  a road failed: its figure is of a walk cut short\n");
+        // For the table that ends bench/run.
+        std::printf("measure %-42s %6.1f\n", "growth of the second walk, MB", double(rss_[1] - rss_[0]) / 1024.0);
+        std::fflush(stdout);
+    }
+    // The mappings that grew most in the second walk (JOURNEYS_MEMORY_MAPS=1).
+    void reportMappings() const {
+        if (maps_.size() < 2) return;
+        std::vector<std::pair<long, QString>> grown;
+        for (const auto& [name, kb] : maps_[1]) {
+            const auto before = maps_[0].find(name);
+            const long d = kb - (before == maps_[0].end() ? 0 : before->second);
+            if (d != 0) grown.emplace_back(d, name);
+        }
+        std::sort(grown.begin(), grown.end(), [](const auto& a, const auto& b) { return std::abs(a.first) > std::abs(b.first); });
+        for (std::size_t i = 0; i < grown.size() && i < 15; ++i)
+            std::printf("grew %8.1f MB  %s\n", double(grown[i].first) / 1024.0, qPrintable(grown[i].second));
+    }
+    bool failed() const { return failed_; }
+
+private:
+    long startRss_ = 0, startHeap_ = 0;
+    std::vector<long> rss_, heap_;
+    std::vector<std::map<QString, long>> maps_;
+    bool failed_ = false;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     host::applyProcessSettings();  // as the host does at start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const long start = residentKb();
-    long once = 0, twice = 0;
-    {
-        Roads roads;
-        walkOnce(roads);
-        once = residentKb();
-        walkOnce(roads);
-        twice = residentKb();
+    // The journeys' profile, keys and databases in a folder of this run, as the tests keep them.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/corvelpay-memory-XXXXXX"));
+    if (home.isValid()) {
+        if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME")) qputenv("XDG_CACHE_HOME", QFile::encodeName(QDir::homePath() + QStringLiteral("/.cache")));
+        qputenv("HOME", QFile::encodeName(home.path()));
     }
-    std::printf("%-44s %8.1f MB\n", "resident memory at start", double(start) / 1024.0);
-    std::printf("%-44s %8.1f MB\n", "resident memory after walking the roads once", double(once) / 1024.0);
-    std::printf("%-44s %8.1f MB\n", "resident memory after walking them twice", double(twice) / 1024.0);
-    std::printf("%-44s %8.1f MB (aim: under 5)\n", "growth of the second walk", double(twice - once) / 1024.0);
-    // For the table that ends bench/run.
-    std::printf("measure %-42s %6.1f\n", "growth of the second walk, MB", double(twice - once) / 1024.0);
-    return 0;
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("CorvelPayTests"));
+    QApplication::setApplicationName(QStringLiteral("ovalo_memory"));
+
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i) filtered = filtered || std::strncmp(argv[i], "--gtest_filter", 14) == 0;
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!filtered) GTEST_FLAG_SET(filter, kRoads);
+    GTEST_FLAG_SET(repeat, 2);
+    auto* memory = new WalkMemory;  // owned by the listeners
+    ::testing::UnitTest::GetInstance()->listeners().Append(memory);
+    const int result = RUN_ALL_TESTS();
+    memory->report();
+    if (qEnvironmentVariableIsSet("JOURNEYS_MEMORY_MAPS")) memory->reportMappings();
+    return result;
 }

@@ -1,10 +1,9 @@
 // Reels start their video at the player's own speed: opening the viewer on a local clip until
 // its first frame arrives, and turning to the next reel until that reel's first frame, against
 // a bare QMediaPlayer with a video sink on the same file, set up and played until its first
-// frame. Wall time (the decoding runs on the player's threads). Goal: within 1.2 of the bare
-// player for both.
-
-#include <benchmark/benchmark.h>
+// frame. The bare player plays through an audio output as a reel does (a reel has sound), so
+// both start the same pipeline; a silent bare player is shown beside it. Wall time (the
+// decoding runs on the player's threads). Goal: within 1.2 of the bare player for both.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -76,114 +75,118 @@ double medianOf(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-std::vector<double> barePlayerMs, bareSoundMs, reelOpenMs, reelSwipeMs;
+// Each measure returns its time in ms, or a negative number when no frame came.
 
-// The bare player, silent (`withSound` false: the reference of the aims) or with the audio
-// output a reel plays its sound through (what no reel can start below).
-void barePlayerFirstFrame(benchmark::State& state, bool withSound, std::vector<double>& out) {
+// The bare player with the audio output a reel plays its sound through, at full volume as a
+// reel starts (the reference of the aims), or silent (no audio output at all).
+double barePlayerFirstFrame(bool withSound) {
     const QUrl clip = QUrl::fromLocalFile(reelBenchClip());
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        QMediaPlayer player;
-        QAudioOutput audio;
-        if (withSound) player.setAudioOutput(&audio);
-        QVideoSink sink;
-        bool frame = false;
-        QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [&frame](const QVideoFrame& f) { frame = frame || f.isValid(); });
-        player.setVideoSink(&sink);
-        player.setSource(clip);
-        player.play();
-        if (!reelBenchWait([&] { return frame; })) {
-            state.SkipWithError("the bare player showed no frame");
-            return;
-        }
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ms / 1e3);
-        out.push_back(ms);
-        player.stop();
+    QElapsedTimer t;
+    t.start();
+    QMediaPlayer player;
+    QAudioOutput audio;
+    if (withSound) {
+        audio.setVolume(1.0f);
+        player.setAudioOutput(&audio);
     }
+    QVideoSink sink;
+    bool frame = false;
+    QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [&frame](const QVideoFrame& f) { frame = frame || f.isValid(); });
+    player.setVideoSink(&sink);
+    player.setSource(clip);
+    player.play();
+    if (!reelBenchWait([&] { return frame; })) return -1;
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    player.stop();
+    return ms;
 }
 
-void BM_BarePlayerFirstFrame(benchmark::State& state) { barePlayerFirstFrame(state, false, barePlayerMs); }
-BENCHMARK(BM_BarePlayerFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+double reelOpenToFirstFrame() {
+    QWidget window;
+    window.resize(420, 760);
+    QElapsedTimer t;
+    t.start();
+    auto* viewer = new ReelViewer(reelBenchServices(), reelBenchReels(3), std::nullopt, nullptr, true, &window);
+    viewer->setGeometry(window.rect());
+    window.show();
+    if (!reelBenchWait([&] { return viewer->pageAt(0) && viewer->pageAt(0)->video()->hasFrame(); })) return -1;
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
-void BM_BarePlayerWithSoundFirstFrame(benchmark::State& state) { barePlayerFirstFrame(state, true, bareSoundMs); }
-BENCHMARK(BM_BarePlayerWithSoundFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+double reelSwipeToFirstFrame() {
+    QWidget window;
+    window.resize(420, 760);
+    auto* viewer = new ReelViewer(reelBenchServices(), reelBenchReels(3), std::nullopt, nullptr, true, &window);
+    viewer->setGeometry(window.rect());
+    window.show();
+    // The next reel's player is set up while the first one plays.
+    const bool ready = reelBenchWait([&] {
+        return viewer->pageAt(0) && viewer->pageAt(0)->video()->hasFrame() && viewer->preloadNext() && viewer->pageAt(1) &&
+               viewer->pageAt(1)->video()->phase() == ReelVideo::Phase::ready;
+    });
+    if (!ready) return -1;
+    QElapsedTimer t;
+    t.start();
+    viewer->step(1);
+    if (!reelBenchWait([&] { return viewer->pageAt(1) && viewer->pageAt(1)->video()->hasFrame(); })) return -1;
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
-void BM_ReelViewerOpenToFirstFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        QWidget window;
-        window.resize(420, 760);
-        QElapsedTimer t;
-        t.start();
-        auto* viewer = new ReelViewer(reelBenchServices(), reelBenchReels(3), std::nullopt, nullptr, true, &window);
-        viewer->setGeometry(window.rect());
-        window.show();
-        if (!reelBenchWait([&] { return viewer->pageAt(0) && viewer->pageAt(0)->video()->hasFrame(); })) {
-            state.SkipWithError("the viewer showed no frame");
-            return;
-        }
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ms / 1e3);
-        reelOpenMs.push_back(ms);
+// What a measure left (players torn down later, deferred deletes) goes before the next one.
+void reelBenchSettle() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 }
-BENCHMARK(BM_ReelViewerOpenToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_ReelViewerSwipeToFirstFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        QWidget window;
-        window.resize(420, 760);
-        auto* viewer = new ReelViewer(reelBenchServices(), reelBenchReels(3), std::nullopt, nullptr, true, &window);
-        viewer->setGeometry(window.rect());
-        window.show();
-        // The next reel's player is set up while the first one plays.
-        const bool ready = reelBenchWait([&] {
-            return viewer->pageAt(0) && viewer->pageAt(0)->video()->hasFrame() && viewer->preloadNext() && viewer->pageAt(1) &&
-                   viewer->pageAt(1)->video()->phase() == ReelVideo::Phase::ready;
-        });
-        state.ResumeTiming();
-        if (!ready) {
-            state.SkipWithError("the next reel was not set up");
-            return;
-        }
-        QElapsedTimer t;
-        t.start();
-        viewer->step(1);
-        if (!reelBenchWait([&] { return viewer->pageAt(1) && viewer->pageAt(1)->video()->hasFrame(); })) {
-            state.SkipWithError("the next reel showed no frame");
-            return;
-        }
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ms / 1e3);
-        reelSwipeMs.push_back(ms);
-    }
-}
-BENCHMARK(BM_ReelViewerSwipeToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// The measures take turns, round by round, so a load that comes and goes on the machine falls on
+// the bare player and on the reels alike; each figure is the median of its rounds (the first
+// round, which loads the media libraries, is not counted). REEL_BENCH_ROUNDS sets the rounds.
 int main(int argc, char** argv) {
     host::applyProcessSettings();  // as the host does at start
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    const double bare = medianOf(barePlayerMs);
-    const auto ratio = [bare](const char* what, const std::vector<double>& ms, const char* name) {
+    const int rounds = std::max(3, qEnvironmentVariableIntValue("REEL_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("REEL_BENCH_ROUNDS") : 15);
+    struct Measure {
+        const char* name;
+        std::function<double()> run;
+        std::vector<double> ms;
+    };
+    std::vector<Measure> measures{
+        {"bare player with sound, open to first frame", [] { return barePlayerFirstFrame(true); }, {}},
+        {"bare player, silent, open to first frame", [] { return barePlayerFirstFrame(false); }, {}},
+        {"reel viewer, open to first frame", reelOpenToFirstFrame, {}},
+        {"reel viewer, swipe to the next first frame", reelSwipeToFirstFrame, {}},
+    };
+    for (int round = 0; round <= rounds; ++round)
+        for (Measure& m : measures) {
+            const double ms = m.run();
+            reelBenchSettle();
+            if (ms < 0) {
+                std::printf("%s: no frame within %d ms\n", m.name, kReelBenchLimitMs);
+                return 1;
+            }
+            if (round > 0) m.ms.push_back(ms);
+        }
+    for (const Measure& m : measures) {
+        std::vector<double> v = m.ms;
+        std::sort(v.begin(), v.end());
+        std::printf("%-46s median %7.2f ms, quickest %7.2f, slowest %7.2f (%zu rounds)\n", m.name, medianOf(v), v.front(), v.back(), v.size());
+    }
+    const double bare = medianOf(measures[0].ms), silent = medianOf(measures[1].ms);
+    const auto ratio = [bare](const char* what, const std::vector<double>& ms) {
         const double m = medianOf(ms);
         if (m < 0 || bare <= 0) return;
-        std::printf("ratio %-44s %6.2f  (%s / BM_BarePlayerFirstFrame, wall)\n", what, m / bare, name);
+        std::printf("ratio %-44s %6.2f  (median, wall, vs the bare player with sound)\n", what, m / bare);
     };
-    ratio("reel open to first frame vs a bare player", reelOpenMs, "BM_ReelViewerOpenToFirstFrame");
-    ratio("reel swipe to first frame vs a bare player", reelSwipeMs, "BM_ReelViewerSwipeToFirstFrame");
+    ratio("reel open to first frame vs a bare player", measures[2].ms);
+    ratio("reel swipe to first frame vs a bare player", measures[3].ms);
     // For reading the open figure: the part of it that the sound's output costs any player.
-    if (const double sound = medianOf(bareSoundMs); sound > 0 && bare > 0)
-        std::printf("note  a bare player with sound vs without: %.2f; reel open vs a bare player with sound: %.2f\n", sound / bare,
-                    medianOf(reelOpenMs) / sound);
+    if (silent > 0 && bare > 0)
+        std::printf("note  a bare player with sound vs a silent one: %.2f; reel open vs a silent bare player: %.2f\n", bare / silent,
+                    medianOf(measures[2].ms) / silent);
     std::fflush(stdout);
-    benchmark::Shutdown();
     return 0;
 }

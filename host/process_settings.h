@@ -18,11 +18,15 @@ namespace host {
 // then takes each of its pages again as a fresh page fault, two thirds of a long list's first
 // frame where faults are dear. Blocks up to 16 MB come from the heap, and up to 64 MB of freed
 // memory stays mapped for the next one. The price is a resident size that falls later after a
-// burst. Call before any thread starts.
+// burst (app/core/memory/freed_memory.h gives it back once a page has gone and the program is
+// idle). Each heap keeps its own freed memory, and glibc gives up to eight heaps per core to the
+// threads (decoders, picture workers), so what stays would multiply with every heap a road
+// touches; two heaps are shared by all threads instead. Call before any thread starts.
 inline void keepFreedHeapMapped() {
 #ifdef __GLIBC__
     ::mallopt(M_MMAP_THRESHOLD, 16 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    ::mallopt(M_ARENA_MAX, 2);
 #endif
 }
 

@@ -52,6 +52,10 @@ TEST_F(InspectionsJourney, AskAnExpertPayReadTheReportAndAccept) {
     EXPECT_TRUE(barSays(QStringLiteral("أُرسل طلبك إلى الخبير.")));
 
     click("buyerInspTabMine");
+    // The new request names its deal by the deal's item, not by an internal id, and its expert.
+    EXPECT_TRUE(hands.sees(QStringLiteral("الصفقة: ساعة ذكية بحالة جيدة")));
+    EXPECT_FALSE(hands.sees(QStringLiteral("trade-demo-paid"), 0));
+    EXPECT_TRUE(hands.sees(QStringLiteral("الخبير: ")));
     auto* pay = find<QAbstractButton>("buyerInspPay_insp-new-1");
     ASSERT_TRUE(pay);
     ASSERT_TRUE(hands.clickWidget(pay));

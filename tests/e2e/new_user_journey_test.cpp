@@ -631,6 +631,23 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     EXPECT_TRUE(find<QWidget>("vaultPaperList", 8000));
 }
 
+// The shield in the conversation list's header hands the maker's site to the browser, and says
+// so when the desktop has none to take it.
+TEST_F(NewUserJourney, ChatHeaderShieldOpensTheMakersSite) {
+    start(AppWindow::chat);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+    ASSERT_TRUE(hands.click(QStringLiteral("افتح CorvelPay")));
+    ASSERT_TRUE(spinUntil([&] { return !opener->openedLinks.isEmpty(); }));
+    EXPECT_EQ(opener->openedLinks.front(), QUrl(QStringLiteral("https://corvelpay.com")));
+    EXPECT_FALSE(saysOne([](const QString& m) { return m.contains(QStringLiteral("corvelpay.com")); }, 300));
+
+    opener->systemAccepts = false;
+    ASSERT_TRUE(hands.click(QStringLiteral("افتح CorvelPay")));
+    EXPECT_TRUE(saysOne([](const QString& m) { return m == QStringLiteral("لم يُعثر على متصفّح على هذا الجهاز لفتح corvelpay.com."); }));
+    EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/chat"));
+}
+
 }  // namespace
 
 TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {

@@ -75,6 +75,11 @@ TEST_F(PersonalHandsJourney, DealsNotificationsAndTheWayHome) {
     ASSERT_TRUE(hands.clickContaining(QStringLiteral("KX-20260702-5203")));
     ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
     ASSERT_TRUE(hands.sees(QStringLiteral("KX-20260702-5203"), 8000));
+    // The seller's trust card is titled by the deal's seller, not a generic name.
+    ASSERT_TRUE(hands.locate(QStringLiteral("ثقة البائع"), false, 8000)) << hands.refusal().toStdString();
+    auto* sellerName = app->findChild<QLabel*>(QStringLiteral("counterpartyTrustLabel"));
+    ASSERT_TRUE(sellerName);
+    EXPECT_EQ(sellerName->text(), QStringLiteral("منى عادل"));
     ASSERT_TRUE(backByArrow());
     ASSERT_TRUE(reaches(QStringLiteral("/trades")));
 

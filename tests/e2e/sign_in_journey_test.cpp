@@ -184,6 +184,25 @@ TEST_F(SignInJourney, DevelopmentBuildSignsInWithTheShownMockCode) {
     ASSERT_TRUE(phoneTyped(QStringLiteral("1001234567")));
     ASSERT_TRUE(me.click(QStringLiteral("إرسال رمز التحقق")));
     ASSERT_TRUE(reaches(QStringLiteral("/otp")));
+    // The code page has its back arrow; it, Escape and Alt with the back arrow (Alt+Right in
+    // Arabic) each lead back a page: the code page to the number, the number to the entry.
+    ASSERT_TRUE(me.click(QStringLiteral("العودة")));
+    ASSERT_TRUE(reaches(QStringLiteral("/login")));
+    me.press(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
+    ASSERT_TRUE(phoneTyped(QStringLiteral("1001234567")));
+    ASSERT_TRUE(me.click(QStringLiteral("إرسال رمز التحقق")));
+    ASSERT_TRUE(reaches(QStringLiteral("/otp")));
+    me.press(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/login")));
+    ASSERT_TRUE(me.typeInto(QStringLiteral("1XXXXXXXXX"), QStringLiteral("1001234567")));
+    ASSERT_TRUE(me.click(QStringLiteral("إرسال رمز التحقق")));
+    ASSERT_TRUE(reaches(QStringLiteral("/otp")));
+    me.press(Qt::Key_Right, Qt::AltModifier);
+    ASSERT_TRUE(reaches(QStringLiteral("/login")));
+    ASSERT_TRUE(me.typeInto(QStringLiteral("1XXXXXXXXX"), QStringLiteral("1001234567")));
+    ASSERT_TRUE(me.click(QStringLiteral("إرسال رمز التحقق")));
+    ASSERT_TRUE(reaches(QStringLiteral("/otp")));
     ASSERT_TRUE(me.click(QStringLiteral("كود الدخول · اضغط ليُكتب وحده")));
     EXPECT_EQ(find<QLineEdit>("otpField")->text().size(), 6);
     EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/otp"));  // filled, not sent

@@ -203,10 +203,27 @@ void FakeBackend::dispatch(const std::shared_ptr<Connection>& c, FakeRequest req
         c->busy = false;
         readFrom(c);
     };
-    if (reply.delayMs > 0)
-        QTimer::singleShot(reply.delayMs, c->socket.data(), act);
-    else
-        act();
+    auto timed = [c, reply, act] {
+        if (!c->socket) return;
+        if (reply.delayMs > 0)
+            QTimer::singleShot(reply.delayMs, c->socket.data(), act);
+        else
+            act();
+    };
+    if (reply.gate) reply.gate->whenOpen(timed);
+    else timed();
+}
+
+void FakeReplyGate::open() {
+    open_ = true;
+    std::vector<std::function<void()>> steps = std::move(waiting_);
+    waiting_.clear();
+    for (auto& step : steps) step();
+}
+
+void FakeReplyGate::whenOpen(std::function<void()> step) {
+    if (open_) step();
+    else waiting_.push_back(std::move(step));
 }
 
 void FakeBackend::write(QTcpSocket* socket, const FakeReply& reply, bool keepAlive) {

@@ -10,6 +10,7 @@
 //   backend.queue("GET", "/api/v1/me", FakeReply::json(401, "{}"));   // first call only
 //   backend.on("GET", "/slow", FakeReply::json(200, "{}").after(500));
 //   backend.on("GET", "/gone", FakeReply::drop());
+//   backend.on("POST", "/late", FakeReply::json(200, "{}").heldBy(gate));  // after gate->open()
 
 #include <QByteArray>
 #include <QHash>
@@ -38,6 +39,19 @@ struct FakeRequest {
     std::optional<QByteArray> header(const QByteArray& name) const;
 };
 
+// Holds the replies given it until the test opens it: a reply that must come after a step of
+// the test (its page closed, its container gone) comes then, however slow the machine is.
+class FakeReplyGate {
+public:
+    void open();
+    bool isOpen() const { return open_; }
+    void whenOpen(std::function<void()> step);
+
+private:
+    bool open_ = false;
+    std::vector<std::function<void()>> waiting_;
+};
+
 struct FakeReply {
     enum class Action { Respond, Drop, Hang, Garbage };
     Action action = Action::Respond;
@@ -45,6 +59,7 @@ struct FakeReply {
     QByteArray body;
     std::vector<std::pair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
+    std::shared_ptr<FakeReplyGate> gate;
 
     static FakeReply json(int status, QByteArray body);
     static FakeReply text(int status, QByteArray body, QByteArray contentType = "text/plain");
@@ -57,6 +72,11 @@ struct FakeReply {
     FakeReply after(int ms) const {
         FakeReply r = *this;
         r.delayMs = ms;
+        return r;
+    }
+    FakeReply heldBy(std::shared_ptr<FakeReplyGate> g) const {
+        FakeReply r = *this;
+        r.gate = std::move(g);
         return r;
     }
     FakeReply withHeader(QByteArray name, QByteArray value) const {

@@ -383,6 +383,11 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
         if (outside.contains(w->parentWidget())) outside.insert(w);
         const std::vector<Run> runs = runsOf(w);
         if (runs.empty()) continue;
+        // A wrapped label clips its text to its margins, and a line wholly outside that clip
+        // is not painted at all, so its runs alone cannot show the cut: ask for the height.
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap() && !isEditor(w) &&
+                                                     label->heightForWidth(label->width()) > label->height() + 2)
+            found.insert(finding(QStringLiteral("cut"), w, widgetText(w)));
         const QPoint origin = w->mapTo(page, QPoint(0, 0));
         const QRect clip = visibleInPage(w, page);
         QAbstractScrollArea* area = scrollAreaOfViewport(w);

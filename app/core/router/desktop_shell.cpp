@@ -1,5 +1,6 @@
 #include "app/core/router/desktop_shell.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -315,8 +316,20 @@ bool OvaloDesktopShell::keyGoesBack(QKeyEvent* e) {
         if (escape && top->isDismissible()) top->dismiss();
         return true;
     }
-    // Signed out, the keys leave the sign-in pages alone.
-    return signedIn_ && back();
+    // The sign-in pages are gone to, not pushed: there the keys press the page's own arrow.
+    return signedIn_ ? back() : pressPageBack();
+}
+
+bool OvaloDesktopShell::pressPageBack() {
+    for (QAbstractButton* b : child_->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled()) continue;
+        const QString name = b->objectName();
+        if (name.endsWith(QLatin1String("BackButton"), Qt::CaseInsensitive) || name.endsWith(QLatin1String("Back"), Qt::CaseInsensitive)) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool OvaloDesktopShell::eventFilter(QObject* watched, QEvent* e) {

@@ -96,6 +96,8 @@ protected:
 
 private:
     bool keyGoesBack(QKeyEvent* e);
+    // Presses the shown page's own back control; false when it has none.
+    bool pressPageBack();
     bool isAltBack(const QKeyEvent* e) const;
     void relayout();
     void buildSignedInParts();

@@ -1,4 +1,5 @@
 #include "app/core/router/router_view.h"
+#include "app/core/memory/freed_memory.h"
 
 #include <algorithm>
 #include <utility>
@@ -41,6 +42,7 @@ void RouterView::rebuildForLanguage() {
         if (p.widget) {
             removeWidget(p.widget);
             p.widget->deleteLater();
+            freed_memory::releaseWhenIdle();
             p.widget = nullptr;
             p.page = nullptr;
         }
@@ -77,6 +79,7 @@ void RouterView::sync() {
         if (old.widget) {
             removeWidget(old.widget);
             old.widget->deleteLater();
+            freed_memory::releaseWhenIdle();
         }
     pages_ = std::move(next);
     if (!pages_.empty() && pages_.back().widget) setCurrentWidget(pages_.back().widget);

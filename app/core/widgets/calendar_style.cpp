@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QTextCharFormat>
+#include <QTimeEdit>
 
 #include "app/core/l10n/qt_translations.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -17,4 +18,14 @@ void styleCalendar(QCalendarWidget* calendar) {
         calendar->setWeekdayTextFormat(d, workday);
     calendar->setWeekdayTextFormat(Qt::Friday, weekend);
     calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+}
+
+QTimeEdit* createClockTimeEdit(QTime initial, QWidget* parent) {
+    auto* time = new QTimeEdit(QTime(initial.hour(), initial.minute()), parent);
+    // The direction and locale come before the format: a field that is right-to-left when its
+    // format is set lays the sections out reversed, so 13:51 read "51:13".
+    time->setLayoutDirection(Qt::LeftToRight);
+    time->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    time->setDisplayFormat(QStringLiteral("HH:mm"));
+    return time;
 }

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
@@ -18,6 +19,8 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/window/window_brand_mark.h"
 #include "app/core/window/window_channel.h"
+#include "app/platform/platform_providers.h"
+#include "app/platform/system_opener.h"
 
 namespace {
 
@@ -135,15 +138,30 @@ void OpenCorvelButton::paintEvent(QPaintEvent*) {
 }
 
 void OpenCorvelButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) openWindow(AppWindow::main);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) open(QPointer<OpenCorvelButton>(this));
 }
 
 void OpenCorvelButton::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        openWindow(AppWindow::main);
+        open(QPointer<OpenCorvelButton>(this));
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+QCoro::Task<> OpenCorvelButton::open(QPointer<OpenCorvelButton> self) {
+    di::ProviderContainer* container = di::ProviderScope::of(self);
+    bool opened = false;
+    if (!container) {
+        opened = openWindow(AppWindow::main);
+    } else {
+        auto opener = container->read(platform::systemOpenerProvider);
+        auto t = opener->openLink(QUrl(QString::fromLatin1(kMakerWebSite)));
+        opened = co_await std::move(t) == platform::OpenOutcome::opened;
+    }
+    if (!opened && self)
+        showAppSnack(self, tr2(QStringLiteral(u"لم يُعثر على متصفّح على هذا الجهاز لفتح corvelpay.com."),
+                               QStringLiteral("No web browser was found on this computer to open corvelpay.com.")));
 }
 
 QString addWindowIconLabel(AppWindow window) {

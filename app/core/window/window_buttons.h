@@ -30,6 +30,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Opens the maker's site; says so when the desktop has no browser to hand it to.
+    static QCoro::Task<> open(QPointer<OpenCorvelButton> self);
     std::optional<QColor> background_;
 };
 

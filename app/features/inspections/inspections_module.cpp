@@ -20,6 +20,7 @@
 #include "app/features/inspections/presentation/inspection_detail_sheet.h"
 #include "app/features/inspections/presentation/shipment_board_list.h"
 #include "app/features/inspections/presentation/shipping_screens.h"
+#include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/trades/domain/trade.h"
 #include "app/features/trades/presentation/widgets/deal_neighbour_cards.h"
 
@@ -27,7 +28,11 @@ namespace {
 
 // The sample services for the run, in "dev" only.
 inline const di::Provider<std::shared_ptr<insp::SampleExpertRepository>> inspDevExpertProvider{
-    "inspDevExpertProvider", [](di::Ref&) { return std::make_shared<insp::SampleExpertRepository>(); }};
+    "inspDevExpertProvider", [](di::Ref& ref) {
+        auto sample = std::make_shared<insp::SampleExpertRepository>();
+        sample->useTrades(ref.watch(tradeRepositoryProvider));
+        return sample;
+    }};
 inline const di::Provider<std::shared_ptr<insp::SampleShippingRepository>> inspDevShippingProvider{
     "inspDevShippingProvider", [](di::Ref& ref) {
         auto sample = std::make_shared<insp::SampleShippingRepository>();

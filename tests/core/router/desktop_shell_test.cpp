@@ -172,11 +172,15 @@ TEST(DesktopShell, BackPopsTheRouterThenTheListPane) {
     EXPECT_FALSE(f.shell->back());
 }
 
-TEST(DesktopShell, EscapeWhileSignedOutDoesNothing) {
+// Signed out, the keys press the back arrow the page shows, and do nothing on a page without one.
+TEST(DesktopShell, EscapeWhileSignedOutPressesOnlyAShownArrow) {
     ShellFixture f(1180, false);
     f.router.push(QStringLiteral("/login"));
     QTest::keyClick(f.shell->child(), Qt::Key_Escape);
-    EXPECT_EQ(f.router.currentLocation(), QStringLiteral("/login"));
+    EXPECT_EQ(f.router.currentLocation(), QStringLiteral("/chat"));
+    QTest::keyClick(f.shell->child(), Qt::Key_Escape);
+    EXPECT_EQ(f.router.currentLocation(), QStringLiteral("/chat"));
+    f.router.push(QStringLiteral("/login"));
     f.press(Qt::BackButton);  // the mouse button works signed out too
     EXPECT_EQ(f.router.currentLocation(), QStringLiteral("/chat"));
 }

@@ -323,7 +323,9 @@ TEST_F(CcashSheetsTest, ASaveAnsweredAfterItsContainerWentTouchesNothing) {
     };
     for (const auto& k : cases) {
         if (!c) SetUp();
-        backend->on(k.method, k.path, FakeReply::json(200, R"({"success":true,"data":{}})").after(150));
+        // Held until the container is gone, however long the steps before take under a memory checker.
+        auto gate = std::make_shared<FakeReplyGate>();
+        backend->on(k.method, k.path, FakeReply::json(200, R"({"success":true,"data":{}})").heldBy(gate));
         di::ProviderContainer& container = *c;
         auto* overlay = ccash_ui::openSheet(&host.window, [&](ModalOverlay* s) { return k.sheet(container, s); });
         k.fill(overlay);
@@ -332,6 +334,7 @@ TEST_F(CcashSheetsTest, ASaveAnsweredAfterItsContainerWentTouchesNothing) {
         // The page and its container go before the answer comes.
         delete overlay;
         c.reset();
+        gate->open();
         spinUntil([] { return false; }, 400);
         EXPECT_EQ(backend->count(k.method, k.path), 1) << k.name;
     }

@@ -210,20 +210,29 @@ TEST(MockTradeRepositoryTest, SampleWordsFollowTheLanguageShownNow) {
     EXPECT_EQ(back.sellerName.value_or(QString()), QStringLiteral("منى عادل"));
 }
 
-// A dispute the user opens is filed for his own deal: its amount, his words, its deadline.
+// A dispute the user opens is filed for his own deal: its amount, his words, its deadline;
+// a showroom deal (kept apart from the deal list) as much as a listed one.
 TEST(MockTradeRepositoryTest, AnOpenedDisputesFileIsThatDeals) {
     MockTradeRepository mock;
     ASSERT_FALSE(mock.trades().empty());
-    const Trade deal = mock.trades().back();
-    ASSERT_TRUE(deal.amountMinor);
-    const Trade opened = runTask(mock.openDispute(deal.tradeId, QStringLiteral("NOT_DELIVERED"), QStringLiteral("Never came")));
-    ASSERT_TRUE(opened.disputeId);
-    const DisputeFile file = runTask(mock.fetchDisputeFile(*opened.disputeId));
-    EXPECT_EQ(file.amountMinor, deal.amountMinor);
-    EXPECT_EQ(file.disputeReason, QStringLiteral("Never came"));
-    EXPECT_EQ(file.disputeType, QStringLiteral("NOT_DELIVERED"));
-    EXPECT_EQ(file.sellerDeadline, opened.disputeSellerDeadline);
-    EXPECT_TRUE(file.evidence.empty()) << "no other deal's pictures";
+    const QString listed = mock.trades().back().tradeId;
+    const QString showroom = QStringLiteral("00000000-0000-0000-0000-000000000001");
+    for (const QString& id : {listed, showroom}) {
+        SCOPED_TRACE(id.toStdString());
+        const Trade deal = runTask(mock.fetchTrade(id));
+        ASSERT_TRUE(deal.amountMinor);
+        const Trade opened = runTask(mock.openDispute(id, QStringLiteral("NOT_DELIVERED"), QStringLiteral("Never came")));
+        ASSERT_TRUE(opened.disputeId);
+        EXPECT_EQ(opened.status, TradeStatus::disputed);
+        const DisputeFile file = runTask(mock.fetchDisputeFile(*opened.disputeId));
+        EXPECT_EQ(file.amountMinor, deal.amountMinor);
+        EXPECT_EQ(file.disputeReason, QStringLiteral("Never came"));
+        EXPECT_EQ(file.disputeType, QStringLiteral("NOT_DELIVERED"));
+        EXPECT_EQ(file.sellerDeadline, opened.disputeSellerDeadline);
+        EXPECT_TRUE(file.evidence.empty()) << "no other deal's pictures";
+    }
+    // The ruled sample dispute keeps its own file.
+    EXPECT_FALSE(runTask(mock.fetchDisputeFile(QString::fromLatin1(kMockRuledDisputeId))).evidence.empty());
 }
 
 // Presigned uploads: the bytes go to the intent's address through the bare client only.

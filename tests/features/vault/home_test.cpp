@@ -6,6 +6,8 @@
 #include <qcoro/qcorotimer.h>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_theme.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/list/vault_paper_list.h"
 #include "app/features/vault/presentation/lock/vault_lock.h"
@@ -125,6 +127,30 @@ TEST(VaultHome, SearchShowsMatchesOverTheWholeVaultAndBlankGoesBack) {
     screen.searchField()->clear();
     EXPECT_FALSE(screen.results());
     EXPECT_FALSE(list->paperModel()->folders().empty()) << "the home's folders are back";
+}
+
+// In a dark window the light chat look's vault still shows its back arrow, its menu and its add
+// button: their text and icons take the chat look's colours, not the window's.
+TEST(VaultHome, HeaderButtonsAndAddButtonReadInTheChatLookOfADarkWindow) {
+    ASSERT_TRUE(ChatAppColors::isLight());
+    auto repo = std::make_shared<MockVaultRepository>();
+    di::ProviderContainer c({vaultRepositoryProvider.overrideWithValue(std::shared_ptr<VaultRepository>(repo))});
+    QWidget window;
+    applyAppTheme(&window, AppThemeMode::dark);
+    auto* screen = new VaultScreen(c, &window);
+    window.resize(800, 700);
+    window.show();
+    ASSERT_TRUE(spinUntil([&] { return screen->home().has_value(); }));
+    const auto apart = [](const QColor& a, const QColor& b) { return std::abs(qGray(a.rgb()) - qGray(b.rgb())); };
+    const QColor page = ChatAppColors::background();
+    for (const char* key : {"vaultBack", "vaultHomeMenu", "vaultAddFab"}) {
+        auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(key));
+        ASSERT_NE(b, nullptr) << key;
+        const QColor ink = b->palette().color(QPalette::ButtonText);
+        EXPECT_EQ(ink, ChatAppColors::textPrimary()) << key;
+        EXPECT_GT(apart(ink, page), 100) << key << " on the page";
+        if (!b->isFlat()) EXPECT_GT(apart(ink, b->palette().color(QPalette::Button)), 100) << key << " on its face";
+    }
 }
 
 TEST(VaultLockSheet, TurningOnWithANewVaultPinAsksForItAndOpensTheVault) {

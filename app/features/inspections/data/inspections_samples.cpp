@@ -2,6 +2,7 @@
 
 #include "app/core/samples/sample_world.h"
 #include "app/features/trades/domain/trade_enums.h"
+#include "app/features/trades/data/trade_repository.h"
 
 #include <QDateTime>
 
@@ -158,12 +159,21 @@ QCoro::Task<std::vector<InspectionRequest>> SampleExpertRepository::fetchMyReque
 
 QCoro::Task<InspectionDetail> SampleExpertRepository::fetchRequest(QString id) { co_return InspectionDetail(find(id)); }
 
-void SampleExpertRepository::nameTheDeal(InspectionRequest& r, const std::optional<QString>& tradeId) const {
+QCoro::Task<void> SampleExpertRepository::nameTheDeal(InspectionRequest& r, std::optional<QString> tradeId) const {
     r.tradeId = tradeId;
-    // The deal's item as the other samples of that deal name it.
-    if (tradeId)
-        for (const InspectionDetail& d : requests_)
-            if (d.request.tradeId == tradeId && d.request.itemTitle) r.itemTitle = d.request.itemTitle;
+    if (!tradeId) co_return;
+    // The deal's item as the other samples of that deal name it, else as the deal itself does.
+    for (const InspectionDetail& d : requests_)
+        if (d.request.tradeId == tradeId && d.request.itemTitle) r.itemTitle = d.request.itemTitle;
+    if (r.itemTitle || !trades_) co_return;
+    try {
+        const Trade deal = co_await trades_->fetchTrade(*tradeId);
+        const QString item = deal.title.value_or(deal.description).trimmed();
+        if (!item.isEmpty()) r.itemTitle = item;
+        else if (deal.publicTradeNumber) r.itemTitle = deal.publicTradeNumber;
+    } catch (...) {
+        // An unknown deal keeps its id.
+    }
 }
 
 QCoro::Task<InspectionRequested> SampleExpertRepository::requestInspection(QString expertUserId, QString type,
@@ -182,7 +192,7 @@ QCoro::Task<InspectionRequested> SampleExpertRepository::requestInspection(QStri
             d.request.feeMinor = e.priceMinor.value_or(QStringLiteral("0"));
             d.request.expertName = e.displayName;
         }
-    nameTheDeal(d.request, tradeId);
+    co_await nameTheDeal(d.request, tradeId);
     requests_.insert(requests_.begin(), d);
     co_return InspectionRequested{false, d.request.id};
 }
@@ -201,7 +211,7 @@ QCoro::Task<QString> SampleExpertRepository::publishOpenInspection(QString type,
     d.request.id = QStringLiteral("insp-new-%1").arg(next_++);
     d.request.inspectionType = type;
     d.request.decisionMinutes = 15;
-    nameTheDeal(d.request, tradeId);
+    co_await nameTheDeal(d.request, tradeId);
     requests_.insert(requests_.begin(), d);
     offers_.insert(d.request.id, offers_.value(QStringLiteral("insp-open-1")));
     co_return QString(d.request.id);

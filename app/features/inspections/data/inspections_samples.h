@@ -12,6 +12,8 @@
 #include "app/features/inspections/data/expert_repository.h"
 #include "app/features/inspections/data/shipping_repository.h"
 
+class TradeRepository;
+
 class SampleWorld;
 
 namespace insp {
@@ -22,6 +24,8 @@ inline const char* const kSampleTradeId = "trade-demo-1";
 class SampleExpertRepository : public ExpertRepository {
 public:
     SampleExpertRepository();
+    // The run's deals: a new request names its deal by the deal's item, as the server does.
+    void useTrades(std::shared_ptr<TradeRepository> trades) { trades_ = std::move(trades); }
 
     QCoro::Task<std::vector<InspectionRequest>> fetchMyBuyerRequests() override;
     QCoro::Task<std::vector<InspectionRequest>> fetchMyRequests() override;
@@ -58,7 +62,8 @@ public:
     QCoro::Task<void> saveInspectionType(QString type, qint64 priceMinor, std::optional<qint64> expectedMinutes) override;
 
 private:
-    void nameTheDeal(InspectionRequest& r, const std::optional<QString>& tradeId) const;
+    QCoro::Task<void> nameTheDeal(InspectionRequest& r, std::optional<QString> tradeId) const;
+    std::shared_ptr<TradeRepository> trades_;
     InspectionDetail& find(const QString& id);
     // The expert's own job of that id, or null.
     InspectionDetail* job(const QString& id);

@@ -874,9 +874,7 @@ QCoro::Task<> ReelUploadScreen::pickSchedule() {
     calendar->setMinimumDate(first);
     calendar->setMaximumDate(last);
     calendar->setSelectedDate(initial.date());
-    auto* time = new QTimeEdit(initial.time(), dialog);
-    time->setDisplayFormat(QStringLiteral("HH:mm"));
-    time->setLayoutDirection(Qt::LeftToRight);  // hours first in either language
+    QTimeEdit* time = createClockTimeEdit(initial.time(), dialog);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

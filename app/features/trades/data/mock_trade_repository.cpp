@@ -311,17 +311,19 @@ QCoro::Task<Trade> MockTradeRepository::confirmProduct(QString id, QString) {
 }
 QCoro::Task<Trade> MockTradeRepository::openDispute(QString id, QString disputeType, QString reason, QString) {
     change(id, {.status = TradeStatus::disputed});
-    // The opened dispute has its own id, as the server's deal record carries it.
-    for (Trade& t : trades_) {
-        if (t.tradeId != id) continue;
-        t.disputeId = QStringLiteral("dispute-") + id;
-        t.disputeStatus = QStringLiteral("OPEN");
-        t.disputeType = disputeType;
-        t.disputeReason = reason;
-        t.disputeSellerDeadline = now_().addSecs(48 * 3600);
-        openedDisputes_.insert(*t.disputeId, OpenedDispute{reason, now_()});
-        co_return named(t);
-    }
+    // The opened dispute has its own id, as the server's deal record carries it. A showroom or
+    // freelance deal is disputed as the deal list's are.
+    for (std::vector<Trade>* list : {&trades_, &storeDeals_})
+        for (Trade& t : *list) {
+            if (t.tradeId != id) continue;
+            t.disputeId = QStringLiteral("dispute-") + id;
+            t.disputeStatus = QStringLiteral("OPEN");
+            t.disputeType = disputeType;
+            t.disputeReason = reason;
+            t.disputeSellerDeadline = now_().addSecs(48 * 3600);
+            openedDisputes_.insert(*t.disputeId, OpenedDispute{reason, now_()});
+            co_return named(t);
+        }
     throw TradeException(QStringLiteral("trade_not_found"));
 }
 
@@ -339,20 +341,21 @@ QCoro::Task<DisputeFile> MockTradeRepository::fetchDisputeFile(QString disputeId
     f.sellerDeadline = now.addSecs(21 * 3600);
     f.messages = disputeMessages_;
     // A dispute the user opened is the file of that deal: its amount, his words, its deadline.
-    for (const Trade& t : trades_) {
-        if (t.disputeId != disputeId) continue;
-        f.amountMinor = t.amountMinor;
-        f.disputeType = t.disputeType;
-        if (const auto opened = openedDisputes_.constFind(disputeId); opened != openedDisputes_.constEnd()) {
+    // The samples' own disputes (the ruled one) keep their file.
+    const auto opened = openedDisputes_.constFind(disputeId);
+    for (const std::vector<Trade>* list : {&trades_, &storeDeals_})
+        for (const Trade& t : *list) {
+            if (opened == openedDisputes_.constEnd() || t.disputeId != disputeId) continue;
+            f.amountMinor = t.amountMinor;
+            f.disputeType = t.disputeType;
             f.disputeReason = opened->reason;
             f.openedAt = opened->openedAt;
+            f.sellerDeadline = t.disputeSellerDeadline;
+            f.openedByRole = dispute_rules::sideOf(t).value_or(DisputePartyRole::buyer);
+            f.evidence.clear();
+            f.inspectionMedia.clear();
+            co_return f;
         }
-        f.sellerDeadline = t.disputeSellerDeadline;
-        f.openedByRole = dispute_rules::sideOf(t).value_or(DisputePartyRole::buyer);
-        f.evidence.clear();
-        f.inspectionMedia.clear();
-        co_return f;
-    }
     // Sample pictures of both sides, one the server could not show, and the inspection media.
     const QString media = QStringLiteral("https://media.corvelpay.com/samples/disputes/") + disputeId;
     f.evidence = {{DisputePartyRole::buyer, media + QStringLiteral("/evidence-1.jpg")},

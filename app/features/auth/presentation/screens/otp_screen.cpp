@@ -44,6 +44,8 @@ OtpScreen::OtpScreen(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)
     outer->setContentsMargins(0, 0, 0, 0);
     auto* frame = new AuthPageFrame(56, this);
     outer->addWidget(frame);
+    // Back leads where "Change phone number" does: the pending code is dropped first.
+    frame->setStartCornerWidget(new AuthBackButton([this] { changeNumber(); }));
     QVBoxLayout* col = frame->column();
 
     AppTextStyle hs;

@@ -6,6 +6,8 @@
 #include "app/features/profile/reputation/data/reputation_http.h"
 #include "app/features/profile/reputation/domain/reputation_read.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/features/trades/data/trade_repository.h"
+#include "app/features/trades/data/trade_repository_provider.h"
 
 TrustScoreException HttpTrustScoreRepository::mapError(const HttpFailure& failure) {
     if (auto code = rep_http::bodyCode(failure)) return TrustScoreException(*code);
@@ -98,11 +100,23 @@ QCoro::Task<TrustScoreSummary> MockTrustScoreRepository::fetchPublic(QString pub
     co_return s;
 }
 
-QCoro::Task<CounterpartyTrustSummary> MockTrustScoreRepository::fetchCounterparty(QString) {
+QCoro::Task<CounterpartyTrustSummary> MockTrustScoreRepository::fetchCounterparty(QString tradeId) {
     CounterpartyTrustSummary c;
     c.publicAccountId = QStringLiteral("KX-DEMO82");
     c.displayName = tr2(QStringLiteral("مستخدم موثّق"), QStringLiteral("Verified user"));
     c.trust = sample();
+    if (trades_) {
+        std::optional<Trade> deal;
+        try {
+            deal = co_await trades_->fetchTrade(tradeId);
+        } catch (...) {
+            // An unknown deal keeps the generic sample.
+        }
+        if (deal && deal->sellerName && !deal->sellerName->trimmed().isEmpty()) {
+            c.displayName = deal->sellerName->trimmed();
+            if (deal->sellerAccount && !deal->sellerAccount->isEmpty()) c.publicAccountId = *deal->sellerAccount;
+        }
+    }
     co_return c;
 }
 
@@ -111,6 +125,7 @@ const di::Provider<std::shared_ptr<TrustScoreRepository>> trustScoreRepositoryPr
         if (ref.watch(appConfigProvider).env() == AppEnv::dev) {
             auto mock = std::make_shared<MockTrustScoreRepository>();
             mock->useWorld(ref.watch(sampleWorldProvider));
+            mock->useTrades(ref.watch(tradeRepositoryProvider));
             return mock;
         }
         return std::make_shared<HttpTrustScoreRepository>(ref.watch(dioProvider));

@@ -37,6 +37,7 @@ private:
 
 // Fixed samples, answered at once.
 class SampleWorld;
+class TradeRepository;
 
 class MockTrustScoreRepository : public TrustScoreRepository {
 public:
@@ -44,12 +45,15 @@ public:
     // The run's sample world: the user's own card tells the person's verification level as
     // the account and the home header do.
     void useWorld(std::shared_ptr<SampleWorld> world) { world_ = std::move(world); }
+    // The run's deals: a deal's counterparty is its seller, by the name and account it carries.
+    void useTrades(std::shared_ptr<TradeRepository> trades) { trades_ = std::move(trades); }
     QCoro::Task<TrustScoreSummary> fetchMine() override;
     QCoro::Task<TrustScoreSummary> fetchPublic(QString publicAccountId) override;
     QCoro::Task<CounterpartyTrustSummary> fetchCounterparty(QString tradeId) override;
 
 private:
     std::shared_ptr<SampleWorld> world_;
+    std::shared_ptr<TradeRepository> trades_;
 };
 
 extern const di::Provider<std::shared_ptr<TrustScoreRepository>> trustScoreRepositoryProvider;

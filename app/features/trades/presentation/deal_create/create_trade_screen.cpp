@@ -717,11 +717,8 @@ QCoro::Task<void> CreateTradeScreen::pickDeliveryDeadline() {
         auto* box = new QWidget;
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(24, 16, 24, 24);
-        auto* time = new QTimeEdit(QTime(proposed.time().hour(), proposed.time().minute()));
+        QTimeEdit* time = createClockTimeEdit(proposed.time());
         time->setObjectName(QStringLiteral("createTradeTimePicker"));
-        time->setDisplayFormat(QStringLiteral("HH:mm"));
-        // A time reads hours first in either language: a right-to-left field showed 13:51 as 51:13.
-        time->setLayoutDirection(Qt::LeftToRight);
         auto* ok = new QPushButton(tr2(QStringLiteral("تم"), QStringLiteral("OK")));
         ok->setObjectName(QStringLiteral("createTradeTimeOk"));
         QObject::connect(ok, &QPushButton::clicked, sheet, [sheet, time] { sheet->close(time->time()); });

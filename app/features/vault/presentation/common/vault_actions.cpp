@@ -224,18 +224,24 @@ QLabel* vaultLabel(const QString& text, int size, int weight, const QColor& colo
     return l;
 }
 
-QPushButton* vaultTextButton(const QString& text, const QString& key, std::function<void()> action, QWidget* guard) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(key);
-    b->setCursor(Qt::PointingHandCursor);
-    // The chat look's text on the chat look's page, whatever look the window has.
+void vaultChatLookButton(QAbstractButton* b) {
+    // The chat look's text and face on the chat look's page, whatever look the window has: the
+    // window's own would draw a light icon, or dark text on a dark face, on a light page.
     followChatLook(b, [b] {
         QPalette p = b->palette();
         p.setColor(QPalette::Active, QPalette::ButtonText, ChatAppColors::textPrimary());
         p.setColor(QPalette::Inactive, QPalette::ButtonText, ChatAppColors::textPrimary());
         p.setColor(QPalette::Disabled, QPalette::ButtonText, ChatAppColors::textSecondary());
+        p.setColor(QPalette::Button, ChatAppColors::surface());
         b->setPalette(p);
     });
+}
+
+QPushButton* vaultTextButton(const QString& text, const QString& key, std::function<void()> action, QWidget* guard) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(key);
+    b->setCursor(Qt::PointingHandCursor);
+    vaultChatLookButton(b);
     QObject::connect(b, &QPushButton::clicked, guard, [action] {
         if (action) action();
     });
@@ -285,6 +291,7 @@ VaultAppBar::VaultAppBar(QWidget* parent) : QWidget(parent) {
     leading_->setObjectName(QStringLiteral("vaultBack"));
     leading_->setFlat(true);
     leading_->setFixedSize(36, 36);
+    vaultChatLookButton(leading_);
     connect(leading_, &QPushButton::clicked, this, [this] {
         if (leadingAction_) leadingAction_();
     });

@@ -85,6 +85,8 @@ void vaultPop(di::ProviderContainer& container);
 QLabel* vaultLabel(const QString& text, int size, int weight, const QColor& color, bool wrap = false);
 QPushButton* vaultTextButton(const QString& text, const QString& key, std::function<void()> action,
                              QWidget* guard);
+// A button drawn in the chat look's text and face colours, following a look change.
+void vaultChatLookButton(QAbstractButton* button);
 QWidget* vaultCentred(const QString& text, QWidget* parent = nullptr);
 QWidget* vaultSpinner(QWidget* parent = nullptr);
 void vaultClearLayout(QLayout* layout);

@@ -82,6 +82,7 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
     menu->setAccessibleName(tr2(QStringLiteral("المزيد"), QStringLiteral("More")));
     menu->setFlat(true);
     menu->setFixedSize(36, 36);
+    vaultChatLookButton(menu);
     connect(menu, &QPushButton::clicked, this, [this, menu] { showMenu(menu); });
     bar->trailing()->addWidget(menu);
     col->addWidget(bar);
