@@ -112,7 +112,7 @@ const std::vector<Planted>& planted() {
              QLabel* l = label(t("نص طويل يلتفّ على عدة أسطر ولا يجد الارتفاع الذي يحتاجه أبداً في هذه الصفحة",
                                  "A long text that wraps over several lines and never gets the height it needs here"));
              l->setWordWrap(true);
-             l->setFixedSize(200, 20);
+             l->setFixedSize(200, 12);
              return column({l});
          }},
         {"planted_outside", "outside",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -21,6 +22,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    void followPalette();
     Build build_;
     bool built_ = false;
+    QPointer<QWidget> screen_;
 };

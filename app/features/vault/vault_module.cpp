@@ -280,6 +280,13 @@ public:
         out.push_back({QStringLiteral("vault_home"), 420, 760, [](di::ProviderContainer& c) -> QWidget* {
                            return vaultScenePage(new VaultScreen(c));
                        }});
+        // Built as the router builds it: the chat look around the lock gate around a page that
+        // makes its screen once it joins the window.
+        out.push_back({QStringLiteral("vault_home_routed"), 420, 760, [](di::ProviderContainer&) -> QWidget* {
+                           return ChatLookFrame::wrap(new VaultLockGate(new VaultScopedPage(QStringLiteral("VaultScreenPage"), [](di::ProviderContainer& c) {
+                               return new VaultScreen(c);
+                           })));
+                       }});
         out.push_back({QStringLiteral("vault_folder_list"), 420, 760, [](di::ProviderContainer& c) -> QWidget* {
                            return vaultScenePage(new VaultFolderScreen(c, QStringLiteral("f-PERSONAL"), std::nullopt));
                        }});
