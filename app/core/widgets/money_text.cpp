@@ -94,7 +94,15 @@ QSizeF MoneyText::naturalSize() const {
     const QList<Piece> list = pieces();
     const QList<qreal> lefts = pieceLefts();
     qreal h = 0;
-    for (const Piece& p : list) h = qMax(h, QFontMetricsF(fontOf(p)).height() + p.raise);
+    qreal below = 0;
+    for (const Piece& p : list) {
+        const QFontMetricsF fm(fontOf(p));
+        h = qMax(h, fm.height() + p.raise);
+        // Arabic letters drawn in a fallback font reach further under the line than the font's
+        // own descent (the "ج" of "ج.م"): the row keeps room for them.
+        below = qMax(below, fm.boundingRect(p.text).bottom() - fm.descent());
+    }
+    h += qMax<qreal>(0, qCeil(below));
     const qreal w = list.isEmpty() ? 0 : lefts.last() + QFontMetricsF(fontOf(list.last())).horizontalAdvance(list.last().text);
     return {w, h};
 }
@@ -119,13 +127,16 @@ void MoneyText::paintEvent(QPaintEvent*) {
     const QList<qreal> lefts = pieceLefts();
     const QSizeF natural = naturalSize();
     const qreal scale = fitScale();
+    // The line's own height, without the room kept under it for letters that reach below.
+    qreal line = 0;
+    for (const Piece& piece : list) line = qMax(line, QFontMetricsF(fontOf(piece)).height() + piece.raise);
     auto drawRow = [&](QPainter& p, std::optional<QColor> ink) {
         for (int i = 0; i < list.size(); ++i) {
             const QFont f = fontOf(list[i]);
             const QFontMetricsF fm(f);
-            qreal top = natural.height() - fm.height();  // bottom line
+            qreal top = line - fm.height();  // bottom line
             if (options_.crossAlignment & Qt::AlignTop) top = 0;
-            else if (options_.crossAlignment & Qt::AlignVCenter) top = (natural.height() - fm.height()) / 2;
+            else if (options_.crossAlignment & Qt::AlignVCenter) top = (line - fm.height()) / 2;
             p.setFont(f);
             p.setLayoutDirection(Qt::LeftToRight);  // amounts read left to right in both languages
             p.setPen(ink.value_or(list[i].color));

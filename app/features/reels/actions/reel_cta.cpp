@@ -249,7 +249,9 @@ void ReelDealCard::paintEvent(QPaintEvent*) {
     QFont title = overlayFont(13.5, QFont::ExtraBold);
     p.setFont(title);
     p.setPen(Qt::white);
-    p.drawText(QRectF(textLeft, tile.top(), textWidth, 17), align, QFontMetrics(title).elidedText(in_.deal.title, Qt::ElideRight, int(textWidth)));
+    // The box stands 3px past the line both ways, its centre unchanged: Arabic in its fallback
+    // font stands lower than the line's metrics, and the box clips it.
+    p.drawText(QRectF(textLeft, tile.top() - 3, textWidth, 23), align, QFontMetrics(title).elidedText(in_.deal.title, Qt::ElideRight, int(textWidth)));
     // The price reads left to right in both languages.
     QFont price = overlayFont(15, QFont::Black);
     p.setFont(price);

@@ -273,7 +273,7 @@ void ReelUploadScreen::build() {
     coverPreview_->setObjectName(QStringLiteral("reel_editor_cover_preview"));
     coverPreview_->setFixedSize(54, 96);
     coverPreview_->setAlignment(Qt::AlignCenter);
-    coverPreview_->setStyleSheet(QStringLiteral("background:#221F28;border-radius:8px;color:#77727C;font-size:22px;"));
+    coverPreview_->setStyleSheet(QStringLiteral("background:#221F28;border-radius:8px;color:#A8A3AD;font-size:22px;"));
     coverRow->addWidget(cover_, 1);
     coverRow->addWidget(coverPreview_);
     e->addLayout(coverRow);

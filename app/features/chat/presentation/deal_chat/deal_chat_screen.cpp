@@ -232,18 +232,23 @@ void DealChatScreen::render(const DealChatState& s) {
 
     // The deal's own conversation.
     const QString threadId = d.conversationId;
-    col->addWidget(chat_ui::rowButton(
-        QStringLiteral("dealChatOpenThreadButton"), chat_glyph::forum,
-        tr2(QStringLiteral("محادثة الصفقة"), QStringLiteral("Deal conversation")) + QStringLiteral("\n") +
-            (d.hasThread() ? tr2(QStringLiteral("الرسائل والمرفقات بينك وبين الطرف الآخر"),
-                                 QStringLiteral("Messages and attachments between you and the other party"))
-                           : tr2(QStringLiteral("ستفتح المحادثة عندما يرتبط الطرفان بالصفقة"),
-                                 QStringLiteral("The conversation will open when both parties are linked to the deal"))),
+    // The row's second line wraps under it: a button's own text does not wrap.
+    const QString threadNote = d.hasThread() ? tr2(QStringLiteral("الرسائل والمرفقات بينك وبين الطرف الآخر"),
+                                                   QStringLiteral("Messages and attachments between you and the other party"))
+                                             : tr2(QStringLiteral("ستفتح المحادثة عندما يرتبط الطرفان بالصفقة"),
+                                                   QStringLiteral("The conversation will open when both parties are linked to the deal"));
+    QWidget* openThread = chat_ui::rowButton(
+        QStringLiteral("dealChatOpenThreadButton"), chat_glyph::forum, tr2(QStringLiteral("محادثة الصفقة"), QStringLiteral("Deal conversation")),
         [this, threadId] {
             if (threadId.isEmpty()) showAppSnack(this, tr2(QStringLiteral("محادثة الصفقة غير متاحة"), QStringLiteral("The deal conversation isn't available")));
             else push(AppRoutes::chatThreadPath(threadId));
         },
-        host, QColor(), true));
+        host, QColor(), true);
+    openThread->setAccessibleDescription(threadNote);
+    col->addWidget(openThread);
+    QLabel* note = chat_ui::body(threadNote, host);
+    note->setContentsMargins(8, 0, 8, 8);
+    col->addWidget(note);
 
     // Lifecycle actions.
     const std::vector<DealLifecycleAction> actions = dealActionsOffered(d.status);

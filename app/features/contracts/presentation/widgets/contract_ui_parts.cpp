@@ -91,7 +91,9 @@ void paintCardText(QPainter* p, const MirroredGeometry& g, const QRectF& logical
     p->setPen(colour);
     const QRectF r = g.rect(logical);
     const QString elided = QFontMetricsF(f).elidedText(text, Qt::ElideRight, r.width());
-    p->drawText(r, int(g.horizontal(align) | Qt::AlignVCenter), elided);
+    // The box clips what it draws: it reaches 3px past the line both ways (its centre kept), as
+    // Arabic letters below the line reach under a box of the line's height.
+    p->drawText(r.adjusted(0, -3, 0, 3), int(g.horizontal(align) | Qt::AlignVCenter), elided);
 }
 
 }  // namespace contract_ui

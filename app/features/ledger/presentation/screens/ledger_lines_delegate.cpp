@@ -26,6 +26,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_palette.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -264,8 +265,15 @@ void LedgerLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         QPainterPath path;
         path.addRoundedRect(g.bubble, 16, 16);
         p->setPen(Qt::NoPen);
-        p->setBrush(ledgerPageAlpha(side, rejected ? 0.06 : 0.14));
+        const qreal tint = rejected ? 0.06 : 0.14;
+        p->setBrush(ledgerPageAlpha(side, tint));
         p->drawPath(path);
+        // Text on the bubble reads on the bubble's own tint over the page.
+        const QColor page0 = ChatAppColors::background();
+        const QColor bubbleGround = QColor::fromRgbF(page0.redF() + (side.redF() - page0.redF()) * tint,
+                                                     page0.greenF() + (side.greenF() - page0.greenF()) * tint,
+                                                     page0.blueF() + (side.blueF() - page0.blueF()) * tint);
+        const QColor sideInk = readableOn(side, bubbleGround, ChatAppColors::palette());
         const qreal inner = g.bubble.width() - 2 * kLedgerBubblePad;
         qreal y = g.bubble.top() + kLedgerBubblePad;
         const qreal x = g.bubble.left() + kLedgerBubblePad;
@@ -312,7 +320,7 @@ void LedgerLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         }
         if (!c.amount.isEmpty()) {
             const qreal h = c.amountAlone ? 26 : 20;
-            p->setPen(side);
+            p->setPen(sideInk);
             p->setFont(ledgerPageFont(c.amountAlone ? 20 : 14, 800, crossed));
             p->drawText(QRectF(x, y, inner, h), Qt::AlignVCenter | Qt::AlignLeading, c.amount);
             y += h + 4;
@@ -349,10 +357,18 @@ void LedgerLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->drawText(footerBox, Qt::AlignVCenter | Qt::AlignLeading, c.footer);
     }
     if (!g.approve.isEmpty()) {
+        // The outlined button stands on the page or inside a tinted bubble: it reads on both.
+        const QColor negative = ChatAppColors::negative();
+        const QColor page0 = ChatAppColors::background();
+        const QColor tinted = QColor::fromRgbF(page0.redF() + (negative.redF() - page0.redF()) * 0.14,
+                                               page0.greenF() + (negative.greenF() - page0.greenF()) * 0.14,
+                                               page0.blueF() + (negative.blueF() - page0.blueF()) * 0.14);
+        const QColor rejectInk =
+            readableOn(readableOn(negative, page0, ChatAppColors::palette()), tinted, ChatAppColors::palette());
         ledgerPaintButton(p, g.approve, tr2(QStringLiteral(u"اعتمدها"), QStringLiteral("Approve")),
                           ChatAppColors::positive(), Qt::white, !busy);
         ledgerPaintButton(p, g.reject, tr2(QStringLiteral(u"ليست صحيحة"), QStringLiteral("Not right")), QColor(Qt::transparent),
-                          ChatAppColors::negative(), !busy);
+                          rejectInk, !busy);
     }
     p->restore();
 }

@@ -14,6 +14,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
+#include "app/features/chat/presentation/home/chat_look.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/features/ledger/domain/ledger_rules.h"
 #include "app/features/ledger/presentation/widgets/ledger_chrome.h"
@@ -138,10 +139,14 @@ ChatLedgerScreen::ChatLedgerScreen(di::ProviderContainer& container, QString con
     setObjectName(QStringLiteral("ChatLedgerScreen"));
     bar_ = new LedgerAppBar(container, tr2(QStringLiteral(u"الحسابات"), QStringLiteral("Accounts")));
     auto* refresh = new QPushButton;
-    symbols::setGlyph(refresh, u"refresh", 22);
     refresh->setObjectName(QStringLiteral("ledgerRefresh"));
     refresh->setFlat(true);
-    refresh->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(ChatAppColors::textPrimary().name()));
+    refresh->setIconSize(QSize(22, 22));
+    refresh->setFixedSize(36, 36);
+    refresh->setToolTip(tr2(QStringLiteral(u"تحديث"), QStringLiteral("Refresh")));
+    refresh->setAccessibleName(refresh->toolTip());
+    // Drawn in the chat look's own ink, redrawn when that look changes.
+    followChatLook(refresh, [refresh] { refresh->setIcon(symbols::icon(u"refresh", ChatAppColors::textPrimary())); });
     connect(refresh, &QPushButton::clicked, this, [this] { load(); });
     bar_->trailing()->addWidget(refresh);
     QWidget* body = ledgerScrollColumn(&content_);

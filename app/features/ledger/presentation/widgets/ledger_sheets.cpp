@@ -10,6 +10,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
@@ -81,9 +82,9 @@ QWidget* buildNewLedgerPageSheet(ModalOverlay* overlay, QString conversationId, 
     title->setStyleSheet(ledgerFieldCss());
     setFieldInk(title, ChatAppColors::textPrimary(), ChatAppColors::textSecondary());
     auto* chips = new QWidget;
-    auto* chipRow = new QHBoxLayout(chips);
+    // Seven currency names do not fit one row of a sheet in Arabic: they wrap.
+    auto* chipRow = new FlowLayout(chips, 6);
     chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(6);
     auto currency = std::make_shared<QString>(QStringLiteral("EGP"));
     std::vector<QPushButton*> buttons;
     for (const char* code : {"EGP", "USD", "EUR", "GBP", "SAR", "AED", "QAR"}) {
@@ -93,7 +94,6 @@ QWidget* buildNewLedgerPageSheet(ModalOverlay* overlay, QString conversationId, 
         buttons.push_back(b);
         chipRow->addWidget(b);
     }
-    chipRow->addStretch(1);
     const QStringList codes{QStringLiteral("EGP"), QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP"),
                             QStringLiteral("SAR"), QStringLiteral("AED"), QStringLiteral("QAR")};
     auto paint = [buttons, currency, codes] {

@@ -10,6 +10,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/image_cache.h"
+#include "app/core/theme/app_palette.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/reels/browse/reel_tile_grid.h"
 
@@ -128,6 +129,8 @@ public:
             p->setBrush(fill);
             p->drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
             qreal inner = rtl ? pill.right() - 8 : pill.left() + 8;
+            // The chip's own tone, moved only as far as it must to read on its tint.
+            chip.colour = readableOnTint(chip.colour, 0.16, AppPalette::dark());
             if (!chip.icon.isEmpty()) {
                 symbols::paint(*p, chip.icon, QRectF(rtl ? inner - 11 : inner, pill.center().y() - 5.5, 11, 11), chip.colour);
                 inner += rtl ? -iconW : iconW;

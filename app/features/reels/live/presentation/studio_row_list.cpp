@@ -68,11 +68,14 @@ public:
         const qreal top = r.top() + (r.height() - textHeight) / 2;
         p->setFont(f);
         p->setPen(kStudioRowText);
-        p->drawText(QRectF(start, top, end - start, fm.height()), side | Qt::AlignVCenter, fm.elidedText(row.title, Qt::ElideRight, end - start));
+        // Each line's box reaches 2px past its font's height both ways: Arabic drawn in a fallback
+        // font stands lower than the Latin font's metrics, and the box clips it.
+        p->drawText(QRectF(start, top - 2, end - start, fm.height() + 4), side | Qt::AlignVCenter,
+                    fm.elidedText(row.title, Qt::ElideRight, end - start));
         if (!row.subtitle.isEmpty()) {
             p->setFont(small);
             p->setPen(QColor(0x9A, 0x97, 0xA3));
-            p->drawText(QRectF(start, top + fm.height() + 2, end - start, sm.height()), side | Qt::AlignVCenter,
+            p->drawText(QRectF(start, top + fm.height(), end - start, sm.height() + 4), side | Qt::AlignVCenter,
                         sm.elidedText(row.subtitle, Qt::ElideRight, end - start));
         }
         p->setPen(QColor(255, 255, 255, 24));

@@ -18,6 +18,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router_provider.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
@@ -205,7 +206,8 @@ ZenvarStudioScreen::ZenvarStudioScreen(di::ProviderContainer& container, bool me
     tabs_->setObjectName(QStringLiteral("studioTabs"));
     column->addWidget(tabs_);
 
-    auto* actions = new QHBoxLayout;
+    // The actions wrap to a second row where the window is too narrow for all of them.
+    auto* actions = new FlowLayout(nullptr, 8);
     actions->setContentsMargins(16, 4, 16, 4);
     auto* publish = live_ui::filledButton(this);
     publish->setObjectName(QStringLiteral("studioPublish"));
@@ -227,7 +229,6 @@ ZenvarStudioScreen::ZenvarStudioScreen(di::ProviderContainer& container, bool me
         actions->addWidget(product);
         ++actionButtons_;
     }
-    actions->addStretch();
     column->addLayout(actions);
 
     pages_ = new QStackedWidget(this);

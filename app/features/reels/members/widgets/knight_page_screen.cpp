@@ -240,9 +240,14 @@ void KnightMomentsDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         p->setFont(f);
         p->setPen(QColor(255, 255, 255));
         const QString title = reel.title.value_or(QString()).trimmed();
-        if (!title.isEmpty())
-            p->drawText(QRectF(box.left() + 6, box.bottom() - 52, box.width() - 12, 30), m.horizontal(Qt::AlignLeading) | Qt::AlignBottom | Qt::TextWordWrap,
+        if (!title.isEmpty()) {
+            // Two lines of the font's own height: Arabic lines stand taller than Latin ones, and a
+            // fixed box clipped their top line.
+            const qreal lines = 2 * QFontMetricsF(f).lineSpacing();
+            p->drawText(QRectF(box.left() + 6, box.bottom() - 22 - lines, box.width() - 12, lines),
+                        m.horizontal(Qt::AlignLeading) | Qt::AlignBottom | Qt::TextWordWrap,
                         QFontMetricsF(f).elidedText(title, Qt::ElideRight, (box.width() - 12) * 2 - 8));
+        }
         // The view count reads left to right in both languages.
         const QRectF play(box.left() + 6, box.bottom() - 20, 14, 14);
         symbols::paint(*p, u"play_arrow", play, QColor(255, 255, 255));

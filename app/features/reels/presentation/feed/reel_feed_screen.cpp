@@ -547,7 +547,7 @@ void ReelFeedScreen::rebuildLiveRow() {
                 if (l.hostAvatarUrl && !l.hostAvatarUrl->trimmed().isEmpty())
                     reelFeedLoadAvatar(QPointer<QToolButton>(b), container_.read(imageCacheProvider), l.hostAvatarUrl->trimmed());
                 b->setText(tr2(QStringLiteral("مباشر"), QStringLiteral("LIVE")));
-                b->setStyleSheet(QStringLiteral("QToolButton{color:#E5484D;font-weight:700;border:none;background:transparent;}"));
+                b->setStyleSheet(QStringLiteral("QToolButton{color:#FF7A7E;font-weight:700;border:none;background:transparent;}"));
                 connect(b, &QToolButton::clicked, this, [this, id = l.id] {
                     container_.read(platform::hapticsProvider)->selectionClick();
                     if (auto router = container_.read(goRouterProvider)) router->push(AppRoutes::liveViewerPath(id));

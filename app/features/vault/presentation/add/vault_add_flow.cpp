@@ -338,6 +338,7 @@ QWidget* vaultDuplicateNote(const VaultDuplicate& dup, QWidget* overlay) {
     row->addWidget(vault_ui::label(text, 13, 600, ChatAppColors::textPrimary()), 1);
     auto* open = new QPushButton(tr2(QStringLiteral(u"افتح الموجودة"), QStringLiteral("Open it")));
     open->setObjectName(QStringLiteral("vaultDuplicateOpen"));
+    vault_ui::styleLinkButton(open);
     const QString id = dup.itemId;
     QPointer<QWidget> ov(overlay);
     QObject::connect(open, &QPushButton::clicked, open, [id, ov] {

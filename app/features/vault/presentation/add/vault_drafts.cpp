@@ -19,6 +19,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_palette.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/vault/data/vault_providers.h"
@@ -107,6 +108,14 @@ QString fieldCss() {
 
 void styleButton(QWidget* button, bool primary) {
     followChatLook(button, [button, primary] { button->setStyleSheet(buttonCss(primary)); });
+}
+
+void styleLinkButton(QWidget* button) {
+    followChatLook(button, [button] {
+        button->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:%1;border:none;padding:8px;font-weight:600;}"
+                                             "QPushButton:disabled{color:%2;}")
+                                  .arg(goldInk(ChatAppColors::palette()).name(), ChatAppColors::textMuted().name(QColor::HexArgb)));
+    });
 }
 
 void styleField(QWidget* field) {

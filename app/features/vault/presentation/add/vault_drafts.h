@@ -74,6 +74,8 @@ void styleField(QWidget* field);
 QString buttonCss(bool primary);
 // Styles a button so and keeps it in the chat look as the look changes.
 void styleButton(QWidget* button, bool primary);
+// A borderless text button (a sheet's side action) in the look's gold ink, kept as the look changes.
+void styleLinkButton(QWidget* button);
 QWidget* handle();
 // The close button that leaves a full-window page, in the page's text colour.
 class QPushButton* closeButton();

@@ -17,6 +17,7 @@
 #include "app/core/widgets/painted_list_access.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_palette.h"
 #include "app/features/vault/data/vault_thumb_cache.h"
 #include "app/core/widgets/app_symbols.h"
 
@@ -263,7 +264,8 @@ void VaultPaperDelegate::paintThumb(QPainter* p, const QRectF& r, const VaultIte
         }
     }
     p->fillPath(path, i.isNote() ? QColor(0xFF, 0xFD, 0xF5) : ChatAppColors::surfaceMuted());
-    p->setPen(i.isNote() ? QColor(0x55, 0x4A, 0x30) : QColor::fromRgba(kVaultGold));
+    p->setPen(i.isNote() ? QColor(0x55, 0x4A, 0x30)
+                         : readableOn(QColor::fromRgba(kVaultGold), ChatAppColors::surfaceMuted(), ChatAppColors::palette()));
     QFont f = p->font();
     f.setPixelSize(i.isPdf() ? 13 : 20);
     f.setBold(true);

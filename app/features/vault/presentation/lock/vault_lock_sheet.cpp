@@ -11,6 +11,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/features/vault/presentation/common/vault_actions.h"
 #include "app/features/vault/presentation/lock/vault_lock.h"
 #include "app/features/vault/presentation/lock/vault_lock_gate.h"
@@ -52,7 +53,7 @@ VaultLockSheet::VaultLockSheet(di::ProviderContainer& container, QWidget* parent
         pal.setColor(QPalette::Disabled, QPalette::WindowText, ChatAppColors::textMuted());
         w->setPalette(pal);
     }
-    changePin_->setStyleSheet(QStringLiteral("QPushButton{color:#AF8B3A;font-weight:600;}"));
+    vault_ui::styleLinkButton(changePin_);
 
     // Every control asks for a save; the shown state follows the stored settings only.
     connect(enabled_, &QCheckBox::clicked, this, [this](bool on) { save(on); });

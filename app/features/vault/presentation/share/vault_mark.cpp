@@ -214,7 +214,7 @@ QWidget* buildVaultMarkSheet(QWidget* overlay, di::ProviderContainer& container,
     col->addWidget(send);
     auto* skip = new QPushButton(tr2(QStringLiteral(u"أرسل بدون علامة"), QStringLiteral("Send without a mark")));
     skip->setObjectName(QStringLiteral("vaultMarkSkip"));
-    skip->setFlat(true);
+    vault_ui::styleLinkButton(skip);
     col->addWidget(skip);
     st->timer = new QTimer(root);
     st->timer->setSingleShot(true);

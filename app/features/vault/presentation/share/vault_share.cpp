@@ -15,6 +15,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_palette.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -362,7 +363,7 @@ QWidget* buildVaultShareSheet(QWidget* overlay, di::ProviderContainer& container
         b->setObjectName(QString::fromLatin1(m.key));
         b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:14px;padding:12px 6px;}"
                                         "QPushButton:disabled{background:#555;}")
-                             .arg(QColor::fromRgba(m.color).name()));
+                             .arg(fillUnder(QColor::fromRgba(m.color), Qt::white).name()));
         const QString mode = QString::fromLatin1(m.mode);
         QObject::connect(b, &QPushButton::clicked, root, [ov, st, c, mode] { vaultShareGo(ov, st, c, mode); });
         st->buttons.push_back(b);
@@ -371,7 +372,7 @@ QWidget* buildVaultShareSheet(QWidget* overlay, di::ProviderContainer& container
     col->addLayout(row);
     auto* optionsButton = new QPushButton(tr2(QStringLiteral(u"خيارات الرابط"), QStringLiteral("Link options")));
     optionsButton->setObjectName(QStringLiteral("vaultShareOptions"));
-    optionsButton->setFlat(true);
+    vault_ui::styleLinkButton(optionsButton);
     col->addWidget(optionsButton);
     auto* options = new QWidget;
     auto* oc = new QVBoxLayout(options);
@@ -421,7 +422,7 @@ QWidget* buildVaultShareSheet(QWidget* overlay, di::ProviderContainer& container
     QObject::connect(optionsButton, &QPushButton::clicked, options, [options] { options->setVisible(!options->isVisible()); });
     auto* sendFile = new QPushButton(tr2(QStringLiteral(u"أرسل الملفّ نفسه"), QStringLiteral("Send the file itself")));
     sendFile->setObjectName(QStringLiteral("vaultShareSendFile"));
-    sendFile->setFlat(true);
+    vault_ui::styleLinkButton(sendFile);
     st->buttons.push_back(sendFile);
     QObject::connect(sendFile, &QPushButton::clicked, root, [ov, st, c] { vaultShareSendFiles(ov, st, c); });
     col->addWidget(sendFile);

@@ -121,8 +121,9 @@ QToolButton* headerAction(const QString& icon, const QString& tip, const QString
     b->setAccessibleName(tip);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedSize(40, 40);
-    b->setIcon(symbols::icon(icon, domain_look::textMain()));
     b->setIconSize(QSize(22, 22));
+    // In the button's own ink, so it follows a change of look.
+    symbols::setButtonIcon(b, icon);
     return b;
 }
 
