@@ -286,7 +286,10 @@ int main(int argc, char** argv) {
             QWidget* w = shot.build();
             w->setLayoutDirection(QApplication::layoutDirection());
             w->setFixedWidth(shot.width);
-            w->resize(shot.width, shot.height > 0 ? shot.height : w->sizeHint().height());
+            // A page of wrapping text is as tall as its text needs at the shot's width.
+            const int natural = w->hasHeightForWidth() ? qMax(w->sizeHint().height(), w->heightForWidth(shot.width))
+                                                       : w->sizeHint().height();
+            w->resize(shot.width, shot.height > 0 ? shot.height : natural);
             if (shot.height > 0) w->setFixedHeight(shot.height);
             w->show();
             settle(w);

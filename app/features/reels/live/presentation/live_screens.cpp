@@ -626,7 +626,8 @@ void LiveViewerScreen::render() {
     auto* buyButton = live_ui::filledButton(pinned_, "#E0B04A", "#000000");
     buyButton->setObjectName(QStringLiteral("liveBuyButton"));
     buyButton->setText(deal.soldOut ? tr2(QStringLiteral("نفد"), QStringLiteral("Sold out")) : tr2(QStringLiteral("اشترِ بصفقة مضمونة"), QStringLiteral("Buy with a guaranteed deal")));
-    buyButton->setEnabled(!deal.soldOut);
+    // A live that cannot be watched sells nothing: its product stays in view, dimmed with it.
+    buyButton->setEnabled(!deal.soldOut && !refusal_);
     const QString id = deal.id;
     connect(buyButton, &QAbstractButton::clicked, this, [this, id] { buy(id); });
     h->addWidget(buyButton);

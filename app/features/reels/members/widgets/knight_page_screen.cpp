@@ -241,12 +241,13 @@ void KnightMomentsDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         p->setPen(QColor(255, 255, 255));
         const QString title = reel.title.value_or(QString()).trimmed();
         if (!title.isEmpty()) {
-            // Two lines of the font's own height: Arabic lines stand taller than Latin ones, and a
-            // fixed box clipped their top line.
-            const qreal lines = 2 * QFontMetricsF(f).lineSpacing();
-            p->drawText(QRectF(box.left() + 6, box.bottom() - 22 - lines, box.width() - 12, lines),
-                        m.horizontal(Qt::AlignLeading) | Qt::AlignBottom | Qt::TextWordWrap,
-                        QFontMetricsF(f).elidedText(title, Qt::ElideRight, (box.width() - 12) * 2 - 8));
+            // The box is as tall as the wrapped title: Arabic lines stand taller than the font's
+            // own line height, and a fixed box clipped their top line.
+            const QFontMetricsF fm(f);
+            const QString shown = fm.elidedText(title, Qt::ElideRight, (box.width() - 12) * 2 - 8);
+            const int flags = int(m.horizontal(Qt::AlignLeading) | Qt::AlignBottom | Qt::TextWordWrap);
+            const qreal lines = fm.boundingRect(QRectF(0, 0, box.width() - 12, 1e4), flags, shown).height() + 2;
+            p->drawText(QRectF(box.left() + 6, box.bottom() - 22 - lines, box.width() - 12, lines), flags, shown);
         }
         // The view count reads left to right in both languages.
         const QRectF play(box.left() + 6, box.bottom() - 20, 14, 14);
