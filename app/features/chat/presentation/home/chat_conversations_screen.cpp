@@ -259,12 +259,6 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
                                            // the next frame.
                                            if (s.status == ChatConversationsStatus::initial) scheduleLoad();
                                        });
-    // Names and previews can be words of the language shown (the samples'): a switch reads the list again.
-    connect(&LanguageSignal::instance(), &LanguageSignal::changed, this, [this] {
-        if (state_.status == ChatConversationsStatus::initial) return;
-        auto t = chatHomeRefresh(container_.read(chatConversationsControllerProvider.notifier));
-        Q_UNUSED(t);
-    });
     di::bindTo<std::optional<ChatStatusTray>>(bindings_, container, chatStatusControllerProvider,
                                               [this](const std::optional<ChatStatusTray>& tray) {
                                                   tray_ = tray;
