@@ -18,6 +18,7 @@
 #include "app/features/chat/data/mock_chat_repository.h"
 #include "app/features/contracts/data/contract_repository_provider.h"
 #include "app/features/contracts/presentation/controllers/contract_page_providers.h"
+#include "app/features/home/data/home_services.h"
 #include "app/features/home/domain/home_rules.h"
 #include "app/features/ledger/data/chat_ledger_repository.h"
 #include "app/features/notifications/data/notifications_repository.h"
@@ -516,6 +517,31 @@ TEST(SampleWorldPeople, OneNameAndOneVerificationLevelOnEveryPageAndAnEditReache
     EXPECT_EQ(runTask(trades->acceptTrade(id)).buyerName, QStringLiteral("هالة كمال"));
     EXPECT_EQ(runTask(trades->fundTrade(id, QStringLiteral("k"), QStringLiteral("t"), TradeFundingSource::meeza)).buyerName,
               QStringLiteral("هالة كمال"));
+}
+
+// The cached profile (home header, account) follows a language switch at once; a typed name stays.
+TEST(SampleWorldPeople, TheSampleNameFollowsALanguageSwitchAndATypedNameStays) {
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    AuthUser signedIn;
+    signedIn.userId = QStringLiteral("mock-user-1");
+    signedIn.phoneNumber = QStringLiteral("+201001234567");
+    signedIn.displayName = placeholderDisplayName();
+    auto c = sampleWorldContainer(AppEnv::dev, {currentUserProvider.overrideWithValue(std::optional<AuthUser>(signedIn))});
+    di::Subscription watching = c->listen<di::AsyncValue<AccountProfile>>(accountProfileControllerProvider, [](auto*, auto&) {}, true);
+    const auto shown = [&]() -> QString {
+        const auto& v = c->read(accountProfileControllerProvider);
+        if (v.isLoading() || !v.valueOrNull()) return {};
+        return homeHeaderName(signedIn, *v.valueOrNull());
+    };
+    ASSERT_TRUE(spinUntil([&] { return shown() == QStringLiteral("أحمد محمود"); })) << shown().toStdString();
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    EXPECT_TRUE(spinUntil([&] { return shown() == QStringLiteral("Ahmed Mahmoud"); })) << shown().toStdString();
+
+    runTask(c->read(profileRepositoryProvider)->updateProfile(QStringLiteral("هالة كمال"), std::nullopt, std::nullopt));
+    c->invalidate(accountProfileControllerProvider);
+    ASSERT_TRUE(spinUntil([&] { return shown() == QStringLiteral("هالة كمال"); })) << shown().toStdString();
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_TRUE(spinUntil([&] { return shown() == QStringLiteral("هالة كمال"); })) << "a typed name is not translated";
 }
 
 TEST(SampleWorldPeople, TheCreatorMarketKnowsThePersonByTheirAccountAndTheirLatestName) {

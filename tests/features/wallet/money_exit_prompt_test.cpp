@@ -53,6 +53,34 @@ TEST_F(MoneyExitPromptTest, CancelledDeviceCheckFallsBackToThePinAndKeepsTheKey)
     EXPECT_EQ(storedKey(), key);
 }
 
+// A salary coming in is confirmed like a money exit, but the words do not say money leaves.
+TEST_F(MoneyExitPromptTest, TheWordsSayMoneyLeavesOnlyWhenItDoes) {
+    struct Case {
+        const char* action;
+        const char* reason;
+        const char* subtitle;
+    };
+    for (const Case& c : {Case{"TRADE_RELEASE", "Confirm before money leaves", "Required before money leaves."},
+                          Case{"WALLET_OUT", "Confirm before money leaves", "Required before money leaves."},
+                          Case{"PAYROLL_CLAIM", "Confirm it's you to continue", "Required to confirm this step."}}) {
+        SCOPED_TRACE(c.action);
+        storeKey(key);
+        device->prompts.clear();
+        device->answer = false;  // the device check is turned down, so the PIN sheet is asked too
+        ui->subtitles.clear();
+        ui->pins = {QStringLiteral("482913")};
+        runTask(promptMoneyExit(QString::fromLatin1(c.action), ui, keys, lock, auth, QStringLiteral("T1")));
+        ASSERT_EQ(device->prompts.size(), 1);
+        EXPECT_EQ(device->prompts[0].reason, QString::fromUtf8(c.reason));
+        EXPECT_EQ(ui->subtitles, QStringList{QString::fromUtf8(c.subtitle)});
+    }
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    ui->subtitles.clear();
+    ui->pins = {QStringLiteral("482913")};
+    runTask(promptMoneyExit(QStringLiteral("PAYROLL_CLAIM"), ui, keys, lock, auth, QStringLiteral("T1")));
+    EXPECT_EQ(ui->subtitles, QStringList{QStringLiteral("مطلوب لتأكيد هذه الخطوة.")});
+}
+
 TEST_F(MoneyExitPromptTest, RefusedKeyIsClearedAndThePhoneEnrolledAfresh) {
     for (const char* refusal : {"DEVICE_KEY_INVALID", "network_error", "session_expired"}) {
         storeKey(key);

@@ -94,12 +94,14 @@ public:
     bool unmountWhileAsking = false;
     QList<WalletPinMode> asked;
     QStringList titles;
+    QStringList subtitles;
     QStringList messages;
 
     bool mounted() const override { return isMounted; }
-    QCoro::Task<std::optional<QString>> askPin(WalletPinMode mode, QString title, QString) override {
+    QCoro::Task<std::optional<QString>> askPin(WalletPinMode mode, QString title, QString subtitle) override {
         asked << mode;
         titles << title;
+        subtitles << subtitle;
         if (unmountWhileAsking) isMounted = false;
         std::optional<QString> answer;
         if (!pins.empty()) {

@@ -35,7 +35,59 @@ qint64 highestSeqOf(const std::vector<ChatMessage>& list) {
     return s;
 }
 
+// The samples' own words in both languages: made once in the start's language, each read gives
+// them in the language shown now. What the user typed is not in here and stays as written.
+struct MockChatWords {
+    QString en, ar;
+};
+const std::vector<MockChatWords>& mockChatWords() {
+    static const std::vector<MockChatWords> words = [] {
+        std::vector<MockChatWords> w;
+        const auto pair = [&w](const char* en, const char* ar) { w.push_back({QString::fromUtf8(en), QString::fromUtf8(ar)}); };
+        pair("Mona Adel", "منى عادل");
+        pair("Karim Nabil", "كريم نبيل");
+        pair("Nour Hassan", "نور حسن");
+        pair("Family", "العائلة");
+        pair("Done, I sent you the deal to accept.", "تم، أرسلت لك الصفقة لتقبلها.");
+        pair("Take your time, the phone is ready for inspection.", "على راحتك، الهاتف جاهز للفحص.");
+        pair("See you on Friday", "نلتقي يوم الجمعة");
+        pair("Thanks!", "شكراً!");
+        pair("Great, I will buy it through a safe deal.", "ممتاز، سأشتريه بصفقة آمنة.");
+        pair("Hello, the phone is still available if you want it.", "مرحباً، الهاتف ما زال متاحاً إن أردته.");
+        pair("The deal arrived, I am reviewing its terms.", "وصلتني الصفقة وأراجع شروطها.");
+        pair("Got it, thanks!", "تمام، وصلتني. شكراً!");
+        w.push_back({QStringLiteral("Deal KX-20260702-5203"), QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("KX-20260702-5203"))});
+        return w;
+    }();
+    return words;
+}
+void followLanguage(std::optional<QString>& text) {
+    if (!text) return;
+    for (const MockChatWords& w : mockChatWords())
+        if (*text == w.en || *text == w.ar) {
+            text = mockEnglish() ? w.en : w.ar;
+            return;
+        }
+}
+void followLanguage(ChatConversation& c) {
+    followLanguage(c.displayName);
+    followLanguage(c.title);
+    // the user's own last line is theirs, as typed
+    if (c.lastMessage && !c.lastMessage->senderIsMe) followLanguage(c.lastMessage->previewText);
+}
+bool typedByMe(const ChatMessage& m) {
+    return m.senderId == QString::fromLatin1(MockChatRepository::kMyUserId) && m.id.contains(QStringLiteral("_mock_"));
+}
+void followLanguage(ChatMessage& m) {
+    if (!typedByMe(m)) followLanguage(m.body);
+    if (m.replyTo && !m.replyTo->id.contains(QStringLiteral("_mock_"))) followLanguage(m.replyTo->bodyPreview);
+}
+void followLanguage(std::vector<ChatMessage>& list) {
+    for (ChatMessage& m : list) followLanguage(m);
+}
+
 ChatMessagesPage mockPageOf(std::vector<ChatMessage> list, bool hasMoreOlder) {
+    followLanguage(list);
     ChatMessagesPage p;
     std::stable_sort(list.begin(), list.end(), [](const ChatMessage& a, const ChatMessage& b) { return a.seq < b.seq; });
     p.mayHaveOlder = list.size() >= 200;
@@ -192,6 +244,23 @@ QCoro::Task<> MockChatRepository::restoreKept() {
             attachmentBytes_.insert(id, bytes);
         }
     for (ChatConversation& c : conversations_) c.unreadCount = unread.value(c.id, c.unreadCount);
+    // A conversation read before the restart counts only what came after its mark.
+    if (v["readMarks"].isObject())
+        for (const auto& [id, mark] : v["readMarks"].toObject()) {
+            const std::optional<qint64> seq = mark.toInt64();
+            if (!seq) continue;
+            readMarks_.insert(id, *seq);
+            recountUnread(id);
+        }
+}
+
+void MockChatRepository::recountUnread(const QString& conversationId) {
+    const qint64 mark = readMarks_.value(conversationId, 0);
+    qint64 unread = 0;
+    for (const ChatMessage& m : messages_.value(conversationId))
+        if (m.seq > mark && m.senderId != QString::fromLatin1(kMyUserId)) ++unread;
+    for (ChatConversation& c : conversations_)
+        if (c.id == conversationId) c.unreadCount = unread;
 }
 
 QCoro::Task<std::optional<QDateTime>> MockChatRepository::sentAtOf(QString conversationId, QString messageId) {
@@ -251,6 +320,8 @@ void MockChatRepository::saveKept() {
     for (const ChatMessage& m : keptMessages_) messages.push_back(m.toJson());
     json::Array changed;
     for (const ChatMessage& m : keptChanged_) changed.push_back(m.toJson());
+    json::Object marks;
+    for (auto it = readMarks_.constBegin(); it != readMarks_.constEnd(); ++it) marks.insert(it.key(), json::Value(qint64(it.value())));
     json::Object bytes;
     for (auto it = keptBytes_.constBegin(); it != keptBytes_.constEnd(); ++it)
         bytes.insert(it.key(), QString::fromLatin1(it.value().toBase64()));
@@ -258,7 +329,8 @@ void MockChatRepository::saveKept() {
                            {QStringLiteral("messages"), json::Value(std::move(messages))},
                            {QStringLiteral("samplesStart"), samplesStart_.toString(Qt::ISODateWithMs)},
                            {QStringLiteral("changed"), json::Value(std::move(changed))},
-                           {QStringLiteral("bytes"), json::Value(std::move(bytes))}};
+                           {QStringLiteral("bytes"), json::Value(std::move(bytes))},
+                           {QStringLiteral("readMarks"), json::Value(std::move(marks))}};
     // The store writes in the order asked; nothing waits for it.
     auto t = keepStore_->write(kMockChatKeptKey, QString::fromUtf8(json::serialize(json::Value(all))));
     Q_UNUSED(t);
@@ -344,6 +416,7 @@ QCoro::Task<std::vector<ChatConversation>> MockChatRepository::fetchConversation
     for (const ChatConversation& c : std::vector<ChatConversation>(conversations_)) deliverDueReplies(c.id);
     std::vector<ChatConversation> out(conversations_);
     applyDealStates(out);
+    for (ChatConversation& c : out) followLanguage(c);
     sortAsTheServer(out);
     co_return out;
 }
@@ -356,6 +429,7 @@ QCoro::Task<ChatConversation> MockChatRepository::fetchConversation(QString conv
         if (c.id == conversationId) {
             std::vector<ChatConversation> one{c};
             applyDealStates(one);
+            followLanguage(one.front());
             co_return one.front();
         }
     ChatConversation blank;
@@ -449,18 +523,16 @@ QCoro::Task<ChatMessage> MockChatRepository::sendSpecialMessage(QString conversa
 
 QCoro::Task<ChatMarkReadResult> MockChatRepository::markConversationRead(QString conversationId,
                                                                          std::optional<qint64> throughSeq) {
-    seed();
+    // the kept marks first, so this one is saved with them
+    auto restore = restoreKept();
+    co_await std::move(restore);
     const qint64 target = throughSeq.value_or(highestSeqOf(messages_.value(conversationId)));
     const qint64 mark = std::max(readMarks_.value(conversationId, 0), target);
     readMarks_[conversationId] = mark;
-    qint64 unread = 0;
-    for (const ChatMessage& m : messages_.value(conversationId))
-        if (m.seq > mark && m.senderId != QString::fromLatin1(kMyUserId)) ++unread;
+    recountUnread(conversationId);
     for (ChatConversation& c : conversations_)
-        if (c.id == conversationId) {
-            c.unreadCount = unread;
-            c.isMarkedUnread = false;
-        }
+        if (c.id == conversationId) c.isMarkedUnread = false;
+    saveKept();
     co_return ChatMarkReadResult{conversationId, mark, 0};
 }
 

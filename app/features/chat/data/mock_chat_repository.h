@@ -107,6 +107,8 @@ private:
     QHash<QString, QByteArray> uploads_;
     QHash<QString, QByteArray> attachmentBytes_;
     QHash<QString, qint64> readMarks_;
+    // The unread count from the conversation's read mark (the peers' messages after it).
+    void recountUnread(const QString& conversationId);
     ChatProfileAvatar avatar_;
     std::shared_ptr<ProtectedStore> keepStore_;
     bool keptRestored_ = false;

@@ -355,6 +355,66 @@ TEST(MockChatRepositoryTest, TheSampleDealTitleFollowsTheLanguage) {
     EXPECT_TRUE(title().startsWith(QStringLiteral("صفقة")));
 }
 
+// Samples made at an Arabic start read in English after a switch, and back; typed words stay.
+TEST(MockChatRepositoryTest, SampleWordsFollowTheLanguageShownNow) {
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    MockChatRepository mock;
+    runTask(mock.fetchConversations());
+    const QString typed = runTask(mock.sendTextMessage("conv-2", "Thanks!", std::nullopt, std::nullopt)).id;
+    const auto conv = [&](const char* id) {
+        for (const ChatConversation& c : runTask(mock.fetchConversations()))
+            if (c.id == QLatin1String(id)) return c;
+        return ChatConversation();
+    };
+    const auto body = [&](const char* convId, const QString& id) {
+        for (const ChatMessage& m : runTask(mock.fetchMessages(QString::fromLatin1(convId), std::nullopt)).messages)
+            if (m.id == id) return m.body.value_or(QString());
+        return QString();
+    };
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    EXPECT_EQ(conv("conv-1").displayName, QStringLiteral("Mona Adel"));
+    EXPECT_EQ(conv("conv-1").lastMessage->previewText, QStringLiteral("Done, I sent you the deal to accept."));
+    EXPECT_EQ(conv("conv-3").title, QStringLiteral("Family"));
+    EXPECT_EQ(runTask(mock.fetchConversation("conv-4")).displayName, QStringLiteral("Karim Nabil"));
+    EXPECT_EQ(body("conv-1", "m-1"), QStringLiteral("Hello, the phone is still available if you want it."));
+    std::optional<MessageReplyPreview> quoted;
+    for (const ChatMessage& m : runTask(mock.fetchMessages("conv-1", std::nullopt)).messages)
+        if (m.id == u"m-3") quoted = m.replyTo;
+    ASSERT_TRUE(quoted);
+    EXPECT_EQ(quoted->bodyPreview, QStringLiteral("Great, I will buy it through a safe deal."));
+    // what the user typed is his, even when it reads like a sample's words
+    EXPECT_EQ(body("conv-2", typed), QStringLiteral("Thanks!"));
+    EXPECT_EQ(conv("conv-2").lastMessage->previewText, QStringLiteral("Thanks!"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_EQ(conv("conv-1").displayName, QStringLiteral("منى عادل"));
+    EXPECT_EQ(body("conv-1", "m-1"), QStringLiteral("مرحباً، الهاتف ما زال متاحاً إن أردته."));
+    EXPECT_EQ(body("conv-2", typed), QStringLiteral("Thanks!"));
+}
+
+// A conversation read before a restart does not count its messages as unread again;
+// one left unread keeps its count.
+TEST(MockChatRepositoryTest, ReadMarksOutlastARestart) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    const auto unread = [](MockChatRepository& repo, const char* id) {
+        for (const ChatConversation& c : runTask(repo.fetchConversations()))
+            if (c.id == QLatin1String(id)) return c.unreadCount;
+        return qint64(-1);
+    };
+    qint64 otherBefore = 0;
+    {
+        MockChatRepository first;
+        first.keepIn(store);
+        ASSERT_GT(unread(first, "conv-1"), 0);
+        otherBefore = unread(first, "conv-2");
+        runTask(first.markConversationRead("conv-1", std::nullopt));
+        EXPECT_EQ(unread(first, "conv-1"), 0);
+    }
+    MockChatRepository second;
+    second.keepIn(store);
+    EXPECT_EQ(unread(second, "conv-1"), 0);
+    EXPECT_EQ(unread(second, "conv-2"), otherBefore);
+}
+
 // With a keep store what the user sent and started outlasts a restart, and new ids never
 // meet the kept ones; what was read stays read.
 TEST(MockChatRepositoryTest, KeptTextsAndConversationsOutlastARestart) {

@@ -1,6 +1,10 @@
 #include "app/features/profile/account/data/account_profile_load.h"
 
+#include <QObject>
+
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/async_completion.h"
+#include "app/core/samples/sample_world.h"
 
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/home/data/home_services.h"
@@ -18,6 +22,19 @@ QCoro::Task<bool> accountProfileSettled(net::SharedCompletion<bool> done) { co_r
 QCoro::Task<AccountProfile> loadAccountProfile(di::Ref& ref) {
     std::shared_ptr<ProfileRepository> repo = ref.watch(profileRepositoryProvider);
     std::optional<AuthUser> user = ref.read(currentUserProvider);
+    // The dev samples name the person in the language shown: a switch reads the profile again,
+    // after the switch has settled (it can come while another provider builds).
+    if (ref.watch(sampleWorldProvider)) {
+        di::ProviderContainer* container = &ref.container();
+        std::weak_ptr<void> alive = ref.buildToken();
+        auto* languageWatch = new QObject;
+        QObject::connect(&LanguageSignal::instance(), &LanguageSignal::changed, languageWatch,
+                         [container, alive] {
+                             if (!alive.expired()) container->invalidate(accountProfileControllerProvider);
+                         },
+                         Qt::QueuedConnection);
+        ref.onDispose([languageWatch] { delete languageWatch; });
+    }
     return accountProfileFetch(std::move(repo), std::move(user));
 }
 

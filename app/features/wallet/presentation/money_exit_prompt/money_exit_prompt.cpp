@@ -94,6 +94,18 @@ QCoro::Task<std::optional<QString>> moneyExitWithPin(QString action, QString tar
     co_return token;
 }
 
+// A salary the user receives passes the same check, but no money leaves: it gets words that
+// say only what the check is for.
+bool moneyComesIn(const QString& action) { return action == QStringLiteral("PAYROLL_CLAIM"); }
+QString moneyExitDeviceReason(const QString& action) {
+    return moneyComesIn(action) ? tr2(QStringLiteral("أكّد هويّتك للمتابعة"), QStringLiteral("Confirm it's you to continue"))
+                                : tr2(QStringLiteral("أكّد قبل أن يخرج المال"), QStringLiteral("Confirm before money leaves"));
+}
+QString moneyExitPinSubtitle(const QString& action) {
+    return moneyComesIn(action) ? tr2(QStringLiteral("مطلوب لتأكيد هذه الخطوة."), QStringLiteral("Required to confirm this step."))
+                                : tr2(QStringLiteral("مطلوب قبل أن يخرج المال."), QStringLiteral("Required before money leaves."));
+}
+
 QCoro::Task<std::optional<QString>> moneyExitRun(QString action, std::shared_ptr<MoneyExitPromptUi> ui,
                                                  std::shared_ptr<MoneyExitKeyStore> keys,
                                                  std::shared_ptr<WalletLockService> lock,
@@ -148,7 +160,7 @@ QCoro::Task<std::optional<QString>> moneyExitRun(QString action, std::shared_ptr
         auto supported = lock->isSupported();
         if (co_await std::move(supported)) {
             auto check = lock->authenticateDetailed(
-                tr2(QStringLiteral("أكّد قبل أن يخرج المال"), QStringLiteral("Confirm before money leaves")),
+                moneyExitDeviceReason(action),
                 tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel")),
                 tr2(QStringLiteral("تأكيد هويّتك"), QStringLiteral("Confirm it's you")));
             const WalletAuthResult result = co_await std::move(check);
@@ -182,7 +194,7 @@ QCoro::Task<std::optional<QString>> moneyExitRun(QString action, std::shared_ptr
     }
     if (!ui->mounted()) co_return std::nullopt;
     auto ask = ui->askPin(WalletPinMode::enter, tr2(QStringLiteral("أدخل رقمك السرّي"), QStringLiteral("Enter your secret PIN")),
-                          tr2(QStringLiteral("مطلوب قبل أن يخرج المال."), QStringLiteral("Required before money leaves.")));
+                          moneyExitPinSubtitle(action));
     std::optional<QString> pin = co_await std::move(ask);
     if (!pin || !ui->mounted()) co_return std::nullopt;
     auto t = moneyExitWithPin(action, targetId, std::move(*pin), !key.has_value(), ui, keys, lock, auth);
