@@ -26,6 +26,7 @@
 
 #include "app/core/memory/freed_memory.h"
 #include "host/process_settings.h"
+#include "tests/support/private_home.h"
 
 namespace {
 
@@ -144,11 +145,7 @@ int main(int argc, char** argv) {
     host::applyProcessSettings();  // as the host does at start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The journeys' profile, keys and databases in a folder of this run, as the tests keep them.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/corvelpay-memory-XXXXXX"));
-    if (home.isValid()) {
-        if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME")) qputenv("XDG_CACHE_HOME", QFile::encodeName(QDir::homePath() + QStringLiteral("/.cache")));
-        qputenv("HOME", QFile::encodeName(home.path()));
-    }
+    const auto home = keepHomeToThisRun(QStringLiteral("corvelpay-memory"));
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("CorvelPayTests"));
