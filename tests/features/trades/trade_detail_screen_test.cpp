@@ -129,6 +129,19 @@ TEST(TradeDetailScreenTest, ADeliveredSampleDealOffersTheBuyerReceiptAndDispute)
         << statusText(&root).toStdString();
     EXPECT_TRUE(spinUntil([&] { return visibleChild<QAbstractButton>(root, "tradeDetailOpenDisputeButton") != nullptr; }));
     EXPECT_TRUE(spinUntil([&] { return visibleChild<QAbstractButton>(root, "tradeDetailConfirmProductButton") != nullptr; }));
+    // The development side switch stays for later loads, so its box says which side is shown:
+    // the seller's page at this stage has no receipt to confirm.
+    auto sideText = [&] {
+        auto* l = visibleChild<QLabel>(root, "tradeDetailDevSide");
+        return l ? l->text() : QString();
+    };
+    EXPECT_TRUE(sideText().endsWith(QStringLiteral("shown now as the buyer."))) << sideText().toStdString();
+    ASSERT_TRUE(clickWhenShown(root, "tradeDetailDevSwitchSide"));
+    EXPECT_TRUE(spinUntil([&] { return sideText().endsWith(QStringLiteral("shown now as the seller.")); })) << sideText().toStdString();
+    EXPECT_TRUE(spinUntil([&] { return visibleChild<QAbstractButton>(root, "tradeDetailConfirmProductButton") == nullptr; }));
+    auto* back = visibleChild<QPushButton>(root, "tradeDetailDevSwitchSide");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->text(), QStringLiteral("View as the buyer"));
     RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 

@@ -35,6 +35,7 @@
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
+#include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
 #include "app/features/trades/presentation/controllers/trade_detail_texts.h"
 #include "app/features/trades/presentation/trades_presentation_providers.h"
 #include "app/features/trades/presentation/widgets/card_checkout_sheet.h"
@@ -298,11 +299,20 @@ void TradeDetailScreen::rebuildContent(const Trade& t) {
         auto* tl = new QVBoxLayout(tools);
         tl->setContentsMargins(12, 10, 12, 12);
         tl->setSpacing(8);
-        auto* caption = new QLabel(tr2(QStringLiteral("أداة التطوير — لا تظهر للمستخدمين"), QStringLiteral("Development tool — not shown to users")));
+        // The side stays switched for every later load, so the tool says which side is shown:
+        // a page left on the seller's side reads like a buyer's page that lost its actions.
+        const bool shownAsSeller = state_->trade() && trade_detail_flow::role(*state_->trade()) == u"seller";
+        auto* caption = new QLabel(
+            tr2(QStringLiteral("أداة التطوير — لا تظهر للمستخدمين. الصفقة معروضة الآن من جهة ") +
+                    (shownAsSeller ? QStringLiteral("البائع.") : QStringLiteral("المشتري.")),
+                QStringLiteral("Development tool — not shown to users. The deal is shown now as the ") +
+                    (shownAsSeller ? QStringLiteral("seller.") : QStringLiteral("buyer."))));
+        caption->setObjectName(QStringLiteral("tradeDetailDevSide"));
         caption->setWordWrap(true);
         caption->setStyleSheet(QStringLiteral("color: #A8B0C0; font-size: 12px;"));
         tl->addWidget(caption);
-        auto* b = new QPushButton(tr2(QStringLiteral("اعرض الصفقة من الطرف الآخر"), QStringLiteral("View as the other side")));
+        auto* b = new QPushButton(shownAsSeller ? tr2(QStringLiteral("اعرض الصفقة من جهة المشتري"), QStringLiteral("View as the buyer"))
+                                                : tr2(QStringLiteral("اعرض الصفقة من جهة البائع"), QStringLiteral("View as the seller")));
         b->setObjectName(QStringLiteral("tradeDetailDevSwitchSide"));
         TradeDetailScreenState* s = state_;
         connect(b, &QPushButton::clicked, this, [s] { s->switchSideForDevelopment(); });
