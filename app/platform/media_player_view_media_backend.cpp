@@ -1,8 +1,10 @@
 // The Qt Multimedia form of the video view (the on-demand media library).
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QVBoxLayout>
-#include <QVideoWidget>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 #include "app/platform/media_player_view.h"
 #include "app/platform/on_demand_library.h"
@@ -10,23 +12,51 @@
 namespace platform {
 namespace {
 
+// The player's current frame painted in the widget itself, kept to its shape on black.
+// Qt's video widget draws through a window of its own whose picture buffer is never freed
+// when no GPU drawing is at hand, so every clip opened would keep a window-sized image.
+class VideoPicture : public QWidget {
+public:
+    explicit VideoPicture(QWidget* parent) : QWidget(parent), sink_(new QVideoSink(this)) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+            frame_ = frame;
+            update();
+        });
+    }
+    QVideoSink* sink() const { return sink_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::black);
+        if (frame_.isValid()) frame_.paint(&p, QRectF(rect()), {Qt::black, Qt::KeepAspectRatio, {}});
+    }
+
+private:
+    QVideoSink* sink_;
+    QVideoFrame frame_;
+};
+
 class QtMediaPlayerView : public MediaPlayerView {
 public:
-    explicit QtMediaPlayerView(QWidget* parent) : MediaPlayerView(parent), video_(new QVideoWidget(this)) {
+    explicit QtMediaPlayerView(QWidget* parent) : MediaPlayerView(parent), video_(new VideoPicture(this)) {
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
-        video_->setAspectRatioMode(Qt::KeepAspectRatio);
         l->addWidget(video_);
     }
+    // The player goes before the picture whose sink it draws into, and with it the frames it lent.
     ~QtMediaPlayerView() override {
-        if (player_) player_->stop();
+        if (!player_) return;
+        player_->stop();
+        delete player_;
     }
     void setSource(const QUrl& url) override {
         if (!player_) {
             player_ = new QMediaPlayer(this);
             output_ = new QAudioOutput(this);
             player_->setAudioOutput(output_);
-            player_->setVideoOutput(video_);
+            player_->setVideoSink(video_->sink());
             connect(player_, &QMediaPlayer::errorOccurred, this, &MediaPlayerView::errorOccurred);
             connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaPlayerView::playingChanged);
             connect(player_, &QMediaPlayer::durationChanged, this, &MediaPlayerView::durationChanged);
@@ -49,7 +79,7 @@ public:
     bool isPlaying() const override { return player_ && player_->playbackState() == QMediaPlayer::PlayingState; }
 
 private:
-    QVideoWidget* video_;
+    VideoPicture* video_;
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* output_ = nullptr;
 };

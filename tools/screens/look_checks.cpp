@@ -330,6 +330,8 @@ bool strayLatin(const QString& text) {
         if (w == w.toUpper()) continue;  // a code: EGP, QR, PIN
         const qsizetype end = m.capturedEnd(0);
         if (end < text.size() && text.at(end).isDigit()) continue;  // a reference: INV-0001, A12
+        // an id with a word prefix: hold-201, txg-7f3a91c2
+        if (end + 1 < text.size() && text.at(end) == QLatin1Char('-') && text.at(end + 1).isDigit()) continue;
         if (m.capturedStart(0) > 0 && text.at(m.capturedStart(0) - 1).isDigit()) continue;
         if (latinAllowed().contains(w.toLower())) continue;
         return true;

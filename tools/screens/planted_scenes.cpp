@@ -159,6 +159,8 @@ const std::vector<Planted>& planted() {
         {"planted_language", "language",
          // Each language's text in the other's page.
          [] { return column({label(t("Pending review", "قيد المراجعة"))}); }},
+        // An id with a word before its number reads as a reference, not a stray word.
+        {"planted_language_reference", "", [] { return column({label(t("رقم الحجز: hold-201", "Hold number: hold-201"))}); }},
         // A language's own name, declared as written in that language, is no stray word ...
         {"planted_language_named", "",
          [] {
@@ -233,5 +235,7 @@ QStringList plantedMismatches(const QStringList& findings) {
 QStringList allowedLatinWords() {
     return {QStringLiteral("Corvel"), QStringLiteral("CorvelPay"), QStringLiteral("Meeza"), QStringLiteral("Visa"),
             QStringLiteral("Mastercard"), QStringLiteral("InstaPay"), QStringLiteral("Vodafone"), QStringLiteral("Cash"),
-            QStringLiteral("WhatsApp"), QStringLiteral("Google"), QStringLiteral("Apple"), QStringLiteral("eSIM"), QStringLiteral("Zenvar"), QStringLiteral("Dravel"), QStringLiteral("vIBAN")};
+            QStringLiteral("WhatsApp"), QStringLiteral("Google"), QStringLiteral("Apple"), QStringLiteral("eSIM"), QStringLiteral("Zenvar"), QStringLiteral("Dravel"), QStringLiteral("vIBAN"),
+            // the environment a test build names itself after
+            QStringLiteral("dev"), QStringLiteral("staging")};
 }

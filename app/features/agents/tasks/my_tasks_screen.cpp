@@ -28,8 +28,8 @@ std::vector<PaintedCard> taskCards(const std::vector<MobileTask>& list) {
         card.title = CardLine{TasksCopy::referenceLabel() + QStringLiteral(": ") + isolatedTaskReference(t), QColor(0xEE, 0xEE, 0xF2), 15, 700};
         card.trailing = CardLine{TasksCopy::statusLabelFor(t.status), kTasksAccent, 12, 600};
         card.trailingPill = true;
-        if (!t.taskType.isEmpty()) card.lines.push_back(CardLine{TasksCopy::taskTypeLabel() + QStringLiteral(": ") + t.taskType, kTasksSoft, 13});
-        if (t.priority) card.lines.push_back(CardLine{TasksCopy::priorityLabel() + QStringLiteral(": ") + *t.priority, kTasksSoft, 13});
+        if (!t.taskType.isEmpty()) card.lines.push_back(CardLine{TasksCopy::taskTypeLabel() + QStringLiteral(": ") + TasksCopy::codeWordFor(t.taskType), kTasksSoft, 13});
+        if (t.priority) card.lines.push_back(CardLine{TasksCopy::priorityLabel() + QStringLiteral(": ") + TasksCopy::codeWordFor(*t.priority), kTasksSoft, 13});
         if (t.dueAt) card.lines.push_back(CardLine{TasksCopy::dueAtLabel() + QStringLiteral(": ") + *t.dueAt, kTasksSoft, 13});
         cards.push_back(std::move(card));
     }

@@ -414,9 +414,9 @@ void TaskDetailScreen::fillInfo(const MobileTask& t) {
         line->setObjectName(QString::fromLatin1(key));
         col->addWidget(line);
     };
-    if (!t.taskType.isEmpty()) fact("taskType", TasksCopy::taskTypeLabel(), t.taskType);
-    if (t.priority) fact("taskPriority", TasksCopy::priorityLabel(), *t.priority);
-    if (t.subjectType) fact("taskSubject", TasksCopy::subjectLabel(), *t.subjectType);
+    if (!t.taskType.isEmpty()) fact("taskType", TasksCopy::taskTypeLabel(), TasksCopy::codeWordFor(t.taskType));
+    if (t.priority) fact("taskPriority", TasksCopy::priorityLabel(), TasksCopy::codeWordFor(*t.priority));
+    if (t.subjectType) fact("taskSubject", TasksCopy::subjectLabel(), TasksCopy::codeWordFor(*t.subjectType));
     if (t.dueAt) fact("taskDueAt", TasksCopy::dueAtLabel(), *t.dueAt);
     if (t.createdAt) fact("taskCreatedAt", TasksCopy::createdAtLabel(), *t.createdAt);
     if (QWidget* old = info_->child()) old->deleteLater();

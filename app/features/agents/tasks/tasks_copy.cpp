@@ -1,5 +1,6 @@
 #include "app/features/agents/tasks/tasks_copy.h"
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 
 QString TasksCopy::tasksTitle() { return tr2(QStringLiteral("مهامي"), QStringLiteral("My tasks")); }
@@ -92,3 +93,36 @@ QString TasksCopy::messageForError(const QString& code) {
 }
 
 QString isolatedTaskReference(const MobileTask& task) { return QChar(0x200E) + task.shortReference() + QChar(0x200E); }
+
+QString TasksCopy::codeWordFor(const QString& code) {
+    struct Word {
+        const char* code;
+        const char* ar;
+        const char* en;
+    };
+    static const Word kWords[] = {
+        {"delivery", "توصيل", "Delivery"},
+        {"pickup", "استلام", "Pickup"},
+        {"field_visit", "زيارة ميدانية", "Field visit"},
+        {"visit", "زيارة", "Visit"},
+        {"activation", "تفعيل", "Activation"},
+        {"collection", "تحصيل", "Collection"},
+        {"inspection", "معاينة", "Inspection"},
+        {"installation", "تركيب", "Installation"},
+        {"low", "منخفضة", "Low"},
+        {"normal", "عادية", "Normal"},
+        {"medium", "متوسطة", "Medium"},
+        {"high", "عالية", "High"},
+        {"urgent", "عاجلة", "Urgent"},
+        {"customer", "عميل", "Customer"},
+        {"merchant", "تاجر", "Merchant"},
+        {"agent", "وكيل", "Agent"},
+        {"order", "طلب", "Order"},
+        {"line", "خط", "Line"},
+        {"device", "جهاز", "Device"},
+    };
+    const QString key = code.trimmed().toLower();
+    for (const Word& w : kWords)
+        if (key == QLatin1String(w.code)) return tr2(QString::fromUtf8(w.ar), QString::fromUtf8(w.en));
+    return bidi::isolate(code);
+}

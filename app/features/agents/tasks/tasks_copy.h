@@ -11,6 +11,9 @@ QString isolatedTaskReference(const MobileTask& task);
 
 class TasksCopy {
 public:
+    // The words for a task type, priority or subject code the server sends ("field_visit",
+    // "high", "customer"); a code not known here is shown as it came.
+    static QString codeWordFor(const QString& code);
     static QString tasksTitle();
     static QString assignedSectionTitle();
     static QString claimableSectionTitle();

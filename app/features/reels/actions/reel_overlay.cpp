@@ -19,6 +19,7 @@
 
 #include <cmath>
 
+#include "app/core/widgets/user_content.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
@@ -150,6 +151,8 @@ void ReelCaption::ensurePanel() {
     panel_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget > QWidget{background:transparent;}"));
     panel_->viewport()->setAutoFillBackground(false);
     auto* content = new ReelCaptionPanel;
+    // the creator's own title, text and tags; the translate toggle is not inside it
+    markUserContent(content);
     content->onTap = [this] { setExpanded(false); };
     panel_->setWidget(content);
     panel_->hide();

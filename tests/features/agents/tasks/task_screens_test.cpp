@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/config/app_config.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
@@ -121,6 +122,24 @@ TEST(TasksCopyTest, TextsFollowTheRuntimeLanguage) {
     EXPECT_EQ(TasksCopy::messageForError(QStringLiteral("tasks_not_found")), QStringLiteral("هذه المهمة غير متاحة أو غير مسندة إليك."));
 }
 
+TEST(TasksCopyTest, ServerCodesReadAsWordsAndUnknownOnesAsSent) {
+    struct Case {
+        const char* code;
+        const char* en;
+        const char* ar;
+    } cases[] = {
+        {"field_visit", "Field visit", "زيارة ميدانية"}, {"delivery", "Delivery", "توصيل"}, {"HIGH", "High", "عالية"},
+        {" medium ", "Medium", "متوسطة"},                {"customer", "Customer", "عميل"},
+    };
+    for (const char* lang : {"en", "ar"}) {
+        TaskScreensLanguage shown(lang);
+        for (const auto& c : cases)
+            EXPECT_EQ(TasksCopy::codeWordFor(QString::fromLatin1(c.code)), QString::fromUtf8(lang[0] == 'e' ? c.en : c.ar)) << lang << c.code;
+        // a code this build does not know keeps the server's text, held as one run
+        EXPECT_EQ(TasksCopy::codeWordFor(QStringLiteral("night_run")), bidi::isolate(QStringLiteral("night_run"))) << lang;
+    }
+}
+
 TEST(TaskCardsTest, CardsShowTheShortReferenceStatusAndWhatIsPresent) {
     TaskScreensLanguage en("en");
     MobileTask full = taskOf("task-1234567", TaskStatus::offered);
@@ -135,8 +154,8 @@ TEST(TaskCardsTest, CardsShowTheShortReferenceStatusAndWhatIsPresent) {
     EXPECT_TRUE(cards[0].lines.empty());
     EXPECT_EQ(taskPlain(cards[1].title.text), QStringLiteral("Task reference: …234567"));
     ASSERT_EQ(cards[1].lines.size(), 3u);
-    EXPECT_EQ(cards[1].lines[0].text, QStringLiteral("Task type: delivery"));
-    EXPECT_EQ(cards[1].lines[1].text, QStringLiteral("Priority: high"));
+    EXPECT_EQ(cards[1].lines[0].text, QStringLiteral("Task type: Delivery"));
+    EXPECT_EQ(cards[1].lines[1].text, QStringLiteral("Priority: High"));
     EXPECT_EQ(cards[1].lines[2].text, QStringLiteral("Due date: 2026-12-20"));
 
     struct Size {

@@ -25,6 +25,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
 class OpsBusyButton;
+class AppText;
 
 // The dialogs the settings open; tests answer them.
 class SettingsPickers {
@@ -108,6 +109,7 @@ private:
     QCheckBox* returns_ = nullptr;
     QCheckBox* findable_ = nullptr;
     QWidget* slugNote_ = nullptr;
+    AppText* slugValue_ = nullptr;
     QWidget* verified_ = nullptr;
     OpsBusyButton* saveButton_ = nullptr;
     bool saving_ = false;

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/config/app_config.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_card.h"
@@ -203,7 +204,7 @@ StagingToolsCard::StagingToolsCard(di::ProviderContainer& container, QWidget* pa
     ts.weight = 800;
     // named after the environment it runs in ("staging", or "dev" on the samples)
     const QString envName = appEnvName(container.read(appConfigProvider).env());
-    head->addWidget(new AppText(tr2(QStringLiteral("أدوات الاختبار (%1)"), QStringLiteral("Testing (%1)")).arg(envName), ts, body), 1);
+    head->addWidget(new AppText(tr2(QStringLiteral("أدوات الاختبار (%1)"), QStringLiteral("Testing (%1)")).arg(bidi::ltr(envName)), ts, body), 1);
     col->addLayout(head);
     col->addWidget(stagingToolRow(QStringLiteral("stagingToolDomains"), QStringLiteral("workspaces"),
                                   tr2(QStringLiteral("المجالات"), QStringLiteral("Domains")), QStringLiteral("my-domains"), body));

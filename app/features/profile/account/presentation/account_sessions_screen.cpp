@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/state_message.h"
+#include "app/core/widgets/user_content.h"
 #include "app/core/l10n/shown_numbers.h"
 #include "app/features/auth/data/login_device_key_store.h"
 #include "app/features/profile/account/presentation/account_sheet_parts.h"
@@ -156,7 +157,10 @@ QWidget* AccountSessionsScreen::deviceTile(const LoginDevice& d, bool thisDevice
     AppTextStyle ns;
     ns.size = 14.5;
     ns.weight = 800;
-    nameRow->addWidget(new AppText(d.label.value_or(tr2(QStringLiteral("هاتف"), QStringLiteral("Phone"))), ns, body), 1);
+    auto* name = new AppText(d.label.value_or(tr2(QStringLiteral("هاتف"), QStringLiteral("Phone"))), ns, body);
+    // the device's own name, as its maker or owner gave it
+    if (d.label) markUserContent(name);
+    nameRow->addWidget(name, 1);
     if (thisDevice) {
         AppTextStyle bs;
         bs.size = 11;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/router/app_routes.h"
@@ -47,7 +48,7 @@ QWidget* earningsStatusChip(EarningStatus s) {
 }
 
 QString earningsReference(const CommissionEarning& e) {
-    return tr2(QStringLiteral("المرجع"), QStringLiteral("Reference")) + QStringLiteral(": ") + e.shortReference();
+    return tr2(QStringLiteral("المرجع"), QStringLiteral("Reference")) + QStringLiteral(": ") + bidi::ltr(e.shortReference());
 }
 
 QWidget* earningsDetailRow(const QString& label, const QString& value) {
