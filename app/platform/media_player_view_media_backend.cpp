@@ -1,42 +1,14 @@
 // The Qt Multimedia form of the video view (the on-demand media library).
 #include <QAudioOutput>
 #include <QMediaPlayer>
-#include <QPainter>
 #include <QVBoxLayout>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include "app/platform/media_player_view.h"
 #include "app/platform/on_demand_library.h"
+#include "app/platform/video_picture.h"
 
 namespace platform {
 namespace {
-
-// The player's current frame painted in the widget itself, kept to its shape on black.
-// Qt's video widget draws through a window of its own whose picture buffer is never freed
-// when no GPU drawing is at hand, so every clip opened would keep a window-sized image.
-class VideoPicture : public QWidget {
-public:
-    explicit VideoPicture(QWidget* parent) : QWidget(parent), sink_(new QVideoSink(this)) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-            frame_ = frame;
-            update();
-        });
-    }
-    QVideoSink* sink() const { return sink_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::black);
-        if (frame_.isValid()) frame_.paint(&p, QRectF(rect()), {Qt::black, Qt::KeepAspectRatio, {}});
-    }
-
-private:
-    QVideoSink* sink_;
-    QVideoFrame frame_;
-};
 
 class QtMediaPlayerView : public MediaPlayerView {
 public:

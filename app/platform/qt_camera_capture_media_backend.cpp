@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <QVideoWidget>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/platform/dialog_await.h"
@@ -24,6 +23,7 @@
 #include "app/platform/on_demand_library.h"
 #include "app/platform/platform_error.h"
 #include "app/platform/platform_providers.h"
+#include "app/platform/video_picture.h"
 
 namespace platform {
 
@@ -42,7 +42,7 @@ public:
                              : tr2(QStringLiteral("الكاميرا"), QStringLiteral("Camera")));
         resize(640, 520);
         auto* layout = new QVBoxLayout(this);
-        view_ = new QVideoWidget(this);
+        view_ = new VideoPicture(this);
         layout->addWidget(view_, 1);
         status_ = new QLabel(this);
         layout->addWidget(status_);
@@ -59,7 +59,7 @@ public:
 
         camera_ = new QCamera(QMediaDevices::defaultVideoInput(), this);
         session_.setCamera(camera_);
-        session_.setVideoOutput(view_);
+        session_.setVideoSink(view_->sink());
         connect(camera_, &QCamera::errorOccurred, this, [this](QCamera::Error, const QString& text) { fail(text); });
         if (video_) {
             recorder_ = new QMediaRecorder(this);
@@ -150,7 +150,7 @@ private:
     QString folder_;
     int quality_;
     int maxDurationMs_;
-    QVideoWidget* view_ = nullptr;
+    VideoPicture* view_ = nullptr;  // a child, so freed after session_, which stops the frames first
     QLabel* status_ = nullptr;
     QPushButton* action_ = nullptr;
     QCamera* camera_ = nullptr;
