@@ -6,7 +6,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 build="${BUILD_DIR:-$root/build}"
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Depend mode: ccache's preprocessor mode can hand back a precompiled header built from a
+# header that differs only in comments, and GCC then reads that header's #pragma once
+# as unseen and includes it a second time.
+command -v ccache >/dev/null && launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=$(command -v cmake);-E;env;CCACHE_DEPEND=1;ccache")
 if [ ! -f "$build/build.ninja" ]; then
   echo "configuring a new build in $build ..."
 fi
