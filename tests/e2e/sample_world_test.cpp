@@ -38,6 +38,7 @@
 #include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
+#include "app/features/merchant/data/merchant_store_repository.h"
 #include "app/features/wallet/data/deal_wallet_send_repository.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 #include "support/run_task.h"
@@ -378,6 +379,50 @@ TEST(SampleWorldDeals, TheSignedInPersonIsTheBuyerOfAShowroomDealAndNeverAccepts
         << "a quote's deal keeps the quote's kind";
 }
 
+// Every sample showroom a user can reach is its own store, and a deal started there is that
+// store's; an address no sample has is refused, never answered with another store.
+TEST(SampleWorldDeals, EachSampleShowroomIsItsOwnStoreAndItsDealNamesIt) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const auto store = c->read(merchantStoreRepositoryProvider);
+    struct Case {
+        const char* slug;
+        const char* name;
+        std::size_t offerings;
+    };
+    for (const Case& k : {Case{"demo-store", "Test Store", 2}, Case{"nile-store", "Nile Store", 1},
+                          Case{"zamalek-threads", "Zamalek Threads", 1}, Case{"delta-home", "Delta Home Goods", 1},
+                          Case{"nile-escrow", "Nile Escrow Desk", 0}}) {
+        SCOPED_TRACE(k.slug);
+        const PublicShowroom s = runTask(store->fetchPublicShowroom(QString::fromLatin1(k.slug)));
+        EXPECT_EQ(s.businessSlug, QString::fromLatin1(k.slug));
+        EXPECT_EQ(s.businessName, QString::fromLatin1(k.name));
+        EXPECT_EQ(s.templates.size(), k.offerings);
+    }
+    try {
+        runTask(store->fetchPublicShowroom(QStringLiteral("no-such-store")));
+        ADD_FAILURE() << "an unknown address opened a store";
+    } catch (const MerchantDataException& e) {
+        EXPECT_EQ(e.code(), QStringLiteral("not_found"));
+    }
+
+    const SamplePerson me = c->read(sampleWorldProvider)->me();
+    const auto trades = c->read(tradeRepositoryProvider);
+    const PublicShowroom threads = runTask(store->fetchPublicShowroom(QStringLiteral("zamalek-threads")));
+    const QString id = runTask(store->startDealFromTemplate(threads.templates.front().id, std::nullopt, std::nullopt, std::nullopt, 2));
+    const Trade deal = runTask(trades->fetchTrade(id));
+    EXPECT_EQ(deal.sellerName, QStringLiteral("Zamalek Threads"));
+    EXPECT_EQ(deal.description, QStringLiteral("Genuine leather handbag"));
+    EXPECT_EQ(deal.amountMinor, QStringLiteral("300000"));
+    EXPECT_EQ(deal.buyerPhone, me.phone);
+    EXPECT_EQ(deal.myRole, QStringLiteral("buyer"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_EQ(runTask(trades->fetchTrade(id)).sellerName, QStringLiteral(u"خيوط الزمالك")) << "the store's name follows the language";
+    const QString basket = runTask(store->startDealFromCart({CartItem{threads.templates.front().id, 1}}));
+    EXPECT_NE(basket, id);
+    EXPECT_EQ(runTask(trades->fetchTrade(basket)).sellerName, QStringLiteral(u"خيوط الزمالك"));
+}
+
 TEST(SampleWorldDeals, ShipmentsShowOnlyOnceTheDealIsUnderWay) {
     auto c = sampleWorldContainer(AppEnv::dev);
     const auto shipping = c->read(insp::shippingRepositoryProvider);
@@ -448,6 +493,13 @@ TEST(SampleWorldMoneyExits, EveryDevMoneyExitAsksFirstAndACancelMovesNothing) {
          [](auto& c) { runTask(c.read(promotionRepositoryProvider)->start(PromoteStart{QStringLiteral("reel-1"), 1000000}, QStringLiteral("k"))); }},
         {"ZENVAR_PRO_PAY:self", [](auto& c) { runTask(c.read(zenvarProRepositoryProvider)->subscribe(QStringLiteral("k"))); }, ""},
         {"DOMAIN_PAY:self", [](auto& c) { runTask(c.read(domainBillingRepositoryProvider)->pay(QStringLiteral("MERCHANT"), QStringLiteral("k"))); }},
+        {"EXPERT_FEE_PAY:insp-fee-1", [](auto& c) { runTask(c.read(insp::expertRepositoryProvider)->payFee(QStringLiteral("insp-fee-1"))); }},
+        {"CUSTODY_RECEIVED:job-visit-1",
+         [](auto& c) { runTask(c.read(insp::expertRepositoryProvider)->markItemReceived(QStringLiteral("job-visit-1"))); }},
+        {"EXPERT_REPORT_DELIVER:job-ship-1",
+         [](auto& c) { runTask(c.read(insp::expertRepositoryProvider)->deliverReport(QStringLiteral("job-ship-1"))); }},
+        {"SHIPPING_FEE_PAY:eo-x", [](auto& c) { runTask(c.read(insp::shippingRepositoryProvider)->chooseOffer(QStringLiteral("eo-x"))); }},
+        {"CUSTODY_RECEIVED:sc-1", [](auto& c) { runTask(c.read(insp::shippingRepositoryProvider)->confirmReceived(QStringLiteral("sc-1"))); }},
     };
     for (const Exit& exit : exits) {
         SCOPED_TRACE(exit.asked);
