@@ -13,6 +13,7 @@
 #include "app/core/network/server_refusals.h"
 #include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
+#include "app/core/storage/memory_protected_store.h"
 #include "app/features/auth/data/auth_repository.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/data/mock_chat_repository.h"
@@ -421,6 +422,47 @@ TEST(SampleWorldDeals, EachSampleShowroomIsItsOwnStoreAndItsDealNamesIt) {
     const QString basket = runTask(store->startDealFromCart({CartItem{threads.templates.front().id, 1}}));
     EXPECT_NE(basket, id);
     EXPECT_EQ(runTask(trades->fetchTrade(basket)).sellerName, QStringLiteral(u"خيوط الزمالك"));
+}
+
+// The creator market's window is a program run of its own: a clip bought there is still bought,
+// and still out of the wallet with its own reference, when the main window starts next.
+TEST(SampleWorldMoneyMoves, AClipBoughtInOneRunShowsInTheNextRunsWalletAndMarket) {
+    auto keep = std::make_shared<MemoryProtectedStore>();
+    const auto run = [&] {
+        return sampleWorldContainer(AppEnv::dev, {sampleWorldKeepStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(keep))});
+    };
+    qint64 availableAfter = 0;
+    QString reference;
+    std::size_t samplePurchases = 0;
+    {
+        auto market = run();
+        samplePurchases = runTask(market->read(creatorRepositoryProvider)->purchases()).size();
+        runTask(market->read(creatorRepositoryProvider)->buy(QStringLiteral("clip-1"), QStringLiteral("COPY"), QStringLiteral("k")));
+        const std::shared_ptr<SampleWorld> world = market->read(sampleWorldProvider);
+        availableAfter = world->availableMinor();
+        ASSERT_EQ(world->activity().size(), 1u);
+        reference = world->activity().front().reference;
+    }
+    auto c = run();
+    SampleWorldWalletView wallet(*c);
+    // the wallet shows it once the kept purchases are read back, through the money views' refresh
+    ASSERT_TRUE(spinUntil([&] {
+        const WalletSnapshot* s = wallet.now();
+        return s && s->spendableText == sampleWorldMoney(availableAfter);
+    }));
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    ASSERT_EQ(world->activity().size(), 1u);
+    EXPECT_EQ(world->activity().front().reference, reference);
+    EXPECT_EQ(wallet.now()->transactions.front().id, reference);
+    EXPECT_EQ(wallet.now()->totalText, sampleWorldMoney(world->unifiedMinor()));
+    // the market knows it as bought, so it is not offered (nor paid) a second time
+    const auto creator = c->read(creatorRepositoryProvider);
+    EXPECT_TRUE(runTask(creator->detail(QStringLiteral("clip-1"))).myPurchase);
+    ASSERT_EQ(runTask(creator->purchases()).size(), samplePurchases + 1);
+    // a new purchase in this run is kept beside it, with a reference of its own
+    runTask(creator->buy(QStringLiteral("clip-2"), QStringLiteral("COPY"), QStringLiteral("k2")));
+    ASSERT_EQ(world->keptPurchases().size(), 2u);
+    EXPECT_NE(world->keptPurchases()[1].reference, reference);
 }
 
 TEST(SampleWorldDeals, ShipmentsShowOnlyOnceTheDealIsUnderWay) {
