@@ -24,6 +24,7 @@
 #include <optional>
 #include <map>
 
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/user_content.h"
 
 namespace {
@@ -34,6 +35,7 @@ struct Run {
     QRectF rect;  // the glyphs' tight box
     QColor color;
     std::optional<QRectF> clip;  // where the painter let the text show, when it clipped
+    bool icon = false;  // a glyph of the icon font: a mark, read at 3:1 as icons are
 };
 
 QRectF tightBox(const QFont& font, const QString& text) {
@@ -68,7 +70,7 @@ public:
         const QRectF at(p.x(), p.y() + box.y(), item.width(), box.height());
         std::optional<QRectF> clip;
         if (QPainter* p = painter(); p && p->hasClipping()) clip = p->transform().mapRect(p->clipBoundingRect());
-        out_.push_back({text, transform_.mapRect(at), pen_, clip});
+        out_.push_back({text, transform_.mapRect(at), pen_, clip, item.font().family() == symbols::family()});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -487,8 +489,10 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             names.insert(w, named);
             if (w->isEnabled() && !shadowOfLater(runIndex) && !underOverlay(w, visible)) {
                 QColor background;
+                // Text reads at 4.5:1; an icon, like a control's outline, at 3:1.
+                const double needed = run.icon ? 3.0 : 4.5;
                 if (backgroundOf(picture, visible, run.color, &background) &&
-                    contrast(over(run.color, background), background) < 4.5) {
+                    contrast(over(run.color, background), background) < needed) {
                     if (qEnvironmentVariableIsSet("LOOK_DEBUG"))
                         qDebug().noquote() << "contrast" << run.text << run.color.name(QColor::HexArgb) << "on" << background.name() << "|"
                                            << w->metaObject()->className() << w->objectName() << visible;
