@@ -306,8 +306,9 @@ QString rawForm(const QString& text) {
     static const QSet<QString> acronyms = {
         QStringLiteral("IBAN"), QStringLiteral("SWIFT"), QStringLiteral("MEEZA"), QStringLiteral("VISA"),
         QStringLiteral("ESIM"), QStringLiteral("HTTPS"), QStringLiteral("NFC"), QStringLiteral("IMEI"),
-        // a word the interface writes in capitals on purpose: the red tag on a live stream
-        QStringLiteral("LIVE")};
+        // words the interface writes in capitals on purpose: the red tag on a live stream, the
+        // stress in the inspection fee note ("Only an objection to the REPORT withholds it.")
+        QStringLiteral("LIVE"), QStringLiteral("REPORT")};
     if (text.contains(QStringLiteral("://"))) return {};
     if (auto m = underscore.match(text); m.hasMatch()) return m.captured(0);
     for (auto it = caps.globalMatch(text); it.hasNext();) {
@@ -420,7 +421,7 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
         const QRect clip = visibleInPage(w, page);
         QAbstractScrollArea* area = scrollAreaOfViewport(w);
         auto* view = qobject_cast<QAbstractItemView*>(area);
-        const bool content = isUserContent(w);
+        const bool content = isUserContent(w) || isShownCode(w);
         const bool editor = isEditor(w);
         const QString placeholder = qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w)->placeholderText() : QString();
         // A widget is named by its own text, or else by all it paints (a line of Arabic is

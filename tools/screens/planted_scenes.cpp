@@ -172,6 +172,20 @@ const std::vector<Planted>& planted() {
          [] { return column({label(t("Pending review", "قيد المراجعة"))}); }},
         // An id with a word before its number reads as a reference, not a stray word.
         {"planted_language_reference", "", [] { return column({label(t("رقم الحجز: hold-201", "Hold number: hold-201"))}); }},
+        // A code the product shows, marked as one, is neither raw nor stray; the words beside
+        // it are still judged.
+        {"planted_code_shown", "",
+         [] {
+             QLabel* code = label(QStringLiteral("ck_live_4Q7M"));
+             markShownCode(code);
+             return column({label(t("مفتاح الشركة", "The company's key")), code});
+         }},
+        {"planted_code_shown_beside", "language",
+         [] {
+             QLabel* code = label(QStringLiteral("ck_live_4Q7M"));
+             markShownCode(code);
+             return column({label(t("Revoked", "مُبطَل")), code});
+         }},
         // A language's own name, declared as written in that language, is no stray word ...
         {"planted_language_named", "",
          [] {
