@@ -198,6 +198,9 @@ TEST(SampleWorldMoneyMoves, LockedIsWhatTheHeldDealsSay) {
     EXPECT_EQ(held.size(), 2u);
     EXPECT_EQ(world->lockedMinor(), sum);
     EXPECT_EQ(wallet.now()->lockedText, sampleWorldMoney(sum));
+    // the activity's hold rows name each deal by the number its page and the list show
+    for (const SampleHeldDeal& h : SampleWorld::heldAtStart())
+        EXPECT_EQ(runTask(trades->fetchTrade(h.tradeId)).publicTradeNumber, h.number) << h.tradeId.toStdString();
 
     // a deal not held (awaiting acceptance) is refused its release and takes nothing
     try {
@@ -417,6 +420,10 @@ TEST(SampleWorldDeals, EachSampleShowroomIsItsOwnStoreAndItsDealNamesIt) {
     EXPECT_EQ(deal.amountMinor, QStringLiteral("300000"));
     EXPECT_EQ(deal.buyerPhone, me.phone);
     EXPECT_EQ(deal.myRole, QStringLiteral("buyer"));
+    // the deal page's seller record is the store's own, as its showroom shows it
+    const CounterpartyTrustSummary seller = runTask(c->read(trustScoreRepositoryProvider)->fetchCounterparty(id));
+    EXPECT_EQ(seller.displayName, QStringLiteral("Zamalek Threads"));
+    EXPECT_EQ(seller.trust.completedTrades, threads.completedTrades);
     RuntimeLocalizations::use(QStringLiteral("ar"));
     EXPECT_EQ(runTask(trades->fetchTrade(id)).sellerName, QStringLiteral(u"خيوط الزمالك")) << "the store's name follows the language";
     const QString basket = runTask(store->startDealFromCart({CartItem{threads.templates.front().id, 1}}));
@@ -596,6 +603,10 @@ TEST(SampleWorldPeople, OneNameAndOneVerificationLevelOnEveryPageAndAnEditReache
     EXPECT_EQ(trust.verificationLevel == QStringLiteral("VERIFIED"), world->verified());
     EXPECT_EQ(std::any_of(trust.badges.begin(), trust.badges.end(), [](const TrustBadge& b) { return b.code == QStringLiteral("IDENTITY_VERIFIED"); }),
               world->verified());
+    // a new person's record: no deal completed yet, as their deal list says
+    qint64 completed = 0;
+    for (const Trade& t : runTask(trades->fetchTrades(std::nullopt)).trades) completed += t.status == TradeStatus::completed;
+    EXPECT_EQ(trust.completedTrades, completed);
 
     const AccountProfile edited = runTask(profiles->updateProfile(QStringLiteral("هالة كمال"), std::nullopt, std::nullopt));
     EXPECT_EQ(edited.displayName, QStringLiteral("هالة كمال"));

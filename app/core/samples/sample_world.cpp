@@ -35,8 +35,8 @@ void SampleWorld::rename(const std::optional<QString>& name) { givenName_ = name
 const std::vector<SampleHeldDeal>& SampleWorld::heldAtStart() {
     // the two sample deals under way: one delivered and waiting for the buyer, one paid and active
     static const std::vector<SampleHeldDeal> deals{
-        {QStringLiteral("trade-demo-ready"), QStringLiteral("KX-20260702-READY"), 87500},
-        {QStringLiteral("trade-demo-paid"), QStringLiteral("KX-20260702-PAID"), 95000},
+        {QStringLiteral("trade-demo-ready"), QStringLiteral("KX-20260702-4817"), 87500},
+        {QStringLiteral("trade-demo-paid"), QStringLiteral("KX-20260702-6158"), 95000},
     };
     return deals;
 }
