@@ -6,6 +6,8 @@
 #include "app/core/config/app_config.h"
 #include "app/core/router/page_request.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_sheets.h"
 #include "app/features/agents/applications/agent_application_module_parts.h"
 #include "app/features/agents/presentation/agent_detail_screen.h"
 #include "app/features/agents/field/field_agent_module_parts.h"
@@ -44,6 +46,20 @@ void addAgentsScenes(std::vector<ScreenScene>& out) {
     out.push_back({QStringLiteral("agents_detail"), 420, 820, [](di::ProviderContainer& c) -> QWidget* {
                        const AgentPlace place = mockAgentPlaces().front();
                        return new AgentDetailScreen(c, place.placeId, place);
+                   }});
+    // The question before a review with a comment leaves: the comment under its rating.
+    out.push_back({QStringLiteral("agents_review_confirm"), 420, 520, [](di::ProviderContainer&) -> QWidget* {
+                       auto* host = new QWidget;
+                       host->setObjectName(QStringLiteral("agentsReviewConfirmScene"));
+                       host->resize(420, 520);
+                       host->setAutoFillBackground(true);
+                       QPalette pal = host->palette();
+                       pal.setColor(QPalette::Window, QColor(0x08, 0x09, 0x0F));
+                       host->setPalette(pal);
+                       openAppConfirmDialog(host, agentReviewConfirmDialog(agentReviewFrom(
+                                                      4, tr2(QStringLiteral("خدمة سريعة، لكن الطابور كان طويلًا وقت الظهيرة."),
+                                                             QStringLiteral("Quick service, though the queue was long at noon.")))));
+                       return host;
                    }});
     // Opened by a link: no place header, and a place without reviews.
     out.push_back({QStringLiteral("agents_detail_by_link"), 420, 360, [](di::ProviderContainer& c) -> QWidget* {
