@@ -131,6 +131,9 @@ AppConfirmDialogOptions agentReviewConfirmDialog(const NewAgentReview& review) {
     confirm.cancelLabel = tr2(QStringLiteral("تراجع"), QStringLiteral("Cancel"));
     confirm.confirmLabel = tr2(QStringLiteral("أرسل"), QStringLiteral("Send"));
     confirm.confirmKey = QStringLiteral("agentReviewConfirm");
+    // Without colours the answer drew in black on the dark sheet.
+    confirm.accentColor = kAgentsGold;
+    confirm.confirmColor = kAgentsGold;
     return confirm;
 }
 
