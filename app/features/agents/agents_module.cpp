@@ -1,5 +1,7 @@
 #include "app/features/agents/agents_module.h"
 
+#include <QPlainTextEdit>
+
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/bootstrap/scene_page.h"
@@ -29,6 +31,18 @@ private:
     QString failure_;
 };
 
+// A dark page for a sheet or a dialog to open over.
+QWidget* agentsOverlayHost() {
+    auto* host = new QWidget;
+    host->setObjectName(QStringLiteral("agentsOverlayScene"));
+    host->resize(420, 520);
+    host->setAutoFillBackground(true);
+    QPalette pal = host->palette();
+    pal.setColor(QPalette::Window, QColor(0x08, 0x09, 0x0F));
+    host->setPalette(pal);
+    return host;
+}
+
 void addAgentsScenes(std::vector<ScreenScene>& out) {
     using namespace agents;
     const auto nearby = [](di::ProviderContainer& c) -> QWidget* { return new NearbyAgentsScreen(c); };
@@ -47,18 +61,24 @@ void addAgentsScenes(std::vector<ScreenScene>& out) {
                        const AgentPlace place = mockAgentPlaces().front();
                        return new AgentDetailScreen(c, place.placeId, place);
                    }});
-    // The question before a review with a comment leaves: the comment under its rating.
-    out.push_back({QStringLiteral("agents_review_confirm"), 420, 520, [](di::ProviderContainer&) -> QWidget* {
-                       auto* host = new QWidget;
-                       host->setObjectName(QStringLiteral("agentsReviewConfirmScene"));
-                       host->resize(420, 520);
-                       host->setAutoFillBackground(true);
-                       QPalette pal = host->palette();
-                       pal.setColor(QPalette::Window, QColor(0x08, 0x09, 0x0F));
-                       host->setPalette(pal);
-                       openAppConfirmDialog(host, agentReviewConfirmDialog(agentReviewFrom(
-                                                      4, tr2(QStringLiteral("خدمة سريعة، لكن الطابور كان طويلًا وقت الظهيرة."),
-                                                             QStringLiteral("Quick service, though the queue was long at noon.")))));
+    // The review sheet with a comment typed, and the question before it leaves: the comment
+    // under its rating.
+    const auto reviewComment = [] {
+        return tr2(QStringLiteral("خدمة سريعة، لكن الطابور كان طويلًا وقت الظهيرة."), QStringLiteral("Quick service, though the queue was long at noon."));
+    };
+    out.push_back({QStringLiteral("agents_review_sheet"), 420, 520, [reviewComment](di::ProviderContainer&) -> QWidget* {
+                       QWidget* host = agentsOverlayHost();
+                       openAppBottomSheet(host, [reviewComment](ModalOverlay* sheet) -> QWidget* {
+                           auto* content = new AgentReviewSheet(sheet);
+                           content->setRating(4);
+                           content->comment()->setPlainText(reviewComment());
+                           return content;
+                       }, std::nullopt, std::nullopt);
+                       return host;
+                   }});
+    out.push_back({QStringLiteral("agents_review_confirm"), 420, 520, [reviewComment](di::ProviderContainer&) -> QWidget* {
+                       QWidget* host = agentsOverlayHost();
+                       openAppConfirmDialog(host, agentReviewConfirmDialog(agentReviewFrom(4, reviewComment())));
                        return host;
                    }});
     // Opened by a link: no place header, and a place without reviews.
