@@ -275,8 +275,8 @@ TEST(LedgerFormat, AmountsCurrenciesAndBalances) {
 
     EXPECT_EQ(ledgerBalanceSentence(QStringLiteral("0"), QStringLiteral("EGP"), true), QStringLiteral("Nothing between you"));
     EXPECT_EQ(ledgerBalanceSentence(QStringLiteral("-1500"), QStringLiteral("EGP"), true),
-              QStringLiteral("You owe them 15.00 EGP"));
-    EXPECT_EQ(ledgerBalanceSentence(QStringLiteral("1500"), QStringLiteral("EGP"), true), QStringLiteral("They owe you 15.00 EGP"));
+              QStringLiteral("You owe them \u206615.00 EGP\u2069"));
+    EXPECT_EQ(ledgerBalanceSentence(QStringLiteral("1500"), QStringLiteral("EGP"), true), QStringLiteral("They owe you \u206615.00 EGP\u2069"));
 }
 
 TEST(LedgerFormat, DaysTimesAndDueLabels) {
