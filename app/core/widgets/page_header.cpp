@@ -55,6 +55,7 @@ PageHeader::PageHeader(const QString& title, std::function<void()> back, const Q
         pointBack();
         connect(back_, &QToolButton::clicked, this, [back = std::move(back)] { back(); });
         row_->addWidget(back_);
+        row_->addSpacing(4);
     }
     title_ = pageHeaderTitle(title);
     title_->setObjectName(QStringLiteral("pageHeaderTitle"));

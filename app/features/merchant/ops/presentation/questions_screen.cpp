@@ -19,6 +19,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/page_header.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/merchant/ops/presentation/ops_ui.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
@@ -71,6 +72,7 @@ public:
             b->setCursor(Qt::PointingHandCursor);
             b->setMinimumHeight(36);
         }
+        styleAsGoldButton(send_);
         row->addWidget(hide_);
         row->addStretch();
         row->addWidget(send_);

@@ -84,8 +84,8 @@ QWidget* domainsSmallLabel(const QString& text, bool filled) {
 QPushButton* domainsOutlinedButton(const QString& label, const QString& key) {
     auto* b = new QPushButton(label);
     b->setObjectName(key);
-    b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(40);
+    styleAsGoldOutlineButton(b);
     return b;
 }
 
