@@ -50,6 +50,8 @@ PageHeader::PageHeader(const QString& title, std::function<void()> back, const Q
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(6, 6, 8, 6);
     row_->setSpacing(2);
+    // One height with or without icon actions: an action's 40 and the margins.
+    setMinimumHeight(52);
     if (back) {
         back_ = pageHeaderAction(u"arrow_back", tr2(QStringLiteral("رجوع"), QStringLiteral("Back")), backObjectName);
         pointBack();
